@@ -1,0 +1,126 @@
+// Threads, mutexes and conditions: the threading base of the library.
+//
+// JMutex is a recursive lock that must be Init()ed before use; JCondition is
+// bound to one JMutex; JThread is the base of every long-lived thread, which
+// a subclass brings to life by implementing Thread(). Stopping is
+// cooperative: Kill() clears the running flag, wakes the condition and gives
+// the thread 100 ms to return.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace ns_Velkit {
+
+class JMutex {
+public:
+    JMutex() = default;
+    ~JMutex();
+    JMutex(const JMutex &) = delete;
+    JMutex &operator=(const JMutex &) = delete;
+
+    int32_t Init();     // 0, or -1 when already initialised
+    int32_t Destroy();  // 0, or -2 when not initialised
+    int32_t Lock();     // 0, or -2 when not initialised (nothing locked)
+    bool TryLock();
+    int32_t Unlock();   // 0, or -2 when not initialised
+    bool IsInitialized() const { return m_bInit; }
+
+    pthread_mutex_t *native() { return &m_mutex; }
+
+private:
+    pthread_mutex_t m_mutex{};
+    bool m_bInit = false;
+};
+
+class JCondition {
+public:
+    JCondition() = default;
+    ~JCondition();
+    JCondition(const JCondition &) = delete;
+    JCondition &operator=(const JCondition &) = delete;
+
+    // 0; -1 when already initialised; -3 when the mutex is null or not initialised.
+    int32_t Init(JMutex *pMutex);
+    int32_t Destroy();
+    int32_t Wait();                       // caller holds the bound mutex
+    int32_t WaitTimeout(uint32_t udwMs);  // caller holds the bound mutex
+    int32_t WakeAll();
+    bool IsInitialized() const { return m_bInit; }
+
+private:
+    pthread_cond_t m_cond{};
+    bool m_bInit = false;
+    JMutex *m_pMutex = nullptr;
+};
+
+class JMutexAutoLock {
+public:
+    explicit JMutexAutoLock(JMutex &m) : m_pMutex(&m) { m_pMutex->Lock(); }
+    explicit JMutexAutoLock(JMutex *m) : m_pMutex(m) { m_pMutex->Lock(); }
+    ~JMutexAutoLock() { m_pMutex->Unlock(); }
+    JMutexAutoLock(const JMutexAutoLock &) = delete;
+    JMutexAutoLock &operator=(const JMutexAutoLock &) = delete;
+
+private:
+    JMutex *m_pMutex;
+};
+
+class JThread {
+public:
+    JThread();
+    virtual ~JThread();
+    JThread(const JThread &) = delete;
+    JThread &operator=(const JThread &) = delete;
+
+    // 0; -1 a mutex or the condition cannot be initialised; -2 the thread
+    // cannot be created; -5 already running or the previous run not finished.
+    int32_t Start();
+    // Stops the thread: clear running, wake, wait up to 100 ms. A thread that
+    // does not return in time is detached (POSIX offers no safe way to end it)
+    // and the object is reset so that it can be started again.
+    int32_t Kill();
+    bool IsRunning();
+    int32_t GetReturnValue();
+
+protected:
+    virtual int32_t Thread() = 0;
+
+    // For use inside Thread(): sleep on the condition until woken.
+    void Wait();
+    void TimedWait(uint32_t udwMs);
+
+public:
+    // Wakes the thread's condition (hands new work to a sleeping thread).
+    void Wake();
+
+    // Grace period given to a thread in Kill(), in milliseconds.
+    static constexpr uint32_t kKillGraceMs = 100;
+
+private:
+    struct RunState;
+    static void *threadEntry(void *pArg);
+
+    bool m_bRunning = false;
+    uint32_t m_udwThreadId = 0;
+    bool m_bHasHandle = false;
+    pthread_t m_hThread{};
+    int32_t m_dwReturnValue = 0;
+    JMutex m_runningMutex;
+    bool m_bGateTaken = false;  // the run gate: taken by Start, given back by the thread
+    JCondition m_condition;
+    bool m_bMutexesReady = false;
+    bool m_bConditionReady = false;
+    std::shared_ptr<RunState> m_pRun;  // the current run, shared with its thread
+};
+
+// Creates a thread with a 32,768-byte stack that runs entry(argument) and
+// stores its handle. 0, or -1 when the thread cannot be created.
+int32_t beginThread(pthread_t *pHandle, void *(*entry)(void *), void *pArg);
+
+// The stack size beginThread gives its threads.
+size_t beginThreadStackSize();
+
+}  // namespace ns_Velkit

@@ -1,0 +1,153 @@
+#include "common/bp/mem_management.h"
+
+#include <cstring>
+#include <map>
+
+#include "base/velkit_def.h"
+
+using ns_Velkit::RWLock;
+using ns_Velkit::RWLockReadGuard;
+using ns_Velkit::RWLockWriteGuard;
+
+namespace {
+
+struct Tracker {
+    RWLock lock;
+    std::map<const void *, UsrMemInfo> records;
+};
+
+// Lives from load to unload and beyond: objects released by static
+// destructors still find it.
+Tracker &tracker()
+{
+    static Tracker *t = new Tracker();
+    return *t;
+}
+
+void copyCut(char *dst, size_t cap, const char *src)
+{
+    if (src == nullptr) {
+        dst[0] = '\0';
+        return;
+    }
+    size_t n = std::strlen(src);
+    if (n > cap - 1) {
+        n = cap - 1;
+    }
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+}  // namespace
+
+void MEM_FillUsrMemInfo(const void *address, const char *file, int32_t line, const char *function, uint32_t size,
+                        UsrMemInfo *out)
+{
+    if (out == nullptr) {
+        return;
+    }
+    std::memset(out, 0, sizeof(*out));
+    out->address = address;
+    out->size = size;
+    out->line = line;
+    if (file != nullptr) {
+        const char *base = std::strrchr(file, '\\');
+        if (base == nullptr) {
+            base = std::strrchr(file, '/');
+        }
+        copyCut(out->file, sizeof(out->file), base != nullptr ? base + 1 : file);
+    }
+    if (function != nullptr) {
+        const char *name = std::strrchr(function, ':');
+        copyCut(out->function, sizeof(out->function), name != nullptr ? name + 1 : function);
+    }
+}
+
+bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info)
+{
+    if (info == nullptr) {
+        return false;
+    }
+    KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld", address, info->file, info->line, info->function,
+             static_cast<long>(info->size));
+    Tracker &t = tracker();
+    RWLockWriteGuard guard(t.lock);
+    return t.records.emplace(address, *info).second;
+}
+
+void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser)
+{
+    if (releaser != nullptr) {
+        KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s", address, releaser->file, releaser->line, releaser->function);
+    }
+    Tracker &t = tracker();
+    RWLockWriteGuard guard(t.lock);
+    auto it = t.records.find(address);
+    if (it == t.records.end()) {
+        return;
+    }
+    const UsrMemInfo &rec = it->second;
+    KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", address, rec.file, rec.line, rec.function,
+             static_cast<long>(rec.size));
+    t.records.erase(it);
+}
+
+void MEM_GetUsrMemInfo()
+{
+    uint32_t total = 0;
+    Tracker &t = tracker();
+    {
+        RWLockReadGuard guard(t.lock);
+        for (const auto &entry : t.records) {
+            const UsrMemInfo &rec = entry.second;
+            KLOG_ERR("addr:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", entry.first, rec.file, rec.line,
+                     rec.function, static_cast<long>(rec.size));
+            total += rec.size;
+        }
+    }
+    KLOG_ERR("GlobalMemSize=%ld", static_cast<long>(total));
+}
+
+size_t MEM_LiveCount()
+{
+    Tracker &t = tracker();
+    RWLockReadGuard guard(t.lock);
+    return t.records.size();
+}
+
+uint32_t MEM_LiveBytes()
+{
+    uint32_t total = 0;
+    Tracker &t = tracker();
+    RWLockReadGuard guard(t.lock);
+    for (const auto &entry : t.records) {
+        total += entry.second.size;
+    }
+    return total;
+}
+
+bool MEM_IsTracked(const void *address)
+{
+    Tracker &t = tracker();
+    RWLockReadGuard guard(t.lock);
+    return t.records.count(address) != 0;
+}
+
+void *MEM_Malloc(uint32_t size, const char *file, int32_t line, const char *function)
+{
+    // A zero-byte request still gets a distinct block.
+    void *p = std::calloc(size != 0 ? size : 1, 1);
+    if (p != nullptr) {
+        mem_detail::record(p, size, file, line, function);
+    }
+    return p;
+}
+
+void MEM_Free(void *pointer, const char *file, int32_t line, const char *function)
+{
+    if (pointer == nullptr) {
+        return;
+    }
+    mem_detail::forget(pointer, file, line, function);
+    std::free(pointer);
+}

@@ -1,0 +1,157 @@
+#include "common/bp/sdk_threadpool.h"
+
+#include <cstring>
+
+#include "common/bp/mem_management.h"
+
+using ns_Velkit::beginThread;
+
+sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size)
+{
+    if (thread_count <= 0 || thread_count > kThreadPoolMaxThreads || queue_size <= 0 ||
+        queue_size > kThreadPoolMaxQueue) {
+        return nullptr;
+    }
+    sdk_threadpool_t *pool = KV_NEW(sdk_threadpool_t);
+    if (pool == nullptr) {
+        return nullptr;
+    }
+    pool->queue_size = queue_size;
+    pool->threads = static_cast<pthread_t *>(KV_MALLOC(sizeof(pthread_t) * static_cast<uint32_t>(thread_count)));
+    pool->queue = static_cast<sdk_threadpool_task_t *>(
+        KV_MALLOC(sizeof(sdk_threadpool_task_t) * static_cast<uint32_t>(queue_size)));
+    if (pool->lock.Init() != 0 || pool->notify.Init(&pool->lock) != 0 || pool->threads == nullptr ||
+        pool->queue == nullptr) {
+        sdk_threadpool_free(pool);
+        return nullptr;
+    }
+    for (int32_t i = 0; i < thread_count; ++i) {
+        if (beginThread(&pool->threads[i], &sdk_threadpool_thread, pool) != 0) {
+            sdk_threadpool_destroy(pool, 0);
+            return nullptr;
+        }
+        pool->lock.Lock();
+        pool->thread_count++;
+        pool->started++;
+        pool->lock.Unlock();
+    }
+    return pool;
+}
+
+int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size)
+{
+    void *copy = nullptr;
+    if (size > 0) {
+        copy = KV_MALLOC(size);
+        if (copy == nullptr) {
+            return SDK_THREADPOOL_INVALID;
+        }
+        if (argument != nullptr) {
+            std::memcpy(copy, argument, size);
+        }
+    }
+    if (pool == nullptr || function == nullptr) {
+        KV_FREE(copy);
+        return SDK_THREADPOOL_INVALID;
+    }
+    if (pool->lock.Lock() != 0) {
+        KV_FREE(copy);
+        return SDK_THREADPOOL_LOCK_FAILURE;
+    }
+    int32_t err = 0;
+    if (pool->count == pool->queue_size) {
+        err = SDK_THREADPOOL_QUEUE_FULL;
+    } else if (pool->shutdown != 0) {
+        err = SDK_THREADPOOL_SHUTDOWN;
+    } else {
+        pool->queue[pool->tail].function = function;
+        pool->queue[pool->tail].argument = copy;
+        pool->tail = (pool->tail + 1) % pool->queue_size;
+        pool->count++;
+        if (pool->notify.WakeAll() != 0) {
+            err = SDK_THREADPOOL_THREAD_FAILURE;
+        }
+    }
+    if (err == SDK_THREADPOOL_QUEUE_FULL || err == SDK_THREADPOOL_SHUTDOWN) {
+        KV_FREE(copy);
+    }
+    if (pool->lock.Unlock() != 0) {
+        err = SDK_THREADPOOL_THREAD_FAILURE;
+    }
+    return err;
+}
+
+void *sdk_threadpool_thread(void *arg)
+{
+    auto *pool = static_cast<sdk_threadpool_t *>(arg);
+    for (;;) {
+        pool->lock.Lock();
+        while (pool->count == 0 && pool->shutdown == 0) {
+            pool->notify.Wait();
+        }
+        if (pool->shutdown == SDK_THREADPOOL_IMMEDIATE_SHUTDOWN ||
+            (pool->shutdown == SDK_THREADPOOL_GRACEFUL_SHUTDOWN && pool->count == 0)) {
+            break;
+        }
+        sdk_threadpool_task_t task = pool->queue[pool->head];
+        pool->head = (pool->head + 1) % pool->queue_size;
+        pool->count--;
+        pool->lock.Unlock();
+
+        task.function(task.argument);
+        KV_FREE(task.argument);
+    }
+    pool->started--;
+    pool->lock.Unlock();
+    return nullptr;
+}
+
+int32_t sdk_threadpool_destroy(sdk_threadpool_t *pool, int32_t flags)
+{
+    if (pool == nullptr) {
+        return SDK_THREADPOOL_INVALID;
+    }
+    if (pool->lock.Lock() != 0) {
+        return SDK_THREADPOOL_LOCK_FAILURE;
+    }
+    if (pool->shutdown != 0) {
+        pool->lock.Unlock();
+        return SDK_THREADPOOL_SHUTDOWN;
+    }
+    pool->shutdown = (flags & 1) ? SDK_THREADPOOL_GRACEFUL_SHUTDOWN : SDK_THREADPOOL_IMMEDIATE_SHUTDOWN;
+    int32_t err = 0;
+    if (pool->notify.WakeAll() != 0 || pool->lock.Unlock() != 0) {
+        err = SDK_THREADPOOL_LOCK_FAILURE;
+    }
+    pool->lock.Lock();
+    int32_t threads = pool->thread_count;
+    pool->lock.Unlock();
+    for (int32_t i = 0; i < threads; ++i) {
+        if (pthread_join(pool->threads[i], nullptr) != 0) {
+            err = SDK_THREADPOOL_THREAD_FAILURE;
+        }
+    }
+    if (err == 0) {
+        // Tasks an immediate shutdown left unrun still own their argument copies.
+        while (pool->count > 0) {
+            KV_FREE(pool->queue[pool->head].argument);
+            pool->head = (pool->head + 1) % pool->queue_size;
+            pool->count--;
+        }
+        err = sdk_threadpool_free(pool);
+    }
+    return err;
+}
+
+int32_t sdk_threadpool_free(sdk_threadpool_t *pool)
+{
+    if (pool == nullptr || pool->started > 0) {
+        return SDK_THREADPOOL_INVALID;
+    }
+    KV_FREE(pool->threads);
+    KV_FREE(pool->queue);
+    pool->notify.Destroy();
+    pool->lock.Destroy();
+    KV_DELETE(pool);
+    return 0;
+}

@@ -1,0 +1,52 @@
+// A fixed pool of worker threads fed from a bounded ring of tasks. The pool
+// copies each task's argument block when it is queued and frees the copy
+// after the task ran, so the caller may reuse its block at once.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstdint>
+
+#include "common/bp/jthread.h"
+
+enum {
+    SDK_THREADPOOL_INVALID = -1,
+    SDK_THREADPOOL_LOCK_FAILURE = -2,
+    SDK_THREADPOOL_QUEUE_FULL = -3,
+    SDK_THREADPOOL_SHUTDOWN = -4,
+    SDK_THREADPOOL_THREAD_FAILURE = -5,
+};
+
+enum {
+    SDK_THREADPOOL_IMMEDIATE_SHUTDOWN = 1,
+    SDK_THREADPOOL_GRACEFUL_SHUTDOWN = 2,
+};
+
+constexpr int32_t kThreadPoolMaxThreads = 64;
+constexpr int32_t kThreadPoolMaxQueue = 65536;
+
+struct sdk_threadpool_task_t {
+    void (*function)(void *);
+    void *argument;
+};
+
+struct sdk_threadpool_t {
+    ns_Velkit::JMutex lock;
+    ns_Velkit::JCondition notify;
+    pthread_t *threads = nullptr;
+    sdk_threadpool_task_t *queue = nullptr;
+    int32_t thread_count = 0;
+    int32_t queue_size = 0;
+    int32_t head = 0;
+    int32_t tail = 0;
+    int32_t count = 0;
+    int32_t shutdown = 0;
+    int32_t started = 0;
+};
+
+sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size);
+int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size);
+// flags bit 0 set: graceful (queued tasks still run); clear: immediate.
+int32_t sdk_threadpool_destroy(sdk_threadpool_t *pool, int32_t flags);
+int32_t sdk_threadpool_free(sdk_threadpool_t *pool);
+void *sdk_threadpool_thread(void *pool);

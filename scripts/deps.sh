@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, every Debian package the build, the demo and the
+# tests need. Packages already present are left alone.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config git
+  libcurl4-openssl-dev libcjson-dev libmxml-dev gsoap libgsoap-dev libssl-dev
+  g++-multilib libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libcpp-httplib-dev curl lighttpd python3
+  clang libclang-rt-14-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -qq
+  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
