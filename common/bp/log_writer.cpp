@@ -41,6 +41,53 @@ struct LogConfig {
     std::string fileName;
 };
 
+// The calling thread's operating-system id, asked once per thread.
+long threadId()
+{
+    static thread_local long tid = static_cast<long>(syscall(SYS_gettid));
+    return tid;
+}
+
+// Forms "[%02d-%02d %02d:%02d:%02d.%03d] [thr:%ld][%s][%s:%d](%s) %s\n" in out:
+// the message is cut at 511 characters, the record at cap - 1.
+size_t vformatRecord(char *out, size_t cap, int32_t level, const char *file, int32_t line, const char *function,
+                     const char *format, va_list args)
+{
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    struct tm lt;
+    localtime_r(&tv.tv_sec, &lt);
+    const char *tag = LOG_GetLevelName(level);
+    int n = std::snprintf(out, cap, "[%02d-%02d %02d:%02d:%02d.%03d] [thr:%ld][%s][%s:%d](%s) ", lt.tm_mon + 1,
+                          lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, static_cast<int>(tv.tv_usec / 1000),
+                          threadId(), tag != nullptr ? tag : "", file != nullptr ? file : "", line,
+                          function != nullptr ? function : "");
+    size_t used = n < 0 ? 0 : (static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : cap - 1);
+    size_t room = cap - 1 - used;  // keeps one byte for the newline
+    if (room > 0) {
+        size_t messageCap = room < static_cast<size_t>(kLogMessageMax) + 1 ? room : static_cast<size_t>(kLogMessageMax) + 1;
+        int m = std::vsnprintf(out + used, messageCap, format, args);
+        if (m > 0) {
+            used += static_cast<size_t>(m) < messageCap ? static_cast<size_t>(m) : messageCap - 1;
+        }
+    }
+    out[used++] = '\n';
+    if (used < cap) {
+        out[used] = '\0';
+    }
+    return used;
+}
+
+size_t formatRecord(char *out, size_t cap, int32_t level, const char *file, int32_t line, const char *function,
+                    const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    size_t len = vformatRecord(out, cap, level, file, line, function, format, args);
+    va_end(args);
+    return len;
+}
+
 class FileRotator {
 public:
     FileRotator(int32_t maxSize, const std::string &path, int32_t maxFiles)
@@ -78,27 +125,23 @@ public:
 
     int32_t write(int32_t level, const char *file, int32_t line, const char *function, const char *message)
     {
+        if (message == nullptr) {
+            return -1;
+        }
+        size_t len = formatRecord(m_line, sizeof(m_line), level, file, line, function, "%s", message);
+        return writeRecord(m_line, len);
+    }
+
+    // Writes one formatted record and flushes it at once.
+    int32_t writeRecord(const char *record, size_t len)
+    {
         if (m_file != nullptr) {
             checkFile();
         }
-        if (m_file == nullptr || message == nullptr) {
+        if (m_file == nullptr) {
             return -1;
         }
-        struct timeval tv;
-        gettimeofday(&tv, nullptr);
-        struct tm lt;
-        localtime_r(&tv.tv_sec, &lt);
-        const char *tag = LOG_GetLevelName(level);
-        int n = std::snprintf(m_line, sizeof(m_line), "[%02d-%02d %02d:%02d:%02d.%03d] [thr:%ld][%s][%s:%d](%s) %s\n",
-                              lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec,
-                              static_cast<int>(tv.tv_usec / 1000), static_cast<long>(syscall(SYS_gettid)),
-                              tag != nullptr ? tag : "", file != nullptr ? file : "", line,
-                              function != nullptr ? function : "", message);
-        if (n < 0) {
-            return -1;
-        }
-        size_t len = static_cast<size_t>(n) < sizeof(m_line) ? static_cast<size_t>(n) : sizeof(m_line) - 1;
-        std::fwrite(m_line, 1, len, m_file);
+        std::fwrite(record, 1, len, m_file);
         std::fflush(m_file);
         m_size += static_cast<long>(len);
         return 0;
@@ -106,13 +149,22 @@ public:
 
     void checkFile()
     {
-        struct stat st;
-        if (::stat(m_path.c_str(), &st) != 0) {
-            close();
-            if (makeDir(m_dir.c_str()) != 0) {
-                return;
+        // Whether the file still stands at its path (removed or moved away by
+        // someone else). Asking costs a system call as dear as the write
+        // itself, so it is asked at most once per millisecond.
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        int64_t nowMs = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        if (nowMs != m_lastCheckMs) {
+            m_lastCheckMs = nowMs;
+            struct stat st;
+            if (::stat(m_path.c_str(), &st) != 0) {
+                close();
+                if (makeDir(m_dir.c_str()) != 0) {
+                    return;
+                }
+                open("w+");
             }
-            open("w+");
         }
         if (m_file != nullptr && m_size > m_maxSize) {
             close();
@@ -186,6 +238,7 @@ private:
     int32_t m_maxFiles;
     int m_width = 0;
     long m_size = 0;  // bytes in the current file, kept as we write
+    int64_t m_lastCheckMs = -1;
 };
 
 // Both live for the whole process; they are never destroyed, so records
@@ -247,15 +300,17 @@ void LOG_Write(int32_t level, const char *file, int32_t line, const char *functi
     if (current == 0 || level > current || format == nullptr) {
         return;
     }
-    char message[kLogMessageMax + 1];
+    // The whole record is formed on the caller's stack, outside the lock.
+    char record[kLogRecordMax + 1];
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(message, sizeof(message), format, args);
+    size_t len = vformatRecord(record, sizeof(record), level, file, line, function, format, args);
     va_end(args);
-    if (n < 0) {
-        return;
+
+    std::lock_guard<std::mutex> lock(fileLock());
+    if (openLocked() == 0) {
+        g_rotator->writeRecord(record, len);
     }
-    LOG_WriteToFile(level, file, line, function, message);
 }
 
 int32_t LOG_WriteToFile(int32_t level, const char *file, int32_t line, const char *function, const char *message)

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/bp/log_writer.h"
+#include "support/temp_dir.h"
+
+using korval_test::fileExists;
+using korval_test::readLines;
+using korval_test::TempDir;
+
+namespace {
+
+class LogWriter : public ::testing::Test {
+protected:
+    void SetUp() override { korval_test::logInto(dir, "test.log"); }
+    void TearDown() override { LOG_ResetForTesting(); }
+    std::vector<std::string> lines() { return readLines(dir.file("test.log")); }
+    TempDir dir;
+};
+
+TEST_F(LogWriter, RecordHasTheFixedFormat)
+{
+    LOG_Write(LOG_LEVEL_ERR, "source.cpp", 42, "doWork", "value %d", 7);
+    auto all = lines();
+    ASSERT_EQ(all.size(), 1u);
+    std::regex format(R"(^\[\d\d-\d\d \d\d:\d\d:\d\d\.\d\d\d\] \[thr:\d+\]\[ERR\]\[source\.cpp:42\]\(doWork\) value 7$)");
+    EXPECT_TRUE(std::regex_match(all[0], format)) << all[0];
+}
+
+struct LevelCase {
+    uint8_t flag;
+    int32_t level;
+    std::vector<int32_t> written;  // record levels that reach the file
+};
+
+TEST_F(LogWriter, LevelAndSwitchDecideWhatIsWritten)
+{
+    const LevelCase cases[] = {
+        {1, 3, {1, 2, 3}},
+        {1, 4, {1, 2, 3, 4}},
+        {1, 1, {1}},
+        {1, 0, {}},
+        {0, 4, {}},
+        {2, 4, {}},
+    };
+    for (const LevelCase &c : cases) {
+        TempDir caseDir;
+        korval_test::logInto(caseDir, "levels.log");
+        LOG_SetWriteFlag(c.flag);
+        LOG_SetLevel(c.level);
+        for (int32_t level = 1; level <= 4; ++level) {
+            LOG_Write(level, "f.cpp", level, "fn", "level %d", level);
+        }
+        auto got = readLines(caseDir.file("levels.log"));
+        ASSERT_EQ(got.size(), c.written.size()) << "flag " << int(c.flag) << " level " << c.level;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NE(got[i].find("level " + std::to_string(c.written[i])), std::string::npos);
+        }
+    }
+}
+
+TEST_F(LogWriter, LongMessageIsCutAt511Characters)
+{
+    std::string longText(600, 'x');
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "%s", longText.c_str());
+    auto all = lines();
+    ASSERT_EQ(all.size(), 1u);
+    size_t start = all[0].find(") ") + 2;
+    EXPECT_EQ(all[0].substr(start), std::string(511, 'x'));
+}
+
+TEST_F(LogWriter, LevelNames)
+{
+    EXPECT_STREQ(LOG_GetLevelName(1), "ERR");
+    EXPECT_STREQ(LOG_GetLevelName(2), "WAR");
+    EXPECT_STREQ(LOG_GetLevelName(3), "INF");
+    EXPECT_STREQ(LOG_GetLevelName(4), "DBG");
+    EXPECT_STREQ(LOG_GetLevelName(9), "INF");  // falls back to the current level's tag
+    LOG_SetLevel(7);
+    EXPECT_EQ(LOG_GetLevelName(9), nullptr);
+}
+
+struct RotationCase {
+    int32_t maxFiles;
+    const char *fileName;
+    int rotations;
+    std::vector<std::string> expected;  // numbered files that must exist
+};
+
+TEST_F(LogWriter, RotationFillsNumberedFilesThenCycles)
+{
+    const RotationCase cases[] = {
+        {10, "r.log", 3, {"r0.log", "r1.log", "r2.log"}},
+        {10, "r.log", 12, {"r0.log", "r5.log", "r9.log"}},
+        {100, "r.log", 2, {"r00.log", "r01.log"}},
+        {1, "r.log", 3, {"r0.log"}},
+        {0, "r.log", 2, {"r0.log"}},
+        {10, "plain", 2, {"plain0", "plain1"}},
+    };
+    for (const RotationCase &c : cases) {
+        TempDir caseDir;
+        LOG_ResetForTesting();
+        LOG_SetFileName(c.fileName);
+        LOG_SetMaxFileSize(100);
+        LOG_SetMaxFileNum(c.maxFiles);
+        ASSERT_EQ(LOG_SetPath(caseDir.path().c_str()), 0);
+        // Each record is well over 100 bytes, so every record after the first rotates.
+        for (int i = 0; i <= c.rotations; ++i) {
+            LOG_Write(LOG_LEVEL_ERR, "f.cpp", i, "fn", "record %03d %s", i, std::string(80, 'r').c_str());
+        }
+        for (const std::string &name : c.expected) {
+            EXPECT_TRUE(fileExists(caseDir.file(name))) << c.maxFiles << " files: " << name;
+        }
+        auto current = readLines(caseDir.file(c.fileName));
+        ASSERT_EQ(current.size(), 1u) << c.maxFiles << " files";
+        EXPECT_NE(current[0].find("record " + std::string(3 - std::to_string(c.rotations).size(), '0') +
+                                  std::to_string(c.rotations)),
+                  std::string::npos);
+    }
+}
+
+TEST_F(LogWriter, OverwritesFromIndexZeroWhenAllNumberedFilesExist)
+{
+    LOG_ResetForTesting();
+    LOG_SetFileName("c.log");
+    LOG_SetMaxFileSize(100);
+    LOG_SetMaxFileNum(2);
+    ASSERT_EQ(LOG_SetPath(dir.path().c_str()), 0);
+    for (int i = 0; i < 4; ++i) {
+        LOG_Write(LOG_LEVEL_ERR, "f.cpp", i, "fn", "record %d %s", i, std::string(100, 'c').c_str());
+    }
+    // Rotations: record 0 -> c0, 1 -> c1, then record 2 overwrites c0.
+    EXPECT_NE(korval_test::readFile(dir.file("c0.log")).find("record 2"), std::string::npos);
+    EXPECT_NE(korval_test::readFile(dir.file("c1.log")).find("record 1"), std::string::npos);
+}
+
+TEST_F(LogWriter, RotatesOnlyOncePastTheLimit)
+{
+    LOG_ResetForTesting();
+    LOG_SetFileName("s.log");
+    ASSERT_EQ(LOG_SetPath(dir.path().c_str()), 0);
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "first");
+    long size = korval_test::fileSize(dir.file("s.log"));
+    LOG_SetMaxFileSize(static_cast<int32_t>(size));  // exactly at the limit: no rotation yet
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 2, "fn", "second");
+    EXPECT_FALSE(fileExists(dir.file("s0.log")));
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 3, "fn", "third");  // past the limit: rotates first
+    EXPECT_TRUE(fileExists(dir.file("s0.log")));
+    EXPECT_EQ(readLines(dir.file("s.log")).size(), 1u);
+}
+
+TEST_F(LogWriter, RemovedFileIsStartedAgain)
+{
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "before");
+    ASSERT_EQ(::remove(dir.file("test.log").c_str()), 0);
+    sleepMs(2);  // the writer looks for a vanished file once per millisecond
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 2, "fn", "after");
+    auto all = lines();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0].find("after"), std::string::npos);
+}
+
+TEST_F(LogWriter, RemovedDirectoryIsCreatedAgain)
+{
+    TempDir parent;
+    std::string sub = parent.file("logs");
+    LOG_ResetForTesting();
+    LOG_SetFileName("d.log");
+    ASSERT_EQ(LOG_SetPath(sub.c_str()), 0);
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "one");
+    ASSERT_EQ(::remove((sub + "/d.log").c_str()), 0);
+    ASSERT_EQ(::rmdir(sub.c_str()), 0);
+    sleepMs(2);
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 2, "fn", "two");
+    EXPECT_EQ(readLines(sub + "/d.log").size(), 1u);
+}
+
+TEST_F(LogWriter, UncreatableDirectoryMakesLoggingANoOp)
+{
+    LOG_ResetForTesting();
+    LOG_SetFileName("x.log");
+    std::string blocked = dir.file("plainfile");
+    FILE *f = fopen(blocked.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(LOG_SetPath((blocked + "/sub").c_str()), -1);
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "dropped");  // must not crash
+    EXPECT_EQ(LOG_CurrentPathForTesting(), "");
+}
+
+TEST_F(LogWriter, FirstFileNameStays)
+{
+    LOG_SetFileName("other.log");
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "x");
+    EXPECT_TRUE(fileExists(dir.file("test.log")));
+    EXPECT_FALSE(fileExists(dir.file("other.log")));
+}
+
+TEST_F(LogWriter, ConcurrentWritersProduceWholeRecords)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRecords = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kRecords; ++i) {
+                LOG_Write(LOG_LEVEL_ERR, "f.cpp", t, "fn", "thread %d record %d end", t, i);
+            }
+        });
+    }
+    for (auto &th : threads) {
+        th.join();
+    }
+    auto all = lines();
+    ASSERT_EQ(all.size(), static_cast<size_t>(kThreads * kRecords));
+    std::regex whole(R"(^\[.*\]\(fn\) thread \d record \d+ end$)");
+    for (const auto &line : all) {
+        ASSERT_TRUE(std::regex_match(line, whole)) << line;
+    }
+}
+
+TEST(LogDirs, MakeDir)
+{
+    TempDir dir;
+    EXPECT_EQ(makeDir(dir.file("a").c_str()), 0);
+    EXPECT_EQ(makeDir(dir.file("a").c_str()), 0);  // already a directory
+    FILE *f = fopen(dir.file("f").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(makeDir(dir.file("f").c_str()), -1);  // a file of that name
+    EXPECT_EQ(makeDir(dir.file("missing/child").c_str()), -1);
+    std::string moduleDir = getModuleDir();
+    ASSERT_FALSE(moduleDir.empty());
+    EXPECT_EQ(moduleDir.back(), '/');
+}
+
+}  // namespace

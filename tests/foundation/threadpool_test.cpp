@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/bp/sdk_threadpool.h"
+
+namespace {
+
+TEST(ThreadPool, CreateBounds)
+{
+    struct Case {
+        int32_t threads, queue;
+        bool ok;
+    };
+    const Case cases[] = {{0, 10, false}, {65, 10, false}, {1, 0, false}, {1, 65537, false}, {64, 65536, true}, {1, 1, true}};
+    for (const Case &c : cases) {
+        sdk_threadpool_t *pool = sdk_threadpool_create(c.threads, c.queue);
+        EXPECT_EQ(pool != nullptr, c.ok) << c.threads << "/" << c.queue;
+        if (pool != nullptr) {
+            EXPECT_EQ(sdk_threadpool_destroy(pool, 0), 0);
+        }
+    }
+}
+
+// A task that blocks until the gate opens, so the test controls how many
+// workers are busy.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> started{0};
+    std::atomic<int> ran{0};
+};
+
+void blockingTask(void *arg)
+{
+    Gate *gate = *static_cast<Gate **>(arg);
+    ++gate->started;
+    std::unique_lock<std::mutex> lk(gate->m);
+    gate->cv.wait(lk, [&] { return gate->open; });
+    ++gate->ran;
+}
+
+void countingTask(void *arg)
+{
+    Gate *gate = *static_cast<Gate **>(arg);
+    ++gate->ran;
+}
+
+void openGate(Gate &gate)
+{
+    {
+        std::lock_guard<std::mutex> lk(gate.m);
+        gate.open = true;
+    }
+    gate.cv.notify_all();
+}
+
+TEST(ThreadPool, FullQueueRefusesTheTask)
+{
+    Gate gate;
+    Gate *arg = &gate;
+    sdk_threadpool_t *pool = sdk_threadpool_create(2, 30);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(sdk_threadpool_add(pool, blockingTask, &arg, sizeof(arg)), 0);
+    ASSERT_EQ(sdk_threadpool_add(pool, blockingTask, &arg, sizeof(arg)), 0);
+    while (gate.started < 2) {
+        std::this_thread::yield();
+    }
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), 0) << i;
+    }
+    EXPECT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), SDK_THREADPOOL_QUEUE_FULL);
+    openGate(gate);
+    EXPECT_EQ(sdk_threadpool_destroy(pool, 1), 0);  // graceful: all queued tasks run
+    EXPECT_EQ(gate.ran, 32);
+}
+
+TEST(ThreadPool, ImmediateShutdownSkipsWaitingTasks)
+{
+    Gate gate;
+    Gate *arg = &gate;
+    sdk_threadpool_t *pool = sdk_threadpool_create(1, 8);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(sdk_threadpool_add(pool, blockingTask, &arg, sizeof(arg)), 0);
+    while (gate.started < 1) {
+        std::this_thread::yield();
+    }
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), 0);
+    }
+    std::thread opener([&] {
+        // The running task may finish only once shutdown has been requested.
+        while (true) {
+            pool->lock.Lock();
+            bool down = pool->shutdown != 0;
+            pool->lock.Unlock();
+            if (down) {
+                break;
+            }
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), SDK_THREADPOOL_SHUTDOWN);
+        EXPECT_EQ(sdk_threadpool_destroy(pool, 1), SDK_THREADPOOL_SHUTDOWN);
+        openGate(gate);
+    });
+    EXPECT_EQ(sdk_threadpool_destroy(pool, 0), 0);
+    opener.join();
+    EXPECT_EQ(gate.ran, 1);  // only the task that was running
+}
+
+void recordValue(void *arg)
+{
+    auto *p = static_cast<std::pair<std::atomic<int> *, int> *>(arg);
+    p->first->store(p->second);
+}
+
+TEST(ThreadPool, ArgumentIsCopiedAndBadArgumentsRefused)
+{
+    std::atomic<int> seen{0};
+    sdk_threadpool_t *pool = sdk_threadpool_create(1, 4);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(sdk_threadpool_add(pool, nullptr, &seen, sizeof(seen)), SDK_THREADPOOL_INVALID);
+    EXPECT_EQ(sdk_threadpool_add(nullptr, recordValue, &seen, sizeof(seen)), SDK_THREADPOOL_INVALID);
+    std::pair<std::atomic<int> *, int> arg{&seen, 11};
+    ASSERT_EQ(sdk_threadpool_add(pool, recordValue, &arg, sizeof(arg)), 0);
+    arg.second = 99;  // the caller's block may change at once
+    EXPECT_EQ(sdk_threadpool_destroy(pool, 1), 0);
+    EXPECT_EQ(seen, 11);
+    EXPECT_EQ(sdk_threadpool_destroy(nullptr, 0), SDK_THREADPOOL_INVALID);
+    EXPECT_EQ(sdk_threadpool_free(nullptr), SDK_THREADPOOL_INVALID);
+}
+
+}  // namespace
