@@ -1,0 +1,200 @@
+#include "src/api/export_frame.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "src/media/NetMedia.h"
+#include "src/media/NetTransChanel.h"
+
+namespace ns_Velkit {
+
+ArgCheck ArgCheck::when(bool bOk, const char *pszFormat, ...)
+{
+    ArgCheck check;
+    check.m_bOk = bOk;
+    if (!bOk) {
+        va_list args;
+        va_start(args, pszFormat);
+        vsnprintf(check.m_szText, sizeof(check.m_szText), pszFormat, args);
+        va_end(args);
+    }
+    return check;
+}
+
+void ArgCheck::log(const ExportSite &site) const
+{
+    if (m_pszFormat != nullptr) {
+        LOG_Write(LOG_LEVEL_ERR, site.file, site.line, site.function, m_pszFormat, static_cast<void *>(nullptr));
+    } else {
+        LOG_Write(LOG_LEVEL_ERR, site.file, site.line, site.function, "%s", m_szText);
+    }
+}
+
+bool checkArgs(const ExportSite &site, std::initializer_list<ArgCheck> args)
+{
+    for (const ArgCheck &check : args) {
+        if (!check.ok()) {
+            check.log(site);
+            storeLastError(kErrInvalidParam);
+            return false;
+        }
+    }
+    return true;
+}
+
+void storeLastError(uint32_t udwCode)
+{
+    if (s_pSingleObj != nullptr) {
+        s_pSingleObj->setLastError(udwCode);
+    }
+}
+
+void logAt(const ExportSite &site, int32_t level, const char *pszFormat, ...)
+{
+    char szMessage[kLogMessageMax + 1];
+    va_list args;
+    va_start(args, pszFormat);
+    vsnprintf(szMessage, sizeof(szMessage), pszFormat, args);
+    va_end(args);
+    LOG_Write(level, site.file, site.line, site.function, "%s", szMessage);
+}
+
+CVudAdaice *lookupDevice(const ExportSite &site, void *lpUserID)
+{
+    CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpUserID);
+    if (pDevice == nullptr) {
+        logAt(site, LOG_LEVEL_ERR, "Not find the device userID : %p", lpUserID);
+        storeLastError(kErrDeviceNotFound);
+    }
+    return pDevice;
+}
+
+CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle)
+{
+    CVudAdaice *pDevice = s_pSingleObj->getDeviceByFindHandle(lpFindHandle);
+    if (pDevice == nullptr) {
+        logAt(site, LOG_LEVEL_ERR, "Invalid FindHandle : %p", lpFindHandle);
+        storeLastError(kErrDeviceNotFound);
+    }
+    return pDevice;
+}
+
+CNetMedia *lookupMedia(const ExportSite &site, void *lpPlayHandle)
+{
+    CNetMedia *pMedia = s_pSingleObj->getMediaByHandle(lpPlayHandle);
+    if (pMedia == nullptr) {
+        logAt(site, LOG_LEVEL_ERR, "Not find the play handle : %p", lpPlayHandle);
+        storeLastError(kErrPlayHandleNotFound);
+    }
+    return pMedia;
+}
+
+CNetTransChanel *lookupSerial(const ExportSite &site, void *lpSerialHandle)
+{
+    CNetTransChanel *pChannel = s_pSingleObj->getSerialChannelByHandle(lpSerialHandle);
+    if (pChannel == nullptr) {
+        logAt(site, LOG_LEVEL_ERR, "Not find the Serial handle : %p", lpSerialHandle);
+        storeLastError(kErrSerialNotFound);
+    }
+    return pChannel;
+}
+
+void releaseObject(CRefObject *pObject)
+{
+    if (s_pSingleObj != nullptr) {
+        s_pSingleObj->releaseRef(pObject);
+    } else if (pObject != nullptr) {
+        pObject->ReleaseRef();
+    }
+}
+
+void releaseObject(CNetMedia *pMedia)
+{
+    releaseObject(static_cast<CRefObject *>(pMedia));
+}
+
+void releaseObject(CNetTransChanel *pChannel)
+{
+    releaseObject(static_cast<CRefObject *>(pChannel));
+}
+
+BOOL finishCall(const ExportSite &site, uint32_t udwResult, const char *pszFailFormat, const void *pHandle)
+{
+    if (udwResult == 0) {
+        return TRUE;
+    }
+    logAt(site, LOG_LEVEL_ERR, pszFailFormat, static_cast<int>(udwResult), pHandle);
+    storeLastError(udwResult);
+    return FALSE;
+}
+
+uint32_t takeFrontWithArrays(const ExportSite &site, void *pStored, void *pCaller, size_t udwRecordSize,
+                             std::initializer_list<QueryArrayField> fields)
+{
+    using query_detail::countAt;
+    using query_detail::dataAt;
+
+    bool bTooSmall = false;
+    for (const QueryArrayField &f : fields) {
+        if (countAt(pCaller, f) < countAt(pStored, f)) {
+            bTooSmall = true;
+        }
+    }
+    if (bTooSmall) {
+        for (const QueryArrayField &f : fields) {
+            countAt(pCaller, f) = countAt(pStored, f);
+        }
+        return kErrNeedMoreMemory;
+    }
+    for (const QueryArrayField &f : fields) {
+        if (countAt(pCaller, f) != 0 && dataAt(pCaller, f) == nullptr) {
+            logAt(site, LOG_LEVEL_ERR, "%s", f.missingText);
+            return kErrNoObject;
+        }
+    }
+
+    // The fixed fields and the counts come from the record, the buffers stay
+    // the caller's and receive the arrays.
+    std::vector<void *> buffers;
+    buffers.reserve(fields.size());
+    for (const QueryArrayField &f : fields) {
+        buffers.push_back(dataAt(pCaller, f));
+    }
+    std::memcpy(pCaller, pStored, udwRecordSize);
+    size_t i = 0;
+    for (const QueryArrayField &f : fields) {
+        void *pBuffer = buffers[i++];
+        void *&pArray = dataAt(pStored, f);
+        uint32_t udwCount = countAt(pStored, f);
+        if (udwCount != 0 && pArray != nullptr) {
+            std::memcpy(pBuffer, pArray, static_cast<size_t>(udwCount) * f.elementSize);
+        }
+        dataAt(pCaller, f) = pBuffer;
+        if (pArray != nullptr) {
+            f.freeArray(pArray);
+            pArray = nullptr;
+        }
+        countAt(pStored, f) = 0;
+    }
+    return 0;
+}
+
+BOOL findClose(const ExportSite &site, void *lpFindHandle, std::initializer_list<ArgCheck> args,
+               const char *pszSucceed)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    CVudAdaice *pDevice = lookupFindOwner(site, lpFindHandle);
+    if (pDevice == nullptr) {
+        return FALSE;
+    }
+    pDevice->eraseFindHandle(lpFindHandle);
+    s_pSingleObj->removeFindHandle(lpFindHandle);
+    releaseObject(pDevice);
+    logAt(site, LOG_LEVEL_INF, pszSucceed, lpFindHandle);
+    return TRUE;
+}
+
+}  // namespace ns_Velkit

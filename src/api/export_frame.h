@@ -1,0 +1,259 @@
+// The frame of every exported function, written once:
+//   context present -> argument checks in parameter order (102) -> handle
+//   lookup with a reference (101200 / 2003 / 1001) -> one operation ->
+//   release -> log and store a non-zero result.
+// An export names its parameters, its messages and its one operation:
+//
+//   return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstInfo)},
+//                     [&](CVudAdaice &dev) { return dev.getSomething(*pstInfo); });
+//
+// The query-list walk (Find / FindNext / FindClose) has its own three frames
+// below; FindNext takes the family's codes and texts from a FindFamily.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <initializer_list>
+
+#include "KorvalSDK.h"
+#include "common/bp/log_writer.h"
+#include "src/core/BaseQuery.h"
+#include "src/core/VudAdaice.h"
+#include "src/core/korval_errors.h"
+#include "src/core/sigleObject.h"
+
+namespace ns_Velkit {
+
+class CNetMedia;
+class CNetTransChanel;
+
+// Where an export is: its log records and tracked allocations name it.
+struct ExportSite {
+    const char *file;
+    int32_t line;
+    const char *function;
+};
+#define KV_SITE (::ns_Velkit::ExportSite{KORVAL_FILE, __LINE__, __func__})
+
+// One argument check. A pointer check logs its own text with the value
+// (for instance "Invalid param, pstInfo : %p"); a range check carries its
+// message already formatted.
+class ArgCheck {
+public:
+    ArgCheck(const void *pValue, const char *pszFormat) : m_bOk(pValue != nullptr), m_pszFormat(pszFormat) {}
+    static ArgCheck when(bool bOk, const char *pszFormat, ...) __attribute__((format(printf, 2, 3)));
+
+    bool ok() const { return m_bOk; }
+    void log(const ExportSite &site) const;
+
+private:
+    ArgCheck() = default;
+    bool m_bOk = true;
+    const char *m_pszFormat = nullptr;  // pointer checks: logs "(null)" as %p
+    char m_szText[256] = {};            // range checks: the formatted message
+};
+
+// A required pointer argument, reported under its own name.
+#define KV_ARG(p) (::ns_Velkit::ArgCheck(static_cast<const void *>(p), "Invalid param, " #p " : %p"))
+// A required pointer argument with a message of the export's own.
+#define KV_ARG_TEXT(p, text) (::ns_Velkit::ArgCheck(static_cast<const void *>(p), text))
+// A numeric argument with a range: KV_ARG_IF(cond, "Invalid param, dwX : %d", dwX).
+#define KV_ARG_IF(cond, ...) (::ns_Velkit::ArgCheck::when((cond), __VA_ARGS__))
+
+// The texts most exports use.
+constexpr const char *kFailUserFmt = "Fail, retcode : %d, userID : %p";
+constexpr const char *kFailPlayFmt = "Fail, retcode : %d, play handle : %p";
+
+// Step 2: the first failing check is logged at level 1 and stores 102.
+bool checkArgs(const ExportSite &site, std::initializer_list<ArgCheck> args);
+// Stores a code as the last error (nothing without a context).
+void storeLastError(uint32_t udwCode);
+// Logs at level 1 with the export's site.
+void logAt(const ExportSite &site, int32_t level, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
+
+// Step 3: the lookups, each logging and storing its own code on failure.
+CVudAdaice *lookupDevice(const ExportSite &site, void *lpUserID);
+CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle);
+CNetMedia *lookupMedia(const ExportSite &site, void *lpPlayHandle);
+CNetTransChanel *lookupSerial(const ExportSite &site, void *lpSerialHandle);
+void releaseObject(CRefObject *pObject);
+void releaseObject(CNetMedia *pMedia);
+void releaseObject(CNetTransChanel *pChannel);
+
+// Steps 6 and 7: a non-zero result is logged with (code, handle) and stored.
+BOOL finishCall(const ExportSite &site, uint32_t udwResult, const char *pszFailFormat, const void *pHandle);
+
+template <typename Object, typename Lookup, typename Op>
+BOOL handleCall(const ExportSite &site, Lookup lookup, void *pHandle, std::initializer_list<ArgCheck> args, Op &&op,
+                const char *pszFailFormat)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    Object *pObject = lookup(site, pHandle);
+    if (pObject == nullptr) {
+        return FALSE;
+    }
+    uint32_t udwResult = op(*pObject);
+    releaseObject(pObject);
+    return finishCall(site, udwResult, pszFailFormat, pHandle);
+}
+
+// An export on a user handle: op(CVudAdaice &) answers 0 or the code.
+template <typename Op>
+BOOL deviceCall(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
+                const char *pszFailFormat = kFailUserFmt)
+{
+    return handleCall<CVudAdaice>(site, lookupDevice, lpUserID, args, op, pszFailFormat);
+}
+
+// An export on a play handle: op(CNetMedia &).
+template <typename Op>
+BOOL mediaCall(const ExportSite &site, void *lpPlayHandle, std::initializer_list<ArgCheck> args, Op &&op,
+               const char *pszFailFormat = kFailPlayFmt)
+{
+    return handleCall<CNetMedia>(site, lookupMedia, lpPlayHandle, args, op, pszFailFormat);
+}
+
+// An export on a serial handle: op(CNetTransChanel &).
+template <typename Op>
+BOOL serialCall(const ExportSite &site, void *lpSerialHandle, std::initializer_list<ArgCheck> args, Op &&op,
+                const char *pszFailFormat = kFailUserFmt)
+{
+    return handleCall<CNetTransChanel>(site, lookupSerial, lpSerialHandle, args, op, pszFailFormat);
+}
+
+// ---------------------------------------------------------------- query lists
+
+// What a FindNext family answers when the handle's device has no such list
+// and when the list is drained.
+struct FindFamily {
+    uint32_t udwNotFoundCode;
+    const char *pszNotFoundText;  // with the find handle
+    uint32_t udwEndCode;
+    const char *pszEndText;       // with the list size
+};
+constexpr const char *kFindHandleNotExistText = "Find handle not exist : %p";
+constexpr const char *kThisHandleNotExistText = "This handle not exist, find handle : %p";
+constexpr const char *kFindEndText = "Find end, list size : %d";
+constexpr FindFamily kFamilyEnd11{kErrFindHandleNotExist, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
+constexpr FindFamily kFamilyEnd205{kErrListEnd, kThisHandleNotExistText, kErrListEnd, kFindEndText};
+
+// Find: creates the family's list, lets op(dev, list) fill it in one
+// exchange, registers it with the device and in the context and answers its
+// address as the find handle.
+struct FindTexts {
+    const char *pszNullList = "pQryList null point, userID : %p";
+    const char *pszFail = kFailUserFmt;  // (code, userID)
+    const char *pszSucceed = "Succeed, find handle : %p";
+};
+
+template <typename List, typename Op>
+LPVOID findList(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
+                const FindTexts &texts = FindTexts())
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return nullptr;
+    }
+    CVudAdaice *pDevice = lookupDevice(site, lpUserID);
+    if (pDevice == nullptr) {
+        return nullptr;
+    }
+    List *pList = MEM_New<List>(site.file, site.line, site.function);
+    if (pList == nullptr) {
+        releaseObject(pDevice);
+        logAt(site, LOG_LEVEL_ERR, texts.pszNullList, lpUserID);
+        storeLastError(kErrNoObject);
+        return nullptr;
+    }
+    uint32_t udwResult = op(*pDevice, *pList);
+    if (udwResult != 0) {
+        logAt(site, LOG_LEVEL_ERR, texts.pszFail, static_cast<int>(udwResult), lpUserID);
+        deleteTrackedQuery(pList);
+        releaseObject(pDevice);
+        storeLastError(udwResult);
+        return nullptr;
+    }
+    pDevice->addFindHandle(pList, pList);
+    s_pSingleObj->addFindHandle(pList, pDevice);
+    releaseObject(pDevice);
+    logAt(site, LOG_LEVEL_INF, texts.pszSucceed, static_cast<void *>(pList));
+    return pList;
+}
+
+// Takes the front record of a list into the caller's record. Records that
+// own arrays go through the capacity check: too small a capacity writes
+// the needed counts back and answers 130, a capacity without a buffer
+// answers 101; in both cases the record stays.
+uint32_t takeFrontWithArrays(const ExportSite &site, void *pStored, void *pCaller, size_t udwRecordSize,
+                             std::initializer_list<QueryArrayField> fields);
+
+template <typename Rec>
+uint32_t takeFront(const ExportSite &site, CQueryList<Rec> &list, Rec &caller)
+{
+    if constexpr (QueryRecordArrays<Rec>::kOwnsArrays) {
+        uint32_t udwResult =
+            takeFrontWithArrays(site, &list.front(), &caller, sizeof(Rec), QueryRecordArrays<Rec>::fields());
+        if (udwResult == 0) {
+            list.popFront();
+        }
+        return udwResult;
+    } else {
+        (void)site;
+        caller = list.front();
+        list.popFront();
+        return 0;
+    }
+}
+
+// FindNext. The caller's record is left untouched by every failure but 130.
+// copy(list, caller) may replace the whole-record copy (it answers 0 when
+// it took the front record, else the code).
+template <typename List, typename CallerRec, typename Copy>
+BOOL findNextWith(const ExportSite &site, void *lpFindHandle, std::initializer_list<ArgCheck> args,
+                  const FindFamily &family, CallerRec *pRecord, Copy &&copy)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    CVudAdaice *pDevice = lookupFindOwner(site, lpFindHandle);
+    if (pDevice == nullptr) {
+        return FALSE;
+    }
+    // A handle of another family is a list this family does not know.
+    List *pList = dynamic_cast<List *>(pDevice->getFindHandle(lpFindHandle));
+    uint32_t udwResult = 0;
+    if (pList == nullptr) {
+        logAt(site, LOG_LEVEL_ERR, family.pszNotFoundText, lpFindHandle);
+        udwResult = family.udwNotFoundCode;
+    } else if (pList->empty()) {
+        logAt(site, LOG_LEVEL_ERR, family.pszEndText, 0);
+        udwResult = family.udwEndCode;
+    } else {
+        udwResult = copy(*pList, *pRecord);
+    }
+    // The reference is held until the record is out, so that the device
+    // (and with it the list) outlives the copy.
+    releaseObject(pDevice);
+    if (udwResult != 0) {
+        storeLastError(udwResult);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+template <typename List>
+BOOL findNext(const ExportSite &site, void *lpFindHandle, std::initializer_list<ArgCheck> args,
+              const FindFamily &family, typename List::Record *pRecord)
+{
+    return findNextWith<List>(site, lpFindHandle, args, family, pRecord,
+                              [&site](List &list, typename List::Record &caller) {
+                                  return takeFront(site, list, caller);
+                              });
+}
+
+// FindClose: the device deletes the list, the context forgets the handle.
+BOOL findClose(const ExportSite &site, void *lpFindHandle, std::initializer_list<ArgCheck> args,
+               const char *pszSucceed = "Succeed, find handle : %p");
+
+}  // namespace ns_Velkit

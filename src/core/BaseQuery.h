@@ -1,0 +1,148 @@
+// Query lists: the whole result of one Find, held behind a find handle and
+// drained record by record by FindNext without asking the device again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <map>
+#include <type_traits>
+#include <utility>
+
+#include "base/velkit_def.h"
+
+namespace ns_Velkit {
+
+class CBaseQuery {
+public:
+    CBaseQuery() = default;
+    virtual ~CBaseQuery() = default;
+    CBaseQuery(const CBaseQuery &) = delete;
+    CBaseQuery &operator=(const CBaseQuery &) = delete;
+};
+
+// Removes the memory-tracker record of a query list and deletes it through
+// its virtual destructor.
+void deleteTrackedQuery(CBaseQuery *pQuery);
+
+// One array that a record owns: a count and a pointer to count elements
+// allocated with the tracked array allocator. The caller's copy of such a
+// record holds, per array, its capacity (the count on input) and its buffer.
+struct QueryArrayField {
+    size_t countOffset;
+    size_t dataOffset;
+    size_t elementSize;
+    void (*freeArray)(void *);
+    const char *missingText;  // logged when the caller gives a capacity but no buffer
+};
+
+template <typename E>
+void queryFreeArray(void *p)
+{
+    KV_DELETE_ARRAY(static_cast<E *>(p));
+}
+
+// The description of one owned array of record type Rec, for
+// QueryRecordArrays<Rec>::fields().
+#define KV_QUERY_ARRAY(Rec, countField, dataField, text)                                                  \
+    ns_Velkit::QueryArrayField                                                                            \
+    {                                                                                                     \
+        offsetof(Rec, countField), offsetof(Rec, dataField), sizeof(*static_cast<Rec *>(nullptr)->dataField), \
+            &ns_Velkit::queryFreeArray<std::remove_pointer_t<decltype(Rec::dataField)>>, text             \
+    }
+
+// A record type owns no arrays unless this is specialised for it: a static
+// fields() returning a std::initializer_list<QueryArrayField>, or an array.
+template <typename Rec>
+struct QueryRecordArrays {
+    static constexpr bool kOwnsArrays = false;
+};
+
+namespace query_detail {
+inline uint32_t &countAt(void *rec, const QueryArrayField &f)
+{
+    return *reinterpret_cast<uint32_t *>(static_cast<char *>(rec) + f.countOffset);
+}
+inline void *&dataAt(void *rec, const QueryArrayField &f)
+{
+    return *reinterpret_cast<void **>(static_cast<char *>(rec) + f.dataOffset);
+}
+
+template <typename Rec>
+void freeOwnedArrays(Rec &rec)
+{
+    if constexpr (QueryRecordArrays<Rec>::kOwnsArrays) {
+        for (const QueryArrayField &f : QueryRecordArrays<Rec>::fields()) {
+            void *&data = dataAt(&rec, f);
+            if (data != nullptr) {
+                f.freeArray(data);
+                data = nullptr;
+            }
+            countAt(&rec, f) = 0;
+        }
+    } else {
+        (void)rec;
+    }
+}
+}  // namespace query_detail
+
+// The query list of one record type. Records are appended at the back by
+// the device operation and taken from the front, so the application sees
+// them in the order the device delivered them. Arrays owned by records that
+// are never drained are freed with the list.
+template <typename Rec>
+class CQueryList : public CBaseQuery {
+public:
+    using Record = Rec;
+
+    CQueryList() = default;
+    ~CQueryList() override
+    {
+        for (Rec &rec : m_lstRecord) {
+            query_detail::freeOwnedArrays(rec);
+        }
+    }
+
+    void push(const Rec &rec) { m_lstRecord.push_back(rec); }
+    void push(Rec &&rec) { m_lstRecord.push_back(std::move(rec)); }
+    size_t size() const { return m_lstRecord.size(); }
+    bool empty() const { return m_lstRecord.empty(); }
+    Rec &front() { return m_lstRecord.front(); }
+    // Removes the front record without freeing its arrays (their ownership
+    // has gone to whoever took them).
+    void popFront() { m_lstRecord.pop_front(); }
+
+    std::list<Rec> m_lstRecord;
+};
+
+// Declares a query-list class of one record type. Every family has its own
+// class, so that a find handle of one family is never drained as another.
+#define KV_QUERY_LIST(Class, Rec)                          \
+    class Class : public ns_Velkit::CQueryList<Rec> {      \
+    public:                                                \
+        Class() = default;                                 \
+        ~Class() override = default;                       \
+    }
+
+// A device's own table of query lists: find handle -> list. The table owns
+// the lists. Both device classes keep one.
+class CQueryMap {
+public:
+    CQueryMap() = default;
+    ~CQueryMap();  // frees the lists still held
+    CQueryMap(const CQueryMap &) = delete;
+    CQueryMap &operator=(const CQueryMap &) = delete;
+
+    void addFindHandle(void *lpFindHandle, CBaseQuery *pQuery);  // an existing key keeps its entry
+    CBaseQuery *getFindHandle(void *lpFindHandle);
+    void eraseFindHandle(void *lpFindHandle);
+    void clearQueryMap();
+    size_t size();
+
+private:
+    RWLock m_lock;
+    std::map<void *, CBaseQuery *> m_mapQuery;
+};
+
+}  // namespace ns_Velkit

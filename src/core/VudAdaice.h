@@ -1,0 +1,37 @@
+// The device interface behind every user handle. Each exported device
+// function calls exactly one of its operations; the two device classes
+// (ONVIF and Ovra) override what they support and leave the rest to the
+// shared stub bodies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/velkit_def.h"
+#include "src/core/DevLoginInfo.h"
+#include "src/core/korval_errors.h"
+
+namespace ns_Velkit {
+
+class CBaseQuery;
+
+// Protocol types understood by CVudAdaice::CreateDevice.
+constexpr int32_t kProtocolOnvif = 0;
+constexpr int32_t kProtocolOvra = 1;
+
+class CVudAdaice : public CRefObject {
+public:
+    CVudAdaice() = default;
+    ~CVudAdaice() override = default;
+
+    // A new, unregistered and not logged-in device object with reference
+    // count 1: protocol 0 ONVIF, 1 Ovra, anything else (or no memory) null.
+    // The device type does not choose the class.
+    static CVudAdaice *CreateDevice(int32_t dwProtocolType, int32_t dwDevType);
+
+#define KV_OP(ret, name, params, args, stub) virtual ret name params;
+#include "src/core/vudadaice_ops.def"
+#undef KV_OP
+};
+
+}  // namespace ns_Velkit

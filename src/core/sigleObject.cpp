@@ -1,0 +1,310 @@
+#include "src/core/sigleObject.h"
+
+#include <time.h>
+
+#include "src/core/VudAdaice.h"
+#include "src/media/NetMedia.h"
+#include "src/media/NetTransChanel.h"
+
+namespace ns_Velkit {
+
+CSingleObject *s_pSingleObj = nullptr;
+
+namespace {
+
+// Milliseconds since system start.
+uint64_t runTimeMs()
+{
+    struct timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+// Lookup with a reference taken before the registry's lock is released.
+template <typename T>
+T *lookupWithRef(RWLock &lock, std::map<void *, T *> &registry, void *handle)
+{
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    RWLockReadGuard guard(lock);
+    auto it = registry.find(handle);
+    if (it == registry.end()) {
+        return nullptr;
+    }
+    it->second->AddRef();
+    return it->second;
+}
+
+template <typename T>
+bool insertOnce(RWLock &lock, std::map<void *, T *> &registry, T *object)
+{
+    if (object == nullptr) {
+        return false;
+    }
+    RWLockWriteGuard guard(lock);
+    return registry.emplace(static_cast<void *>(object), object).second;
+}
+
+}  // namespace
+
+CSingleObject::CSingleObject()
+{
+    m_lockNonce.Init();
+}
+
+CSingleObject::~CSingleObject() = default;
+
+void CSingleObject::releaseRef(CRefObject *pObject)
+{
+    if (pObject != nullptr) {
+        pObject->ReleaseRef();
+    }
+}
+
+// ---------------------------------------------------------------- devices
+
+CVudAdaice *CSingleObject::getDeviceByUserID(void *lpUserID)
+{
+    return lookupWithRef(m_lockDevice, m_mapDevice, lpUserID);
+}
+
+bool CSingleObject::addDevice(CVudAdaice *pDevice)
+{
+    return insertOnce(m_lockDevice, m_mapDevice, pDevice);
+}
+
+CVudAdaice *CSingleObject::eraseDevice(void *lpUserID)
+{
+    if (lpUserID == nullptr) {
+        return nullptr;
+    }
+    RWLockWriteGuard guard(m_lockDevice);
+    auto it = m_mapDevice.find(lpUserID);
+    if (it == m_mapDevice.end()) {
+        return nullptr;
+    }
+    CVudAdaice *pDevice = it->second;
+    m_mapDevice.erase(it);
+    return pDevice;
+}
+
+// ---------------------------------------------------------------- play sessions
+
+CNetMedia *CSingleObject::getMediaByHandle(void *lpPlayHandle)
+{
+    return lookupWithRef(m_lockMedia, m_mapMedia, lpPlayHandle);
+}
+
+bool CSingleObject::addMediaHandle(CNetMedia *pMedia)
+{
+    return insertOnce(m_lockMedia, m_mapMedia, pMedia);
+}
+
+void CSingleObject::eraseMediaHandle(void *lpPlayHandle)
+{
+    CNetMedia *pMedia = nullptr;
+    {
+        RWLockWriteGuard guard(m_lockMedia);
+        auto it = m_mapMedia.find(lpPlayHandle);
+        if (it == m_mapMedia.end()) {
+            KLOG_WAR("eraseMediaHandle. Not find the play handle : %p", lpPlayHandle);
+            return;
+        }
+        pMedia = it->second;
+        m_mapMedia.erase(it);
+    }
+    // A call that still holds the session keeps it until it releases it.
+    releaseMediaRef(pMedia);
+}
+
+void CSingleObject::releaseMediaRef(CNetMedia *pMedia)
+{
+    releaseRef(pMedia);
+}
+
+// ---------------------------------------------------------------- serial channels
+
+CNetTransChanel *CSingleObject::getSerialChannelByHandle(void *lpSerialHandle)
+{
+    return lookupWithRef(m_lockSerialChannel, m_mapSerialChannel, lpSerialHandle);
+}
+
+bool CSingleObject::addSerialChannel(CNetTransChanel *pChannel)
+{
+    return insertOnce(m_lockSerialChannel, m_mapSerialChannel, pChannel);
+}
+
+void CSingleObject::eraseSerialChannel(void *lpSerialHandle)
+{
+    CNetTransChanel *pChannel = nullptr;
+    {
+        RWLockWriteGuard guard(m_lockSerialChannel);
+        auto it = m_mapSerialChannel.find(lpSerialHandle);
+        if (it == m_mapSerialChannel.end()) {
+            return;
+        }
+        pChannel = it->second;
+        m_mapSerialChannel.erase(it);
+    }
+    releaseRef(pChannel);
+}
+
+// ---------------------------------------------------------------- find handles
+
+void CSingleObject::addFindHandle(void *lpFindHandle, CVudAdaice *pDevice)
+{
+    if (lpFindHandle == nullptr || pDevice == nullptr) {
+        return;
+    }
+    // A live list has an address of its own, so an entry already under this
+    // address is left over from a list that is gone: the new one wins.
+    RWLockWriteGuard guard(m_lockFindHandle);
+    m_mapFindHandle[lpFindHandle] = pDevice;
+}
+
+void CSingleObject::removeFindHandle(void *lpFindHandle)
+{
+    RWLockWriteGuard guard(m_lockFindHandle);
+    m_mapFindHandle.erase(lpFindHandle);
+}
+
+void CSingleObject::removeFindHandlesOfDevice(CVudAdaice *pDevice)
+{
+    RWLockWriteGuard guard(m_lockFindHandle);
+    for (auto it = m_mapFindHandle.begin(); it != m_mapFindHandle.end();) {
+        if (it->second == pDevice) {
+            it = m_mapFindHandle.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+CVudAdaice *CSingleObject::getDeviceByFindHandle(void *lpFindHandle)
+{
+    if (lpFindHandle == nullptr) {
+        return nullptr;
+    }
+    // Find-handle registry first, then the device registry inside it.
+    RWLockReadGuard guard(m_lockFindHandle);
+    auto it = m_mapFindHandle.find(lpFindHandle);
+    if (it == m_mapFindHandle.end()) {
+        return nullptr;
+    }
+    return getDeviceByUserID(it->second);
+}
+
+// ---------------------------------------------------------------- cloud logins
+
+void CSingleObject::addCloudLogin(void *lpCloudHandle)
+{
+    if (lpCloudHandle == nullptr) {
+        return;
+    }
+    RWLockWriteGuard guard(m_lockCloud);
+    m_mapCloudLogin.emplace(lpCloudHandle, lpCloudHandle);
+}
+
+bool CSingleObject::findCloudLogin(void *lpCloudHandle)
+{
+    RWLockReadGuard guard(m_lockCloud);
+    return m_mapCloudLogin.count(lpCloudHandle) != 0;
+}
+
+// ---------------------------------------------------------------- login managers
+
+void CSingleObject::addLoginMgr(CLoginManager *pManager)
+{
+    if (pManager == nullptr) {
+        return;
+    }
+    RWLockWriteGuard guard(m_lockLoginMgr);
+    m_lstLoginMgr.push_back(pManager);
+}
+
+size_t CSingleObject::getLoginMgrCount()
+{
+    RWLockReadGuard guard(m_lockLoginMgr);
+    return m_lstLoginMgr.size();
+}
+
+// ---------------------------------------------------------------- cloud time, client ID
+
+void CSingleObject::modifyCloudSrvTime(const std::string &strCloudTime)
+{
+    if (strCloudTime.empty()) {
+        KLOG_WAR("Fail!. strCloudTime is invalid");
+        return;
+    }
+    {
+        RWLockWriteGuard guard(m_lockCloudSrvTime);
+        m_strCloudSrvTime = strCloudTime;
+    }
+    RWLockWriteGuard guard(m_lockCloudTimeStamp);
+    m_ullCloudTimeStamp = runTimeMs();
+}
+
+std::string CSingleObject::getCloudSrvTime()
+{
+    RWLockReadGuard guard(m_lockCloudSrvTime);
+    return m_strCloudSrvTime;
+}
+
+uint64_t CSingleObject::getCloudTimeStamp()
+{
+    RWLockReadGuard guard(m_lockCloudTimeStamp);
+    return m_ullCloudTimeStamp;
+}
+
+void CSingleObject::setClientID(const std::string &strClientID)
+{
+    RWLockWriteGuard guard(m_lockClientID);
+    m_strClientID = strClientID;
+}
+
+std::string CSingleObject::getClientID()
+{
+    RWLockReadGuard guard(m_lockClientID);
+    return m_strClientID;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+CSingleObject *createSingleObject()
+{
+    if (s_pSingleObj == nullptr) {
+        s_pSingleObj = KV_NEW(CSingleObject);
+    }
+    return s_pSingleObj;
+}
+
+void destroySingleObject()
+{
+    CSingleObject *pContext = s_pSingleObj;
+    s_pSingleObj = nullptr;
+    KV_DELETE(pContext);
+}
+
+// ---------------------------------------------------------------- address lookup
+
+void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID)
+{
+    if (s_pSingleObj == nullptr || pszIP == nullptr || ppUserID == nullptr) {
+        return;
+    }
+    s_pSingleObj->forEachDevice([&](CVudAdaice *pDevice) {
+        DevLoginInfo stLoginInfo;
+        pDevice->getLoginInfo(stLoginInfo);
+        if (stLoginInfo.m_strDevIP != pszIP) {
+            return false;
+        }
+        if (udwPort != 0 && udwPort != stLoginInfo.m_udwPort) {
+            return false;
+        }
+        *ppUserID = pDevice;
+        return true;
+    });
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,284 @@
+// The one global context of the library: the registries through which every
+// handle is validated, each under its own read-write lock, the pointers to
+// the report, server and keep-alive thread singletons, a few process-wide
+// settings and the last error.
+//
+// Lock order: the find-handle registry before the device registry, the
+// play-handle registry before the device registry; never the other way.
+// Every successful lookup takes a reference that the caller gives back with
+// releaseRef exactly once.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+#include "base/velkit_def.h"
+#include "common/bp/jthread.h"
+#include "src/core/korval_errors.h"
+
+namespace ns_Velkit {
+
+class CVudAdaice;
+class CNetMedia;
+class CNetTransChanel;
+class CLoginManager;
+
+// Thread singletons; each is created by the code that needs it first.
+class CNetTransChanelRevThread;
+class CKeepAliveThread;
+class CExceptionReportThread;
+class CReSubScribeThread;
+class CEventServerThread;
+class CAlarmReportThread;
+class CAlarmListenThread;
+class CAlarmListenReportThread;
+class CAlarmServerThreadOVRA_Old;
+class COvraAlarmReportThread;
+class CAlarmReportThreadOVRA_New;
+class COvraResChangeReportThread;
+class CPassengerFlowServerThread;
+class CPassengerFlowReportThread;
+class CTmsServerThread;
+class CTmsReportThread;
+class CFGAlarmReportThread;
+class CPersonAlarmReportThread;
+class CStructAlarmReportThread;
+class CConflagrationAlarmReportThread;
+class CPicAlarmReportThread;
+class CPeopleCountAlarmReportThread;
+class CIACAlarmReportThread;
+class CSmokeAlarmReportThread;
+class CTemperatureDetcReportThread;
+class CDynamicPwThread;
+class CTMSSocketKeepAliveThread;
+class CFaceAlarmReportThreadOVRA;
+class CVehicleMsgReportThreadOVRA;
+class CParkEventReportThreadOVRA;
+class CDevLoginMgrThread;
+
+constexpr uint32_t kKeepAliveThreadNum = 10;
+constexpr uint32_t kStructAlarmWorkerNum = 4;
+constexpr uint32_t kReportCacheNum = 11;
+constexpr uint32_t kSDKRSAKeyBytes = 172;
+
+class CSingleObject {
+public:
+    CSingleObject();
+    ~CSingleObject();  // neither logs devices out nor releases registered objects
+    CSingleObject(const CSingleObject &) = delete;
+    CSingleObject &operator=(const CSingleObject &) = delete;
+
+    // ---- references
+    void releaseRef(CRefObject *pObject);
+
+    // ---- devices: user handle -> device (the handle is the object's address)
+    CVudAdaice *getDeviceByUserID(void *lpUserID);
+    // Takes over the creator's reference. false when the handle is registered.
+    bool addDevice(CVudAdaice *pDevice);
+    // Removes the entry and hands its reference to the caller (who releases
+    // it); null when the handle is not registered.
+    CVudAdaice *eraseDevice(void *lpUserID);
+    // Calls fn(device) for each device under the registry's read lock until
+    // fn answers true; no reference is taken.
+    template <typename Fn>
+    void forEachDevice(Fn &&fn)
+    {
+        RWLockReadGuard guard(m_lockDevice);
+        for (auto &entry : m_mapDevice) {
+            if (fn(entry.second)) {
+                return;
+            }
+        }
+    }
+
+    // ---- play sessions: play handle -> session
+    CNetMedia *getMediaByHandle(void *lpPlayHandle);
+    bool addMediaHandle(CNetMedia *pMedia);  // takes over the creator's reference
+    void eraseMediaHandle(void *lpPlayHandle);
+    // Under the registry's write lock, erases every session for which
+    // pred(session) answers true (pred may close it) and drops the
+    // registry's reference to it.
+    template <typename Pred>
+    void eraseMediaIf(Pred &&pred)
+    {
+        RWLockWriteGuard guard(m_lockMedia);
+        for (auto it = m_mapMedia.begin(); it != m_mapMedia.end();) {
+            if (pred(it->second)) {
+                releaseMediaRef(it->second);
+                it = m_mapMedia.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // ---- transparent serial channels: serial handle -> channel
+    CNetTransChanel *getSerialChannelByHandle(void *lpSerialHandle);
+    bool addSerialChannel(CNetTransChanel *pChannel);  // takes over the creator's reference
+    void eraseSerialChannel(void *lpSerialHandle);
+
+    // ---- find handles: find handle -> owning device (owns nothing)
+    void addFindHandle(void *lpFindHandle, CVudAdaice *pDevice);
+    void removeFindHandle(void *lpFindHandle);
+    // Drops every handle routed to the device (its lists are gone).
+    void removeFindHandlesOfDevice(CVudAdaice *pDevice);
+    // The owning device with a reference taken, or null when the handle is
+    // unknown or its device is no longer registered.
+    CVudAdaice *getDeviceByFindHandle(void *lpFindHandle);
+
+    // ---- cloud logins: account handle -> itself
+    void addCloudLogin(void *lpCloudHandle);
+    bool findCloudLogin(void *lpCloudHandle);
+    // Under the registry's write lock: when the handle is registered, calls
+    // whileLocked(handle), erases it and answers true.
+    template <typename Fn>
+    bool eraseCloudLogin(void *lpCloudHandle, Fn &&whileLocked)
+    {
+        RWLockWriteGuard guard(m_lockCloud);
+        auto it = m_mapCloudLogin.find(lpCloudHandle);
+        if (it == m_mapCloudLogin.end()) {
+            return false;
+        }
+        whileLocked(it->second);
+        m_mapCloudLogin.erase(it);
+        return true;
+    }
+    RWLock &getCloudLock() { return m_lockCloud; }  // read-held around cloud-library calls
+    RWLock &getCloudStreamLock() { return m_lockCloudStream; }
+
+    // ---- login managers in progress
+    void addLoginMgr(CLoginManager *pManager);
+    // Under the list's write lock, removes every manager for which
+    // pred(manager) answers true (pred may delete it).
+    template <typename Pred>
+    void eraseLoginMgrIf(Pred &&pred)
+    {
+        RWLockWriteGuard guard(m_lockLoginMgr);
+        m_lstLoginMgr.remove_if(pred);
+    }
+    size_t getLoginMgrCount();
+
+    // ---- cloud server time
+    void modifyCloudSrvTime(const std::string &strCloudTime);
+    std::string getCloudSrvTime();
+    uint64_t getCloudTimeStamp();
+
+    // ---- client identifier
+    void setClientID(const std::string &strClientID);
+    std::string getClientID();
+
+    // ---- nonces are generated one at a time
+    JMutex &getNonceLock() { return m_lockNonce; }
+
+    // ---- the last error: one word for the whole process, last writer wins
+    void setLastError(uint32_t udwError) { m_udwLastError.store(udwError, std::memory_order_relaxed); }
+    uint32_t getLastError() const { return m_udwLastError.load(std::memory_order_relaxed); }
+
+    // ---- report threads: forwarders call the thread's operation when the
+    // thread exists and answer udwAbsent (101 unless a forwarder says
+    // otherwise) when it does not.
+    template <typename Thread, typename Op>
+    static uint32_t forwardToThread(Thread *pThread, Op &&op, uint32_t udwAbsent = kErrNoObject)
+    {
+        return pThread == nullptr ? udwAbsent : op(*pThread);
+    }
+
+    // ---- process-wide settings, set by exports and read by any thread
+    std::atomic<uint32_t> m_udwKeepAliveTryTimes{3};
+    std::atomic<uint32_t> m_bRSAStreamUrlFailed{0};
+    std::atomic<uint32_t> m_udwTmsDispatchMode{1};
+    std::atomic<uint32_t> m_bEnableMOI{0};
+    std::atomic<uint32_t> m_udwPicMemPreSet{0};
+    // Report-cache limits (0: none), the first being the structured-alarm one.
+    std::atomic<uint32_t> m_audwReportCacheNum[kReportCacheNum] = {};
+    std::atomic<uint32_t> &m_udwMaxStructCacheNum = m_audwReportCacheNum[0];
+
+    // ---- the library's own RSA key pair
+    RWLock m_lockRSAKey;
+    unsigned char m_stSDKRSAKey[kSDKRSAKeyBytes] = {};
+    char m_szRSAPublicKeyE[32] = {};
+    char m_szRSAPublicKeyN[260] = {};
+
+    // ---- thread singletons (null until created)
+    CNetTransChanelRevThread *m_pTransChanelThread = nullptr;
+    CKeepAliveThread *m_pKeepAliveThreads = nullptr;  // array of kKeepAliveThreadNum
+    RWLock m_lockKeepAlive;                           // guards m_udwKeepAliveIndex
+    uint32_t m_udwKeepAliveIndex = 0;
+    CExceptionReportThread *m_pExceptionReportThread = nullptr;
+    CReSubScribeThread *m_pReSubScribeThread = nullptr;
+    CEventServerThread *m_pAlarmServerThread = nullptr;
+    CAlarmReportThread *m_pAlarmReportThread = nullptr;
+    CAlarmListenThread *m_pAlarmListenThread = nullptr;
+    CAlarmListenReportThread *m_pAlarmListenReportThread = nullptr;
+    CAlarmServerThreadOVRA_Old *m_pOvraAlarmServerThread = nullptr;
+    COvraAlarmReportThread *m_pOvraAlarmReportThread = nullptr;
+    CAlarmReportThreadOVRA_New *m_pOvraAlarmReportThreadNew = nullptr;
+    COvraResChangeReportThread *m_pResChangeReportThread = nullptr;
+    CPassengerFlowServerThread *m_pPassengerFlowServerThread = nullptr;
+    CPassengerFlowServerThread *m_pPassengerFlowServerThreadV6 = nullptr;
+    CPassengerFlowReportThread *m_pPassengerFlowReportThread = nullptr;
+    CTmsServerThread *m_pTmsServerThread = nullptr;
+    CTmsReportThread *m_pTmsReportThread = nullptr;
+    CFGAlarmReportThread *m_pFGAlarmReportThread = nullptr;
+    CPersonAlarmReportThread *m_pPersonAlarmReportThread = nullptr;
+    CStructAlarmReportThread *m_pStructAlarmReportThreads[kStructAlarmWorkerNum] = {};
+    RWLock m_lockStructAlarm;  // guards the structured-alarm queue
+    CConflagrationAlarmReportThread *m_pConflagrationAlarmReportThread = nullptr;
+    CPicAlarmReportThread *m_pPicAlarmReportThread = nullptr;
+    CPeopleCountAlarmReportThread *m_pPeopleCountAlarmReportThread = nullptr;
+    CIACAlarmReportThread *m_pIACAlarmReportThread = nullptr;
+    CSmokeAlarmReportThread *m_pSmokeAlarmReportThread = nullptr;
+    CTemperatureDetcReportThread *m_pTemperatureDetcReportThread = nullptr;
+    CDynamicPwThread *m_pDynamicPwThread = nullptr;
+    CTMSSocketKeepAliveThread *m_pTMSSocketKeepAliveThread = nullptr;
+    RWLock m_lockCloudDev;  // guards the cloud device list
+    CFaceAlarmReportThreadOVRA *m_pFaceAlarmReportThread = nullptr;
+    CVehicleMsgReportThreadOVRA *m_pVehicleAlarmReportThread = nullptr;
+    CParkEventReportThreadOVRA *m_pParkEventReportThread = nullptr;
+    CDevLoginMgrThread *m_pDevLoginMgrThread = nullptr;
+
+private:
+    void releaseMediaRef(CNetMedia *pMedia);
+
+    RWLock m_lockSerialChannel;
+    std::map<void *, CNetTransChanel *> m_mapSerialChannel;
+    RWLock m_lockMedia;
+    std::map<void *, CNetMedia *> m_mapMedia;
+    RWLock m_lockClientID;
+    std::string m_strClientID;
+    RWLock m_lockDevice;
+    std::map<void *, CVudAdaice *> m_mapDevice;
+    RWLock m_lockCloudStream;
+    RWLock m_lockCloudSrvTime;
+    std::string m_strCloudSrvTime{"ZeroTime"};
+    RWLock m_lockCloudTimeStamp;
+    uint64_t m_ullCloudTimeStamp = 0;
+    JMutex m_lockNonce;
+    RWLock m_lockFindHandle;
+    std::map<void *, CVudAdaice *> m_mapFindHandle;
+    RWLock m_lockCloud;
+    std::map<void *, void *> m_mapCloudLogin;
+    std::atomic<uint32_t> m_udwLastError{0};
+    RWLock m_lockLoginMgr;
+    std::list<CLoginManager *> m_lstLoginMgr;
+};
+
+// The process-wide context: null before the library is initialised and after
+// it is cleaned up.
+extern CSingleObject *s_pSingleObj;
+
+// Creates the context when there is none (tracked new) and answers it; null
+// when it cannot be allocated.
+CSingleObject *createSingleObject();
+// Deletes the context and sets s_pSingleObj back to null.
+void destroySingleObject();
+
+// The first registered device whose login address is pszIP and whose port
+// is udwPort (any port when 0) goes into *ppUserID; no reference is taken and
+// *ppUserID is left alone when nothing matches.
+void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID);
+
+}  // namespace ns_Velkit
