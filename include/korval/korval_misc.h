@@ -4,6 +4,12 @@
 
 KORVAL_EXTERN_C_BEGIN
 
+/* One integration kit a device carries (128 bytes): its type and version. */
+typedef struct SDKInfo {
+    CHAR szType[64];
+    CHAR szVersion[64];
+} SDKInfo;
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_MISC_H */

@@ -130,8 +130,15 @@ BOOL finishCall(const ExportSite &site, uint32_t udwResult, const char *pszFailF
 }
 
 uint32_t takeFrontWithArrays(const ExportSite &site, void *pStored, void *pCaller, size_t udwRecordSize,
-                             std::initializer_list<QueryArrayField> fields)
+                             const QueryArrayField *pFields, size_t udwFieldNum)
 {
+    struct Fields {
+        const QueryArrayField *b, *e;
+        const QueryArrayField *begin() const { return b; }
+        const QueryArrayField *end() const { return e; }
+        size_t size() const { return static_cast<size_t>(e - b); }
+    } fields{pFields, pFields + udwFieldNum};
+
     using query_detail::countAt;
     using query_detail::dataAt;
 

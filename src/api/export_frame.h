@@ -18,6 +18,7 @@
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
 #include "src/core/BaseQuery.h"
+#include "src/core/QueryLists.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/korval_errors.h"
 #include "src/core/sigleObject.h"
@@ -125,20 +126,6 @@ BOOL serialCall(const ExportSite &site, void *lpSerialHandle, std::initializer_l
 
 // ---------------------------------------------------------------- query lists
 
-// What a FindNext family answers when the handle's device has no such list
-// and when the list is drained.
-struct FindFamily {
-    uint32_t udwNotFoundCode;
-    const char *pszNotFoundText;  // with the find handle
-    uint32_t udwEndCode;
-    const char *pszEndText;       // with the list size
-};
-constexpr const char *kFindHandleNotExistText = "Find handle not exist : %p";
-constexpr const char *kThisHandleNotExistText = "This handle not exist, find handle : %p";
-constexpr const char *kFindEndText = "Find end, list size : %d";
-constexpr FindFamily kFamilyEnd11{kErrFindHandleNotExist, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
-constexpr FindFamily kFamilyEnd205{kErrListEnd, kThisHandleNotExistText, kErrListEnd, kFindEndText};
-
 // Find: creates the family's list, lets op(dev, list) fill it in one
 // exchange, registers it with the device and in the context and answers its
 // address as the find handle.
@@ -186,14 +173,15 @@ LPVOID findList(const ExportSite &site, void *lpUserID, std::initializer_list<Ar
 // the needed counts back and answers 130, a capacity without a buffer
 // answers 101; in both cases the record stays.
 uint32_t takeFrontWithArrays(const ExportSite &site, void *pStored, void *pCaller, size_t udwRecordSize,
-                             std::initializer_list<QueryArrayField> fields);
+                             const QueryArrayField *pFields, size_t udwFieldNum);
 
 template <typename Rec>
 uint32_t takeFront(const ExportSite &site, CQueryList<Rec> &list, Rec &caller)
 {
     if constexpr (QueryRecordArrays<Rec>::kOwnsArrays) {
+        const auto &fields = QueryRecordArrays<Rec>::fields();
         uint32_t udwResult =
-            takeFrontWithArrays(site, &list.front(), &caller, sizeof(Rec), QueryRecordArrays<Rec>::fields());
+            takeFrontWithArrays(site, &list.front(), &caller, sizeof(Rec), fields.data(), fields.size());
         if (udwResult == 0) {
             list.popFront();
         }
@@ -250,6 +238,14 @@ BOOL findNext(const ExportSite &site, void *lpFindHandle, std::initializer_list<
                               [&site](List &list, typename List::Record &caller) {
                                   return takeFront(site, list, caller);
                               });
+}
+
+// FindNext with the answers of the family's list class.
+template <typename List>
+BOOL findNext(const ExportSite &site, void *lpFindHandle, std::initializer_list<ArgCheck> args,
+              typename List::Record *pRecord)
+{
+    return findNext<List>(site, lpFindHandle, args, QueryFamilyOf<List>::kFamily, pRecord);
 }
 
 // FindClose: the device deletes the list, the context forgets the handle.

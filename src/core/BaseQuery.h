@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/velkit_def.h"
+#include "src/core/korval_errors.h"
 
 namespace ns_Velkit {
 
@@ -52,8 +53,9 @@ void queryFreeArray(void *p)
             &ns_Velkit::queryFreeArray<std::remove_pointer_t<decltype(Rec::dataField)>>, text             \
     }
 
-// A record type owns no arrays unless this is specialised for it: a static
-// fields() returning a std::initializer_list<QueryArrayField>, or an array.
+// A record type owns no arrays unless this is specialised for it, with
+// kOwnsArrays true and a static fields() that returns a reference to a
+// static container of KV_QUERY_ARRAY descriptions (a std::array).
 template <typename Rec>
 struct QueryRecordArrays {
     static constexpr bool kOwnsArrays = false;
@@ -124,6 +126,20 @@ public:
         Class() = default;                                 \
         ~Class() override = default;                       \
     }
+
+// What a FindNext family answers when the handle's device has no such list
+// and when the list is drained.
+struct FindFamily {
+    uint32_t udwNotFoundCode;
+    const char *pszNotFoundText;  // with the find handle
+    uint32_t udwEndCode;
+    const char *pszEndText;       // with the list size
+};
+constexpr const char *kFindHandleNotExistText = "Find handle not exist : %p";
+constexpr const char *kThisHandleNotExistText = "This handle not exist, find handle : %p";
+constexpr const char *kFindEndText = "Find end, list size : %d";
+constexpr FindFamily kFamilyEnd11{kErrFindHandleNotExist, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
+constexpr FindFamily kFamilyEnd205{kErrListEnd, kThisHandleNotExistText, kErrListEnd, kFindEndText};
 
 // A device's own table of query lists: find handle -> list. The table owns
 // the lists. Both device classes keep one.

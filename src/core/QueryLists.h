@@ -1,0 +1,23 @@
+// The query-list classes of the find families and what their FindNext
+// answers; the rows are in query_lists.def.
+#pragma once
+
+#include "KorvalSDK.h"
+#include "src/core/BaseQuery.h"
+
+namespace ns_Velkit {
+
+// The FindNext answers of a family's list class.
+template <typename List>
+struct QueryFamilyOf;
+
+#define KV_QUERY_FAMILY(Class, Rec, notFoundCode, notFoundText, endCode, endText) \
+    KV_QUERY_LIST(Class, Rec);                                                    \
+    template <>                                                                   \
+    struct QueryFamilyOf<Class> {                                                 \
+        static constexpr FindFamily kFamily{notFoundCode, notFoundText, endCode, endText}; \
+    };
+#include "src/core/query_lists.def"
+#undef KV_QUERY_FAMILY
+
+}  // namespace ns_Velkit

@@ -1,0 +1,332 @@
+// The query-list walk (Find, FindNext, FindClose) over several families,
+// through the export frame.
+#include <array>
+#include <cstring>
+
+#include "KorvalSDK.h"
+#include "core_fixture.h"
+#include "src/api/export_frame.h"
+#include "src/core/QueryLists.h"
+
+// A record that owns two arrays, the way the permission and member families'
+// records do.
+struct TestPermission {
+    uint32_t udwMajor;
+    uint32_t udwOrgNum;
+    uint32_t *pudwOrgList;
+    uint32_t udwChannelNum;
+    uint32_t *pudwChlList;
+    uint8_t abyReserved[32];
+};
+
+template <>
+struct ns_Velkit::QueryRecordArrays<TestPermission> {
+    static constexpr bool kOwnsArrays = true;
+    static const std::array<QueryArrayField, 2> &fields()
+    {
+        static const std::array<QueryArrayField, 2> kFields = {
+            KV_QUERY_ARRAY(TestPermission, udwOrgNum, pudwOrgList, "pstPermissionInfo->pudwOrgList is NULL"),
+            KV_QUERY_ARRAY(TestPermission, udwChannelNum, pudwChlList, "pstPermissionInfo->pudwChlList is NULL"),
+        };
+        return kFields;
+    }
+};
+
+struct TestOrg {
+    uint32_t udwID;
+    char szName[64];
+};
+
+namespace core_test {
+
+KV_QUERY_LIST(CTestPermissionList, TestPermission);
+KV_QUERY_LIST(CTestOrgList, TestOrg);
+KV_QUERY_LIST(CTestChannelList, SDKInfo);
+
+// A family: its list class, how the device fills a record, and what its
+// FindNext answers.
+struct SdkInfoFamily {
+    using List = CSDKInfoList;
+    using Rec = SDKInfo;
+    static constexpr FindFamily kFamily = QueryFamilyOf<CSDKInfoList>::kFamily;
+    static Rec make(uint32_t i)
+    {
+        Rec rec{};
+        snprintf(rec.szType, sizeof(rec.szType), "kit-%u", i);
+        snprintf(rec.szVersion, sizeof(rec.szVersion), "1.%u", i);
+        return rec;
+    }
+    static uint32_t id(const Rec &rec) { return static_cast<uint32_t>(atoi(rec.szType + 4)); }
+    static void prepare(Rec &) {}
+};
+
+struct OrgFamily {
+    using List = CTestOrgList;
+    using Rec = TestOrg;
+    static constexpr FindFamily kFamily{kErrListEnd, kThisHandleNotExistText, kErrListEnd,
+                                        "KORVAL_FindNextOrgInfo, Find end, list size : %d"};
+    static Rec make(uint32_t i)
+    {
+        Rec rec{};
+        rec.udwID = i;
+        snprintf(rec.szName, sizeof(rec.szName), "org %u", i);
+        return rec;
+    }
+    static uint32_t id(const Rec &rec) { return rec.udwID; }
+    static void prepare(Rec &) {}
+};
+
+// The three families whose handle-unknown code is 4.
+struct ChannelFamily {
+    using List = CTestChannelList;
+    using Rec = SDKInfo;
+    static constexpr FindFamily kFamily{kErrFindHandleAbsentShort, kFindHandleNotExistText, kErrFindEnd,
+                                        kFindEndText};
+    static Rec make(uint32_t i) { return SdkInfoFamily::make(i); }
+    static uint32_t id(const Rec &rec) { return SdkInfoFamily::id(rec); }
+    static void prepare(Rec &) {}
+};
+
+struct PermissionFamily {
+    using List = CTestPermissionList;
+    using Rec = TestPermission;
+    static constexpr FindFamily kFamily{kErrFindHandleNotExist, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
+    static Rec make(uint32_t i)
+    {
+        Rec rec{};
+        rec.udwMajor = i;
+        rec.udwOrgNum = i + 1;
+        rec.pudwOrgList = KV_NEW_ARRAY(uint32_t, rec.udwOrgNum);
+        for (uint32_t k = 0; k < rec.udwOrgNum; ++k) {
+            rec.pudwOrgList[k] = 100 * i + k;
+        }
+        rec.udwChannelNum = 2;
+        rec.pudwChlList = KV_NEW_ARRAY(uint32_t, 2);
+        rec.pudwChlList[0] = 7;
+        rec.pudwChlList[1] = 8;
+        return rec;
+    }
+    static uint32_t id(const Rec &rec) { return rec.udwMajor; }
+    static void prepare(Rec &rec)
+    {
+        static thread_local uint32_t aOrgs[16];
+        static thread_local uint32_t aChls[16];
+        rec.udwOrgNum = 16;
+        rec.pudwOrgList = aOrgs;
+        rec.udwChannelNum = 16;
+        rec.pudwChlList = aChls;
+    }
+};
+
+template <typename Family>
+class QueryWalk : public ContextTest {
+protected:
+    using List = typename Family::List;
+    using Rec = typename Family::Rec;
+
+    void SetUp() override
+    {
+        ContextTest::SetUp();
+        m_udwLiveBefore = MEM_LiveCount();
+        m_pDevice = login();
+    }
+
+    LPVOID find(uint32_t udwCount, uint32_t udwAnswer = 0)
+    {
+        return findList<List>(KV_SITE, m_pDevice, {KV_ARG(m_pDevice)}, [&](CVudAdaice &, List &list) {
+            for (uint32_t i = 0; i < udwCount; ++i) {
+                list.push(Family::make(i));
+            }
+            return udwAnswer;
+        });
+    }
+    BOOL next(LPVOID lpFindHandle, Rec *pRecord)
+    {
+        return findNext<List>(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pRecord)}, Family::kFamily,
+                              pRecord);
+    }
+    BOOL close(LPVOID lpFindHandle) { return findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)}); }
+
+    // Lists and the arrays of their records are all gone.
+    void expectNothingLeft(size_t udwDevices = 1) { EXPECT_EQ(MEM_LiveCount(), m_udwLiveBefore + udwDevices); }
+
+    size_t m_udwLiveBefore = 0;
+    CVudAdaice *m_pDevice = nullptr;
+};
+
+using Families = ::testing::Types<SdkInfoFamily, OrgFamily, ChannelFamily, PermissionFamily>;
+TYPED_TEST_SUITE(QueryWalk, Families);
+
+TYPED_TEST(QueryWalk, RecordsComeInDeviceOrderThenTheEndCodeRepeats)
+{
+    LPVOID lpFindHandle = this->find(3);
+    ASSERT_NE(lpFindHandle, nullptr);
+    for (uint32_t i = 0; i < 3; ++i) {
+        typename TestFixture::Rec rec{};
+        TypeParam::prepare(rec);
+        ASSERT_EQ(this->next(lpFindHandle, &rec), TRUE) << i;
+        EXPECT_EQ(TypeParam::id(rec), i);
+    }
+    for (int again = 0; again < 2; ++again) {
+        typename TestFixture::Rec rec{};
+        s_pSingleObj->setLastError(0);
+        LogWatch log;
+        EXPECT_EQ(this->next(lpFindHandle, &rec), FALSE);
+        EXPECT_EQ(KORVAL_GetLastError(), TypeParam::kFamily.udwEndCode);
+        EXPECT_TRUE(log.saw("Find end, list size : 0"));
+    }
+    EXPECT_EQ(this->close(lpFindHandle), TRUE);
+    this->expectNothingLeft();
+}
+
+TYPED_TEST(QueryWalk, EmptyResultEndsAtOnceAndLeavesTheRecordAlone)
+{
+    LPVOID lpFindHandle = this->find(0);
+    ASSERT_NE(lpFindHandle, nullptr);
+    typename TestFixture::Rec rec;
+    std::memset(&rec, 0xA5, sizeof(rec));
+    typename TestFixture::Rec before = rec;
+    EXPECT_EQ(this->next(lpFindHandle, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), TypeParam::kFamily.udwEndCode);
+    EXPECT_EQ(std::memcmp(&rec, &before, sizeof(rec)), 0);
+    EXPECT_EQ(this->close(lpFindHandle), TRUE);
+}
+
+TYPED_TEST(QueryWalk, SecondCloseIsAnUnknownHandle)
+{
+    LPVOID lpFindHandle = this->find(2);
+    ASSERT_NE(lpFindHandle, nullptr);
+    EXPECT_EQ(this->close(lpFindHandle), TRUE);
+    this->expectNothingLeft();  // undrained records and their arrays went with the list
+    LogWatch log;
+    EXPECT_EQ(this->close(lpFindHandle), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_TRUE(log.saw("Invalid FindHandle : "));
+    typename TestFixture::Rec rec{};
+    EXPECT_EQ(this->next(lpFindHandle, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+}
+
+TYPED_TEST(QueryWalk, HandleOfALoggedOutDevice)
+{
+    LPVOID lpFindHandle = this->find(2);
+    ASSERT_NE(lpFindHandle, nullptr);
+    this->logout(this->m_pDevice);
+    this->expectNothingLeft(0);
+    typename TestFixture::Rec rec{};
+    EXPECT_EQ(this->next(lpFindHandle, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(this->close(lpFindHandle), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    s_pSingleObj->removeFindHandle(lpFindHandle);
+}
+
+TYPED_TEST(QueryWalk, HandleItsDeviceNoLongerHolds)
+{
+    LPVOID lpFindHandle = this->find(1);
+    ASSERT_NE(lpFindHandle, nullptr);
+    this->m_pDevice->eraseFindHandle(lpFindHandle);  // gone on the device's side only
+    typename TestFixture::Rec rec{};
+    EXPECT_EQ(this->next(lpFindHandle, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), TypeParam::kFamily.udwNotFoundCode);
+    EXPECT_EQ(this->close(lpFindHandle), TRUE);
+}
+
+TYPED_TEST(QueryWalk, FailedFindLeavesNothingBehind)
+{
+    EXPECT_EQ(this->find(2, 11), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    this->expectNothingLeft();
+}
+
+TYPED_TEST(QueryWalk, ArgumentsBeforeLookups)
+{
+    LPVOID lpFindHandle = this->find(1);
+    ASSERT_NE(lpFindHandle, nullptr);
+    EXPECT_EQ(this->next(lpFindHandle, nullptr), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    typename TestFixture::Rec rec{};
+    EXPECT_EQ(this->next(nullptr, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(this->close(nullptr), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(this->close(lpFindHandle), TRUE);
+}
+
+// ---------------------------------------------------------------- one family's specifics
+
+using PermissionWalk = QueryWalk<PermissionFamily>;
+
+TEST_F(PermissionWalk, SmallCapacityWritesTheNeededCountsAndKeepsTheRecord)
+{
+    LPVOID lpFindHandle = find(1);
+    ASSERT_NE(lpFindHandle, nullptr);
+    uint32_t aOrgs[1] = {};
+    uint32_t aChls[4] = {};
+    TestPermission rec{};
+    rec.udwOrgNum = 0;  // the record has one organisation
+    rec.pudwOrgList = aOrgs;
+    rec.udwChannelNum = 4;
+    rec.pudwChlList = aChls;
+    EXPECT_EQ(next(lpFindHandle, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(rec.udwOrgNum, 1u);
+    EXPECT_EQ(rec.udwChannelNum, 2u);
+
+    // A capacity without a buffer.
+    rec.udwOrgNum = 1;
+    rec.pudwOrgList = nullptr;
+    rec.udwChannelNum = 4;
+    LogWatch log;
+    EXPECT_EQ(next(lpFindHandle, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 101u);
+    EXPECT_TRUE(log.saw("pstPermissionInfo->pudwOrgList is NULL"));
+
+    // Large enough: the same record.
+    rec.pudwOrgList = aOrgs;
+    EXPECT_EQ(next(lpFindHandle, &rec), TRUE);
+    EXPECT_EQ(rec.udwMajor, 0u);
+    EXPECT_EQ(rec.udwOrgNum, 1u);
+    EXPECT_EQ(rec.pudwOrgList, aOrgs);
+    EXPECT_EQ(aOrgs[0], 0u);
+    EXPECT_EQ(rec.udwChannelNum, 2u);
+    EXPECT_EQ(rec.pudwChlList, aChls);
+    EXPECT_EQ(aChls[0], 7u);
+    EXPECT_EQ(aChls[1], 8u);
+    EXPECT_EQ(aChls[2], 0u);
+    EXPECT_EQ(next(lpFindHandle, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(close(lpFindHandle), TRUE);
+    expectNothingLeft();
+}
+
+using SdkInfoWalk = QueryWalk<SdkInfoFamily>;
+
+TEST_F(SdkInfoWalk, HandleOfAnotherFamilyIsNotThisFamilysList)
+{
+    LPVOID lpOrgHandle = findList<CTestOrgList>(KV_SITE, m_pDevice, {}, [](CVudAdaice &, CTestOrgList &list) {
+        list.push(OrgFamily::make(1));
+        return 0u;
+    });
+    ASSERT_NE(lpOrgHandle, nullptr);
+    SDKInfo rec{};
+    LogWatch log;
+    EXPECT_EQ(findNext<CSDKInfoList>(KV_SITE, lpOrgHandle, {}, &rec), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 10803u);
+    EXPECT_TRUE(log.saw("Find handle not exist : "));
+    EXPECT_EQ(findClose(KV_SITE, lpOrgHandle, {}), TRUE);
+}
+
+TEST_F(SdkInfoWalk, UnknownDeviceForFind)
+{
+    void *pUnknown = reinterpret_cast<void *>(0x7777);
+    LogWatch log;
+    EXPECT_EQ(findList<CSDKInfoList>(KV_SITE, pUnknown, {KV_ARG(pUnknown)},
+                                     [](CVudAdaice &, CSDKInfoList &) { return 0u; }),
+              nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_TRUE(log.saw("Not find the device userID : "));
+    expectNothingLeft();
+}
+
+}  // namespace core_test
