@@ -26,7 +26,7 @@ void ArgCheck::log(const ExportSite &site) const
 {
     if (m_pszFormat != nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.file, site.line, site.function, m_pszFormat, static_cast<void *>(nullptr));
-    } else {
+    } else if (m_szText[0] != '\0') {
         LOG_Write(LOG_LEVEL_ERR, site.file, site.line, site.function, "%s", m_szText);
     }
 }

@@ -58,6 +58,8 @@ private:
 #define KV_ARG(p) (::ns_Velkit::ArgCheck(static_cast<const void *>(p), "Invalid param, " #p " : %p"))
 // A required pointer argument with a message of the export's own.
 #define KV_ARG_TEXT(p, text) (::ns_Velkit::ArgCheck(static_cast<const void *>(p), text))
+// A required pointer argument refused without a message.
+#define KV_ARG_SILENT(p) (::ns_Velkit::ArgCheck::when((p) != nullptr, "%s", ""))
 // A numeric argument with a range: KV_ARG_IF(cond, "Invalid param, dwX : %d", dwX).
 #define KV_ARG_IF(cond, ...) (::ns_Velkit::ArgCheck::when((cond), __VA_ARGS__))
 
