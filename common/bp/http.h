@@ -1,0 +1,97 @@
+// The library's one-shot HTTP client over libcurl's easy interface.
+//
+// Every operation opens its own easy handle and its own connection
+// ("Connection: close"), performs one request, and hands back a library
+// code: 0 success, 200 could not connect, 114 timed out, -1 anything else.
+// Operations that keep the authentication line hand back a text that starts
+// with the reply's last "WWW-Authenticate:" header line (line end included)
+// when there was one, so that the caller can answer a Digest or Basic
+// challenge and send again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ns_Velkit {
+
+class CHttp {
+public:
+    // Library codes.
+    static constexpr int32_t kOk = 0;
+    static constexpr int32_t kCouldNotConnect = 200;
+    static constexpr int32_t kTimedOut = 114;
+    static constexpr int32_t kFailed = -1;
+
+    static constexpr uint32_t kDefaultTimeOut = 10;       // seconds
+    static constexpr uint32_t kDefaultFileTimeOut = 300;  // seconds
+    static constexpr uint32_t kDiskModeTimeOut = 20;      // seconds
+    static constexpr size_t kAuthLineSize = 1024;
+
+    // Body only, appended to output.
+    static int32_t httpGet(const char *url, std::string &output);
+
+    // url: the full URL; header: the caller's extra line (an "Authorization:"
+    // line, or empty / a blank for none); body: a zero-terminated text (null
+    // is sent as empty); result: replaced by authentication line + reply.
+    static int32_t httpGetByHeader(const char *url, const char *header, std::string &result);
+    static int32_t httpGetByHeaderWithTime(const char *url, const char *header, uint32_t seconds,
+                                           std::string &result);
+    // The result also carries the status line and the headers before the body.
+    static int32_t httpPostAll(const char *url, const char *header, const char *body, std::string &result);
+    static int32_t httpPostWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
+                                    std::string &result);
+    // No body; the result carries the status line and the headers.
+    static int32_t httpPutByHeader(const char *url, const char *header, std::string &result);
+    static int32_t httpPutAll(const char *url, const char *header, const char *body, std::string &result);
+    // 20 s for connection and transfer, whatever the configured time-outs.
+    static int32_t httpPutAllSetDiskMode(const char *url, const char *header, const char *body,
+                                         std::string &result);
+    static int32_t httpPutWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
+                                   std::string &result);
+    // Body " "; the result carries the status line and the headers.
+    static int32_t httpDeleteByHeader(const char *url, const char *header, std::string &result);
+    static int32_t httpDeleteAll(const char *url, const char *header, const char *body, std::string &result);
+    static int32_t httpDeleteWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
+                                      std::string &result);
+
+    // Downloads the body into localPath (created, truncated). A status other
+    // than 200 removes the file; 401 then gives 0 with the challenge in
+    // result, every other status -1.
+    static int32_t httpGetFileByHeader(const char *url, const char *header, const char *localPath,
+                                       std::string &result);
+    // Downloads a picture into buffer (cleared to capacity first). received
+    // ends as the reply's full length; a picture larger than capacity gives -1.
+    static int32_t ovraGetImageDataByHeader(const char *url, const char *header, int32_t capacity, char *buffer,
+                                            int32_t *received, std::string &result);
+    // POSTs the file's bytes; user and password (both non-empty) authenticate
+    // with whatever scheme the server offers. Success needs status 200.
+    static int32_t httpPostFile(const char *url, const char *localPath, const char *user, const char *password);
+    // Multipart form with one file part named "file"; file time-out.
+    static int32_t httpPostFileByForm(const char *url, const char *header, const char *localPath,
+                                      std::string &result);
+    // Multipart form with one file part named "filename"; normal time-out.
+    static int32_t httpPostMimeAll(const char *url, const char *header, const char *localPath,
+                                   std::string &result);
+
+    // libcurl result -> library code.
+    static int32_t mapCurlError(int32_t curlCode);
+
+    // Process-wide settings read by every request when it is set up.
+    static void setTimeOut(uint32_t normalSeconds, uint32_t fileSeconds);
+    static uint32_t getTimeOut();
+    static uint32_t getFileTimeOut();
+    // "User-Agent: Manager%d-%s"; sent on every request from then on.
+    static void setManagerType(int32_t managerType, const char *version);
+    static void setUserAgentLine(const std::string &line);
+    static std::string getUserAgentLine();
+
+    // Callbacks handed to libcurl.
+    static size_t headerCallback(char *data, size_t size, size_t count, void *authLine);
+    static size_t writeToString(char *data, size_t size, size_t count, void *output);
+    static size_t writeToFile(char *data, size_t size, size_t count, void *file);
+    static size_t writeToBuffer(char *data, size_t size, size_t count, void *sink);
+    static size_t readFromFile(char *data, size_t size, size_t count, void *file);
+};
+
+}  // namespace ns_Velkit

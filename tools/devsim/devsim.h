@@ -1,0 +1,118 @@
+// devsim: a simulated Ovra device for tests, benchmarks and the demo.
+//
+// An HTTP/1.1 server on 127.0.0.1 (ephemeral port unless one is given) that
+// answers from routes set up as data: {method, path or glob} -> a queue of
+// replies, or a handler for replies computed from the request. It can ask
+// for Digest (MD5 or SHA-256, with or without qop) or Basic authentication,
+// rotate or expire its nonce, and records every request it receives.
+//
+//   devsim::Server s;
+//   s.start();
+//   s.setAuth(devsim::Auth::DigestMD5, "admin", "pass");
+//   s.route("PUT", "/OVRA/V1.0/System/DeviceInfo", devsim::Reply::envelope(0, "{\"ID\":1}"));
+//   ... talk to s.url("/OVRA/...") ...
+//   s.requests();
+//
+// The Digest check is its own code (OpenSSL digests), not the library's.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devsim {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct Request {
+    std::string method;
+    std::string target;  // as sent: path and query
+    std::string path;    // without the query
+    std::string query;   // after "?", empty when none
+    Headers headers;     // in arrival order
+    std::string body;
+    bool authenticated = false;  // passed the configured check (true when auth is off)
+
+    // First header of that name (case-insensitive), empty when absent.
+    std::string header(const std::string &name) const;
+    bool hasHeader(const std::string &name) const;
+};
+
+struct Reply {
+    int status = 200;
+    Headers headers;  // sent in order; several of one name are allowed
+    std::string body;
+    uint32_t delayMs = 0;  // wait before answering (cut short by stop())
+    bool drop = false;     // close the connection without answering
+
+    // {"Response":{"ResponseCode":0,"StatusCode":code,"StatusString":...,"Data":data}}
+    // data and createdId are JSON texts; an empty createdId is left out.
+    static Reply envelope(int statusCode, const std::string &dataJson = "{}", const std::string &createdIdJson = "");
+    static Reply json(const std::string &body, int status = 200);
+    static Reply text(const std::string &body, int status = 200);
+    static Reply binary(const std::string &bytes, const std::string &contentType = "application/octet-stream");
+    static Reply code(int status);  // empty body
+    static Reply dropped();
+
+    Reply &header(const std::string &name, const std::string &value);
+    Reply &delay(uint32_t ms);
+};
+
+using Handler = std::function<Reply(const Request &)>;
+
+enum class Auth { None, DigestMD5, DigestSHA256, Basic };
+
+class Server {
+public:
+    Server();
+    ~Server();  // stops
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    // Listens on 127.0.0.1:port (0: ephemeral). false when it cannot listen.
+    bool start(uint16_t port = 0);
+    void stop();
+    uint16_t port() const;
+    // "http://127.0.0.1:<port>" followed by path.
+    std::string url(const std::string &path = "") const;
+
+    // Authentication asked of every request. qop: offer and require
+    // qop="auth" (Digest only). The default is Auth::None.
+    void setAuth(Auth mode, const std::string &user, const std::string &password, bool qop = true);
+    void setRealm(const std::string &realm);
+    // A new nonce; requests with the old one get a challenge with stale=true.
+    void rotateNonce();
+    // The current nonce stops being accepted once; the next request that
+    // presents it is challenged with a new one (stale=true).
+    void expireNonce();
+    std::string nonce() const;
+    // Number of 401 challenges sent so far.
+    uint32_t challengeCount() const;
+
+    // Queues a reply for {method, path}. A request takes the front reply of
+    // its route; the last one stays and answers every later request.
+    // method "*" matches every method; a path containing '*' is a glob
+    // ('*' matches any run of characters, the query excluded).
+    void route(const std::string &method, const std::string &path, const Reply &reply);
+    // Replies computed per request (replaces queued replies of that route).
+    void route(const std::string &method, const std::string &path, Handler handler);
+    void clearRoutes();
+
+    // Every request received, in order (also those refused by the auth check).
+    std::vector<Request> requests() const;
+    // The last request whose path matches (glob allowed); false when none.
+    bool lastRequest(const std::string &path, Request *out) const;
+    void clearRequests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// The reason phrase devsim sends with a status code.
+std::string statusText(int status);
+
+}  // namespace devsim
