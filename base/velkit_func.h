@@ -1,0 +1,109 @@
+// Shared static helpers of the protocol code: codecs (Base64, PackBits,
+// text conversions), address and URL helpers, the client nonce, directory
+// creation, the run-time clock, the small TCP/UDP layer of passive decoding,
+// and the credential helpers (RSA, dynamic password, scrambler).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/velkit_def.h"
+#include "common/bp/jthread.h"
+#include "platform/rsa/kv_rsa.h"
+
+namespace ns_Velkit {
+
+// Address families as the callers name them.
+constexpr int32_t KV_FAMILY_IPV4 = 2;
+constexpr int32_t KV_FAMILY_IPV6 = 23;
+
+// Interleaved frame of the TCP sending mode: "$", channel 0, 16-bit length.
+constexpr uint32_t kInterleavedPayloadMax = 16000;
+
+constexpr uint32_t kRsaBlockBytes = 128;        // 1,024-bit keys
+constexpr uint32_t kRsaPlainMax = 117;          // PKCS#1 v1.5 in one block
+constexpr uint32_t kRsaBase64Length = 172;      // Base64 of one block
+constexpr uint32_t kRsaDecodeCapacity = 1024;   // output of RSADecode
+constexpr uint32_t kScrambleMax = 260;          // bytes of a scrambled credential
+constexpr uint32_t kScrambledTextSize = 349;    // Base64 of 260 bytes and a terminator
+
+class CCommonFunc {
+public:
+    // ---- codecs ----
+    // Destination: at least 4 * ceil(length / 3) + 1 characters.
+    static int32_t Base64Encode(const uint8_t *pucPlainSrc, uint32_t length, char *pszCodedDst);
+    // Bytes written, 0 on failure or when they would exceed capacity.
+    static uint32_t Base64Decode(const char *pucCodedSrc, uint32_t capacity, uint8_t *pucPlainDst);
+    // Destination: at least length + ceil(length / 128) bytes.
+    static uint32_t PackBits(const uint8_t *src, uint32_t length, uint8_t *dst);
+    // Destination: rowLength bytes; never written beyond.
+    static uint32_t UnPackBits(const uint8_t *src, uint32_t rowLength, uint32_t srcLength, uint8_t *dst);
+    // UTF-8 to the locale's multibyte encoding, cut to size - 2 characters.
+    static uint32_t UTF8ToMultiBytes(const char *utf8, uint32_t size, char *dst);
+    static int32_t StrToInt(const char *text);
+
+    // ---- nonce, addresses, URLs ----
+    // 20 lower-case hex digits "%4.4hx%8.8x%8.8x" (counter, random, time),
+    // cut to size - 1 characters.
+    static int32_t CalcNonce(uint32_t size, char *pszNonce);
+    static uint32_t isIPv4Addr(const char *text);
+    static uint32_t isIPv6Addr(const char *text);
+    // Families KV_FAMILY_IPV4 / KV_FAMILY_IPV6; out holds 4 or 16 bytes.
+    static int32_t inetPton(int32_t family, const char *text, void *out);
+    static int32_t inetNtop(int32_t family, const void *address, uint32_t size, char *out);
+    static uint32_t getHostByDomain(const char *domain, std::string &address);
+    static uint32_t GetLocalIP(const char *deviceAddress, uint16_t port, std::string &localAddress);
+    // addressKind 1: IPv6 ("[host]:port").
+    static std::string replaceUrlHost(const std::string &url, const std::string &host, int32_t addressKind,
+                                      uint32_t port);
+    static void Replace2RtspUrl(const std::string &user, const std::string &password, std::string &url);
+    static void getRtmpStreamName(const std::string &url, std::string &name);
+    // Creates the missing directories of a path whose last element is a file
+    // name (or empty: the path ends in "/"). An existing directory counts.
+    static uint32_t CreateDirectoryW(const char *pszPath);
+    // Milliseconds since system start.
+    static uint32_t GetRunTime(uint64_t *out);
+
+    // ---- passive decoding sockets ----
+    // mode 0 TCP (connected), 1 UDP, other: nothing.
+    static uint32_t connectTcp(const char *address, uint16_t port, uint32_t mode, int *sock);
+    static uint32_t sendDate(int sock, const char *address, uint16_t port, uint32_t mode, int32_t length,
+                             const char *data);
+    static void closeSocket(int sock);
+
+    // ---- credentials ----
+    // mode non-zero: E is hexadecimal, 0: decimal. out: 172 characters and a
+    // terminator. 0, or 200 on failure (plain over 117 bytes included).
+    static uint32_t RSAEncode(uint32_t mode, const char *pszE, const char *pszN, const char *pszPlain, char *out);
+    // One 128-byte block decrypted with the library's own key; out holds
+    // 1,024 bytes. The caller terminates or measures the plain text.
+    static int32_t RSADecode(const uint8_t *cipher, uint8_t *out);
+    static int32_t RSADecodeWithKey(const KvRsaKey *key, const uint8_t *cipher, uint8_t *out, size_t *outLen);
+    static int32_t RSAGenKey(KvRsaKey *key);
+    // type "A": MD5 of "<time rounded down to 30 s>:<key>:<serial>", 32 hex
+    // digits (out: 33 bytes); another type: empty.
+    static uint32_t CalcDynamicPasswd(const char *type, const char *key, const char *time, const char *serial,
+                                      char *out);
+    // in: at most 260 bytes are used; out: kScrambledTextSize bytes.
+    static void scramblePasswd(const char *in, char *out);
+    // out: kScrambleMax + 1 bytes.
+    static void unscramblePasswd(const char *in, char *out);
+
+    // Cryptographic random bytes (the kernel's generator): true on success.
+    static bool secureRandom(void *buffer, size_t length);
+};
+
+uint32_t roundDiv10(int32_t value);
+uint32_t getOvraPath(const char *url, char out[260]);
+int64_t getTime64(int64_t *out);
+
+// The lock that serialises nonce generation (the Ovra and the SOAP nonce).
+JMutex &nonceLock();
+
+// The library's own RSA key pair and its lock (read for decryption, write
+// for generation).
+KvRsaKey &sdkRsaKey();
+RWLock &sdkRsaKeyLock();
+
+}  // namespace ns_Velkit
