@@ -1,0 +1,688 @@
+#include "common/bp/http.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <mutex>
+#include <vector>
+
+#include "common/bp/log_writer.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+std::atomic<uint32_t> s_udwTimeOut{CHttp::kDefaultTimeOut};
+std::atomic<uint32_t> s_udwFileTimeOut{CHttp::kDefaultFileTimeOut};
+std::mutex s_userAgentMutex;
+std::string s_userAgentLine;  // "User-Agent: Manager%d-%s", empty until set
+
+const char kConnClose[] = "Connection: close";
+const char kJson[] = "Content-Type: application/json";
+const char kNoExpect[] = "Expect:";
+const char kUserAgentSlot[] = "";  // stands for the User-Agent line in a header order
+
+// Where ovraGetImageDataByHeader's body goes.
+struct BufferSink {
+    char *buffer;
+    int64_t capacity;
+    int64_t received;
+};
+
+enum class Verb { Get, Post, Put, Delete };
+
+// One request as the operations describe it; perform() runs it.
+struct Exchange {
+    Verb verb = Verb::Get;
+    const char *body = nullptr;  // null: no body
+    // Header lines in order; kUserAgentSlot is replaced by the User-Agent line.
+    std::vector<const char *> headers;
+    const char *callerHeader = nullptr;  // put where the order names nullptr
+    long connectTimeout = 0;             // 0: libcurl's default
+    long totalTimeout = 0;
+    bool includeHeaders = false;  // status line and headers before the body
+    bool followRedirects = false;
+    bool keepAuthLine = true;  // the result starts with the challenge line
+};
+
+// The easy handle, header list and form of one request, always released.
+class CurlRequest {
+public:
+    CurlRequest() : m_handle(curl_easy_init()) {}
+    ~CurlRequest()
+    {
+        if (m_handle != nullptr) {
+            curl_easy_cleanup(m_handle);
+        }
+        curl_slist_free_all(m_headers);
+        curl_mime_free(m_mime);
+    }
+    CurlRequest(const CurlRequest &) = delete;
+    CurlRequest &operator=(const CurlRequest &) = delete;
+
+    CURL *handle() const { return m_handle; }
+    bool addHeader(const char *line)
+    {
+        curl_slist *next = curl_slist_append(m_headers, line);
+        if (next == nullptr) {
+            return false;
+        }
+        m_headers = next;
+        return true;
+    }
+    curl_slist *headers() const { return m_headers; }
+    curl_mime *mime()
+    {
+        if (m_mime == nullptr) {
+            m_mime = curl_mime_init(m_handle);
+        }
+        return m_mime;
+    }
+    long status() const
+    {
+        long code = 0;
+        if (curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code == 0) {
+            return -1;
+        }
+        return code;
+    }
+
+private:
+    CURL *m_handle;
+    curl_slist *m_headers = nullptr;
+    curl_mime *m_mime = nullptr;
+};
+
+std::string userAgentLine()
+{
+    std::lock_guard<std::mutex> guard(s_userAgentMutex);
+    return s_userAgentLine;
+}
+
+// Header lines in the order given; the caller's line stands at each nullptr.
+// An empty User-Agent line (no colon) would not be sent anyway.
+bool addHeaders(CurlRequest &request, const std::vector<const char *> &order, const char *callerHeader)
+{
+    std::string agent = userAgentLine();
+    for (const char *line : order) {
+        if (line == nullptr) {
+            line = (callerHeader != nullptr) ? callerHeader : "";
+        } else if (line == kUserAgentSlot) {
+            line = agent.c_str();
+        }
+        if (line[0] != '\0' && !request.addHeader(line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Options every request carries.
+void setCommonOptions(CURL *curl, const char *url)
+{
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_URL, url);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+}
+
+void setVerb(CURL *curl, Verb verb, const char *body)
+{
+    switch (verb) {
+    case Verb::Get:
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        return;
+    case Verb::Post:
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        break;
+    case Verb::Put:
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+        break;
+    case Verb::Delete:
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+        break;
+    }
+    if (body != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
+    }
+}
+
+void setTimeouts(CURL *curl, long connectSeconds, long totalSeconds)
+{
+    if (connectSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectSeconds);
+    }
+    if (totalSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, totalSeconds);
+    }
+}
+
+void captureAuthLine(CURL *curl, char *authLine)
+{
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CHttp::headerCallback);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, authLine);
+}
+
+void collectInto(CURL *curl, std::string *output)
+{
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, output);
+}
+
+// The JSON verbs: one exchange, the reply text in result.
+int32_t perform(const char *url, const Exchange &exchange, std::string &result)
+{
+    CurlRequest request;
+    CURL *curl = request.handle();
+    if (curl == nullptr) {
+        KLOG_ERR("curl_easy_init fail, pCurlHandle : %p", static_cast<void *>(curl));
+        return CHttp::kFailed;
+    }
+    if (url == nullptr || !addHeaders(request, exchange.headers, exchange.callerHeader)) {
+        KLOG_ERR("Invalid param, url : %p", static_cast<const void *>(url));
+        return CHttp::kFailed;
+    }
+    char authLine[CHttp::kAuthLineSize] = {0};
+    std::string output;
+    setCommonOptions(curl, url);
+    setVerb(curl, exchange.verb, exchange.body);
+    setTimeouts(curl, exchange.connectTimeout, exchange.totalTimeout);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers());
+    if (exchange.includeHeaders) {
+        curl_easy_setopt(curl, CURLOPT_HEADER, 1L);
+    }
+    if (exchange.followRedirects) {
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    }
+    if (exchange.keepAuthLine) {
+        captureAuthLine(curl, authLine);
+    }
+    collectInto(curl, &output);
+    CURLcode rc = curl_easy_perform(curl);
+    result.assign(authLine);
+    result += output;
+    if (rc != CURLE_OK) {
+        KLOG_ERR("Http curl perform fail. retcode : %d", static_cast<int>(rc));
+        return CHttp::mapCurlError(rc);
+    }
+    return CHttp::kOk;
+}
+
+long normalTimeOut() { return static_cast<long>(s_udwTimeOut.load()); }
+long fileTimeOut() { return static_cast<long>(s_udwFileTimeOut.load()); }
+
+int seekFile(void *file, curl_off_t offset, int origin)
+{
+    if (file == nullptr || fseeko(static_cast<FILE *>(file), static_cast<off_t>(offset), origin) != 0) {
+        return CURL_SEEKFUNC_CANTSEEK;
+    }
+    return CURL_SEEKFUNC_OK;
+}
+
+size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
+
+// The multipart uploads: one file part named partName.
+int32_t postForm(const char *url, const char *header, const char *localPath, const char *partName, long connect,
+                 long total, bool includeHeaders, bool mimeAll, std::string &result)
+{
+    if (localPath == nullptr) {
+        KLOG_ERR("Invalid param, pszFile : %p", static_cast<const void *>(localPath));
+        return CHttp::kFailed;
+    }
+    CurlRequest request;
+    CURL *curl = request.handle();
+    if (curl == nullptr) {
+        KLOG_ERR("curl_easy_init fail, pCurlHandle : %p", static_cast<void *>(curl));
+        return CHttp::kFailed;
+    }
+    void *handle = curl;
+    if (url == nullptr || !addHeaders(request, {nullptr, kConnClose, kUserAgentSlot}, header)) {
+        KLOG_ERR("CURLOPT_URL fail, pCurlHandle : %p", handle);
+        return CHttp::kFailed;
+    }
+    char authLine[CHttp::kAuthLineSize] = {0};
+    std::string output;
+    curl_mime *mime = request.mime();
+    curl_mimepart *part = (mime != nullptr) ? curl_mime_addpart(mime) : nullptr;
+    if (part == nullptr || curl_mime_name(part, partName) != CURLE_OK ||
+        curl_mime_filedata(part, localPath) != CURLE_OK) {
+        KLOG_WAR("CURLOPT_HTTPPOST fail, pCurlHandle : %p", handle);
+        return CHttp::kFailed;
+    }
+    setCommonOptions(curl, url);
+    if (includeHeaders) {
+        curl_easy_setopt(curl, CURLOPT_HEADER, 1L);
+    }
+    // Each setting is checked: the first that fails ends the request.
+    struct Step {
+        CURLcode rc;
+        const char *failure;
+    };
+    const Step steps[] = {
+        {total > 0 ? curl_easy_setopt(curl, CURLOPT_TIMEOUT, total) : CURLE_OK, "CURLOPT_TIMEOUT fail, pCurlHandle : %p"},
+        {connect > 0 ? curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connect) : CURLE_OK,
+         "CURLOPT_CONNECTTIMEOUT fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_POST, 1L), "httpPostMimeAll, CURLOPT_POST fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_URL, url), "CURLOPT_URL fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers()), "CURLOPT_HTTPHEADER fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime), "CURLOPT_HTTPPOST fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_HEADERDATA, authLine), "CURLOPT_HEADERDATA fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CHttp::headerCallback),
+         "CURLOPT_HEADERFUNCTION fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToString),
+         "CURLOPT_WRITEFUNCTION fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_WRITEDATA, &output), "CURLOPT_WRITEDATA fail, pCurlHandle : %p"},
+    };
+    for (const Step &step : steps) {
+        if (step.rc != CURLE_OK) {
+            KLOG_WAR(step.failure, handle);
+            return CHttp::mapCurlError(step.rc);
+        }
+    }
+    CURLcode rc = curl_easy_perform(curl);
+    result.assign(authLine);
+    result += output;
+    if (mimeAll) {
+        if (rc != CURLE_OK) {
+            KLOG_WAR("curl_easy_perform fail, pCurlHandle : %p", handle);
+            KLOG_ERR("finish fail, pCurlHandle : %p", handle);
+            return CHttp::mapCurlError(rc);
+        }
+        return CHttp::kOk;
+    }
+    // The upload went out; a failure writing or reading the answer after it
+    // does not undo it.
+    if (rc != CURLE_OK && rc != CURLE_WRITE_ERROR && rc != CURLE_READ_ERROR) {
+        KLOG_ERR("Http curl perform fail. retcode : %d. post file by commond fail, retcode : %d",
+                 static_cast<int>(rc), static_cast<int>(request.status()));
+        return CHttp::mapCurlError(rc);
+    }
+    return CHttp::kOk;
+}
+
+}  // namespace
+
+int32_t CHttp::mapCurlError(int32_t curlCode)
+{
+    switch (curlCode) {
+    case CURLE_OK:
+        return kOk;
+    case CURLE_COULDNT_CONNECT:
+        return kCouldNotConnect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return kTimedOut;
+    default:
+        return kFailed;
+    }
+}
+
+void CHttp::setTimeOut(uint32_t normalSeconds, uint32_t fileSeconds)
+{
+    s_udwTimeOut.store(normalSeconds);
+    s_udwFileTimeOut.store(fileSeconds);
+}
+
+uint32_t CHttp::getTimeOut() { return s_udwTimeOut.load(); }
+uint32_t CHttp::getFileTimeOut() { return s_udwFileTimeOut.load(); }
+
+void CHttp::setManagerType(int32_t managerType, const char *version)
+{
+    char line[256];
+    snprintf(line, sizeof(line), "User-Agent: Manager%d-%s", managerType, version != nullptr ? version : "");
+    setUserAgentLine(line);
+}
+
+void CHttp::setUserAgentLine(const std::string &line)
+{
+    // A line end inside would start a header of the caller's choosing.
+    std::string clean = line.substr(0, line.find_first_of("\r\n"));
+    std::lock_guard<std::mutex> guard(s_userAgentMutex);
+    s_userAgentLine = clean;
+}
+
+std::string CHttp::getUserAgentLine() { return userAgentLine(); }
+
+size_t CHttp::headerCallback(char *data, size_t size, size_t count, void *authLine)
+{
+    size_t length = size * count;
+    static const char kChallenge[] = "WWW-Authenticate:";
+    if (data != nullptr && authLine != nullptr && memmem(data, length, kChallenge, sizeof(kChallenge) - 1) != nullptr) {
+        size_t keep = length < kAuthLineSize - 1 ? length : kAuthLineSize - 1;
+        char *line = static_cast<char *>(authLine);
+        memcpy(line, data, keep);
+        line[keep] = '\0';
+    }
+    return length;
+}
+
+size_t CHttp::writeToString(char *data, size_t size, size_t count, void *output)
+{
+    if (data == nullptr || output == nullptr) {
+        return 0;
+    }
+    static_cast<std::string *>(output)->append(data, size * count);
+    return size * count;
+}
+
+size_t CHttp::writeToFile(char *data, size_t size, size_t count, void *file)
+{
+    if (data == nullptr || file == nullptr) {
+        return 0;
+    }
+    return fwrite(data, 1, size * count, static_cast<FILE *>(file));
+}
+
+size_t CHttp::writeToBuffer(char *data, size_t size, size_t count, void *sink)
+{
+    size_t length = size * count;
+    BufferSink *target = static_cast<BufferSink *>(sink);
+    if (target == nullptr) {
+        return 0;
+    }
+    int64_t old = target->received;
+    target->received += static_cast<int64_t>(length);
+    if (data != nullptr && target->received <= target->capacity) {
+        memcpy(target->buffer + old, data, length);
+    }
+    return length;
+}
+
+size_t CHttp::readFromFile(char *data, size_t size, size_t count, void *file)
+{
+    if (file == nullptr) {
+        return CURL_READFUNC_ABORT;
+    }
+    return fread(data, 1, size * count, static_cast<FILE *>(file));
+}
+
+int32_t CHttp::httpGet(const char *url, std::string &output)
+{
+    std::string reply;
+    Exchange exchange;
+    exchange.headers = {kConnClose, kUserAgentSlot};
+    exchange.keepAuthLine = false;
+    exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
+    int32_t rc = perform(url, exchange, reply);
+    output += reply;
+    return rc;
+}
+
+int32_t CHttp::httpGetByHeader(const char *url, const char *header, std::string &result)
+{
+    Exchange exchange;
+    exchange.headers = {kConnClose, kJson, nullptr, kUserAgentSlot};
+    exchange.callerHeader = header;
+    exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
+    return perform(url, exchange, result);
+}
+
+int32_t CHttp::httpGetByHeaderWithTime(const char *url, const char *header, uint32_t seconds, std::string &result)
+{
+    Exchange exchange;
+    exchange.headers = {kJson, nullptr, kConnClose, kUserAgentSlot};
+    exchange.callerHeader = header;
+    exchange.connectTimeout = exchange.totalTimeout = static_cast<long>(seconds);
+    return perform(url, exchange, result);
+}
+
+namespace {
+
+int32_t postOrPut(Verb verb, const char *url, const char *header, const char *body, long seconds, bool withHeaders,
+                  std::string &result)
+{
+    Exchange exchange;
+    exchange.verb = verb;
+    exchange.body = body != nullptr ? body : "";
+    exchange.headers = {kJson, nullptr, kNoExpect, kConnClose, kUserAgentSlot};
+    exchange.callerHeader = header;
+    exchange.connectTimeout = exchange.totalTimeout = seconds;
+    exchange.includeHeaders = withHeaders;
+    return perform(url, exchange, result);
+}
+
+int32_t deleteWith(const char *url, const char *header, const char *body, long seconds, bool withHeaders,
+                   std::string &result)
+{
+    Exchange exchange;
+    exchange.verb = Verb::Delete;
+    exchange.body = body != nullptr ? body : "";
+    exchange.headers = {kJson, nullptr, kConnClose, kUserAgentSlot};
+    exchange.callerHeader = header;
+    exchange.connectTimeout = exchange.totalTimeout = seconds;
+    exchange.includeHeaders = withHeaders;
+    return perform(url, exchange, result);
+}
+
+}  // namespace
+
+int32_t CHttp::httpPostAll(const char *url, const char *header, const char *body, std::string &result)
+{
+    return postOrPut(Verb::Post, url, header, body, normalTimeOut(), true, result);
+}
+
+int32_t CHttp::httpPostWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
+                                std::string &result)
+{
+    return postOrPut(Verb::Post, url, header, body, static_cast<long>(seconds), true, result);
+}
+
+int32_t CHttp::httpPutByHeader(const char *url, const char *header, std::string &result)
+{
+    Exchange exchange;
+    exchange.verb = Verb::Put;
+    exchange.headers = {kJson, nullptr, kConnClose, kUserAgentSlot};
+    exchange.callerHeader = header;
+    exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
+    exchange.includeHeaders = true;
+    return perform(url, exchange, result);
+}
+
+int32_t CHttp::httpPutAll(const char *url, const char *header, const char *body, std::string &result)
+{
+    return postOrPut(Verb::Put, url, header, body, normalTimeOut(), false, result);
+}
+
+int32_t CHttp::httpPutAllSetDiskMode(const char *url, const char *header, const char *body, std::string &result)
+{
+    return postOrPut(Verb::Put, url, header, body, kDiskModeTimeOut, false, result);
+}
+
+int32_t CHttp::httpPutWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
+                               std::string &result)
+{
+    return postOrPut(Verb::Put, url, header, body, static_cast<long>(seconds), false, result);
+}
+
+int32_t CHttp::httpDeleteByHeader(const char *url, const char *header, std::string &result)
+{
+    return deleteWith(url, header, " ", normalTimeOut(), true, result);
+}
+
+int32_t CHttp::httpDeleteAll(const char *url, const char *header, const char *body, std::string &result)
+{
+    return deleteWith(url, header, body, normalTimeOut(), false, result);
+}
+
+int32_t CHttp::httpDeleteWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
+                                  std::string &result)
+{
+    return deleteWith(url, header, body, static_cast<long>(seconds), false, result);
+}
+
+int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const char *localPath, std::string &result)
+{
+    if (localPath == nullptr) {
+        KLOG_ERR("Invalid param, pszFile : %p", static_cast<const void *>(localPath));
+        return kFailed;
+    }
+    CurlRequest request;
+    CURL *curl = request.handle();
+    if (curl == nullptr) {
+        KLOG_ERR("curl_easy_init fail, pCurlHandle : %p", static_cast<void *>(curl));
+        return kFailed;
+    }
+    if (url == nullptr || !addHeaders(request, {kJson, nullptr, kConnClose, kUserAgentSlot}, header)) {
+        return kFailed;
+    }
+    FILE *file = fopen(localPath, "wb");
+    if (file == nullptr) {
+        KLOG_ERR("Http get file. Create file on disk fail, pszFile : %s", localPath);
+        return kFailed;
+    }
+    char authLine[kAuthLineSize] = {0};
+    setCommonOptions(curl, url);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    setTimeouts(curl, 0, normalTimeOut());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers());
+    captureAuthLine(curl, authLine);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToFile);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    CURLcode rc = curl_easy_perform(curl);
+    fclose(file);
+    result.assign(authLine);
+    long status = request.status();
+    if (status != 200) {
+        // Never leave a partial file or an error page behind.
+        remove(localPath);
+        if (status != 401) {
+            return kFailed;
+        }
+    }
+    if (rc != CURLE_OK) {
+        KLOG_ERR("Http curl perform fail. retcode : %d. Download fail, retcode : %d", static_cast<int>(rc),
+                 static_cast<int>(status));
+        return mapCurlError(rc);
+    }
+    return kOk;
+}
+
+int32_t CHttp::ovraGetImageDataByHeader(const char *url, const char *header, int32_t capacity, char *buffer,
+                                        int32_t *received, std::string &result)
+{
+    if (buffer == nullptr || capacity < 0) {
+        KLOG_ERR("Invalid param, pszFile : %p", static_cast<void *>(buffer));
+        return kFailed;
+    }
+    int32_t ignored = 0;
+    if (received == nullptr) {
+        received = &ignored;
+    }
+    *received = 0;
+    memset(buffer, 0, static_cast<size_t>(capacity));
+    CurlRequest request;
+    CURL *curl = request.handle();
+    if (curl == nullptr) {
+        KLOG_ERR("curl_easy_init fail, pCurlHandle : %p", static_cast<void *>(curl));
+        return kFailed;
+    }
+    if (url == nullptr || !addHeaders(request, {"Content-Type: image/jpeg", nullptr, kUserAgentSlot}, header)) {
+        return kFailed;
+    }
+    char authLine[kAuthLineSize] = {0};
+    BufferSink sink{buffer, capacity, 0};
+    setCommonOptions(curl, url);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    setTimeouts(curl, 0, normalTimeOut());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers());
+    captureAuthLine(curl, authLine);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    CURLcode rc = curl_easy_perform(curl);
+    result.assign(authLine);
+    *received = sink.received > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sink.received);
+    long status = request.status();
+    if (rc != CURLE_OK) {
+        KLOG_ERR("Http curl perform fail. retcode : %d. Download fail, retcode : %d", static_cast<int>(rc),
+                 static_cast<int>(status));
+        return mapCurlError(rc);
+    }
+    if (status != 200 && status != 401) {
+        // An error page is no picture.
+        KLOG_ERR("Http get picture fail, status : %d", static_cast<int>(status));
+        memset(buffer, 0, static_cast<size_t>(capacity));
+        return kFailed;
+    }
+    if (sink.received > sink.capacity) {
+        KLOG_ERR("Not enough memory.BufferSize:%d. RealSize:%d", capacity, *received);
+        return kFailed;
+    }
+    return kOk;
+}
+
+int32_t CHttp::httpPostFile(const char *url, const char *localPath, const char *user, const char *password)
+{
+    if (localPath == nullptr) {
+        KLOG_ERR("Http post file. Invalid param, pszFile : %p", static_cast<const void *>(localPath));
+        return kFailed;
+    }
+    FILE *file = fopen(localPath, "rb");
+    if (file == nullptr) {
+        KLOG_ERR("Http post file. Open file fail, pszFile : %s", localPath);
+        return kFailed;
+    }
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0) {
+        fclose(file);
+        KLOG_ERR("Http post file. Open file fail, pszFile : %s", localPath);
+        return kFailed;
+    }
+    CurlRequest request;
+    CURL *curl = request.handle();
+    if (curl == nullptr) {
+        fclose(file);
+        KLOG_ERR("curl_easy_init fail, pCurlHandle : %p", static_cast<void *>(curl));
+        return kFailed;
+    }
+    if (url == nullptr ||
+        !addHeaders(request, {"Content-Type: application/octet-stream", kConnClose, kUserAgentSlot}, nullptr)) {
+        fclose(file);
+        return kFailed;
+    }
+    setCommonOptions(curl, url);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &CHttp::readFromFile);
+    curl_easy_setopt(curl, CURLOPT_READDATA, file);
+    curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, &seekFile);
+    curl_easy_setopt(curl, CURLOPT_SEEKDATA, file);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+    setTimeouts(curl, 0, fileTimeOut());
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    if (user != nullptr && user[0] != '\0' && password != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user);
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password);
+        // Digest when the server offers it, Basic only when that is all it takes.
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+    }
+    CURLcode rc = curl_easy_perform(curl);
+    fclose(file);
+    long status = request.status();
+    if (rc != CURLE_OK || status != 200) {
+        KLOG_ERR("Http curl perform fail. retcode : %d. Upload fail, retcode : %d", static_cast<int>(rc),
+                 static_cast<int>(status));
+        return rc != CURLE_OK ? mapCurlError(rc) : kFailed;
+    }
+    return kOk;
+}
+
+int32_t CHttp::httpPostFileByForm(const char *url, const char *header, const char *localPath, std::string &result)
+{
+    return postForm(url, header, localPath, "file", 0, fileTimeOut(), true, false, result);
+}
+
+int32_t CHttp::httpPostMimeAll(const char *url, const char *header, const char *localPath, std::string &result)
+{
+    return postForm(url, header, localPath, "filename", normalTimeOut(), normalTimeOut(), false, true, result);
+}
+
+}  // namespace ns_Velkit

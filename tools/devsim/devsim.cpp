@@ -1,0 +1,805 @@
+#include "devsim.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace devsim {
+
+namespace {
+
+constexpr size_t kHeadLimit = 64 * 1024;
+constexpr size_t kBodyLimit = 256u * 1024 * 1024;
+
+bool equalsNoCase(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string trim(const std::string &s)
+{
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) {
+        return "";
+    }
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool globMatch(const char *pattern, const char *text)
+{
+    // Iterative '*' matching with one back-track point.
+    const char *star = nullptr;
+    const char *resume = nullptr;
+    while (*text != '\0') {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = text;
+        } else if (*pattern == *text) {
+            ++pattern;
+            ++text;
+        } else if (star != nullptr) {
+            pattern = star + 1;
+            text = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') {
+        ++pattern;
+    }
+    return *pattern == '\0';
+}
+
+std::string hexDigest(const EVP_MD *md, const std::string &text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, md, nullptr);
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += kHex[digest[i] >> 4];
+        out += kHex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string randomHex(size_t bytes)
+{
+    std::vector<unsigned char> raw(bytes);
+    RAND_bytes(raw.data(), static_cast<int>(bytes));
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : raw) {
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
+// "Digest a=b, c="d, e"" -> {a: b, c: d, e}; keys in lower case.
+std::map<std::string, std::string> parseAuthParams(const std::string &text)
+{
+    std::map<std::string, std::string> params;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t')) {
+            ++i;
+        }
+        size_t eq = text.find('=', i);
+        if (eq == std::string::npos) {
+            break;
+        }
+        std::string key = trim(text.substr(i, eq - i));
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        i = eq + 1;
+        while (i < text.size() && text[i] == ' ') {
+            ++i;
+        }
+        std::string value;
+        if (i < text.size() && text[i] == '"') {
+            ++i;
+            while (i < text.size() && text[i] != '"') {
+                if (text[i] == '\\' && i + 1 < text.size()) {
+                    ++i;
+                }
+                value += text[i++];
+            }
+            ++i;  // closing quote
+        } else {
+            size_t end = text.find(',', i);
+            value = trim(text.substr(i, end == std::string::npos ? std::string::npos : end - i));
+            i = (end == std::string::npos) ? text.size() : end;
+        }
+        params[key] = value;
+    }
+    return params;
+}
+
+bool sendAll(int fd, const std::string &data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+struct Route {
+    std::string method;
+    std::string path;
+    bool glob = false;
+    std::deque<Reply> queue;
+    Handler handler;
+};
+
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+
+}  // namespace
+
+std::string Request::header(const std::string &name) const
+{
+    for (const auto &h : headers) {
+        if (equalsNoCase(h.first, name)) {
+            return h.second;
+        }
+    }
+    return "";
+}
+
+bool Request::hasHeader(const std::string &name) const
+{
+    for (const auto &h : headers) {
+        if (equalsNoCase(h.first, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Reply Reply::envelope(int statusCode, const std::string &dataJson, const std::string &createdIdJson)
+{
+    std::string body = "{\"Response\":{\"ResponseCode\":0,\"SubResponseCode\":0,\"ResponseString\":\"";
+    body += statusCode == 0 ? "Succeed" : "Failed";
+    body += "\",\"StatusCode\":" + std::to_string(statusCode) + ",\"StatusString\":\"";
+    body += statusCode == 0 ? "Succeed" : "Failed";
+    body += "\"";
+    if (!createdIdJson.empty()) {
+        body += ",\"CreatedID\":" + createdIdJson;
+    }
+    body += ",\"Data\":" + (dataJson.empty() ? std::string("null") : dataJson) + "}}";
+    return json(body);
+}
+
+Reply Reply::json(const std::string &body, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = body;
+    r.headers.emplace_back("Content-Type", "application/json");
+    return r;
+}
+
+Reply Reply::text(const std::string &body, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = body;
+    r.headers.emplace_back("Content-Type", "text/plain");
+    return r;
+}
+
+Reply Reply::binary(const std::string &bytes, const std::string &contentType)
+{
+    Reply r;
+    r.body = bytes;
+    r.headers.emplace_back("Content-Type", contentType);
+    return r;
+}
+
+Reply Reply::code(int status)
+{
+    Reply r;
+    r.status = status;
+    return r;
+}
+
+Reply Reply::dropped()
+{
+    Reply r;
+    r.drop = true;
+    return r;
+}
+
+Reply &Reply::header(const std::string &name, const std::string &value)
+{
+    headers.emplace_back(name, value);
+    return *this;
+}
+
+Reply &Reply::delay(uint32_t ms)
+{
+    delayMs = ms;
+    return *this;
+}
+
+std::string statusText(int status)
+{
+    switch (status) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+struct Server::Impl {
+    mutable std::mutex mutex;
+    std::condition_variable stopSignal;
+    bool stopping = false;
+    int listenFd = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    uint16_t boundPort = 0;
+    std::thread acceptThread;
+    std::vector<Worker> workers;
+    std::set<int> openFds;
+
+    std::vector<Route> routes;
+    std::vector<Request> log;
+
+    Auth mode = Auth::None;
+    std::string user;
+    std::string password;
+    bool qop = true;
+    std::string realm = "devsim";
+    std::string nonce = randomHex(16);
+    std::set<std::string> oldNonces;
+    bool nonceExpired = false;
+    uint32_t challenges = 0;
+
+    void acceptLoop();
+    void serve(int fd);
+    bool readRequest(int fd, Request &request);
+    bool checkAuth(const Request &request, bool *stale);
+    Reply challenge(bool stale);
+    // The queued reply of the request's route, or its handler in *handler.
+    Reply answer(const Request &request, Handler *handler);
+    void newNonce()
+    {
+        oldNonces.insert(nonce);
+        nonce = randomHex(16);
+        nonceExpired = false;
+    }
+};
+
+Server::Server() : m_impl(new Impl) {}
+
+Server::~Server() { stop(); }
+
+bool Server::start(uint16_t port)
+{
+    Impl &d = *m_impl;
+    if (d.listenFd >= 0) {
+        return true;
+    }
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return false;
+    }
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int pipeFds[2];
+    if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 || listen(fd, 64) != 0 ||
+        pipe(pipeFds) != 0) {
+        close(fd);
+        return false;
+    }
+    socklen_t length = sizeof(addr);
+    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
+    d.boundPort = ntohs(addr.sin_port);
+    d.listenFd = fd;
+    d.wakeRead = pipeFds[0];
+    d.wakeWrite = pipeFds[1];
+    d.stopping = false;
+    d.acceptThread = std::thread([&d] { d.acceptLoop(); });
+    return true;
+}
+
+void Server::stop()
+{
+    Impl &d = *m_impl;
+    if (d.listenFd < 0) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(d.mutex);
+        d.stopping = true;
+        for (int fd : d.openFds) {
+            shutdown(fd, SHUT_RDWR);
+        }
+    }
+    d.stopSignal.notify_all();
+    char byte = 1;
+    (void)!write(d.wakeWrite, &byte, 1);
+    d.acceptThread.join();
+    for (Worker &w : d.workers) {
+        w.thread.join();
+    }
+    d.workers.clear();
+    close(d.listenFd);
+    close(d.wakeRead);
+    close(d.wakeWrite);
+    d.listenFd = d.wakeRead = d.wakeWrite = -1;
+}
+
+uint16_t Server::port() const { return m_impl->boundPort; }
+
+std::string Server::url(const std::string &path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_impl->boundPort) + path;
+}
+
+void Server::setAuth(Auth mode, const std::string &user, const std::string &password, bool qop)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->mode = mode;
+    m_impl->user = user;
+    m_impl->password = password;
+    m_impl->qop = qop;
+}
+
+void Server::setRealm(const std::string &realm)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->realm = realm;
+}
+
+void Server::rotateNonce()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->newNonce();
+}
+
+void Server::expireNonce()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->nonceExpired = true;
+}
+
+std::string Server::nonce() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->nonce;
+}
+
+uint32_t Server::challengeCount() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->challenges;
+}
+
+void Server::route(const std::string &method, const std::string &path, const Reply &reply)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    for (Route &r : m_impl->routes) {
+        if (r.method == method && r.path == path) {
+            r.handler = nullptr;
+            r.queue.push_back(reply);
+            return;
+        }
+    }
+    Route r;
+    r.method = method;
+    r.path = path;
+    r.glob = path.find('*') != std::string::npos;
+    r.queue.push_back(reply);
+    m_impl->routes.push_back(std::move(r));
+}
+
+void Server::route(const std::string &method, const std::string &path, Handler handler)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    for (Route &r : m_impl->routes) {
+        if (r.method == method && r.path == path) {
+            r.queue.clear();
+            r.handler = std::move(handler);
+            return;
+        }
+    }
+    Route r;
+    r.method = method;
+    r.path = path;
+    r.glob = path.find('*') != std::string::npos;
+    r.handler = std::move(handler);
+    m_impl->routes.push_back(std::move(r));
+}
+
+void Server::clearRoutes()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->routes.clear();
+}
+
+std::vector<Request> Server::requests() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->log;
+}
+
+bool Server::lastRequest(const std::string &path, Request *out) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    for (auto it = m_impl->log.rbegin(); it != m_impl->log.rend(); ++it) {
+        if (globMatch(path.c_str(), it->path.c_str())) {
+            if (out != nullptr) {
+                *out = *it;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void Server::clearRequests()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->log.clear();
+}
+
+void Server::Impl::acceptLoop()
+{
+    for (;;) {
+        pollfd fds[2] = {{listenFd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+        int ready = poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready < 0 || (fds[1].revents & POLLIN) != 0) {
+            return;
+        }
+        int fd = accept(listenFd, nullptr, nullptr);
+        if (fd < 0) {
+            continue;
+        }
+        std::lock_guard<std::mutex> guard(mutex);
+        if (stopping) {
+            close(fd);
+            return;
+        }
+        // Reap finished connections so that a long run does not pile up threads.
+        for (auto it = workers.begin(); it != workers.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = workers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        openFds.insert(fd);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers.push_back({std::thread([this, fd, done] {
+                               serve(fd);
+                               done->store(true);
+                           }),
+                           done});
+    }
+}
+
+bool Server::Impl::readRequest(int fd, Request &request)
+{
+    std::string data;
+    char chunk[8192];
+    size_t headEnd;
+    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
+        if (data.size() > kHeadLimit) {
+            return false;
+        }
+        ssize_t n = recv(fd, chunk, sizeof(chunk), 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data.append(chunk, static_cast<size_t>(n));
+    }
+    std::string head = data.substr(0, headEnd);
+    std::string rest = data.substr(headEnd + 4);
+    size_t lineEnd = head.find("\r\n");
+    std::string requestLine = head.substr(0, lineEnd);
+    size_t sp1 = requestLine.find(' ');
+    size_t sp2 = requestLine.rfind(' ');
+    if (sp1 == std::string::npos || sp2 == sp1) {
+        return false;
+    }
+    request.method = requestLine.substr(0, sp1);
+    request.target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
+    size_t q = request.target.find('?');
+    request.path = request.target.substr(0, q);
+    request.query = (q == std::string::npos) ? "" : request.target.substr(q + 1);
+    size_t pos = (lineEnd == std::string::npos) ? head.size() : lineEnd + 2;
+    while (pos < head.size()) {
+        size_t end = head.find("\r\n", pos);
+        if (end == std::string::npos) {
+            end = head.size();
+        }
+        std::string line = head.substr(pos, end - pos);
+        size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            request.headers.emplace_back(line.substr(0, colon), trim(line.substr(colon + 1)));
+        }
+        pos = end + 2;
+    }
+    if (equalsNoCase(request.header("Expect"), "100-continue")) {
+        sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+    }
+    auto readMore = [&](size_t needed) {
+        while (rest.size() < needed) {
+            ssize_t n = recv(fd, chunk, sizeof(chunk), 0);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            rest.append(chunk, static_cast<size_t>(n));
+        }
+        return true;
+    };
+    if (equalsNoCase(request.header("Transfer-Encoding"), "chunked")) {
+        size_t at = 0;
+        for (;;) {
+            size_t crlf;
+            while ((crlf = rest.find("\r\n", at)) == std::string::npos) {
+                if (!readMore(rest.size() + 1)) {
+                    return false;
+                }
+            }
+            size_t size = strtoul(rest.substr(at, crlf - at).c_str(), nullptr, 16);
+            if (size > kBodyLimit || request.body.size() + size > kBodyLimit) {
+                return false;
+            }
+            if (size == 0) {
+                return true;
+            }
+            if (!readMore(crlf + 2 + size + 2)) {
+                return false;
+            }
+            request.body += rest.substr(crlf + 2, size);
+            at = crlf + 2 + size + 2;
+        }
+    }
+    std::string lengthText = request.header("Content-Length");
+    size_t length = lengthText.empty() ? 0 : strtoul(lengthText.c_str(), nullptr, 10);
+    if (length > kBodyLimit || !readMore(length)) {
+        return false;
+    }
+    request.body = rest.substr(0, length);
+    return true;
+}
+
+Reply Server::Impl::challenge(bool stale)
+{
+    ++challenges;
+    Reply r = Reply::text("Unauthorized", 401);
+    std::string line;
+    if (mode == Auth::Basic) {
+        line = "Basic realm=\"" + realm + "\"";
+    } else {
+        line = "Digest realm=\"" + realm + "\"";
+        if (qop) {
+            line += ", qop=\"auth\"";
+        }
+        if (mode == Auth::DigestSHA256) {
+            line += ", algorithm=SHA-256";
+        }
+        line += ", nonce=\"" + nonce + "\"";
+        if (stale) {
+            line += ", stale=true";
+        }
+    }
+    r.header("WWW-Authenticate", line);
+    return r;
+}
+
+bool Server::Impl::checkAuth(const Request &request, bool *stale)
+{
+    *stale = false;
+    if (mode == Auth::None) {
+        return true;
+    }
+    std::string line = request.header("Authorization");
+    size_t space = line.find(' ');
+    std::string scheme = line.substr(0, space);
+    std::string rest = (space == std::string::npos) ? "" : line.substr(space + 1);
+    if (mode == Auth::Basic) {
+        if (!equalsNoCase(scheme, "Basic")) {
+            return false;
+        }
+        std::string coded = trim(rest);
+        std::vector<unsigned char> plain(coded.size() + 3);
+        int n = EVP_DecodeBlock(plain.data(), reinterpret_cast<const unsigned char *>(coded.data()),
+                                static_cast<int>(coded.size()));
+        if (n < 0) {
+            return false;
+        }
+        // EVP_DecodeBlock counts the padding bytes as output.
+        size_t pad = 0;
+        if (!coded.empty() && coded.back() == '=') {
+            pad = (coded.size() >= 2 && coded[coded.size() - 2] == '=') ? 2 : 1;
+        }
+        std::string text(reinterpret_cast<char *>(plain.data()), static_cast<size_t>(n) - pad);
+        return text == user + ":" + password;
+    }
+    if (!equalsNoCase(scheme, "Digest")) {
+        return false;
+    }
+    auto p = parseAuthParams(rest);
+    const EVP_MD *md = (mode == Auth::DigestSHA256) ? EVP_sha256() : EVP_md5();
+    std::string algorithm = p["algorithm"];
+    if (mode == Auth::DigestSHA256 ? !equalsNoCase(algorithm, "SHA-256")
+                                   : !(algorithm.empty() || equalsNoCase(algorithm, "MD5"))) {
+        return false;
+    }
+    if (p["username"] != user || p["realm"] != realm) {
+        return false;
+    }
+    if (p["uri"] != request.target && p["uri"] != request.path) {
+        return false;
+    }
+    if (p["nonce"] != nonce) {
+        *stale = oldNonces.count(p["nonce"]) != 0;
+        return false;
+    }
+    std::string ha1 = hexDigest(md, user + ":" + realm + ":" + password);
+    std::string ha2 = hexDigest(md, request.method + ":" + p["uri"]);
+    std::string expected;
+    if (qop) {
+        if (p["qop"] != "auth" || p["nc"].empty() || p["cnonce"].empty()) {
+            return false;
+        }
+        expected = hexDigest(md, ha1 + ":" + nonce + ":" + p["nc"] + ":" + p["cnonce"] + ":auth:" + ha2);
+    } else {
+        if (p.count("qop") != 0) {
+            return false;
+        }
+        expected = hexDigest(md, ha1 + ":" + nonce + ":" + ha2);
+    }
+    if (!equalsNoCase(expected, p["response"])) {
+        return false;
+    }
+    if (nonceExpired) {
+        // A correct answer with a nonce that has run out: ask again.
+        newNonce();
+        *stale = true;
+        return false;
+    }
+    return true;
+}
+
+Reply Server::Impl::answer(const Request &request, Handler *handler)
+{
+    // Exact routes first, then patterns in the order they were added.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Route &r : routes) {
+            if (r.glob != (pass == 1) || (r.method != "*" && r.method != request.method)) {
+                continue;
+            }
+            if (r.glob ? !globMatch(r.path.c_str(), request.path.c_str()) : r.path != request.path) {
+                continue;
+            }
+            if (r.handler) {
+                *handler = r.handler;
+                return Reply();
+            }
+            Reply reply = r.queue.front();
+            if (r.queue.size() > 1) {
+                r.queue.pop_front();
+            }
+            return reply;
+        }
+    }
+    return Reply::text("no route for " + request.method + " " + request.path, 404);
+}
+
+void Server::Impl::serve(int fd)
+{
+    timeval timeout{10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    Request request;
+    Reply reply;
+    bool haveRequest = readRequest(fd, request);
+    if (haveRequest) {
+        std::unique_lock<std::mutex> lock(mutex);
+        bool stale = false;
+        request.authenticated = checkAuth(request, &stale);
+        log.push_back(request);
+        if (!request.authenticated) {
+            reply = challenge(stale);
+        } else {
+            Handler handler;
+            reply = answer(request, &handler);
+            if (handler) {
+                // Outside the lock, so that a handler may call back into the server.
+                lock.unlock();
+                reply = handler(request);
+            }
+        }
+        if (lock.owns_lock()) {
+            lock.unlock();
+        }
+        if (reply.delayMs > 0) {
+            std::unique_lock<std::mutex> wait(mutex);
+            stopSignal.wait_for(wait, std::chrono::milliseconds(reply.delayMs), [this] { return stopping; });
+        }
+    }
+    if (haveRequest && !reply.drop) {
+        std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + statusText(reply.status) + "\r\n";
+        bool hasLength = false;
+        for (const auto &h : reply.headers) {
+            out += h.first + ": " + h.second + "\r\n";
+            hasLength = hasLength || equalsNoCase(h.first, "Content-Length");
+        }
+        if (!hasLength) {
+            out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+        }
+        out += "Connection: close\r\n\r\n";
+        out += reply.body;
+        sendAll(fd, out);
+    }
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        openFds.erase(fd);
+    }
+    shutdown(fd, SHUT_WR);
+    close(fd);
+}
+
+}  // namespace devsim

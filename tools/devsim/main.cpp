@@ -1,0 +1,65 @@
+// devsim as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
+//   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop]
+// Prints "port <N>" on its first line so that a script can read the port.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "devsim.h"
+
+int main(int argc, char **argv)
+{
+    uint16_t port = 0;
+    devsim::Auth auth = devsim::Auth::None;
+    std::string user = "admin";
+    std::string password;
+    bool qop = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            port = static_cast<uint16_t>(atoi(argv[++i]));
+        } else if (arg == "--auth" && hasValue) {
+            std::string mode = argv[++i];
+            auth = mode == "md5"      ? devsim::Auth::DigestMD5
+                   : mode == "sha256" ? devsim::Auth::DigestSHA256
+                   : mode == "basic"  ? devsim::Auth::Basic
+                                      : devsim::Auth::None;
+        } else if (arg == "--user" && hasValue) {
+            user = argv[++i];
+        } else if (arg == "--password" && hasValue) {
+            password = argv[++i];
+        } else if (arg == "--no-qop") {
+            qop = false;
+        } else {
+            fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop]\n",
+                    argv[0]);
+            return 2;
+        }
+    }
+    if (auth != devsim::Auth::None && password.empty()) {
+        fprintf(stderr, "devsim: --password is required with --auth\n");
+        return 2;
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
+
+    devsim::Server server;
+    server.setAuth(auth, user, password, qop);
+    if (!server.start(port)) {
+        fprintf(stderr, "devsim: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    printf("port %u\n", server.port());
+    fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    return 0;
+}
