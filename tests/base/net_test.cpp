@@ -1,0 +1,270 @@
+// Nonce, address and URL helpers, directories and the passive-decode sockets.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/velkit_func.h"
+
+using namespace ns_Velkit;
+
+namespace {
+
+// A listening TCP socket on 127.0.0.1, ephemeral port.
+struct Listener {
+    int fd = -1;
+    uint16_t port = 0;
+    Listener()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+        listen(fd, 4);
+        socklen_t length = sizeof(addr);
+        getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
+        port = ntohs(addr.sin_port);
+    }
+    ~Listener() { close(fd); }
+};
+
+std::string tempDir()
+{
+    char pattern[] = "/tmp/kv_net_XXXXXX";
+    return mkdtemp(pattern);
+}
+
+}  // namespace
+
+TEST(Nonce, TwentyHexDigitsWithADistinctCounter)
+{
+    char a[64];
+    char b[64];
+    ASSERT_EQ(CCommonFunc::CalcNonce(sizeof(a), a), 0);
+    ASSERT_EQ(CCommonFunc::CalcNonce(sizeof(b), b), 0);
+    for (const char *n : {a, b}) {
+        ASSERT_EQ(strlen(n), 20u);
+        EXPECT_EQ(strspn(n, "0123456789abcdef"), 20u) << n;
+    }
+    EXPECT_NE(std::string(a, 4), std::string(b, 4));
+    char cut[8];
+    ASSERT_EQ(CCommonFunc::CalcNonce(sizeof(cut), cut), 0);
+    EXPECT_EQ(strlen(cut), 7u);
+    EXPECT_EQ(CCommonFunc::CalcNonce(sizeof(a), nullptr), -1);
+}
+
+TEST(Nonce, ConcurrentCallersNeverShareACounterValue)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEach = 1000;  // fewer than the 65,536 counter values
+    std::vector<std::vector<std::string>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&seen, t] {
+            char nonce[32];
+            for (int i = 0; i < kEach; ++i) {
+                CCommonFunc::CalcNonce(sizeof(nonce), nonce);
+                seen[t].push_back(std::string(nonce, 4));
+            }
+        });
+    }
+    for (auto &th : threads) {
+        th.join();
+    }
+    std::set<std::string> counters;
+    for (const auto &list : seen) {
+        counters.insert(list.begin(), list.end());
+    }
+    EXPECT_EQ(counters.size(), static_cast<size_t>(kThreads * kEach));
+}
+
+TEST(Addresses, Ipv4AndIpv6Tests)
+{
+    const std::pair<const char *, uint32_t> v4[] = {
+        {"10.1.2.3", 1}, {"192.168.0.1 ", 0}, {"0.0.0.0", 0}, {"255.255.255.255", 0},
+        {"255.255.0.0", 0}, {"abc", 0}, {"fe80::1", 0},
+    };
+    for (const auto &c : v4) {
+        EXPECT_EQ(CCommonFunc::isIPv4Addr(c.first), c.second) << c.first;
+    }
+    EXPECT_EQ(CCommonFunc::isIPv4Addr(nullptr), 0u);
+    const std::pair<const char *, uint32_t> v6[] = {
+        {"2001:db8::1", 1}, {"::1", 0}, {"::", 0}, {"ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff", 0},
+        {"ff02::1", 0}, {"10.1.2.3", 0}, {"not an address", 0},
+    };
+    for (const auto &c : v6) {
+        EXPECT_EQ(CCommonFunc::isIPv6Addr(c.first), c.second) << c.first;
+    }
+    EXPECT_EQ(CCommonFunc::isIPv6Addr(nullptr), 0u);
+}
+
+TEST(Addresses, PtonAndNtop)
+{
+    uint8_t bytes[16];
+    ASSERT_EQ(CCommonFunc::inetPton(KV_FAMILY_IPV4, "10.1.2.3", bytes), 1);
+    char text[64];
+    ASSERT_EQ(CCommonFunc::inetNtop(KV_FAMILY_IPV4, bytes, sizeof(text), text), 0);
+    EXPECT_STREQ(text, "10.1.2.3");
+    ASSERT_EQ(CCommonFunc::inetPton(KV_FAMILY_IPV6, "fe80::1", bytes), 1);
+    ASSERT_EQ(CCommonFunc::inetNtop(KV_FAMILY_IPV6, bytes, sizeof(text), text), 0);
+    EXPECT_STREQ(text, "fe80::1");
+    char small[5];
+    ASSERT_EQ(CCommonFunc::inetNtop(KV_FAMILY_IPV6, bytes, sizeof(small), small), 0);
+    EXPECT_STREQ(small, "fe80");
+    EXPECT_EQ(CCommonFunc::inetPton(KV_FAMILY_IPV4, nullptr, bytes), 0);
+    EXPECT_EQ(CCommonFunc::inetPton(7, "10.1.2.3", bytes), -1);
+    EXPECT_EQ(CCommonFunc::inetPton(KV_FAMILY_IPV4, "10.1.2", bytes), -1);
+    EXPECT_EQ(CCommonFunc::inetNtop(7, bytes, sizeof(text), text), -1);
+    EXPECT_EQ(CCommonFunc::inetNtop(KV_FAMILY_IPV4, nullptr, sizeof(text), text), -1);
+}
+
+TEST(Addresses, HostByDomainAndLocalIp)
+{
+    std::string address;
+    EXPECT_EQ(CCommonFunc::getHostByDomain("127.0.0.1", address), 0u);
+    EXPECT_EQ(address, "127.0.0.1");
+    EXPECT_EQ(CCommonFunc::getHostByDomain("no-such-host.invalid", address), 200u);
+    Listener listener;
+    std::string local;
+    ASSERT_EQ(CCommonFunc::GetLocalIP("127.0.0.1", listener.port, local), 0u);
+    EXPECT_EQ(local, "127.0.0.1");
+}
+
+TEST(Urls, ReplaceHostRtspCredentialsStreamNameAndOvraPath)
+{
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5:8554/media/video1", "fe80::1", 1, 554),
+              "rtsp://[fe80::1]:554/media/video1");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5/media", "10.1.1.1", 0, 10554),
+              "rtsp://10.1.1.1:10554/media");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5/media", "10.1.1.1", 0, 0), "rtsp://10.0.0.5/media");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5", "10.1.1.1", 0, 554), "rtsp://10.0.0.5");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("", "10.1.1.1", 0, 554), "");
+
+    std::string url = "RTSP://10.0.0.5/media";
+    CCommonFunc::Replace2RtspUrl("admin", "pw", url);
+    EXPECT_EQ(url, "rtsp://admin:pw@10.0.0.5/media");
+    url = "http://10.0.0.5/media";
+    CCommonFunc::Replace2RtspUrl("admin", "pw", url);
+    EXPECT_EQ(url, "http://10.0.0.5/media");
+
+    std::string name = "unchanged";
+    CCommonFunc::getRtmpStreamName("rtmp://h/live/cam_1?txTime=5", name);
+    EXPECT_EQ(name, "cam_2");
+    name = "unchanged";
+    CCommonFunc::getRtmpStreamName("rtmp://h/app/cam_1?txTime=5", name);
+    EXPECT_EQ(name, "unchanged");
+    CCommonFunc::getRtmpStreamName("rtmp://h/?txTime=5/live/x", name);
+    EXPECT_EQ(name, "unchanged");
+
+    char path[260] = "";
+    EXPECT_EQ(getOvraPath("http://1.2.3.4:80/OVRA/V1.0/Map/1", path), 1u);
+    EXPECT_STREQ(path, "/OVRA/V1.0/Map/1");
+    EXPECT_EQ(getOvraPath("http://1.2.3.4/other", path), 0u);
+    std::string longUrl = "/OVRA" + std::string(400, 'x');
+    EXPECT_EQ(getOvraPath(longUrl.c_str(), path), 1u);
+    EXPECT_EQ(strlen(path), 259u);
+}
+
+TEST(Directories, CreatesMissingLevelsWithSlashes)
+{
+    std::string base = tempDir();
+    std::string file = base + "/a/b/c/picture.jpg";
+    EXPECT_EQ(CCommonFunc::CreateDirectoryW(file.c_str()), 0u);
+    struct stat info {};
+    ASSERT_EQ(stat((base + "/a/b/c").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    // An existing directory counts as created.
+    EXPECT_EQ(CCommonFunc::CreateDirectoryW(file.c_str()), 0u);
+    EXPECT_EQ(CCommonFunc::CreateDirectoryW((base + "/d/").c_str()), 0u);
+    EXPECT_EQ(stat((base + "/d").c_str(), &info), 0);
+    EXPECT_EQ(static_cast<int32_t>(CCommonFunc::CreateDirectoryW("no-separator")), -1);
+    EXPECT_EQ(static_cast<int32_t>(CCommonFunc::CreateDirectoryW(nullptr)), -1);
+    // A regular file in the way fails instead of being climbed over.
+    std::string blocker = base + "/file";
+    FILE *f = fopen(blocker.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(static_cast<int32_t>(CCommonFunc::CreateDirectoryW((blocker + "/x/y.jpg").c_str())), -1);
+    std::string cmd = "rm -rf " + base;
+    ASSERT_EQ(system(cmd.c_str()), 0);
+}
+
+TEST(Clock, RunTimeAndTime64)
+{
+    uint64_t ms = 0;
+    EXPECT_EQ(CCommonFunc::GetRunTime(&ms), 0u);
+    EXPECT_GT(ms, 0u);
+    int64_t out = 0;
+    EXPECT_EQ(getTime64(&out), out);
+    EXPECT_GT(out, 1600000000);
+}
+
+TEST(PassiveDecode, TcpSendsInterleavedFramesAndUdpOneDatagram)
+{
+    Listener listener;
+    int sock = -1;
+    ASSERT_EQ(CCommonFunc::connectTcp("127.0.0.1", listener.port, 0, &sock), 0u);
+    int peer = accept(listener.fd, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    std::string data(32000, 'z');
+    data[0] = 'a';
+    data[31999] = 'b';
+    ASSERT_EQ(CCommonFunc::sendDate(sock, "127.0.0.1", listener.port, 0, static_cast<int32_t>(data.size()),
+                                    data.data()),
+              0u);
+    CCommonFunc::closeSocket(sock);
+    std::string got;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = recv(peer, buffer, sizeof(buffer), 0)) > 0) {
+        got.append(buffer, static_cast<size_t>(n));
+    }
+    close(peer);
+    ASSERT_EQ(got.size(), 2u * (4 + 16000));
+    for (size_t frame : {size_t{0}, size_t{16004}}) {
+        EXPECT_EQ(static_cast<uint8_t>(got[frame]), 0x24);
+        EXPECT_EQ(got[frame + 1], 0);
+        EXPECT_EQ((static_cast<uint8_t>(got[frame + 2]) << 8) | static_cast<uint8_t>(got[frame + 3]), 16000);
+    }
+    EXPECT_EQ(got[4], 'a');
+    EXPECT_EQ(got.back(), 'b');
+
+    int receiver = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+    socklen_t length = sizeof(addr);
+    getsockname(receiver, reinterpret_cast<sockaddr *>(&addr), &length);
+    int udp = -1;
+    ASSERT_EQ(CCommonFunc::connectTcp("127.0.0.1", 0, 1, &udp), 0u);
+    ASSERT_EQ(CCommonFunc::sendDate(udp, "127.0.0.1", ntohs(addr.sin_port), 1, 5, "hello"), 0u);
+    EXPECT_EQ(recv(receiver, buffer, sizeof(buffer), 0), 5);
+    CCommonFunc::closeSocket(udp);
+    close(receiver);
+    EXPECT_EQ(static_cast<int32_t>(CCommonFunc::sendDate(-1, "127.0.0.1", 1, 0, -5, "x")), -1);
+}
+
+TEST(PassiveDecode, RefusedTcpConnectionFails)
+{
+    uint16_t port;
+    {
+        Listener closed;
+        port = closed.port;
+    }
+    int sock = -1;
+    EXPECT_EQ(static_cast<int32_t>(CCommonFunc::connectTcp("127.0.0.1", port, 0, &sock)), -1);
+    if (sock >= 0) {
+        CCommonFunc::closeSocket(sock);
+    }
+}
