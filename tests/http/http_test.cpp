@@ -1,0 +1,329 @@
+// CHttp against the simulated device over loopback.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/bp/http.h"
+#include "devsim.h"
+
+using namespace ns_Velkit;
+
+namespace {
+
+const char kChallenge[] = "Digest realm=\"cam\", qop=\"auth\", nonce=\"abc123\"";
+
+std::string headerNames(const devsim::Request &r)
+{
+    std::string names;
+    for (const auto &h : r.headers) {
+        names += h.first + ";";
+    }
+    return names;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+// A port on 127.0.0.1 that nobody listens on.
+uint16_t closedPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    socklen_t length = sizeof(addr);
+    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start());
+        char pattern[] = "/tmp/kv_http_XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override
+    {
+        sim.stop();
+        CHttp::setTimeOut(CHttp::kDefaultTimeOut, CHttp::kDefaultFileTimeOut);
+        CHttp::setUserAgentLine("");
+        std::string cmd = "rm -rf " + dir;
+        ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+    devsim::Request last()
+    {
+        auto all = sim.requests();
+        return all.empty() ? devsim::Request() : all.back();
+    }
+
+    devsim::Server sim;
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(HttpTest, JsonVerbsSendTheirMethodHeadersAndBody)
+{
+    sim.route("*", "/OVRA/*", devsim::Reply::envelope(0));
+    const std::string auth = "Authorization: Digest username=\"u\"";
+    struct Case {
+        const char *name;
+        std::function<int32_t(std::string &)> call;
+        const char *method;
+        const char *headers;  // in order, after Host and Accept
+        const char *body;
+        bool statusLine;      // result carries the status line and headers
+    };
+    std::string url = sim.url("/OVRA/V1.0/Test");
+    const char *u = url.c_str();
+    const char *h = auth.c_str();
+    const Case cases[] = {
+        {"GetByHeader", [&](std::string &r) { return CHttp::httpGetByHeader(u, h, r); }, "GET",
+         "Connection;Content-Type;Authorization;", "", false},
+        {"GetWithTime", [&](std::string &r) { return CHttp::httpGetByHeaderWithTime(u, h, 5, r); }, "GET",
+         "Content-Type;Authorization;Connection;", "", false},
+        {"PostAll", [&](std::string &r) { return CHttp::httpPostAll(u, h, "{\"a\":1}", r); }, "POST",
+         "Content-Type;Authorization;Connection;Content-Length;", "{\"a\":1}", true},
+        {"PostWithTime", [&](std::string &r) { return CHttp::httpPostWithTime(u, h, "{}", 5, r); }, "POST",
+         "Content-Type;Authorization;Connection;Content-Length;", "{}", true},
+        {"PutByHeader", [&](std::string &r) { return CHttp::httpPutByHeader(u, h, r); }, "PUT",
+         "Content-Type;Authorization;Connection;", "", true},
+        {"PutAll", [&](std::string &r) { return CHttp::httpPutAll(u, h, "{\"b\":2}", r); }, "PUT",
+         "Content-Type;Authorization;Connection;Content-Length;", "{\"b\":2}", false},
+        {"PutDiskMode", [&](std::string &r) { return CHttp::httpPutAllSetDiskMode(u, h, "{}", r); }, "PUT",
+         "Content-Type;Authorization;Connection;Content-Length;", "{}", false},
+        {"PutWithTime", [&](std::string &r) { return CHttp::httpPutWithTime(u, h, "{}", 5, r); }, "PUT",
+         "Content-Type;Authorization;Connection;Content-Length;", "{}", false},
+        {"DeleteByHeader", [&](std::string &r) { return CHttp::httpDeleteByHeader(u, h, r); }, "DELETE",
+         "Content-Type;Authorization;Connection;Content-Length;", " ", true},
+        {"DeleteAll", [&](std::string &r) { return CHttp::httpDeleteAll(u, h, "{\"c\":3}", r); }, "DELETE",
+         "Content-Type;Authorization;Connection;Content-Length;", "{\"c\":3}", false},
+        {"DeleteWithTime", [&](std::string &r) { return CHttp::httpDeleteWithTime(u, h, "{}", 5, r); }, "DELETE",
+         "Content-Type;Authorization;Connection;Content-Length;", "{}", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRequests();
+        std::string result = "old";
+        ASSERT_EQ(c.call(result), 0);
+        devsim::Request r = last();
+        EXPECT_EQ(r.method, c.method);
+        EXPECT_EQ(r.path, "/OVRA/V1.0/Test");
+        EXPECT_EQ(r.body, c.body);
+        EXPECT_EQ(headerNames(r), std::string("Host;Accept;") + c.headers);
+        EXPECT_EQ(r.header("Connection"), "close");
+        EXPECT_EQ(r.header("Content-Type"), "application/json");
+        EXPECT_EQ(r.header("Authorization"), "Digest username=\"u\"");
+        EXPECT_FALSE(r.hasHeader("Expect"));
+        EXPECT_FALSE(r.hasHeader("User-Agent"));
+        EXPECT_EQ(result.rfind("HTTP/1.1 200", 0) == 0, c.statusLine) << result;
+        EXPECT_NE(result.find("\"StatusCode\":0"), std::string::npos);
+    }
+}
+
+TEST_F(HttpTest, UserAgentLineOnceSetAndEmptyHeaderSendsNothing)
+{
+    sim.route("GET", "/p", devsim::Reply::text("page"));
+    CHttp::setManagerType(2, "V1.2");
+    EXPECT_EQ(CHttp::getUserAgentLine(), "User-Agent: Manager2-V1.2");
+    std::string result;
+    ASSERT_EQ(CHttp::httpGetByHeader(sim.url("/p").c_str(), " ", result), 0);
+    EXPECT_EQ(result, "page");
+    devsim::Request r = last();
+    EXPECT_EQ(r.header("User-Agent"), "Manager2-V1.2");
+    EXPECT_EQ(headerNames(r), "Host;Accept;Connection;Content-Type;User-Agent;");
+    // A line end cannot smuggle a second header in.
+    CHttp::setManagerType(3, "V1\r\nX-Evil: 1");
+    ASSERT_EQ(CHttp::httpGetByHeader(sim.url("/p").c_str(), "", result), 0);
+    EXPECT_FALSE(last().hasHeader("X-Evil"));
+}
+
+TEST_F(HttpTest, ChallengeLineComesFirstAndOnlyTheLastOneIsKept)
+{
+    sim.route("GET", "/one", devsim::Reply::text("denied", 401).header("WWW-Authenticate", kChallenge));
+    std::string result;
+    ASSERT_EQ(CHttp::httpGetByHeader(sim.url("/one").c_str(), "", result), 0);
+    EXPECT_EQ(result, std::string("WWW-Authenticate: ") + kChallenge + "\r\ndenied");
+
+    sim.route("PUT", "/two", devsim::Reply::text("denied", 401)
+                                 .header("WWW-Authenticate", "Basic realm=\"first\"")
+                                 .header("WWW-Authenticate", kChallenge));
+    ASSERT_EQ(CHttp::httpPutAll(sim.url("/two").c_str(), "", "{}", result), 0);
+    EXPECT_EQ(result, std::string("WWW-Authenticate: ") + kChallenge + "\r\ndenied");
+    EXPECT_EQ(result.find("first"), std::string::npos);
+
+    // A challenge longer than the line buffer is cut, not overrun.
+    std::string huge = "Digest realm=\"" + std::string(3000, 'r') + "\"";
+    sim.route("GET", "/huge", devsim::Reply::text("x", 401).header("WWW-Authenticate", huge));
+    ASSERT_EQ(CHttp::httpGetByHeader(sim.url("/huge").c_str(), "", result), 0);
+    EXPECT_EQ(result, ("WWW-Authenticate: " + huge).substr(0, CHttp::kAuthLineSize - 1) + "x");
+}
+
+TEST_F(HttpTest, PlainGetAppendsTheBodyOnly)
+{
+    sim.route("GET", "/version", devsim::Reply::text("v2", 401).header("WWW-Authenticate", kChallenge));
+    std::string output = "before:";
+    ASSERT_EQ(CHttp::httpGet(sim.url("/version").c_str(), output), 0);
+    EXPECT_EQ(output, "before:v2");
+    EXPECT_EQ(headerNames(last()), "Host;Accept;Connection;");
+}
+
+TEST_F(HttpTest, TransportFailuresMapToLibraryCodes)
+{
+    std::string result;
+    std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/x";
+    EXPECT_EQ(CHttp::httpGetByHeader(refused.c_str(), "", result), 200);
+    EXPECT_EQ(CHttp::httpPutAll(refused.c_str(), "", "{}", result), 200);
+
+    sim.route("GET", "/slow", devsim::Reply::envelope(0).delay(5000));
+    EXPECT_EQ(CHttp::httpGetByHeaderWithTime(sim.url("/slow").c_str(), "", 1, result), 114);
+    CHttp::setTimeOut(1, 30);
+    EXPECT_EQ(CHttp::httpGetByHeader(sim.url("/slow").c_str(), "", result), 114);
+
+    sim.route("GET", "/drop", devsim::Reply::dropped());
+    EXPECT_EQ(CHttp::httpGetByHeader(sim.url("/drop").c_str(), "", result), -1);
+    EXPECT_EQ(CHttp::httpGetByHeader("notaurl://x", "", result), -1);
+    EXPECT_EQ(CHttp::httpGetByHeader(nullptr, "", result), -1);
+    EXPECT_EQ(CHttp::mapCurlError(0), 0);
+    EXPECT_EQ(CHttp::mapCurlError(7), 200);
+    EXPECT_EQ(CHttp::mapCurlError(28), 114);
+    EXPECT_EQ(CHttp::mapCurlError(6), -1);
+}
+
+TEST_F(HttpTest, PictureIntoTheCallersBuffer)
+{
+    std::string picture(5000, '\0');
+    for (size_t i = 0; i < picture.size(); ++i) {
+        picture[i] = static_cast<char>(i * 31);
+    }
+    sim.route("GET", "/pic.jpg", devsim::Reply::binary(picture, "image/jpeg"));
+    std::string result;
+    std::string small(1000, 'q');
+    int32_t received = -7;
+    EXPECT_EQ(CHttp::ovraGetImageDataByHeader(sim.url("/pic.jpg").c_str(), "", 1000, &small[0], &received, result),
+              -1);
+    EXPECT_EQ(received, 5000);
+    EXPECT_EQ(small, std::string(1000, '\0'));  // cleared, never overrun
+    std::string big(5000, 'q');
+    ASSERT_EQ(CHttp::ovraGetImageDataByHeader(sim.url("/pic.jpg").c_str(), "", 5000, &big[0], &received, result), 0);
+    EXPECT_EQ(received, 5000);
+    EXPECT_EQ(big, picture);
+    devsim::Request r = last();
+    EXPECT_EQ(headerNames(r), "Host;Accept;Content-Type;");
+    EXPECT_EQ(r.header("Content-Type"), "image/jpeg");
+
+    // The challenge comes back for the caller to answer; an error page is no picture.
+    sim.route("GET", "/auth.jpg", devsim::Reply::text("no", 401).header("WWW-Authenticate", kChallenge));
+    ASSERT_EQ(CHttp::ovraGetImageDataByHeader(sim.url("/auth.jpg").c_str(), "", 5000, &big[0], &received, result), 0);
+    EXPECT_EQ(result, std::string("WWW-Authenticate: ") + kChallenge + "\r\n");
+    sim.route("GET", "/missing.jpg", devsim::Reply::text("not here", 404));
+    EXPECT_EQ(CHttp::ovraGetImageDataByHeader(sim.url("/missing.jpg").c_str(), "", 5000, &big[0], &received, result),
+              -1);
+    EXPECT_EQ(CHttp::ovraGetImageDataByHeader(sim.url("/pic.jpg").c_str(), "", 10, nullptr, &received, result), -1);
+    EXPECT_EQ(CHttp::ovraGetImageDataByHeader(sim.url("/pic.jpg").c_str(), "", -1, &big[0], &received, result), -1);
+}
+
+TEST_F(HttpTest, FileDownloadKeepsOnlyWhatA200Brought)
+{
+    std::string path = dir + "/snap.jpg";
+    std::string result;
+    sim.route("GET", "/file", devsim::Reply::binary("file-bytes"));
+    ASSERT_EQ(CHttp::httpGetFileByHeader(sim.url("/file").c_str(), "", path.c_str(), result), 0);
+    EXPECT_EQ(readFile(path), "file-bytes");
+
+    sim.route("GET", "/gone", devsim::Reply::text("missing", 404));
+    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/gone").c_str(), "", path.c_str(), result), -1);
+    EXPECT_FALSE(exists(path));
+
+    sim.route("GET", "/auth", devsim::Reply::text("login first", 401).header("WWW-Authenticate", kChallenge));
+    ASSERT_EQ(CHttp::httpGetFileByHeader(sim.url("/auth").c_str(), "", path.c_str(), result), 0);
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(result, std::string("WWW-Authenticate: ") + kChallenge + "\r\n");
+
+    CHttp::setTimeOut(1, 30);
+    sim.route("GET", "/slow", devsim::Reply::binary("late").delay(5000));
+    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/slow").c_str(), "", path.c_str(), result), -1);
+    EXPECT_FALSE(exists(path));
+
+    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/file").c_str(), "", (dir + "/no/such/dir/x").c_str(), result), -1);
+    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/file").c_str(), "", nullptr, result), -1);
+}
+
+TEST_F(HttpTest, FormUploadsCarryTheFileUnderTheirPartName)
+{
+    std::string path = dir + "/chunk.bin";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "chunk-content";
+    }
+    sim.route("POST", "/upload", devsim::Reply::envelope(0));
+    const std::string auth = "Authorization: Basic dTpw";
+    std::string result;
+    ASSERT_EQ(CHttp::httpPostFileByForm(sim.url("/upload").c_str(), auth.c_str(), path.c_str(), result), 0);
+    devsim::Request r = last();
+    EXPECT_NE(r.body.find("name=\"file\"; filename=\"chunk.bin\""), std::string::npos) << r.body;
+    EXPECT_NE(r.body.find("chunk-content"), std::string::npos);
+    EXPECT_EQ(r.header("Authorization"), "Basic dTpw");
+    EXPECT_EQ(r.header("Connection"), "close");
+    EXPECT_EQ(r.header("Content-Type").rfind("multipart/form-data", 0), 0u);
+    EXPECT_EQ(result.rfind("HTTP/1.1 200", 0), 0u);
+
+    ASSERT_EQ(CHttp::httpPostMimeAll(sim.url("/upload").c_str(), auth.c_str(), path.c_str(), result), 0);
+    EXPECT_NE(last().body.find("name=\"filename\"; filename=\"chunk.bin\""), std::string::npos);
+    EXPECT_EQ(result.rfind("{\"Response\"", 0), 0u);
+
+    EXPECT_EQ(CHttp::httpPostFileByForm(sim.url("/upload").c_str(), "", nullptr, result), -1);
+    EXPECT_EQ(CHttp::httpPostMimeAll(sim.url("/upload").c_str(), "", (dir + "/absent").c_str(), result), -1);
+}
+
+TEST_F(HttpTest, RawFileUploadAuthenticatesWithTheServersScheme)
+{
+    std::string path = dir + "/firmware.bin";
+    std::string firmware(100000, 'f');
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << firmware;
+    }
+    sim.route("POST", "/upgrade", devsim::Reply::text("ok"));
+    const devsim::Auth modes[] = {devsim::Auth::DigestMD5, devsim::Auth::Basic};
+    for (devsim::Auth mode : modes) {
+        sim.setAuth(mode, "admin", "s3cret");
+        sim.clearRequests();
+        ASSERT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), path.c_str(), "admin", "s3cret"), 0);
+        devsim::Request r = last();
+        EXPECT_TRUE(r.authenticated);
+        EXPECT_EQ(r.body, firmware);
+        EXPECT_EQ(r.header("Content-Type"), "application/octet-stream");
+        EXPECT_EQ(r.header("Connection"), "close");
+    }
+    // No credentials: none are sent, and the 401 is a failure.
+    sim.clearRequests();
+    EXPECT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), path.c_str(), nullptr, nullptr), -1);
+    for (const devsim::Request &r : sim.requests()) {
+        EXPECT_FALSE(r.hasHeader("Authorization"));
+    }
+    sim.setAuth(devsim::Auth::None, "", "");
+    EXPECT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), (dir + "/absent").c_str(), nullptr, nullptr), -1);
+    std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/upgrade";
+    EXPECT_EQ(CHttp::httpPostFile(refused.c_str(), path.c_str(), nullptr, nullptr), 200);
+}
