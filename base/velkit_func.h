@@ -76,8 +76,8 @@ public:
     // mode non-zero: E is hexadecimal, 0: decimal. out: 172 characters and a
     // terminator. 0, or 200 on failure (plain over 117 bytes included).
     static uint32_t RSAEncode(uint32_t mode, const char *pszE, const char *pszN, const char *pszPlain, char *out);
-    // One 128-byte block decrypted with the library's own key; out holds
-    // 1,024 bytes. The caller terminates or measures the plain text.
+    // One 128-byte block decrypted with the library's own key (the context's
+    // m_stSDKRSAKey, read under m_lockRSAKey); out holds 1,024 bytes. The caller terminates or measures the plain text.
     static int32_t RSADecode(const uint8_t *cipher, uint8_t *out);
     static int32_t RSADecodeWithKey(const KvRsaKey *key, const uint8_t *cipher, uint8_t *out, size_t *outLen);
     static int32_t RSAGenKey(KvRsaKey *key);
@@ -98,12 +98,8 @@ uint32_t roundDiv10(int32_t value);
 uint32_t getOvraPath(const char *url, char out[260]);
 int64_t getTime64(int64_t *out);
 
-// The lock that serialises nonce generation (the Ovra and the SOAP nonce).
+// The lock that serialises nonce generation (the Ovra and the SOAP nonce):
+// the context's while there is one.
 JMutex &nonceLock();
-
-// The library's own RSA key pair and its lock (read for decryption, write
-// for generation).
-KvRsaKey &sdkRsaKey();
-RWLock &sdkRsaKeyLock();
 
 }  // namespace ns_Velkit

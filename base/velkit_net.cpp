@@ -18,6 +18,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
+#include "src/core/sigleObject.h"
 
 namespace ns_Velkit {
 
@@ -53,12 +54,16 @@ bool sendAll(int sock, const char *data, size_t length)
 
 JMutex &nonceLock()
 {
-    static JMutex *lock = [] {
+    if (s_pSingleObj != nullptr) {
+        return s_pSingleObj->getNonceLock();
+    }
+    // Before the library is initialised: one lock of our own.
+    static JMutex *fallback = [] {
         JMutex *m = new JMutex;
         m->Init();
         return m;
     }();
-    return *lock;
+    return *fallback;
 }
 
 bool CCommonFunc::secureRandom(void *buffer, size_t length)

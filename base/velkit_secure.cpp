@@ -9,6 +9,7 @@
 #include "base/md5.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
+#include "src/core/sigleObject.h"
 
 namespace ns_Velkit {
 
@@ -38,18 +39,6 @@ uint8_t unscrambleByte(uint8_t v, uint32_t i)
 }
 
 }  // namespace
-
-KvRsaKey &sdkRsaKey()
-{
-    static KvRsaKey key;
-    return key;
-}
-
-RWLock &sdkRsaKeyLock()
-{
-    static RWLock *lock = new RWLock;
-    return *lock;
-}
 
 uint32_t CCommonFunc::RSAEncode(uint32_t mode, const char *pszE, const char *pszN, const char *pszPlain, char *out)
 {
@@ -97,8 +86,12 @@ int32_t CCommonFunc::RSADecode(const uint8_t *cipher, uint8_t *out)
         // Zero-filled, so that a text comes back terminated.
         memset(out, 0, kRsaDecodeCapacity);
     }
-    RWLockReadGuard guard(sdkRsaKeyLock());
-    return RSADecodeWithKey(&sdkRsaKey(), cipher, out, nullptr);
+    if (s_pSingleObj == nullptr) {
+        KLOG_ERR("rsa decrypt fail");
+        return -1;
+    }
+    RWLockReadGuard guard(s_pSingleObj->m_lockRSAKey);
+    return RSADecodeWithKey(&s_pSingleObj->m_stSDKRSAKey, cipher, out, nullptr);
 }
 
 int32_t CCommonFunc::RSAGenKey(KvRsaKey *key)

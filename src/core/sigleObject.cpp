@@ -53,7 +53,10 @@ CSingleObject::CSingleObject()
     m_lockNonce.Init();
 }
 
-CSingleObject::~CSingleObject() = default;
+CSingleObject::~CSingleObject()
+{
+    kv_rsa_free(&m_stSDKRSAKey);
+}
 
 void CSingleObject::releaseRef(CRefObject *pObject)
 {

@@ -17,6 +17,7 @@
 
 #include "base/velkit_def.h"
 #include "common/bp/jthread.h"
+#include "platform/rsa/kv_rsa.h"
 #include "src/core/korval_errors.h"
 
 namespace ns_Velkit {
@@ -62,7 +63,6 @@ class CDevLoginMgrThread;
 constexpr uint32_t kKeepAliveThreadNum = 10;
 constexpr uint32_t kStructAlarmWorkerNum = 4;
 constexpr uint32_t kReportCacheNum = 11;
-constexpr uint32_t kSDKRSAKeyBytes = 172;
 
 class CSingleObject {
 public:
@@ -198,7 +198,7 @@ public:
 
     // ---- the library's own RSA key pair
     RWLock m_lockRSAKey;
-    unsigned char m_stSDKRSAKey[kSDKRSAKeyBytes] = {};
+    KvRsaKey m_stSDKRSAKey;  // released with the context
     char m_szRSAPublicKeyE[32] = {};
     char m_szRSAPublicKeyN[260] = {};
 

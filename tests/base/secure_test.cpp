@@ -6,6 +6,7 @@
 
 #include "base/md5.h"
 #include "base/velkit_func.h"
+#include "src/core/sigleObject.h"
 
 using namespace ns_Velkit;
 
@@ -94,25 +95,28 @@ TEST_F(KeyFixture, RefusesWhatDoesNotFitOrIsNotAKey)
 
 TEST(Rsa, DecodeUsesTheLibrarysOwnKey)
 {
+    uint8_t plain[kRsaDecodeCapacity];
+    uint8_t block[kRsaBlockBytes] = {0};
+    EXPECT_EQ(CCommonFunc::RSADecode(block, plain), -1);  // no context yet
+    CSingleObject *context = createSingleObject();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(CCommonFunc::RSADecode(block, plain), -1);  // no key yet
     {
-        RWLockWriteGuard guard(sdkRsaKeyLock());
-        ASSERT_EQ(CCommonFunc::RSAGenKey(&sdkRsaKey()), 0);
+        RWLockWriteGuard guard(context->m_lockRSAKey);
+        ASSERT_EQ(CCommonFunc::RSAGenKey(&context->m_stSDKRSAKey), 0);
     }
     char e[32];
     char n[260];
     size_t length = sizeof(e);
-    ASSERT_EQ(kv_rsa_write_hex(&sdkRsaKey(), KV_RSA_E, e, &length), 0);
+    ASSERT_EQ(kv_rsa_write_hex(&context->m_stSDKRSAKey, KV_RSA_E, e, &length), 0);
     length = sizeof(n);
-    ASSERT_EQ(kv_rsa_write_hex(&sdkRsaKey(), KV_RSA_N, n, &length), 0);
+    ASSERT_EQ(kv_rsa_write_hex(&context->m_stSDKRSAKey, KV_RSA_N, n, &length), 0);
     char coded[kRsaBase64Length + 1];
     ASSERT_EQ(CCommonFunc::RSAEncode(1, e, n, "rtsp://cam/stream", coded), 0u);
-    uint8_t block[kRsaBlockBytes];
     ASSERT_EQ(CCommonFunc::Base64Decode(coded, sizeof(block), block), kRsaBlockBytes);
-    uint8_t plain[kRsaDecodeCapacity];
     ASSERT_EQ(CCommonFunc::RSADecode(block, plain), 0);
     EXPECT_STREQ(reinterpret_cast<char *>(plain), "rtsp://cam/stream");
-    RWLockWriteGuard guard(sdkRsaKeyLock());
-    kv_rsa_free(&sdkRsaKey());
+    destroySingleObject();  // releases the key
 }
 
 TEST(DynamicPassword, ThirtySecondWindows)
