@@ -61,11 +61,13 @@ public:
     static int32_t httpGetFileByHeader(const char *url, const char *header, const char *localPath,
                                        std::string &result);
     // Downloads a picture into buffer (cleared to capacity first). received
-    // ends as the reply's full length; a picture larger than capacity gives -1.
+    // ends as the reply's full length; a picture larger than capacity gives
+    // -1, and so does a status other than 200 (401 gives 0 and the challenge).
     static int32_t ovraGetImageDataByHeader(const char *url, const char *header, int32_t capacity, char *buffer,
                                             int32_t *received, std::string &result);
-    // POSTs the file's bytes; user and password (both non-empty) authenticate
-    // with whatever scheme the server offers. Success needs status 200.
+    // POSTs the file's bytes; with a user name (and a password) they
+    // authenticate with the safest scheme the server offers (Digest before
+    // Basic). Success needs status 200.
     static int32_t httpPostFile(const char *url, const char *localPath, const char *user, const char *password);
     // Multipart form with one file part named "file"; file time-out.
     static int32_t httpPostFileByForm(const char *url, const char *header, const char *localPath,
