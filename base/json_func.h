@@ -1,0 +1,43 @@
+// Getters that read one member of a parsed JSON object into a caller's
+// variable. Every Ovra reply reader goes through them, so their rules fix
+// what a device may send: keys match without regard to case (the JSON
+// library's own look-up), a missing member gives -1 and leaves the output
+// alone without a log record, a member of the wrong type is logged and gives
+// -1, and outputs are written only on success.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+#include <string>
+
+namespace ns_Velkit {
+
+constexpr uint32_t kJsonFail = static_cast<uint32_t>(-1);
+
+class CJsonFunc {
+public:
+    // The item printed and read back with strtoul in base 10, as a 32-bit
+    // unsigned value: a string gives 0, -1 gives 4294967295, 2.5 gives 2.
+    static uint32_t GetUIntFromJson(const cJSON *pItem);
+    // The item printed as JSON text (a string keeps its quotation marks).
+    static std::string GetStringFromJson(const cJSON *pItem);
+
+    static uint32_t GetStdString(const cJSON *pObj, const char *pszKey, std::string &strOut);
+    // Cut to udwSize - 1 characters and always terminated.
+    static uint32_t GetStringByKey(const cJSON *pObj, const char *pszKey, uint32_t udwSize, char *pszBuf);
+    // A number or a decimal text.
+    static uint32_t GetINT32(const cJSON *pObj, const char *pszKey, int32_t &dwOut);
+    static uint32_t GetINT64(const cJSON *pObj, const char *pszKey, int64_t &ddwOut);
+    static uint32_t GetFloat(const cJSON *pObj, const char *pszKey, float &fOut);
+    static uint32_t GetDouble(const cJSON *pObj, const char *pszKey, double &dOut);
+    // A number only; a member of any other type reads as 0 and still succeeds.
+    static uint32_t GetUIntByKey(const cJSON *pObj, const char *pszKey, uint32_t &udwOut);
+    static uint32_t GetUShortByKey(const cJSON *pObj, const char *pszKey, uint16_t &uwOut);
+
+    // The type number the error records print: 0 false, 1 true, 2 null,
+    // 3 number, 4 string, 5 array, 6 object, 7 raw.
+    static int32_t TypeNumber(const cJSON *pItem);
+};
+
+}  // namespace ns_Velkit

@@ -1,0 +1,175 @@
+#include "base/log_mask.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace ns_Velkit {
+
+namespace {
+
+std::string toLower(const std::string &s)
+{
+    std::string r(s);
+    for (char &c : r) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return r;
+}
+
+// Index just past the closing quote of the JSON string that opens at
+// `open`, or npos when the text ends first. Escapes are skipped.
+size_t endOfJsonString(const std::string &s, size_t open)
+{
+    for (size_t i = open + 1; i < s.size(); ++i) {
+        if (s[i] == '\\') {
+            ++i;
+        } else if (s[i] == '"') {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+size_t skipSpaces(const std::string &s, size_t i)
+{
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) {
+        ++i;
+    }
+    return i;
+}
+
+std::string maskJsonMembers(const std::string &s)
+{
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] != '"') {
+            out += s[i++];
+            continue;
+        }
+        size_t end = endOfJsonString(s, i);
+        if (end == std::string::npos) {
+            out.append(s, i, std::string::npos);
+            break;
+        }
+        out.append(s, i, end - i);
+        std::string name = s.substr(i + 1, end - i - 2);
+        i = end;
+        size_t colon = skipSpaces(s, i);
+        if (colon >= s.size() || s[colon] != ':' || !isSecretMemberName(name)) {
+            continue;
+        }
+        size_t value = skipSpaces(s, colon + 1);
+        out.append(s, i, value - i);
+        if (value >= s.size()) {
+            i = value;
+            break;
+        }
+        if (s[value] == '"') {
+            size_t valueEnd = endOfJsonString(s, value);
+            out += '"';
+            out += kMaskedSecret;
+            if (valueEnd == std::string::npos) {
+                i = s.size();
+            } else {
+                out += '"';
+                i = valueEnd;
+            }
+        } else {
+            size_t valueEnd = value;
+            while (valueEnd < s.size() && std::strchr(",}] \t\r\n", s[valueEnd]) == nullptr) {
+                ++valueEnd;
+            }
+            out += kMaskedSecret;
+            i = valueEnd;
+        }
+    }
+    return out;
+}
+
+std::string maskAuthorizationLines(const std::string &s)
+{
+    static const char kName[] = "authorization:";
+    const size_t nameLen = sizeof(kName) - 1;
+    std::string lower = toLower(s);
+    std::string out;
+    size_t copied = 0;
+    size_t pos = 0;
+    while ((pos = lower.find(kName, pos)) != std::string::npos) {
+        size_t i = pos + nameLen;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
+            ++i;
+        }
+        // Keep the scheme word, so the log still says how the request was signed.
+        while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i]))) {
+            ++i;
+        }
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
+            ++i;
+        }
+        size_t lineEnd = i;
+        while (lineEnd < s.size() && s[lineEnd] != '\r' && s[lineEnd] != '\n') {
+            ++lineEnd;
+        }
+        if (lineEnd > i) {
+            out.append(s, copied, i - copied);
+            out += kMaskedSecret;
+            copied = lineEnd;
+        }
+        pos = lineEnd > pos + nameLen ? lineEnd : pos + nameLen;
+    }
+    out.append(s, copied, std::string::npos);
+    return out;
+}
+
+std::string maskUrlPasswords(const std::string &s)
+{
+    std::string out;
+    size_t copied = 0;
+    size_t pos = 0;
+    while ((pos = s.find("://", pos)) != std::string::npos) {
+        size_t start = pos + 3;
+        size_t colon = std::string::npos;
+        size_t i = start;
+        for (; i < s.size(); ++i) {
+            char c = s[i];
+            if (c == '@' || c == '/' || c == '"' || c == '?' || c == '#' ||
+                std::isspace(static_cast<unsigned char>(c))) {
+                break;
+            }
+            if (c == ':' && colon == std::string::npos) {
+                colon = i;
+            }
+        }
+        if (i < s.size() && s[i] == '@' && colon != std::string::npos) {
+            out.append(s, copied, colon + 1 - copied);
+            out += kMaskedSecret;
+            copied = i;
+        }
+        pos = i > start ? i : start;
+    }
+    out.append(s, copied, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
+bool isSecretMemberName(const std::string &strName)
+{
+    std::string lower = toLower(strName);
+    return lower.find("password") != std::string::npos || lower.find("passwd") != std::string::npos ||
+           strName.find("PIN") != std::string::npos || lower == "pin";
+}
+
+std::string maskSecretsForLog(const std::string &strText)
+{
+    return maskUrlPasswords(maskAuthorizationLines(maskJsonMembers(strText)));
+}
+
+std::string maskSecretsForLog(const char *pszText)
+{
+    return maskSecretsForLog(std::string(pszText != nullptr ? pszText : ""));
+}
+
+}  // namespace ns_Velkit

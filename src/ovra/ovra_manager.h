@@ -1,0 +1,77 @@
+// COvraManager: the per-device Ovra request hub. This header carries its
+// static services that every Ovra request passes through (authorization
+// lines, the challenge reader, the reply envelope, URL encoding) and the
+// digest challenge cache each device object shares with its request objects.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/velkit_def.h"
+
+namespace ns_Velkit {
+
+// Values are cut to this many characters whenever they are stored.
+constexpr size_t kDigestValueMax = 63;
+
+// The last challenge an Ovra request of the device received; one per device
+// object, read under the read lock before every request and written under
+// the write lock after a challenge. Never held during an HTTP exchange.
+struct OvraDigestCache {
+    RWLock lock;
+    char szNonce[128] = {};
+    char szQop[64] = {};
+    char szAlgorithm[64] = {};
+    char szRealm[64] = {};
+};
+
+// One challenge of a "WWW-Authenticate:" line: its scheme and auth-params
+// (names as sent, values unquoted).
+struct AuthChallenge {
+    std::string scheme;
+    std::vector<std::pair<std::string, std::string>> params;
+};
+
+class COvraManager {
+public:
+    // ---- reply envelope ---------------------------------------------------
+    // 0 with the nodes handed out; the accepted statuses 11201, 11211 and 3
+    // also hand them out. 102 null text, 202 no JSON / no Response / no Data,
+    // 5 ResponseCode 5, any other device status unchanged (-1 with no code).
+    // The caller deletes *ppRoot once the nodes are read.
+    static uint32_t parseResponse(const char *pszRetBuf, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
+    // As parseResponse, but a non-zero status is only logged: Data present is 0.
+    static uint32_t parseResponseIgnoreStatus(const char *pszRetBuf, cJSON **ppCreatedID, cJSON **ppData,
+                                              cJSON **ppRoot);
+    // Percent-encodes udwLength bytes; digits, letters, "/" and "." stay.
+    // -1 for a null text or when the result and its terminator do not fit
+    // udwDstSize bytes (the destination is then empty).
+    static int32_t urlEncode(uint32_t udwLength, const char *pszSrc, char *pszDst, uint32_t udwDstSize);
+
+    // ---- authentication ---------------------------------------------------
+    // True when the text holds "WWW-Authenticate:" (exact case).
+    static bool hasAuthChallenge(const std::string &strReply);
+    // The challenges of every "WWW-Authenticate:" line of the reply, in order.
+    static std::vector<AuthChallenge> readAuthChallenges(const std::string &strReply);
+    // True when one of the challenges names the scheme (any case).
+    static bool offersAuthScheme(const std::string &strReply, const char *pszScheme);
+    // The value of the named parameter of the reply's Digest challenge (of its
+    // first challenge when none is Digest); left unchanged when absent.
+    static void getChallengeValue(const std::string &strText, const std::string &strName, std::string &strValue);
+
+    // A Digest line; strMethod is the method tag ("GET:", "PUT:" ...). SHA-256
+    // only for the exact text "SHA-256", otherwise MD5; nc is always 00000001.
+    static std::string buildDigestLine(const std::string &strMethod, const std::string &strUser,
+                                       const std::string &strRealm, const std::string &strPassword,
+                                       const std::string &strNonce, const std::string &strQop,
+                                       const std::string &strUri, const std::string &strAlgorithm);
+    static void buildBasicAuthorization(const std::string &strUser, const std::string &strPassword,
+                                        std::string &strLine);
+    static std::string buildNonceAuthorization(const std::string &strNonce);
+};
+
+}  // namespace ns_Velkit
