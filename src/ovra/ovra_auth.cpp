@@ -1,56 +1,56 @@
 // Authorization lines of Ovra requests: pre-emptive Digest (MD5 or SHA-256,
 // with or without qop), the Digest answer to a challenge, Basic, and the
 // nonce-only line the login keeps.
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <cstdio>
+#include <cstring>
 
+#include "base/md5.h"
+#include "base/sha256.h"
+#include "base/velkit_func.h"
 #include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
 
 namespace {
 
-std::string hexOf(const unsigned char *p, unsigned int n)
-{
-    static const char kHex[] = "0123456789abcdef";
-    std::string s;
-    s.reserve(n * 2);
-    for (unsigned int i = 0; i < n; ++i) {
-        s += kHex[p[i] >> 4];
-        s += kHex[p[i] & 0x0F];
-    }
-    return s;
-}
-
 std::string digestHex(bool bSha256, const std::string &strText)
 {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    if (EVP_Digest(strText.data(), strText.size(), md, &n, bSha256 ? EVP_sha256() : EVP_md5(), nullptr) != 1) {
-        return std::string();
+    char szHex[65] = {};
+    if (bSha256) {
+        SHA256_HexString(strText.data(), static_cast<uint32_t>(strText.size()), szHex);
+    } else {
+        MD5_HexString(strText.data(), static_cast<uint32_t>(strText.size()), szHex);
     }
-    return hexOf(md, n);
+    return szHex;
 }
 
 std::string clientNonce()
 {
-    unsigned char raw[10] = {};
-    RAND_bytes(raw, sizeof(raw));
-    return hexOf(raw, sizeof(raw));
+    char szNonce[64] = {};
+    CCommonFunc::CalcNonce(sizeof(szNonce), szNonce);
+    return szNonce;
 }
 
 std::string base64Of(const std::string &strText)
 {
-    std::string out(4 * ((strText.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(&out[0]),
-                            reinterpret_cast<const unsigned char *>(strText.data()), static_cast<int>(strText.size()));
-    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return out;
+    std::string strOut(4 * ((strText.size() + 2) / 3) + 1, '\0');
+    CCommonFunc::Base64Encode(reinterpret_cast<const uint8_t *>(strText.data()), static_cast<uint32_t>(strText.size()),
+                              &strOut[0]);
+    strOut.resize(std::strlen(strOut.c_str()));
+    return strOut;
 }
 
 }  // namespace
+
+void storeDigestText(char *pszDst, const std::string &strValue, size_t udwMax)
+{
+    if (pszDst == nullptr) {
+        return;
+    }
+    size_t len = strValue.size() < udwMax ? strValue.size() : udwMax;
+    std::memcpy(pszDst, strValue.data(), len);
+    pszDst[len] = '\0';
+}
 
 std::string COvraManager::buildDigestLine(const std::string &strMethod, const std::string &strUser,
                                           const std::string &strRealm, const std::string &strPassword,
@@ -77,6 +77,39 @@ std::string COvraManager::buildDigestLine(const std::string &strMethod, const st
                                       strHA2);
     strLine += "\", qop=" + strQop + ", nc=" + kNonceCount + ", cnonce=\"" + strCnonce + "\"";
     return strLine;
+}
+
+std::string COvraManager::buildDigestAuthorization(const std::string &strMethod, const DevLoginInfo &stLoginInfo,
+                                                   const std::string &strNonce, const std::string &strQop,
+                                                   const std::string &strUri, const std::string &strAlgorithm)
+{
+    if (strNonce.empty()) {
+        return std::string();
+    }
+    return buildDigestLine(strMethod, stLoginInfo.m_strUserName, stLoginInfo.m_strRealm, stLoginInfo.m_strPassword,
+                           strNonce, strQop, strUri, strAlgorithm);
+}
+
+void COvraManager::parseAuthChallenge(DevLoginInfo &stLoginInfo, const std::string &strMethod,
+                                      const std::string &strReply, const std::string &strUri, std::string &strNonce,
+                                      std::string &strQop, std::string &strAlgorithm, std::string &strLine)
+{
+    buildDigestFromChallenge(stLoginInfo, strMethod, strUri, strReply, strNonce, strQop, strAlgorithm, strLine);
+}
+
+void COvraManager::buildDigestFromChallenge(DevLoginInfo &stLoginInfo, const std::string &strMethod,
+                                            const std::string &strUri, const std::string &strReply,
+                                            std::string &strNonce, std::string &strQop, std::string &strAlgorithm,
+                                            std::string &strLine)
+{
+    std::string strRealm;
+    getChallengeValue(strReply, "qop", strQop);
+    getChallengeValue(strReply, "algorithm", strAlgorithm);
+    getChallengeValue(strReply, "realm", strRealm);
+    getChallengeValue(strReply, "nonce", strNonce);
+    strLine = buildDigestLine(strMethod, stLoginInfo.m_strUserName, strRealm, stLoginInfo.m_strPassword, strNonce,
+                              strQop, strUri, strAlgorithm);
+    stLoginInfo.m_strRealm = strRealm;
 }
 
 void COvraManager::buildBasicAuthorization(const std::string &strUser, const std::string &strPassword,

@@ -12,22 +12,31 @@
 #include <vector>
 
 #include "base/velkit_def.h"
+#include "src/core/DevLoginInfo.h"
 
 namespace ns_Velkit {
 
-// Values are cut to this many characters whenever they are stored.
+// Values are cut to these many characters whenever they are stored: qop,
+// algorithm and realm to 63, the nonce to the 127 its buffer holds, since
+// servers of RFC 7616 send SHA-256 nonces longer than 63 characters and a cut
+// nonce can never be answered pre-emptively.
 constexpr size_t kDigestValueMax = 63;
+constexpr size_t kDigestNonceMax = 127;
 
 // The last challenge an Ovra request of the device received; one per device
 // object, read under the read lock before every request and written under
 // the write lock after a challenge. Never held during an HTTP exchange.
 struct OvraDigestCache {
     RWLock lock;
-    char szNonce[128] = {};
-    char szQop[64] = {};
-    char szAlgorithm[64] = {};
-    char szRealm[64] = {};
+    char szNonce[kDigestNonceMax + 1] = {};
+    char szQop[kDigestValueMax + 1] = {};
+    char szAlgorithm[kDigestValueMax + 1] = {};
+    char szRealm[kDigestValueMax + 1] = {};
 };
+
+// Stores a value into a cache text of at most udwMax characters, terminated;
+// nothing for a null text.
+void storeDigestText(char *pszDst, const std::string &strValue, size_t udwMax);
 
 // One challenge of a "WWW-Authenticate:" line: its scheme and auth-params
 // (names as sent, values unquoted).
@@ -63,6 +72,21 @@ public:
     // first challenge when none is Digest); left unchanged when absent.
     static void getChallengeValue(const std::string &strText, const std::string &strName, std::string &strValue);
 
+    // The pre-emptive Digest line from a cached challenge, with the record's
+    // user name, realm and password; empty when no nonce is cached.
+    static std::string buildDigestAuthorization(const std::string &strMethod, const DevLoginInfo &stLoginInfo,
+                                                const std::string &strNonce, const std::string &strQop,
+                                                const std::string &strUri, const std::string &strAlgorithm);
+    // Reads qop, algorithm, realm and nonce of the reply's challenge (a value
+    // the challenge lacks stays as given, the realm starts empty), builds the
+    // Digest answer and sets the record's realm to the challenge's.
+    static void parseAuthChallenge(DevLoginInfo &stLoginInfo, const std::string &strMethod,
+                                   const std::string &strReply, const std::string &strUri, std::string &strNonce,
+                                   std::string &strQop, std::string &strAlgorithm, std::string &strLine);
+    static void buildDigestFromChallenge(DevLoginInfo &stLoginInfo, const std::string &strMethod,
+                                         const std::string &strUri, const std::string &strReply,
+                                         std::string &strNonce, std::string &strQop, std::string &strAlgorithm,
+                                         std::string &strLine);
     // A Digest line; strMethod is the method tag ("GET:", "PUT:" ...). SHA-256
     // only for the exact text "SHA-256", otherwise MD5; nc is always 00000001.
     static std::string buildDigestLine(const std::string &strMethod, const std::string &strUser,
