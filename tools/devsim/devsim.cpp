@@ -649,6 +649,21 @@ Reply Server::Impl::challenge(bool stale)
     return r;
 }
 
+namespace {
+
+// The uri of a Digest answer may also be the effective request URI (RFC 7616,
+// section 3.4): "http://" and the Host header before the request target, the
+// scheme and host in any case. Clients that fetch a full address they were
+// given sign it that way.
+bool isEffectiveRequestUri(const std::string &uri, const Request &request)
+{
+    const std::string prefix = "http://" + request.header("Host");
+    return uri.size() == prefix.size() + request.target.size() && equalsNoCase(uri.substr(0, prefix.size()), prefix) &&
+           uri.compare(prefix.size(), std::string::npos, request.target) == 0;
+}
+
+}  // namespace
+
 bool Server::Impl::checkAuth(const Request &request, bool *stale)
 {
     *stale = false;
@@ -691,7 +706,7 @@ bool Server::Impl::checkAuth(const Request &request, bool *stale)
     if (p["username"] != user || p["realm"] != realm) {
         return false;
     }
-    if (p["uri"] != request.target && p["uri"] != request.path) {
+    if (p["uri"] != request.target && p["uri"] != request.path && !isEffectiveRequestUri(p["uri"], request)) {
         return false;
     }
     if (p["nonce"] != nonce) {

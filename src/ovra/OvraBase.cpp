@@ -1,0 +1,485 @@
+#include "src/ovra/OvraBase.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/log_mask.h"
+#include "common/bp/http.h"
+#include "common/bp/log_writer.h"
+#include "src/ovra/ovra_manager.h"
+
+namespace ns_Velkit {
+
+// Records of the shared steps name the verb that runs them.
+#define VERB_LOG_ERR(verb, ...) LOG_Write(LOG_LEVEL_ERR, KORVAL_FILE, __LINE__, (verb), __VA_ARGS__)
+
+namespace {
+
+const char kTagGet[] = "GET:";
+const char kTagPut[] = "PUT:";
+const char kTagPost[] = "POST:";
+const char kTagDelete[] = "DELETE:";
+
+// Host and port of "scheme://[user@]host[:port]/...", brackets of an IPv6
+// host removed; the port defaults by scheme.
+bool splitUrlAuthority(const std::string &strUrl, std::string &strHost, uint32_t &udwPort)
+{
+    size_t schemeEnd = strUrl.find("://");
+    if (schemeEnd == std::string::npos) {
+        return false;
+    }
+    std::string strScheme = strUrl.substr(0, schemeEnd);
+    size_t start = schemeEnd + 3;
+    size_t end = strUrl.find_first_of("/?#", start);
+    std::string strAuthority = strUrl.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t at = strAuthority.rfind('@');
+    if (at != std::string::npos) {
+        strAuthority.erase(0, at + 1);
+    }
+    std::string strPort;
+    if (!strAuthority.empty() && strAuthority[0] == '[') {
+        size_t close = strAuthority.find(']');
+        if (close == std::string::npos) {
+            return false;
+        }
+        strHost = strAuthority.substr(1, close - 1);
+        if (close + 1 < strAuthority.size()) {
+            if (strAuthority[close + 1] != ':') {
+                return false;
+            }
+            strPort = strAuthority.substr(close + 2);
+        }
+    } else {
+        size_t colon = strAuthority.find(':');
+        strHost = strAuthority.substr(0, colon);
+        if (colon != std::string::npos) {
+            strPort = strAuthority.substr(colon + 1);
+        }
+    }
+    if (strPort.empty()) {
+        udwPort = strcasecmp(strScheme.c_str(), "https") == 0 ? 443 : 80;
+        return !strHost.empty();
+    }
+    if (strPort.size() > 5 || strPort.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    udwPort = static_cast<uint32_t>(std::strtoul(strPort.c_str(), nullptr, 10));
+    return !strHost.empty();
+}
+
+std::string withoutBrackets(const std::string &strHost)
+{
+    if (strHost.size() >= 2 && strHost.front() == '[' && strHost.back() == ']') {
+        return strHost.substr(1, strHost.size() - 2);
+    }
+    return strHost;
+}
+
+}  // namespace
+
+COvraBase::COvraBase() = default;
+
+COvraBase::~COvraBase()
+{
+    m_pDigestLock = nullptr;
+    m_pszNonce = nullptr;
+    m_pszQop = nullptr;
+    m_pszAlgorithm = nullptr;
+    m_pszRealm = nullptr;
+}
+
+void COvraBase::setLoginInfo(const DevLoginInfo &stLoginInfo)
+{
+    RWLockWriteGuard guard(m_oLoginLock);
+    m_stLoginInfo = stLoginInfo;
+}
+
+DevLoginInfo COvraBase::getLoginInfo()
+{
+    RWLockReadGuard guard(m_oLoginLock);
+    return m_stLoginInfo;
+}
+
+void COvraBase::setDigestCache(RWLock *pLock, char *pszNonce, char *pszQop, char *pszAlgorithm, char *pszRealm)
+{
+    m_pDigestLock = pLock;
+    m_pszNonce = pszNonce;
+    m_pszQop = pszQop;
+    m_pszAlgorithm = pszAlgorithm;
+    m_pszRealm = pszRealm;
+}
+
+// The three readers below take no lock, as the device login calls them on its
+// own security object right after the login exchange, with no verb running.
+std::string COvraBase::getRealm()
+{
+    return m_stLoginInfo.m_strRealm;
+}
+
+std::string COvraBase::getAddress()
+{
+    return m_stLoginInfo.m_strDevIP;
+}
+
+std::string COvraBase::getLocalAddress()
+{
+    return m_stLoginInfo.m_strLocalIP;
+}
+
+std::string COvraBase::buildUrl(const DevLoginInfo &stLoginInfo, const std::string &strPath)
+{
+    // An IPv6 literal is only a host inside brackets.
+    std::string strHost = stLoginInfo.m_strDevIP;
+    if (strHost.find(':') != std::string::npos && (strHost.empty() || strHost.front() != '[')) {
+        strHost = "[" + strHost + "]";
+    }
+    char szPort[8];
+    std::snprintf(szPort, sizeof(szPort), "%hu", static_cast<unsigned short>(stLoginInfo.m_udwPort));
+    return "HTTP://" + strHost + ":" + szPort + strPath;
+}
+
+bool COvraBase::isDeviceUrl(const DevLoginInfo &stLoginInfo, const std::string &strUrl)
+{
+    std::string strHost;
+    uint32_t udwPort = 0;
+    if (!splitUrlAuthority(strUrl, strHost, udwPort)) {
+        return false;
+    }
+    return strcasecmp(strHost.c_str(), withoutBrackets(stLoginInfo.m_strDevIP).c_str()) == 0 &&
+           udwPort == static_cast<uint16_t>(stLoginInfo.m_udwPort);
+}
+
+COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *pszTag, const std::string &strUri,
+                                              const std::string &strUrl, bool bCredentialsAllowed,
+                                              FailText enFailText, const Sender &send, std::string &strReply)
+{
+    ExchangeResult stResult;
+    DevLoginInfo stLogin = getLoginInfo();
+
+    std::string strNonce;
+    std::string strQop;
+    std::string strAlgorithm;
+    if (m_pDigestLock != nullptr) {
+        RWLockReadGuard guard(*m_pDigestLock);
+        strNonce = m_pszNonce != nullptr ? m_pszNonce : "";
+        strQop = m_pszQop != nullptr ? m_pszQop : "";
+        strAlgorithm = m_pszAlgorithm != nullptr ? m_pszAlgorithm : "";
+        if (m_pszRealm != nullptr && stLogin.m_strRealm.empty()) {
+            stLogin.m_strRealm = m_pszRealm;
+        }
+    }
+
+    std::string strLine;
+    if (bCredentialsAllowed) {
+        strLine = COvraManager::buildDigestAuthorization(pszTag, stLogin, strNonce, strQop, strUri, strAlgorithm);
+    }
+    int32_t dwRet = send(strUrl.c_str(), strLine.c_str(), strReply);
+    if (dwRet != 0) {
+        if (enFailText == FailText::WithoutParse) {
+            VERB_LOG_ERR(pszVerb, "httpByHeader fail, url : %s", strUrl.c_str());
+        } else {
+            VERB_LOG_ERR(pszVerb, "Fail, url : %s", strUrl.c_str());
+        }
+        stResult.udwRet = static_cast<uint32_t>(dwRet);
+        return stResult;
+    }
+    if (!COvraManager::hasAuthChallenge(strReply)) {
+        return stResult;
+    }
+
+    if (!bCredentialsAllowed) {
+        // Credentials are for the device alone, never for another host.
+        VERB_LOG_ERR(pszVerb, "Authentication asked by another host than the device, retcode: %d, url : %s", 11201,
+                 strUrl.c_str());
+        stResult.udwRet = 11201;
+        return stResult;
+    }
+    if (COvraManager::offersAuthScheme(strReply, "Digest")) {
+        COvraManager::parseAuthChallenge(stLogin, pszTag, strReply, strUri, strNonce, strQop, strAlgorithm,
+                                         strLine);
+    } else if (COvraManager::offersAuthScheme(strReply, "Basic")) {
+        COvraManager::buildBasicAuthorization(stLogin.m_strUserName, stLogin.m_strPassword, strLine);
+    } else {
+        VERB_LOG_ERR(pszVerb, "Http Authentication mode not supported, retcode: %d, url : %s", 11201, strUrl.c_str());
+        stResult.udwRet = 11201;
+        return stResult;
+    }
+    if (m_pDigestLock != nullptr) {
+        RWLockWriteGuard guard(*m_pDigestLock);
+        storeDigestText(m_pszNonce, strNonce, kDigestNonceMax);
+        storeDigestText(m_pszQop, strQop, kDigestValueMax);
+        storeDigestText(m_pszAlgorithm, strAlgorithm, kDigestValueMax);
+        storeDigestText(m_pszRealm, stLogin.m_strRealm, kDigestValueMax);
+    }
+
+    dwRet = send(strUrl.c_str(), strLine.c_str(), strReply);
+    if (dwRet != 0) {
+        if (enFailText == FailText::WithoutParse) {
+            VERB_LOG_ERR(pszVerb, "http fail, url : %s", strUrl.c_str());
+        } else {
+            VERB_LOG_ERR(pszVerb, "Fail, url : %s", strUrl.c_str());
+        }
+        stResult.udwRet = static_cast<uint32_t>(dwRet);
+        return stResult;
+    }
+    stResult.bChallengedAgain = COvraManager::hasAuthChallenge(strReply);
+    return stResult;
+}
+
+uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const Sender &send, Envelope enEnvelope,
+                                 bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+{
+    if (pszPath == nullptr) {
+        VERB_LOG_ERR(pszVerb, "Invalid param, pszPath : %p", static_cast<const void *>(pszPath));
+        return 102;
+    }
+    const std::string strPath(pszPath);
+    const std::string strUrl = buildUrl(getLoginInfo(), strPath);
+    std::string strReply;
+    ExchangeResult stResult = exchange(pszVerb, pszTag, strPath, strUrl, true, FailText::Plain, send, strReply);
+    if (stResult.udwRet != 0) {
+        return stResult.udwRet;
+    }
+    uint32_t udwRet = enEnvelope == Envelope::Strict
+                          ? COvraManager::parseResponse(strReply.c_str(), ppCreatedID, ppData, ppRoot)
+                          : COvraManager::parseResponseIgnoreStatus(strReply.c_str(), ppCreatedID, ppData, ppRoot);
+    if (udwRet == 0) {
+        return 0;
+    }
+    // Refused again after the answer (a wrong password, typically) with no
+    // envelope to tell more: authentication failed.
+    if (stResult.bChallengedAgain && udwRet == 202) {
+        udwRet = 11201;
+    }
+    const std::string strMasked = maskSecretsForLog(strReply);
+    if (bSpacedText) {
+        VERB_LOG_ERR(pszVerb, " Parse response fail, retcode : %d, url : %s, response : %s", static_cast<int32_t>(udwRet),
+                 strUrl.c_str(), strMasked.c_str());
+    } else {
+        VERB_LOG_ERR(pszVerb, "Parse response fail, retcode : %d, url : %s, response : %s", static_cast<int32_t>(udwRet),
+                 strUrl.c_str(), strMasked.c_str());
+    }
+    return udwRet;
+}
+
+// ---- the verbs ---------------------------------------------------------------
+
+uint32_t COvraBase::ovraGetByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+{
+    return envelopeVerb(__func__, kTagGet, pszPath, CHttp::httpGetByHeader, Envelope::Strict, false, ppCreatedID, ppData,
+                        ppRoot);
+}
+
+uint32_t COvraBase::ovraGetByHeaderWithTime(const char *pszPath, uint32_t udwTimeOut, cJSON **ppCreatedID,
+                                            cJSON **ppData, cJSON **ppRoot)
+{
+    auto send = [udwTimeOut](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpGetByHeaderWithTime(url, header, udwTimeOut, reply);
+    };
+    return envelopeVerb(__func__, kTagGet, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraPutAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
+                               cJSON **ppRoot)
+{
+    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPutAll(url, header, pszBody, reply);
+    };
+    return envelopeVerb(__func__, kTagPut, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraPutAllSetDiskMode(const char *pszPath, const char *pszBody, cJSON **ppCreatedID,
+                                          cJSON **ppData, cJSON **ppRoot)
+{
+    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPutAllSetDiskMode(url, header, pszBody, reply);
+    };
+    return envelopeVerb(__func__, kTagPut, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraPutByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+{
+    return envelopeVerb(__func__, kTagPut, pszPath, CHttp::httpPutByHeader, Envelope::Strict, false, ppCreatedID, ppData,
+                        ppRoot);
+}
+
+uint32_t COvraBase::ovraPutWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut,
+                                    cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+{
+    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPutWithTime(url, header, pszBody, udwTimeOut, reply);
+    };
+    return envelopeVerb(__func__, kTagPut, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraPostAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
+                                cJSON **ppRoot)
+{
+    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPostAll(url, header, pszBody, reply);
+    };
+    return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, true, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraPostAllIgnoreStatus(const char *pszPath, const char *pszBody, cJSON **ppCreatedID,
+                                            cJSON **ppData, cJSON **ppRoot)
+{
+    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPostAll(url, header, pszBody, reply);
+    };
+    return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::IgnoreStatus, true, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraPostWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut,
+                                     cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+{
+    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPostWithTime(url, header, pszBody, udwTimeOut, reply);
+    };
+    return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraPostMimeAll(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID,
+                                    cJSON **ppData, cJSON **ppRoot)
+{
+    auto send = [pszFileName](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPostMimeAll(url, header, pszFileName, reply);
+    };
+    return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, true, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraPostFileByForm(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID,
+                                       cJSON **ppData, cJSON **ppRoot)
+{
+    auto send = [pszFileName](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPostFileByForm(url, header, pszFileName, reply);
+    };
+    return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraDeleteAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
+                                  cJSON **ppRoot)
+{
+    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpDeleteAll(url, header, pszBody, reply);
+    };
+    return envelopeVerb(__func__, kTagDelete, pszPath, send, Envelope::Strict, true, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraDeleteByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+{
+    return envelopeVerb(__func__, kTagDelete, pszPath, CHttp::httpDeleteByHeader, Envelope::Strict, true, ppCreatedID, ppData,
+                        ppRoot);
+}
+
+uint32_t COvraBase::ovraDeleteWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut,
+                                       cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+{
+    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpDeleteWithTime(url, header, pszBody, udwTimeOut, reply);
+    };
+    return envelopeVerb(__func__, kTagDelete, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::ovraGetImageDataByHeader(const char *pszUrl, int32_t dwCapacity, char *pBuffer,
+                                             int32_t *pdwReceived)
+{
+    const char *pszVerb = __func__;
+    if (pszUrl == nullptr) {
+        VERB_LOG_ERR(pszVerb, "Invalid param, pszUrl : %p", static_cast<const void *>(pszUrl));
+        return 102;
+    }
+    const std::string strUrl(pszUrl);
+    int32_t dwReceived = 0;
+    int32_t *pdwSize = pdwReceived != nullptr ? pdwReceived : &dwReceived;
+    auto send = [dwCapacity, pBuffer, pdwSize](const char *url, const char *header, std::string &reply) {
+        return CHttp::ovraGetImageDataByHeader(url, header, dwCapacity, pBuffer, pdwSize, reply);
+    };
+    std::string strReply;
+    ExchangeResult stResult =
+        exchange(pszVerb, kTagGet, strUrl, strUrl, isDeviceUrl(getLoginInfo(), strUrl), FailText::Plain, send, strReply);
+    if (stResult.udwRet == 0 && stResult.bChallengedAgain) {
+        // The buffer holds the refusal, not a picture.
+        VERB_LOG_ERR(pszVerb, "Authentication failed, retcode: %d, url : %s", 11201, strUrl.c_str());
+        return 11201;
+    }
+    return stResult.udwRet;
+}
+
+uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, const char *pszFileName,
+                                        std::string &strReply)
+{
+    const char *pszVerb = __func__;
+    if (pszUri == nullptr || pszUrl == nullptr) {
+        VERB_LOG_ERR(pszVerb, "Invalid param, pszUri : %p, pszUrl : %p", static_cast<const void *>(pszUri),
+                 static_cast<const void *>(pszUrl));
+        return 102;
+    }
+    const std::string strUrl(pszUrl);
+    const bool bAllowed = isDeviceUrl(getLoginInfo(), strUrl);
+    std::string strText;
+    if (pszFileName != nullptr) {
+        auto send = [pszFileName](const char *url, const char *header, std::string &reply) {
+            return CHttp::httpGetFileByHeader(url, header, pszFileName, reply);
+        };
+        ExchangeResult stResult = exchange(pszVerb, kTagGet, pszUri, strUrl, bAllowed, FailText::Plain, send, strText);
+        if (stResult.udwRet == 0 && stResult.bChallengedAgain) {
+            // Refused again: the client removed the file, nothing was saved.
+            VERB_LOG_ERR(pszVerb, "Authentication failed, retcode: %d, url : %s", 11201, strUrl.c_str());
+            return 11201;
+        }
+        return stResult.udwRet;
+    }
+    ExchangeResult stResult =
+        exchange(pszVerb, kTagGet, pszUri, strUrl, bAllowed, FailText::Plain, CHttp::httpGetByHeader, strText);
+    if (stResult.udwRet == 0) {
+        strReply = strText;
+    }
+    return stResult.udwRet;
+}
+
+uint32_t COvraBase::ovraHttpWithoutParse(const char *pszPath, uint32_t udwMethod, const char *pszBody,
+                                         std::string &strReply)
+{
+    const char *pszVerb = __func__;
+    const char *pszTag = nullptr;
+    Sender send;
+    switch (udwMethod) {
+    case kOvraMethodPut:
+        pszTag = kTagPut;
+        send = [pszBody](const char *url, const char *header, std::string &reply) {
+            return CHttp::httpPutAll(url, header, pszBody, reply);
+        };
+        break;
+    case kOvraMethodPost:
+        pszTag = kTagPost;
+        send = [pszBody](const char *url, const char *header, std::string &reply) {
+            return CHttp::httpPostAll(url, header, pszBody, reply);
+        };
+        break;
+    case kOvraMethodGet:
+        pszTag = kTagGet;
+        send = CHttp::httpGetByHeader;
+        break;
+    case kOvraMethodDelete:
+        pszTag = kTagDelete;
+        send = [pszBody](const char *url, const char *header, std::string &reply) {
+            return CHttp::httpDeleteAll(url, header, pszBody, reply);
+        };
+        break;
+    default:
+        VERB_LOG_ERR(pszVerb, "HTTP Method error.udwMethod: %d", static_cast<int32_t>(udwMethod));
+        return static_cast<uint32_t>(-1);
+    }
+    if (pszPath == nullptr) {
+        VERB_LOG_ERR(pszVerb, "Invalid param, pszPath : %p", static_cast<const void *>(pszPath));
+        return 102;
+    }
+    const std::string strPath(pszPath);
+    const std::string strUrl = buildUrl(getLoginInfo(), strPath);
+    return exchange(pszVerb, pszTag, strPath, strUrl, true, FailText::WithoutParse, send, strReply).udwRet;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,119 @@
+// COvraBase: the base of every per-area Ovra request object. Its verbs carry
+// every Ovra request: URL from the login record and the path, a pre-emptive
+// Digest line from the device's challenge cache, one HTTP exchange, one
+// answered challenge (Digest, else Basic, else 11201) with the cache updated,
+// one resend, and the JSON reply envelope.
+//
+// Envelope outputs: *ppCreatedID (only when the reply has CreatedID), *ppData
+// and *ppRoot are written on 0 and on the accepted statuses 11201, 11211 and
+// 3; the caller then owns *ppRoot and deletes it with cJSON_Delete.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/velkit_def.h"
+#include "src/core/DevLoginInfo.h"
+
+namespace ns_Velkit {
+
+// Method codes of ovraHttpWithoutParse.
+enum : uint32_t {
+    kOvraMethodPut = 1,
+    kOvraMethodPost = 2,
+    kOvraMethodGet = 3,
+    kOvraMethodDelete = 4,
+};
+
+class COvraBase {
+public:
+    COvraBase();
+    ~COvraBase();
+    COvraBase(const COvraBase &) = delete;
+    COvraBase &operator=(const COvraBase &) = delete;
+
+    void setLoginInfo(const DevLoginInfo &stLoginInfo);
+    DevLoginInfo getLoginInfo();
+    // The device's OvraDigestCache: its lock and texts (the nonce buffer holds
+    // kDigestNonceMax + 1 bytes, the others kDigestValueMax + 1). Only the
+    // realm may be null. The cache belongs to the device object and outlives
+    // this object.
+    void setDigestCache(RWLock *pLock, char *pszNonce, char *pszQop, char *pszAlgorithm, char *pszRealm);
+    std::string getRealm();
+    std::string getAddress();
+    std::string getLocalAddress();
+
+    // ---- the verbs; pszPath is the request path with its query ------------
+    uint32_t ovraGetByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
+    uint32_t ovraGetByHeaderWithTime(const char *pszPath, uint32_t udwTimeOut, cJSON **ppCreatedID, cJSON **ppData,
+                                     cJSON **ppRoot);
+    // pszUrl is a full picture address; it is also the digest uri. No
+    // credentials go to a host or port other than the device's own.
+    uint32_t ovraGetImageDataByHeader(const char *pszUrl, int32_t dwCapacity, char *pBuffer, int32_t *pdwReceived);
+    // With a file name the body goes to that file; without one the whole
+    // reply text is handed back in strReply.
+    uint32_t ovraGetFileByHeader(const char *pszUri, const char *pszUrl, const char *pszFileName,
+                                 std::string &strReply);
+    uint32_t ovraPutAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
+                        cJSON **ppRoot);
+    uint32_t ovraPutAllSetDiskMode(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
+                                   cJSON **ppRoot);
+    uint32_t ovraPutByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
+    uint32_t ovraPutWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut, cJSON **ppCreatedID,
+                             cJSON **ppData, cJSON **ppRoot);
+    uint32_t ovraPostAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
+                         cJSON **ppRoot);
+    uint32_t ovraPostAllIgnoreStatus(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
+                                     cJSON **ppRoot);
+    uint32_t ovraPostWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut, cJSON **ppCreatedID,
+                              cJSON **ppData, cJSON **ppRoot);
+    uint32_t ovraPostMimeAll(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID, cJSON **ppData,
+                             cJSON **ppRoot);
+    uint32_t ovraPostFileByForm(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID, cJSON **ppData,
+                                cJSON **ppRoot);
+    uint32_t ovraDeleteAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
+                           cJSON **ppRoot);
+    uint32_t ovraDeleteByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
+    uint32_t ovraDeleteWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut, cJSON **ppCreatedID,
+                                cJSON **ppData, cJSON **ppRoot);
+    // udwMethod: 1 PUT, 2 POST, 3 GET, 4 DELETE; the reply text goes to the
+    // caller unparsed. Any other method gives -1 before anything is sent.
+    uint32_t ovraHttpWithoutParse(const char *pszPath, uint32_t udwMethod, const char *pszBody,
+                                  std::string &strReply);
+
+    // "HTTP://%s:%hu%s" from the address and port of a login record.
+    static std::string buildUrl(const DevLoginInfo &stLoginInfo, const std::string &strPath);
+    // True when a full URL names the record's own host and port.
+    static bool isDeviceUrl(const DevLoginInfo &stLoginInfo, const std::string &strUrl);
+
+private:
+    using Sender = std::function<int32_t(const char *pszUrl, const char *pszHeader, std::string &strReply)>;
+    enum class FailText { Plain, WithoutParse };
+    enum class Envelope { Strict, IgnoreStatus };
+
+    struct ExchangeResult {
+        uint32_t udwRet = 0;
+        bool bChallengedAgain = false;  // the resend was answered by another challenge
+    };
+
+    // Steps shared by every verb: cache, pre-emptive line, send, one answered
+    // challenge, cache update, resend.
+    ExchangeResult exchange(const char *pszVerb, const char *pszTag, const std::string &strUri, const std::string &strUrl,
+                            bool bCredentialsAllowed, FailText enFailText, const Sender &send,
+                            std::string &strReply);
+    uint32_t envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const Sender &send, Envelope enEnvelope,
+                          bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
+
+    RWLock m_oLoginLock;
+    DevLoginInfo m_stLoginInfo;
+    RWLock *m_pDigestLock = nullptr;
+    char *m_pszNonce = nullptr;
+    char *m_pszQop = nullptr;
+    char *m_pszAlgorithm = nullptr;
+    char *m_pszRealm = nullptr;
+};
+
+}  // namespace ns_Velkit
