@@ -199,3 +199,35 @@ TEST(LogMask, HidesCredentialsOnly)
     }
     EXPECT_EQ(maskSecretsForLog(static_cast<const char *>(nullptr)), "");
 }
+
+TEST(AuthLines, FromTheLoginRecordAndTheChallenge)
+{
+    DevLoginInfo login;
+    login.m_strUserName = "admin";
+    login.m_strPassword = "pw";
+    login.m_strRealm = "cached realm";
+    // Nothing cached: no line at all.
+    EXPECT_EQ(COvraManager::buildDigestAuthorization("GET:", login, "", "auth", "/x", "SHA-256"), "");
+    auto pre = lineParams(COvraManager::buildDigestAuthorization("GET:", login, "n1", "", "/x", ""));
+    EXPECT_EQ(pre["realm"], "cached realm");
+    EXPECT_EQ(pre["response"], expectedResponse(EVP_md5(), "admin", "cached realm", "pw", "GET", "/x", "n1", "", ""));
+
+    // The challenge brings its own realm and nonce; what it lacks stays as cached.
+    std::string nonce = "old", qop = "auth", algorithm = "SHA-256", line;
+    COvraManager::parseAuthChallenge(login, "PUT:", "WWW-Authenticate: Digest realm=\"new\", nonce=\"n2\"\r\n{}",
+                                     "/y", nonce, qop, algorithm, line);
+    EXPECT_EQ(nonce, "n2");
+    EXPECT_EQ(qop, "auth");
+    EXPECT_EQ(algorithm, "SHA-256");
+    EXPECT_EQ(login.m_strRealm, "new");
+    auto p = lineParams(line);
+    EXPECT_EQ(p["realm"], "new");
+    EXPECT_EQ(p["algorithm"], "SHA-256");
+    EXPECT_EQ(p["response"], expectedResponse(EVP_sha256(), "admin", "new", "pw", "PUT", "/y", "n2", "auth", p["cnonce"]));
+
+    // No realm in the challenge: an empty realm.
+    COvraManager::parseAuthChallenge(login, "GET:", "WWW-Authenticate: Digest nonce=\"n3\"\r\n", "/z", nonce, qop,
+                                     algorithm, line);
+    EXPECT_EQ(login.m_strRealm, "");
+    EXPECT_EQ(lineParams(line)["realm"], "");
+}
