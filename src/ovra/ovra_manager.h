@@ -45,6 +45,11 @@ struct AuthChallenge {
     std::vector<std::pair<std::string, std::string>> params;
 };
 
+// Display-format name ("1920x1080@60") to code: 1 found; 0 with code 255.
+int32_t ZRFormat_atoi(const char *pszName, uint32_t &udwCode);
+// Code to name (at most 31 characters): 1 found; 0 with the name untouched.
+int32_t ZRFormat_itoa(uint32_t udwCode, char szName[32]);
+
 class COvraManager {
 public:
     // ---- reply envelope ---------------------------------------------------
@@ -96,6 +101,24 @@ public:
     static void buildBasicAuthorization(const std::string &strUser, const std::string &strPassword,
                                         std::string &strLine);
     static std::string buildNonceAuthorization(const std::string &strNonce);
+
+    // ---- alarm type names <-> codes ----------------------------------------
+    // Name of AlarmInfoTypeTable to its code: 0, or 11 (code untouched).
+    static uint32_t convertToAlarmType(const char *pszName, uint32_t &udwCode);
+    // Name to code over AlarmTypeTable / AlarmSubTypeTable; 65535 when absent.
+    static uint32_t getAlarmTypeByName(const char *pszName);
+    static uint32_t getAlarmSubTypeByName(const char *pszName);
+    // Decimal code text (read as atoi reads it) to name: 0, or 65535 with the
+    // name untouched.
+    static uint32_t getAlarmTypeNameByText(const char *pszCode, std::string &strName);
+    static uint32_t getAlarmSubTypeNameByText(const char *pszCode, std::string &strName);
+    static uint32_t getAlarmSubTypeName(uint32_t udwCode, std::string &strName);
+    static uint32_t getAlarmTypeName(uint32_t udwType, std::string &strName);
+    // Comma-separated code list to the comma-separated name list, appended to
+    // strOut: 0, or 101 for a null list or a list without any item. The
+    // caller's list is left as it is.
+    static uint32_t getAlarmDescribes(const char *pszList, std::string &strOut);
+    static uint32_t getAlarmSubDescribes(const char *pszList, std::string &strOut);
 };
 
 }  // namespace ns_Velkit

@@ -1,0 +1,280 @@
+#include "platform/cloud/skyrelay.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "common/bp/log_writer.h"
+#include "platform/cloud/skyrelay_script.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+struct CloudState {
+    std::mutex lock;
+    std::unique_ptr<CloudScript> script;  // null: no cloud to reach
+    CloudJournal journal;
+    std::set<uint32_t> openConns;
+    uint32_t udwNextConn = 1;
+};
+
+CloudState &state()
+{
+    static CloudState s;
+    return s;
+}
+
+// Several login workers call the library at once; each reads back the code
+// of its own failure.
+thread_local uint32_t t_udwLastError = 0;
+
+void copyText(char *pszDst, size_t capacity, const std::string &src)
+{
+    size_t len = src.size() < capacity - 1 ? src.size() : capacity - 1;
+    std::memcpy(pszDst, src.data(), len);
+    pszDst[len] = '\0';
+}
+
+// Caller holds the lock.
+const CloudScriptAccount *findAccount(const CloudState &s, SkyrelayHandle hCloud)
+{
+    if (!s.script || hCloud == 0) {
+        return nullptr;
+    }
+    for (const CloudScriptAccount &acc : s.script->vecAccounts) {
+        if (acc.hCloud == hCloud) {
+            return &acc;
+        }
+    }
+    return nullptr;
+}
+
+const CloudScriptDevice *findDevice(const CloudScriptAccount &acc, const char *pszDevName)
+{
+    if (pszDevName == nullptr) {
+        return nullptr;
+    }
+    for (const CloudScriptDevice &dev : acc.vecDevices) {
+        if (dev.strName == pszDevName) {
+            return &dev;
+        }
+    }
+    return nullptr;
+}
+
+int32_t fail(uint32_t udwCode)
+{
+    t_udwLastError = udwCode;
+    return 0;
+}
+
+int32_t logSettingResult(CloudState &s) { return s.script ? s.script->dwLogSettingResult : 1; }
+
+}  // namespace
+
+uint32_t SKYRELAY_GetLastError() { return t_udwLastError; }
+
+int32_t SKYRELAY_SetLogPath(const char *pszPath)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.strLogPath = pszPath != nullptr ? pszPath : "";
+    return logSettingResult(s);
+}
+
+int32_t SKYRELAY_SetLogFileSize(uint32_t, uint32_t)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return logSettingResult(s);
+}
+
+int32_t SKYRELAY_SetWriteLogFlag(uint32_t)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return logSettingResult(s);
+}
+
+int32_t SKYRELAY_SetLogToFile(uint32_t, const char *pszPath, uint32_t, uint32_t)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.strLogPath = pszPath != nullptr ? pszPath : "";
+    return logSettingResult(s);
+}
+
+void SKYRELAY_SetClientID(const char *pszClientID)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.strClientID = pszClientID != nullptr ? pszClientID : "";
+}
+
+int32_t SKYRELAY_Init() { return 1; }
+
+void SKYRELAY_Cleanup()
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.openConns.clear();
+    s.journal.udwOpenConnections = 0;
+}
+
+void SKYRELAY_DumpMemoryInfo()
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    KLOG_INF("cloud layer: %u open connections", static_cast<uint32_t>(s.openConns.size()));
+}
+
+void SKYRELAY_LogoutSessions(SkyrelayHandle hCloud)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.vecSessionLogouts.push_back(hCloud);
+}
+
+void SKYRELAY_Logout(SkyrelayHandle hCloud)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.vecLogouts.push_back(hCloud);
+}
+
+uint32_t SKYRELAY_Connect(SkyrelayHandle hCloud, const char *pszDevName, uint32_t udwNetworkMode, uint32_t,
+                          uint32_t, const CloudDevNatInfo *pstNat, CloudConnInfo *pstConn)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr || pstConn == nullptr) {
+        return static_cast<uint32_t>(fail(kSkyrelayErrUnreachable));
+    }
+    const CloudScriptDevice *pDev = findDevice(*pAcc, pszDevName);
+    if (pDev == nullptr) {
+        return static_cast<uint32_t>(fail(pAcc->udwNotFoundError));
+    }
+    if (udwNetworkMode >= 32 || (pDev->udwConnectModes & (1u << udwNetworkMode)) == 0) {
+        return static_cast<uint32_t>(fail(pDev->udwConnectError));
+    }
+    std::memset(pstConn, 0, sizeof(*pstConn));
+    copyText(pstConn->szLoginIP, sizeof(pstConn->szLoginIP), pDev->strConnectIP);
+    const char *pszDevIP = pstNat != nullptr ? pstNat->szLocalIP : pDev->stNat.szLocalIP;
+    copyText(pstConn->szDevIP, sizeof(pstConn->szDevIP), std::string(pszDevIP, strnlen(pszDevIP, 15)));
+    pstConn->udwNetworkMode = udwNetworkMode;
+    pstConn->udwHttpPort = pDev->udwConnectHttpPort;
+    pstConn->udwRtspPort = pDev->udwConnectRtspPort;
+
+    uint32_t udwHandle = s.udwNextConn++;
+    if (s.udwNextConn == 0) {
+        s.udwNextConn = 1;
+    }
+    s.openConns.insert(udwHandle);
+    s.journal.udwConnects++;
+    s.journal.udwOpenConnections = static_cast<uint32_t>(s.openConns.size());
+    return udwHandle;
+}
+
+void SKYRELAY_Disconnect(uint32_t udwConnHandle)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (s.openConns.erase(udwConnHandle) > 0) {
+        s.journal.udwDisconnects++;
+        s.journal.udwOpenConnections = static_cast<uint32_t>(s.openConns.size());
+    }
+}
+
+int32_t SKYRELAY_RtmpKeepAlive(SkyrelayHandle hCloud, const char *, uint32_t *pudwInterval)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (findAccount(s, hCloud) == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    if (pudwInterval != nullptr && s.script->udwRtmpInterval != 0) {
+        *pudwInterval = s.script->udwRtmpInterval;
+    }
+    return 1;
+}
+
+int32_t SKYRELAY_SetT2UPayLoad(uint32_t udwPayload)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.udwPayload = udwPayload;
+    return s.script ? s.script->dwPayloadResult : 1;
+}
+
+int32_t SKYRELAY_GetDevNatInfo(SkyrelayHandle hCloud, const char *pszDevName, uint32_t, uint32_t,
+                               CloudDevNatInfo *pstNat)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr || pstNat == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    const CloudScriptDevice *pDev = findDevice(*pAcc, pszDevName);
+    if (pDev == nullptr) {
+        return fail(pAcc->udwNotFoundError);
+    }
+    *pstNat = pDev->stNat;
+    return 1;
+}
+
+int32_t SKYRELAY_GetHostByDomain(const char *pszServer, const char *pszDevName, const char *pszPassword,
+                                 char szAddr[260], uint32_t *pudwPort)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.script || pszServer == nullptr || pszDevName == nullptr || szAddr == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    for (const CloudScriptDomain &dom : s.script->vecDomains) {
+        if (dom.strServer == pszServer && dom.strDevName == pszDevName &&
+            (dom.strPassword.empty() || (pszPassword != nullptr && dom.strPassword == pszPassword))) {
+            copyText(szAddr, 260, dom.strAddr);
+            if (pudwPort != nullptr) {
+                *pudwPort = dom.udwPort;
+            }
+            return 1;
+        }
+    }
+    return fail(kSkyrelayErrUnreachable);
+}
+
+int32_t SKYRELAY_GetNatIPAddr(SkyrelayHandle hCloud, const char *, uint32_t, char szIP[32], uint32_t *pudwPort)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (findAccount(s, hCloud) == nullptr || szIP == nullptr || s.script->strOwnPublicIP.empty()) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    copyText(szIP, 32, s.script->strOwnPublicIP);
+    if (pudwPort != nullptr) {
+        *pudwPort = s.script->udwOwnPublicPort;
+    }
+    return 1;
+}
+
+void SKYRELAY_InstallScriptForTesting(const CloudScript *pScript)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.script.reset(pScript != nullptr ? new CloudScript(*pScript) : nullptr);
+    s.journal = CloudJournal();
+    s.openConns.clear();
+}
+
+CloudJournal SKYRELAY_JournalForTesting()
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.journal;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,64 @@
+// Test hook of the cloud layer: a scripted cloud of accounts and devices, so
+// that every cloud road of the SDK can be driven against simulated devices
+// on 127.0.0.1. Nothing in the library installs a script by itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cloud/skyrelay.h"
+
+namespace ns_Velkit {
+
+struct CloudScriptDevice {
+    std::string strName;               // cloud device name or register code
+    CloudDevNatInfo stNat{};           // what SKYRELAY_GetDevNatInfo hands out
+    uint32_t udwConnectModes = 0;      // bit (1 << network mode): SKYRELAY_Connect succeeds in that mode
+    std::string strConnectIP = "127.0.0.1";  // near end of a connection
+    uint32_t udwConnectHttpPort = 0;
+    uint32_t udwConnectRtspPort = 0;
+    uint32_t udwConnectError = kSkyrelayErrUnreachable;  // cloud code of a refused connection
+};
+
+struct CloudScriptAccount {
+    SkyrelayHandle hCloud = 0;         // non-zero
+    std::vector<CloudScriptDevice> vecDevices;
+    uint32_t udwNotFoundError = kSkyrelayErrUnreachable;  // cloud code of an unknown device
+};
+
+struct CloudScriptDomain {
+    std::string strServer;             // as the caller passes it, "/v3/s" included
+    std::string strDevName;
+    std::string strPassword;           // empty: any password
+    std::string strAddr;
+    uint32_t udwPort = 0;
+};
+
+struct CloudScript {
+    std::vector<CloudScriptAccount> vecAccounts;
+    std::vector<CloudScriptDomain> vecDomains;
+    std::string strOwnPublicIP;        // empty: the STUN query fails
+    uint32_t udwOwnPublicPort = 0;
+    uint32_t udwRtmpInterval = 0;      // written back by the RTMP keep-alive when non-zero
+    int32_t dwLogSettingResult = 1;    // answer of the log settings
+    int32_t dwPayloadResult = 1;       // answer of the payload setting
+};
+
+// What the layer was asked, for assertions.
+struct CloudJournal {
+    uint32_t udwConnects = 0;          // successful connections
+    uint32_t udwDisconnects = 0;       // connections closed (unknown handles not counted)
+    uint32_t udwOpenConnections = 0;
+    std::vector<SkyrelayHandle> vecLogouts;  // handles given to SKYRELAY_Logout
+    std::vector<SkyrelayHandle> vecSessionLogouts;
+    std::string strClientID;
+    std::string strLogPath;
+    uint32_t udwPayload = 0;
+};
+
+// Installs a copy of the script (null: back to the unreachable cloud) and
+// clears the journal.
+void SKYRELAY_InstallScriptForTesting(const CloudScript *pScript);
+CloudJournal SKYRELAY_JournalForTesting();
+
+}  // namespace ns_Velkit
