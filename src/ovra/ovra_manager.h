@@ -1,18 +1,47 @@
-// COvraManager: the per-device Ovra request hub. This header carries its
-// static services that every Ovra request passes through (authorization
-// lines, the challenge reader, the reply envelope, URL encoding) and the
-// digest challenge cache each device object shares with its request objects.
+// COvraManager: the per-device entry point to the Ovra protocol.
+//
+// Every device session object embeds one hub. The hub owns one request
+// object per Ovra area, keeps the device's login record and hands it to all
+// of them, points all of them at the device's digest-challenge cache, and
+// offers every Ovra operation of the catalogue (ovra_catalogue.def) under
+// the area method's name. Most operations only forward; the channel
+// operations first turn the SDK channel number into the device's
+// (convertChannelID), and a few add a fallback or a conversion of their own.
+//
+// The static part holds what the Ovra areas share: alarm-name conversions,
+// display-format names, and the readers and writers of small JSON items.
 #pragma once
 
 #include <cjson/cJSON.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/velkit_def.h"
+#include "common/bp/log_writer.h"
 #include "src/core/DevLoginInfo.h"
+#include "src/ovra/WanAlarm.h"
+#include "src/ovra/alarm_OVRA.h"
+#include "src/ovra/display_OVRA.h"
+#include "src/ovra/image_OVRA.h"
+#include "src/ovra/io_OVRA.h"
+#include "src/ovra/ipm_OVRA.h"
+#include "src/ovra/media_OVRA.h"
+#include "src/ovra/network_OVRA.h"
+#include "src/ovra/ovra_record_traits.h"
+#include "src/ovra/pacs_OVRA.h"
+#include "src/ovra/peopleLib_OVRA.h"
+#include "src/ovra/pos_OVRA.h"
+#include "src/ovra/ptz_OVRA.h"
+#include "src/ovra/security_OVRA.h"
+#include "src/ovra/smart_OVRA.h"
+#include "src/ovra/storage_OVRA.h"
+#include "src/ovra/system_OVRA.h"
+#include "src/ovra/unfiled_OVRA.h"
 
 namespace ns_Velkit {
 
@@ -50,8 +79,307 @@ int32_t ZRFormat_atoi(const char *pszName, uint32_t &udwCode);
 // Code to name (at most 31 characters): 1 found; 0 with the name untouched.
 int32_t ZRFormat_itoa(uint32_t udwCode, char szName[32]);
 
+// Display-format code of a video wall whose format name has no row.
+constexpr uint32_t kZRFormatUnknownWall = 100;
+// "Limit" of the paged channel-list paths.
+constexpr uint32_t kOvraChnPageLimit = 500;
+
+// ---- records of the shared readers (fields in the order of the exported
+// records that carry them) ---------------------------------------------------
+
+struct OvraChnBaseInfo {
+    int32_t dwID;
+    int32_t dwDevID;
+    int32_t dwOrgID;
+    uint32_t udwReserved;  // not touched by the reader
+    int32_t dwStatus;
+    int32_t dwChlIndex;
+    char szName[256];
+    uint32_t udwPermission;
+    uint32_t udwOfflineReason;
+    uint32_t udwSpectralImagingType;
+    uint32_t udwFunctionType;
+};
+
+struct OvraFileInfo {
+    char szName[64];
+    uint32_t udwSize;        // bytes
+    uint32_t udwType;
+    uint32_t udwLastChange;
+    uint8_t *pData;          // decoded data; owned by the record's owner, allocated by the reader when null
+    char szURL[512];
+};
+
+struct OvraFontInfo {
+    uint32_t udwFont;
+    uint32_t udwSize;
+    uint32_t udwReferFontSize;
+    uint32_t udwGap;
+    uint32_t udwLeftRightAlignment;
+    uint32_t udwUpDownAlignment;
+    uint32_t udwColor;
+    uint32_t udwScrollType;
+    uint32_t udwScrollSpeed;
+    uint32_t udwReferFontGap;
+    uint32_t udwReserved;    // not touched
+    int32_t dwBold;
+    int32_t dwSlope;
+    int32_t dwUnderline;
+    uint32_t udwLineSpace;
+};
+
+struct OvraAnalogClockScale {
+    int32_t dwEnabled;
+    uint32_t udwType;
+    uint32_t udwThickness;
+    uint32_t udwColor;
+};
+
+struct OvraAnalogClockHand {
+    int32_t dwEnabled;
+    uint32_t udwColor;
+};
+
+// A pointer or a reference to a caller's record, as a pointer.
+template <typename T>
+T *ovraRecordPtr(T *p)
+{
+    return p;
+}
+template <typename T>
+T *ovraRecordPtr(T &r)
+{
+    return &r;
+}
+
+// The areas in the order the hub hands its login record and digest cache on.
+#define KV_OVRA_AREAS(X)                                    \
+    X(Alarm, CAlarmOVRA, m_oAlarmOVRA)                      \
+    X(Display, CDisplayOVRA, m_oDisplayOVRA)                \
+    X(Image, CImageOVRA, m_oImageOVRA)                      \
+    X(IO, CIOOVRA, m_oIOOVRA)                               \
+    X(Media, CMediaOVRA, m_oMediaOVRA)                      \
+    X(NetWork, CNetWorkOVRA, m_oNetWorkOVRA)                \
+    X(Pacs, CPacsOVRA, m_oPacsOVRA)                         \
+    X(PeopleLib, CPeopleLibOVRA, m_oPeopleLibOVRA)          \
+    X(Ptz, CPtzOVRA, m_oPtzOVRA)                            \
+    X(Security, CSecurityOVRA, m_oSecurityOVRA)             \
+    X(Smart, CSmartOVRA, m_oSmartOVRA)                      \
+    X(Storage, CStorageOVRA, m_oStorageOVRA)                \
+    X(System, CSystemOVRA, m_oSystemOVRA)                   \
+    X(Unfiled, CUnfiledOVRA, m_oUnfiledOVRA)                \
+    X(WanAlarm, CWanAlarm, m_oWanAlarm)                     \
+    X(Pos, CPosOVRA, m_oPosOVRA)                            \
+    X(Ipm, CIpmOVRA, m_oIpmOVRA)
+
 class COvraManager {
 public:
+    COvraManager();
+    ~COvraManager();
+    COvraManager(const COvraManager &) = delete;
+    COvraManager &operator=(const COvraManager &) = delete;
+
+    // ---- the hub's own operations ------------------------------------------
+    // Stores the record, then gives it to every area object (each copies it
+    // under its own lock).
+    void setLoginInfo(const DevLoginInfo &stInfo);
+    DevLoginInfo &getLoginInfo(DevLoginInfo &stOut);
+    // The device's digest-challenge cache, handed unchanged to every area.
+    void setDigestCache(RWLock *pLock, char *pszNonce, char *pszQop, char *pszAlgorithm, char *pszRealm);
+    void setVideoChnNum(uint32_t udwCount);
+    // A camera with a single video channel numbers it 0 in its Ovra paths,
+    // the SDK numbers channels from 1.
+    uint32_t convertChannelID(uint32_t udwChn);
+
+    // Size limit of one picture buffer, in bytes (3 MiB until changed).
+    static uint32_t getPicMemSize();
+    static void setPicMemPreSet(uint32_t udwMegabytes);
+
+    template <typename Version>
+    static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, Version &&version)
+    {
+        return CUnfiledOVRA::getVMSVersionInfo(stInfo, std::forward<Version>(version));
+    }
+
+    // The channels of one kind, of the device itself (devID 0) or of one of
+    // the devices it manages. List: the channel query list (OvraChnQueryTraits).
+    template <typename List>
+    uint32_t getDevChnList(int32_t dwDevID, uint32_t udwChnType, List &&list);
+
+    // A picture of the device itself (devID -1) or straight from a managed
+    // device, with that device's credentials and a digest cache of its own.
+    // Detail: the managed device's detail record (OvraDevDetailTraits).
+    template <typename Detail>
+    uint32_t getSystemPicture_V30(int32_t dwDevID, const char *pszURL, int32_t dwSize, uint8_t *pszData);
+
+    // ---- forwarders that add a step of their own ---------------------------
+    template <typename Type, typename... Args>
+    uint32_t getLinkageActionList(uint32_t udwChn, Type type, Args &&...args)
+    {
+        uint32_t udwType = static_cast<uint32_t>(type);
+        // Crowd-density group linkages address a group ID, not a channel.
+        bool bGroup = udwType == 539 || udwType == 542 || udwType == 545;
+        return m_oAlarmOVRA.getLinkageActionList(bGroup ? udwChn : convertChannelID(udwChn), type,
+                                                 std::forward<Args>(args)...);
+    }
+    template <typename Type, typename... Args>
+    uint32_t setLinkageActionList(uint32_t udwChn, Type type, Args &&...args)
+    {
+        uint32_t udwType = static_cast<uint32_t>(type);
+        bool bGroup = udwType == 540 || udwType == 543 || udwType == 546;
+        return m_oAlarmOVRA.setLinkageActionList(bGroup ? udwChn : convertChannelID(udwChn), type,
+                                                 std::forward<Args>(args)...);
+    }
+
+    // The channel in the condition's first field is converted in the
+    // caller's record, then the record is passed on.
+    template <typename Cond, typename... Args>
+    uint32_t getRecordStreamUrlByCond(Cond &&cond, Args &&...args)
+    {
+        convertRecordChannel(cond);
+        return m_oMediaOVRA.getRecordStreamUrlByCond(std::forward<Cond>(cond), std::forward<Args>(args)...);
+    }
+    template <typename Cond, typename... Args>
+    uint32_t getRecordDownloadUrl(Cond &&cond, Args &&...args)
+    {
+        convertRecordChannel(cond);
+        return m_oMediaOVRA.getRecordDownloadUrl(std::forward<Cond>(cond), std::forward<Args>(args)...);
+    }
+    template <typename Cond, typename... Args>
+    uint32_t getSmartRecordStreamUrl(Cond &&cond, Args &&...args)
+    {
+        convertRecordChannel(cond);
+        return m_oMediaOVRA.getSmartRecordStreamUrl(std::forward<Cond>(cond), std::forward<Args>(args)...);
+    }
+    // The area receives (converted channel of the record, action).
+    template <typename Action, typename Rec>
+    uint32_t ctrlManualRecord(Action action, Rec &&rec)
+    {
+        return m_oMediaOVRA.ctrlManualRecord(recordChannel(rec), action);
+    }
+    // The area receives (converted channel of the condition, condition, out).
+    template <typename Cond, typename... Args>
+    uint32_t getAlarmInfoList(Cond &&cond, Args &&...args)
+    {
+        return m_oSystemOVRA.getAlarmInfoList(recordChannel(cond), std::forward<Cond>(cond),
+                                              std::forward<Args>(args)...);
+    }
+    template <typename Cond, typename... Args>
+    uint32_t getTrafficStatistic(Cond &&cond, Args &&...args)
+    {
+        return m_oSmartOVRA.getTrafficStatistic(recordChannel(cond), std::forward<Cond>(cond),
+                                                std::forward<Args>(args)...);
+    }
+    // Sent without the SDK's RSA public key.
+    template <typename DevID, typename Out>
+    uint32_t getDevDetailInfo(DevID devID, Out &&out)
+    {
+        return m_oSystemOVRA.getDevDetailInfo(devID, std::forward<Out>(out), 0);
+    }
+
+    // The newer display-area request first, the older unfiled one on failure.
+    template <typename Cfg, typename Out>
+    uint32_t createZRTVWallCfg(Cfg &&cfg, Out &&out)
+    {
+        uint32_t udwRet = m_oDisplayOVRA.createZRTVWallCfg(cfg, std::forward<Out>(out));
+        if (udwRet == 0) {
+            return 0;
+        }
+        return m_oUnfiledOVRA.createZRTVWallCfg(std::forward<Cfg>(cfg));
+    }
+    template <typename Cfg, typename Out>
+    uint32_t modifyZRTVWallCfg(Cfg &&cfg, Out &&out)
+    {
+        uint32_t udwRet = m_oDisplayOVRA.modifyZRTVWallCfg(cfg, std::forward<Out>(out));
+        if (udwRet == 0) {
+            return 0;
+        }
+        auto *pCfg = ovraRecordPtr(cfg);
+        uint32_t udwWallID = pCfg != nullptr ? ovraFirstField(*pCfg) : 0;
+        return m_oUnfiledOVRA.modifyZRTVWallCfg(udwWallID, std::forward<Cfg>(cfg));
+    }
+    template <typename A, typename B, typename C>
+    uint32_t createZRSceneInfo(A &&a, B &&b, C &&c)
+    {
+        uint32_t udwRet = m_oDisplayOVRA.createZRSceneInfo(a, b, c);
+        if (udwRet == 0) {
+            return 0;
+        }
+        return m_oUnfiledOVRA.createZRSceneInfo(std::forward<A>(a), std::forward<B>(b), std::forward<C>(c));
+    }
+    template <typename A, typename B>
+    uint32_t getZRSceneCfgList(A &&a, B &&b)
+    {
+        uint32_t udwRet = m_oDisplayOVRA.getZRSceneCfgList(a, b);
+        if (udwRet == 0 || udwRet == 11) {
+            return udwRet;
+        }
+        return m_oUnfiledOVRA.getZRSceneCfgList(std::forward<A>(a), std::forward<B>(b));
+    }
+    // Texts by value: each area gets a copy.
+    template <typename Text1, typename Text2>
+    uint32_t uploadFirmwareChl(Text1 text1, Text2 text2)
+    {
+        uint32_t udwRet = m_oSystemOVRA.uploadFirmwareChl(text1, text2);
+        if (udwRet == 0) {
+            return 0;
+        }
+        return m_oUnfiledOVRA.uploadFirmwareChl(text1, text2);
+    }
+    uint32_t resetPassengerFlow(uint32_t udwChn)
+    {
+        uint32_t udwConverted = convertChannelID(udwChn);
+        uint32_t udwRet = m_oSmartOVRA.resetPassengerFlow(udwConverted);
+        if (udwRet == 0) {
+            return 0;
+        }
+        return m_oUnfiledOVRA.resetPassengerFlow(udwConverted);
+    }
+
+    // Video-wall readers: the device names display formats, the SDK's
+    // records carry their codes too (OvraTVWallListTraits, OvraTVWallCfgTraits).
+    template <typename List>
+    uint32_t getZRTVWallCfgList_V30(List &&list);
+    template <typename ID, typename Cfg>
+    uint32_t getZRTVWallCfg_V30(ID id, Cfg &&cfg);
+    template <typename List>
+    uint32_t getZRTVWallCfgList(List &&list);
+    template <typename ID, typename Cfg>
+    uint32_t getZRTVWallCfg(ID id, Cfg &&cfg);
+
+    // ---- forwarders of the catalogue ---------------------------------------
+#define OVRA_AREA_BEGIN(area)
+#define OVRA_AREA_END(area)
+#define OVRA_OP(area, operation, kind) KV_OVRA_FORWARD_##kind(area, operation)
+#define KV_OVRA_FORWARD_PLAIN(area, operation)                                \
+    template <typename... Args>                                               \
+    uint32_t operation(Args &&...args)                                        \
+    {                                                                         \
+        return ovraArea##area().operation(std::forward<Args>(args)...);       \
+    }
+#define KV_OVRA_FORWARD_CHN(area, operation)                                                \
+    template <typename... Args>                                                             \
+    uint32_t operation(uint32_t udwChn, Args &&...args)                                     \
+    {                                                                                       \
+        return ovraArea##area().operation(convertChannelID(udwChn), std::forward<Args>(args)...); \
+    }
+#define KV_OVRA_FORWARD_OWN(area, operation)
+#define KV_OVRA_FORWARD_AREA(area, operation)
+#include "src/ovra/ovra_catalogue.def"
+#undef OVRA_AREA_BEGIN
+#undef OVRA_AREA_END
+#undef OVRA_OP
+#undef KV_OVRA_FORWARD_PLAIN
+#undef KV_OVRA_FORWARD_CHN
+#undef KV_OVRA_FORWARD_OWN
+#undef KV_OVRA_FORWARD_AREA
+
+    // The area objects, for the device classes' own requests and for tests.
+#define KV_OVRA_AREA_ACCESSOR(area, cls, member) \
+    cls &ovraArea##area() { return member; }
+    KV_OVRA_AREAS(KV_OVRA_AREA_ACCESSOR)
+#undef KV_OVRA_AREA_ACCESSOR
+
     // ---- reply envelope ---------------------------------------------------
     // 0 with the nodes handed out; the accepted statuses 11201, 11211 and 3
     // also hand them out. 102 null text, 202 no JSON / no Response / no Data,
@@ -119,6 +447,85 @@ public:
     // caller's list is left as it is.
     static uint32_t getAlarmDescribes(const char *pszList, std::string &strOut);
     static uint32_t getAlarmSubDescribes(const char *pszList, std::string &strOut);
+
+    // ---- shared readers and writers of device JSON --------------------------
+    // 0, or 204 for a null item. Counts and texts are cut to the record.
+    static uint32_t parseChnBaseInfo(const cJSON *pItem, OvraChnBaseInfo &stInfo);
+    // 0; 102 null item or record; 105 a size beyond the picture limit or no
+    // memory. Decoded data of 2 MiB or more is not stored.
+    static uint32_t parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo);
+    // The last two hexadecimal digits of a 16-digit ID text; the text's first
+    // 14 characters become "0".
+    static int32_t parseIDIndex(std::string &strText);
+    // The number between the first and the second "/": 0, -1 or 102.
+    static uint32_t parseChannelID(const char *pszBuf, uint32_t &udwChn);
+    // Splits a pushed alarm message: 0 with the nodes (the caller deletes
+    // *ppRoot), or -1.
+    static int32_t parseOvraJson(const char *pszRetBuf, uint32_t udwRefSize, char *pszReference, cJSON **ppAlarmInfo,
+                                 cJSON **ppRoot, cJSON **ppRelatedObjects);
+    // 1 with the resolved address, 0 for an address that needs no resolving
+    // or could not be resolved. The cloud may change the port.
+    static uint32_t getHostByDomain(const char *pszAddr, const char *pszPassword, uint32_t &udwPort,
+                                    std::string &strResolved);
+    static uint32_t parseFontInfo(const cJSON *pItem, OvraFontInfo &stInfo);
+    static uint32_t parseAnalogClockScaleInfo(const cJSON *pItem, OvraAnalogClockScale &stInfo);
+    static uint32_t parseAnalogClockHandleInfo(const cJSON *pItem, OvraAnalogClockHand &stInfo);
+    static uint32_t packageFontInfo(cJSON *pObj, const OvraFontInfo &stInfo);
+    static uint32_t packageAnalogClockScaleStyle(cJSON *pObj, const OvraAnalogClockScale &stInfo);
+    static uint32_t packageAnalogClockHandleInfo(cJSON *pObj, const OvraAnalogClockHand &stInfo);
+
+private:
+    template <typename Rec>
+    uint32_t recordChannel(Rec &&rec)
+    {
+        auto *pRec = ovraRecordPtr(rec);
+        return convertChannelID(pRec != nullptr ? ovraFirstField(*pRec) : 0);
+    }
+    template <typename Rec>
+    void convertRecordChannel(Rec &&rec)
+    {
+        auto *pRec = ovraRecordPtr(rec);
+        if (pRec != nullptr) {
+            ovraSetFirstField(*pRec, convertChannelID(ovraFirstField(*pRec)));
+        }
+    }
+    // "HTTP://%s:%hu%s" with the hub's own address and port, at most 1,023
+    // characters.
+    std::string ownPictureUrl(const char *pszURL);
+    static std::string pictureUrl(const std::string &strAddr, uint32_t udwPort, const char *pszURL);
+    // The path of a channel list of one kind; false for a kind without one.
+    static bool devChnListPath(int32_t dwDevID, uint32_t udwChnType, char (&szPath)[1024]);
+    // A request context of its own for a managed device's picture.
+    uint32_t managedDevicePicture(DevLoginInfo &stInfo, const char *pszURL, int32_t dwSize, uint8_t *pszData);
+
+    static std::atomic<uint32_t> s_udwPicMemPreSet;
+
+    RWLock m_oLoginLock;
+    DevLoginInfo m_stLoginInfo;
+    // The device type of m_stLoginInfo, read by the channel rule without the
+    // login lock.
+    std::atomic<uint32_t> m_udwDevType{0};
+    RWLock m_oChnNumLock;
+    uint32_t m_udwVideoChnNum = 0;
+    CAlarmOVRA m_oAlarmOVRA;
+    CDisplayOVRA m_oDisplayOVRA;
+    CImageOVRA m_oImageOVRA;
+    CIOOVRA m_oIOOVRA;
+    CMediaOVRA m_oMediaOVRA;
+    CNetWorkOVRA m_oNetWorkOVRA;
+    CPacsOVRA m_oPacsOVRA;
+    CPeopleLibOVRA m_oPeopleLibOVRA;
+    CPtzOVRA m_oPtzOVRA;
+    CSecurityOVRA m_oSecurityOVRA;
+    CSmartOVRA m_oSmartOVRA;
+    CStorageOVRA m_oStorageOVRA;
+    CSystemOVRA m_oSystemOVRA;
+    CWanAlarm m_oWanAlarm;
+    CUnfiledOVRA m_oUnfiledOVRA;
+    CPosOVRA m_oPosOVRA;
+    CIpmOVRA m_oIpmOVRA;
 };
 
 }  // namespace ns_Velkit
+
+#include "src/ovra/ovra_manager_impl.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/alarm_OVRA.h"

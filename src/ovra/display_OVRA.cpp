@@ -1,0 +1,1 @@
+#include "src/ovra/display_OVRA.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/image_OVRA.h"

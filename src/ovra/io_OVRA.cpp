@@ -1,0 +1,1 @@
+#include "src/ovra/io_OVRA.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/ipm_OVRA.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/media_OVRA.h"

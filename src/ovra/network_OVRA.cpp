@@ -1,0 +1,1 @@
+#include "src/ovra/network_OVRA.h"

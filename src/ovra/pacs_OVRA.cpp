@@ -1,0 +1,1 @@
+#include "src/ovra/pacs_OVRA.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/peopleLib_OVRA.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/pos_OVRA.h"

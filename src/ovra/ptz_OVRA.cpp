@@ -1,0 +1,1 @@
+#include "src/ovra/ptz_OVRA.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/security_OVRA.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/smart_OVRA.h"

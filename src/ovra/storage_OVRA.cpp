@@ -1,0 +1,1 @@
+#include "src/ovra/storage_OVRA.h"

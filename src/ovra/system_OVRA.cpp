@@ -1,0 +1,1 @@
+#include "src/ovra/system_OVRA.h"

@@ -1,0 +1,1 @@
+#include "src/ovra/unfiled_OVRA.h"
