@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Usage: check_exports.sh <include dir> <libKorvalSDK.so> <C compiler> <work dir>
+# Usage: check_exports.sh <include dir> <libKorvalSDK.so> <C compiler> <work dir> [allowed list]
 # 1. Every export declared in the public headers is defined by the library,
 #    proved by linking a program that takes the address of each one.
-# 2. The library's dynamic symbol table holds no other function or object.
+# 2. The library's dynamic symbol table holds no other function or object,
+#    except the names of the allowed list (one symbol a line): call-backs
+#    that a shared dependency needs to find in the library.
 set -euo pipefail
-inc=$1 lib=$2 cc=$3 work=$4
+inc=$1 lib=$2 cc=$3 work=$4 allowed=${5:-}
 mkdir -p "$work"
 declared=$(grep -rhoE 'KORVAL_STDCALL[[:space:]]+KORVAL_[A-Za-z0-9_]+[[:space:]]*\(' "$inc" \
            | sed -E 's/KORVAL_STDCALL[[:space:]]+//; s/[[:space:]]*\($//' | sort -u)
@@ -25,6 +27,9 @@ declared=$(grep -rhoE 'KORVAL_STDCALL[[:space:]]+KORVAL_[A-Za-z0-9_]+[[:space:]]
 exported=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TDBWRVi]$/ {print $3}' \
            | grep -vE '^(_init|_fini|_edata|_end|__bss_start)$' | sort -u)
 extra=$(comm -13 <(echo "$declared") <(echo "$exported"))
+if [ -n "$allowed" ] && [ -n "$extra" ]; then
+  extra=$(comm -23 <(echo "$extra") <(sort -u "$allowed"))
+fi
 missing=$(comm -23 <(echo "$declared") <(echo "$exported"))
 status=0
 if [ -n "$extra" ]; then echo "exported but not declared:"; echo "$extra" | head -50; status=1; fi
