@@ -1,0 +1,140 @@
+#include "src/onvif/soap_func.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "base/velkit_func.h"
+#include "common/base/common_utils.h"
+#include "common/bp/log_writer.h"
+
+// The namespace table of the ONVIF client, defined where every request's
+// set-up can see it. gSOAP's runtime also reaches it under the name
+// "namespaces" when a context has no table of its own, so it keeps default
+// visibility for the export map to publish.
+#define SOAP_NMAC __attribute__((visibility("default")))
+#include "onvif/soapH.h"
+#include "onvif/DeviceBinding.nsmap"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr int kSoapInputMode = SOAP_IO_KEEPALIVE;
+constexpr int kSoapOutputMode = SOAP_XML_INDENT;
+constexpr int kSoapStringMode = SOAP_C_UTFSTRING;
+constexpr uint32_t kFaultUnknown = 114;
+constexpr int kHttpUnauthorized = 401;
+constexpr const char *kHttpUnauthorizedText = "HTTP/1.1 401 Unauthorized";
+constexpr unsigned short kNonceCounterStart = 1;  // the Ovra counter starts there too
+
+// The WS-Security nonces count on their own, under the same lock as the
+// Ovra nonces.
+unsigned short s_usOnvifNonceCounter = kNonceCounterStart;
+
+bool faultTableCode(const char *pszText, uint32_t &udwCode)
+{
+    return pszText != nullptr && pszText[0] != '\0' && tableCodeOf(SoapFaultCodeTable, pszText, udwCode);
+}
+
+}  // namespace
+
+uint32_t RevTimeOutCfg::set(int32_t dwNormal, int32_t dwFile)
+{
+    if (dwNormal < 1 || dwFile < 30) {
+        return 102;
+    }
+    m_udwNormal.store(static_cast<uint32_t>(dwNormal), std::memory_order_relaxed);
+    m_udwFile.store(static_cast<uint32_t>(dwFile), std::memory_order_relaxed);
+    return 0;
+}
+
+RevTimeOutCfg &soapRevTimeOut()
+{
+    static RevTimeOutCfg s_stRevTimeOut;
+    return s_stRevTimeOut;
+}
+
+uint32_t CSoapFunc::SoapInit(const struct Namespace *pNamespaces, struct soap *pstSoap)
+{
+    if (pstSoap == nullptr) {
+        KLOG_ERR("Invalid param, pstSoap : %p", static_cast<void *>(pstSoap));
+        return static_cast<uint32_t>(-1);
+    }
+    soap_init2(pstSoap, kSoapInputMode, kSoapOutputMode);
+    int iRet = soap_set_namespaces(pstSoap, pNamespaces);
+    if (iRet != 0) {
+        KLOG_ERR("soap_set_namespaces fail, retcode : %d", iRet);
+        return static_cast<uint32_t>(-1);
+    }
+    int iTimeout = static_cast<int>(soapRevTimeOut().normal());
+    pstSoap->recv_timeout = iTimeout;
+    pstSoap->send_timeout = iTimeout;
+    pstSoap->connect_timeout = iTimeout;
+    pstSoap->accept_timeout = iTimeout;
+    soap_set_imode(pstSoap, kSoapStringMode);
+    soap_set_omode(pstSoap, kSoapStringMode);
+    return 0;
+}
+
+uint32_t CSoapFunc::getFaultCode(struct soap *pstSoap)
+{
+    if (pstSoap == nullptr || pstSoap->fault == nullptr) {
+        return 0;
+    }
+    const char *pszCode = *soap_faultcode(pstSoap);
+    // gSOAP files a refused HTTP authentication under a generic fault code of
+    // its own; the table knows it by its status line.
+    if (pstSoap->error == kHttpUnauthorized) {
+        pszCode = kHttpUnauthorizedText;
+    }
+    const char *pszSubcode = pstSoap->version == 2 ? soap_fault_subcode(pstSoap) : nullptr;
+    uint32_t udwCode = 0;
+    if (faultTableCode(pszCode, udwCode)) {
+        return udwCode;
+    }
+    if (pszSubcode != nullptr && pszSubcode[0] != '\0') {
+        return faultTableCode(pszSubcode, udwCode) ? udwCode : static_cast<uint32_t>(-1);
+    }
+    return kFaultUnknown;
+}
+
+int32_t COnvifFunc::CalcNonce(uint32_t udwSize, char *pszNonce)
+{
+    if (pszNonce == nullptr) {
+        KLOG_ERR("Invalid param, pszNonce : %p", static_cast<void *>(pszNonce));
+        return -1;
+    }
+    // The nonce protects the password digest against replay: its random part
+    // comes from the cryptographic generator.
+    uint32_t udwRandom = 0;
+    if (!CCommonFunc::secureRandom(&udwRandom, sizeof(udwRandom))) {
+        KLOG_ERR("Get random number fail.");
+        return -1;
+    }
+    JMutexAutoLock guard(nonceLock());
+    unsigned short usCounter = s_usOnvifNonceCounter++;
+    snprintf(pszNonce, udwSize, "%4.4hx%8.8x%8.8x", usCounter, udwRandom, static_cast<uint32_t>(time(nullptr)));
+    return 0;
+}
+
+std::string makeUuid()
+{
+    // Message IDs must not repeat: two requests in the same second get
+    // different IDs, and nobody can predict the next one.
+    unsigned char aucBytes[16] = {};
+    if (!CCommonFunc::secureRandom(aucBytes, sizeof(aucBytes))) {
+        KLOG_ERR("Get random number fail.");
+        return std::string();
+    }
+    aucBytes[6] = static_cast<unsigned char>((aucBytes[6] & 0x0F) | 0x40);  // version 4
+    aucBytes[8] = static_cast<unsigned char>((aucBytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    char szUuid[64] = {};
+    snprintf(szUuid, sizeof(szUuid),
+             "urn:uuid:%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", aucBytes[0],
+             aucBytes[1], aucBytes[2], aucBytes[3], aucBytes[4], aucBytes[5], aucBytes[6], aucBytes[7], aucBytes[8],
+             aucBytes[9], aucBytes[10], aucBytes[11], aucBytes[12], aucBytes[13], aucBytes[14], aucBytes[15]);
+    return szUuid;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,249 @@
+// The SOAP helpers against a real HTTP peer on the loopback: the peer answers
+// one canned reply, the client parses it with the generated code, and the
+// fault-to-code table reads what gSOAP made of the fault.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "onvif/soapH.h"
+#include "src/core/sigleObject.h"
+#include "src/onvif/soap_func.h"
+
+extern SOAP_NMAC struct Namespace namespaces[];
+
+namespace {
+
+using namespace ns_Velkit;
+
+// Accepts one connection on 127.0.0.1, reads the request and answers reply.
+class OneShotHttpPeer {
+public:
+    explicit OneShotHttpPeer(std::string reply) : m_reply(std::move(reply))
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+        socklen_t len = sizeof(addr);
+        getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        listen(m_listen, 1);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~OneShotHttpPeer()
+    {
+        shutdown(m_listen, SHUT_RDWR);
+        m_thread.join();
+        close(m_listen);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/onvif/device_service"; }
+    const std::string &request() const { return m_request; }
+
+private:
+    void serve()
+    {
+        int conn = accept(m_listen, nullptr, nullptr);
+        if (conn < 0) {
+            return;
+        }
+        timeval tv{2, 0};
+        setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+        char buf[4096];
+        // Read until the body announced by Content-Length is in.
+        for (;;) {
+            ssize_t got = recv(conn, buf, sizeof(buf), 0);
+            if (got <= 0) {
+                break;
+            }
+            m_request.append(buf, static_cast<size_t>(got));
+            size_t head = m_request.find("\r\n\r\n");
+            size_t lenPos = m_request.find("Content-Length: ");
+            if (head != std::string::npos && lenPos != std::string::npos &&
+                m_request.size() >= head + 4 + std::stoul(m_request.substr(lenPos + 16))) {
+                break;
+            }
+        }
+        send(conn, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
+        close(conn);
+    }
+
+    std::string m_reply;
+    std::string m_request;
+    int m_listen = -1;
+    uint16_t m_port = 0;
+    std::thread m_thread;
+};
+
+std::string httpReply(const std::string &status, const std::string &body)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string soap12Fault(const std::string &code, const std::string &subcode)
+{
+    std::string sub = subcode.empty() ? "" : "<env:Subcode><env:Value>" + subcode + "</env:Value></env:Subcode>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+           "xmlns:ter=\"http://www.onvif.org/ver10/error\"><env:Body><env:Fault>"
+           "<env:Code><env:Value>" +
+           code + "</env:Value>" + sub +
+           "</env:Code><env:Reason><env:Text xml:lang=\"en\">refused</env:Text></env:Reason>"
+           "</env:Fault></env:Body></env:Envelope>";
+}
+
+std::string soap11Fault(const std::string &code)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+           "<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>" +
+           code +
+           "</faultcode><faultstring>refused</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body>"
+           "</SOAP-ENV:Envelope>";
+}
+
+// One request through a context prepared by SoapInit; the fault's code.
+uint32_t faultCodeOf(const std::string &reply, std::string *pRequest = nullptr)
+{
+    OneShotHttpPeer peer(reply);
+    struct soap stSoap;
+    EXPECT_EQ(CSoapFunc::SoapInit(namespaces, &stSoap), 0u);
+    _tds__GetDeviceInformation req;
+    _tds__GetDeviceInformationResponse resp;
+    soap_call___tds__GetDeviceInformation(&stSoap, peer.url().c_str(), nullptr, &req, resp);
+    uint32_t udwCode = CSoapFunc::getFaultCode(&stSoap);
+    soap_destroy(&stSoap);
+    soap_end(&stSoap);
+    soap_done(&stSoap);
+    if (pRequest != nullptr) {
+        *pRequest = peer.request();
+    }
+    return udwCode;
+}
+
+struct FaultCase {
+    const char *name;
+    std::string reply;
+    uint32_t code;
+};
+
+TEST(SoapFault, CodesOfTheFaultsDevicesSend)
+{
+    const FaultCase cases[] = {
+        {"sender / NotAuthorized", httpReply("400 Bad Request", soap12Fault("env:Sender", "ter:NotAuthorized")), 11201},
+        {"receiver / ActionNotSupported",
+         httpReply("500 Internal Server Error", soap12Fault("env:Receiver", "ter:ActionNotSupported")), 113},
+        {"sender / InvalidArgVal", httpReply("400 Bad Request", soap12Fault("env:Sender", "ter:InvalidArgVal")), 102},
+        {"weak password subcode",
+         httpReply("400 Bad Request", soap12Fault("env:Sender", "ter:RemoteUserWithWeakPassword")), 11219},
+        {"unknown subcode", httpReply("400 Bad Request", soap12Fault("env:Sender", "ter:NoSuchThing")), 0xFFFFFFFFu},
+        {"1.2 without subcode", httpReply("500 Internal Server Error", soap12Fault("env:Receiver", "")), 114},
+        {"1.1 unknown code", httpReply("500 Internal Server Error", soap11Fault("SOAP-ENV:Server")), 114},
+    };
+    for (const FaultCase &c : cases) {
+        EXPECT_EQ(faultCodeOf(c.reply), c.code) << c.name;
+    }
+}
+
+TEST(SoapFault, SuccessHoldsNoFault)
+{
+    const std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\"><env:Body><tds:GetDeviceInformationResponse>"
+        "<tds:Manufacturer>M</tds:Manufacturer><tds:Model>X</tds:Model><tds:FirmwareVersion>1</tds:FirmwareVersion>"
+        "<tds:SerialNumber>S</tds:SerialNumber><tds:HardwareId>H</tds:HardwareId>"
+        "</tds:GetDeviceInformationResponse></env:Body></env:Envelope>";
+    std::string request;
+    EXPECT_EQ(faultCodeOf(httpReply("200 OK", body), &request), 0u);
+    // The request went out as SOAP 1.2 with the standard's element.
+    EXPECT_NE(request.find("http://www.w3.org/2003/05/soap-envelope"), std::string::npos);
+    EXPECT_NE(request.find("GetDeviceInformation"), std::string::npos);
+}
+
+TEST(SoapFault, UnauthorizedHttpStatus)
+{
+    // A device that refuses at the HTTP level.
+    EXPECT_EQ(faultCodeOf("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"), 11201u);
+}
+
+TEST(SoapInit, ContextTakesTheTimeOutsAndModes)
+{
+    struct soap stSoap;
+    EXPECT_EQ(CSoapFunc::SoapInit(namespaces, nullptr), 0xFFFFFFFFu);
+    ASSERT_EQ(CSoapFunc::SoapInit(namespaces, &stSoap), 0u);
+    EXPECT_EQ(stSoap.recv_timeout, 5);
+    EXPECT_EQ(stSoap.send_timeout, 5);
+    EXPECT_EQ(stSoap.connect_timeout, 5);
+    EXPECT_EQ(stSoap.accept_timeout, 5);
+    EXPECT_TRUE(stSoap.imode & SOAP_IO_KEEPALIVE);
+    EXPECT_TRUE(stSoap.omode & SOAP_XML_INDENT);
+    EXPECT_TRUE(stSoap.imode & SOAP_C_UTFSTRING);
+    EXPECT_TRUE(stSoap.omode & SOAP_C_UTFSTRING);
+    soap_done(&stSoap);
+
+    RevTimeOutCfg &cfg = soapRevTimeOut();
+    EXPECT_EQ(cfg.set(0, 60), 102u);
+    EXPECT_EQ(cfg.set(5, 29), 102u);
+    EXPECT_EQ(cfg.normal(), 5u);
+    EXPECT_EQ(cfg.set(9, 30), 0u);
+    ASSERT_EQ(CSoapFunc::SoapInit(namespaces, &stSoap), 0u);
+    EXPECT_EQ(stSoap.recv_timeout, 9);
+    soap_done(&stSoap);
+    EXPECT_EQ(cfg.set(5, 60), 0u);
+}
+
+TEST(SoapFault, ContextWithoutFaultGivesZero)
+{
+    struct soap stSoap;
+    ASSERT_EQ(CSoapFunc::SoapInit(namespaces, &stSoap), 0u);
+    EXPECT_EQ(CSoapFunc::getFaultCode(&stSoap), 0u);
+    soap_done(&stSoap);
+}
+
+bool isLowerHex(const std::string &text)
+{
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(SoapNonce, TwentyHexDigitsCutToTheBuffer)
+{
+    char szNonce[32];
+    ASSERT_EQ(COnvifFunc::CalcNonce(sizeof(szNonce), szNonce), 0);
+    EXPECT_EQ(std::string(szNonce).size(), 20u);
+    EXPECT_TRUE(isLowerHex(szNonce));
+    char szShort[9];
+    ASSERT_EQ(COnvifFunc::CalcNonce(sizeof(szShort), szShort), 0);
+    EXPECT_EQ(std::string(szShort).size(), 8u);
+    EXPECT_EQ(COnvifFunc::CalcNonce(8, nullptr), -1);
+}
+
+TEST(SoapUuid, FreshRandomUuidEveryCall)
+{
+    std::set<std::string> seen;
+    for (int i = 0; i < 64; ++i) {
+        std::string uuid = makeUuid();
+        ASSERT_EQ(uuid.size(), 45u) << uuid;
+        EXPECT_EQ(uuid.compare(0, 9, "urn:uuid:"), 0);
+        EXPECT_EQ(uuid[9 + 8], '-');
+        EXPECT_EQ(uuid[9 + 14], '4');  // version 4
+        seen.insert(uuid);
+    }
+    EXPECT_EQ(seen.size(), 64u);  // no repeats within the same second
+}
+
+}  // namespace
