@@ -28,6 +28,19 @@ constexpr uint32_t kRsaDecodeCapacity = 1024;   // output of RSADecode
 constexpr uint32_t kScrambleMax = 260;          // bytes of a scrambled credential
 constexpr uint32_t kScrambledTextSize = 349;    // Base64 of 260 bytes and a terminator
 
+// A daylight-saving rule: start and end of the POSIX "M" form (month 1..12,
+// week 1..5 with 5 the last, weekday 0..6 from Sunday, hour).
+struct DSTInfo {
+    uint32_t udwStartMonth;
+    uint32_t udwStartWeek;
+    uint32_t udwStartWeekDay;
+    uint32_t udwStartHour;
+    uint32_t udwEndMonth;
+    uint32_t udwEndWeek;
+    uint32_t udwEndWeekDay;
+    uint32_t udwEndHour;
+};
+
 class CCommonFunc {
 public:
     // ---- codecs ----
@@ -92,6 +105,17 @@ public:
 
     // Cryptographic random bytes (the kernel's generator): true on success.
     static bool secureRandom(void *buffer, size_t length);
+
+    // ---- POSIX time-zone texts (velkit_timezone.cpp) ----
+    // "CST-8CDT,M3.2.0/2,M11.1.0/2" -> "CST-8", "CDT", "M3.2.0/2,M11.1.0/2". 0 or -1.
+    static uint32_t DevideTimeZoneInfo(const char *pszTimeZone, std::string &strStandard, std::string &strDSTName,
+                                       std::string &strDSTRule);
+    // "CST-8" -> offset -480 minutes (west of UTC) and zone 27. The offset is
+    // written whenever the text has one; the zone only when a table row has
+    // that offset. 0 or -1.
+    static uint32_t GetTimeZoneInfo(const char *pszStandard, uint32_t &udwZone, int32_t &dwOffset);
+    // "M3.2.0/2,M11.1.0/2" -> 3, 2, 0, 2, 11, 1, 0, 2. 0 or -1.
+    static uint32_t GetDSTInfo(const char *pszDSTRule, DSTInfo &stDSTInfo);
 };
 
 uint32_t roundDiv10(int32_t value);
