@@ -10,6 +10,39 @@ typedef struct SDKInfo {
     CHAR szVersion[64];
 } SDKInfo;
 
+/* ---- LAN discovery -------------------------------------------------------------------------------------- */
+
+/* One device that answered a discovery search (2048 bytes). Texts are cut to their field and terminated. */
+typedef struct DiscoveryDevInfo {
+    CHAR szIPAddress[64];   /* the address the answer came from */
+    CHAR szEndpoint[256];   /* the device's endpoint reference, for instance "urn:uuid:..." */
+    CHAR szTypes[256];      /* the service types it offers, blank-separated */
+    CHAR szXAddrs[512];     /* the service addresses, blank-separated */
+    CHAR szScopes[960];     /* its scopes, blank-separated */
+} DiscoveryDevInfo;
+
+/* Called on the library's discovery thread for every device found. */
+typedef VOID(KORVAL_STDCALL *KORVAL_DISCOVERY_CALLBACK)(const DiscoveryDevInfo *pstDevInfo, LPVOID lpUserData);
+
+/* A new network setting for a discovered device (352 bytes). */
+typedef struct DeviceAddrModifyInfo {
+    CHAR szDevEndpoint[64]; /* the endpoint reference the device reported */
+    CHAR szDevIP[64];       /* its current address: the request goes there */
+    CHAR szNewIP[32];
+    CHAR szNetmask[32];
+    CHAR szGateway[32];
+    CHAR szUserName[64];    /* an account of the device; the password is not sent, only a digest of it */
+    CHAR szPassword[64];
+} DeviceAddrModifyInfo;
+
+/* Installs the callback of discovery results (NULL stops the reports). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDiscoveryCallBack(KORVAL_DISCOVERY_CALLBACK cbDiscovery, LPVOID lpUserData);
+/* Probes every address from pszBeginIP to pszEndIP (at most 2,049 addresses; "0.0.0.0" twice probes none);
+ * results arrive through the discovery callback. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_Discovery(const CHAR *pszBeginIP, const CHAR *pszEndIP);
+/* Asks a discovered device to take a new address, netmask and gateway. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDeviceAddr(const DeviceAddrModifyInfo *pstModifyInfo);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_MISC_H */

@@ -1,0 +1,491 @@
+#include "platform/discovery/kv_discovery.h"
+
+#include <arpa/inet.h>
+#include <cjson/cJSON.h>
+#include <mxml.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "base/sha256.h"
+#include "common/bp/log_writer.h"
+#include "src/onvif/soap_func.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr size_t kDatagramMax = 65535;
+constexpr uint32_t kModifySlotNum = 7;
+
+struct Search {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> pDone;
+};
+
+struct DiscoveryState {
+    std::mutex lock;  // guards everything below
+    bool bInit = false;
+    KORVAL_DISCOVERY_CALLBACK cbResult = nullptr;
+    LPVOID lpUserData = nullptr;
+    DiscoveryLogFn fnLog = nullptr;
+    std::list<Search> searches;
+    std::atomic<bool> bStop{false};
+    std::atomic<uint16_t> usPort{kDiscoveryPort};
+    std::atomic<uint32_t> udwWaitMs{3000};
+    std::atomic<uint32_t> udwSearchCount{0};
+    std::mutex modifyLock;  // one address change at a time
+};
+
+DiscoveryState &state()
+{
+    static DiscoveryState s_state;
+    return s_state;
+}
+
+void discoveryLog(int32_t level, const char *function, const char *format, ...) __attribute__((format(printf, 3, 4)));
+void discoveryLog(int32_t level, const char *function, const char *format, ...)
+{
+    DiscoveryLogFn fnLog = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(state().lock);
+        fnLog = state().fnLog;
+    }
+    if (fnLog == nullptr) {
+        return;
+    }
+    char szMessage[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(szMessage, sizeof(szMessage), format, args);
+    va_end(args);
+    fnLog(level, "kv_discovery.cpp", 0, function, szMessage);
+}
+
+// The local name of an element, without its prefix.
+const char *localName(const char *pszName)
+{
+    const char *pColon = pszName != nullptr ? strrchr(pszName, ':') : nullptr;
+    return pColon != nullptr ? pColon + 1 : (pszName != nullptr ? pszName : "");
+}
+
+mxml_node_t *findLocal(mxml_node_t *pTop, mxml_node_t *pFrom, const char *pszLocal)
+{
+    for (mxml_node_t *p = mxmlWalkNext(pFrom, pTop, MXML_DESCEND); p != nullptr;
+         p = mxmlWalkNext(p, pTop, MXML_DESCEND)) {
+        if (mxmlGetType(p) == MXML_ELEMENT && strcmp(localName(mxmlGetElement(p)), pszLocal) == 0) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// The text of the first descendant element named pszLocal, whitespace kept.
+std::string childText(mxml_node_t *pTop, const char *pszLocal)
+{
+    mxml_node_t *pNode = findLocal(pTop, pTop, pszLocal);
+    if (pNode == nullptr) {
+        return std::string();
+    }
+    std::string strText;
+    for (mxml_node_t *p = mxmlGetFirstChild(pNode); p != nullptr; p = mxmlGetNextSibling(p)) {
+        const char *pszOpaque = mxmlGetType(p) == MXML_OPAQUE ? mxmlGetOpaque(p) : nullptr;
+        if (pszOpaque != nullptr) {
+            strText += pszOpaque;
+        }
+    }
+    // Trim the layout whitespace of indented answers.
+    size_t b = strText.find_first_not_of(" \t\r\n");
+    size_t e = strText.find_last_not_of(" \t\r\n");
+    return b == std::string::npos ? std::string() : strText.substr(b, e - b + 1);
+}
+
+void copyText(char *pszField, size_t udwSize, const std::string &strText)
+{
+    snprintf(pszField, udwSize, "%s", strText.c_str());
+}
+
+std::string probeMessage(const std::string &strMessageID)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" "
+           "xmlns:a=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
+           "xmlns:d=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\">"
+           "<s:Header><a:Action s:mustUnderstand=\"1\">http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe</a:Action>"
+           "<a:MessageID>" +
+           strMessageID +
+           "</a:MessageID><a:ReplyTo><a:Address>"
+           "http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous</a:Address></a:ReplyTo>"
+           "<a:To s:mustUnderstand=\"1\">urn:schemas-xmlsoap-org:ws:2005:04:discovery</a:To></s:Header>"
+           "<s:Body><d:Probe/></s:Body></s:Envelope>";
+}
+
+void reportDevice(const DiscoveryDevInfo &stInfo)
+{
+    KORVAL_DISCOVERY_CALLBACK cbResult = nullptr;
+    LPVOID lpUserData = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(state().lock);
+        cbResult = state().cbResult;
+        lpUserData = state().lpUserData;
+    }
+    if (cbResult != nullptr) {
+        cbResult(&stInfo, lpUserData);
+    }
+}
+
+// Every ProbeMatch of one answer that relates to our probe; endpoints
+// already reported in this search are skipped.
+void handleAnswer(const char *pszSender, const std::string &strAnswer, const std::string &strMessageID,
+                  std::set<std::string> &reported)
+{
+    mxml_node_t *pTree = mxmlLoadString(nullptr, strAnswer.c_str(), MXML_OPAQUE_CALLBACK);
+    if (pTree == nullptr) {
+        discoveryLog(LOG_LEVEL_WAR, __func__, "Bad answer from %s", pszSender);
+        return;
+    }
+    if (childText(pTree, "RelatesTo") != strMessageID) {
+        mxmlDelete(pTree);
+        return;
+    }
+    for (mxml_node_t *pMatch = findLocal(pTree, pTree, "ProbeMatch"); pMatch != nullptr;
+         pMatch = findLocal(pTree, pMatch, "ProbeMatch")) {
+        DiscoveryDevInfo stInfo{};
+        copyText(stInfo.szIPAddress, sizeof(stInfo.szIPAddress), pszSender);
+        std::string strEndpoint = childText(pMatch, "Address");
+        copyText(stInfo.szEndpoint, sizeof(stInfo.szEndpoint), strEndpoint);
+        copyText(stInfo.szTypes, sizeof(stInfo.szTypes), childText(pMatch, "Types"));
+        copyText(stInfo.szXAddrs, sizeof(stInfo.szXAddrs), childText(pMatch, "XAddrs"));
+        copyText(stInfo.szScopes, sizeof(stInfo.szScopes), childText(pMatch, "Scopes"));
+        if (reported.insert(strEndpoint + "@" + pszSender).second) {
+            reportDevice(stInfo);
+        }
+    }
+    mxmlDelete(pTree);
+}
+
+sockaddr_in peerAddress(uint32_t udwHostOrderIP, uint16_t usPort)
+{
+    sockaddr_in stAddr{};
+    stAddr.sin_family = AF_INET;
+    stAddr.sin_addr.s_addr = htonl(udwHostOrderIP);
+    stAddr.sin_port = htons(usPort);
+    return stAddr;
+}
+
+int openUdpSocket()
+{
+    int sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (sock < 0) {
+        return -1;
+    }
+    sockaddr_in stLocal{};
+    stLocal.sin_family = AF_INET;
+    stLocal.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (bind(sock, reinterpret_cast<sockaddr *>(&stLocal), sizeof(stLocal)) != 0) {
+        close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+// Waits up to udwMs for one datagram; its length, 0 on time-out, -1 on error.
+ssize_t receiveFor(int sock, uint32_t udwMs, std::string &strData, sockaddr_in &stFrom)
+{
+    pollfd stPoll{sock, POLLIN, 0};
+    int iReady = poll(&stPoll, 1, static_cast<int>(udwMs));
+    if (iReady <= 0) {
+        return iReady;
+    }
+    strData.resize(kDatagramMax);
+    socklen_t len = sizeof(stFrom);
+    ssize_t got = recvfrom(sock, &strData[0], strData.size(), 0, reinterpret_cast<sockaddr *>(&stFrom), &len);
+    strData.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return got < 0 ? -1 : got;
+}
+
+void runSearch(uint32_t udwBeginIP, uint32_t udwEndIP, std::shared_ptr<std::atomic<bool>> pDone)
+{
+    DiscoveryState &st = state();
+    int sock = openUdpSocket();
+    if (sock < 0) {
+        discoveryLog(LOG_LEVEL_ERR, __func__, "Open socket fail");
+        pDone->store(true);
+        return;
+    }
+    const uint16_t usPort = st.usPort.load();
+    const std::string strMessageID = makeUuid();
+    const std::string strProbe = probeMessage(strMessageID);
+    std::set<std::string> reported;
+    std::string strData;
+    auto drain = [&](uint32_t udwMs) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(udwMs);
+        while (!st.bStop.load()) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                              std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return;
+            }
+            sockaddr_in stFrom{};
+            ssize_t got = receiveFor(sock, static_cast<uint32_t>(left.count() > 100 ? 100 : left.count()), strData,
+                                     stFrom);
+            if (got <= 0) {
+                continue;
+            }
+            // Only the addresses we probed, from the discovery port, are heard.
+            uint32_t udwFrom = ntohl(stFrom.sin_addr.s_addr);
+            if (udwFrom < udwBeginIP || udwFrom > udwEndIP || ntohs(stFrom.sin_port) != usPort) {
+                continue;
+            }
+            char szSender[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &stFrom.sin_addr, szSender, sizeof(szSender));
+            handleAnswer(szSender, strData, strMessageID, reported);
+        }
+    };
+    for (uint64_t ip = udwBeginIP; ip <= udwEndIP && !st.bStop.load(); ++ip) {
+        if (ip == 0) {
+            continue;
+        }
+        sockaddr_in stPeer = peerAddress(static_cast<uint32_t>(ip), usPort);
+        if (sendto(sock, strProbe.data(), strProbe.size(), 0, reinterpret_cast<sockaddr *>(&stPeer),
+                   sizeof(stPeer)) < 0) {
+            discoveryLog(LOG_LEVEL_DBG, __func__, "Probe to %s not sent, errno : %d", inet_ntoa(stPeer.sin_addr),
+                         errno);
+        }
+        drain(0);
+    }
+    drain(st.udwWaitMs.load());
+    close(sock);
+    st.udwSearchCount.fetch_add(1);
+    pDone->store(true);
+}
+
+// A slot of the record as text: at most 64 characters, terminated or not.
+std::string slotText(const char *pszRecord, uint32_t udwSlot)
+{
+    const char *pSlot = pszRecord + udwSlot * kDiscoverySlotSize;
+    return std::string(pSlot, strnlen(pSlot, kDiscoverySlotSize));
+}
+
+// Sends a JSON request to the device and waits for its JSON answer from the
+// same address and port. 0 with the answer, or a layer code.
+uint32_t exchange(int sock, const sockaddr_in &stPeer, cJSON *pRequest, cJSON **ppAnswer)
+{
+    char *pszText = cJSON_PrintUnformatted(pRequest);
+    if (pszText == nullptr) {
+        return kDiscoveryFail;
+    }
+    ssize_t sent = sendto(sock, pszText, strlen(pszText), 0, reinterpret_cast<const sockaddr *>(&stPeer),
+                          sizeof(stPeer));
+    cJSON_free(pszText);
+    if (sent < 0) {
+        return kDiscoveryFail;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(state().udwWaitMs.load());
+    std::string strData;
+    for (;;) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return kDiscoveryNoAnswer;
+        }
+        sockaddr_in stFrom{};
+        if (receiveFor(sock, static_cast<uint32_t>(left.count()), strData, stFrom) <= 0) {
+            continue;
+        }
+        if (stFrom.sin_addr.s_addr != stPeer.sin_addr.s_addr || stFrom.sin_port != stPeer.sin_port) {
+            continue;  // not the device we asked
+        }
+        *ppAnswer = cJSON_ParseWithLength(strData.data(), strData.size());
+        if (*ppAnswer != nullptr) {
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+uint32_t DiscoveryInit()
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().bInit = true;
+    state().bStop = false;
+    return 0;
+}
+
+uint32_t DiscoveryCleanup()
+{
+    std::list<Search> searches;
+    {
+        std::lock_guard<std::mutex> guard(state().lock);
+        state().bInit = false;
+        state().bStop = true;
+        searches.swap(state().searches);
+    }
+    for (Search &search : searches) {
+        search.thread.join();
+    }
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().cbResult = nullptr;
+    state().lpUserData = nullptr;
+    return 0;
+}
+
+void DiscoveryWaitSearches()
+{
+    std::list<Search> searches;
+    {
+        std::lock_guard<std::mutex> guard(state().lock);
+        searches.swap(state().searches);
+    }
+    for (Search &search : searches) {
+        search.thread.join();
+    }
+}
+
+uint32_t DiscoverySearch(uint32_t udwBeginIP, uint32_t udwEndIP)
+{
+    if (udwEndIP < udwBeginIP) {
+        return kDiscoveryFail;
+    }
+    std::lock_guard<std::mutex> guard(state().lock);
+    if (!state().bInit) {
+        return kDiscoveryFail;
+    }
+    // Finished searches are joined here, so the list holds only live ones.
+    for (auto it = state().searches.begin(); it != state().searches.end();) {
+        if (it->pDone->load()) {
+            it->thread.join();
+            it = state().searches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    try {
+        auto pDone = std::make_shared<std::atomic<bool>>(false);
+        state().searches.push_back(Search{std::thread(runSearch, udwBeginIP, udwEndIP, pDone), pDone});
+    } catch (const std::exception &) {
+        return kDiscoveryFail;
+    }
+    return 0;
+}
+
+uint32_t DiscoverySetResultCallBack(KORVAL_DISCOVERY_CALLBACK cbResult, LPVOID lpUserData)
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().cbResult = cbResult;
+    state().lpUserData = lpUserData;
+    return 0;
+}
+
+uint32_t DiscoverySetLogCallBack(DiscoveryLogFn fnLog)
+{
+    std::lock_guard<std::mutex> guard(state().lock);
+    state().fnLog = fnLog;
+    return 0;
+}
+
+uint32_t DiscoveryModifyDevAddr(const char *pszRecord)
+{
+    if (pszRecord == nullptr) {
+        return kDiscoveryFail;
+    }
+    {
+        std::lock_guard<std::mutex> guard(state().lock);
+        if (!state().bInit) {
+            return kDiscoveryFail;
+        }
+    }
+    std::string astrSlot[kModifySlotNum];
+    for (uint32_t i = 0; i < kModifySlotNum; ++i) {
+        astrSlot[i] = slotText(pszRecord, i);
+    }
+    in_addr stDevIP{};
+    if (inet_pton(AF_INET, astrSlot[1].c_str(), &stDevIP) != 1) {
+        discoveryLog(LOG_LEVEL_ERR, __func__, "Invalid device address : %s", astrSlot[1].c_str());
+        return kDiscoveryFail;
+    }
+    std::lock_guard<std::mutex> modifyGuard(state().modifyLock);
+    int sock = openUdpSocket();
+    if (sock < 0) {
+        return kDiscoveryFail;
+    }
+    sockaddr_in stPeer = peerAddress(ntohl(stDevIP.s_addr), state().usPort.load());
+
+    cJSON *pChallenge = cJSON_CreateObject();
+    cJSON_AddStringToObject(pChallenge, "Cmd", "ModifyAddrChallenge");
+    cJSON_AddStringToObject(pChallenge, "Endpoint", astrSlot[0].c_str());
+    cJSON *pAnswer = nullptr;
+    uint32_t udwResult = exchange(sock, stPeer, pChallenge, &pAnswer);
+    cJSON_Delete(pChallenge);
+    std::string strNonce;
+    if (udwResult == 0) {
+        const cJSON *pNonce = cJSON_GetObjectItemCaseSensitive(pAnswer, "Nonce");
+        strNonce = cJSON_IsString(pNonce) ? pNonce->valuestring : "";
+        cJSON_Delete(pAnswer);
+        pAnswer = nullptr;
+        udwResult = strNonce.empty() ? kDiscoveryFail : 0;
+    }
+    if (udwResult == 0) {
+        std::string strProof = astrSlot[5] + ":" + strNonce + ":" + astrSlot[6];
+        char szDigest[65] = {};
+        SHA256_HexString(strProof.data(), static_cast<uint32_t>(strProof.size()), szDigest);
+        cJSON *pModify = cJSON_CreateObject();
+        cJSON_AddStringToObject(pModify, "Cmd", "ModifyAddr");
+        cJSON_AddStringToObject(pModify, "Endpoint", astrSlot[0].c_str());
+        cJSON_AddStringToObject(pModify, "IPAddress", astrSlot[2].c_str());
+        cJSON_AddStringToObject(pModify, "Netmask", astrSlot[3].c_str());
+        cJSON_AddStringToObject(pModify, "Gateway", astrSlot[4].c_str());
+        cJSON_AddStringToObject(pModify, "UserName", astrSlot[5].c_str());
+        cJSON_AddStringToObject(pModify, "Nonce", strNonce.c_str());
+        cJSON_AddStringToObject(pModify, "Digest", szDigest);
+        udwResult = exchange(sock, stPeer, pModify, &pAnswer);
+        cJSON_Delete(pModify);
+    }
+    if (udwResult == 0) {
+        const cJSON *pResult = cJSON_GetObjectItemCaseSensitive(pAnswer, "Result");
+        int iResult = cJSON_IsNumber(pResult) ? pResult->valueint : -1;
+        udwResult = iResult == 0 ? 0 : (iResult == static_cast<int>(kDiscoveryAuthFail) ? kDiscoveryAuthFail
+                                                                                           : kDiscoveryFail);
+        cJSON_Delete(pAnswer);
+    }
+    close(sock);
+    return udwResult;
+}
+
+uint32_t DiscoveryDumpMemRecords()
+{
+    size_t udwLive = 0;
+    {
+        std::lock_guard<std::mutex> guard(state().lock);
+        udwLive = state().searches.size();
+    }
+    discoveryLog(LOG_LEVEL_INF, __func__, "searches kept : %zu, finished : %u", udwLive,
+                 state().udwSearchCount.load());
+    return 0;
+}
+
+void DiscoverySetPort(uint16_t usPort)
+{
+    state().usPort = usPort;
+}
+
+void DiscoverySetWaitMs(uint32_t udwMs)
+{
+    state().udwWaitMs = udwMs;
+}
+
+}  // namespace ns_Velkit

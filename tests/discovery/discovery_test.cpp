@@ -1,0 +1,299 @@
+// The discovery exports and our discovery layer against a device peer on the
+// loopback that answers WS-Discovery probes and address changes.
+#include <arpa/inet.h>
+#include <cjson/cJSON.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "base/sha256.h"
+#include "platform/discovery/kv_discovery.h"
+#include "src/core/sigleObject.h"
+
+namespace {
+
+using namespace ns_Velkit;
+
+int udpSocketOn(const char *pszIP)
+{
+    int sock = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    inet_pton(AF_INET, pszIP, &addr.sin_addr);
+    bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    return sock;
+}
+
+uint16_t portOf(int sock)
+{
+    sockaddr_in addr{};
+    socklen_t len = sizeof(addr);
+    getsockname(sock, reinterpret_cast<sockaddr *>(&addr), &len);
+    return ntohs(addr.sin_port);
+}
+
+std::string between(const std::string &text, const std::string &open, const std::string &close)
+{
+    size_t b = text.find(open);
+    if (b == std::string::npos) {
+        return std::string();
+    }
+    b += open.size();
+    size_t e = text.find(close, b);
+    return e == std::string::npos ? std::string() : text.substr(b, e - b);
+}
+
+std::string probeMatch(const std::string &relatesTo, const std::string &endpoint)
+{
+    return "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\" "
+           "xmlns:w=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
+           "xmlns:dn=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\"><e:Header>"
+           "<w:RelatesTo>" +
+           relatesTo +
+           "</w:RelatesTo></e:Header><e:Body><dn:ProbeMatches><dn:ProbeMatch>"
+           "<w:EndpointReference><w:Address>" +
+           endpoint +
+           "</w:Address></w:EndpointReference>"
+           "<dn:Types>dn:NetworkVideoTransmitter</dn:Types>"
+           "<dn:Scopes>\n onvif://www.onvif.org/type/video_encoder\n</dn:Scopes>"
+           "<dn:XAddrs>http://127.0.0.1/onvif/device_service</dn:XAddrs>"
+           "</dn:ProbeMatch></dn:ProbeMatches></e:Body></e:Envelope>";
+}
+
+// A device on 127.0.0.1: answers every probe (and, to test the sender
+// check, a stranger answers from another port too) and address changes for
+// the account admin / secret.
+class DevicePeer {
+public:
+    DevicePeer()
+    {
+        m_sock = udpSocketOn("127.0.0.1");
+        m_stranger = udpSocketOn("127.0.0.1");
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~DevicePeer()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_sock);
+        close(m_stranger);
+    }
+    uint16_t port() const { return portOf(m_sock); }
+    void setSilent(bool bSilent) { m_silent = bSilent; }
+    std::string lastModify()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_lastModify;
+    }
+    int probes() const { return m_probes; }
+
+private:
+    void reply(int sock, const sockaddr_in &to, const std::string &text)
+    {
+        sendto(sock, text.data(), text.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof(to));
+    }
+    void serve()
+    {
+        char buf[65536];
+        while (!m_stop) {
+            pollfd p{m_sock, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) {
+                continue;
+            }
+            sockaddr_in from{};
+            socklen_t len = sizeof(from);
+            ssize_t got = recvfrom(m_sock, buf, sizeof(buf), 0, reinterpret_cast<sockaddr *>(&from), &len);
+            if (got <= 0 || m_silent) {
+                continue;
+            }
+            std::string text(buf, static_cast<size_t>(got));
+            if (text.find("Probe") != std::string::npos) {
+                ++m_probes;
+                std::string id = between(text, "<a:MessageID>", "</a:MessageID>");
+                reply(m_stranger, from, probeMatch(id, "urn:uuid:stranger"));
+                reply(m_sock, from, probeMatch("urn:uuid:not-ours", "urn:uuid:unrelated"));
+                reply(m_sock, from, probeMatch(id, "urn:uuid:device-1"));
+                reply(m_sock, from, probeMatch(id, "urn:uuid:device-1"));  // a repeated answer
+                continue;
+            }
+            cJSON *req = cJSON_ParseWithLength(buf, static_cast<size_t>(got));
+            if (req == nullptr) {
+                continue;
+            }
+            std::string cmd = cJSON_GetObjectItem(req, "Cmd")->valuestring;
+            if (cmd == "ModifyAddrChallenge") {
+                reply(m_sock, from, "{\"Nonce\":\"n0nce\"}");
+            } else if (cmd == "ModifyAddr") {
+                char digest[65];
+                std::string proof = "admin:n0nce:secret";
+                SHA256_HexString(proof.data(), static_cast<uint32_t>(proof.size()), digest);
+                bool ok = std::string(cJSON_GetObjectItem(req, "UserName")->valuestring) == "admin" &&
+                          std::string(cJSON_GetObjectItem(req, "Digest")->valuestring) == digest;
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    m_lastModify = text;
+                }
+                reply(m_stranger, from, "{\"Result\":0}");  // must not be believed
+                reply(m_sock, from, ok ? "{\"Result\":0}" : "{\"Result\":261}");
+            }
+            cJSON_Delete(req);
+        }
+    }
+
+    int m_sock = -1;
+    int m_stranger = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_silent{false};
+    std::atomic<int> m_probes{0};
+    std::mutex m_lock;
+    std::string m_lastModify;
+    std::thread m_thread;
+};
+
+struct Found {
+    std::mutex lock;
+    std::vector<DiscoveryDevInfo> devices;
+};
+
+void KORVAL_STDCALL onDevice(const DiscoveryDevInfo *pstDevInfo, LPVOID lpUserData)
+{
+    Found *pFound = static_cast<Found *>(lpUserData);
+    std::lock_guard<std::mutex> guard(pFound->lock);
+    pFound->devices.push_back(*pstDevInfo);
+}
+
+class DiscoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(createSingleObject(), nullptr);
+        DiscoveryInit();
+        DiscoverySetPort(m_peer.port());
+        DiscoverySetWaitMs(300);
+    }
+    void TearDown() override
+    {
+        DiscoveryCleanup();
+        DiscoverySetPort(kDiscoveryPort);
+        DiscoverySetWaitMs(3000);
+        destroySingleObject();
+    }
+    DevicePeer m_peer;
+};
+
+TEST_F(DiscoveryTest, SearchReportsOnlyAnswersOfProbedAddresses)
+{
+    Found found;
+    ASSERT_TRUE(KORVAL_SetDiscoveryCallBack(onDevice, &found));
+    ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
+    DiscoveryWaitSearches();
+    ASSERT_EQ(found.devices.size(), 1u);
+    const DiscoveryDevInfo &dev = found.devices[0];
+    EXPECT_STREQ(dev.szIPAddress, "127.0.0.1");
+    EXPECT_STREQ(dev.szEndpoint, "urn:uuid:device-1");
+    EXPECT_STREQ(dev.szTypes, "dn:NetworkVideoTransmitter");
+    EXPECT_STREQ(dev.szScopes, "onvif://www.onvif.org/type/video_encoder");
+    EXPECT_STREQ(dev.szXAddrs, "http://127.0.0.1/onvif/device_service");
+}
+
+TEST_F(DiscoveryTest, AddressRangesOfTheSearch)
+{
+    struct Case {
+        const char *begin;
+        const char *end;
+        BOOL result;
+    };
+    // 127.0.0.1 .. 127.0.8.1 is 2,049 addresses, the most a search takes.
+    const Case cases[] = {
+        {"0.0.0.0", "0.0.0.0", TRUE},        {"127.0.0.1", "127.0.8.1", TRUE},
+        {"127.0.0.1", "127.0.8.2", FALSE},   {"127.0.0.10", "127.0.0.9", FALSE},
+        {"0.0.0.0", "127.0.0.1", FALSE},     {"127.0.0.1", "0.0.0.0", FALSE},
+        {"not an address", "127.0.0.1", FALSE}, {"127.0.0.1", "127.0.0.256", FALSE},
+    };
+    for (const Case &c : cases) {
+        s_pSingleObj->setLastError(0);
+        EXPECT_EQ(KORVAL_Discovery(c.begin, c.end), c.result) << c.begin << " - " << c.end;
+        EXPECT_EQ(KORVAL_GetLastError(), c.result ? 0u : 102u) << c.begin << " - " << c.end;
+    }
+    EXPECT_FALSE(KORVAL_Discovery(nullptr, "127.0.0.1"));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_FALSE(KORVAL_Discovery("127.0.0.1", nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    DiscoveryWaitSearches();
+    EXPECT_EQ(m_peer.probes(), 1);  // "0.0.0.0" probes nobody; the wide range reached the peer once
+}
+
+TEST_F(DiscoveryTest, SearchFailureCodeIsStoredAsItIs)
+{
+    DiscoveryCleanup();
+    EXPECT_FALSE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
+    EXPECT_EQ(KORVAL_GetLastError(), kDiscoveryFail);
+}
+
+DeviceAddrModifyInfo modifyInfo(const char *pszDevIP, const char *pszPassword)
+{
+    DeviceAddrModifyInfo st{};
+    snprintf(st.szDevEndpoint, sizeof(st.szDevEndpoint), "urn:uuid:device-1");
+    snprintf(st.szDevIP, sizeof(st.szDevIP), "%s", pszDevIP);
+    snprintf(st.szNewIP, sizeof(st.szNewIP), "127.0.0.99");
+    snprintf(st.szNetmask, sizeof(st.szNetmask), "255.0.0.0");
+    snprintf(st.szGateway, sizeof(st.szGateway), "127.0.0.254");
+    snprintf(st.szUserName, sizeof(st.szUserName), "admin");
+    snprintf(st.szPassword, sizeof(st.szPassword), "%s", pszPassword);
+    return st;
+}
+
+TEST_F(DiscoveryTest, ModifyAddressWithDigestOfThePassword)
+{
+    DeviceAddrModifyInfo st = modifyInfo("127.0.0.1", "secret");
+    ASSERT_TRUE(KORVAL_ModifyDeviceAddr(&st));
+    std::string sent = m_peer.lastModify();
+    EXPECT_NE(sent.find("\"IPAddress\":\"127.0.0.99\""), std::string::npos);
+    EXPECT_NE(sent.find("\"Gateway\":\"127.0.0.254\""), std::string::npos);
+    EXPECT_EQ(sent.find("secret"), std::string::npos);  // never the password itself
+
+    // Every slot full to its last byte, without a terminator: read no further.
+    memset(st.szPassword, 'p', sizeof(st.szPassword));
+    memset(st.szUserName, 'u', sizeof(st.szUserName));
+    EXPECT_FALSE(KORVAL_ModifyDeviceAddr(&st));
+    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+}
+
+TEST_F(DiscoveryTest, ModifyFailuresAreMappedToSdkCodes)
+{
+    DeviceAddrModifyInfo wrong = modifyInfo("127.0.0.1", "guess");
+    EXPECT_FALSE(KORVAL_ModifyDeviceAddr(&wrong));
+    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+
+    m_peer.setSilent(true);
+    DeviceAddrModifyInfo silent = modifyInfo("127.0.0.1", "secret");
+    EXPECT_FALSE(KORVAL_ModifyDeviceAddr(&silent));
+    EXPECT_EQ(KORVAL_GetLastError(), 12800u);
+
+    DeviceAddrModifyInfo bad = modifyInfo("no address", "secret");
+    EXPECT_FALSE(KORVAL_ModifyDeviceAddr(&bad));
+    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+
+    EXPECT_FALSE(KORVAL_ModifyDeviceAddr(nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+}
+
+TEST(DiscoveryNoContext, ExportsAnswerFalse)
+{
+    ASSERT_EQ(s_pSingleObj, nullptr);
+    EXPECT_FALSE(KORVAL_SetDiscoveryCallBack(nullptr, nullptr));
+    EXPECT_FALSE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
+    EXPECT_FALSE(KORVAL_ModifyDeviceAddr(nullptr));
+}
+
+}  // namespace
