@@ -4,6 +4,63 @@
 
 KORVAL_EXTERN_C_BEGIN
 
+/* ---- serial transparent channel ------------------------------------------------------------------------ */
+
+/* One end of a transparent channel (72 bytes). */
+typedef struct SerialTransAddr {
+    UINT32 udwAddrType; /* 0 IPv4, 1 IPv6 */
+    CHAR szIPAddr[64];
+    UINT32 udwPort;
+} SerialTransAddr;
+
+/* The transparent channel of one serial port of a device (192 bytes). */
+typedef struct SerialTransInfo {
+    UINT32 udwChannelID;
+    UINT32 udwEnabled;          /* 1 on, 0 off */
+    UINT32 udwSerialID;         /* the serial port */
+    UINT32 udwTransMode;
+    SerialTransAddr stLocalAddr; /* the library's end */
+    UINT32 audwRes1[4];
+    SerialTransAddr stPeerAddr;  /* the device's end */
+    UINT32 audwRes2[4];
+} SerialTransInfo;
+
+/* The transparent channels of a device: the number of entries and the caller's array. Reading fills at most one
+ * entry. */
+typedef struct SerialTransList {
+    UINT32 udwNum;
+    SerialTransInfo *pstSerialTransList;
+} SerialTransList;
+
+/* Bytes for a serial port of the device. */
+typedef struct SerialDataTransInfo {
+    UINT32 udwChannelID;
+    UINT32 udwDataLen;
+    CHAR *pszData;
+} SerialDataTransInfo;
+
+/* Smallest in-buffer of KORVAL_SerialStart; its second 32-bit word names the serial port. */
+#define KORVAL_SERIAL_START_INBUF_SIZE 520
+
+/* Data from the device's serial port: the device's user handle, the tag of the last KORVAL_SerialSend on the channel
+ * (-1 before the first), the bytes and their count. Called on the library's receive thread, which must not be made
+ * to wait on KORVAL_SerialStart, KORVAL_SerialSend or KORVAL_SerialStop: do not call them from here. */
+typedef VOID(KORVAL_STDCALL *KORVAL_SERIAL_DATA_CALLBACK)(LPVOID lpUserID, INT32 dwSendTag, CHAR *pRecvBuf,
+                                                          INT64 lRecvLen, LPVOID lpUserData);
+
+/* Opens the transparent channel of the serial port named by lpInBuffer; answers the serial handle. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_SerialStart(LPVOID lpUserID, LPVOID lpInBuffer, UINT64 udwInBufferSize,
+                                                    KORVAL_SERIAL_DATA_CALLBACK cbSerialDataCallBack,
+                                                    LPVOID lpUserData);
+/* Sends the bytes to the device's end of the channel as one datagram. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SerialSend(LPVOID lpSerialHandle, UINT32 udwSendTag, const CHAR *pSendBuf,
+                                                 UINT64 udwBufSize);
+/* Closes the channel and switches it off on the device. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SerialStop(LPVOID lpSerialHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSerialDataTrans(LPVOID lpUserID, SerialDataTransInfo *pstSerialDataTransInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSerialTrans(LPVOID lpUserID, SerialTransList *pstDeviceSerialTransInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSerialTrans(LPVOID lpUserID, SerialTransList *pstSerialTrans);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_MEDIA_H */

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "KorvalSDK.h"
 #include "base/velkit_def.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/korval_errors.h"

@@ -153,6 +153,18 @@ void CSingleObject::eraseSerialChannel(void *lpSerialHandle)
     releaseRef(pChannel);
 }
 
+CNetTransChanel *CSingleObject::takeSerialChannel(void *lpSerialHandle)
+{
+    RWLockWriteGuard guard(m_lockSerialChannel);
+    auto it = m_mapSerialChannel.find(lpSerialHandle);
+    if (it == m_mapSerialChannel.end()) {
+        return nullptr;
+    }
+    CNetTransChanel *pChannel = it->second;
+    m_mapSerialChannel.erase(it);
+    return pChannel;
+}
+
 // ---------------------------------------------------------------- find handles
 
 void CSingleObject::addFindHandle(void *lpFindHandle, CVudAdaice *pDevice)

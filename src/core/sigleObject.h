@@ -119,6 +119,21 @@ public:
     CNetTransChanel *getSerialChannelByHandle(void *lpSerialHandle);
     bool addSerialChannel(CNetTransChanel *pChannel);  // takes over the creator's reference
     void eraseSerialChannel(void *lpSerialHandle);
+    // Removes the entry and hands its reference to the caller; null when the
+    // handle is not registered.
+    CNetTransChanel *takeSerialChannel(void *lpSerialHandle);
+    // Calls fn(channel) for each channel under the registry's write lock
+    // until fn answers true; no reference is taken.
+    template <typename Fn>
+    void forEachSerialChannel(Fn &&fn)
+    {
+        RWLockWriteGuard guard(m_lockSerialChannel);
+        for (auto &entry : m_mapSerialChannel) {
+            if (fn(entry.second)) {
+                return;
+            }
+        }
+    }
 
     // ---- find handles: find handle -> owning device (owns nothing)
     void addFindHandle(void *lpFindHandle, CVudAdaice *pDevice);

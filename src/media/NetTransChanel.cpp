@@ -1,0 +1,156 @@
+#include "src/media/NetTransChanel.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "common/bp/log_writer.h"
+#include "common/bp/mem_management.h"
+#include "common/bp/sock_utils.h"
+#include "src/core/sigleObject.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kSockTimeoutSeconds = 3;
+// Short polls, so that a stop never waits for the socket's time-out.
+constexpr int kPollMs = 50;
+
+std::mutex s_lockInstance;
+
+}  // namespace
+
+void CNetTransChanel::setSerialParam(const SerialTransInfo &stInfo)
+{
+    RWLockWriteGuard guard(m_objLock);
+    m_stInfo.udwChannelID = stInfo.udwChannelID;
+    m_stInfo.udwEnabled = stInfo.udwEnabled;
+    m_stInfo.udwSerialID = stInfo.udwSerialID;
+    m_stInfo.udwTransMode = stInfo.udwTransMode;
+    m_stInfo.stLocalAddr = stInfo.stLocalAddr;
+    m_stInfo.stPeerAddr = stInfo.stPeerAddr;
+    // Texts from a device may lack their terminator.
+    m_stInfo.stLocalAddr.szIPAddr[sizeof(m_stInfo.stLocalAddr.szIPAddr) - 1] = '\0';
+    m_stInfo.stPeerAddr.szIPAddr[sizeof(m_stInfo.stPeerAddr.szIPAddr) - 1] = '\0';
+}
+
+SerialTransInfo CNetTransChanel::getSerialInfo()
+{
+    RWLockReadGuard guard(m_objLock);
+    return m_stInfo;
+}
+
+bool CNetTransChanel::deliverFrom(const char *pszFromIP, uint32_t udwFromPort, char *pData, uint32_t udwLen)
+{
+    {
+        RWLockReadGuard guard(m_objLock);
+        if (m_stInfo.stPeerAddr.udwPort != udwFromPort || strcmp(m_stInfo.stPeerAddr.szIPAddr, pszFromIP) != 0) {
+            return false;
+        }
+    }
+    if (m_cbData != nullptr) {
+        m_cbData(m_lpUserID, getSendTag(), pData, static_cast<INT64>(udwLen), m_lpUserData);
+    }
+    return true;
+}
+
+CNetTransChanelRevThread *CNetTransChanelRevThread::GetInstance()
+{
+    std::lock_guard<std::mutex> guard(s_lockInstance);
+    if (s_pSingleObj == nullptr) {
+        return nullptr;
+    }
+    if (s_pSingleObj->m_pTransChanelThread != nullptr) {
+        return s_pSingleObj->m_pTransChanelThread;
+    }
+    CNetTransChanelRevThread *pThread = KV_NEW(CNetTransChanelRevThread);
+    if (pThread == nullptr) {
+        return nullptr;
+    }
+    if (!pThread->bindPort() || pThread->Start() != 0) {
+        KLOG_ERR("Trans chanel receive thread not start.");
+        KV_DELETE_OBJECT(pThread);
+        return nullptr;
+    }
+    s_pSingleObj->m_pTransChanelThread = pThread;
+    return pThread;
+}
+
+uint32_t CNetTransChanelRevThread::ReleaseInstance()
+{
+    std::lock_guard<std::mutex> guard(s_lockInstance);
+    if (s_pSingleObj == nullptr || s_pSingleObj->m_pTransChanelThread == nullptr) {
+        return 1;
+    }
+    CNetTransChanelRevThread *pThread = s_pSingleObj->m_pTransChanelThread;
+    pThread->Kill();
+    KV_DELETE_OBJECT(pThread);
+    s_pSingleObj->m_pTransChanelThread = nullptr;
+    return 1;
+}
+
+CNetTransChanelRevThread::~CNetTransChanelRevThread()
+{
+    Kill();
+    if (m_sock >= 0) {
+        close(m_sock);
+        setTransChanelPort(0);
+    }
+}
+
+bool CNetTransChanelRevThread::bindPort()
+{
+    m_sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_sock < 0) {
+        return false;
+    }
+    for (uint32_t udwPort = kTransChanelPortFirst; udwPort <= kTransChanelPortLast; ++udwPort) {
+        sockaddr_in stAddr{};
+        stAddr.sin_family = AF_INET;
+        stAddr.sin_addr.s_addr = htonl(INADDR_ANY);
+        stAddr.sin_port = htons(static_cast<uint16_t>(udwPort));
+        if (bind(m_sock, reinterpret_cast<sockaddr *>(&stAddr), sizeof(stAddr)) == 0) {
+            sock_settimeout(m_sock, kSockTimeoutSeconds, kSockTimeoutSeconds);
+            setTransChanelPort(udwPort);
+            KLOG_INF("Trans chanel port : %u", udwPort);
+            return true;
+        }
+    }
+    KLOG_ERR("No free port in %u..%u for the trans chanel", kTransChanelPortFirst, kTransChanelPortLast);
+    close(m_sock);
+    m_sock = -1;
+    return false;
+}
+
+int32_t CNetTransChanelRevThread::Thread()
+{
+    char acData[kTransChanelDataMax];
+    while (IsRunning()) {
+        pollfd stPoll{m_sock, POLLIN, 0};
+        if (poll(&stPoll, 1, kPollMs) <= 0) {
+            continue;
+        }
+        sockaddr_in stFrom{};
+        socklen_t len = sizeof(stFrom);
+        ssize_t got = recvfrom(m_sock, acData, sizeof(acData), 0, reinterpret_cast<sockaddr *>(&stFrom), &len);
+        if (got < 0 || s_pSingleObj == nullptr) {
+            continue;
+        }
+        char szFrom[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &stFrom.sin_addr, szFrom, sizeof(szFrom));
+        uint32_t udwFromPort = ntohs(stFrom.sin_port);
+        // Only the device a channel was opened for may feed it.
+        s_pSingleObj->forEachSerialChannel([&](CNetTransChanel *pChannel) {
+            return pChannel->deliverFrom(szFrom, udwFromPort, acData, static_cast<uint32_t>(got));
+        });
+    }
+    return 0;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,216 @@
+// The serial transparent channel: the receive thread's port, datagrams from
+// the channel's device only, sends to the device's end, and the handle checks.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "common/bp/mem_management.h"
+#include "common/bp/sock_utils.h"
+#include "src/core/VudAdaice.h"
+#include "src/core/sigleObject.h"
+#include "src/media/NetTransChanel.h"
+
+namespace {
+
+using namespace ns_Velkit;
+
+int udpOnLoopback()
+{
+    int sock = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    return sock;
+}
+
+uint16_t portOf(int sock)
+{
+    sockaddr_in addr{};
+    socklen_t len = sizeof(addr);
+    getsockname(sock, reinterpret_cast<sockaddr *>(&addr), &len);
+    return ntohs(addr.sin_port);
+}
+
+void sendTo(int sock, uint16_t port, const std::string &data)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    sendto(sock, data.data(), data.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof(to));
+}
+
+// One datagram, or false when none came within a few seconds.
+bool receiveOne(int sock, std::string &data)
+{
+    pollfd p{sock, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) {
+        return false;
+    }
+    char buf[4096];
+    ssize_t got = recv(sock, buf, sizeof(buf), 0);
+    data.assign(buf, got > 0 ? static_cast<size_t>(got) : 0);
+    return got >= 0;
+}
+
+struct Delivery {
+    void *lpUserID;
+    int32_t dwTag;
+    std::string data;
+};
+
+struct Received {
+    std::mutex lock;
+    std::condition_variable cv;
+    std::vector<Delivery> items;
+
+    bool waitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return cv.wait_for(guard, std::chrono::seconds(5), [&] { return items.size() >= count; });
+    }
+};
+
+void KORVAL_STDCALL onSerialData(LPVOID lpUserID, INT32 dwSendTag, CHAR *pRecvBuf, INT64 lRecvLen, LPVOID lpUserData)
+{
+    Received *pReceived = static_cast<Received *>(lpUserData);
+    std::lock_guard<std::mutex> guard(pReceived->lock);
+    pReceived->items.push_back({lpUserID, dwSendTag, std::string(pRecvBuf, static_cast<size_t>(lRecvLen))});
+    pReceived->cv.notify_all();
+}
+
+class SerialChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(createSingleObject(), nullptr);
+        m_device = udpOnLoopback();
+        m_stranger = udpOnLoopback();
+    }
+    void TearDown() override
+    {
+        CNetTransChanelRevThread::ReleaseInstance();
+        for (void *handle : m_handles) {
+            s_pSingleObj->eraseSerialChannel(handle);
+        }
+        destroySingleObject();
+        close(m_device);
+        close(m_stranger);
+    }
+
+    // A channel as a successful start leaves it: the device's end is m_device.
+    void *openChannel(void *lpUserID)
+    {
+        CNetTransChanel *pChannel = KV_NEW(CNetTransChanel);
+        pChannel->setUser(lpUserID, onSerialData, &m_received);
+        SerialTransInfo stInfo{};
+        stInfo.udwSerialID = 1;
+        stInfo.udwEnabled = 1;
+        snprintf(stInfo.stPeerAddr.szIPAddr, sizeof(stInfo.stPeerAddr.szIPAddr), "127.0.0.1");
+        stInfo.stPeerAddr.udwPort = portOf(m_device);
+        pChannel->setSerialParam(stInfo);
+        s_pSingleObj->addSerialChannel(pChannel);
+        m_handles.push_back(pChannel);
+        return pChannel;
+    }
+
+    int m_device = -1;
+    int m_stranger = -1;
+    Received m_received;
+    std::vector<void *> m_handles;
+};
+
+TEST_F(SerialChannelTest, ReceiveThreadBindsTheFirstFreePortOfItsRange)
+{
+    EXPECT_EQ(getTransChanelPort(), 0u);
+    ASSERT_NE(CNetTransChanelRevThread::GetInstance(), nullptr);
+    EXPECT_GE(getTransChanelPort(), kTransChanelPortFirst);
+    EXPECT_LE(getTransChanelPort(), kTransChanelPortLast);
+    EXPECT_EQ(CNetTransChanelRevThread::GetInstance(), s_pSingleObj->m_pTransChanelThread);
+    CNetTransChanelRevThread::ReleaseInstance();
+    EXPECT_EQ(getTransChanelPort(), 0u);
+}
+
+TEST_F(SerialChannelTest, OnlyTheChannelsDeviceFeedsIt)
+{
+    ASSERT_NE(CNetTransChanelRevThread::GetInstance(), nullptr);
+    void *lpUserID = reinterpret_cast<void *>(0x1234);
+    void *handle = openChannel(lpUserID);
+    uint16_t libraryPort = static_cast<uint16_t>(getTransChanelPort());
+
+    sendTo(m_stranger, libraryPort, "forged");
+    sendTo(m_device, libraryPort, "first");
+    ASSERT_TRUE(m_received.waitFor(1));
+    // A send sets the tag that later deliveries carry; an empty send is a datagram too.
+    ASSERT_TRUE(KORVAL_SerialSend(handle, 7, "abc", 3));
+    std::string atDevice;
+    ASSERT_TRUE(receiveOne(m_device, atDevice));
+    EXPECT_EQ(atDevice, "abc");
+    ASSERT_TRUE(KORVAL_SerialSend(handle, 8, "", 0));
+    ASSERT_TRUE(receiveOne(m_device, atDevice));
+    EXPECT_EQ(atDevice, "");
+    sendTo(m_device, libraryPort, "second");
+    ASSERT_TRUE(m_received.waitFor(2));
+
+    std::lock_guard<std::mutex> guard(m_received.lock);
+    ASSERT_EQ(m_received.items.size(), 2u);
+    EXPECT_EQ(m_received.items[0].data, "first");
+    EXPECT_EQ(m_received.items[0].dwTag, -1);
+    EXPECT_EQ(m_received.items[0].lpUserID, lpUserID);
+    EXPECT_EQ(m_received.items[1].data, "second");
+    EXPECT_EQ(m_received.items[1].dwTag, 8);
+}
+
+TEST_F(SerialChannelTest, HandleChecks)
+{
+    int dummy = 0;
+    EXPECT_FALSE(KORVAL_SerialSend(&dummy, 1, "x", 1));
+    EXPECT_EQ(KORVAL_GetLastError(), 1001u);
+    EXPECT_FALSE(KORVAL_SerialSend(nullptr, 1, "x", 1));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    void *handle = openChannel(reinterpret_cast<void *>(0x99));
+    EXPECT_FALSE(KORVAL_SerialSend(handle, 1, nullptr, 1));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+
+    // The device of this channel is not logged in: the stop still closes it.
+    EXPECT_FALSE(KORVAL_SerialStop(handle));
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    m_handles.clear();
+    EXPECT_FALSE(KORVAL_SerialStop(handle));
+    EXPECT_EQ(KORVAL_GetLastError(), 1001u);
+    EXPECT_FALSE(KORVAL_SerialSend(handle, 1, "x", 1));
+    EXPECT_EQ(KORVAL_GetLastError(), 1001u);
+    EXPECT_FALSE(KORVAL_SerialStop(nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+}
+
+TEST_F(SerialChannelTest, StartRefusesASmallInBufferBeforeAskingTheDevice)
+{
+    CVudAdaice *pDevice = CVudAdaice::CreateDevice(kProtocolOvra, 0);
+    ASSERT_NE(pDevice, nullptr);
+    s_pSingleObj->addDevice(pDevice);
+    unsigned char inBuffer[KORVAL_SERIAL_START_INBUF_SIZE] = {};
+    EXPECT_EQ(KORVAL_SerialStart(pDevice, inBuffer, 519, onSerialData, nullptr), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_SerialStart(pDevice, inBuffer, sizeof(inBuffer), nullptr, nullptr), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_SerialStart(nullptr, inBuffer, sizeof(inBuffer), onSerialData, nullptr), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    int unknown = 0;
+    EXPECT_EQ(KORVAL_SerialStart(&unknown, inBuffer, sizeof(inBuffer), onSerialData, nullptr), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    s_pSingleObj->releaseRef(s_pSingleObj->eraseDevice(pDevice));
+}
+
+}  // namespace
