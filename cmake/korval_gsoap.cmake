@@ -42,4 +42,6 @@ set_source_files_properties(${KORVAL_GSOAP_SOURCES} PROPERTIES GENERATED TRUE
   COMPILE_OPTIONS "-w;-fvisibility=default")
 
 list(APPEND KORVAL_GENERATED_SOURCES ${KORVAL_GSOAP_SOURCES})
-list(APPEND KORVAL_EXTRA_LIBS ${GSOAPPP_LINK_LIBRARIES})
+# As needed: a program linked against the static internals that prepares no
+# SOAP request neither needs the runtime nor provides its call-backs.
+list(APPEND KORVAL_EXTRA_LIBS "-Wl,--push-state,--as-needed" ${GSOAPPP_LINK_LIBRARIES} "-Wl,--pop-state")
