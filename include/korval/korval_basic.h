@@ -27,6 +27,16 @@ typedef struct ReportCacheNumInfo {
     UINT32 udwSmokeTempFireNum;   /* smoke, temperature and fire (V30) together */
 } ReportCacheNumInfo;
 
+/* The library's settings a device keeps for it (4 bytes). */
+typedef struct SDKDevConfig {
+    UINT32 udwPicMemPreSet; /* MiB of picture data per record; 0 leaves the setting as it is */
+} SDKDevConfig;
+
+/* Corrects the device-type code of a session (1 camera, 101 recorder, ...). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDeviceType(LPVOID lpUserID, UINT32 udwDevType);
+/* Sends the SDK's device settings; a non-zero picture memory also becomes the library's own limit at once. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSDKDevConfig(LPVOID lpUserID, const SDKDevConfig *pstSDKDevConfig);
+
 /* Every HTTP request of the library carries "User-Agent: Manager<type>-<version>" from now on (a version is cut to
  * fit 255 characters with the type, and ends at a line break). */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetManagerType(INT32 dwManagerType, const CHAR *pszVersion);

@@ -10,6 +10,29 @@ typedef struct SDKInfo {
     CHAR szVersion[64];
 } SDKInfo;
 
+/* Lists the integration kits the device reports: a find handle for KORVAL_FindNextSDKInfo. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindSDKInfoList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextSDKInfo(LPVOID lpFindHandle, SDKInfo *pstSDKInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseSDKInfo(LPVOID lpFindHandle);
+
+/* ---- HTTP pass-through ----------------------------------------------------------------------------------- */
+
+/* Methods of KORVAL_HttpSendWithWait. */
+#define KORVAL_HTTP_PUT 1
+#define KORVAL_HTTP_POST 2
+#define KORVAL_HTTP_GET 3
+#define KORVAL_HTTP_DELETE 4
+
+/* Sends a request of the caller's own over the device's session. The reply, from its first "{" on, comes back in
+ * *ppszReturnData (terminated; *iLength is its length plus one), a block the caller gives back with
+ * KORVAL_HttpSendDataFree. A device's error reply is delivered as it is, with TRUE. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_HttpSendWithWait(LPVOID lpUserID, const CHAR *pszUri, UINT32 udwMethod,
+                                                       const CHAR *pszInputData, CHAR **ppszReturnData,
+                                                       INT32 *iLength);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_HttpSendDataFree(CHAR *pszReturnData);
+/* 1 when the device sees the library behind a NAT, else 0. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetClientNatMode(LPVOID lpUserID, UINT32 *pdwNetMode);
+
 /* ---- LAN discovery -------------------------------------------------------------------------------------- */
 
 /* One device that answered a discovery search (2048 bytes). Texts are cut to their field and terminated. */

@@ -64,3 +64,30 @@ KORVAL_API INT32 KORVAL_STDCALL KORVAL_SetT2UPayLoad(UINT32 udwPayLoad)
 {
     return ns_Velkit::SKYRELAY_SetT2UPayLoad(udwPayLoad);
 }
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDeviceType(LPVOID lpUserID, UINT32 udwDevType)
+{
+    using namespace ns_Velkit;
+    if (s_pSingleObj == nullptr ||
+        !checkArgs(KV_SITE, {KV_ARG_TEXT(lpUserID, "KORVAL_SetDeviceType. Invalid param, lpUserID : %p")})) {
+        return FALSE;
+    }
+    CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpUserID);
+    if (pDevice == nullptr) {
+        KLOG_ERR("KORVAL_SetDeviceType. Invalid lpUserID : %p", lpUserID);
+        storeLastError(kErrDeviceNotFound);
+        return FALSE;
+    }
+    uint32_t udwResult = pDevice->setDeviceType(udwDevType);
+    releaseObject(pDevice);
+    return finishCall(KV_SITE, udwResult, "Set Device Type fail, retcode : %d, userID : %p", lpUserID);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSDKDevConfig(LPVOID lpUserID, const SDKDevConfig *pstSDKDevConfig)
+{
+    using namespace ns_Velkit;
+    return deviceCall(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSDKDevConfig)},
+        [&](CVudAdaice &dev) { return dev.setSDKDevConfig(*pstSDKDevConfig); },
+        "Set sdk config fail, retcode : %d, userID : %p");
+}

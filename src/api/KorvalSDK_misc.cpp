@@ -1,10 +1,15 @@
 // Discovery and the other exports of the miscellaneous family.
 #include <arpa/inet.h>
 
+#include <climits>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
+#include "common/bp/mem_management.h"
 #include "common/base/common_utils.h"
 #include "platform/discovery/kv_discovery.h"
 #include "src/api/export_frame.h"
@@ -91,4 +96,109 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDeviceAddr(const DeviceAddrModifyInf
         return FALSE;
     }
     return TRUE;
+}
+
+// ---------------------------------------------------------------- integration kits
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindSDKInfoList(LPVOID lpUserID)
+{
+    FindTexts texts;
+    texts.pszNullList = "pSDKInfoList null point, userID : %p";
+    texts.pszSucceed = "success, find handle : %p";
+    return findList<CSDKInfoList>(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [](CVudAdaice &dev, CSDKInfoList &list) { return dev.getSDKInfoList(list); },
+        texts);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextSDKInfo(LPVOID lpFindHandle, SDKInfo *pstSDKInfo)
+{
+    return findNext<CSDKInfoList>(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG_SILENT(pstSDKInfo)},
+                                  pstSDKInfo);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseSDKInfo(LPVOID lpFindHandle)
+{
+    return findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)});
+}
+
+// ---------------------------------------------------------------- HTTP pass-through
+
+namespace {
+
+// The reply blocks handed to the application and not yet given back: a
+// pointer that is not one of them (or is given back twice) is refused
+// instead of freed.
+std::mutex s_lockReplyBlocks;
+std::set<void *> s_setReplyBlocks;
+
+}  // namespace
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_HttpSendWithWait(LPVOID lpUserID, const CHAR *pszUri, UINT32 udwMethod,
+                                                       const CHAR *pszInputData, CHAR **ppszReturnData,
+                                                       INT32 *iLength)
+{
+    if (s_pSingleObj == nullptr ||
+        !checkArgs(KV_SITE, {KV_ARG_TEXT(lpUserID, "Invalid Param, lpUserID : %p"),
+                             KV_ARG_TEXT(pszUri, "Invalid Param, pszUri : %p"),
+                             KV_ARG_TEXT(pszInputData, "Invalid Param, pszInputData : %p"),
+                             KV_ARG_TEXT(ppszReturnData, "Invalid Param, pszReturnData : %p"),
+                             KV_ARG_TEXT(iLength, "Invalid Param, iLength : %p")})) {
+        return FALSE;
+    }
+    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
+    if (pDevice == nullptr) {
+        return FALSE;
+    }
+    std::string strReply;
+    uint32_t udwResult = pDevice->sendWithWait(pszUri, udwMethod, pszInputData, strReply);
+    releaseObject(pDevice);
+    if (udwResult == 0 && strReply.size() >= static_cast<size_t>(INT32_MAX)) {
+        udwResult = 105;  // its length would not fit the caller's word
+    }
+    if (udwResult != 0) {
+        storeLastError(udwResult);
+        KLOG_ERR("Failed, retcode:%d", static_cast<int>(udwResult));
+        return FALSE;
+    }
+    size_t udwSize = strReply.size() + 1;
+    char *pszBlock = static_cast<char *>(KV_MALLOC(udwSize));
+    if (pszBlock == nullptr) {
+        KLOG_ERR("no memory");
+        storeLastError(105);
+        return FALSE;
+    }
+    memcpy(pszBlock, strReply.c_str(), udwSize);
+    {
+        std::lock_guard<std::mutex> guard(s_lockReplyBlocks);
+        s_setReplyBlocks.insert(pszBlock);
+    }
+    *ppszReturnData = pszBlock;
+    *iLength = static_cast<INT32>(udwSize);
+    KLOG_INF("Succeed. *ppszReturnData: %p", static_cast<void *>(pszBlock));
+    return TRUE;
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_HttpSendDataFree(CHAR *pszReturnData)
+{
+    if (s_pSingleObj == nullptr ||
+        !checkArgs(KV_SITE, {KV_ARG_TEXT(pszReturnData, "Invalid Param, pszReturnData : %p")})) {
+        return FALSE;
+    }
+    {
+        std::lock_guard<std::mutex> guard(s_lockReplyBlocks);
+        if (s_setReplyBlocks.erase(pszReturnData) == 0) {
+            KLOG_ERR("Invalid Param, pszReturnData : %p is no reply block", static_cast<void *>(pszReturnData));
+            storeLastError(kErrInvalidParam);
+            return FALSE;
+        }
+    }
+    KLOG_INF("ppszReturnData: %p", static_cast<void *>(pszReturnData));
+    KV_FREE(pszReturnData);
+    return TRUE;
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetClientNatMode(LPVOID lpUserID, UINT32 *pdwNetMode)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pdwNetMode)},
+                      [&](CVudAdaice &dev) { return dev.getClientNatMode(*pdwNetMode); });
 }

@@ -15,6 +15,7 @@
 namespace ns_Velkit {
 
 class CBaseQuery;
+class CSDKInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;
