@@ -1,14 +1,18 @@
 // devsim as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
-//   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop]
+//   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra]
+// --ovra: the built-in Ovra device (login, keep-alive, keys, device
+// information) with the given user and password and its own Digest check.
 // Prints "port <N>" on its first line so that a script can read the port.
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "devsim.h"
+#include "ovra_device.h"
 
 int main(int argc, char **argv)
 {
@@ -17,6 +21,7 @@ int main(int argc, char **argv)
     std::string user = "admin";
     std::string password;
     bool qop = true;
+    bool ovra = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -34,13 +39,15 @@ int main(int argc, char **argv)
             password = argv[++i];
         } else if (arg == "--no-qop") {
             qop = false;
+        } else if (arg == "--ovra") {
+            ovra = true;
         } else {
-            fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop]\n",
+            fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra]\n",
                     argv[0]);
             return 2;
         }
     }
-    if (auth != devsim::Auth::None && password.empty()) {
+    if ((auth != devsim::Auth::None || ovra) && password.empty()) {
         fprintf(stderr, "devsim: --password is required with --auth\n");
         return 2;
     }
@@ -51,7 +58,15 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
 
     devsim::Server server;
-    server.setAuth(auth, user, password, qop);
+    std::unique_ptr<devsim::OvraDevice> device;
+    if (ovra) {
+        // The built-in device checks its own Digest answers.
+        device.reset(new devsim::OvraDevice(server));
+        device->setCredentials(user, password);
+        device->setDigest(auth == devsim::Auth::DigestSHA256, qop);
+    } else {
+        server.setAuth(auth, user, password, qop);
+    }
     if (!server.start(port)) {
         fprintf(stderr, "devsim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

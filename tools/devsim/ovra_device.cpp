@@ -1,0 +1,450 @@
+#include "ovra_device.h"
+
+#include <cjson/cJSON.h>
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace devsim {
+
+namespace {
+
+const char kLogin[] = "/OVRA/V1.0/System/Security/Login";
+const char kLogout[] = "/OVRA/V1.0/System/Security/Logout";
+const char kKeepAlive[] = "/OVRA/V1.0/System/Security/KeepAlive";
+const char kChangePwd[] = "/OVRA/V1.0/System/Security/ChangePwd";
+const char kRsaV10[] = "/OVRA/V1.0/System/Security/RSA";
+const char kRsaV11[] = "/OVRA/V1.1/System/Security/RSA";
+const char kDeviceInfo[] = "/OVRA/V1.0/System/DeviceInfo";
+
+std::string hexOf(const unsigned char *data, size_t n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 15];
+    }
+    return out;
+}
+
+std::string digestHex(bool sha256, const std::string &text)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(text.data(), text.size(), md, &n, sha256 ? EVP_sha256() : EVP_md5(), nullptr);
+    return hexOf(md, n);
+}
+
+std::string randomHex(size_t bytes)
+{
+    std::vector<unsigned char> raw(bytes);
+    RAND_bytes(raw.data(), static_cast<int>(bytes));
+    return hexOf(raw.data(), bytes);
+}
+
+bool equalsNoCase(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// name=value pairs of a Digest answer; values quoted or bare.
+std::map<std::string, std::string> digestParams(const std::string &text)
+{
+    std::map<std::string, std::string> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t')) {
+            ++i;
+        }
+        size_t eq = text.find('=', i);
+        if (eq == std::string::npos) {
+            break;
+        }
+        std::string name = text.substr(i, eq - i);
+        while (!name.empty() && name.back() == ' ') {
+            name.pop_back();
+        }
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        i = eq + 1;
+        std::string value;
+        if (i < text.size() && text[i] == '"') {
+            ++i;
+            while (i < text.size() && text[i] != '"') {
+                if (text[i] == '\\' && i + 1 < text.size()) {
+                    ++i;
+                }
+                value += text[i++];
+            }
+            ++i;
+        } else {
+            while (i < text.size() && text[i] != ',') {
+                value += text[i++];
+            }
+            while (!value.empty() && value.back() == ' ') {
+                value.pop_back();
+            }
+        }
+        out[name] = value;
+    }
+    return out;
+}
+
+std::string bnText(const BIGNUM *bn, bool hex)
+{
+    char *text = hex ? BN_bn2hex(bn) : BN_bn2dec(bn);
+    std::string out = text != nullptr ? text : "";
+    OPENSSL_free(text);
+    return out;
+}
+
+bool base64Decode(const std::string &coded, std::string *plain)
+{
+    std::string text;
+    for (char c : coded) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            text += c;
+        }
+    }
+    if (text.empty() || text.size() % 4 != 0) {
+        return false;
+    }
+    std::vector<unsigned char> out(text.size());
+    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char *>(text.data()),
+                            static_cast<int>(text.size()));
+    if (n < 0) {
+        return false;
+    }
+    size_t pad = text.back() == '=' ? (text[text.size() - 2] == '=' ? 2 : 1) : 0;
+    plain->assign(reinterpret_cast<char *>(out.data()), static_cast<size_t>(n) - pad);
+    return true;
+}
+
+const cJSON *member(const cJSON *obj, const char *key)
+{
+    return cJSON_GetObjectItemCaseSensitive(obj, key);
+}
+
+}  // namespace
+
+struct OvraDevice::Impl {
+    mutable std::mutex mutex;
+    std::string user = "admin";
+    std::string password = "admin";
+    bool sha256 = false;
+    bool qop = true;
+    bool unquoted = false;
+    std::string realm = "ovra-devsim";
+    std::string nonce = randomHex(16);
+    int refusalStatus = 11201;
+    int remainLockTimes = 5;
+    int remainUnlockTime = 0;
+    int keepAliveStatus = 0;
+    std::string deviceStatusCode = "0";
+    bool rsaV11 = true;
+    std::string deviceInfo =
+        "{\"ID\":1,\"DeviceType\":0,\"SerialNumber\":\"DS0001\",\"DeviceName\":\"devsim\","
+        "\"DeviceModel\":\"OVRA-SIM\",\"FirmwareVersion\":\"1.0.0\",\"Manufacturer\":\"devsim\"}";
+    uint32_t sessions = 0;
+    uint32_t refusals = 0;
+    EVP_PKEY *key = nullptr;
+
+    Reply challenge() const
+    {
+        std::string q = unquoted ? "" : "\"";
+        std::string line = "Digest realm=" + q + realm + q;
+        if (qop) {
+            line += ", qop=" + q + "auth" + q;
+        }
+        if (sha256) {
+            line += ", algorithm=SHA-256";
+        }
+        line += ", nonce=" + q + nonce + q;
+        Reply r = Reply::text("Unauthorized", 401);
+        r.header("WWW-Authenticate", line);
+        return r;
+    }
+
+    // Whether the request answers the current challenge with our credentials.
+    bool digestOk(const Request &request) const
+    {
+        std::string line = request.header("Authorization");
+        size_t space = line.find(' ');
+        if (space == std::string::npos || !equalsNoCase(line.substr(0, space), "Digest")) {
+            return false;
+        }
+        auto p = digestParams(line.substr(space + 1));
+        if (p["username"] != user || p["realm"] != realm || p["nonce"] != nonce) {
+            return false;
+        }
+        if (sha256 != equalsNoCase(p["algorithm"], "SHA-256")) {
+            return false;
+        }
+        if (p["uri"] != request.target && p["uri"] != request.path) {
+            return false;
+        }
+        std::string ha1 = digestHex(sha256, user + ":" + realm + ":" + password);
+        std::string ha2 = digestHex(sha256, request.method + ":" + p["uri"]);
+        std::string expected;
+        if (qop) {
+            if (p["qop"] != "auth" || p["nc"].empty() || p["cnonce"].empty()) {
+                return false;
+            }
+            expected = digestHex(sha256, ha1 + ":" + nonce + ":" + p["nc"] + ":" + p["cnonce"] + ":auth:" + ha2);
+        } else {
+            expected = digestHex(sha256, ha1 + ":" + nonce + ":" + ha2);
+        }
+        return equalsNoCase(expected, p["response"]);
+    }
+
+    bool hasDigestName(const Request &request) const
+    {
+        std::string line = request.header("Authorization");
+        return line.size() > 6 && equalsNoCase(line.substr(0, 6), "Digest") &&
+               digestParams(line.substr(7)).count("username") != 0;
+    }
+
+    Reply login(const Request &request)
+    {
+        if (!hasDigestName(request)) {
+            return challenge();
+        }
+        if (!digestOk(request)) {
+            ++refusals;
+            std::string data = "{\"RemainLockTimes\":" + std::to_string(remainLockTimes) +
+                               ",\"RemainUnlockTime\":" + std::to_string(remainUnlockTime) + "}";
+            if (remainLockTimes > 0) {
+                --remainLockTimes;
+            }
+            return Reply::envelope(refusalStatus, data);
+        }
+        cJSON *body = cJSON_Parse(request.body.c_str());
+        const cJSON *local = member(body, "LocalAddress");
+        const cJSON *server = member(body, "ServerAddress");
+        bool ok = cJSON_IsString(member(local, "Address")) && cJSON_IsNumber(member(local, "AddressType")) &&
+                  cJSON_IsNumber(member(body, "ServerPort")) && cJSON_IsString(member(server, "Address")) &&
+                  cJSON_IsNumber(member(server, "AddressType"));
+        cJSON_Delete(body);
+        if (!ok) {
+            return Reply::envelope(1, "{}");
+        }
+        ++sessions;
+        return Reply::envelope(0, "{\"Session\":" + std::to_string(sessions) + "}");
+    }
+
+    Reply changePassword(const Request &request)
+    {
+        cJSON *body = cJSON_Parse(request.body.c_str());
+        const cJSON *oldPwd = member(body, "oldpwd");
+        const cJSON *newPwd = member(body, "newpwd");
+        std::string oldPlain;
+        std::string newPlain;
+        bool ok = cJSON_IsString(oldPwd) && cJSON_IsString(newPwd) && base64Decode(oldPwd->valuestring, &oldPlain) &&
+                  base64Decode(newPwd->valuestring, &newPlain);
+        cJSON_Delete(body);
+        if (!ok) {
+            return Reply::envelope(1, "{}");
+        }
+        if (oldPlain != password) {
+            return Reply::envelope(11201, "{}");
+        }
+        password = newPlain;
+        return Reply::envelope(0, "{}");
+    }
+
+    Reply rsaKey(bool v11) const
+    {
+        BIGNUM *e = nullptr;
+        BIGNUM *n = nullptr;
+        EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_RSA_E, &e);
+        EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_RSA_N, &n);
+        std::string data = "{\"RSAPublicKeyE\":\"" + bnText(e, v11) + "\",\"RSAPublicKeyN\":\"" + bnText(n, true) + "\"}";
+        BN_free(e);
+        BN_free(n);
+        return Reply::envelope(0, data);
+    }
+};
+
+OvraDevice::OvraDevice(Server &server) : m_impl(new Impl)
+{
+    m_impl->key = EVP_RSA_gen(1024);
+    Impl *d = m_impl.get();
+    // Every route but the login wants a correct answer to the current nonce.
+    auto guarded = [d](Reply (*body)(Impl &, const Request &)) {
+        return [d, body](const Request &request) {
+            std::lock_guard<std::mutex> guard(d->mutex);
+            if (!d->digestOk(request)) {
+                return d->challenge();
+            }
+            return body(*d, request);
+        };
+    };
+    server.route("PUT", kLogin, [d](const Request &request) {
+        std::lock_guard<std::mutex> guard(d->mutex);
+        return d->login(request);
+    });
+    server.route("PUT", kLogout, guarded([](Impl &, const Request &) { return Reply::envelope(0, "{}"); }));
+    server.route("PUT", kKeepAlive, guarded([](Impl &i, const Request &) {
+                     if (i.keepAliveStatus != 0) {
+                         return Reply::envelope(i.keepAliveStatus, "{}");
+                     }
+                     return Reply::envelope(0, "{\"DeviceStatusCode\":\"" + i.deviceStatusCode + "\"}");
+                 }));
+    server.route("PUT", kChangePwd, guarded([](Impl &i, const Request &r) { return i.changePassword(r); }));
+    server.route("GET", kRsaV10, guarded([](Impl &i, const Request &) { return i.rsaKey(false); }));
+    server.route("GET", kRsaV11, guarded([](Impl &i, const Request &) {
+                     return i.rsaV11 ? i.rsaKey(true) : Reply::text("no such resource", 404);
+                 }));
+    server.route("GET", kDeviceInfo, guarded([](Impl &i, const Request &) { return Reply::envelope(0, i.deviceInfo); }));
+}
+
+OvraDevice::~OvraDevice()
+{
+    EVP_PKEY_free(m_impl->key);
+}
+
+void OvraDevice::setCredentials(const std::string &user, const std::string &password)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->user = user;
+    m_impl->password = password;
+}
+
+std::string OvraDevice::password() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->password;
+}
+
+void OvraDevice::setDigest(bool sha256, bool qop)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->sha256 = sha256;
+    m_impl->qop = qop;
+}
+
+void OvraDevice::setUnquotedChallenge(bool unquoted)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->unquoted = unquoted;
+}
+
+void OvraDevice::setRealm(const std::string &realm)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->realm = realm;
+}
+
+std::string OvraDevice::realm() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->realm;
+}
+
+std::string OvraDevice::nonce() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->nonce;
+}
+
+void OvraDevice::setRefusal(int statusCode, int remainLockTimes, int remainUnlockTime)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->refusalStatus = statusCode;
+    m_impl->remainLockTimes = remainLockTimes;
+    m_impl->remainUnlockTime = remainUnlockTime;
+}
+
+void OvraDevice::setKeepAlive(int statusCode, const std::string &deviceStatusCode)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->keepAliveStatus = statusCode;
+    m_impl->deviceStatusCode = deviceStatusCode;
+}
+
+void OvraDevice::setRsaV11(bool available)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->rsaV11 = available;
+}
+
+void OvraDevice::setDeviceInfo(const std::string &dataJson)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->deviceInfo = dataJson;
+}
+
+std::string OvraDevice::rsaExponentHex() const
+{
+    BIGNUM *e = nullptr;
+    EVP_PKEY_get_bn_param(m_impl->key, OSSL_PKEY_PARAM_RSA_E, &e);
+    std::string out = bnText(e, true);
+    BN_free(e);
+    return out;
+}
+
+std::string OvraDevice::rsaExponentDecimal() const
+{
+    BIGNUM *e = nullptr;
+    EVP_PKEY_get_bn_param(m_impl->key, OSSL_PKEY_PARAM_RSA_E, &e);
+    std::string out = bnText(e, false);
+    BN_free(e);
+    return out;
+}
+
+std::string OvraDevice::rsaModulusHex() const
+{
+    BIGNUM *n = nullptr;
+    EVP_PKEY_get_bn_param(m_impl->key, OSSL_PKEY_PARAM_RSA_N, &n);
+    std::string out = bnText(n, true);
+    BN_free(n);
+    return out;
+}
+
+bool OvraDevice::decrypt(const std::string &base64, std::string *plain) const
+{
+    std::string cipher;
+    if (!base64Decode(base64, &cipher)) {
+        return false;
+    }
+    EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new(m_impl->key, nullptr);
+    if (ctx == nullptr) {
+        return false;
+    }
+    bool ok = EVP_PKEY_decrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1;
+    size_t outLen = 0;
+    ok = ok && EVP_PKEY_decrypt(ctx, nullptr, &outLen, reinterpret_cast<const unsigned char *>(cipher.data()),
+                                cipher.size()) == 1;
+    std::vector<unsigned char> out(outLen);
+    ok = ok && EVP_PKEY_decrypt(ctx, out.data(), &outLen, reinterpret_cast<const unsigned char *>(cipher.data()),
+                                cipher.size()) == 1;
+    EVP_PKEY_CTX_free(ctx);
+    if (ok) {
+        plain->assign(reinterpret_cast<char *>(out.data()), outLen);
+    }
+    return ok;
+}
+
+uint32_t OvraDevice::sessions() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->sessions;
+}
+
+uint32_t OvraDevice::refusals() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->refusals;
+}
+
+}  // namespace devsim

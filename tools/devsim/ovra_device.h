@@ -1,0 +1,78 @@
+// devsim::OvraDevice: the built-in Ovra device on a devsim::Server.
+//
+// It answers the session requests the way a device does: the login exchange
+// (a PUT without credentials is challenged, the repeated PUT with a correct
+// Digest answer and the address body opens a session, a wrong one is refused
+// with a status code and the lock counters), keep-alive, logout, password
+// change, its RSA public key in both request versions (from a key pair of its
+// own, so it can decrypt what a client encrypts with it) and its device
+// information. Every request other than the first login PUT must carry a
+// correct Digest answer to the device's current nonce; requests without one
+// are challenged. The Digest check is devsim's own code.
+//
+//   devsim::Server s;
+//   s.start();
+//   devsim::OvraDevice dev(s);          // installs the routes; s keeps Auth::None
+//   dev.setCredentials("admin", "pw");
+//
+// A route the test sets on the server afterwards replaces the built-in one
+// of the same method and path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "devsim.h"
+
+namespace devsim {
+
+class OvraDevice {
+public:
+    explicit OvraDevice(Server &server);
+    ~OvraDevice();
+    OvraDevice(const OvraDevice &) = delete;
+    OvraDevice &operator=(const OvraDevice &) = delete;
+
+    void setCredentials(const std::string &user, const std::string &password);
+    std::string password() const;  // as changed by the password request
+    // Digest with SHA-256 instead of MD5; with or without qop="auth".
+    void setDigest(bool sha256, bool qop);
+    // Challenge parameters sent without quotation marks (realm=devsim, ...).
+    void setUnquotedChallenge(bool unquoted);
+    void setRealm(const std::string &realm);
+    std::string realm() const;
+    std::string nonce() const;
+
+    // A refused login answers this status (11201, 11211 or 3) with
+    // RemainLockTimes (one less after every refusal, not below 0) and
+    // RemainUnlockTime.
+    void setRefusal(int statusCode, int remainLockTimes, int remainUnlockTime);
+
+    // Keep-alive: the envelope status (0 succeeds) and the DeviceStatusCode
+    // text of a successful answer.
+    void setKeepAlive(int statusCode, const std::string &deviceStatusCode);
+    // The V1.1 key request answers 404 when switched off.
+    void setRsaV11(bool available);
+    // The Data object of the device-information answer (a JSON text).
+    void setDeviceInfo(const std::string &dataJson);
+
+    // The key pair's public half as the device sends it: E in hexadecimal
+    // (V1.1) or decimal (V1.0), N in hexadecimal.
+    std::string rsaExponentHex() const;
+    std::string rsaExponentDecimal() const;
+    std::string rsaModulusHex() const;
+    // Decrypts one Base64 block encrypted with the device's public key
+    // (PKCS#1 v1.5): true with the plain text.
+    bool decrypt(const std::string &base64, std::string *plain) const;
+
+    // Sessions opened and logins refused so far.
+    uint32_t sessions() const;
+    uint32_t refusals() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace devsim
