@@ -335,12 +335,12 @@ constexpr OvraField pointer(OvraField f, uint32_t udwCapOffset)
 #define OVRA_BOOL(Rec, m, key) OVRA_LINE_(Rec, m, key, ::ns_Velkit::OvraType::Bool)
 
 // A key of the area's own reading and writing (OvraCustom) over a field.
-#define OVRA_CUSTOM(Rec, m, key, custom)                                                             \
+#define OVRA_CUSTOM(Rec, m, key, handler)                                                            \
     ::ns_Velkit::ovra_detail::custom(                                                                \
         ::ns_Velkit::ovra_detail::line(key, ::ns_Velkit::OvraType::Custom,                           \
                                        static_cast<uint32_t>(offsetof(Rec, m)),                      \
                                        static_cast<uint32_t>(sizeof(OVRA_MEMBER_T_(Rec, m)))),       \
-        &(custom))
+        &(handler))
 
 // Fixed values of a body.
 constexpr OvraField ovraConstNumber(const char *pszKey, int64_t ddwValue)
