@@ -9,6 +9,7 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_def.h"
+#include "platform/rsa/kv_rsa.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/korval_errors.h"
 
@@ -20,6 +21,10 @@ class CSDKInfoList;
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;
 constexpr int32_t kProtocolOvra = 1;
+
+// A stored callback of any signature; the exports cast it back to their own
+// type, which gives back the very pointer they stored.
+using KvCallback = void (*)();
 
 class CVudAdaice : public CRefObject {
 public:

@@ -179,6 +179,19 @@ public:
     // ---- cloud server time
     void modifyCloudSrvTime(const std::string &strCloudTime);
     std::string getCloudSrvTime();
+
+    // ---- the first word of the SDK configuration: 1 makes a login record
+    // the device's keep-alive status as its reboot marker
+    uint32_t getSDKConfigWord()
+    {
+        RWLockReadGuard guard(m_lockSDKConfig);
+        return m_udwSDKConfigWord;
+    }
+    void setSDKConfigWord(uint32_t udwValue)
+    {
+        RWLockWriteGuard guard(m_lockSDKConfig);
+        m_udwSDKConfigWord = udwValue;
+    }
     uint64_t getCloudTimeStamp();
 
     // ---- client identifier
@@ -267,6 +280,8 @@ private:
     RWLock m_lockDevice;
     std::map<void *, CVudAdaice *> m_mapDevice;
     RWLock m_lockCloudStream;
+    RWLock m_lockSDKConfig;
+    uint32_t m_udwSDKConfigWord = 0;
     RWLock m_lockCloudSrvTime;
     std::string m_strCloudSrvTime{"ZeroTime"};
     RWLock m_lockCloudTimeStamp;

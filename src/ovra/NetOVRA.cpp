@@ -1,8 +1,436 @@
 #include "src/ovra/NetOVRA.h"
 
+#include <cstring>
+
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/sigleObject.h"
+#include "src/ovra/NetOVRA_routes.h"
+#include "src/ovra/security_OVRA.h"
+#include "src/ovra/system_OVRA.h"
+
 namespace ns_Velkit {
 
+namespace {
+constexpr uint32_t kRsaGenAttempts = 3;
+constexpr uint32_t kErrTimeout = 114;  // the HTTP client's time-out
+constexpr uint32_t kErrConnect = 200;  // no connection to the device
+}
+
 CNetOVRA::CNetOVRA() = default;
-CNetOVRA::~CNetOVRA() = default;
+
+CNetOVRA::~CNetOVRA()
+{
+    // Nothing is sent: the logout export has ended the session and cleared
+    // the query lists before the last reference goes.
+    m_pfnAlarm_V30CallBack = nullptr;
+    m_pAlarm_V30UserData = nullptr;
+#define KV_OVRA_CALLBACK_CLEAR(name)     \
+    m_pfn##name##CallBack = nullptr; \
+    m_p##name##UserData = nullptr;
+    KV_OVRA_CALLBACK_PAIRS(KV_OVRA_CALLBACK_CLEAR)
+#undef KV_OVRA_CALLBACK_CLEAR
+    m_udwSubscribed = 0;
+    m_udwAlarmSubFlag = 0;
+    m_udwWanSubKind = 0;
+    m_udwOvraAlarmSubID = 0;
+    m_udwWanAlarmType = 0xFFFFFFFFu;
+}
+
+// ---- the login record and its hand-over to the request objects ----------------
+
+void CNetOVRA::setLoginInfo(const DevLoginInfo &stLoginInfo)
+{
+    RWLockWriteGuard guard(m_lockLoginInfo);
+    m_stLoginInfo = stLoginInfo;
+    m_manager.setLoginInfo(m_stLoginInfo);
+}
+
+void CNetOVRA::getLoginInfo(DevLoginInfo &stLoginInfo)
+{
+    // The hub's copy is the one requests use; a change that reached only the
+    // hub is what callers see.
+    RWLockWriteGuard guard(m_lockLoginInfo);
+    m_manager.getLoginInfo(m_stLoginInfo);
+    stLoginInfo = m_stLoginInfo;
+}
+
+// ---- session: login, keep-alive, keys, passwords ------------------------------
+
+uint32_t CNetOVRA::login(DevLoginInfo &stLoginInfo, uint32_t udwChnInfoFlag, void *pLockInfo)
+{
+    (void)udwChnInfoFlag;
+    setLoginInfo(stLoginInfo);
+    m_manager.setDigestCache(&m_stDigestCache.lock, m_stDigestCache.szNonce, m_stDigestCache.szQop,
+                             m_stDigestCache.szAlgorithm, m_stDigestCache.szRealm);
+
+    DevLoginInfo stDevice;
+    {
+        RWLockReadGuard guard(m_lockLoginInfo);
+        stDevice = m_stLoginInfo;
+    }
+    uint32_t udwPort = stDevice.m_udwPort;
+    std::string strResolved;
+    if (COvraManager::getHostByDomain(stDevice.m_strDevIP.c_str(), stDevice.m_strPassword.c_str(), udwPort,
+                                      strResolved) == 1) {
+        stDevice.m_strDevIP = strResolved;
+        stDevice.m_udwPort = udwPort;
+    }
+
+    if (s_pSingleObj != nullptr && s_pSingleObj->getSDKConfigWord() == 1) {
+        std::string strStatus;
+        keepAlive(strStatus);
+        setRebootMarker(strStatus);
+    }
+
+    uint32_t udwSession = 0;
+    uint32_t udwRet =
+        m_manager.ovraAreaSecurity().login(stDevice, static_cast<OvraLoginLockInfo *>(pLockInfo), udwSession);
+    if (udwRet != 0) {
+        KLOG_ERR("failed, retcode: %d, Ip : %s, port :%d, user : %s", udwRet, stDevice.m_strDevIP.c_str(),
+                 stDevice.m_udwPort, stLoginInfo.m_strUserName.c_str());
+        RWLockWriteGuard guard(m_lockLoginInfo);
+        m_stLoginInfo = stDevice;
+        return udwRet;
+    }
+
+    DevLoginInfo stArea = m_manager.ovraAreaSecurity().getLoginInfo();
+    stDevice.m_dwLoginMode = stLoginInfo.m_dwLoginMode;
+    stDevice.m_strRealm = stArea.m_strRealm;
+    stDevice.m_strDevIP = stArea.m_strDevIP;
+    stDevice.m_strLocalIP = stArea.m_strLocalIP;
+    {
+        RWLockReadGuard guard(m_stDigestCache.lock);
+        stDevice.m_strAuthorization = COvraManager::buildNonceAuthorization(m_stDigestCache.szNonce);
+    }
+    setLoginInfo(stDevice);
+    return 0;
+}
+
+uint32_t CNetOVRA::keepAlive(std::string &strStatus)
+{
+    uint32_t udwRet = m_manager.ovraAreaSecurity().keepAlive(strStatus);
+    if (udwRet == 0) {
+        return 0;
+    }
+    if (udwRet == kErrTimeout || udwRet == kErrConnect) {
+        return kErrTimeout;
+    }
+    // The keep-alive request may be unknown to older firmware: a device that
+    // still answers its information request counts as alive.
+    OvraSysDeviceInfo stInfo{};
+    udwRet = m_manager.ovraAreaSystem().getDeviceInfo(stInfo);
+    if (udwRet == kErrTimeout || udwRet == kErrConnect) {
+        return kErrTimeout;
+    }
+    return udwRet;
+}
+
+uint32_t CNetOVRA::getRSAPublicKey(DevLoginInfo &stLoginInfo)
+{
+    CSecurityOVRA &security = m_manager.ovraAreaSecurity();
+    uint32_t udwRet = security.getRSAPublicKeyEx(stLoginInfo, "", "", "");
+    if (udwRet == 0) {
+        return 0;
+    }
+    KLOG_WAR("getRSAPublicKeyEx failed ,retcode : %d", udwRet);
+    return security.getRSAPublicKey(stLoginInfo, "", "", "");
+}
+
+uint32_t CNetOVRA::generateRSAKey(KvRsaKey *pstKey)
+{
+    if (pstKey == nullptr || s_pSingleObj == nullptr) {
+        return kErrInvalidParam;
+    }
+    uint32_t udwAttempt = 0;
+    for (; udwAttempt < kRsaGenAttempts; ++udwAttempt) {
+        if (CCommonFunc::RSAGenKey(pstKey) == 0) {
+            break;
+        }
+    }
+    if (udwAttempt == kRsaGenAttempts) {
+        KLOG_ERR("generate RSAKey fail");
+        return static_cast<uint32_t>(-1);
+    }
+    size_t len = sizeof(s_pSingleObj->m_szRSAPublicKeyE);
+    kv_rsa_write_hex(pstKey, KV_RSA_E, s_pSingleObj->m_szRSAPublicKeyE, &len);
+    len = sizeof(s_pSingleObj->m_szRSAPublicKeyN);
+    kv_rsa_write_hex(pstKey, KV_RSA_N, s_pSingleObj->m_szRSAPublicKeyN, &len);
+    return 0;
+}
+
+uint32_t CNetOVRA::calcDynamicPasswd()
+{
+    std::string strTime = s_pSingleObj != nullptr ? s_pSingleObj->getCloudSrvTime() : std::string();
+    std::string strType;
+    std::string strKey;
+    std::string strSerial;
+    {
+        RWLockReadGuard guard(m_lockCloudText);
+        strType = m_strCloudLoginType;
+        strKey = m_strCloudLoginKey;
+        strSerial = m_strCloudLoginSerial;
+    }
+    char szPassword[64] = {};
+    uint32_t udwRet = CCommonFunc::CalcDynamicPasswd(strType.c_str(), strKey.c_str(), strTime.c_str(),
+                                                     strSerial.c_str(), szPassword);
+    if (udwRet != 0) {
+        KLOG_ERR("Calculate dynamic password fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    {
+        RWLockWriteGuard guard(m_lockCloudText);
+        m_strDynamicPasswd = szPassword;
+    }
+    DevLoginInfo stRecord;
+    {
+        RWLockWriteGuard guard(m_lockLoginInfo);
+        m_stLoginInfo.m_strPassword = szPassword;
+        stRecord = m_stLoginInfo;
+    }
+    setLoginInfo(stRecord);
+    return 0;
+}
+
+uint32_t CNetOVRA::updatePassword(const char *pszUserName, const char *pszPassword)
+{
+    if (pszUserName == nullptr || pszPassword == nullptr) {
+        return kErrInvalidParam;
+    }
+    DevLoginInfo stHub;
+    m_manager.getLoginInfo(stHub);
+    if (stHub.m_strUserName != pszUserName) {
+        return 0;
+    }
+    DevLoginInfo stRecord;
+    {
+        RWLockWriteGuard guard(m_lockLoginInfo);
+        m_stLoginInfo.m_strPassword = pszPassword;
+        stRecord = m_stLoginInfo;
+    }
+    m_manager.setLoginInfo(stRecord);
+    return 0;
+}
+
+// ---- find handles ---------------------------------------------------------------
+
+void CNetOVRA::addFindHandle(void *lpFindHandle, CBaseQuery *pQuery)
+{
+    m_queryMap.addFindHandle(lpFindHandle, pQuery);
+}
+
+void CNetOVRA::clearQueryMap()
+{
+    m_queryMap.clearQueryMap();
+}
+
+void CNetOVRA::eraseFindHandle(void *lpFindHandle)
+{
+    m_queryMap.eraseFindHandle(lpFindHandle);
+}
+
+CBaseQuery *CNetOVRA::getFindHandle(void *lpFindHandle)
+{
+    return m_queryMap.getFindHandle(lpFindHandle);
+}
+
+// ---- callbacks -------------------------------------------------------------------
+
+KvCallback CNetOVRA::getAlarm_V30CallBack()
+{
+    return m_pfnAlarm_V30CallBack;
+}
+
+void *CNetOVRA::getAlarm_V30UserData()
+{
+    return m_pAlarm_V30UserData;
+}
+
+#define KV_OVRA_CALLBACK_ACCESSORS(name)                                       \
+    void CNetOVRA::set##name##CallBack(KvCallback pfnCallBack, void *pUserData) \
+    {                                                                          \
+        m_pfn##name##CallBack = pfnCallBack;                                   \
+        m_p##name##UserData = pUserData;                                       \
+    }                                                                          \
+    KvCallback CNetOVRA::get##name##CallBack() { return m_pfn##name##CallBack; } \
+    void *CNetOVRA::get##name##UserData() { return m_p##name##UserData; }
+KV_OVRA_CALLBACK_PAIRS(KV_OVRA_CALLBACK_ACCESSORS)
+#undef KV_OVRA_CALLBACK_ACCESSORS
+
+// ---- words and texts of the device object ----------------------------------------
+
+uint32_t CNetOVRA::getKeepAliveFailCount()
+{
+    return m_udwKeepAliveFailCount;
+}
+
+void CNetOVRA::setKeepAliveFailCount(uint32_t udwCount)
+{
+    m_udwKeepAliveFailCount = udwCount;
+}
+
+std::string CNetOVRA::getRebootMarker()
+{
+    RWLockReadGuard guard(m_lockRebootMarker);
+    return m_strRebootMarker;
+}
+
+void CNetOVRA::setRebootMarker(const std::string &strMarker)
+{
+    RWLockWriteGuard guard(m_lockRebootMarker);
+    m_strRebootMarker = strMarker;
+}
+
+uint32_t CNetOVRA::getLogoutState()
+{
+    return m_udwP2PConnHandle;
+}
+
+uint32_t CNetOVRA::setP2PParam(uint32_t udwConnHandle)
+{
+    if (udwConnHandle == 0) {
+        return kErrNoObject;
+    }
+    m_udwP2PConnHandle = udwConnHandle;
+    return 0;
+}
+
+uint32_t CNetOVRA::setDevIPAddr(const char *pszDevIP)
+{
+    if (pszDevIP == nullptr) {
+        return kErrNoObject;
+    }
+    RWLockWriteGuard guard(m_lockCloudText);
+    m_strDevIPAddr = pszDevIP;
+    return 0;
+}
+
+void CNetOVRA::setDevSN(const char *pszDevSN)
+{
+    RWLockWriteGuard guard(m_lockCloudText);
+    if (pszDevSN == nullptr) {
+        KLOG_DBG("setDevSN, pszDevSN: NULL");
+        m_strDevSN.clear();
+        return;
+    }
+    KLOG_DBG("setDevSN, DevSN: %p,%s", static_cast<const void *>(pszDevSN), pszDevSN);
+    m_strDevSN = pszDevSN;
+}
+
+void CNetOVRA::getLoginV2Info(std::string &strSerialNumber)
+{
+    RWLockReadGuard guard(m_lockCloudText);
+    strSerialNumber = m_strDevSN;
+}
+
+void CNetOVRA::setCloudLoginInfo(const char *pszSerialNum, const char *pszType, const char *pszKey)
+{
+    {
+        RWLockWriteGuard guard(m_lockCloudText);
+        m_strCloudLoginSerial = pszSerialNum != nullptr ? pszSerialNum : "";
+        m_strCloudLoginType = pszType != nullptr ? pszType : "";
+        m_strCloudLoginKey = pszKey != nullptr ? pszKey : "";
+    }
+    m_udwCloudLoginFlag = 1;
+}
+
+uint32_t CNetOVRA::getP2PState()
+{
+    return m_udwCloudLoginFlag;
+}
+
+void CNetOVRA::getDynamicPasswdInfo(std::string &strPassword)
+{
+    RWLockReadGuard guard(m_lockCloudText);
+    strPassword = m_strDynamicPasswd;
+}
+
+void CNetOVRA::getDevLoginParamInfo(int32_t &dwLoginMode)
+{
+    RWLockReadGuard guard(m_lockLoginInfo);
+    dwLoginMode = static_cast<int32_t>(m_stLoginInfo.m_udwConnMode);
+}
+
+void CNetOVRA::setCloudDevConnMode(uint32_t udwMode)
+{
+    m_udwCloudDevConnMode = udwMode;
+}
+
+uint32_t CNetOVRA::getCloudDevConnMode()
+{
+    return m_udwCloudDevConnMode;
+}
+
+void CNetOVRA::setWlanLoginParam(uint32_t udwHttpPort, uint32_t udwRtspPort)
+{
+    m_udwWlanHttpPort = udwHttpPort;
+    m_uwWlanLoginPort = static_cast<uint16_t>(udwHttpPort);
+    m_udwWlanRtspPort = udwRtspPort;
+}
+
+uint32_t CNetOVRA::playBackSmartRecord()
+{
+    return m_udwWlanRtspPort;
+}
+
+void CNetOVRA::setOnlineFlag(uint32_t udwFlag)
+{
+    m_udwOnlineFlag = udwFlag;
+}
+
+uint32_t CNetOVRA::getOnlineFlag()
+{
+    return m_udwOnlineFlag;
+}
+
+void CNetOVRA::setOvraAlarmSubID(uint32_t udwID)
+{
+    m_udwOvraAlarmSubID = udwID;
+}
+
+uint32_t CNetOVRA::getOvraAlarmSubID()
+{
+    return m_udwOvraAlarmSubID;
+}
+
+uint32_t CNetOVRA::getAlarmSubFlag()
+{
+    return m_udwAlarmSubFlag;
+}
+
+uint32_t CNetOVRA::getSubscribeState()
+{
+    return m_udwClientNatMode;
+}
+
+uint32_t CNetOVRA::getReservedDword()
+{
+    return m_udwReservedDword;
+}
+
+void CNetOVRA::setReservedDword(uint32_t udwValue)
+{
+    m_udwReservedDword = udwValue;
+}
+
+uint32_t CNetOVRA::reservedSlot1029()
+{
+    return m_udwReservedSlot1029;
+}
+
+void CNetOVRA::reservedSlot1030(uint32_t udwValue)
+{
+    m_udwReservedSlot1029 = udwValue;
+}
+
+void CNetOVRA::reservedSlot1049(uint32_t udwValue)
+{
+    m_udwReservedSlot1049 = udwValue;
+}
+
+uint32_t CNetOVRA::reservedGetter1052()
+{
+    return m_udwReservedGetter1052;
+}
 
 }  // namespace ns_Velkit

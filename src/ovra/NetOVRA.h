@@ -1,21 +1,109 @@
-// The device class of devices that speak Ovra. Operations it does not
-// override answer the shared stubs of the device interface.
+// The device class of devices that speak Ovra. It answers every operation of
+// the device interface as NetOVRA_routes.h says: most go to one method of one
+// area object of its request hub, the rest are stubs, accessors of its own
+// fields, or operations with logic of their own (login, keep-alive, keys).
 #pragma once
 
-#include "src/core/DeviceSession.h"
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "base/velkit_def.h"
+#include "src/core/BaseQuery.h"
 #include "src/core/VudAdaice.h"
+#include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
+
+// The callbacks the device keeps, one function and user-data pair each.
+#define KV_OVRA_CALLBACK_PAIRS(X) \
+    X(Alarm)                      \
+    X(AlarmV2)                    \
+    X(AlarmEx)                    \
+    X(ResChangeEvent)             \
+    X(AlarmFG)                    \
+    X(PersonAlarm)                \
+    X(VehicleAlarm)               \
+    X(StructAlarm)                \
+    X(ConflagrationAlarm)         \
+    X(PicAlarm)                   \
+    X(PeopleCountAlarm)           \
+    X(IACAlarmData)               \
+    X(ConflagrationAlarmV30)      \
+    X(SmokeAlarm)                 \
+    X(TemperatureDetc)
 
 class CNetOVRA : public CVudAdaice {
 public:
     CNetOVRA();
     ~CNetOVRA() override;
+    CNetOVRA(const CNetOVRA &) = delete;
+    CNetOVRA &operator=(const CNetOVRA &) = delete;
 
-    KV_DEVICE_SESSION_OPS(m_session)
+#define KV_OP(ret, name, params, args, stub) ret name params override;
+#include "src/core/vudadaice_ops.def"
+#undef KV_OP
 
-protected:
-    CDeviceSession m_session;
+    // The device's request hub, for the device's own requests and for tests.
+    COvraManager &manager() { return m_manager; }
+
+private:
+    // ---- callbacks
+    KvCallback m_pfnAlarm_V30CallBack = nullptr;
+    void *m_pAlarm_V30UserData = nullptr;
+#define KV_OVRA_CALLBACK_FIELDS(name)            \
+    KvCallback m_pfn##name##CallBack = nullptr; \
+    void *m_p##name##UserData = nullptr;
+    KV_OVRA_CALLBACK_PAIRS(KV_OVRA_CALLBACK_FIELDS)
+#undef KV_OVRA_CALLBACK_FIELDS
+
+    // ---- query lists opened on this device (the map owns them)
+    CQueryMap m_queryMap;
+
+    // ---- keep-alive and subscription words
+    RWLock m_lockRebootMarker;
+    std::string m_strRebootMarker;  // the device status text last recorded
+    std::string m_strNatIPAddr;     // the client address the device reported
+    std::atomic<uint32_t> m_udwClientNatMode{0};  // 1: alarms over the long connection
+    std::atomic<uint32_t> m_udwReservedSlot1049{0};
+    std::atomic<uint32_t> m_udwKeepAliveFailCount{0};
+    std::atomic<uint32_t> m_udwReservedSlot1029{0};
+    std::atomic<uint32_t> m_udwReservedDword{0};
+    std::atomic<uint16_t> m_uwWlanLoginPort{0};
+    std::atomic<uint32_t> m_udwReservedGetter1052{0};
+    std::atomic<uint32_t> m_udwCloudStreamFlag{1};
+    std::atomic<uint32_t> m_udwOnlineFlag{0};
+    std::atomic<uint32_t> m_udwP2PConnHandle{0};
+
+    // ---- cloud login data and the dynamic password
+    RWLock m_lockCloudText;  // guards the texts of this group
+    std::string m_strCloudLoginKey;     // A: the key of the dynamic password
+    std::string m_strCloudLoginType;    // B: the algorithm tag
+    std::string m_strCloudLoginSerial;  // C: the device serial number
+    std::string m_strDynamicPasswd;
+    std::string m_strDevIPAddr;
+    std::string m_strDevSN;
+    std::atomic<uint32_t> m_udwCloudLoginFlag{0};
+    std::atomic<uint32_t> m_udwWlanHttpPort{0};
+    std::atomic<uint32_t> m_udwWlanRtspPort{0};
+    std::atomic<uint32_t> m_udwCloudDevConnMode{0};
+    std::atomic<uint32_t> m_udwCloudDevHandle{0};
+
+    // ---- alarm subscription state
+    std::atomic<uint32_t> m_udwAlarmSubFlag{0};
+    std::atomic<uint32_t> m_udwSubscribed{0};
+    std::atomic<uint32_t> m_udwOvraAlarmSubID{0};
+    std::atomic<uint32_t> m_udwWanSubKind{0};
+    std::atomic<uint32_t> m_udwWanAlarmType{0xFFFFFFFFu};
+
+    // ---- the request hub and the session's login record
+    COvraManager m_manager;
+    RWLock m_lockLoginInfo;  // taken before the hub's and the areas' own locks, never after
+    DevLoginInfo m_stLoginInfo;
+
+    // ---- the digest challenge cache shared by every area object
+    OvraDigestCache m_stDigestCache;
 };
 
 }  // namespace ns_Velkit

@@ -151,6 +151,21 @@ bool COvraBase::isDeviceUrl(const DevLoginInfo &stLoginInfo, const std::string &
            udwPort == static_cast<uint16_t>(stLoginInfo.m_udwPort);
 }
 
+void COvraBase::storeLoginChallenge(const std::string &strNonce, const std::string &strQop,
+                                    const std::string &strAlgorithm, std::string &strRealm)
+{
+    if (m_pDigestLock == nullptr) {
+        return;
+    }
+    RWLockWriteGuard guard(*m_pDigestLock);
+    storeDigestText(m_pszNonce, strNonce, kDigestNonceMax);
+    storeDigestText(m_pszQop, strQop, kDigestValueMax);
+    storeDigestText(m_pszAlgorithm, strAlgorithm, kDigestValueMax);
+    if (strRealm.empty() && m_pszRealm != nullptr) {
+        strRealm = m_pszRealm;
+    }
+}
+
 COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *pszTag, const std::string &strUri,
                                               const std::string &strUrl, bool bCredentialsAllowed,
                                               FailText enFailText, const Sender &send, std::string &strReply)

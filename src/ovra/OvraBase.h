@@ -89,6 +89,12 @@ public:
     // True when a full URL names the record's own host and port.
     static bool isDeviceUrl(const DevLoginInfo &stLoginInfo, const std::string &strUrl);
 
+protected:
+    // Stores a challenge that the area read itself (the login) in the
+    // device's cache; an empty strRealm is filled from the cache.
+    void storeLoginChallenge(const std::string &strNonce, const std::string &strQop, const std::string &strAlgorithm,
+                             std::string &strRealm);
+
 private:
     using Sender = std::function<int32_t(const char *pszUrl, const char *pszHeader, std::string &strReply)>;
     enum class FailText { Plain, WithoutParse };

@@ -7,8 +7,23 @@
 
 namespace ns_Velkit {
 
+// The device information the system area reads for the session.
+struct OvraSysDeviceInfo {
+    uint32_t udwID;
+    uint32_t udwDevType;         // the library's device type (1, 101, 501, 103)
+    char szSerialNumber[32];
+    char szReserved[64];         // not filled
+    char szDeviceName[256];
+    char szDeviceModel[256];
+    char szFirmwareVersion[256];
+    char szManufacturer[64];
+};
+
 class CSystemOVRA : public COvraAreaSystem {
 public:
+    using COvraAreaSystem::getDeviceInfo;  // other argument types still reach the stub
+    // GET "/OVRA/V1.0/System/DeviceInfo".
+    uint32_t getDeviceInfo(OvraSysDeviceInfo &stInfo);
 };
 
 }  // namespace ns_Velkit

@@ -78,8 +78,8 @@ TEST(DevLoginInfo, DefaultsAndCopies)
     EXPECT_EQ(stCopy.m_strDevIP, "::1");
 }
 
-// Both skeleton classes answer the interface's stubs for what they do not
-// support yet, and keep the session state themselves.
+// Both classes keep the session state themselves; the ONVIF class answers
+// the interface's stubs for the session operations it does not support yet.
 TEST(DeviceStubs, UnsupportedAnswers203AndAccessorsKeepState)
 {
     for (int32_t dwProtocol : {kProtocolOnvif, kProtocolOvra}) {
@@ -87,10 +87,12 @@ TEST(DeviceStubs, UnsupportedAnswers203AndAccessorsKeepState)
         ASSERT_NE(pDevice, nullptr);
         DevLoginInfo stLoginInfo;
         std::string strText = "unchanged";
-        EXPECT_EQ(pDevice->login(stLoginInfo, 0, nullptr), 203u);
-        EXPECT_EQ(pDevice->logout(), 203u);
-        EXPECT_EQ(pDevice->keepAlive(strText), 203u);
-        EXPECT_EQ(pDevice->renewSub(), 203u);
+        if (dwProtocol == kProtocolOnvif) {
+            EXPECT_EQ(pDevice->login(stLoginInfo, 0, nullptr), 203u);
+            EXPECT_EQ(pDevice->logout(), 203u);
+            EXPECT_EQ(pDevice->keepAlive(strText), 203u);
+            EXPECT_EQ(pDevice->renewSub(), 203u);
+        }
         pDevice->getKeepAliveKey(strText);
         EXPECT_EQ(strText, "unchanged");
 

@@ -1,0 +1,67 @@
+#include "src/ovra/ovra_request.h"
+
+namespace ns_Velkit {
+
+uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
+                      const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot)
+{
+    cJSON *pCreatedID = nullptr;
+    *ppData = nullptr;
+    *ppRoot = nullptr;
+    const char *pszText = pszBody != nullptr ? pszBody : "";
+    uint32_t udwRet = 0;
+    switch (enVerb) {
+    case OvraVerb::Get:
+        udwRet = area.ovraGetByHeader(pszPath, &pCreatedID, ppData, ppRoot);
+        break;
+    case OvraVerb::Put:
+        udwRet = area.ovraPutAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
+        break;
+    case OvraVerb::Post:
+        udwRet = area.ovraPostAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
+        break;
+    case OvraVerb::Delete:
+        udwRet = area.ovraDeleteAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
+        break;
+    }
+    if (udwRet != 0) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "operation fail, retcode : %d", udwRet);
+        // The refused statuses come with a tree of their own.
+        cJSON_Delete(*ppRoot);
+        *ppRoot = nullptr;
+        *ppData = nullptr;
+    }
+    return udwRet;
+}
+
+uint32_t ovraGetRecordFields(COvraBase &area, const char *pszPath, const OvraField *pFields, uint32_t udwCount,
+                             void *pRec, const OvraCallSite &site)
+{
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
+    uint32_t udwRet = ovraExchange(area, OvraVerb::Get, pszPath, nullptr, site, &pData, &pRoot);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    udwRet = ovraReadFields(pData, pFields, udwCount, pRec);
+    cJSON_Delete(pRoot);
+    return udwRet;
+}
+
+uint32_t ovraSendRecordFields(COvraBase &area, OvraVerb enVerb, const char *pszPath, const OvraField *pFields,
+                              uint32_t udwCount, const void *pRec, bool bFormatted, uint32_t udwOmit,
+                              const OvraCallSite &site)
+{
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBodyFields(pFields, udwCount, pRec, udwOmit, bFormatted, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
+    udwRet = ovraExchange(area, enVerb, pszPath, strBody.c_str(), site, &pData, &pRoot);
+    cJSON_Delete(pRoot);
+    return udwRet;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,95 @@
+// The frame of an Ovra area request: the path, one verb of the area object,
+// the record mapped in or out, the verb's failure logged as
+// "operation fail, retcode : %d" under the area method's own name, and the
+// reply tree freed on every road. With it an area method is its path and its
+// record's description:
+//
+//   uint32_t CMediaOVRA::getVideoStreamInfoList(int32_t dwChn, VideoStreamList &stList)
+//   {
+//       OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Media/Video/Streams/DetailInfos", dwChn);
+//       return OVRA_GET_RECORD(path, kStreamList, stList);
+//   }
+//   uint32_t CMediaOVRA::setVideoStreamInfoList(int32_t dwChn, const VideoStreamList &stList)
+//   {
+//       OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Media/Video/Streams/DetailInfos", dwChn);
+//       return OVRA_SEND_RECORD(OvraVerb::Put, path, kStreamList, stList, false, udwOmit);
+//   }
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/bp/log_writer.h"
+#include "src/ovra/OvraBase.h"
+#include "src/ovra/ovra_mapping.h"
+
+namespace ns_Velkit {
+
+// A request path formatted into a fixed buffer: always cut and terminated
+// inside it. Caller texts in a path are percent-encoded first
+// (COvraManager::urlEncode).
+template <size_t N>
+class OvraPath {
+public:
+    explicit OvraPath(const char *pszFormat, ...) __attribute__((format(printf, 2, 3)))
+    {
+        va_list args;
+        va_start(args, pszFormat);
+        std::vsnprintf(m_szPath, N, pszFormat, args);
+        va_end(args);
+    }
+    const char *c_str() const { return m_szPath; }
+    operator const char *() const { return m_szPath; }
+
+private:
+    char m_szPath[N] = {};
+};
+
+enum class OvraVerb { Get, Put, Post, Delete };
+
+// Where an area method logs from.
+struct OvraCallSite {
+    const char *pszFile;
+    int32_t dwLine;
+    const char *pszFunction;
+};
+#define OVRA_HERE ::ns_Velkit::OvraCallSite{KORVAL_FILE, __LINE__, __func__}
+
+// One verb over the area object: 0, or the verb's code (logged). On 0 the
+// caller owns *ppRoot (may be null) and deletes it.
+uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
+                      const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot);
+
+uint32_t ovraGetRecordFields(COvraBase &area, const char *pszPath, const OvraField *pFields, uint32_t udwCount,
+                             void *pRec, const OvraCallSite &site);
+uint32_t ovraSendRecordFields(COvraBase &area, OvraVerb enVerb, const char *pszPath, const OvraField *pFields,
+                              uint32_t udwCount, const void *pRec, bool bFormatted, uint32_t udwOmit,
+                              const OvraCallSite &site);
+
+// GET the path and read the reply's Data into the record.
+template <size_t N, typename Rec>
+uint32_t ovraGetRecord(COvraBase &area, const char *pszPath, const OvraField (&fields)[N], Rec &rec,
+                       const OvraCallSite &site)
+{
+    return ovraGetRecordFields(area, pszPath, fields, static_cast<uint32_t>(N), &rec, site);
+}
+// PUT, POST or DELETE the record as the body; the reply's Data is not read.
+template <size_t N, typename Rec>
+uint32_t ovraSendRecord(COvraBase &area, OvraVerb enVerb, const char *pszPath, const OvraField (&fields)[N],
+                        const Rec &rec, bool bFormatted, uint32_t udwOmit, const OvraCallSite &site)
+{
+    return ovraSendRecordFields(area, enVerb, pszPath, fields, static_cast<uint32_t>(N), &rec, bFormatted, udwOmit,
+                                site);
+}
+
+// Inside an area method (this is the area object).
+#define OVRA_GET_RECORD(path, fields, rec) ::ns_Velkit::ovraGetRecord(*this, path, fields, rec, OVRA_HERE)
+#define OVRA_SEND_RECORD(verb, path, fields, rec, formatted, omit) \
+    ::ns_Velkit::ovraSendRecord(*this, verb, path, fields, rec, formatted, omit, OVRA_HERE)
+
+}  // namespace ns_Velkit
