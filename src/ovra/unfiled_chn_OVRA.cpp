@@ -1,0 +1,599 @@
+// Unfiled area: the version request, system and device capabilities, the
+// channel lists of each kind and the channel modifications.
+#include <cstring>
+#include <string>
+
+#include "base/json_func.h"
+#include "base/velkit_func.h"
+#include "common/bp/http.h"
+#include "common/bp/log_writer.h"
+#include "common/bp/mem_management.h"
+#include "src/ovra/ovra_manager.h"
+#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_reply.h"
+#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/unfiled_chn_records.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kParamError = 102;
+constexpr uint32_t kMissingNode = 204;
+constexpr uint32_t kNoResult = 205;
+constexpr uint32_t kEmptyList = 11;
+
+template <size_t N>
+void readText(const cJSON *pObj, const char *pszKey, char (&szField)[N])
+{
+    CJsonFunc::GetStringByKey(pObj, pszKey, N, szField);
+}
+
+void readI32(const cJSON *pObj, const char *pszKey, int32_t &dwField)
+{
+    CJsonFunc::GetINT32(pObj, pszKey, dwField);
+}
+
+void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwField)
+{
+    CJsonFunc::GetUIntByKey(pObj, pszKey, udwField);
+}
+
+// The first items of a number array into a fixed array.
+template <size_t N>
+uint32_t readNumbers(const cJSON *pList, uint32_t (&audwOut)[N], uint32_t udwMax = N)
+{
+    uint32_t i = 0;
+    if (!cJSON_IsArray(pList)) {
+        return 0;
+    }
+    for (const cJSON *pItem = pList->child; pItem != nullptr && i < udwMax && i < N; pItem = pItem->next, ++i) {
+        audwOut[i] = CJsonFunc::GetUIntFromJson(pItem);
+    }
+    return i;
+}
+
+const cJSON *itemAt(const cJSON *pList, uint32_t udwIndex)
+{
+    return cJSON_IsArray(pList) ? cJSON_GetArrayItem(pList, static_cast<int>(udwIndex)) : nullptr;
+}
+
+constexpr OvraField kSmartCapability[] = {
+    OVRA_U32(OvraDevCapabilityInfo, udwFaceRecognition, "IsFaceRecognitionSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwFaceDetection, "IsFaceDetectionSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwVehicleRecognition, "IsVehicleRecognitionSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwSearchByImage, "IsSearchByImageSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwObjectSearch, "IsObjectSearchSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwFaceSearch, "IsFaceSearchSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwPersonSearch, "IsPersonSearchSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwNonMotorVehicleSearch, "IsNonMotorVehicleSearchSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwVehicleSearch, "IsVehicleSearchSupported"),
+    OVRA_U32(OvraDevCapabilityInfo, udwPassengerFlowStatistic, "IsPassengerFlowStatisticSupported"),
+};
+
+constexpr OvraField kVersionInfo[] = {
+    OVRA_U32(OvraVMSVersionInfo, udwRegionType, "RegionType"),
+    OVRA_U32(OvraVMSVersionInfo, udwCustomType, "CustomType"),
+    OVRA_TEXT(OvraVMSVersionInfo, szWin32ClientVersion, "Win32ClientVersion"),
+    OVRA_TEXT(OvraVMSVersionInfo, szWin64ClientVersion, "Win64ClientVersion"),
+    OVRA_TEXT(OvraVMSVersionInfo, szAgentClientVersion, "AgentClientVersion"),
+    OVRA_TEXT(OvraVMSVersionInfo, szJutoolClientVersion, "JutoolClientVision"),
+    OVRA_TEXT(OvraVMSVersionInfo, szQVNClientVersion, "QVNClientVision"),
+    OVRA_TEXT(OvraVMSVersionInfo, szGateClientVersion, "GateClientVersion"),
+};
+
+// One page of a paged walk: how far the walk is and whether it goes on. A
+// page that brings nothing while the device still claims more ends the walk
+// with what was gathered, as does an offset that would wrap.
+bool nextOffset(uint32_t &udwOffset, uint32_t udwNum, uint32_t udwTotal)
+{
+    if (udwNum == 0 || udwOffset + udwNum < udwOffset) {
+        if (udwOffset < udwTotal) {
+            KLOG_WAR("paged list stalled, offset : %u, total : %u", udwOffset, udwTotal);
+        }
+        return false;
+    }
+    udwOffset += udwNum;
+    return udwOffset < udwTotal;
+}
+
+// Entries of one page never go beyond the page size the request asked for,
+// whatever count the device sends.
+uint32_t pageCount(int64_t ddwNum)
+{
+    if (ddwNum <= 0) {
+        return 0;
+    }
+    return ddwNum > kOvraChnPageLimit ? kOvraChnPageLimit : static_cast<uint32_t>(ddwNum);
+}
+
+void readVideoKind(const cJSON *pItem, OvraVideoChnInfo &stRec)
+{
+    readU32(pItem, "PtzSupport", stRec.udwPtzSupport);
+    readI32(pItem, "StreamNum", stRec.dwStreamNum);
+    const cJSON *pStreams = cJSON_GetObjectItem(pItem, "StreamInfoList");
+    if (cJSON_IsArray(pStreams)) {
+        uint32_t i = 0;
+        for (const cJSON *pStream = pStreams->child; pStream != nullptr && i < kOvraVideoStreamMax;
+             pStream = pStream->next, ++i) {
+            readU32(pStream, "StreamIndex", stRec.astStream[i].udwStreamIndex);
+            readU32(pStream, "EncodeFormat", stRec.astStream[i].udwEncodeFormat);
+        }
+    }
+    readI32(pItem, "AudioResID", stRec.dwAudioResID);
+}
+
+}  // namespace
+
+CSystemCapbilityQryList::~CSystemCapbilityQryList()
+{
+    for (OvraSystemCapEntry &stEntry : m_lstRecord) {
+        KV_DELETE_ARRAY(stEntry.pszData);
+        stEntry.pszData = nullptr;
+    }
+}
+
+// ---- version and capabilities --------------------------------------------------
+
+uint32_t CUnfiledOVRA::getVMSVersionInfo(const DevLoginInfo &stInfo, OvraVMSVersionInfo *pstVersionInfo)
+{
+    if (pstVersionInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstVersionInfo : %p", static_cast<void *>(pstVersionInfo));
+        return kParamError;
+    }
+    std::string strHost = stInfo.m_strDevIP;
+    if (CCommonFunc::isIPv4Addr(strHost.c_str()) == 0 && CCommonFunc::isIPv6Addr(strHost.c_str()) == 0) {
+        uint32_t udwPort = stInfo.m_udwPort;
+        std::string strResolved;
+        if (COvraManager::getHostByDomain(strHost.c_str(), stInfo.m_strPassword.c_str(), udwPort, strResolved) == 1) {
+            strHost = strResolved;
+        }
+    }
+    char szUrl[1024] = {};
+    ovraFormatPath(szUrl, "HTTP://%s:%hu%s", strHost.c_str(), static_cast<unsigned short>(stInfo.m_udwPort),
+                   "/OVRA/V1.0/System/VersionInfo");
+    std::string strReply;
+    // No authorisation: the version is read before any login.
+    int32_t dwRet = CHttp::httpGetByHeader(szUrl, " ", strReply);
+    if (dwRet != 0) {
+        KLOG_ERR("Http Get VMS Version Info fail,url : %s", szUrl);
+        return static_cast<uint32_t>(dwRet);
+    }
+    OvraReply reply;
+    uint32_t udwRet = COvraManager::parseResponse(strReply.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("Parse response fail, retcode : %d, url : %s, response : %s", udwRet, szUrl, strReply.c_str());
+        return udwRet;
+    }
+    readU32(reply.pData, "DefaultLang", pstVersionInfo->udwDefaultLang);
+    readU32(reply.pData, "Num", pstVersionInfo->udwLangNum);
+    const cJSON *pLangs = cJSON_GetObjectItem(reply.pData, "LangList");
+    if (pLangs != nullptr) {
+        readNumbers(pLangs, pstVersionInfo->audwLangList, pstVersionInfo->udwLangNum);
+    }
+    ovraReadRecord(reply.pData, kVersionInfo, *pstVersionInfo);
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryList *pList, uint32_t *pudwSize)
+{
+    if (pList == nullptr || pudwSize == nullptr) {
+        KLOG_ERR("Invalid param, pList : %p, pudwSize : %p", static_cast<void *>(pList), static_cast<void *>(pudwSize));
+        return kParamError;
+    }
+    char szPath[1024] = {};
+    ovraFormatPath(szPath, "/OVRA/V1.0/System/CapabilityInfo?ServerID=%u", udwServerID);
+    OvraReply reply;
+    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    readU32(reply.pData, "Size", *pudwSize);
+    if (*pudwSize == 0) {
+        KLOG_ERR("failed, System Capbility info size is null");
+        return kNoResult;
+    }
+    OvraSystemCapEntry stEntry{*pudwSize, nullptr};
+    stEntry.pszData = KV_NEW_ARRAY(char, *pudwSize);
+    if (stEntry.pszData == nullptr) {
+        KLOG_ERR("failed, new memory failed");
+        stEntry.udwSize = 0;
+    } else {
+        std::memset(stEntry.pszData, 0, *pudwSize);
+        std::string strText;
+        if (CJsonFunc::GetStdString(reply.pData, "Data", strText) == 0) {
+            std::memcpy(stEntry.pszData, strText.data(), strText.size() < *pudwSize ? strText.size() : *pudwSize);
+        }
+    }
+    pList->push(stEntry);
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::getDevCap(OvraDevCapabilityInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstDevCapabilityInfo : %p", static_cast<void *>(pstInfo));
+        return kParamError;
+    }
+    char szPath[1024] = {};
+    ovraFormatPath(szPath, "/OVRA/V1.0/Device/%d/System/CapabilityInfo", static_cast<int32_t>(pstInfo->udwID));
+    OvraReply reply;
+    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    const cJSON *pSmart = cJSON_GetObjectItem(reply.pData, "SmartCapability");
+    if (pSmart == nullptr) {
+        KLOG_ERR("getDevCapbilityInfo failed, SmartCapability is NULL");
+        return kMissingNode;
+    }
+    ovraReadRecord(pSmart, kSmartCapability, *pstInfo);
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
+{
+    if (pList == nullptr) {
+        KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
+        return kParamError;
+    }
+    uint32_t udwOffset = 0;
+    uint32_t udwTotal = 0;
+    for (;;) {
+        char szPath[1024] = {};
+        ovraFormatPath(szPath, "/OVRA/V1.0/Devices/System/CapabilityInfo?Limit=%d&Offset=%d",
+                       static_cast<int32_t>(kOvraChnPageLimit), static_cast<int32_t>(udwOffset));
+        OvraReply reply;
+        uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+        if (udwRet != 0) {
+            KLOG_ERR("operation fail, retcode : %d", udwRet);
+            return udwRet;
+        }
+        readU32(reply.pData, "Total", udwTotal);
+        if (udwTotal == 0) {
+            KLOG_ERR("failed, no result, udwTotal : %u", udwTotal);
+            return kNoResult;
+        }
+        uint32_t udwNum = 0;
+        readU32(reply.pData, "Num", udwNum);
+        const cJSON *pList2 = cJSON_GetObjectItem(reply.pData, "DeviceCapabilityInfoList");
+        if (udwNum != 0 && pList2 == nullptr) {
+            KLOG_ERR("failed, DeviceCapabilityInfoList is null");
+            return kMissingNode;
+        }
+        uint32_t udwCount = pageCount(udwNum);
+        for (uint32_t i = 0; i < udwCount; ++i) {
+            OvraDevCapabilityInfo stRec{};
+            const cJSON *pItem = itemAt(pList2, i);
+            if (pItem != nullptr) {
+                readU32(pItem, "ID", stRec.udwID);
+                const cJSON *pSmart = cJSON_GetObjectItem(pItem, "SmartCapability");
+                if (pSmart == nullptr) {
+                    KLOG_ERR("failed, SmartCapability is NULL");
+                    return kMissingNode;
+                }
+                ovraReadRecord(pSmart, kSmartCapability, stRec);
+            }
+            pList->push(stRec);
+        }
+        if (!nextOffset(udwOffset, udwCount, udwTotal)) {
+            return 0;
+        }
+    }
+}
+
+// ---- channel lists of one kind ---------------------------------------------------
+
+template <typename Rec, typename Fill>
+uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszListKey, uint32_t udwType,
+                                        bool bKeepMissing, std::list<Rec> &lstOut, Fill fill)
+{
+    uint32_t udwOffset = 0;
+    for (;;) {
+        char szPath[1024] = {};
+        ovraFormatPath(szPath, "%s%u", pszPrefix, udwOffset);
+        OvraReply reply;
+        uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+        if (udwRet != 0) {
+            KLOG_ERR("operation fail, retcode : %d", udwRet);
+            return udwRet;
+        }
+        int32_t dwNum = 0;
+        int32_t dwTotal = 0;
+        readI32(reply.pData, "Num", dwNum);
+        readI32(reply.pData, "Total", dwTotal);
+        const cJSON *pList = cJSON_GetObjectItem(reply.pData, pszListKey);
+        if (dwNum != 0 && pList == nullptr) {
+            KLOG_ERR("failed, %s is null", pszListKey);
+            return kMissingNode;
+        }
+        uint32_t udwCount = pageCount(dwNum);
+        for (uint32_t i = 0; i < udwCount; ++i) {
+            const cJSON *pItem = itemAt(pList, i);
+            if (pItem == nullptr && !bKeepMissing) {
+                continue;
+            }
+            Rec stRec{};
+            stRec.stBase.udwReserved = udwType;
+            if (pItem != nullptr) {
+                COvraManager::parseChnBaseInfo(pItem, stRec.stBase);
+                fill(pItem, stRec);
+            }
+            lstOut.push_back(stRec);
+        }
+        if (!nextOffset(udwOffset, udwCount, dwTotal > 0 ? static_cast<uint32_t>(dwTotal) : 0)) {
+            return 0;
+        }
+    }
+}
+
+template <typename Rec, typename Fill>
+uint32_t CUnfiledOVRA::readChnList(const char *pszPath, const char *pszListKey, uint32_t udwType,
+                                   std::list<Rec> &lstOut, Fill fill)
+{
+    OvraReply reply;
+    uint32_t udwRet = ovraGetByHeader(pszPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    uint32_t udwNum = 0;
+    readU32(reply.pData, "Num", udwNum);
+    if (udwNum == 0) {
+        KLOG_ERR("failed, no result");
+        return kNoResult;
+    }
+    const cJSON *pList = cJSON_GetObjectItem(reply.pData, pszListKey);
+    if (pList == nullptr) {
+        KLOG_ERR("failed, %s is null", pszListKey);
+        return kMissingNode;
+    }
+    // Only elements that exist become records, so the count the device
+    // sends never sizes anything here.
+    uint32_t i = 0;
+    for (const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr; pItem != nullptr && i < udwNum;
+         pItem = pItem->next, ++i) {
+        Rec stRec{};
+        stRec.stBase.udwReserved = udwType;
+        COvraManager::parseChnBaseInfo(pItem, stRec.stBase);
+        fill(pItem, stRec);
+        lstOut.push_back(stRec);
+    }
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::getEncodeChnList(const char *pszPath, CDevChnQryList *pList)
+{
+    if (pszPath == nullptr || pList == nullptr) {
+        return kParamError;
+    }
+    return readPagedChnList(pszPath, "VideoDetailInfos", kOvraChnTypeVideo, false, pList->m_lstVideo, readVideoKind);
+}
+
+uint32_t CUnfiledOVRA::getAudioChnList(const char *pszPath, CDevChnQryList *pList)
+{
+    if (pszPath == nullptr || pList == nullptr) {
+        return kParamError;
+    }
+    return readPagedChnList(pszPath, "AudioDetailInfos", kOvraChnTypeAudio, true, pList->m_lstAudio,
+                            [](const cJSON *pItem, OvraAudioChnInfo &stRec) {
+                                readI32(pItem, "AssociatedResID", stRec.dwAssociatedResID);
+                            });
+}
+
+uint32_t CUnfiledOVRA::getDecodeChnList(const char *pszPath, CDevChnQryList *pList)
+{
+    if (pszPath == nullptr || pList == nullptr) {
+        return kParamError;
+    }
+    return readChnList(pszPath, "DetailInfos", kOvraChnTypeDecode, pList->m_lstDecode,
+                       [](const cJSON *pItem, OvraDecodeChnInfo &stRec) {
+                           readNumbers(cJSON_GetObjectItem(pItem, "ScreenSet"), stRec.audwScreenSet);
+                           readNumbers(cJSON_GetObjectItem(pItem, "ResolutionSet"), stRec.audwResolutionSet);
+                           readI32(pItem, "ResolutionDefault", stRec.dwResolutionDefault);
+                       });
+}
+
+uint32_t CUnfiledOVRA::getAlarmInChnList(const char *pszPath, CDevChnQryList *pList)
+{
+    if (pszPath == nullptr || pList == nullptr) {
+        return kParamError;
+    }
+    return readChnList(pszPath, "BasicInfos", kOvraChnTypeAlarmIn, pList->m_lstAlarmIn,
+                       [](const cJSON *pItem, OvraAlarmInChnInfo &stRec) {
+                           readI32(pItem, "RunMode", stRec.dwRunMode);
+                           readU32(pItem, "Enabled", stRec.udwEnabled);
+                       });
+}
+
+uint32_t CUnfiledOVRA::getAlarmOutChnList(const char *pszPath, CDevChnQryList *pList)
+{
+    if (pszPath == nullptr || pList == nullptr) {
+        return kParamError;
+    }
+    return readChnList(pszPath, "BasicInfos", kOvraChnTypeAlarmOut, pList->m_lstAlarmOut,
+                       [](const cJSON *pItem, OvraAlarmOutChnInfo &stRec) {
+                           readI32(pItem, "RunMode", stRec.dwRunMode);
+                           readI32(pItem, "Duration", stRec.dwDuration);
+                           readU32(pItem, "RelayMode", stRec.udwRelayMode);
+                           readU32(pItem, "ID", stRec.udwID);
+                       });
+}
+
+// ---- video channels of a platform and channel modifications ---------------------
+
+uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CDevVideoChnInfoQryList *pList)
+{
+    if (pstFindCond == nullptr || pList == nullptr) {
+        KLOG_ERR("Invalid param, pstFindCond : %p, pList : %p", static_cast<const void *>(pstFindCond),
+                 static_cast<void *>(pList));
+        return kParamError;
+    }
+    const OvraVideoChnQuery &q = *pstFindCond;
+    char szPath[1024] = {};
+    switch (q.udwFindType) {
+    case 0:
+        ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?Limit=%u&Offset=%u", q.udwLimit,
+                       q.udwOffset);
+        break;
+    case 1:
+        ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u&OrgID=%u&Limit=%u&Offset=%u",
+                       q.udwDevID, q.udwOrgID, q.udwLimit, q.udwOffset);
+        break;
+    case 2:
+        ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u&Limit=%u&Offset=%u", q.udwDevID,
+                       q.udwLimit, q.udwOffset);
+        break;
+    case 3:
+        ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?OrgID=%u&Limit=%u&Offset=%u", q.udwOrgID,
+                       q.udwLimit, q.udwOffset);
+        break;
+    default:
+        KLOG_ERR("Http find Video Channel List fail,FindType invalid :%u", q.udwFindType);
+        return kParamError;
+    }
+    OvraReply reply;
+    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    uint32_t udwNum = 0;
+    readU32(reply.pData, "Num", udwNum);
+    const cJSON *pInfos = cJSON_GetObjectItem(reply.pData, "VideoDetailInfos");
+    if (pInfos == nullptr) {
+        KLOG_ERR("VideoDetailInfos is NULL");
+        return kMissingNode;
+    }
+    uint32_t udwSize = cJSON_IsArray(pInfos) ? static_cast<uint32_t>(cJSON_GetArraySize(pInfos)) : 0;
+    uint32_t udwCount = udwNum < udwSize ? udwNum : udwSize;
+    if (udwCount == 0) {
+        KLOG_ERR("Get Video Detail Info List, no  result");
+        return kEmptyList;
+    }
+    const cJSON *pItem = pInfos->child;
+    for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
+        OvraVideoChannelInfo stRec{};
+        readU32(pItem, "ID", stRec.udwID);
+        readText(pItem, "Name", stRec.szName);
+        readU32(pItem, "Status", stRec.udwStatus);
+        readU32(pItem, "OfflineReason", stRec.udwOfflineReason);
+        readText(pItem, "GBID", stRec.szGBID);
+        readU32(pItem, "PtzSupport", stRec.udwPtzSupport);
+        readU32(pItem, "StreamNum", stRec.udwStreamNum);
+        readU32(pItem, "AudioResID", stRec.udwAudioResID);
+        const cJSON *pVms = cJSON_GetObjectItem(pItem, "VMSCommon");
+        if (pVms == nullptr) {
+            KLOG_ERR("VMSCommon is NULL, url ");
+            return kMissingNode;
+        }
+        readU32(pVms, "OrgID", stRec.udwOrgID);
+        readU32(pVms, "DevID", stRec.udwDevID);
+        readText(pVms, "DevName", stRec.szDevName);
+        readU32(pVms, "ChlIndex", stRec.udwChlIndex);
+        readU32(pVms, "Permission", stRec.udwPermission);
+        pList->push(stRec);
+    }
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnModifyList *pstVideoChnInfoList,
+                                          OvraModifyResultList *pstResultInfoList)
+{
+    if (pstVideoChnInfoList == nullptr || pstResultInfoList == nullptr) {
+        KLOG_ERR("Invalid param, pstVideoChnInfoList : %p, pstResultInfoList : %p",
+                 static_cast<const void *>(pstVideoChnInfoList), static_cast<void *>(pstResultInfoList));
+        return kParamError;
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    if (pBody == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    cJSON_AddNumberToObject(pBody, "Num", pstVideoChnInfoList->udwNum);
+    cJSON *pInfos = cJSON_AddArrayToObject(pBody, "VideoChannelInfos");
+    if (pInfos != nullptr && pstVideoChnInfoList->pstEntries != nullptr) {
+        for (uint32_t i = 0; i < pstVideoChnInfoList->udwNum; ++i) {
+            const OvraVideoChnModifyEntry &e = pstVideoChnInfoList->pstEntries[i];
+            cJSON *pItem = cJSON_CreateObject();
+            if (pItem == nullptr) {
+                break;
+            }
+            if (e.udwID != 0) {
+                cJSON_AddNumberToObject(pItem, "ID", e.udwID);
+                char szName[sizeof(e.szName) + 1] = {};
+                std::memcpy(szName, e.szName, sizeof(e.szName));
+                cJSON_AddStringToObject(pItem, "Name", szName);
+                cJSON_AddNumberToObject(pItem, "CameraType", e.udwCameraType);
+            }
+            cJSON_AddNumberToObject(pItem, "ChannelIndex", e.udwChannelIndex);
+            cJSON_AddNumberToObject(pItem, "SupportPTZ", e.udwPtzSupport);
+            cJSON_AddItemToArray(pInfos, pItem);
+        }
+    }
+    std::string strBody;
+    bool bPrinted = ovraPrintJson(pBody, true, strBody);
+    cJSON_Delete(pBody);
+    if (!bPrinted) {
+        return kOvraCodeNoMemory;
+    }
+    char szPath[1024] = {};
+    ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u", udwDevID);
+    OvraReply reply;
+    uint32_t udwRet = ovraPutAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    uint32_t udwCapacity = pstResultInfoList->udwNum;
+    uint32_t udwNum = 0;
+    readU32(reply.pData, "Num", udwNum);
+    pstResultInfoList->udwNum = udwNum;
+    const cJSON *pResults = cJSON_GetObjectItem(reply.pData, "ResultInfoList");
+    if (pResults == nullptr) {
+        KLOG_ERR("Result List is NULL");
+        return kParamError;
+    }
+    if (pstResultInfoList->pstEntries == nullptr) {
+        return 0;  // nothing can be written without the caller's array
+    }
+    uint32_t i = 0;
+    for (const cJSON *pItem = cJSON_IsArray(pResults) ? pResults->child : nullptr;
+         pItem != nullptr && i < udwCapacity && i < udwNum; pItem = pItem->next, ++i) {
+        readU32(pItem, "ID", pstResultInfoList->pstEntries[i].udwID);
+        readU32(pItem, "ResultStatus", pstResultInfoList->pstEntries[i].udwResultStatus);
+    }
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::modifyChnInfo(const OvraChnNameInfo *pstChnInfo)
+{
+    if (pstChnInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstChnInfo : %p", static_cast<const void *>(pstChnInfo));
+        return kParamError;
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    if (pBody == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    char szName[sizeof(pstChnInfo->szName) + 1] = {};
+    std::memcpy(szName, pstChnInfo->szName, sizeof(pstChnInfo->szName));
+    cJSON_AddStringToObject(pBody, "Name", szName);
+    cJSON_AddNumberToObject(pBody, "ID", pstChnInfo->udwID);
+    std::string strBody;
+    bool bPrinted = ovraPrintJson(pBody, true, strBody);
+    cJSON_Delete(pBody);
+    if (!bPrinted) {
+        return kOvraCodeNoMemory;
+    }
+    OvraReply reply;
+    uint32_t udwRet =
+        ovraPutAll("/OVRA/V1.0/System/DevChannel", strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+    }
+    return udwRet;
+}
+
+}  // namespace ns_Velkit

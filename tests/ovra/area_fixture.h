@@ -1,0 +1,94 @@
+// A hub talking to devsim on 127.0.0.1 with Digest authentication, and the
+// helpers the request tables use: the last request's target and its body in
+// compact form (keys in the order they were sent).
+#pragma once
+
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/bp/http.h"
+#include "devsim.h"
+#include "src/ovra/ovra_manager.h"
+
+namespace ovra_test {
+
+constexpr const char *kDevUser = "admin";
+constexpr const char *kDevPassword = "Pa:ss@w0rd";
+
+// The body as cJSON prints it without formatting; "" for no body, "<bad>"
+// for one that is no JSON.
+inline std::string compactJson(const std::string &strBody)
+{
+    if (strBody.empty()) {
+        return "";
+    }
+    cJSON *pRoot = cJSON_Parse(strBody.c_str());
+    if (pRoot == nullptr) {
+        return "<bad>";
+    }
+    char *psz = cJSON_PrintUnformatted(pRoot);
+    std::string strOut = psz != nullptr ? psz : "";
+    cJSON_free(psz);
+    cJSON_Delete(pRoot);
+    return strOut;
+}
+
+class AreaFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dev.start());
+        ns_Velkit::CHttp::setTimeOut(5, 5);
+        dev.setAuth(devsim::Auth::DigestMD5, kDevUser, kDevPassword);
+        login.m_strDevIP = "127.0.0.1";
+        login.m_udwPort = dev.port();
+        login.m_strUserName = kDevUser;
+        login.m_strPassword = kDevPassword;
+        login.m_udwDevType = 101;
+        hub = std::make_unique<ns_Velkit::COvraManager>();
+        hub->setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        hub->setLoginInfo(login);
+    }
+
+    void setDevType(uint32_t udwType)
+    {
+        login.m_udwDevType = udwType;
+        hub->setLoginInfo(login);
+    }
+
+    // Every Ovra request from now on gets this envelope.
+    void answer(const std::string &strData, int dwStatus = 0)
+    {
+        dev.clearRoutes();
+        dev.route("*", "/OVRA/*", devsim::Reply::envelope(dwStatus, strData));
+    }
+
+    // The authenticated requests, in order (challenged first tries left out).
+    std::vector<devsim::Request> answered() const
+    {
+        std::vector<devsim::Request> out;
+        for (const devsim::Request &r : dev.requests()) {
+            if (r.authenticated) {
+                out.push_back(r);
+            }
+        }
+        return out;
+    }
+
+    devsim::Request last() const
+    {
+        std::vector<devsim::Request> all = answered();
+        return all.empty() ? devsim::Request{} : all.back();
+    }
+
+    devsim::Server dev;
+    ns_Velkit::DevLoginInfo login;
+    ns_Velkit::OvraDigestCache cache;
+    std::unique_ptr<ns_Velkit::COvraManager> hub;
+};
+
+}  // namespace ovra_test
