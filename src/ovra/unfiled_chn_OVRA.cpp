@@ -22,6 +22,9 @@ constexpr uint32_t kParamError = 102;
 constexpr uint32_t kMissingNode = 204;
 constexpr uint32_t kNoResult = 205;
 constexpr uint32_t kEmptyList = 11;
+// A capability text is a few kilobytes; a size the device claims beyond this
+// is not allocated.
+constexpr uint32_t kSystemCapSizeMax = 16u * 1024u * 1024u;
 
 template <size_t N>
 void readText(const cJSON *pObj, const char *pszKey, char (&szField)[N])
@@ -195,7 +198,7 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
         return kNoResult;
     }
     OvraSystemCapEntry stEntry{*pudwSize, nullptr};
-    stEntry.pszData = KV_NEW_ARRAY(char, *pudwSize);
+    stEntry.pszData = *pudwSize <= kSystemCapSizeMax ? KV_NEW_ARRAY(char, *pudwSize) : nullptr;
     if (stEntry.pszData == nullptr) {
         KLOG_ERR("failed, new memory failed");
         stEntry.udwSize = 0;
