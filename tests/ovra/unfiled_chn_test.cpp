@@ -3,48 +3,18 @@
 // request's own offset.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "area_fixture.h"
 #include "common/bp/mem_management.h"
 #include "src/ovra/unfiled_chn_records.h"
+#include "stream_fixtures.h"
 
 using namespace ns_Velkit;
 using ovra_test::compactJson;
 
 namespace {
-
-// The value of key=... in a query, or -1.
-long queryValue(const std::string &strQuery, const std::string &strKey)
-{
-    size_t pos = ("&" + strQuery).find("&" + strKey + "=");
-    if (pos == std::string::npos) {
-        return -1;
-    }
-    return std::strtol(strQuery.c_str() + pos + strKey.size() + 1, nullptr, 10);
-}
-
-// A paged list of `total` items; page size from Limit. itemsOf(id) is one
-// element's JSON. stallAt: from this offset on the device sends Num 0.
-devsim::Handler pagedList(const char *pszListKey, int total, std::string (*itemOf)(int), int stallAt = -1)
-{
-    return [=](const devsim::Request &r) {
-        long limit = queryValue(r.query, "Limit");
-        long offset = queryValue(r.query, "Offset");
-        int num = 0;
-        std::string items;
-        if (offset >= 0 && offset < total && offset != stallAt && !(stallAt >= 0 && offset > stallAt)) {
-            num = static_cast<int>(std::min<long>(limit, total - offset));
-            for (int i = 0; i < num; ++i) {
-                items += (i != 0 ? "," : "") + itemOf(static_cast<int>(offset) + i);
-            }
-        }
-        return devsim::Reply::envelope(0, "{\"Num\":" + std::to_string(num) + ",\"Total\":" + std::to_string(total) +
-                                              ",\"" + pszListKey + "\":[" + items + "]}");
-    };
-}
 
 std::string videoItem(int id)
 {
@@ -71,7 +41,7 @@ protected:
 
 TEST_F(UnfiledChn, VideoListOf1234ChannelsTakesThreePages)
 {
-    dev.route("GET", "/OVRA/V1.0/Channels/System/VideoDetailInfos", pagedList("VideoDetailInfos", 1234, videoItem));
+    dev.route("GET", "/OVRA/V1.0/Channels/System/VideoDetailInfos", devsim::pagedList("VideoDetailInfos", 1234, videoItem));
     CDevChnQryList list;
     ASSERT_EQ(hub->getDevChnList(0, kOvraChnTypeVideo, &list), 0u);
     EXPECT_EQ(list.m_udwChnType, kOvraChnTypeVideo);
@@ -91,7 +61,7 @@ TEST_F(UnfiledChn, VideoListOf1234ChannelsTakesThreePages)
 
 TEST_F(UnfiledChn, ListsOfAManagedDeviceNameIt)
 {
-    dev.route("GET", "/OVRA/V1.0/Channels/System/AudioDetailInfos", pagedList("AudioDetailInfos", 2, videoItem));
+    dev.route("GET", "/OVRA/V1.0/Channels/System/AudioDetailInfos", devsim::pagedList("AudioDetailInfos", 2, videoItem));
     CDevChnQryList list;
     ASSERT_EQ(hub->getDevChnList(9, kOvraChnTypeAudio, &list), 0u);
     EXPECT_EQ(last().target, "/OVRA/V1.0/Channels/System/AudioDetailInfos?DevID=9&Limit=500&Offset=0");
@@ -104,7 +74,7 @@ TEST_F(UnfiledChn, AStallingDeviceEndsTheWalkWithWhatItSent)
     // Num 0 at offset 500 while Total says 1234: without the check the same
     // page would be asked for again and again.
     dev.route("GET", "/OVRA/V1.0/Channels/System/VideoDetailInfos",
-              pagedList("VideoDetailInfos", 1234, videoItem, 500));
+              devsim::pagedList("VideoDetailInfos", 1234, videoItem, 500));
     CDevChnQryList list;
     EXPECT_EQ(hub->getDevChnList(0, kOvraChnTypeVideo, &list), 0u);
     EXPECT_EQ(list.m_lstVideo.size(), 500u);
@@ -112,7 +82,7 @@ TEST_F(UnfiledChn, AStallingDeviceEndsTheWalkWithWhatItSent)
 
     dev.clearRequests();
     dev.route("GET", "/OVRA/V1.0/Devices/System/CapabilityInfo",
-              pagedList("DeviceCapabilityInfoList", 1200, capItem, 1000));
+              devsim::pagedList("DeviceCapabilityInfoList", 1200, capItem, 1000));
     CDevCapbilityQryList caps;
     EXPECT_EQ(hub->getDevCapList(&caps), 0u);
     EXPECT_EQ(caps.size(), 1000u);
@@ -280,7 +250,7 @@ TEST_F(UnfiledChn, ModifyVideoChannelsAndTheirResults)
 
 TEST_F(UnfiledChn, DeviceCapabilities)
 {
-    dev.route("GET", "/OVRA/V1.0/Devices/System/CapabilityInfo", pagedList("DeviceCapabilityInfoList", 1200, capItem));
+    dev.route("GET", "/OVRA/V1.0/Devices/System/CapabilityInfo", devsim::pagedList("DeviceCapabilityInfoList", 1200, capItem));
     CDevCapbilityQryList caps;
     ASSERT_EQ(hub->getDevCapList(&caps), 0u);
     EXPECT_EQ(targets(), (std::vector<std::string>{
