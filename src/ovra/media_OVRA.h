@@ -3,12 +3,51 @@
 // COvraAreaMedia (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+#include <string>
+
+#include "src/ovra/media_url_records.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 
 class CMediaOVRA : public COvraAreaMedia {
 public:
+    // ---- stream, replay, download and talk URLs (media_url_OVRA.cpp)
+    uint32_t getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, std::string &strUrl, std::string &strLoginName,
+                                std::string &strPin);
+    // The library's public key goes out; the PIN comes back encrypted with it.
+    uint32_t getLivingStreamUrlRSA(const OvraPreviewInfo *pstPreviewInfo, std::string &strUrl,
+                                   std::string &strLoginName, std::string &strPin);
+    uint32_t getReplayUrl(int32_t dwChn, std::string &strUrl);
+    uint32_t getDCRecordTransUrl(int32_t dwChn, uint32_t udwSessionID, uint32_t udwTransType, int64_t ddwBegin,
+                                 int64_t ddwEnd, std::string &strUrl);
+    uint32_t getRecordStreamUrlByCond(const OvraPlayBackCond *pstCond, std::string &strUrl);
+    uint32_t getRecordDownloadUrl(const OvraPlayBackCond *pstCond, std::string &strUrl);
+    uint32_t getSmartRecordStreamUrl(const OvraPlayBackCond *pstCond, std::string &strUrl);
+    uint32_t getAudioComUrl(int32_t dwChn, std::string &strUrl);
+    // ---- manual recording, day search, event records, playback URL
+    uint32_t ctrlManualRecord(int32_t dwChn, int32_t dwAction);
+    uint32_t getManualRecordStatus(const OvraManualRecordCfg *pstCfg, uint32_t *pudwStatus);
+    uint32_t quickSearch(uint32_t udwChn, const OvraMonthInfo *pstMonthInfo, OvraMonthStatus *pstMonthStatus);
+    uint32_t quickSearchMultiChl(const OvraChannelSet *pstChannels, const OvraMonthInfo *pstMonthInfo,
+                                 OvraMonthStatus *pstMonthStatus);
+    uint32_t getEventRecordList(const OvraEventRecordParam *pstParam, OvraListQueryResult *pstResult,
+                                CEventRecordInfo *pList);
+    uint32_t getPlaybackUrl(const OvraPlaybackUrlCond *pstCond, std::string &strUrl);
+    // ---- voice broadcast and audio input
+    uint32_t getVoiceBroadcastInfo(const OvraBroadcastChnList *pstChnList, std::string &strUrl, uint32_t *pudwGroupID);
+    uint32_t getVoiceBroadcastChlStatus(uint32_t udwGroupID, OvraBroadcastGroupState *pstGroupInfo);
+    uint32_t modifyVoiceBroadcastGroup(uint32_t udwGroupID, const OvraBroadcastModify *pstModifyInfo);
+    uint32_t modifyVoiceBroadcastStatus(uint32_t udwGroupID, const OvraBroadcastCtrl *pstCtrlInfo);
+    uint32_t getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg);
+    uint32_t setAudioInputCfg(uint32_t udwChn, const OvraAudioInputCfg *pstCfg);
+
+private:
+    uint32_t getUrlByPath(const char *pszPath, std::string &strUrl);
+    static uint32_t readMonthStatus(const cJSON *pData, OvraMonthStatus &stStatus, const char *pszMissingLog);
 };
 
 }  // namespace ns_Velkit

@@ -3,12 +3,53 @@
 // COvraAreaUnfiled (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <cstdint>
+#include <list>
+
+#include "src/core/DevLoginInfo.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 
+// Records of unfiled_chn_records.h (it needs the hub's channel base record).
+struct OvraVMSVersionInfo;
+struct OvraDevCapabilityInfo;
+struct OvraVideoChnQuery;
+struct OvraVideoChnModifyList;
+struct OvraModifyResultList;
+struct OvraChnNameInfo;
+class CSystemCapbilityQryList;
+class CDevCapbilityQryList;
+class CDevChnQryList;
+class CDevVideoChnInfoQryList;
+
 class CUnfiledOVRA : public COvraAreaUnfiled {
 public:
+    // ---- version and capabilities (unfiled_chn_OVRA.cpp)
+    // Read before any login: no device object, no authorisation.
+    static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, OvraVMSVersionInfo *pstVersionInfo);
+    uint32_t getSystemCap(uint32_t udwServerID, CSystemCapbilityQryList *pList, uint32_t *pudwSize);
+    uint32_t getDevCap(OvraDevCapabilityInfo *pstInfo);
+    uint32_t getDevCapList(CDevCapbilityQryList *pList);
+    // ---- channel lists of one kind; the paged paths end in "Offset="
+    uint32_t getEncodeChnList(const char *pszPath, CDevChnQryList *pList);
+    uint32_t getDecodeChnList(const char *pszPath, CDevChnQryList *pList);
+    uint32_t getAlarmInChnList(const char *pszPath, CDevChnQryList *pList);
+    uint32_t getAlarmOutChnList(const char *pszPath, CDevChnQryList *pList);
+    uint32_t getAudioChnList(const char *pszPath, CDevChnQryList *pList);
+    // ---- video channels of a platform, channel modifications
+    uint32_t findVideoChnList(const OvraVideoChnQuery *pstFindCond, CDevVideoChnInfoQryList *pList);
+    uint32_t modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnModifyList *pstVideoChnInfoList,
+                                OvraModifyResultList *pstResultInfoList);
+    uint32_t modifyChnInfo(const OvraChnNameInfo *pstChnInfo);
+
+private:
+    template <typename Rec, typename Fill>
+    uint32_t readPagedChnList(const char *pszPrefix, const char *pszListKey, uint32_t udwType, bool bKeepMissing,
+                              std::list<Rec> &lstOut, Fill fill);
+    template <typename Rec, typename Fill>
+    uint32_t readChnList(const char *pszPath, const char *pszListKey, uint32_t udwType, std::list<Rec> &lstOut,
+                         Fill fill);
 };
 
 }  // namespace ns_Velkit

@@ -156,6 +156,10 @@ TEST(Urls, ReplaceHostRtspCredentialsStreamNameAndOvraPath)
     url = "http://10.0.0.5/media";
     CCommonFunc::Replace2RtspUrl("admin", "pw", url);
     EXPECT_EQ(url, "http://10.0.0.5/media");
+    // A password with "@", ":" and "/" stays inside the userinfo.
+    url = "rtsp://10.0.0.5/media";
+    CCommonFunc::Replace2RtspUrl("ad:min", "p@ss:w/rd%", url);
+    EXPECT_EQ(url, "rtsp://ad%3Amin:p%40ss%3Aw%2Frd%25@10.0.0.5/media");
 
     std::string name = "unchanged";
     CCommonFunc::getRtmpStreamName("rtmp://h/live/cam_1?txTime=5", name);

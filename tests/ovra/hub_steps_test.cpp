@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "src/ovra/ovra_manager.h"
+#include "src/ovra/unfiled_chn_records.h"
 
 namespace {
 
@@ -18,15 +19,8 @@ struct StubProbe {};
 struct LossProbe {
     uint32_t udwSeen = 0xFFFFFFFF;
 };
-struct ChnRec {
-    uint32_t udwChannel;
-    uint32_t udwMark;
-};
-struct ChnList {
-    uint32_t udwType = 0xFFFFFFFF;
-    std::string strPath;
-    std::string strArea;
-};
+// The path the display-area channel reader was given.
+std::string g_strChnListPath;
 struct SpecRec {
     uint32_t udwScreen;
     uint32_t udwFormat;
@@ -54,10 +48,6 @@ Journal g_journal;
 
 namespace ns_Velkit {
 
-template <>
-struct OvraChnQueryTraits<ChnList> {
-    static void setChnType(ChnList &l, uint32_t t) { l.udwType = t; }
-};
 template <>
 struct OvraTVWallCfgTraits<WallRec> {
     static uint32_t &formatCode(WallRec &c) { return c.udwFormat; }
@@ -94,17 +84,9 @@ uint32_t COvraAreaSystem::getDeviceInfo<LossProbe *>(LossProbe *&&probe)
     return 60032;  // a device status code passes back unchanged
 }
 template <>
-uint32_t COvraAreaUnfiled::getEncodeChnList<const char *&, ChnList &>(const char *&path, ChnList &list)
+uint32_t COvraAreaSystem::getZREncodeChnList<const char *&, CDevChnQryList *>(const char *&path, CDevChnQryList *&&)
 {
-    list.strPath = path;
-    list.strArea = "unfiled";
-    return 0;
-}
-template <>
-uint32_t COvraAreaSystem::getZREncodeChnList<const char *&, ChnList &>(const char *&path, ChnList &list)
-{
-    list.strPath = path;
-    list.strArea = "system";
+    g_strChnListPath = path;
     return 7;
 }
 template <>
@@ -142,12 +124,6 @@ uint32_t COvraAreaUnfiled::getZRSceneCfgList<uint32_t &, WallList &>(uint32_t &,
 {
     g_journal.vecCalls.push_back("unfiled scenes");
     return g_journal.udwUnfiledResult;
-}
-template <>
-uint32_t COvraAreaMedia::ctrlManualRecord<uint32_t, uint32_t &>(uint32_t &&chn, uint32_t &action)
-{
-    g_journal.vecCalls.push_back("record " + std::to_string(chn) + " " + std::to_string(action));
-    return 0;
 }
 template <>
 uint32_t COvraAreaDisplay::getZRTVWallCfgList_V30<WallList &>(WallList &)
@@ -274,26 +250,23 @@ TEST_F(HubSteps, CrowdDensityLinkagesKeepTheirGroupID)
     EXPECT_EQ(probe.udwSeen, 2u);
 }
 
-TEST_F(HubSteps, ChannelsTakenFromRecords)
-{
-    setDevice(1, 1);
-    ChnRec cond{1, 9};
-    uint32_t udwOut = 0;
-    // The caller's record holds the converted channel afterwards.
-    hub->getRecordStreamUrlByCond(&cond, &udwOut);
-    EXPECT_EQ(cond.udwChannel, 0u);
-    EXPECT_EQ(cond.udwMark, 9u);
-    ChnRec cond2{2, 9};
-    hub->getRecordDownloadUrl(cond2, udwOut);
-    EXPECT_EQ(cond2.udwChannel, 1u);
 
-    if (KV_STUBBED(CMediaOVRA, ctrlManualRecord)) {
-        ChnRec rec{1, 0};
-        uint32_t udwAction = 4;
-        EXPECT_EQ(hub->ctrlManualRecord(udwAction, rec), 0u);
-        ASSERT_EQ(g_journal.vecCalls.size(), 1u);
-        EXPECT_EQ(g_journal.vecCalls[0], "record 0 4");
-        EXPECT_EQ(rec.udwChannel, 1u);  // read, not rewritten
+// The kinds read by other areas get their path from the hub; the kinds
+// without a path fail before any request. The video and audio paths are
+// pinned by the channel-list suite with real requests.
+TEST_F(HubSteps, ChannelListPathsOfOtherKinds)
+{
+    KV_SKIP_UNLESS_STUBBED(CSystemOVRA, getZREncodeChnList);
+    CDevChnQryList display;
+    EXPECT_EQ(hub->getDevChnList(9, 8, &display), 7u);
+    EXPECT_EQ(g_strChnListPath, "/OVRA/V1.0/Channels/System/Displayer/LocalVideoInChannelDetailInfos?DevID=9");
+    EXPECT_EQ(display.m_udwChnType, 8u);
+    for (uint32_t udwType : {5u, 9u, 100u}) {
+        CDevChnQryList none;
+        g_strChnListPath.clear();
+        EXPECT_EQ(hub->getDevChnList(0, udwType, &none), static_cast<uint32_t>(-1));
+        EXPECT_EQ(none.m_udwChnType, udwType);
+        EXPECT_TRUE(g_strChnListPath.empty());
     }
 }
 
@@ -329,29 +302,6 @@ TEST_F(HubSteps, FallbacksToTheUnfiledArea)
 
 }
 
-TEST_F(HubSteps, ChannelListPaths)
-{
-    KV_SKIP_UNLESS_STUBBED(CUnfiledOVRA, getEncodeChnList);
-    ChnList list;
-    EXPECT_EQ(hub->getDevChnList(0, 0, list), 0u);
-    EXPECT_EQ(list.udwType, 0u);
-    EXPECT_EQ(list.strPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?Limit=500&Offset=");
-    ChnList managed;
-    EXPECT_EQ(hub->getDevChnList(7, 0, managed), 0u);
-    EXPECT_EQ(managed.strPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=7&Limit=500&Offset=");
-    ChnList display;
-    EXPECT_EQ(hub->getDevChnList(9, 8, display), 7u);
-    EXPECT_EQ(display.strArea, "system");
-    EXPECT_EQ(display.strPath, "/OVRA/V1.0/Channels/System/Displayer/LocalVideoInChannelDetailInfos?DevID=9");
-    EXPECT_EQ(display.udwType, 8u);
-    // The kinds without a path fail before any request.
-    for (uint32_t udwType : {5u, 9u, 100u}) {
-        ChnList none;
-        EXPECT_EQ(hub->getDevChnList(0, udwType, none), static_cast<uint32_t>(-1));
-        EXPECT_EQ(none.udwType, udwType);
-        EXPECT_TRUE(none.strPath.empty());
-    }
-}
 
 WallRec wall(uint32_t udwCode, const char *pszName, std::vector<const char *> specs)
 {

@@ -471,11 +471,17 @@ TEST_F(MediaEdges, ChannelConversionShowsInThePaths)
     ASSERT_EQ(hub->ctrlManualRecord(1, &cfg), 0u);
     EXPECT_EQ(last().path, "/OVRA/V1.0/Channels/0/Media/Streams/ManualRecord");
     EXPECT_EQ(compactJson(last().body), R"({"Action":1})");
+    EXPECT_EQ(cfg.dwChannelID, 1);  // read, not rewritten
     OvraPlayBackCond c = playBackCond();
     c.dwChannelID = 1;
     ASSERT_EQ(hub->getRecordStreamUrlByCond(&c, url), 0u);
     EXPECT_EQ(c.dwChannelID, 0u);
     EXPECT_EQ(last().path, "/OVRA/V1.0/Channels/0/Media/Video/Streams/RecordURL");
+    OvraPlayBackCond d = playBackCond();
+    d.dwChannelID = 2;
+    ASSERT_EQ(hub->getRecordDownloadUrl(&d, url), 0u);
+    EXPECT_EQ(d.dwChannelID, 1u);
+    EXPECT_EQ(last().path.rfind("/OVRA/V1.0/Channel/1/Media/DownloadStream/", 0), 0u);
     // The replay and live requests take the caller's channel as it is.
     ASSERT_EQ(hub->getReplayUrl(1, url), 0u);
     EXPECT_EQ(last().path, "/OVRA/V1.0/Channels/1/Media/Video/Streams/RecordURL");

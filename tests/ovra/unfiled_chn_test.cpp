@@ -61,6 +61,10 @@ TEST_F(UnfiledChn, VideoListOf1234ChannelsTakesThreePages)
 
 TEST_F(UnfiledChn, ListsOfAManagedDeviceNameIt)
 {
+    dev.route("GET", "/OVRA/V1.0/Channels/System/VideoDetailInfos", devsim::pagedList("VideoDetailInfos", 1, videoItem));
+    CDevChnQryList video;
+    ASSERT_EQ(hub->getDevChnList(7, kOvraChnTypeVideo, &video), 0u);
+    EXPECT_EQ(last().target, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=7&Limit=500&Offset=0");
     dev.route("GET", "/OVRA/V1.0/Channels/System/AudioDetailInfos", devsim::pagedList("AudioDetailInfos", 2, videoItem));
     CDevChnQryList list;
     ASSERT_EQ(hub->getDevChnList(9, kOvraChnTypeAudio, &list), 0u);
