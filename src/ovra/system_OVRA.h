@@ -7,6 +7,8 @@
 
 namespace ns_Velkit {
 
+class CDevChlDetailQryList;
+
 // The device information the system area reads for the session.
 struct OvraSysDeviceInfo {
     uint32_t udwID;
@@ -21,6 +23,8 @@ struct OvraSysDeviceInfo {
 
 class CSystemOVRA : public COvraAreaSystem {
 public:
+    // The detail list of the device's own video channels (system_chn_OVRA.cpp).
+    uint32_t getDevChnDetailList(CDevChlDetailQryList *pList);
     using COvraAreaSystem::getDeviceInfo;  // other argument types still reach the stub
     // GET "/OVRA/V1.0/System/DeviceInfo".
     uint32_t getDeviceInfo(OvraSysDeviceInfo &stInfo);

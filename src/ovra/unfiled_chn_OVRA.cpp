@@ -516,9 +516,9 @@ uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnM
     }
     cJSON_AddNumberToObject(pBody, "Num", pstVideoChnInfoList->udwNum);
     cJSON *pInfos = cJSON_AddArrayToObject(pBody, "VideoChannelInfos");
-    if (pInfos != nullptr && pstVideoChnInfoList->pstEntries != nullptr) {
+    if (pInfos != nullptr && pstVideoChnInfoList->pstVideoChnInfo != nullptr) {
         for (uint32_t i = 0; i < pstVideoChnInfoList->udwNum; ++i) {
-            const OvraVideoChnModifyEntry &e = pstVideoChnInfoList->pstEntries[i];
+            const OvraVideoChnModifyEntry &e = pstVideoChnInfoList->pstVideoChnInfo[i];
             cJSON *pItem = cJSON_CreateObject();
             if (pItem == nullptr) {
                 break;
@@ -558,14 +558,14 @@ uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnM
         KLOG_ERR("Result List is NULL");
         return kParamError;
     }
-    if (pstResultInfoList->pstEntries == nullptr) {
+    if (pstResultInfoList->pstResultInfo == nullptr) {
         return 0;  // nothing can be written without the caller's array
     }
     uint32_t i = 0;
     for (const cJSON *pItem = cJSON_IsArray(pResults) ? pResults->child : nullptr;
          pItem != nullptr && i < udwCapacity && i < udwNum; pItem = pItem->next, ++i) {
-        readU32(pItem, "ID", pstResultInfoList->pstEntries[i].udwID);
-        readU32(pItem, "ResultStatus", pstResultInfoList->pstEntries[i].udwResultStatus);
+        readU32(pItem, "ID", pstResultInfoList->pstResultInfo[i].udwID);
+        readU32(pItem, "ResultStatus", pstResultInfoList->pstResultInfo[i].udwResultStatus);
     }
     return 0;
 }

@@ -169,7 +169,7 @@ struct OvraVideoChnModifyEntry {
 
 struct OvraVideoChnModifyList {
     uint32_t udwNum;
-    OvraVideoChnModifyEntry *pstEntries;
+    OvraVideoChnModifyEntry *pstVideoChnInfo;
 };
 
 struct OvraModifyResultEntry {
@@ -180,7 +180,7 @@ struct OvraModifyResultEntry {
 
 struct OvraModifyResultList {
     uint32_t udwNum;  // in: capacity of the array; out: the device's count
-    OvraModifyResultEntry *pstEntries;
+    OvraModifyResultEntry *pstResultInfo;
 };
 
 struct OvraChnNameInfo {
@@ -203,9 +203,10 @@ struct OvraChlDetailExt {
     uint32_t udwAddType;
     uint32_t udwOrgID;
     uint32_t udwDevID;
-    char szGBID64[64];
+    char szGBIDEx[64];
     uint32_t udwChlIndex;
     uint32_t udwAudioResID;
+    uint8_t byReserved[128];
 };
 
 // One channel of the detail list; the extension block is a tracked
@@ -262,8 +263,8 @@ struct OvraVideoChlInfoEx {
     char szManufacturer[32];
     char szDeviceModel[32];
     uint32_t udwAccessProtocol;
-    OvraChlDetailExt *pstExt;  // the caller's extension record, or null
-    uint32_t audwReserved[4];
+    OvraChlDetailExt *pstExtInfo;  // the caller's extension record, or null
+    uint8_t byReserved[16];
 };
 
 struct OvraChlBasicInfo {

@@ -1,0 +1,115 @@
+// System area: the detail list of the device's own video channels.
+#include <cstring>
+
+#include "base/json_func.h"
+#include "common/bp/log_writer.h"
+#include "common/bp/mem_management.h"
+#include "src/ovra/ovra_reply.h"
+#include "src/ovra/system_OVRA.h"
+#include "src/ovra/unfiled_chn_records.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+template <size_t N>
+void readText(const cJSON *pObj, const char *pszKey, char (&szField)[N])
+{
+    CJsonFunc::GetStringByKey(pObj, pszKey, N, szField);
+}
+
+void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwField)
+{
+    CJsonFunc::GetUIntByKey(pObj, pszKey, udwField);
+}
+
+void readDetail(const cJSON *pItem, OvraChlDetailRecord &stRec, OvraChlDetailExt &stExt)
+{
+    readU32(pItem, "ID", stRec.udwID);
+    readU32(pItem, "Status", stRec.udwStatus);
+    readU32(pItem, "ChannelType", stRec.udwChannelType);
+    readU32(pItem, "AllowDistribution", stRec.udwAllowDistribution);
+    readU32(pItem, "VideoFormat", stRec.udwVideoFormat);
+    readText(pItem, "Name", stRec.szName);
+    readText(pItem, "Manufacturer", stRec.szManufacturer);
+    readText(pItem, "DeviceModel", stRec.szDeviceModel);
+    readU32(pItem, "AccessProtocol", stRec.udwAccessProtocol);
+    readU32(pItem, "OffReason", stExt.udwOffReason);
+    if (stRec.udwChannelType == 2) {
+        return;
+    }
+    uint32_t udwPtz = 0;
+    if (CJsonFunc::GetUIntByKey(pItem, "PtzSupport", udwPtz) == 0) {
+        // The device reports the flag the other way round.
+        stRec.udwPtzSupport = udwPtz == 0 ? 1 : 0;
+    }
+    readU32(pItem, "StreamNums", stRec.udwStreamNums);
+    readU32(pItem, "DeviceType", stRec.udwDeviceType);
+    const cJSON *pAddr = cJSON_GetObjectItem(pItem, "AddressInfo");
+    if (pAddr != nullptr) {
+        readText(pAddr, "Address", stRec.szAddress);
+        readU32(pAddr, "Port", stRec.udwPort);
+        readU32(pAddr, "AddressType", stRec.udwAddressType);
+        readText(pAddr, "AccessAddress", stExt.szAccessAddress);
+        readText(pAddr, "MAC", stExt.szMAC);
+    }
+    readText(pItem, "DDNSAddress", stExt.szDDNSAddress);
+    readU32(pItem, "RemoteIndex", stExt.udwRemoteIndex);
+    readText(pItem, "GBID", stExt.szGBID);
+    readU32(pItem, "AddType", stExt.udwAddType);
+    readU32(pItem, "OrgID", stExt.udwOrgID);
+    readU32(pItem, "DevID", stExt.udwDevID);
+    readText(pItem, "GBID", stExt.szGBIDEx);
+    readU32(pItem, "ChlIndex", stExt.udwChlIndex);
+    readU32(pItem, "AudioResID", stExt.udwAudioResID);
+    readU32(pItem, "IsPoEPort", stExt.udwIsPoEPort);
+    readU32(pItem, "PoEStatus", stExt.udwPoEStatus);
+}
+
+}  // namespace
+
+CDevChlDetailQryList::~CDevChlDetailQryList()
+{
+    for (OvraChlDetailRecord &stRec : m_lstRecord) {
+        KV_DELETE(stRec.pstExt);
+        stRec.pstExt = nullptr;
+    }
+}
+
+uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
+{
+    if (pList == nullptr) {
+        KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
+        return 102;
+    }
+    OvraReply reply;
+    uint32_t udwRet = ovraGetByHeader("/OVRA/V1.0/Channels/System/ChannelDetailInfos", &reply.pCreatedID, &reply.pData,
+                                      &reply.pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    const cJSON *pInfos = cJSON_GetObjectItem(reply.pData, "DetailInfos");
+    if (!cJSON_IsArray(pInfos)) {
+        KLOG_ERR("Device Detail Data NULL");
+        return static_cast<uint32_t>(-1);
+    }
+    if (cJSON_GetArraySize(pInfos) == 0) {
+        KLOG_ERR("Channel device list is empty");
+        return 11;
+    }
+    for (const cJSON *pItem = pInfos->child; pItem != nullptr; pItem = pItem->next) {
+        OvraChlDetailRecord stRec{};
+        stRec.pstExt = KV_NEW(OvraChlDetailExt);
+        if (stRec.pstExt == nullptr) {
+            KLOG_ERR("failed, new memory failed");
+            return 105;
+        }
+        std::memset(stRec.pstExt, 0, sizeof(*stRec.pstExt));
+        readDetail(pItem, stRec, *stRec.pstExt);
+        pList->push(stRec);
+    }
+    return 0;
+}
+
+}  // namespace ns_Velkit
