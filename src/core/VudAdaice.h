@@ -16,6 +16,34 @@
 namespace ns_Velkit {
 
 class CBaseQuery;
+// Records of the channel-list, stream URL and recording operations
+// (src/ovra/unfiled_chn_records.h, src/ovra/media_url_records.h).
+struct OvraVideoChlInfo;
+struct OvraVideoChlInfoEx;
+struct OvraVideoChnQuery;
+struct OvraVideoChnModifyList;
+struct OvraModifyResultList;
+struct OvraChnNameInfo;
+struct OvraDevCapabilityInfo;
+class CDevChnQryList;
+class CDevVideoChnInfoQryList;
+class CDevCapbilityQryList;
+class CSystemCapbilityQryList;
+struct OvraPreviewInfo;
+struct OvraPlayBackCond;
+struct OvraPlaybackUrlCond;
+struct OvraBroadcastChnList;
+struct OvraBroadcastGroupState;
+struct OvraBroadcastModify;
+struct OvraBroadcastCtrl;
+struct OvraManualRecordCfg;
+struct OvraMonthInfo;
+struct OvraMonthStatus;
+struct OvraChannelSet;
+struct OvraEventRecordParam;
+struct OvraListQueryResult;
+struct OvraAudioInputCfg;
+class CEventRecordInfo;
 class CSDKInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.

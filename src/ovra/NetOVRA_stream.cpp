@@ -1,0 +1,280 @@
+// The Ovra device class: video channel queries, and stream and file URLs
+// fitted to the way the application reaches the device.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+#include "common/bp/mem_management.h"
+#include "src/core/sigleObject.h"
+#include "src/ovra/NetOVRA.h"
+#include "src/ovra/media_url_records.h"
+#include "src/ovra/unfiled_chn_records.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+// Logins through a mapped address or a relay (login modes 2, 3 and 4) reach
+// the device's media under the login address; other modes keep the host.
+bool isMappedLogin(uint32_t udwMode)
+{
+    return udwMode == 2 || udwMode == 3 || udwMode == 4;
+}
+
+void rewriteHost(std::string &strUrl, const DevLoginInfo &stInfo, uint32_t udwPort)
+{
+    strUrl = CCommonFunc::replaceUrlHost(strUrl, stInfo.m_strDevIP, 0, udwPort);
+}
+
+uint32_t streamCredentialFlag()
+{
+    return s_pSingleObj != nullptr ? s_pSingleObj->m_bRSAStreamUrlFailed.load(std::memory_order_relaxed) : 0;
+}
+
+void setStreamCredentialFlag(uint32_t udwValue)
+{
+    if (s_pSingleObj != nullptr) {
+        s_pSingleObj->m_bRSAStreamUrlFailed.store(udwValue, std::memory_order_relaxed);
+    }
+}
+
+template <size_t N, size_t M>
+void copyText(char (&szDst)[N], const char (&szSrc)[M])
+{
+    std::snprintf(szDst, N, "%.*s", static_cast<int>((N < M ? N : M) - 1), szSrc);
+}
+
+DevLoginInfo loginOf(CNetOVRA &device)
+{
+    DevLoginInfo stInfo;
+    device.getLoginInfo(stInfo);
+    return stInfo;
+}
+
+void freeExt(OvraChlDetailRecord &stRec)
+{
+    KV_DELETE(stRec.pstExt);
+    stRec.pstExt = nullptr;
+}
+
+}  // namespace
+
+// ---- video channel queries ----------------------------------------------------
+
+uint32_t CNetOVRA::queryVideoChlList(int32_t *pdwCount, OvraVideoChlInfo *pstVideoChlList)
+{
+    if (pdwCount == nullptr || pstVideoChlList == nullptr) {
+        KLOG_ERR("Invalid param, pdwCount : %p, pstVideoChlList : %p", static_cast<void *>(pdwCount),
+                 static_cast<void *>(pstVideoChlList));
+        return kErrInvalidParam;
+    }
+    CDevChlDetailQryList list;
+    uint32_t udwRet = m_manager.getDevChnDetailList(&list);
+    int32_t dwNum = static_cast<int32_t>(list.size());
+    if (udwRet != 0 || dwNum > *pdwCount) {
+        *pdwCount = dwNum;
+        KLOG_ERR("Query video chl info failed, Video Source Num : iRet=%d, pdwCount=%d", udwRet, *pdwCount);
+        return static_cast<uint32_t>(-1);
+    }
+    OvraVideoChlInfo *pstOut = pstVideoChlList;
+    for (OvraChlDetailRecord &stRec : list.m_lstRecord) {
+        pstOut->udwChannelID = stRec.udwID;
+        pstOut->udwPtzSupport = stRec.udwPtzSupport;
+        pstOut->udwStatus = stRec.udwStatus;
+        pstOut->udwStreamNums = stRec.udwStreamNums;
+        copyText(pstOut->szName, stRec.szName);
+        freeExt(stRec);
+        ++pstOut;
+    }
+    *pdwCount = dwNum;
+    m_manager.setVideoChnNum(static_cast<uint32_t>(dwNum));
+    return 0;
+}
+
+uint32_t CNetOVRA::queryVideoChlListEx(int32_t *pdwCount, OvraVideoChlInfoEx *pstVideoChlList)
+{
+    if (pdwCount == nullptr || pstVideoChlList == nullptr) {
+        KLOG_ERR("Invalid param, pdwCount : %p, pstVideoChlList : %p", static_cast<void *>(pdwCount),
+                 static_cast<void *>(pstVideoChlList));
+        return kErrInvalidParam;
+    }
+    CDevChlDetailQryList list;
+    uint32_t udwRet = m_manager.getDevChnDetailList(&list);
+    int32_t dwNum = static_cast<int32_t>(list.size());
+    if (dwNum > *pdwCount) {
+        KLOG_ERR("Failed, iRet:%d, pdwCount:%d, ListNum:%d", udwRet, *pdwCount, dwNum);
+        *pdwCount = dwNum;
+        return 130;
+    }
+    if (udwRet != 0) {
+        KLOG_ERR("Failed, iRet:%d", udwRet);
+        return udwRet;
+    }
+    OvraVideoChlInfoEx *pstOut = pstVideoChlList;
+    for (OvraChlDetailRecord &stRec : list.m_lstRecord) {
+        pstOut->udwChannelID = stRec.udwID;
+        pstOut->udwPtzSupport = stRec.udwPtzSupport;
+        pstOut->udwStatus = stRec.udwStatus;
+        pstOut->udwStreamNums = stRec.udwStreamNums;
+        pstOut->udwChannelType = stRec.udwChannelType;
+        pstOut->udwVideoFormat = stRec.udwVideoFormat;
+        pstOut->udwAddressType = stRec.udwAddressType;
+        copyText(pstOut->szAddress, stRec.szAddress);
+        pstOut->udwPort = stRec.udwPort;
+        copyText(pstOut->szName, stRec.szName);
+        pstOut->udwAllowDistribution = stRec.udwAllowDistribution;
+        pstOut->udwDeviceType = stRec.udwDeviceType;
+        copyText(pstOut->szManufacturer, stRec.szManufacturer);
+        copyText(pstOut->szDeviceModel, stRec.szDeviceModel);
+        pstOut->udwAccessProtocol = stRec.udwAccessProtocol;
+        if (stRec.udwDeviceType == 1) {
+            pstOut->udwPtzSupport = 1;
+        }
+        OvraChlDetailExt *pstExt = pstOut->pstExtInfo;
+        if (pstExt != nullptr && stRec.pstExt != nullptr) {
+            const OvraChlDetailExt &src = *stRec.pstExt;
+            pstExt->udwIsPoEPort = src.udwIsPoEPort;
+            pstExt->udwPoEStatus = src.udwPoEStatus;
+            copyText(pstExt->szAccessAddress, src.szAccessAddress);
+            copyText(pstExt->szMAC, src.szMAC);
+            copyText(pstExt->szDDNSAddress, src.szDDNSAddress);
+            pstExt->udwOffReason = src.udwOffReason;
+            pstExt->udwRemoteIndex = src.udwRemoteIndex;
+            copyText(pstExt->szGBID, src.szGBID);
+            pstExt->udwAddType = src.udwAddType;
+            pstExt->udwOrgID = src.udwOrgID;
+            pstExt->udwDevID = src.udwDevID;
+            copyText(pstExt->szGBIDEx, src.szGBIDEx);
+            pstExt->udwChlIndex = src.udwChlIndex;
+            pstExt->udwAudioResID = src.udwAudioResID;
+        }
+        freeExt(stRec);
+        ++pstOut;
+    }
+    *pdwCount = dwNum;
+    m_manager.setVideoChnNum(static_cast<uint32_t>(dwNum));
+    return 0;
+}
+
+// The channel list type's trait lives with the list, so the hub's reader is
+// reached from here.
+uint32_t CNetOVRA::findDevChnList(int32_t dwDevID, uint32_t udwChnType, CDevChnQryList *pList)
+{
+    return m_manager.getDevChnList(dwDevID, udwChnType, pList);
+}
+
+// ---- stream and file URLs -------------------------------------------------------
+
+uint32_t CNetOVRA::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, std::string &strUrl,
+                                      std::string &strUserName, std::string &strPassword)
+{
+    uint32_t udwRet = m_manager.getLivingStreamUrlRSA(pstPreviewInfo, strUrl, strUserName, strPassword);
+    // A failed RSA request leaves the flag at 0 and falls back; a reply
+    // without a URL falls back only while the flag is still 0.
+    if (udwRet != 0 && streamCredentialFlag() == 0) {
+        setStreamCredentialFlag(1);
+        udwRet = m_manager.getLivingStreamUrl(pstPreviewInfo, strUrl, strUserName, strPassword);
+    }
+    DevLoginInfo stInfo = loginOf(*this);
+    if (isMappedLogin(stInfo.m_udwConnMode)) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    return udwRet;
+}
+
+uint32_t CNetOVRA::getReplayUrl(int32_t dwChannelID, std::string &strUrl)
+{
+    uint32_t udwRet = m_manager.getReplayUrl(dwChannelID, strUrl);
+    DevLoginInfo stInfo = loginOf(*this);
+    if (udwRet == 0 && isMappedLogin(stInfo.m_udwConnMode)) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    return udwRet;
+}
+
+uint32_t CNetOVRA::getRecordStreamUrlByCond(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
+{
+    uint32_t udwRet = m_manager.getRecordStreamUrlByCond(pstPlayBackCond, strUrl);
+    DevLoginInfo stInfo = loginOf(*this);
+    if (udwRet == 0 && isMappedLogin(stInfo.m_udwConnMode)) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    return udwRet;
+}
+
+uint32_t CNetOVRA::getRecordDownloadUrl(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
+{
+    uint32_t udwRet = m_manager.getRecordDownloadUrl(pstPlayBackCond, strUrl);
+    DevLoginInfo stInfo = loginOf(*this);
+    if (udwRet == 0 && stInfo.m_udwConnMode != 0) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    return udwRet;
+}
+
+uint32_t CNetOVRA::getAudioComUrl(uint32_t udwChannelID, std::string &strUrl)
+{
+    uint32_t udwRet = m_manager.getAudioComUrl(udwChannelID, strUrl);
+    DevLoginInfo stInfo = loginOf(*this);
+    if (udwRet == 0 && stInfo.m_udwConnMode != 0) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    return udwRet;
+}
+
+uint32_t CNetOVRA::getSmartRecordStreamUrl(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
+{
+    uint32_t udwRet = m_manager.getSmartRecordStreamUrl(pstPlayBackCond, strUrl);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    DevLoginInfo stInfo = loginOf(*this);
+    if (stInfo.m_udwConnMode != 0) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    CCommonFunc::Replace2RtspUrl(stInfo.m_strUserName, stInfo.m_strPassword, strUrl);
+    return 0;
+}
+
+uint32_t CNetOVRA::getVoiceBroadcastInfo(const OvraBroadcastChnList *pstChnList, std::string &strUrl,
+                                         uint32_t *pudwGroupID)
+{
+    uint32_t udwRet = m_manager.getVoiceBroadcastInfo(pstChnList, strUrl, pudwGroupID);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    DevLoginInfo stInfo = loginOf(*this);
+    if (stInfo.m_udwConnMode != 0) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    CCommonFunc::Replace2RtspUrl(stInfo.m_strUserName, stInfo.m_strPassword, strUrl);
+    return 0;
+}
+
+uint32_t CNetOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstSupportInfo, char *pszUrl)
+{
+    std::string strUrl;
+    uint32_t udwRet = m_manager.getPlaybackUrl(pstSupportInfo, strUrl);
+    if (udwRet != 0) {
+        KLOG_ERR("get Playback url fail, iRet:%d", udwRet);
+        return udwRet;
+    }
+    DevLoginInfo stInfo = loginOf(*this);
+    if (isMappedLogin(stInfo.m_udwConnMode)) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    if (pszUrl != nullptr) {
+        // A cut URL would open another stream; one that does not fit is refused.
+        if (strUrl.size() >= kOvraPlaybackUrlSize) {
+            KLOG_ERR("get Playback url fail, url length : %u, buffer : %u", static_cast<uint32_t>(strUrl.size()),
+                     kOvraPlaybackUrlSize);
+            return 130;
+        }
+        std::memcpy(pszUrl, strUrl.c_str(), strUrl.size() + 1);
+    }
+    return 0;
+}
+
+}  // namespace ns_Velkit
