@@ -267,13 +267,4 @@ struct OvraVideoChlInfoEx {
     uint8_t byReserved[16];
 };
 
-struct OvraChlBasicInfo {
-    uint32_t udwReserved;  // always 0
-    char szDeviceModel[64];
-    char szSerialNumber[64];
-    char szFirmwareVersion[64];
-    char szHardwareID[64];
-    char szUbootVersion[64];
-};
-
 }  // namespace ns_Velkit

@@ -323,4 +323,26 @@ TEST_F(DeviceStream, VideoChannelQueriesAndTheStoredCount)
     EXPECT_EQ(dwCount, 0);
 }
 
+// The device's channel-list operation reaches the paged reader: 1,234
+// channels come in three pages.
+TEST_F(DeviceStream, ChannelListOfAKindThroughTheDevice)
+{
+    dev.route("GET", "/OVRA/V1.0/Channels/System/VideoDetailInfos",
+              devsim::pagedList("VideoDetailInfos", 1234, [](int id) { return "{\"ID\":" + std::to_string(id) + "}"; }));
+    CDevChnQryList list;
+    ASSERT_EQ(device->findDevChnList(0, kOvraChnTypeVideo, &list), 0u);
+    EXPECT_EQ(list.m_lstVideo.size(), 1234u);
+    std::vector<std::string> targets;
+    for (const devsim::Request &r : dev.requests()) {
+        if (r.authenticated) {
+            targets.push_back(r.target);
+        }
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{
+                           "/OVRA/V1.0/Channels/System/VideoDetailInfos?Limit=500&Offset=0",
+                           "/OVRA/V1.0/Channels/System/VideoDetailInfos?Limit=500&Offset=500",
+                           "/OVRA/V1.0/Channels/System/VideoDetailInfos?Limit=500&Offset=1000",
+                       }));
+}
+
 }  // namespace
