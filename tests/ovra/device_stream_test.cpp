@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "area_fixture.h"
+#include "stream_fixture.h"
 #include "base/velkit_func.h"
 #include "ovra_test_util.h"
 #include "src/core/sigleObject.h"
@@ -39,7 +39,7 @@ protected:
         ASSERT_NE(device, nullptr);
         ASSERT_TRUE(dev.start());
         CHttp::setTimeOut(5, 5);
-        dev.setAuth(devsim::Auth::DigestMD5, ovra_test::kDevUser, ovra_test::kDevPassword);
+        dev.setAuth(devsim::Auth::DigestMD5, stream_test::kDevUser, stream_test::kDevPassword);
         ASSERT_NE(createSingleObject(), nullptr);
         {
             // The library's key pair, made as the login makes it.
@@ -64,8 +64,8 @@ protected:
         info.m_strDevIP = "127.0.0.1";
         info.m_udwPort = dev.port();
         info.m_udwRTSPPort = kRtspPort;
-        info.m_strUserName = ovra_test::kDevUser;
-        info.m_strPassword = ovra_test::kDevPassword;
+        info.m_strUserName = stream_test::kDevUser;
+        info.m_strPassword = stream_test::kDevPassword;
         info.m_udwDevType = udwDevType;
         info.m_udwConnMode = udwMode;
         device->setLoginInfo(info);
@@ -188,7 +188,7 @@ TEST_F(DeviceStream, CredentialsGoOnlyIntoRtspUrlsAndAreLoggedMasked)
     EXPECT_TRUE(log.contains("Can not find 'rtsp://'"));
     EXPECT_TRUE(log.contains("Can not find 'RTSP://'"));
     EXPECT_FALSE(log.contains("secret"));
-    EXPECT_FALSE(log.contains(ovra_test::kDevPassword));
+    EXPECT_FALSE(log.contains(stream_test::kDevPassword));
 }
 
 TEST_F(DeviceStream, RsaFormDecryptsThePin)

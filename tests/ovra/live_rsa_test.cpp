@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "area_fixture.h"
+#include "stream_fixture.h"
 #include "base/velkit_func.h"
 #include "ovra_test_util.h"
 #include "src/core/sigleObject.h"
@@ -25,7 +25,7 @@ std::string scrambled(const char *pszPlain)
     return szOut;
 }
 
-class LiveRsa : public ovra_test::AreaFixture {
+class LiveRsa : public stream_test::AreaFixture {
 protected:
     void SetUp() override
     {
@@ -68,7 +68,7 @@ TEST_F(LiveRsa, TheDevicesEncryptedPinIsDecryptedWithTheLibrarysKey)
     devsim::Request r = last();
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.target, "/OVRA/V1.0/Channels/1/Media/Video/Streams/0/LiveStreamURL?TransType=0&TransProtocol=0");
-    EXPECT_EQ(ovra_test::compactJson(r.body), std::string("{\"RSAPublicKeyE\":\"") + s_pSingleObj->m_szRSAPublicKeyE +
+    EXPECT_EQ(stream_test::compactJson(r.body), std::string("{\"RSAPublicKeyE\":\"") + s_pSingleObj->m_szRSAPublicKeyE +
                                                   "\",\"RSAPublicKeyN\":\"" + s_pSingleObj->m_szRSAPublicKeyN + "\"}");
 }
 

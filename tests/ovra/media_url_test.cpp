@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "area_fixture.h"
+#include "stream_fixture.h"
 #include "ovra_test_util.h"
 #include "src/ovra/media_url_records.h"
 
 using namespace ns_Velkit;
-using ovra_test::compactJson;
+using stream_test::compactJson;
 
 namespace {
 
@@ -39,7 +39,7 @@ OvraPlayBackCond playBackCond()
     return c;
 }
 
-class MediaGolden : public ovra_test::AreaFixture, public ::testing::WithParamInterface<GoldenCase> {};
+class MediaGolden : public stream_test::AreaFixture, public ::testing::WithParamInterface<GoldenCase> {};
 
 const GoldenCase kGolden[] = {
     {"live plain, TCP", "GET", "/OVRA/V1.0/Channels/2/Media/Video/Streams/1/LiveStreamURL?TransType=3&TransProtocol=0",
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Media, MediaGolden, ::testing::ValuesIn(kGolden),
                              return s;
                          });
 
-class MediaEdges : public ovra_test::AreaFixture {};
+class MediaEdges : public stream_test::AreaFixture {};
 
 TEST_F(MediaEdges, AReplyWithoutUrlGives204AndLeavesTheUrl)
 {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "area_fixture.h"
+#include "stream_fixture.h"
 #include "common/bp/mem_management.h"
 #include "src/ovra/unfiled_chn_records.h"
 #include "stream_fixtures.h"
 
 using namespace ns_Velkit;
-using ovra_test::compactJson;
+using stream_test::compactJson;
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string capItem(int id)
     return "{\"ID\":" + std::to_string(id) + ",\"SmartCapability\":{\"IsFaceSearchSupported\":1}}";
 }
 
-class UnfiledChn : public ovra_test::AreaFixture {
+class UnfiledChn : public stream_test::AreaFixture {
 protected:
     std::vector<std::string> targets() const
     {
@@ -328,7 +328,7 @@ TEST_F(UnfiledChn, VersionIsReadWithoutAuthentication)
 
     // A platform that wants a login gets no digest answer.
     dev.clearRequests();
-    dev.setAuth(devsim::Auth::DigestMD5, ovra_test::kDevUser, ovra_test::kDevPassword);
+    dev.setAuth(devsim::Auth::DigestMD5, stream_test::kDevUser, stream_test::kDevPassword);
     EXPECT_NE(COvraManager::getVMSVersionInfo(login, &v), 0u);
     EXPECT_EQ(dev.requests().size(), 1u);
 }

@@ -14,7 +14,7 @@
 #include "devsim.h"
 #include "src/ovra/ovra_manager.h"
 
-namespace ovra_test {
+namespace stream_test {
 
 constexpr const char *kDevUser = "admin";
 constexpr const char *kDevPassword = "Pa:ss@w0rd";
@@ -91,4 +91,4 @@ protected:
     std::unique_ptr<ns_Velkit::COvraManager> hub;
 };
 
-}  // namespace ovra_test
+}  // namespace stream_test
