@@ -62,7 +62,7 @@
 #define OVRA_ROUTE_getDevListByCondition                  FWD, System, getDevListByCondition
 #define OVRA_ROUTE_getDevChlBasicInfoList                 FWD, System, getDevChlBasicInfoList
 #define OVRA_ROUTE_getDevDevChnDetailInfoList             FWD, System, getDevDevChnDetailInfoList
-#define OVRA_ROUTE_findDevChnList                         OWN, _, _
+#define OVRA_ROUTE_findDevChnList                         MGR, Manager, getDevChnList
 #define OVRA_ROUTE_getDevChlBasicInfo                     PENDING, OWN, _
 #define OVRA_ROUTE_getChnType                             FWD, System, getChnType
 #define OVRA_ROUTE_pullAlarm                              STUB203, _, _

@@ -158,13 +158,6 @@ uint32_t CNetOVRA::queryVideoChlListEx(int32_t *pdwCount, OvraVideoChlInfoEx *ps
     return 0;
 }
 
-// The channel list type's trait lives with the list, so the hub's reader is
-// reached from here.
-uint32_t CNetOVRA::findDevChnList(int32_t dwDevID, uint32_t udwChnType, CDevChnQryList *pList)
-{
-    return m_manager.getDevChnList(dwDevID, udwChnType, pList);
-}
-
 // ---- stream and file URLs -------------------------------------------------------
 
 uint32_t CNetOVRA::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, std::string &strUrl,

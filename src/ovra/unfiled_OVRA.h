@@ -8,6 +8,7 @@
 
 #include "src/core/DevLoginInfo.h"
 #include "src/ovra/ovra_area_stubs.h"
+#include "src/ovra/ovra_record_traits.h"
 
 namespace ns_Velkit {
 
@@ -22,6 +23,12 @@ class CSystemCapbilityQryList;
 class CDevCapbilityQryList;
 class CDevChnQryList;
 class CDevVideoChnInfoQryList;
+
+// The hub writes the kind asked for into the channel list.
+template <>
+struct OvraChnQueryTraits<CDevChnQryList> {
+    static void setChnType(CDevChnQryList &list, uint32_t udwChnType);
+};
 
 class CUnfiledOVRA : public COvraAreaUnfiled {
 public:

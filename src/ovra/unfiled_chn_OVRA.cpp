@@ -128,6 +128,11 @@ void readVideoKind(const cJSON *pItem, OvraVideoChnInfo &stRec)
 
 }  // namespace
 
+void OvraChnQueryTraits<CDevChnQryList>::setChnType(CDevChnQryList &list, uint32_t udwChnType)
+{
+    list.m_udwChnType = udwChnType;
+}
+
 CSystemCapbilityQryList::~CSystemCapbilityQryList()
 {
     for (OvraSystemCapEntry &stEntry : m_lstRecord) {

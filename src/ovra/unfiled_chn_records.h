@@ -125,11 +125,6 @@ public:
     std::list<OvraAudioChnInfo> m_lstAudio;
 };
 
-template <>
-struct OvraChnQueryTraits<CDevChnQryList> {
-    static void setChnType(CDevChnQryList &list, uint32_t udwChnType) { list.m_udwChnType = udwChnType; }
-};
-
 // ---- video channels of a platform -------------------------------------------
 
 struct OvraVideoChnQuery {
