@@ -23,9 +23,12 @@ bool isMappedLogin(uint32_t udwMode)
     return udwMode == 2 || udwMode == 3 || udwMode == 4;
 }
 
+// An IPv6 login address (the only kind with a colon) goes into the URL in
+// brackets; without them the port could not be told from the address.
 void rewriteHost(std::string &strUrl, const DevLoginInfo &stInfo, uint32_t udwPort)
 {
-    strUrl = CCommonFunc::replaceUrlHost(strUrl, stInfo.m_strDevIP, 0, udwPort);
+    int32_t dwKind = stInfo.m_strDevIP.find(':') != std::string::npos ? 1 : 0;
+    strUrl = CCommonFunc::replaceUrlHost(strUrl, stInfo.m_strDevIP, dwKind, udwPort);
 }
 
 uint32_t streamCredentialFlag()

@@ -177,6 +177,22 @@ TEST_F(DeviceStream, HostRewriteByLoginMode)
     }
 }
 
+// An IPv6 login address is bracketed. Nothing listens on [::1], so both
+// forms fail at once; the live URL is rewritten whatever the result, which
+// shows on the URL the caller passed in.
+TEST_F(DeviceStream, AnIPv6LoginAddressIsBracketed)
+{
+    DevLoginInfo info;
+    device->getLoginInfo(info);
+    info.m_strDevIP = "::1";
+    info.m_udwConnMode = 3;
+    device->setLoginInfo(info);
+    OvraPreviewInfo p{};
+    std::string url = kDeviceUrl, name, pin;
+    EXPECT_NE(device->getLivingStreamUrl(&p, url, name, pin), 0u);
+    EXPECT_EQ(url, "rtsp://[::1]:600/live/1");
+}
+
 TEST_F(DeviceStream, CredentialsGoOnlyIntoRtspUrlsAndAreLoggedMasked)
 {
     ovra_test::LogCapture log;
