@@ -45,6 +45,7 @@ struct OvraListQueryResult;
 struct OvraAudioInputCfg;
 class CEventRecordInfo;
 class CSDKInfoList;
+class CRecordQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -167,7 +167,7 @@ void readDailyStatuses(const cJSON *pList, OvraMonthStatus &stStatus)
 
 uint32_t CMediaOVRA::getUrlByPath(const char *pszPath, std::string &strUrl)
 {
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(pszPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -182,7 +182,7 @@ uint32_t CMediaOVRA::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, s
     OVRA_CHECK_PARAM(pstPreviewInfo);
     char szPath[512] = {};
     livePath(*pstPreviewInfo, szPath);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -223,7 +223,7 @@ uint32_t CMediaOVRA::getLivingStreamUrlRSA(const OvraPreviewInfo *pstPreviewInfo
         }
     }
 
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraPostAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -344,7 +344,7 @@ uint32_t CMediaOVRA::ctrlManualRecord(int32_t dwChn, int32_t dwAction)
     if (udwRet != 0) {
         return udwRet;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     udwRet = ovraPutAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -358,7 +358,7 @@ uint32_t CMediaOVRA::getManualRecordStatus(const OvraManualRecordCfg *pstCfg, ui
     OVRA_CHECK_PARAM(pudwStatus);
     char szPath[512] = {};
     ovraFormatPath(szPath, "/OVRA/V1.0/Channels/%d/Media/Streams/ManualRecord/Status", pstCfg->dwChannelID);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -391,7 +391,7 @@ uint32_t CMediaOVRA::quickSearch(uint32_t udwChn, const OvraMonthInfo *pstMonthI
     ovraFormatPath(szPath,
                    "/OVRA/V1.0/Channels/%u/Media/Video/Streams/Records/DailyDistribution?Year=%u&Month=%u&Position=%u",
                    udwChn, pstMonthInfo->udwYear, pstMonthInfo->udwMonth, pstMonthInfo->udwPosition);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -424,7 +424,7 @@ uint32_t CMediaOVRA::quickSearchMultiChl(const OvraChannelSet *pstChannels, cons
     if (!bPrinted) {
         return kOvraCodeNoMemory;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraPutAll("/OVRA/V1.0/Channels/Media/Video/Streams/Records/DailyDistribution", strBody.c_str(),
                                  &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
@@ -459,7 +459,7 @@ uint32_t CMediaOVRA::getEventRecordList(const OvraEventRecordParam *pstParam, Ov
     if (!bPrinted) {
         return kOvraCodeNoMemory;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraPutAll("/OVRA/V1.0/Channels/Media/Video/Streams/EventRecords", strBody.c_str(),
                                  &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
@@ -511,7 +511,7 @@ uint32_t CMediaOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstCond, std::str
         KLOG_ERR("get Playback url, no url form for device type : %u", stInfo.m_udwDevType);
         return kErrNotSupported;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -527,7 +527,7 @@ uint32_t CMediaOVRA::getAudioComUrl(int32_t dwChn, std::string &strUrl)
 {
     char szPath[512] = {};
     ovraFormatPath(szPath, "/OVRA/V1.0/Channels/%d/Media/Talk", dwChn);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -562,7 +562,7 @@ uint32_t CMediaOVRA::getVoiceBroadcastInfo(const OvraBroadcastChnList *pstChnLis
     if (!bPrinted) {
         return kOvraCodeNoMemory;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet =
         ovraPostAll("/OVRA/V1.0/Media/Audio/Broadcast", strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
@@ -579,7 +579,7 @@ uint32_t CMediaOVRA::getVoiceBroadcastChlStatus(uint32_t udwGroupID, OvraBroadca
     OVRA_CHECK_PARAM(pstGroupInfo);
     char szPath[512] = {};
     ovraFormatPath(szPath, "/OVRA/V1.0/Media/Audio/Broadcast/%u", udwGroupID);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -640,7 +640,7 @@ uint32_t CMediaOVRA::modifyVoiceBroadcastGroup(uint32_t udwGroupID, const OvraBr
     }
     char szPath[512] = {};
     ovraFormatPath(szPath, "/OVRA/V1.0/Media/Audio/Broadcast/%u", udwGroupID);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraPutAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -657,7 +657,7 @@ uint32_t CMediaOVRA::modifyVoiceBroadcastStatus(uint32_t udwGroupID, const OvraB
     if (udwRet != 0) {
         return udwRet;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     udwRet = ovraPutAll("/OVRA/V1.0/Channels/Media/Audio/Broadcast/AudioControl", strBody.c_str(), &reply.pCreatedID,
                         &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
@@ -670,7 +670,7 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
 {
     (void)udwChn;  // the request names no channel
     OVRA_CHECK_PARAM(pstCfg);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader("/OVRA/V1.0/Media/Audio/Input", &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -748,7 +748,7 @@ uint32_t CMediaOVRA::setAudioInputCfg(uint32_t udwChn, const OvraAudioInputCfg *
     if (!bPrinted) {
         return kOvraCodeNoMemory;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet =
         ovraPutAll("/OVRA/V1.0/Media/Audio/Input", strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {

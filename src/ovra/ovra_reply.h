@@ -10,15 +10,15 @@
 
 namespace ns_Velkit {
 
-struct OvraReply {
+struct OvraReplyTree {
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
     cJSON *pRoot = nullptr;
 
-    OvraReply() = default;
-    ~OvraReply() { cJSON_Delete(pRoot); }
-    OvraReply(const OvraReply &) = delete;
-    OvraReply &operator=(const OvraReply &) = delete;
+    OvraReplyTree() = default;
+    ~OvraReplyTree() { cJSON_Delete(pRoot); }
+    OvraReplyTree(const OvraReplyTree &) = delete;
+    OvraReplyTree &operator=(const OvraReplyTree &) = delete;
 };
 
 // The path cut to the buffer and always terminated inside it.

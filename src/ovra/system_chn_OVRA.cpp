@@ -82,7 +82,7 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
         return 102;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader("/OVRA/V1.0/Channels/System/ChannelDetailInfos", &reply.pCreatedID, &reply.pData,
                                       &reply.pRoot);
     if (udwRet != 0) {

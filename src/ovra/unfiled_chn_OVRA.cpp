@@ -167,7 +167,7 @@ uint32_t CUnfiledOVRA::getVMSVersionInfo(const DevLoginInfo &stInfo, OvraVMSVers
         KLOG_ERR("Http Get VMS Version Info fail,url : %s", szUrl);
         return static_cast<uint32_t>(dwRet);
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = COvraManager::parseResponse(strReply.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("Parse response fail, retcode : %d, url : %s, response : %s", udwRet, szUrl, strReply.c_str());
@@ -191,7 +191,7 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
     }
     char szPath[1024] = {};
     ovraFormatPath(szPath, "/OVRA/V1.0/System/CapabilityInfo?ServerID=%u", udwServerID);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -226,7 +226,7 @@ uint32_t CUnfiledOVRA::getDevCap(OvraDevCapabilityInfo *pstInfo)
     }
     char szPath[1024] = {};
     ovraFormatPath(szPath, "/OVRA/V1.0/Device/%d/System/CapabilityInfo", static_cast<int32_t>(pstInfo->udwID));
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -253,7 +253,7 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
         char szPath[1024] = {};
         ovraFormatPath(szPath, "/OVRA/V1.0/Devices/System/CapabilityInfo?Limit=%d&Offset=%d",
                        static_cast<int32_t>(kOvraChnPageLimit), static_cast<int32_t>(udwOffset));
-        OvraReply reply;
+        OvraReplyTree reply;
         uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
         if (udwRet != 0) {
             KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -302,7 +302,7 @@ uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszLi
     for (;;) {
         char szPath[1024] = {};
         ovraFormatPath(szPath, "%s%u", pszPrefix, udwOffset);
-        OvraReply reply;
+        OvraReplyTree reply;
         uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
         if (udwRet != 0) {
             KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -341,7 +341,7 @@ template <typename Rec, typename Fill>
 uint32_t CUnfiledOVRA::readChnList(const char *pszPath, const char *pszListKey, uint32_t udwType,
                                    std::list<Rec> &lstOut, Fill fill)
 {
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(pszPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -462,7 +462,7 @@ uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CD
         KLOG_ERR("Http find Video Channel List fail,FindType invalid :%u", q.udwFindType);
         return kParamError;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -548,7 +548,7 @@ uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnM
     }
     char szPath[1024] = {};
     ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u", udwDevID);
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet = ovraPutAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
         KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -595,7 +595,7 @@ uint32_t CUnfiledOVRA::modifyChnInfo(const OvraChnNameInfo *pstChnInfo)
     if (!bPrinted) {
         return kOvraCodeNoMemory;
     }
-    OvraReply reply;
+    OvraReplyTree reply;
     uint32_t udwRet =
         ovraPutAll("/OVRA/V1.0/System/DevChannel", strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
     if (udwRet != 0) {
