@@ -15,6 +15,8 @@ public:
     CNetMedia() = default;
     ~CNetMedia() override = default;
 
+    // Stops the stream and the player of the session (a logout of its device).
+    virtual void closeMedia() {}
     // The user handle of the device the session belongs to.
     virtual void *getUserID() { return nullptr; }
     // A new dynamic password for the session's stream; 0 when there is

@@ -1,8 +1,10 @@
 // The keep-alive threads: how device answers turn into exceptions, with the
 // interval shortened through KORVAL_SetConnectTime.
-#include "lifecycle_fixture.h"
+#include "support/library_fixture.h"
 
 namespace lifecycle_test {
+
+using namespace library_test;
 
 class KeepAlive : public LibraryTest {
 protected:

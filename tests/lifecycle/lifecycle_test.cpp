@@ -1,8 +1,10 @@
 // Bringing the library up and down through KORVAL_Init and KORVAL_Cleanup.
-#include "lifecycle_fixture.h"
+#include "support/library_fixture.h"
 #include "src/core/sdk_lifecycle.h"
 
 namespace lifecycle_test {
+
+using namespace library_test;
 
 using Lifecycle = LibraryTest;
 

@@ -1,10 +1,12 @@
 // The process-wide settings exports and their range checks.
 #include "common/bp/http.h"
-#include "lifecycle_fixture.h"
+#include "support/library_fixture.h"
 #include "src/core/RevTimeOutCfg.h"
 #include "src/core/sdk_lifecycle.h"
 
 namespace lifecycle_test {
+
+using namespace library_test;
 
 class Settings : public LibraryTest {
 protected:

@@ -21,7 +21,7 @@
 #include "src/core/sigleObject.h"
 #include "support/temp_dir.h"
 
-namespace lifecycle_test {
+namespace library_test {
 
 using namespace ns_Velkit;
 
@@ -168,4 +168,4 @@ inline bool keptAlive(CVudAdaice *pDevice)
     return false;
 }
 
-}  // namespace lifecycle_test
+}  // namespace library_test
