@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/bp/log_writer.h"
+#include "platform/cloud/skyrelay.h"
 
 namespace ns_Velkit {
 
@@ -38,31 +39,61 @@ void discoveryDumpMemory()
 
 // ---------------------------------------------------------------- cloud
 
-// The cloud layer keeps nothing yet; its setters succeed.
-void cloudInit() {}
-void cloudCleanup() {}
-void cloudDumpMemory() {}
-int32_t cloudSetLogPath(const char *)
+namespace {
+SkyrelayHandle cloudHandle(void *lpCloudHandle)
 {
-    return 1;
+    return reinterpret_cast<SkyrelayHandle>(lpCloudHandle);
 }
-int32_t cloudSetLogFileSize(uint32_t, uint32_t)
+}  // namespace
+
+void cloudInit()
 {
-    return 1;
+    SKYRELAY_Init();
 }
-int32_t cloudSetWriteLogFlag(uint32_t)
+void cloudCleanup()
 {
-    return 1;
+    SKYRELAY_Cleanup();
 }
-int32_t cloudSetLogToFile(uint32_t, const char *, uint32_t, uint32_t)
+void cloudDumpMemory()
 {
-    return 1;
+    SKYRELAY_DumpMemoryInfo();
 }
-void cloudSetClientID(const char *) {}
-void cloudRtmpKeepAlive(void *, const char *, uint32_t *) {}
-void cloudLogoutSessions(void *) {}
-void cloudLogout(void *) {}
-void cloudDisconnect(uint32_t) {}
+int32_t cloudSetLogPath(const char *pszPath)
+{
+    return SKYRELAY_SetLogPath(pszPath);
+}
+int32_t cloudSetLogFileSize(uint32_t udwSize, uint32_t udwCount)
+{
+    return SKYRELAY_SetLogFileSize(udwSize, udwCount);
+}
+int32_t cloudSetWriteLogFlag(uint32_t udwSwitch)
+{
+    return SKYRELAY_SetWriteLogFlag(udwSwitch);
+}
+int32_t cloudSetLogToFile(uint32_t udwLevel, const char *pszPath, uint32_t udwSize, uint32_t udwCount)
+{
+    return SKYRELAY_SetLogToFile(udwLevel, pszPath, udwSize, udwCount);
+}
+void cloudSetClientID(const char *pszClientID)
+{
+    SKYRELAY_SetClientID(pszClientID);
+}
+void cloudRtmpKeepAlive(void *lpCloudHandle, const char *pszClientID, uint32_t *pudwInterval)
+{
+    SKYRELAY_RtmpKeepAlive(cloudHandle(lpCloudHandle), pszClientID, pudwInterval);
+}
+void cloudLogoutSessions(void *lpCloudHandle)
+{
+    SKYRELAY_LogoutSessions(cloudHandle(lpCloudHandle));
+}
+void cloudLogout(void *lpCloudHandle)
+{
+    SKYRELAY_Logout(cloudHandle(lpCloudHandle));
+}
+void cloudDisconnect(uint32_t udwConnHandle)
+{
+    SKYRELAY_Disconnect(udwConnHandle);
+}
 
 // ---------------------------------------------------------------- media
 

@@ -1,5 +1,6 @@
 // The process-wide settings exports and their range checks.
 #include "common/bp/http.h"
+#include "platform/cloud/skyrelay_script.h"
 #include "support/library_fixture.h"
 #include "src/core/RevTimeOutCfg.h"
 #include "src/core/sdk_lifecycle.h"
@@ -133,6 +134,28 @@ TEST_F(Settings, ClientIDAndAlarmServerPort)
     EXPECT_NE(logText().find("KORVAL_SetAlarmServerParam. Invalid param, dwPort : -1 < 0"), std::string::npos);
     EXPECT_EQ(KORVAL_SetAlarmServerParam(0, 52000), TRUE);
     EXPECT_EQ(KORVAL_SetAlarmServerParam(1, 52001), TRUE);
+}
+
+// The cloud layer keeps a log of its own; its refusal fails the export after
+// the library's own settings changed.
+TEST_F(Settings, CloudRefusesLogSettings)
+{
+    CloudScript script;
+    script.dwLogSettingResult = 0;
+    SKYRELAY_InstallScriptForTesting(&script);
+    korval_test::TempDir other;
+    EXPECT_EQ(KORVAL_SetLogPath(other.path().c_str()), FALSE);
+    EXPECT_EQ(LOG_CurrentPathForTesting(), other.file("test.log"));
+    EXPECT_NE(logText().find("Set cloud Log Path fail, retcode : 0"), std::string::npos);
+    EXPECT_EQ(KORVAL_ConfigLogFile(1 << 20, 3), FALSE);
+    EXPECT_EQ(KORVAL_SetLogToFile(3, other.path().c_str(), 1 << 20, 3), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_NE(logText().find("set cloud log file fail"), std::string::npos);
+    SKYRELAY_InstallScriptForTesting(nullptr);
+    EXPECT_EQ(KORVAL_SetLogPath(m_dir.path().c_str()), TRUE);
+    EXPECT_EQ(SKYRELAY_JournalForTesting().strLogPath, m_dir.path());
+    EXPECT_EQ(KORVAL_SetClientID("client-9"), TRUE);
+    EXPECT_EQ(SKYRELAY_JournalForTesting().strClientID, "client-9");
 }
 
 // The client identifier lives in the context and goes with it.

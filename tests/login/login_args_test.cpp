@@ -2,6 +2,7 @@
 // what a logout takes apart.
 #include <cstring>
 
+#include "platform/cloud/skyrelay_script.h"
 #include "src/core/QueryLists.h"
 #include "support/library_fixture.h"
 
@@ -115,9 +116,14 @@ TEST_F(LoginArgs, LogoutOfACloudAccountTouchesNoDevice)
 {
     ScriptedDevice *pDevice = registerScripted({{0, ""}});
     int iAccount = 0;
+    SKYRELAY_InstallScriptForTesting(nullptr);  // a fresh journal
     s_pSingleObj->addCloudLogin(&iAccount);
     EXPECT_EQ(KORVAL_Logout(&iAccount), TRUE);
     EXPECT_FALSE(s_pSingleObj->findCloudLogin(&iAccount));
+    CloudJournal journal = SKYRELAY_JournalForTesting();
+    SkyrelayHandle hAccount = reinterpret_cast<SkyrelayHandle>(&iAccount);
+    EXPECT_EQ(journal.vecSessionLogouts, std::vector<SkyrelayHandle>{hAccount});
+    EXPECT_EQ(journal.vecLogouts, std::vector<SkyrelayHandle>{hAccount});
     CVudAdaice *pFound = s_pSingleObj->getDeviceByUserID(pDevice);
     EXPECT_EQ(pFound, pDevice);
     s_pSingleObj->releaseRef(pFound);
