@@ -9,11 +9,11 @@
 #include "src/api/export_frame.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/RevTimeOutCfg.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sdk_services.h"
 #include "src/core/korval_errors.h"
 #include "src/core/sigleObject.h"
+#include "src/onvif/soap_func.h"
 
 using namespace ns_Velkit;
 
@@ -202,7 +202,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetRevTimeOut(const RevTimeOutInfo *pstRev
     if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(pstRevTimeout)})) {
         return FALSE;
     }
-    uint32_t udwRet = soapRevTimeOut().set(pstRevTimeout->udwRevTimeOut, pstRevTimeout->udwFileRevTimeOut);
+    uint32_t udwRet = soapRevTimeOut().set(static_cast<int32_t>(pstRevTimeout->udwRevTimeOut),
+                                            static_cast<int32_t>(pstRevTimeout->udwFileRevTimeOut));
     if (udwRet != 0) {
         KLOG_ERR("Fail, retcode : %d", static_cast<int>(udwRet));
         storeLastError(udwRet);

@@ -8,7 +8,6 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/KeepAliveThread.h"
-#include "src/core/RevTimeOutCfg.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
 
@@ -120,12 +119,6 @@ void destroyPool(sdk_threadpool_t *&pPool, const char *pszFailFormat)
 }
 
 }  // namespace
-
-RevTimeOutCfg &soapRevTimeOut()
-{
-    static RevTimeOutCfg cfg;
-    return cfg;
-}
 
 sdk_threadpool_t *getConnectionPool()
 {

@@ -4,6 +4,7 @@
 
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay.h"
+#include "platform/discovery/kv_discovery.h"
 
 namespace ns_Velkit {
 

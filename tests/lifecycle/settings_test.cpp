@@ -2,7 +2,7 @@
 #include "common/bp/http.h"
 #include "platform/cloud/skyrelay_script.h"
 #include "support/library_fixture.h"
-#include "src/core/RevTimeOutCfg.h"
+#include "src/onvif/soap_func.h"
 #include "src/core/sdk_lifecycle.h"
 
 namespace lifecycle_test {
@@ -18,7 +18,7 @@ protected:
     }
     void TearDown() override
     {
-        soapRevTimeOut().set(RevTimeOutCfg::kDefaultNormal, RevTimeOutCfg::kDefaultFile);
+        soapRevTimeOut().set(5, 60);
         CHttp::setTimeOut(CHttp::kDefaultTimeOut, CHttp::kDefaultFileTimeOut);
         LOG_SetWriteFlag(1);
         LibraryTest::TearDown();
