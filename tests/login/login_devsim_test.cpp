@@ -107,6 +107,24 @@ TEST_F(DevsimLogin, RefusedCredentials)
     EXPECT_NE(logText().find("Fail, retcode : 11201, IP : 127.0.0.1"), std::string::npos);
 }
 
+// A platform (type 501) login also makes the library's own key pair.
+TEST_F(DevsimLogin, PlatformLoginMakesTheClientKey)
+{
+    SimDevice sim;
+    ASSERT_TRUE(sim.started);
+    DeviceLoginRecord stRecord = sim.record();
+    stRecord.udwDevType = 501;
+    LoginLockInfo stLock{};
+    LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+    ASSERT_NE(lpUserID, nullptr);
+    {
+        RWLockReadGuard guard(s_pSingleObj->m_lockRSAKey);
+        EXPECT_TRUE(kv_rsa_has_key(&s_pSingleObj->m_stSDKRSAKey));
+        EXPECT_NE(s_pSingleObj->m_szRSAPublicKeyN[0], '\0');
+    }
+    EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+}
+
 // KORVAL_Login always makes an ONVIF device object; its answer passes through
 // and nothing is registered.
 TEST_F(DevsimLogin, LoginTakesTheOnvifRoad)
