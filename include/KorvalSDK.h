@@ -71,6 +71,14 @@ typedef const char *LPCSTR;
 #define FALSE 0
 #endif
 
+/* 64-bit fields of the records sit on 8-byte boundaries on every target
+ * (the records' natural alignment), also where the ABI aligns them to 4. */
+#if defined(__GNUC__)
+#define KORVAL_ALIGN8 __attribute__((aligned(8)))
+#else
+#define KORVAL_ALIGN8
+#endif
+
 /* Families of exports, one header each. */
 #include "korval/korval_basic.h"
 #include "korval/korval_login.h"

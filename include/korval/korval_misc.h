@@ -66,6 +66,45 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_Discovery(const CHAR *pszBeginIP, const CH
 /* Asks a discovered device to take a new address, netmask and gateway. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDeviceAddr(const DeviceAddrModifyInfo *pstModifyInfo);
 
+#define KORVAL_POS_KEYWORDS_LEN 256
+
+/* A POS record search: dwNum channels in pudwChannelList, a time span and
+ * the keywords to look for. */
+typedef struct PosSearchInfo {
+    INT32 dwNum;
+    UINT32 *pudwChannelList;
+    INT64 ddwBeginTime KORVAL_ALIGN8;
+    INT64 ddwEndTime KORVAL_ALIGN8;
+    CHAR szKeywords[KORVAL_POS_KEYWORDS_LEN];
+} PosSearchInfo;
+
+/* The device's number of a running POS search. */
+typedef struct PosSearchIDInfo {
+    UINT32 udwTaskID;
+} PosSearchIDInfo;
+
+/* One page of the results of a POS search. */
+typedef struct PosRecordParam {
+    UINT32 udwTaskID;
+    UINT32 udwLimit;
+    UINT32 udwPage;
+} PosRecordParam;
+
+/* One POS record. */
+typedef struct PosRecordInfo {
+    UINT32 udwChannelID;
+    INT64 ddwBegin KORVAL_ALIGN8;
+    BYTE byRes[128];
+} PosRecordInfo;
+
+/* udwNum: the capacity of pstRecordInfo on input, the number filled on output. */
+typedef struct PosRecordInfos {
+    INT32 dwPercent;
+    UINT32 udwTotal;
+    UINT32 udwNum;
+    PosRecordInfo *pstRecordInfo;
+} PosRecordInfos;
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_MISC_H */

@@ -20,6 +20,83 @@ typedef struct StreamUrlInfo {
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StitchingStreamUrl(LPVOID lpUserID, const StreamUrlInfo *pstStreamUrlInfo,
                                                          CHAR *pszStreamUrl);
 
+#define KORVAL_MAX_EVENT_TYPE_NUM 128
+#define KORVAL_MAX_RECORD_RANGE_CHN_NUM 256
+
+/* The condition of a record file search. dwFileType is a record type for the
+ * plain searches (0: all types) and a device type mask for the V40 search
+ * (0xFFFFFFFF: all types). For the V40 search udwPosition 255, udwServerID
+ * 0x0FFFFFFF and udwRelationOfTypes 0x0FFFFFFF mean "not given". */
+typedef struct RecordFindCond {
+    BYTE byRes[64];
+    UINT32 udwChannelID;
+    UINT32 udwStreamIndex;
+    UINT32 dwFileType;
+    INT64 ddwBegin KORVAL_ALIGN8;
+    INT64 ddwEnd KORVAL_ALIGN8;
+    UINT32 udwPosition;
+    UINT32 udwServerID;
+    UINT32 udwRelationOfTypes;
+} RecordFindCond;
+
+/* Paging of the V40 search. */
+typedef struct RecordPageInfo {
+    UINT32 udwLimit;
+    UINT32 udwOffset;
+} RecordPageInfo;
+
+/* Counts of a V40 search: the device's total and offset, and the number of
+ * records delivered. */
+typedef struct RecordQueryResultInfo {
+    UINT32 udwTotal;
+    UINT32 udwOffset;
+    UINT32 udwNum;
+} RecordQueryResultInfo;
+
+/* The condition of a search by event types. */
+typedef struct EventFileFindCond {
+    INT32 dwRelationOfTypes;
+    INT32 dwEventNum;
+    UINT32 audwEventTypes[KORVAL_MAX_EVENT_TYPE_NUM];
+    UINT32 udwChannelID;
+    INT64 ddwBegin KORVAL_ALIGN8;
+    INT64 ddwEnd KORVAL_ALIGN8;
+    BYTE byRes[40];
+    UINT32 udwStreamIndex;
+} EventFileFindCond;
+
+/* The condition of a motion-area search: a grid of 256 bytes of area data. */
+typedef struct SmartRecordFindCond {
+    UINT32 udwChannelID;
+    UINT32 udwPosition;
+    UINT32 udwGridEnable;
+    BYTE abyGrid[256];
+    INT64 ddwBegin KORVAL_ALIGN8;
+    INT64 ddwEnd KORVAL_ALIGN8;
+    UINT32 udwSensitivity;
+    UINT32 udwServerID;
+} SmartRecordFindCond;
+
+/* The channels whose recording range is asked. */
+typedef struct RecordRangeChnList {
+    UINT32 udwNum;
+    UINT32 audwChannelID[KORVAL_MAX_RECORD_RANGE_CHN_NUM];
+} RecordRangeChnList;
+
+/* The earliest and latest recorded time of one channel. */
+typedef struct RecordTimeInfo {
+    UINT32 udwChannelID;
+    INT64 ddwEarliestTime KORVAL_ALIGN8;
+    INT64 ddwLatestTime KORVAL_ALIGN8;
+    BYTE byRes[512];
+} RecordTimeInfo;
+
+/* udwNum: the capacity of pstRecordTime on input, the number filled on output. */
+typedef struct RecordTimeList {
+    UINT32 udwNum;
+    RecordTimeInfo *pstRecordTime;
+} RecordTimeList;
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_RECORD_H */

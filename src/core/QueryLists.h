@@ -4,6 +4,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/BaseQuery.h"
+#include "src/core/RecordFileEntry.h"
 
 namespace ns_Velkit {
 

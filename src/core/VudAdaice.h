@@ -17,6 +17,7 @@ namespace ns_Velkit {
 
 class CBaseQuery;
 class CSDKInfoList;
+class CRecordQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -125,13 +125,13 @@
 #define OVRA_ROUTE_getCloudVideoM3u8Info                  PENDING, OWN, _
 #define OVRA_ROUTE_ctrlPTZMove                            FWD, Ptz, ctrlPTZMove
 #define OVRA_ROUTE_getPTZPresetList                       FWD, Ptz, getPTZPresetList
-#define OVRA_ROUTE_ctrlPTZPreset                          PENDING, SELECT, Ptz
+#define OVRA_ROUTE_ctrlPTZPreset                          SELECT, Ptz, _
 #define OVRA_ROUTE_getPTZCruiseList                       FWD, Ptz, getPTZCruiseList
-#define OVRA_ROUTE_ctrlPTZCruise                          PENDING, SELECT, Ptz
+#define OVRA_ROUTE_ctrlPTZCruise                          SELECT, Ptz, _
 #define OVRA_ROUTE_getPTZTrackCruiseList                  STUB203, _, _
 #define OVRA_ROUTE_pTZGetTrackCruiseV30                   FWD, Ptz, getPTZTrackCruiseList
 #define OVRA_ROUTE_ptzTrackCruise                         STUB203, _, _
-#define OVRA_ROUTE_startPTZTrackCruise                    PENDING, SELECT, Ptz
+#define OVRA_ROUTE_startPTZTrackCruise                    SELECT, Ptz, _
 #define OVRA_ROUTE_PTZCalibrate                           FWD, Ptz, PTZCalibrate
 #define OVRA_ROUTE_operatePTZArea                         STUB203, _, _
 #define OVRA_ROUTE_ctrlPTZHomePosition                    STUB203, _, _
@@ -141,7 +141,7 @@
 #define OVRA_ROUTE_getPTZTrackStatus                      FWD, Ptz, getPTZTrackStatus
 #define OVRA_ROUTE_absoluteMovePTZ                        STUB203, _, _
 #define OVRA_ROUTE_getPTZStatus                           STUB203, _, _
-#define OVRA_ROUTE_getPTZGuardInfo                        PENDING, SELECT, Ptz
+#define OVRA_ROUTE_getPTZGuardInfo                        SELECT, Ptz, _
 #define OVRA_ROUTE_getPTZCapability                       FWD, Ptz, getPTZCapability
 #define OVRA_ROUTE_getPTZLensangle                        FWD, Ptz, getPTZLensangle
 #define OVRA_ROUTE_getPTZAbsolutePTInfo                   FWD, Ptz, getPTZAbsolutePTInfo
