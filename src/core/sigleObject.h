@@ -280,6 +280,10 @@ public:
     std::atomic<uint32_t> m_audwReportCacheNum[kReportCacheNum] = {};
     std::atomic<uint32_t> &m_udwMaxStructCacheNum = m_audwReportCacheNum[0];
 
+    // ---- the cloud-device login report: called by the P2P login workers
+    std::atomic<void (*)()> m_pfnCloudDevLoginCallBack{nullptr};
+    std::atomic<void *> m_pCloudDevLoginUserData{nullptr};
+
     // ---- the library's own RSA key pair
     RWLock m_lockRSAKey;
     KvRsaKey m_stSDKRSAKey;  // released with the context
