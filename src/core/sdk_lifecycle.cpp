@@ -8,6 +8,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/KeepAliveThread.h"
+#include "src/core/report_threads.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
 
@@ -196,6 +197,9 @@ void sdkCleanup()
             KLOG_WAR("%s", step.pszFailText);
         }
     }
+    // The servers and report threads the callback exports started, and the
+    // callbacks and listen settings they keep.
+    releaseAllReportThreads();
     CSingleObject *pContext = s_pSingleObj;
     if (pContext != nullptr) {
         pContext->stopKeepAliveThread();
