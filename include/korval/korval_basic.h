@@ -45,6 +45,56 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetReportCacheNum(const ReportCacheNumInfo
 /* Hands a payload value to the cloud layer; answers the layer's result. Works before KORVAL_Init. */
 KORVAL_API INT32 KORVAL_STDCALL KORVAL_SetT2UPayLoad(UINT32 udwPayLoad);
 
+/* Receive time-outs of the library's HTTP and SOAP clients (136 bytes). */
+typedef struct RevTimeOutInfo {
+    UINT32 udwRevTimeOut;     /* seconds, at least 1 */
+    UINT32 udwFileRevTimeOut; /* seconds for file transfers, at least 30 */
+    BYTE byRes[128];
+} RevTimeOutInfo;
+
+/* Brings the library up: log, threads, pools and layers. Call it once before any other export (except
+ * KORVAL_GetSDKVersion, KORVAL_DumpMemoryInfo and the log settings). 0 with last error 207 when a required
+ * thread or pool could not be created. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_Init(void);
+
+/* Takes the library down after the last export has returned. Log out and stop every session first; what is
+ * still registered is released without a device-side logout. Always 1. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_Cleanup(void);
+
+/* Logs the library's live allocations. Works before KORVAL_Init. Always 1. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DumpMemoryInfo(void);
+
+/* Directory of the log file "korvalsdk.log" (created when missing). Works before KORVAL_Init. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetLogPath(const CHAR *pszLogPath);
+
+/* Maximum size of a log file in bytes and the number of files kept; neither may be negative. Works before
+ * KORVAL_Init; stores no error. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ConfigLogFile(INT32 dwLogFileSize, INT32 dwLogFileNum);
+
+/* 1 switches logging on, any other value off. Works before KORVAL_Init. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetWriteLogFlag(UINT32 udwWriteFlag);
+
+/* Log level (0 nothing, 1 errors ... 4 debug), directory, file size and count in one call. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetLogToFile(INT32 dwLogLevel, const CHAR *pszLogPath, INT32 dwLogFileSize,
+                                                   INT32 dwLogFileNum);
+
+/* Receive time-outs of every later request; 102 when a value is below its minimum. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetRevTimeOut(const RevTimeOutInfo *pstRevTimeout);
+
+/* Keep-alive interval in seconds (default 15; 0 checks about every second) and the failures in a row after which
+ * a device is reported offline (default 3; 0 reports the first failure). Neither may be negative. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetConnectTime(INT32 dwWaitTime, INT32 dwTrytimes);
+
+/* Identifier of this client, used by cloud media services. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetClientID(const CHAR *pszClientID);
+
+/* Number of decode channels of the media layers (default 128). Only before KORVAL_Init; 0 afterwards. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetMaxDecChlNum(UINT32 udwMaxDecChlNum);
+
+/* Port of the ONVIF notification server: port type 0 the port it listens on, 1 the port kept for
+ * subscriptions. The port may not be negative. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmServerParam(UINT32 udwPortType, INT32 dwPort);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_BASIC_H */

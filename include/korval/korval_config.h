@@ -4,6 +4,144 @@
 
 KORVAL_EXTERN_C_BEGIN
 
+/* ---- alarm pictures a device stored for an alarm */
+
+/* udwChannelID is the alarm-input number for alarm type 3 (an alarm input). */
+typedef struct AlarmSnapShotCond {
+    UINT32 udwChannelID;
+    INT64 ddwAlarmTime KORVAL_ALIGN8;
+    UINT32 udwAlarmType;
+} AlarmSnapShotCond;
+
+/* One stored picture: its address (on the login address and port), name and size. */
+typedef struct AlarmSnapShotURL {
+    CHAR szURL[512];
+    CHAR szName[64];
+    UINT32 udwSize;
+} AlarmSnapShotURL;
+
+/* A picture to download: udwSaveMode 1 into pszBuffer (udwBufSize bytes, zeroed
+ * first), any other value into szFileName with ".jpg" appended. szURL is
+ * rewritten to the login address and port. */
+typedef struct PicFileInfo {
+    CHAR szURL[512];
+    UINT32 udwSaveMode;
+    CHAR szFileName[260];
+    CHAR *pszBuffer;
+    UINT32 udwBufSize;
+} PicFileInfo;
+
+/* ---- organisations */
+
+/* udwQueryMode 1 lists by udwOrgType, 0 lists under udwRootOrgID. */
+typedef struct OrgFindCond {
+    UINT32 udwOrgType;
+    UINT32 udwRootOrgID;
+    UINT32 udwQueryMode;
+} OrgFindCond;
+
+typedef struct OrgInfo {
+    UINT32 udwID;
+    UINT32 udwParentID;
+    UINT32 udwType;
+    CHAR szName[256];
+    CHAR szDescription[516];
+    UINT32 udwTime;
+    CHAR szUserName[64];
+    BYTE byRes[256];
+} OrgInfo;
+
+typedef struct OrgQueryItem {
+    UINT32 udwQueryType;
+    UINT32 udwQueryCond;
+    CHAR szQueryData[256];
+} OrgQueryItem;
+
+typedef struct OrgQueryCond {
+    UINT32 udwLimit;
+    UINT32 udwOffset;
+    UINT32 udwNum;
+    OrgQueryItem *pstQueryInfos;
+    UINT32 udwRecursion;
+} OrgQueryCond;
+
+typedef struct OrgQueryResult {
+    UINT32 udwTotal;
+    UINT32 udwOffset;
+    UINT32 udwNum;
+} OrgQueryResult;
+
+typedef struct OrgDelInfo {
+    UINT32 udwNum;
+    UINT32 *pudwIDs;
+    UINT32 udwType;
+} OrgDelInfo;
+
+typedef struct OrgDelResult {
+    UINT32 udwID;
+    UINT32 udwResult;
+} OrgDelResult;
+
+/* udwNum: the capacity of pstResults on input, the number filled on output. */
+typedef struct OrgDelResultInfo {
+    UINT32 udwStatus;
+    UINT32 udwNum;
+    OrgDelResult *pstResults;
+} OrgDelResultInfo;
+
+typedef struct OrgChnInfo {
+    UINT32 udwOrgID;
+    UINT32 udwChannelID;
+    CHAR szChannelName[256];
+    UINT32 udwChannelIndex;
+    UINT32 udwChannelType;
+    UINT32 udwStatus;
+    UINT32 udwDevID;
+    CHAR szDevName[256];
+    BYTE byRes[256];
+} OrgChnInfo;
+
+/* udwNum: the capacity of pudwChannelIDs on input, the count on output (130
+ * with the needed count when the capacity is too small). */
+typedef struct OrgChnShortInfo {
+    UINT32 udwOrgID;
+    UINT32 udwNum;
+    UINT32 *pudwChannelIDs;
+} OrgChnShortInfo;
+
+/* The device's management codes. */
+typedef struct DevManageInfo {
+    CHAR szSerialNumber[64];
+    CHAR szCloudCode[64];
+} DevManageInfo;
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindAlarmSnapShotURL(LPVOID lpUserID,
+                                                             const AlarmSnapShotCond *pstAlarmSnapShotCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextAlarmSnapShotURL(LPVOID lpFindHandle, AlarmSnapShotURL *pszSnapShotURL);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseAlarmSnapShotURL(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SaveSnapShotFile(LPVOID lpUserID, PicFileInfo *pstPicFileInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetNatIP(LPVOID lpUserID, UINT32 udwBufSize, CHAR *szNatIP);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindOrgInfoList(LPVOID lpUserID, const OrgFindCond *pstFindCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextOrgInfo(LPVOID lpFindHandle, OrgInfo *pstOrgInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseOrgInfo(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindOrgListByCondition(LPVOID lpUserID, const OrgQueryCond *pstQueryCond,
+                                                               OrgQueryResult *pstQueryResult);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextOrgInfoByCondition(LPVOID lpFindHandle, OrgInfo *pstOrgInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseOrgListByCondition(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddOrgInfo(LPVOID lpUserID, const OrgInfo *pstOrgInfo, UINT32 *pdwPlanID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyOrgInfo(LPVOID lpUserID, const OrgInfo *pstOrgInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetOrgInfo(LPVOID lpUserID, OrgInfo *pstOrgInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDeleteOrgInfo(LPVOID lpUserID, const OrgDelInfo *pstOrgDelInfo,
+                                                         OrgDelResultInfo *pstOrgDelResultInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindOrgChnList(LPVOID lpUserID, UINT32 udwOrgID, UINT32 udwChnType);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextOrgChn(LPVOID lpFindHandle, OrgChnInfo *pstOrgChnInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseOrgChn(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetOrgChnInfo(LPVOID lpUserID, UINT32 udwOrgID,
+                                                    OrgChnShortInfo *pstOrgChnShortInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyOrgChnInfo(LPVOID lpUserID, const OrgChnShortInfo *pstOrgChnShortInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevManageInfo(LPVOID lpUserID, DevManageInfo *pstNetworkDiag);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_CONFIG_H */

@@ -61,6 +61,33 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSerialDataTrans(LPVOID lpUserID, Serial
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSerialTrans(LPVOID lpUserID, SerialTransList *pstDeviceSerialTransInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSerialTrans(LPVOID lpUserID, SerialTransList *pstSerialTrans);
 
+/* ---- capture and pictures ------------------------------------------------------------------------------- */
+
+/* One alarm pulled from a device: its type and, for recorders, its channel. */
+typedef struct PullAlarmInfo {
+    UINT32 udwAlarmType;
+    UINT32 udwChannelID;
+} PullAlarmInfo;
+
+/* Alarms waiting at the device's pull point, at most dwWaitTime seconds: *pdwListCnt is the capacity of
+ * pstAlarmList on input and the number filled on output. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PullAlarm(LPVOID lpUserID, INT32 dwWaitTime, UINT32 *pdwListCnt,
+                                                PullAlarmInfo *pstAlarmList);
+/* A picture of the stream into pszFileName with ".jpg" appended; missing directories are created. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_CaptureNoPreview(LPVOID lpUserID, UINT32 udwChannelID, UINT32 udwStreamType,
+                                                       const CHAR *pszFileName, UINT32 udwCaptureMode);
+/* A picture of the stream into the caller's buffer; *pdwPicRealSize receives its size. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_CaptureNoPreviewV2(LPVOID lpUserID, UINT32 udwChannelID, UINT32 udwStreamType,
+                                                         UINT32 udwCaptureMode, UINT32 dwBufSize, CHAR *pszPicBuffer,
+                                                         UINT32 *pdwPicRealSize);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_MakeKeyFrame(LPVOID lpUserID, UINT32 udwChannelID, UINT32 udwStreamType);
+/* The picture the device keeps under the path pszURL, decoded into pszdata (at most udwBufSize bytes). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSystemPicture(LPVOID lpUserID, const CHAR *pszURL, UINT32 udwBufSize,
+                                                       CHAR *pszdata);
+/* As KORVAL_GetSystemPicture; dwChannelID -1 asks the device itself, another channel the device feeding it. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSystemPicture_V30(LPVOID lpUserID, INT32 dwChannelID, const CHAR *pszURL,
+                                                           UINT32 udwBufSize, CHAR *pszdata);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_MEDIA_H */

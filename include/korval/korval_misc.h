@@ -105,6 +105,15 @@ typedef struct PosRecordInfos {
     PosRecordInfo *pstRecordInfo;
 } PosRecordInfos;
 
+/* A POS record search runs on the device as a task: start it, read its
+ * progress and pages of results, then stop it. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartPosRecordQuery(LPVOID lpUserID, const PosSearchInfo *pstSearchInfo,
+                                                          PosSearchIDInfo *pstSearchIDInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryPosRecord(LPVOID lpUserID, const PosRecordParam *pstRecordParam,
+                                                     PosRecordInfos *pstRecordInfos);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopPosRecordQuery(LPVOID lpUserID, UINT32 udwTaskID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPosSearchProg(LPVOID lpUserID, UINT32 udwTaskID, UINT32 *pudwPercent);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_MISC_H */

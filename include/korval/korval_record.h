@@ -97,6 +97,47 @@ typedef struct RecordTimeList {
     RecordTimeInfo *pstRecordTime;
 } RecordTimeList;
 
+/* One found recording (FindNextFile, FindNextSmartRecord): the record type
+ * is written twice, as byFileType and as udwFileType. */
+typedef struct RecordFileData {
+    CHAR szFileName[256];
+    INT64 ddwBegin KORVAL_ALIGN8;
+    INT64 ddwEnd KORVAL_ALIGN8;
+    BYTE byFileType;
+    UINT32 udwServerID;
+    UINT32 udwExtra;
+    UINT32 udwFileType;
+} RecordFileData;
+
+/* One recording found by its events (FindNextFileByEventOrSmart). */
+typedef struct EventFileData {
+    INT32 dwEventNum;
+    UINT32 audwEventTypes[KORVAL_MAX_EVENT_TYPE_NUM];
+    INT64 ddwBegin KORVAL_ALIGN8;
+    INT64 ddwEnd KORVAL_ALIGN8;
+    CHAR szFileName[64];
+    UINT32 udwExtra;
+} EventFileData;
+
+/* Searches answer a find handle (null on failure) walked by the FindNext
+ * exports and closed by KORVAL_FindClose (KORVAL_FindCloseSmartRecord for
+ * the smart record lists); an empty result is a handle whose first FindNext
+ * reports the end. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFile(LPVOID lpUserID, const RecordFindCond *pstFindCond);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFile_V30(LPVOID lpUserID, const RecordFindCond *pstFindCond);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFile_V40(LPVOID lpUserID, const RecordFindCond *pstFindCond,
+                                                     const RecordPageInfo *pstPageInfo,
+                                                     RecordQueryResultInfo *pstQueryResultInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFileByEvent(LPVOID lpUserID, const EventFileFindCond *pstEventFileCond);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindSmartRecordList(LPVOID lpUserID, const SmartRecordFindCond *pstFindCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextFile(LPVOID lpFindHandle, RecordFileData *pstFindData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextFileByEventOrSmart(LPVOID lpFindHandle, EventFileData *pstFindData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextSmartRecord(LPVOID lpFindHandle, RecordFileData *pstFindData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindClose(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseSmartRecord(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryRecordRange(LPVOID lpUserID, const RecordRangeChnList *pstChlList,
+                                                       RecordTimeList *pstRecordTimeList);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_RECORD_H */

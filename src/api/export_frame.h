@@ -135,6 +135,7 @@ struct FindTexts {
     const char *pszNullList = "pQryList null point, userID : %p";
     const char *pszFail = kFailUserFmt;  // (code, userID)
     const char *pszSucceed = "Succeed, find handle : %p";
+    const char *pszNotFound = nullptr;  // (userID); null: the frame's own text
 };
 
 template <typename List, typename Op>
@@ -144,8 +145,13 @@ LPVOID findList(const ExportSite &site, void *lpUserID, std::initializer_list<Ar
     if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
         return nullptr;
     }
-    CVudAdaice *pDevice = lookupDevice(site, lpUserID);
+    CVudAdaice *pDevice = texts.pszNotFound == nullptr ? lookupDevice(site, lpUserID)
+                                                       : s_pSingleObj->getDeviceByUserID(lpUserID);
     if (pDevice == nullptr) {
+        if (texts.pszNotFound != nullptr) {
+            logAt(site, LOG_LEVEL_ERR, texts.pszNotFound, lpUserID);
+            storeLastError(kErrDeviceNotFound);
+        }
         return nullptr;
     }
     List *pList = MEM_New<List>(site.file, site.line, site.function);

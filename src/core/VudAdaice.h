@@ -11,6 +11,7 @@
 #include "base/velkit_def.h"
 #include "platform/rsa/kv_rsa.h"
 #include "src/core/DevLoginInfo.h"
+#include "src/core/SnapShotRequest.h"
 #include "src/core/korval_errors.h"
 
 namespace ns_Velkit {
@@ -46,6 +47,9 @@ struct OvraAudioInputCfg;
 class CEventRecordInfo;
 class CSDKInfoList;
 class CRecordQryList;
+class CAlarmPicQryList;
+class COrgQryList;
+class COrgChnQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include "src/core/KeepAliveThread.h"
 #include "src/core/VudAdaice.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
@@ -55,6 +56,15 @@ CSingleObject::CSingleObject()
 
 CSingleObject::~CSingleObject()
 {
+    // No thread may outlive the context it works on. (The context is no
+    // longer published here, so the receive thread is stopped directly.)
+    stopKeepAliveThread();
+    if (m_pTransChanelThread != nullptr) {
+        m_pTransChanelThread->Kill();
+        KV_DELETE_OBJECT(m_pTransChanelThread);
+        m_pTransChanelThread = nullptr;
+    }
+    m_oKeepAliveRTMP.Stop();
     kv_rsa_free(&m_stSDKRSAKey);
 }
 
@@ -90,6 +100,169 @@ CVudAdaice *CSingleObject::eraseDevice(void *lpUserID)
     CVudAdaice *pDevice = it->second;
     m_mapDevice.erase(it);
     return pDevice;
+}
+
+// ---------------------------------------------------------------- keep-alive threads
+
+void CSingleObject::startKeepAliveThread()
+{
+    if (m_pKeepAliveThreads != nullptr) {
+        return;  // a second initialisation keeps the threads it has
+    }
+    {
+        RWLockWriteGuard guard(m_lockKeepAlive);
+        m_udwKeepAliveIndex = 0;
+    }
+    m_pKeepAliveThreads = KV_NEW_ARRAY(CKeepAliveThread, kKeepAliveThreadNum);
+    if (m_pKeepAliveThreads == nullptr) {
+        KLOG_ERR("Keep alive threads not created");
+        return;
+    }
+    for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
+        if (m_pKeepAliveThreads[i].StartLoop() != 0) {
+            KLOG_ERR("Keep alive thread %u not start", i);
+        }
+    }
+}
+
+void CSingleObject::stopKeepAliveThread()
+{
+    if (m_pKeepAliveThreads == nullptr) {
+        return;
+    }
+    for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
+        m_pKeepAliveThreads[i].Stop();
+    }
+    KV_DELETE_ARRAY(m_pKeepAliveThreads);
+    m_pKeepAliveThreads = nullptr;
+}
+
+void CSingleObject::addKeepAliveDevice(CVudAdaice *pDevice)
+{
+    if (m_pKeepAliveThreads == nullptr || pDevice == nullptr) {
+        return;
+    }
+    for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
+        if (m_pKeepAliveThreads[i].findDevice(pDevice) == 0) {
+            KLOG_INF("the device is exist");
+            return;
+        }
+    }
+    RWLockWriteGuard guard(m_lockKeepAlive);
+    if (m_udwKeepAliveIndex >= kKeepAliveThreadNum) {
+        m_udwKeepAliveIndex = 0;
+    }
+    m_pKeepAliveThreads[m_udwKeepAliveIndex].addDevice(pDevice);
+    ++m_udwKeepAliveIndex;
+}
+
+void CSingleObject::removeKeepAliveDevice(CVudAdaice *pDevice)
+{
+    if (m_pKeepAliveThreads == nullptr || pDevice == nullptr) {
+        return;
+    }
+    for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
+        if (m_pKeepAliveThreads[i].findDevice(pDevice) == 0) {
+            m_pKeepAliveThreads[i].deleteDevice(pDevice);
+            return;
+        }
+    }
+}
+
+void CSingleObject::setConnectTime(uint32_t udwWaitTime, uint32_t udwTryTimes)
+{
+    if (m_pKeepAliveThreads != nullptr) {
+        for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
+            m_pKeepAliveThreads[i].setParam(udwWaitTime, udwTryTimes);
+        }
+    }
+    m_udwKeepAliveTryTimes.store(udwTryTimes);
+}
+
+// ---------------------------------------------------------------- transparent channels
+
+void CSingleObject::startTransChanelThread()
+{
+    // The receive thread registers itself in the context.
+    if (CNetTransChanelRevThread::GetInstance() == nullptr) {
+        KLOG_ERR("Transparent channel receive thread not start");
+    }
+}
+
+void CSingleObject::stopTransChanelThread()
+{
+    CNetTransChanelRevThread::ReleaseInstance();
+}
+
+// ---------------------------------------------------------------- re-subscription
+
+// The re-subscribe thread takes devices once it is built; without it there
+// is nothing to register with.
+void CSingleObject::addSubScribeDevice(CVudAdaice *pDevice)
+{
+    (void)pDevice;
+}
+
+void CSingleObject::removeSubScribeDevice(CVudAdaice *pDevice)
+{
+    (void)pDevice;
+}
+
+// ---------------------------------------------------------------- exceptions
+
+namespace {
+std::atomic<ExceptionSink> g_pfnExceptionSink{nullptr};
+std::atomic<void *> g_pExceptionSinkUser{nullptr};
+}  // namespace
+
+void CSingleObject::setExceptionSink(ExceptionSink pfnSink, void *pUser)
+{
+    g_pExceptionSinkUser.store(pUser);
+    g_pfnExceptionSink.store(pfnSink);
+}
+
+uint32_t CSingleObject::reportException(void *lpUserID, uint32_t udwType, const uint8_t *pExtra)
+{
+    uint8_t abZeros[kExceptionExtraBytes] = {};
+    const uint8_t *pBlock = pExtra != nullptr ? pExtra : abZeros;
+    ExceptionSink pfnSink = g_pfnExceptionSink.load();
+    if (pfnSink != nullptr) {
+        return pfnSink(lpUserID, udwType, pBlock, g_pExceptionSinkUser.load());
+    }
+    // The exception report thread queues them here once it is built.
+    return kErrNoObject;
+}
+
+// ---------------------------------------------------------------- clean-up
+
+void CSingleObject::releaseRegistered()
+{
+    std::map<void *, CNetMedia *> mapMedia;
+    {
+        RWLockWriteGuard guard(m_lockMedia);
+        mapMedia.swap(m_mapMedia);
+    }
+    for (auto &entry : mapMedia) {
+        releaseMediaRef(entry.second);
+    }
+    std::map<void *, CNetTransChanel *> mapSerial;
+    {
+        RWLockWriteGuard guard(m_lockSerialChannel);
+        mapSerial.swap(m_mapSerialChannel);
+    }
+    for (auto &entry : mapSerial) {
+        releaseRef(entry.second);
+    }
+    std::map<void *, CVudAdaice *> mapDevice;
+    {
+        RWLockWriteGuard guard(m_lockDevice);
+        mapDevice.swap(m_mapDevice);
+    }
+    for (auto &entry : mapDevice) {
+        removeFindHandlesOfDevice(entry.second);
+        entry.second->clearQueryMap();
+        releaseRef(entry.second);
+    }
 }
 
 // ---------------------------------------------------------------- play sessions
@@ -270,6 +443,18 @@ uint64_t CSingleObject::getCloudTimeStamp()
 {
     RWLockReadGuard guard(m_lockCloudTimeStamp);
     return m_ullCloudTimeStamp;
+}
+
+void CSingleObject::setCloudTimeStamp(uint64_t ullStamp)
+{
+    RWLockWriteGuard guard(m_lockCloudTimeStamp);
+    m_ullCloudTimeStamp = ullStamp;
+}
+
+void CSingleObject::storeCloudSrvTime(const std::string &strCloudTime)
+{
+    RWLockWriteGuard guard(m_lockCloudSrvTime);
+    m_strCloudSrvTime = strCloudTime;
 }
 
 void CSingleObject::setClientID(const std::string &strClientID)

@@ -18,6 +18,7 @@
 #include "base/velkit_def.h"
 #include "common/bp/jthread.h"
 #include "platform/rsa/kv_rsa.h"
+#include "src/core/KeepAliveRTMP.h"
 #include "src/core/korval_errors.h"
 
 namespace ns_Velkit {
@@ -63,6 +64,11 @@ class CDevLoginMgrThread;
 constexpr uint32_t kKeepAliveThreadNum = 10;
 constexpr uint32_t kStructAlarmWorkerNum = 4;
 constexpr uint32_t kReportCacheNum = 11;
+constexpr uint32_t kExceptionExtraBytes = 392;
+
+// Where exceptions go while no exception report thread takes them (tests
+// install one to watch them).
+typedef uint32_t (*ExceptionSink)(void *lpUserID, uint32_t udwType, const uint8_t *pExtra, void *pUser);
 
 class CSingleObject {
 public:
@@ -94,6 +100,32 @@ public:
         }
     }
 
+    // ---- keep-alive threads (started and stopped by initialisation and
+    // clean-up; devices come with a login and go with a logout)
+    void startKeepAliveThread();
+    void stopKeepAliveThread();  // returns once every thread has ended
+    void addKeepAliveDevice(CVudAdaice *pDevice);
+    void removeKeepAliveDevice(CVudAdaice *pDevice);
+    void setConnectTime(uint32_t udwWaitTime, uint32_t udwTryTimes);
+
+    // ---- transparent-channel receive thread
+    void startTransChanelThread();
+    void stopTransChanelThread();
+
+    // ---- re-subscription of alarm subscriptions (nothing while there is no
+    // re-subscribe thread)
+    void addSubScribeDevice(CVudAdaice *pDevice);
+    void removeSubScribeDevice(CVudAdaice *pDevice);
+
+    // ---- exceptions: pExtra is kExceptionExtraBytes long (zeros when null).
+    // 101 while nothing takes them.
+    uint32_t reportException(void *lpUserID, uint32_t udwType, const uint8_t *pExtra = nullptr);
+    static void setExceptionSink(ExceptionSink pfnSink, void *pUser);
+
+    // Drops the registries' references to every device, play session and
+    // serial channel (clean-up, once no thread works on them any more).
+    void releaseRegistered();
+
     // ---- play sessions: play handle -> session
     CNetMedia *getMediaByHandle(void *lpPlayHandle);
     bool addMediaHandle(CNetMedia *pMedia);  // takes over the creator's reference
@@ -112,6 +144,16 @@ public:
             } else {
                 ++it;
             }
+        }
+    }
+
+    // Calls fn(session) for each session under the registry's read lock.
+    template <typename Fn>
+    void forEachMedia(Fn &&fn)
+    {
+        RWLockReadGuard guard(m_lockMedia);
+        for (auto &entry : m_mapMedia) {
+            fn(entry.second);
         }
     }
 
@@ -161,6 +203,16 @@ public:
         m_mapCloudLogin.erase(it);
         return true;
     }
+    // Under the registry's read lock: fn(handle) with the first cloud login
+    // when there is one.
+    template <typename Fn>
+    void withFirstCloudLogin(Fn &&fn)
+    {
+        RWLockReadGuard guard(m_lockCloud);
+        if (!m_mapCloudLogin.empty()) {
+            fn(m_mapCloudLogin.begin()->second);
+        }
+    }
     RWLock &getCloudLock() { return m_lockCloud; }  // read-held around cloud-library calls
     RWLock &getCloudStreamLock() { return m_lockCloudStream; }
 
@@ -193,6 +245,10 @@ public:
         m_udwSDKConfigWord = udwValue;
     }
     uint64_t getCloudTimeStamp();
+    // The two halves of modifyCloudSrvTime, for the thread that advances the
+    // time by itself.
+    void setCloudTimeStamp(uint64_t ullStamp);
+    void storeCloudSrvTime(const std::string &strCloudTime);
 
     // ---- client identifier
     void setClientID(const std::string &strClientID);
@@ -224,6 +280,10 @@ public:
     std::atomic<uint32_t> m_audwReportCacheNum[kReportCacheNum] = {};
     std::atomic<uint32_t> &m_udwMaxStructCacheNum = m_audwReportCacheNum[0];
 
+    // ---- the cloud-device login report: called by the P2P login workers
+    std::atomic<void (*)()> m_pfnCloudDevLoginCallBack{nullptr};
+    std::atomic<void *> m_pCloudDevLoginUserData{nullptr};
+
     // ---- the library's own RSA key pair
     RWLock m_lockRSAKey;
     KvRsaKey m_stSDKRSAKey;  // released with the context
@@ -245,6 +305,7 @@ public:
     COvraAlarmReportThread *m_pOvraAlarmReportThread = nullptr;
     CAlarmReportThreadOVRA_New *m_pOvraAlarmReportThreadNew = nullptr;
     COvraResChangeReportThread *m_pResChangeReportThread = nullptr;
+    CKeepAliveRTMP m_oKeepAliveRTMP{this};
     CPassengerFlowServerThread *m_pPassengerFlowServerThread = nullptr;
     CPassengerFlowServerThread *m_pPassengerFlowServerThreadV6 = nullptr;
     CPassengerFlowReportThread *m_pPassengerFlowReportThread = nullptr;

@@ -3,6 +3,9 @@
 // registry holds and by the references that lookups take.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "base/velkit_def.h"
 
 namespace ns_Velkit {
@@ -11,6 +14,18 @@ class CNetMedia : public CRefObject {
 public:
     CNetMedia() = default;
     ~CNetMedia() override = default;
+
+    // Stops the stream and the player of the session (a logout of its device).
+    virtual void closeMedia() {}
+    // The user handle of the device the session belongs to.
+    virtual void *getUserID() { return nullptr; }
+    // A new dynamic password for the session's stream; 0 when there is
+    // nothing to do or it was taken.
+    virtual uint32_t setDynamicPasswd(const std::string &strPassword)
+    {
+        (void)strPassword;
+        return 0;
+    }
 };
 
 }  // namespace ns_Velkit

@@ -534,7 +534,7 @@
 #define OVRA_ROUTE_getTimeTemplateInfo                    FWD, Unfiled, getTimeTemplateInfo
 #define OVRA_ROUTE_getHolidayInfoList                     FWD, Unfiled, getHolidayInfoList
 #define OVRA_ROUTE_getSystemPicture                       FWD, System, getSystemPicture
-#define OVRA_ROUTE_getSystemPicture_V30                   MGR, Manager, getSystemPicture_V30
+#define OVRA_ROUTE_getSystemPicture_V30                   PENDING, OWN, _
 #define OVRA_ROUTE_addTimeTemplate                        FWD, System, addTimeTemplate
 #define OVRA_ROUTE_batchDeleteTimeTemplate                FWD, System, batchDeleteTimeTemplate
 #define OVRA_ROUTE_modifyTimeTemplate                     FWD, System, modifyTimeTemplate

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 
+#include "KorvalSDK.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/ovra/ovra_area_stubs.h"
 #include "src/ovra/ovra_record_traits.h"
@@ -32,6 +34,16 @@ struct OvraChnQueryTraits<CDevChnQryList> {
 
 class CUnfiledOVRA : public COvraAreaUnfiled {
 public:
+    // ---- small requests of their own (unfiled_misc_OVRA.cpp)
+    uint32_t resetPassengerFlow(int32_t dwChn);
+    uint32_t getFaceRegcognizeCap(uint32_t &udwSupport);
+    uint32_t getVideoDayNums(int32_t dwChn, uint32_t &udwDayNums);
+    uint32_t uploadFirmwareChl(const std::string &strFileName, const std::string &strTaskID);
+    // The reply text from its first "{", the envelope left in it.
+    uint32_t sendWithWait(const char *pszUri, uint32_t udwMethod, const char *pszInputData, std::string &strReply);
+    // Also sets the process-wide picture memory size before anything is sent.
+    uint32_t setSDKDevConfig(const SDKDevConfig &stConfig);
+
     // ---- version and capabilities (unfiled_chn_OVRA.cpp)
     // Read before any login: no device object, no authorisation.
     static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, OvraVMSVersionInfo *pstVersionInfo);

@@ -91,10 +91,10 @@ TEST(HubCatalogue, OwnStepsReachTheirAreas)
         EXPECT_EQ(hub->createZRSceneInfo(1u, &rec, &udwOut), kOvraNotBuilt);
         EXPECT_EQ(hub->getZRSceneCfgList(1u, &rec), kOvraNotBuilt);
     }
-    if (Stubbed_System_uploadFirmwareChl<CSystemOVRA>::value) {
+    if (Stubbed_System_uploadFirmwareChl<CSystemOVRA>::value && Stubbed_Unfiled_uploadFirmwareChl<CUnfiledOVRA>::value) {
         EXPECT_EQ(hub->uploadFirmwareChl(strA, strB), kOvraNotBuilt);
     }
-    if (Stubbed_Smart_resetPassengerFlow<CSmartOVRA>::value) {
+    if (Stubbed_Smart_resetPassengerFlow<CSmartOVRA>::value && Stubbed_Unfiled_resetPassengerFlow<CUnfiledOVRA>::value) {
         EXPECT_EQ(hub->resetPassengerFlow(1), kOvraNotBuilt);
     }
     if (Stubbed_System_getDevDetailInfo<CSystemOVRA>::value) {

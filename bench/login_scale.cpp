@@ -1,0 +1,185 @@
+// 1,000 devices logged in through KORVAL_Login_V30, each a simulated device
+// on its own loopback port, then one full keep-alive interval. Prints the
+// logins per second, the resident memory each logged-in device costs, and
+// the CPU time the keep-alive threads spend per device per interval.
+//
+// The simulated devices run in a child process, so that the resident memory
+// and CPU time measured here are the library's own.
+//   bench_login_scale [devices] [interval seconds]
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "common/bp/log_writer.h"
+#include "devsim.h"
+#include "ovra_device.h"
+
+namespace {
+
+const char *kUser = "admin";
+
+// Resident set in KiB.
+long residentKiB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+double cpuSeconds()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool readAll(int fd, void *buffer, size_t size)
+{
+    auto *p = static_cast<char *>(buffer);
+    while (size > 0) {
+        ssize_t n = read(fd, p, size);
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The child: n simulated devices, their ports written to fd, then it waits
+// to be ended.
+[[noreturn]] void serveDevices(int n, const std::string &password, int fd)
+{
+    std::vector<std::unique_ptr<devsim::Server>> servers;
+    std::vector<std::unique_ptr<devsim::OvraDevice>> devices;
+    for (int i = 0; i < n; ++i) {
+        servers.emplace_back(new devsim::Server());
+        devices.emplace_back(new devsim::OvraDevice(*servers.back()));
+        devices.back()->setCredentials(kUser, password);
+        uint16_t port = servers.back()->start() ? servers.back()->port() : 0;
+        if (write(fd, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port))) {
+            _exit(1);
+        }
+    }
+    close(fd);
+    pause();
+    _exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    int devices = argc > 1 ? atoi(argv[1]) : 1000;
+    int interval = argc > 2 ? atoi(argv[2]) : 15;
+    if (devices <= 0 || interval <= 0) {
+        fprintf(stderr, "usage: %s [devices] [interval seconds]\n", argv[0]);
+        return 2;
+    }
+    // A password of the run, never one built in.
+    char password[33];
+    FILE *random = fopen("/dev/urandom", "rb");
+    unsigned char bytes[16] = {};
+    if (random == nullptr || fread(bytes, 1, sizeof(bytes), random) != sizeof(bytes)) {
+        fprintf(stderr, "no random source\n");
+        return 1;
+    }
+    fclose(random);
+    for (int i = 0; i < 16; ++i) {
+        snprintf(password + 2 * i, 3, "%02x", bytes[i]);
+    }
+
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return 1;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        serveDevices(devices, password, fds[1]);
+    }
+    close(fds[1]);
+    std::vector<uint16_t> ports(static_cast<size_t>(devices));
+    bool ok = readAll(fds[0], ports.data(), ports.size() * sizeof(uint16_t));
+    close(fds[0]);
+    for (uint16_t port : ports) {
+        ok = ok && port != 0;
+    }
+    if (!ok) {
+        fprintf(stderr, "the simulated devices did not start\n");
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        return 1;
+    }
+
+    LOG_SetWriteFlag(0);  // the figures are the library's work, not its log's
+    if (!KORVAL_Init()) {
+        fprintf(stderr, "KORVAL_Init failed: %u\n", KORVAL_GetLastError());
+        return 1;
+    }
+    // No cycle during the logins; the interval starts once all are in.
+    KORVAL_SetConnectTime(3600, 3);
+    long rssBefore = residentKiB();
+
+    std::vector<LPVOID> handles;
+    auto start = std::chrono::steady_clock::now();
+    for (uint16_t port : ports) {
+        DeviceLoginRecord login{};
+        LoginLockInfo lock{};
+        snprintf(login.szDevIP, sizeof(login.szDevIP), "127.0.0.1");
+        login.udwDevPort = port;
+        snprintf(login.szUserName, sizeof(login.szUserName), "%s", kUser);
+        snprintf(login.szPassword, sizeof(login.szPassword), "%s", password);
+        login.udwProtocol = 1;
+        login.udwDevType = 1;
+        LPVOID handle = KORVAL_Login_V30(&login, &lock);
+        if (handle == nullptr) {
+            fprintf(stderr, "login to port %u failed: %u\n", port, KORVAL_GetLastError());
+            break;
+        }
+        handles.push_back(handle);
+    }
+    double loginSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    long rssAfter = residentKiB();
+
+    // One full interval of keep-alive; this thread only sleeps meanwhile.
+    KORVAL_SetConnectTime(interval, 3);
+    double cpuBefore = cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(interval) + std::chrono::seconds(2));
+    double cpuKeepAlive = cpuSeconds() - cpuBefore;
+
+    size_t n = handles.size();
+    printf("devices logged in            %zu of %d\n", n, devices);
+    printf("login time                   %.2f s (%.0f logins/s)\n", loginSeconds, n / loginSeconds);
+    if (n > 0) {
+        printf("resident memory per device   %.1f KiB\n", static_cast<double>(rssAfter - rssBefore) / n);
+        printf("keep-alive CPU per device    %.1f us per %d s interval\n", cpuKeepAlive * 1e6 / n, interval);
+    }
+
+    for (LPVOID handle : handles) {
+        KORVAL_Logout(handle);
+    }
+    KORVAL_Cleanup();
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    return n == static_cast<size_t>(devices) ? 0 : 1;
+}

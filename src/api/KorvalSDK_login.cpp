@@ -1,0 +1,334 @@
+// Login and logout.
+#include <cstring>
+#include <string>
+
+#include "KorvalSDK.h"
+#include "src/api/export_frame.h"
+#include "src/api/login_road.h"
+#include "src/core/sdk_services.h"
+#include "src/core/sigleObject.h"
+#include "src/media/NetMedia.h"
+
+using namespace ns_Velkit;
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kDevTypeDecoder = 201;
+constexpr uint32_t kDevTypeMediaController = 202;
+constexpr uint32_t kDevTypePlatform = 501;
+constexpr uint32_t kAlarmInputListBytes = 4 + 4096;
+constexpr uint32_t kAlarmOutputListBytes = 4 + 5120;
+
+struct LoginKey {
+    const char *pszDevIP;
+    uint32_t udwPort;
+    bool bPort16;  // compare only the low 16 bits of the session's port
+    const char *pszUserName;
+    const char *pszPassword;
+};
+
+bool sameLogin(const DevLoginInfo &stInfo, const LoginKey &key)
+{
+    uint32_t udwPort = key.bPort16 ? static_cast<uint16_t>(stInfo.m_udwPort) : stInfo.m_udwPort;
+    return stInfo.m_strDevIP == key.pszDevIP && udwPort == key.udwPort && stInfo.m_strUserName == key.pszUserName &&
+           stInfo.m_strPassword == key.pszPassword;
+}
+
+// The first registered session of the same login. With bTakeRef a
+// reference is taken before the registry's lock goes; devices that the P2P
+// login marked (online flag) are skipped when bSkipMarked.
+CVudAdaice *findSameLogin(const LoginKey &key, bool bSkipMarked, bool bTakeRef)
+{
+    CVudAdaice *pFound = nullptr;
+    s_pSingleObj->forEachDevice([&](CVudAdaice *pDevice) {
+        DevLoginInfo stInfo;
+        pDevice->getLoginInfo(stInfo);
+        if (!sameLogin(stInfo, key) || (bSkipMarked && pDevice->getOnlineFlag() != 0)) {
+            return false;
+        }
+        if (bTakeRef) {
+            pDevice->AddRef();
+        }
+        pFound = pDevice;
+        return true;
+    });
+    if (pFound != nullptr) {
+        KLOG_INF("The device is exist, userID : %p", static_cast<void *>(pFound));
+    }
+    return pFound;
+}
+
+// The key texts and mode the fetch wrote into the stack record go into the
+// device's own record.
+void keepRSAKey(CVudAdaice *pDevice, const DevLoginInfo &stStack)
+{
+    DevLoginInfo stDevice;
+    pDevice->getLoginInfo(stDevice);
+    stDevice.m_strRSAPublicKeyE = stStack.m_strRSAPublicKeyE;
+    stDevice.m_strRSAPublicKeyN = stStack.m_strRSAPublicKeyN;
+    stDevice.m_enAuthMode = stStack.m_enAuthMode;
+    pDevice->setLoginInfo(stDevice);
+}
+
+// Keep-alive first, then the registry: no export can reach the session
+// before it is complete. false (nothing registered) only when the registry
+// refuses it.
+bool registerSession(CVudAdaice *pDevice)
+{
+    s_pSingleObj->addKeepAliveDevice(pDevice);
+    if (!s_pSingleObj->addDevice(pDevice)) {
+        s_pSingleObj->removeKeepAliveDevice(pDevice);
+        return false;
+    }
+    return true;
+}
+
+std::string boundedText(const char *pszField, size_t udwCapacity)
+{
+    return std::string(pszField, strnlen(pszField, udwCapacity));
+}
+
+struct RoadTexts {
+    const char *pszLoginFail;
+    int32_t dwRSAFailLevel;
+};
+
+CVudAdaice *loginRoad(const LoginKey &key, int32_t dwLoginMode, uint32_t udwChnInfoFlag, DeviceInfo *pstDevInfo,
+                      const RoadTexts &texts, int32_t *pdwError)
+{
+    CVudAdaice *pExisting = findSameLogin(key, true, true);
+    if (pExisting != nullptr) {
+        if (pstDevInfo != nullptr) {
+            fillDeviceInfo(pExisting, pstDevInfo);
+        }
+        s_pSingleObj->releaseRef(pExisting);
+        return pExisting;
+    }
+
+    CVudAdaice *pDevice = CVudAdaice::CreateDevice(kProtocolOnvif, 0);
+    if (pDevice == nullptr) {
+        return nullptr;
+    }
+    DevLoginInfo stLoginInfo;
+    stLoginInfo.m_strDevIP = key.pszDevIP;
+    stLoginInfo.m_udwPort = key.udwPort;
+    stLoginInfo.m_strUserName = key.pszUserName;
+    stLoginInfo.m_strPassword = key.pszPassword;
+    stLoginInfo.m_dwLoginMode = dwLoginMode;
+
+    uint32_t udwRet = pDevice->login(stLoginInfo, udwChnInfoFlag, nullptr);
+    if (udwRet != 0) {
+        KLOG_ERR(texts.pszLoginFail, static_cast<int>(udwRet), key.pszDevIP, static_cast<int>(key.udwPort));
+        pDevice->ReleaseRef();
+        *pdwError = static_cast<int32_t>(udwRet);
+        return nullptr;
+    }
+    udwRet = pDevice->getRSAPublicKey(stLoginInfo);
+    if (udwRet != 0) {
+        KLOG(texts.dwRSAFailLevel, "getRSAPublicKey fail, retcode : %d , IP : %s, port : %d", static_cast<int>(udwRet),
+             key.pszDevIP, static_cast<int>(key.udwPort));
+    } else {
+        keepRSAKey(pDevice, stLoginInfo);
+    }
+    if (pstDevInfo != nullptr) {
+        fillDeviceInfo(pDevice, pstDevInfo);
+    }
+    if (!registerSession(pDevice)) {
+        pDevice->logout();
+        pDevice->ReleaseRef();
+        return nullptr;
+    }
+    return pDevice;
+}
+
+}  // namespace
+
+uint32_t fillDeviceInfo(CVudAdaice *pDevice, DeviceInfo *pstDevInfo)
+{
+    DevLoginInfo stInfo;
+    pDevice->getLoginInfo(stInfo);
+    pstDevInfo->udwDevType = stInfo.m_udwDevType;
+    bool bSecondList = stInfo.m_udwDevType == kDevTypeDecoder || stInfo.m_udwDevType == kDevTypeMediaController;
+    pstDevInfo->udwChnNum = bSecondList ? pDevice->getChnListSize2() : pDevice->getChnListSize();
+
+    // Room for every entry the device may report; only the count is kept.
+    alignas(4) uint8_t abList[kAlarmOutputListBytes];
+    uint32_t udwCount = 0;
+    memset(abList, 0, kAlarmInputListBytes);
+    if (pDevice->getAlarmInputCfg(0, abList) == 0) {
+        memcpy(&udwCount, abList, sizeof(udwCount));
+        pstDevInfo->uwAlarmInNum = static_cast<uint16_t>(udwCount);
+    } else {
+        pstDevInfo->uwAlarmInNum = 0;
+    }
+    memset(abList, 0, kAlarmOutputListBytes);
+    if (pDevice->getAlarmOutputCfg(0, abList) == 0) {
+        memcpy(&udwCount, abList, sizeof(udwCount));
+        pstDevInfo->uwAlarmOutNum = static_cast<uint16_t>(udwCount);
+    } else {
+        pstDevInfo->uwAlarmOutNum = 0;
+    }
+    return 0;
+}
+
+CVudAdaice *_login_(const char *pszDevIP, uint16_t uwDevPort, const char *pszUserName, const char *pszPassword,
+                    int32_t dwLoginMode, DeviceInfo *pstDevInfo, int32_t *pdwError)
+{
+    LoginKey key{pszDevIP, uwDevPort, true, pszUserName, pszPassword};
+    return loginRoad(key, dwLoginMode, 0, pstDevInfo,
+                     RoadTexts{"_login_ fail, retcode : %d , IP : %s, port : %d", LOG_LEVEL_WAR}, pdwError);
+}
+
+CVudAdaice *_login_V2(const char *pszDevIP, uint32_t udwDevPort, const char *pszUserName, const char *pszPassword,
+                      int32_t dwLoginMode, int32_t *pdwError)
+{
+    LoginKey key{pszDevIP, udwDevPort, false, pszUserName, pszPassword};
+    return loginRoad(key, dwLoginMode, 1, nullptr,
+                     RoadTexts{"loginV2 fail, retcode : %d , IP : %s, port : %d", LOG_LEVEL_ERR}, pdwError);
+}
+
+}  // namespace ns_Velkit
+
+namespace {
+
+LPVOID loginExport(const ExportSite &site, const CHAR *pszDevIP, UINT16 wDevPort, const CHAR *pszUserName,
+                   const CHAR *pszPassword, DeviceInfo *pstDevInfo, int32_t dwLoginMode, const char *pszEmptyUserText)
+{
+    if (s_pSingleObj == nullptr ||
+        !checkArgs(site, {KV_ARG(pszDevIP), KV_ARG(pszUserName), KV_ARG(pszPassword), KV_ARG(pstDevInfo)}) ||
+        !checkArgs(site, {KV_ARG_IF(pszUserName[0] != '\0', pszEmptyUserText, pszUserName)})) {
+        return nullptr;
+    }
+    int32_t dwError = -1;
+    CVudAdaice *pDevice = _login_(pszDevIP, wDevPort, pszUserName, pszPassword, dwLoginMode, pstDevInfo, &dwError);
+    if (pDevice == nullptr) {
+        logAt(site, LOG_LEVEL_ERR, "Login fail,IP : %s", pszDevIP);
+        storeLastError(static_cast<uint32_t>(dwError));
+        return nullptr;
+    }
+    logAt(site, LOG_LEVEL_INF, "Login succeed, IP : %s, userID : %p", pszDevIP, static_cast<void *>(pDevice));
+    return pDevice;
+}
+
+}  // namespace
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login(const CHAR *pszDevIP, UINT16 wDevPort, const CHAR *pszUserName,
+                                              const CHAR *pszPassword, DeviceInfo *pstDevInfo)
+{
+    return loginExport(KV_SITE, pszDevIP, wDevPort, pszUserName, pszPassword, pstDevInfo, 1,
+                       "Invalid param, pszUserName : %s");
+}
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_All(const CHAR *pszDevIP, UINT16 wDevPort, const CHAR *pszUserName,
+                                                  const CHAR *pszPassword, DeviceInfo *pstDevInfo)
+{
+    return loginExport(KV_SITE, pszDevIP, wDevPort, pszUserName, pszPassword, pstDevInfo, -1,
+                       "KORVAL_Login_All. Invalid param, pszUserName : %s");
+}
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLoginInfo,
+                                                  LoginLockInfo *pstLoginLockInfo)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(pstLoginInfo), KV_ARG(pstLoginLockInfo)})) {
+        return nullptr;
+    }
+    // The caller's texts are read inside their fields, terminated or not.
+    std::string strDevIP = boundedText(pstLoginInfo->szDevIP, sizeof(pstLoginInfo->szDevIP));
+    std::string strUserName = boundedText(pstLoginInfo->szUserName, sizeof(pstLoginInfo->szUserName));
+    std::string strPassword = boundedText(pstLoginInfo->szPassword, sizeof(pstLoginInfo->szPassword));
+    uint32_t udwPort = pstLoginInfo->udwDevPort;
+
+    LoginKey key{strDevIP.c_str(), udwPort, false, strUserName.c_str(), strPassword.c_str()};
+    CVudAdaice *pExisting = findSameLogin(key, false, false);
+    if (pExisting != nullptr) {
+        return pExisting;
+    }
+
+    DevLoginInfo stLoginInfo;
+    stLoginInfo.m_strDevIP = strDevIP;
+    stLoginInfo.m_udwPort = udwPort;
+    stLoginInfo.m_strUserName = strUserName;
+    stLoginInfo.m_strPassword = strPassword;
+    stLoginInfo.m_dwLoginMode = static_cast<int32_t>(pstLoginInfo->udwProtocol);
+    stLoginInfo.m_udwDevType = pstLoginInfo->udwDevType;
+
+    CVudAdaice *pDevice = CVudAdaice::CreateDevice(static_cast<int32_t>(pstLoginInfo->udwProtocol),
+                                                   static_cast<int32_t>(pstLoginInfo->udwDevType));
+    if (pDevice == nullptr) {
+        return nullptr;
+    }
+    uint32_t udwRet = pDevice->login(stLoginInfo, 1, pstLoginLockInfo);
+    if (udwRet != 0) {
+        KLOG_ERR("Fail, retcode : %d, IP : %s, port : %d", static_cast<int>(udwRet), strDevIP.c_str(),
+                 static_cast<int>(udwPort));
+        pDevice->ReleaseRef();
+        storeLastError(udwRet);
+        return nullptr;
+    }
+    if (pDevice->getRSAPublicKey(stLoginInfo) == 0) {
+        keepRSAKey(pDevice, stLoginInfo);
+    }
+    if (!registerSession(pDevice)) {
+        pDevice->logout();
+        pDevice->ReleaseRef();
+        storeLastError(kErrNoObject);
+        return nullptr;
+    }
+    KLOG_INF("Succeed, IP : %s, port : %d, userID : %p", strDevIP.c_str(), static_cast<int>(udwPort),
+             static_cast<void *>(pDevice));
+
+    if (pstLoginInfo->udwDevType == kDevTypePlatform) {
+        RWLockWriteGuard guard(s_pSingleObj->m_lockRSAKey);
+        if (pDevice->generateRSAKey(&s_pSingleObj->m_stSDKRSAKey) != 0) {
+            KLOG_WAR("Generate RSAKey fail");
+        }
+    }
+    return pDevice;
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_Logout(LPVOID lpUserID)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
+        return FALSE;
+    }
+    KLOG_INF("start logout device userID : %p", lpUserID);
+
+    // A cloud account handle ends the account's cloud login and nothing else.
+    if (s_pSingleObj->eraseCloudLogin(lpUserID, [lpUserID](void *lpCloudHandle) {
+            cloudLogoutSessions(lpCloudHandle);
+            cloudLogout(lpUserID);
+        })) {
+        return TRUE;
+    }
+
+    // First whatever could still reach the device by itself.
+    CVudAdaice *pKey = static_cast<CVudAdaice *>(lpUserID);  // compared, never used before the lookup
+    s_pSingleObj->removeKeepAliveDevice(pKey);
+    s_pSingleObj->removeSubScribeDevice(pKey);
+    s_pSingleObj->eraseMediaIf([lpUserID](CNetMedia *pMedia) {
+        if (pMedia->getUserID() != lpUserID) {
+            return false;
+        }
+        pMedia->closeMedia();
+        return true;
+    });
+
+    CVudAdaice *pDevice = s_pSingleObj->eraseDevice(lpUserID);
+    if (pDevice == nullptr) {
+        KLOG_ERR("Not find the device userID : %p", lpUserID);
+        storeLastError(kErrDeviceNotFound);
+        return FALSE;
+    }
+    // From here no export finds the device; calls that hold it finish on
+    // their own reference.
+    s_pSingleObj->removeFindHandlesOfDevice(pDevice);
+    pDevice->clearQueryMap();
+    uint32_t udwP2PConn = pDevice->getLogoutState();
+    pDevice->logout();
+    cloudDisconnect(udwP2PConn);
+    KLOG_INF("Login out succeed, userID : %p", lpUserID);
+    s_pSingleObj->releaseRef(pDevice);
+    return TRUE;
+}

@@ -1,0 +1,130 @@
+// The threads that keep sessions alive: ten keep-alive threads sharing the
+// logged-in devices round robin, the dynamic-password thread of cloud
+// logins, and the watchdog of TMS sockets. The RTMP keep-alive lives in
+// KeepAliveRTMP.h because the context embeds it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+#include "base/velkit_def.h"
+#include "src/core/StoppableThread.h"
+
+namespace ns_Velkit {
+
+class CVudAdaice;
+
+// Exception types the keep-alive threads raise.
+constexpr uint32_t kExceptionDeviceOffline = 0x8000;
+constexpr uint32_t kExceptionNotValidPeriod = 0x8004;
+constexpr uint32_t kExceptionNotValidTime = 0x8005;
+// Device answers with a meaning of their own to the keep-alive.
+constexpr uint32_t kKeepAliveNotValidPeriod = 11209;
+constexpr uint32_t kKeepAliveNotValidTime = 11213;
+
+constexpr uint32_t kDefaultKeepAliveWaitTime = 15;  // seconds
+constexpr uint32_t kDefaultKeepAliveTryTimes = 3;
+
+// One entry of a keep-alive cycle's working list.
+class CKeepAliveDevice {
+public:
+    CKeepAliveDevice(const std::string &strKey, void *lpUserID) : m_strKeepAliveKey(strKey), m_lpUserID(lpUserID) {}
+
+    // The device's keep-alive; strStatus receives what the device reports.
+    uint32_t keepAlive(std::string &strStatus);
+    uint32_t renewDevice();
+
+    std::string m_strKeepAliveKey;  // only for log lines
+    void *m_lpUserID;
+};
+
+class CKeepAliveThread : public CStoppableThread {
+public:
+    CKeepAliveThread();
+    ~CKeepAliveThread() override;
+
+    int32_t addDevice(CVudAdaice *pDevice);     // 0, or -1 when held already
+    int32_t deleteDevice(CVudAdaice *pDevice);  // 0, or -1 when not held
+    int32_t findDevice(CVudAdaice *pDevice);    // 0 when held, else -1
+    void setParam(uint32_t udwWaitTime, uint32_t udwTryTimes);
+    size_t getDeviceCount();
+
+protected:
+    int32_t Run() override;
+
+private:
+    void runCycle();
+    // Applies one keep-alive answer to the device's counters; true when the
+    // device is to be dropped.
+    bool judgeAnswer(CVudAdaice &device, void *lpUserID, uint32_t udwAnswer, const std::string &strStatus);
+
+    std::map<void *, CVudAdaice *> m_mapKeepDevice;
+    std::list<CKeepAliveDevice> m_lstKeepAliveDevice;
+    RWLock m_lockKeepDevice;
+    std::atomic<uint32_t> m_udwWaitTime{kDefaultKeepAliveWaitTime};
+    std::atomic<uint32_t> m_udwTryTimes{kDefaultKeepAliveTryTimes};
+};
+
+// Keeps the dynamic passwords of cloud-logged-in devices current.
+class CDynamicPwThread : public CStoppableThread {
+public:
+    CDynamicPwThread() = default;  // one per process: use GetInstance
+    static CDynamicPwThread *GetInstance();
+    static int32_t ReleaseInstance();  // 1
+    ~CDynamicPwThread() override;
+
+    // Advances the context's cloud server time by the run time that passed
+    // since it was last stored or advanced. 0, or -1 when there is no time.
+    int32_t updateCloudSrvTime();
+
+    static constexpr uint32_t kCycleMs = 15000;
+    static constexpr uint64_t kSyncEveryMs = 1800000;  // re-read the cloud time about every 30 min
+
+protected:
+    int32_t Run() override;
+
+private:
+    void refreshDynamicPasswd();
+    void updateMediaPasswd();
+    void syncCloudTime();
+    void getElapsedTime();
+
+    uint64_t m_ullElapsedTime = 0;
+};
+
+// One TMS connection the watchdog looks after.
+struct TmsSocketRecord {
+    std::string strIP;
+    uint32_t udwSocket = 0;
+    uint64_t ullLastActive = 0;  // seconds since the epoch; 0: never stamped
+};
+
+// Closes TMS connections that have been silent for too long.
+class CTMSSocketKeepAliveThread : public CStoppableThread {
+public:
+    CTMSSocketKeepAliveThread();  // one per process: use GetInstance
+    static CTMSSocketKeepAliveThread *GetInstance();
+    static int32_t ReleaseInstance();  // 1
+    ~CTMSSocketKeepAliveThread() override;
+
+    // Forgets the socket of the record; 0, or -1 when it is not held.
+    int32_t deleteSocket(const TmsSocketRecord &stRecord);
+
+protected:
+    int32_t Run() override;
+
+private:
+    void sweep(uint64_t ullNow);
+
+    std::map<uint32_t, TmsSocketRecord *> m_mapTmsSocket;
+    JMutex m_oSocketMutex;
+    uint32_t m_udwTimeOut = 30;
+};
+
+// Seconds of a clock that never goes back.
+uint64_t keepAliveNowSec();
+
+}  // namespace ns_Velkit

@@ -1,0 +1,63 @@
+// The servers and report threads the callback exports start, seen through one
+// seam: the subsystem that owns a kind registers how it is started and
+// stopped, the exports ask for it to run. A kind without a starter has
+// nothing to start in this build and counts as running; a starter that fails
+// makes the export fail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "src/core/VudAdaice.h"
+
+namespace ns_Velkit {
+
+enum class ReportThreadKind : uint32_t {
+    ExceptionReport,
+    ReSubscribe,
+    EventServer,
+    AlarmReport,
+    AlarmListenServer,
+    AlarmListenReport,
+    OvraAlarmServer,
+    OvraAlarmReport,
+    OvraAlarmReportNew,
+    ResChangeReport,
+    Count
+};
+
+struct ReportThreadHooks {
+    bool (*pfnStart)() = nullptr;  // true once the thread runs
+    void (*pfnStop)() = nullptr;
+};
+
+void setReportThreadHooks(ReportThreadKind enKind, const ReportThreadHooks &stHooks);
+// Starts the kind unless it runs; true when it runs afterwards.
+bool ensureReportThread(ReportThreadKind enKind);
+bool isReportThreadRunning(ReportThreadKind enKind);
+// Stops the kind when it runs; its stored callback goes with it.
+void releaseReportThread(ReportThreadKind enKind);
+// Whether the alarm-listen server was started since the last clean-up (a
+// stop after a stop still finds it started once).
+void markAlarmListenStarted();
+bool wasAlarmListenStarted();
+// Every kind, as the clean-up does.
+void releaseAllReportThreads();
+
+// The callback a report thread keeps for every device (exception report,
+// alarm-listen report).
+void setReportThreadCallBack(ReportThreadKind enKind, KvCallback pfnCallBack, void *pUserData);
+void getReportThreadCallBack(ReportThreadKind enKind, KvCallback &pfnCallBack, void *&pUserData);
+
+// Where the alarm-listen server listens at its next start: at most 15
+// characters of the address (empty: any address).
+void setAlarmListenParam(int32_t dwPort, const char *pszIPAddr);
+void getAlarmListenParam(int32_t &dwPort, std::string &strIPAddr);
+
+// The device handed to the re-subscribe thread, which renews its
+// subscription until it leaves.
+void addSubScribeDevice(void *lpUserID);
+void removeSubScribeDevice(void *lpUserID);
+bool hasSubScribeDevice(void *lpUserID);
+
+}  // namespace ns_Velkit

@@ -1,0 +1,131 @@
+#include "src/core/sdk_services.h"
+
+#include <cstring>
+
+#include "common/bp/log_writer.h"
+#include "platform/cloud/skyrelay.h"
+#include "platform/discovery/kv_discovery.h"
+
+namespace ns_Velkit {
+
+// ---------------------------------------------------------------- discovery
+
+uint32_t discoveryLogBridge(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFunction,
+                        const char *pszMessage)
+{
+    if (pszMessage == nullptr) {
+        return 0;
+    }
+    char szMessage[kLogMessageMax + 1];
+    strncpy(szMessage, pszMessage, kLogMessageMax);
+    szMessage[kLogMessageMax] = '\0';
+    LOG_Write(dwLevel, pszFile != nullptr ? pszFile : "", dwLine, pszFunction != nullptr ? pszFunction : "", "%s",
+              szMessage);
+    return 0;
+}
+
+void discoveryInit()
+{
+    DiscoverySetLogCallBack(&discoveryLogBridge);
+    DiscoveryInit();
+}
+void discoveryCleanup()
+{
+    DiscoveryCleanup();
+}
+void discoveryDumpMemory()
+{
+    DiscoveryDumpMemRecords();
+}
+
+// ---------------------------------------------------------------- cloud
+
+namespace {
+SkyrelayHandle cloudHandle(void *lpCloudHandle)
+{
+    return reinterpret_cast<SkyrelayHandle>(lpCloudHandle);
+}
+}  // namespace
+
+void cloudInit()
+{
+    SKYRELAY_Init();
+}
+void cloudCleanup()
+{
+    SKYRELAY_Cleanup();
+}
+void cloudDumpMemory()
+{
+    SKYRELAY_DumpMemoryInfo();
+}
+int32_t cloudSetLogPath(const char *pszPath)
+{
+    return SKYRELAY_SetLogPath(pszPath);
+}
+int32_t cloudSetLogFileSize(uint32_t udwSize, uint32_t udwCount)
+{
+    return SKYRELAY_SetLogFileSize(udwSize, udwCount);
+}
+int32_t cloudSetWriteLogFlag(uint32_t udwSwitch)
+{
+    return SKYRELAY_SetWriteLogFlag(udwSwitch);
+}
+int32_t cloudSetLogToFile(uint32_t udwLevel, const char *pszPath, uint32_t udwSize, uint32_t udwCount)
+{
+    return SKYRELAY_SetLogToFile(udwLevel, pszPath, udwSize, udwCount);
+}
+void cloudSetClientID(const char *pszClientID)
+{
+    SKYRELAY_SetClientID(pszClientID);
+}
+void cloudRtmpKeepAlive(void *lpCloudHandle, const char *pszClientID, uint32_t *pudwInterval)
+{
+    SKYRELAY_RtmpKeepAlive(cloudHandle(lpCloudHandle), pszClientID, pudwInterval);
+}
+void cloudLogoutSessions(void *lpCloudHandle)
+{
+    SKYRELAY_LogoutSessions(cloudHandle(lpCloudHandle));
+}
+void cloudLogout(void *lpCloudHandle)
+{
+    SKYRELAY_Logout(cloudHandle(lpCloudHandle));
+}
+void cloudDisconnect(uint32_t udwConnHandle)
+{
+    SKYRELAY_Disconnect(udwConnHandle);
+}
+
+// ---------------------------------------------------------------- media
+
+// The media layers are not built yet.
+void initMediaLibs(uint32_t) {}
+void cleanupMediaLibs() {}
+void setMediaLogLevel(int32_t) {}
+
+// ---------------------------------------------------------------- notification server
+
+// The notification server is not built yet: the port is accepted.
+bool ensureNotificationServer()
+{
+    return true;
+}
+uint32_t setNotificationServerPort(uint32_t, uint32_t)
+{
+    return 0;
+}
+int32_t releaseNotificationServer()
+{
+    return 1;
+}
+
+// ---------------------------------------------------------------- login-manager reaper
+
+// Not built yet: there are no login managers to reap.
+void startLoginMgrThread() {}
+int32_t releaseLoginMgrThread()
+{
+    return 1;
+}
+
+}  // namespace ns_Velkit

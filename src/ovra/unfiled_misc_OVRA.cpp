@@ -1,0 +1,143 @@
+// Small requests of the unfiled area: passenger-flow reset, face-recognition
+// capability, recorded day count, channel firmware upload, raw requests and
+// the SDK's device-side settings.
+#include <cjson/cJSON.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "base/json_func.h"
+#include "common/bp/log_writer.h"
+#include "src/ovra/ovra_manager.h"
+#include "src/ovra/unfiled_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr size_t kUrlSize = 1024;
+constexpr uint32_t kNoEnvelope = 202;
+
+struct JsonDeleter {
+    void operator()(cJSON *pRoot) const { cJSON_Delete(pRoot); }
+};
+using JsonRoot = std::unique_ptr<cJSON, JsonDeleter>;
+
+uint32_t logged(uint32_t udwRet)
+{
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", static_cast<int>(udwRet));
+    }
+    return udwRet;
+}
+
+}  // namespace
+
+uint32_t CUnfiledOVRA::resetPassengerFlow(int32_t dwChn)
+{
+    char szPath[kUrlSize] = {};
+    snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/Smart/PersonCount", static_cast<int>(dwChn));
+    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
+    uint32_t udwRet = ovraPutAll(szPath, "{\"ResetRule\":{\"Reset\":1}}", &pCreated, &pData, &pRoot);
+    JsonRoot root(pRoot);
+    return logged(udwRet);
+}
+
+uint32_t CUnfiledOVRA::getFaceRegcognizeCap(uint32_t &udwSupport)
+{
+    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
+    uint32_t udwRet =
+        ovraGetByHeader("/OVRA/V1.0/Smart/FaceRecognition/Capabilities", &pCreated, &pData, &pRoot);
+    JsonRoot root(pRoot);
+    if (udwRet != 0) {
+        return logged(udwRet);
+    }
+    // A missing key leaves the caller's word as it was.
+    CJsonFunc::GetUIntByKey(pData, "SupportFaceRecognition", udwSupport);
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::getVideoDayNums(int32_t dwChn, uint32_t &udwDayNums)
+{
+    char szPath[kUrlSize] = {};
+    snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/Media/Video/Records/DayNum", static_cast<int>(dwChn));
+    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
+    uint32_t udwRet = ovraGetByHeader(szPath, &pCreated, &pData, &pRoot);
+    JsonRoot root(pRoot);
+    if (udwRet != 0) {
+        return logged(udwRet);
+    }
+    CJsonFunc::GetUIntByKey(pData, "DayNum", udwDayNums);
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::uploadFirmwareChl(const std::string &strFileName, const std::string &strTaskID)
+{
+    // The task ID is one query value, whatever characters it holds.
+    char szTaskID[kUrlSize] = {};
+    if (COvraManager::urlEncode(static_cast<uint32_t>(strTaskID.size()), strTaskID.c_str(), szTaskID,
+                                sizeof(szTaskID)) < 0) {
+        KLOG_ERR("Invalid param, update task ID of %zu characters", strTaskID.size());
+        return 102;
+    }
+    char szPath[kUrlSize] = {};
+    int iLen = snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/System/UploadFirmware?UpdateTaskID=%s", szTaskID);
+    if (iLen < 0 || static_cast<size_t>(iLen) >= sizeof(szPath)) {
+        KLOG_ERR("Invalid param, update task ID of %zu characters", strTaskID.size());
+        return 102;
+    }
+    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
+    uint32_t udwRet = ovraPostFileByForm(szPath, strFileName.c_str(), &pCreated, &pData, &pRoot);
+    JsonRoot root(pRoot);
+    // A device may answer the taken file without the envelope.
+    if (udwRet == 0 || udwRet == kNoEnvelope) {
+        return 0;
+    }
+    return logged(udwRet);
+}
+
+uint32_t CUnfiledOVRA::sendWithWait(const char *pszUri, uint32_t udwMethod, const char *pszInputData,
+                                    std::string &strReply)
+{
+    std::string strResponse;
+    uint32_t udwRet = ovraHttpWithoutParse(pszUri, udwMethod, pszInputData, strResponse);
+    if (udwRet != 0) {
+        KLOG_ERR("post: %d", static_cast<int>(udwRet));
+        return udwRet;
+    }
+    size_t udwBrace = strResponse.find('{');
+    if (udwBrace == std::string::npos) {
+        KLOG_ERR("Parse response fail, buf : %s", strResponse.c_str());
+        return kNoEnvelope;
+    }
+    strReply = strResponse.substr(udwBrace);
+    KLOG_DBG("strResponse length: %d, strResponse: %s", static_cast<int>(strReply.size()), strReply.c_str());
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::setSDKDevConfig(const SDKDevConfig &stConfig)
+{
+    JsonRoot body(cJSON_CreateObject());
+    if (body == nullptr) {
+        return 105;
+    }
+    if (stConfig.udwPicMemPreSet != 0) {
+        // The setting stands even when the device refuses the request.
+        COvraManager::setPicMemPreSet(stConfig.udwPicMemPreSet);
+        cJSON_AddNumberToObject(body.get(), "PicMemPreSet", stConfig.udwPicMemPreSet);
+    }
+    // Printed formatted; an object without members is sent as "{}".
+    char *pszBody = body->child != nullptr ? cJSON_Print(body.get()) : nullptr;
+    if (body->child != nullptr && pszBody == nullptr) {
+        return 105;
+    }
+    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
+    uint32_t udwRet = ovraPutAll("/OVRA/V1.0/System/Device/SdkConfig", pszBody != nullptr ? pszBody : "{}",
+                                 &pCreated, &pData, &pRoot);
+    cJSON_free(pszBody);
+    JsonRoot root(pRoot);
+    return logged(udwRet);
+}
+
+}  // namespace ns_Velkit

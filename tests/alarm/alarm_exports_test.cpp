@@ -1,0 +1,190 @@
+// The alarm callback and subscription exports over the frame: argument
+// checks, device codes, the thread seam (a thread that cannot start fails
+// the setter with 207) and the process-wide callbacks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "KorvalSDK.h"
+#include "src/core/VudAdaice.h"
+#include "src/core/report_threads.h"
+#include "src/core/sigleObject.h"
+
+namespace {
+
+using namespace ns_Velkit;
+
+void KORVAL_STDCALL onAlarm(LPVOID, UINT32, AlarmInfo, LPVOID, UINT32, LPVOID) {}
+void KORVAL_STDCALL onAlarmV2(LPVOID, OvraAlarmInfo, LPVOID) {}
+void KORVAL_STDCALL onAlarmEx(LPVOID, OvraAlarmInfo *, LPVOID) {}
+void KORVAL_STDCALL onAlarmV40(LPVOID, AlarmInfoV30 *, const CHAR *, LPVOID) {}
+void KORVAL_STDCALL onResChange(LPVOID, LPVOID, LPVOID) {}
+void KORVAL_STDCALL onException(LPVOID, UINT32, UINT32, LPVOID, LPVOID) {}
+void KORVAL_STDCALL onListen(LPVOID, LPVOID) {}
+void KORVAL_STDCALL onCloudLogin(UINT32, LPVOID, LPVOID) {}
+
+bool refuseStart()
+{
+    return false;
+}
+
+class AlarmExports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(createSingleObject(), nullptr);
+        m_pDevice = CVudAdaice::CreateDevice(kProtocolOvra, 0);
+        ASSERT_NE(m_pDevice, nullptr);
+        s_pSingleObj->addDevice(m_pDevice);
+        s_pSingleObj->setLastError(0);
+    }
+    void TearDown() override
+    {
+        for (uint32_t i = 0; i < static_cast<uint32_t>(ReportThreadKind::Count); ++i) {
+            setReportThreadHooks(static_cast<ReportThreadKind>(i), ReportThreadHooks());
+        }
+        releaseAllReportThreads();
+        s_pSingleObj->releaseRef(s_pSingleObj->eraseDevice(m_pDevice));
+        destroySingleObject();
+    }
+    CVudAdaice *m_pDevice = nullptr;
+};
+
+TEST_F(AlarmExports, ArgumentsAndUnknownDevices)
+{
+    int unknown = 0;
+    SubscribeInfo stSub = {0};
+    OvraSubscribeInfo stOvraSub = {};
+    OvraSubscribeSuccInfo stOvraReply = {};
+    UINT32 udwInfo = 0;
+    struct Case {
+        const char *name;
+        std::function<BOOL()> call;
+        UINT32 code;
+    };
+    const Case cases[] = {
+        {"V1 null handle", [&] { return KORVAL_SetAlarmCallBack(nullptr, onAlarm, nullptr); }, 102},
+        {"V1 unknown", [&] { return KORVAL_SetAlarmCallBack(&unknown, onAlarm, nullptr); }, 101200},
+        {"V2 null info", [&] { return KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, nullptr, nullptr); }, 102},
+        {"V2 unknown", [&] { return KORVAL_SetAlarmCallBackV2(&unknown, onAlarmV2, &stSub, nullptr); }, 101200},
+        {"Ex unknown", [&] { return KORVAL_SetAlarmCallBackEx(&unknown, onAlarmEx, nullptr); }, 101200},
+        {"V40 unknown", [&] { return KORVAL_SetAlarmCallBack_V40(&unknown, onAlarmV40, nullptr); }, 101200},
+        {"login info null", [&] { return KORVAL_GetDevLoginParamInfo(m_pDevice, nullptr); }, 102},
+        {"login info unknown", [&] { return KORVAL_GetDevLoginParamInfo(&unknown, &udwInfo); }, 101200},
+        {"subscribe null reply", [&] { return KORVAL_SubscibeOvraAlarm(m_pDevice, &stOvraSub, nullptr); }, 102},
+        {"subscribe null request", [&] { return KORVAL_SubscibeOvraAlarm(m_pDevice, nullptr, &stOvraReply); }, 102},
+        {"unsubscribe unknown", [&] { return KORVAL_Unsubscribe(&unknown); }, 101200},
+    };
+    for (const Case &c : cases) {
+        s_pSingleObj->setLastError(0);
+        EXPECT_FALSE(c.call()) << c.name;
+        EXPECT_EQ(KORVAL_GetLastError(), c.code) << c.name;
+    }
+}
+
+TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
+{
+    // This device object subscribes to nothing: every subscription answers 203.
+    EXPECT_FALSE(KORVAL_SetAlarmCallBack(m_pDevice, onAlarm, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 24u);  // a failed bind is always 24
+    EXPECT_FALSE(KORVAL_SetAlarmCallBack(m_pDevice, nullptr, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    SubscribeInfo stSub = {3};
+    EXPECT_FALSE(KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, &stSub, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 24u);
+    EXPECT_FALSE(KORVAL_SetAlarmCallBackEx(m_pDevice, onAlarmEx, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(m_pDevice, nullptr, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_FALSE(KORVAL_Subscribe(m_pDevice, 0));
+    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    OvraSubscribeInfo stOvraSub = {15, {0}};
+    OvraSubscribeSuccInfo stOvraReply = {};
+    EXPECT_FALSE(KORVAL_SubscibeOvraAlarm(m_pDevice, &stOvraSub, &stOvraReply));
+    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_FALSE(KORVAL_UnSubOvraAlarm(m_pDevice, 7));
+    EXPECT_FALSE(KORVAL_Unsubscribe(m_pDevice));
+    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_FALSE(hasSubScribeDevice(m_pDevice));
+}
+
+TEST_F(AlarmExports, SettersWithoutSubscriptionStartTheirThreads)
+{
+    EXPECT_TRUE(KORVAL_SetAlarmCallBack_V40(m_pDevice, onAlarmV40, nullptr));
+    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::OvraAlarmServer));
+    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::OvraAlarmReportNew));
+    // An Ovra device object keeps no V40 callback.
+    EXPECT_EQ(m_pDevice->getAlarm_V40CallBack(), nullptr);
+    int iUser = 0;
+    EXPECT_TRUE(KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, &iUser));
+    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::ResChangeReport));
+    EXPECT_EQ(m_pDevice->getResChangeEventCallBack(), reinterpret_cast<KvCallback>(onResChange));
+    EXPECT_EQ(m_pDevice->getResChangeEventUserData(), &iUser);
+    UINT32 udwInfo = 5;
+    EXPECT_TRUE(KORVAL_GetDevLoginParamInfo(m_pDevice, &udwInfo));
+}
+
+TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetterWith207)
+{
+    ReportThreadHooks stRefuse;
+    stRefuse.pfnStart = refuseStart;
+    setReportThreadHooks(ReportThreadKind::OvraAlarmReportNew, stRefuse);
+    EXPECT_FALSE(KORVAL_SetAlarmCallBack_V40(m_pDevice, onAlarmV40, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 207u);
+
+    setReportThreadHooks(ReportThreadKind::ResChangeReport, stRefuse);
+    EXPECT_FALSE(KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 207u);
+
+    setReportThreadHooks(ReportThreadKind::ExceptionReport, stRefuse);
+    EXPECT_FALSE(KORVAL_SetExceptionCallBack(onException, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 207u);
+    setReportThreadHooks(ReportThreadKind::ExceptionReport, ReportThreadHooks());
+    int iUser = 0;
+    EXPECT_TRUE(KORVAL_SetExceptionCallBack(onException, &iUser));
+    KvCallback pfn = nullptr;
+    void *pUser = nullptr;
+    getReportThreadCallBack(ReportThreadKind::ExceptionReport, pfn, pUser);
+    EXPECT_EQ(pfn, reinterpret_cast<KvCallback>(onException));
+    EXPECT_EQ(pUser, &iUser);
+}
+
+TEST_F(AlarmExports, AlarmListenStartsAndStops)
+{
+    EXPECT_FALSE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));  // nothing started yet
+    EXPECT_FALSE(KORVAL_StartAlarmListen("", 7200, onListen, nullptr));
+    EXPECT_FALSE(KORVAL_StartAlarmListen("127.0.0.1", -1, onListen, nullptr));
+    EXPECT_FALSE(isReportThreadRunning(ReportThreadKind::AlarmListenServer));
+
+    ASSERT_TRUE(KORVAL_StartAlarmListen("127.0.0.1.and.more.text", 7200, onListen, nullptr));
+    int32_t dwPort = 0;
+    std::string strIP;
+    getAlarmListenParam(dwPort, strIP);
+    EXPECT_EQ(dwPort, 7200);
+    EXPECT_EQ(strIP, "127.0.0.1.and.m");
+    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::AlarmListenReport));
+    EXPECT_TRUE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));
+    EXPECT_FALSE(isReportThreadRunning(ReportThreadKind::AlarmListenServer));
+    EXPECT_TRUE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));
+}
+
+TEST_F(AlarmExports, CloudDeviceLoginCallbackIsKeptByTheContext)
+{
+    int iUser = 0;
+    EXPECT_TRUE(KORVAL_SetCloudDevLoginCallBack(onCloudLogin, &iUser));
+    EXPECT_EQ(s_pSingleObj->m_pfnCloudDevLoginCallBack.load(), reinterpret_cast<void (*)()>(onCloudLogin));
+    EXPECT_EQ(s_pSingleObj->m_pCloudDevLoginUserData.load(), &iUser);
+    EXPECT_TRUE(KORVAL_SetCloudDevLoginCallBack(nullptr, nullptr));
+    EXPECT_EQ(s_pSingleObj->m_pfnCloudDevLoginCallBack.load(), nullptr);
+}
+
+TEST(AlarmExportsNoContext, EveryExportFailsBeforeInit)
+{
+    ASSERT_EQ(s_pSingleObj, nullptr);
+    EXPECT_FALSE(KORVAL_SetCloudDevLoginCallBack(onCloudLogin, nullptr));
+    EXPECT_FALSE(KORVAL_SetExceptionCallBack(onException, nullptr));
+    EXPECT_FALSE(KORVAL_StartAlarmListen("127.0.0.1", 1, onListen, nullptr));
+}
+
+}  // namespace
