@@ -33,34 +33,59 @@ struct Tally {
 };
 
 #define KV_AREA_TYPE(area) std::remove_reference_t<decltype(std::declval<Hub &>().ovraArea##area())>
+
+// One small function per operation: a single function holding all ~940
+// checks takes the compiler many minutes and gigabytes under the sanitizers.
+#define KV_CHECK_FN(area, operation) \
+    template <typename Hub>          \
+    __attribute__((noinline)) void check_##area##_##operation(Hub &hub, Tally &tally)
 #define KV_CHECK_PLAIN(area, operation)                                        \
-    ++tally.udwOffered;                                                        \
-    if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) {   \
-        EXPECT_EQ(hub.operation(), kOvraNotBuilt) << #operation;               \
-        ++tally.udwStubbed;                                                    \
-    } else {                                                                   \
-        ++tally.udwBuilt;                                                      \
+    KV_CHECK_FN(area, operation)                                               \
+    {                                                                          \
+        ++tally.udwOffered;                                                    \
+        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) { \
+            EXPECT_EQ(hub.operation(), kOvraNotBuilt) << #operation;           \
+            ++tally.udwStubbed;                                                \
+        } else {                                                               \
+            ++tally.udwBuilt;                                                  \
+        }                                                                      \
     }
 #define KV_CHECK_CHN(area, operation)                                          \
-    ++tally.udwOffered;                                                        \
-    if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) {   \
-        EXPECT_EQ(hub.operation(1u), kOvraNotBuilt) << #operation;             \
-        ++tally.udwStubbed;                                                    \
-    } else {                                                                   \
-        ++tally.udwBuilt;                                                      \
+    KV_CHECK_FN(area, operation)                                               \
+    {                                                                          \
+        ++tally.udwOffered;                                                    \
+        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) { \
+            EXPECT_EQ(hub.operation(1u), kOvraNotBuilt) << #operation;         \
+            ++tally.udwStubbed;                                                \
+        } else {                                                               \
+            ++tally.udwBuilt;                                                  \
+        }                                                                      \
     }
 // Written by hand in the hub, each with its own arguments: tested below.
-#define KV_CHECK_OWN(area, operation) ++tally.udwOffered;
-#define KV_CHECK_AREA(area, operation)                                         \
-    if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) {   \
-        EXPECT_EQ(hub.ovraArea##area().operation(), kOvraNotBuilt) << #operation; \
+#define KV_CHECK_OWN(area, operation)                                          \
+    KV_CHECK_FN(area, operation)                                               \
+    {                                                                          \
+        (void)hub;                                                             \
+        ++tally.udwOffered;                                                    \
     }
+#define KV_CHECK_AREA(area, operation)                                         \
+    KV_CHECK_FN(area, operation)                                               \
+    {                                                                          \
+        (void)tally;                                                           \
+        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) { \
+            EXPECT_EQ(hub.ovraArea##area().operation(), kOvraNotBuilt) << #operation; \
+        }                                                                      \
+    }
+
+#define OVRA_OP(area, operation, kind) KV_CHECK_##kind(area, operation)
+#include "src/ovra/ovra_catalogue.def"
+#undef OVRA_OP
 
 template <typename Hub>
 Tally checkCatalogue(Hub &hub)
 {
     Tally tally;
-#define OVRA_OP(area, operation, kind) KV_CHECK_##kind(area, operation)
+#define OVRA_OP(area, operation, kind) check_##area##_##operation(hub, tally);
 #include "src/ovra/ovra_catalogue.def"
 #undef OVRA_OP
     return tally;
