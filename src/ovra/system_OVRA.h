@@ -3,6 +3,9 @@
 // COvraAreaSystem (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <cjson/cJSON.h>
+
+#include "KorvalSDK.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {
@@ -28,6 +31,19 @@ public:
     using COvraAreaSystem::getDeviceInfo;  // other argument types still reach the stub
     // GET "/OVRA/V1.0/System/DeviceInfo".
     uint32_t getDeviceInfo(OvraSysDeviceInfo &stInfo);
+
+    // PUT "/OVRA/V1.0/System/Reboot" without a body.
+    uint32_t reboot();
+    // PUT "/OVRA/V1.0/System/FactoryReset" {"Mode"}.
+    uint32_t resetSystemFactory(uint32_t udwMode);
+    // "/OVRA/V1.0/System/Time": the clock in the host's local calendar time.
+    uint32_t getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo);
+    uint32_t setSyncTime(const SystemTimeInfo *pstSystemTimeInfo);
+    // "/OVRA/V1.0/System/Time/DST".
+    uint32_t getDSTCfg(DSTCfgInfo *pstDSTCfgInfo);
+    uint32_t setDSTCfg(const DSTCfgInfo *pstDSTCfgInfo);
+    // The reply's Data into the record; 0 or 102.
+    static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);
 };
 
 }  // namespace ns_Velkit

@@ -1,0 +1,265 @@
+// System area: reboot, factory reset, the device clock and daylight saving.
+#include <cjson/cJSON.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "KorvalSDK.h"
+#include "common/base/common_utils.h"
+#include "common/bp/log_writer.h"
+#include "src/ovra/ovra_area_call.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/system_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kInvalidParam = 102;
+constexpr uint32_t kNodeMissing = 204;
+
+// The printed body, formatted as the device's other bodies are.
+std::string printBody(cJSON *pBody)
+{
+    std::string strBody;
+    char *psz = pBody != nullptr ? cJSON_Print(pBody) : nullptr;
+    if (psz != nullptr) {
+        strBody = psz;
+        cJSON_free(psz);
+    }
+    cJSON_Delete(pBody);
+    return strBody;
+}
+
+uint32_t sendBody(COvraBase &area, const char *pszPath, cJSON *pBody, const OvraCallSite &site)
+{
+    if (pBody == nullptr) {
+        return 105;
+    }
+    OvraReply oReply;
+    return ovraAreaCall(area, OvraVerb::Put, pszPath, printBody(pBody), oReply, site);
+}
+
+// The first named row with exactly this name gives the code; none leaves it.
+bool zoneCodeOf(const char *pszName, uint32_t &udwCode)
+{
+    uint32_t udwCount = 0;
+    const CodeTextRow *pRows = TimeZoneNameTable(udwCount);
+    for (uint32_t i = 0; i < udwCount; ++i) {
+        if (pRows[i].pszText != nullptr && pRows[i].pszText[0] != '\0' && strcmp(pRows[i].pszText, pszName) == 0) {
+            udwCode = pRows[i].udwCode;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name of the first row with this code; an unknown code is "".
+const char *zoneNameOf(uint32_t udwCode)
+{
+    uint32_t udwCount = 0;
+    const CodeTextRow *pRows = TimeZoneNameTable(udwCount);
+    for (uint32_t i = 0; i < udwCount; ++i) {
+        if (pRows[i].udwCode == udwCode && pRows[i].pszText != nullptr) {
+            return pRows[i].pszText;
+        }
+    }
+    return "";
+}
+
+const cJSON *itemOf(const cJSON *pObj, const char *pszKey)
+{
+    return cJSON_GetObjectItem(pObj, pszKey);  // case-insensitive
+}
+
+void readI32(const cJSON *pObj, const char *pszKey, int32_t &dwOut)
+{
+    const cJSON *p = itemOf(pObj, pszKey);
+    if (cJSON_IsNumber(p)) {
+        dwOut = static_cast<int32_t>(p->valuedouble);
+    }
+}
+
+void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwOut)
+{
+    const cJSON *p = itemOf(pObj, pszKey);
+    if (cJSON_IsNumber(p)) {
+        udwOut = static_cast<uint32_t>(static_cast<int64_t>(p->valuedouble));
+    }
+}
+
+// The wire counts weekdays 1..7 with Sunday as 7; the record 0..6.
+int32_t weekdayFromWire(int32_t dwDay)
+{
+    return dwDay == 7 ? 0 : dwDay;
+}
+int32_t weekdayToWire(int32_t dwDay)
+{
+    return dwDay == 0 ? 7 : dwDay;
+}
+
+cJSON *dstPoint(int32_t dwMonth, int32_t dwWeekNum, int32_t dwWeekDay, int32_t dwHour)
+{
+    cJSON *p = cJSON_CreateObject();
+    if (p != nullptr) {
+        cJSON_AddNumberToObject(p, "Month", dwMonth);
+        cJSON_AddNumberToObject(p, "WeekNum", dwWeekNum);
+        cJSON_AddNumberToObject(p, "WeekDay", weekdayToWire(dwWeekDay));
+        cJSON_AddNumberToObject(p, "Hour", dwHour);
+    }
+    return p;
+}
+
+}  // namespace
+
+uint32_t CSystemOVRA::reboot()
+{
+    OvraReply oReply;
+    cJSON *pCreatedID = nullptr;
+    uint32_t udwRet = ovraPutByHeader("/OVRA/V1.0/System/Reboot", &pCreatedID, &oReply.m_pData, &oReply.m_pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", static_cast<int>(udwRet));
+    }
+    return udwRet;
+}
+
+uint32_t CSystemOVRA::resetSystemFactory(uint32_t udwMode)
+{
+    cJSON *pBody = cJSON_CreateObject();
+    if (pBody != nullptr) {
+        cJSON_AddNumberToObject(pBody, "Mode", udwMode);
+    }
+    return sendBody(*this, "/OVRA/V1.0/System/FactoryReset", pBody, OVRA_HERE);
+}
+
+uint32_t CSystemOVRA::parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo)
+{
+    if (pJsData == nullptr) {
+        KLOG_ERR("Invalid param, pJsData : %p", static_cast<const void *>(pJsData));
+        return kInvalidParam;
+    }
+    if (pstSystemTimeInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<void *>(pstSystemTimeInfo));
+        return kInvalidParam;
+    }
+    const cJSON *pZone = itemOf(pJsData, "TimeZone");
+    if (cJSON_IsString(pZone) && pZone->valuestring != nullptr) {
+        zoneCodeOf(pZone->valuestring, pstSystemTimeInfo->udwTimeZone);
+    }
+    const cJSON *pTime = itemOf(pJsData, "DeviceTime");
+    const int64_t ddwTime = cJSON_IsNumber(pTime) ? static_cast<int64_t>(pTime->valuedouble) : 0;
+    if (ddwTime >= 0) {
+        const time_t tTime = static_cast<time_t>(ddwTime);
+        struct tm stTm;
+        if (localtime_r(&tTime, &stTm) != nullptr) {
+            pstSystemTimeInfo->dwYear = stTm.tm_year + 1900;
+            pstSystemTimeInfo->dwMonth = stTm.tm_mon + 1;
+            pstSystemTimeInfo->dwDay = stTm.tm_mday;
+            pstSystemTimeInfo->dwHour = stTm.tm_hour;
+            pstSystemTimeInfo->dwMinute = stTm.tm_min;
+            pstSystemTimeInfo->dwSecond = stTm.tm_sec;
+        }
+    }
+    readU32(pJsData, "DateFormat", pstSystemTimeInfo->udwDateFormat);
+    readU32(pJsData, "HourFormat", pstSystemTimeInfo->udwHourFormat);
+    return 0;
+}
+
+uint32_t CSystemOVRA::getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo)
+{
+    OvraReply oReply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, "/OVRA/V1.0/System/Time", std::string(), oReply, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    // A reply the parser refuses is a failure, not an untouched record
+    // reported as read.
+    return parseSystemTimeCfg(oReply.data(), pstSystemTimeInfo);
+}
+
+uint32_t CSystemOVRA::setSyncTime(const SystemTimeInfo *pstSystemTimeInfo)
+{
+    if (pstSystemTimeInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<const void *>(pstSystemTimeInfo));
+        return kInvalidParam;
+    }
+    struct tm stTm;
+    memset(&stTm, 0, sizeof(stTm));
+    stTm.tm_year = pstSystemTimeInfo->dwYear - 1900;
+    stTm.tm_mon = pstSystemTimeInfo->dwMonth - 1;
+    stTm.tm_mday = pstSystemTimeInfo->dwDay;
+    stTm.tm_hour = pstSystemTimeInfo->dwHour;
+    stTm.tm_min = pstSystemTimeInfo->dwMinute;
+    stTm.tm_sec = pstSystemTimeInfo->dwSecond;
+    stTm.tm_isdst = 0;  // the host's standard time
+    const int64_t ddwTime = static_cast<int64_t>(mktime(&stTm));
+
+    cJSON *pBody = cJSON_CreateObject();
+    if (pBody != nullptr) {
+        cJSON_AddStringToObject(pBody, "TimeZone", zoneNameOf(pstSystemTimeInfo->udwTimeZone));
+        cJSON_AddNumberToObject(pBody, "DeviceTime", static_cast<double>(ddwTime));
+        cJSON_AddNumberToObject(pBody, "DateFormat", pstSystemTimeInfo->udwDateFormat);
+        cJSON_AddNumberToObject(pBody, "HourFormat", pstSystemTimeInfo->udwHourFormat);
+    }
+    return sendBody(*this, "/OVRA/V1.0/System/Time", pBody, OVRA_HERE);
+}
+
+uint32_t CSystemOVRA::getDSTCfg(DSTCfgInfo *pstDSTCfgInfo)
+{
+    if (pstDSTCfgInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstDSTCfgInfo : %p", static_cast<void *>(pstDSTCfgInfo));
+        return kInvalidParam;
+    }
+    OvraReply oReply;
+    uint32_t udwRet =
+        ovraAreaCall(*this, OvraVerb::Get, "/OVRA/V1.0/System/Time/DST", std::string(), oReply, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    const cJSON *pData = oReply.data();
+    readU32(pData, "Enabled", pstDSTCfgInfo->udwEnabled);
+    const cJSON *pBegin = itemOf(pData, "BeginTime");
+    if (pBegin == nullptr) {
+        KLOG_ERR("Parse BeginTime info fail");
+        return kNodeMissing;
+    }
+    readI32(pBegin, "Month", pstDSTCfgInfo->dwBeginMonth);
+    readI32(pBegin, "WeekNum", pstDSTCfgInfo->dwBeginWeekNum);
+    readI32(pBegin, "WeekDay", pstDSTCfgInfo->dwBeginWeekDay);
+    pstDSTCfgInfo->dwBeginWeekDay = weekdayFromWire(pstDSTCfgInfo->dwBeginWeekDay);
+    readI32(pBegin, "Hour", pstDSTCfgInfo->dwBeginHour);
+    const cJSON *pEnd = itemOf(pData, "EndTime");
+    if (pEnd == nullptr) {
+        KLOG_ERR("Parse EndTime info fail");
+        return kNodeMissing;
+    }
+    readI32(pEnd, "Month", pstDSTCfgInfo->dwEndMonth);
+    readI32(pEnd, "WeekNum", pstDSTCfgInfo->dwEndWeekNum);
+    readI32(pEnd, "WeekDay", pstDSTCfgInfo->dwEndWeekDay);
+    pstDSTCfgInfo->dwEndWeekDay = weekdayFromWire(pstDSTCfgInfo->dwEndWeekDay);
+    readI32(pEnd, "Hour", pstDSTCfgInfo->dwEndHour);
+    readI32(pData, "DSTBias", pstDSTCfgInfo->dwDSTBias);
+    return 0;
+}
+
+uint32_t CSystemOVRA::setDSTCfg(const DSTCfgInfo *pstDSTCfgInfo)
+{
+    if (pstDSTCfgInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstDSTCfgInfo : %p", static_cast<const void *>(pstDSTCfgInfo));
+        return kInvalidParam;
+    }
+    const DSTCfgInfo &st = *pstDSTCfgInfo;
+    cJSON *pBody = cJSON_CreateObject();
+    if (pBody != nullptr) {
+        cJSON_AddNumberToObject(pBody, "Enabled", static_cast<int32_t>(st.udwEnabled));
+        cJSON_AddItemToObject(pBody, "BeginTime",
+                              dstPoint(st.dwBeginMonth, st.dwBeginWeekNum, st.dwBeginWeekDay, st.dwBeginHour));
+        cJSON_AddItemToObject(pBody, "EndTime",
+                              dstPoint(st.dwEndMonth, st.dwEndWeekNum, st.dwEndWeekDay, st.dwEndHour));
+        cJSON_AddNumberToObject(pBody, "DSTBias", st.dwDSTBias);
+    }
+    return sendBody(*this, "/OVRA/V1.0/System/Time/DST", pBody, OVRA_HERE);
+}
+
+}  // namespace ns_Velkit
