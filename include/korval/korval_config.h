@@ -208,6 +208,11 @@ typedef struct ManualRecordCfg {
     UINT32 udwRecordType;
 } ManualRecordCfg;
 
+/* Where the diagnosis package can be fetched (the device's URL path). */
+typedef struct DiagnosisInfoUrl {
+    CHAR szUrl[256];
+} DiagnosisInfoUrl;
+
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Reboot(LPVOID lpUserID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_RestoreConfig(LPVOID lpUserID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_RestoreConfig_V30(LPVOID lpUserID, UINT32 udwRestoreMode);

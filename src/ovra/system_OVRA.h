@@ -42,6 +42,15 @@ public:
     // "/OVRA/V1.0/System/Time/DST".
     uint32_t getDSTCfg(DSTCfgInfo *pstDSTCfgInfo);
     uint32_t setDSTCfg(const DSTCfgInfo *pstDSTCfgInfo);
+    // PUT "/OVRA/V1.0/System/Shutdown" and ".../Private/CleanInformation",
+    // each with an empty body.
+    uint32_t deviceShutdown();
+    uint32_t cleanDevConfig();
+    // GET "/OVRA/V1.0/System/Diagnosis/FileURL[?FileName=...]" ("Url").
+    uint32_t getSysDiagnosisFileUrl(const char *pszFileName, DiagnosisInfoUrl *pstDiagnosisInfoUrl);
+    // GET "/OVRA/V1.0/System/Diagnosis/PackStatus?FilePath=..." ("Status").
+    uint32_t queryPackStatus(const char *pszFilePath, uint32_t *pudwStatus);
+
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);
 };

@@ -18,6 +18,7 @@
 #include "ovra_device.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"
+#include "src/ovra/ovra_manager.h"
 #include "src/ovra/system_OVRA.h"
 
 using namespace ns_Velkit;
@@ -275,4 +276,28 @@ TEST_F(Maintenance, DSTWeekdaysAndRequiredNodes)
     EXPECT_EQ(dev.manager().getDSTCfg(&half), 204u);
     EXPECT_EQ(half.dwBeginMonth, 4);
     EXPECT_EQ(half.dwEndMonth, 0);
+}
+
+TEST_F(Maintenance, AreaRequestsAndEncodedCallerText)
+{
+    COvraManager &hub = static_cast<CNetOVRA *>(lpUserID)->manager();
+    EXPECT_EQ(hub.deviceShutdown(), 0u);
+    EXPECT_EQ(sent(), "PUT /OVRA/V1.0/System/Shutdown");
+    EXPECT_EQ(hub.cleanDevConfig(), 0u);
+    EXPECT_EQ(sent(), "PUT /OVRA/V1.0/System/Private/CleanInformation");
+
+    reply(R"({"Url":"/diag/pack.tgz"})");
+    DiagnosisInfoUrl url{};
+    EXPECT_EQ(hub.getSysDiagnosisFileUrl(nullptr, &url), 0u);
+    EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Diagnosis/FileURL");
+    EXPECT_STREQ(url.szUrl, "/diag/pack.tgz");
+    // A name cannot add a parameter.
+    EXPECT_EQ(hub.getSysDiagnosisFileUrl("a b&Begin=1", &url), 0u);
+    EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Diagnosis/FileURL?FileName=a%20b%26Begin%3D1");
+
+    reply(R"({"Status":2})");
+    uint32_t udwStatus = 0;
+    EXPECT_EQ(hub.queryPackStatus("/tmp/x?y#z", &udwStatus), 0u);
+    EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Diagnosis/PackStatus?FilePath=/tmp/x%3Fy%23z");
+    EXPECT_EQ(udwStatus, 2u);
 }
