@@ -185,6 +185,22 @@ typedef struct SystemTimeInfo {
     BYTE byRes[212];
 } SystemTimeInfo;
 
+/* The clock of a channel's device, as the raw count of seconds (240 bytes). */
+typedef struct SystemTimeInfoV30 {
+    UINT32 udwTimeZone;
+    BYTE byRes1[4];
+    INT64 ddwDeviceTime;
+    UINT32 udwDateFormat;
+    UINT32 udwHourFormat;
+    BYTE byRes[216];
+} SystemTimeInfoV30;
+
+/* The time synchronisation mode (260 bytes). */
+typedef struct TimeSyncModeCfg {
+    UINT32 udwMode;
+    BYTE byRes[256];
+} TimeSyncModeCfg;
+
 #define KORVAL_MAX_NAT_PROTOCOL_NUM 16
 
 /* One network protocol: 0 HTTP, 1 HTTPS, 2 RTSP (140 bytes). */

@@ -39,6 +39,16 @@ public:
     // "/OVRA/V1.0/System/Time": the clock in the host's local calendar time.
     uint32_t getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo);
     uint32_t setSyncTime(const SystemTimeInfo *pstSystemTimeInfo);
+    // The V30 forms address the device behind a channel; channel 0xFFFFFF
+    // is the device itself.
+    uint32_t getSystemTimeCfgV30(uint32_t udwChn, SystemTimeInfoV30 *pstSystemTimeInfo);
+    uint32_t setSystemTimeCfgV30(uint32_t udwChn, const SystemTimeInfoV30 *pstSystemTimeInfo);
+    static uint32_t parseSystemTimeCfg_V30(const cJSON *pJsData, SystemTimeInfoV30 *pstSystemTimeInfo);
+    // "/OVRA/V1.0/System/Time/SyncMode" {"Mode"}, and its V30 forms.
+    uint32_t getDeviceTimeSyncmode(TimeSyncModeCfg *pstTimeSyncModeCfg);
+    uint32_t setDeviceTimeSyncmode(const TimeSyncModeCfg *pstTimeSyncModeCfg);
+    uint32_t getDeviceTimeSyncmodeV30(uint32_t udwChn, TimeSyncModeCfg *pstTimeSyncModeCfg);
+    uint32_t setDeviceTimeSyncmodeV30(uint32_t udwChn, const TimeSyncModeCfg *pstTimeSyncModeCfg);
     // "/OVRA/V1.0/System/Time/DST".
     uint32_t getDSTCfg(DSTCfgInfo *pstDSTCfgInfo);
     uint32_t setDSTCfg(const DSTCfgInfo *pstDSTCfgInfo);

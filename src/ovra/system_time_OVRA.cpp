@@ -111,6 +111,20 @@ cJSON *dstPoint(int32_t dwMonth, int32_t dwWeekNum, int32_t dwWeekDay, int32_t d
     return p;
 }
 
+constexpr uint32_t kSelfChannel = 0xFFFFFF;
+constexpr size_t kPathSize = 128;
+
+// The channel's path, or the device's own for the device itself.
+OvraPath<kPathSize> channelPath(uint32_t udwChn, const char *pszTail)
+{
+    if (udwChn == kSelfChannel) {
+        return OvraPath<kPathSize>("/OVRA/V1.0/System/%s", pszTail);
+    }
+    return OvraPath<kPathSize>("/OVRA/V1.0/Channels/%u/System/%s", udwChn, pszTail);
+}
+
+constexpr OvraField kSyncMode[] = {OVRA_U32(TimeSyncModeCfg, udwMode, "Mode")};
+
 }  // namespace
 
 uint32_t CSystemOVRA::reboot()
@@ -203,6 +217,84 @@ uint32_t CSystemOVRA::setSyncTime(const SystemTimeInfo *pstSystemTimeInfo)
         cJSON_AddNumberToObject(pBody, "HourFormat", pstSystemTimeInfo->udwHourFormat);
     }
     return sendBody(*this, "/OVRA/V1.0/System/Time", pBody, OVRA_HERE);
+}
+
+uint32_t CSystemOVRA::parseSystemTimeCfg_V30(const cJSON *pJsData, SystemTimeInfoV30 *pstSystemTimeInfo)
+{
+    if (pJsData == nullptr) {
+        KLOG_ERR("Invalid param, pJsData : %p", static_cast<const void *>(pJsData));
+        return kInvalidParam;
+    }
+    if (pstSystemTimeInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<void *>(pstSystemTimeInfo));
+        return kInvalidParam;
+    }
+    const cJSON *pZone = itemOf(pJsData, "TimeZone");
+    if (cJSON_IsString(pZone) && pZone->valuestring != nullptr) {
+        zoneCodeOf(pZone->valuestring, pstSystemTimeInfo->udwTimeZone);
+    }
+    const cJSON *pTime = itemOf(pJsData, "DeviceTime");
+    if (cJSON_IsNumber(pTime)) {
+        pstSystemTimeInfo->ddwDeviceTime = static_cast<int64_t>(pTime->valuedouble);
+    }
+    readU32(pJsData, "DateFormat", pstSystemTimeInfo->udwDateFormat);
+    readU32(pJsData, "HourFormat", pstSystemTimeInfo->udwHourFormat);
+    return 0;
+}
+
+uint32_t CSystemOVRA::getSystemTimeCfgV30(uint32_t udwChn, SystemTimeInfoV30 *pstSystemTimeInfo)
+{
+    OvraReply oReply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, channelPath(udwChn, "Time"), std::string(), oReply, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return parseSystemTimeCfg_V30(oReply.data(), pstSystemTimeInfo);
+}
+
+uint32_t CSystemOVRA::setSystemTimeCfgV30(uint32_t udwChn, const SystemTimeInfoV30 *pstSystemTimeInfo)
+{
+    if (pstSystemTimeInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<const void *>(pstSystemTimeInfo));
+        return kInvalidParam;
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    if (pBody != nullptr) {
+        cJSON_AddStringToObject(pBody, "TimeZone", zoneNameOf(pstSystemTimeInfo->udwTimeZone));
+        cJSON_AddNumberToObject(pBody, "DeviceTime", static_cast<double>(pstSystemTimeInfo->ddwDeviceTime));
+        cJSON_AddNumberToObject(pBody, "DateFormat", pstSystemTimeInfo->udwDateFormat);
+        cJSON_AddNumberToObject(pBody, "HourFormat", pstSystemTimeInfo->udwHourFormat);
+    }
+    return sendBody(*this, channelPath(udwChn, "Time"), pBody, OVRA_HERE);
+}
+
+uint32_t CSystemOVRA::getDeviceTimeSyncmode(TimeSyncModeCfg *pstTimeSyncModeCfg)
+{
+    return getDeviceTimeSyncmodeV30(kSelfChannel, pstTimeSyncModeCfg);
+}
+
+uint32_t CSystemOVRA::setDeviceTimeSyncmode(const TimeSyncModeCfg *pstTimeSyncModeCfg)
+{
+    return setDeviceTimeSyncmodeV30(kSelfChannel, pstTimeSyncModeCfg);
+}
+
+uint32_t CSystemOVRA::getDeviceTimeSyncmodeV30(uint32_t udwChn, TimeSyncModeCfg *pstTimeSyncModeCfg)
+{
+    if (pstTimeSyncModeCfg == nullptr) {
+        KLOG_ERR("Invalid param, pstTimeSyncModeCfg : %p", static_cast<void *>(pstTimeSyncModeCfg));
+        return kInvalidParam;
+    }
+    return OVRA_GET_RECORD(channelPath(udwChn, "Time/SyncMode"), kSyncMode, *pstTimeSyncModeCfg);
+}
+
+uint32_t CSystemOVRA::setDeviceTimeSyncmodeV30(uint32_t udwChn, const TimeSyncModeCfg *pstTimeSyncModeCfg)
+{
+    if (pstTimeSyncModeCfg == nullptr) {
+        KLOG_ERR("Invalid param, pstTimeSyncModeCfg : %p", static_cast<const void *>(pstTimeSyncModeCfg));
+        return kInvalidParam;
+    }
+    return OVRA_SEND_RECORD(OvraVerb::Put, channelPath(udwChn, "Time/SyncMode"), kSyncMode, *pstTimeSyncModeCfg,
+                            true, 0);
 }
 
 uint32_t CSystemOVRA::getDSTCfg(DSTCfgInfo *pstDSTCfgInfo)

@@ -88,3 +88,6 @@ KV_OFFSET(SystemTimeInfo, udwDateFormat, 68);
 KV_SIZE(NatProtocolInfo, 140);
 KV_SIZE(NatState, 2244);
 KV_SIZE(DiagnosisInfoUrl, 256);
+KV_SIZE(SystemTimeInfoV30, 240);
+KV_OFFSET(SystemTimeInfoV30, ddwDeviceTime, 8);
+KV_SIZE(TimeSyncModeCfg, 260);

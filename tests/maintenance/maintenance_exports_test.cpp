@@ -301,3 +301,29 @@ TEST_F(Maintenance, AreaRequestsAndEncodedCallerText)
     EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Diagnosis/PackStatus?FilePath=/tmp/x%3Fy%23z");
     EXPECT_EQ(udwStatus, 2u);
 }
+
+TEST_F(Maintenance, ChannelClockAndSyncMode)
+{
+    COvraManager &hub = static_cast<CNetOVRA *>(lpUserID)->manager();
+    reply(R"({"TimeZone":"GMT+05:45","DeviceTime":1709294400,"HourFormat":1})");
+    SystemTimeInfoV30 st{};
+    EXPECT_EQ(hub.getSystemTimeCfgV30(0xFFFFFF, &st), 0u);
+    EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Time");
+    EXPECT_EQ(st.udwTimeZone, 23u);
+    EXPECT_EQ(st.ddwDeviceTime, 1709294400);
+    EXPECT_EQ(st.udwHourFormat, 1u);
+    st.udwTimeZone = 40;
+    EXPECT_EQ(hub.setSystemTimeCfgV30(2, &st), 0u);
+    EXPECT_EQ(sent(),
+              R"(PUT /OVRA/V1.0/Channels/2/System/Time {"TimeZone":"","DeviceTime":1709294400,"DateFormat":0,"HourFormat":1})");
+    // The parser's refusal is the result.
+    EXPECT_EQ(hub.getSystemTimeCfgV30(2, nullptr), 102u);
+
+    reply(R"({"Mode":3})");
+    TimeSyncModeCfg mode{};
+    EXPECT_EQ(hub.getDeviceTimeSyncmode(&mode), 0u);
+    EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Time/SyncMode");
+    EXPECT_EQ(mode.udwMode, 3u);
+    EXPECT_EQ(hub.setDeviceTimeSyncmodeV30(5, &mode), 0u);
+    EXPECT_EQ(sent(), R"(PUT /OVRA/V1.0/Channels/5/System/Time/SyncMode {"Mode":3})");
+}
