@@ -195,6 +195,28 @@ typedef struct SystemTimeInfoV30 {
     BYTE byRes[216];
 } SystemTimeInfoV30;
 
+#define KORVAL_MAX_NTP_SERVER_NUM 5
+
+/* One NTP server (288 bytes). */
+typedef struct NTPServerInfo {
+    UINT32 udwEnabled;
+    BYTE byRes1[4];
+    INT64 ddwAddressType;
+    CHAR szIPAddress[64];
+    CHAR szDomainName[64];
+    INT64 ddwPort;
+    INT64 ddwSynchronizeInterval;
+    BYTE byRes[128];
+} NTPServerInfo;
+
+/* The NTP servers (1,576 bytes). ddwNum is the device's count; at most five
+ * entries are valid. */
+typedef struct NTPCfgExInfo {
+    INT64 ddwNum;
+    NTPServerInfo astNTPServerInfo[KORVAL_MAX_NTP_SERVER_NUM];
+    BYTE byRes[128];
+} NTPCfgExInfo;
+
 /* The time synchronisation mode (260 bytes). */
 typedef struct TimeSyncModeCfg {
     UINT32 udwMode;

@@ -44,6 +44,12 @@ public:
     uint32_t getSystemTimeCfgV30(uint32_t udwChn, SystemTimeInfoV30 *pstSystemTimeInfo);
     uint32_t setSystemTimeCfgV30(uint32_t udwChn, const SystemTimeInfoV30 *pstSystemTimeInfo);
     static uint32_t parseSystemTimeCfg_V30(const cJSON *pJsData, SystemTimeInfoV30 *pstSystemTimeInfo);
+    // "/OVRA/V1.0/System/Time/NTP" {"Num", "NTPServerInfos"}, and its V30 forms.
+    uint32_t getNTPCfgList(NTPCfgExInfo *pstNTPCfgExInfo);
+    uint32_t setNTPCfgList(const NTPCfgExInfo *pstNTPCfgExInfo);
+    uint32_t getNTPCfgListV30(uint32_t udwChn, NTPCfgExInfo *pstNTPCfgExInfo);
+    uint32_t setNTPCfgListV30(uint32_t udwChn, const NTPCfgExInfo *pstNTPCfgExInfo);
+    static uint32_t parseNTPCfgList(const cJSON *pJsData, NTPCfgExInfo *pstNTPCfgExInfo);
     // "/OVRA/V1.0/System/Time/SyncMode" {"Mode"}, and its V30 forms.
     uint32_t getDeviceTimeSyncmode(TimeSyncModeCfg *pstTimeSyncModeCfg);
     uint32_t setDeviceTimeSyncmode(const TimeSyncModeCfg *pstTimeSyncModeCfg);

@@ -1,6 +1,7 @@
 // System area: reboot, factory reset, the device clock and daylight saving.
 #include <cjson/cJSON.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -86,6 +87,24 @@ void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwOut)
     const cJSON *p = itemOf(pObj, pszKey);
     if (cJSON_IsNumber(p)) {
         udwOut = static_cast<uint32_t>(static_cast<int64_t>(p->valuedouble));
+    }
+}
+
+void readI64(const cJSON *pObj, const char *pszKey, int64_t &ddwOut)
+{
+    const cJSON *p = itemOf(pObj, pszKey);
+    if (cJSON_IsNumber(p)) {
+        ddwOut = static_cast<int64_t>(p->valuedouble);
+    }
+}
+
+// Cut to the field and always terminated inside it.
+template <size_t N>
+void readText(const cJSON *pObj, const char *pszKey, char (&szOut)[N])
+{
+    const cJSON *p = itemOf(pObj, pszKey);
+    if (cJSON_IsString(p) && p->valuestring != nullptr) {
+        snprintf(szOut, N, "%s", p->valuestring);
     }
 }
 
@@ -266,6 +285,97 @@ uint32_t CSystemOVRA::setSystemTimeCfgV30(uint32_t udwChn, const SystemTimeInfoV
         cJSON_AddNumberToObject(pBody, "HourFormat", pstSystemTimeInfo->udwHourFormat);
     }
     return sendBody(*this, channelPath(udwChn, "Time"), pBody, OVRA_HERE);
+}
+
+uint32_t CSystemOVRA::parseNTPCfgList(const cJSON *pJsData, NTPCfgExInfo *pstNTPCfgExInfo)
+{
+    if (pJsData == nullptr) {
+        KLOG_ERR("Invalid param, pJsData : %p", static_cast<const void *>(pJsData));
+        return kInvalidParam;
+    }
+    if (pstNTPCfgExInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstNTPCfgExInfo : %p", static_cast<void *>(pstNTPCfgExInfo));
+        return kInvalidParam;
+    }
+    readI64(pJsData, "Num", pstNTPCfgExInfo->ddwNum);
+    const cJSON *pList = itemOf(pJsData, "NTPServerInfos");
+    if (pList == nullptr) {
+        KLOG_ERR("Parse pJsNTPList fail,NTPList is NULL");
+        return kNodeMissing;
+    }
+    int iFill = cJSON_GetArraySize(pList);
+    iFill = iFill < KORVAL_MAX_NTP_SERVER_NUM ? iFill : KORVAL_MAX_NTP_SERVER_NUM;
+    for (int i = 0; i < iFill; ++i) {
+        const cJSON *pItem = cJSON_GetArrayItem(pList, i);
+        if (pItem == nullptr) {
+            KLOG_ERR("Parse pJsNTPList fail");
+            return kNodeMissing;
+        }
+        NTPServerInfo &st = pstNTPCfgExInfo->astNTPServerInfo[i];
+        readU32(pItem, "Enabled", st.udwEnabled);
+        readI64(pItem, "AddressType", st.ddwAddressType);
+        readText(pItem, "IPAddress", st.szIPAddress);
+        readText(pItem, "DomainName", st.szDomainName);
+        readI64(pItem, "Port", st.ddwPort);
+        readI64(pItem, "SynchronizeInterval", st.ddwSynchronizeInterval);
+    }
+    return 0;
+}
+
+uint32_t CSystemOVRA::getNTPCfgList(NTPCfgExInfo *pstNTPCfgExInfo)
+{
+    return getNTPCfgListV30(kSelfChannel, pstNTPCfgExInfo);
+}
+
+uint32_t CSystemOVRA::setNTPCfgList(const NTPCfgExInfo *pstNTPCfgExInfo)
+{
+    return setNTPCfgListV30(kSelfChannel, pstNTPCfgExInfo);
+}
+
+uint32_t CSystemOVRA::getNTPCfgListV30(uint32_t udwChn, NTPCfgExInfo *pstNTPCfgExInfo)
+{
+    OvraReply oReply;
+    uint32_t udwRet =
+        ovraAreaCall(*this, OvraVerb::Get, channelPath(udwChn, "Time/NTP"), std::string(), oReply, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return parseNTPCfgList(oReply.data(), pstNTPCfgExInfo);
+}
+
+uint32_t CSystemOVRA::setNTPCfgListV30(uint32_t udwChn, const NTPCfgExInfo *pstNTPCfgExInfo)
+{
+    if (pstNTPCfgExInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstNTPCfgExInfo : %p", static_cast<const void *>(pstNTPCfgExInfo));
+        return kInvalidParam;
+    }
+    const int64_t ddwNum = pstNTPCfgExInfo->ddwNum;
+    const int iSend = ddwNum < 0 ? 0 : (ddwNum > KORVAL_MAX_NTP_SERVER_NUM ? KORVAL_MAX_NTP_SERVER_NUM : int(ddwNum));
+    cJSON *pBody = cJSON_CreateObject();
+    cJSON *pList = cJSON_CreateArray();
+    if (pBody == nullptr || pList == nullptr) {
+        cJSON_Delete(pBody);
+        cJSON_Delete(pList);
+        return 105;
+    }
+    cJSON_AddNumberToObject(pBody, "Num", static_cast<double>(ddwNum));
+    for (int i = 0; i < iSend; ++i) {
+        const NTPServerInfo &st = pstNTPCfgExInfo->astNTPServerInfo[i];
+        cJSON *pItem = cJSON_CreateObject();
+        if (pItem == nullptr) {
+            continue;
+        }
+        cJSON_AddNumberToObject(pItem, "Enabled", st.udwEnabled);
+        cJSON_AddNumberToObject(pItem, "AddressType", static_cast<double>(st.ddwAddressType));
+        cJSON_AddStringToObject(pItem, "IPAddress", std::string(st.szIPAddress, strnlen(st.szIPAddress, 64)).c_str());
+        cJSON_AddStringToObject(pItem, "DomainName",
+                                std::string(st.szDomainName, strnlen(st.szDomainName, 64)).c_str());
+        cJSON_AddNumberToObject(pItem, "Port", static_cast<double>(st.ddwPort));
+        cJSON_AddNumberToObject(pItem, "SynchronizeInterval", static_cast<double>(st.ddwSynchronizeInterval));
+        cJSON_AddItemToArray(pList, pItem);
+    }
+    cJSON_AddItemToObject(pBody, "NTPServerInfos", pList);
+    return sendBody(*this, channelPath(udwChn, "Time/NTP"), pBody, OVRA_HERE);
 }
 
 uint32_t CSystemOVRA::getDeviceTimeSyncmode(TimeSyncModeCfg *pstTimeSyncModeCfg)

@@ -91,3 +91,6 @@ KV_SIZE(DiagnosisInfoUrl, 256);
 KV_SIZE(SystemTimeInfoV30, 240);
 KV_OFFSET(SystemTimeInfoV30, ddwDeviceTime, 8);
 KV_SIZE(TimeSyncModeCfg, 260);
+KV_SIZE(NTPServerInfo, 288);
+KV_OFFSET(NTPServerInfo, szIPAddress, 16);
+KV_SIZE(NTPCfgExInfo, 1576);

@@ -327,3 +327,41 @@ TEST_F(Maintenance, ChannelClockAndSyncMode)
     EXPECT_EQ(hub.setDeviceTimeSyncmodeV30(5, &mode), 0u);
     EXPECT_EQ(sent(), R"(PUT /OVRA/V1.0/Channels/5/System/Time/SyncMode {"Mode":3})");
 }
+
+TEST_F(Maintenance, NtpServersBoundedByTheRecord)
+{
+    COvraManager &hub = static_cast<CNetOVRA *>(lpUserID)->manager();
+    std::string strList;
+    for (int i = 0; i < 8; ++i) {
+        strList += (i ? "," : "") + std::string(R"({"Enabled":1,"Port":123,"IPAddress":")") + std::string(80, 'a') +
+                   "\"}";
+    }
+    reply(R"({"Num":8,"NTPServerInfos":[)" + strList + "]}");
+    NTPCfgExInfo *pInfo = KV_NEW(NTPCfgExInfo);
+    ASSERT_NE(pInfo, nullptr);
+    memset(pInfo, 0, sizeof(*pInfo));
+    EXPECT_EQ(hub.getNTPCfgList(pInfo), 0u);
+    EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Time/NTP");
+    EXPECT_EQ(pInfo->ddwNum, 8);
+    EXPECT_EQ(pInfo->astNTPServerInfo[4].ddwPort, 123);
+    EXPECT_EQ(strlen(pInfo->astNTPServerInfo[4].szIPAddress), 63u);  // cut and terminated
+
+    reply("{}");
+    pInfo->ddwNum = 7;
+    EXPECT_EQ(hub.setNTPCfgListV30(2, pInfo), 0u);
+    const std::string strSent = sent();
+    EXPECT_EQ(strSent.rfind("PUT /OVRA/V1.0/Channels/2/System/Time/NTP {\"Num\":7,", 0), 0u) << strSent;
+    size_t n = 0;
+    for (size_t at = strSent.find("\"SynchronizeInterval\""); at != std::string::npos;
+         at = strSent.find("\"SynchronizeInterval\"", at + 1)) {
+        ++n;
+    }
+    EXPECT_EQ(n, 5u);
+    pInfo->ddwNum = -1;
+    EXPECT_EQ(hub.setNTPCfgList(pInfo), 0u);
+    EXPECT_EQ(sent(), R"(PUT /OVRA/V1.0/System/Time/NTP {"Num":-1,"NTPServerInfos":[]})");
+
+    reply(R"({"Num":1})");
+    EXPECT_EQ(hub.getNTPCfgList(pInfo), 204u);
+    KV_DELETE(pInfo);
+}
