@@ -115,9 +115,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPTZPresetList(LPVOID lpUserID, UINT32 u
         for (uint32_t i = 0; i < udwFill; ++i) {
             PresetListItem &stItem = pstPresetList->astPresetInfo[i];
             stItem.udwID = static_cast<uint32_t>(pstFull->astPresetInfo[i].dwID);
-            // 31 characters padded with zeros; the last byte is the
-            // caller's and stays as it was.
+            // 31 characters padded with zeros, always terminated inside
+            // the field.
             strncpy(stItem.szName, pstFull->astPresetInfo[i].szName, sizeof(stItem.szName) - 1);
+            stItem.szName[sizeof(stItem.szName) - 1] = '\0';
         }
     }
     KV_DELETE(pstFull);

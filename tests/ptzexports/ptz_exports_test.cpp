@@ -262,7 +262,7 @@ TEST_F(PtzExports, PresetListKeepsTheCountAndCutsNames)
     EXPECT_EQ(pList->astPresetInfo[0].udwID, 1u);
     EXPECT_EQ(pList->astPresetInfo[255].udwID, 256u);
     EXPECT_EQ(std::string(pList->astPresetInfo[255].szName, 31), strLong.substr(0, 31));
-    EXPECT_EQ(pList->astPresetInfo[255].szName[31], 0x7F);  // the last byte is the caller's
+    EXPECT_EQ(pList->astPresetInfo[255].szName[31], '\0');  // terminated inside the field
     // The entries past the capacity are not written.
     const uint8_t *pTail = reinterpret_cast<const uint8_t *>(&pList->astPresetInfo[255]) + sizeof(PresetListItem);
     EXPECT_EQ(pTail, reinterpret_cast<const uint8_t *>(pList) + sizeof(*pList));
