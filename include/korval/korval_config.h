@@ -141,6 +141,132 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetOrgChnInfo(LPVOID lpUserID, UINT32 udwO
                                                     OrgChnShortInfo *pstOrgChnShortInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyOrgChnInfo(LPVOID lpUserID, const OrgChnShortInfo *pstOrgChnShortInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevManageInfo(LPVOID lpUserID, DevManageInfo *pstNetworkDiag);
+/* The daylight-saving rule (168 bytes). Weekdays run 0 (Sunday) to 6. */
+typedef struct DSTCfgInfo {
+    UINT32 udwEnabled;
+    INT32 dwBeginMonth;
+    INT32 dwBeginWeekNum;
+    INT32 dwBeginWeekDay;
+    INT32 dwBeginHour;
+    INT32 dwEndMonth;
+    INT32 dwEndWeekNum;
+    INT32 dwEndWeekDay;
+    INT32 dwEndHour;
+    INT32 dwDSTBias;
+    BYTE byRes[128];
+} DSTCfgInfo;
+
+/* The first 40 bytes of the rule, as the system time record holds it. */
+typedef struct DSTTimeInfo {
+    UINT32 udwEnabled;
+    INT32 dwBeginMonth;
+    INT32 dwBeginWeekNum;
+    INT32 dwBeginWeekDay;
+    INT32 dwBeginHour;
+    INT32 dwEndMonth;
+    INT32 dwEndWeekNum;
+    INT32 dwEndWeekDay;
+    INT32 dwEndHour;
+    INT32 dwDSTBias;
+} DSTTimeInfo;
+
+/* The device clock in the host's local calendar time (288 bytes). */
+typedef struct SystemTimeInfo {
+    UINT32 udwTimeZone;
+    INT32 dwYear;
+    INT32 dwMonth;
+    INT32 dwDay;
+    INT32 dwHour;
+    INT32 dwMinute;
+    INT32 dwSecond;
+    DSTTimeInfo stDSTCfg;
+    UINT32 udwDateFormat;
+    UINT32 udwHourFormat;
+    BYTE byRes[212];
+} SystemTimeInfo;
+
+/* The clock of a channel's device, as the raw count of seconds (240 bytes). */
+typedef struct SystemTimeInfoV30 {
+    UINT32 udwTimeZone;
+    BYTE byRes1[4];
+    INT64 ddwDeviceTime;
+    UINT32 udwDateFormat;
+    UINT32 udwHourFormat;
+    BYTE byRes[216];
+} SystemTimeInfoV30;
+
+#define KORVAL_MAX_NTP_SERVER_NUM 5
+
+/* One NTP server (288 bytes). */
+typedef struct NTPServerInfo {
+    UINT32 udwEnabled;
+    BYTE byRes1[4];
+    INT64 ddwAddressType;
+    CHAR szIPAddress[64];
+    CHAR szDomainName[64];
+    INT64 ddwPort;
+    INT64 ddwSynchronizeInterval;
+    BYTE byRes[128];
+} NTPServerInfo;
+
+/* The NTP servers (1,576 bytes). ddwNum is the device's count; at most five
+ * entries are valid. */
+typedef struct NTPCfgExInfo {
+    INT64 ddwNum;
+    NTPServerInfo astNTPServerInfo[KORVAL_MAX_NTP_SERVER_NUM];
+    BYTE byRes[128];
+} NTPCfgExInfo;
+
+/* The time synchronisation mode (260 bytes). */
+typedef struct TimeSyncModeCfg {
+    UINT32 udwMode;
+    BYTE byRes[256];
+} TimeSyncModeCfg;
+
+#define KORVAL_MAX_NAT_PROTOCOL_NUM 16
+
+/* One network protocol: 0 HTTP, 1 HTTPS, 2 RTSP (140 bytes). */
+typedef struct NatProtocolInfo {
+    UINT32 udwType;
+    UINT32 udwEnabled;
+    UINT32 udwPort;
+    BYTE byRes[128];
+} NatProtocolInfo;
+
+/* The UPnP/NAT protocol list (2,244 bytes). */
+typedef struct NatState {
+    UINT32 udwNum;
+    NatProtocolInfo astNatInfo[KORVAL_MAX_NAT_PROTOCOL_NUM];
+} NatState;
+
+/* The manual-recording selector: the channel, and 0 manual / 1 normal
+ * recording. */
+typedef struct ManualRecordCfg {
+    UINT32 udwChannelID;
+    UINT32 udwRecordType;
+} ManualRecordCfg;
+
+/* Where the diagnosis package can be fetched (the device's URL path). */
+typedef struct DiagnosisInfoUrl {
+    CHAR szUrl[256];
+} DiagnosisInfoUrl;
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_Reboot(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_RestoreConfig(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_RestoreConfig_V30(LPVOID lpUserID, UINT32 udwRestoreMode);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_EnableTelnet(LPVOID lpUserID, UINT32 udwEnable);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDeviceName(LPVOID lpUserID, const CHAR *pszDeviceName);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetUpnpNatState(LPVOID lpUserID, NatState *pstNatState);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetUpnpNatState(LPVOID lpUserID, const NatState *pstNatState);
+/* A device failure is logged but not stored as the last error. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSystemTimeCfg(LPVOID lpUserID, SystemTimeInfo *pstSystemTimeInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSystemTimeCfg(LPVOID lpUserID, const SystemTimeInfo *pstSystemTimeInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetManualRecordStatus(LPVOID lpUserID, const ManualRecordCfg *pstManualRecordCfg,
+                                                            UINT32 *pudwRecodeStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartManualRecord(LPVOID lpUserID, const ManualRecordCfg *pstManualRecordCFG);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopManualRecord(LPVOID lpUserID, const ManualRecordCfg *pstManualRecordCFG);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVideoDayNums(LPVOID lpUserID, UINT32 udwChannelID, UINT32 *dwDayNums);
+
 
 KORVAL_EXTERN_C_END
 

@@ -82,6 +82,49 @@ typedef struct TrackStatus {
     INT32 dwID;
 } TrackStatus;
 
+/* One entry of the short preset list (36 bytes). */
+typedef struct PresetListItem {
+    UINT32 udwID;
+    CHAR szName[32];
+} PresetListItem;
+
+/* The presets of a channel with short names (9,220 bytes). udwNum is the
+ * device's count; the first min(udwNum, 256) entries are valid. */
+typedef struct PresetList {
+    UINT32 udwNum;
+    PresetListItem astPresetInfo[KORVAL_MAX_PRESET_NUM];
+} PresetList;
+
+/* Recorded patrol names (names of 63 characters at most). */
+typedef struct TrackCruiseInfo {
+    UINT32 udwNum;
+    CHAR aszName[KORVAL_MAX_TRACK_CRUISE_NUM][64];
+} TrackCruiseInfo;
+
+/* An area on a 15000 x 15000 grid laid over the picture (16 bytes). */
+typedef struct PTZOperateArea {
+    INT32 dwBeginPointX;
+    INT32 dwBeginPointY;
+    INT32 dwEndPointX;
+    INT32 dwEndPointY;
+} PTZOperateArea;
+
+/* An absolute position: pan, tilt, zoom (12 bytes). */
+typedef struct AbsoluteMove {
+    FLOAT fPanPos;
+    FLOAT fTiltPos;
+    FLOAT fZoomPos;
+} AbsoluteMove;
+
+/* Positions and move states (20 bytes). */
+typedef struct PTZStatus {
+    FLOAT fPanPos;
+    FLOAT fTiltPos;
+    FLOAT fZoomPos;
+    UINT32 udwPanTiltStatus;
+    UINT32 udwZoomStatus;
+} PTZStatus;
+
 /* The return-to-position setting (16 bytes). */
 typedef struct PTZGuardInfo {
     UINT32 udwEnabled;
@@ -137,6 +180,70 @@ typedef struct PTZAreaFocusInfo {
     UINT32 udwBotRightX;
     UINT32 udwBotRightY;
 } PTZAreaFocusInfo;
+
+/* Moves and stops by command code; the speed goes as it is. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZControl_Other(LPVOID lpUserID, UINT32 udwChannel, INT32 dwPTZCmd,
+                                                       UINT32 udwSpeed);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZControl(LPVOID lpPlayHandle, INT32 dwPTZCmd, UINT32 udwSpeed);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPTZPresetList(LPVOID lpUserID, UINT32 udwChannel, PresetList *pstPresetList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPTZPresetList_V30(LPVOID lpUserID, UINT32 udwChannel,
+                                                           PresetListV30 *pstPresetList);
+/* udwPTZPresetCmd: 0 set, 1 clear, 2 go to. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZPreset_Other(LPVOID lpUserID, UINT32 udwChannel, UINT32 udwPTZPresetCmd,
+                                                      const CHAR *pszPresetName, UINT32 udwPresetID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZPreset(LPVOID lpPlayHandle, UINT32 udwPTZPresetCmd, const CHAR *pszPresetName,
+                                                UINT32 udwPresetID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZGetCruise(LPVOID lpUserID, UINT32 udwChannel, CruiseList *pstCruiseList);
+/* udwPTZCruiseCmd: 0 add, 1 modify, 2 delete, 3 start, 4 stop, 5 read. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZCruise_Other(LPVOID lpUserID, UINT32 udwChannel, UINT32 udwPTZCruiseCmd,
+                                                      CruiseInfo *pstCruiseInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZCruise(LPVOID lpPlayHandle, UINT32 udwPTZCruiseCmd, CruiseInfo *pstCruiseInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZGetTrackCruise(LPVOID lpUserID, UINT32 udwChannel,
+                                                        TrackCruiseInfo *pstTrackCruiseInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZGetTrackCruise_V30(LPVOID lpUserID, UINT32 udwChannel,
+                                                            TrackCruiseList *pstTrackCruiseList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZTrackCruise(LPVOID lpUserID, UINT32 udwChannel, UINT32 udwTrackCruiseCmd,
+                                                     CHAR *pszTrackCruiseName);
+/* udwTrackCruiseCmd: 0 start, 1 stop, 2 start recording, 3 stop recording, 4 add, 5 delete. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZTrackCruise_V30(LPVOID lpUserID, UINT32 udwChannel, UINT32 udwTrackCruiseCmd,
+                                                         const TrackCruiseInfoV30 *pstTrackCruiseInfo);
+/* udwPTZHomePositionCmd: 0 set, 1 go to. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZHomePosition_Other(LPVOID lpUserID, UINT32 udwChannel,
+                                                            UINT32 udwPTZHomePositionCmd);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZHomePosition(LPVOID lpPlayHandle, UINT32 udwPTZHomePositionCmd);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZSelZoomIn_Other(LPVOID lpUserID, UINT32 udwChannel,
+                                                         PTZOperateArea *pstPTZOperateArea);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZSelZoomIn(LPVOID lpPlayHandle, PTZOperateArea *pstPTZOperateArea);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZ3DPosition_Other(LPVOID lpUserID, UINT32 udwChannel,
+                                                          const ZoomAreaInfo *pstZoomAreaInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZ3DPosition(LPVOID lpPlayHandle, const ZoomAreaInfo *pstZoomAreaInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZAreaZoomIn_Other(LPVOID lpUserID, UINT32 udwChannel,
+                                                          const ZoomAreaInfo *pstZoomAreaInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZAreaZoomIn(LPVOID lpPlayHandle, const ZoomAreaInfo *pstZoomAreaInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZAreaZoomOut_Other(LPVOID lpUserID, UINT32 udwChannel,
+                                                           const ZoomAreaInfo *pstZoomAreaInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZAreaZoomOut(LPVOID lpPlayHandle, const ZoomAreaInfo *pstZoomAreaInfo);
+
+/* Positions, status, guard, lens angle and capability. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZCalibrate(LPVOID lpUserID, UINT32 udwChannel,
+                                                   const OrientationInfo *pstOrientationInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZGetTrackStatus(LPVOID lpUserID, UINT32 udwChannel,
+                                                        TrackStatus *pstTrackStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZAbsoluteMove(LPVOID lpUserID, UINT32 udwChannel,
+                                                      const AbsoluteMove *pstAbsoluteMove);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZGetStatus(LPVOID lpUserID, UINT32 udwChannel, PTZStatus *pstPTZStaus);
+/* udwCmd: 0 read into the record, 1 write the record. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZGetGuard_Other(LPVOID lpUserID, UINT32 udwChannel, UINT32 udwCmd,
+                                                        PTZGuardInfo *pstPTZGuardInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZGetLensAngle(LPVOID lpUserID, UINT32 udwChannel,
+                                                      LensAngleInfo *pstLensAngleInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPTZAbsolutePTInfo(LPVOID lpUserID, UINT32 udwChannel,
+                                                           PTPositionInfo *pstPTPositionInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPTZAbsolutePTInfo(LPVOID lpUserID, UINT32 udwChannel,
+                                                           const PTPositionInfo *pstPTPositionInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPTZAbsoluteZoomInfo(LPVOID lpUserID, UINT32 udwChannel, FLOAT *pfZoomRatio);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPTZAbsoluteZoomInfo(LPVOID lpUserID, UINT32 udwChannel, FLOAT fZoomRatio);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPtzCapability(LPVOID lpUserID, UINT32 udwChannel, PTZCapInfo *pstPTZCapInfo);
 
 KORVAL_EXTERN_C_END
 

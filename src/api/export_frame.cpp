@@ -70,6 +70,31 @@ CVudAdaice *lookupDevice(const ExportSite &site, void *lpUserID)
     return pDevice;
 }
 
+CVudAdaice *lookupDeviceAs(const ExportSite &site, void *lpUserID, const char *pszNotFound)
+{
+    CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpUserID);
+    if (pDevice == nullptr) {
+        logAt(site, LOG_LEVEL_ERR, pszNotFound, lpUserID);
+        storeLastError(kErrDeviceNotFound);
+    }
+    return pDevice;
+}
+
+bool lookupViewTarget(const ExportSite &site, void *lpPlayHandle, const char *pszNotFound, void *&lpUserID,
+                      uint32_t &udwChannel)
+{
+    CNetMedia *pMedia = s_pSingleObj->getMediaByHandle(lpPlayHandle);
+    if (pMedia == nullptr) {
+        logAt(site, LOG_LEVEL_ERR, pszNotFound, lpPlayHandle);
+        storeLastError(kErrPlayHandleNotFound);
+        return false;
+    }
+    lpUserID = pMedia->getUserID();
+    udwChannel = pMedia->getChannel();
+    releaseObject(pMedia);
+    return true;
+}
+
 CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle)
 {
     CVudAdaice *pDevice = s_pSingleObj->getDeviceByFindHandle(lpFindHandle);

@@ -76,6 +76,12 @@ void logAt(const ExportSite &site, int32_t level, const char *pszFormat, ...) __
 
 // Step 3: the lookups, each logging and storing its own code on failure.
 CVudAdaice *lookupDevice(const ExportSite &site, void *lpUserID);
+// The same with an export's own text for an unknown handle.
+CVudAdaice *lookupDeviceAs(const ExportSite &site, void *lpUserID, const char *pszNotFound);
+// The device and channel a live view shows, read from the session, which is
+// released again before the device is looked up.
+bool lookupViewTarget(const ExportSite &site, void *lpPlayHandle, const char *pszNotFound, void *&lpUserID,
+                      uint32_t &udwChannel);
 CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle);
 CNetMedia *lookupMedia(const ExportSite &site, void *lpPlayHandle);
 CNetTransChanel *lookupSerial(const ExportSite &site, void *lpSerialHandle);
@@ -124,6 +130,56 @@ BOOL serialCall(const ExportSite &site, void *lpSerialHandle, std::initializer_l
                 const char *pszFailFormat = kFailUserFmt)
 {
     return handleCall<CNetTransChanel>(site, lookupSerial, lpSerialHandle, args, op, pszFailFormat);
+}
+
+constexpr const char *kNoDeviceFmt = "Not find the device userID : %p";
+constexpr const char *kNoViewFmt = "Not find the play handle : %p";
+
+// An export whose failure text carries more than (code, handle):
+// fail(code) logs it, the frame stores it.
+template <typename Op, typename Fail>
+BOOL deviceCallAs(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
+                  Fail &&fail, const char *pszNotFound = kNoDeviceFmt)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    CVudAdaice *pDevice = lookupDeviceAs(site, lpUserID, pszNotFound);
+    if (pDevice == nullptr) {
+        return FALSE;
+    }
+    uint32_t udwResult = op(*pDevice);
+    releaseObject(pDevice);
+    if (udwResult == 0) {
+        return TRUE;
+    }
+    fail(udwResult);
+    storeLastError(udwResult);
+    return FALSE;
+}
+
+// An export on a live view that acts on the device and channel the view
+// shows: op(CVudAdaice &, channel), fail(code, user handle).
+struct ViewTexts {
+    const char *pszNoView = kNoViewFmt;
+    const char *pszNoDevice = kNoDeviceFmt;
+};
+
+template <typename Op, typename Fail>
+BOOL viewDeviceCall(const ExportSite &site, void *lpPlayHandle, std::initializer_list<ArgCheck> args, Op &&op,
+                    Fail &&fail, const ViewTexts &texts = ViewTexts())
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    void *lpUserID = nullptr;
+    uint32_t udwChannel = 0;
+    if (!lookupViewTarget(site, lpPlayHandle, texts.pszNoView, lpUserID, udwChannel)) {
+        return FALSE;
+    }
+    return deviceCallAs(
+        site, lpUserID, {}, [&](CVudAdaice &dev) { return op(dev, udwChannel); },
+        [&](uint32_t udwResult) { fail(udwResult, lpUserID); }, texts.pszNoDevice);
 }
 
 // ---------------------------------------------------------------- query lists

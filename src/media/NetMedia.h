@@ -13,12 +13,17 @@ namespace ns_Velkit {
 class CNetMedia : public CRefObject {
 public:
     CNetMedia() = default;
+    // The device and channel are fixed when the session is opened, so they
+    // are read without a lock.
+    CNetMedia(void *lpUserID, uint32_t udwChannel) : m_lpUserID(lpUserID), m_udwChannel(udwChannel) {}
     ~CNetMedia() override = default;
 
     // Stops the stream and the player of the session (a logout of its device).
     virtual void closeMedia() {}
     // The user handle of the device the session belongs to.
-    virtual void *getUserID() { return nullptr; }
+    virtual void *getUserID() { return m_lpUserID; }
+    // The channel the session plays.
+    uint32_t getChannel() const { return m_udwChannel; }
     // A new dynamic password for the session's stream; 0 when there is
     // nothing to do or it was taken.
     virtual uint32_t setDynamicPasswd(const std::string &strPassword)
@@ -26,6 +31,10 @@ public:
         (void)strPassword;
         return 0;
     }
+
+private:
+    void *const m_lpUserID = nullptr;
+    const uint32_t m_udwChannel = 0;
 };
 
 }  // namespace ns_Velkit

@@ -247,7 +247,7 @@
 #define OVRA_ROUTE_setWeekPlanInfo                        FWD, Unfiled, setWeekPlanInfo
 #define OVRA_ROUTE_getSwitchWeekPlan                      FWD, IO, getSwitchWeekPlan
 #define OVRA_ROUTE_setSwitchWeekPlan                      FWD, IO, setSwitchWeekPlan
-#define OVRA_ROUTE_reboot                                 PENDING, FWDARGS, System
+#define OVRA_ROUTE_reboot                                 FWDARGS, System, reboot
 #define OVRA_ROUTE_resetSystemFactory                     FWD, System, resetSystemFactory
 #define OVRA_ROUTE_getDevPort                             FWD, NetWork, getDevPort
 #define OVRA_ROUTE_setWlanLoginParam                      ACCESSOR, _, _
@@ -257,7 +257,7 @@
 #define OVRA_ROUTE_getUpnpNatState                        STUB203, _, _
 #define OVRA_ROUTE_setUpnpNatState                        STUB203, _, _
 #define OVRA_ROUTE_getSystemTimeCfg                       FWD, System, getSystemTimeCfg
-#define OVRA_ROUTE_setSystemTimeCfg                       PENDING, OWN, _
+#define OVRA_ROUTE_setSystemTimeCfg                       OWN, _, _
 #define OVRA_ROUTE_getSystemTimeCfgV30                    FWD, System, getSystemTimeCfgV30
 #define OVRA_ROUTE_setSystemTimeCfgV30                    FWD, System, setSystemTimeCfgV30
 #define OVRA_ROUTE_getNTPCfgListV30                       FWD, System, getNTPCfgListV30

@@ -9,6 +9,8 @@ namespace ns_Velkit {
 
 class CNetWorkOVRA : public COvraAreaNetWork {
 public:
+    // PUT "/OVRA/V1.0/Network/Telnet" {"Enabled"}, compact.
+    uint32_t enableTelnet(int32_t dwEnable);
 };
 
 }  // namespace ns_Velkit

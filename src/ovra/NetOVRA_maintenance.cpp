@@ -1,0 +1,31 @@
+// Ovra device class: maintenance operations with steps of their own.
+#include <cstring>
+
+#include "src/ovra/NetOVRA.h"
+
+namespace ns_Velkit {
+
+uint32_t CNetOVRA::reboot(std::string &strMessage)
+{
+    // The Ovra reply carries no answer text.
+    strMessage.clear();
+    return m_manager.reboot();
+}
+
+uint32_t CNetOVRA::setSystemTimeCfg(const SystemTimeInfo *pstSystemTimeInfo)
+{
+    if (pstSystemTimeInfo == nullptr) {
+        return 102;
+    }
+    uint32_t udwRet = m_manager.setSyncTime(pstSystemTimeInfo);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    // The rule goes in a request of its own, from the part the record holds.
+    DSTCfgInfo stDST;
+    memset(&stDST, 0, sizeof(stDST));
+    memcpy(&stDST, &pstSystemTimeInfo->stDSTCfg, sizeof(pstSystemTimeInfo->stDSTCfg));
+    return m_manager.setDSTCfg(&stDST);
+}
+
+}  // namespace ns_Velkit
