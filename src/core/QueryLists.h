@@ -5,6 +5,7 @@
 #include "KorvalSDK.h"
 #include "src/core/BaseQuery.h"
 #include "src/core/RecordFileEntry.h"
+#include "src/core/device_records.h"
 
 namespace ns_Velkit {
 

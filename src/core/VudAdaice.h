@@ -50,6 +50,9 @@ class CRecordQryList;
 class CAlarmPicQryList;
 class COrgQryList;
 class COrgChnQryList;
+class CDevInfoQryList;
+class CDiscoverDevInfoQryList;
+class CDevChlInfoQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -118,8 +118,8 @@ uint32_t CNetOVRA::keepAlive(std::string &strStatus)
     }
     // The keep-alive request may be unknown to older firmware: a device that
     // still answers its information request counts as alive.
-    OvraSysDeviceInfo stInfo{};
-    udwRet = m_manager.ovraAreaSystem().getDeviceInfo(stInfo);
+    DeviceBaseInfo stInfo{};
+    udwRet = m_manager.ovraAreaSystem().getDeviceInfo(&stInfo);
     if (udwRet == kErrTimeout || udwRet == kErrConnect) {
         return kErrTimeout;
     }

@@ -39,7 +39,7 @@
 #define OVRA_ROUTE_unSubscribe                            PENDING, OWN, _
 #define OVRA_ROUTE_reNew                                  STUB0, _, _
 #define OVRA_ROUTE_renewSub                               PENDING, OWN, _
-#define OVRA_ROUTE_getDevDetailInfo                       PENDING, FWDARGS, System
+#define OVRA_ROUTE_getDevDetailInfo                       FWDARGS, System, getDevDetailInfo
 #define OVRA_ROUTE_getDevRunInfo                          FWD, System, getDevRunInfo
 #define OVRA_ROUTE_discoverDevice                         FWD, Unfiled, discoverDevice
 #define OVRA_ROUTE_findDiscoverDeviceInfoList             FWD, Unfiled, findDiscoverDeviceInfoList
@@ -63,7 +63,7 @@
 #define OVRA_ROUTE_getDevChlBasicInfoList                 FWD, System, getDevChlBasicInfoList
 #define OVRA_ROUTE_getDevDevChnDetailInfoList             FWD, System, getDevDevChnDetailInfoList
 #define OVRA_ROUTE_findDevChnList                         MGR, Manager, getDevChnList
-#define OVRA_ROUTE_getDevChlBasicInfo                     PENDING, OWN, _
+#define OVRA_ROUTE_getDevChlBasicInfo                     OWN, _, _
 #define OVRA_ROUTE_getChnType                             FWD, System, getChnType
 #define OVRA_ROUTE_pullAlarm                              STUB203, _, _
 #define OVRA_ROUTE_getSnapShotUrl                         PENDING, OWN, _
@@ -162,7 +162,7 @@
 #define OVRA_ROUTE_getFaceRegcognizeCap                   FWD, Unfiled, getFaceRegcognizeCap
 #define OVRA_ROUTE_getVideoSnapCap                        FWD, Media, getVideoSnapCap
 #define OVRA_ROUTE_getDevNICCap                           FWD, NetWork, getDevNICCap
-#define OVRA_ROUTE_getDeviceInfo                          PENDING, OWN, _
+#define OVRA_ROUTE_getDeviceInfo                          OWN, _, _
 #define OVRA_ROUTE_getDevConfig                           PENDING, OWN, _
 #define OVRA_ROUTE_getNTPCfg                              STUB203, _, _
 #define OVRA_ROUTE_setDevConfig                           STUB203, _, _

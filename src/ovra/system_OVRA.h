@@ -6,31 +6,52 @@
 #include <cjson/cJSON.h>
 
 #include "KorvalSDK.h"
+#include "src/core/DevInfoQryList.h"
+#include "src/core/QueryLists.h"
 #include "src/ovra/ovra_area_stubs.h"
+#include "src/ovra/ovra_record_traits.h"
 
 namespace ns_Velkit {
 
 class CDevChlDetailQryList;
 
-// The device information the system area reads for the session.
-struct OvraSysDeviceInfo {
-    uint32_t udwID;
-    uint32_t udwDevType;         // the library's device type (1, 101, 501, 103)
-    char szSerialNumber[32];
-    char szReserved[64];         // not filled
-    char szDeviceName[256];
-    char szDeviceModel[256];
-    char szFirmwareVersion[256];
-    char szManufacturer[64];
-};
+
+constexpr uint32_t kDevSerialNumSize = 64;
 
 class CSystemOVRA : public COvraAreaSystem {
 public:
+    // Other argument types still reach the stubs (the hub's own checks use them).
+    using COvraAreaSystem::getDeviceInfo;
+    using COvraAreaSystem::getDevDetailInfo;
+
+    // ---- the device and the devices behind its channels
+    // *pbHasType (when given) tells whether the reply named the device type.
+    uint32_t getDeviceInfo(DeviceBaseInfo *pstDeviceInfo, bool *pbHasType = nullptr);
+    uint32_t getDevSerailNum(char *pszSerialNum);  // kDevSerialNumSize bytes
+    uint32_t getSDKInfoList(CSDKInfoList &lstSDKInfo);
+    uint32_t getDevChlBasicInfo(int32_t dwChannelID, ChlDeviceInfo *pstInfo);
+    uint32_t getDevChlBasicInfoList(CDevChlInfoQryList *pList);
+    uint32_t getDevRunInfo(DeviceRunInfo *pstRunInfo);
+    uint32_t getChnDetailInfo(VideoChnDetailInfo *pstInfo);
+    // The channel's type; a reply without one leaves *pudwChnType as it was.
+    uint32_t getChnType(int32_t dwChannelID, uint32_t *pudwChnType);
+
+    // ---- managed devices
+    uint32_t getDevList(uint32_t udwDevType, CDevInfoQryList *pList);
+    uint32_t getDevListByPage(uint32_t udwDevType, const DevPageQuery *pstPage, ListQueryResult *pstResult,
+                              CDevInfoQryList *pList);
+    uint32_t getDevListByCondition(const DevQueryCond *pstCond, ListQueryResult *pstResult, CDevInfoQryList *pList);
+    // dwDecode 1: the password comes back encrypted with the library's own
+    // key and is decrypted into the record.
+    uint32_t getDevDetailInfo(int32_t dwDevID, DevBasicInfo *pstInfo, int32_t dwDecode);
+    uint32_t getZRDeviceInfo(DevBasicInfo *pstInfo);
+    uint32_t deleteZRDeviceInfo(uint32_t udwDevID);
+    uint32_t batchAddDevice(const AddDevInfo *pstAddDevInfo, AddResultInfo *pstResult);
+    uint32_t batchDelDevice(const DelDevInfo *pstDelDevInfo, DelResultInfo *pstResult);
+    uint32_t modifyDeviceInfo(const ModifyDeviceInfo *pstInfo);
+
     // The detail list of the device's own video channels (system_chn_OVRA.cpp).
     uint32_t getDevChnDetailList(CDevChlDetailQryList *pList);
-    using COvraAreaSystem::getDeviceInfo;  // other argument types still reach the stub
-    // GET "/OVRA/V1.0/System/DeviceInfo".
-    uint32_t getDeviceInfo(OvraSysDeviceInfo &stInfo);
 
     // PUT "/OVRA/V1.0/System/Reboot" without a body.
     uint32_t reboot();
@@ -69,6 +90,19 @@ public:
 
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);
+
+private:
+    uint32_t batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResultInfo *pstResult);
+    uint32_t modifyDeviceInfoEx(const ModifyDeviceInfo *pstInfo);
+};
+
+// What the hub reads of a managed device's details to reach it itself.
+template <>
+struct OvraDevDetailTraits<DevBasicInfo> {
+    static const char *address(const DevBasicInfo &d) { return d.szIPAddress; }
+    static uint32_t port(const DevBasicInfo &d) { return static_cast<uint32_t>(d.dwPort); }
+    static const char *userName(const DevBasicInfo &d) { return d.szLoginName; }
+    static const char *password(const DevBasicInfo &d) { return d.szPassword; }
 };
 
 }  // namespace ns_Velkit

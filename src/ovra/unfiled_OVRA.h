@@ -9,6 +9,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/DevLoginInfo.h"
+#include "src/core/QueryLists.h"
 #include "src/ovra/ovra_area_stubs.h"
 #include "src/ovra/ovra_record_traits.h"
 
@@ -61,6 +62,10 @@ public:
     uint32_t modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnModifyList *pstVideoChnInfoList,
                                 OvraModifyResultList *pstResultInfoList);
     uint32_t modifyChnInfo(const OvraChnNameInfo *pstChnInfo);
+
+    // ---- device discovery run by a platform
+    uint32_t discoverDevice(const DiscoverCondInfo *pstCond);
+    uint32_t findDiscoverDeviceInfoList(const DiscoverFindCond *pstCond, CDiscoverDevInfoQryList *pList);
 
 private:
     template <typename Rec, typename Fill>

@@ -371,17 +371,17 @@ TEST_F(OvraSession, DeviceInformationThroughTheRequestFrame)
     ASSERT_EQ(login(), 0u);
     device->setDeviceInfo("{\"ID\":9,\"DeviceType\":1,\"SerialNumber\":\"0123456789012345678901234567890123456789\","
                           "\"DeviceName\":\"nvr\",\"Manufacturer\":7}");
-    OvraSysDeviceInfo info;
+    DeviceBaseInfo info;
     std::memset(&info, 0, sizeof(info));
     std::strcpy(info.szManufacturer, "kept");
-    ASSERT_EQ(dev->manager().ovraAreaSystem().getDeviceInfo(info), 0u);
-    EXPECT_EQ(info.udwID, 9u);
+    ASSERT_EQ(dev->manager().ovraAreaSystem().getDeviceInfo(&info), 0u);
+    EXPECT_EQ(info.udwDevID, 9u);
     EXPECT_EQ(info.udwDevType, 101u);
     EXPECT_EQ(std::string(info.szSerialNumber), "0123456789012345678901234567890") << "cut to 31 characters";
     EXPECT_STREQ(info.szDeviceName, "nvr");
     EXPECT_STREQ(info.szManufacturer, "kept") << "a number is no text";
 
     answer("GET", "/OVRA/V1.0/System/DeviceInfo", devsim::Reply::envelope(60012, "{}"));
-    EXPECT_EQ(dev->manager().ovraAreaSystem().getDeviceInfo(info), 60012u);
+    EXPECT_EQ(dev->manager().ovraAreaSystem().getDeviceInfo(&info), 60012u);
     EXPECT_TRUE(log.contains("getDeviceInfo") && log.contains("operation fail, retcode : 60012"));
 }

@@ -1,0 +1,82 @@
+#include "src/ovra/ovra_rsa_retry.h"
+
+#include "base/json_func.h"
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/ovra_request_read.h"
+
+namespace ns_Velkit {
+
+namespace {
+constexpr int32_t kKeyModeV10 = 0;
+constexpr int32_t kKeyModeV11 = 2;
+
+uint32_t fetchKey(COvraBase &area, const char *pszPath, int32_t dwMode, DevLoginInfo &stLoginInfo)
+{
+    return ovraRequest(OVRA_HERE, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
+        std::string strE;
+        std::string strN;
+        if (CJsonFunc::GetStdString(pData, "RSAPublicKeyE", strE) != 0 ||
+            CJsonFunc::GetStdString(pData, "RSAPublicKeyN", strN) != 0) {
+            KLOG_ERR("RSA public key is NULL");
+            return kErrNodeMissing;
+        }
+        stLoginInfo.m_strRSAPublicKeyE = strE;
+        stLoginInfo.m_strRSAPublicKeyN = strN;
+        stLoginInfo.m_enAuthMode = dwMode;
+        return 0u;
+    });
+}
+}  // namespace
+
+OvraCipherPin ovraEncryptPin(const DevLoginInfo &stLoginInfo, const char *pszPlain)
+{
+    OvraCipherPin stPin;
+    stPin.strKeyE = stLoginInfo.m_strRSAPublicKeyE;
+    stPin.strKeyN = stLoginInfo.m_strRSAPublicKeyN;
+    char szCipher[kRsaBase64Length + 1] = {};
+    // A key read over V1.1 gives its exponent in hexadecimal.
+    uint32_t udwMode = stLoginInfo.m_enAuthMode == kKeyModeV11 ? 1 : 0;
+    if (CCommonFunc::RSAEncode(udwMode, stPin.strKeyE.c_str(), stPin.strKeyN.c_str(),
+                               pszPlain != nullptr ? pszPlain : "", szCipher) == 0) {
+        stPin.strPin = szCipher;
+    }
+    return stPin;
+}
+
+uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo)
+{
+    uint32_t udwRet = fetchKey(area, "/OVRA/V1.1/System/Security/RSA", kKeyModeV11, stLoginInfo);
+    if (udwRet == 0) {
+        return 0;
+    }
+    KLOG_DBG("Get RSA Public Key Ex faild");
+    udwRet = fetchKey(area, "/OVRA/V1.0/System/Security/RSA", kKeyModeV10, stLoginInfo);
+    if (udwRet != 0) {
+        KLOG_ERR("Get RSA Public Key faild");
+    }
+    return udwRet;
+}
+
+uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send)
+{
+    uint32_t udwRet = send();
+    if (udwRet == 0) {
+        return 0;
+    }
+    if (udwRet != kOvraCodeKeyChanged) {
+        KLOG_ERR("Parse responce fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    DevLoginInfo stLoginInfo = area.getLoginInfo();
+    udwRet = ovraFetchDeviceKey(area, stLoginInfo);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    // Only this area object takes the new key.
+    area.setLoginInfo(stLoginInfo);
+    return send();
+}
+
+}  // namespace ns_Velkit

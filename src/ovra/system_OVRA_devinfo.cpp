@@ -1,0 +1,343 @@
+// The system area: what a device says about itself and about the devices
+// behind its channels.
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/json_func.h"
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/system_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr const char *kDeviceInfoPath = "/OVRA/V1.0/System/DeviceInfo";
+
+// The device's type number to the library's; any other number is kept as
+// the device sent it.
+uint32_t readDeviceType(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
+{
+    int32_t dwWire = 0;
+    if (CJsonFunc::GetINT32(pObj, pszKey, dwWire) != 0) {
+        return kOvraCodeFail;
+    }
+    uint32_t udwType = static_cast<uint32_t>(dwWire);
+    switch (dwWire) {
+    case 0: udwType = 1; break;
+    case 1: udwType = 101; break;
+    case 3: udwType = 501; break;
+    case 4: udwType = 103; break;
+    default: break;
+    }
+    std::memcpy(pField, &udwType, sizeof(udwType));
+    return 0;
+}
+
+// "ProtoName" travels Base64-encoded; the decoded bytes are cut to the field
+// and terminated inside it.
+uint32_t readProtoName(const cJSON *pObj, const char *pszKey, void *pField, uint32_t udwSize)
+{
+    std::string strCoded;
+    if (CJsonFunc::GetStdString(pObj, pszKey, strCoded) != 0 || udwSize == 0) {
+        return kOvraCodeFail;
+    }
+    std::vector<uint8_t> vecPlain(strCoded.size() / 4 * 3 + 3);
+    uint32_t udwLen = CCommonFunc::Base64Decode(strCoded.c_str(), static_cast<uint32_t>(vecPlain.size()),
+                                                vecPlain.data());
+    udwLen = std::min(udwLen, udwSize - 1);
+    char *pszName = static_cast<char *>(pField);
+    std::memcpy(pszName, vecPlain.data(), udwLen);
+    pszName[udwLen] = '\0';
+    return 0;
+}
+
+constexpr OvraCustom kDeviceType = {readDeviceType, nullptr};
+constexpr OvraCustom kProtoName = {readProtoName, nullptr};
+
+constexpr OvraField kBuildDate[] = {
+    OVRA_I32(DeviceBaseInfo, udwBuildYear, "Year"),   OVRA_I32(DeviceBaseInfo, udwBuildMonth, "Month"),
+    OVRA_I32(DeviceBaseInfo, udwBuildDay, "Day"),     OVRA_I32(DeviceBaseInfo, udwBuildHour, "Hour"),
+    OVRA_I32(DeviceBaseInfo, udwBuildMinute, "Minute"),
+};
+
+constexpr OvraField kDeviceInfo[] = {
+    OVRA_I32(DeviceBaseInfo, udwDevID, "ID"),
+    OVRA_TEXT(DeviceBaseInfo, szDeviceName, "DeviceName"),
+    OVRA_CUSTOM(DeviceBaseInfo, udwDevType, "DeviceType", kDeviceType),
+    OVRA_I32(DeviceBaseInfo, udwDevCode, "DeviceCode"),
+    OVRA_I32(DeviceBaseInfo, udwCurrentLang, "CurrentLang"),
+    OVRA_TEXT(DeviceBaseInfo, szSerialNumber, "SerialNumber"),
+    OVRA_TEXT(DeviceBaseInfo, szDeviceModel, "DeviceModel"),
+    OVRA_TEXT(DeviceBaseInfo, szVIIDVersion, "VIIDVersion"),
+    OVRA_TEXT(DeviceBaseInfo, szSoftwareVersion, "SoftwareVersion"),
+    OVRA_TEXT(DeviceBaseInfo, szFirmwareVersion, "FirmwareVersion"),
+    OVRA_TEXT(DeviceBaseInfo, szHardwareID, "HardewareID"),
+    OVRA_TEXT(DeviceBaseInfo, szUbootVersion, "UbootVersion"),
+    OVRA_TEXT(DeviceBaseInfo, szManufacturer, "Manufacturer"),
+    OVRA_CUSTOM(DeviceBaseInfo, szProtoName, "ProtoName", kProtoName),
+    OVRA_OBJ(DeviceBaseInfo, "BuildDate", kBuildDate),
+};
+
+constexpr OvraField kClientVersion[] = {
+    OVRA_U32(ClientVersionInfo, udwType, "Type"),
+    OVRA_TEXT(ClientVersionInfo, szVersion, "Version"),
+};
+
+// "ClientVersionsInfo": the count becomes the smaller of "Num" and the
+// caller's capacity; with an array, never more than the entries written.
+void readClientVersions(const cJSON *pData, DeviceBaseInfo &stInfo)
+{
+    const cJSON *pVersions = cJSON_GetObjectItem(pData, "ClientVersionsInfo");
+    if (pVersions == nullptr) {
+        return;
+    }
+    uint32_t udwNum = 0;
+    CJsonFunc::GetUIntByKey(pVersions, "Num", udwNum);
+    uint32_t udwCount = std::min(udwNum, stInfo.udwClientVersionNum);
+    const cJSON *pList = cJSON_GetObjectItem(pVersions, "ClientVersionList");
+    if (stInfo.pstClientVersionList != nullptr) {
+        uint32_t udwWritten = 0;
+        const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr;
+        for (; udwWritten < udwCount && pItem != nullptr; pItem = pItem->next) {
+            ovraReadRecord(pItem, kClientVersion, stInfo.pstClientVersionList[udwWritten]);
+            ++udwWritten;
+        }
+        udwCount = udwWritten;
+    }
+    stInfo.udwClientVersionNum = udwCount;
+}
+
+constexpr OvraField kChlDeviceInfo[] = {
+    OVRA_I32(ChlDeviceInfo, dwID, "ID"),
+    OVRA_TEXT(ChlDeviceInfo, szDeviceModel, "DeviceModel"),
+    OVRA_TEXT(ChlDeviceInfo, szSerialNumber, "SerialNumber"),
+    OVRA_TEXT(ChlDeviceInfo, szFirmwareVersion, "FirmwareVersion"),
+    OVRA_TEXT(ChlDeviceInfo, szHardwareID, "HardewareID"),
+    OVRA_TEXT(ChlDeviceInfo, szUbootVersion, "UbootVersion"),
+};
+
+constexpr OvraField kRunInfo[] = {
+    OVRA_U32(DeviceRunInfo, udwRuntime, "Runtime"),
+    OVRA_U32(DeviceRunInfo, udwCPUUsage, "CPUUsage"),
+    OVRA_U32(DeviceRunInfo, udwMemUsage, "MemUsage"),
+};
+
+constexpr OvraField kNetInterface[] = {
+    OVRA_TEXT(NetInterfaceRunInfo, szName, "Name"),
+    OVRA_U32(NetInterfaceRunInfo, udwInboundRate, "InboundRate"),
+    OVRA_U32(NetInterfaceRunInfo, udwOutboundRate, "OutboundRate"),
+};
+
+constexpr OvraField kStream[] = {
+    OVRA_U32(StreamInfo, udwStreamIndex, "StreamIndex"),
+    OVRA_U32(StreamInfo, udwEncodeFormat, "EncodeFormat"),
+};
+
+constexpr OvraField kChnDetailHead[] = {
+    OVRA_U32(VideoChnDetailInfo, udwID, "ID"),
+    OVRA_TEXT(VideoChnDetailInfo, szName, "Name"),
+    OVRA_U32(VideoChnDetailInfo, udwStatus, "Status"),
+    OVRA_U32(VideoChnDetailInfo, udwOfflineReason, "OfflineReason"),
+    OVRA_TEXT(VideoChnDetailInfo, szGBID, "GBID"),
+    OVRA_U32(VideoChnDetailInfo, udwPtzSupport, "PtzSupport"),
+    OVRA_U32(VideoChnDetailInfo, udwStreamNum, "StreamNum"),
+};
+
+constexpr OvraField kChnDetailVMS[] = {
+    OVRA_U32(VideoChnDetailInfo, udwOrgID, "OrgID"),
+    OVRA_U32(VideoChnDetailInfo, udwDevID, "DevID"),
+    OVRA_TEXT(VideoChnDetailInfo, szDevName, "DevName"),
+    OVRA_U32(VideoChnDetailInfo, udwChlIndex, "ChlIndex"),
+    OVRA_U32(VideoChnDetailInfo, udwPermission, "Permission"),
+};
+
+constexpr OvraField kSDKInfo[] = {
+    OVRA_TEXT(SDKInfo, szType, "Type"),
+    OVRA_TEXT(SDKInfo, szVersion, "Version"),
+};
+
+}  // namespace
+
+uint32_t CSystemOVRA::getDeviceInfo(DeviceBaseInfo *pstDeviceInfo, bool *pbHasType)
+{
+    if (pstDeviceInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstDeviceInfo : %p", static_cast<void *>(pstDeviceInfo));
+        return kOvraCodeBadParam;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kDeviceInfoPath, std::string(), [&](const cJSON *pData) {
+        // No key is required: what the device leaves out stays as the caller had it.
+        ovraReadRecord(pData, kDeviceInfo, *pstDeviceInfo);
+        readClientVersions(pData, *pstDeviceInfo);
+        if (pbHasType != nullptr) {
+            *pbHasType = cJSON_GetObjectItem(pData, "DeviceType") != nullptr;
+        }
+        return 0u;
+    });
+}
+
+uint32_t CSystemOVRA::getDevSerailNum(char *pszSerialNum)
+{
+    if (pszSerialNum == nullptr) {
+        KLOG_ERR("Invalid param, pszSerialNum : %p", static_cast<void *>(pszSerialNum));
+        return kOvraCodeBadParam;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kDeviceInfoPath, std::string(), [&](const cJSON *pData) {
+        CJsonFunc::GetStringByKey(pData, "SerialNumber", kDevSerialNumSize, pszSerialNum);
+        return 0u;
+    });
+}
+
+uint32_t CSystemOVRA::getSDKInfoList(CSDKInfoList &lstSDKInfo)
+{
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/IntegrationInfo", std::string(),
+                       [&](const cJSON *pData) {
+                           const cJSON *pArray = cJSON_GetObjectItem(pData, "SDKInfoList");
+                           if (!cJSON_IsArray(pArray)) {
+                               KLOG_ERR("SDKInfoList is NULL");
+                               return kOvraCodeFail;
+                           }
+                           if (cJSON_GetArraySize(pArray) == 0) {
+                               KLOG_ERR("SDKInfoList is empty");
+                               return kErrFindEnd;
+                           }
+                           for (const cJSON *pItem = pArray->child; pItem != nullptr; pItem = pItem->next) {
+                               if (!cJSON_IsObject(pItem)) {
+                                   continue;
+                               }
+                               SDKInfo stInfo{};
+                               ovraReadRecord(pItem, kSDKInfo, stInfo);
+                               lstSDKInfo.push(stInfo);
+                           }
+                           return 0u;
+                       });
+}
+
+uint32_t CSystemOVRA::getDevChlBasicInfo(int32_t dwChannelID, ChlDeviceInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstChlDeviceInfo : %p", static_cast<void *>(pstInfo));
+        return kOvraCodeBadParam;
+    }
+    char szPath[1024];
+    std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/System/DeviceInfo", dwChannelID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+        // The channel's own ID is not taken: the record names the device.
+        ovraReadFields(pData, kChlDeviceInfo + 1, std::size(kChlDeviceInfo) - 1, pstInfo);
+        return 0u;
+    });
+}
+
+uint32_t CSystemOVRA::getDevChlBasicInfoList(CDevChlInfoQryList *pList)
+{
+    if (pList == nullptr) {
+        KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
+        return kOvraCodeBadParam;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Channels/System/DeviceInfos", std::string(),
+                       [&](const cJSON *pData) {
+                           const cJSON *pArray = cJSON_GetObjectItem(pData, "DeviceInfos");
+                           if (!cJSON_IsArray(pArray)) {
+                               KLOG_ERR("DeviceInfos Data NULL");
+                               return kOvraCodeFail;
+                           }
+                           if (cJSON_GetArraySize(pArray) == 0) {
+                               KLOG_ERR("Channel device list is empty");
+                               return kErrFindEnd;
+                           }
+                           for (const cJSON *pItem = pArray->child; pItem != nullptr; pItem = pItem->next) {
+                               if (!cJSON_IsObject(pItem)) {
+                                   KLOG_WAR("Get ChlDeviceInfo List. Enter count null");
+                                   break;
+                               }
+                               ChlDeviceInfo stInfo{};
+                               ovraReadRecord(pItem, kChlDeviceInfo, stInfo);
+                               pList->push(stInfo);
+                           }
+                           return 0u;
+                       });
+}
+
+uint32_t CSystemOVRA::getDevRunInfo(DeviceRunInfo *pstRunInfo)
+{
+    if (pstRunInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstDeviceRunInfo : %p", static_cast<void *>(pstRunInfo));
+        return kOvraCodeBadParam;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/RunInfo", std::string(),
+                       [&](const cJSON *pData) {
+                           ovraReadRecord(pData, kRunInfo, *pstRunInfo);
+                           uint32_t udwNum = 0;
+                           CJsonFunc::GetUIntByKey(pData, "NetInterfaceNum", udwNum);
+                           const cJSON *pList = cJSON_GetObjectItem(pData, "NetInterfaceInfoList");
+                           if (udwNum == 0 || !cJSON_IsArray(pList)) {
+                               return 0u;  // the interfaces stay as the caller had them
+                           }
+                           uint32_t udwCount = std::min<uint32_t>(
+                               {udwNum, KORVAL_MAX_NET_INTERFACE_NUM,
+                                static_cast<uint32_t>(cJSON_GetArraySize(pList))});
+                           pstRunInfo->udwNetInterfaceNum = udwCount;
+                           const cJSON *pItem = pList->child;
+                           for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
+                               ovraReadRecord(pItem, kNetInterface, pstRunInfo->astNetInterface[i]);
+                           }
+                           return 0u;
+                       });
+}
+
+uint32_t CSystemOVRA::getChnDetailInfo(VideoChnDetailInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstDevChnDetailInfo : %p", static_cast<void *>(pstInfo));
+        return kOvraCodeBadParam;
+    }
+    // The record carries no capacity of its stream array: the stream count
+    // the caller put in is taken as that capacity.
+    uint32_t udwStreamCapacity = pstInfo->pstStreamInfoList != nullptr ? pstInfo->udwStreamNum : 0;
+    char szPath[1024];
+    std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%u/System/VideoDetailInfos", pstInfo->udwID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+        ovraReadRecord(pData, kChnDetailHead, *pstInfo);
+        const cJSON *pStreams = cJSON_GetObjectItem(pData, "StreamInfoList");
+        if (pstInfo->udwStreamNum != 0 && cJSON_IsArray(pStreams)) {
+            uint32_t udwCount = std::min(pstInfo->udwStreamNum, udwStreamCapacity);
+            const cJSON *pItem = pStreams->child;
+            for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
+                ovraReadRecord(pItem, kStream, pstInfo->pstStreamInfoList[i]);
+            }
+        }
+        CJsonFunc::GetUIntByKey(pData, "AudioResID", pstInfo->udwAudioResID);
+        const cJSON *pVMS = cJSON_GetObjectItem(pData, "VMSCommon");
+        if (pVMS == nullptr) {
+            KLOG_ERR("VMSCommon is NULL");
+            return kErrNodeMissing;
+        }
+        ovraReadRecord(pVMS, kChnDetailVMS, *pstInfo);
+        return 0u;
+    });
+}
+
+uint32_t CSystemOVRA::getChnType(int32_t dwChannelID, uint32_t *pudwChnType)
+{
+    if (pudwChnType == nullptr) {
+        KLOG_ERR("Invalid param, pdwChnType : %p", static_cast<void *>(pudwChnType));
+        return kOvraCodeBadParam;
+    }
+    char szPath[1024];
+    std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/System/GeneralChannelInfo", dwChannelID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+        int32_t dwType = 0;
+        if (CJsonFunc::GetINT32(pData, "ChlType", dwType) == 0) {
+            *pudwChnType = static_cast<uint32_t>(dwType);
+        }
+        return 0u;
+    });
+}
+
+}  // namespace ns_Velkit
