@@ -473,6 +473,46 @@ typedef struct VideoChnFindCond {
     UINT32 udwFindType;
 } VideoChnFindCond;
 
+/* ------------------------------------------------------------------ exports: one call */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceBaseInfo(LPVOID lpUserID, DeviceBaseInfo *pstDeviceInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceInfo_V30(LPVOID lpUserID, UINT32 udwDevID,
+                                                        DevBasicInfo *pstDevDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceRunInfo(LPVOID lpUserID, DeviceRunInfo *pstDeviceRunInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DiscoverDevice(LPVOID lpUserID, DiscoverCondInfo *pstDiscoverCondInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChnDetailInfo(LPVOID lpUserID, VideoChnDetailInfo *pstDevChnDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchAddDevice(LPVOID lpUserID, AddDevInfo *pstAddDevInfo,
+                                                     AddResultInfo *pstAddResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDelDevice(LPVOID lpUserID, DelDevInfo *pstDelDevInfo,
+                                                     DelResultInfo *pstDelResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDeviceInfo(LPVOID lpUserID, ModifyDeviceInfo *pstDeviceInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetDeviceInfo(LPVOID lpUserID, DevBasicInfo *pstDeviceInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteDeviceInfo(LPVOID lpUserID, UINT32 udwDevID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevChlBasicInfo(LPVOID lpUserID, INT32 dwChannelID,
+                                                         DevChlBasicInfo *pstStatisticCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChnType(LPVOID lpUserID, INT32 dwChannelID, UINT32 *pdwChnType);
+
+/* ------------------------------------------------------------------ exports: list walks */
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDiscoverDeviceInfoList(LPVOID lpUserID, DiscoverFindCond *pstFindCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDiscoverDeviceInfo(LPVOID lpFindHandle,
+                                                                 DiscoverDeviceInfo *pstDiscoverDeviceInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDiscoverDeviceInfoList(LPVOID lpFindHandle);
+
+/* udwDevType 255: devices of every type. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevList(LPVOID lpUserID, UINT32 udwDevType);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevListByPage(LPVOID lpUserID, UINT32 udwDevType,
+                                                          DevPageQuery *pstQueryInfo, ListQueryResult *pstResultInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevInfoListByCondition(LPVOID lpUserID, DevQueryCond *pstQueryCond,
+                                                                   ListQueryResult *pstQueryResult);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevInfo(LPVOID lpFindHandle, DevBasicInfo *pstDevBasicInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevInfoV30(LPVOID lpFindHandle, DevBasicInfoV30 *pstDevBasicInfoV30);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDevInfo(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevChlBasicInfoList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevChlBasicInfo(LPVOID lpFindHandle, DevChlBasicInfo *pstDeviceInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDevChlBasicInfo(LPVOID lpFindHandle);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_DEVICE_H */

@@ -116,6 +116,29 @@ BOOL deviceCall(const ExportSite &site, void *lpUserID, std::initializer_list<Ar
     return handleCall<CVudAdaice>(site, lookupDevice, lpUserID, args, op, pszFailFormat);
 }
 
+// An export on a user handle whose failure message names more than the code
+// and the handle: logFail(code) writes it.
+template <typename Op, typename LogFail>
+BOOL deviceCallLogged(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
+                      LogFail &&logFail)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    CVudAdaice *pDevice = lookupDevice(site, lpUserID);
+    if (pDevice == nullptr) {
+        return FALSE;
+    }
+    uint32_t udwResult = op(*pDevice);
+    releaseObject(pDevice);
+    if (udwResult == 0) {
+        return TRUE;
+    }
+    logFail(udwResult);
+    storeLastError(udwResult);
+    return FALSE;
+}
+
 // An export on a play handle: op(CNetMedia &).
 template <typename Op>
 BOOL mediaCall(const ExportSite &site, void *lpPlayHandle, std::initializer_list<ArgCheck> args, Op &&op,
@@ -190,13 +213,29 @@ BOOL viewDeviceCall(const ExportSite &site, void *lpPlayHandle, std::initializer
 struct FindTexts {
     const char *pszNullList = "pQryList null point, userID : %p";
     const char *pszFail = kFailUserFmt;  // (code, userID)
-    const char *pszSucceed = "Succeed, find handle : %p";
+    const char *pszSucceed = "Succeed, find handle : %p";  // null: no success record
     const char *pszNotFound = nullptr;  // (userID); null: the frame's own text
+    uint32_t udwNoDeviceCode = kErrDeviceNotFound;  // stored for an unknown user handle
 };
+
+// A Find whose failure message names more than the code and the handle:
+// logFail(code) writes it in place of texts.pszFail.
+template <typename List, typename Op, typename LogFail>
+LPVOID findListLogged(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
+                      const FindTexts &texts, LogFail &&logFail);
 
 template <typename List, typename Op>
 LPVOID findList(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
                 const FindTexts &texts = FindTexts())
+{
+    return findListLogged<List>(site, lpUserID, args, op, texts, [&](uint32_t udwResult) {
+        logAt(site, LOG_LEVEL_ERR, texts.pszFail, static_cast<int>(udwResult), lpUserID);
+    });
+}
+
+template <typename List, typename Op, typename LogFail>
+LPVOID findListLogged(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
+                      const FindTexts &texts, LogFail &&logFail)
 {
     if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
         return nullptr;
@@ -206,7 +245,9 @@ LPVOID findList(const ExportSite &site, void *lpUserID, std::initializer_list<Ar
     if (pDevice == nullptr) {
         if (texts.pszNotFound != nullptr) {
             logAt(site, LOG_LEVEL_ERR, texts.pszNotFound, lpUserID);
-            storeLastError(kErrDeviceNotFound);
+            storeLastError(texts.udwNoDeviceCode);
+        } else if (texts.udwNoDeviceCode != kErrDeviceNotFound) {
+            storeLastError(texts.udwNoDeviceCode);
         }
         return nullptr;
     }
@@ -219,7 +260,7 @@ LPVOID findList(const ExportSite &site, void *lpUserID, std::initializer_list<Ar
     }
     uint32_t udwResult = op(*pDevice, *pList);
     if (udwResult != 0) {
-        logAt(site, LOG_LEVEL_ERR, texts.pszFail, static_cast<int>(udwResult), lpUserID);
+        logFail(udwResult);
         deleteTrackedQuery(pList);
         releaseObject(pDevice);
         storeLastError(udwResult);
@@ -228,7 +269,9 @@ LPVOID findList(const ExportSite &site, void *lpUserID, std::initializer_list<Ar
     pDevice->addFindHandle(pList, pList);
     s_pSingleObj->addFindHandle(pList, pDevice);
     releaseObject(pDevice);
-    logAt(site, LOG_LEVEL_INF, texts.pszSucceed, static_cast<void *>(pList));
+    if (texts.pszSucceed != nullptr) {
+        logAt(site, LOG_LEVEL_INF, texts.pszSucceed, static_cast<void *>(pList));
+    }
     return pList;
 }
 
@@ -258,6 +301,14 @@ uint32_t takeFront(const ExportSite &site, CQueryList<Rec> &list, Rec &caller)
     }
 }
 
+// Whether a list has nothing left to hand out; a list class of several
+// record lists gives an overload of its own.
+template <typename List>
+bool queryListEmpty(const List &list)
+{
+    return list.empty();
+}
+
 // FindNext. The caller's record is left untouched by every failure but 130.
 // copy(list, caller) may replace the whole-record copy (it answers 0 when
 // it took the front record, else the code).
@@ -278,7 +329,7 @@ BOOL findNextWith(const ExportSite &site, void *lpFindHandle, std::initializer_l
     if (pList == nullptr) {
         logAt(site, LOG_LEVEL_ERR, family.pszNotFoundText, lpFindHandle);
         udwResult = family.udwNotFoundCode;
-    } else if (pList->empty()) {
+    } else if (queryListEmpty(*pList)) {
         logAt(site, LOG_LEVEL_ERR, family.pszEndText, 0);
         udwResult = family.udwEndCode;
     } else {
