@@ -1,7 +1,7 @@
 // devsim as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
 //   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra]
 // --ovra: the built-in Ovra device (login, keep-alive, keys, device
-// information) with the given user and password and its own Digest check.
+// information, a video channel list) with the given user and password and its own Digest check.
 // Prints "port <N>" on its first line so that a script can read the port.
 #include <signal.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "devsim.h"
+#include "demo_device.h"
 #include "ovra_device.h"
 
 int main(int argc, char **argv)
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
         device.reset(new devsim::OvraDevice(server));
         device->setCredentials(user, password);
         device->setDigest(auth == devsim::Auth::DigestSHA256, qop);
+        devsim::installDemoDevice(*device);
     } else {
         server.setAuth(auth, user, password, qop);
     }

@@ -158,6 +158,7 @@ struct OvraDevice::Impl {
     uint32_t sessions = 0;
     uint32_t refusals = 0;
     EVP_PKEY *key = nullptr;
+    Server *server = nullptr;
 
     Reply challenge() const
     {
@@ -278,6 +279,7 @@ struct OvraDevice::Impl {
 OvraDevice::OvraDevice(Server &server) : m_impl(new Impl)
 {
     m_impl->key = EVP_RSA_gen(1024);
+    m_impl->server = &server;
     Impl *d = m_impl.get();
     // Every route but the login wants a correct answer to the current nonce.
     auto guarded = [d](Reply (*body)(Impl &, const Request &)) {
@@ -376,6 +378,18 @@ void OvraDevice::setRsaV11(bool available)
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->rsaV11 = available;
+}
+
+void OvraDevice::answer(const std::string &method, const std::string &path, const std::string &dataJson)
+{
+    Impl *d = m_impl.get();
+    d->server->route(method, path, [d, dataJson](const Request &request) {
+        std::lock_guard<std::mutex> guard(d->mutex);
+        if (!d->digestOk(request)) {
+            return d->challenge();
+        }
+        return Reply::envelope(0, dataJson);
+    });
 }
 
 void OvraDevice::setDeviceInfo(const std::string &dataJson)

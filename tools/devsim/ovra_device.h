@@ -56,6 +56,9 @@ public:
     void setRsaV11(bool available);
     // The Data object of the device-information answer (a JSON text).
     void setDeviceInfo(const std::string &dataJson);
+    // Another request the device answers with this Data object (a JSON
+    // text), behind the same Digest check as the built-in ones.
+    void answer(const std::string &method, const std::string &path, const std::string &dataJson);
 
     // The key pair's public half as the device sends it: E in hexadecimal
     // (V1.1) or decimal (V1.0), N in hexadecimal.

@@ -1,0 +1,26 @@
+// What the built-in Ovra device of the devsim program shows the demo: a
+// small recorder with two cameras behind it.
+#pragma once
+
+#include "ovra_device.h"
+
+namespace devsim {
+
+inline void installDemoDevice(OvraDevice &device)
+{
+    // "Ovra" Base64-encoded as the protocol name.
+    device.setDeviceInfo(
+        R"({"ID":1,"DeviceType":1,"DeviceCode":2001,"CurrentLang":1,"SerialNumber":"DS-NVR-0001",)"
+        R"("DeviceName":"devsim recorder","DeviceModel":"OVRA-NVR-SIM","SoftwareVersion":"2.7.0",)"
+        R"("FirmwareVersion":"1.0.0","HardewareID":"HW-A1","UbootVersion":"U-1.2","Manufacturer":"devsim",)"
+        R"("ProtoName":"T3ZyYQ==","BuildDate":{"Year":2026,"Month":12,"Day":1,"Hour":8,"Minute":0},)"
+        R"("ClientVersionsInfo":{"Num":1,"ClientVersionList":[{"Type":1,"Version":"3.1.0"}]}})");
+    device.answer("GET", "/OVRA/V1.0/Channels/System/VideoDetailInfos",
+                  R"({"Total":2,"Offset":0,"Num":2,"VideoDetailInfos":[)"
+                  R"({"ID":1,"Name":"Entrance","Status":1,"StreamNum":2,"PtzSupport":0,)"
+                  R"("VMSCommon":{"DevID":11,"OrgID":1,"ChlIndex":1,"Permission":7}},)"
+                  R"({"ID":2,"Name":"Car park","Status":0,"StreamNum":1,"PtzSupport":1,)"
+                  R"("VMSCommon":{"DevID":12,"OrgID":1,"ChlIndex":2,"Permission":7}}]})");
+}
+
+}  // namespace devsim
