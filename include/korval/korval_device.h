@@ -475,6 +475,8 @@ typedef struct VideoChnFindCond {
 
 /* ------------------------------------------------------------------ exports: one call */
 
+/* Device type, channel and alarm counts of the session, as a login reports them. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceInfo(LPVOID lpUserID, DeviceInfo *pstDevInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceBaseInfo(LPVOID lpUserID, DeviceBaseInfo *pstDeviceInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceInfo_V30(LPVOID lpUserID, UINT32 udwDevID,
                                                         DevBasicInfo *pstDevDetailInfo);

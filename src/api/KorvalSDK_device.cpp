@@ -7,6 +7,7 @@
 
 #include "KorvalSDK.h"
 #include "src/api/export_frame.h"
+#include "src/api/login_road.h"
 #include "src/core/DevInfoQryList.h"
 
 using namespace ns_Velkit;
@@ -69,6 +70,14 @@ void copyText63(char (&szDst)[N], const char (&szSrc)[M])
 }  // namespace
 
 // ---------------------------------------------------------------- one call
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceInfo(LPVOID lpUserID, DeviceInfo *pstDevInfo)
+{
+    return deviceCall(KV_SITE, lpUserID,
+                      {KV_ARG(lpUserID), KV_ARG_TEXT(pstDevInfo, "Invalid param, pstWepstDevInfoekPlan : %p")},
+                      [&](CVudAdaice &dev) { return fillDeviceInfo(&dev, pstDevInfo); },
+                      "Fail, retcode : %d, userID : %p ");
+}
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceBaseInfo(LPVOID lpUserID, DeviceBaseInfo *pstDeviceInfo)
 {

@@ -16,6 +16,8 @@ struct ArgCase {
 const ArgCase kArgCases[] = {
     {"base_info_null_record", [](LPVOID u) { return KORVAL_GetDeviceBaseInfo(u, nullptr); }, 102,
      "Invalid param, pstDeviceInfo: (nil)"},
+    {"device_info_null_record", [](LPVOID u) { return KORVAL_GetDeviceInfo(u, nullptr); }, 102,
+     "Invalid param, pstWepstDevInfoekPlan : (nil)"},
     {"run_info_null_record", [](LPVOID u) { return KORVAL_GetDeviceRunInfo(u, nullptr); }, 102,
      " Invalid param, pstDeviceRunInfo: (nil)"},
     {"chn_type_null_out", [](LPVOID u) { return KORVAL_GetChnType(u, 1, nullptr); }, 102,

@@ -48,6 +48,17 @@ INSTANTIATE_TEST_SUITE_P(Types, DeviceTypeMapping,
                                            // Without a type the caller's value stays, and the session keeps its own.
                                            DeviceTypeCase{R"({"ID":5})", 77, 0}));
 
+TEST_F(RecordRules, DeviceInfoOfARegisteredSessionAlwaysSucceeds)
+{
+    DevLoginInfo stLoginInfo;
+    m_pDevice->getLoginInfo(stLoginInfo);
+    stLoginInfo.m_udwDevType = 101;
+    m_pDevice->setLoginInfo(stLoginInfo);
+    DeviceInfo st{};
+    EXPECT_TRUE(KORVAL_GetDeviceInfo(user(), &st));
+    EXPECT_EQ(st.udwDevType, 101u);
+}
+
 TEST_F(RecordRules, DeviceBaseInfoFieldsAndProtocolName)
 {
     std::string strLong(300, 'n');
