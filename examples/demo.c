@@ -1,6 +1,8 @@
 /*
  * The first road through the SDK: bring the library up, log in to one device,
- * log out and take the library down, saying what happened at each step.
+ * show what the device says about itself and walk the devices behind its
+ * channels, log out and take the library down, saying what happened at each
+ * step.
  *
  *   korval_demo <address> <port> <user>
  *
@@ -12,6 +14,58 @@
 #include <string.h>
 
 #include <KorvalSDK.h>
+
+static int fail(const char *step);
+
+/* The device's identity, with room for a few client versions. */
+static int showDevice(LPVOID user)
+{
+    DeviceBaseInfo info;
+    ClientVersionInfo versions[4];
+    UINT32 i;
+
+    memset(&info, 0, sizeof(info));
+    memset(versions, 0, sizeof(versions));
+    info.udwClientVersionNum = sizeof(versions) / sizeof(versions[0]);
+    info.pstClientVersionList = versions;
+    if (!KORVAL_GetDeviceBaseInfo(user, &info)) {
+        return fail("BaseInfo");
+    }
+    printf("%-10s %s, model %s, serial %s\n", "BaseInfo", info.szDeviceName, info.szDeviceModel,
+           info.szSerialNumber);
+    printf("           type %u, firmware %s, software %s, protocol %s, built %04u-%02u-%02u\n",
+           (unsigned)info.udwDevType, info.szFirmwareVersion, info.szSoftwareVersion, info.szProtoName,
+           (unsigned)info.udwBuildYear, (unsigned)info.udwBuildMonth, (unsigned)info.udwBuildDay);
+    for (i = 0; i < info.udwClientVersionNum; ++i) {
+        printf("           client type %u version %s\n", (unsigned)versions[i].udwType, versions[i].szVersion);
+    }
+    return 0;
+}
+
+/* One record per channel until the walk reports its end (last error 11). */
+static int walkChannelDevices(LPVOID user)
+{
+    DevChlBasicInfo channel;
+    LPVOID find = KORVAL_FindDevChlBasicInfoList(user);
+    unsigned count = 0;
+
+    if (find == NULL) {
+        return fail("Channels");
+    }
+    memset(&channel, 0, sizeof(channel));
+    while (KORVAL_FindNextDevChlBasicInfo(find, &channel)) {
+        printf("%-10s %u: %s, serial %s, firmware %s\n", "Channel", (unsigned)channel.udwID, channel.szDeviceModel,
+               channel.szSerialNumber, channel.szFirmwareVersion);
+        ++count;
+    }
+    if (KORVAL_GetLastError() != 11) {
+        KORVAL_FindCloseDevChlBasicInfo(find);
+        return fail("Channels");
+    }
+    KORVAL_FindCloseDevChlBasicInfo(find);
+    printf("%-10s %u channel devices\n", "Channels", count);
+    return 0;
+}
 
 static int fail(const char *step)
 {
@@ -65,6 +119,9 @@ int main(int argc, char **argv)
     } else {
         printf("%-10s ok, %s:%u as %s, user handle %p\n", "Login_V30", login.szDevIP, (unsigned)login.udwDevPort,
                login.szUserName, user);
+        if (showDevice(user) != 0 || walkChannelDevices(user) != 0) {
+            rc = 1;
+        }
         if (KORVAL_Logout(user)) {
             printf("%-10s ok\n", "Logout");
         } else {

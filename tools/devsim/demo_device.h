@@ -15,6 +15,12 @@ inline void installDemoDevice(OvraDevice &device)
         R"("FirmwareVersion":"1.0.0","HardewareID":"HW-A1","UbootVersion":"U-1.2","Manufacturer":"devsim",)"
         R"("ProtoName":"T3ZyYQ==","BuildDate":{"Year":2026,"Month":12,"Day":1,"Hour":8,"Minute":0},)"
         R"("ClientVersionsInfo":{"Num":1,"ClientVersionList":[{"Type":1,"Version":"3.1.0"}]}})");
+    device.answer("GET", "/OVRA/V1.0/Channels/System/DeviceInfos",
+                  R"({"DeviceInfos":[)"
+                  R"({"ID":1,"DeviceModel":"OVRA-IPC-SIM","SerialNumber":"DS-IPC-0011","FirmwareVersion":"1.4.2",)"
+                  R"("HardewareID":"HW-C1","UbootVersion":"U-0.9"},)"
+                  R"({"ID":2,"DeviceModel":"OVRA-PTZ-SIM","SerialNumber":"DS-PTZ-0012","FirmwareVersion":"1.5.0",)"
+                  R"("HardewareID":"HW-C2","UbootVersion":"U-0.9"}]})");
     device.answer("GET", "/OVRA/V1.0/Channels/System/VideoDetailInfos",
                   R"({"Total":2,"Offset":0,"Num":2,"VideoDetailInfos":[)"
                   R"({"ID":1,"Name":"Entrance","Status":1,"StreamNum":2,"PtzSupport":0,)"
