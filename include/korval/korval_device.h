@@ -483,6 +483,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceInfo_V30(LPVOID lpUserID, UINT32 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceRunInfo(LPVOID lpUserID, DeviceRunInfo *pstDeviceRunInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_DiscoverDevice(LPVOID lpUserID, DiscoverCondInfo *pstDiscoverCondInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChnDetailInfo(LPVOID lpUserID, VideoChnDetailInfo *pstDevChnDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyVideoChnList(LPVOID lpUserID, UINT32 udwDevID,
+                                                         VideoChnInfoList *pstVideoChnInfoList,
+                                                         ResultInfoList *pstResultInfoList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyChnInfo(LPVOID lpUserID, ChnInfo *pstChnInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchAddDevice(LPVOID lpUserID, AddDevInfo *pstAddDevInfo,
                                                      AddResultInfo *pstAddResultInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDelDevice(LPVOID lpUserID, DelDevInfo *pstDelDevInfo,
@@ -490,6 +494,15 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDelDevice(LPVOID lpUserID, DelDevInfo
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDeviceInfo(LPVOID lpUserID, ModifyDeviceInfo *pstDeviceInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetDeviceInfo(LPVOID lpUserID, DevBasicInfo *pstDeviceInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteDeviceInfo(LPVOID lpUserID, UINT32 udwDevID);
+/* pdwCount: capacity of the array on input, the number of channels on output. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryVideoChlDetailList(LPVOID lpUserID, INT32 *pdwCount,
+                                                              VideoChlDetail *pstVideoChlList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryVideoChlDetailListEx(LPVOID lpUserID, INT32 *pdwCount,
+                                                                VideoChlDetailEx *pstVideoChlList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryVideoChlDetailList_V30(LPVOID lpUserID, INT32 *pdwCount,
+                                                                  VideoChlDetailEx *pstVideoChlList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryVideoChlInfo(LPVOID lpUserID, INT32 dwChannelID,
+                                                        VideoChlDetail *pstVideoChlInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevChlBasicInfo(LPVOID lpUserID, INT32 dwChannelID,
                                                          DevChlBasicInfo *pstStatisticCond);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChnType(LPVOID lpUserID, INT32 dwChannelID, UINT32 *pdwChnType);
@@ -500,6 +513,10 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDiscoverDeviceInfoList(LPVOID lpUser
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDiscoverDeviceInfo(LPVOID lpFindHandle,
                                                                  DiscoverDeviceInfo *pstDiscoverDeviceInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDiscoverDeviceInfoList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindVideoChnList(LPVOID lpUserID, VideoChnFindCond *pstFindCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextVideoChn(LPVOID lpFindHandle, VideoChnDetailInfo *pstVideoChannelInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseVideoChnList(LPVOID lpFindHandle);
 
 /* udwDevType 255: devices of every type. */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevList(LPVOID lpUserID, UINT32 udwDevType);
@@ -514,6 +531,20 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDevInfo(LPVOID lpFindHandle);
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevChlBasicInfoList(LPVOID lpUserID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevChlBasicInfo(LPVOID lpFindHandle, DevChlBasicInfo *pstDeviceInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDevChlBasicInfo(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevChnDetailInfoList(LPVOID lpUserID, ChnDetailFindCond *pstFindCond,
+                                                                 ListQueryResult *pstChnDetailList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevChnDetailInfo(LPVOID lpFindHandle,
+                                                               DevChnDetailInfo *pstDevChnDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDevChnDetailInfo(LPVOID lpFindHandle);
+
+/* udwDevID 0: the logged-in device itself. Channel types: 0 video, 1 input switches, 2 output switches,
+ * 3 decoding, 4 audio, 6 alarm points, 7 doors, 8 local video inputs of a display device. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevChnList(LPVOID lpUserID, UINT32 udwDevID, UINT32 udwChnType);
+/* udwSize: bytes available at pstDevChnInfo (at least the channel type's record); udwReserved is not read. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevChn(LPVOID lpFindHandle, LPVOID pstDevChnInfo, UINT32 udwSize,
+                                                     UINT32 udwReserved);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDevChn(LPVOID lpFindHandle);
 
 KORVAL_EXTERN_C_END
 

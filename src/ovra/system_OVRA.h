@@ -14,6 +14,7 @@
 namespace ns_Velkit {
 
 class CDevChlDetailQryList;
+class CDevChnQryList;
 
 
 constexpr uint32_t kDevSerialNumSize = 64;
@@ -33,6 +34,10 @@ public:
     uint32_t getDevChlBasicInfoList(CDevChlInfoQryList *pList);
     uint32_t getDevRunInfo(DeviceRunInfo *pstRunInfo);
     uint32_t getChnDetailInfo(VideoChnDetailInfo *pstInfo);
+    // The device's video channels by condition, into the list's video
+    // channels; the page summary into pstResult.
+    uint32_t getDevDevChnDetailInfoList(CDevChnQryList *pList, const ChnDetailFindCond *pstCond,
+                                        ListQueryResult *pstResult);
     // The channel's type; a reply without one leaves *pudwChnType as it was.
     uint32_t getChnType(int32_t dwChannelID, uint32_t *pudwChnType);
 

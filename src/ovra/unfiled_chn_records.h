@@ -80,6 +80,8 @@ struct OvraVideoChnInfo {
     OvraChnStreamEntry astStream[kOvraVideoStreamMax];
     uint32_t udwPtzSupport;
     int32_t dwAudioResID;
+    uint32_t udwScrambleEnable;  // filled by the channel detail query only
+    char szGBID[32];             // filled by the channel detail query only
 };
 
 constexpr uint32_t kOvraDecodeSetMax = 64;

@@ -148,6 +148,15 @@ const GoldenCase kListCases[] = {
          DiscoverFindCond stCond{1, 7};
          return found(KORVAL_FindDiscoverDeviceInfoList(u, &stCond), KORVAL_FindCloseDiscoverDeviceInfoList);
      }},
+    {"FindDevChnDetailInfoList, conditions without an array", "POST",
+     "/OVRA/V1.0/Channels/System/VideoDetailInfos/QueryByCondition?Limit=10&Offset=0",
+     R"({"Num":1,"QueryInfoList":[{}],"Recursion":0})",
+     R"({"Total":1,"Offset":0,"Num":1,"VideoDetailInfoList":[{"ID":3,"VMSCommon":{}}]})",
+     [](LPVOID u) {
+         ChnDetailFindCond stCond{10, 0, 1, nullptr, 0};
+         ListQueryResult stResult{};
+         return found(KORVAL_FindDevChnDetailInfoList(u, &stCond, &stResult), KORVAL_FindCloseDevChnDetailInfo);
+     }},
     {"FindDevChlBasicInfoList", "GET", "/OVRA/V1.0/Channels/System/DeviceInfos", "",
      R"({"DeviceInfos":[{"ID":1}]})",
      [](LPVOID u) { return found(KORVAL_FindDevChlBasicInfoList(u), KORVAL_FindCloseDevChlBasicInfo); }},
