@@ -1,7 +1,7 @@
 /*
  * The first road through the SDK: bring the library up, log in to one device,
- * show what the device says about itself and walk the devices behind its
- * channels, log out and take the library down, saying what happened at each
+ * show what the device says about itself, walk its video channels and the
+ * devices behind them, log out and take the library down, saying what happened at each
  * step.
  *
  *   korval_demo <address> <port> <user>
@@ -54,7 +54,7 @@ static int walkChannelDevices(LPVOID user)
     }
     memset(&channel, 0, sizeof(channel));
     while (KORVAL_FindNextDevChlBasicInfo(find, &channel)) {
-        printf("%-10s %u: %s, serial %s, firmware %s\n", "Channel", (unsigned)channel.udwID, channel.szDeviceModel,
+        printf("%-10s %u: %s, serial %s, firmware %s\n", "ChnDevice", (unsigned)channel.udwID, channel.szDeviceModel,
                channel.szSerialNumber, channel.szFirmwareVersion);
         ++count;
     }
@@ -64,6 +64,30 @@ static int walkChannelDevices(LPVOID user)
     }
     KORVAL_FindCloseDevChlBasicInfo(find);
     printf("%-10s %u channel devices\n", "Channels", count);
+    return 0;
+}
+
+/* The device's video channels, one record each until the walk ends (205). */
+static int walkChannels(LPVOID user)
+{
+    DevChnDetailInfo channel;
+    LPVOID find = KORVAL_FindDevChnList(user, 0, 0);
+    unsigned count = 0;
+
+    if (find == NULL) {
+        return fail("ChnList");
+    }
+    while (KORVAL_FindNextDevChn(find, &channel, sizeof(channel), 0)) {
+        printf("%-10s %d: %s, status %d, %d streams\n", "Channel", (int)channel.dwID, channel.szName,
+               (int)channel.dwStatus, (int)channel.dwStreamNum);
+        ++count;
+    }
+    if (KORVAL_GetLastError() != 205) {
+        KORVAL_FindCloseDevChn(find);
+        return fail("ChnList");
+    }
+    KORVAL_FindCloseDevChn(find);
+    printf("%-10s %u video channels\n", "ChnList", count);
     return 0;
 }
 
@@ -119,7 +143,7 @@ int main(int argc, char **argv)
     } else {
         printf("%-10s ok, %s:%u as %s, user handle %p\n", "Login_V30", login.szDevIP, (unsigned)login.udwDevPort,
                login.szUserName, user);
-        if (showDevice(user) != 0 || walkChannelDevices(user) != 0) {
+        if (showDevice(user) != 0 || walkChannels(user) != 0 || walkChannelDevices(user) != 0) {
             rc = 1;
         }
         if (KORVAL_Logout(user)) {
