@@ -1,4 +1,5 @@
 #include "devsim.h"
+#include "auth_params.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -98,7 +99,37 @@ std::string randomHex(size_t bytes)
     return out;
 }
 
-// "Digest a=b, c="d, e"" -> {a: b, c: d, e}; keys in lower case.
+bool sendAll(int fd, const std::string &data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+struct Route {
+    std::string method;
+    std::string path;
+    bool glob = false;
+    std::deque<Reply> queue;
+    Handler handler;
+};
+
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+
+}  // namespace
+
 std::map<std::string, std::string> parseAuthParams(const std::string &text)
 {
     std::map<std::string, std::string> params;
@@ -136,37 +167,6 @@ std::map<std::string, std::string> parseAuthParams(const std::string &text)
     }
     return params;
 }
-
-bool sendAll(int fd, const std::string &data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-struct Route {
-    std::string method;
-    std::string path;
-    bool glob = false;
-    std::deque<Reply> queue;
-    Handler handler;
-};
-
-struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> done;
-};
-
-}  // namespace
 
 std::string Request::header(const std::string &name) const
 {

@@ -1,4 +1,5 @@
 #include "ovra_device.h"
+#include "auth_params.h"
 
 #include <cjson/cJSON.h>
 #include <openssl/bn.h>
@@ -58,47 +59,6 @@ bool equalsNoCase(const std::string &a, const std::string &b)
            });
 }
 
-// name=value pairs of a Digest answer; values quoted or bare.
-std::map<std::string, std::string> digestParams(const std::string &text)
-{
-    std::map<std::string, std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t')) {
-            ++i;
-        }
-        size_t eq = text.find('=', i);
-        if (eq == std::string::npos) {
-            break;
-        }
-        std::string name = text.substr(i, eq - i);
-        while (!name.empty() && name.back() == ' ') {
-            name.pop_back();
-        }
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        i = eq + 1;
-        std::string value;
-        if (i < text.size() && text[i] == '"') {
-            ++i;
-            while (i < text.size() && text[i] != '"') {
-                if (text[i] == '\\' && i + 1 < text.size()) {
-                    ++i;
-                }
-                value += text[i++];
-            }
-            ++i;
-        } else {
-            while (i < text.size() && text[i] != ',') {
-                value += text[i++];
-            }
-            while (!value.empty() && value.back() == ' ') {
-                value.pop_back();
-            }
-        }
-        out[name] = value;
-    }
-    return out;
-}
 
 std::string bnText(const BIGNUM *bn, bool hex)
 {
@@ -184,7 +144,7 @@ struct OvraDevice::Impl {
         if (space == std::string::npos || !equalsNoCase(line.substr(0, space), "Digest")) {
             return false;
         }
-        auto p = digestParams(line.substr(space + 1));
+        auto p = parseAuthParams(line.substr(space + 1));
         if (p["username"] != user || p["realm"] != realm || p["nonce"] != nonce) {
             return false;
         }
@@ -212,7 +172,7 @@ struct OvraDevice::Impl {
     {
         std::string line = request.header("Authorization");
         return line.size() > 6 && equalsNoCase(line.substr(0, 6), "Digest") &&
-               digestParams(line.substr(7)).count("username") != 0;
+               parseAuthParams(line.substr(7)).count("username") != 0;
     }
 
     Reply login(const Request &request)
