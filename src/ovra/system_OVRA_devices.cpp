@@ -361,34 +361,41 @@ struct DeviceWire {
 using AddWire = DeviceWire<AddDevEntry>;
 using ModifyWire = DeviceWire<ModifyDeviceInfo>;
 
-constexpr OvraField kAddPlayerResolution[] = {
-    OVRA_U32(AddWire, stPlayer.udwWidth, "Width"),
-    OVRA_U32(AddWire, stPlayer.udwHeight, "Height"),
+// The parts of a device entry that adding and modifying send alike.
+template <typename Wire>
+constexpr OvraField kDevPlayerResolution[] = {
+    OVRA_U32(Wire, stPlayer.udwWidth, "Width"),
+    OVRA_U32(Wire, stPlayer.udwHeight, "Height"),
 };
-constexpr OvraField kAddPlayer[] = {
-    OVRA_U32(AddWire, stPlayer.udwPlayerID, "PlayerID"),
-    OVRA_U32(AddWire, stPlayer.udwVendor, "Vendor"),
-    OVRA_U32(AddWire, stPlayer.udwModel, "Model"),
-    OVRA_TEXT(AddWire, stPlayer.szPlayerName, "PlayerName"),
-    OVRA_TEXT(AddWire, stPlayer.szManagementServerName, "PlayerManagementServerName"),
-    OVRA_TEXT(AddWire, stPlayer.szManagementServerIP, "PlayerManagementServerIP"),
-    OVRA_OBJ(AddWire, "Resolution", kAddPlayerResolution),
+template <typename Wire>
+constexpr OvraField kDevPlayer[] = {
+    OVRA_U32(Wire, stPlayer.udwPlayerID, "PlayerID"),
+    OVRA_U32(Wire, stPlayer.udwVendor, "Vendor"),
+    OVRA_U32(Wire, stPlayer.udwModel, "Model"),
+    OVRA_TEXT(Wire, stPlayer.szPlayerName, "PlayerName"),
+    OVRA_TEXT(Wire, stPlayer.szManagementServerName, "PlayerManagementServerName"),
+    OVRA_TEXT(Wire, stPlayer.szManagementServerIP, "PlayerManagementServerIP"),
+    OVRA_OBJ(Wire, "Resolution", kDevPlayerResolution<Wire>),
 };
-constexpr OvraField kAddKey[] = {
-    OVRA_TEXT(AddWire, szKeyE, "RSAPublicKeyE"),
-    OVRA_TEXT(AddWire, szKeyN, "RSAPublicKeyN"),
+template <typename Wire>
+constexpr OvraField kDevKey[] = {
+    OVRA_TEXT(Wire, szKeyE, "RSAPublicKeyE"),
+    OVRA_TEXT(Wire, szKeyN, "RSAPublicKeyN"),
 };
-constexpr OvraField kAddAddress[] = {
-    OVRA_I32(AddWire, stEntry.dwAddrType, "Type"),
-    OVRA_TEXT(AddWire, stEntry.szIPAddress, "IP"),
-    OVRA_I32(AddWire, stEntry.dwPort, "Port"),
+template <typename Wire>
+constexpr OvraField kDevAddress[] = {
+    OVRA_I32(Wire, stEntry.dwAddrType, "Type"),
+    OVRA_TEXT(Wire, stEntry.szIPAddress, "IP"),
+    OVRA_I32(Wire, stEntry.dwPort, "Port"),
 };
-constexpr OvraField kAddOnvif[] = {
-    OVRA_U32(AddWire, stEntry.udwOnvifTransportMode, "TransportMode"),
+template <typename Wire>
+constexpr OvraField kDevOnvif[] = {
+    OVRA_U32(Wire, stEntry.udwOnvifTransportMode, "TransportMode"),
 };
-constexpr OvraField kAddGB[] = {
-    OVRA_TEXT(AddWire, stEntry.szGBID, "GBID"),
-    OVRA_U32(AddWire, stEntry.udwGBTransportMode, "TransportMode"),
+template <typename Wire>
+constexpr OvraField kDevGB[] = {
+    OVRA_TEXT(Wire, stEntry.szGBID, "GBID"),
+    OVRA_U32(Wire, stEntry.udwGBTransportMode, "TransportMode"),
 };
 constexpr OvraField kAddEntry[] = {
     OVRA_U32(AddWire, stEntry.udwReqSeq, "ReqSeq"),
@@ -406,46 +413,17 @@ constexpr OvraField kAddEntry[] = {
     OVRA_PTR_VALUES(AddWire, stEntry.udwChannelIndexNum, stEntry.udwChannelIndexNum, stEntry.pudwChannelIndexList,
                     "ChannelIndexNum", "ChannelIndexList", OvraType::U32)
         .omitWhen(kOmitIndexes),
-    OVRA_OBJ(AddWire, "PlayerInfo", kAddPlayer).omitWhen(kOmitPlayer),
+    OVRA_OBJ(AddWire, "PlayerInfo", kDevPlayer<AddWire>).omitWhen(kOmitPlayer),
     OVRA_TEXT(AddWire, stEntry.szLoginName, "LoginName"),
     OVRA_TEXT(AddWire, szPin, "PIN"),
-    OVRA_OBJ(AddWire, "RSAPublicKey", kAddKey),
-    OVRA_OBJ(AddWire, "IPAddress", kAddAddress),
-    OVRA_OBJ(AddWire, "OnvifInfo", kAddOnvif).omitWhen(kOmitOnvif),
-    OVRA_OBJ(AddWire, "GBInfo", kAddGB).omitWhen(kOmitGB),
+    OVRA_OBJ(AddWire, "RSAPublicKey", kDevKey<AddWire>),
+    OVRA_OBJ(AddWire, "IPAddress", kDevAddress<AddWire>),
+    OVRA_OBJ(AddWire, "OnvifInfo", kDevOnvif<AddWire>).omitWhen(kOmitOnvif),
+    OVRA_OBJ(AddWire, "GBInfo", kDevGB<AddWire>).omitWhen(kOmitGB),
     OVRA_TEXT(AddWire, stEntry.szSN, "SN"),
     OVRA_TEXT(AddWire, stEntry.szIMEI, "IMEI"),
 };
 
-constexpr OvraField kModPlayerResolution[] = {
-    OVRA_U32(ModifyWire, stPlayer.udwWidth, "Width"),
-    OVRA_U32(ModifyWire, stPlayer.udwHeight, "Height"),
-};
-constexpr OvraField kModPlayer[] = {
-    OVRA_U32(ModifyWire, stPlayer.udwPlayerID, "PlayerID"),
-    OVRA_U32(ModifyWire, stPlayer.udwVendor, "Vendor"),
-    OVRA_U32(ModifyWire, stPlayer.udwModel, "Model"),
-    OVRA_TEXT(ModifyWire, stPlayer.szPlayerName, "PlayerName"),
-    OVRA_TEXT(ModifyWire, stPlayer.szManagementServerName, "PlayerManagementServerName"),
-    OVRA_TEXT(ModifyWire, stPlayer.szManagementServerIP, "PlayerManagementServerIP"),
-    OVRA_OBJ(ModifyWire, "Resolution", kModPlayerResolution),
-};
-constexpr OvraField kModKey[] = {
-    OVRA_TEXT(ModifyWire, szKeyE, "RSAPublicKeyE"),
-    OVRA_TEXT(ModifyWire, szKeyN, "RSAPublicKeyN"),
-};
-constexpr OvraField kModAddress[] = {
-    OVRA_I32(ModifyWire, stEntry.dwAddrType, "Type"),
-    OVRA_TEXT(ModifyWire, stEntry.szIPAddress, "IP"),
-    OVRA_I32(ModifyWire, stEntry.dwPort, "Port"),
-};
-constexpr OvraField kModOnvif[] = {
-    OVRA_U32(ModifyWire, stEntry.udwOnvifTransportMode, "TransportMode"),
-};
-constexpr OvraField kModGB[] = {
-    OVRA_TEXT(ModifyWire, stEntry.szGBID, "GBID"),
-    OVRA_U32(ModifyWire, stEntry.udwGBTransportMode, "TransportMode"),
-};
 constexpr OvraField kModifyEntry[] = {
     OVRA_U32(ModifyWire, stEntry.udwAccessProtocol, "AccessProtocol"),
     OVRA_TEXT(ModifyWire, stEntry.szName, "Name"),
@@ -459,14 +437,14 @@ constexpr OvraField kModifyEntry[] = {
     OVRA_U32(ModifyWire, stEntry.udwChannelMaxNum, "ChannelMaxNum"),
     OVRA_TEXT(ModifyWire, stEntry.szLoginName, "LoginName"),
     OVRA_TEXT(ModifyWire, szPin, "PIN").omitWhen(kOmitPin),
-    OVRA_OBJ(ModifyWire, "RSAPublicKey", kModKey).omitWhen(kOmitPin),
-    OVRA_OBJ(ModifyWire, "IPAddress", kModAddress),
-    OVRA_OBJ(ModifyWire, "OnvifInfo", kModOnvif).omitWhen(kOmitOnvif),
-    OVRA_OBJ(ModifyWire, "GBInfo", kModGB).omitWhen(kOmitGB),
+    OVRA_OBJ(ModifyWire, "RSAPublicKey", kDevKey<ModifyWire>).omitWhen(kOmitPin),
+    OVRA_OBJ(ModifyWire, "IPAddress", kDevAddress<ModifyWire>),
+    OVRA_OBJ(ModifyWire, "OnvifInfo", kDevOnvif<ModifyWire>).omitWhen(kOmitOnvif),
+    OVRA_OBJ(ModifyWire, "GBInfo", kDevGB<ModifyWire>).omitWhen(kOmitGB),
     OVRA_PTR_VALUES(ModifyWire, stEntry.udwChannelIndexNum, stEntry.udwChannelIndexNum,
                     stEntry.pudwChannelIndexList, "ChannelIndexNum", "ChannelIndexList", OvraType::U32)
         .omitWhen(kOmitIndexes),
-    OVRA_OBJ(ModifyWire, "PlayerInfo", kModPlayer).omitWhen(kOmitPlayer),
+    OVRA_OBJ(ModifyWire, "PlayerInfo", kDevPlayer<ModifyWire>).omitWhen(kOmitPlayer),
 };
 
 // A password field up to its terminator, never past its width.
