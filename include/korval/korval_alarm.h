@@ -53,7 +53,9 @@ typedef VOID(KORVAL_STDCALL *KORVAL_RES_CHANGE_CALLBACK)(LPVOID lpUserID, LPVOID
 typedef VOID(KORVAL_STDCALL *KORVAL_EXCEPTION_CALLBACK)(LPVOID lpUserID, UINT32 udwExceptionType, UINT32 udwRes,
                                                         LPVOID lpUserData, LPVOID pExtraData);
 typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_LISTEN_CALLBACK)(LPVOID pstAlarmListenInfo, LPVOID lpUserData);
-typedef VOID(KORVAL_STDCALL *KORVAL_CLOUD_DEV_LOGIN_CALLBACK)(UINT32 udwCloudHandle, LPVOID pstCloudDevLoginReport,
+/* lpCloudHandle: the cloud account handle, or NULL for a register-code login. */
+typedef VOID(KORVAL_STDCALL *KORVAL_CLOUD_DEV_LOGIN_CALLBACK)(LPVOID lpCloudHandle,
+                                                              CloudDevLoginReport *pstCloudDevLoginReport,
                                                               LPVOID lpUserData);
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack(LPVOID lpUserID, KORVAL_ALARM_MESS_CALLBACK cbAlarmMessCallBack,

@@ -47,6 +47,53 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLo
 /* Ends a session (or a cloud account login). The handle is invalid afterwards (101200). */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Logout(LPVOID lpUserID);
 
+/* A device of the application's cloud account, as KORVAL_LoginV2 reads it. */
+typedef struct CloudInfo {
+    CHAR szDevUserName[260];  /* the device's name in the cloud */
+    CHAR szDevPassword[68];   /* password for the device login */
+    UINT32 udwConnectMode;    /* 1 local network, then both P2P modes racing; 2 P2P mode 5; 3 P2P mode 4;
+                                 other: local network, then one connection in mode 3 */
+    UINT32 udwDevType;        /* 0 ONVIF device, 1 Ovra device */
+} CloudInfo;
+
+/* The record of KORVAL_LoginV2. udwLoginMode: 0 and 2 by address (2 lets the
+ * device choose its login road), 1 cloud device with dynamic password,
+ * 3 cloud device, 4 cloud device by register code. On success the address,
+ * port, device type and channel count of the session are written back. */
+typedef struct LoginInfoV2 {
+    UINT32 udwLoginMode;
+    LPVOID lpUserID;          /* cloud account handle (modes 1, 3, 4) */
+    CloudInfo *pstCloudInfo;  /* the cloud device (modes 1, 3, 4) */
+    UINT32 udwLookupParam1;   /* handed to the cloud's device look-up and connection (modes 1, 3) */
+    UINT32 udwLookupParam2;   /* handed to the cloud's device look-up (modes 1, 3) */
+    CHAR szDevIP[64];
+    CHAR szUserName[64];
+    CHAR szPassword[64];
+    UINT32 udwDevPort;
+    UINT32 udwDevType;        /* out */
+    UINT32 udwChannelNum;     /* out */
+    CHAR RegisterCode[64];    /* mode 4 */
+    CHAR DeviceSN[64];        /* out, mode 4 */
+    UINT32 udwReserved;
+    UINT32 udwReserved1;      /* set to 0 when a mode-0 login fails */
+    UINT32 udwReserved2;      /* set to 0 when a mode-0 login fails */
+} LoginInfoV2;
+
+/* A session that a cloud login opened after another one had already been
+ * handed back: registered and reported through the cloud-device login
+ * callback of KORVAL_SetCloudDevLoginCallBack (588 bytes on 32-bit systems). */
+typedef struct CloudDevLoginReport {
+    LPVOID lpUserID;          /* user handle of the new session */
+    CHAR szDevUserName[260];
+    CHAR szDevIP[64];
+    UINT32 udwDevPort;
+    BYTE abReserved[256];
+} CloudDevLoginReport;
+
+/* Opens a device session in one of the modes of pstLoginInfo->udwLoginMode;
+ * the user handle, or NULL (KORVAL_GetLastError tells why). */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_LoginV2(LoginInfoV2 *pstLoginInfo);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_LOGIN_H */

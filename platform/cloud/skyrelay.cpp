@@ -1,9 +1,11 @@
 #include "platform/cloud/skyrelay.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay_script.h"
@@ -148,6 +150,19 @@ uint32_t SKYRELAY_Connect(SkyrelayHandle hCloud, const char *pszDevName, uint32_
                           uint32_t, const CloudDevNatInfo *pstNat, CloudConnInfo *pstConn)
 {
     CloudState &s = state();
+    uint32_t udwDelayMs = 0;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+        const CloudScriptDevice *pDev = pAcc != nullptr ? findDevice(*pAcc, pszDevName) : nullptr;
+        if (pDev != nullptr && udwNetworkMode < 8) {
+            udwDelayMs = pDev->audwConnectDelayMs[udwNetworkMode];
+        }
+    }
+    if (udwDelayMs != 0) {
+        // Outside the lock: the other callers of the layer go on meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(udwDelayMs));
+    }
     std::lock_guard<std::mutex> guard(s.lock);
     const CloudScriptAccount *pAcc = findAccount(s, hCloud);
     if (pAcc == nullptr || pstConn == nullptr) {

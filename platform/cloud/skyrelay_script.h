@@ -18,6 +18,9 @@ struct CloudScriptDevice {
     uint32_t udwConnectHttpPort = 0;
     uint32_t udwConnectRtspPort = 0;
     uint32_t udwConnectError = kSkyrelayErrUnreachable;  // cloud code of a refused connection
+    // Per network mode (0..7): how long SKYRELAY_Connect takes before it
+    // answers, as opening a P2P road takes its time on a real cloud.
+    uint32_t audwConnectDelayMs[8] = {};
 };
 
 struct CloudScriptAccount {

@@ -119,13 +119,4 @@ int32_t releaseNotificationServer()
     return 1;
 }
 
-// ---------------------------------------------------------------- login-manager reaper
-
-// Not built yet: there are no login managers to reap.
-void startLoginMgrThread() {}
-int32_t releaseLoginMgrThread()
-{
-    return 1;
-}
-
 }  // namespace ns_Velkit

@@ -53,6 +53,9 @@ uint32_t setNotificationServerPort(uint32_t udwPortType, uint32_t udwPort);
 int32_t releaseNotificationServer();
 
 // ---- login-manager reaper
+// (login_manager.cpp) The reaper into the context; at clean-up the reaper
+// stopped, then every manager still listed stopped and deleted, so that no
+// login worker outlives the context.
 void startLoginMgrThread();
 int32_t releaseLoginMgrThread();  // 1 is success
 

@@ -417,6 +417,45 @@ size_t CSingleObject::getLoginMgrCount()
     return m_lstLoginMgr.size();
 }
 
+// ---------------------------------------------------------------- cloud sessions
+
+void CSingleObject::saveCloudDevConnRecord(uintptr_t hCloud, const CloudDevConnRecord &stRecord)
+{
+    RWLockWriteGuard guard(m_lockCloudDevConn);
+    std::list<CloudDevConnRecord> &records = m_mapCloudDevConn[hCloud];
+    for (CloudDevConnRecord &existing : records) {
+        if (existing.strDevName == stRecord.strDevName) {
+            existing = stRecord;
+            return;
+        }
+    }
+    records.push_back(stRecord);
+}
+
+bool CSingleObject::getCloudDevConnRecord(uintptr_t hCloud, const std::string &strDevName,
+                                          CloudDevConnRecord &stRecord)
+{
+    RWLockReadGuard guard(m_lockCloudDevConn);
+    auto it = m_mapCloudDevConn.find(hCloud);
+    if (it == m_mapCloudDevConn.end()) {
+        return false;
+    }
+    for (const CloudDevConnRecord &existing : it->second) {
+        if (existing.strDevName == strDevName) {
+            stRecord = existing;
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t CSingleObject::getCloudDevConnRecordCount(uintptr_t hCloud)
+{
+    RWLockReadGuard guard(m_lockCloudDevConn);
+    auto it = m_mapCloudDevConn.find(hCloud);
+    return it == m_mapCloudDevConn.end() ? 0 : it->second.size();
+}
+
 // ---------------------------------------------------------------- cloud time, client ID
 
 void CSingleObject::modifyCloudSrvTime(const std::string &strCloudTime)

@@ -18,6 +18,7 @@
 #include "base/velkit_def.h"
 #include "common/bp/jthread.h"
 #include "platform/rsa/kv_rsa.h"
+#include "src/core/CloudDevConn.h"
 #include "src/core/KeepAliveRTMP.h"
 #include "src/core/korval_errors.h"
 
@@ -227,6 +228,28 @@ public:
         m_lstLoginMgr.remove_if(pred);
     }
     size_t getLoginMgrCount();
+    // Under the list's write lock: removes and answers the first manager for
+    // which pred(manager) answers true; null when none does.
+    template <typename Pred>
+    CLoginManager *takeLoginMgrIf(Pred &&pred)
+    {
+        RWLockWriteGuard guard(m_lockLoginMgr);
+        for (auto it = m_lstLoginMgr.begin(); it != m_lstLoginMgr.end(); ++it) {
+            if (pred(*it)) {
+                CLoginManager *pManager = *it;
+                m_lstLoginMgr.erase(it);
+                return pManager;
+            }
+        }
+        return nullptr;
+    }
+
+    // ---- sessions opened through the cloud, per cloud account: a record
+    // for a device name already kept replaces it, a new one is appended
+    void saveCloudDevConnRecord(uintptr_t hCloud, const CloudDevConnRecord &stRecord);
+    bool getCloudDevConnRecord(uintptr_t hCloud, const std::string &strDevName, CloudDevConnRecord &stRecord);
+    size_t getCloudDevConnRecordCount(uintptr_t hCloud);
+
 
     // ---- cloud server time
     void modifyCloudSrvTime(const std::string &strCloudTime);
@@ -355,6 +378,8 @@ private:
     std::atomic<uint32_t> m_udwLastError{0};
     RWLock m_lockLoginMgr;
     std::list<CLoginManager *> m_lstLoginMgr;
+    RWLock m_lockCloudDevConn;
+    std::map<uintptr_t, std::list<CloudDevConnRecord>> m_mapCloudDevConn;
 };
 
 // The process-wide context: null before the library is initialised and after

@@ -334,6 +334,17 @@ void CNetOVRA::setCloudLoginInfo(const char *pszSerialNum, const char *pszType, 
     m_udwCloudLoginFlag = 1;
 }
 
+void CNetOVRA::setCloudDevFlag(uintptr_t hCloud)
+{
+    m_hCloudDev = hCloud;
+}
+
+void CNetOVRA::setCloudLoginParam(std::string strDevName)
+{
+    RWLockWriteGuard guard(m_lockCloudText);
+    m_strCloudDevName = std::move(strDevName);
+}
+
 uint32_t CNetOVRA::getP2PState()
 {
     return m_udwCloudLoginFlag;

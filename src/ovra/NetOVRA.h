@@ -84,11 +84,12 @@ private:
     std::string m_strDynamicPasswd;
     std::string m_strDevIPAddr;
     std::string m_strDevSN;
+    std::string m_strCloudDevName;      // the device's name on the cloud
     std::atomic<uint32_t> m_udwCloudLoginFlag{0};
     std::atomic<uint32_t> m_udwWlanHttpPort{0};
     std::atomic<uint32_t> m_udwWlanRtspPort{0};
     std::atomic<uint32_t> m_udwCloudDevConnMode{0};
-    std::atomic<uint32_t> m_udwCloudDevHandle{0};
+    std::atomic<uintptr_t> m_hCloudDev{0};  // the cloud account the session came through
 
     // ---- alarm subscription state
     std::atomic<uint32_t> m_udwAlarmSubFlag{0};

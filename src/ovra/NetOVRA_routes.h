@@ -115,8 +115,8 @@
 #define OVRA_ROUTE_getCloudDevLoginInfo                   PENDING, ACCESSOR, _
 #define OVRA_ROUTE_getCloudDevLoginInfo2                  PENDING, ACCESSOR, _
 #define OVRA_ROUTE_getCloudDevLoginInfo3                  PENDING, ACCESSOR, _
-#define OVRA_ROUTE_setCloudDevFlag                        PENDING, ACCESSOR, _
-#define OVRA_ROUTE_setCloudLoginParam                     PENDING, ACCESSOR, _
+#define OVRA_ROUTE_setCloudDevFlag                        ACCESSOR, _, _
+#define OVRA_ROUTE_setCloudLoginParam                     ACCESSOR, _, _
 #define OVRA_ROUTE_getCloudDevFlag                        PENDING, ACCESSOR, _
 #define OVRA_ROUTE_setOnlineFlag                          ACCESSOR, _, _
 #define OVRA_ROUTE_getOnlineFlag                          ACCESSOR, _, _

@@ -22,7 +22,7 @@ void KORVAL_STDCALL onAlarmV40(LPVOID, AlarmInfoV30 *, const CHAR *, LPVOID) {}
 void KORVAL_STDCALL onResChange(LPVOID, LPVOID, LPVOID) {}
 void KORVAL_STDCALL onException(LPVOID, UINT32, UINT32, LPVOID, LPVOID) {}
 void KORVAL_STDCALL onListen(LPVOID, LPVOID) {}
-void KORVAL_STDCALL onCloudLogin(UINT32, LPVOID, LPVOID) {}
+void KORVAL_STDCALL onCloudLogin(LPVOID, CloudDevLoginReport *, LPVOID) {}
 
 bool refuseStart()
 {

@@ -1,0 +1,54 @@
+// Clean-up while a cloud login's workers are still on their way: they end
+// before the context goes, and nothing of them is left.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "KorvalSDK.h"
+#include "platform/cloud/skyrelay_script.h"
+#include "src/core/login_manager.h"
+#include "src/core/sigleObject.h"
+#include "support/cloud_fixture.h"
+
+using namespace ns_Velkit;
+
+namespace {
+
+TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
+{
+    ASSERT_EQ(KORVAL_Init(), TRUE);
+    CloudScript script;
+    script.vecAccounts.resize(1);
+    script.vecAccounts[0].hCloud = korval_test::kCloudHandle;
+    CloudScriptDevice dev = korval_test::cloudDevice("cam", 1);
+    dev.audwConnectDelayMs[4] = 1000;
+    dev.audwConnectDelayMs[5] = 1000;
+    script.vecAccounts[0].vecDevices.push_back(dev);
+    SKYRELAY_InstallScriptForTesting(&script);
+    CLoginManager::setLoginTimeoutForTesting(50);
+
+    CloudInfo stCloud;
+    std::memset(&stCloud, 0, sizeof(stCloud));
+    std::strcpy(stCloud.szDevUserName, "cam");
+    std::strcpy(stCloud.szDevPassword, "pw");
+    stCloud.udwConnectMode = 1;
+    stCloud.udwDevType = 1;
+    LoginInfoV2 stInfo;
+    std::memset(&stInfo, 0, sizeof(stInfo));
+    stInfo.udwLoginMode = 3;
+    stInfo.lpUserID = reinterpret_cast<LPVOID>(korval_test::kCloudHandle);
+    stInfo.pstCloudInfo = &stCloud;
+    EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    ASSERT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
+
+    EXPECT_EQ(KORVAL_Cleanup(), TRUE);
+    EXPECT_EQ(s_pSingleObj, nullptr);
+    // Every connection the workers opened was closed by them.
+    CloudJournal journal = SKYRELAY_JournalForTesting();
+    EXPECT_EQ(journal.udwDisconnects, journal.udwConnects);
+    SKYRELAY_InstallScriptForTesting(nullptr);
+    CLoginManager::setLoginTimeoutForTesting(0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A cloud login whose race workers never finish in time gives up with its
+// failure code; the workers end later and their manager is reaped.
+#include <gtest/gtest.h>
+
+#include "KorvalSDK.h"
+#include "src/core/login_manager.h"
+#include "src/core/sigleObject.h"
+#include "support/cloud_fixture.h"
+
+using namespace ns_Velkit;
+using korval_test::CloudLoginTest;
+using korval_test::cloudDevice;
+using korval_test::eventually;
+
+namespace {
+
+TEST_F(CloudLoginTest, RaceThatCannotFinishTimesOut)
+{
+    auto dev = cloudDevice("cam", 1);  // nothing listens there
+    dev.audwConnectDelayMs[4] = 1500;
+    dev.audwConnectDelayMs[5] = 1500;
+    addDevice(dev);
+    m_script.strOwnPublicIP.clear();
+    install();
+    CLoginManager::setLoginTimeoutForTesting(100);
+
+    CloudInfo stCloud;
+    LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "pw", 1);
+    EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    // The workers are still on their way: their manager waits for the reaper.
+    EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
+
+    startLoginMgrThread();
+    EXPECT_TRUE(eventually([] { return s_pSingleObj->getLoginMgrCount() == 0; }));
+    EXPECT_EQ(SKYRELAY_JournalForTesting().udwOpenConnections, 0u);
+}
+
+TEST_F(CloudLoginTest, ReleaseWaitsForWorkersStillRunning)
+{
+    auto dev = cloudDevice("cam", 1);
+    dev.audwConnectDelayMs[4] = 800;
+    dev.audwConnectDelayMs[5] = 800;
+    addDevice(dev);
+    m_script.strOwnPublicIP.clear();
+    install();
+    CLoginManager::setLoginTimeoutForTesting(50);
+
+    CloudInfo stCloud;
+    LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "pw", 1);
+    EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
+    ASSERT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
+    // Clean-up while the workers still wait for their connections: nothing
+    // of them may be left once it returns.
+    EXPECT_EQ(releaseLoginMgrThread(), 1);
+    EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 0u);
+    EXPECT_EQ(SKYRELAY_JournalForTesting().udwOpenConnections, 0u);
+}
+
+}  // namespace
