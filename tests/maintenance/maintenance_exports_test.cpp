@@ -12,6 +12,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
+#include "support/exported_device.h"
 #include "common/bp/http.h"
 #include "common/bp/mem_management.h"
 #include "devsim.h"
@@ -25,83 +26,15 @@ using namespace ns_Velkit;
 
 namespace {
 
-const char kUser[] = "admin";
-const char kPassword[] = "Pass:word1";
-
-std::string compact(const std::string &strBody)
-{
-    cJSON *pRoot = cJSON_Parse(strBody.c_str());
-    if (pRoot == nullptr) {
-        return strBody;
-    }
-    char *psz = cJSON_PrintUnformatted(pRoot);
-    std::string strOut = psz != nullptr ? psz : "";
-    cJSON_free(psz);
-    cJSON_Delete(pRoot);
-    return strOut;
-}
-
-class Maintenance : public ::testing::Test {
+class Maintenance : public korval_test::ExportedDeviceTest {
 protected:
     void SetUp() override
     {
         // Calendar conversions in the host's zone: fixed to UTC here.
         setenv("TZ", "UTC", 1);
         tzset();
-        ASSERT_EQ(s_pSingleObj, nullptr);
-        ASSERT_NE(createSingleObject(), nullptr);
-        ASSERT_TRUE(server.start());
-        CHttp::setTimeOut(5, 5);
-        device.reset(new devsim::OvraDevice(server));
-        device->setCredentials(kUser, kPassword);
-        CNetOVRA *pDev = KV_NEW(CNetOVRA);
-        ASSERT_NE(pDev, nullptr);
-        DevLoginInfo st;
-        st.m_strDevIP = "127.0.0.1";
-        st.m_udwPort = server.port();
-        st.m_strUserName = kUser;
-        st.m_strPassword = kPassword;
-        ASSERT_EQ(pDev->login(st, 0, nullptr), 0u);
-        s_pSingleObj->addDevice(pDev);
-        lpUserID = pDev;
-        reply("{}");
+        ExportedDeviceTest::SetUp();
     }
-
-    void TearDown() override
-    {
-        CVudAdaice *pErased = s_pSingleObj->eraseDevice(lpUserID);
-        if (pErased != nullptr) {
-            s_pSingleObj->releaseRef(pErased);
-        }
-        destroySingleObject();
-    }
-
-    void reply(const std::string &strData, int dwStatus = 0)
-    {
-        server.clearRoutes();
-        server.route("*", "*", devsim::Reply::envelope(dwStatus, strData));
-        server.clearRequests();
-    }
-
-    std::string sent()
-    {
-        std::string out;
-        for (const devsim::Request &r : server.requests()) {
-            if (!r.authenticated) {
-                continue;
-            }
-            out += (out.empty() ? "" : "; ") + r.method + " " + r.target;
-            if (!r.body.empty()) {
-                out += " " + compact(r.body);
-            }
-        }
-        server.clearRequests();
-        return out;
-    }
-
-    devsim::Server server;
-    std::unique_ptr<devsim::OvraDevice> device;
-    void *lpUserID = nullptr;
 };
 
 struct Golden {

@@ -1,0 +1,83 @@
+#include "support/exported_device.h"
+
+#include <cjson/cJSON.h>
+
+#include "common/bp/http.h"
+#include "common/bp/mem_management.h"
+#include "src/core/sigleObject.h"
+#include "src/ovra/NetOVRA.h"
+
+using namespace ns_Velkit;
+
+namespace korval_test {
+
+std::string compactJson(const std::string &strBody)
+{
+    cJSON *pRoot = cJSON_Parse(strBody.c_str());
+    if (pRoot == nullptr) {
+        return strBody;
+    }
+    char *psz = cJSON_PrintUnformatted(pRoot);
+    std::string strOut = psz != nullptr ? psz : "";
+    cJSON_free(psz);
+    cJSON_Delete(pRoot);
+    return strOut;
+}
+
+void ExportedDeviceTest::SetUp()
+{
+    ASSERT_EQ(s_pSingleObj, nullptr);
+    ASSERT_NE(createSingleObject(), nullptr);
+    ASSERT_TRUE(server.start());
+    CHttp::setTimeOut(5, 5);
+    device.reset(new devsim::OvraDevice(server));
+    device->setCredentials(kUser, kPassword);
+    CNetOVRA *pDev = KV_NEW(CNetOVRA);
+    ASSERT_NE(pDev, nullptr);
+    DevLoginInfo st;
+    st.m_strDevIP = "127.0.0.1";
+    st.m_udwPort = server.port();
+    st.m_strUserName = kUser;
+    st.m_strPassword = kPassword;
+    ASSERT_EQ(pDev->login(st, 0, nullptr), 0u);
+    s_pSingleObj->addDevice(pDev);
+    lpUserID = pDev;
+    reply("{}");
+}
+
+void ExportedDeviceTest::TearDown()
+{
+    if (s_pSingleObj == nullptr) {
+        return;
+    }
+    CVudAdaice *pErased = s_pSingleObj->eraseDevice(lpUserID);
+    if (pErased != nullptr) {
+        s_pSingleObj->releaseRef(pErased);
+    }
+    destroySingleObject();
+}
+
+void ExportedDeviceTest::reply(const std::string &strData, int dwStatus)
+{
+    server.clearRoutes();
+    server.route("*", "*", devsim::Reply::envelope(dwStatus, strData));
+    server.clearRequests();
+}
+
+std::string ExportedDeviceTest::sent()
+{
+    std::string out;
+    for (const devsim::Request &r : server.requests()) {
+        if (!r.authenticated) {
+            continue;
+        }
+        out += (out.empty() ? "" : "; ") + r.method + " " + r.target;
+        if (!r.body.empty()) {
+            out += " " + compactJson(r.body);
+        }
+    }
+    server.clearRequests();
+    return out;
+}
+
+}  // namespace korval_test

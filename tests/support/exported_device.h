@@ -1,0 +1,37 @@
+// A fixture for export tests: a context with one Ovra session logged in to
+// devsim's built-in device, whose answers the test sets per call, and the
+// requests the session sent since, in a compact form for golden tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "devsim.h"
+#include "ovra_device.h"
+
+namespace korval_test {
+
+// A JSON body printed without spaces; other text as it is.
+std::string compactJson(const std::string &strBody);
+
+class ExportedDeviceTest : public ::testing::Test {
+protected:
+    static constexpr const char *kUser = "admin";
+    static constexpr const char *kPassword = "Pass:word1";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Every request from now on is answered with this envelope.
+    void reply(const std::string &strData, int dwStatus = 0);
+    // "METHOD target body; ..." of the authenticated requests since reply().
+    std::string sent();
+
+    devsim::Server server;
+    std::unique_ptr<devsim::OvraDevice> device;
+    void *lpUserID = nullptr;
+};
+
+}  // namespace korval_test
