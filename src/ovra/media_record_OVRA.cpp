@@ -85,6 +85,43 @@ constexpr OvraField kTimeEntry[] = {
 
 }  // namespace
 
+// The walk every record search shares: GET the list, refuse an empty one
+// with 205 and a missing one with 204, and take the items the device counted,
+// no more than the array holds, each filled by readEntry. Its log records
+// name the search that called it.
+template <typename ReadEntry>
+uint32_t fetchRecordList(CMediaOVRA &area, const char *pszPath, const OvraCallSite &site, const char *pszNoResult,
+                         const char *pszNoData, CRecordQryList *pList, ReadEntry readEntry)
+{
+    OvraReply oReply;
+    uint32_t udwRet = ovraAreaCall(area, OvraVerb::Get, pszPath, std::string(), oReply, site);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    uint32_t udwNums = readNums(oReply.data());
+    if (udwNums == 0) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszNoResult);
+        return kErrListEnd;
+    }
+    const cJSON *pInfos = recordInfos(oReply.data());
+    if (pInfos == nullptr) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszNoData);
+        return kRequiredMissing;
+    }
+    // Items past the end of the array are absent and skipped.
+    uint32_t udwItems = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
+    for (uint32_t i = 0; i < udwItems; ++i) {
+        const cJSON *pItem = cJSON_GetArrayItem(pInfos, static_cast<int>(i));
+        if (pItem == nullptr) {
+            continue;
+        }
+        RecordFileEntry stEntry;
+        readEntry(pItem, stEntry);
+        pList->push(std::move(stEntry));
+    }
+    return 0;
+}
+
 uint32_t CMediaOVRA::getRecordFileList(const RecordFindCond *pstFindCond, CRecordQryList *pList)
 {
     if (pstFindCond == nullptr || pList == nullptr) {
@@ -108,38 +145,15 @@ uint32_t CMediaOVRA::getRecordFileList(const RecordFindCond *pstFindCond, CRecor
                  static_cast<long long>(pstFindCond->ddwBegin), static_cast<long long>(pstFindCond->ddwEnd),
                  static_cast<int32_t>(pstFindCond->udwPosition), static_cast<int32_t>(pstFindCond->udwServerID));
     }
-    OvraReply oReply;
-    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, szPath, std::string(), oReply, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    uint32_t udwNums = readNums(oReply.data());
-    if (udwNums == 0) {
-        KLOG_ERR("FindRecordings failed, no result");
-        return kErrListEnd;
-    }
-    const cJSON *pInfos = recordInfos(oReply.data());
-    if (pInfos == nullptr) {
-        KLOG_ERR("FindRecordings, Device Data is NULL");
-        return kRequiredMissing;
-    }
-    // Items past the end of the array are absent and skipped.
-    uint32_t udwItems = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
-    for (uint32_t i = 0; i < udwItems; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pInfos, static_cast<int>(i));
-        if (pItem == nullptr) {
-            continue;
-        }
-        RecordFileEntry stEntry;
-        CJsonFunc::GetStdString(pItem, "FileName", stEntry.strFileName);
-        uint32_t udwTypeMask = kOvraAllRecordTypes;  // a missing type reads as unknown
-        CJsonFunc::GetUIntByKey(pItem, "RecordType", udwTypeMask);
-        stEntry.dwRecordType = static_cast<int32_t>(ovraRecordMaskToType(udwTypeMask));
-        readTimes(pItem, stEntry);
-        CJsonFunc::GetUIntByKey(pItem, "ServerID", stEntry.udwServerID);
-        pList->push(std::move(stEntry));
-    }
-    return 0;
+    return fetchRecordList(*this, szPath, OVRA_HERE, "FindRecordings failed, no result",
+                           "FindRecordings, Device Data is NULL", pList, [](const cJSON *pItem, RecordFileEntry &stEntry) {
+                               CJsonFunc::GetStdString(pItem, "FileName", stEntry.strFileName);
+                               uint32_t udwTypeMask = kOvraAllRecordTypes;  // a missing type reads as unknown
+                               CJsonFunc::GetUIntByKey(pItem, "RecordType", udwTypeMask);
+                               stEntry.dwRecordType = static_cast<int32_t>(ovraRecordMaskToType(udwTypeMask));
+                               readTimes(pItem, stEntry);
+                               CJsonFunc::GetUIntByKey(pItem, "ServerID", stEntry.udwServerID);
+                           });
 }
 
 uint32_t CMediaOVRA::getRecordFileList_V40(const RecordFindCond *pstFindCond, const RecordPageInfo *pstPageInfo,
@@ -223,36 +237,14 @@ uint32_t CMediaOVRA::getRecordListByEvent(const EventFileFindCond *pstEventFileC
              static_cast<int32_t>(pstEventFileCond->udwStreamIndex),
              static_cast<long long>(pstEventFileCond->ddwBegin), static_cast<long long>(pstEventFileCond->ddwEnd),
              static_cast<int32_t>(udwMask), pstEventFileCond->dwRelationOfTypes);
-    OvraReply oReply;
-    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, szPath, std::string(), oReply, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    uint32_t udwNums = readNums(oReply.data());
-    if (udwNums == 0) {
-        KLOG_ERR("FindRecordings failed, no result");
-        return kErrListEnd;
-    }
-    const cJSON *pInfos = recordInfos(oReply.data());
-    if (pInfos == nullptr) {
-        KLOG_ERR("FindRecordings, Device Data is NULL");
-        return kRequiredMissing;
-    }
-    uint32_t udwItems = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
-    for (uint32_t i = 0; i < udwItems; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pInfos, static_cast<int>(i));
-        if (pItem == nullptr) {
-            continue;
-        }
-        RecordFileEntry stEntry;
-        CJsonFunc::GetStdString(pItem, "FileName", stEntry.strFileName);
-        uint32_t udwTypeMask = 0;
-        CJsonFunc::GetUIntByKey(pItem, "RecordType", udwTypeMask);
-        ovraEventMaskToCodes(udwTypeMask, stEntry.vecEventTypes);
-        readTimes(pItem, stEntry);
-        pList->push(std::move(stEntry));
-    }
-    return 0;
+    return fetchRecordList(*this, szPath, OVRA_HERE, "FindRecordings failed, no result",
+                           "FindRecordings, Device Data is NULL", pList, [](const cJSON *pItem, RecordFileEntry &stEntry) {
+                               CJsonFunc::GetStdString(pItem, "FileName", stEntry.strFileName);
+                               uint32_t udwTypeMask = 0;
+                               CJsonFunc::GetUIntByKey(pItem, "RecordType", udwTypeMask);
+                               ovraEventMaskToCodes(udwTypeMask, stEntry.vecEventTypes);
+                               readTimes(pItem, stEntry);
+                           });
 }
 
 uint32_t CMediaOVRA::getSmartRecordList(const SmartRecordFindCond *pstFindCond, CRecordQryList *pList)
@@ -277,33 +269,12 @@ uint32_t CMediaOVRA::getSmartRecordList(const SmartRecordFindCond *pstFindCond, 
              static_cast<long long>(pstFindCond->ddwEnd), static_cast<int32_t>(pstFindCond->udwGridEnable), szGrid,
              static_cast<int32_t>(pstFindCond->udwSensitivity), static_cast<int32_t>(pstFindCond->udwPosition),
              pstFindCond->udwServerID);
-    OvraReply oReply;
-    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, szPath, std::string(), oReply, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    uint32_t udwNums = readNums(oReply.data());
-    if (udwNums == 0) {
-        KLOG_ERR("getSmartRecordList, no result");
-        return kErrListEnd;
-    }
-    const cJSON *pInfos = recordInfos(oReply.data());
-    if (pInfos == nullptr) {
-        KLOG_ERR("getSmartRecordList, get smart record file failed");
-        return kRequiredMissing;
-    }
-    uint32_t udwItems = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
-    for (uint32_t i = 0; i < udwItems; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pInfos, static_cast<int>(i));
-        if (pItem == nullptr) {
-            continue;
-        }
-        RecordFileEntry stEntry;
-        readTimes(pItem, stEntry);
-        CJsonFunc::GetUIntByKey(pItem, "ServerID", stEntry.udwServerID);
-        pList->push(std::move(stEntry));
-    }
-    return 0;
+    return fetchRecordList(*this, szPath, OVRA_HERE, "getSmartRecordList, no result",
+                           "getSmartRecordList, get smart record file failed", pList,
+                           [](const cJSON *pItem, RecordFileEntry &stEntry) {
+                               readTimes(pItem, stEntry);
+                               CJsonFunc::GetUIntByKey(pItem, "ServerID", stEntry.udwServerID);
+                           });
 }
 
 uint32_t CMediaOVRA::queryRecordRange(const RecordRangeChnList *pstChlList, RecordTimeList *pstRecordTimeList)
