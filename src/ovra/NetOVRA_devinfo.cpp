@@ -28,9 +28,14 @@ uint32_t CNetOVRA::getDeviceInfo(DeviceBaseInfo *pstDeviceInfo)
     // Channel numbers and switch IDs depend on the device type: the login
     // record, and with it every area object, takes the one just read (never
     // what the caller's record held before the call).
+    return setDeviceType(pstDeviceInfo->udwDevType);
+}
+
+uint32_t CNetOVRA::setDeviceType(uint32_t udwDevType)
+{
     DevLoginInfo stLoginInfo;
     getLoginInfo(stLoginInfo);
-    stLoginInfo.m_udwDevType = pstDeviceInfo->udwDevType;
+    stLoginInfo.m_udwDevType = udwDevType;
     setLoginInfo(stLoginInfo);
     return 0;
 }

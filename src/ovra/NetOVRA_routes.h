@@ -431,7 +431,7 @@
 #define OVRA_ROUTE_queryPosRecord                         FWD, Pos, queryPosRecord
 #define OVRA_ROUTE_stopPosRecordQuery                     FWD, Pos, stopPosRecordQuery
 #define OVRA_ROUTE_getPosSearchProg                       FWD, Pos, getPosSearchProg
-#define OVRA_ROUTE_setDeviceType                          PENDING, OWN, _
+#define OVRA_ROUTE_setDeviceType                          OWN, _, _
 #define OVRA_ROUTE_setSDKDevConfig                        FWD, Unfiled, setSDKDevConfig
 #define OVRA_ROUTE_addRecordLabel                         FWD, Media, addRecordLabel
 #define OVRA_ROUTE_modifyRecordLabel                      FWD, Media, modifyRecordLabel

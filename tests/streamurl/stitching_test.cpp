@@ -95,6 +95,21 @@ TEST_F(StitchingTest, UnknownDeviceTypeLeavesTheLastError)
     EXPECT_EQ(KORVAL_GetLastError(), 101200u);
 }
 
+TEST_F(StitchingTest, DeviceTypeSetByTheCallerChoosesTheForm)
+{
+    // A camera login switched to a recorder type stitches the recorder's
+    // address form from then on.
+    CVudAdaice *pDevice = device(1);
+    StreamUrlInfo info = {2, 0, 0, 0, 0, 0, 0};
+    char szUrl[260] = {};
+    ASSERT_TRUE(KORVAL_SetDeviceType(pDevice, 101));
+    ASSERT_TRUE(KORVAL_StitchingStreamUrl(pDevice, &info, szUrl));
+    EXPECT_STREQ(szUrl, "rtsp://192.0.2.5:554/unicast/c2/s0/live");
+    DevLoginInfo stLogin;
+    pDevice->getLoginInfo(stLogin);
+    EXPECT_EQ(stLogin.m_udwDevType, 101u);
+}
+
 TEST_F(StitchingTest, FramedExportsCheckTheirArguments)
 {
     char notOurs[8] = {};
