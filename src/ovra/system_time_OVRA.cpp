@@ -144,6 +144,29 @@ OvraPath<kPathSize> channelPath(uint32_t udwChn, const char *pszTail)
 
 constexpr OvraField kSyncMode[] = {OVRA_U32(TimeSyncModeCfg, udwMode, "Mode")};
 
+// Both time records carry the zone and the two display formats under the
+// same keys; only the form of the device time differs.
+template <class TimeRec, class ReadTime>
+uint32_t parseTimeRecord(const cJSON *pJsData, TimeRec *pstSystemTimeInfo, ReadTime readTime)
+{
+    if (pJsData == nullptr) {
+        KLOG_ERR("Invalid param, pJsData : %p", static_cast<const void *>(pJsData));
+        return kInvalidParam;
+    }
+    if (pstSystemTimeInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<void *>(pstSystemTimeInfo));
+        return kInvalidParam;
+    }
+    const cJSON *pZone = itemOf(pJsData, "TimeZone");
+    if (cJSON_IsString(pZone) && pZone->valuestring != nullptr) {
+        zoneCodeOf(pZone->valuestring, pstSystemTimeInfo->udwTimeZone);
+    }
+    readTime(itemOf(pJsData, "DeviceTime"), *pstSystemTimeInfo);
+    readU32(pJsData, "DateFormat", pstSystemTimeInfo->udwDateFormat);
+    readU32(pJsData, "HourFormat", pstSystemTimeInfo->udwHourFormat);
+    return 0;
+}
+
 }  // namespace
 
 uint32_t CSystemOVRA::reboot()
@@ -168,35 +191,21 @@ uint32_t CSystemOVRA::resetSystemFactory(uint32_t udwMode)
 
 uint32_t CSystemOVRA::parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo)
 {
-    if (pJsData == nullptr) {
-        KLOG_ERR("Invalid param, pJsData : %p", static_cast<const void *>(pJsData));
-        return kInvalidParam;
-    }
-    if (pstSystemTimeInfo == nullptr) {
-        KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<void *>(pstSystemTimeInfo));
-        return kInvalidParam;
-    }
-    const cJSON *pZone = itemOf(pJsData, "TimeZone");
-    if (cJSON_IsString(pZone) && pZone->valuestring != nullptr) {
-        zoneCodeOf(pZone->valuestring, pstSystemTimeInfo->udwTimeZone);
-    }
-    const cJSON *pTime = itemOf(pJsData, "DeviceTime");
-    const int64_t ddwTime = cJSON_IsNumber(pTime) ? static_cast<int64_t>(pTime->valuedouble) : 0;
-    if (ddwTime >= 0) {
-        const time_t tTime = static_cast<time_t>(ddwTime);
-        struct tm stTm;
-        if (localtime_r(&tTime, &stTm) != nullptr) {
-            pstSystemTimeInfo->dwYear = stTm.tm_year + 1900;
-            pstSystemTimeInfo->dwMonth = stTm.tm_mon + 1;
-            pstSystemTimeInfo->dwDay = stTm.tm_mday;
-            pstSystemTimeInfo->dwHour = stTm.tm_hour;
-            pstSystemTimeInfo->dwMinute = stTm.tm_min;
-            pstSystemTimeInfo->dwSecond = stTm.tm_sec;
+    return parseTimeRecord(pJsData, pstSystemTimeInfo, [](const cJSON *pTime, SystemTimeInfo &stRec) {
+        const int64_t ddwTime = cJSON_IsNumber(pTime) ? static_cast<int64_t>(pTime->valuedouble) : 0;
+        if (ddwTime >= 0) {
+            const time_t tTime = static_cast<time_t>(ddwTime);
+            struct tm stTm;
+            if (localtime_r(&tTime, &stTm) != nullptr) {
+                stRec.dwYear = stTm.tm_year + 1900;
+                stRec.dwMonth = stTm.tm_mon + 1;
+                stRec.dwDay = stTm.tm_mday;
+                stRec.dwHour = stTm.tm_hour;
+                stRec.dwMinute = stTm.tm_min;
+                stRec.dwSecond = stTm.tm_sec;
+            }
         }
-    }
-    readU32(pJsData, "DateFormat", pstSystemTimeInfo->udwDateFormat);
-    readU32(pJsData, "HourFormat", pstSystemTimeInfo->udwHourFormat);
-    return 0;
+    });
 }
 
 uint32_t CSystemOVRA::getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo)
@@ -240,25 +249,11 @@ uint32_t CSystemOVRA::setSyncTime(const SystemTimeInfo *pstSystemTimeInfo)
 
 uint32_t CSystemOVRA::parseSystemTimeCfg_V30(const cJSON *pJsData, SystemTimeInfoV30 *pstSystemTimeInfo)
 {
-    if (pJsData == nullptr) {
-        KLOG_ERR("Invalid param, pJsData : %p", static_cast<const void *>(pJsData));
-        return kInvalidParam;
-    }
-    if (pstSystemTimeInfo == nullptr) {
-        KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<void *>(pstSystemTimeInfo));
-        return kInvalidParam;
-    }
-    const cJSON *pZone = itemOf(pJsData, "TimeZone");
-    if (cJSON_IsString(pZone) && pZone->valuestring != nullptr) {
-        zoneCodeOf(pZone->valuestring, pstSystemTimeInfo->udwTimeZone);
-    }
-    const cJSON *pTime = itemOf(pJsData, "DeviceTime");
-    if (cJSON_IsNumber(pTime)) {
-        pstSystemTimeInfo->ddwDeviceTime = static_cast<int64_t>(pTime->valuedouble);
-    }
-    readU32(pJsData, "DateFormat", pstSystemTimeInfo->udwDateFormat);
-    readU32(pJsData, "HourFormat", pstSystemTimeInfo->udwHourFormat);
-    return 0;
+    return parseTimeRecord(pJsData, pstSystemTimeInfo, [](const cJSON *pTime, SystemTimeInfoV30 &stRec) {
+        if (cJSON_IsNumber(pTime)) {
+            stRec.ddwDeviceTime = static_cast<int64_t>(pTime->valuedouble);
+        }
+    });
 }
 
 uint32_t CSystemOVRA::getSystemTimeCfgV30(uint32_t udwChn, SystemTimeInfoV30 *pstSystemTimeInfo)
