@@ -47,6 +47,7 @@ struct Exchange {
     bool includeHeaders = false;  // status line and headers before the body
     bool followRedirects = false;
     bool keepAuthLine = true;  // the result starts with the challenge line
+    bool onlyOk = false;       // a status other than 200 and 401 fails and leaves an empty result
 };
 
 // The easy handle, header list and form of one request, always released.
@@ -210,6 +211,15 @@ int32_t perform(const char *url, const Exchange &exchange, std::string &result)
     if (rc != CURLE_OK) {
         KLOG_ERR("Http curl perform fail. retcode : %d", static_cast<int>(rc));
         return CHttp::mapCurlError(rc);
+    }
+    if (exchange.onlyOk) {
+        long status = request.status();
+        if (status != 200 && status != 401) {
+            // An error page is not the file asked for.
+            KLOG_ERR("Http get file fail, status : %d", static_cast<int>(status));
+            result.clear();
+            return CHttp::kFailed;
+        }
     }
     return CHttp::kOk;
 }
@@ -419,6 +429,16 @@ int32_t CHttp::httpGetByHeader(const char *url, const char *header, std::string 
     exchange.headers = {kConnClose, kJson, nullptr, kUserAgentSlot};
     exchange.callerHeader = header;
     exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
+    return perform(url, exchange, result);
+}
+
+int32_t CHttp::httpGetBodyByHeader(const char *url, const char *header, std::string &result)
+{
+    Exchange exchange;
+    exchange.headers = {kConnClose, kJson, nullptr, kUserAgentSlot};
+    exchange.callerHeader = header;
+    exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
+    exchange.onlyOk = true;
     return perform(url, exchange, result);
 }
 

@@ -37,6 +37,9 @@ public:
     static int32_t httpGetByHeader(const char *url, const char *header, std::string &result);
     static int32_t httpGetByHeaderWithTime(const char *url, const char *header, uint32_t seconds,
                                            std::string &result);
+    // As httpGetByHeader for a file's bytes: a status other than 200 gives -1
+    // and an empty result; 401 gives 0 with the challenge.
+    static int32_t httpGetBodyByHeader(const char *url, const char *header, std::string &result);
     // The result also carries the status line and the headers before the body.
     static int32_t httpPostAll(const char *url, const char *header, const char *body, std::string &result);
     static int32_t httpPostWithTime(const char *url, const char *header, const char *body, uint32_t seconds,

@@ -251,6 +251,25 @@ typedef struct DiagnosisInfoUrl {
     CHAR szUrl[256];
 } DiagnosisInfoUrl;
 
+/* One file of the device's diagnosis list (72 bytes). */
+typedef struct DiagnosisInfo {
+    INT32 dwTime;
+    CHAR szFileName[64];
+    INT32 dwSize;
+} DiagnosisInfo;
+
+/* A file to fetch from the device (784 bytes). udwMode 1 saves it as
+ * szFileName with ".tgz" added; any other mode copies it into pBuffer, whose
+ * capacity udwBufferSize gives on input and which holds the bytes copied on
+ * output. */
+typedef struct DiagnosisFileInfo {
+    CHAR szFilePath[512];
+    UINT32 udwMode;
+    CHAR szFileName[260];
+    CHAR *pBuffer;
+    UINT32 udwBufferSize;
+} DiagnosisFileInfo;
+
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Reboot(LPVOID lpUserID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_RestoreConfig(LPVOID lpUserID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_RestoreConfig_V30(LPVOID lpUserID, UINT32 udwRestoreMode);

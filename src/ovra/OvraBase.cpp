@@ -448,7 +448,12 @@ uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, 
         return stResult.udwRet;
     }
     ExchangeResult stResult =
-        exchange(pszVerb, kTagGet, pszUri, strUrl, bAllowed, FailText::Plain, CHttp::httpGetByHeader, strText);
+        exchange(pszVerb, kTagGet, pszUri, strUrl, bAllowed, FailText::Plain, CHttp::httpGetBodyByHeader, strText);
+    if (stResult.udwRet == 0 && stResult.bChallengedAgain) {
+        // The text is the refusal, not the file.
+        VERB_LOG_ERR(pszVerb, "Authentication failed, retcode: %d, url : %s", 11201, strUrl.c_str());
+        return 11201;
+    }
     if (stResult.udwRet == 0) {
         strReply = strText;
     }

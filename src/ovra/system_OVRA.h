@@ -92,6 +92,25 @@ public:
     uint32_t getSysDiagnosisFileUrl(const char *pszFileName, DiagnosisInfoUrl *pstDiagnosisInfoUrl);
     // GET "/OVRA/V1.0/System/Diagnosis/PackStatus?FilePath=..." ("Status").
     uint32_t queryPackStatus(const char *pszFilePath, uint32_t *pudwStatus);
+    // GET "/OVRA/V1.0/System/Diagnosis/Infos?Begin=..&End=..": "Num" into
+    // *pudwNum, one DiagnosisInfo per listed file onto the list.
+    uint32_t getSysDiagnosisInfoList(int64_t ddwBegin, int64_t ddwEnd, uint32_t *pudwNum, CDiagnosisInfoList *pList);
+    // The file at the record's path from pszUrl (the device's own address):
+    // mode 1 into the record's file name with ".tgz" added, otherwise into
+    // the record's buffer.
+    uint32_t downloadFileStream(const char *pszUrl, DiagnosisFileInfo *pstInfo);
+
+    // ---- configuration and customisation files
+    // GET "/OVRA/V1.0/System/Configuration": the device's configuration into
+    // the local file.
+    uint32_t getConfigFile(const char *pszConfigPath);
+    // The local file as a form to "/OVRA/V1.0/System/Configuration".
+    uint32_t setConfigFile(const char *pszConfigPath);
+    // PUT ".../Configuration/ConfigFileKey": the key encrypted with the
+    // device's RSA key, or {} for an empty key.
+    uint32_t setConfigFileKey(const char *pszFileKey);
+    // The local file as a form to ".../Private/CustomizeCfg?Md5Data=...".
+    uint32_t uploadCustomFile(const char *pszFilePath, const char *pszMd5);
 
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);

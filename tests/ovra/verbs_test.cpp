@@ -394,11 +394,22 @@ TEST_F(OvraVerbs, PictureAndFileDownloads)
     EXPECT_EQ(first.ovraGetFileByHeader("/snap.jpg", url.c_str(), nullptr, text), 0u);
     EXPECT_EQ(text, picture);  // the reply to the resend replaces the challenged one
 
+    // An error page is no file, in either form.
+    dev.route("GET", "/gone.tgz", devsim::Reply::text("no such file", 404));
+    const std::string gone = "HTTP://127.0.0.1:" + std::to_string(dev.port()) + "/gone.tgz";
+    text = "untouched";
+    EXPECT_EQ(first.ovraGetFileByHeader("/gone.tgz", gone.c_str(), nullptr, text), static_cast<uint32_t>(-1));
+    EXPECT_EQ(text, "untouched");
+    EXPECT_EQ(first.ovraGetFileByHeader("/gone.tgz", gone.c_str(), file.c_str(), text), static_cast<uint32_t>(-1));
+    EXPECT_NE(access(file.c_str(), F_OK), 0);
+
     // Refused again (wrong password): no file, and the failure says so.
     unlink(file.c_str());
     dev.setAuth(devsim::Auth::DigestSHA256, kUser, "changed", true);
     EXPECT_EQ(first.ovraGetFileByHeader("/snap.jpg", url.c_str(), file.c_str(), text), 11201u);
     EXPECT_NE(access(file.c_str(), F_OK), 0);
+    EXPECT_EQ(first.ovraGetFileByHeader("/snap.jpg", url.c_str(), nullptr, text), 11201u);
+    EXPECT_EQ(text, "untouched");
     std::vector<char> big(8000);
     EXPECT_EQ(first.ovraGetImageDataByHeader(url.c_str(), 8000, big.data(), &received), 11201u);
     rmdir(tmpl);
