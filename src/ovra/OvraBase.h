@@ -54,7 +54,9 @@ public:
     // credentials go to a host or port other than the device's own.
     uint32_t ovraGetImageDataByHeader(const char *pszUrl, int32_t dwCapacity, char *pBuffer, int32_t *pdwReceived);
     // With a file name the body goes to that file; without one the whole
-    // reply text is handed back in strReply.
+    // reply text is handed back in strReply. In both forms a status other
+    // than 200 fails (-1, or 11201 when the resend is refused again) and
+    // leaves no file and strReply as it was.
     uint32_t ovraGetFileByHeader(const char *pszUri, const char *pszUrl, const char *pszFileName,
                                  std::string &strReply);
     uint32_t ovraPutAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,

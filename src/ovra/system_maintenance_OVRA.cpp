@@ -177,7 +177,12 @@ uint32_t CSystemOVRA::downloadFileStream(const char *pszUrl, DiagnosisFileInfo *
         return kInvalidParam;
     }
     const std::string strUri = fieldText(pstInfo->szFilePath, std::min(sizeof(pstInfo->szFilePath), kCopySize - 1));
-    const std::string strUrl = fieldText(pszUrl, kCopySize - 1);
+    const std::string strUrl = fieldText(pszUrl, kCopySize);
+    if (strUrl.size() >= kCopySize) {
+        // A cut address would fetch another file.
+        KLOG_ERR("Invalid param, url of more than %zu characters", kCopySize - 1);
+        return kInvalidParam;
+    }
     std::string strBody;
     if (pstInfo->udwMode == kDownloadToFile) {
         const std::string strLocal = fieldText(pstInfo->szFileName, sizeof(pstInfo->szFileName)) + ".tgz";

@@ -272,6 +272,12 @@ const Case kCases[] = {
     {"DownloadNameTooLong",
      [](Case::Ctx &c) { return download(c, 1, (c.dir.path() + "/" + repeat('p', 250)).c_str(), nullptr, 0); },
      devsim::Reply::binary(kBody1000), "", 102, nullptr},
+    {"DownloadUrlTooLong",
+     [](Case::Ctx &c) {
+         memset(&g_stFile, 0, sizeof(g_stFile));
+         return c.hub.downloadFileStream(c.url("/diag/" + repeat('u', 1100)).c_str(), &g_stFile);
+     },
+     devsim::Reply::binary(kBody1000), "", 102, nullptr},
     {"DownloadFileRefused",
      [](Case::Ctx &c) { return download(c, 1, c.dir.file("pack").c_str(), nullptr, 0); },
      devsim::Reply::code(500), "GET /diag/pack", kFail,
