@@ -260,7 +260,7 @@ typedef struct DiagnosisInfoUrl {
 #define KORVAL_MAX_DNS_SERVER_NUM 2
 
 /* The device's NIC work modes and port work modes (652 bytes). The counts
- * never exceed the entries filled. */
+ * never exceed the room of their lists. */
 typedef struct KORVAL_NIC_CAP_INFO_S {
     UINT32 udwWorkModeNum;
     UINT32 audwWorkModeList[KORVAL_MAX_WORK_MODE_NUM];

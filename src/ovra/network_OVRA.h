@@ -28,8 +28,9 @@ public:
 
     // ---- interfaces, bandwidth, ports, DNS (0, 102 for a null record, 204
     // for a node the reply must carry, or the verb's code). Counts read from
-    // a reply never exceed the entries filled; counts written go out as the
-    // record holds them with at most the record's entries.
+    // a reply never exceed the record's room (with a list, the entries it
+    // filled); counts written go out as the record holds them with at most
+    // the record's entries.
     // GET "/OVRA/V1.0/Network/Capabilities".
     uint32_t getDevNICCap(KORVAL_NIC_CAP_INFO_S *pstNICCapInfo);
     // GET "/OVRA/V1.0/Network/BandWidth"; "Live", "ReplayAndDownload" and
