@@ -270,6 +270,108 @@ typedef struct DiagnosisFileInfo {
     UINT32 udwBufferSize;
 } DiagnosisFileInfo;
 
+/* ---- network interfaces, ports and DNS */
+
+#define KORVAL_MAX_WORK_MODE_NUM 8
+#define KORVAL_MAX_PORT_WORK_MODE_NUM 152
+#define KORVAL_MAX_NETWORK_CARD_NUM 8
+#define KORVAL_MAX_NIC_ADDRESS_NUM 8
+#define KORVAL_MAX_DNS_SERVER_NUM 2
+
+/* The device's NIC work modes and port work modes (652 bytes). The counts
+ * never exceed the room of their lists. */
+typedef struct KORVAL_NIC_CAP_INFO_S {
+    UINT32 udwWorkModeNum;
+    UINT32 audwWorkModeList[KORVAL_MAX_WORK_MODE_NUM];
+    UINT32 udwNICNum;
+    UINT32 udwPortWorkModeNum;
+    UINT32 audwPortWorkModeList[KORVAL_MAX_PORT_WORK_MODE_NUM];
+} KORVAL_NIC_CAP_INFO_S;
+
+/* The network bandwidth in use; each total is the sum of its three parts. */
+typedef struct BandwidthInfo {
+    UINT32 udwTotalInput;
+    UINT32 udwLiveInput;
+    UINT32 udwReplayAndDownloadInput;
+    UINT32 udwFreeInput;
+    UINT32 udwTotalOutput;
+    UINT32 udwLiveOutput;
+    UINT32 udwReplayAndDownloadOutput;
+    UINT32 udwFreeOutput;
+    INT32 dwCurrentStreamNum;
+    INT32 dwTotalStreamNum;
+    BYTE byRes[128];
+} BandwidthInfo;
+
+/* One IPv4 address of a NIC (192 bytes). */
+typedef struct IPv4AddressInfo {
+    CHAR szAddress[64];
+    CHAR szNetmask[64];
+    CHAR szGateway[64];
+} IPv4AddressInfo;
+
+/* One IPv6 address of a NIC (132 bytes). */
+typedef struct IPv6AddressInfo {
+    UINT32 udwPrefixLenth;
+    CHAR szAddress[64];
+    CHAR szGateway[64];
+} IPv6AddressInfo;
+
+/* One network interface (3,636 bytes). */
+typedef struct NetworkCardInfo {
+    UINT32 udwID;
+    CHAR szName[256];
+    UINT32 udwWorkMode;
+    UINT32 udwIsInnerNIC;
+    CHAR szInnerNICIPAddress[64];
+    CHAR szInnerNICNetmask[64];
+    CHAR szInnerNICName[256];
+    UINT32 udwMTU;
+    CHAR szMAC[48];
+    UINT32 udwNegotiationMode;
+    UINT32 udwIPv4GetType;
+    CHAR szPPPoELoginName[64];
+    CHAR szPPPoEPIN[128];
+    UINT32 udwIPv4AddressNum;
+    IPv4AddressInfo astIPv4Address[KORVAL_MAX_NIC_ADDRESS_NUM];
+    UINT32 udwIPv6GetType;
+    UINT32 udwIPv6AddressNum;
+    IPv6AddressInfo astIPv6Address[KORVAL_MAX_NIC_ADDRESS_NUM];
+    BYTE byRes[128];
+} NetworkCardInfo;
+
+/* The device's network interfaces (29,228 bytes). */
+typedef struct NetworkCardList {
+    UINT32 udwNum;
+    UINT32 udwDefaultRouteNIC;
+    UINT32 udwWorkMode;
+    NetworkCardInfo astNetworkCard[KORVAL_MAX_NETWORK_CARD_NUM];
+    BYTE byRes[128];
+} NetworkCardList;
+
+/* The device's service ports (76 bytes). */
+typedef struct NetworkPorts {
+    UINT32 udwHTTPPort;
+    UINT32 udwHTTPSPort;
+    UINT32 udwRTSPPort;
+    BYTE byRes[64];
+} NetworkPorts;
+
+/* One DNS server (260 bytes). */
+typedef struct DNSServerInfo {
+    UINT32 udwAddressType;
+    CHAR szIPAddress[64];
+    CHAR szIPv6Address[64];
+    BYTE byRes[128];
+} DNSServerInfo;
+
+/* The device's DNS servers (652 bytes). */
+typedef struct DNSCfg {
+    UINT32 udwNum;
+    DNSServerInfo astDNSServer[KORVAL_MAX_DNS_SERVER_NUM];
+    BYTE byRes[128];
+} DNSCfg;
+
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Reboot(LPVOID lpUserID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_RestoreConfig(LPVOID lpUserID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_RestoreConfig_V30(LPVOID lpUserID, UINT32 udwRestoreMode);

@@ -454,8 +454,9 @@ public:
     // 0; 102 null item or record; 105 a size beyond the picture limit or no
     // memory. Decoded data of 2 MiB or more is not stored.
     static uint32_t parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo);
-    // The last two hexadecimal digits of a 16-digit ID text; the text's first
-    // 14 characters become "0".
+    // The channel number of an ID text: its first 14 characters become "0"
+    // and the whole is read as hexadecimal (the last two digits of a 16-digit
+    // ID), saturating at the 32-bit bounds.
     static int32_t parseIDIndex(std::string &strText);
     // The number between the first and the second "/": 0, -1 or 102.
     static uint32_t parseChannelID(const char *pszBuf, uint32_t &udwChn);

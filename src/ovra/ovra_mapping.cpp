@@ -326,6 +326,10 @@ uint32_t writeArray(cJSON *pObj, const OvraField &f, const void *pRec, uint32_t 
     if ((f.udwFlags & kOvraFullCapacity) != 0) {
         udwCount = place.udwCapacity;
     }
+    const bool bApart = (f.udwFlags & kOvraCountApart) != 0;
+    if (bApart && udwCount > place.udwCapacity) {
+        udwCount = place.udwCapacity;
+    }
     if (udwCount > 0 && place.pEntries == nullptr) {
         return kOvraCodeNullPointer;
     }
@@ -333,7 +337,7 @@ uint32_t writeArray(cJSON *pObj, const OvraField &f, const void *pRec, uint32_t 
         KLOG_ERR("Invalid param, count : %u, capacity : %u, key : %s", udwCount, place.udwCapacity, f.pszKey);
         return kOvraCodeBadParam;
     }
-    if (f.pszCountKey != nullptr &&
+    if (f.pszCountKey != nullptr && !bApart &&
         cJSON_AddNumberToObject(pObj, f.pszCountKey, static_cast<double>(udwCount)) == nullptr) {
         return kOvraCodeNoMemory;
     }

@@ -78,6 +78,9 @@ enum : uint32_t {
     kOvraNonZero = 1u << 3,    // written only when not 0 (not empty for texts)
     kOvraFullCapacity = 1u << 4,  // an array written with all of its capacity, whatever the count
     kOvraPointer = 1u << 5,    // the entries are reached through a pointer field
+    // In a body the count goes out through a line of its own, as the record
+    // holds it, and the list carries at most the capacity of entries.
+    kOvraCountApart = 1u << 6,
 };
 
 struct OvraField;
@@ -129,6 +132,7 @@ struct OvraField {
     constexpr OvraField writeOnly() const { return with(kOvraWriteOnly); }
     constexpr OvraField nonZero() const { return with(kOvraNonZero); }
     constexpr OvraField fullCapacity() const { return with(kOvraFullCapacity); }
+    constexpr OvraField countApart() const { return with(kOvraCountApart); }
     constexpr OvraField omitWhen(uint32_t udwMask) const
     {
         OvraField f = *this;

@@ -1,6 +1,7 @@
 // Readers that turn JSON items of Ovra replies and pushes into records, the
 // writers of the text-style settings, and the resolution of device domains.
 // Every count and text stays inside the record it fills.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -154,7 +155,12 @@ int32_t COvraManager::parseIDIndex(std::string &strText)
     } else {
         strText.replace(0, 14, 14, '0');
     }
-    return static_cast<int32_t>(std::strtol(strText.c_str(), nullptr, 16));
+    // A longer text saturates rather than wrapping into another channel.
+    const long lValue = std::strtol(strText.c_str(), nullptr, 16);
+    if (lValue > INT32_MAX) {
+        return INT32_MAX;
+    }
+    return lValue < INT32_MIN ? INT32_MIN : static_cast<int32_t>(lValue);
 }
 
 uint32_t COvraManager::parseChannelID(const char *pszBuf, uint32_t &udwChn)
