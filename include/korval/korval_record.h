@@ -20,6 +20,93 @@ typedef struct StreamUrlInfo {
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StitchingStreamUrl(LPVOID lpUserID, const StreamUrlInfo *pstStreamUrlInfo,
                                                          CHAR *pszStreamUrl);
 
+/* ---- stream addresses asked of the device */
+
+/* The live-view request (also of the live-view exports). */
+typedef struct PreviewInfo {
+    UINT32 dwChannelID;
+    UINT32 dwStreamType;      /* the stream index asked of the device */
+    UINT32 dwLinkMode;        /* 0 UDP, 1 TCP */
+    UINT32 hPlayWnd;          /* window to draw into, 0 for none */
+    UINT32 dwFluency;
+    UINT32 dwRelayFlags;
+    UINT32 dwStreamMode;      /* 0 automatic, 1 cloud, other values direct */
+    UINT32 dwAutoCloudEnable;
+    UINT32 dwAutoCloudSelect;
+    UINT32 dwTransType;       /* the device's transport type */
+} PreviewInfo;
+
+/* The time-based playback condition (also of the playback and download
+ * exports). A device whose channels are numbered from 0 gets dwChannelID
+ * converted in the caller's record. */
+typedef struct PlayBackCond {
+    UINT32 dwChannelID;
+    UINT32 dwReserved1;
+    INT64 tBeginTime KORVAL_ALIGN8;
+    INT64 tEndTime KORVAL_ALIGN8;
+    UINT32 dwLinkMode;        /* 0 UDP, 1 TCP */
+    LPVOID hPlayWnd;
+    UINT32 dwFileType;        /* the record type asked of the device */
+    UINT32 dwDownloadSpeed;
+    UINT32 dwRelayFlags;
+    UINT32 dwReserved2;
+    UINT32 dwRecordLocation;  /* where the recording is kept */
+    UINT32 dwTransType;
+    UINT32 dwM3u8Flag;
+    UINT32 dwPlaybackOption;
+    UINT32 dwPlaySpeed;
+    VOID(KORVAL_STDCALL *cbDecodeVideoCallBack)(VOID);
+    INT64 tPlayTime KORVAL_ALIGN8;
+    UINT32 dwServerID;
+    UINT32 dwStreamIndex;     /* the stream of the session form */
+    UINT32 dwSessionForm;     /* non-zero: the session form (stream, relation, session ID) */
+    UINT32 dwRelationOfTypes;
+    UINT32 dwSessionPosition;
+    UINT32 dwSessionID;
+} PlayBackCond;
+
+/* The live address, login name and password of a channel's stream as the
+ * device gives them (pszStreamUrl: 260 bytes; the V30 name and password
+ * buffers: 64 bytes each, each filled only when given). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetStreamUrl(LPVOID lpUserID, UINT32 udwChannelID, UINT32 udwStreamType,
+                                                   CHAR *pszStreamUrl);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetStreamUrl_V30(LPVOID lpUserID, const PreviewInfo *pstPreviewInfo,
+                                                       CHAR *pszStreamUrl, CHAR *pszUserName, CHAR *pszPassword);
+/* The replay address of a channel, or of a time range (pszReplayUrl: 260 bytes). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetReplayUrl(LPVOID lpUserID, UINT32 udwChannelID, UINT32 udwStreamType,
+                                                   CHAR *pszReplayUrl);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetReplayUrl_V30(LPVOID lpUserID, PlayBackCond *pstPlayBackCond,
+                                                       CHAR *pszReplayUrl);
+
+/* ---- days with recordings */
+
+#define KORVAL_MONTH_DAY_NUM 31
+#define KORVAL_MAX_MONTH_SEARCH_CHN_NUM 256
+
+typedef struct RecordMonthInfo {
+    UINT32 udwYear;
+    UINT32 udwMonth;
+    UINT32 udwPosition;  /* where the recording is kept, passed on as is */
+} RecordMonthInfo;
+
+/* One status word per day, day 1 first; at most 31 are filled. */
+typedef struct RecordMonthStatus {
+    UINT32 udwNums;
+    UINT32 audwDayStatus[KORVAL_MONTH_DAY_NUM];
+} RecordMonthStatus;
+
+typedef struct RecordMonthChnList {
+    UINT32 udwNum;
+    UINT32 audwChannelID[KORVAL_MAX_MONTH_SEARCH_CHN_NUM];
+} RecordMonthChnList;
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QuickSearch(LPVOID lpUserID, UINT32 udwChannelID,
+                                                  const RecordMonthInfo *pstMonthInfo,
+                                                  RecordMonthStatus *pstMonthStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QuickSearchMultiChl(LPVOID lpUserID, const RecordMonthChnList *pstChannels,
+                                                          const RecordMonthInfo *pstMonthInfo,
+                                                          RecordMonthStatus *pstMonthStatus);
+
 #define KORVAL_MAX_EVENT_TYPE_NUM 128
 #define KORVAL_MAX_RECORD_RANGE_CHN_NUM 256
 
@@ -83,6 +170,19 @@ typedef struct RecordRangeChnList {
     UINT32 audwChannelID[KORVAL_MAX_RECORD_RANGE_CHN_NUM];
 } RecordRangeChnList;
 
+/* The condition of a search by motion grid (devices that search over
+ * their media-search services; others answer 203). */
+#define KORVAL_SMART_GRID_ROWS 18
+#define KORVAL_SMART_GRID_COLUMNS 22
+typedef struct SmartFindCond {
+    UINT32 udwSensitivity;  /* 1 to 8 */
+    UINT32 udwReserved;
+    UINT32 udwChannelID;
+    INT64 ddwBegin KORVAL_ALIGN8;
+    INT64 ddwEnd KORVAL_ALIGN8;
+    BYTE abyGrid[KORVAL_SMART_GRID_ROWS][KORVAL_SMART_GRID_COLUMNS];  /* one byte per cell, 0 or 1 */
+} SmartFindCond;
+
 /* The earliest and latest recorded time of one channel. */
 typedef struct RecordTimeInfo {
     UINT32 udwChannelID;
@@ -129,6 +229,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFile_V40(LPVOID lpUserID, const Reco
                                                      const RecordPageInfo *pstPageInfo,
                                                      RecordQueryResultInfo *pstQueryResultInfo);
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFileByEvent(LPVOID lpUserID, const EventFileFindCond *pstEventFileCond);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFileBySmart(LPVOID lpUserID, const SmartFindCond *pstSmartFindCond);
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindSmartRecordList(LPVOID lpUserID, const SmartRecordFindCond *pstFindCond);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextFile(LPVOID lpFindHandle, RecordFileData *pstFindData);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextFileByEventOrSmart(LPVOID lpFindHandle, EventFileData *pstFindData);

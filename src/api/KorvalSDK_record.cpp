@@ -1,10 +1,14 @@
 // Record search and stream address exports.
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
 #include "src/api/export_frame.h"
+#include "src/ovra/media_url_records.h"
 
 using namespace ns_Velkit;
 
@@ -86,6 +90,200 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StitchingStreamUrl(LPVOID lpUserID, const 
     snprintf(pszStreamUrl, kUrlBufferSize, "%s", szUrl);
     KLOG_INF("url is: %s", szUrl);
     return TRUE;
+}
+
+// ---------------------------------------------------------------- stream addresses and recorded days
+
+namespace {
+
+// The exported records and the device interface's records are laid out
+// alike field by field; the exports copy between them whole.
+#define KV_SAME_FIELD(A, B, fa, fb)                                                          \
+    static_assert(offsetof(A, fa) == offsetof(B, fb) && sizeof(A::fa) == sizeof(B::fb), \
+                  #A "." #fa " and " #B "." #fb " differ")
+KV_SAME_FIELD(PreviewInfo, OvraPreviewInfo, dwChannelID, dwChannelID);
+KV_SAME_FIELD(PreviewInfo, OvraPreviewInfo, dwStreamType, dwStreamType);
+KV_SAME_FIELD(PreviewInfo, OvraPreviewInfo, dwLinkMode, dwLinkMode);
+KV_SAME_FIELD(PreviewInfo, OvraPreviewInfo, dwStreamMode, dwStreamMode);
+KV_SAME_FIELD(PreviewInfo, OvraPreviewInfo, dwTransType, dwTransType);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwChannelID, dwChannelID);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, tBeginTime, tBeginTime);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, tEndTime, tEndTime);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, hPlayWnd, hPlayWnd);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwFileType, dwFileType);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwRecordLocation, dwRecordLocation);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwTransType, dwTransType);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, cbDecodeVideoCallBack, cbDecodeVideoCallBack);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, tPlayTime, tPlayTime);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwServerID, dwServerID);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwStreamIndex, dwStreamIndex);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwSessionForm, dwSessionForm);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwRelationOfTypes, dwRelationOfTypes);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwSessionPosition, dwSessionPosition);
+KV_SAME_FIELD(PlayBackCond, OvraPlayBackCond, dwSessionID, dwSessionID);
+KV_SAME_FIELD(RecordMonthInfo, OvraMonthInfo, udwYear, udwYear);
+KV_SAME_FIELD(RecordMonthInfo, OvraMonthInfo, udwMonth, udwMonth);
+KV_SAME_FIELD(RecordMonthInfo, OvraMonthInfo, udwPosition, udwPosition);
+KV_SAME_FIELD(RecordMonthStatus, OvraMonthStatus, udwNums, udwNums);
+KV_SAME_FIELD(RecordMonthStatus, OvraMonthStatus, audwDayStatus, audwDayStatus);
+KV_SAME_FIELD(RecordMonthChnList, OvraChannelSet, udwNum, udwNum);
+KV_SAME_FIELD(RecordMonthChnList, OvraChannelSet, audwChannelID, audwChannels);
+#undef KV_SAME_FIELD
+
+template <typename To, typename From>
+To sameLayout(const From &from)
+{
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable<To>::value &&
+                      std::is_trivially_copyable<From>::value,
+                  "the records differ");
+    To to;
+    std::memcpy(&to, &from, sizeof(to));
+    return to;
+}
+
+// A text out of the device into a caller's buffer of udwSize bytes: cut and
+// terminated.
+void copyOut(char *pszDst, size_t udwSize, const std::string &strSrc)
+{
+    size_t udwLen = strSrc.size() < udwSize - 1 ? strSrc.size() : udwSize - 1;
+    std::memcpy(pszDst, strSrc.data(), udwLen);
+    pszDst[udwLen] = '\0';
+}
+
+constexpr size_t kCredentialBufferSize = 64;
+constexpr const char *kFailedV30 = "Failed, retcode: %d, lpUserID: %p";
+
+}  // namespace
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetStreamUrl(LPVOID lpUserID, UINT32 udwChannelID, UINT32 udwStreamType,
+                                                   CHAR *pszStreamUrl)
+{
+    return deviceCallAs(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszStreamUrl)},
+        [&](CVudAdaice &dev) {
+            // Every other field 0: transport protocol 1, stream mode 0.
+            OvraPreviewInfo stPreview{};
+            stPreview.dwChannelID = udwChannelID;
+            stPreview.dwStreamType = udwStreamType;
+            std::string strUrl, strUser, strPassword;
+            uint32_t udwRet = dev.getLivingStreamUrl(&stPreview, strUrl, strUser, strPassword);
+            if (udwRet == 0) {
+                copyOut(pszStreamUrl, kUrlBufferSize, strUrl);
+            }
+            return udwRet;
+        },
+        [&](uint32_t udwRet) {
+            logAt(KV_SITE, LOG_LEVEL_ERR, "Get stream url fail, retcode : %d, userID : %p, chl : %d, stream type : %d",
+                  static_cast<int>(udwRet), lpUserID, static_cast<int>(udwChannelID), static_cast<int>(udwStreamType));
+        });
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetStreamUrl_V30(LPVOID lpUserID, const PreviewInfo *pstPreviewInfo,
+                                                       CHAR *pszStreamUrl, CHAR *pszUserName, CHAR *pszPassword)
+{
+    return deviceCallAs(
+        KV_SITE, lpUserID,
+        {KV_ARG_TEXT(lpUserID, "Invalid param, lpUserID: %p"), KV_ARG(pstPreviewInfo)},
+        [&](CVudAdaice &dev) {
+            OvraPreviewInfo stPreview = sameLayout<OvraPreviewInfo>(*pstPreviewInfo);
+            std::string strUrl, strUser, strPassword;
+            uint32_t udwRet = dev.getLivingStreamUrl(&stPreview, strUrl, strUser, strPassword);
+            if (udwRet != 0) {
+                return udwRet;
+            }
+            if (pszStreamUrl != nullptr) {
+                copyOut(pszStreamUrl, kUrlBufferSize, strUrl);
+            }
+            if (pszUserName != nullptr) {
+                copyOut(pszUserName, kCredentialBufferSize, strUser);
+            }
+            if (pszPassword != nullptr) {
+                copyOut(pszPassword, kCredentialBufferSize, strPassword);
+            }
+            return 0u;
+        },
+        [&](uint32_t udwRet) { logAt(KV_SITE, LOG_LEVEL_ERR, kFailedV30, static_cast<int>(udwRet), lpUserID); });
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetReplayUrl(LPVOID lpUserID, UINT32 udwChannelID, UINT32 udwStreamType,
+                                                   CHAR *pszReplayUrl)
+{
+    return deviceCallAs(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszReplayUrl)},
+        [&](CVudAdaice &dev) {
+            std::string strUrl;
+            uint32_t udwRet = dev.getReplayUrl(static_cast<int32_t>(udwChannelID), strUrl);
+            if (udwRet == 0) {
+                copyOut(pszReplayUrl, kUrlBufferSize, strUrl);
+            }
+            return udwRet;
+        },
+        [&](uint32_t udwRet) {
+            logAt(KV_SITE, LOG_LEVEL_ERR, "Fail, retcode : %d, userID : %p, chl : %d, stream type : %d",
+                  static_cast<int>(udwRet), lpUserID, static_cast<int>(udwChannelID), static_cast<int>(udwStreamType));
+        });
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetReplayUrl_V30(LPVOID lpUserID, PlayBackCond *pstPlayBackCond,
+                                                       CHAR *pszReplayUrl)
+{
+    return deviceCallAs(
+        KV_SITE, lpUserID,
+        {KV_ARG_TEXT(lpUserID, "Invalid param, lpUserID: %p"), KV_ARG(pstPlayBackCond), KV_ARG(pszReplayUrl)},
+        [&](CVudAdaice &dev) {
+            OvraPlayBackCond stCond = sameLayout<OvraPlayBackCond>(*pstPlayBackCond);
+            std::string strUrl;
+            uint32_t udwRet = dev.getRecordStreamUrlByCond(&stCond, strUrl);
+            // The record goes back as the device read it (a converted channel included).
+            *pstPlayBackCond = sameLayout<PlayBackCond>(stCond);
+            if (udwRet == 0) {
+                copyOut(pszReplayUrl, kUrlBufferSize, strUrl);
+            }
+            return udwRet;
+        },
+        [&](uint32_t udwRet) { logAt(KV_SITE, LOG_LEVEL_ERR, kFailedV30, static_cast<int>(udwRet), lpUserID); });
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QuickSearch(LPVOID lpUserID, UINT32 udwChannelID,
+                                                  const RecordMonthInfo *pstMonthInfo,
+                                                  RecordMonthStatus *pstMonthStatus)
+{
+    return deviceCallAs(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstMonthInfo), KV_ARG(pstMonthStatus)},
+        [&](CVudAdaice &dev) {
+            const OvraMonthInfo stMonth = sameLayout<OvraMonthInfo>(*pstMonthInfo);
+            OvraMonthStatus stStatus = sameLayout<OvraMonthStatus>(*pstMonthStatus);
+            uint32_t udwRet = dev.quickSearch(udwChannelID, &stMonth, &stStatus);
+            if (udwRet == 0) {
+                *pstMonthStatus = sameLayout<RecordMonthStatus>(stStatus);
+            }
+            return udwRet;
+        },
+        [&](uint32_t udwRet) {
+            logAt(KV_SITE, LOG_LEVEL_ERR, "Fail, retcode : %d, userID : %p, chl : %d", static_cast<int>(udwRet),
+                  lpUserID, static_cast<int>(udwChannelID));
+        });
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_QuickSearchMultiChl(LPVOID lpUserID, const RecordMonthChnList *pstChannels,
+                                                          const RecordMonthInfo *pstMonthInfo,
+                                                          RecordMonthStatus *pstMonthStatus)
+{
+    return deviceCallAs(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstChannels), KV_ARG(pstMonthInfo), KV_ARG(pstMonthStatus)},
+        [&](CVudAdaice &dev) {
+            const OvraChannelSet stChannels = sameLayout<OvraChannelSet>(*pstChannels);
+            const OvraMonthInfo stMonth = sameLayout<OvraMonthInfo>(*pstMonthInfo);
+            OvraMonthStatus stStatus = sameLayout<OvraMonthStatus>(*pstMonthStatus);
+            uint32_t udwRet = dev.quickSearchMultiChl(&stChannels, &stMonth, &stStatus);
+            if (udwRet == 0) {
+                *pstMonthStatus = sameLayout<RecordMonthStatus>(stStatus);
+            }
+            return udwRet;
+        },
+        [&](uint32_t udwRet) {
+            logAt(KV_SITE, LOG_LEVEL_ERR, "Fail, retcode : %d, userID : %p,", static_cast<int>(udwRet), lpUserID);
+        });
 }
 
 // ---------------------------------------------------------------- record search
@@ -181,6 +379,57 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFileByEvent(LPVOID lpUserID, const E
                        [&](CVudAdaice &dev, CRecordQryList &list) {
                            return dev.getRecordListByEvent(pstEventFileCond, &list);
                        });
+}
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFileBySmart(LPVOID lpUserID, const SmartFindCond *pstSmartFindCond)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID), KV_ARG(pstSmartFindCond)})) {
+        return nullptr;
+    }
+    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
+    if (pDevice == nullptr) {
+        return nullptr;
+    }
+    const int iChannel = static_cast<int>(pstSmartFindCond->udwChannelID);
+    std::string strToken;
+    uint32_t udwRet = pDevice->getRecordBySmart(pstSmartFindCond, strToken);
+    if (udwRet != 0) {
+        releaseObject(pDevice);
+        logAt(KV_SITE, LOG_LEVEL_ERR, "Get records fail, retcode :%d, userID : %p, chl :%d", static_cast<int>(udwRet),
+              lpUserID, iChannel);
+        storeLastError(kErrFindFileFail);
+        return nullptr;
+    }
+    CRecordQryList *pList = MEM_New<CRecordQryList>(KORVAL_FILE, __LINE__, __func__);
+    if (pList == nullptr) {
+        // The search was started on the device: end it there.
+        DevLoginInfo stLogin;
+        pDevice->getLoginInfo(stLogin);
+        if (isCamera(stLogin.m_udwDevType)) {
+            pDevice->endRecordingSearch(strToken);
+        } else {
+            pDevice->endSearch(strToken);
+        }
+        releaseObject(pDevice);
+        logAt(KV_SITE, LOG_LEVEL_ERR, "pCRecordQryList null point, userID : %p", lpUserID);
+        storeLastError(kErrNoObject);
+        return nullptr;
+    }
+    udwRet = pDevice->getEventRecordList2(pstSmartFindCond->udwChannelID, strToken, pList);
+    if (udwRet != 0) {
+        deleteTrackedQuery(pList);
+        releaseObject(pDevice);
+        logAt(KV_SITE, LOG_LEVEL_ERR, "Find event file fail, retcode :%d, userID : %p, chl :%d",
+              static_cast<int>(udwRet), lpUserID, iChannel);
+        storeLastError(udwRet);
+        return nullptr;
+    }
+    pDevice->addFindHandle(pList, pList);
+    s_pSingleObj->addFindHandle(pList, pDevice);
+    releaseObject(pDevice);
+    logAt(KV_SITE, LOG_LEVEL_INF, "Find file by smart succeed, userID : %p, chl :%d, find handle :%p", lpUserID,
+          iChannel, static_cast<void *>(pList));
+    return pList;
 }
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindSmartRecordList(LPVOID lpUserID, const SmartRecordFindCond *pstFindCond)

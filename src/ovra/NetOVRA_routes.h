@@ -66,11 +66,11 @@
 #define OVRA_ROUTE_getDevChlBasicInfo                     OWN, _, _
 #define OVRA_ROUTE_getChnType                             FWD, System, getChnType
 #define OVRA_ROUTE_pullAlarm                              STUB203, _, _
-#define OVRA_ROUTE_getSnapShotUrl                         PENDING, OWN, _
-#define OVRA_ROUTE_saveSnapShotFileByURL                  PENDING, OWN, _
+#define OVRA_ROUTE_getSnapShotUrl                         OWN, _, _
+#define OVRA_ROUTE_saveSnapShotFileByURL                  OWN, _, _
 #define OVRA_ROUTE_getSnapShotFileData                    FWD, Media, getSnapShotFileData
 #define OVRA_ROUTE_makeKeyFrame                           FWD, Media, makeKeyFrame
-#define OVRA_ROUTE_getNatIPAddr_V30                       PENDING, OWN, _
+#define OVRA_ROUTE_getNatIPAddr_V30                       OWN, _, _
 #define OVRA_ROUTE_quickSearch                            FWD, Media, quickSearch
 #define OVRA_ROUTE_quickSearchMultiChl                    FWD, Media, quickSearchMultiChl
 #define OVRA_ROUTE_getLivingStreamUrl                     OWN, _, _
@@ -414,8 +414,8 @@
 #define OVRA_ROUTE_getVideoSnapCapList                    FWD, Media, getVideoSnapCapList
 #define OVRA_ROUTE_getVideoCapList                        FWD, Media, getVideoCapList
 #define OVRA_ROUTE_getPTZCapList                          FWD, Ptz, getPTZCapList
-#define OVRA_ROUTE_getAlarmSnapShotURL                    PENDING, OWN, _
-#define OVRA_ROUTE_saveSnapShotFile                       PENDING, OWN, _
+#define OVRA_ROUTE_getAlarmSnapShotURL                    OWN, _, _
+#define OVRA_ROUTE_saveSnapShotFile                       OWN, _, _
 #define OVRA_ROUTE_getOrgList                             FWD, System, getOrgList
 #define OVRA_ROUTE_getOrgListByCondition                  FWD, System, getOrgListByCondition
 #define OVRA_ROUTE_addOrgInfo                             FWD, System, addOrgInfo
@@ -425,7 +425,7 @@
 #define OVRA_ROUTE_getOrgChnList                          FWD, System, getOrgChnList
 #define OVRA_ROUTE_getOrgChnInfo                          FWD, System, getOrgChnInfo
 #define OVRA_ROUTE_modifyOrgChnInfo                       FWD, System, modifyOrgChnInfo
-#define OVRA_ROUTE_getDevManageInfo                       PENDING, OWN, _
+#define OVRA_ROUTE_getDevManageInfo                       OWN, _, _
 #define OVRA_ROUTE_getSDKInfoList                         FWD, System, getSDKInfoList
 #define OVRA_ROUTE_startPosRecordQuery                    FWD, Pos, startPosRecordQuery
 #define OVRA_ROUTE_queryPosRecord                         FWD, Pos, queryPosRecord
@@ -534,7 +534,7 @@
 #define OVRA_ROUTE_getTimeTemplateInfo                    FWD, Unfiled, getTimeTemplateInfo
 #define OVRA_ROUTE_getHolidayInfoList                     FWD, Unfiled, getHolidayInfoList
 #define OVRA_ROUTE_getSystemPicture                       FWD, System, getSystemPicture
-#define OVRA_ROUTE_getSystemPicture_V30                   PENDING, OWN, _
+#define OVRA_ROUTE_getSystemPicture_V30                   OWN, _, _
 #define OVRA_ROUTE_addTimeTemplate                        FWD, System, addTimeTemplate
 #define OVRA_ROUTE_batchDeleteTimeTemplate                FWD, System, batchDeleteTimeTemplate
 #define OVRA_ROUTE_modifyTimeTemplate                     FWD, System, modifyTimeTemplate

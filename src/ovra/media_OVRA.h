@@ -15,6 +15,7 @@
 namespace ns_Velkit {
 
 class CRecordQryList;
+class CAlarmPicQryList;
 
 class CMediaOVRA : public COvraAreaMedia {
 public:
@@ -59,6 +60,21 @@ public:
     uint32_t modifyVoiceBroadcastStatus(uint32_t udwGroupID, const OvraBroadcastCtrl *pstCtrlInfo);
     uint32_t getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg);
     uint32_t setAudioInputCfg(uint32_t udwChn, const OvraAudioInputCfg *pstCfg);
+
+    // ---- pictures by URL and alarm pictures (media_snapshot_OVRA.cpp)
+    // The picture at a full URL into a file.
+    uint32_t saveSnapShotFileByURL(const std::string &strUrl, const char *pszFilePath);
+    // The picture at a full URL into the caller's buffer; -1 when it is
+    // larger than the buffer (udwRealSize then tells its size).
+    uint32_t getSnapShotFileData(const std::string &strUrl, uint32_t udwBufSize, char *pszBuffer,
+                                 uint32_t &udwRealSize);
+    // The pictures the device stored for one alarm of a channel, appended to
+    // the list; entries appended before a failure stay.
+    uint32_t getAlarmSnapShotURL(const AlarmSnapShotCond &stCond, CAlarmPicQryList &lstPics);
+    // The same for an alarm input (the condition's channel is the input).
+    uint32_t getAlarmInputSnapShotURL(const AlarmSnapShotCond &stCond, CAlarmPicQryList &lstPics);
+    // One alarm picture into the caller's buffer or into a file.
+    uint32_t saveSnapShotFile(const PicFileInfo &stPicFileInfo);
 
 private:
     uint32_t getUrlByPath(const char *pszPath, std::string &strUrl);

@@ -55,6 +55,14 @@ public:
     uint32_t batchDelDevice(const DelDevInfo *pstDelDevInfo, DelResultInfo *pstResult);
     uint32_t modifyDeviceInfo(const ModifyDeviceInfo *pstInfo);
 
+    // ---- pictures kept on the device (system_picture_OVRA.cpp)
+    // GET of the path; the reply's "Data" text (at most udwBufSize - 1
+    // characters) decoded from Base64 into the buffer. A text that does not
+    // decode leaves the buffer as it was and still answers 0.
+    uint32_t getSystemPicture(const char *pszURL, uint32_t udwBufSize, char *pszData);
+    // GET of a full URL (cut to 511 characters); the picture into the buffer.
+    uint32_t getSystemPicture_V30(const char *pszURL, int32_t dwBufSize, uint8_t *pszData);
+
     // The detail list of the device's own video channels (system_chn_OVRA.cpp).
     uint32_t getDevChnDetailList(CDevChlDetailQryList *pList);
 

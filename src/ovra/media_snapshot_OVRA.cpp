@@ -1,0 +1,219 @@
+// Media area: pictures fetched by URL into a file or a buffer, and the
+// pictures a device stored for an alarm.
+#include <cstring>
+#include <string>
+
+#include "base/json_func.h"
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/QueryLists.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/media_OVRA.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/snapshot_file.h"
+
+namespace ns_Velkit {
+
+std::string fieldText(const char *pszField, size_t udwFieldSize)
+{
+    if (pszField == nullptr) {
+        return std::string();
+    }
+    return std::string(pszField, strnlen(pszField, udwFieldSize));
+}
+
+std::string preparePictureFile(const char *pszName, size_t udwFieldSize)
+{
+    std::string strFile = fieldText(pszName, udwFieldSize) + ".jpg";
+    if (strFile.size() > kPictureFileNameMax) {
+        strFile.resize(kPictureFileNameMax);
+    }
+    (void)CCommonFunc::CreateDirectoryW(strFile.c_str());
+    return strFile;
+}
+
+namespace {
+
+constexpr size_t kUrlBufferSize = 1024;
+constexpr size_t kPicUrlMax = sizeof(AlarmSnapShotURL::szURL) - 1;
+constexpr size_t kPicNameMax = sizeof(AlarmSnapShotURL::szName) - 1;
+// The digest uri the device expects for an alarm picture, whatever its URL.
+constexpr const char *kAlarmSnapshotUri = "/OVRA/V1.0/Channels/1/Alarm/Snapshot";
+// Save mode of the picture-file request that asks for the caller's buffer.
+constexpr uint32_t kSaveToBuffer = 1;
+
+struct AlarmSnapshotType {
+    uint32_t udwType;
+    const char *pszName;
+};
+
+const AlarmSnapshotType kAlarmSnapshotTypes[] = {
+    {0, "MotionAlarmOn"},
+    {1, "VideoLossAlarmOn"},
+    {2, "AbnormalAudioOn"},
+    {3, "InputAlarmOn"},
+    {4, "IPCOffline"},
+    {5, "MaskImageAlarmOn"},
+    {6, "LineDetectorCrossed"},
+    {7, "FieldDetectorObjectsInside"},
+    {8, "ObjectIsRecognized"},
+    {9, "GlobalSceneChange"},
+    {10, "ImageTooBlurryOn"},
+    {11, "FaceRecognitionMatchlistAlarm"},
+    {12, "FaceRecognitionMismatchlistAlarm"},
+    {13, "PeopleGathering"},
+    {14, "ObjectLeftBehind"},
+    {15, "AutoTracking"},
+    {16, "LoiteringDetection"},
+    {17, "VehicleRecognitionMatchlistAlarm"},
+    {18, "VehicleRecognitionMismatchlistAlarm"},
+    {19, "EnterArea"},
+    {20, "LeaveArea"},
+    {21, "ObjectRemoved"},
+    {22, "DuressAlarm"},
+    {23, "TamperAlarm"},
+    {24, "TamperAlarmCleared"},
+    {25, "BypassOperation"},
+    {26, "CF_BJ_EMBNAMZoneAlarm"},
+    {27, "ConflagrationAlarm"},
+    {28, "HumanShapeDetect"},
+};
+
+const char *alarmSnapshotTypeName(uint32_t udwType)
+{
+    for (const AlarmSnapshotType &row : kAlarmSnapshotTypes) {
+        if (row.udwType == udwType) {
+            return row.pszName;
+        }
+    }
+    return nullptr;
+}
+
+// The texts of one reader: the no-picture and the missing-list messages.
+struct PicListTexts {
+    const char *pszNoPicture;
+    const char *pszNoList;
+};
+
+// "Num" pictures of "PicInfos", one entry each; a count beyond the list
+// takes what the list holds.
+uint32_t readPicList(const cJSON *pData, CAlarmPicQryList &lstPics, const PicListTexts &texts)
+{
+    uint32_t udwNum = 0;
+    CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
+    if (udwNum == 0) {
+        KLOG_ERR(texts.pszNoPicture, kErrListEnd);
+        return kErrListEnd;
+    }
+    const cJSON *pInfos = cJSON_GetObjectItem(pData, "PicInfos");
+    if (pInfos == nullptr) {
+        KLOG_ERR("%s", texts.pszNoList);
+        return kErrNodeMissing;
+    }
+    uint32_t udwIndex = 0;
+    for (const cJSON *pItem = cJSON_IsArray(pInfos) ? pInfos->child : nullptr; pItem != nullptr && udwIndex < udwNum;
+         pItem = pItem->next, ++udwIndex) {
+        AlarmSnapShotURL stPic;
+        std::memset(&stPic, 0, sizeof(stPic));
+        CJsonFunc::GetStringByKey(pItem, "URL", kPicUrlMax + 1, stPic.szURL);
+        CJsonFunc::GetStringByKey(pItem, "Name", kPicNameMax + 1, stPic.szName);
+        int32_t dwSize = 0;
+        if (CJsonFunc::GetINT32(pItem, "Size", dwSize) == 0) {
+            stPic.udwSize = static_cast<UINT32>(dwSize);
+        }
+        lstPics.push(stPic);
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint32_t CMediaOVRA::saveSnapShotFileByURL(const std::string &strUrl, const char *pszFilePath)
+{
+    if (pszFilePath == nullptr) {
+        KLOG_ERR("Invalid param, pszFilePath : %p", static_cast<const void *>(pszFilePath));
+        return kErrInvalidParam;
+    }
+    const std::string strBounded = strUrl.substr(0, kUrlBufferSize - 1);
+    std::string strReply;
+    uint32_t udwRet = ovraGetFileByHeader(strBounded.c_str(), strBounded.c_str(), pszFilePath, strReply);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+    }
+    return udwRet;
+}
+
+uint32_t CMediaOVRA::getSnapShotFileData(const std::string &strUrl, uint32_t udwBufSize, char *pszBuffer,
+                                         uint32_t &udwRealSize)
+{
+    const std::string strBounded = strUrl.substr(0, kUrlBufferSize - 1);
+    // A size beyond the signed range is as large as a buffer can be said to be.
+    const int32_t dwCapacity = udwBufSize > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(udwBufSize);
+    int32_t dwReceived = 0;
+    uint32_t udwRet = ovraGetImageDataByHeader(strBounded.c_str(), dwCapacity, pszBuffer, &dwReceived);
+    udwRealSize = dwReceived > 0 ? static_cast<uint32_t>(dwReceived) : 0;
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+    }
+    return udwRet;
+}
+
+uint32_t CMediaOVRA::getAlarmSnapShotURL(const AlarmSnapShotCond &stCond, CAlarmPicQryList &lstPics)
+{
+    const char *pszType = alarmSnapshotTypeName(stCond.udwAlarmType);
+    if (pszType == nullptr) {
+        KLOG_ERR("Get Alarm SnapShot URL fail,enAlarmType is invaild,retcode: %d", kErrInvalidParam);
+        return kErrInvalidParam;
+    }
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Alarm/SnapshotURL?Type=%s&Time=%lld",
+                       static_cast<int32_t>(stCond.udwChannelID), pszType,
+                       static_cast<long long>(stCond.ddwAlarmTime));
+    // The colon of the message is a full-width one, as the device's tools log it.
+    static const PicListTexts kTexts{"URL number\xA3\xBA"
+                                     "0, retcode : %d, ",
+                                     "URL Infos is NULL,"};
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),
+                       [&](const cJSON *pData) { return readPicList(pData, lstPics, kTexts); });
+}
+
+uint32_t CMediaOVRA::getAlarmInputSnapShotURL(const AlarmSnapShotCond &stCond, CAlarmPicQryList &lstPics)
+{
+    OvraPath<512> path("/OVRA/V1.0/IO/InputSwitches/%d/Alarm/SnapshotURL?Time=%lld",
+                       static_cast<int32_t>(stCond.udwChannelID), static_cast<long long>(stCond.ddwAlarmTime));
+    static const PicListTexts kTexts{"URL number\xA3\xBA"
+                                     "0, retcode : %d",
+                                     "URL Infos is NULL"};
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),
+                       [&](const cJSON *pData) { return readPicList(pData, lstPics, kTexts); });
+}
+
+uint32_t CMediaOVRA::saveSnapShotFile(const PicFileInfo &stPicFileInfo)
+{
+    const std::string strUrl = fieldText(stPicFileInfo.szURL, sizeof(stPicFileInfo.szURL));
+    std::string strBody;
+    if (stPicFileInfo.udwSaveMode != kSaveToBuffer) {
+        const std::string strFile = preparePictureFile(stPicFileInfo.szFileName, sizeof(stPicFileInfo.szFileName));
+        uint32_t udwRet = ovraGetFileByHeader(kAlarmSnapshotUri, strUrl.c_str(), strFile.c_str(), strBody);
+        if (udwRet != 0) {
+            KLOG_ERR("operation fail, retcode : %d", udwRet);
+        }
+        return udwRet;
+    }
+    uint32_t udwRet = ovraGetFileByHeader(kAlarmSnapshotUri, strUrl.c_str(), nullptr, strBody);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    if (stPicFileInfo.pszBuffer == nullptr || stPicFileInfo.udwBufSize == 0) {
+        KLOG_ERR("Invalid param, pszBuffer : %p, udwBufSize : %u", static_cast<void *>(stPicFileInfo.pszBuffer),
+                 stPicFileInfo.udwBufSize);
+        return kErrInvalidParam;
+    }
+    std::memset(stPicFileInfo.pszBuffer, 0, stPicFileInfo.udwBufSize);
+    size_t udwCopy = strBody.size() < stPicFileInfo.udwBufSize ? strBody.size() : stPicFileInfo.udwBufSize;
+    std::memcpy(stPicFileInfo.pszBuffer, strBody.data(), udwCopy);
+    return 0;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,67 @@
+// System area: pictures the device keeps under a path.
+#include <cjson/cJSON.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/system_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+// The caller's path or URL is taken into a buffer of this size.
+constexpr size_t kPictureUrlBuffer = 512;
+
+std::string boundedText(const char *pszText)
+{
+    return std::string(pszText, strnlen(pszText, kPictureUrlBuffer - 1));
+}
+
+}  // namespace
+
+uint32_t CSystemOVRA::getSystemPicture(const char *pszURL, uint32_t udwBufSize, char *pszData)
+{
+    if (pszURL == nullptr || pszData == nullptr) {
+        KLOG_ERR("Invalid param, pszURL : %p, pszData : %p", static_cast<const void *>(pszURL),
+                 static_cast<void *>(pszData));
+        return kErrInvalidParam;
+    }
+    const std::string strPath = boundedText(pszURL);
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
+    uint32_t udwRet = ovraExchange(*this, OvraVerb::Get, strPath.c_str(), "", OVRA_HERE, &pData, &pRoot);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    const cJSON *pText = cJSON_GetObjectItem(cJSON_GetObjectItem(pRoot, "Response"), "Data");
+    if (cJSON_IsString(pText) && pText->valuestring != nullptr && udwBufSize != 0) {
+        // The caller's size bounds the text as well as the picture.
+        std::string strText(pText->valuestring, strnlen(pText->valuestring, udwBufSize - 1));
+        CCommonFunc::Base64Decode(strText.c_str(), udwBufSize, reinterpret_cast<uint8_t *>(pszData));
+    }
+    cJSON_Delete(pRoot);
+    return 0;
+}
+
+uint32_t CSystemOVRA::getSystemPicture_V30(const char *pszURL, int32_t dwBufSize, uint8_t *pszData)
+{
+    if (pszURL == nullptr) {
+        KLOG_ERR("Invalid param, pszURL : %p", static_cast<const void *>(pszURL));
+        return kErrInvalidParam;
+    }
+    const std::string strUrl = boundedText(pszURL);
+    int32_t dwReceived = 0;
+    uint32_t udwRet =
+        ovraGetImageDataByHeader(strUrl.c_str(), dwBufSize, reinterpret_cast<char *>(pszData), &dwReceived);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+    }
+    return udwRet;
+}
+
+}  // namespace ns_Velkit
