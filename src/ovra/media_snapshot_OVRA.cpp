@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/json_func.h"
-#include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
@@ -14,24 +13,6 @@
 #include "src/ovra/snapshot_file.h"
 
 namespace ns_Velkit {
-
-std::string fieldText(const char *pszField, size_t udwFieldSize)
-{
-    if (pszField == nullptr) {
-        return std::string();
-    }
-    return std::string(pszField, strnlen(pszField, udwFieldSize));
-}
-
-std::string preparePictureFile(const char *pszName, size_t udwFieldSize)
-{
-    std::string strFile = fieldText(pszName, udwFieldSize) + ".jpg";
-    if (strFile.size() > kPictureFileNameMax) {
-        strFile.resize(kPictureFileNameMax);
-    }
-    (void)CCommonFunc::CreateDirectoryW(strFile.c_str());
-    return strFile;
-}
 
 namespace {
 

@@ -1,0 +1,28 @@
+// The local file of a picture download.
+#include "src/ovra/snapshot_file.h"
+
+#include <cstring>
+
+#include "base/velkit_func.h"
+
+namespace ns_Velkit {
+
+std::string fieldText(const char *pszField, size_t udwFieldSize)
+{
+    if (pszField == nullptr) {
+        return std::string();
+    }
+    return std::string(pszField, strnlen(pszField, udwFieldSize));
+}
+
+std::string preparePictureFile(const char *pszName, size_t udwFieldSize)
+{
+    std::string strFile = fieldText(pszName, udwFieldSize) + ".jpg";
+    if (strFile.size() > kPictureFileNameMax) {
+        strFile.resize(kPictureFileNameMax);
+    }
+    (void)CCommonFunc::CreateDirectoryW(strFile.c_str());
+    return strFile;
+}
+
+}  // namespace ns_Velkit
