@@ -117,6 +117,13 @@ const Golden kGolden[] = {
      },
      "{}", "GET /OVRA/V1.0/Channels/2/Media/Video/Streams/1/Snapshot", TRUE, 0, 0,
      [](devsim::Server &s, const Env &) { servePicture(s, kSnapshot21); }},
+    {"CaptureOnASingleChannelCameraKeepsTheChannel",
+     [](void *u, const Env &env) {
+         EXPECT_TRUE(KORVAL_SetDeviceType(u, 1));
+         return KORVAL_CaptureNoPreview(u, 2, 1, (env.dir + "/cam").c_str(), 0);
+     },
+     "{}", "GET /OVRA/V1.0/Channels/2/Media/Video/Streams/1/Snapshot", TRUE, 0, 0,
+     [](devsim::Server &s, const Env &) { servePicture(s, kSnapshot21); }},
     {"CaptureRefused",
      [](void *u, const Env &env) { return KORVAL_CaptureNoPreview(u, 2, 1, (env.dir + "/c").c_str(), 0); },
      "{}", "GET /OVRA/V1.0/Channels/2/Media/Video/Streams/1/Snapshot", FALSE, static_cast<uint32_t>(-1), 0,
