@@ -13,6 +13,8 @@
 
 namespace ns_Velkit {
 
+constexpr uint32_t kDevActiveCodeSize = 64;
+
 // One channel of the device as the last channel refresh read it.
 struct NetChannelEntry {
     uint32_t udwOnline = 0;
@@ -25,6 +27,12 @@ class CNetWorkOVRA : public COvraAreaNetWork {
 public:
     // PUT "/OVRA/V1.0/Network/Telnet" {"Enabled"}, compact.
     uint32_t enableTelnet(int32_t dwEnable);
+    // GET "/OVRA/V1.0/Network/NATOutAddress": the address under which the
+    // device sees this client ("IPAddress", at most 127 characters; empty
+    // when the reply has none).
+    uint32_t getNatIPAddr(std::string &strNatIP);
+    // GET "/OVRA/V1.0/Network/Cloud": "ActiveCode" only (kDevActiveCodeSize bytes).
+    uint32_t getDevActiveCode(char *pszActiveCode);
 
     // ---- interfaces, bandwidth, ports, DNS (0, 102 for a null record, 204
     // for a node the reply must carry, or the verb's code). Counts read from
