@@ -99,7 +99,8 @@ TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
     EXPECT_EQ(KORVAL_GetLastError(), 203u);
     EXPECT_FALSE(KORVAL_Subscribe(m_pDevice, 0));
     EXPECT_EQ(KORVAL_GetLastError(), 203u);
-    OvraSubscribeInfo stOvraSub = {15, {0}};
+    OvraSubscribeInfo stOvraSub = {};
+    stOvraSub.udwSubscribeType = 15;
     OvraSubscribeSuccInfo stOvraReply = {};
     EXPECT_FALSE(KORVAL_SubscibeOvraAlarm(m_pDevice, &stOvraSub, &stOvraReply));
     EXPECT_EQ(KORVAL_GetLastError(), 203u);
