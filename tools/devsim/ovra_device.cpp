@@ -147,6 +147,8 @@ struct OvraDevice::Impl {
     // The ID at the end of ".../Subscription/<id>"; false when it is none.
     static bool pathId(const Request &request, uint32_t *id)
     {
+        // The route's glob guarantees the prefix and its '/'; sizeof counts
+        // the '/' in place of the terminator.
         std::string tail = request.path.substr(sizeof(kSubscription));
         if (tail.empty() || tail.size() > 10 ||
             !std::all_of(tail.begin(), tail.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
