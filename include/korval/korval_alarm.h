@@ -19,16 +19,23 @@ typedef struct OvraAlarmInfo {
  * address only. */
 typedef struct AlarmInfoV30 AlarmInfoV30;
 
-/* An Ovra alarm subscription (268 bytes): its type first. */
+/* An Ovra alarm subscription (268 bytes). */
 typedef struct OvraSubscribeInfo {
-    UINT32 udwSubscribeType;
-    BYTE byRes[264];
+    UINT32 udwSubscribeType;  /* the alarm type mask ("Type") */
+    UINT32 udwLibIDNum;       /* people libraries whose comparison alarms are wanted; 0: no condition */
+    UINT32 audwLibID[32];     /* at most 32 are sent, whatever udwLibIDNum says */
+    UINT32 udwImagePushMode;  /* 0: not sent */
+    UINT32 audwRes[32];
 } OvraSubscribeInfo;
 
-/* The device's answer to a subscription (400 bytes): its ID first. */
+/* The device's answer to a subscription (400 bytes). */
 typedef struct OvraSubscribeSuccInfo {
-    UINT32 udwSubscribeID;
-    BYTE byRes[396];
+    UINT32 udwSubscribeID; /* renews and cancels the subscription */
+    UINT32 udwCurrentTime;
+    UINT32 udwTerminationTime;
+    UINT32 udwSupportType;
+    CHAR szReference[260];
+    BYTE byRes[124];
 } OvraSubscribeSuccInfo;
 
 /* The subscription asked with a V2 callback: only its type is read. */
@@ -85,7 +92,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetCloudDevLoginCallBack(KORVAL_CLOUD_DEV_
                                                                LPVOID lpUserData);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevLoginParamInfo(LPVOID lpUserID, UINT32 *pstDevInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Subscribe(LPVOID lpUserID, UINT32 udwSubscribeType);
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_SubscibeOvraAlarm(LPVOID lpUserID, const OvraSubscribeInfo *pstSubInfo,
+/* A device that refuses the subscription but takes a permanent one over the long connection answers with the
+ * permanent subscription's ID, and pstSubInfo->udwSubscribeType becomes 7, the type that one delivers. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SubscibeOvraAlarm(LPVOID lpUserID, OvraSubscribeInfo *pstSubInfo,
                                                         OvraSubscribeSuccInfo *pstSubSuccInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_UnSubOvraAlarm(LPVOID lpUserID, UINT32 udwID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Unsubscribe(LPVOID lpUserID);

@@ -299,7 +299,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_Subscribe(LPVOID lpUserID, UINT32 udwSubsc
     return TRUE;
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_SubscibeOvraAlarm(LPVOID lpUserID, const OvraSubscribeInfo *pstSubInfo,
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SubscibeOvraAlarm(LPVOID lpUserID, OvraSubscribeInfo *pstSubInfo,
                                                         OvraSubscribeSuccInfo *pstSubSuccInfo)
 {
     if (s_pSingleObj == nullptr ||

@@ -1,5 +1,6 @@
 #include "src/core/report_threads.h"
 
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -22,6 +23,7 @@ int32_t s_dwListenPort = 0;
 std::string s_strListenIP;
 std::set<void *> s_setSubScribeDevices;
 bool s_bAlarmListenStarted = false;
+std::atomic<uint32_t> s_udwOvraAlarmServerPort{kOvraAlarmServerDefaultPort};
 
 KindState &state(ReportThreadKind enKind)
 {
@@ -116,6 +118,16 @@ void getAlarmListenParam(int32_t &dwPort, std::string &strIPAddr)
     std::lock_guard<std::mutex> guard(s_lockThreads);
     dwPort = s_dwListenPort;
     strIPAddr = s_strListenIP;
+}
+
+uint32_t getOvraAlarmServerPort()
+{
+    return s_udwOvraAlarmServerPort;
+}
+
+void setOvraAlarmServerPort(uint32_t udwPort)
+{
+    s_udwOvraAlarmServerPort = udwPort;
 }
 
 void addSubScribeDevice(void *lpUserID)

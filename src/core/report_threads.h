@@ -54,6 +54,13 @@ void getReportThreadCallBack(ReportThreadKind enKind, KvCallback &pfnCallBack, v
 void setAlarmListenParam(int32_t dwPort, const char *pszIPAddr);
 void getAlarmListenParam(int32_t &dwPort, std::string &strIPAddr);
 
+// The port the Ovra alarm server listens on, which subscriptions announce to
+// devices: 55000 until the server records the port it bound; it keeps its
+// last value when the server stops.
+constexpr uint32_t kOvraAlarmServerDefaultPort = 55000;
+uint32_t getOvraAlarmServerPort();
+void setOvraAlarmServerPort(uint32_t udwPort);
+
 // The device handed to the re-subscribe thread, which renews its
 // subscription until it leaves.
 void addSubScribeDevice(void *lpUserID);

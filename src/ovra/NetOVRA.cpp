@@ -411,7 +411,7 @@ uint32_t CNetOVRA::getAlarmSubFlag()
 
 uint32_t CNetOVRA::getSubscribeState()
 {
-    return m_udwClientNatMode;
+    return m_dwNetWorkModeClient;
 }
 
 uint32_t CNetOVRA::getReservedDword()

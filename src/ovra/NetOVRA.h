@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/velkit_def.h"
 #include "src/core/BaseQuery.h"
@@ -34,6 +35,16 @@ namespace ns_Velkit {
     X(SmokeAlarm)                 \
     X(TemperatureDetc)
 
+// One alarm subscription the device granted, kept for renewal, replacement
+// and cancelling.
+struct OvraAlarmSubRecord {
+    uint32_t udwSubscribeID = 0;
+    uint32_t udwNetworkMode = 0;  // 0 the normal road, 1 the long connection
+    uint32_t udwKind = 0;         // long connection: 1 permanent, 2 with a duration
+    uint32_t udwFailCount = 0;    // consecutive failed renewals
+    OvraSubscribeInfo stSubInfo = {};
+};
+
 class CNetOVRA : public CVudAdaice {
 public:
     CNetOVRA();
@@ -47,8 +58,14 @@ public:
 
     // The device's request hub, for the device's own requests and for tests.
     COvraManager &manager() { return m_manager; }
+    // A copy of the alarm subscription registry in ascending ID order.
+    std::vector<OvraAlarmSubRecord> alarmSubRecords();
 
 private:
+    std::string devIPAddr();
+    // Removes the ID's record: true with it, false when the ID is unknown.
+    bool takeAlarmSubRecord(uint32_t udwSubscribeID, OvraAlarmSubRecord &stRecord);
+
     // ---- callbacks
     KvCallback m_pfnAlarm_V30CallBack = nullptr;
     void *m_pAlarm_V30UserData = nullptr;
@@ -64,8 +81,9 @@ private:
     // ---- keep-alive and subscription words
     RWLock m_lockRebootMarker;
     std::string m_strRebootMarker;  // the device status text last recorded
+    RWLock m_lockNatIPAddr;         // guards m_strNatIPAddr
     std::string m_strNatIPAddr;     // the client address the device reported
-    std::atomic<uint32_t> m_udwClientNatMode{0};  // 1: alarms over the long connection
+    std::atomic<uint32_t> m_dwNetWorkModeClient{0};  // 1: alarms over the long connection
     std::atomic<uint32_t> m_udwReservedSlot1049{0};
     std::atomic<uint32_t> m_udwKeepAliveFailCount{0};
     std::atomic<uint32_t> m_udwReservedSlot1029{0};
@@ -97,6 +115,8 @@ private:
     std::atomic<uint32_t> m_udwOvraAlarmSubID{0};
     std::atomic<uint32_t> m_udwWanSubKind{0};
     std::atomic<uint32_t> m_udwWanAlarmType{0xFFFFFFFFu};
+    RWLock m_lockAlarmSub;  // guards the registry only; no request is sent under it
+    std::map<uint32_t, OvraAlarmSubRecord> m_mapAlarmSub;  // key: the subscription ID
 
     // ---- the request hub and the session's login record
     COvraManager m_manager;

@@ -32,11 +32,11 @@
 #define OVRA_ROUTE_keepAlive                              OWN, _, _
 #define OVRA_ROUTE_parseChnAndMode                        NOTHING, _, _
 #define OVRA_ROUTE_getKeepAliveKey                        NOTHING, _, _
-#define OVRA_ROUTE_getNatIPAddr                           PENDING, OWN, _
-#define OVRA_ROUTE_getClientNatMode                       PENDING, OWN, _
-#define OVRA_ROUTE_eventAlarmSubIDAdd                     PENDING, OWN, _
-#define OVRA_ROUTE_subscribe                              PENDING, OWN, _
-#define OVRA_ROUTE_unSubscribe                            PENDING, OWN, _
+#define OVRA_ROUTE_getNatIPAddr                           OWN, _, _
+#define OVRA_ROUTE_getClientNatMode                       OWN, _, _
+#define OVRA_ROUTE_eventAlarmSubIDAdd                     OWN, _, _
+#define OVRA_ROUTE_subscribe                              OWN, _, _
+#define OVRA_ROUTE_unSubscribe                            OWN, _, _
 #define OVRA_ROUTE_reNew                                  STUB0, _, _
 #define OVRA_ROUTE_renewSub                               PENDING, OWN, _
 #define OVRA_ROUTE_getDevDetailInfo                       FWDARGS, System, getDevDetailInfo
@@ -714,9 +714,9 @@
 #define OVRA_ROUTE_getPersonLibSyncInfoList               FWD, PeopleLib, getPersonLibSyncInfoList
 #define OVRA_ROUTE_getPersonLibSyncDetaiInfoList          FWD, PeopleLib, getPersonLibSyncDetaiInfoList
 #define OVRA_ROUTE_getSyncProgress                        FWD, PeopleLib, getSyncProgress
-#define OVRA_ROUTE_subscibeOvraAlarm                      PENDING, OWN, _
+#define OVRA_ROUTE_subscibeOvraAlarm                      OWN, _, _
 #define OVRA_ROUTE_reNewOvraAlarm                         PENDING, OWN, _
-#define OVRA_ROUTE_unSubscribeOvraAlarm                   PENDING, OWN, _
+#define OVRA_ROUTE_unSubscribeOvraAlarm                   OWN, _, _
 #define OVRA_ROUTE_setOvraAlarmSubID                      ACCESSOR, _, _
 #define OVRA_ROUTE_getOvraAlarmSubID                      ACCESSOR, _, _
 #define OVRA_ROUTE_getEntrLaneInfo                        FWD, Smart, getEntrLaneInfo
@@ -996,7 +996,7 @@
 #define OVRA_ROUTE_setAlarmExCallBack                     ACCESSOR, _, _
 #define OVRA_ROUTE_getAlarmExCallBack                     ACCESSOR, _, _
 #define OVRA_ROUTE_getAlarmExUserData                     ACCESSOR, _, _
-#define OVRA_ROUTE_setAlarmCBFunc_V30                     PENDING, OWN, _
+#define OVRA_ROUTE_setAlarmCBFunc_V30                     OWN, _, _
 #define OVRA_ROUTE_getAlarm_V30CallBack                   ACCESSOR, _, _
 #define OVRA_ROUTE_getAlarm_V30UserData                   ACCESSOR, _, _
 #define OVRA_ROUTE_setAlarm_V40CallBack                   NOTHING, _, _

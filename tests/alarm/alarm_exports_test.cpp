@@ -18,6 +18,7 @@ using namespace ns_Velkit;
 void KORVAL_STDCALL onAlarm(LPVOID, UINT32, AlarmInfo, LPVOID, UINT32, LPVOID) {}
 void KORVAL_STDCALL onAlarmV2(LPVOID, OvraAlarmInfo, LPVOID) {}
 void KORVAL_STDCALL onAlarmEx(LPVOID, OvraAlarmInfo *, LPVOID) {}
+void KORVAL_STDCALL onAlarmV30(LPVOID, AlarmInfoV30 *, LPVOID, UINT32, LPVOID) {}
 void KORVAL_STDCALL onAlarmV40(LPVOID, AlarmInfoV30 *, const CHAR *, LPVOID) {}
 void KORVAL_STDCALL onResChange(LPVOID, LPVOID, LPVOID) {}
 void KORVAL_STDCALL onException(LPVOID, UINT32, UINT32, LPVOID, LPVOID) {}
@@ -85,27 +86,34 @@ TEST_F(AlarmExports, ArgumentsAndUnknownDevices)
 
 TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
 {
-    // This device object subscribes to nothing: every subscription answers 203.
+    // This device object never logged in, so no request reaches a device.
+    const UINT32 kFailed = static_cast<UINT32>(-1);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack(m_pDevice, onAlarm, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), 24u);  // a failed bind is always 24
-    EXPECT_FALSE(KORVAL_SetAlarmCallBack(m_pDevice, nullptr, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
     SubscribeInfo stSub = {3};
     EXPECT_FALSE(KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, &stSub, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), 24u);
+    EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(m_pDevice, onAlarmV30, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), 24u);
+    s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_SetAlarmCallBackEx(m_pDevice, onAlarmEx, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
-    EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(m_pDevice, nullptr, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
-    EXPECT_FALSE(KORVAL_Subscribe(m_pDevice, 0));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
-    OvraSubscribeInfo stOvraSub = {15, {0}};
+    EXPECT_NE(KORVAL_GetLastError(), 0u);
+    EXPECT_FALSE(KORVAL_Subscribe(m_pDevice, 0));  // the client address cannot be learnt
+    EXPECT_EQ(KORVAL_GetLastError(), kFailed);
+    OvraSubscribeInfo stOvraSub = {};
+    stOvraSub.udwSubscribeType = 15;
     OvraSubscribeSuccInfo stOvraReply = {};
+    s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_SubscibeOvraAlarm(m_pDevice, &stOvraSub, &stOvraReply));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
-    EXPECT_FALSE(KORVAL_UnSubOvraAlarm(m_pDevice, 7));
-    EXPECT_FALSE(KORVAL_Unsubscribe(m_pDevice));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_NE(KORVAL_GetLastError(), 0u);
+    EXPECT_EQ(stOvraReply.udwSubscribeID, 0u);
+    EXPECT_FALSE(KORVAL_UnSubOvraAlarm(m_pDevice, 7));  // never granted
+    EXPECT_EQ(KORVAL_GetLastError(), kFailed);
+    // Nothing was subscribed, so there is nothing to cancel.
+    EXPECT_TRUE(KORVAL_SetAlarmCallBack(m_pDevice, nullptr, nullptr));
+    EXPECT_TRUE(KORVAL_SetAlarmCallBack_V30(m_pDevice, nullptr, nullptr));
+    EXPECT_TRUE(KORVAL_Unsubscribe(m_pDevice));
+    EXPECT_EQ(m_pDevice->getOvraAlarmSubID(), 0u);
     EXPECT_FALSE(hasSubScribeDevice(m_pDevice));
 }
 

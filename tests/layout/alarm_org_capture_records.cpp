@@ -3,7 +3,16 @@
 KV_SIZE(AlarmInfo, 64);
 KV_SIZE(OvraAlarmInfo, 440);
 KV_SIZE(OvraSubscribeInfo, 268);
+KV_OFFSET(OvraSubscribeInfo, udwLibIDNum, 4);
+KV_OFFSET(OvraSubscribeInfo, audwLibID, 8);
+KV_OFFSET(OvraSubscribeInfo, udwImagePushMode, 136);
+KV_OFFSET(OvraSubscribeInfo, audwRes, 140);
 KV_SIZE(OvraSubscribeSuccInfo, 400);
+KV_OFFSET(OvraSubscribeSuccInfo, udwCurrentTime, 4);
+KV_OFFSET(OvraSubscribeSuccInfo, udwTerminationTime, 8);
+KV_OFFSET(OvraSubscribeSuccInfo, udwSupportType, 12);
+KV_OFFSET(OvraSubscribeSuccInfo, szReference, 16);
+KV_OFFSET(OvraSubscribeSuccInfo, byRes, 276);
 
 KV_OFFSET(AlarmSnapShotCond, ddwAlarmTime, 8);
 KV_OFFSET(AlarmSnapShotURL, szName, 512);

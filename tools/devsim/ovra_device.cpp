@@ -25,6 +25,10 @@ const char kChangePwd[] = "/OVRA/V1.0/System/Security/ChangePwd";
 const char kRsaV10[] = "/OVRA/V1.0/System/Security/RSA";
 const char kRsaV11[] = "/OVRA/V1.1/System/Security/RSA";
 const char kDeviceInfo[] = "/OVRA/V1.0/System/DeviceInfo";
+const char kNatOutAddress[] = "/OVRA/V1.0/Network/NATOutAddress";
+const char kSubscription[] = "/OVRA/V1.0/System/Event/Subscription";
+const char kSubscriptionAny[] = "/OVRA/V1.0/System/Event/Subscription/*";
+const char kPermanent[] = "/OVRA/V1.0/System/Event/Subscription/Permanent";
 
 std::string hexOf(const unsigned char *data, size_t n)
 {
@@ -119,6 +123,106 @@ struct OvraDevice::Impl {
     uint32_t refusals = 0;
     EVP_PKEY *key = nullptr;
     Server *server = nullptr;
+    std::string natOutAddress = "127.0.0.1";
+    std::map<std::string, int> refused;  // "METHOD path" -> status
+    std::vector<OvraSubscription> subs;
+    uint32_t nextSubId = 101;
+
+    int refusal(const Request &request) const
+    {
+        auto it = refused.find(request.method + " " + request.path);
+        return it == refused.end() ? 0 : it->second;
+    }
+
+    OvraSubscription *findSub(uint32_t id, bool permanent)
+    {
+        for (OvraSubscription &sub : subs) {
+            if (sub.id == id && sub.permanent == permanent) {
+                return &sub;
+            }
+        }
+        return nullptr;
+    }
+
+    // The ID at the end of ".../Subscription/<id>"; false when it is none.
+    static bool pathId(const Request &request, uint32_t *id)
+    {
+        // The route's glob guarantees the prefix and its '/'; sizeof counts
+        // the '/' in place of the terminator.
+        std::string tail = request.path.substr(sizeof(kSubscription));
+        if (tail.empty() || tail.size() > 10 ||
+            !std::all_of(tail.begin(), tail.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            return false;
+        }
+        unsigned long long value = std::stoull(tail);
+        if (value > 0xFFFFFFFFull) {
+            return false;
+        }
+        *id = static_cast<uint32_t>(value);
+        return true;
+    }
+
+    static bool bodyNumber(const std::string &body, const char *key, uint32_t *value)
+    {
+        cJSON *root = cJSON_Parse(body.c_str());
+        const cJSON *item = member(root, key);
+        bool ok = cJSON_IsNumber(item) && item->valuedouble >= 0;
+        if (ok && value != nullptr) {
+            *value = static_cast<uint32_t>(item->valuedouble);
+        }
+        cJSON_Delete(root);
+        return ok;
+    }
+
+    Reply subscribe(const Request &request, bool permanent)
+    {
+        bool ok = bodyNumber(request.body, "Type", nullptr);
+        if (!permanent) {
+            ok = ok && bodyNumber(request.body, "AddressType", nullptr) && bodyNumber(request.body, "Duration", nullptr);
+        }
+        if (!ok) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        OvraSubscription sub;
+        sub.id = nextSubId++;
+        sub.permanent = permanent;
+        sub.body = request.body;
+        subs.push_back(sub);
+        std::string id = std::to_string(sub.id);
+        if (permanent) {
+            return Reply::envelope(0, "{\"ID\":" + id + "}");
+        }
+        return Reply::envelope(0, "{\"ID\":" + id + ",\"Reference\":\"devsim-subscription-" + id +
+                                      "\",\"CurrentTime\":1700000000,\"TerminationTime\":1700000600,"
+                                      "\"SupportType\":255}");
+    }
+
+    Reply renew(const Request &request, bool permanent)
+    {
+        uint32_t id = 0;
+        bool known = permanent ? bodyNumber(request.body, "ID", &id) : pathId(request, &id);
+        OvraSubscription *sub = known ? findSub(id, permanent) : nullptr;
+        if (sub == nullptr) {
+            return Reply::envelope(kNoSuchSubscription, "{}");
+        }
+        if (!permanent && !bodyNumber(request.body, "Duration", nullptr)) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        ++sub->renewals;
+        return Reply::envelope(0, "{}");
+    }
+
+    Reply cancel(const Request &request, bool permanent)
+    {
+        uint32_t id = 0;
+        bool known = permanent ? bodyNumber(request.body, "ID", &id) : pathId(request, &id);
+        OvraSubscription *sub = known ? findSub(id, permanent) : nullptr;
+        if (sub == nullptr) {
+            return Reply::envelope(kNoSuchSubscription, "{}");
+        }
+        subs.erase(subs.begin() + (sub - subs.data()));
+        return Reply::envelope(0, "{}");
+    }
 
     Reply challenge() const
     {
@@ -240,6 +344,12 @@ OvraDevice::OvraDevice(Server &server) : m_impl(new Impl)
 {
     m_impl->key = EVP_RSA_gen(1024);
     m_impl->server = &server;
+    installRoutes();
+}
+
+void OvraDevice::installRoutes()
+{
+    Server &server = *m_impl->server;
     Impl *d = m_impl.get();
     // Every route but the login wants a correct answer to the current nonce.
     auto guarded = [d](Reply (*body)(Impl &, const Request &)) {
@@ -268,6 +378,57 @@ OvraDevice::OvraDevice(Server &server) : m_impl(new Impl)
                      return i.rsaV11 ? i.rsaKey(true) : Reply::text("no such resource", 404);
                  }));
     server.route("GET", kDeviceInfo, guarded([](Impl &i, const Request &) { return Reply::envelope(0, i.deviceInfo); }));
+
+    // Routes a test may make refuse with a status of its choice.
+    using Body = Reply (*)(Impl &, const Request &);
+    struct Entry {
+        const char *method;
+        const char *path;
+        Body body;
+    };
+    static const Entry kRefusable[] = {
+        {"GET", kNatOutAddress,
+         [](Impl &i, const Request &) { return Reply::envelope(0, "{\"IPAddress\":\"" + i.natOutAddress + "\"}"); }},
+        {"POST", kSubscription, [](Impl &i, const Request &r) { return i.subscribe(r, false); }},
+        {"POST", kPermanent, [](Impl &i, const Request &r) { return i.subscribe(r, true); }},
+        {"PUT", kSubscriptionAny, [](Impl &i, const Request &r) { return i.renew(r, false); }},
+        {"PUT", kPermanent, [](Impl &i, const Request &r) { return i.renew(r, true); }},
+        {"DELETE", kSubscriptionAny, [](Impl &i, const Request &r) { return i.cancel(r, false); }},
+        {"DELETE", kPermanent, [](Impl &i, const Request &r) { return i.cancel(r, true); }},
+    };
+    for (const Entry &e : kRefusable) {
+        Body body = e.body;
+        server.route(e.method, e.path, [d, body](const Request &request) {
+            std::lock_guard<std::mutex> guard(d->mutex);
+            if (!d->digestOk(request)) {
+                return d->challenge();
+            }
+            int status = d->refusal(request);
+            return status != 0 ? Reply::envelope(status, "{}") : body(*d, request);
+        });
+    }
+}
+
+void OvraDevice::setNatOutAddress(const std::string &address)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->natOutAddress = address;
+}
+
+void OvraDevice::refuse(const std::string &method, const std::string &path, int statusCode)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (statusCode == 0) {
+        m_impl->refused.erase(method + " " + path);
+    } else {
+        m_impl->refused[method + " " + path] = statusCode;
+    }
+}
+
+std::vector<OvraSubscription> OvraDevice::subscriptions() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->subs;
 }
 
 OvraDevice::~OvraDevice()

@@ -6,7 +6,10 @@
 // with a status code and the lock counters), keep-alive, logout, password
 // change, its RSA public key in both request versions (from a key pair of its
 // own, so it can decrypt what a client encrypts with it) and its device
-// information. Every request other than the first login PUT must carry a
+// information, the client address it sees, and alarm subscriptions (normal
+// ones that name where to post, with a duration, and permanent ones of the
+// long connection), renewed and cancelled by ID. Every request other than
+// the first login PUT must carry a
 // correct Digest answer to the device's current nonce; requests without one
 // are challenged. The Digest check is devsim's own code.
 //
@@ -22,13 +25,27 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devsim.h"
 
 namespace devsim {
 
+// An alarm subscription the device holds.
+struct OvraSubscription {
+    uint32_t id = 0;
+    bool permanent = false;  // POSTed to ".../Subscription/Permanent"
+    std::string body;        // the subscribing request's body as sent
+    uint32_t renewals = 0;
+};
+
 class OvraDevice {
 public:
+    // Status of a renewal or cancelling of an ID the device does not hold,
+    // and of a subscription body without its numbers.
+    static constexpr int kNoSuchSubscription = 60004;
+    static constexpr int kBadBody = 1;
+
     explicit OvraDevice(Server &server);
     ~OvraDevice();
     OvraDevice(const OvraDevice &) = delete;
@@ -59,6 +76,17 @@ public:
     // Another request the device answers with this Data object (a JSON
     // text), behind the same Digest check as the built-in ones.
     void answer(const std::string &method, const std::string &path, const std::string &dataJson);
+
+    // The address the NAT-address request reports (default "127.0.0.1").
+    void setNatOutAddress(const std::string &address);
+    // The built-in answer to {method, exact request path} becomes this
+    // status (0: the device works again).
+    void refuse(const std::string &method, const std::string &path, int statusCode);
+    // The subscriptions held now, in the order they were made; IDs count up
+    // from 101.
+    std::vector<OvraSubscription> subscriptions() const;
+    // The built-in routes again, after a test cleared the server's routes.
+    void installRoutes();
 
     // The key pair's public half as the device sends it: E in hexadecimal
     // (V1.1) or decimal (V1.0), N in hexadecimal.

@@ -1,0 +1,285 @@
+// The Ovra device class: where alarms come from and the subscriptions that
+// make the device send them. The NAT mode chooses the road: 0, the device
+// posts to the library's Ovra alarm server (people-library area); 1, the
+// client is behind address translation and the device pushes over a long
+// connection (long-connection area).
+#include <cstring>
+
+#include "common/bp/log_writer.h"
+#include "src/core/report_threads.h"
+#include "src/ovra/NetOVRA.h"
+#include "src/ovra/WanAlarm.h"
+#include "src/ovra/peopleLib_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kOwnAlarmType = 15;      // every alarm of the device
+constexpr uint32_t kOwnImagePushMode = 255;
+constexpr uint32_t kPermanentAlarmType = 7;  // what a permanent subscription delivers
+constexpr uint32_t kModeNormal = 0;
+constexpr uint32_t kModeWan = 1;
+constexpr uint32_t kKindOwnNormal = 2;  // a normal-road record made by subscribe
+constexpr uint32_t kErrBindNotify = 24;
+constexpr uint32_t kErrThreadStart = 207;
+const uint32_t kFailed = static_cast<uint32_t>(-1);
+
+OvraSubscribeInfo ownSubscription(uint32_t udwType)
+{
+    OvraSubscribeInfo st;
+    std::memset(&st, 0, sizeof(st));
+    st.udwSubscribeType = udwType;
+    st.udwImagePushMode = kOwnImagePushMode;
+    return st;
+}
+
+}  // namespace
+
+std::string CNetOVRA::devIPAddr()
+{
+    RWLockReadGuard guard(m_lockLoginInfo);
+    return m_stLoginInfo.m_strDevIP;
+}
+
+std::vector<OvraAlarmSubRecord> CNetOVRA::alarmSubRecords()
+{
+    std::vector<OvraAlarmSubRecord> records;
+    RWLockReadGuard guard(m_lockAlarmSub);
+    records.reserve(m_mapAlarmSub.size());
+    for (const auto &entry : m_mapAlarmSub) {
+        records.push_back(entry.second);
+    }
+    return records;
+}
+
+bool CNetOVRA::takeAlarmSubRecord(uint32_t udwSubscribeID, OvraAlarmSubRecord &stRecord)
+{
+    RWLockWriteGuard guard(m_lockAlarmSub);
+    auto it = m_mapAlarmSub.find(udwSubscribeID);
+    if (it == m_mapAlarmSub.end()) {
+        return false;
+    }
+    stRecord = it->second;
+    m_mapAlarmSub.erase(it);
+    return true;
+}
+
+uint32_t CNetOVRA::getNatIPAddr()
+{
+    std::string strNatIP;
+    uint32_t udwRet = m_manager.getNatIPAddr(strNatIP);
+    if (udwRet != 0) {
+        KLOG_ERR("Get Nat IP fail, retcode : %d, userID : %p", udwRet, static_cast<void *>(this));
+        m_dwNetWorkModeClient = 0;
+        return kFailed;
+    }
+    std::string strLocalIP;
+    {
+        RWLockReadGuard guard(m_lockLoginInfo);
+        strLocalIP = m_stLoginInfo.m_strLocalIP;
+    }
+    {
+        RWLockWriteGuard guard(m_lockNatIPAddr);
+        m_strNatIPAddr = strNatIP;
+    }
+    m_dwNetWorkModeClient = strNatIP == strLocalIP ? 0 : 1;
+    return 0;
+}
+
+uint32_t CNetOVRA::getClientNatMode(uint32_t &udwNetMode)
+{
+    (void)getNatIPAddr();
+    udwNetMode = m_dwNetWorkModeClient;
+    return 0;
+}
+
+void CNetOVRA::eventAlarmSubIDAdd(uint32_t udwSubscribeID, uint32_t udwNetworkMode, uint32_t udwKind,
+                                  const OvraSubscribeInfo &stSubInfo, uint32_t udwFailCount)
+{
+    OvraAlarmSubRecord stRecord;
+    stRecord.udwSubscribeID = udwSubscribeID;
+    stRecord.udwNetworkMode = udwNetworkMode;
+    stRecord.udwKind = udwKind;
+    stRecord.udwFailCount = udwFailCount;
+    stRecord.stSubInfo = stSubInfo;
+    RWLockWriteGuard guard(m_lockAlarmSub);
+    if (!m_mapAlarmSub.emplace(udwSubscribeID, stRecord).second) {
+        KLOG_ERR("eventAlarmSubIDAdd failed, subID:%d", udwSubscribeID);
+    }
+}
+
+uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
+{
+    m_udwAlarmSubFlag = 0;
+    if (m_dwNetWorkModeClient != kModeWan) {
+        // The device's own subscription asks for everything, whatever the type.
+        OvraSubscribeInfo stInfo = ownSubscription(kOwnAlarmType);
+        OvraSubscribeSuccInfo stReply;
+        std::memset(&stReply, 0, sizeof(stReply));
+        uint32_t udwRet = m_manager.subscibeOvraAlarm(stInfo, &stReply);
+        if (udwRet != 0) {
+            KLOG_ERR("subscibeAlarm fail, retcode: %d, IP: %s, userID: %p", udwRet, devIPAddr().c_str(),
+                     static_cast<void *>(this));
+            return udwRet;
+        }
+        m_udwSubscribed = 1;
+        m_udwOvraAlarmSubID = stReply.udwSubscribeID;
+        eventAlarmSubIDAdd(stReply.udwSubscribeID, kModeNormal, kKindOwnNormal, stInfo, 0);
+        return 0;
+    }
+
+    const uint32_t udwMask = udwSubscribeType != 0 ? udwSubscribeType : kOwnAlarmType;
+    m_udwWanAlarmType = udwMask;
+    OvraSubscribeInfo stInfo = ownSubscription(udwMask);
+    CWanAlarm &wan = m_manager.ovraAreaWanAlarm();
+    uint32_t udwID = 0;
+    uint32_t udwKind = kWanSubDuration;
+    uint32_t udwRet = wan.subscribeWan(stInfo, udwKind, udwID);
+    if (udwRet != 0) {
+        udwKind = kWanSubPermanent;
+        udwRet = wan.subscribeWan(stInfo, udwKind, udwID);
+    }
+    if (udwRet != 0) {
+        KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode : %d,userID : %p", udwRet, devIPAddr().c_str(),
+                 m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+        return udwRet;
+    }
+    m_udwOvraAlarmSubID = udwID;
+    m_udwSubscribed = 1;
+    m_udwWanSubKind = udwKind;
+    m_udwAlarmSubFlag = 1;
+    eventAlarmSubIDAdd(udwID, kModeWan, udwKind, stInfo, 0);
+    return 0;
+}
+
+uint32_t CNetOVRA::unSubscribe()
+{
+    if (m_udwSubscribed == 0) {
+        return 0;
+    }
+    const uint32_t udwID = m_udwOvraAlarmSubID;
+    OvraAlarmSubRecord stRecord;
+    if (!takeAlarmSubRecord(udwID, stRecord)) {
+        KLOG_ERR("unSubscribe fail, udwSubscribeID:%d is not exit", udwID);
+        return kFailed;
+    }
+    if (m_udwAlarmSubFlag != 1) {
+        m_udwSubscribed = 0;
+        return m_manager.unSubscribeOvraAlarm(udwID);
+    }
+    // Cancelled the way it was made: the device's kind word may have been
+    // changed since by a subscription of the caller's.
+    uint32_t udwRet = m_manager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID);
+    if (udwRet != 0) {
+        KLOG_ERR("wanUnSubscribe fail, udwSubscribeID:%d", udwID);
+        // Still subscribed: the record goes back so that renewal and the
+        // next unsubscribe find it.
+        eventAlarmSubIDAdd(stRecord.udwSubscribeID, stRecord.udwNetworkMode, stRecord.udwKind, stRecord.stSubInfo,
+                           stRecord.udwFailCount);
+        return udwRet;
+    }
+    m_udwSubscribed = 0;
+    m_udwAlarmSubFlag = 0;
+    m_udwWanSubKind = 0;
+    return 0;
+}
+
+uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribeSuccInfo &stSubSuccInfo)
+{
+    if (m_dwNetWorkModeClient != kModeWan) {
+        uint32_t udwRet = m_manager.subscibeOvraAlarm(stSubInfo, &stSubSuccInfo);
+        if (udwRet == 0) {
+            eventAlarmSubIDAdd(stSubSuccInfo.udwSubscribeID, kModeNormal, 0, stSubInfo, 0);
+        }
+        return udwRet;
+    }
+
+    CWanAlarm &wan = m_manager.ovraAreaWanAlarm();
+    uint32_t udwID = 0;
+    uint32_t udwRet = wan.subscribeWan(stSubInfo, kWanSubDuration, udwID);
+    if (udwRet == 0) {
+        stSubSuccInfo.udwSubscribeID = udwID;
+        m_udwWanSubKind = kWanSubDuration;
+        eventAlarmSubIDAdd(udwID, kModeWan, kWanSubDuration, stSubInfo, 0);
+        KLOG_ERR("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", udwRet,
+                 devIPAddr().c_str(), m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+        return 0;
+    }
+    // A permanent subscription already delivers this device's alarms.
+    if (m_udwWanSubKind == kWanSubPermanent) {
+        return 0;
+    }
+    OvraSubscribeInfo stPermanent;
+    std::memset(&stPermanent, 0, sizeof(stPermanent));
+    stPermanent.udwSubscribeType = kPermanentAlarmType;
+    udwRet = wan.subscribeWan(stPermanent, kWanSubPermanent, udwID);
+    if (udwRet != 0) {
+        KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode : %d,userID : %p", udwRet, devIPAddr().c_str(),
+                 m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+        return udwRet;
+    }
+    m_udwOvraAlarmSubID = udwID;
+    stSubSuccInfo.udwSubscribeID = udwID;
+    stSubInfo.udwSubscribeType = kPermanentAlarmType;
+    m_udwWanSubKind = kWanSubPermanent;
+    eventAlarmSubIDAdd(udwID, kModeWan, kWanSubPermanent, stSubInfo, 0);
+    KLOG_ERR("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", udwRet, devIPAddr().c_str(),
+             m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+    return 0;
+}
+
+uint32_t CNetOVRA::unSubscribeOvraAlarm(uint32_t udwID)
+{
+    OvraAlarmSubRecord stRecord;
+    if (!takeAlarmSubRecord(udwID, stRecord)) {
+        KLOG_ERR("fail, udwSubscribeID:%d", udwID);
+        return kFailed;
+    }
+    if (stRecord.udwNetworkMode != kModeWan) {
+        return m_manager.unSubscribeOvraAlarm(udwID);
+    }
+    // A permanent subscription may deliver the device's own alarms too: it
+    // stays.
+    if (stRecord.udwKind == kWanSubPermanent) {
+        return 0;
+    }
+    return m_manager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID);
+}
+
+uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
+{
+    // The V30 dispatcher is the Ovra alarm server's and the long
+    // connection's; both must run before the device is told to send.
+    if (!ensureReportThread(ReportThreadKind::OvraAlarmServer)) {
+        KLOG_ERR("thread not start");
+        return kErrThreadStart;
+    }
+    if (!ensureReportThread(ReportThreadKind::OvraAlarmReport)) {
+        KLOG_ERR("Ovra Alarm report thread not start");
+        return kErrThreadStart;
+    }
+    if (pfnCallBack != nullptr) {
+        (void)getNatIPAddr();
+        uint32_t udwRet = unSubscribe();
+        if (udwRet != 0) {
+            KLOG_WAR("UnSubscribe and Subscribe failed, retcode: %d, userID: %p", udwRet, static_cast<void *>(this));
+        }
+        udwRet = subscribe(0);
+        if (udwRet != 0) {
+            KLOG_ERR("Subscribe failed, retcode: %d, userID: %p", udwRet, static_cast<void *>(this));
+            return kErrBindNotify;
+        }
+    } else {
+        uint32_t udwRet = unSubscribe();
+        if (udwRet != 0) {
+            KLOG_ERR("failed, retcode: %d, userID: %p", udwRet, static_cast<void *>(this));
+            return udwRet;
+        }
+    }
+    m_pfnAlarm_V30CallBack = pfnCallBack;
+    m_pAlarm_V30UserData = pUserData;
+    return 0;
+}
+
+}  // namespace ns_Velkit
