@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/json_func.h"
+#include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
@@ -24,51 +25,11 @@ constexpr const char *kAlarmSnapshotUri = "/OVRA/V1.0/Channels/1/Alarm/Snapshot"
 // Save mode of the picture-file request that asks for the caller's buffer.
 constexpr uint32_t kSaveToBuffer = 1;
 
-struct AlarmSnapshotType {
-    uint32_t udwType;
-    const char *pszName;
-};
-
-const AlarmSnapshotType kAlarmSnapshotTypes[] = {
-    {0, "MotionAlarmOn"},
-    {1, "VideoLossAlarmOn"},
-    {2, "AbnormalAudioOn"},
-    {3, "InputAlarmOn"},
-    {4, "IPCOffline"},
-    {5, "MaskImageAlarmOn"},
-    {6, "LineDetectorCrossed"},
-    {7, "FieldDetectorObjectsInside"},
-    {8, "ObjectIsRecognized"},
-    {9, "GlobalSceneChange"},
-    {10, "ImageTooBlurryOn"},
-    {11, "FaceRecognitionMatchlistAlarm"},
-    {12, "FaceRecognitionMismatchlistAlarm"},
-    {13, "PeopleGathering"},
-    {14, "ObjectLeftBehind"},
-    {15, "AutoTracking"},
-    {16, "LoiteringDetection"},
-    {17, "VehicleRecognitionMatchlistAlarm"},
-    {18, "VehicleRecognitionMismatchlistAlarm"},
-    {19, "EnterArea"},
-    {20, "LeaveArea"},
-    {21, "ObjectRemoved"},
-    {22, "DuressAlarm"},
-    {23, "TamperAlarm"},
-    {24, "TamperAlarmCleared"},
-    {25, "BypassOperation"},
-    {26, "CF_BJ_EMBNAMZoneAlarm"},
-    {27, "ConflagrationAlarm"},
-    {28, "HumanShapeDetect"},
-};
-
 const char *alarmSnapshotTypeName(uint32_t udwType)
 {
-    for (const AlarmSnapshotType &row : kAlarmSnapshotTypes) {
-        if (row.udwType == udwType) {
-            return row.pszName;
-        }
-    }
-    return nullptr;
+    uint32_t udwCount = 0;
+    const CodeTextRow *pRows = alarmSnapshotTypeTable(udwCount);
+    return tableTextOf(pRows, udwCount, udwType);
 }
 
 // The texts of one reader: the no-picture and the missing-list messages.
