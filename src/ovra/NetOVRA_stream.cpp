@@ -56,6 +56,25 @@ DevLoginInfo loginOf(CNetOVRA &device)
     return stInfo;
 }
 
+// Which logins have the media host of a URL replaced by the login address.
+enum class HostRule {
+    Mapped,    // mapped address or relay logins only
+    AnyRemote  // every connection mode but the direct one
+};
+
+// Puts the login address and RTSP port into a URL the device reported, as the
+// rule asks; the login record is handed back for what the caller adds.
+DevLoginInfo toLoginHost(CNetOVRA &device, std::string &strUrl, HostRule eRule)
+{
+    DevLoginInfo stInfo = loginOf(device);
+    const bool bRewrite =
+        eRule == HostRule::Mapped ? isMappedLogin(stInfo.m_udwConnMode) : stInfo.m_udwConnMode != 0;
+    if (bRewrite) {
+        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    }
+    return stInfo;
+}
+
 void freeExt(OvraChlDetailRecord &stRec)
 {
     KV_DELETE(stRec.pstExt);
@@ -173,19 +192,15 @@ uint32_t CNetOVRA::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, std
         setStreamCredentialFlag(1);
         udwRet = m_manager.getLivingStreamUrl(pstPreviewInfo, strUrl, strUserName, strPassword);
     }
-    DevLoginInfo stInfo = loginOf(*this);
-    if (isMappedLogin(stInfo.m_udwConnMode)) {
-        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
-    }
+    toLoginHost(*this, strUrl, HostRule::Mapped);
     return udwRet;
 }
 
 uint32_t CNetOVRA::getReplayUrl(int32_t dwChannelID, std::string &strUrl)
 {
     uint32_t udwRet = m_manager.getReplayUrl(dwChannelID, strUrl);
-    DevLoginInfo stInfo = loginOf(*this);
-    if (udwRet == 0 && isMappedLogin(stInfo.m_udwConnMode)) {
-        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    if (udwRet == 0) {
+        toLoginHost(*this, strUrl, HostRule::Mapped);
     }
     return udwRet;
 }
@@ -193,9 +208,8 @@ uint32_t CNetOVRA::getReplayUrl(int32_t dwChannelID, std::string &strUrl)
 uint32_t CNetOVRA::getRecordStreamUrlByCond(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
 {
     uint32_t udwRet = m_manager.getRecordStreamUrlByCond(pstPlayBackCond, strUrl);
-    DevLoginInfo stInfo = loginOf(*this);
-    if (udwRet == 0 && isMappedLogin(stInfo.m_udwConnMode)) {
-        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    if (udwRet == 0) {
+        toLoginHost(*this, strUrl, HostRule::Mapped);
     }
     return udwRet;
 }
@@ -203,9 +217,8 @@ uint32_t CNetOVRA::getRecordStreamUrlByCond(OvraPlayBackCond *pstPlayBackCond, s
 uint32_t CNetOVRA::getRecordDownloadUrl(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
 {
     uint32_t udwRet = m_manager.getRecordDownloadUrl(pstPlayBackCond, strUrl);
-    DevLoginInfo stInfo = loginOf(*this);
-    if (udwRet == 0 && stInfo.m_udwConnMode != 0) {
-        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    if (udwRet == 0) {
+        toLoginHost(*this, strUrl, HostRule::AnyRemote);
     }
     return udwRet;
 }
@@ -213,9 +226,8 @@ uint32_t CNetOVRA::getRecordDownloadUrl(OvraPlayBackCond *pstPlayBackCond, std::
 uint32_t CNetOVRA::getAudioComUrl(uint32_t udwChannelID, std::string &strUrl)
 {
     uint32_t udwRet = m_manager.getAudioComUrl(udwChannelID, strUrl);
-    DevLoginInfo stInfo = loginOf(*this);
-    if (udwRet == 0 && stInfo.m_udwConnMode != 0) {
-        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
+    if (udwRet == 0) {
+        toLoginHost(*this, strUrl, HostRule::AnyRemote);
     }
     return udwRet;
 }
@@ -226,10 +238,7 @@ uint32_t CNetOVRA::getSmartRecordStreamUrl(OvraPlayBackCond *pstPlayBackCond, st
     if (udwRet != 0) {
         return udwRet;
     }
-    DevLoginInfo stInfo = loginOf(*this);
-    if (stInfo.m_udwConnMode != 0) {
-        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
-    }
+    DevLoginInfo stInfo = toLoginHost(*this, strUrl, HostRule::AnyRemote);
     CCommonFunc::Replace2RtspUrl(stInfo.m_strUserName, stInfo.m_strPassword, strUrl);
     return 0;
 }
@@ -241,10 +250,7 @@ uint32_t CNetOVRA::getVoiceBroadcastInfo(const OvraBroadcastChnList *pstChnList,
     if (udwRet != 0) {
         return udwRet;
     }
-    DevLoginInfo stInfo = loginOf(*this);
-    if (stInfo.m_udwConnMode != 0) {
-        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
-    }
+    DevLoginInfo stInfo = toLoginHost(*this, strUrl, HostRule::AnyRemote);
     CCommonFunc::Replace2RtspUrl(stInfo.m_strUserName, stInfo.m_strPassword, strUrl);
     return 0;
 }
@@ -257,10 +263,7 @@ uint32_t CNetOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstSupportInfo, cha
         KLOG_ERR("get Playback url fail, iRet:%d", udwRet);
         return udwRet;
     }
-    DevLoginInfo stInfo = loginOf(*this);
-    if (isMappedLogin(stInfo.m_udwConnMode)) {
-        rewriteHost(strUrl, stInfo, stInfo.m_udwRTSPPort);
-    }
+    toLoginHost(*this, strUrl, HostRule::Mapped);
     if (pszUrl != nullptr) {
         // A cut URL would open another stream; one that does not fit is refused.
         if (strUrl.size() >= kOvraPlaybackUrlSize) {
