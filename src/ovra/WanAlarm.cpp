@@ -72,7 +72,8 @@ uint32_t CWanAlarm::reNewWan(uint32_t udwKind, uint32_t udwSubscribeID)
     const bool bPermanent = udwKind == kWanSubPermanent;
     const WanSubscriptionID stID{udwSubscribeID};
     std::string strBody;
-    uint32_t udwRet = bPermanent ? ovraBuildBody(kPermanentID, stID, strBody) : ovraBuildBody(kRenewBody, stID, strBody);
+    uint32_t udwRet =
+        bPermanent ? ovraBuildBody(kPermanentID, stID, strBody) : ovraBuildBody(kRenewBody, stID, strBody);
     if (udwRet != 0) {
         return udwRet;
     }
