@@ -66,6 +66,14 @@ constexpr uint32_t kKeepAliveThreadNum = 10;
 constexpr uint32_t kStructAlarmWorkerNum = 4;
 constexpr uint32_t kReportCacheNum = 11;
 constexpr uint32_t kExceptionExtraBytes = 392;
+// A subscription that kept failing to renew was made anew (0x8001) or could
+// not be (0x8002); the extra data's words carry the old ID, the new one (0
+// while none is known) and the subscription type.
+constexpr uint32_t kExceptionResubscribed = 0x8001;
+constexpr uint32_t kExceptionResubscribeFail = 0x8002;
+constexpr uint32_t kExceptionWordOldSubID = 68;
+constexpr uint32_t kExceptionWordNewSubID = 69;
+constexpr uint32_t kExceptionWordSubType = 70;
 
 // Where exceptions go while no exception report thread takes them (tests
 // install one to watch them).

@@ -65,6 +65,12 @@ private:
     std::string devIPAddr();
     // Removes the ID's record: true with it, false when the ID is unknown.
     bool takeAlarmSubRecord(uint32_t udwSubscribeID, OvraAlarmSubRecord &stRecord);
+    // The registry record's failure count after a renewal: back to 0, or one
+    // more; nothing when the ID is no longer recorded.
+    void countAlarmSubRenewal(uint32_t udwSubscribeID, bool bFailed);
+    // Cancels a subscription that kept failing to renew and makes it anew,
+    // reporting the outcome; the subscribe request's code.
+    uint32_t replaceAlarmSub(const OvraAlarmSubRecord &stRecord);
 
     // ---- callbacks
     KvCallback m_pfnAlarm_V30CallBack = nullptr;

@@ -7,6 +7,7 @@
 
 #include "common/bp/log_writer.h"
 #include "src/core/report_threads.h"
+#include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"
 #include "src/ovra/WanAlarm.h"
 #include "src/ovra/peopleLib_OVRA.h"
@@ -24,6 +25,7 @@ constexpr uint32_t kKindOwnNormal = 2;  // a normal-road record made by subscrib
 constexpr uint32_t kErrBindNotify = 24;
 constexpr uint32_t kErrThreadStart = 207;
 const uint32_t kFailed = static_cast<uint32_t>(-1);
+constexpr uint32_t kRenewFailuresBeforeReplace = 3;
 
 OvraSubscribeInfo ownSubscription(uint32_t udwType)
 {
@@ -32,6 +34,22 @@ OvraSubscribeInfo ownSubscription(uint32_t udwType)
     st.udwSubscribeType = udwType;
     st.udwImagePushMode = kOwnImagePushMode;
     return st;
+}
+
+// The extra data of a re-subscription exception.
+void reportResubscription(void *lpUserID, uint32_t udwType, uint32_t udwOldID, uint32_t udwNewID,
+                          uint32_t udwSubType)
+{
+    if (s_pSingleObj == nullptr) {
+        return;
+    }
+    uint32_t audwWords[kExceptionExtraBytes / sizeof(uint32_t)] = {};
+    audwWords[kExceptionWordOldSubID] = udwOldID;
+    audwWords[kExceptionWordNewSubID] = udwNewID;
+    audwWords[kExceptionWordSubType] = udwSubType;
+    uint8_t abExtra[kExceptionExtraBytes];
+    std::memcpy(abExtra, audwWords, sizeof(abExtra));
+    (void)s_pSingleObj->reportException(lpUserID, udwType, abExtra);
 }
 
 }  // namespace
@@ -63,6 +81,16 @@ bool CNetOVRA::takeAlarmSubRecord(uint32_t udwSubscribeID, OvraAlarmSubRecord &s
     stRecord = it->second;
     m_mapAlarmSub.erase(it);
     return true;
+}
+
+void CNetOVRA::countAlarmSubRenewal(uint32_t udwSubscribeID, bool bFailed)
+{
+    RWLockWriteGuard guard(m_lockAlarmSub);
+    auto it = m_mapAlarmSub.find(udwSubscribeID);
+    if (it == m_mapAlarmSub.end()) {
+        return;
+    }
+    it->second.udwFailCount = bFailed ? it->second.udwFailCount + 1 : 0;
 }
 
 uint32_t CNetOVRA::getNatIPAddr()
@@ -245,6 +273,85 @@ uint32_t CNetOVRA::unSubscribeOvraAlarm(uint32_t udwID)
         return 0;
     }
     return m_manager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID);
+}
+
+uint32_t CNetOVRA::renewSub()
+{
+    uint32_t udwRet = reNewOvraAlarm();
+    if (udwRet != 0) {
+        KLOG_INF("reNewOvraAlarm failed, retcode: %d, IP: %s, userID: %p", udwRet, devIPAddr().c_str(),
+                 static_cast<void *>(this));
+    }
+    udwRet = reNewSubscribeSmart();
+    if (udwRet != 0) {
+        KLOG_INF("reNewSubscribeSmart failed, retcode: %d, IP: %s, userID: %p", udwRet, devIPAddr().c_str(),
+                 static_cast<void *>(this));
+    }
+    return 0;
+}
+
+uint32_t CNetOVRA::reNewOvraAlarm()
+{
+    uint32_t udwResult = kFailed;
+    // Requests go out on a copy, never under the registry's lock.
+    for (OvraAlarmSubRecord &stRecord : alarmSubRecords()) {
+        const uint32_t udwID = stRecord.udwSubscribeID;
+        udwResult = stRecord.udwNetworkMode == kModeWan
+                        ? m_manager.ovraAreaWanAlarm().reNewWan(stRecord.udwKind, udwID)
+                        : m_manager.reNewOvraAlarm(udwID);
+        countAlarmSubRenewal(udwID, udwResult != 0);
+        if (udwResult == 0) {
+            continue;
+        }
+        ++stRecord.udwFailCount;
+        KLOG_ERR("Refresh alarm fail , SubID:%d, fail count:%d, subType:%d, NetworkMode:%d", udwID,
+                 stRecord.udwFailCount, stRecord.stSubInfo.udwSubscribeType, stRecord.udwNetworkMode);
+        if (stRecord.udwFailCount >= kRenewFailuresBeforeReplace) {
+            udwResult = replaceAlarmSub(stRecord);
+        }
+    }
+    return udwResult;
+}
+
+uint32_t CNetOVRA::replaceAlarmSub(const OvraAlarmSubRecord &stRecord)
+{
+    const uint32_t udwOldID = stRecord.udwSubscribeID;
+    const uint32_t udwType = stRecord.stSubInfo.udwSubscribeType;
+    uint32_t udwNewID = 0;
+    uint32_t udwRet = 0;
+    if (stRecord.udwNetworkMode == kModeWan) {
+        CWanAlarm &wan = m_manager.ovraAreaWanAlarm();
+        (void)wan.unSubscribeWan(stRecord.udwKind, udwOldID);
+        OvraSubscribeInfo stInfo;
+        std::memset(&stInfo, 0, sizeof(stInfo));
+        stInfo.udwSubscribeType = udwType;
+        stInfo.udwImagePushMode = stRecord.stSubInfo.udwImagePushMode;
+        udwRet = wan.subscribeWan(stInfo, stRecord.udwKind, udwNewID);
+    } else {
+        (void)m_manager.unSubscribeOvraAlarm(udwOldID);
+        OvraSubscribeSuccInfo stReply;
+        std::memset(&stReply, 0, sizeof(stReply));
+        udwRet = m_manager.subscibeOvraAlarm(stRecord.stSubInfo, &stReply);
+        udwNewID = stReply.udwSubscribeID;
+    }
+    void *lpUserID = static_cast<CVudAdaice *>(this);
+    if (udwRet != 0) {
+        // The old record stays, so the next round tries again.
+        reportResubscription(lpUserID, kExceptionResubscribeFail, udwOldID, udwNewID, udwType);
+        KLOG_ERR("Subscribe fail, retcode: %d, SubID:%d, SubType:%d, NetworkMode:%d", udwRet, udwNewID, udwType,
+                 stRecord.udwNetworkMode);
+        return udwRet;
+    }
+    // The current ID follows only the subscription it names: another
+    // record's replacement must not redirect the device's own cancelling.
+    uint32_t udwCurrent = udwOldID;
+    (void)m_udwOvraAlarmSubID.compare_exchange_strong(udwCurrent, udwNewID);
+    reportResubscription(lpUserID, kExceptionResubscribed, udwOldID, udwNewID, udwType);
+    OvraAlarmSubRecord stOld;
+    (void)takeAlarmSubRecord(udwOldID, stOld);
+    eventAlarmSubIDAdd(udwNewID, stRecord.udwNetworkMode, stRecord.udwKind, stRecord.stSubInfo, 0);
+    KLOG_INF("Subscribe success, SubID:%d, SubType:%d, NetworkMode:%d", udwNewID, udwType, stRecord.udwNetworkMode);
+    return 0;
 }
 
 uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)

@@ -38,7 +38,7 @@
 #define OVRA_ROUTE_subscribe                              OWN, _, _
 #define OVRA_ROUTE_unSubscribe                            OWN, _, _
 #define OVRA_ROUTE_reNew                                  STUB0, _, _
-#define OVRA_ROUTE_renewSub                               PENDING, OWN, _
+#define OVRA_ROUTE_renewSub                               OWN, _, _
 #define OVRA_ROUTE_getDevDetailInfo                       FWDARGS, System, getDevDetailInfo
 #define OVRA_ROUTE_getDevRunInfo                          FWD, System, getDevRunInfo
 #define OVRA_ROUTE_discoverDevice                         FWD, Unfiled, discoverDevice
@@ -715,7 +715,7 @@
 #define OVRA_ROUTE_getPersonLibSyncDetaiInfoList          FWD, PeopleLib, getPersonLibSyncDetaiInfoList
 #define OVRA_ROUTE_getSyncProgress                        FWD, PeopleLib, getSyncProgress
 #define OVRA_ROUTE_subscibeOvraAlarm                      OWN, _, _
-#define OVRA_ROUTE_reNewOvraAlarm                         PENDING, OWN, _
+#define OVRA_ROUTE_reNewOvraAlarm                         OWN, _, _
 #define OVRA_ROUTE_unSubscribeOvraAlarm                   OWN, _, _
 #define OVRA_ROUTE_setOvraAlarmSubID                      ACCESSOR, _, _
 #define OVRA_ROUTE_getOvraAlarmSubID                      ACCESSOR, _, _

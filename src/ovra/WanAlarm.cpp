@@ -30,6 +30,7 @@ struct WanSubscriptionID {
     uint32_t udwID;
 };
 constexpr OvraField kPermanentID[] = {OVRA_U32(WanSubscriptionID, udwID, "ID")};
+constexpr OvraField kRenewBody[] = {OVRA_CONST_NUMBER("Duration", kWanDuration)};
 
 std::string printed(const cJSON *pNode)
 {
@@ -64,6 +65,27 @@ uint32_t CWanAlarm::subscribeWan(const OvraSubscribeInfo &stSubInfo, uint32_t ud
                  stSubInfo.udwSubscribeType, udwID, 0);
         return 0u;
     });
+}
+
+uint32_t CWanAlarm::reNewWan(uint32_t udwKind, uint32_t udwSubscribeID)
+{
+    const bool bPermanent = udwKind == kWanSubPermanent;
+    const WanSubscriptionID stID{udwSubscribeID};
+    std::string strBody;
+    uint32_t udwRet =
+        bPermanent ? ovraBuildBody(kPermanentID, stID, strBody) : ovraBuildBody(kRenewBody, stID, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraPath<1024> path("%s/%u", kSubscriptionPath, udwSubscribeID);
+    const char *pszPath = bPermanent ? kPermanentPath : path.c_str();
+    udwRet = ovraRequest(OVRA_HERE, *this, OvraVerb::Put, pszPath, strBody);
+    if (udwRet != 0) {
+        KLOG_ERR("HTTP PUT OVRA wanReNew fail, retcode: %d, url: %s", udwRet, pszPath);
+        return udwRet;
+    }
+    KLOG_INF("wanReNew success, url : %s", pszPath);
+    return 0;
 }
 
 uint32_t CWanAlarm::unSubscribeWan(uint32_t udwKind, uint32_t udwSubscribeID)

@@ -28,6 +28,9 @@ public:
     // "Duration", "Type", "ImagePushMode" when not 0}. The reply's ID goes to
     // udwSubscribeID (a reply without one fails, nothing written).
     uint32_t subscribeWan(const OvraSubscribeInfo &stSubInfo, uint32_t udwKind, uint32_t &udwSubscribeID);
+    // Kind 1: PUT ".../Subscription/Permanent" {"ID"}; other kinds:
+    // PUT ".../Subscription/%u" {"Duration": 600}.
+    uint32_t reNewWan(uint32_t udwKind, uint32_t udwSubscribeID);
     // Kind 1: DELETE ".../Subscription/Permanent" {"ID"}; other kinds:
     // DELETE ".../Subscription/%u" {}.
     uint32_t unSubscribeWan(uint32_t udwKind, uint32_t udwSubscribeID);

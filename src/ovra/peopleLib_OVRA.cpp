@@ -47,6 +47,11 @@ constexpr OvraField kSubscribeBody[] = {
     OVRA_OBJ(SubscribeBody, "SubscribePersonCondition", kPersonCondition).omitWhen(kOmitCondition),
 };
 
+struct RenewBody {
+    uint32_t udwUnused;
+};
+constexpr OvraField kRenewBody[] = {OVRA_CONST_NUMBER("Duration", kSubscribeDuration)};
+
 constexpr OvraField kSubscribeReply[] = {
     OVRA_TEXT(OvraSubscribeSuccInfo, szReference, "Reference"),
     OVRA_U32(OvraSubscribeSuccInfo, udwCurrentTime, "CurrentTime"),
@@ -86,6 +91,17 @@ uint32_t CPeopleLibOVRA::subscibeOvraAlarm(const OvraSubscribeInfo &stSubInfo, O
                            }
                            return ovraReadRecord(pData, kSubscribeReply, *pstSubSuccInfo);
                        });
+}
+
+uint32_t CPeopleLibOVRA::reNewOvraAlarm(uint32_t udwSubscribeID)
+{
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kRenewBody, RenewBody{0}, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraPath<512> path("/OVRA/V1.0/System/Event/Subscription/%u", udwSubscribeID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody);
 }
 
 uint32_t CPeopleLibOVRA::unSubscribeOvraAlarm(uint32_t udwSubscribeID)

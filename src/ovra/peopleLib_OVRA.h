@@ -19,6 +19,8 @@ public:
     // push mode and library condition. With a reply record the reply's ID
     // is required.
     uint32_t subscibeOvraAlarm(const OvraSubscribeInfo &stSubInfo, OvraSubscribeSuccInfo *pstSubSuccInfo);
+    // PUT "/OVRA/V1.0/System/Event/Subscription/%u" {"Duration": 600}.
+    uint32_t reNewOvraAlarm(uint32_t udwSubscribeID);
     // DELETE "/OVRA/V1.0/System/Event/Subscription/%u".
     uint32_t unSubscribeOvraAlarm(uint32_t udwSubscribeID);
 };

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "common/bp/log_writer.h"
 #include "devsim.h"
 #include "ovra_device.h"
 #include "src/core/report_threads.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"
 #include "support/exported_device.h"
+#include "support/temp_dir.h"
 
 using namespace ns_Velkit;
 
@@ -463,6 +465,310 @@ TEST_F(OvraSubscription, V30FailsWith207WhenItsThreadsCannotStart)
         EXPECT_EQ(ovra(lpUserID).getAlarm_V30CallBack(), nullptr);
         setReportThreadHooks(enKind, ReportThreadHooks());
     }
+}
+
+// ---- renewal: each recorded subscription renewed over its road, one that keeps failing made anew ------------------
+
+// What the renewal reported: the type and the extra data's subscription words.
+struct Resubscription {
+    uint32_t type;
+    uint32_t oldID;
+    uint32_t newID;
+    uint32_t subType;
+    bool operator==(const Resubscription &o) const
+    {
+        return type == o.type && oldID == o.oldID && newID == o.newID && subType == o.subType;
+    }
+};
+
+void PrintTo(const Resubscription &r, std::ostream *os)
+{
+    *os << std::hex << "0x" << r.type << std::dec << " " << r.oldID << "->" << r.newID << " type " << r.subType;
+}
+
+class OvraRenewal : public OvraSubscription {
+protected:
+    void SetUp() override
+    {
+        korval_test::logInto(m_logDir);
+        OvraSubscription::SetUp();
+        CSingleObject::setExceptionSink(&OvraRenewal::sink, this);
+    }
+    void TearDown() override
+    {
+        CSingleObject::setExceptionSink(nullptr, nullptr);
+        OvraSubscription::TearDown();
+        LOG_ResetForTesting();
+    }
+    // The reports since the last call; each report's other bytes are zero.
+    std::vector<Resubscription> reported()
+    {
+        std::vector<Resubscription> out;
+        out.swap(m_reported);
+        return out;
+    }
+    std::string logText() { return korval_test::readFile(LOG_CurrentPathForTesting()); }
+    // "ID:fail count" per registry record, in ID order.
+    std::string failCounts()
+    {
+        std::string out;
+        for (const OvraAlarmSubRecord &r : ovra(lpUserID).alarmSubRecords()) {
+            out += (out.empty() ? "" : ",") + std::to_string(r.udwSubscribeID) + ":" + std::to_string(r.udwFailCount);
+        }
+        return out;
+    }
+
+private:
+    static uint32_t sink(void *lpUserID, uint32_t udwType, const uint8_t *pExtra, void *pUser)
+    {
+        auto *self = static_cast<OvraRenewal *>(pUser);
+        uint32_t words[kExceptionExtraBytes / 4];
+        std::memcpy(words, pExtra, sizeof(words));
+        for (uint32_t i = 0; i < kExceptionExtraBytes / 4; ++i) {
+            if (i != kExceptionWordOldSubID && i != kExceptionWordNewSubID && i != kExceptionWordSubType) {
+                EXPECT_EQ(words[i], 0u) << "word " << i;
+            }
+        }
+        EXPECT_EQ(lpUserID, self->lpUserID);
+        self->m_reported.push_back({udwType, words[kExceptionWordOldSubID], words[kExceptionWordNewSubID],
+                                    words[kExceptionWordSubType]});
+        return 0;
+    }
+    korval_test::TempDir m_logDir;
+    std::vector<Resubscription> m_reported;  // written on the test's own thread
+};
+
+std::string put(const std::string &strPath, const std::string &strBody)
+{
+    return "PUT " + strPath + " " + strBody;
+}
+
+std::string subPath(uint32_t udwID)
+{
+    return std::string(kSub) + "/" + std::to_string(udwID);
+}
+
+const std::string kRenewBody = "{\"Duration\":600}";
+
+TEST_F(OvraRenewal, EmptyRegistryRenewsNothing)
+{
+    EXPECT_EQ(ovra(lpUserID).reNewOvraAlarm(), static_cast<uint32_t>(-1));
+    EXPECT_EQ(ovra(lpUserID).renewSub(), 0u);
+    EXPECT_EQ(sent(), "");
+    const std::string strLog = logText();
+    EXPECT_NE(strLog.find("reNewOvraAlarm failed, retcode: -1, IP: 127.0.0.1"), std::string::npos);
+    // The smart subscriptions are renewed in the same round.
+    EXPECT_NE(strLog.find("reNewSubscribeSmart failed, retcode: 203, IP: 127.0.0.1"), std::string::npos);
+}
+
+struct RenewGolden {
+    const char *name;
+    const char *natAddress;
+    std::function<void(void *lpUserID, devsim::OvraDevice &device)> prepare;
+    std::vector<std::pair<std::string, std::string>> refusals;  // method, path: refused with 60001, then 60002
+    std::string sent;
+    uint32_t result;        // of reNewOvraAlarm: the last record's code
+    std::string failCounts;  // afterwards
+};
+
+void PrintTo(const RenewGolden &g, std::ostream *os)
+{
+    *os << g.name;
+}
+
+class RenewGoldenTest : public OvraRenewal, public ::testing::WithParamInterface<RenewGolden> {};
+
+TEST_P(RenewGoldenTest, RequestsAndCounts)
+{
+    const RenewGolden &g = GetParam();
+    road(g.natAddress);
+    g.prepare(lpUserID, *device);
+    int status = 60001;
+    for (const auto &r : g.refusals) {
+        device->refuse(r.first, r.second, status++);
+    }
+    server.clearRequests();
+    EXPECT_EQ(ovra(lpUserID).reNewOvraAlarm(), g.result);
+    EXPECT_EQ(sent(), g.sent);
+    EXPECT_EQ(failCounts(), g.failCounts);
+    EXPECT_TRUE(reported().empty());
+    // renewSub renews the same way and answers 0 whatever the renewals gave.
+    EXPECT_EQ(ovra(lpUserID).renewSub(), 0u);
+    EXPECT_EQ(sent(), g.sent);
+}
+
+void subscribeCallers(void *u, devsim::OvraDevice &)
+{
+    OvraSubscribeInfo stInfo = subInfo(9);
+    OvraSubscribeSuccInfo stReply;
+    ASSERT_EQ(ovra(u).subscibeOvraAlarm(stInfo, stReply), 0u);
+}
+
+void subscribeOwnAndCallers(void *u, devsim::OvraDevice &device)
+{
+    subscribeOnce(u, device);
+    subscribeCallers(u, device);
+}
+
+const RenewGolden kRenew[] = {
+    {"NormalRoadOwn", "127.0.0.1", subscribeOnce, {}, put(subPath(101), kRenewBody), 0, "101:0"},
+    {"NormalRoadCallers", "127.0.0.1", subscribeCallers, {}, put(subPath(101), kRenewBody), 0, "101:0"},
+    {"LongConnectionWithDuration", kOutside, subscribeOnce, {}, put(subPath(101), kRenewBody), 0, "101:0"},
+    // The permanent subscription's ID travels in the body.
+    {"LongConnectionPermanent", kOutside, subscribePermanent, {}, put(kPerm, "{\"ID\":101}"), 0, "101:0"},
+    {"AscendingIDsLastCodeIsTheResult", "127.0.0.1", subscribeOwnAndCallers, {{"PUT", subPath(102)}},
+     put(subPath(101), kRenewBody) + "; " + put(subPath(102), kRenewBody), 60001, "101:0,102:1"},
+    {"EarlierFailureIsCountedNotReturned", "127.0.0.1", subscribeOwnAndCallers, {{"PUT", subPath(101)}},
+     put(subPath(101), kRenewBody) + "; " + put(subPath(102), kRenewBody), 0, "101:1,102:0"},
+    {"LongConnectionRefused", kOutside, subscribeOnce, {{"PUT", subPath(101)}}, put(subPath(101), kRenewBody),
+     60001, "101:1"},
+    {"PermanentRefused", kOutside, subscribePermanent, {{"PUT", kPerm}}, put(kPerm, "{\"ID\":101}"), 60001,
+     "101:1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, RenewGoldenTest, ::testing::ValuesIn(kRenew),
+                         [](const ::testing::TestParamInfo<RenewGolden> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The ladder on each road: failures counted, a success back to 0, the third
+// failure in a row replaces the subscription, a replacement the device
+// refuses is reported every round until one succeeds.
+struct Ladder {
+    const char *name;
+    const char *natAddress;
+    std::function<void(void *lpUserID, devsim::OvraDevice &device)> prepare;
+    uint32_t subType;
+    std::function<std::string(uint32_t udwID)> renewPath;
+    std::function<std::string(uint32_t udwID)> renewal;      // the request sent
+    std::function<std::string(uint32_t udwID)> cancel;       // the request sent
+    std::string subscribePath;
+    std::string subscription;  // the request sent
+    bool current;              // the device's current subscription follows
+};
+
+void PrintTo(const Ladder &l, std::ostream *os)
+{
+    *os << l.name;
+}
+
+class RenewLadder : public OvraRenewal, public ::testing::WithParamInterface<Ladder> {};
+
+TEST_P(RenewLadder, ReplacesAfterThreeFailures)
+{
+    const Ladder &l = GetParam();
+    road(l.natAddress);
+    l.prepare(lpUserID, *device);
+    server.clearRequests();
+    const uint32_t udwCurrentBefore = ovra(lpUserID).getOvraAlarmSubID();
+    auto round = [&](uint32_t udwResult, const std::string &strSent, const std::string &strCounts) {
+        EXPECT_EQ(ovra(lpUserID).reNewOvraAlarm(), udwResult);
+        EXPECT_EQ(sent(), strSent);
+        EXPECT_EQ(failCounts(), strCounts);
+    };
+
+    device->refuse("PUT", l.renewPath(101), 60001);
+    round(60001, l.renewal(101), "101:1");
+    round(60001, l.renewal(101), "101:2");
+    device->refuse("PUT", l.renewPath(101), 0);
+    round(0, l.renewal(101), "101:0");
+    EXPECT_TRUE(reported().empty());
+
+    device->refuse("PUT", l.renewPath(101), 60001);
+    round(60001, l.renewal(101), "101:1");
+    round(60001, l.renewal(101), "101:2");
+    EXPECT_TRUE(reported().empty());
+    round(0, l.renewal(101) + "; " + l.cancel(101) + "; " + l.subscription, "102:0");
+    EXPECT_EQ(reported(), (std::vector<Resubscription>{{0x8001, 101, 102, l.subType}}));
+    EXPECT_EQ(ovra(lpUserID).getOvraAlarmSubID(), l.current ? 102u : udwCurrentBefore);
+    ASSERT_EQ(device->subscriptions().size(), 1u);
+    EXPECT_EQ(device->subscriptions()[0].id, 102u);
+    EXPECT_EQ(registry(lpUserID).substr(0, 4), "102:");
+    EXPECT_NE(logText().find("Refresh alarm fail , SubID:101, fail count:3, subType:" + std::to_string(l.subType)),
+              std::string::npos);
+    EXPECT_NE(logText().find("Subscribe success, SubID:102, SubType:" + std::to_string(l.subType)),
+              std::string::npos);
+
+    // The replacement is refused: reported each round, the record kept.
+    device->refuse("PUT", l.renewPath(102), 60001);
+    device->refuse("POST", l.subscribePath, 60002);
+    round(60001, l.renewal(102), "102:1");
+    round(60001, l.renewal(102), "102:2");
+    EXPECT_TRUE(reported().empty());
+    for (uint32_t udwCount : {3u, 4u}) {
+        round(60002, l.renewal(102) + "; " + l.cancel(102) + "; " + l.subscription, "102:" + std::to_string(udwCount));
+        EXPECT_EQ(reported(), (std::vector<Resubscription>{{0x8002, 102, 0, l.subType}}));
+    }
+    EXPECT_NE(logText().find("Subscribe fail, retcode: 60002, SubID:0, SubType:" + std::to_string(l.subType)),
+              std::string::npos);
+    EXPECT_EQ(ovra(lpUserID).getOvraAlarmSubID(), l.current ? 102u : udwCurrentBefore);
+
+    // Accepted again: the next failing round makes it anew.
+    device->refuse("POST", l.subscribePath, 0);
+    round(0, l.renewal(102) + "; " + l.cancel(102) + "; " + l.subscription, "103:0");
+    EXPECT_EQ(reported(), (std::vector<Resubscription>{{0x8001, 102, 103, l.subType}}));
+    EXPECT_EQ(ovra(lpUserID).getOvraAlarmSubID(), l.current ? 103u : udwCurrentBefore);
+}
+
+std::string plainRenewal(uint32_t udwID)
+{
+    return put(subPath(udwID), kRenewBody);
+}
+
+const Ladder kLadders[] = {
+    {"NormalRoadOwn", "127.0.0.1", subscribeOnce, 15, subPath, plainRenewal,
+     [](uint32_t id) { return "DELETE " + subPath(id); }, kSub, "POST " + std::string(kSub) + " " + normalBody(15),
+     true},
+    {"NormalRoadCallers", "127.0.0.1", subscribeCallers, 9, subPath, plainRenewal,
+     [](uint32_t id) { return "DELETE " + subPath(id); }, kSub,
+     "POST " + std::string(kSub) + " " + normalBody(9, ""), false},
+    {"LongConnectionWithDuration", kOutside, subscribeOnce, 15, subPath, plainRenewal,
+     [](uint32_t id) { return "DELETE " + subPath(id) + " {}"; }, kSub, "POST " + std::string(kSub) + " " + wanBody(15),
+     true},
+    {"LongConnectionPermanent", kOutside, subscribePermanent, 15, [](uint32_t) { return std::string(kPerm); },
+     [](uint32_t id) { return put(kPerm, "{\"ID\":" + std::to_string(id) + "}"); },
+     [](uint32_t id) { return std::string("DELETE ") + kPerm + " {\"ID\":" + std::to_string(id) + "}"; }, kPerm,
+     std::string("POST ") + kPerm + " {\"Type\":15}", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, RenewLadder, ::testing::ValuesIn(kLadders),
+                         [](const ::testing::TestParamInfo<Ladder> &info) { return std::string(info.param.name); });
+
+// A replaced subscription takes the device's current ID along only when the
+// ID named it, so each subscription is still cancelled the way it was made.
+TEST_F(OvraRenewal, CurrentIDFollowsOnlyTheSubscriptionItNames)
+{
+    auto failThreeTimes = [&](uint32_t udwID) {
+        device->refuse("PUT", subPath(udwID), 60001);
+        for (int i = 0; i < 3; ++i) {
+            (void)ovra(lpUserID).reNewOvraAlarm();
+        }
+        device->refuse("PUT", subPath(udwID), 0);
+        server.clearRequests();
+    };
+
+    // The caller's subscription beside the device's own one is replaced.
+    road("127.0.0.1");
+    subscribeOwnAndCallers(lpUserID, *device);
+    failThreeTimes(102);
+    EXPECT_EQ(registry(lpUserID), "101:0/2/15,103:0/0/9");
+    EXPECT_EQ(ovra(lpUserID).getOvraAlarmSubID(), 101u);
+    EXPECT_TRUE(KORVAL_Unsubscribe(lpUserID));
+    EXPECT_EQ(sent(), "DELETE " + subPath(101));
+    EXPECT_EQ(registry(lpUserID), "103:0/0/9");
+    ASSERT_TRUE(KORVAL_UnSubOvraAlarm(lpUserID, 103));
+    reported();
+
+    // The subscription of KORVAL_SetAlarmCallBackEx is replaced: the export
+    // still cancels it.
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onAlarmEx, nullptr));
+    EXPECT_EQ(ovra(lpUserID).getOvraAlarmSubID(), 104u);
+    failThreeTimes(104);
+    EXPECT_EQ(ovra(lpUserID).getOvraAlarmSubID(), 105u);
+    EXPECT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, nullptr, nullptr));
+    EXPECT_EQ(sent(), "DELETE " + subPath(105));
+    EXPECT_EQ(registry(lpUserID), "");
+    EXPECT_EQ(reported(), (std::vector<Resubscription>{{0x8001, 104, 105, 15}}));
 }
 
 }  // namespace
