@@ -7,6 +7,7 @@
 
 #include "KorvalSDK.h"
 #include "ovra_device.h"
+#include "support/exported_device.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"
 #include "src/ovra/ovra_manager.h"
@@ -15,41 +16,13 @@ using namespace ns_Velkit;
 
 namespace {
 
-class PassThrough : public ::testing::Test {
+class PassThrough : public korval_test::ExportedDeviceTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.start());
-        device.reset(new devsim::OvraDevice(server));
-        device->setCredentials("admin", "s3cret-Pw");
-        ASSERT_NE(createSingleObject(), nullptr);
-        m_pDevice = KV_NEW(CNetOVRA);
-        ASSERT_NE(m_pDevice, nullptr);
-        DevLoginInfo st;
-        st.m_strDevIP = "127.0.0.1";
-        st.m_udwPort = server.port();
-        st.m_strUserName = "admin";
-        st.m_strPassword = "s3cret-Pw";
-        st.m_dwLoginMode = 1;
-        ASSERT_EQ(m_pDevice->login(st, 0, nullptr), 0u);
-        s_pSingleObj->addDevice(m_pDevice);
-    }
     void TearDown() override
     {
-        CVudAdaice *pErased = s_pSingleObj->eraseDevice(m_pDevice);
-        pErased->logout();
-        s_pSingleObj->releaseRef(pErased);
-        destroySingleObject();
+        ExportedDeviceTest::TearDown();
         COvraManager::setPicMemPreSet(3);
     }
-    void answer(const std::string &method, const std::string &path, const devsim::Reply &reply)
-    {
-        server.route(method, path, [reply](const devsim::Request &) { return reply; });
-    }
-
-    devsim::Server server;
-    std::unique_ptr<devsim::OvraDevice> device;
-    CNetOVRA *m_pDevice = nullptr;
 };
 
 const char kPath[] = "/OVRA/V1.0/Custom/Thing";
@@ -60,7 +33,7 @@ TEST_F(PassThrough, ReplyFromItsFirstBraceInABlockOfOurOwn)
     CHAR *pszReply = nullptr;
     INT32 iLength = 0;
     // A device-side error in the envelope is still the caller's to read.
-    ASSERT_TRUE(KORVAL_HttpSendWithWait(m_pDevice, kPath, 2, "{\"A\":1}", &pszReply, &iLength));
+    ASSERT_TRUE(KORVAL_HttpSendWithWait(lpUserID, kPath, 2, "{\"A\":1}", &pszReply, &iLength));
     ASSERT_NE(pszReply, nullptr);
     EXPECT_STREQ(pszReply, "{\"Response\":{\"StatusCode\":4}}");
     EXPECT_EQ(iLength, static_cast<INT32>(strlen(pszReply) + 1));
@@ -78,13 +51,13 @@ TEST_F(PassThrough, ReplyWithoutJsonAndUnknownMethods)
     answer("GET", kPath, devsim::Reply::text("plain text"));
     CHAR *pszReply = nullptr;
     INT32 iLength = 0;
-    EXPECT_FALSE(KORVAL_HttpSendWithWait(m_pDevice, kPath, 3, "", &pszReply, &iLength));
+    EXPECT_FALSE(KORVAL_HttpSendWithWait(lpUserID, kPath, 3, "", &pszReply, &iLength));
     EXPECT_EQ(KORVAL_GetLastError(), 202u);
     EXPECT_EQ(pszReply, nullptr);
 
     server.clearRequests();
     for (UINT32 udwMethod : {0u, 5u}) {
-        EXPECT_FALSE(KORVAL_HttpSendWithWait(m_pDevice, kPath, udwMethod, "", &pszReply, &iLength));
+        EXPECT_FALSE(KORVAL_HttpSendWithWait(lpUserID, kPath, udwMethod, "", &pszReply, &iLength));
         EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
     }
     EXPECT_TRUE(server.requests().empty());
@@ -95,11 +68,11 @@ TEST_F(PassThrough, SdkSettingsReachTheDeviceAndStandWhenRefused)
     const char *pszPath = "/OVRA/V1.0/System/Device/SdkConfig";
     answer("PUT", pszPath, devsim::Reply::envelope(4));
     SDKDevConfig stConfig = {8};
-    EXPECT_FALSE(KORVAL_SetSDKDevConfig(m_pDevice, &stConfig));
+    EXPECT_FALSE(KORVAL_SetSDKDevConfig(lpUserID, &stConfig));
     EXPECT_EQ(KORVAL_GetLastError(), 4u);
     EXPECT_EQ(COvraManager::getPicMemSize(), 8u * 1048576u);
     answer("PUT", pszPath, devsim::Reply::envelope(0));
-    EXPECT_TRUE(KORVAL_SetSDKDevConfig(m_pDevice, &stConfig));
+    EXPECT_TRUE(KORVAL_SetSDKDevConfig(lpUserID, &stConfig));
     devsim::Request req;
     ASSERT_TRUE(server.lastRequest(pszPath, &req));
     EXPECT_NE(req.body.find("\"PicMemPreSet\":\t8"), std::string::npos) << req.body;

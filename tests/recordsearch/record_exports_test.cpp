@@ -9,6 +9,7 @@
 
 #include "KorvalSDK.h"
 #include "ovra_device.h"
+#include "support/exported_device.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"
 
@@ -18,37 +19,8 @@ namespace {
 
 const char kRecords[] = "/OVRA/V1.0/Channels/*/Media/Video/Streams/*/Records";
 
-class RecordExports : public ::testing::Test {
+class RecordExports : public korval_test::ExportedDeviceTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.start());
-        device.reset(new devsim::OvraDevice(server));
-        device->setCredentials("admin", "s3cret-Pw");
-        ASSERT_NE(createSingleObject(), nullptr);
-        m_pDevice = KV_NEW(CNetOVRA);
-        ASSERT_NE(m_pDevice, nullptr);
-        DevLoginInfo st;
-        st.m_strDevIP = "127.0.0.1";
-        st.m_udwPort = server.port();
-        st.m_strUserName = "admin";
-        st.m_strPassword = "s3cret-Pw";
-        st.m_dwLoginMode = 1;
-        ASSERT_EQ(m_pDevice->login(st, 0, nullptr), 0u);
-        s_pSingleObj->addDevice(m_pDevice);
-    }
-    void TearDown() override
-    {
-        CVudAdaice *pErased = s_pSingleObj->eraseDevice(m_pDevice);
-        pErased->clearQueryMap();
-        pErased->logout();
-        s_pSingleObj->releaseRef(pErased);
-        destroySingleObject();
-    }
-    void answer(const std::string &method, const std::string &path, const devsim::Reply &reply)
-    {
-        server.route(method, path, [reply](const devsim::Request &) { return reply; });
-    }
     static RecordFindCond cond()
     {
         RecordFindCond st{};
@@ -58,10 +30,6 @@ protected:
         st.ddwEnd = 200;
         return st;
     }
-
-    devsim::Server server;
-    std::unique_ptr<devsim::OvraDevice> device;
-    CNetOVRA *m_pDevice = nullptr;
 };
 
 TEST_F(RecordExports, FoundFilesAreWalkedThenTheEndIsReported)
@@ -72,7 +40,7 @@ TEST_F(RecordExports, FoundFilesAreWalkedThenTheEndIsReported)
                                           R"(","RecordType":8,"Begin":101,"End":150,"ServerID":7},)"
                                           R"({"FileName":"b","RecordType":8,"Begin":151,"End":199}]})"));
     RecordFindCond st = cond();
-    LPVOID lpFind = KORVAL_FindFile(m_pDevice, &st);
+    LPVOID lpFind = KORVAL_FindFile(lpUserID, &st);
     ASSERT_NE(lpFind, nullptr);
     RecordFileData stData;
     memset(&stData, 0x5a, sizeof(stData));
@@ -98,7 +66,7 @@ TEST_F(RecordExports, SmartWalkWritesTimesOnlyAndEndsWith205)
     answer("GET", kRecords,
            devsim::Reply::envelope(0, R"({"Nums":1,"RecordInfos":[{"FileName":"a","Begin":5,"End":6,"ServerID":2}]})"));
     RecordFindCond st = cond();
-    LPVOID lpFind = KORVAL_FindFile_V30(m_pDevice, &st);
+    LPVOID lpFind = KORVAL_FindFile_V30(lpUserID, &st);
     ASSERT_NE(lpFind, nullptr);
     RecordFileData stData;
     memset(&stData, 0, sizeof(stData));
@@ -116,15 +84,15 @@ TEST_F(RecordExports, DeviceFailuresOfTheFileSearchesAre10806)
 {
     answer("GET", kRecords, devsim::Reply::envelope(60002));
     RecordFindCond st = cond();
-    EXPECT_EQ(KORVAL_FindFile(m_pDevice, &st), nullptr);
+    EXPECT_EQ(KORVAL_FindFile(lpUserID, &st), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 10806u);
     RecordPageInfo stPage = {10, 0};
     RecordQueryResultInfo stResult = {};
-    EXPECT_EQ(KORVAL_FindFile_V40(m_pDevice, &st, &stPage, &stResult), nullptr);
+    EXPECT_EQ(KORVAL_FindFile_V40(lpUserID, &st, &stPage, &stResult), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 10806u);
     // No results at all is the device's 205, reported as 10806 as well.
     answer("GET", kRecords, devsim::Reply::envelope(0, R"({"Nums":0,"RecordInfos":[]})"));
-    EXPECT_EQ(KORVAL_FindFile(m_pDevice, &st), nullptr);
+    EXPECT_EQ(KORVAL_FindFile(lpUserID, &st), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 10806u);
 }
 
@@ -134,7 +102,7 @@ TEST_F(RecordExports, ArgumentsAndUnknownHandles)
     RecordFindCond st = cond();
     RecordFileData stData{};
     EventFileData stEvent{};
-    EXPECT_EQ(KORVAL_FindFile(m_pDevice, nullptr), nullptr);
+    EXPECT_EQ(KORVAL_FindFile(lpUserID, nullptr), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 102u);
     EXPECT_EQ(KORVAL_FindFile(&unknown, &st), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 101200u);
@@ -158,16 +126,16 @@ TEST_F(RecordExports, PosTaskProgressStopAndFailure)
 {
     answer("GET", "/OVRA/V1.0/POS/Record/SearchProgress", devsim::Reply::envelope(0, R"({"Percent":40})"));
     UINT32 udwPercent = 0;
-    ASSERT_TRUE(KORVAL_GetPosSearchProg(m_pDevice, 9, &udwPercent));
+    ASSERT_TRUE(KORVAL_GetPosSearchProg(lpUserID, 9, &udwPercent));
     EXPECT_EQ(udwPercent, 40u);
     devsim::Request req;
     ASSERT_TRUE(server.lastRequest("/OVRA/V1.0/POS/Record/SearchProgress", &req));
     EXPECT_EQ(req.query, "TaskID=9");
 
     answer("DELETE", "/OVRA/V1.0/POS/Record/Search", devsim::Reply::envelope(60003));
-    EXPECT_FALSE(KORVAL_StopPosRecordQuery(m_pDevice, 9));
+    EXPECT_FALSE(KORVAL_StopPosRecordQuery(lpUserID, 9));
     EXPECT_EQ(KORVAL_GetLastError(), 60003u);
-    EXPECT_FALSE(KORVAL_GetPosSearchProg(m_pDevice, 9, nullptr));
+    EXPECT_FALSE(KORVAL_GetPosSearchProg(lpUserID, 9, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), 102u);
 }
 

@@ -59,9 +59,34 @@ void ExportedDeviceTest::TearDown()
 
 void ExportedDeviceTest::reply(const std::string &strData, int dwStatus)
 {
-    server.clearRoutes();
-    server.route("*", "*", devsim::Reply::envelope(dwStatus, strData));
+    m_answers.clear();
+    m_oDefault = devsim::Reply::envelope(dwStatus, strData);
+    installRoutes();
     server.clearRequests();
+}
+
+void ExportedDeviceTest::answer(const std::string &strMethod, const std::string &strPath,
+                                const devsim::Reply &oReply)
+{
+    for (Answer &a : m_answers) {
+        if (a.strMethod == strMethod && a.strPath == strPath) {
+            a.oReply = oReply;  // a later answer replaces the earlier one
+            installRoutes();
+            return;
+        }
+    }
+    m_answers.push_back({strMethod, strPath, oReply});
+    installRoutes();
+}
+
+// Globs are tried in the order they were added, so the catch-all goes last.
+void ExportedDeviceTest::installRoutes()
+{
+    server.clearRoutes();
+    for (const Answer &a : m_answers) {
+        server.route(a.strMethod, a.strPath, a.oReply);
+    }
+    server.route("*", "*", m_oDefault);
 }
 
 std::string ExportedDeviceTest::sent()

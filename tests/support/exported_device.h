@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devsim.h"
 #include "ovra_device.h"
@@ -24,14 +25,28 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Every request from now on is answered with this envelope.
+    // Every request from now on is answered with this envelope; the test's
+    // own answers are dropped.
     void reply(const std::string &strData, int dwStatus = 0);
+    // An answer of the test's own for one method and path (or glob), checked
+    // before the envelope of reply(); a later one for the same pair replaces it.
+    void answer(const std::string &strMethod, const std::string &strPath, const devsim::Reply &oReply);
     // "METHOD target body; ..." of the authenticated requests since reply().
     std::string sent();
 
     devsim::Server server;
     std::unique_ptr<devsim::OvraDevice> device;
     void *lpUserID = nullptr;
+
+private:
+    struct Answer {
+        std::string strMethod;
+        std::string strPath;
+        devsim::Reply oReply;
+    };
+    void installRoutes();
+    std::vector<Answer> m_answers;
+    devsim::Reply m_oDefault;
 };
 
 }  // namespace korval_test
