@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "support/json_text.h"
 #include "base/velkit_func.h"
 #include "tools/devsim/devsim.h"
 #include "ovra/ovra_test_util.h"
@@ -23,20 +24,7 @@ using namespace ns_Velkit;
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Passw0rd!";
 
-// A JSON text in one canonical form (compact, keys in their order), or
-// "<invalid>" when it does not parse.
-inline std::string canonicalJson(const std::string &strText)
-{
-    cJSON *pRoot = cJSON_Parse(strText.c_str());
-    if (pRoot == nullptr) {
-        return "<invalid>";
-    }
-    char *psz = cJSON_PrintUnformatted(pRoot);
-    std::string strOut = psz != nullptr ? psz : "";
-    cJSON_free(psz);
-    cJSON_Delete(pRoot);
-    return strOut;
-}
+using korval_test::compactJson;
 
 class DeviceTest : public ::testing::Test {
 protected:

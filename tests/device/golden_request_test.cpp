@@ -179,7 +179,7 @@ TEST_P(GoldenRequest, SendsItsRequest)
     if (c.body[0] == '\0') {
         EXPECT_EQ(req.body, "");
     } else {
-        EXPECT_EQ(canonicalJson(req.body), canonicalJson(c.body));
+        EXPECT_EQ(compactJson(req.body), compactJson(c.body));
     }
 }
 
@@ -246,7 +246,7 @@ TEST_F(GoldenRequest, BatchAddSendsThePasswordEncrypted)
     cJSON_Delete(pKey);
     char *pszRest = cJSON_PrintUnformatted(pRoot);
     EXPECT_EQ(std::string(pszRest),
-              canonicalJson(R"({"Num":1,"BasicInfos":[{"ReqSeq":1,"AccessProtocol":3,"Name":"cam","Type":0,)"
+              compactJson(R"({"Num":1,"BasicInfos":[{"ReqSeq":1,"AccessProtocol":3,"Name":"cam","Type":0,)"
                             R"("SubType":0,"ServerID":0,"OrgID":0,"Description":"","IsPTZNeeded":0,"DeviceCode":"",)"
                             R"("CustomProtocolID":0,"ChannelMaxNum":0,"ChannelIndexNum":2,"ChannelIndexList":[1,2],)"
                             R"("PlayerInfo":{"PlayerID":6,"Vendor":0,"Model":0,"PlayerName":"hall",)"

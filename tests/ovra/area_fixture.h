@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/bp/http.h"
+#include "support/json_text.h"
 #include "devsim.h"
 #include "src/ovra/OvraBase.h"
 #include "src/ovra/ovra_manager.h"
@@ -17,20 +18,7 @@ namespace ovra_test {
 constexpr const char kAreaUser[] = "admin";
 constexpr const char kAreaPass[] = "Pass:word1";
 
-// The body as the device received it, printed without white space (key
-// order kept), or "<invalid>" when it is not JSON.
-inline std::string compactJson(const std::string &strBody)
-{
-    cJSON *pRoot = cJSON_Parse(strBody.c_str());
-    if (pRoot == nullptr) {
-        return "<invalid>";
-    }
-    char *psz = cJSON_PrintUnformatted(pRoot);
-    std::string strOut = psz != nullptr ? psz : "";
-    cJSON_free(psz);
-    cJSON_Delete(pRoot);
-    return strOut;
-}
+using korval_test::compactJson;
 
 class AreaFixture : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/bp/http.h"
+#include "support/json_text.h"
 #include "devsim.h"
 #include "src/ovra/ovra_manager.h"
 
@@ -19,23 +20,7 @@ namespace stream_test {
 constexpr const char *kDevUser = "admin";
 constexpr const char *kDevPassword = "Pa:ss@w0rd";
 
-// The body as cJSON prints it without formatting; "" for no body, "<bad>"
-// for one that is no JSON.
-inline std::string compactJson(const std::string &strBody)
-{
-    if (strBody.empty()) {
-        return "";
-    }
-    cJSON *pRoot = cJSON_Parse(strBody.c_str());
-    if (pRoot == nullptr) {
-        return "<bad>";
-    }
-    char *psz = cJSON_PrintUnformatted(pRoot);
-    std::string strOut = psz != nullptr ? psz : "";
-    cJSON_free(psz);
-    cJSON_Delete(pRoot);
-    return strOut;
-}
+using korval_test::compactJson;
 
 class AreaFixture : public ::testing::Test {
 protected:

@@ -1,7 +1,5 @@
 #include "support/exported_device.h"
 
-#include <cjson/cJSON.h>
-
 #include "common/bp/http.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
@@ -10,19 +8,6 @@
 using namespace ns_Velkit;
 
 namespace korval_test {
-
-std::string compactJson(const std::string &strBody)
-{
-    cJSON *pRoot = cJSON_Parse(strBody.c_str());
-    if (pRoot == nullptr) {
-        return strBody;
-    }
-    char *psz = cJSON_PrintUnformatted(pRoot);
-    std::string strOut = psz != nullptr ? psz : "";
-    cJSON_free(psz);
-    cJSON_Delete(pRoot);
-    return strOut;
-}
 
 void ExportedDeviceTest::SetUp()
 {

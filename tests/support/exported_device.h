@@ -11,11 +11,9 @@
 
 #include "devsim.h"
 #include "ovra_device.h"
+#include "support/json_text.h"
 
 namespace korval_test {
-
-// A JSON body printed without spaces; other text as it is.
-std::string compactJson(const std::string &strBody);
 
 class ExportedDeviceTest : public ::testing::Test {
 protected:
