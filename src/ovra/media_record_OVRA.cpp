@@ -12,7 +12,7 @@
 #include "src/core/korval_errors.h"
 #include "src/ovra/media_OVRA.h"
 #include "src/ovra/media_record_types.h"
-#include "src/ovra/ovra_area_call.h"
+#include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_mapping.h"
 
 #undef KORVAL_FILE

@@ -7,7 +7,6 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/ovra/network_OVRA.h"
-#include "src/ovra/ovra_area_call.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_request.h"
 

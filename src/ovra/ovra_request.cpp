@@ -34,6 +34,29 @@ uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, con
     return udwRet;
 }
 
+uint32_t ovraTakeBody(cJSON *pBody, bool bFormatted, std::string &strBody, const OvraCallSite &site)
+{
+    bool bPrinted = ovraPrintJson(pBody, bFormatted, strBody);
+    cJSON_Delete(pBody);
+    if (!bPrinted) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "print json body fail");
+        return kOvraCodeNoMemory;
+    }
+    return 0;
+}
+
+uint32_t ovraSendJson(COvraBase &area, OvraVerb enVerb, const char *pszPath, cJSON *pBody, bool bFormatted,
+                      OvraReply *pReply, const OvraCallSite &site)
+{
+    std::string strBody;
+    uint32_t udwRet = ovraTakeBody(pBody, bFormatted, strBody, site);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraReply oOwn;
+    return ovraAreaCall(area, enVerb, pszPath, strBody, pReply != nullptr ? *pReply : oOwn, site);
+}
+
 uint32_t ovraGetRecordFields(COvraBase &area, const char *pszPath, const OvraField *pFields, uint32_t udwCount,
                              void *pRec, const OvraCallSite &site)
 {

@@ -36,6 +36,7 @@ namespace ns_Velkit {
 template <size_t N>
 class OvraPath {
 public:
+    OvraPath() = default;
     explicit OvraPath(const char *pszFormat, ...) __attribute__((format(printf, 2, 3)))
     {
         va_list args;
@@ -65,6 +66,41 @@ struct OvraCallSite {
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
                       const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot);
 
+// The reply tree of one area request held for the reader and freed on every
+// road.
+class OvraReply {
+public:
+    OvraReply() = default;
+    ~OvraReply() { cJSON_Delete(m_pRoot); }
+    OvraReply(const OvraReply &) = delete;
+    OvraReply &operator=(const OvraReply &) = delete;
+
+    const cJSON *data() const { return m_pData; }
+
+    cJSON *m_pData = nullptr;
+    cJSON *m_pRoot = nullptr;
+};
+
+// One exchange whose reply the caller reads; an empty text is the body of
+// the requests that send none.
+inline uint32_t ovraAreaCall(COvraBase &area, OvraVerb enVerb, const char *pszPath, const std::string &strBody,
+                             OvraReply &oReply, const OvraCallSite &site)
+{
+    return ovraExchange(area, enVerb, pszPath, strBody.c_str(), site, &oReply.m_pData, &oReply.m_pRoot);
+}
+
+// A JSON body the area method built, printed (formatted or not) into
+// strBody and deleted: 0, or kOvraCodeNoMemory (logged) when it could not be
+// built (null) or printed.
+uint32_t ovraTakeBody(cJSON *pBody, bool bFormatted, std::string &strBody, const OvraCallSite &site);
+
+// A JSON body the area method built, sent with the verb. The body is taken
+// and deleted on every road. One that could not be built (null) or printed
+// sends nothing and is kOvraCodeNoMemory. With a reply the caller reads its
+// Data; without one the reply is freed here.
+uint32_t ovraSendJson(COvraBase &area, OvraVerb enVerb, const char *pszPath, cJSON *pBody, bool bFormatted,
+                      OvraReply *pReply, const OvraCallSite &site);
+
 uint32_t ovraGetRecordFields(COvraBase &area, const char *pszPath, const OvraField *pFields, uint32_t udwCount,
                              void *pRec, const OvraCallSite &site);
 uint32_t ovraSendRecordFields(COvraBase &area, OvraVerb enVerb, const char *pszPath, const OvraField *pFields,
@@ -91,5 +127,7 @@ uint32_t ovraSendRecord(COvraBase &area, OvraVerb enVerb, const char *pszPath, c
 #define OVRA_GET_RECORD(path, fields, rec) ::ns_Velkit::ovraGetRecord(*this, path, fields, rec, OVRA_HERE)
 #define OVRA_SEND_RECORD(verb, path, fields, rec, formatted, omit) \
     ::ns_Velkit::ovraSendRecord(*this, verb, path, fields, rec, formatted, omit, OVRA_HERE)
+#define OVRA_SEND_JSON(verb, path, body, formatted, reply) \
+    ::ns_Velkit::ovraSendJson(*this, verb, path, body, formatted, reply, OVRA_HERE)
 
 }  // namespace ns_Velkit

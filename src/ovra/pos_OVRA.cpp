@@ -4,7 +4,7 @@
 
 #include "base/json_func.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_area_call.h"
+#include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_mapping.h"
 
 namespace ns_Velkit {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "KorvalSDK.h"
-#include "src/ovra/ovra_area_call.h"
+#include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {

@@ -12,7 +12,6 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_area_call.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"

@@ -9,7 +9,6 @@
 #include "KorvalSDK.h"
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_area_call.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/system_OVRA.h"
 
@@ -19,28 +18,6 @@ namespace {
 
 constexpr uint32_t kInvalidParam = 102;
 constexpr uint32_t kNodeMissing = 204;
-
-// The printed body, formatted as the device's other bodies are.
-std::string printBody(cJSON *pBody)
-{
-    std::string strBody;
-    char *psz = pBody != nullptr ? cJSON_Print(pBody) : nullptr;
-    if (psz != nullptr) {
-        strBody = psz;
-        cJSON_free(psz);
-    }
-    cJSON_Delete(pBody);
-    return strBody;
-}
-
-uint32_t sendBody(COvraBase &area, const char *pszPath, cJSON *pBody, const OvraCallSite &site)
-{
-    if (pBody == nullptr) {
-        return 105;
-    }
-    OvraReply oReply;
-    return ovraAreaCall(area, OvraVerb::Put, pszPath, printBody(pBody), oReply, site);
-}
 
 // The first named row with exactly this name gives the code; none leaves it.
 bool zoneCodeOf(const char *pszName, uint32_t &udwCode)
@@ -186,7 +163,7 @@ uint32_t CSystemOVRA::resetSystemFactory(uint32_t udwMode)
     if (pBody != nullptr) {
         cJSON_AddNumberToObject(pBody, "Mode", udwMode);
     }
-    return sendBody(*this, "/OVRA/V1.0/System/FactoryReset", pBody, OVRA_HERE);
+    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/System/FactoryReset", pBody, true, nullptr);
 }
 
 uint32_t CSystemOVRA::parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo)
@@ -244,7 +221,7 @@ uint32_t CSystemOVRA::setSyncTime(const SystemTimeInfo *pstSystemTimeInfo)
         cJSON_AddNumberToObject(pBody, "DateFormat", pstSystemTimeInfo->udwDateFormat);
         cJSON_AddNumberToObject(pBody, "HourFormat", pstSystemTimeInfo->udwHourFormat);
     }
-    return sendBody(*this, "/OVRA/V1.0/System/Time", pBody, OVRA_HERE);
+    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/System/Time", pBody, true, nullptr);
 }
 
 uint32_t CSystemOVRA::parseSystemTimeCfg_V30(const cJSON *pJsData, SystemTimeInfoV30 *pstSystemTimeInfo)
@@ -279,7 +256,7 @@ uint32_t CSystemOVRA::setSystemTimeCfgV30(uint32_t udwChn, const SystemTimeInfoV
         cJSON_AddNumberToObject(pBody, "DateFormat", pstSystemTimeInfo->udwDateFormat);
         cJSON_AddNumberToObject(pBody, "HourFormat", pstSystemTimeInfo->udwHourFormat);
     }
-    return sendBody(*this, channelPath(udwChn, "Time"), pBody, OVRA_HERE);
+    return OVRA_SEND_JSON(OvraVerb::Put, channelPath(udwChn, "Time"), pBody, true, nullptr);
 }
 
 uint32_t CSystemOVRA::parseNTPCfgList(const cJSON *pJsData, NTPCfgExInfo *pstNTPCfgExInfo)
@@ -370,7 +347,7 @@ uint32_t CSystemOVRA::setNTPCfgListV30(uint32_t udwChn, const NTPCfgExInfo *pstN
         cJSON_AddItemToArray(pList, pItem);
     }
     cJSON_AddItemToObject(pBody, "NTPServerInfos", pList);
-    return sendBody(*this, channelPath(udwChn, "Time/NTP"), pBody, OVRA_HERE);
+    return OVRA_SEND_JSON(OvraVerb::Put, channelPath(udwChn, "Time/NTP"), pBody, true, nullptr);
 }
 
 uint32_t CSystemOVRA::getDeviceTimeSyncmode(TimeSyncModeCfg *pstTimeSyncModeCfg)
@@ -456,7 +433,7 @@ uint32_t CSystemOVRA::setDSTCfg(const DSTCfgInfo *pstDSTCfgInfo)
                               dstPoint(st.dwEndMonth, st.dwEndWeekNum, st.dwEndWeekDay, st.dwEndHour));
         cJSON_AddNumberToObject(pBody, "DSTBias", st.dwDSTBias);
     }
-    return sendBody(*this, "/OVRA/V1.0/System/Time/DST", pBody, OVRA_HERE);
+    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/System/Time/DST", pBody, true, nullptr);
 }
 
 }  // namespace ns_Velkit
