@@ -9,7 +9,7 @@
 #include "src/core/sigleObject.h"
 #include "src/ovra/media_OVRA.h"
 #include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_reply.h"
+#include "src/ovra/ovra_request.h"
 
 namespace ns_Velkit {
 
@@ -55,22 +55,12 @@ void readOptionalText(const cJSON *pData, const char *pszKey, std::string &strOu
     }
 }
 
-bool printBody(const cJSON *pRoot, std::string &strBody)
-{
-    if (pRoot == nullptr || !ovraPrintJson(pRoot, true, strBody)) {
-        KLOG_ERR("print json body fail");
-        return false;
-    }
-    return true;
-}
-
-uint32_t livePath(const OvraPreviewInfo &stInfo, char (&szPath)[512])
+OvraPath<512> livePath(const OvraPreviewInfo &stInfo)
 {
     uint32_t udwProtocol = stInfo.dwLinkMode == 1 ? 0 : 1;
-    ovraFormatPath(szPath, "/OVRA/V1.0/Channels/%d/Media/Video/Streams/%d/LiveStreamURL?TransType=%d&TransProtocol=%d",
-                   static_cast<int32_t>(stInfo.dwChannelID), static_cast<int32_t>(stInfo.dwStreamType),
-                   static_cast<int32_t>(stInfo.dwTransType), static_cast<int32_t>(udwProtocol));
-    return 0;
+    return OvraPath<512>("/OVRA/V1.0/Channels/%d/Media/Video/Streams/%d/LiveStreamURL?TransType=%d&TransProtocol=%d",
+                         static_cast<int32_t>(stInfo.dwChannelID), static_cast<int32_t>(stInfo.dwStreamType),
+                         static_cast<int32_t>(stInfo.dwTransType), static_cast<int32_t>(udwProtocol));
 }
 
 // ---- body descriptions -------------------------------------------------------
@@ -167,33 +157,29 @@ void readDailyStatuses(const cJSON *pList, OvraMonthStatus &stStatus)
 
 uint32_t CMediaOVRA::getUrlByPath(const char *pszPath, std::string &strUrl)
 {
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(pszPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, pszPath, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    return readUrl(reply.pData, strUrl);
+    return readUrl(reply.data(), strUrl);
 }
 
 uint32_t CMediaOVRA::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, std::string &strUrl,
                                         std::string &strLoginName, std::string &strPin)
 {
     OVRA_CHECK_PARAM(pstPreviewInfo);
-    char szPath[512] = {};
-    livePath(*pstPreviewInfo, szPath);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-        return udwRet;
-    }
-    udwRet = readUrl(reply.pData, strUrl);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, livePath(*pstPreviewInfo), std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
         return udwRet;
     }
-    readOptionalText(reply.pData, "LoginName", strLoginName);
-    readOptionalText(reply.pData, "PIN", strPin);
+    udwRet = readUrl(reply.data(), strUrl);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    readOptionalText(reply.data(), "LoginName", strLoginName);
+    readOptionalText(reply.data(), "PIN", strPin);
     return 0;
 }
 
@@ -201,53 +187,46 @@ uint32_t CMediaOVRA::getLivingStreamUrlRSA(const OvraPreviewInfo *pstPreviewInfo
                                            std::string &strLoginName, std::string &strPin)
 {
     OVRA_CHECK_PARAM(pstPreviewInfo);
-    char szPath[512] = {};
-    livePath(*pstPreviewInfo, szPath);
-
     // The library's own public key: the device encrypts the stream PIN with it.
-    std::string strBody;
-    {
-        cJSON *pBody = cJSON_CreateObject();
-        if (s_pSingleObj != nullptr) {
-            RWLockReadGuard guard(s_pSingleObj->m_lockRSAKey);
-            cJSON_AddStringToObject(pBody, "RSAPublicKeyE", s_pSingleObj->m_szRSAPublicKeyE);
-            cJSON_AddStringToObject(pBody, "RSAPublicKeyN", s_pSingleObj->m_szRSAPublicKeyN);
-        } else {
-            cJSON_AddStringToObject(pBody, "RSAPublicKeyE", "");
-            cJSON_AddStringToObject(pBody, "RSAPublicKeyN", "");
-        }
-        bool bPrinted = printBody(pBody, strBody);
-        cJSON_Delete(pBody);
-        if (!bPrinted) {
-            return kOvraCodeNoMemory;
-        }
+    cJSON *pBody = cJSON_CreateObject();
+    if (s_pSingleObj != nullptr) {
+        RWLockReadGuard guard(s_pSingleObj->m_lockRSAKey);
+        cJSON_AddStringToObject(pBody, "RSAPublicKeyE", s_pSingleObj->m_szRSAPublicKeyE);
+        cJSON_AddStringToObject(pBody, "RSAPublicKeyN", s_pSingleObj->m_szRSAPublicKeyN);
+    } else {
+        cJSON_AddStringToObject(pBody, "RSAPublicKeyE", "");
+        cJSON_AddStringToObject(pBody, "RSAPublicKeyN", "");
     }
-
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraPostAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    // A body that cannot be sent is no refused request: the flag stays.
+    std::string strBody;
+    uint32_t udwRet = ovraTakeBody(pBody, true, strBody, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
+        return udwRet;
+    }
+    OvraReply reply;
+    udwRet = ovraAreaCall(*this, OvraVerb::Post, livePath(*pstPreviewInfo), strBody, reply, OVRA_HERE);
+    if (udwRet != 0) {
         setStreamCredentialFlag(0);
         return udwRet;
     }
-    udwRet = readUrl(reply.pData, strUrl);
+    udwRet = readUrl(reply.data(), strUrl);
     if (udwRet != 0) {
         return udwRet;
     }
-    if (cJSON_GetObjectItem(reply.pData, "RSAPublicKey") == nullptr) {
+    if (cJSON_GetObjectItem(reply.data(), "RSAPublicKey") == nullptr) {
         setStreamCredentialFlag(0);
         return 0;
     }
 
     std::string strName;
-    if (CJsonFunc::GetStdString(reply.pData, "LoginName", strName) == 0) {
+    if (CJsonFunc::GetStdString(reply.data(), "LoginName", strName) == 0) {
         char szName[kScrambleMax + 1] = {};
         CCommonFunc::unscramblePasswd(strName.c_str(), szName);
         strLoginName = szName;
     }
 
     char szPinText[kOvraPinTextMax + 1] = {};
-    CJsonFunc::GetStringByKey(reply.pData, "PIN", sizeof(szPinText), szPinText);
+    CJsonFunc::GetStringByKey(reply.data(), "PIN", sizeof(szPinText), szPinText);
     uint8_t aucCipher[kRsaBlockBytes] = {};
     uint32_t udwCipherLen = CCommonFunc::Base64Decode(szPinText, sizeof(aucCipher), aucCipher);
     // RSADecode fills its whole output; only the first block's worth is the PIN.
@@ -265,106 +244,89 @@ uint32_t CMediaOVRA::getLivingStreamUrlRSA(const OvraPreviewInfo *pstPreviewInfo
 
 uint32_t CMediaOVRA::getReplayUrl(int32_t dwChn, std::string &strUrl)
 {
-    char szPath[1024] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/Channels/%d/Media/Video/Streams/RecordURL", dwChn);
-    return getUrlByPath(szPath, strUrl);
+    OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Media/Video/Streams/RecordURL", dwChn);
+    return getUrlByPath(path, strUrl);
 }
 
 uint32_t CMediaOVRA::getDCRecordTransUrl(int32_t dwChn, uint32_t udwSessionID, uint32_t udwTransType,
                                          int64_t ddwBegin, int64_t ddwEnd, std::string &strUrl)
 {
-    char szPath[512] = {};
-    ovraFormatPath(szPath,
-                   "/OVRA/V1.0/Channels/%d/Media/Video/Streams/RecordURL?Begin=%lld&End=%lld&SessionID=%d&TransType=%d",
-                   dwChn, static_cast<long long>(ddwBegin), static_cast<long long>(ddwEnd),
-                   static_cast<int32_t>(udwSessionID), static_cast<int32_t>(udwTransType));
-    return getUrlByPath(szPath, strUrl);
+    OvraPath<512> path(
+        "/OVRA/V1.0/Channels/%d/Media/Video/Streams/RecordURL?Begin=%lld&End=%lld&SessionID=%d&TransType=%d", dwChn,
+        static_cast<long long>(ddwBegin), static_cast<long long>(ddwEnd), static_cast<int32_t>(udwSessionID),
+        static_cast<int32_t>(udwTransType));
+    return getUrlByPath(path, strUrl);
 }
 
 uint32_t CMediaOVRA::getRecordStreamUrlByCond(const OvraPlayBackCond *pstCond, std::string &strUrl)
 {
     OVRA_CHECK_PARAM(pstCond);
-    char szPath[512] = {};
+    OvraPath<512> path;
     if (pstCond->dwSessionForm == 0) {
-        ovraFormatPath(szPath,
-                       "/OVRA/V1.0/Channels/%d/Media/Video/Streams/RecordURL?Begin=%lld&End=%lld&Types=%d&Position=%d"
-                       "&TransType=%d&ServerID=%u",
-                       static_cast<int32_t>(pstCond->dwChannelID), static_cast<long long>(pstCond->tBeginTime),
-                       static_cast<long long>(pstCond->tEndTime), static_cast<int32_t>(pstCond->dwFileType),
-                       static_cast<int32_t>(pstCond->dwRecordLocation), static_cast<int32_t>(pstCond->dwTransType),
-                       pstCond->dwServerID);
+        path = OvraPath<512>(
+            "/OVRA/V1.0/Channels/%d/Media/Video/Streams/RecordURL?Begin=%lld&End=%lld&Types=%d&Position=%d"
+            "&TransType=%d&ServerID=%u",
+            static_cast<int32_t>(pstCond->dwChannelID), static_cast<long long>(pstCond->tBeginTime),
+            static_cast<long long>(pstCond->tEndTime), static_cast<int32_t>(pstCond->dwFileType),
+            static_cast<int32_t>(pstCond->dwRecordLocation), static_cast<int32_t>(pstCond->dwTransType),
+            pstCond->dwServerID);
     } else {
-        ovraFormatPath(szPath,
-                       "/OVRA/V1.0/Channels/%d/Media/Video/Streams/%u/RecordURL?Begin=%lld&End=%lld&Types=%d"
-                       "&RelationOfTypes=%u&Position=%u&SessionID=%u&TransType=%d",
-                       static_cast<int32_t>(pstCond->dwChannelID), pstCond->dwStreamIndex,
-                       static_cast<long long>(pstCond->tBeginTime), static_cast<long long>(pstCond->tEndTime),
-                       static_cast<int32_t>(pstCond->dwFileType), pstCond->dwRelationOfTypes,
-                       pstCond->dwSessionPosition, pstCond->dwSessionID, static_cast<int32_t>(pstCond->dwTransType));
+        path = OvraPath<512>(
+            "/OVRA/V1.0/Channels/%d/Media/Video/Streams/%u/RecordURL?Begin=%lld&End=%lld&Types=%d"
+            "&RelationOfTypes=%u&Position=%u&SessionID=%u&TransType=%d",
+            static_cast<int32_t>(pstCond->dwChannelID), pstCond->dwStreamIndex,
+            static_cast<long long>(pstCond->tBeginTime), static_cast<long long>(pstCond->tEndTime),
+            static_cast<int32_t>(pstCond->dwFileType), pstCond->dwRelationOfTypes, pstCond->dwSessionPosition,
+            pstCond->dwSessionID, static_cast<int32_t>(pstCond->dwTransType));
     }
-    return getUrlByPath(szPath, strUrl);
+    return getUrlByPath(path, strUrl);
 }
 
 uint32_t CMediaOVRA::getRecordDownloadUrl(const OvraPlayBackCond *pstCond, std::string &strUrl)
 {
     OVRA_CHECK_PARAM(pstCond);
-    char szPath[512] = {};
     // The singular "Channel" and the "&" before Begin are what devices answer to.
-    ovraFormatPath(szPath,
-                   "/OVRA/V1.0/Channel/%d/Media/DownloadStream/RecordLocation/%d/StreamType/%d&Begin=%lld&End=%lld"
-                   "&ServerID=%u",
-                   static_cast<int32_t>(pstCond->dwChannelID), static_cast<int32_t>(pstCond->dwRecordLocation),
-                   static_cast<int32_t>(pstCond->dwFileType), static_cast<long long>(pstCond->tBeginTime),
-                   static_cast<long long>(pstCond->tEndTime), pstCond->dwServerID);
-    return getUrlByPath(szPath, strUrl);
+    OvraPath<512> path(
+        "/OVRA/V1.0/Channel/%d/Media/DownloadStream/RecordLocation/%d/StreamType/%d&Begin=%lld&End=%lld"
+        "&ServerID=%u",
+        static_cast<int32_t>(pstCond->dwChannelID), static_cast<int32_t>(pstCond->dwRecordLocation),
+        static_cast<int32_t>(pstCond->dwFileType), static_cast<long long>(pstCond->tBeginTime),
+        static_cast<long long>(pstCond->tEndTime), pstCond->dwServerID);
+    return getUrlByPath(path, strUrl);
 }
 
 uint32_t CMediaOVRA::getSmartRecordStreamUrl(const OvraPlayBackCond *pstCond, std::string &strUrl)
 {
     OVRA_CHECK_PARAM(pstCond);
-    char szPath[512] = {};
-    ovraFormatPath(szPath,
-                   "/OVRA/V1.0/Channels/%d/Media/Video/Streams/SmartRecordURL?Begin=%lld&End=%lld&Position=%d"
-                   "&ServerID=%u",
-                   static_cast<int32_t>(pstCond->dwChannelID), static_cast<long long>(pstCond->tBeginTime),
-                   static_cast<long long>(pstCond->tEndTime), static_cast<int32_t>(pstCond->dwRecordLocation),
-                   pstCond->dwServerID);
-    return getUrlByPath(szPath, strUrl);
+    OvraPath<512> path(
+        "/OVRA/V1.0/Channels/%d/Media/Video/Streams/SmartRecordURL?Begin=%lld&End=%lld&Position=%d"
+        "&ServerID=%u",
+        static_cast<int32_t>(pstCond->dwChannelID), static_cast<long long>(pstCond->tBeginTime),
+        static_cast<long long>(pstCond->tEndTime), static_cast<int32_t>(pstCond->dwRecordLocation),
+        pstCond->dwServerID);
+    return getUrlByPath(path, strUrl);
 }
 
 // ---- manual recording, day search, event records, playback URL -----------------
 
 uint32_t CMediaOVRA::ctrlManualRecord(int32_t dwChn, int32_t dwAction)
 {
-    char szPath[512] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/Channels/%d/Media/Streams/ManualRecord", dwChn);
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Media/Streams/ManualRecord", dwChn);
     ManualRecordBody stBody{dwAction};
-    std::string strBody;
-    uint32_t udwRet = ovraBuildBody(kManualRecordBody, stBody, strBody);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    OvraReplyTree reply;
-    udwRet = ovraPutAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-    }
-    return udwRet;
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kManualRecordBody, stBody, true, 0);
 }
 
 uint32_t CMediaOVRA::getManualRecordStatus(const OvraManualRecordCfg *pstCfg, uint32_t *pudwStatus)
 {
     OVRA_CHECK_PARAM(pstCfg);
     OVRA_CHECK_PARAM(pudwStatus);
-    char szPath[512] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/Channels/%d/Media/Streams/ManualRecord/Status", pstCfg->dwChannelID);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Media/Streams/ManualRecord/Status", pstCfg->dwChannelID);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    if (CJsonFunc::GetUIntByKey(reply.pData, "Status", *pudwStatus) != 0) {
+    if (CJsonFunc::GetUIntByKey(reply.data(), "Status", *pudwStatus) != 0) {
         KLOG_ERR("getManualRecordStatus, Parse url faild");
         return kMissingNode;
     }
@@ -387,17 +349,15 @@ uint32_t CMediaOVRA::quickSearch(uint32_t udwChn, const OvraMonthInfo *pstMonthI
 {
     OVRA_CHECK_PARAM(pstMonthInfo);
     OVRA_CHECK_PARAM(pstMonthStatus);
-    char szPath[512] = {};
-    ovraFormatPath(szPath,
-                   "/OVRA/V1.0/Channels/%u/Media/Video/Streams/Records/DailyDistribution?Year=%u&Month=%u&Position=%u",
-                   udwChn, pstMonthInfo->udwYear, pstMonthInfo->udwMonth, pstMonthInfo->udwPosition);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraPath<512> path(
+        "/OVRA/V1.0/Channels/%u/Media/Video/Streams/Records/DailyDistribution?Year=%u&Month=%u&Position=%u", udwChn,
+        pstMonthInfo->udwYear, pstMonthInfo->udwMonth, pstMonthInfo->udwPosition);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    return readMonthStatus(reply.pData, *pstMonthStatus, "Link Info info is NULL");
+    return readMonthStatus(reply.data(), *pstMonthStatus, "Link Info info is NULL");
 }
 
 uint32_t CMediaOVRA::quickSearchMultiChl(const OvraChannelSet *pstChannels, const OvraMonthInfo *pstMonthInfo,
@@ -418,20 +378,13 @@ uint32_t CMediaOVRA::quickSearchMultiChl(const OvraChannelSet *pstChannels, cons
         cJSON_AddNumberToObject(pBody, "Month", pstMonthInfo->udwMonth);
         cJSON_AddNumberToObject(pBody, "Position", pstMonthInfo->udwPosition);
     }
-    std::string strBody;
-    bool bPrinted = printBody(pBody, strBody);
-    cJSON_Delete(pBody);
-    if (!bPrinted) {
-        return kOvraCodeNoMemory;
-    }
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraPutAll("/OVRA/V1.0/Channels/Media/Video/Streams/Records/DailyDistribution", strBody.c_str(),
-                                 &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Channels/Media/Video/Streams/Records/DailyDistribution",
+                                     pBody, true, &reply);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    return readMonthStatus(reply.pData, *pstMonthStatus, "quickSearchMultiChl, dailystatuses is NULL");
+    return readMonthStatus(reply.data(), *pstMonthStatus, "quickSearchMultiChl, dailystatuses is NULL");
 }
 
 uint32_t CMediaOVRA::getEventRecordList(const OvraEventRecordParam *pstParam, OvraListQueryResult *pstResult,
@@ -453,23 +406,16 @@ uint32_t CMediaOVRA::getEventRecordList(const OvraEventRecordParam *pstParam, Ov
         cJSON_AddNumberToObject(pBody, "End", static_cast<double>(pstParam->ddwEnd));
         cJSON_AddNumberToObject(pBody, "Page", pstParam->udwPage);
     }
-    std::string strBody;
-    bool bPrinted = printBody(pBody, strBody);
-    cJSON_Delete(pBody);
-    if (!bPrinted) {
-        return kOvraCodeNoMemory;
-    }
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraPutAll("/OVRA/V1.0/Channels/Media/Video/Streams/EventRecords", strBody.c_str(),
-                                 &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet =
+        OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Channels/Media/Video/Streams/EventRecords", pBody, true, &reply);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
     uint32_t udwNums = 0;
-    CJsonFunc::GetUIntByKey(reply.pData, "Total", pstResult->udwTotal);
-    CJsonFunc::GetUIntByKey(reply.pData, "Nums", udwNums);
-    const cJSON *pInfos = cJSON_GetObjectItem(reply.pData, "RecordInfos");
+    CJsonFunc::GetUIntByKey(reply.data(), "Total", pstResult->udwTotal);
+    CJsonFunc::GetUIntByKey(reply.data(), "Nums", udwNums);
+    const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "RecordInfos");
     uint32_t udwCount = 0;
     if (cJSON_IsArray(pInfos)) {
         uint32_t udwSize = static_cast<uint32_t>(cJSON_GetArraySize(pInfos));
@@ -492,32 +438,29 @@ uint32_t CMediaOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstCond, std::str
 {
     OVRA_CHECK_PARAM(pstCond);
     DevLoginInfo stInfo = getLoginInfo();
-    char szPath[512] = {};
+    OvraPath<512> path;
     if (pstCond->udwExtended != 0) {
-        ovraFormatPath(szPath,
-                       "/OVRA/V1.0/Channels/%u/Media/Video/Streams/%u/RecordURL?Begin=%u&End=%u&Types=%u"
-                       "&RelationOfTypes=%u&Position=%u&SessionID=%u&TransType=%u",
-                       pstCond->udwChannelID, pstCond->udwStreamIndex, pstCond->udwBegin, pstCond->udwEnd,
-                       pstCond->udwTypes, pstCond->udwRelationOfTypes, pstCond->udwPosition, pstCond->udwSessionID,
-                       pstCond->udwTransType);
+        path = OvraPath<512>(
+            "/OVRA/V1.0/Channels/%u/Media/Video/Streams/%u/RecordURL?Begin=%u&End=%u&Types=%u"
+            "&RelationOfTypes=%u&Position=%u&SessionID=%u&TransType=%u",
+            pstCond->udwChannelID, pstCond->udwStreamIndex, pstCond->udwBegin, pstCond->udwEnd, pstCond->udwTypes,
+            pstCond->udwRelationOfTypes, pstCond->udwPosition, pstCond->udwSessionID, pstCond->udwTransType);
     } else if (stInfo.m_udwDevType == 101 || stInfo.m_udwDevType == 102 || stInfo.m_udwDevType == 103 ||
                stInfo.m_udwDevType == 202) {
-        ovraFormatPath(szPath,
-                       "/OVRA/V1.0/Channels/%u/Media/Video/Streams/RecordURL?Begin=%u&End=%u&Types=%u&RelationOfTypes=%u",
-                       pstCond->udwChannelID, pstCond->udwBegin, pstCond->udwEnd, pstCond->udwTypes,
-                       pstCond->udwRelationOfTypes);
+        path = OvraPath<512>(
+            "/OVRA/V1.0/Channels/%u/Media/Video/Streams/RecordURL?Begin=%u&End=%u&Types=%u&RelationOfTypes=%u",
+            pstCond->udwChannelID, pstCond->udwBegin, pstCond->udwEnd, pstCond->udwTypes, pstCond->udwRelationOfTypes);
     } else {
         // No plain form is known for other devices; nothing is sent.
         KLOG_ERR("get Playback url, no url form for device type : %u", stInfo.m_udwDevType);
         return kErrNotSupported;
     }
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    readOptionalText(reply.pData, "URL", strUrl);
+    readOptionalText(reply.data(), "URL", strUrl);
     return 0;
 }
 
@@ -525,16 +468,14 @@ uint32_t CMediaOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstCond, std::str
 
 uint32_t CMediaOVRA::getAudioComUrl(int32_t dwChn, std::string &strUrl)
 {
-    char szPath[512] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/Channels/%d/Media/Talk", dwChn);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Media/Talk", dwChn);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
     std::string strValue;
-    if (CJsonFunc::GetStdString(reply.pData, "URL", strValue) != 0) {
+    if (CJsonFunc::GetStdString(reply.data(), "URL", strValue) != 0) {
         KLOG_ERR("GetAudioComUrl, Parse url faild");
         return kMissingNode;
     }
@@ -556,43 +497,33 @@ uint32_t CMediaOVRA::getVoiceBroadcastInfo(const OvraBroadcastChnList *pstChnLis
         cJSON_AddNumberToObject(pBody, "Num", pstChnList->dwNum);
         cJSON_AddItemToObject(pBody, "IDs", channelIdArray(*pstChnList));
     }
-    std::string strBody;
-    bool bPrinted = printBody(pBody, strBody);
-    cJSON_Delete(pBody);
-    if (!bPrinted) {
-        return kOvraCodeNoMemory;
-    }
-    OvraReplyTree reply;
-    uint32_t udwRet =
-        ovraPostAll("/OVRA/V1.0/Media/Audio/Broadcast", strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, "/OVRA/V1.0/Media/Audio/Broadcast", pBody, true, &reply);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    readOptionalText(reply.pData, "URL", strUrl);
-    CJsonFunc::GetUIntByKey(reply.pData, "GroupID", *pudwGroupID);
+    readOptionalText(reply.data(), "URL", strUrl);
+    CJsonFunc::GetUIntByKey(reply.data(), "GroupID", *pudwGroupID);
     return 0;
 }
 
 uint32_t CMediaOVRA::getVoiceBroadcastChlStatus(uint32_t udwGroupID, OvraBroadcastGroupState *pstGroupInfo)
 {
     OVRA_CHECK_PARAM(pstGroupInfo);
-    char szPath[512] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/Media/Audio/Broadcast/%u", udwGroupID);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraPath<512> path("/OVRA/V1.0/Media/Audio/Broadcast/%u", udwGroupID);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
     int32_t dwNum = 0;
-    CJsonFunc::GetINT32(reply.pData, "Num", dwNum);
+    CJsonFunc::GetINT32(reply.data(), "Num", dwNum);
     uint32_t udwCount = dwNum > 0 ? static_cast<uint32_t>(dwNum) : 0;
     if (udwCount > kOvraBroadcastGroupMax) {
         udwCount = kOvraBroadcastGroupMax;
     }
     pstGroupInfo->udwNum = udwCount;
-    const cJSON *pList = cJSON_GetObjectItem(reply.pData, "GroupInfos");
+    const cJSON *pList = cJSON_GetObjectItem(reply.data(), "GroupInfos");
     if (udwCount != 0 && !cJSON_IsArray(pList)) {
         KLOG_ERR("getVoiceBroadcastChlStatus, Parse response fail, retcode : %d", 0);
         return kMissingNode;
@@ -632,52 +563,30 @@ uint32_t CMediaOVRA::modifyVoiceBroadcastGroup(uint32_t udwGroupID, const OvraBr
             cJSON_AddItemToObject(pBody, "DeleteIDs", channelIdArray(*pstDel));
         }
     }
-    std::string strBody;
-    bool bPrinted = printBody(pBody, strBody);
-    cJSON_Delete(pBody);
-    if (!bPrinted) {
-        return kOvraCodeNoMemory;
-    }
-    char szPath[512] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/Media/Audio/Broadcast/%u", udwGroupID);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraPutAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-    }
-    return udwRet;
+    OvraPath<512> path("/OVRA/V1.0/Media/Audio/Broadcast/%u", udwGroupID);
+    return OVRA_SEND_JSON(OvraVerb::Put, path, pBody, true, nullptr);
 }
 
 uint32_t CMediaOVRA::modifyVoiceBroadcastStatus(uint32_t udwGroupID, const OvraBroadcastCtrl *pstCtrlInfo)
 {
     OVRA_CHECK_PARAM(pstCtrlInfo);
     BroadcastCtrlBody stBody{udwGroupID, pstCtrlInfo->dwChannelID, pstCtrlInfo->udwStatus};
-    std::string strBody;
-    uint32_t udwRet = ovraBuildBody(kBroadcastCtrlBody, stBody, strBody);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    OvraReplyTree reply;
-    udwRet = ovraPutAll("/OVRA/V1.0/Channels/Media/Audio/Broadcast/AudioControl", strBody.c_str(), &reply.pCreatedID,
-                        &reply.pData, &reply.pRoot);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-    }
-    return udwRet;
+    return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/Channels/Media/Audio/Broadcast/AudioControl", kBroadcastCtrlBody,
+                            stBody, true, 0);
 }
 
 uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg)
 {
     (void)udwChn;  // the request names no channel
     OVRA_CHECK_PARAM(pstCfg);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader("/OVRA/V1.0/Media/Audio/Input", &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet =
+        ovraAreaCall(*this, OvraVerb::Get, "/OVRA/V1.0/Media/Audio/Input", std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    ovraReadRecord(reply.pData, kAudioInputHead, *pstCfg);
-    const cJSON *pNoise = cJSON_GetObjectItem(reply.pData, "NoiseReduction");
+    ovraReadRecord(reply.data(), kAudioInputHead, *pstCfg);
+    const cJSON *pNoise = cJSON_GetObjectItem(reply.data(), "NoiseReduction");
     if (pNoise == nullptr) {
         KLOG_ERR("Audio Noise Reduction Data is NULL, retcode: %d", 0);
         return kMissingNode;
@@ -686,12 +595,12 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
     if (CJsonFunc::GetUIntByKey(pNoise, "Enabled", udwEnabled) == 0) {
         pstCfg->dwNoiseReduction = static_cast<int32_t>(udwEnabled);
     }
-    if (CJsonFunc::GetINT32(reply.pData, "AudioInputNum", pstCfg->dwAudioInputNum) != 0) {
+    if (CJsonFunc::GetINT32(reply.data(), "AudioInputNum", pstCfg->dwAudioInputNum) != 0) {
         KLOG_ERR("Parse AudioInputNum fail, retcode : %d ", -1);
         return kMissingNode;
     }
     if (pstCfg->dwAudioInputNum >= 1 && pstCfg->udwType == 0) {
-        const cJSON *pList = cJSON_GetObjectItem(reply.pData, "AudioInputList");
+        const cJSON *pList = cJSON_GetObjectItem(reply.data(), "AudioInputList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("AudioInputList Data is NULL");
             return kMissingNode;
@@ -702,12 +611,12 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
         }
         readAudioInputs(pList, pstCfg->astAudioInput);
     }
-    if (CJsonFunc::GetINT32(reply.pData, "SerialInputNum", pstCfg->dwSerialInputNum) != 0) {
+    if (CJsonFunc::GetINT32(reply.data(), "SerialInputNum", pstCfg->dwSerialInputNum) != 0) {
         KLOG_ERR("Parse SerialInputNum fail, retcode : %d", -1);
         return kMissingNode;
     }
     if (pstCfg->dwSerialInputNum >= 1 && pstCfg->udwType == 1) {
-        const cJSON *pList = cJSON_GetObjectItem(reply.pData, "SerialInputList");
+        const cJSON *pList = cJSON_GetObjectItem(reply.data(), "SerialInputList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("SerialInputList Data is NULL, url ");
             return kOvraCodeFail;
@@ -742,19 +651,7 @@ uint32_t CMediaOVRA::setAudioInputCfg(uint32_t udwChn, const OvraAudioInputCfg *
         cJSON_AddItemToObject(pBody, "SerialInputList",
                               audioInputList(pstCfg->astSerialInput, pstCfg->dwSerialInputNum));
     }
-    std::string strBody;
-    bool bPrinted = printBody(pBody, strBody);
-    cJSON_Delete(pBody);
-    if (!bPrinted) {
-        return kOvraCodeNoMemory;
-    }
-    OvraReplyTree reply;
-    uint32_t udwRet =
-        ovraPutAll("/OVRA/V1.0/Media/Audio/Input", strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-    }
-    return udwRet;
+    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Media/Audio/Input", pBody, true, nullptr);
 }
 
 }  // namespace ns_Velkit
