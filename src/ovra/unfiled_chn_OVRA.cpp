@@ -10,7 +10,7 @@
 #include "common/bp/mem_management.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_reply.h"
+#include "src/ovra/ovra_request.h"
 #include "src/ovra/unfiled_OVRA.h"
 #include "src/ovra/unfiled_chn_records.h"
 
@@ -157,29 +157,29 @@ uint32_t CUnfiledOVRA::getVMSVersionInfo(const DevLoginInfo &stInfo, OvraVMSVers
             strHost = strResolved;
         }
     }
-    char szUrl[1024] = {};
-    ovraFormatPath(szUrl, "HTTP://%s:%hu%s", strHost.c_str(), static_cast<unsigned short>(stInfo.m_udwPort),
-                   "/OVRA/V1.0/System/VersionInfo");
+    OvraPath<1024> url("HTTP://%s:%hu%s", strHost.c_str(), static_cast<unsigned short>(stInfo.m_udwPort),
+                       "/OVRA/V1.0/System/VersionInfo");
     std::string strReply;
     // No authorisation: the version is read before any login.
-    int32_t dwRet = CHttp::httpGetByHeader(szUrl, " ", strReply);
+    int32_t dwRet = CHttp::httpGetByHeader(url, " ", strReply);
     if (dwRet != 0) {
-        KLOG_ERR("Http Get VMS Version Info fail,url : %s", szUrl);
+        KLOG_ERR("Http Get VMS Version Info fail,url : %s", url.c_str());
         return static_cast<uint32_t>(dwRet);
     }
-    OvraReplyTree reply;
-    uint32_t udwRet = COvraManager::parseResponse(strReply.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    cJSON *pCreatedID = nullptr;
+    uint32_t udwRet = COvraManager::parseResponse(strReply.c_str(), &pCreatedID, &reply.m_pData, &reply.m_pRoot);
     if (udwRet != 0) {
-        KLOG_ERR("Parse response fail, retcode : %d, url : %s, response : %s", udwRet, szUrl, strReply.c_str());
+        KLOG_ERR("Parse response fail, retcode : %d, url : %s, response : %s", udwRet, url.c_str(), strReply.c_str());
         return udwRet;
     }
-    readU32(reply.pData, "DefaultLang", pstVersionInfo->udwDefaultLang);
-    readU32(reply.pData, "Num", pstVersionInfo->udwLangNum);
-    const cJSON *pLangs = cJSON_GetObjectItem(reply.pData, "LangList");
+    readU32(reply.data(), "DefaultLang", pstVersionInfo->udwDefaultLang);
+    readU32(reply.data(), "Num", pstVersionInfo->udwLangNum);
+    const cJSON *pLangs = cJSON_GetObjectItem(reply.data(), "LangList");
     if (pLangs != nullptr) {
         readNumbers(pLangs, pstVersionInfo->audwLangList, pstVersionInfo->udwLangNum);
     }
-    ovraReadRecord(reply.pData, kVersionInfo, *pstVersionInfo);
+    ovraReadRecord(reply.data(), kVersionInfo, *pstVersionInfo);
     return 0;
 }
 
@@ -189,15 +189,13 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
         KLOG_ERR("Invalid param, pList : %p, pudwSize : %p", static_cast<void *>(pList), static_cast<void *>(pudwSize));
         return kParamError;
     }
-    char szPath[1024] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/System/CapabilityInfo?ServerID=%u", udwServerID);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraPath<1024> path("/OVRA/V1.0/System/CapabilityInfo?ServerID=%u", udwServerID);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    readU32(reply.pData, "Size", *pudwSize);
+    readU32(reply.data(), "Size", *pudwSize);
     if (*pudwSize == 0) {
         KLOG_ERR("failed, System Capbility info size is null");
         return kNoResult;
@@ -210,7 +208,7 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
     } else {
         std::memset(stEntry.pszData, 0, *pudwSize);
         std::string strText;
-        if (CJsonFunc::GetStdString(reply.pData, "Data", strText) == 0) {
+        if (CJsonFunc::GetStdString(reply.data(), "Data", strText) == 0) {
             std::memcpy(stEntry.pszData, strText.data(), strText.size() < *pudwSize ? strText.size() : *pudwSize);
         }
     }
@@ -224,15 +222,13 @@ uint32_t CUnfiledOVRA::getDevCap(OvraDevCapabilityInfo *pstInfo)
         KLOG_ERR("Invalid param, pstDevCapabilityInfo : %p", static_cast<void *>(pstInfo));
         return kParamError;
     }
-    char szPath[1024] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/Device/%d/System/CapabilityInfo", static_cast<int32_t>(pstInfo->udwID));
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraPath<1024> path("/OVRA/V1.0/Device/%d/System/CapabilityInfo", static_cast<int32_t>(pstInfo->udwID));
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    const cJSON *pSmart = cJSON_GetObjectItem(reply.pData, "SmartCapability");
+    const cJSON *pSmart = cJSON_GetObjectItem(reply.data(), "SmartCapability");
     if (pSmart == nullptr) {
         KLOG_ERR("getDevCapbilityInfo failed, SmartCapability is NULL");
         return kMissingNode;
@@ -250,23 +246,21 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
     uint32_t udwOffset = 0;
     uint32_t udwTotal = 0;
     for (;;) {
-        char szPath[1024] = {};
-        ovraFormatPath(szPath, "/OVRA/V1.0/Devices/System/CapabilityInfo?Limit=%d&Offset=%d",
-                       static_cast<int32_t>(kOvraChnPageLimit), static_cast<int32_t>(udwOffset));
-        OvraReplyTree reply;
-        uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+        OvraPath<1024> path("/OVRA/V1.0/Devices/System/CapabilityInfo?Limit=%d&Offset=%d",
+                            static_cast<int32_t>(kOvraChnPageLimit), static_cast<int32_t>(udwOffset));
+        OvraReply reply;
+        uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
         if (udwRet != 0) {
-            KLOG_ERR("operation fail, retcode : %d", udwRet);
             return udwRet;
         }
-        readU32(reply.pData, "Total", udwTotal);
+        readU32(reply.data(), "Total", udwTotal);
         if (udwTotal == 0) {
             KLOG_ERR("failed, no result, udwTotal : %u", udwTotal);
             return kNoResult;
         }
         uint32_t udwNum = 0;
-        readU32(reply.pData, "Num", udwNum);
-        const cJSON *pList2 = cJSON_GetObjectItem(reply.pData, "DeviceCapabilityInfoList");
+        readU32(reply.data(), "Num", udwNum);
+        const cJSON *pList2 = cJSON_GetObjectItem(reply.data(), "DeviceCapabilityInfoList");
         if (udwNum != 0 && pList2 == nullptr) {
             KLOG_ERR("failed, DeviceCapabilityInfoList is null");
             return kMissingNode;
@@ -300,19 +294,17 @@ uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszLi
 {
     uint32_t udwOffset = 0;
     for (;;) {
-        char szPath[1024] = {};
-        ovraFormatPath(szPath, "%s%u", pszPrefix, udwOffset);
-        OvraReplyTree reply;
-        uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+        OvraPath<1024> path("%s%u", pszPrefix, udwOffset);
+        OvraReply reply;
+        uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
         if (udwRet != 0) {
-            KLOG_ERR("operation fail, retcode : %d", udwRet);
             return udwRet;
         }
         int32_t dwNum = 0;
         int32_t dwTotal = 0;
-        readI32(reply.pData, "Num", dwNum);
-        readI32(reply.pData, "Total", dwTotal);
-        const cJSON *pList = cJSON_GetObjectItem(reply.pData, pszListKey);
+        readI32(reply.data(), "Num", dwNum);
+        readI32(reply.data(), "Total", dwTotal);
+        const cJSON *pList = cJSON_GetObjectItem(reply.data(), pszListKey);
         if (dwNum != 0 && pList == nullptr) {
             KLOG_ERR("failed, %s is null", pszListKey);
             return kMissingNode;
@@ -341,19 +333,18 @@ template <typename Rec, typename Fill>
 uint32_t CUnfiledOVRA::readChnList(const char *pszPath, const char *pszListKey, uint32_t udwType,
                                    std::list<Rec> &lstOut, Fill fill)
 {
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(pszPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, pszPath, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
     uint32_t udwNum = 0;
-    readU32(reply.pData, "Num", udwNum);
+    readU32(reply.data(), "Num", udwNum);
     if (udwNum == 0) {
         KLOG_ERR("failed, no result");
         return kNoResult;
     }
-    const cJSON *pList = cJSON_GetObjectItem(reply.pData, pszListKey);
+    const cJSON *pList = cJSON_GetObjectItem(reply.data(), pszListKey);
     if (pList == nullptr) {
         KLOG_ERR("failed, %s is null", pszListKey);
         return kMissingNode;
@@ -440,37 +431,36 @@ uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CD
         return kParamError;
     }
     const OvraVideoChnQuery &q = *pstFindCond;
-    char szPath[1024] = {};
+    OvraPath<1024> path;
     switch (q.udwFindType) {
     case 0:
-        ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?Limit=%u&Offset=%u", q.udwLimit,
-                       q.udwOffset);
+        path =
+            OvraPath<1024>("/OVRA/V1.0/Channels/System/VideoDetailInfos?Limit=%u&Offset=%u", q.udwLimit, q.udwOffset);
         break;
     case 1:
-        ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u&OrgID=%u&Limit=%u&Offset=%u",
-                       q.udwDevID, q.udwOrgID, q.udwLimit, q.udwOffset);
+        path = OvraPath<1024>("/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u&OrgID=%u&Limit=%u&Offset=%u",
+                              q.udwDevID, q.udwOrgID, q.udwLimit, q.udwOffset);
         break;
     case 2:
-        ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u&Limit=%u&Offset=%u", q.udwDevID,
-                       q.udwLimit, q.udwOffset);
+        path = OvraPath<1024>("/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u&Limit=%u&Offset=%u", q.udwDevID,
+                              q.udwLimit, q.udwOffset);
         break;
     case 3:
-        ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?OrgID=%u&Limit=%u&Offset=%u", q.udwOrgID,
-                       q.udwLimit, q.udwOffset);
+        path = OvraPath<1024>("/OVRA/V1.0/Channels/System/VideoDetailInfos?OrgID=%u&Limit=%u&Offset=%u", q.udwOrgID,
+                              q.udwLimit, q.udwOffset);
         break;
     default:
         KLOG_ERR("Http find Video Channel List fail,FindType invalid :%u", q.udwFindType);
         return kParamError;
     }
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader(szPath, &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
     uint32_t udwNum = 0;
-    readU32(reply.pData, "Num", udwNum);
-    const cJSON *pInfos = cJSON_GetObjectItem(reply.pData, "VideoDetailInfos");
+    readU32(reply.data(), "Num", udwNum);
+    const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "VideoDetailInfos");
     if (pInfos == nullptr) {
         KLOG_ERR("VideoDetailInfos is NULL");
         return kMissingNode;
@@ -540,25 +530,17 @@ uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnM
             cJSON_AddItemToArray(pInfos, pItem);
         }
     }
-    std::string strBody;
-    bool bPrinted = ovraPrintJson(pBody, true, strBody);
-    cJSON_Delete(pBody);
-    if (!bPrinted) {
-        return kOvraCodeNoMemory;
-    }
-    char szPath[1024] = {};
-    ovraFormatPath(szPath, "/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u", udwDevID);
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraPutAll(szPath, strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
+    OvraPath<1024> path("/OVRA/V1.0/Channels/System/VideoDetailInfos?DevID=%u", udwDevID);
+    OvraReply reply;
+    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Put, path, pBody, true, &reply);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
     uint32_t udwCapacity = pstResultInfoList->udwNum;
     uint32_t udwNum = 0;
-    readU32(reply.pData, "Num", udwNum);
+    readU32(reply.data(), "Num", udwNum);
     pstResultInfoList->udwNum = udwNum;
-    const cJSON *pResults = cJSON_GetObjectItem(reply.pData, "ResultInfoList");
+    const cJSON *pResults = cJSON_GetObjectItem(reply.data(), "ResultInfoList");
     if (pResults == nullptr) {
         KLOG_ERR("Result List is NULL");
         return kParamError;
@@ -589,19 +571,7 @@ uint32_t CUnfiledOVRA::modifyChnInfo(const OvraChnNameInfo *pstChnInfo)
     std::memcpy(szName, pstChnInfo->szName, sizeof(pstChnInfo->szName));
     cJSON_AddStringToObject(pBody, "Name", szName);
     cJSON_AddNumberToObject(pBody, "ID", pstChnInfo->udwID);
-    std::string strBody;
-    bool bPrinted = ovraPrintJson(pBody, true, strBody);
-    cJSON_Delete(pBody);
-    if (!bPrinted) {
-        return kOvraCodeNoMemory;
-    }
-    OvraReplyTree reply;
-    uint32_t udwRet =
-        ovraPutAll("/OVRA/V1.0/System/DevChannel", strBody.c_str(), &reply.pCreatedID, &reply.pData, &reply.pRoot);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-    }
-    return udwRet;
+    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/System/DevChannel", pBody, true, nullptr);
 }
 
 }  // namespace ns_Velkit
