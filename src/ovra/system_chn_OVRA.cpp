@@ -4,7 +4,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/ovra/ovra_reply.h"
+#include "src/ovra/ovra_request.h"
 #include "src/ovra/system_OVRA.h"
 #include "src/ovra/unfiled_chn_records.h"
 
@@ -82,14 +82,13 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
         return 102;
     }
-    OvraReplyTree reply;
-    uint32_t udwRet = ovraGetByHeader("/OVRA/V1.0/Channels/System/ChannelDetailInfos", &reply.pCreatedID, &reply.pData,
-                                      &reply.pRoot);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, "/OVRA/V1.0/Channels/System/ChannelDetailInfos", std::string(),
+                                   reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
-    const cJSON *pInfos = cJSON_GetObjectItem(reply.pData, "DetailInfos");
+    const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "DetailInfos");
     if (!cJSON_IsArray(pInfos)) {
         KLOG_ERR("Device Detail Data NULL");
         return static_cast<uint32_t>(-1);
