@@ -10,6 +10,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/ovra/ovra_manager.h"
+#include "src/ovra/ovra_request.h"
 #include "src/ovra/unfiled_OVRA.h"
 
 namespace ns_Velkit {
@@ -36,39 +37,33 @@ uint32_t logged(uint32_t udwRet)
 
 uint32_t CUnfiledOVRA::resetPassengerFlow(int32_t dwChn)
 {
-    char szPath[kUrlSize] = {};
-    snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/Smart/PersonCount", static_cast<int>(dwChn));
-    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
-    uint32_t udwRet = ovraPutAll(szPath, "{\"ResetRule\":{\"Reset\":1}}", &pCreated, &pData, &pRoot);
-    JsonRoot root(pRoot);
-    return logged(udwRet);
+    OvraPath<kUrlSize> path("/OVRA/V1.0/Channels/%d/Smart/PersonCount", static_cast<int>(dwChn));
+    OvraReply reply;
+    return ovraAreaCall(*this, OvraVerb::Put, path, "{\"ResetRule\":{\"Reset\":1}}", reply, OVRA_HERE);
 }
 
 uint32_t CUnfiledOVRA::getFaceRegcognizeCap(uint32_t &udwSupport)
 {
-    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
-    uint32_t udwRet =
-        ovraGetByHeader("/OVRA/V1.0/Smart/FaceRecognition/Capabilities", &pCreated, &pData, &pRoot);
-    JsonRoot root(pRoot);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, "/OVRA/V1.0/Smart/FaceRecognition/Capabilities",
+                                   std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        return logged(udwRet);
+        return udwRet;
     }
     // A missing key leaves the caller's word as it was.
-    CJsonFunc::GetUIntByKey(pData, "SupportFaceRecognition", udwSupport);
+    CJsonFunc::GetUIntByKey(reply.data(), "SupportFaceRecognition", udwSupport);
     return 0;
 }
 
 uint32_t CUnfiledOVRA::getVideoDayNums(int32_t dwChn, uint32_t &udwDayNums)
 {
-    char szPath[kUrlSize] = {};
-    snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/Media/Video/Records/DayNum", static_cast<int>(dwChn));
-    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
-    uint32_t udwRet = ovraGetByHeader(szPath, &pCreated, &pData, &pRoot);
-    JsonRoot root(pRoot);
+    OvraPath<kUrlSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Records/DayNum", static_cast<int>(dwChn));
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        return logged(udwRet);
+        return udwRet;
     }
-    CJsonFunc::GetUIntByKey(pData, "DayNum", udwDayNums);
+    CJsonFunc::GetUIntByKey(reply.data(), "DayNum", udwDayNums);
     return 0;
 }
 
@@ -128,16 +123,12 @@ uint32_t CUnfiledOVRA::setSDKDevConfig(const SDKDevConfig &stConfig)
         cJSON_AddNumberToObject(body.get(), "PicMemPreSet", stConfig.udwPicMemPreSet);
     }
     // Printed formatted; an object without members is sent as "{}".
-    char *pszBody = body->child != nullptr ? cJSON_Print(body.get()) : nullptr;
-    if (body->child != nullptr && pszBody == nullptr) {
+    std::string strBody = "{}";
+    if (body->child != nullptr && !ovraPrintJson(body.get(), true, strBody)) {
         return 105;
     }
-    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
-    uint32_t udwRet = ovraPutAll("/OVRA/V1.0/System/Device/SdkConfig", pszBody != nullptr ? pszBody : "{}",
-                                 &pCreated, &pData, &pRoot);
-    cJSON_free(pszBody);
-    JsonRoot root(pRoot);
-    return logged(udwRet);
+    OvraReply reply;
+    return ovraAreaCall(*this, OvraVerb::Put, "/OVRA/V1.0/System/Device/SdkConfig", strBody, reply, OVRA_HERE);
 }
 
 }  // namespace ns_Velkit
