@@ -12,6 +12,7 @@
 #include "common/bp/log_writer.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request.h"
 #include "src/ovra/security_OVRA.h"
 
 namespace ns_Velkit {
@@ -197,19 +198,14 @@ uint32_t CSecurityOVRA::logout()
 
 uint32_t CSecurityOVRA::keepAlive(std::string &strStatus)
 {
-    cJSON *pCreatedID = nullptr;
-    cJSON *pData = nullptr;
-    cJSON *pRoot = nullptr;
-    uint32_t udwRet = ovraPutAll(kKeepAlivePath, "", &pCreatedID, &pData, &pRoot);
+    OvraReply reply;
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Put, kKeepAlivePath, std::string(), reply, OVRA_HERE);
     if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-        freeTree(pRoot);
         return udwRet;
     }
     // Only a text is taken: a status of another type is logged by the reader
     // and leaves the caller's text as it was.
-    CJsonFunc::GetStdString(pData, "DeviceStatusCode", strStatus);
-    freeTree(pRoot);
+    CJsonFunc::GetStdString(reply.data(), "DeviceStatusCode", strStatus);
     return 0;
 }
 
@@ -293,21 +289,7 @@ uint32_t CSecurityOVRA::changePassword(const char *pszNewPassword)
     }
     DevLoginInfo stLoginInfo = getLoginInfo();
     PasswordBody stBody{base64Of(stLoginInfo.m_strPassword), base64Of(pszNewPassword)};
-    std::string strBody;
-    uint32_t udwRet = ovraBuildBody(kPasswordFields, stBody, strBody, true);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    cJSON *pCreatedID = nullptr;
-    cJSON *pData = nullptr;
-    cJSON *pRoot = nullptr;
-    udwRet = ovraPutAll(kChangePwdPath, strBody.c_str(), &pCreatedID, &pData, &pRoot);
-    freeTree(pRoot);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-        return udwRet;
-    }
-    return 0;
+    return OVRA_SEND_RECORD(OvraVerb::Put, kChangePwdPath, kPasswordFields, stBody, true, 0);
 }
 
 }  // namespace ns_Velkit
