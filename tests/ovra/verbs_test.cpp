@@ -15,6 +15,7 @@
 #include "ovra_test_util.h"
 #include "src/ovra/OvraBase.h"
 #include "src/ovra/ovra_manager.h"
+#include "src/ovra/ovra_request.h"
 
 using namespace ns_Velkit;
 
@@ -185,6 +186,33 @@ TEST_F(OvraVerbs, EveryEnvelopeVerbSendsItsMethodAndBody)
         EXPECT_NE(reqs[1].header("Authorization").find(std::string("uri=\"") + kDataPath + "\""), std::string::npos);
     }
     unlink(file.c_str());
+}
+
+TEST_F(OvraVerbs, BuiltJsonBodyGoesAsPrintedAndAnUnbuiltOneSendsNothing)
+{
+    dev.clearRequests();
+    EXPECT_EQ(ovraSendJson(first, OvraVerb::Put, kDataPath, nullptr, true, nullptr, OVRA_HERE), kOvraCodeNoMemory);
+    EXPECT_EQ(requestCount(), 0u);
+
+    struct Case {
+        bool formatted;
+        const char *body;
+    } cases[] = {{true, "{\n\t\"Mode\":\t1\n}"}, {false, "{\"Mode\":1}"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body);
+        dev.clearRequests();
+        cJSON *pBody = cJSON_CreateObject();
+        cJSON_AddNumberToObject(pBody, "Mode", 1);
+        OvraReply reply;
+        ASSERT_EQ(ovraSendJson(first, OvraVerb::Put, kDataPath, pBody, c.formatted, &reply, OVRA_HERE), 0u);
+        auto reqs = dev.requests();
+        ASSERT_EQ(reqs.size(), 1u);
+        EXPECT_EQ(reqs[0].method, "PUT");
+        EXPECT_EQ(reqs[0].body, c.body);
+        std::string strName;
+        EXPECT_EQ(CJsonFunc::GetStdString(reply.data(), "DeviceName", strName), 0u);
+        EXPECT_EQ(strName, "cam");
+    }
 }
 
 TEST_F(OvraVerbs, PathWithQueryIsTheDigestUri)
