@@ -1,5 +1,6 @@
 // The frame of an Ovra area request: the path, one verb of the area object,
-// the record mapped in or out, the verb's failure logged as
+// the record mapped in or out (or a JSON body the method built, or a reply it
+// reads itself), the verb's failure logged as
 // "operation fail, retcode : %d" under the area method's own name, and the
 // reply tree freed on every road. With it an area method is its path and its
 // record's description:
