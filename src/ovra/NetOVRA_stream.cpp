@@ -75,6 +75,21 @@ DevLoginInfo toLoginHost(CNetOVRA &device, std::string &strUrl, HostRule eRule)
     return stInfo;
 }
 
+// The URL of a request that answered 0 moved to the login host; the smart
+// record and broadcast URLs also carry the login's credentials.
+uint32_t urlOnLoginHost(CNetOVRA &device, uint32_t udwRet, std::string &strUrl, HostRule eRule,
+                        bool bWithCredentials = false)
+{
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    DevLoginInfo stInfo = toLoginHost(device, strUrl, eRule);
+    if (bWithCredentials) {
+        CCommonFunc::Replace2RtspUrl(stInfo.m_strUserName, stInfo.m_strPassword, strUrl);
+    }
+    return 0;
+}
+
 void freeExt(OvraChlDetailRecord &stRec)
 {
     KV_DELETE(stRec.pstExt);
@@ -198,61 +213,35 @@ uint32_t CNetOVRA::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, std
 
 uint32_t CNetOVRA::getReplayUrl(int32_t dwChannelID, std::string &strUrl)
 {
-    uint32_t udwRet = m_manager.getReplayUrl(dwChannelID, strUrl);
-    if (udwRet == 0) {
-        toLoginHost(*this, strUrl, HostRule::Mapped);
-    }
-    return udwRet;
+    return urlOnLoginHost(*this, m_manager.getReplayUrl(dwChannelID, strUrl), strUrl, HostRule::Mapped);
 }
 
 uint32_t CNetOVRA::getRecordStreamUrlByCond(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
 {
-    uint32_t udwRet = m_manager.getRecordStreamUrlByCond(pstPlayBackCond, strUrl);
-    if (udwRet == 0) {
-        toLoginHost(*this, strUrl, HostRule::Mapped);
-    }
-    return udwRet;
+    return urlOnLoginHost(*this, m_manager.getRecordStreamUrlByCond(pstPlayBackCond, strUrl), strUrl, HostRule::Mapped);
 }
 
 uint32_t CNetOVRA::getRecordDownloadUrl(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
 {
-    uint32_t udwRet = m_manager.getRecordDownloadUrl(pstPlayBackCond, strUrl);
-    if (udwRet == 0) {
-        toLoginHost(*this, strUrl, HostRule::AnyRemote);
-    }
-    return udwRet;
+    return urlOnLoginHost(*this, m_manager.getRecordDownloadUrl(pstPlayBackCond, strUrl), strUrl, HostRule::AnyRemote);
 }
 
 uint32_t CNetOVRA::getAudioComUrl(uint32_t udwChannelID, std::string &strUrl)
 {
-    uint32_t udwRet = m_manager.getAudioComUrl(udwChannelID, strUrl);
-    if (udwRet == 0) {
-        toLoginHost(*this, strUrl, HostRule::AnyRemote);
-    }
-    return udwRet;
+    return urlOnLoginHost(*this, m_manager.getAudioComUrl(udwChannelID, strUrl), strUrl, HostRule::AnyRemote);
 }
 
 uint32_t CNetOVRA::getSmartRecordStreamUrl(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
 {
-    uint32_t udwRet = m_manager.getSmartRecordStreamUrl(pstPlayBackCond, strUrl);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    DevLoginInfo stInfo = toLoginHost(*this, strUrl, HostRule::AnyRemote);
-    CCommonFunc::Replace2RtspUrl(stInfo.m_strUserName, stInfo.m_strPassword, strUrl);
-    return 0;
+    return urlOnLoginHost(*this, m_manager.getSmartRecordStreamUrl(pstPlayBackCond, strUrl),
+                          strUrl, HostRule::AnyRemote, true);
 }
 
 uint32_t CNetOVRA::getVoiceBroadcastInfo(const OvraBroadcastChnList *pstChnList, std::string &strUrl,
                                          uint32_t *pudwGroupID)
 {
-    uint32_t udwRet = m_manager.getVoiceBroadcastInfo(pstChnList, strUrl, pudwGroupID);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    DevLoginInfo stInfo = toLoginHost(*this, strUrl, HostRule::AnyRemote);
-    CCommonFunc::Replace2RtspUrl(stInfo.m_strUserName, stInfo.m_strPassword, strUrl);
-    return 0;
+    return urlOnLoginHost(*this, m_manager.getVoiceBroadcastInfo(pstChnList, strUrl, pudwGroupID),
+                          strUrl, HostRule::AnyRemote, true);
 }
 
 uint32_t CNetOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstSupportInfo, char *pszUrl)
