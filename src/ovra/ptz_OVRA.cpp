@@ -144,6 +144,25 @@ uint32_t minOf(uint32_t a, uint32_t b)
     return a < b ? a : b;
 }
 
+// The entries of a list up to the limit (never more than it holds), each
+// handed to fn with its index; the first failure ends the walk.
+template <typename Fn>
+uint32_t forEachEntry(const cJSON *pList, uint32_t udwLimit, Fn fn)
+{
+    const uint32_t udwFill = minOf(udwLimit, arraySize(pList));
+    for (uint32_t i = 0; i < udwFill; ++i) {
+        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        if (pItem == nullptr) {
+            continue;
+        }
+        const uint32_t udwRet = fn(pItem, i);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    return 0;
+}
+
 // The list node of a reply: an array item of that name, or null.
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
@@ -346,14 +365,10 @@ uint32_t CPtzOVRA::getPTZPresetList(int32_t dwChn, PresetListV30 *pstPresetList)
         KLOG_ERR("Presets Data is NULL");
         return 204;
     }
-    uint32_t udwFill = minOf(arraySize(pList), KORVAL_MAX_PRESET_NUM);
-    for (uint32_t i = 0; i < udwFill; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
-        if (pItem != nullptr) {
-            ovraReadRecord(pItem, kPreset, pstPresetList->astPresetInfo[i]);
-        }
-    }
-    return 0;
+    return forEachEntry(pList, KORVAL_MAX_PRESET_NUM, [pstPresetList](const cJSON *pItem, uint32_t i) {
+        ovraReadRecord(pItem, kPreset, pstPresetList->astPresetInfo[i]);
+        return 0u;
+    });
 }
 
 uint32_t CPtzOVRA::setPTZPreset(int32_t dwChn, const PresetInfo *pstPresetInfo)
@@ -389,14 +404,11 @@ uint32_t CPtzOVRA::readPatrol(const cJSON *pItem, CruiseInfo &stCruise, const ch
         return 204;
     }
     // The patrol's Num stays as sent; only the points that fit are filled.
-    uint32_t udwFill = minOf(minOf(stCruise.udwNum, arraySize(pActions)), KORVAL_MAX_CRUISE_POINT_NUM);
-    for (uint32_t k = 0; k < udwFill; ++k) {
-        const cJSON *pAction = cJSON_GetArrayItem(pActions, static_cast<int>(k));
-        if (pAction != nullptr) {
-            ovraReadRecord(pAction, kPatrolPointRead, stCruise.astActions[k]);
-        }
-    }
-    return 0;
+    return forEachEntry(pActions, minOf(stCruise.udwNum, KORVAL_MAX_CRUISE_POINT_NUM),
+                        [&stCruise](const cJSON *pAction, uint32_t k) {
+                            ovraReadRecord(pAction, kPatrolPointRead, stCruise.astActions[k]);
+                            return 0u;
+                        });
 }
 
 uint32_t CPtzOVRA::getPTZCruiseList(int32_t dwChn, CruiseList *pstCruiseList)
@@ -414,18 +426,11 @@ uint32_t CPtzOVRA::getPTZCruiseList(int32_t dwChn, CruiseList *pstCruiseList)
         KLOG_ERR("PatrolInfos is NULL");
         return 204;
     }
-    uint32_t udwFill = minOf(minOf(pstCruiseList->udwNum, arraySize(pList)), KORVAL_MAX_CRUISE_NUM);
-    for (uint32_t i = 0; i < udwFill; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
-        if (pItem == nullptr) {
-            continue;
-        }
-        udwRet = readPatrol(pItem, pstCruiseList->astCruiseInfo[i], "Actions is NULL", OVRA_HERE);
-        if (udwRet != 0) {
-            return udwRet;
-        }
-    }
-    return 0;
+    const OvraCallSite site = OVRA_HERE;  // logged as this method, not the lambda
+    return forEachEntry(pList, minOf(pstCruiseList->udwNum, KORVAL_MAX_CRUISE_NUM),
+                        [this, pstCruiseList, &site](const cJSON *pItem, uint32_t i) {
+                            return readPatrol(pItem, pstCruiseList->astCruiseInfo[i], "Actions is NULL", site);
+                        });
 }
 
 uint32_t CPtzOVRA::getPTZCuriseInfo(int32_t dwChn, CruiseInfo *pstCruiseInfo)
@@ -526,14 +531,11 @@ uint32_t CPtzOVRA::getPTZTrackCruiseList(int32_t dwChn, TrackCruiseList *pstTrac
         KLOG_ERR("RecordedPatrolInfos is NULL");
         return 204;
     }
-    uint32_t udwFill = minOf(minOf(pstTrackCruiseList->udwNum, arraySize(pList)), KORVAL_MAX_TRACK_CRUISE_NUM);
-    for (uint32_t i = 0; i < udwFill; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
-        if (pItem != nullptr) {
-            ovraReadRecord(pItem, kTrack, pstTrackCruiseList->astTrackCruiseInfo[i]);
-        }
-    }
-    return 0;
+    return forEachEntry(pList, minOf(pstTrackCruiseList->udwNum, KORVAL_MAX_TRACK_CRUISE_NUM),
+                        [pstTrackCruiseList](const cJSON *pItem, uint32_t i) {
+                            ovraReadRecord(pItem, kTrack, pstTrackCruiseList->astTrackCruiseInfo[i]);
+                            return 0u;
+                        });
 }
 
 uint32_t CPtzOVRA::getPTZTrackStatus(int32_t dwChn, TrackStatus *pstTrackStatus)
@@ -628,21 +630,16 @@ uint32_t CPtzOVRA::getPTZCapList(int32_t dwChn, uint32_t udwMode, PTZCapInfoList
         pstCapList->udwNum = 0;
         return kErrListEnd;
     }
-    uint32_t udwFill = minOf(udwNum, arraySize(pList));
-    pstCapList->udwNum = udwFill;
-    for (uint32_t i = 0; i < udwFill; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
-        if (pItem == nullptr) {
-            continue;
-        }
+    pstCapList->udwNum = minOf(udwNum, arraySize(pList));
+    return forEachEntry(pList, udwNum, [this, pstCapList](const cJSON *pItem, uint32_t i) {
         PTZChnCapInfo &stEntry = pstCapList->pstCapInfo[i];
         CJsonFunc::GetUIntByKey(pItem, "ChannelID", stEntry.udwChannelID);
         const cJSON *pCap = cJSON_GetObjectItem(pItem, "PTZCapabilities");
         if (cJSON_IsObject(pCap)) {
             parsePTZCapability(pCap, stEntry.stPTZCap);
         }
-    }
-    return 0;
+        return 0u;
+    });
 }
 
 uint32_t CPtzOVRA::getPTZGuardInfo(int32_t dwChn, PTZGuardInfo *pstPTZGuardInfo)
