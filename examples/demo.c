@@ -91,6 +91,42 @@ static int walkChannels(LPVOID user)
     return 0;
 }
 
+/* The device's clock and display formats. */
+static int showClock(LPVOID user)
+{
+    SystemTimeInfo clock;
+
+    memset(&clock, 0, sizeof(clock));
+    if (!KORVAL_GetSystemTimeCfg(user, &clock)) {
+        return fail("Time");
+    }
+    printf("%-10s %04d-%02d-%02d %02d:%02d:%02d (local), zone code %u\n", "Time", (int)clock.dwYear,
+           (int)clock.dwMonth, (int)clock.dwDay, (int)clock.dwHour, (int)clock.dwMinute, (int)clock.dwSecond,
+           (unsigned)clock.udwTimeZone);
+    return 0;
+}
+
+/* The presets of the PTZ camera's channel; the count is the device's, the
+ * entries filled never more than the record holds. */
+static int showPresets(LPVOID user, UINT32 channel)
+{
+    static PresetList presets;
+    UINT32 i;
+    UINT32 filled;
+
+    memset(&presets, 0, sizeof(presets));
+    if (!KORVAL_GetPTZPresetList(user, channel, &presets)) {
+        return fail("Presets");
+    }
+    filled = presets.udwNum < KORVAL_MAX_PRESET_NUM ? presets.udwNum : KORVAL_MAX_PRESET_NUM;
+    for (i = 0; i < filled; ++i) {
+        printf("%-10s channel %u, preset %u: %s\n", "Preset", (unsigned)channel,
+               (unsigned)presets.astPresetInfo[i].udwID, presets.astPresetInfo[i].szName);
+    }
+    printf("%-10s %u presets\n", "Presets", (unsigned)presets.udwNum);
+    return 0;
+}
+
 static int fail(const char *step)
 {
     printf("%-10s failed, last error %u\n", step, (unsigned)KORVAL_GetLastError());
@@ -143,7 +179,8 @@ int main(int argc, char **argv)
     } else {
         printf("%-10s ok, %s:%u as %s, user handle %p\n", "Login_V30", login.szDevIP, (unsigned)login.udwDevPort,
                login.szUserName, user);
-        if (showDevice(user) != 0 || walkChannels(user) != 0 || walkChannelDevices(user) != 0) {
+        if (showDevice(user) != 0 || walkChannels(user) != 0 || walkChannelDevices(user) != 0 ||
+            showClock(user) != 0 || showPresets(user, 2) != 0) {
             rc = 1;
         }
         if (KORVAL_Logout(user)) {

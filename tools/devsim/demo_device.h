@@ -27,6 +27,10 @@ inline void installDemoDevice(OvraDevice &device)
                   R"("VMSCommon":{"DevID":11,"OrgID":1,"ChlIndex":1,"Permission":7}},)"
                   R"({"ID":2,"Name":"Car park","Status":0,"StreamNum":1,"PtzSupport":1,)"
                   R"("VMSCommon":{"DevID":12,"OrgID":1,"ChlIndex":2,"Permission":7}}]})");
+    device.answer("GET", "/OVRA/V1.0/System/Time",
+                  R"({"TimeZone":"GMT+01:00","DeviceTime":1798372800,"DateFormat":0,"HourFormat":1})");
+    device.answer("GET", "/OVRA/V1.0/Channels/*/PTZ/Presets",
+                  R"({"Nums":2,"PresetInfos":[{"ID":1,"Name":"Gate"},{"ID":2,"Name":"Barrier"}]})");
 }
 
 }  // namespace devsim
