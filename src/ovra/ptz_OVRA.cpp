@@ -170,6 +170,25 @@ const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
     return cJSON_IsArray(pItem) ? pItem : nullptr;
 }
 
+// GET a list: its count read into the record, then its array, which a reply
+// must carry ("<key> is NULL", 204, logged as the calling method).
+template <size_t N, typename Rec>
+uint32_t getCountedList(COvraBase &oBase, const char *pszPath, const OvraField (&count)[N], Rec &rec,
+                        const char *pszListKey, OvraReply &oReply, const cJSON *&pList, const OvraCallSite &site)
+{
+    uint32_t udwRet = ovraAreaCall(oBase, OvraVerb::Get, pszPath, std::string(), oReply, site);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    ovraReadRecord(oReply.data(), count, rec);
+    pList = arrayOf(oReply.data(), pszListKey);
+    if (pList == nullptr) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s is NULL", pszListKey);
+        return 204;
+    }
+    return 0;
+}
+
 // The speed's place in the body of a move, by the command's code.
 struct MoveParams {
     int32_t dwPara1 = 0;
@@ -415,18 +434,13 @@ uint32_t CPtzOVRA::getPTZCruiseList(int32_t dwChn, CruiseList *pstCruiseList)
 {
     PTZ_REQUIRE(pstCruiseList);
     OvraPath<kPathSize> szPath("/OVRA/V1.0/Channels/%d/PTZ/Patrols", dwChn);
+    const OvraCallSite site = OVRA_HERE;  // logged as this method, also from the lambda
     OvraReply oReply;
-    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, szPath, std::string(), oReply, OVRA_HERE);
+    const cJSON *pList = nullptr;
+    uint32_t udwRet = getCountedList(*this, szPath, kPatrolCount, *pstCruiseList, "PatrolInfos", oReply, pList, site);
     if (udwRet != 0) {
         return udwRet;
     }
-    ovraReadRecord(oReply.data(), kPatrolCount, *pstCruiseList);
-    const cJSON *pList = arrayOf(oReply.data(), "PatrolInfos");
-    if (pList == nullptr) {
-        KLOG_ERR("PatrolInfos is NULL");
-        return 204;
-    }
-    const OvraCallSite site = OVRA_HERE;  // logged as this method, not the lambda
     return forEachEntry(pList, minOf(pstCruiseList->udwNum, KORVAL_MAX_CRUISE_NUM),
                         [this, pstCruiseList, &site](const cJSON *pItem, uint32_t i) {
                             return readPatrol(pItem, pstCruiseList->astCruiseInfo[i], "Actions is NULL", site);
@@ -521,15 +535,11 @@ uint32_t CPtzOVRA::getPTZTrackCruiseList(int32_t dwChn, TrackCruiseList *pstTrac
     PTZ_REQUIRE(pstTrackCruiseList);
     OvraPath<kPathSize> szPath("/OVRA/V1.0/Channels/%d/PTZ/RecordedPatrols", dwChn);
     OvraReply oReply;
-    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, szPath, std::string(), oReply, OVRA_HERE);
+    const cJSON *pList = nullptr;
+    uint32_t udwRet = getCountedList(*this, szPath, kTrackCount, *pstTrackCruiseList, "RecordedPatrolInfos", oReply,
+                                     pList, OVRA_HERE);
     if (udwRet != 0) {
         return udwRet;
-    }
-    ovraReadRecord(oReply.data(), kTrackCount, *pstTrackCruiseList);
-    const cJSON *pList = arrayOf(oReply.data(), "RecordedPatrolInfos");
-    if (pList == nullptr) {
-        KLOG_ERR("RecordedPatrolInfos is NULL");
-        return 204;
     }
     return forEachEntry(pList, minOf(pstTrackCruiseList->udwNum, KORVAL_MAX_TRACK_CRUISE_NUM),
                         [pstTrackCruiseList](const cJSON *pItem, uint32_t i) {
