@@ -3,7 +3,7 @@
 # tests need. Packages already present are left alone.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   libcurl4-openssl-dev libcjson-dev libmxml-dev gsoap libgsoap-dev libssl-dev
   g++-multilib libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev curl lighttpd python3

@@ -149,3 +149,18 @@ TEST_F(DevsimTest, RoutesQueueRepliesAndLogRequests)
     sim.clearRequests();
     EXPECT_TRUE(sim.requests().empty());
 }
+
+TEST_F(DevsimTest, StoreKeepsOneValuePerPathAndAnswersItBack)
+{
+    devsim::SettingsStore values = sim.store("/OVRA/V1.0/Chn/*/Motion", "{\"Enable\":false}");
+    std::string result;
+    ASSERT_EQ(CHttp::httpGetByHeader(sim.url("/OVRA/V1.0/Chn/1/Motion").c_str(), "", result), 0);
+    EXPECT_NE(result.find("\"Data\":{\"Enable\":false}"), std::string::npos) << result;
+    ASSERT_EQ(CHttp::httpPutAll(sim.url("/OVRA/V1.0/Chn/1/Motion").c_str(), "", "{\"Enable\":true}", result), 0);
+    ASSERT_EQ(CHttp::httpGetByHeader(sim.url("/OVRA/V1.0/Chn/1/Motion").c_str(), "", result), 0);
+    EXPECT_NE(result.find("\"Data\":{\"Enable\":true}"), std::string::npos) << result;
+    ASSERT_EQ(CHttp::httpGetByHeader(sim.url("/OVRA/V1.0/Chn/2/Motion").c_str(), "", result), 0);
+    EXPECT_NE(result.find("\"Data\":{\"Enable\":false}"), std::string::npos) << result;
+    EXPECT_EQ(values.stored("/OVRA/V1.0/Chn/1/Motion"), "{\"Enable\":true}");
+    EXPECT_EQ(values.stored("/OVRA/V1.0/Chn/2/Motion"), "");
+}

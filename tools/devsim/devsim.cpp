@@ -461,6 +461,45 @@ void Server::route(const std::string &method, const std::string &path, Handler h
     m_impl->routes.push_back(std::move(r));
 }
 
+struct SettingsStore::Values {
+    std::string initial;
+    mutable std::mutex mutex;
+    std::map<std::string, std::string> bodies;  // path -> body last written
+};
+
+SettingsStore::SettingsStore(std::string initialDataJson) : m_values(std::make_shared<Values>())
+{
+    m_values->initial = std::move(initialDataJson);
+}
+
+Reply SettingsStore::handle(const Request &request) const
+{
+    std::lock_guard<std::mutex> guard(m_values->mutex);
+    if (request.method == "GET") {
+        auto it = m_values->bodies.find(request.path);
+        bool held = it != m_values->bodies.end() && !it->second.empty();
+        return Reply::envelope(0, held ? it->second : m_values->initial);
+    }
+    m_values->bodies[request.path] = request.body;
+    return Reply::envelope(0, "{}");
+}
+
+std::string SettingsStore::stored(const std::string &path) const
+{
+    std::lock_guard<std::mutex> guard(m_values->mutex);
+    auto it = m_values->bodies.find(path);
+    return it == m_values->bodies.end() ? std::string() : it->second;
+}
+
+SettingsStore Server::store(const std::string &pathPattern, const std::string &initialDataJson)
+{
+    SettingsStore values(initialDataJson);
+    for (const char *method : {"GET", "PUT", "POST"}) {
+        route(method, pathPattern, [values](const Request &request) { return values.handle(request); });
+    }
+    return values;
+}
+
 void Server::clearRoutes()
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);

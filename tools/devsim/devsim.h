@@ -65,6 +65,23 @@ using Handler = std::function<Reply(const Request &)>;
 
 enum class Auth { None, DigestMD5, DigestSHA256, Basic };
 
+// Settings a simulated device keeps: a PUT or POST stores its body under the
+// request's path, and a GET of that path answers it as the Data object of an
+// envelope (initialDataJson before the first write). Each path keeps its own
+// value, so one store behind ".../Channel/*/Motion" holds one per channel.
+// Copies share the same values.
+class SettingsStore {
+public:
+    explicit SettingsStore(std::string initialDataJson = "{}");
+    Reply handle(const Request &request) const;
+    // The body last written to that exact path, empty when none.
+    std::string stored(const std::string &path) const;
+
+private:
+    struct Values;
+    std::shared_ptr<Values> m_values;
+};
+
 class Server {
 public:
     Server();
@@ -100,6 +117,9 @@ public:
     // Replies computed per request (replaces queued replies of that route).
     void route(const std::string &method, const std::string &path, Handler handler);
     void clearRoutes();
+    // GET, PUT and POST of paths matching the pattern answered by a store
+    // (see SettingsStore); the store is returned for reading back.
+    SettingsStore store(const std::string &pathPattern, const std::string &initialDataJson = "{}");
 
     // Every request received, in order (also those refused by the auth check).
     std::vector<Request> requests() const;

@@ -513,6 +513,24 @@ void OvraDevice::answer(const std::string &method, const std::string &path, cons
     });
 }
 
+SettingsStore OvraDevice::store(const std::string &pathPattern, const std::string &initialDataJson)
+{
+    Impl *d = m_impl.get();
+    SettingsStore values(initialDataJson);
+    for (const char *method : {"GET", "PUT", "POST"}) {
+        d->server->route(method, pathPattern, [d, values](const Request &request) {
+            {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+            }
+            return values.handle(request);
+        });
+    }
+    return values;
+}
+
 void OvraDevice::setDeviceInfo(const std::string &dataJson)
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);

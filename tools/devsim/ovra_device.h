@@ -77,6 +77,10 @@ public:
     // text), behind the same Digest check as the built-in ones.
     void answer(const std::string &method, const std::string &path, const std::string &dataJson);
 
+    // Settings the device keeps, behind the same Digest check as the
+    // built-in routes (see SettingsStore).
+    SettingsStore store(const std::string &pathPattern, const std::string &initialDataJson = "{}");
+
     // The address the NAT-address request reports (default "127.0.0.1").
     void setNatOutAddress(const std::string &address);
     // The built-in answer to {method, exact request path} becomes this
