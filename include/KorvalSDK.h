@@ -89,5 +89,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_config.h"
 #include "korval/korval_ptz.h"
 #include "korval/korval_misc.h"
+#include "korval/korval_alarmcfg.h"
 
 #endif /* KORVAL_SDK_H */

@@ -287,7 +287,11 @@ uint32_t readArray(const cJSON *pObj, const OvraField &f, void *pRec)
         if (bHasKey && bHasCountField) {
             storeAt<uint32_t>(pRec, f.udwCountOffset, udwKeyCount < place.udwCapacity ? udwKeyCount : place.udwCapacity);
         }
-        return (f.udwFlags & kOvraRequired) != 0 ? missing(f) : 0;
+        bool bRequired = (f.udwFlags & kOvraRequired) != 0;
+        if ((f.udwFlags & kOvraRequiredIfCounted) != 0 && (!bHasKey || udwKeyCount == 0)) {
+            bRequired = false;
+        }
+        return bRequired ? missing(f) : 0;
     }
 
     int iSize = cJSON_GetArraySize(pList);

@@ -81,6 +81,8 @@ enum : uint32_t {
     // In a body the count goes out through a line of its own, as the record
     // holds it, and the list carries at most the capacity of entries.
     kOvraCountApart = 1u << 6,
+    // An array required only when the reply's count key says it has entries.
+    kOvraRequiredIfCounted = 1u << 7,
 };
 
 struct OvraField;
@@ -126,6 +128,13 @@ struct OvraField {
         f.udwFlags |= kOvraRequired;
         f.udwCode = udwRet;
         f.pszMissingLog = pszLog;
+        return f;
+    }
+    // Required only when the reply's count key is present and not 0.
+    constexpr OvraField requiredIfCounted(uint32_t udwRet, const char *pszLog = nullptr) const
+    {
+        OvraField f = required(udwRet, pszLog);
+        f.udwFlags |= kOvraRequiredIfCounted;
         return f;
     }
     constexpr OvraField readOnly() const { return with(kOvraReadOnly); }

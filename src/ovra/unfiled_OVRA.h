@@ -63,6 +63,20 @@ public:
                                 OvraModifyResultList *pstResultInfoList);
     uint32_t modifyChnInfo(const OvraChnNameInfo *pstChnInfo);
 
+    // ---- week plans (unfiled_plan_OVRA.cpp): 0, -1 for an event or command
+    // outside its table (nothing sent), 102 for a null record, 204 for a list
+    // the reply must carry, or the verb's code.
+    // The path word of a week-plan event, the URL format of a command code.
+    static uint32_t getWeekPlanEvent(uint32_t udwEvent, std::string &strWord);
+    static uint32_t getWeekPlanURL(uint32_t udwCommand, std::string &strFormat);
+    uint32_t setChnWeekPlanStatus(int32_t dwChn, uint32_t udwEvent, int32_t dwEnable);
+    // The word is left as it was when the reply lacks "Enable".
+    uint32_t getChnWeekPlanStatus(int32_t dwChn, uint32_t udwEvent, uint32_t *pbWeekPlanStatus);
+    uint32_t setChnWeekPlan(int32_t dwChn, uint32_t udwEvent, const WeekPlan *pstWeekPlan);
+    uint32_t getChnWeekPlan(int32_t dwChn, uint32_t udwEvent, WeekPlan *pstWeekPlan);
+    uint32_t getWeekPlanInfo(int32_t dwChn, uint32_t udwCommand, WeekPlanInfo *pstWeekPlan);
+    uint32_t setWeekPlanInfo(int32_t dwChn, uint32_t udwCommand, const WeekPlanInfo *pstWeekPlan);
+
     // ---- device discovery run by a platform
     uint32_t discoverDevice(const DiscoverCondInfo *pstCond);
     uint32_t findDiscoverDeviceInfoList(const DiscoverFindCond *pstCond, CDiscoverDevInfoQryList *pList);

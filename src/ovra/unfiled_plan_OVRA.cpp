@@ -1,0 +1,178 @@
+// Unfiled area: channel week plans per event and the week plans of the
+// detection functions chosen by command code.
+#include <string>
+
+#include "base/json_func.h"
+#include "common/base/common_utils.h"
+#include "common/bp/log_writer.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_week_plan.h"
+#include "src/ovra/unfiled_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kInvalidParam = 102;
+
+uint32_t invalid(const char *pszName, const void *p)
+{
+    KLOG_ERR("Invalid param, %s : %p", pszName, p);
+    return kInvalidParam;
+}
+
+// The channel plans say "DayNum", "Day", "SectionNum" and "TimeSection", and
+// every day must carry its sections.
+struct ChnWeekPlanKeys : OvraWeekDaysKeys {
+    static constexpr const char *pszDayCount = "DayNum";
+    static constexpr const char *pszDays = "Day";
+    static constexpr const char *pszSectionCount = "SectionNum";
+    static constexpr const char *pszSections = "TimeSection";
+    static constexpr const char *pszDaysMissingLog = "Link Info info is NULL";
+    static constexpr OvraWeekNeed enSections = OvraWeekNeed::Required;
+    static constexpr const char *pszSectionsMissingLog = "Link Info info is NULL, url ";
+};
+using ChnWeekDays = OvraWeekDays<ChnWeekPlanDay, ChnWeekPlanKeys>;
+constexpr OvraField kChnWeekPlan[] = {
+    OVRA_WEEK_DAYS(WeekPlan, udwDayNum, astDays, ChnWeekDays),
+};
+
+struct WeekPlanInfoKeys : OvraWeekDaysKeys {
+    static constexpr const char *pszDaysMissingLog = "pJsDays is NULL";
+    static constexpr const char *pszSectionsMissingLog = "pJsTimeSection is NULL";
+};
+using WeekPlanInfoDays = OvraWeekDays<WeekPlanDayInfo, WeekPlanInfoKeys>;
+constexpr OvraField kWeekPlanInfo[] = {
+    OVRA_U32(WeekPlanInfo, udwEnabled, "Enabled").readOnly(),
+    OVRA_I32(WeekPlanInfo, udwEnabled, "Enabled").writeOnly(),
+    OVRA_WEEK_DAYS(WeekPlanInfo, udwDayNum, astDays, WeekPlanInfoDays),
+};
+
+struct PlanStatus {
+    int32_t dwEnable;
+};
+constexpr OvraField kPlanStatusBody[] = {
+    OVRA_I32(PlanStatus, dwEnable, "Enable"),
+};
+struct PlanStatusWord {
+    uint32_t udwEnable;
+};
+constexpr OvraField kPlanStatusReply[] = {
+    OVRA_U32(PlanStatusWord, udwEnable, "Enable"),
+};
+
+// The path of a channel plan request: 0, 102 for a null record, or -1
+// (logged) for an unknown event.
+uint32_t chnPlanPath(const void *pRec, const char *pszName, const char *pszFormat, int32_t dwChn,
+                     uint32_t udwEvent, OvraPath<1024> &path)
+{
+    if (pRec == nullptr) {
+        return invalid(pszName, pRec);
+    }
+    std::string strWord;
+    uint32_t udwRet = CUnfiledOVRA::getWeekPlanEvent(udwEvent, strWord);
+    if (udwRet != 0) {
+        KLOG_ERR("Get Week Plan Event fail, retcode : %d", static_cast<int32_t>(udwRet));
+        return kOvraCodeFail;
+    }
+    path = OvraPath<1024>(pszFormat, dwChn, strWord.c_str());
+    return 0;
+}
+
+// The path of a command code's plan: 0, 102 for a null record, or -1
+// (logged) for an unknown code.
+uint32_t commandPlanPath(const WeekPlanInfo *pstWeekPlan, int32_t dwChn, uint32_t udwCommand, OvraPath<1024> &path)
+{
+    if (pstWeekPlan == nullptr) {
+        return invalid("pstWeekPlan", pstWeekPlan);
+    }
+    std::string strFormat;
+    uint32_t udwRet = CUnfiledOVRA::getWeekPlanURL(udwCommand, strFormat);
+    if (udwRet != 0) {
+        KLOG_ERR("Get Week Plan Url fail, retcode : %d", static_cast<int32_t>(udwRet));
+        return kOvraCodeFail;
+    }
+    // The formats are the table's own, each with one %d for the channel.
+    path = OvraPath<1024>(strFormat.c_str(), dwChn);
+    return 0;
+}
+
+constexpr const char *kStatusPath = "/OVRA/V1.0/Channel/%d/Plan/WeekPlanStatus/%s";
+constexpr const char *kChnPlanPath = "/OVRA/V1.0/Channel/%d/Plan/WeekPlan/%s";
+
+}  // namespace
+
+uint32_t CUnfiledOVRA::getWeekPlanEvent(uint32_t udwEvent, std::string &strWord)
+{
+    const char *pszWord = tableTextOf(weekPlanEventTable, udwEvent);
+    if (pszWord == nullptr) {
+        KLOG_ERR("Invalid Week Plan Event Info: enRenderScaleWeekPlanEvent %d", static_cast<int32_t>(udwEvent));
+        return kOvraCodeFail;
+    }
+    strWord = pszWord;
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::getWeekPlanURL(uint32_t udwCommand, std::string &strFormat)
+{
+    const char *pszFormat = tableTextOf(weekPlanUrlTable, udwCommand);
+    if (pszFormat == nullptr) {
+        KLOG_ERR("Invalid Week Plan URL Info: udwWeekPlanCommand %u", udwCommand);
+        return kOvraCodeFail;
+    }
+    strFormat = pszFormat;
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::setChnWeekPlanStatus(int32_t dwChn, uint32_t udwEvent, int32_t dwEnable)
+{
+    OvraPath<1024> path;
+    uint32_t udwRet = chnPlanPath(&dwEnable, "dwEnable", kStatusPath, dwChn, udwEvent, path);
+    const PlanStatus stStatus{dwEnable};
+    return udwRet != 0 ? udwRet : OVRA_SEND_RECORD(OvraVerb::Put, path, kPlanStatusBody, stStatus, false, 0);
+}
+
+uint32_t CUnfiledOVRA::getChnWeekPlanStatus(int32_t dwChn, uint32_t udwEvent, uint32_t *pbWeekPlanStatus)
+{
+    OvraPath<1024> path;
+    uint32_t udwRet = chnPlanPath(pbWeekPlanStatus, "pbWeekPlanStatus", kStatusPath, dwChn, udwEvent, path);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    PlanStatusWord stWord{*pbWeekPlanStatus};
+    udwRet = OVRA_GET_RECORD(path, kPlanStatusReply, stWord);
+    if (udwRet == 0) {
+        *pbWeekPlanStatus = stWord.udwEnable;
+    }
+    return udwRet;
+}
+
+uint32_t CUnfiledOVRA::setChnWeekPlan(int32_t dwChn, uint32_t udwEvent, const WeekPlan *pstWeekPlan)
+{
+    OvraPath<1024> path;
+    uint32_t udwRet = chnPlanPath(pstWeekPlan, "pstWeekPlan", kChnPlanPath, dwChn, udwEvent, path);
+    return udwRet != 0 ? udwRet : OVRA_SEND_RECORD(OvraVerb::Put, path, kChnWeekPlan, *pstWeekPlan, false, 0);
+}
+
+uint32_t CUnfiledOVRA::getChnWeekPlan(int32_t dwChn, uint32_t udwEvent, WeekPlan *pstWeekPlan)
+{
+    OvraPath<1024> path;
+    uint32_t udwRet = chnPlanPath(pstWeekPlan, "pstWeekPlan", kChnPlanPath, dwChn, udwEvent, path);
+    return udwRet != 0 ? udwRet : OVRA_GET_RECORD(path, kChnWeekPlan, *pstWeekPlan);
+}
+
+uint32_t CUnfiledOVRA::getWeekPlanInfo(int32_t dwChn, uint32_t udwCommand, WeekPlanInfo *pstWeekPlan)
+{
+    OvraPath<1024> path;
+    uint32_t udwRet = commandPlanPath(pstWeekPlan, dwChn, udwCommand, path);
+    return udwRet != 0 ? udwRet : OVRA_GET_RECORD(path, kWeekPlanInfo, *pstWeekPlan);
+}
+
+uint32_t CUnfiledOVRA::setWeekPlanInfo(int32_t dwChn, uint32_t udwCommand, const WeekPlanInfo *pstWeekPlan)
+{
+    OvraPath<1024> path;
+    uint32_t udwRet = commandPlanPath(pstWeekPlan, dwChn, udwCommand, path);
+    return udwRet != 0 ? udwRet : OVRA_SEND_RECORD(OvraVerb::Put, path, kWeekPlanInfo, *pstWeekPlan, false, 0);
+}
+
+}  // namespace ns_Velkit
