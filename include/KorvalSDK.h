@@ -87,6 +87,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_record.h"
 #include "korval/korval_media.h"
 #include "korval/korval_config.h"
+#include "korval/korval_user.h"
 #include "korval/korval_ptz.h"
 #include "korval/korval_misc.h"
 #include "korval/korval_alarmcfg.h"

@@ -69,6 +69,32 @@ typedef struct DeviceBaseInfo {
     CHAR szProtoName[472]; /* decoded protocol name; terminated when it is shorter than the field */
 } DeviceBaseInfo;
 
+/* The device's identity in short (768 bytes). An Ovra device fills no MAC address (an empty text). */
+typedef struct DeviceCfg {
+    CHAR szDeviceModel[64];
+    CHAR szSerialNumber[64];
+    CHAR szFirmwareVersion[64];
+    CHAR szMAC[64];
+    CHAR szDeviceName[64];
+    CHAR szManufacturer[64];
+    BYTE byRes[384];
+} DeviceCfg;
+
+/* The state of one alarm output (12 bytes): udwGroup is the channel it belongs to, udwStatus 1 while the
+ * output raises an alarm. */
+typedef struct ManualAlarmStatus {
+    INT32 dwID;
+    UINT32 udwGroup;
+    UINT32 udwStatus;
+} ManualAlarmStatus;
+
+/* 900 bytes; udwNum is the number of entries filled. */
+typedef struct ManualAlarmStatusList {
+    UINT32 udwNum;
+    ManualAlarmStatus astStatus[64];
+    BYTE byRes[128];
+} ManualAlarmStatusList;
+
 /* One network interface of DeviceRunInfo (296 bytes). */
 typedef struct NetInterfaceRunInfo {
     CHAR szName[32];

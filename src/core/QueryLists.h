@@ -6,6 +6,7 @@
 #include "src/core/BaseQuery.h"
 #include "src/core/RecordFileEntry.h"
 #include "src/core/device_records.h"
+#include "src/core/security_records.h"
 
 namespace ns_Velkit {
 

@@ -53,6 +53,10 @@ class COrgChnQryList;
 class CDevInfoQryList;
 class CDiscoverDevInfoQryList;
 class CDevChlInfoQryList;
+class CRolePermissionList;
+class CRoleList;
+class CRoleBaseList;
+class CUserDetailInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -1,6 +1,7 @@
 // Ovra device class: maintenance operations with steps of their own.
 #include <cstring>
 
+#include "common/bp/log_writer.h"
 #include "src/ovra/NetOVRA.h"
 
 namespace ns_Velkit {
@@ -19,13 +20,19 @@ uint32_t CNetOVRA::setSystemTimeCfg(const SystemTimeInfo *pstSystemTimeInfo)
     }
     uint32_t udwRet = m_manager.setSyncTime(pstSystemTimeInfo);
     if (udwRet != 0) {
+        KLOG_ERR("Set system time info fail, retcode : %d, userID : %p", udwRet, static_cast<void *>(this));
         return udwRet;
     }
-    // The rule goes in a request of its own, from the part the record holds.
+    // The rule goes in a request of its own, from the part the record holds;
+    // when it fails the time already set stays.
     DSTCfgInfo stDST;
     memset(&stDST, 0, sizeof(stDST));
     memcpy(&stDST, &pstSystemTimeInfo->stDSTCfg, sizeof(pstSystemTimeInfo->stDSTCfg));
-    return m_manager.setDSTCfg(&stDST);
+    udwRet = m_manager.setDSTCfg(&stDST);
+    if (udwRet != 0) {
+        KLOG_ERR("Set DST config info fail, retcode : %d, userID : %p", udwRet, static_cast<void *>(this));
+    }
+    return udwRet;
 }
 
 }  // namespace ns_Velkit

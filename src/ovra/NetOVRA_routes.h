@@ -163,7 +163,7 @@
 #define OVRA_ROUTE_getVideoSnapCap                        FWD, Media, getVideoSnapCap
 #define OVRA_ROUTE_getDevNICCap                           FWD, NetWork, getDevNICCap
 #define OVRA_ROUTE_getDeviceInfo                          OWN, _, _
-#define OVRA_ROUTE_getDevConfig                           PENDING, OWN, _
+#define OVRA_ROUTE_getDevConfig                           OWN, _, _
 #define OVRA_ROUTE_getNTPCfg                              STUB203, _, _
 #define OVRA_ROUTE_setDevConfig                           STUB203, _, _
 #define OVRA_ROUTE_getNTPCfgList                          FWD, System, getNTPCfgList
@@ -191,7 +191,7 @@
 #define OVRA_ROUTE_setAlarmOutputInfo                     FWD, IO, setAlarmOutputInfo
 #define OVRA_ROUTE_setDevConfig2                          STUB203, _, _
 #define OVRA_ROUTE_getAlarmInputCfg                       STUB203, _, _
-#define OVRA_ROUTE_getAlarmOutputStatusList               PENDING, OWN, _
+#define OVRA_ROUTE_getAlarmOutputStatusList               OWN, _, _
 #define OVRA_ROUTE_setOutputSwitchesAlarmStatus           FWD, IO, setOutputSwitchesAlarmStatus
 #define OVRA_ROUTE_getInputSwitchInfoList                 FWD, IO, getInputSwitchInfoList
 #define OVRA_ROUTE_getImageCfg                            FWD, Image, getImagingCfg
@@ -289,9 +289,9 @@
 #define OVRA_ROUTE_getUserDetailList                      FWD, Security, getUserDetailList
 #define OVRA_ROUTE_getUserDetailInfo                      FWD, Security, getUserDetailInfo
 #define OVRA_ROUTE_addUser                                FWD, Security, addUser
-#define OVRA_ROUTE_modifyUser                             PENDING, OWN, _
+#define OVRA_ROUTE_modifyUser                             OWN, _, _
 #define OVRA_ROUTE_deleteUser                             FWD, Security, deleteUser
-#define OVRA_ROUTE_modifyPassword                         PENDING, OWN, _
+#define OVRA_ROUTE_modifyPassword                         OWN, _, _
 #define OVRA_ROUTE_changePassword                         FWD, Security, changePassword
 #define OVRA_ROUTE_getCurrentUserRightList                FWD, Security, getCurrentUserRightList
 #define OVRA_ROUTE_getChlPermissionList                   FWD, Unfiled, getChlPermissionList
@@ -611,7 +611,7 @@
 #define OVRA_ROUTE_deletePersonPermission                 FWD, Pacs, deletePersonPermission
 #define OVRA_ROUTE_getPACSCap                             FWD, Pacs, getPACSCap
 #define OVRA_ROUTE_setPACSCaptureInfo                     FWD, Pacs, setPACSCaptureInfo
-#define OVRA_ROUTE_loginByDomainUser                      PENDING, OWN, _
+#define OVRA_ROUTE_loginByDomainUser                      OWN, _, _
 #define OVRA_ROUTE_addAlarmPlan                           FWD, Alarm, addAlarmPlan
 #define OVRA_ROUTE_deleteAlarmPlan                        FWD, Alarm, deleteAlarmPlan
 #define OVRA_ROUTE_modifyAlarmPlan                        FWD, Alarm, modifyAlarmPlan

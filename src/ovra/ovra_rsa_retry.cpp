@@ -45,6 +45,37 @@ OvraCipherPin ovraEncryptPin(const DevLoginInfo &stLoginInfo, const char *pszPla
     return stPin;
 }
 
+uint32_t ovraEncryptCredential(const DevLoginInfo &stLoginInfo, const char *pszPlain, std::string &strCipher)
+{
+    OvraCipherPin stPin = ovraEncryptPin(stLoginInfo, pszPlain);
+    if (stPin.strPin.empty()) {
+        KLOG_ERR("RSA encrypt fail, key mode : %d", stLoginInfo.m_enAuthMode);
+        return kOvraCodeNoCipher;
+    }
+    strCipher = stPin.strPin;
+    return 0;
+}
+
+uint32_t ovraAddCipher(cJSON *pBody, const char *pszKey, const DevLoginInfo &stLoginInfo, const char *pszPlain)
+{
+    std::string strCipher;
+    uint32_t udwRet = ovraEncryptCredential(stLoginInfo, pszPlain, strCipher);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return cJSON_AddStringToObject(pBody, pszKey, strCipher.c_str()) != nullptr ? 0 : kErrNoMemory;
+}
+
+uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo)
+{
+    cJSON *pKey = cJSON_AddObjectToObject(pBody, "RSAPublicKey");
+    if (pKey == nullptr || cJSON_AddStringToObject(pKey, "RSAPublicKeyE", stLoginInfo.m_strRSAPublicKeyE.c_str()) == nullptr ||
+        cJSON_AddStringToObject(pKey, "RSAPublicKeyN", stLoginInfo.m_strRSAPublicKeyN.c_str()) == nullptr) {
+        return kErrNoMemory;
+    }
+    return 0;
+}
+
 uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo)
 {
     uint32_t udwRet = fetchKey(area, "/OVRA/V1.1/System/Security/RSA", kKeyModeV11, stLoginInfo);
@@ -59,24 +90,43 @@ uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo)
     return udwRet;
 }
 
-uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send)
+namespace {
+// pTarget null: the key goes into a copy of the area's record taken after
+// the first attempt.
+uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, const std::function<uint32_t()> &send)
 {
     uint32_t udwRet = send();
     if (udwRet == 0) {
         return 0;
     }
-    if (udwRet != kOvraCodeKeyChanged) {
+    if (udwRet != kOvraCodeKeyChanged && udwRet != kOvraCodeNoCipher) {
         KLOG_ERR("Parse responce fail, retcode : %d", udwRet);
         return udwRet;
     }
-    DevLoginInfo stLoginInfo = area.getLoginInfo();
-    udwRet = ovraFetchDeviceKey(area, stLoginInfo);
+    DevLoginInfo stCopy;
+    if (pTarget == nullptr) {
+        stCopy = area.getLoginInfo();
+        pTarget = &stCopy;
+    }
+    udwRet = ovraFetchDeviceKey(area, *pTarget);
     if (udwRet != 0) {
         return udwRet;
     }
     // Only this area object takes the new key.
-    area.setLoginInfo(stLoginInfo);
-    return send();
+    area.setLoginInfo(*pTarget);
+    udwRet = send();
+    return udwRet == kOvraCodeNoCipher ? kOvraCodeEncryptFail : udwRet;
+}
+}  // namespace
+
+uint32_t ovraSendWithKeyRetry(COvraBase &area, DevLoginInfo &stLoginInfo, const std::function<uint32_t()> &send)
+{
+    return sendWithKeyRetry(area, &stLoginInfo, send);
+}
+
+uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send)
+{
+    return sendWithKeyRetry(area, nullptr, send);
 }
 
 }  // namespace ns_Velkit

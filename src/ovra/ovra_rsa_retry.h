@@ -4,6 +4,8 @@
 // into this area object's login record and the request is sent once more.
 #pragma once
 
+#include <cjson/cJSON.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,12 +26,30 @@ struct OvraCipherPin {
 };
 OvraCipherPin ovraEncryptPin(const DevLoginInfo &stLoginInfo, const char *pszPlain);
 
+// The credential encrypted with the record's key into stCipher: 0, or
+// kOvraCodeNoCipher when it cannot be (no key, an unusable key, a text too
+// long for one block); then nothing may be sent in its place.
+constexpr uint32_t kOvraCodeNoCipher = 0xFFFF0200u;
+constexpr uint32_t kOvraCodeEncryptFail = 200;
+uint32_t ovraEncryptCredential(const DevLoginInfo &stLoginInfo, const char *pszPlain, std::string &strCipher);
+// Adds pszKey with the credential encrypted as above: 0, kOvraCodeNoCipher
+// or 105 (no node).
+uint32_t ovraAddCipher(cJSON *pBody, const char *pszKey, const DevLoginInfo &stLoginInfo, const char *pszPlain);
+// Adds "RSAPublicKey" {"RSAPublicKeyE", "RSAPublicKeyN"}: the record's key
+// texts as they stand, which tell the device the key that was used.
+uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo);
+
 // V1.1 key request first (key mode 2), then V1.0 (key mode 0), over the
 // area's own verbs; the texts and the mode go into stLoginInfo.
 uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo);
 
 // send() builds the request from the area's current login record and sends
-// it; its result, or that of the one retry after a key change.
+// it; its result, or that of the one retry after a key change. A send that
+// could not encrypt (kOvraCodeNoCipher, nothing sent) is retried the same
+// way, and fails with kOvraCodeEncryptFail when the fresh key does not help.
 uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send);
+// The same with the key fetched into stLoginInfo, which then becomes the
+// area's login record.
+uint32_t ovraSendWithKeyRetry(COvraBase &area, DevLoginInfo &stLoginInfo, const std::function<uint32_t()> &send);
 
 }  // namespace ns_Velkit

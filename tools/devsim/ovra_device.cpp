@@ -1,5 +1,6 @@
 #include "ovra_device.h"
 #include "auth_params.h"
+#include "ovra_accounts.h"
 
 #include <cjson/cJSON.h>
 #include <openssl/bn.h>
@@ -103,8 +104,8 @@ const cJSON *member(const cJSON *obj, const char *key)
 
 struct OvraDevice::Impl {
     mutable std::mutex mutex;
-    std::string user = "admin";
-    std::string password = "admin";
+    std::string user = "admin";  // the account the device is set up with
+    std::unique_ptr<OvraAccounts> accounts;
     bool sha256 = false;
     bool qop = true;
     bool unquoted = false;
@@ -249,7 +250,8 @@ struct OvraDevice::Impl {
             return false;
         }
         auto p = parseAuthParams(line.substr(space + 1));
-        if (p["username"] != user || p["realm"] != realm || p["nonce"] != nonce) {
+        std::string password;
+        if (!accounts->digestPassword(p["username"], &password) || p["realm"] != realm || p["nonce"] != nonce) {
             return false;
         }
         if (sha256 != equalsNoCase(p["algorithm"], "SHA-256")) {
@@ -258,7 +260,7 @@ struct OvraDevice::Impl {
         if (p["uri"] != request.target && p["uri"] != request.path) {
             return false;
         }
-        std::string ha1 = digestHex(sha256, user + ":" + realm + ":" + password);
+        std::string ha1 = digestHex(sha256, p["username"] + ":" + realm + ":" + password);
         std::string ha2 = digestHex(sha256, request.method + ":" + p["uri"]);
         std::string expected;
         if (qop) {
@@ -277,6 +279,34 @@ struct OvraDevice::Impl {
         std::string line = request.header("Authorization");
         return line.size() > 6 && equalsNoCase(line.substr(0, 6), "Digest") &&
                parseAuthParams(line.substr(7)).count("username") != 0;
+    }
+
+    // The user name of the request's Digest answer.
+    static std::string authUser(const Request &request)
+    {
+        std::string line = request.header("Authorization");
+        size_t space = line.find(' ');
+        return space == std::string::npos ? std::string() : parseAuthParams(line.substr(space + 1))["username"];
+    }
+
+    // Whether an RSAPublicKey object of a body names the current key: N in
+    // hexadecimal, E in hexadecimal (V1.1) or decimal (V1.0).
+    bool isCurrentKey(const cJSON *publicKey) const
+    {
+        const cJSON *e = member(publicKey, "RSAPublicKeyE");
+        const cJSON *n = member(publicKey, "RSAPublicKeyN");
+        if (!cJSON_IsString(e) || !cJSON_IsString(n)) {
+            return false;
+        }
+        BIGNUM *keyE = nullptr;
+        BIGNUM *keyN = nullptr;
+        EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_RSA_E, &keyE);
+        EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_RSA_N, &keyN);
+        bool same = equalsNoCase(n->valuestring, bnText(keyN, true)) &&
+                    (equalsNoCase(e->valuestring, bnText(keyE, true)) || e->valuestring == bnText(keyE, false));
+        BN_free(keyE);
+        BN_free(keyN);
+        return same;
     }
 
     Reply login(const Request &request)
@@ -320,11 +350,37 @@ struct OvraDevice::Impl {
         if (!ok) {
             return Reply::envelope(1, "{}");
         }
-        if (oldPlain != password) {
+        std::string name = authUser(request);
+        if (oldPlain != accounts->passwordOf(name)) {
             return Reply::envelope(11201, "{}");
         }
-        password = newPlain;
+        accounts->setPassword(name, newPlain);
         return Reply::envelope(0, "{}");
+    }
+
+    // Decrypts one Base64 block encrypted with the current public key.
+    bool decryptBlock(const std::string &base64, std::string *plain) const
+    {
+        std::string cipher;
+        if (!base64Decode(base64, &cipher)) {
+            return false;
+        }
+        EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new(key, nullptr);
+        if (ctx == nullptr) {
+            return false;
+        }
+        bool ok = EVP_PKEY_decrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1;
+        size_t outLen = 0;
+        ok = ok && EVP_PKEY_decrypt(ctx, nullptr, &outLen, reinterpret_cast<const unsigned char *>(cipher.data()),
+                                    cipher.size()) == 1;
+        std::vector<unsigned char> out(outLen);
+        ok = ok && EVP_PKEY_decrypt(ctx, out.data(), &outLen, reinterpret_cast<const unsigned char *>(cipher.data()),
+                                    cipher.size()) == 1;
+        EVP_PKEY_CTX_free(ctx);
+        if (ok) {
+            plain->assign(reinterpret_cast<char *>(out.data()), outLen);
+        }
+        return ok;
     }
 
     Reply rsaKey(bool v11) const
@@ -344,6 +400,11 @@ OvraDevice::OvraDevice(Server &server) : m_impl(new Impl)
 {
     m_impl->key = EVP_RSA_gen(1024);
     m_impl->server = &server;
+    Impl *d = m_impl.get();
+    OvraAccounts::Crypto crypto;
+    crypto.decrypt = [d](const std::string &base64, std::string *plain) { return d->decryptBlock(base64, plain); };
+    crypto.isCurrentKey = [d](const cJSON *publicKey) { return d->isCurrentKey(publicKey); };
+    m_impl->accounts.reset(new OvraAccounts(crypto));
     installRoutes();
 }
 
@@ -378,6 +439,10 @@ void OvraDevice::installRoutes()
                      return i.rsaV11 ? i.rsaKey(true) : Reply::text("no such resource", 404);
                  }));
     server.route("GET", kDeviceInfo, guarded([](Impl &i, const Request &) { return Reply::envelope(0, i.deviceInfo); }));
+    for (const auto &route : OvraAccounts::routes()) {
+        server.route(route.first, route.second,
+                     guarded([](Impl &i, const Request &r) { return i.accounts->handle(r, Impl::authUser(r)); }));
+    }
 
     // Routes a test may make refuse with a status of its choice.
     using Body = Reply (*)(Impl &, const Request &);
@@ -440,13 +505,39 @@ void OvraDevice::setCredentials(const std::string &user, const std::string &pass
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->user = user;
-    m_impl->password = password;
+    m_impl->accounts->setMainUser(user, password);
 }
 
 std::string OvraDevice::password() const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
-    return m_impl->password;
+    return m_impl->accounts->passwordOf(m_impl->user);
+}
+
+std::string OvraDevice::passwordOf(const std::string &user) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->accounts->passwordOf(user);
+}
+
+std::vector<std::string> OvraDevice::users() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->accounts->userNames();
+}
+
+void OvraDevice::setDomainUser(const std::string &user, const std::string &password)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->accounts->setDomainUser(user, password);
+}
+
+void OvraDevice::rotateKey()
+{
+    EVP_PKEY *fresh = EVP_RSA_gen(1024);
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    EVP_PKEY_free(m_impl->key);
+    m_impl->key = fresh;
 }
 
 void OvraDevice::setDigest(bool sha256, bool qop)
@@ -539,6 +630,7 @@ void OvraDevice::setDeviceInfo(const std::string &dataJson)
 
 std::string OvraDevice::rsaExponentHex() const
 {
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
     BIGNUM *e = nullptr;
     EVP_PKEY_get_bn_param(m_impl->key, OSSL_PKEY_PARAM_RSA_E, &e);
     std::string out = bnText(e, true);
@@ -548,6 +640,7 @@ std::string OvraDevice::rsaExponentHex() const
 
 std::string OvraDevice::rsaExponentDecimal() const
 {
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
     BIGNUM *e = nullptr;
     EVP_PKEY_get_bn_param(m_impl->key, OSSL_PKEY_PARAM_RSA_E, &e);
     std::string out = bnText(e, false);
@@ -557,6 +650,7 @@ std::string OvraDevice::rsaExponentDecimal() const
 
 std::string OvraDevice::rsaModulusHex() const
 {
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
     BIGNUM *n = nullptr;
     EVP_PKEY_get_bn_param(m_impl->key, OSSL_PKEY_PARAM_RSA_N, &n);
     std::string out = bnText(n, true);
@@ -566,26 +660,8 @@ std::string OvraDevice::rsaModulusHex() const
 
 bool OvraDevice::decrypt(const std::string &base64, std::string *plain) const
 {
-    std::string cipher;
-    if (!base64Decode(base64, &cipher)) {
-        return false;
-    }
-    EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new(m_impl->key, nullptr);
-    if (ctx == nullptr) {
-        return false;
-    }
-    bool ok = EVP_PKEY_decrypt_init(ctx) == 1 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1;
-    size_t outLen = 0;
-    ok = ok && EVP_PKEY_decrypt(ctx, nullptr, &outLen, reinterpret_cast<const unsigned char *>(cipher.data()),
-                                cipher.size()) == 1;
-    std::vector<unsigned char> out(outLen);
-    ok = ok && EVP_PKEY_decrypt(ctx, out.data(), &outLen, reinterpret_cast<const unsigned char *>(cipher.data()),
-                                cipher.size()) == 1;
-    EVP_PKEY_CTX_free(ctx);
-    if (ok) {
-        plain->assign(reinterpret_cast<char *>(out.data()), outLen);
-    }
-    return ok;
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->decryptBlock(base64, plain);
 }
 
 uint32_t OvraDevice::sessions() const

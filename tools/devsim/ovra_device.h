@@ -4,8 +4,9 @@
 // (a PUT without credentials is challenged, the repeated PUT with a correct
 // Digest answer and the address body opens a session, a wrong one is refused
 // with a status code and the lock counters), keep-alive, logout, password
-// change, its RSA public key in both request versions (from a key pair of its
-// own, so it can decrypt what a client encrypts with it) and its device
+// change, user accounts and roles, its RSA public key in both request
+// versions (from a key pair of its own, so it can decrypt what a client
+// encrypts with it) and its device
 // information, the client address it sees, and alarm subscriptions (normal
 // ones that name where to post, with a duration, and permanent ones of the
 // long connection), renewed and cancelled by ID. Every request other than
@@ -52,7 +53,18 @@ public:
     OvraDevice &operator=(const OvraDevice &) = delete;
 
     void setCredentials(const std::string &user, const std::string &password);
-    std::string password() const;  // as changed by the password request
+    std::string password() const;  // as changed by the password requests
+
+    // Accounts beyond that one are made, changed and removed by the user
+    // requests of both generations (see ovra_accounts.h); each can log in
+    // with its password unless it is locked.
+    std::vector<std::string> users() const;
+    std::string passwordOf(const std::string &user) const;  // empty for an unknown user
+    // A directory user the domain authorisation accepts (and Digest too).
+    void setDomainUser(const std::string &user, const std::string &password);
+    // A new key pair: bodies encrypted for the old one are refused with
+    // 60068 until the key is fetched again.
+    void rotateKey();
     // Digest with SHA-256 instead of MD5; with or without qop="auth".
     void setDigest(bool sha256, bool qop);
     // Challenge parameters sent without quotation marks (realm=devsim, ...).

@@ -1,0 +1,131 @@
+// The Ovra device class: account operations whose answer concerns the login
+// itself, the authorisation of domain users, and the short identity and
+// alarm output states of the configuration exports.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/bp/log_writer.h"
+#include "src/ovra/NetOVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kErrNoSuchChannel = static_cast<uint32_t>(-1);
+
+template <size_t N>
+std::string textOf(const char (&szField)[N])
+{
+    return std::string(szField, strnlen(szField, N));
+}
+
+// At most udwSize - 1 characters of a text the device filled, terminated.
+template <size_t N, size_t M>
+void copyText(char (&szDst)[N], const char (&szSrc)[M], size_t udwSize = N)
+{
+    std::snprintf(szDst, udwSize, "%.*s", static_cast<int>(strnlen(szSrc, M)), szSrc);
+}
+
+}  // namespace
+
+uint32_t CNetOVRA::modifyUser(const UserInfo *pstUserInfo)
+{
+    uint32_t udwRet = m_manager.modifyUser(pstUserInfo);
+    if (udwRet != 0 || pstUserInfo->udwModifyPIN != 1 || pstUserInfo->udwSkipCurrentPIN != 0) {
+        return udwRet;
+    }
+    // The session's password follows only a change of its own user's.
+    DevLoginInfo stLoginInfo;
+    getLoginInfo(stLoginInfo);
+    if (stLoginInfo.m_strUserName != textOf(pstUserInfo->stUserDetailInfo.szUserName)) {
+        return 0;
+    }
+    stLoginInfo.m_strPassword = textOf(pstUserInfo->szNewPIN);
+    setLoginInfo(stLoginInfo);
+    return 0;
+}
+
+uint32_t CNetOVRA::modifyPassword(const UserPasswordInfo *pstUserInfo)
+{
+    uint32_t udwRet = m_manager.modifyPassword(pstUserInfo);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    DevLoginInfo stHub;
+    m_manager.getLoginInfo(stHub);
+    if (stHub.m_strUserName == textOf(pstUserInfo->szUserName)) {
+        // The device object's own record picks it up at its next read.
+        stHub.m_strPassword = textOf(pstUserInfo->szNewPIN);
+        m_manager.setLoginInfo(stHub);
+    }
+    return 0;
+}
+
+uint32_t CNetOVRA::loginByDomainUser(DevLoginInfo &stLoginInfo)
+{
+    setLoginInfo(stLoginInfo);
+    m_manager.setDigestCache(&m_stDigestCache.lock, m_stDigestCache.szNonce, m_stDigestCache.szQop,
+                             m_stDigestCache.szAlgorithm, m_stDigestCache.szRealm);
+    return m_manager.loginByDomainUser(stLoginInfo);
+}
+
+uint32_t CNetOVRA::getDevConfig(DeviceCfg *pstDeviceCfg)
+{
+    if (pstDeviceCfg == nullptr) {
+        return kErrInvalidParam;
+    }
+    DeviceBaseInfo stInfo;
+    std::memset(&stInfo, 0, sizeof(stInfo));
+    uint32_t udwRet = m_manager.getDeviceInfo(&stInfo);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    copyText(pstDeviceCfg->szDeviceModel, stInfo.szDeviceModel);
+    // The serial number keeps to its 32 bytes; the 32 after it stay.
+    copyText(pstDeviceCfg->szSerialNumber, stInfo.szSerialNumber, sizeof(stInfo.szSerialNumber));
+    copyText(pstDeviceCfg->szFirmwareVersion, stInfo.szFirmwareVersion);
+    pstDeviceCfg->szMAC[0] = '\0';
+    copyText(pstDeviceCfg->szDeviceName, stInfo.szDeviceName);
+    copyText(pstDeviceCfg->szManufacturer, stInfo.szManufacturer);
+    return 0;
+}
+
+uint32_t CNetOVRA::getAlarmOutputStatusList(uint32_t udwChannel, ManualAlarmStatusList *pstStatusList)
+{
+    if (pstStatusList == nullptr) {
+        return kErrInvalidParam;
+    }
+    ManualAlarmStatusList stAll;
+    std::memset(&stAll, 0, sizeof(stAll));
+    uint32_t udwRet = m_manager.getOutputSwitchesAlarmStatusList(&stAll);
+    if (udwRet != 0) {
+        DevLoginInfo stLoginInfo;
+        getLoginInfo(stLoginInfo);
+        KLOG_ERR("Get Channel manual alarm status cfgs fail, retcode : %d, IP : %s, userID : %p dwChannelID : %d",
+                 udwRet, stLoginInfo.m_strDevIP.c_str(), static_cast<void *>(this), udwChannel);
+        return udwRet;
+    }
+    if (udwChannel == 0) {
+        *pstStatusList = stAll;
+        return 0;
+    }
+    uint32_t udwFound = 0;
+    for (uint32_t i = 0; i < stAll.udwNum; ++i) {
+        if (stAll.astStatus[i].udwGroup == udwChannel) {
+            pstStatusList->astStatus[udwFound++] = stAll.astStatus[i];
+        }
+    }
+    if (udwFound == 0) {
+        DevLoginInfo stLoginInfo;
+        getLoginInfo(stLoginInfo);
+        KLOG_ERR("Get Channel manual alarm status cfgs fail,not find, retcode : %d, IP : %s, userID : %p "
+                 "dwChannelID : %d",
+                 kErrNoSuchChannel, stLoginInfo.m_strDevIP.c_str(), static_cast<void *>(this), udwChannel);
+        return kErrNoSuchChannel;
+    }
+    pstStatusList->udwNum = udwFound;
+    return 0;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,74 @@
+#include "layout/layout_check.h"
+
+KV_SIZE(PlanResultInfo, 400);
+KV_OFFSET(PlanResultInfo, udwResultCode, 4);
+KV_OFFSET(PlanResultInfo, udwID, 8);
+KV_OFFSET(PlanResultList, pstBatchList, 8);
+
+KV_SIZE(PermissionInfo, 264);
+KV_SIZE(UserDetailInfo, 135756);
+KV_OFFSET(UserDetailInfo, szUserName, 4);
+KV_OFFSET(UserDetailInfo, szPIN, 68);
+KV_OFFSET(UserDetailInfo, udwBasePermission, 324);
+KV_OFFSET(UserDetailInfo, udwNum, 328);
+KV_OFFSET(UserDetailInfo, astChnPermission, 332);
+KV_OFFSET(UserDetailInfo, byRes, 135500);
+KV_OFFSET(UserDetailList, astUserDetailInfo, 4);
+KV_SIZE(UserInfo, 136276);
+KV_OFFSET(UserInfo, udwModifyPIN, 135756);
+KV_OFFSET(UserInfo, udwSkipCurrentPIN, 135760);
+KV_OFFSET(UserInfo, szNewPIN, 135764);
+KV_OFFSET(UserInfo, szCurrentPIN, 136020);
+KV_SIZE(UserPasswordInfo, 772);
+KV_OFFSET(UserPasswordInfo, szNewPIN, 260);
+KV_OFFSET(UserPasswordInfo, szCurrentPIN, 516);
+KV_SIZE(UserRightList, 2184);
+KV_OFFSET(UserRightList, udwOrgNum, 2052);
+KV_OFFSET(UserRightList, audwOrgID, 2056);
+KV_SIZE(KORVAL_USER_MANAGE_CAP_INFO_S, 264);
+KV_SIZE(ResetPwdVertifyInfo, 768);
+KV_OFFSET(ResetPwdVertifyInfo, szPhone, 256);
+
+KV_SIZE(RolePermissionInfo, 536);
+KV_OFFSET(RolePermissionInfo, pudwOrgList, 12);
+KV_OFFSET(RolePermissionInfo, udwChlNum, 16);
+KV_OFFSET(RolePermissionInfo, pudwTvwallIDList, 28);
+KV_OFFSET(RolePermissionInfo, udwEntranceNum, 36);
+KV_OFFSET(RolePermissionInfo, pudwEntranceIDList, 40);
+KV_OFFSET(RolePermissionInfo, byRes, 44);
+KV_SIZE(RoleInfo, 1556);
+KV_OFFSET(RoleInfo, szName, 8);
+KV_OFFSET(RoleInfo, szDesc, 264);
+KV_OFFSET(RoleInfo, udwOrgID, 1288);
+KV_OFFSET(RoleInfo, udwNum, 1292);
+KV_OFFSET(RoleInfo, pstPermissions, 1296);
+KV_SIZE(RoleDelListInfo, 8);
+KV_SIZE(RoleList, 8);
+KV_SIZE(RoleBaseInfo, 516);
+KV_OFFSET(RoleBaseInfo, szRoleName, 4);
+
+KV_SIZE(UserDateInfo, 24);
+KV_SIZE(UserExtendInfo, 960);
+KV_SIZE(UserDetailInfoV30, 2816);
+KV_OFFSET(UserDetailInfoV30, szUserName, 8);
+KV_OFFSET(UserDetailInfoV30, szPIN, 264);
+KV_OFFSET(UserDetailInfoV30, szOldPIN, 520);
+KV_OFFSET(UserDetailInfoV30, szTimeTemplateName, 776);
+KV_OFFSET(UserDetailInfoV30, dwTimeTemplateID, 1548);
+KV_OFFSET(UserDetailInfoV30, stBeginTime, 1552);
+KV_OFFSET(UserDetailInfoV30, stEndTime, 1576);
+KV_OFFSET(UserDetailInfoV30, stExtendInfo, 1600);
+KV_OFFSET(UserDetailInfoV30, udwOrgID, 2560);
+KV_OFFSET(UserDetailInfoV30, udwRoleNum, 2564);
+KV_OFFSET(UserDetailInfoV30, pudwRoleIDList, 2568);
+KV_SIZE(UserNameInfo, 512);
+
+KV_SIZE(DeviceCfg, 768);
+KV_OFFSET(DeviceCfg, szSerialNumber, 64);
+KV_OFFSET(DeviceCfg, szFirmwareVersion, 128);
+KV_OFFSET(DeviceCfg, szMAC, 192);
+KV_OFFSET(DeviceCfg, szDeviceName, 256);
+KV_OFFSET(DeviceCfg, szManufacturer, 320);
+KV_SIZE(ManualAlarmStatus, 12);
+KV_SIZE(ManualAlarmStatusList, 900);
+KV_OFFSET(ManualAlarmStatusList, byRes, 772);
