@@ -62,6 +62,20 @@ uint32_t CNetOVRA::modifyPassword(const UserPasswordInfo *pstUserInfo)
     return 0;
 }
 
+uint32_t CNetOVRA::modifyCurrentPin(const char *pszOldPassword, const char *pszNewPassword)
+{
+    uint32_t udwRet = m_manager.modifyCurrentPin(pszOldPassword, pszNewPassword);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    // It is the session's own password: later requests need the new one.
+    DevLoginInfo stHub;
+    m_manager.getLoginInfo(stHub);
+    stHub.m_strPassword = pszNewPassword;
+    m_manager.setLoginInfo(stHub);
+    return 0;
+}
+
 uint32_t CNetOVRA::loginByDomainUser(DevLoginInfo &stLoginInfo)
 {
     setLoginInfo(stLoginInfo);

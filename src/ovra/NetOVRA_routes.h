@@ -280,7 +280,7 @@
 #define OVRA_ROUTE_getUserLockStatus                      FWD, Security, getUserLockStatus
 #define OVRA_ROUTE_modifyRoleInfoOfUser                   FWD, Security, modifyRoleInfoOfUser
 #define OVRA_ROUTE_getRoleBaseInfoOfUserList              FWD, Security, getRoleBaseInfoOfUserList
-#define OVRA_ROUTE_modifyCurrentPin                       FWD, Security, modifyCurrentPin
+#define OVRA_ROUTE_modifyCurrentPin                       OWN, _, _
 #define OVRA_ROUTE_addUserV30                             FWD, Security, addUserV30
 #define OVRA_ROUTE_deleteUserV30                          FWD, Security, deleteUserV30
 #define OVRA_ROUTE_modifyUserV30                          FWD, Security, modifyUserV30
