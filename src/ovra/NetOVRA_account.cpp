@@ -7,18 +7,15 @@
 
 #include "common/bp/log_writer.h"
 #include "src/ovra/NetOVRA.h"
+#include "src/ovra/security_requests.h"
 
 namespace ns_Velkit {
+
+using security_detail::textOf;
 
 namespace {
 
 constexpr uint32_t kErrNoSuchChannel = static_cast<uint32_t>(-1);
-
-template <size_t N>
-std::string textOf(const char (&szField)[N])
-{
-    return std::string(szField, strnlen(szField, N));
-}
 
 // At most udwSize - 1 characters of a text the device filled, terminated.
 template <size_t N, size_t M>
