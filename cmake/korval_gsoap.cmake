@@ -1,47 +1,84 @@
 # gSOAP: the ONVIF client's serialisers and calls are generated at build time
 # from our own interface definition (src/onvif/korval_onvif.h) into the build
-# tree and linked against Debian's shared gSOAP runtime.
+# tree, and Debian's static gSOAP engine is linked into the library with all
+# its names hidden. An application that uses gSOAP itself keeps its own
+# namespace table and handlers, ours stay ours, and the library needs no
+# libgsoap at run time.
 #
-# The shared runtime calls back into the program for the generated fault,
-# header and element handlers and the default namespace table (soap_getfault,
-# namespaces, ...), so the library exports exactly those names besides its
-# KORVAL_ functions (cmake/exports.map, cmake/exports_gsoap.txt). Debian's
-# static archive is not position-independent and cannot go into a shared
-# library, which would have kept them hidden.
+# What this module offers:
+#   korval_gsoap_engine                 static engine target, self-contained
+#   korval_gsoap_generate(<definition> <dir> <CLIENT|SERVER> <sources var>)
+#                                       soapcpp2 over a definition, quietly
+# A shared object that links the engine and generated code keeps them hidden
+# with -Wl,--exclude-libs,ALL and hidden visibility for the generated sources.
 
 find_program(KORVAL_SOAPCPP2 soapcpp2 REQUIRED)
 pkg_check_modules(GSOAPPP REQUIRED gsoap++)
+pkg_get_variable(KORVAL_GSOAP_LIBDIR gsoap++ libdir)
+find_file(KORVAL_GSOAP_ARCHIVE libgsoap++.a PATHS ${KORVAL_GSOAP_LIBDIR} NO_DEFAULT_PATH REQUIRED)
 find_path(KORVAL_GSOAP_IMPORT_DIR stlvector.h PATHS /usr/share/gsoap/import REQUIRED)
 
 # stdsoap2.h lays out struct soap by these switches: every translation unit
-# must see the ones the runtime was built with.
+# must see the ones the engine was built with.
 foreach(flag ${GSOAPPP_CFLAGS_OTHER})
   if(flag MATCHES "^-D(.+)$")
     add_compile_definitions(${CMAKE_MATCH_1})
   endif()
 endforeach()
 
-set(KORVAL_GSOAP_INTERFACE ${CMAKE_SOURCE_DIR}/src/onvif/korval_onvif.h)
-set(KORVAL_GSOAP_OUT ${CMAKE_BINARY_DIR}/generated/onvif)
-set(KORVAL_GSOAP_SOURCES ${KORVAL_GSOAP_OUT}/soapC.cpp ${KORVAL_GSOAP_OUT}/soapClient.cpp)
-file(MAKE_DIRECTORY ${KORVAL_GSOAP_OUT})
-# -C client side only, -L no sample library, -x no sample messages, -2 SOAP 1.2,
-# -w no schema files.
-add_custom_command(
-  OUTPUT ${KORVAL_GSOAP_SOURCES} ${KORVAL_GSOAP_OUT}/soapH.h ${KORVAL_GSOAP_OUT}/soapStub.h
-         ${KORVAL_GSOAP_OUT}/DeviceBinding.nsmap
-  COMMAND ${KORVAL_SOAPCPP2} -C -L -x -2 -w -I${KORVAL_GSOAP_IMPORT_DIR} -d ${KORVAL_GSOAP_OUT}
-          ${KORVAL_GSOAP_INTERFACE}
-  DEPENDS ${KORVAL_GSOAP_INTERFACE}
-  COMMENT "Generating the SOAP client from korval_onvif.h"
-  VERBATIM)
-# Generated code is not ours to keep warning-free. It keeps default
-# visibility so that the export map can publish the runtime's call-backs
-# (the map still keeps every other name of it local).
-set_source_files_properties(${KORVAL_GSOAP_SOURCES} PROPERTIES GENERATED TRUE
-  COMPILE_OPTIONS "-w;-fvisibility=default")
+# The archive is built position-independent for executables: its one
+# reference to libstdc++'s std::nothrow would need a text relocation in a
+# shared object. A copy of its objects refers to an object of our own instead
+# (gsoap_nothrow.cpp), which needs none.
+set(KORVAL_GSOAP_ENGINE_DIR ${CMAKE_BINARY_DIR}/generated/gsoap_engine)
+file(REMOVE_RECURSE ${KORVAL_GSOAP_ENGINE_DIR})
+file(MAKE_DIRECTORY ${KORVAL_GSOAP_ENGINE_DIR})
+foreach(step "${CMAKE_OBJCOPY};--redefine-sym;_ZSt7nothrow=korval_gsoap_nothrow;${KORVAL_GSOAP_ARCHIVE};engine.a"
+             "${CMAKE_AR};x;engine.a")
+  execute_process(COMMAND ${step} WORKING_DIRECTORY ${KORVAL_GSOAP_ENGINE_DIR} RESULT_VARIABLE korval_gsoap_rc)
+  if(NOT korval_gsoap_rc EQUAL 0)
+    message(FATAL_ERROR "cannot prepare the gSOAP engine from ${KORVAL_GSOAP_ARCHIVE}")
+  endif()
+endforeach()
+file(REMOVE ${KORVAL_GSOAP_ENGINE_DIR}/engine.a)
+file(GLOB KORVAL_GSOAP_ENGINE_OBJECTS ${KORVAL_GSOAP_ENGINE_DIR}/*.o)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVAL_GSOAP_ARCHIVE})
 
+add_library(korval_gsoap_engine STATIC ${KORVAL_GSOAP_ENGINE_OBJECTS} ${CMAKE_SOURCE_DIR}/cmake/gsoap_nothrow.cpp)
+set_target_properties(korval_gsoap_engine PROPERTIES CXX_VISIBILITY_PRESET hidden LINKER_LANGUAGE CXX)
+target_link_libraries(korval_gsoap_engine PUBLIC m)
+
+# soapcpp2 writes a banner on every run; its messages are shown only when it
+# fails. -L no sample library, -x no sample messages, -2 SOAP 1.2, -w no
+# schema files.
+function(korval_gsoap_generate interface dir side sources_var)
+  if(side STREQUAL "CLIENT")
+    set(side_flag -C)
+    set(calls ${dir}/soapClient.cpp)
+  elseif(side STREQUAL "SERVER")
+    set(side_flag -S)
+    set(calls ${dir}/soapServer.cpp)
+  else()
+    message(FATAL_ERROR "korval_gsoap_generate: CLIENT or SERVER, not ${side}")
+  endif()
+  set(sources ${dir}/soapC.cpp ${calls})
+  get_filename_component(name ${interface} NAME)
+  string(TOLOWER ${side} side_name)
+  file(MAKE_DIRECTORY ${dir})
+  add_custom_command(
+    OUTPUT ${sources} ${dir}/soapH.h ${dir}/soapStub.h
+    COMMAND sh -c "\"$0\" \"$@\" 2> soapcpp2.log || { cat soapcpp2.log >&2; exit 1; }"
+            ${KORVAL_SOAPCPP2} ${side_flag} -L -x -2 -w -I${KORVAL_GSOAP_IMPORT_DIR} -d ${dir} ${interface}
+    WORKING_DIRECTORY ${dir}
+    DEPENDS ${interface}
+    COMMENT "Generating the SOAP ${side_name} code of ${name}"
+    VERBATIM)
+  # Generated code is not ours to keep warning-free.
+  set_source_files_properties(${sources} PROPERTIES GENERATED TRUE COMPILE_OPTIONS -w)
+  set(${sources_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+korval_gsoap_generate(${CMAKE_SOURCE_DIR}/src/onvif/korval_onvif.h ${CMAKE_BINARY_DIR}/generated/onvif CLIENT
+                      KORVAL_GSOAP_SOURCES)
 list(APPEND KORVAL_GENERATED_SOURCES ${KORVAL_GSOAP_SOURCES})
-# As needed: a program linked against the static internals that prepares no
-# SOAP request neither needs the runtime nor provides its call-backs.
-list(APPEND KORVAL_EXTRA_LIBS "-Wl,--push-state,--as-needed" ${GSOAPPP_LINK_LIBRARIES} "-Wl,--pop-state")
+list(APPEND KORVAL_EXTRA_LIBS korval_gsoap_engine)

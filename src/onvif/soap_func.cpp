@@ -9,10 +9,8 @@
 #include "common/bp/log_writer.h"
 
 // The namespace table of the ONVIF client, defined where every request's
-// set-up can see it. gSOAP's runtime also reaches it under the name
-// "namespaces" when a context has no table of its own, so it keeps default
-// visibility for the export map to publish.
-#define SOAP_NMAC __attribute__((visibility("default")))
+// set-up can see it; the engine also falls back on it by the name
+// "namespaces" for a context without a table of its own.
 #include "onvif/soapH.h"
 #include "onvif/DeviceBinding.nsmap"
 

@@ -1,87 +1,22 @@
 // The SOAP helpers against a real HTTP peer on the loopback: the peer answers
 // one canned reply, the client parses it with the generated code, and the
 // fault-to-code table reads what gSOAP made of the fault.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "onvif/soapH.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/soap_func.h"
+#include "support/one_shot_peer.h"
 
 extern SOAP_NMAC struct Namespace namespaces[];
 
 namespace {
 
 using namespace ns_Velkit;
-
-// Accepts one connection on 127.0.0.1, reads the request and answers reply.
-class OneShotHttpPeer {
-public:
-    explicit OneShotHttpPeer(std::string reply) : m_reply(std::move(reply))
-    {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-        socklen_t len = sizeof(addr);
-        getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        listen(m_listen, 1);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~OneShotHttpPeer()
-    {
-        shutdown(m_listen, SHUT_RDWR);
-        m_thread.join();
-        close(m_listen);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/onvif/device_service"; }
-    const std::string &request() const { return m_request; }
-
-private:
-    void serve()
-    {
-        int conn = accept(m_listen, nullptr, nullptr);
-        if (conn < 0) {
-            return;
-        }
-        timeval tv{2, 0};
-        setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-        char buf[4096];
-        // Read until the body announced by Content-Length is in.
-        for (;;) {
-            ssize_t got = recv(conn, buf, sizeof(buf), 0);
-            if (got <= 0) {
-                break;
-            }
-            m_request.append(buf, static_cast<size_t>(got));
-            size_t head = m_request.find("\r\n\r\n");
-            size_t lenPos = m_request.find("Content-Length: ");
-            if (head != std::string::npos && lenPos != std::string::npos &&
-                m_request.size() >= head + 4 + std::stoul(m_request.substr(lenPos + 16))) {
-                break;
-            }
-        }
-        send(conn, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
-        close(conn);
-    }
-
-    std::string m_reply;
-    std::string m_request;
-    int m_listen = -1;
-    uint16_t m_port = 0;
-    std::thread m_thread;
-};
 
 std::string httpReply(const std::string &status, const std::string &body)
 {
