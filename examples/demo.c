@@ -42,7 +42,7 @@ static int showDevice(LPVOID user)
     return 0;
 }
 
-/* One record per channel until the walk reports its end (last error 11). */
+/* One record per channel until the walk reports its end (KORVAL_E_FIND_END). */
 static int walkChannelDevices(LPVOID user)
 {
     DevChlBasicInfo channel;
@@ -58,7 +58,7 @@ static int walkChannelDevices(LPVOID user)
                channel.szSerialNumber, channel.szFirmwareVersion);
         ++count;
     }
-    if (KORVAL_GetLastError() != 11) {
+    if (KORVAL_GetLastError() != KORVAL_E_FIND_END) {
         KORVAL_FindCloseDevChlBasicInfo(find);
         return fail("Channels");
     }
@@ -67,7 +67,7 @@ static int walkChannelDevices(LPVOID user)
     return 0;
 }
 
-/* The device's video channels, one record each until the walk ends (205). */
+/* The device's video channels, one record each until the walk ends (KORVAL_E_FIND_HANDLE). */
 static int walkChannels(LPVOID user)
 {
     DevChnDetailInfo channel;
@@ -82,7 +82,7 @@ static int walkChannels(LPVOID user)
                (int)channel.dwStatus, (int)channel.dwStreamNum);
         ++count;
     }
-    if (KORVAL_GetLastError() != 205) {
+    if (KORVAL_GetLastError() != KORVAL_E_FIND_HANDLE) {
         KORVAL_FindCloseDevChn(find);
         return fail("ChnList");
     }
@@ -127,9 +127,44 @@ static int showPresets(LPVOID user, UINT32 channel)
     return 0;
 }
 
+/* The header's name of a code; other codes come from the device as it sent them. */
+static const char *codeName(UINT32 code)
+{
+#define CODE_NAME(name) \
+    case name:          \
+        return #name;
+    switch (code) {
+        CODE_NAME(KORVAL_E_NOT_INITIALISED)
+        CODE_NAME(KORVAL_E_FIND_END)
+        CODE_NAME(KORVAL_E_ARRAY_TOO_SMALL)
+        CODE_NAME(KORVAL_E_NULL_OBJECT)
+        CODE_NAME(KORVAL_E_INVALID_PARAM)
+        CODE_NAME(KORVAL_E_NO_MEMORY)
+        CODE_NAME(KORVAL_E_TIMEOUT)
+        CODE_NAME(KORVAL_E_NEED_MORE_MEMORY)
+        CODE_NAME(KORVAL_E_CONNECT_FAILED)
+        CODE_NAME(KORVAL_E_NOT_SUPPORTED)
+        CODE_NAME(KORVAL_E_JSON_NODE)
+        CODE_NAME(KORVAL_E_FIND_HANDLE)
+        CODE_NAME(KORVAL_E_INIT_FAILED)
+        CODE_NAME(KORVAL_E_IMAGE_EMPTY)
+        CODE_NAME(KORVAL_E_IMAGE_OVER_LIMIT)
+        CODE_NAME(KORVAL_E_PLAY_HANDLE_NOT_FOUND)
+        CODE_NAME(KORVAL_E_FIND_LIST_GONE)
+        CODE_NAME(KORVAL_E_AUTH_FAILED)
+        CODE_NAME(KORVAL_E_RSA_KEY_EXPIRED)
+        CODE_NAME(KORVAL_E_DEVICE_NOT_FOUND)
+    default:
+        return "device code";
+    }
+#undef CODE_NAME
+}
+
 static int fail(const char *step)
 {
-    printf("%-10s failed, last error %u\n", step, (unsigned)KORVAL_GetLastError());
+    UINT32 code = KORVAL_GetLastError();
+
+    printf("%-10s failed, last error %u %s\n", step, (unsigned)code, codeName(code));
     return 1;
 }
 

@@ -11,6 +11,29 @@ KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetSDKVersion(void);
  * alone). 6 while the library is not initialised. */
 KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetLastError(void);
 
+/* Codes of the library's own that KORVAL_GetLastError gives. Codes a device sends (the status code of an Ovra
+ * reply, a mapped SOAP fault) pass through as they are; some operations say they give 0xFFFFFFFF (-1). */
+#define KORVAL_E_NOT_INITIALISED 6          /* KORVAL_Init has not run, or KORVAL_Cleanup has */
+#define KORVAL_E_FIND_END 11                /* no more records (most list walks) */
+#define KORVAL_E_ARRAY_TOO_SMALL 12         /* a caller array, or a text for its fixed field, too small */
+#define KORVAL_E_NULL_OBJECT 101            /* an object the call needs is missing */
+#define KORVAL_E_INVALID_PARAM 102          /* an argument is null or out of range */
+#define KORVAL_E_NO_MEMORY 105              /* out of memory, or a nested caller array missing or too small */
+#define KORVAL_E_TIMEOUT 114                /* the peer did not answer in time */
+#define KORVAL_E_NEED_MORE_MEMORY 130       /* a caller buffer too small; the needed sizes are written back */
+#define KORVAL_E_CONNECT_FAILED 200         /* no HTTP connection to the device */
+#define KORVAL_E_NOT_SUPPORTED 203          /* not supported by this device class, or not built yet */
+#define KORVAL_E_JSON_NODE 204              /* a reply lacks a part the request needs */
+#define KORVAL_E_FIND_HANDLE 205            /* no more records (other list walks), or a find handle unknown */
+#define KORVAL_E_INIT_FAILED 207            /* a start-up step failed: initialisation, a thread, a server */
+#define KORVAL_E_IMAGE_EMPTY 210            /* a required picture is missing, empty or undecodable */
+#define KORVAL_E_IMAGE_OVER_LIMIT 211       /* a search picture over its size limit */
+#define KORVAL_E_PLAY_HANDLE_NOT_FOUND 2003 /* the play handle is unknown */
+#define KORVAL_E_FIND_LIST_GONE 10803       /* the device no longer holds the list of a find handle */
+#define KORVAL_E_AUTH_FAILED 11201          /* the device refused the user name or password */
+#define KORVAL_E_RSA_KEY_EXPIRED 60068      /* the device no longer accepts the key a credential was sealed with */
+#define KORVAL_E_DEVICE_NOT_FOUND 101200    /* the user handle (or find handle) is unknown */
+
 /* Limits of the pushed messages that may wait in each report queue (44 bytes); 0 means no limit. A message that
  * arrives while its queue holds the limit is dropped. */
 typedef struct ReportCacheNumInfo {
