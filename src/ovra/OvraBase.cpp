@@ -151,6 +151,11 @@ bool COvraBase::isDeviceUrl(const DevLoginInfo &stLoginInfo, const std::string &
            udwPort == static_cast<uint16_t>(stLoginInfo.m_udwPort);
 }
 
+uint32_t COvraBase::refusedAnswerCode(const std::string &strReply, uint32_t udwParseRet)
+{
+    return udwParseRet == 202 && COvraManager::hasAuthChallenge(strReply) ? 11201 : udwParseRet;
+}
+
 void COvraBase::storeLoginChallenge(const std::string &strNonce, const std::string &strQop,
                                     const std::string &strAlgorithm, std::string &strRealm)
 {
@@ -263,11 +268,7 @@ uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const 
     if (udwRet == 0) {
         return 0;
     }
-    // Refused again after the answer (a wrong password, typically) with no
-    // envelope to tell more: authentication failed.
-    if (stResult.bChallengedAgain && udwRet == 202) {
-        udwRet = 11201;
-    }
+    udwRet = refusedAnswerCode(strReply, udwRet);
     const std::string strMasked = maskSecretsForLog(strReply);
     if (bSpacedText) {
         VERB_LOG_ERR(pszVerb, " Parse response fail, retcode : %d, url : %s, response : %s", static_cast<int32_t>(udwRet),

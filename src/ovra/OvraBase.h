@@ -90,6 +90,10 @@ public:
     static std::string buildUrl(const DevLoginInfo &stLoginInfo, const std::string &strPath);
     // True when a full URL names the record's own host and port.
     static bool isDeviceUrl(const DevLoginInfo &stLoginInfo, const std::string &strUrl);
+    // The code of a reply to an authenticated request that parsed to
+    // udwParseRet: refused again (a challenge) with no envelope to tell more,
+    // typically a wrong user or password, is 11201.
+    static uint32_t refusedAnswerCode(const std::string &strReply, uint32_t udwParseRet);
 
 protected:
     // Stores a challenge that the area read itself (the login) in the

@@ -164,7 +164,7 @@ uint32_t CSecurityOVRA::login(DevLoginInfo &stLoginInfo, OvraLoginLockInfo *pstL
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
     cJSON *pRoot = nullptr;
-    udwRet = COvraManager::parseResponse(strReply.c_str(), &pCreatedID, &pData, &pRoot);
+    udwRet = refusedAnswerCode(strReply, COvraManager::parseResponse(strReply.c_str(), &pCreatedID, &pData, &pRoot));
     if (udwRet != 0) {
         KLOG_ERR("Login, Parse response fail, retcode : %d, url : %s, response : %s", udwRet, strUrl.c_str(),
                  maskSecretsForLog(strReply).c_str());
@@ -255,7 +255,8 @@ uint32_t CSecurityOVRA::fetchRSAPublicKey(const char *pszPath, int32_t dwAuthMod
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
     cJSON *pRoot = nullptr;
-    uint32_t udwRet = COvraManager::parseResponse(strReply.c_str(), &pCreatedID, &pData, &pRoot);
+    uint32_t udwRet =
+        refusedAnswerCode(strReply, COvraManager::parseResponse(strReply.c_str(), &pCreatedID, &pData, &pRoot));
     if (udwRet != 0) {
         KLOG_ERR("Parse responce fail, retcode : %d, url : %s, response : %s", udwRet, strUrl.c_str(),
                  maskSecretsForLog(strReply).c_str());

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "KorvalSDK.h"
 #include "base/json_func.h"
 #include "common/bp/http.h"
 #include "src/ovra/OvraBase.h"
 #include "src/ovra/ovra_manager.h"
+#include "support/library_fixture.h"
 
 using namespace ns_Velkit;
 
@@ -223,6 +225,8 @@ struct Outputs {
 
 class LighttpdPeer : public ::testing::TestWithParam<const char *> {};
 
+class LighttpdLogin : public library_test::LibraryTest {};
+
 }  // namespace
 
 TEST_P(LighttpdPeer, VerbsAuthenticateAndPreemptFromAnotherArea)
@@ -301,3 +305,37 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, LighttpdPeer, ::testing::Values("MD5", "SHA
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              return std::string(info.param) == "MD5" ? std::string("MD5") : std::string("SHA256");
                          });
+
+// The session's two-step login against the same server: the answer to its
+// challenge is refused with an HTML page, which says no more than that.
+TEST_F(LighttpdLogin, RefusedPasswordOrUserIsAnAuthenticationFailure)
+{
+    if (access(kLighttpd, X_OK) != 0) {
+        GTEST_SKIP() << "lighttpd is not installed (Debian package lighttpd): real-peer test skipped";
+    }
+    Lighttpd server;
+    ASSERT_TRUE(server.start("MD5")) << server.errorLog();
+    ASSERT_EQ(KORVAL_Init(), TRUE);
+    struct Case {
+        const char *name;
+        const char *pszUser;
+        const char *pszPassword;
+    };
+    const Case cases[] = {{"wrong password", kUser, "not it"}, {"unknown user", "nobody", kPass}};
+    for (const Case &c : cases) {
+        DeviceLoginRecord stRecord{};
+        snprintf(stRecord.szDevIP, sizeof(stRecord.szDevIP), "127.0.0.1");
+        stRecord.udwDevPort = server.port();
+        snprintf(stRecord.szUserName, sizeof(stRecord.szUserName), "%s", c.pszUser);
+        snprintf(stRecord.szPassword, sizeof(stRecord.szPassword), "%s", c.pszPassword);
+        stRecord.udwProtocol = 1;
+        stRecord.udwDevType = 1;
+        LoginLockInfo stLock{};
+        EXPECT_EQ(KORVAL_Login_V30(&stRecord, &stLock), nullptr) << c.name;
+        EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(KORVAL_E_AUTH_FAILED)) << c.name;
+    }
+    server.stop();
+    // Each login: the challenge, then the refused answer; nothing more.
+    const std::vector<std::string> expected(4, "PUT /OVRA/V1.0/System/Security/Login 401");
+    EXPECT_EQ(server.accessLog(), expected) << server.errorLog();
+}
