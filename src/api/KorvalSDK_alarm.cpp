@@ -19,15 +19,14 @@ KvCallback asCallback(Fn pfn)
     return reinterpret_cast<KvCallback>(pfn);
 }
 
-// A thread that cannot be started fails the export with 207, so that the
-// caller learns why its callback is not stored.
+// A thread that cannot be started fails the export with the thread's text;
+// the last error stays as it was (the V40 setter stores 207 itself).
 bool ensureOrFail(const ExportSite &site, Kind enKind, const char *pszText)
 {
     if (ensureReportThread(enKind)) {
         return true;
     }
     logAt(site, LOG_LEVEL_ERR, "%s", pszText);
-    storeLastError(kErrInitFailed);
     return false;
 }
 
@@ -208,8 +207,12 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack_V40(LPVOID lpUserID,
         return FALSE;
     }
     DeviceRef device(KV_SITE, lpUserID);
-    if (!device || !ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start") ||
+    if (!device) {
+        return FALSE;
+    }
+    if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start") ||
         !ensureOrFail(KV_SITE, Kind::OvraAlarmReportNew, "OVRA Alarm report thread not start")) {
+        storeLastError(kErrInitFailed);
         return FALSE;
     }
     logAt(KV_SITE, LOG_LEVEL_ERR, "cbAlarmMessCallBack:%p,lpUserData:%p",
@@ -234,6 +237,12 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartAlarmListen(const CHAR *pszIPAddr, IN
         return TRUE;
     }
     if ((pszIPAddr != nullptr && pszIPAddr[0] == '\0') || dwPort < 0) {
+        return FALSE;
+    }
+    // Without its server nothing would listen: not a success.
+    if (!hasReportThreadStarter(Kind::AlarmListenServer)) {
+        logAt(KV_SITE, LOG_LEVEL_ERR, "Alarm listen server not supported, port : %d", static_cast<int>(dwPort));
+        storeLastError(kErrNotSupported);
         return FALSE;
     }
     setAlarmListenParam(dwPort, pszIPAddr);

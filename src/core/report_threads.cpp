@@ -64,6 +64,12 @@ bool isReportThreadRunning(ReportThreadKind enKind)
     return state(enKind).bRunning;
 }
 
+bool hasReportThreadStarter(ReportThreadKind enKind)
+{
+    std::lock_guard<std::mutex> guard(s_lockThreads);
+    return state(enKind).stHooks.pfnStart != nullptr;
+}
+
 void releaseReportThread(ReportThreadKind enKind)
 {
     std::lock_guard<std::mutex> guard(s_lockThreads);

@@ -35,6 +35,8 @@ void setReportThreadHooks(ReportThreadKind enKind, const ReportThreadHooks &stHo
 // Starts the kind unless it runs; true when it runs afterwards.
 bool ensureReportThread(ReportThreadKind enKind);
 bool isReportThreadRunning(ReportThreadKind enKind);
+// Whether this build has a starter for the kind at all.
+bool hasReportThreadStarter(ReportThreadKind enKind);
 // Stops the kind when it runs; its stored callback goes with it.
 void releaseReportThread(ReportThreadKind enKind);
 // Whether the alarm-listen server was started since the last clean-up (a

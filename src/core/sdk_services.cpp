@@ -5,6 +5,7 @@
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay.h"
 #include "platform/discovery/kv_discovery.h"
+#include "src/core/korval_errors.h"
 
 namespace ns_Velkit {
 
@@ -105,14 +106,15 @@ void setMediaLogLevel(int32_t) {}
 
 // ---------------------------------------------------------------- notification server
 
-// The notification server is not built yet: the port is accepted.
+// The notification server is not built yet: a port set for it would be
+// used by nothing, so the setting answers "not supported".
 bool ensureNotificationServer()
 {
     return true;
 }
 uint32_t setNotificationServerPort(uint32_t, uint32_t)
 {
-    return 0;
+    return kErrNotSupported;
 }
 int32_t releaseNotificationServer()
 {

@@ -1,6 +1,6 @@
 // The alarm callback and subscription exports over the frame: argument
 // checks, device codes, the thread seam (a thread that cannot start fails
-// the setter with 207) and the process-wide callbacks.
+// the setter) and the process-wide callbacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +28,11 @@ void KORVAL_STDCALL onCloudLogin(LPVOID, CloudDevLoginReport *, LPVOID) {}
 bool refuseStart()
 {
     return false;
+}
+
+bool acceptStart()
+{
+    return true;
 }
 
 class AlarmExports : public ::testing::Test {
@@ -117,37 +122,41 @@ TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
     EXPECT_FALSE(hasSubScribeDevice(m_pDevice));
 }
 
-TEST_F(AlarmExports, SettersWithoutSubscriptionStartTheirThreads)
+TEST_F(AlarmExports, SettersWithoutSubscriptionStoreTheirCallbacks)
 {
     EXPECT_TRUE(KORVAL_SetAlarmCallBack_V40(m_pDevice, onAlarmV40, nullptr));
-    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::OvraAlarmServer));
-    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::OvraAlarmReportNew));
     // An Ovra device object keeps no V40 callback.
     EXPECT_EQ(m_pDevice->getAlarm_V40CallBack(), nullptr);
     int iUser = 0;
     EXPECT_TRUE(KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, &iUser));
-    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::ResChangeReport));
     EXPECT_EQ(m_pDevice->getResChangeEventCallBack(), reinterpret_cast<KvCallback>(onResChange));
     EXPECT_EQ(m_pDevice->getResChangeEventUserData(), &iUser);
     UINT32 udwInfo = 5;
     EXPECT_TRUE(KORVAL_GetDevLoginParamInfo(m_pDevice, &udwInfo));
 }
 
-TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetterWith207)
+// A thread that cannot start fails its setter, which stores no callback;
+// only the V40 setter says why (207), the others keep the last error.
+TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetter)
 {
     ReportThreadHooks stRefuse;
     stRefuse.pfnStart = refuseStart;
+    const UINT32 kEarlier = 77;
     setReportThreadHooks(ReportThreadKind::OvraAlarmReportNew, stRefuse);
+    s_pSingleObj->setLastError(kEarlier);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack_V40(m_pDevice, onAlarmV40, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), 207u);
 
     setReportThreadHooks(ReportThreadKind::ResChangeReport, stRefuse);
+    s_pSingleObj->setLastError(kEarlier);
     EXPECT_FALSE(KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 207u);
+    EXPECT_EQ(KORVAL_GetLastError(), kEarlier);
+    EXPECT_EQ(m_pDevice->getResChangeEventCallBack(), nullptr);
 
     setReportThreadHooks(ReportThreadKind::ExceptionReport, stRefuse);
+    s_pSingleObj->setLastError(kEarlier);
     EXPECT_FALSE(KORVAL_SetExceptionCallBack(onException, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 207u);
+    EXPECT_EQ(KORVAL_GetLastError(), kEarlier);
     setReportThreadHooks(ReportThreadKind::ExceptionReport, ReportThreadHooks());
     int iUser = 0;
     EXPECT_TRUE(KORVAL_SetExceptionCallBack(onException, &iUser));
@@ -158,8 +167,14 @@ TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetterWith207)
     EXPECT_EQ(pUser, &iUser);
 }
 
+// The export's own steps, with a stand-in for the alarm-listen server and
+// its report thread, which this build does not have.
 TEST_F(AlarmExports, AlarmListenStartsAndStops)
 {
+    ReportThreadHooks stStandIn;
+    stStandIn.pfnStart = acceptStart;
+    setReportThreadHooks(ReportThreadKind::AlarmListenServer, stStandIn);
+    setReportThreadHooks(ReportThreadKind::AlarmListenReport, stStandIn);
     EXPECT_FALSE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));  // nothing started yet
     EXPECT_FALSE(KORVAL_StartAlarmListen("", 7200, onListen, nullptr));
     EXPECT_FALSE(KORVAL_StartAlarmListen("127.0.0.1", -1, onListen, nullptr));

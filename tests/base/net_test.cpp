@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string>
 #include <thread>
@@ -208,9 +209,14 @@ TEST(Clock, RunTimeAndTime64)
     uint64_t ms = 0;
     EXPECT_EQ(CCommonFunc::GetRunTime(&ms), 0u);
     EXPECT_GT(ms, 0u);
+    // The current time in seconds, both returned and written.
     int64_t out = 0;
-    EXPECT_EQ(getTime64(&out), out);
-    EXPECT_GT(out, 1600000000);
+    int64_t before = static_cast<int64_t>(time(nullptr));
+    int64_t ret = getTime64(&out);
+    int64_t after = static_cast<int64_t>(time(nullptr));
+    EXPECT_EQ(ret, out);
+    EXPECT_GE(out, before);
+    EXPECT_LE(out, after);
 }
 
 TEST(PassiveDecode, TcpSendsInterleavedFramesAndUdpOneDatagram)

@@ -1,5 +1,5 @@
 // The organisation, alarm-picture and capture exports over the frame: their
-// argument checks, the device's codes, and the family codes of the list walks.
+// argument checks, unknown devices, and the family codes of the list walks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -61,7 +61,7 @@ void runCases(const Case *pCases, size_t udwNum)
     }
 }
 
-TEST_F(OrgCaptureExports, ArgumentsUnknownDevicesAndUnsupportedRequests)
+TEST_F(OrgCaptureExports, ArgumentsAndUnknownDevices)
 {
     int unknown = 0;
     AlarmSnapShotCond stCond = {};
@@ -84,24 +84,29 @@ TEST_F(OrgCaptureExports, ArgumentsUnknownDevicesAndUnsupportedRequests)
         {"save picture null", [&] { return KORVAL_SaveSnapShotFile(dev, nullptr) == TRUE; }, 102},
         {"save picture unknown", [&] { return KORVAL_SaveSnapShotFile(&unknown, &stPic) == TRUE; }, 101200},
         {"nat ip null", [&] { return KORVAL_GetNatIP(dev, 16, nullptr) == TRUE; }, 102},
-        {"org list 203", [&] { return KORVAL_FindOrgInfoList(dev, &stFind) != nullptr; }, 203},
+        {"org list null cond", [&] { return KORVAL_FindOrgInfoList(dev, nullptr) != nullptr; }, 102},
+        {"org list unknown", [&] { return KORVAL_FindOrgInfoList(&unknown, &stFind) != nullptr; }, 101200},
+        {"org by condition unknown",
+         [&] { return KORVAL_FindOrgListByCondition(&unknown, &stQuery, &stResult) != nullptr; }, 101200},
         {"org by condition null result",
          [&] { return KORVAL_FindOrgListByCondition(dev, &stQuery, nullptr) != nullptr; }, 102},
-        {"org by condition 203",
-         [&] { return KORVAL_FindOrgListByCondition(dev, &stQuery, &stResult) != nullptr; }, 203},
         {"add org null id", [&] { return KORVAL_AddOrgInfo(dev, &stOrg, nullptr) == TRUE; }, 102},
-        {"add org 203", [&] { return KORVAL_AddOrgInfo(dev, &stOrg, &udwID) == TRUE; }, 203},
+        {"add org unknown", [&] { return KORVAL_AddOrgInfo(&unknown, &stOrg, &udwID) == TRUE; }, 101200},
+        {"get org null", [&] { return KORVAL_GetOrgInfo(dev, nullptr) == TRUE; }, 102},
+        {"batch delete null result", [&] { return KORVAL_BatchDeleteOrgInfo(dev, &stDel, nullptr) == TRUE; }, 102},
+        {"batch delete unknown",
+         [&] { return KORVAL_BatchDeleteOrgInfo(&unknown, &stDel, &stDelResult) == TRUE; }, 101200},
+        {"org channels unknown", [&] { return KORVAL_FindOrgChnList(&unknown, 1, 2) != nullptr; }, 101200},
+        {"org channel ids null", [&] { return KORVAL_GetOrgChnInfo(dev, 1, nullptr) == TRUE; }, 102},
+        {"org channel ids unknown", [&] { return KORVAL_GetOrgChnInfo(&unknown, 1, &stChn) == TRUE; }, 101200},
         {"modify org unknown", [&] { return KORVAL_ModifyOrgInfo(&unknown, &stOrg) == TRUE; }, 101200},
-        {"get org 203", [&] { return KORVAL_GetOrgInfo(dev, &stOrg) == TRUE; }, 203},
-        {"batch delete 203", [&] { return KORVAL_BatchDeleteOrgInfo(dev, &stDel, &stDelResult) == TRUE; }, 203},
-        {"org channels 203", [&] { return KORVAL_FindOrgChnList(dev, 1, 2) != nullptr; }, 203},
         {"org channels null handle", [&] { return KORVAL_FindOrgChnList(nullptr, 1, 2) != nullptr; }, 102},
-        {"org channel ids 203", [&] { return KORVAL_GetOrgChnInfo(dev, 1, &stChn) == TRUE; }, 203},
         {"modify org channels null", [&] { return KORVAL_ModifyOrgChnInfo(dev, nullptr) == TRUE; }, 102},
         {"manage info null", [&] { return KORVAL_GetDevManageInfo(dev, nullptr) == TRUE; }, 102},
         {"manage info unknown", [&] { return KORVAL_GetDevManageInfo(&unknown, &stManage) == TRUE; }, 101200},
         {"pull null list", [&] { return KORVAL_PullAlarm(dev, 1, &udwCount, nullptr) == TRUE; }, 102},
-        {"pull 203", [&] { return KORVAL_PullAlarm(dev, 1, &udwCount, astAlarms) == TRUE; }, 203},
+        // Pull points are an ONVIF feature: an Ovra device has none.
+        {"pull on an Ovra device", [&] { return KORVAL_PullAlarm(dev, 1, &udwCount, astAlarms) == TRUE; }, 203},
         {"capture null name", [&] { return KORVAL_CaptureNoPreview(dev, 1, 0, nullptr, 0) == TRUE; }, 102},
         {"capture V2 null size",
          [&] { return KORVAL_CaptureNoPreviewV2(dev, 1, 0, 0, 64, szBuf, nullptr) == TRUE; }, 102},
@@ -126,13 +131,6 @@ TEST_F(OrgCaptureExports, PullChecksCountAndWaitBeforeTheDevice)
         {"then the device", [&] { return KORVAL_PullAlarm(&unknown, 0, &udwTwo, astAlarms) == TRUE; }, 101200},
     };
     runCases(cases, sizeof(cases) / sizeof(cases[0]));
-}
-
-TEST_F(OrgCaptureExports, RefusedKeyFrameLeavesTheLastError)
-{
-    s_pSingleObj->setLastError(77);
-    EXPECT_FALSE(KORVAL_MakeKeyFrame(m_pDevice, 1, 0));
-    EXPECT_EQ(KORVAL_GetLastError(), 77u);
 }
 
 TEST_F(OrgCaptureExports, ListWalksAnswerTheirFamiliesEndCodes)

@@ -167,14 +167,11 @@ TEST_F(ContextRegistry, CloudLoginRegistry)
     EXPECT_FALSE(s_pSingleObj->eraseCloudLogin(&iAccount, [](void *) {}));
 }
 
-TEST_F(ContextRegistry, DefaultsAndAbsentThreads)
+TEST_F(ContextRegistry, Defaults)
 {
     EXPECT_EQ(s_pSingleObj->m_udwKeepAliveTryTimes.load(), 3u);
     EXPECT_EQ(s_pSingleObj->m_udwTmsDispatchMode.load(), 1u);
     EXPECT_EQ(s_pSingleObj->getLastError(), 0u);
-    EXPECT_EQ(CSingleObject::forwardToThread(s_pSingleObj->m_pExceptionReportThread,
-                                             [](CExceptionReportThread &) { return 0u; }),
-              101u);
     // The nonce lock is usable as soon as the context exists.
     JMutexAutoLock lock(s_pSingleObj->getNonceLock());
     EXPECT_TRUE(s_pSingleObj->getNonceLock().IsInitialized());

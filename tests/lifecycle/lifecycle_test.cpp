@@ -1,4 +1,6 @@
 // Bringing the library up and down through KORVAL_Init and KORVAL_Cleanup.
+#include <filesystem>
+
 #include "support/library_fixture.h"
 #include "src/core/sdk_lifecycle.h"
 
@@ -17,8 +19,20 @@ TEST_F(Lifecycle, WorksBeforeInit)
     EXPECT_EQ(KORVAL_GetLastError(), 6u);
 }
 
+// Threads of this process, from the kernel's list.
+size_t threadCount()
+{
+    size_t udwCount = 0;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++udwCount;
+    }
+    return udwCount;
+}
+
 TEST_F(Lifecycle, InitCleanupCycles)
 {
+    const size_t udwThreadsBefore = threadCount();
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(KORVAL_Init(), TRUE);
         ASSERT_NE(s_pSingleObj, nullptr);
@@ -29,17 +43,19 @@ TEST_F(Lifecycle, InitCleanupCycles)
         EXPECT_NE(s_pSingleObj->m_pTMSSocketKeepAliveThread, nullptr);
         EXPECT_NE(getConnectionPool(), nullptr);
         EXPECT_NE(getParsePool(), nullptr);
+        EXPECT_GT(threadCount(), udwThreadsBefore);
         EXPECT_EQ(KORVAL_Cleanup(), TRUE);
         EXPECT_EQ(s_pSingleObj, nullptr);
         EXPECT_EQ(getConnectionPool(), nullptr);
         EXPECT_EQ(KORVAL_GetLastError(), 6u);
+        // Every thread the initialisation started has ended.
+        EXPECT_EQ(threadCount(), udwThreadsBefore) << "cycle " << i;
     }
     std::string strLog = logText();
     EXPECT_NE(strLog.find("SDK Version: V2.7.0.0 (Built on 20230427)"), std::string::npos);
     EXPECT_NE(strLog.find("Path:"), std::string::npos);
     EXPECT_NE(strLog.find("KorvalSDK init succeed."), std::string::npos);
     EXPECT_NE(strLog.find("KorvalSDK clean up succeed."), std::string::npos);
-    EXPECT_EQ(strLog.find("not release"), std::string::npos);
 }
 
 TEST_F(Lifecycle, SecondInitKeepsWhatTheFirstStarted)

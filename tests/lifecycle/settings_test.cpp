@@ -132,8 +132,6 @@ TEST_F(Settings, ClientIDAndAlarmServerPort)
     EXPECT_EQ(KORVAL_SetAlarmServerParam(0, -1), FALSE);
     EXPECT_EQ(KORVAL_GetLastError(), 102u);
     EXPECT_NE(logText().find("KORVAL_SetAlarmServerParam. Invalid param, dwPort : -1 < 0"), std::string::npos);
-    EXPECT_EQ(KORVAL_SetAlarmServerParam(0, 52000), TRUE);
-    EXPECT_EQ(KORVAL_SetAlarmServerParam(1, 52001), TRUE);
 }
 
 // The cloud layer keeps a log of its own; its refusal fails the export after

@@ -1,15 +1,819 @@
-// Every operation of the catalogue is reachable on the hub under its name,
-// and one whose area method is not built yet answers 203 through its stub.
+// Every operation of the catalogue is reachable on the hub under its name;
+// the area methods that still answer the default 203 are exactly the ones
+// listed below, so building a method must take it off the list and losing
+// one puts it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "src/ovra/ovra_manager.h"
 
 using namespace ns_Velkit;
 
 namespace {
+
+// Area methods not built yet, "Area::method", one a line, sorted. Take a
+// method off when you build it.
+const char *const kStillDefault = R"(
+Alarm::addAlarmPlan
+Alarm::deleteAlarmPlan
+Alarm::getAlarmCapList
+Alarm::getAlarmPlan
+Alarm::getAlarmPlanList
+Alarm::getChannelsAlarmCap
+Alarm::getExceptionAlarmCap
+Alarm::getLinkageActionList
+Alarm::getMotionDedectionAreaGridInfo
+Alarm::getMotionDedectionAreaRectInfoList
+Alarm::getMotionDedectionAreaType
+Alarm::getMotionIntervalInfo
+Alarm::getTamperDetectionRuleInfo
+Alarm::getTempDetectionBlackBodyInfo
+Alarm::getTempDetectionCorrectInfo
+Alarm::getTempDetectionRuleInfo
+Alarm::getTempDetectionUnitInfo
+Alarm::getVideoLossRuleInfo
+Alarm::getZRExcpAlarmCapList
+Alarm::modifyAlarmPlan
+Alarm::modifyAlarmPlanBaseInfo
+Alarm::setAlarmLevel
+Alarm::setLinkageActionList
+Alarm::setMotionDedectionAreaGridInfo
+Alarm::setMotionDedectionAreaRectInfoList
+Alarm::setMotionDedectionAreaType
+Alarm::setMotionIntervalInfo
+Alarm::setTamperDetectionRuleInfo
+Alarm::setTempDetectionBlackBodyInfo
+Alarm::setTempDetectionCorrectInfo
+Alarm::setTempDetectionRuleInfo
+Alarm::setTempDetectionUnitInfo
+Alarm::setVideoLossRuleInfo
+Display::addAlarmTask
+Display::addBaseMap
+Display::addChlOrderNOInfo
+Display::addRelatedChn
+Display::addSequencePlan
+Display::addZRSencesSeqPlan
+Display::addZRSeqResource
+Display::batchBindTimeTemplate
+Display::batchUnBindTimeTemplate
+Display::bindTimeTemplate
+Display::bindZRSeqResToScene
+Display::clearZRBadPoint
+Display::commitLEDCfg
+Display::commitRecvCardsCfg
+Display::commitSeamCal
+Display::createMonitorResource
+Display::createZRBatchWnd
+Display::createZRLEDWallInfo
+Display::createZRLiveBind
+Display::createZRLiveBindV30
+Display::createZRSceneInfo
+Display::createZRSeqBind
+Display::createZRTVWallCfg
+Display::createZRTVWallCfg_V30
+Display::createZRVirtualLED
+Display::createZRWnd
+Display::createZRWndInfo
+Display::ctrlZRPlayback
+Display::ctrlZRScenesSeqPlanPlay
+Display::ctrlZRSequence
+Display::ctrlZRSequencePlay
+Display::delChlOrderNOInfo
+Display::delDelayZRSwitchPower
+Display::delayZRSwitchPower
+Display::deleteAlarmTask
+Display::deleteAudioOutputInfo
+Display::deleteBaseMap
+Display::deleteMonitorResource
+Display::deleteSequencePlan
+Display::deleteZRAllCfg
+Display::deleteZRAllVirtualLED
+Display::deleteZRBatchWnd
+Display::deleteZRCurrentSceneInfo
+Display::deleteZRLEDWallInfo
+Display::deleteZRLiveBind
+Display::deleteZRSceneInfo
+Display::deleteZRSencesSeqPlan
+Display::deleteZRSeqBind
+Display::deleteZRSeqResToScene
+Display::deleteZRSeqResource
+Display::deleteZRTVWallCfg
+Display::deleteZRVirtualLED
+Display::deleteZRWndInfo
+Display::findZRVirtualLEDList
+Display::getAlarmTaskDetailInfo
+Display::getAlarmTaskList
+Display::getAllBindTimeTemplateList
+Display::getAudioOutChnInfoList
+Display::getAudioOutputInfo
+Display::getAudioOutputList
+Display::getBaseMap
+Display::getBaseMapList
+Display::getChlOrderNOInfo
+Display::getLEDBoardType
+Display::getMonitorLinkConfig
+Display::getPointCalCfg
+Display::getPointCalChromaFile
+Display::getRecvCardDevPhyParm
+Display::getRelatedChn
+Display::getScrnBrightGradualCfg
+Display::getSequencePlan
+Display::getSequencePlanList
+Display::getTaskProgressStatus
+Display::getZRCapByDevID
+Display::getZRCapability
+Display::getZRChannelList
+Display::getZRChlImgInModeCfg
+Display::getZRCurrentSceneID
+Display::getZRCurrentSceneInfo
+Display::getZRDecodeInfo
+Display::getZRDecodeInfoList
+Display::getZRInputChlsCap
+Display::getZRKVMStatus
+Display::getZRLEDImageCfg
+Display::getZRLEDWallInfo
+Display::getZRLEDWallMapping
+Display::getZRLastChange
+Display::getZRLiveBindList
+Display::getZRLiveBindVideoSource
+Display::getZROutputChlsCap
+Display::getZROutputRecvCardsStatus
+Display::getZRPointCalBrightFile
+Display::getZRPointCalStatus
+Display::getZRRecvCardsGamma
+Display::getZRRecvCardsParamCfg
+Display::getZRResolutionAdvancedParameters
+Display::getZRSceenCtrlParam
+Display::getZRSceneCfgList
+Display::getZRSceneInfo
+Display::getZRScenePlan
+Display::getZRScreenParmFile
+Display::getZRSeamCalDisplayMode
+Display::getZRSeamCalEnabled
+Display::getZRSencesSeqPlan
+Display::getZRSencesSeqPlanList
+Display::getZRSeqBindList
+Display::getZRSeqBindVideoSource
+Display::getZRSeqPlayIntervalInfo
+Display::getZRSeqResList
+Display::getZRSeqResource
+Display::getZRSeqStatusList
+Display::getZRStreamList
+Display::getZRTVWallCfg
+Display::getZRTVWallCfgList
+Display::getZRTVWallCfgList_V30
+Display::getZRTVWallCfg_V30
+Display::getZRTVWallLoginStatus
+Display::getZRTimingSwitchPower
+Display::getZRVirtualLED
+Display::getZRWndInfo
+Display::getZRWndInfoList
+Display::getZRWndList
+Display::manualZRSwitchPower
+Display::modifyAlarmTask
+Display::modifyBatchWnd
+Display::modifyChlOrderNOInfo
+Display::modifyMonitorResource
+Display::modifySeqResOrderNO
+Display::modifySequencePlan
+Display::modifyTVWallOrderNO
+Display::modifyZRChlImgInModeCfg
+Display::modifyZRLEDWallInfo
+Display::modifyZRPaneBindService
+Display::modifyZRSceneInfo
+Display::modifyZRSencesSeqPlan
+Display::modifyZRSeqInterval
+Display::modifyZRSeqResToScene
+Display::modifyZRSeqResource
+Display::modifyZRTVWallCfg
+Display::modifyZRTVWallCfg_V30
+Display::modifyZRWndInfo
+Display::modifyZRWndNameDisplay
+Display::rebootRecvCard
+Display::resetSeamCal
+Display::setAudioOutputInfo
+Display::setAudioOutputList
+Display::setBaseMap
+Display::setCurSceneSessionMode
+Display::setLEDBoardType
+Display::setMonitorLinkConfig
+Display::setPointCalCfg
+Display::setPointCalChromaFile
+Display::setScreenDisMode
+Display::setScrnBrightGradualCfg
+Display::setSeqPlanOperate
+Display::setZRCurrentSceneID
+Display::setZRKVMStatus
+Display::setZRLEDImageCfg
+Display::setZRLEDWallMapping
+Display::setZRPointCalBrightFile
+Display::setZRPointCalStatus
+Display::setZRRecvCardsGamma
+Display::setZRRecvCardsParamCfg
+Display::setZRSceenCtrlParam
+Display::setZRScenePlan
+Display::setZRScreenParmFile
+Display::setZRSeamCal
+Display::setZRSeamCalDisplayMode
+Display::setZRSeamCalEnabled
+Display::setZRSeamCalRefLine
+Display::setZRSeamCalSelected
+Display::setZRSeqPlayIntervalInfo
+Display::setZRSerialCfg
+Display::setZRSplitScreen
+Display::setZRTimingSwitchPower
+Display::setZRVirtualLED
+Display::startZRPlayback
+Display::startZRRealPlay
+Display::startZRRealPlayV30
+Display::stopZRPlayback
+Display::stopZRRealPlay
+Display::stopZRRealPlayWithoutTaskNo
+Display::unBindTimeTemplate
+Display::upgradeRecvCard
+Display::zoomZRScreen
+IO::getAlarmInChnDetail
+IO::getAlarmOutChnDetail
+IO::getAlarmOutputCfg
+IO::getEmergencyBellInfo
+IO::getEmergencyBellList
+IO::getInputSwitchInfo
+IO::getInputSwitchInfoList
+IO::getOutputSwitchStatusList
+IO::getOutputSwitchesAlarmStatusList
+IO::getSerialPort
+IO::getSerialTrans
+IO::getSwitchWeekPlan
+IO::setAlarmOutChnDetail
+IO::setAlarmOutputInfo
+IO::setEmergencyBellInfo
+IO::setInputSwitchInfo
+IO::setOutputSwitchList
+IO::setOutputSwitchesAlarmStatus
+IO::setSerialDataTrans
+IO::setSerialPort
+IO::setSerialTrans
+IO::setSwitchWeekPlan
+Image::getCurrentSceneTemplateInfo
+Image::getDefaultSceneTemplateInfo
+Image::getIamgeLampCtrl
+Image::getIamgeWhiteBalance
+Image::getImageCap
+Image::getImageCapList
+Image::getImageEnhance
+Image::getImageExposure
+Image::getImagingCfg
+Image::getSceneAutoSwitchInfo
+Image::getSceneInfo
+Image::getSceneInfoList
+Image::resetImageParam
+Image::setBackFocus
+Image::setCurrentSceneTemplateInfo
+Image::setDefaultSceneTemplateInfo
+Image::setIamgeLampCtrl
+Image::setIamgeWhiteBalance
+Image::setImageEnhance
+Image::setImageExposure
+Image::setImagingCfg
+Image::setSceneAutoSwitchInfo
+Image::setSceneInfo
+Image::setSceneInfoList
+Ipm::addIPMOrderPlan
+Ipm::addIPMProgram
+Ipm::addImmediatePublishTask
+Ipm::addPlanPublishTask
+Ipm::addSubSystemCfg
+Ipm::bindDeviceList
+Ipm::creatDatabaseResource
+Ipm::createMediaMaterialUploadTaskInfoList
+Ipm::delIPMOrderPlan
+Ipm::delIPMProgram
+Ipm::deleteDatabaseResource
+Ipm::deleteImmediatePublishTask
+Ipm::deleteMediaMaterial
+Ipm::deletePlanPublishTask
+Ipm::deleteProgramByName
+Ipm::deletePublishCheck
+Ipm::deleteSubSystem
+Ipm::deleteSubSystemCfg
+Ipm::getBindDevice
+Ipm::getDatabaseCfg
+Ipm::getDeviceBindList
+Ipm::getIPMCapability
+Ipm::getIPMMaxUploadSize
+Ipm::getIPMOrderPlanInfoList
+Ipm::getIPMPlayerBasicInfoList
+Ipm::getIPMPlayerDetails
+Ipm::getIPMPlayerNameInfoList
+Ipm::getIPMProgramBasicInfoList
+Ipm::getIPMProgramContentInfoList
+Ipm::getIPMProgramInfoList
+Ipm::getIPMPublishStatus
+Ipm::getIPMSnapshotPath
+Ipm::getMediaMaterialInfoList
+Ipm::getMediaMaterialUploadStatus
+Ipm::getPublishCheckInfoList
+Ipm::getPublishInfoList
+Ipm::getSubSystemCfg
+Ipm::getSubSystemCfgList
+Ipm::getSubSystemStatus
+Ipm::getTableDataList
+Ipm::modifyBindDevice
+Ipm::modifyBindDeviceList
+Ipm::modifyDatabaseCfg
+Ipm::modifyIPMOrderPlan
+Ipm::modifyIPMProgram
+Ipm::modifyPlanPublish
+Ipm::modifySubSystemCfg
+Ipm::setIPMMaxUploadSize
+Ipm::setIPMOrderPlanStatus
+Ipm::setIPMPlayerOrder
+Ipm::setIPMProgramByName
+Ipm::setIPMPublishStatus
+Ipm::submitPublishCheck
+Ipm::unBindDeviceList
+Ipm::uploadMediaMaterialChunk
+Media::addRecordLabel
+Media::createRecordLock
+Media::deleteRecordLabel
+Media::deleteRecordLock
+Media::getAudioCap
+Media::getChnAudioDecodeStatus
+Media::getCustomLayoutInfo
+Media::getOSDCap
+Media::getOSDContent
+Media::getOSDContentEx
+Media::getOSDContentStyle
+Media::getRecordLabelList
+Media::getRecordLockList
+Media::getRecordStatus
+Media::getScrollOSDContent
+Media::getVideoCapList
+Media::getVideoModeInfo
+Media::getVideoScrambleStatus
+Media::getVideoSnapCap
+Media::getVideoSnapCapList
+Media::getVideoSnapshotCfg
+Media::getVideoStreamCap
+Media::getVideoStreamInfoList
+Media::importFile
+Media::makeKeyFrame
+Media::modifyRecordLabel
+Media::setChnAudioDecodeStatus
+Media::setCustomLayoutInfo
+Media::setOSDContent
+Media::setOSDContentEx
+Media::setOSDContentStyle
+Media::setScrollOSDContent
+Media::setVideoModeInfo
+Media::setVideoScrambleStatus
+Media::setVideoSnapshotCfg
+Media::setVideoStreamInfoList
+NetWork::enableCloudState
+NetWork::getCDNChlList
+NetWork::getCDNRule
+NetWork::getCDNSrvInfo
+NetWork::getConvenientAccsStatus
+NetWork::getNetWorkCloudInfo
+NetWork::getSNMPInfo
+NetWork::getVPNClientInfo
+NetWork::getWiFiLinkStatus
+NetWork::getWifiSnifferMacInfo
+NetWork::setConvenientAccsStatus
+NetWork::setNetWorkCloudInfo
+NetWork::setNetworkDiagnosis
+NetWork::setSNMPInfo
+NetWork::setVPNClientInfo
+NetWork::triggerCloudDistribute
+NetWork::unregistrationCloud
+Pacs::addACSCardList
+Pacs::addACSPersonBlackList
+Pacs::addACSPersonList
+Pacs::addACSPersonPermissionGroup
+Pacs::addCustomAlarm
+Pacs::addDoorLocks
+Pacs::addPersonPermission
+Pacs::alarmPointBatchCtrl
+Pacs::alarmPointCtrl
+Pacs::batchDeleteCustomAlarm
+Pacs::bindACSPersonCard
+Pacs::deleteACSCardList
+Pacs::deleteACSPersonBlackList
+Pacs::deleteACSPersonList
+Pacs::deleteACSPersonPermissionGroup
+Pacs::deletePersonPermission
+Pacs::doorBatchCtrl
+Pacs::doorCtrl
+Pacs::getACSAttendanceLogList
+Pacs::getACSCard
+Pacs::getACSCardList
+Pacs::getACSPermissionGroupList
+Pacs::getACSPersonBlackList
+Pacs::getACSPersonBlackLists
+Pacs::getACSPersonCardList
+Pacs::getACSPersonInfo
+Pacs::getACSPersonPermission
+Pacs::getACSPersonlist
+Pacs::getACSVisitLogList
+Pacs::getAlarmPointChlDetailInfo
+Pacs::getAlarmPointChnList
+Pacs::getAttendanceRecordList
+Pacs::getCustomAlarm
+Pacs::getCustomAlarmList
+Pacs::getDoorChnDetail
+Pacs::getDoorChnList
+Pacs::getDoorDetailInfo
+Pacs::getDoorDetailInfoList
+Pacs::getPACSCap
+Pacs::getPacsCapability
+Pacs::getPassRecordList
+Pacs::getPermStatusList
+Pacs::getPerosonVerifyPic
+Pacs::getSinglePermGroupInfo
+Pacs::getVerifyTemplateCfg
+Pacs::getVerifyTmplBasicInfoList
+Pacs::modifyACSCard
+Pacs::modifyACSPersonBlackList
+Pacs::modifyACSPersonInfo
+Pacs::modifyACSPersonPermissionGroup
+Pacs::modifyCustomAlarm
+Pacs::modifyDoorDetailInfo
+Pacs::modifyVerifyTemplateCfg
+Pacs::remoteOpened
+Pacs::setACSPersonPermission
+Pacs::setPACSCaptureInfo
+Pacs::signoutACSPerson
+Pacs::unBindACSPersonCard
+Pacs::unboundDoorLocks
+PeopleLib::addPersonInfo
+PeopleLib::addPersonLibMember
+PeopleLib::addTimeTemplatesCfg
+PeopleLib::createPersonLibInfo
+PeopleLib::deletePersonInfo
+PeopleLib::deletePersonInfoList
+PeopleLib::deletePersonLibInfo
+PeopleLib::deletePersonLibMember
+PeopleLib::deleteTimeTemplatesCfg
+PeopleLib::getImageCorrectParam
+PeopleLib::getPersonInfoList
+PeopleLib::getPersonLibCapacity
+PeopleLib::getPersonLibList
+PeopleLib::getPersonLibSyncDetaiInfoList
+PeopleLib::getPersonLibSyncInfoList
+PeopleLib::getPersonMemberInfo
+PeopleLib::getSyncProgress
+PeopleLib::getTimeTemplateUpdateList
+PeopleLib::getTimeTemplatesCfg
+PeopleLib::modifyPersonInfo
+PeopleLib::modifyPersonLibInfo
+PeopleLib::modifyTimeTemplatesCfg
+PeopleLib::queryPersonUpdateInfo
+PeopleLib::queryPersonUpdateList
+PeopleLib::setPersonLibCapacity
+PeopleLib::syncPersonLibToDevice
+Security::addRole
+Security::addUser
+Security::addUserV30
+Security::batchDelRole
+Security::deleteRole
+Security::deleteUser
+Security::deleteUserV30
+Security::getCurrentUserRightList
+Security::getResetPwdVertifyInfo
+Security::getRoleBaseInfoOfUserList
+Security::getRoleInfo
+Security::getRoleInfoList
+Security::getUserDetailInfo
+Security::getUserDetailInfoListByOrgV30
+Security::getUserDetailInfoListV30
+Security::getUserDetailInfoV30
+Security::getUserDetailList
+Security::getUserLockStatus
+Security::getUserManageCapabilities
+Security::loginByDomainUser
+Security::modifyCurrentPin
+Security::modifyPassword
+Security::modifyRole
+Security::modifyRoleInfoOfUser
+Security::modifyUser
+Security::modifyUserV30
+Security::setResetPwdVertifyInfo
+Security::setUserLockStatus
+Smart::addCrowdDensityGroupInfo
+Smart::addFaceMemberList
+Smart::addPersonMonitorInfo
+Smart::addSearchParam
+Smart::addVehicleLibInfo
+Smart::addVehicleLibMember
+Smart::addVehicleMemberList
+Smart::addVehicleMonitorInfo
+Smart::calculateAmount
+Smart::controlSearchByImageTask
+Smart::createSearchByImageTask
+Smart::delSearchByImageTask
+Smart::deleteCrowdDensityGroupInfo
+Smart::deletePersonMonitorInfo
+Smart::deleteVehicleInfo
+Smart::deleteVehicleLibInfo
+Smart::deleteVehicleLibMember
+Smart::deleteVehicleMemberList
+Smart::deleteVehicleMonitorInfo
+Smart::findAbnChgRuleList
+Smart::findCrossLinePicList
+Smart::findCrowdDensityGroupList
+Smart::findInstrusionDetecPicList
+Smart::findNonVehRecordList
+Smart::findObjectSearchList
+Smart::findPassRecordList
+Smart::findPersonRecordList
+Smart::findSearchResultList
+Smart::findTmpVehChgRecordList
+Smart::getAbnPayAmount
+Smart::getAreaPeopleCountRuleInfo
+Smart::getAttrCollectInfo
+Smart::getBoxDomeLinkageInfo
+Smart::getCompassInfo
+Smart::getCrossLinePicProg
+Smart::getCrowdDensityGroupInfo
+Smart::getCrowdDensityGroupsLinkageActionList
+Smart::getDiskMode
+Smart::getEntrLaneInfo
+Smart::getFaceDBImportMemberInfo
+Smart::getFaceMonitorPlan
+Smart::getFaceMonitorProgress
+Smart::getFaceMonitorRule
+Smart::getFaceRecordImage
+Smart::getFaceRecordLogList
+Smart::getFaceRecordLogList_V30
+Smart::getGeolocationInfo
+Smart::getInstrusionDetecPicProg
+Smart::getLinePeopleCountResetInfo
+Smart::getLinePeopleCountRuleInfo
+Smart::getLinkActList
+Smart::getMonitorCapacity
+Smart::getMonitorResultList
+Smart::getMonitorStatusList
+Smart::getObjectSearchProg
+Smart::getParkEntranceInfoList
+Smart::getParkInfoList
+Smart::getParkLaneInfoList
+Smart::getPersonLibCustomAttrList
+Smart::getPersonLibStatisticsInfo
+Smart::getPersonMonitorList
+Smart::getPersonMonitorRuleInfo
+Smart::getRmnSpace
+Smart::getSearchByImageTask
+Smart::getSearchByImageTaskList
+Smart::getSearchProgress
+Smart::getShiftInfo
+Smart::getSmartAttrMonitor
+Smart::getSmartCapInfo
+Smart::getSmartCapList
+Smart::getSmartWorkingStatus
+Smart::getStructInfo
+Smart::getSyncDetaiList
+Smart::getTrafficStatistic
+Smart::getTrafficStatisticInfoList
+Smart::getTrafficStatisticProgress
+Smart::getVehSnapImage
+Smart::getVehicleLibList
+Smart::getVehicleLibSyncList
+Smart::getVehicleLibSyncProgress
+Smart::getVehicleMemberDetailList
+Smart::getVehicleMemberInfo
+Smart::getVehicleMonitorList
+Smart::getVehicleMonitorProgress
+Smart::getVehicleMonitorRuleInfo
+Smart::getVehicleRecordImage
+Smart::getVehicleRecordList
+Smart::getVehicleRecordList_V30
+Smart::issueGateInfo
+Smart::issuePayOrder
+Smart::manCmpEntrExitData
+Smart::manualLink
+Smart::modifyChgInfo
+Smart::modifyCrowdDensityGroupInfo
+Smart::modifyVehicleLibInfo
+Smart::modifyVehicleMemberInfo
+Smart::reNewSubscribeSmart
+Smart::resetLinesPeopleCounting
+Smart::resetMonitorBatchIssue
+Smart::resetPassengerFlow
+Smart::setAreaPeopleCountRuleInfo
+Smart::setAttrCollectInfo
+Smart::setDiskMode
+Smart::setEntrExitRecordInfo
+Smart::setFaceMonitorLinkAct
+Smart::setFaceMonitorRule
+Smart::setLinePeopleCountResetInfo
+Smart::setLinePeopleCountRuleInfo
+Smart::setPersonLibCustomAttrInfo
+Smart::setPersonMonitorRuleInfo
+Smart::setShift
+Smart::setSmartAttrMonitor
+Smart::setSmartWorkingStatus
+Smart::setVehicleMonitorRuleInfo
+Smart::startGetCrossLinePic
+Smart::startGetInstrusionDetecPic
+Smart::startMultiTrafficStatistic
+Smart::startObjectSearch
+Smart::stopGetCrossLinePic
+Smart::stopGetInstrusionDetecPic
+Smart::stopObjectSearch
+Smart::stopTrafficStatistic
+Smart::subscribeSmart
+Smart::syncVehicleLibToDevice
+Smart::unSubscribeSmart
+Storage::addRecordPlan
+Storage::deletePlan
+Storage::formatContainers
+Storage::getChlStorageQuota
+Storage::getChlStorageStrategy
+Storage::getDiskCapacity
+Storage::getDiskFullStrategy
+Storage::getHDDInfoList
+Storage::getHDDSmartInfo
+Storage::getRAIDHDDInfoList
+Storage::getRAIDStatus
+Storage::getRAIDStatusV30
+Storage::getRecordScheduleList
+Storage::getRecordStreamType
+Storage::getStorageContainerInfoList
+Storage::getVideoPlanConfig
+Storage::setChlStorageQuota
+Storage::setChlStorageStrategy
+Storage::setDiskCapacity
+Storage::setDiskFullStrategy
+Storage::setHDDSmartCheckInfo
+Storage::setPlanStatus
+Storage::setRAIDStatusV30
+Storage::setRecordStreamType
+Storage::setVideoPlanConfig
+System::addChannel
+System::addOrgInfo
+System::addTimeTemplate
+System::batchDeleteOrgInfo
+System::batchDeleteTimeTemplate
+System::checkAlarmLog
+System::deleteAudioFile
+System::deleteChannel
+System::getAlarmInfoList
+System::getAlarmLogList
+System::getAlarmLogList_V30
+System::getAlarmRelatedData
+System::getAlarmRelatedDataCap
+System::getAudioChnDetail
+System::getAudioFile
+System::getAudioOutputCfg
+System::getAuthModeInfo
+System::getChannel
+System::getChnSysResCapList
+System::getCustomProtocolcfgInfo
+System::getCustomProtocolcfgInfoList
+System::getDecodeChnDetail
+System::getDevDetailInfo
+System::getDevSysResCapList
+System::getDeviceInfo
+System::getEncodeChnDetail
+System::getEnhancedConfigInfo
+System::getFaceSearchCap
+System::getIntelligentServerInfo
+System::getLogInfoList
+System::getLogInfoListV30
+System::getManagementCap
+System::getManagerServerCfg
+System::getMasterSlaveCfg
+System::getNonMotorVehicleSearchCap
+System::getOrgChnInfo
+System::getOrgChnList
+System::getOrgInfo
+System::getOrgList
+System::getOrgListByCondition
+System::getPersonSearchCap
+System::getPhotoServerConfigInfo
+System::getRelatedChannelList
+System::getSearchByImageCap
+System::getSysCapability
+System::getTimeTemplate
+System::getTimeTemplateListV2
+System::getUpgradeInfo
+System::getUpgradeStatus
+System::getUpgradeStatusList
+System::getVehicleSearchCap
+System::getVideoDetailCap
+System::getVideoDetailCapList
+System::getVisibleRangeInfo
+System::getZREncodeChnDetail
+System::getZREncodeChnList
+System::importAudioFile
+System::modifyChannel
+System::modifyOrgChnInfo
+System::modifyOrgInfo
+System::modifyTimeTemplate
+System::setAudioOutputCfg
+System::setAuthModeInfo
+System::setCustomProtocolcfgInfo
+System::setEnhancedConfigInfo
+System::setIntelligentServerInfo
+System::setManagerServerCfg
+System::setPhotoServerConfigInfo
+System::setVisibleRangeInfo
+System::syncDevChlInfo
+System::upgradeDevChl
+System::upgradeDevice
+System::uploadDevFirmware
+System::uploadFirmwareChl
+Unfiled::addDCSchemeRes
+Unfiled::addEMapMarker
+Unfiled::addEMapPic
+Unfiled::addView
+Unfiled::addViewPlan
+Unfiled::createZRSceneInfo
+Unfiled::createZRTVWallCfg
+Unfiled::deleteAudioOutputList
+Unfiled::deleteDCSchemeRes
+Unfiled::deleteEMapMarker
+Unfiled::deleteEMapPic
+Unfiled::deleteFaceFeatureFile
+Unfiled::deleteView
+Unfiled::deleteViewPlan
+Unfiled::deleteZRSceneList
+Unfiled::deleteZRTVWalList
+Unfiled::deleteZRVirtualLEDList
+Unfiled::downloadEMapPic
+Unfiled::enabledDCSchemeRes
+Unfiled::findEMapMarkerList
+Unfiled::findEMapPicList
+Unfiled::getChlPermissionList
+Unfiled::getChlPermissionListV30
+Unfiled::getChnWeekPlan
+Unfiled::getChnWeekPlanStatus
+Unfiled::getDCSchemeResDetailInfo
+Unfiled::getDCSchemeResList
+Unfiled::getEMapBasicInfo
+Unfiled::getEMapMarkerDetailInfo
+Unfiled::getEMapPicDetailInfo
+Unfiled::getFaceFeatureList
+Unfiled::getGroupSeqInfo
+Unfiled::getHolidayInfoList
+Unfiled::getPermissionList
+Unfiled::getTimeTemplateInfo
+Unfiled::getTimeTemplateList
+Unfiled::getViewList
+Unfiled::getViewPlan
+Unfiled::getViewPlanList
+Unfiled::getViewResList
+Unfiled::getWeekPlanInfo
+Unfiled::getZRSceneCfgList
+Unfiled::getZRSerialInfoList
+Unfiled::getZRTVWallCfg
+Unfiled::getZRTVWallCfgList
+Unfiled::getZRTVWallCurrentScene
+Unfiled::modifyDCSchemeRes
+Unfiled::modifyEMapMarker
+Unfiled::modifyView
+Unfiled::modifyViewPlan
+Unfiled::modifyZRSceneName
+Unfiled::modifyZRSceneStatus
+Unfiled::modifyZRTVWallCfg
+Unfiled::modifyZRVirtualLED
+Unfiled::playBackZRBySession
+Unfiled::playBackZRByTime
+Unfiled::saveZRSceneInfo
+Unfiled::setChnWeekPlan
+Unfiled::setChnWeekPlanStatus
+Unfiled::setEMapBasicInfo
+Unfiled::setFaceFeatureFile
+Unfiled::setGroupSeqStatus
+Unfiled::setViewPlanOperate
+Unfiled::setWeekPlanInfo
+Unfiled::setZRScreenLayer
+Unfiled::setZRScreenLayout
+Unfiled::setZRScreenMode
+Unfiled::setZRScreenStatus
+Unfiled::setZRScreenTransparency
+Unfiled::setZRSequenceCfg
+Unfiled::setZRVirtualLEDBackground
+Unfiled::setZRVirtualLEDFontInfo
+Unfiled::setZRVirtualLEDLayout
+Unfiled::setZRVirtualLEDStatus
+Unfiled::setZRVirtualLEDText
+Unfiled::startZRRealPlay_V30
+Unfiled::stopZRPlay
+Unfiled::transDCPlaybackToWall
+Unfiled::uploadEMapPic
+WanAlarm::reNewWanSmart
+WanAlarm::subscribeWanSmart
+WanAlarm::unSubscribeWanSmart
+)";
 
 // An argument no built area method accepts: a call with it compiles only
 // while the stub stands in for the method.
@@ -26,77 +830,113 @@ struct StubProbe {};
 #include "src/ovra/ovra_catalogue.def"
 #undef OVRA_OP
 
-struct Tally {
-    uint32_t udwOffered = 0;  // hub operations in the catalogue
-    uint32_t udwStubbed = 0;
-    uint32_t udwBuilt = 0;
+#define KV_AREA_TYPE_OF(Hub, area) std::remove_reference_t<decltype(std::declval<Hub &>().ovraArea##area())>
+#define KV_AREA_TYPE(area) KV_AREA_TYPE_OF(COvraManager, area)
+
+struct AreaMethod {
+    const char *pszName;
+    bool bDefault;
 };
 
-#define KV_AREA_TYPE(area) std::remove_reference_t<decltype(std::declval<Hub &>().ovraArea##area())>
+// Data only, so the compiler sees one initialiser per operation.
+const AreaMethod kAreaMethods[] = {
+#define OVRA_OP(area, operation, kind) {#area "::" #operation, Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value},
+#include "src/ovra/ovra_catalogue.def"
+#undef OVRA_OP
+};
 
-// One small function per operation: a single function holding all ~940
-// checks takes the compiler many minutes and gigabytes under the sanitizers.
+std::vector<std::string> listedStillDefault()
+{
+    std::vector<std::string> names;
+    std::istringstream in(kStillDefault);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            names.push_back(line);
+        }
+    }
+    return names;
+}
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names) {
+        text += "  " + name + "\n";
+    }
+    return text;
+}
+
+TEST(HubCatalogue, TheAreaMethodsStillAnsweringTheDefaultAreTheListedOnes)
+{
+    std::vector<std::string> listed = listedStillDefault();
+    ASSERT_TRUE(std::is_sorted(listed.begin(), listed.end())) << "keep the list sorted";
+    ASSERT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end()) << "a name listed twice";
+
+    std::vector<std::string> actual;
+    for (const AreaMethod &method : kAreaMethods) {
+        if (method.bDefault) {
+            actual.push_back(method.pszName);
+        }
+    }
+    std::sort(actual.begin(), actual.end());
+    actual.erase(std::unique(actual.begin(), actual.end()), actual.end());
+
+    std::vector<std::string> built, lost;
+    std::set_difference(listed.begin(), listed.end(), actual.begin(), actual.end(), std::back_inserter(built));
+    std::set_difference(actual.begin(), actual.end(), listed.begin(), listed.end(), std::back_inserter(lost));
+    EXPECT_TRUE(built.empty()) << "built now, take off the list:\n" << joined(built);
+    EXPECT_TRUE(lost.empty()) << "answering the default, not on the list:\n" << joined(lost);
+}
+
+bool isListed(const std::string &name)
+{
+    static const std::vector<std::string> listed = listedStillDefault();
+    return std::binary_search(listed.begin(), listed.end(), name);
+}
+
+// The hub's forward of an operation whose method still answers the default
+// gives that 203 back unchanged. One small function per operation: a single
+// function holding all ~940 calls takes the compiler many minutes and
+// gigabytes under the sanitizers. Templates, so that the call of a built
+// method is never compiled.
 #define KV_CHECK_FN(area, operation) \
     template <typename Hub>          \
-    __attribute__((noinline)) void check_##area##_##operation(Hub &hub, Tally &tally)
-#define KV_CHECK_PLAIN(area, operation)                                        \
-    KV_CHECK_FN(area, operation)                                               \
-    {                                                                          \
-        ++tally.udwOffered;                                                    \
-        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) { \
-            EXPECT_EQ(hub.operation(), kOvraNotBuilt) << #operation;           \
-            ++tally.udwStubbed;                                                \
-        } else {                                                               \
-            ++tally.udwBuilt;                                                  \
-        }                                                                      \
+    __attribute__((noinline)) void check_##area##_##operation(Hub &hub)
+#define KV_CHECK_PLAIN(area, operation)                                          \
+    KV_CHECK_FN(area, operation)                                                 \
+    {                                                                            \
+        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE_OF(Hub, area)>::value) { \
+            EXPECT_EQ(hub.operation(), kOvraNotBuilt) << #operation;             \
+        }                                                                        \
     }
-#define KV_CHECK_CHN(area, operation)                                          \
-    KV_CHECK_FN(area, operation)                                               \
-    {                                                                          \
-        ++tally.udwOffered;                                                    \
-        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) { \
-            EXPECT_EQ(hub.operation(1u), kOvraNotBuilt) << #operation;         \
-            ++tally.udwStubbed;                                                \
-        } else {                                                               \
-            ++tally.udwBuilt;                                                  \
-        }                                                                      \
+#define KV_CHECK_CHN(area, operation)                                            \
+    KV_CHECK_FN(area, operation)                                                 \
+    {                                                                            \
+        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE_OF(Hub, area)>::value) { \
+            EXPECT_EQ(hub.operation(1u), kOvraNotBuilt) << #operation;           \
+        }                                                                        \
     }
 // Written by hand in the hub, each with its own arguments: tested below.
-#define KV_CHECK_OWN(area, operation)                                          \
-    KV_CHECK_FN(area, operation)                                               \
-    {                                                                          \
-        (void)hub;                                                             \
-        ++tally.udwOffered;                                                    \
-    }
-#define KV_CHECK_AREA(area, operation)                                         \
-    KV_CHECK_FN(area, operation)                                               \
-    {                                                                          \
-        (void)tally;                                                           \
-        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value) { \
-            EXPECT_EQ(hub.ovraArea##area().operation(), kOvraNotBuilt) << #operation; \
-        }                                                                      \
+#define KV_CHECK_OWN(area, operation) \
+    KV_CHECK_FN(area, operation) { (void)hub; }
+#define KV_CHECK_AREA(area, operation)                                                    \
+    KV_CHECK_FN(area, operation)                                                          \
+    {                                                                                     \
+        if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE_OF(Hub, area)>::value) {  \
+            EXPECT_EQ(hub.ovraArea##area().operation(), kOvraNotBuilt) << #operation;     \
+        }                                                                                 \
     }
 
 #define OVRA_OP(area, operation, kind) KV_CHECK_##kind(area, operation)
 #include "src/ovra/ovra_catalogue.def"
 #undef OVRA_OP
 
-template <typename Hub>
-Tally checkCatalogue(Hub &hub)
-{
-    Tally tally;
-#define OVRA_OP(area, operation, kind) check_##area##_##operation(hub, tally);
-#include "src/ovra/ovra_catalogue.def"
-#undef OVRA_OP
-    return tally;
-}
-
-TEST(HubCatalogue, EveryOperationIsOfferedAndUnbuiltOnesAnswer203)
+TEST(HubCatalogue, ForwardsOfUnbuiltMethodsGiveTheirAnswerBack)
 {
     auto hub = std::make_unique<COvraManager>();
-    Tally tally = checkCatalogue(*hub);
-    EXPECT_EQ(tally.udwOffered, 938u);
-    EXPECT_EQ(tally.udwStubbed + tally.udwBuilt + 19u, tally.udwOffered);
+#define OVRA_OP(area, operation, kind) check_##area##_##operation(*hub);
+#include "src/ovra/ovra_catalogue.def"
+#undef OVRA_OP
 }
 
 struct ChannelRec {
@@ -104,34 +944,40 @@ struct ChannelRec {
     uint32_t udwOther;
 };
 
+// The hub's own steps reach their area methods: while every method a step
+// calls answers the default, the step answers 203. A step whose methods are
+// built is tested with its area against the simulated device, and leaves
+// this table.
 TEST(HubCatalogue, OwnStepsReachTheirAreas)
 {
     auto hub = std::make_unique<COvraManager>();
     ChannelRec rec{3, 7};
     uint32_t udwOut = 0;
-    std::string strA = "task", strB = "/tmp/fw.bin";
-    if (Stubbed_Display_createZRTVWallCfg<CDisplayOVRA>::value && Stubbed_Unfiled_createZRTVWallCfg<CUnfiledOVRA>::value) {
-        EXPECT_EQ(hub->createZRTVWallCfg(rec, udwOut), kOvraNotBuilt);
-        EXPECT_EQ(hub->modifyZRTVWallCfg(&rec, &udwOut), kOvraNotBuilt);
-        EXPECT_EQ(hub->createZRSceneInfo(1u, &rec, &udwOut), kOvraNotBuilt);
-        EXPECT_EQ(hub->getZRSceneCfgList(1u, &rec), kOvraNotBuilt);
-    }
-    if (Stubbed_System_uploadFirmwareChl<CSystemOVRA>::value && Stubbed_Unfiled_uploadFirmwareChl<CUnfiledOVRA>::value) {
-        EXPECT_EQ(hub->uploadFirmwareChl(strA, strB), kOvraNotBuilt);
-    }
-    if (Stubbed_Smart_resetPassengerFlow<CSmartOVRA>::value && Stubbed_Unfiled_resetPassengerFlow<CUnfiledOVRA>::value) {
-        EXPECT_EQ(hub->resetPassengerFlow(1), kOvraNotBuilt);
-    }
-    if (Stubbed_System_getDevDetailInfo<CSystemOVRA>::value) {
-        EXPECT_EQ(hub->getDevDetailInfo(5, &rec), kOvraNotBuilt);
-        EXPECT_EQ(hub->getAlarmInfoList(&rec, &udwOut), kOvraNotBuilt);
-    }
-    if (Stubbed_Alarm_getLinkageActionList<CAlarmOVRA>::value) {
-        EXPECT_EQ(hub->getLinkageActionList(1u, 410u, &rec), kOvraNotBuilt);
-        EXPECT_EQ(hub->setLinkageActionList(1u, 546u, &rec), kOvraNotBuilt);
-    }
-    if (Stubbed_Media_ctrlManualRecord<CMediaOVRA>::value) {
-        EXPECT_EQ(hub->ctrlManualRecord(1u, &rec), kOvraNotBuilt);
+    struct OwnStep {
+        std::vector<std::string> methods;
+        std::function<uint32_t()> call;
+    };
+    const OwnStep steps[] = {
+        {{"Display::createZRTVWallCfg", "Unfiled::createZRTVWallCfg"},
+         [&] { return hub->createZRTVWallCfg(rec, udwOut); }},
+        {{"Display::modifyZRTVWallCfg", "Unfiled::modifyZRTVWallCfg"},
+         [&] { return hub->modifyZRTVWallCfg(&rec, &udwOut); }},
+        {{"Display::createZRSceneInfo", "Unfiled::createZRSceneInfo"},
+         [&] { return hub->createZRSceneInfo(1u, &rec, &udwOut); }},
+        {{"Display::getZRSceneCfgList", "Unfiled::getZRSceneCfgList"},
+         [&] { return hub->getZRSceneCfgList(1u, &rec); }},
+        {{"System::getDevDetailInfo"}, [&] { return hub->getDevDetailInfo(5, &rec); }},
+        {{"System::getAlarmInfoList"}, [&] { return hub->getAlarmInfoList(&rec, &udwOut); }},
+        {{"Alarm::getLinkageActionList"}, [&] { return hub->getLinkageActionList(1u, 410u, &rec); }},
+        {{"Alarm::setLinkageActionList"}, [&] { return hub->setLinkageActionList(1u, 546u, &rec); }},
+    };
+    for (const OwnStep &step : steps) {
+        bool bAllDefault = std::all_of(step.methods.begin(), step.methods.end(), isListed);
+        if (!bAllDefault) {
+            ADD_FAILURE() << step.methods.front() << " is built: test its step with its area, and drop it here";
+            continue;
+        }
+        EXPECT_EQ(step.call(), kOvraNotBuilt) << step.methods.front();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "common/bp/http.h"
 #include "devsim.h"
 #include "platform/cloud/skyrelay.h"
+#include "platform/cloud/skyrelay_script.h"
 #include "src/core/sigleObject.h"
 
 namespace {
@@ -72,7 +73,18 @@ TEST(SettingsNoContext, OnlyThePayloadWorksBeforeInit)
     ReportCacheNumInfo st = {};
     EXPECT_FALSE(KORVAL_SetReportCacheNum(&st));
     EXPECT_FALSE(KORVAL_SetManagerType(1, "V1"));
-    EXPECT_EQ(KORVAL_SetT2UPayLoad(1200), ns_Velkit::SKYRELAY_SetT2UPayLoad(1200));
+    // The value reaches the cloud layer unchanged, and its answer, a refusal
+    // too, is the export's.
+    CloudScript script;
+    script.dwPayloadResult = 0;
+    SKYRELAY_InstallScriptForTesting(&script);
+    EXPECT_EQ(KORVAL_SetT2UPayLoad(1200), 0);
+    EXPECT_EQ(SKYRELAY_JournalForTesting().udwPayload, 1200u);
+    script.dwPayloadResult = 1;
+    SKYRELAY_InstallScriptForTesting(&script);
+    EXPECT_EQ(KORVAL_SetT2UPayLoad(900), 1);
+    EXPECT_EQ(SKYRELAY_JournalForTesting().udwPayload, 900u);
+    SKYRELAY_InstallScriptForTesting(nullptr);
 }
 
 }  // namespace
