@@ -3,10 +3,10 @@
 # tests need. Packages already present are left alone.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git ccache
+  build-essential cmake pkg-config ccache
   libcurl4-openssl-dev libcjson-dev libmxml-dev gsoap libgsoap-dev libssl-dev
-  g++-multilib libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcpp-httplib-dev curl lighttpd python3
+  g++-multilib libgtest-dev libgmock-dev
+  curl lighttpd
   clang libclang-rt-14-dev
 )
 missing=()
