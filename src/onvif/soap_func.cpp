@@ -77,23 +77,30 @@ uint32_t CSoapFunc::SoapInit(const struct Namespace *pNamespaces, struct soap *p
 
 uint32_t CSoapFunc::getFaultCode(struct soap *pstSoap)
 {
-    if (pstSoap == nullptr || pstSoap->fault == nullptr) {
+    if (pstSoap == nullptr || pstSoap->error == SOAP_OK) {
         return 0;
     }
-    const char *pszCode = *soap_faultcode(pstSoap);
-    // gSOAP files a refused HTTP authentication under a generic fault code of
-    // its own; the table knows it by its status line.
+    // The reason text first (SOAP 1.2 Reason, SOAP 1.1 faultstring). gSOAP
+    // files a refused HTTP authentication under a reason of its own; the
+    // table knows it by its status line.
+    const char *pszReason = nullptr;
+    const SOAP_ENV__Fault *pFault = pstSoap->fault;
     if (pstSoap->error == kHttpUnauthorized) {
-        pszCode = kHttpUnauthorizedText;
+        pszReason = kHttpUnauthorizedText;
+    } else if (pFault != nullptr) {
+        pszReason = pFault->SOAP_ENV__Reason != nullptr && pFault->SOAP_ENV__Reason->SOAP_ENV__Text != nullptr
+                        ? pFault->SOAP_ENV__Reason->SOAP_ENV__Text
+                        : pFault->faultstring;
     }
-    const char *pszSubcode = pstSoap->version == 2 ? soap_fault_subcode(pstSoap) : nullptr;
     uint32_t udwCode = 0;
-    if (faultTableCode(pszCode, udwCode)) {
+    if (faultTableCode(pszReason, udwCode)) {
         return udwCode;
     }
+    const char *pszSubcode = pstSoap->version == 2 && pFault != nullptr ? soap_fault_subcode(pstSoap) : nullptr;
     if (pszSubcode != nullptr && pszSubcode[0] != '\0') {
         return faultTableCode(pszSubcode, udwCode) ? udwCode : static_cast<uint32_t>(-1);
     }
+    // Transport failures (refused, timed out, cut) land here too.
     return kFaultUnknown;
 }
 

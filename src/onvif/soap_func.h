@@ -35,9 +35,10 @@ public:
     // Initialises the context with keep-alive input, indented output, the
     // namespace table, the SOAP time-outs and UTF-8 strings. 0 or -1.
     static uint32_t SoapInit(const struct Namespace *pNamespaces, struct soap *pstSoap);
-    // 0 when the context holds no fault; else the code of the fault-to-code
-    // table row that matches the fault code (or, failing that, the SOAP 1.2
-    // subcode); -1 when a subcode matches no row; 114 without a subcode.
+    // 0 when the last call succeeded; else the code of the fault-to-code
+    // table row that matches the fault's reason text (or, failing that, its
+    // SOAP 1.2 subcode); -1 when a subcode matches no row; 114 otherwise,
+    // which covers every transport failure.
     static uint32_t getFaultCode(struct soap *pstSoap);
 };
 

@@ -1,0 +1,305 @@
+#include "src/onvif/OnvifBase.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "base/velkit_func.h"
+#include "onvif/soapH.h"
+#include "src/onvif/onvif_namespaces.h"
+#include "src/onvif/soap_func.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr const char *kPasswordDigestType =
+    "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0#PasswordDigest";
+constexpr const char *kCreatedUnknown = "1969-12-31T23:59:59Z";
+constexpr size_t kSha1Length = 20;
+
+std::string base64Of(const uint8_t *pucData, uint32_t udwLength)
+{
+    std::string strOut(4 * ((udwLength + 2) / 3) + 1, '\0');
+    CCommonFunc::Base64Encode(pucData, udwLength, &strOut[0]);
+    strOut.resize(std::char_traits<char>::length(strOut.c_str()));
+    return strOut;
+}
+
+int64_t nowUtc()
+{
+    return static_cast<int64_t>(time(nullptr));
+}
+
+}  // namespace
+
+std::string onvifCreatedText(int64_t ddwTime)
+{
+    time_t tTime = static_cast<time_t>(ddwTime);
+    struct tm stTm = {};
+    char szText[32] = {};
+    if (static_cast<int64_t>(tTime) != ddwTime || gmtime_r(&tTime, &stTm) == nullptr ||
+        strftime(szText, sizeof(szText), "%Y-%m-%dT%H:%M:%SZ", &stTm) == 0) {
+        return kCreatedUnknown;
+    }
+    return szText;
+}
+
+std::string onvifPasswordDigest(const std::string &strNonce, const std::string &strCreated,
+                                const std::string &strPassword)
+{
+    std::string strInput = strNonce + strCreated + strPassword;
+    unsigned char aucDigest[EVP_MAX_MD_SIZE];
+    unsigned int uiLength = 0;
+    if (EVP_Digest(strInput.data(), strInput.size(), aucDigest, &uiLength, EVP_sha1(), nullptr) != 1 ||
+        uiLength != kSha1Length) {
+        return std::string();
+    }
+    return base64Of(aucDigest, uiLength);
+}
+
+int64_t onvifUtcSeconds(int32_t dwYear, int32_t dwMonth, int32_t dwDay, int32_t dwHour, int32_t dwMinute,
+                        int32_t dwSecond)
+{
+    // A field out of its range is no date: normalising it would give a
+    // plausible wrong time.
+    if (dwYear < 1970 || dwMonth < 1 || dwMonth > 12 || dwDay < 1 || dwDay > 31 || dwHour < 0 || dwHour > 23 ||
+        dwMinute < 0 || dwMinute > 59 || dwSecond < 0 || dwSecond > 60) {
+        return -1;
+    }
+    struct tm stTm = {};
+    stTm.tm_year = dwYear - 1900;
+    stTm.tm_mon = dwMonth - 1;
+    stTm.tm_mday = dwDay;
+    stTm.tm_hour = dwHour;
+    stTm.tm_min = dwMinute;
+    stTm.tm_sec = dwSecond;
+    time_t tTime = timegm(&stTm);
+    return tTime == static_cast<time_t>(-1) ? -1 : static_cast<int64_t>(tTime);
+}
+
+void CSoapGuard::release()
+{
+    struct soap *pSoap = *m_ppSoap;
+    if (pSoap == nullptr) {
+        return;
+    }
+    soap_destroy(pSoap);
+    soap_end(pSoap);
+    soap_done(pSoap);
+    KV_DELETE(pSoap);
+    *m_ppSoap = nullptr;
+}
+
+struct soap *newSoapContext(const struct Namespace *pNamespaces, const OnvifCallSite &site)
+{
+    struct soap *pSoap = KV_NEW(struct soap);
+    if (pSoap == nullptr || CSoapFunc::SoapInit(pNamespaces, pSoap) != 0) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Init stDevSoap fail.");
+        CSoapGuard guard(pSoap);
+        return nullptr;
+    }
+    return pSoap;
+}
+
+COnvifBase::COnvifBase() : m_pOffsetLock(&m_lockOwnOffset), m_pTimeOffset(&m_ddwOwnOffset) {}
+
+void COnvifBase::setLoginInfo(const DevLoginInfo &stLoginInfo)
+{
+    RWLockWriteGuard guard(m_lockLoginInfo);
+    m_stLoginInfo = stLoginInfo;
+}
+
+DevLoginInfo COnvifBase::getLoginInfo()
+{
+    RWLockReadGuard guard(m_lockLoginInfo);
+    return m_stLoginInfo;
+}
+
+void COnvifBase::setTimeOffsetRef(RWLock *pOffsetLock, int64_t *pTimeOffset)
+{
+    if (pOffsetLock != nullptr && pTimeOffset != nullptr) {
+        m_pOffsetLock = pOffsetLock;
+        m_pTimeOffset = pTimeOffset;
+    }
+}
+
+int64_t COnvifBase::timeOffset()
+{
+    RWLockReadGuard guard(*m_pOffsetLock);
+    return *m_pTimeOffset;
+}
+
+void COnvifBase::addUsernameToken(struct soap *pSoap, const char *pszNonce, int64_t ddwCreated)
+{
+    DevLoginInfo stLogin = getLoginInfo();
+    std::string strCreated = onvifCreatedText(ddwCreated);
+    std::string strNonce(pszNonce);
+
+    soap_header(pSoap);
+    SOAP_ENV__Header *pHeader = pSoap->header;
+    if (pHeader->wsse__Security == nullptr) {
+        pHeader->wsse__Security = soap_new__wsse__Security(pSoap);
+    }
+    _wsse__Security *pSecurity = pHeader->wsse__Security;
+    if (pSecurity->UsernameToken == nullptr) {
+        pSecurity->UsernameToken = soap_new__wsse__UsernameToken(pSoap);
+    }
+    _wsse__UsernameToken *pToken = pSecurity->UsernameToken;
+    if (pToken->Password == nullptr) {
+        pToken->Password = soap_new__wsse__Password(pSoap);
+    }
+    // An empty wsu:Id would be no valid identifier; the attribute is left out then.
+    pToken->wsu__Id = stLogin.m_strReserved.empty() ? nullptr : soap_strdup(pSoap, stLogin.m_strReserved.c_str());
+    pToken->Username = soap_strdup(pSoap, stLogin.m_strUserName.c_str());
+    pToken->Password->Type = soap_strdup(pSoap, kPasswordDigestType);
+    pToken->Password->__item =
+        soap_strdup(pSoap, onvifPasswordDigest(strNonce, strCreated, stLogin.m_strPassword).c_str());
+    pToken->Nonce = soap_strdup(
+        pSoap, base64Of(reinterpret_cast<const uint8_t *>(strNonce.data()), static_cast<uint32_t>(strNonce.size()))
+                   .c_str());
+    pToken->wsu__Created = soap_strdup(pSoap, strCreated.c_str());
+}
+
+uint32_t COnvifBase::setUsernameTokenDigest(struct soap *pSoap, const char *pszNonce)
+{
+    if (pSoap == nullptr || pszNonce == nullptr) {
+        return kOnvifFail;
+    }
+    addUsernameToken(pSoap, pszNonce, nowUtc() + timeOffset());
+    return 0;
+}
+
+uint32_t COnvifBase::updateUsernameTokenDigest(struct soap *pSoap, const char *pszNonce)
+{
+    if (pSoap == nullptr || pszNonce == nullptr) {
+        return kOnvifFail;
+    }
+    int64_t ddwDeviceUTC = 0;
+    uint32_t udwRet = getSystemUTCTime(ddwDeviceUTC);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    {
+        RWLockWriteGuard guard(*m_pOffsetLock);
+        *m_pTimeOffset = ddwDeviceUTC - nowUtc();
+    }
+    addUsernameToken(pSoap, pszNonce, ddwDeviceUTC);
+    return 0;
+}
+
+uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const SystemTimeRead &read)
+{
+    if (m_strDeviceUrl.empty()) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "No Support.");
+        return kOnvifFail;
+    }
+    struct soap *pSoap = newSoapContext(onvifDeviceNamespaces(), site);
+    CSoapGuard guard(pSoap);
+    if (pSoap == nullptr) {
+        return kOnvifFail;
+    }
+    _tds__GetSystemDateAndTime stReq;
+    _tds__GetSystemDateAndTimeResponse stResp;
+    if (soap_call___tds__GetSystemDateAndTime(pSoap, m_strDeviceUrl.c_str(), nullptr, &stReq, stResp) != SOAP_OK) {
+        uint32_t udwCode = CSoapFunc::getFaultCode(pSoap);
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
+                  "Get system time fail, errcode : %d, retcode:%d", pSoap->error, static_cast<int32_t>(udwCode));
+        return udwCode;
+    }
+    const tt__SystemDateTime *pTime = stResp.SystemDateAndTime;
+    if (pTime == nullptr ||
+        (pTime->TimeZone == nullptr && pTime->UTCDateTime == nullptr && pTime->LocalDateTime == nullptr)) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Get system time fail,url:%s.",
+                  m_strDeviceUrl.c_str());
+        return kOnvifFail;
+    }
+    return read(*pTime);
+}
+
+uint32_t COnvifBase::getSystemUTCTime(int64_t &ddwDeviceUTC)
+{
+    return readSystemDateAndTime(ONVIF_HERE, [&](const tt__SystemDateTime &stTime) -> uint32_t {
+        const tt__DateTime *pUtc = stTime.UTCDateTime;
+        if (pUtc == nullptr || pUtc->Date == nullptr || pUtc->Time == nullptr) {
+            return kOnvifFail;
+        }
+        int64_t ddwSeconds = onvifUtcSeconds(pUtc->Date->Year, pUtc->Date->Month, pUtc->Date->Day,
+                                             pUtc->Time->Hour, pUtc->Time->Minute, pUtc->Time->Second);
+        if (ddwSeconds < 0) {
+            return kOnvifFail;
+        }
+        ddwDeviceUTC = ddwSeconds;
+        return 0;
+    });
+}
+
+void COnvifBase::logFailure(const OnvifCallSite &site, const char *pszFailFormat, int32_t dwSoapError,
+                            uint32_t udwCode, const std::string &strUrl)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, pszFailFormat, dwSoapError,
+              static_cast<int32_t>(udwCode), strUrl.c_str());
+#pragma GCC diagnostic pop
+}
+
+uint32_t COnvifBase::signedCall(const OnvifCallSite &site, struct soap *pSoap, const std::string &strUrl,
+                                const char *pszFailFormat, const SoapCall &call)
+{
+    char szNonce[kOnvifNonceLength + 1] = {};
+    COnvifFunc::CalcNonce(sizeof(szNonce), szNonce);
+    uint32_t udwRet = setUsernameTokenDigest(pSoap, szNonce);
+    if (udwRet != 0) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
+                  "Set user name token digest fail, retcode : %d, url : %s", static_cast<int32_t>(udwRet),
+                  strUrl.c_str());
+        return kOnvifFail;
+    }
+    if (call(pSoap, strUrl.c_str()) == SOAP_OK) {
+        return 0;
+    }
+    uint32_t udwCode = CSoapFunc::getFaultCode(pSoap);
+    if (udwCode != kOnvifNotAuthorized) {
+        logFailure(site, pszFailFormat, pSoap->error, udwCode, strUrl);
+        return udwCode;
+    }
+    // Refused: most often the device clock is far from ours. Sign again at
+    // the device's own time, once.
+    udwRet = updateUsernameTokenDigest(pSoap, szNonce);
+    if (udwRet != 0) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
+                  "update user name token digest fail, retcode : %d, url : %s", static_cast<int32_t>(udwRet),
+                  strUrl.c_str());
+        return udwRet;
+    }
+    if (call(pSoap, strUrl.c_str()) == SOAP_OK) {
+        return 0;
+    }
+    udwCode = CSoapFunc::getFaultCode(pSoap);
+    logFailure(site, pszFailFormat, pSoap->error, udwCode, strUrl);
+    return udwCode;
+}
+
+uint32_t COnvifBase::soapRequest(const OnvifCallSite &site, const std::string &strUrl,
+                                 const struct Namespace *pNamespaces, const char *pszFailFormat, const SoapCall &call,
+                                 const SoapRead &read)
+{
+    if (strUrl.empty()) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "No Support.");
+        return kOnvifFail;
+    }
+    struct soap *pSoap = newSoapContext(pNamespaces, site);
+    CSoapGuard guard(pSoap);
+    if (pSoap == nullptr) {
+        return kOnvifFail;
+    }
+    uint32_t udwRet = signedCall(site, pSoap, strUrl, pszFailFormat, call);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return read ? read(pSoap) : 0;
+}
+
+}  // namespace ns_Velkit

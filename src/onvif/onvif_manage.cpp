@@ -1,0 +1,146 @@
+#include "src/onvif/onvif_manage.h"
+
+#include <cstdio>
+
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr size_t kDeviceUrlSize = 132;
+
+// Device types whose service addresses follow the fixed layout.
+bool hasDefaultServiceUrls(int32_t dwTypeRecognised, uint32_t udwDevType)
+{
+    if (dwTypeRecognised != 1) {
+        return false;
+    }
+    switch (udwDevType) {
+    case 1:
+    case 2:
+    case 3:
+    case 101:
+    case 103:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string rewriteHost(const std::string &strUrl, const DevLoginInfo &stLogin)
+{
+    return CCommonFunc::replaceUrlHost(strUrl, stLogin.m_strDevIP, stLogin.isIPv6() ? 1 : 0, stLogin.m_udwPort);
+}
+
+}  // namespace
+
+void COnvifManager::setLoginInfo(const DevLoginInfo &stLoginInfo)
+{
+    {
+        RWLockWriteGuard guard(m_lockLoginInfo);
+        m_stLoginInfo = stLoginInfo;
+    }
+#define KV_ONVIF_SET_LOGIN(name, cls, member) member.setLoginInfo(stLoginInfo);
+    KV_ONVIF_SERVICES(KV_ONVIF_SET_LOGIN)
+#undef KV_ONVIF_SET_LOGIN
+}
+
+DevLoginInfo COnvifManager::getLoginInfo()
+{
+    RWLockReadGuard guard(m_lockLoginInfo);
+    return m_stLoginInfo;
+}
+
+void COnvifManager::setTimeOffsetRef(RWLock *pOffsetLock, int64_t *pTimeOffset)
+{
+#define KV_ONVIF_SET_OFFSET(name, cls, member) member.setTimeOffsetRef(pOffsetLock, pTimeOffset);
+    KV_ONVIF_SERVICES(KV_ONVIF_SET_OFFSET)
+#undef KV_ONVIF_SET_OFFSET
+}
+
+uint32_t COnvifManager::probeDeviceUrl(const DevLoginInfo &stLoginInfo)
+{
+    setLoginInfo(stLoginInfo);
+    std::string strUrl;
+    if (stLoginInfo.m_udwPort != 0) {
+        char szUrl[kDeviceUrlSize] = {};
+        snprintf(szUrl, sizeof(szUrl),
+                 stLoginInfo.isIPv6() ? "http://[%s]:%lu/onvif/device_service" : "http://%s:%lu/onvif/device_service",
+                 stLoginInfo.m_strDevIP.c_str(), static_cast<unsigned long>(stLoginInfo.m_udwPort));
+        strUrl = szUrl;
+    } else {
+        uint32_t udwRet = m_oDiscovery.probe(stLoginInfo, stLoginInfo.m_udwAddrKind);
+        if (udwRet != 0) {
+            KLOG_ERR("Get devevie Url fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet),
+                     stLoginInfo.m_strDevIP.c_str());
+            return udwRet;
+        }
+        // A device may announce several addresses separated by spaces; the
+        // first is its device service.
+        strUrl = m_oDiscovery.getDeviceUrl();
+        strUrl = strUrl.substr(0, strUrl.find(' '));
+    }
+    {
+        RWLockWriteGuard guard(m_lockLoginInfo);
+        m_strDeviceUrl = strUrl;
+    }
+    setDeviceUrl();
+    return 0;
+}
+
+void COnvifManager::setDeviceUrl()
+{
+    const std::string strUrl = getDeviceUrl();
+#define KV_ONVIF_SET_URL(name, cls, member) member.setUrl(strUrl);
+    KV_ONVIF_SERVICES(KV_ONVIF_SET_URL)
+#undef KV_ONVIF_SET_URL
+}
+
+std::string COnvifManager::getDeviceUrl()
+{
+    RWLockReadGuard guard(m_lockLoginInfo);
+    return m_strDeviceUrl;
+}
+
+uint32_t COnvifManager::login(const DevLoginInfo &stLoginInfo, int32_t dwTypeRecognised, uint32_t udwDevType)
+{
+    uint32_t udwRet = hasDefaultServiceUrls(dwTypeRecognised, udwDevType) ? m_oDevice.buildDefaultServiceUrls()
+                                                                           : m_oDevice.getCapabilities();
+    if (udwRet != 0) {
+        KLOG_ERR("Get Capabilities fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet),
+                 stLoginInfo.m_strDevIP.c_str());
+        return udwRet;
+    }
+    // Every service is reached at the address and port of the login, whatever
+    // the device announced (it may sit behind a NAT).
+    const DevLoginInfo stLogin = getLoginInfo();
+    const struct {
+        COnvifBase *pService;
+        const std::string &strXAddr;
+    } services[] = {
+        {&m_oMedia, m_oDevice.mediaUrl()},         {&m_oEvents, m_oDevice.eventsUrl()},
+        {&m_oImaging, m_oDevice.imagingUrl()},     {&m_oPTZ, m_oDevice.ptzUrl()},
+        {&m_oSearch, m_oDevice.searchUrl()},       {&m_oReplay, m_oDevice.replayUrl()},
+        {&m_oPlus, m_oDevice.plusUrl()},           {&m_oDisplay, m_oDevice.displayUrl()},
+        {&m_oReceiver, m_oDevice.receiverUrl()},   {&m_oAnalysis, m_oDevice.analyticsUrl()},
+        {&m_oDeviceIO, m_oDevice.deviceIOUrl()},
+    };
+    for (const auto &service : services) {
+        service.pService->setServiceUrl(rewriteHost(service.strXAddr, stLogin));
+    }
+    m_oEvents.setLocalAddr(m_oDevice.localAddr());
+    return 0;
+}
+
+uint32_t COnvifManager::updateMedia2Url(const std::string &strHost, uint32_t udwAddrKind, uint32_t udwPort)
+{
+    std::string strMedia2Url;
+    (void)m_oDevice.getMedia2Service(strMedia2Url);
+    m_oMedia.setMedia2Url(CCommonFunc::replaceUrlHost(m_oDevice.media2Url(), strHost,
+                                                      udwAddrKind == kDevAddrKindIPv6 ? 1 : 0, udwPort));
+    return 0;
+}
+
+}  // namespace ns_Velkit

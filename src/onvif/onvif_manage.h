@@ -1,0 +1,125 @@
+// COnvifManager: the service objects of one ONVIF session, and the only way
+// the device class reaches them. It finds the device service address (from
+// the login port, or by a WS-Discovery probe), fills every other service
+// address from GetCapabilities or from built defaults, rewrites them all to
+// the host and port the application logged in with, hands the login record
+// and the session's device-time offset to every service object, and passes
+// each operation unchanged to the one service object that implements it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/velkit_def.h"
+#include "src/core/DevLoginInfo.h"
+#include "src/onvif/analysis_Onvif.h"
+#include "src/onvif/deviceIO_Onvif.h"
+#include "src/onvif/device_Onvif.h"
+#include "src/onvif/discovery_Onvif.h"
+#include "src/onvif/display_Onvif.h"
+#include "src/onvif/events_Onvif.h"
+#include "src/onvif/imaging_Onvif.h"
+#include "src/onvif/media_Onvif.h"
+#include "src/onvif/plus_Onvif.h"
+#include "src/onvif/ptz_Onvif.h"
+#include "src/onvif/receiver_Onvif.h"
+#include "src/onvif/replay_Onvif.h"
+#include "src/onvif/search_Onvif.h"
+
+namespace ns_Velkit {
+
+// The service objects in the order the manager hands them its settings.
+#define KV_ONVIF_SERVICES(X)             \
+    X(Device, CDeviceOnvif, m_oDevice)   \
+    X(Media, CMediaOnvif, m_oMedia)      \
+    X(Imaging, CImagingOnvif, m_oImaging) \
+    X(Events, CEventsOnvif, m_oEvents)   \
+    X(PTZ, CPTZOnvif, m_oPTZ)            \
+    X(Search, CSearchOnvif, m_oSearch)   \
+    X(Replay, CReplayOnvif, m_oReplay)   \
+    X(Plus, CPlusOnvif, m_oPlus)         \
+    X(Receiver, CReceiverOnvif, m_oReceiver) \
+    X(Display, CDisplayOnvif, m_oDisplay) \
+    X(Analysis, CAnalysisOnvif, m_oAnalysis) \
+    X(DeviceIO, CDeviceIOOnvif, m_oDeviceIO)
+
+class COnvifManager {
+public:
+    COnvifManager() = default;
+    ~COnvifManager() = default;
+    COnvifManager(const COnvifManager &) = delete;
+    COnvifManager &operator=(const COnvifManager &) = delete;
+
+    // ---- set-up and state
+    // Stores the record, then gives every service object its own copy.
+    void setLoginInfo(const DevLoginInfo &stLoginInfo);
+    DevLoginInfo getLoginInfo();
+    void setTimeOffsetRef(RWLock *pOffsetLock, int64_t *pTimeOffset);
+    // The device service address: from the record's HTTP port, or found by a
+    // WS-Discovery probe when the port is 0; then given to every service
+    // object. 0, or the probe's code.
+    uint32_t probeDeviceUrl(const DevLoginInfo &stLoginInfo);
+    void setDeviceUrl();
+    // Every other service address: built for a recognised device type
+    // (flag 1 and type 1, 2, 3, 101 or 103), else from GetCapabilities; each
+    // rewritten to the record's host and port. 0 or the capability read's code.
+    uint32_t login(const DevLoginInfo &stLoginInfo, int32_t dwTypeRecognised, uint32_t udwDevType);
+    // GetServices (its result ignored), then the media2 address rewritten to
+    // the host and port into the media service. 0.
+    uint32_t updateMedia2Url(const std::string &strHost, uint32_t udwAddrKind, uint32_t udwPort);
+    std::string getDeviceUrl();
+    std::string getLocalAddr() const { return m_oDevice.localAddr(); }
+    void setEventLocalAddr(const std::string &strLocalAddr) { m_oEvents.setLocalAddr(strLocalAddr); }
+    void setEventDevicePort(uint32_t udwPort) { m_oEvents.setDevicePort(udwPort); }
+    std::string getMedia2Url() const { return m_oDevice.media2Url(); }
+    uint32_t isSearchAndReplaySupported() const
+    {
+        return !m_oSearch.serviceUrl().empty() && !m_oReplay.serviceUrl().empty() ? 1 : 0;
+    }
+    uint32_t getMedia2ProfilesFlag() const { return m_udwMedia2Profiles.load(); }
+    void setMedia2ProfilesFlag(uint32_t udwFlag) { m_udwMedia2Profiles.store(udwFlag); }
+
+    // ---- forwarders: the service object's method of the same name
+    // device service
+    uint32_t getDeviceInfo(OnvifDeviceIdentity &stIdentity) { return m_oDevice.getDeviceInfo(stIdentity); }
+    uint32_t getScopes(std::vector<std::string> &vecScopes) { return m_oDevice.getScopes(vecScopes); }
+    uint32_t getSystemTime(OnvifDeviceTime &stTime) { return m_oDevice.getSystemTime(stTime); }
+    uint32_t reboot(std::string &strMessage) { return m_oDevice.reboot(strMessage); }
+    uint32_t setSystemFactoryDefault(uint32_t udwMode) { return m_oDevice.setSystemFactoryDefault(udwMode); }
+    uint32_t modifyDeviceName(std::string strDeviceName) { return m_oDevice.modifyDeviceName(strDeviceName.c_str()); }
+    // search service
+    uint32_t endSearch(std::string strSearchToken) { return m_oSearch.endSearch(strSearchToken); }
+    // plus service
+    uint32_t endRecordingSearch(std::string strSearchToken) { return m_oPlus.endRecordingSearch(strSearchToken); }
+
+    // ---- the members, for the device class's own requests and for tests
+#define KV_ONVIF_SERVICE_ACCESSOR(name, cls, member) \
+    cls &service##name() { return member; }
+    KV_ONVIF_SERVICES(KV_ONVIF_SERVICE_ACCESSOR)
+#undef KV_ONVIF_SERVICE_ACCESSOR
+    CDiscoveryOnvif &discovery() { return m_oDiscovery; }
+
+private:
+    // Declared in the standard's member order; handled in KV_ONVIF_SERVICES order.
+    CDeviceOnvif m_oDevice;
+    CEventsOnvif m_oEvents;
+    CImagingOnvif m_oImaging;
+    CMediaOnvif m_oMedia;
+    CPTZOnvif m_oPTZ;
+    CSearchOnvif m_oSearch;
+    CReplayOnvif m_oReplay;
+    CDiscoveryOnvif m_oDiscovery;
+    CPlusOnvif m_oPlus;
+    CReceiverOnvif m_oReceiver;
+    CDisplayOnvif m_oDisplay;
+    CAnalysisOnvif m_oAnalysis;
+    CDeviceIOOnvif m_oDeviceIO;
+    RWLock m_lockLoginInfo;
+    DevLoginInfo m_stLoginInfo;
+    std::string m_strDeviceUrl;
+    std::atomic<uint32_t> m_udwMedia2Profiles{0};
+};
+
+}  // namespace ns_Velkit

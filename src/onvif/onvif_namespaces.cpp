@@ -1,0 +1,60 @@
+#include "src/onvif/onvif_namespaces.h"
+
+#include "onvif/soapH.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+#define KV_NS_SOAP_ENV {"SOAP-ENV", "http://www.w3.org/2003/05/soap-envelope", "http://schemas.xmlsoap.org/soap/envelope/", nullptr}
+#define KV_NS_SOAP_ENC {"SOAP-ENC", "http://www.w3.org/2003/05/soap-encoding", "http://schemas.xmlsoap.org/soap/encoding/", nullptr}
+#define KV_NS_XSI {"xsi", "http://www.w3.org/2001/XMLSchema-instance", "http://www.w3.org/*/XMLSchema-instance", nullptr}
+#define KV_NS_XSD {"xsd", "http://www.w3.org/2001/XMLSchema", "http://www.w3.org/*/XMLSchema", nullptr}
+#define KV_NS_WSU {"wsu", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd", nullptr, nullptr}
+#define KV_NS_WSSE {"wsse", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd", nullptr, nullptr}
+#define KV_NS_TT {"tt", "http://www.onvif.org/ver10/schema", nullptr, nullptr}
+#define KV_NS_XOP {"xop", "http://www.w3.org/2004/08/xop/include", nullptr, nullptr}
+#define KV_NS_END {nullptr, nullptr, nullptr, nullptr}
+
+const struct Namespace kDeviceNamespaces[] = {
+    KV_NS_SOAP_ENV,
+    KV_NS_SOAP_ENC,
+    KV_NS_XSD,
+    KV_NS_WSU,
+    KV_NS_WSSE,
+    KV_NS_TT,
+    {"tds", "http://www.onvif.org/ver10/device/wsdl", nullptr, nullptr},
+    {"tse", "http://www.onvif.org/ver10/search/wsdl", nullptr, nullptr},
+    KV_NS_XOP,
+    KV_NS_END,
+};
+
+// The probe's Types value names its type under the prefix "dn", so the
+// network namespace is declared under that prefix.
+const struct Namespace kDiscoveryNamespaces[] = {
+    KV_NS_SOAP_ENV,
+    KV_NS_SOAP_ENC,
+    KV_NS_XSI,
+    KV_NS_XSD,
+    {"wsa", "http://schemas.xmlsoap.org/ws/2004/08/addressing", nullptr, nullptr},
+    {"wsdd", "http://schemas.xmlsoap.org/ws/2005/04/discovery", nullptr, nullptr},
+    {"wsa5", "http://www.w3.org/2005/08/addressing", nullptr, nullptr},
+    {"dn", "http://www.onvif.org/ver10/network/wsdl", nullptr, nullptr},
+    {"wsnt", "http://docs.oasis-open.org/wsn/b-2", nullptr, nullptr},
+    KV_NS_XOP,
+    KV_NS_END,
+};
+
+}  // namespace
+
+const struct Namespace *onvifDeviceNamespaces()
+{
+    return kDeviceNamespaces;
+}
+
+const struct Namespace *onvifDiscoveryNamespaces()
+{
+    return kDiscoveryNamespaces;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,22 @@
+// The namespace table of each ONVIF service: which prefixes a request of
+// that service declares, and which namespaces its replies are read in. Every
+// table begins with the SOAP 1.2 envelope and encoding namespaces and accepts
+// their SOAP 1.1 forms on input, so requests go out as SOAP 1.2 and a SOAP 1.1
+// reply is still read.
+//
+// A table must hold every prefix the service's messages use in the interface
+// definition (korval_onvif.h). The ONVIF error namespace is in none of them:
+// fault subcodes in it then read as "<namespace URI>":<name>, the form the
+// fault-to-code table compares.
+#pragma once
+
+struct Namespace;
+
+namespace ns_Velkit {
+
+// Device service; also the unsigned clock read of every service object.
+const struct Namespace *onvifDeviceNamespaces();
+// The unicast WS-Discovery probe.
+const struct Namespace *onvifDiscoveryNamespaces();
+
+}  // namespace ns_Velkit
