@@ -24,17 +24,24 @@ constexpr const char *kProbeTo = "urn:schemas-xmlsoap-org:ws:2005:04:discovery";
 constexpr const char *kProbeAction = "http://schemas.xmlsoap.org/ws/2005/04/discovery/Probe";
 constexpr const char *kProbeTypes = "dn:NetworkVideoTransmitter";
 
-// True when the datagram's sender is the probed address.
-bool sentFrom(const struct soap &stSoap, const std::string &strAddress)
+bool answersMessage(const struct soap &stSoap, const std::string &strMessageID)
 {
-    const sockaddr *pPeer = &stSoap.peer.addr;
+    const SOAP_ENV__Header *pHeader = stSoap.header;
+    return pHeader != nullptr && pHeader->wsa__RelatesTo != nullptr && pHeader->wsa__RelatesTo->__item != nullptr &&
+           strMessageID == pHeader->wsa__RelatesTo->__item;
+}
+
+}  // namespace
+
+bool onvifPeerIs(const struct sockaddr *pPeer, const std::string &strAddress)
+{
     if (pPeer->sa_family == AF_INET) {
         in_addr stWant = {};
         return inet_pton(AF_INET, strAddress.c_str(), &stWant) == 1 &&
-               stSoap.peer.in.sin_addr.s_addr == stWant.s_addr;
+               reinterpret_cast<const sockaddr_in *>(pPeer)->sin_addr.s_addr == stWant.s_addr;
     }
     if (pPeer->sa_family == AF_INET6) {
-        const in6_addr &stGot = reinterpret_cast<const sockaddr_in6 *>(&stSoap.peer.storage)->sin6_addr;
+        const in6_addr &stGot = reinterpret_cast<const sockaddr_in6 *>(pPeer)->sin6_addr;
         in6_addr stWant6 = {};
         if (inet_pton(AF_INET6, strAddress.c_str(), &stWant6) == 1) {
             return memcmp(&stGot, &stWant6, sizeof(stGot)) == 0;
@@ -45,15 +52,6 @@ bool sentFrom(const struct soap &stSoap, const std::string &strAddress)
     }
     return false;
 }
-
-bool answersMessage(const struct soap &stSoap, const std::string &strMessageID)
-{
-    const SOAP_ENV__Header *pHeader = stSoap.header;
-    return pHeader != nullptr && pHeader->wsa__RelatesTo != nullptr && pHeader->wsa__RelatesTo->__item != nullptr &&
-           strMessageID == pHeader->wsa__RelatesTo->__item;
-}
-
-}  // namespace
 
 void CDiscoveryOnvif::setProbeEndpoints(uint16_t uwDevicePort, const std::string &strLocalIP, uint16_t uwLocalPort)
 {
@@ -124,7 +122,7 @@ uint32_t CDiscoveryOnvif::probe(const DevLoginInfo &stLoginInfo, uint32_t udwAdd
             }
             continue;  // not a ProbeMatches, or the wait ran out (checked above)
         }
-        if (!sentFrom(*pSoap, stLoginInfo.m_strDevIP) || !answersMessage(*pSoap, strMessageID)) {
+        if (!onvifPeerIs(&pSoap->peer.addr, stLoginInfo.m_strDevIP) || !answersMessage(*pSoap, strMessageID)) {
             continue;
         }
         const wsdd__ProbeMatchesType *pMatches = stMatches.wsdd__ProbeMatches;

@@ -19,25 +19,31 @@
 // SOAP 1.2 envelope and encoding namespaces come from soapcpp2's -2 option.
 
 //gsoap tt schema namespace: http://www.onvif.org/ver10/schema
-//gsoap tt schema form: qualified
+//gsoap tt schema elementForm: qualified
+//gsoap tt schema attributeForm: unqualified
 
 //gsoap tds service name: DeviceBinding
 //gsoap tds service namespace: http://www.onvif.org/ver10/device/wsdl
 //gsoap tds schema namespace: http://www.onvif.org/ver10/device/wsdl
-//gsoap tds schema form: qualified
+//gsoap tds schema elementForm: qualified
+//gsoap tds schema attributeForm: unqualified
 
 //gsoap wsse schema namespace: http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd
-//gsoap wsse schema form: qualified
+//gsoap wsse schema elementForm: qualified
+//gsoap wsse schema attributeForm: unqualified
 //gsoap wsu schema namespace: http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd
-//gsoap wsu schema form: qualified
+//gsoap wsu schema elementForm: qualified
+//gsoap wsu schema attributeForm: unqualified
 
 //gsoap wsa schema namespace: http://schemas.xmlsoap.org/ws/2004/08/addressing
-//gsoap wsa schema form: qualified
+//gsoap wsa schema elementForm: qualified
+//gsoap wsa schema attributeForm: unqualified
 
 //gsoap wsdd service name: DiscoveryBinding
 //gsoap wsdd service namespace: http://schemas.xmlsoap.org/ws/2005/04/discovery
 //gsoap wsdd schema namespace: http://schemas.xmlsoap.org/ws/2005/04/discovery
-//gsoap wsdd schema form: qualified
+//gsoap wsdd schema elementForm: qualified
+//gsoap wsdd schema attributeForm: unqualified
 
 
 /* ---- WS-Security: the user token of a signed request ------------------ */

@@ -1,8 +1,11 @@
 // devsim as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
-//   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra]
+//   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra|--onvif]
 // --ovra: the built-in Ovra device (login, keep-alive, keys, device
 // information, a video channel list) with the given user and password and its own Digest check.
-// Prints "port <N>" on its first line so that a script can read the port.
+// --onvif: the simulated ONVIF camera, checking WS-Security user tokens for
+// the given user and password, and answering WS-Discovery probes.
+// Prints "port <N>" on its first line so that a script can read the port;
+// with --onvif a second line "probe <N>" names the probe's UDP port.
 #include <signal.h>
 
 #include <cstdio>
@@ -13,6 +16,7 @@
 
 #include "devsim.h"
 #include "demo_device.h"
+#include "onvif_camera.h"
 #include "ovra_device.h"
 
 int main(int argc, char **argv)
@@ -23,6 +27,7 @@ int main(int argc, char **argv)
     std::string password;
     bool qop = true;
     bool ovra = false;
+    bool onvif = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -42,13 +47,20 @@ int main(int argc, char **argv)
             qop = false;
         } else if (arg == "--ovra") {
             ovra = true;
+        } else if (arg == "--onvif") {
+            onvif = true;
         } else {
-            fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra]\n",
+            fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] "
+                    "[--ovra|--onvif]\n",
                     argv[0]);
             return 2;
         }
     }
-    if ((auth != devsim::Auth::None || ovra) && password.empty()) {
+    if (ovra && onvif) {
+        fprintf(stderr, "devsim: --ovra and --onvif are two devices; start one of each\n");
+        return 2;
+    }
+    if ((auth != devsim::Auth::None || ovra || onvif) && password.empty()) {
         fprintf(stderr, "devsim: --password is required with --auth\n");
         return 2;
     }
@@ -60,7 +72,11 @@ int main(int argc, char **argv)
 
     devsim::Server server;
     std::unique_ptr<devsim::OvraDevice> device;
-    if (ovra) {
+    std::unique_ptr<devsim::OnvifCamera> camera;
+    if (onvif) {
+        camera.reset(new devsim::OnvifCamera(server));
+        camera->setCredentials(user, password);
+    } else if (ovra) {
         // The built-in device checks its own Digest answers.
         device.reset(new devsim::OvraDevice(server));
         device->setCredentials(user, password);
@@ -74,6 +90,14 @@ int main(int argc, char **argv)
         return 1;
     }
     printf("port %u\n", server.port());
+    if (camera) {
+        uint16_t probe = camera->startProbe();
+        if (probe == 0) {
+            fprintf(stderr, "devsim: cannot answer probes on 127.0.0.1\n");
+            return 1;
+        }
+        printf("probe %u\n", probe);
+    }
     fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);

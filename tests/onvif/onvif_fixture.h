@@ -1,0 +1,44 @@
+// The simulated camera on the loopback and a device service object pointed
+// at it, with the log kept in a fresh directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "onvif_camera.h"
+#include "ovra/ovra_test_util.h"
+#include "src/onvif/device_Onvif.h"
+#include "src/onvif/soap_func.h"
+
+namespace onvif_test {
+
+using namespace ns_Velkit;
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.start());
+        m_camera.setCredentials("admin", "pw");
+        m_login.m_strDevIP = "127.0.0.1";
+        m_login.m_udwPort = m_server.port();
+        m_login.m_udwAddrKind = 0;
+        m_login.m_strUserName = "admin";
+        m_login.m_strPassword = "pw";
+        m_device.setLoginInfo(m_login);
+        m_device.setUrl(deviceUrl());
+    }
+    void TearDown() override { soapRevTimeOut().set(5, 60); }
+
+    std::string deviceUrl() const { return m_server.url("/onvif/device_service"); }
+    size_t count(const std::string &strOperation) const { return m_camera.requests(strOperation).size(); }
+
+    ovra_test::LogCapture m_log;
+    devsim::Server m_server;
+    devsim::OnvifCamera m_camera{m_server};
+    DevLoginInfo m_login;
+    CDeviceOnvif m_device;
+};
+
+}  // namespace onvif_test
