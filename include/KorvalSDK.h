@@ -91,5 +91,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_ptz.h"
 #include "korval/korval_misc.h"
 #include "korval/korval_alarmcfg.h"
+#include "korval/korval_storage.h"
+#include "korval/korval_netservice.h"
 
 #endif /* KORVAL_SDK_H */

@@ -57,6 +57,9 @@ class CRolePermissionList;
 class CRoleList;
 class CRoleBaseList;
 class CUserDetailInfoList;
+class CScheduleRecordList;
+class CCDNChlQryList;
+class CTimeTemplateBaseInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;
