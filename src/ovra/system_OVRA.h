@@ -120,6 +120,21 @@ public:
     // The local file as a form to ".../Private/CustomizeCfg?Md5Data=...".
     uint32_t uploadCustomFile(const char *pszFilePath, const char *pszMd5);
 
+    // ---- time templates (0, 102 for a null argument, or the verb's code)
+    // GET "/OVRA/V1.0/System/TimeTemplates/BasicInfo?Type=%d" ("?Type" left
+    // out for 65535, every type) onto the list: 11 for a "Num" of 0, 204
+    // without "List".
+    uint32_t getTimeTemplateListV2(int32_t dwTemplateType, CTimeTemplateBaseInfoList *pList);
+    // The template of the record's ID: 113 for a week plan without "Num", 204
+    // for one without "DayList", -1 for exceptions without their day list.
+    uint32_t getTimeTemplate(TimeTemplate *pstTimeTemplate);
+    // POST the template; the device's new ID into *pudwTemplateID.
+    uint32_t addTimeTemplate(const TimeTemplate *pstTimeTemplate, uint32_t *pudwTemplateID);
+    uint32_t modifyTimeTemplate(const TimeTemplate *pstTimeTemplate);
+    // DELETE "/OVRA/V1.0/System/TimeTemplates": the per-template results into
+    // at most pstResults->udwNum entries, never more than the IDs sent.
+    uint32_t batchDeleteTimeTemplate(const TemplateIDList *pstIDList, PlanResultList *pstResults);
+
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);
 
