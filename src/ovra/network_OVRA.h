@@ -13,6 +13,8 @@
 
 namespace ns_Velkit {
 
+class CCDNChlQryList;
+
 constexpr uint32_t kDevActiveCodeSize = 64;
 
 // One channel of the device as the last channel refresh read it.
@@ -54,6 +56,35 @@ public:
     uint32_t getDeviceDNSInfo(DNSCfg *pstDNSCfg);
     uint32_t setDeviceDNSInfo(const DNSCfg *pstDNSCfg);
 
+    // ---- cloud access, WiFi, diagnosis, VPN, CDN, SNMP (0, 102 for a null
+    // argument, or the verb's code). Passwords and keys go out encrypted with
+    // the device's key (200 when that fails, and nothing is sent) and are
+    // never read back.
+    uint32_t getNetWorkCloudInfo(MyCloudInfo *pstMyCloudInfo);
+    // PUT "/OVRA/V1.0/Network/Cloud" {"Enabled", "Domain"}.
+    uint32_t setNetWorkCloudInfo(const MyCloudInfo *pstMyCloudInfo);
+    uint32_t enableCloudState(int32_t dwEnable);
+    // PUT ".../Cloud/Distribution/Trigger" without a body.
+    uint32_t triggerCloudDistribute();
+    uint32_t getConvenientAccsStatus(uint32_t *pudwEnable);
+    uint32_t setConvenientAccsStatus(uint32_t udwEnable);
+    uint32_t unregistrationCloud(const char *pszUserName);
+    // GET "/OVRA/V1.0/Network/WiFiSniffer": -1 without "SnifferResults".
+    uint32_t getWifiSnifferMacInfo(uint32_t udwReserved, MACListInfo *pstMACListInfo);
+    uint32_t getWiFiLinkStatus(WiFiLinkStatusInfo *pstLinkStatus);
+    uint32_t setNetworkDiagnosis(const NetworkDiag *pstNetworkDiag);
+    uint32_t getVPNClientInfo(uint32_t udwCompatibilityMode, VPNClientInfo *pstVPNClientInfo);
+    // Sent once more with a fresh key when the device answers that its key
+    // changed (60068).
+    uint32_t setVPNClientInfo(const VPNClientInfo *pstVPNClientInfo);
+    uint32_t getCDNSrvInfo(CDNSrvInfo *pstCDNSrvInfo);
+    uint32_t getCDNRule(CDNRule *pstCDNRule);
+    // GET "/OVRA/V1.0/Network/CDN/ChannelInfos" onto the list: 11 for a "Num"
+    // of 0, 204 without the list.
+    uint32_t getCDNChlList(CCDNChlQryList *pList);
+    uint32_t getSNMPInfo(SNMPInfo *pstSNMPInfo);
+    uint32_t setSNMPInfo(const SNMPInfo *pstSNMPInfo);
+
     // GET "/OVRA/V1.0/Manage/Channel" into the channel table: 0, -1 without a
     // "Channel" list, 11 for an empty one, or the verb's code (the table is
     // then as it was). Runs on the alarm report threads.
@@ -62,6 +93,8 @@ public:
     std::map<int32_t, NetChannelEntry> channelTable() const;
 
 private:
+    uint32_t setVPNClientInfoEx(const VPNClientInfo *pstVPNClientInfo);
+
     mutable RWLock m_oChnLock;  // guards m_mapChannels
     std::map<int32_t, NetChannelEntry> m_mapChannels;
 };
