@@ -261,21 +261,7 @@ typedef struct PlanIDList {
     UINT32 *pudwIDs;
 } PlanIDList;
 
-/* The result of one item of a batch (400 bytes). */
-typedef struct PlanResultInfo {
-    UINT32 udwReqSeq;
-    UINT32 udwResultCode;
-    UINT32 udwID;
-    BYTE byRes[388];
-} PlanResultInfo;
-
-/* The per-item results of a batch: udwNum is the capacity of pstBatchList on
- * entry and the number of results filled on return. */
-typedef struct PlanResultList {
-    UINT32 udwNum;
-    UINT32 udwStatus;
-    PlanResultInfo *pstBatchList;
-} PlanResultList;
+/* The per-item results of the batches are PlanResultList entries (korval_user.h). */
 
 /* ---- time templates */
 

@@ -51,9 +51,6 @@ KV_OFFSET(RecordScheduleInfo, udwID, 8600);
 KV_OFFSET(RecordScheduleInfo, szTimeTemplateName, 8612);
 KV_SIZE(RecordPlanList, 8);
 KV_SIZE(PlanIDList, 8);
-KV_SIZE(PlanResultInfo, 400);
-KV_SIZE(PlanResultList, 12);
-KV_OFFSET(PlanResultList, pstBatchList, 8);
 
 KV_SIZE(TimeTemplateSection, 68);
 KV_SIZE(TimeTemplateDayInfo, 552);
