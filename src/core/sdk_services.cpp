@@ -98,11 +98,7 @@ void cloudDisconnect(uint32_t udwConnHandle)
 }
 
 // ---------------------------------------------------------------- media
-
-// The media layers are not built yet.
-void initMediaLibs(uint32_t) {}
-void cleanupMediaLibs() {}
-void setMediaLogLevel(int32_t) {}
+// (src/media/media_libs.cpp)
 
 // ---------------------------------------------------------------- notification server
 

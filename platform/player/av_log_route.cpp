@@ -1,0 +1,122 @@
+#include "platform/player/av_log_route.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+}
+
+namespace kv_av {
+
+namespace {
+
+thread_local LogSink t_sink = nullptr;
+std::mutex g_hookMutex;
+int g_hookUsers = 0;
+
+int32_t layerLevel(int iAvLevel)
+{
+    if (iAvLevel <= AV_LOG_FATAL) {
+        return 1;
+    }
+    if (iAvLevel <= AV_LOG_ERROR) {
+        return 2;
+    }
+    if (iAvLevel <= AV_LOG_WARNING) {
+        return 3;
+    }
+    if (iAvLevel <= AV_LOG_INFO) {
+        return 4;
+    }
+    return 5;
+}
+
+void hook(void *pClass, int iLevel, const char *pszFormat, va_list args)
+{
+    LogSink sink = t_sink;
+    if (sink == nullptr) {
+        av_log_default_callback(pClass, iLevel, pszFormat, args);
+        return;
+    }
+    // FFmpeg's debug output prints whole requests, credentials included:
+    // nothing below warnings leaves FFmpeg.
+    if (iLevel > AV_LOG_WARNING) {
+        return;
+    }
+    char szLine[512];
+    int iPrefix = 1;
+    av_log_format_line2(pClass, iLevel, pszFormat, args, szLine, sizeof(szLine), &iPrefix);
+    size_t len = strlen(szLine);
+    while (len > 0 && (szLine[len - 1] == '\n' || szLine[len - 1] == '\r')) {
+        szLine[--len] = '\0';
+    }
+    if (len == 0 || strstr(szLine, "uthorization") != nullptr) {
+        return;
+    }
+    maskCredentials(szLine);
+    sink(layerLevel(iLevel), szLine);
+}
+
+}  // namespace
+
+void acquireLogHook()
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    if (g_hookUsers++ == 0) {
+        av_log_set_callback(&hook);
+    }
+}
+
+void releaseLogHook()
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    if (g_hookUsers > 0 && --g_hookUsers == 0) {
+        av_log_set_callback(&av_log_default_callback);
+    }
+}
+
+ThreadLogSink::ThreadLogSink(LogSink sink) : m_previous(t_sink)
+{
+    t_sink = sink;
+}
+
+ThreadLogSink::~ThreadLogSink()
+{
+    t_sink = m_previous;
+}
+
+void maskCredentials(char *pszText)
+{
+    static const char kMask[] = "******";
+    for (char *p = strstr(pszText, "://"); p != nullptr; p = strstr(p, "://")) {
+        p += 3;
+        char *pAt = p + strcspn(p, "@/ \t\r\n");
+        if (*pAt != '@') {
+            continue;
+        }
+        char *pColon = static_cast<char *>(memchr(p, ':', static_cast<size_t>(pAt - p)));
+        if (pColon == nullptr) {
+            continue;
+        }
+        // user:password@ becomes user:******@ (the text may only shrink or keep its length)
+        size_t keep = strlen(pAt);
+        size_t room = static_cast<size_t>(pAt - (pColon + 1));
+        size_t mask = room < sizeof(kMask) - 1 ? room : sizeof(kMask) - 1;
+        memcpy(pColon + 1, kMask, mask);
+        memmove(pColon + 1 + mask, pAt, keep + 1);
+        p = pColon + 1 + mask;
+    }
+}
+
+const char *errorText(int iError, char *pszBuffer, uint32_t udwSize)
+{
+    if (av_strerror(iError, pszBuffer, udwSize) < 0) {
+        snprintf(pszBuffer, udwSize, "error %d", iError);
+    }
+    return pszBuffer;
+}
+
+}  // namespace kv_av

@@ -1,0 +1,1218 @@
+#include "platform/player/player_port.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/player/av_log_route.h"
+#include "platform/player/rezuvaze_stream.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace kv_player {
+
+namespace {
+
+constexpr size_t kMaxQueuedBytes = 64u << 20;
+// A feeder of a recording or a recorded stream waits this long for room.
+constexpr auto kFeederWait = std::chrono::seconds(2);
+constexpr auto kCaptureWait = std::chrono::seconds(5);
+constexpr uint32_t kAvioBufferSize = 32768;
+constexpr AVRational kMicroseconds = {1, 1000000};
+constexpr AVRational kMilliseconds = {1, 1000};
+
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void avSink(int32_t dwLevel, const char *pszMessage)
+{
+    PLAYER_LOG(dwLevel, 0, "FFmpeg: %s", pszMessage);
+}
+
+}  // namespace
+
+uint32_t videoCodecNumber(int iCodecId)
+{
+    switch (iCodecId) {
+    case AV_CODEC_ID_H264:
+        return REZUVAZE_VIDEO_H264;
+    case AV_CODEC_ID_HEVC:
+        return REZUVAZE_VIDEO_H265;
+    case AV_CODEC_ID_MJPEG:
+        return REZUVAZE_VIDEO_MJPEG;
+    case AV_CODEC_ID_MPEG4:
+        return REZUVAZE_VIDEO_MPEG4;
+    default:
+        return REZUVAZE_CODEC_OTHER;
+    }
+}
+
+uint32_t audioCodecNumber(int iCodecId)
+{
+    switch (iCodecId) {
+    case AV_CODEC_ID_PCM_ALAW:
+        return REZUVAZE_AUDIO_G711A;
+    case AV_CODEC_ID_PCM_MULAW:
+        return REZUVAZE_AUDIO_G711U;
+    case AV_CODEC_ID_AAC:
+        return REZUVAZE_AUDIO_AAC;
+    default:
+        return REZUVAZE_CODEC_OTHER;
+    }
+}
+
+// ---------------------------------------------------------------- recording
+
+// One input stream as the port's thread knows it.
+struct InStream {
+    AVCodecParameters *pPar = nullptr;
+    AVRational tb = kMicroseconds;
+    AVCodecContext *pDecoder = nullptr;
+    bool bNeedKey = true;    // the decoder starts at a key frame
+    bool bDecoderFailed = false;
+    AVCodecParserContext *pParser = nullptr;  // sizes a stream nobody decodes
+    AVCodecContext *pParserCtx = nullptr;
+};
+
+class Recorder {
+public:
+    ~Recorder() { stop(); }
+
+    uint32_t start(const char *pszFile, uint32_t udwFormat)
+    {
+        static const char *const kFormats[] = {"mp4", "matroska", "mpegts"};
+        if (udwFormat >= sizeof(kFormats) / sizeof(kFormats[0])) {
+            return REZUVAZE_ERR_PARAM;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pOut != nullptr) {
+            return REZUVAZE_ERR_STATE;
+        }
+        AVFormatContext *pOut = nullptr;
+        if (avformat_alloc_output_context2(&pOut, nullptr, kFormats[udwFormat], pszFile) < 0 || pOut == nullptr) {
+            return REZUVAZE_ERR_NO_MEMORY;
+        }
+        if (avio_open(&pOut->pb, pszFile, AVIO_FLAG_WRITE) < 0) {
+            avformat_free_context(pOut);
+            return REZUVAZE_ERR_OPEN_FILE;
+        }
+        m_pOut = pOut;
+        m_strPath = pszFile;
+        m_bHeader = false;
+        m_map.clear();
+        m_lastDts.clear();
+        m_llStartUs = INT64_MIN;
+        return REZUVAZE_OK;
+    }
+
+    uint32_t stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return closeLocked() ? REZUVAZE_OK : REZUVAZE_ERR_STATE;
+    }
+
+    bool active()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pOut != nullptr;
+    }
+
+    std::string path()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_strPath;
+    }
+
+    // Muxes one packet; the file's header goes out at the first video key
+    // frame (the first packet when the stream has no video), so that the
+    // file starts where it can be decoded. Not 0: the recording failed and
+    // was closed.
+    uint32_t write(const std::vector<InStream> &streams, size_t index, const AVPacket *pPkt)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pOut == nullptr) {
+            return REZUVAZE_OK;
+        }
+        if (!m_bHeader) {
+            bool bHasVideo = false;
+            for (const InStream &s : streams) {
+                bHasVideo = bHasVideo || (s.pPar != nullptr && s.pPar->codec_type == AVMEDIA_TYPE_VIDEO);
+            }
+            const AVCodecParameters *pPar = streams[index].pPar;
+            if (bHasVideo && !(pPar->codec_type == AVMEDIA_TYPE_VIDEO && (pPkt->flags & AV_PKT_FLAG_KEY))) {
+                return REZUVAZE_OK;
+            }
+            if (!writeHeaderLocked(streams)) {
+                closeLocked();
+                return REZUVAZE_ERR_ENCODE;
+            }
+        }
+        if (index >= m_map.size() || m_map[index] < 0) {
+            return REZUVAZE_OK;
+        }
+        AVPacket *pOut = av_packet_clone(pPkt);
+        if (pOut == nullptr) {
+            return REZUVAZE_ERR_NO_MEMORY;
+        }
+        int64_t llDts = pOut->dts != AV_NOPTS_VALUE ? pOut->dts : pOut->pts;
+        if (llDts == AV_NOPTS_VALUE) {
+            av_packet_free(&pOut);
+            return REZUVAZE_OK;
+        }
+        if (m_llStartUs == INT64_MIN) {
+            m_llStartUs = av_rescale_q(llDts, streams[index].tb, kMicroseconds);
+        }
+        AVStream *pSt = m_pOut->streams[m_map[index]];
+        int64_t llShift = av_rescale_q(m_llStartUs, kMicroseconds, streams[index].tb);
+        int64_t llPts = pOut->pts != AV_NOPTS_VALUE ? pOut->pts : llDts;
+        pOut->dts = av_rescale_q(llDts - llShift, streams[index].tb, pSt->time_base);
+        pOut->pts = av_rescale_q(llPts - llShift, streams[index].tb, pSt->time_base);
+        pOut->duration = av_rescale_q(pOut->duration, streams[index].tb, pSt->time_base);
+        // A seek or a device's clock step must not stop the file.
+        int64_t &llLast = m_lastDts[m_map[index]];
+        if (pOut->dts < 0) {
+            pOut->dts = 0;
+        }
+        if (llLast != INT64_MIN && pOut->dts <= llLast) {
+            pOut->dts = llLast + 1;
+        }
+        if (pOut->pts < pOut->dts) {
+            pOut->pts = pOut->dts;
+        }
+        llLast = pOut->dts;
+        pOut->stream_index = m_map[index];
+        pOut->pos = -1;
+        int iRet = av_interleaved_write_frame(m_pOut, pOut);
+        av_packet_free(&pOut);
+        if (iRet < 0) {
+            closeLocked();
+            return REZUVAZE_ERR_OPEN_FILE;
+        }
+        return REZUVAZE_OK;
+    }
+
+private:
+    bool writeHeaderLocked(const std::vector<InStream> &streams)
+    {
+        m_map.assign(streams.size(), -1);
+        for (size_t i = 0; i < streams.size(); ++i) {
+            const AVCodecParameters *pPar = streams[i].pPar;
+            if (pPar == nullptr || (pPar->codec_type != AVMEDIA_TYPE_VIDEO && pPar->codec_type != AVMEDIA_TYPE_AUDIO)) {
+                continue;
+            }
+            // A stream the container cannot hold (G.711 in MP4) is left out.
+            if (avformat_query_codec(m_pOut->oformat, pPar->codec_id, FF_COMPLIANCE_NORMAL) != 1) {
+                continue;
+            }
+            AVStream *pSt = avformat_new_stream(m_pOut, nullptr);
+            if (pSt == nullptr || avcodec_parameters_copy(pSt->codecpar, pPar) < 0) {
+                return false;
+            }
+            pSt->codecpar->codec_tag = 0;
+            pSt->time_base = streams[i].tb;
+            m_map[i] = pSt->index;
+        }
+        if (m_pOut->nb_streams == 0 || avformat_write_header(m_pOut, nullptr) < 0) {
+            return false;
+        }
+        m_lastDts.assign(m_pOut->nb_streams, INT64_MIN);
+        m_bHeader = true;
+        return true;
+    }
+
+    bool closeLocked()
+    {
+        if (m_pOut == nullptr) {
+            return false;
+        }
+        if (m_bHeader) {
+            av_write_trailer(m_pOut);
+        }
+        avio_closep(&m_pOut->pb);
+        avformat_free_context(m_pOut);
+        m_pOut = nullptr;
+        return true;
+    }
+
+    std::mutex m_mutex;
+    AVFormatContext *m_pOut = nullptr;
+    std::string m_strPath;
+    bool m_bHeader = false;
+    std::vector<int> m_map;
+    std::vector<int64_t> m_lastDts;
+    int64_t m_llStartUs = INT64_MIN;
+};
+
+// ---------------------------------------------------------------- the port's thread
+
+namespace {
+
+// Converts decoded audio to interleaved signed 16-bit samples.
+bool toS16(const AVFrame *pFrame, int iChannels, std::vector<int16_t> &out)
+{
+    const int iSamples = pFrame->nb_samples;
+    out.resize(static_cast<size_t>(iSamples) * iChannels);
+    const AVSampleFormat fmt = static_cast<AVSampleFormat>(pFrame->format);
+    const bool bPlanar = av_sample_fmt_is_planar(fmt) != 0;
+    for (int c = 0; c < iChannels; ++c) {
+        for (int i = 0; i < iSamples; ++i) {
+            const int iPlane = bPlanar ? c : 0;
+            const int iIndex = bPlanar ? i : i * iChannels + c;
+            const uint8_t *pData = pFrame->extended_data[iPlane];
+            int32_t v = 0;
+            switch (av_get_packed_sample_fmt(fmt)) {
+            case AV_SAMPLE_FMT_S16:
+                v = reinterpret_cast<const int16_t *>(pData)[iIndex];
+                break;
+            case AV_SAMPLE_FMT_S32:
+                v = reinterpret_cast<const int32_t *>(pData)[iIndex] >> 16;
+                break;
+            case AV_SAMPLE_FMT_FLT: {
+                float f = reinterpret_cast<const float *>(pData)[iIndex];
+                f = f > 1.0f ? 1.0f : (f < -1.0f ? -1.0f : f);
+                v = static_cast<int32_t>(f * 32767.0f);
+                break;
+            }
+            case AV_SAMPLE_FMT_U8:
+                v = (static_cast<int32_t>(pData[iIndex]) - 128) << 8;
+                break;
+            default:
+                return false;
+            }
+            out[static_cast<size_t>(i) * iChannels + c] = static_cast<int16_t>(v);
+        }
+    }
+    return true;
+}
+
+class Engine {
+public:
+    explicit Engine(PlayerPort &port) : m_port(port) {}
+
+    ~Engine()
+    {
+        for (InStream &s : m_streams) {
+            avcodec_free_context(&s.pDecoder);
+            avcodec_parameters_free(&s.pPar);
+            if (s.pParser != nullptr) {
+                av_parser_close(s.pParser);
+            }
+            avcodec_free_context(&s.pParserCtx);
+        }
+        av_frame_free(&m_pFrame);
+        av_frame_free(&m_pConverted);
+        sws_freeContext(m_pSws);
+        if (m_pIn != nullptr) {
+            avformat_close_input(&m_pIn);
+        }
+        if (m_pAvio != nullptr) {
+            av_freep(&m_pAvio->buffer);
+            avio_context_free(&m_pAvio);
+        }
+        av_packet_free(&m_pPkt);
+    }
+
+    void run()
+    {
+        m_pFrame = av_frame_alloc();
+        m_pPkt = av_packet_alloc();
+        if (m_pFrame == nullptr || m_pPkt == nullptr) {
+            return;
+        }
+        uint8_t abMagic[4];
+        if (!readExact(abMagic, sizeof(abMagic))) {
+            return;
+        }
+        if (memcmp(abMagic, kRezuvazeBlockMagic, sizeof(abMagic)) == 0) {
+            runBlocks(abMagic);
+        } else {
+            m_prefix.assign(abMagic, abMagic + sizeof(abMagic));
+            runContainer();
+        }
+    }
+
+private:
+    bool readExact(uint8_t *pBuffer, uint32_t udwSize)
+    {
+        uint32_t udwDone = 0;
+        while (udwDone < udwSize) {
+            uint32_t n = m_port.readInput(pBuffer + udwDone, udwSize - udwDone);
+            if (n == 0) {
+                return false;
+            }
+            udwDone += n;
+        }
+        return true;
+    }
+
+    void fail(const char *pszWhat)
+    {
+        PLAYER_LOG(REZUVAZE_LOG_ERROR, m_port.m_dwPort, "Stream of port %d stops: %s", m_port.m_dwPort, pszWhat);
+        raiseException(REZUVAZE_EXCEPTION_STREAM, m_port.m_dwPort, REZUVAZE_ERR_PARAM, pszWhat);
+        // Whatever still comes is read and dropped until the feed closes.
+        uint8_t abSink[4096];
+        while (m_port.readInput(abSink, sizeof(abSink)) > 0) {
+        }
+    }
+
+    void deliverData(const uint8_t *pData, uint32_t udwLen)
+    {
+        m_port.invoke(m_port.m_cbData, [&](const CallbackSlot<REZuvaze_DataCallBack> &cb) {
+            cb.pfn(m_port.m_dwPort, REZUVAZE_DATA_STREAM, pData, udwLen, cb.pUser, 0);
+        });
+    }
+
+    // ---- the relay's frame blocks
+    void runBlocks(const uint8_t abMagic[4])
+    {
+        std::vector<uint8_t> block;
+        bool bFirst = true;
+        for (;;) {
+            REZuvaze_BlockHeader header;
+            uint8_t *pHeader = reinterpret_cast<uint8_t *>(&header);
+            size_t skip = 0;
+            if (bFirst) {
+                memcpy(pHeader, abMagic, 4);
+                skip = 4;
+                bFirst = false;
+            }
+            if (!readExact(pHeader + skip, static_cast<uint32_t>(sizeof(header) - skip))) {
+                return;
+            }
+            if (memcmp(header.abMagic, kRezuvazeBlockMagic, 4) != 0 || header.udwLength > kRezuvazeMaxBlockPayload ||
+                header.byStream >= 16) {
+                fail("broken frame block");
+                return;
+            }
+            block.resize(sizeof(header) + header.udwLength);
+            memcpy(block.data(), &header, sizeof(header));
+            if (!readExact(block.data() + sizeof(header), header.udwLength)) {
+                return;
+            }
+            deliverData(block.data(), static_cast<uint32_t>(block.size()));
+            if (!handleBlock(header, block.data() + sizeof(header))) {
+                return;
+            }
+        }
+    }
+
+    bool handleBlock(const REZuvaze_BlockHeader &header, const uint8_t *pPayload)
+    {
+        switch (header.byType) {
+        case REZUVAZE_BLOCK_STREAM_INFO:
+            return addStream(header.byStream, pPayload, header.udwLength);
+        case REZUVAZE_BLOCK_DISCONTINUITY:
+            for (InStream &s : m_streams) {
+                if (s.pDecoder != nullptr) {
+                    avcodec_flush_buffers(s.pDecoder);
+                }
+                s.bNeedKey = true;
+            }
+            return true;
+        case REZUVAZE_BLOCK_FRAME: {
+            if (header.byStream >= m_streams.size() || m_streams[header.byStream].pPar == nullptr) {
+                return true;  // a frame of a stream not announced: nothing can read it
+            }
+            av_packet_unref(m_pPkt);
+            if (av_new_packet(m_pPkt, static_cast<int>(header.udwLength)) < 0) {
+                return true;
+            }
+            memcpy(m_pPkt->data, pPayload, header.udwLength);
+            m_pPkt->pts = header.llPts == INT64_MIN ? AV_NOPTS_VALUE : header.llPts;
+            m_pPkt->dts = header.llDts == INT64_MIN ? AV_NOPTS_VALUE : header.llDts;
+            if (header.byFlags & REZUVAZE_BLOCK_FLAG_KEY) {
+                m_pPkt->flags |= AV_PKT_FLAG_KEY;
+            }
+            m_pPkt->stream_index = header.byStream;
+            return process(header.byStream, m_pPkt);
+        }
+        default:
+            return true;  // kinds of a later relay are skipped
+        }
+    }
+
+    bool addStream(size_t index, const uint8_t *pPayload, uint32_t udwLen)
+    {
+        REZuvaze_StreamInfo info;
+        if (udwLen < sizeof(info)) {
+            fail("short stream info");
+            return false;
+        }
+        memcpy(&info, pPayload, sizeof(info));
+        if (info.udwExtraSize > udwLen - sizeof(info)) {
+            fail("stream info extra data past its block");
+            return false;
+        }
+        if (index >= m_streams.size()) {
+            m_streams.resize(index + 1);
+        }
+        InStream &s = m_streams[index];
+        avcodec_free_context(&s.pDecoder);
+        avcodec_parameters_free(&s.pPar);
+        s.pPar = avcodec_parameters_alloc();
+        if (s.pPar == nullptr) {
+            return true;
+        }
+        s.pPar->codec_type = info.udwMediaType == 1   ? AVMEDIA_TYPE_VIDEO
+                             : info.udwMediaType == 0 ? AVMEDIA_TYPE_AUDIO
+                                                      : AVMEDIA_TYPE_DATA;
+        s.pPar->codec_id = static_cast<AVCodecID>(info.udwCodecId);
+        s.pPar->sample_rate = static_cast<int>(info.udwSampleRate);
+        av_channel_layout_default(&s.pPar->ch_layout, static_cast<int>(info.udwChannels));
+        s.pPar->width = static_cast<int>(info.udwWidth);
+        s.pPar->height = static_cast<int>(info.udwHeight);
+        if (info.udwExtraSize > 0) {
+            s.pPar->extradata = static_cast<uint8_t *>(av_mallocz(info.udwExtraSize + AV_INPUT_BUFFER_PADDING_SIZE));
+            if (s.pPar->extradata != nullptr) {
+                memcpy(s.pPar->extradata, pPayload + sizeof(info), info.udwExtraSize);
+                s.pPar->extradata_size = static_cast<int>(info.udwExtraSize);
+            }
+        }
+        s.tb = kMicroseconds;
+        s.bNeedKey = true;
+        return true;
+    }
+
+    // ---- a container byte stream (FLV from the RTMP layer, or any other)
+    static int readPacket(void *pOpaque, uint8_t *pBuffer, int iSize)
+    {
+        Engine *pSelf = static_cast<Engine *>(pOpaque);
+        if (!pSelf->m_prefix.empty()) {
+            int n = static_cast<int>(std::min<size_t>(pSelf->m_prefix.size(), static_cast<size_t>(iSize)));
+            memcpy(pBuffer, pSelf->m_prefix.data(), static_cast<size_t>(n));
+            pSelf->m_prefix.erase(pSelf->m_prefix.begin(), pSelf->m_prefix.begin() + n);
+            pSelf->deliverData(pBuffer, static_cast<uint32_t>(n));
+            return n;
+        }
+        uint32_t n = pSelf->m_port.readInput(pBuffer, static_cast<uint32_t>(iSize));
+        if (n == 0) {
+            return AVERROR_EOF;
+        }
+        pSelf->deliverData(pBuffer, n);
+        return static_cast<int>(n);
+    }
+
+    static int interrupted(void *pOpaque)
+    {
+        return static_cast<Engine *>(pOpaque)->m_port.closing() ? 1 : 0;
+    }
+
+    void runContainer()
+    {
+        uint8_t *pBuffer = static_cast<uint8_t *>(av_malloc(kAvioBufferSize));
+        if (pBuffer == nullptr) {
+            return;
+        }
+        m_pAvio = avio_alloc_context(pBuffer, kAvioBufferSize, 0, this, &Engine::readPacket, nullptr, nullptr);
+        m_pIn = avformat_alloc_context();
+        if (m_pAvio == nullptr || m_pIn == nullptr) {
+            if (m_pAvio == nullptr) {
+                av_free(pBuffer);
+            }
+            return;
+        }
+        m_pIn->pb = m_pAvio;
+        m_pIn->flags |= AVFMT_FLAG_CUSTOM_IO;
+        m_pIn->interrupt_callback.callback = &Engine::interrupted;
+        m_pIn->interrupt_callback.opaque = this;
+        if (avformat_open_input(&m_pIn, nullptr, nullptr, nullptr) < 0) {
+            // avformat_open_input freed the context on failure.
+            if (!m_port.closing()) {
+                fail("input of an unknown format");
+            }
+            return;
+        }
+        while (!m_port.closing()) {
+            av_packet_unref(m_pPkt);
+            int iRet = av_read_frame(m_pIn, m_pPkt);
+            if (iRet < 0) {
+                if (iRet != AVERROR_EOF && iRet != AVERROR_EXIT && !m_port.closing()) {
+                    char szError[128];
+                    fail(kv_av::errorText(iRet, szError, sizeof(szError)));
+                }
+                return;
+            }
+            const size_t index = static_cast<size_t>(m_pPkt->stream_index);
+            while (m_streams.size() < m_pIn->nb_streams) {
+                m_streams.emplace_back();
+            }
+            InStream &s = m_streams[index];
+            if (s.pPar == nullptr) {
+                s.pPar = avcodec_parameters_alloc();
+                if (s.pPar == nullptr) {
+                    continue;
+                }
+                avcodec_parameters_copy(s.pPar, m_pIn->streams[index]->codecpar);
+                s.tb = m_pIn->streams[index]->time_base;
+            } else if (s.pPar->extradata_size == 0 && m_pIn->streams[index]->codecpar->extradata_size > 0) {
+                // FLV announces its parameter sets after the stream's first tag.
+                avcodec_parameters_copy(s.pPar, m_pIn->streams[index]->codecpar);
+            }
+            if (!process(index, m_pPkt)) {
+                return;
+            }
+        }
+    }
+
+    // ---- one packet: statistics, parse callbacks, recording, decoding
+    bool process(size_t index, AVPacket *pPkt)
+    {
+        if (!m_port.waitWhilePaused()) {
+            return false;
+        }
+        InStream &s = m_streams[index];
+        const bool bVideo = s.pPar->codec_type == AVMEDIA_TYPE_VIDEO;
+        const bool bAudio = s.pPar->codec_type == AVMEDIA_TYPE_AUDIO;
+        if (!bVideo && !bAudio) {
+            return true;
+        }
+        const int64_t llTs = pPkt->pts != AV_NOPTS_VALUE ? pPkt->pts : pPkt->dts;
+        const int64_t llMs = llTs == AV_NOPTS_VALUE ? 0 : av_rescale_q(llTs, s.tb, kMilliseconds);
+        const bool bKey = (pPkt->flags & AV_PKT_FLAG_KEY) != 0;
+        if (bVideo) {
+            const uint32_t udwCodec = videoCodecNumber(s.pPar->codec_id);
+            m_port.noteFrame(true, static_cast<uint32_t>(pPkt->size), llMs, udwCodec);
+            ++m_udwFrameNum;
+            if (s.pPar->width == 0) {
+                sizeFromParser(s, pPkt);
+            }
+            PlayerPort::Stats st = m_port.stats();
+            REZuvaze_ParseVideoInfo info = {pPkt->data,     static_cast<uint32_t>(pPkt->size),
+                                            bKey ? 1u : 0u, udwCodec,
+                                            st.udwWidth,    st.udwHeight,
+                                            st.udwFrameRate, static_cast<uint32_t>(llMs),
+                                            m_udwFrameNum,  0};
+            m_port.invoke(m_port.m_cbParseVideo, [&](const CallbackSlot<REZuvaze_ParseVideoCallBack> &cb) {
+                cb.pfn(m_port.m_dwPort, &info, cb.pUser, 0);
+            });
+        } else {
+            const uint32_t udwCodec = audioCodecNumber(s.pPar->codec_id);
+            m_port.noteFrame(false, static_cast<uint32_t>(pPkt->size), llMs, udwCodec);
+            REZuvaze_ParseAudioInfo info = {pPkt->data,
+                                            static_cast<uint32_t>(pPkt->size),
+                                            udwCodec,
+                                            static_cast<uint32_t>(s.pPar->sample_rate),
+                                            static_cast<uint32_t>(s.pPar->ch_layout.nb_channels),
+                                            static_cast<uint32_t>(llMs),
+                                            0,
+                                            0};
+            m_port.invoke(m_port.m_cbParseAudio, [&](const CallbackSlot<REZuvaze_ParseAudioCallBack> &cb) {
+                cb.pfn(m_port.m_dwPort, &info, cb.pUser, 0);
+            });
+        }
+        uint32_t udwRecord = m_port.recorder().write(m_streams, index, pPkt);
+        if (udwRecord != REZUVAZE_OK) {
+            PLAYER_LOG(REZUVAZE_LOG_ERROR, m_port.m_dwPort, "Recording of port %d stopped, error %u", m_port.m_dwPort,
+                       udwRecord);
+            raiseException(REZUVAZE_EXCEPTION_RECORD, m_port.m_dwPort, udwRecord, "recording stopped");
+        }
+        if (bVideo) {
+            if (m_port.wantsVideoDecode()) {
+                decodeVideo(s, pPkt, bKey);
+            } else {
+                s.bNeedKey = true;
+            }
+        } else if (m_port.wantsAudioDecode()) {
+            decodeAudio(s, pPkt);
+        }
+        return true;
+    }
+
+    bool openDecoder(InStream &s)
+    {
+        if (s.pDecoder != nullptr) {
+            return true;
+        }
+        if (s.bDecoderFailed) {
+            return false;
+        }
+        const AVCodec *pCodec = avcodec_find_decoder(s.pPar->codec_id);
+        s.pDecoder = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
+        if (s.pDecoder == nullptr || avcodec_parameters_to_context(s.pDecoder, s.pPar) < 0 ||
+            (s.pDecoder->thread_count = 1, avcodec_open2(s.pDecoder, pCodec, nullptr) < 0)) {
+            avcodec_free_context(&s.pDecoder);
+            s.bDecoderFailed = true;
+            PLAYER_LOG(REZUVAZE_LOG_ERROR, m_port.m_dwPort, "No decoder for codec %s on port %d",
+                       avcodec_get_name(s.pPar->codec_id), m_port.m_dwPort);
+            return false;
+        }
+        s.pDecoder->pkt_timebase = s.tb;
+        return true;
+    }
+
+    void sizeFromParser(InStream &s, AVPacket *pPkt)
+    {
+        if (s.pParser == nullptr) {
+            s.pParser = av_parser_init(s.pPar->codec_id);
+            const AVCodec *pCodec = avcodec_find_decoder(s.pPar->codec_id);
+            s.pParserCtx = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
+            if (s.pParser == nullptr || s.pParserCtx == nullptr ||
+                avcodec_parameters_to_context(s.pParserCtx, s.pPar) < 0) {
+                return;
+            }
+        }
+        if (s.pParserCtx == nullptr) {
+            return;
+        }
+        uint8_t *pOut = nullptr;
+        int iOutSize = 0;
+        av_parser_parse2(s.pParser, s.pParserCtx, &pOut, &iOutSize, pPkt->data, pPkt->size, AV_NOPTS_VALUE,
+                         AV_NOPTS_VALUE, 0);
+        if (s.pParser->width > 0 && s.pParser->height > 0) {
+            s.pPar->width = s.pParser->width;
+            s.pPar->height = s.pParser->height;
+            m_port.notePicture(static_cast<uint32_t>(s.pParser->width), static_cast<uint32_t>(s.pParser->height));
+        }
+    }
+
+    // The picture as planar 4:2:0, converted when the decoder gave another layout.
+    const AVFrame *asYuv420(const AVFrame *pFrame)
+    {
+        if (pFrame->format == AV_PIX_FMT_YUV420P || pFrame->format == AV_PIX_FMT_YUVJ420P) {
+            return pFrame;
+        }
+        if (m_pConverted == nullptr || m_pConverted->width != pFrame->width ||
+            m_pConverted->height != pFrame->height) {
+            av_frame_free(&m_pConverted);
+            m_pConverted = av_frame_alloc();
+            if (m_pConverted == nullptr) {
+                return nullptr;
+            }
+            m_pConverted->format = AV_PIX_FMT_YUV420P;
+            m_pConverted->width = pFrame->width;
+            m_pConverted->height = pFrame->height;
+            if (av_frame_get_buffer(m_pConverted, 0) < 0) {
+                av_frame_free(&m_pConverted);
+                return nullptr;
+            }
+        }
+        m_pSws = sws_getCachedContext(m_pSws, pFrame->width, pFrame->height, static_cast<AVPixelFormat>(pFrame->format),
+                                      pFrame->width, pFrame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                      nullptr, nullptr);
+        if (m_pSws == nullptr || av_frame_make_writable(m_pConverted) < 0) {
+            return nullptr;
+        }
+        sws_scale(m_pSws, pFrame->data, pFrame->linesize, 0, pFrame->height, m_pConverted->data,
+                  m_pConverted->linesize);
+        m_pConverted->pts = pFrame->pts;
+        m_pConverted->key_frame = pFrame->key_frame;
+        return m_pConverted;
+    }
+
+    void decodeVideo(InStream &s, AVPacket *pPkt, bool bKey)
+    {
+        if (s.bNeedKey && !bKey) {
+            return;
+        }
+        if (!openDecoder(s)) {
+            return;
+        }
+        if (s.bNeedKey) {
+            avcodec_flush_buffers(s.pDecoder);
+            s.bNeedKey = false;
+        }
+        if (avcodec_send_packet(s.pDecoder, pPkt) < 0) {
+            return;  // a damaged frame: the next ones may decode
+        }
+        while (avcodec_receive_frame(s.pDecoder, m_pFrame) == 0) {
+            const AVFrame *pPicture = asYuv420(m_pFrame);
+            if (pPicture != nullptr) {
+                deliverPicture(s, pPicture);
+            }
+            av_frame_unref(m_pFrame);
+        }
+    }
+
+    void deliverPicture(InStream &s, const AVFrame *pPicture)
+    {
+        m_port.notePicture(static_cast<uint32_t>(pPicture->width), static_cast<uint32_t>(pPicture->height));
+        m_port.pictureDecoded(pPicture);
+        int64_t llTs = pPicture->pts != AV_NOPTS_VALUE ? pPicture->pts : pPicture->best_effort_timestamp;
+        uint64_t ullMs = llTs == AV_NOPTS_VALUE ? 0 : static_cast<uint64_t>(av_rescale_q(llTs, s.tb, kMilliseconds));
+        PlayerPort::Stats st = m_port.stats();
+        REZuvaze_DecodeVideoInfo info = {};
+        info.pY = pPicture->data[0];
+        info.pU = pPicture->data[1];
+        info.pV = pPicture->data[2];
+        info.udwStrideY = static_cast<uint32_t>(pPicture->linesize[0]);
+        info.udwStrideU = static_cast<uint32_t>(pPicture->linesize[1]);
+        info.udwStrideV = static_cast<uint32_t>(pPicture->linesize[2]);
+        info.udwWidth = static_cast<uint32_t>(pPicture->width);
+        info.udwHeight = static_cast<uint32_t>(pPicture->height);
+        info.udwPixelFormat = 0;
+        info.udwTimeStamp = static_cast<uint32_t>(ullMs);
+        info.udwEncodeType = videoCodecNumber(s.pPar->codec_id);
+        info.udwFrameNum = ++m_udwPictureNum;
+        info.udwFrameRate = st.udwFrameRate;
+        info.udwTimeStampHigh = static_cast<uint32_t>(ullMs >> 32);
+        info.udwKeyFrame = pPicture->key_frame ? 1 : 0;
+        m_port.invoke(m_port.m_cbDecodeVideo, [&](const CallbackSlot<REZuvaze_DecodeVideoCallBack> &cb) {
+            cb.pfn(m_port.m_dwPort, &info, cb.pUser, 0);
+        });
+        if (m_port.drawing()) {
+            m_port.invoke(m_port.m_cbDraw, [&](const CallbackSlot<REZuvaze_DrawCallBack> &cb) {
+                cb.pfn(m_port.m_dwPort, static_cast<uint32_t>(ullMs), cb.pUser, 0);
+            });
+        }
+    }
+
+    void decodeAudio(InStream &s, AVPacket *pPkt)
+    {
+        if (!openDecoder(s) || avcodec_send_packet(s.pDecoder, pPkt) < 0) {
+            return;
+        }
+        while (avcodec_receive_frame(s.pDecoder, m_pFrame) == 0) {
+            int iChannels = m_pFrame->ch_layout.nb_channels > 0 ? m_pFrame->ch_layout.nb_channels : 1;
+            if (toS16(m_pFrame, iChannels, m_samples)) {
+                REZuvaze_DecodeAudioInfo info = {reinterpret_cast<const uint8_t *>(m_samples.data()),
+                                                 static_cast<uint32_t>(m_samples.size() * sizeof(int16_t)),
+                                                 static_cast<uint32_t>(m_pFrame->sample_rate)};
+                m_port.invoke(m_port.m_cbDecodeAudio, [&](const CallbackSlot<REZuvaze_DecodeAudioCallBack> &cb) {
+                    cb.pfn(m_port.m_dwPort, &info, cb.pUser, 0);
+                });
+            }
+            av_frame_unref(m_pFrame);
+        }
+    }
+
+    PlayerPort &m_port;
+    std::vector<InStream> m_streams;
+    std::vector<uint8_t> m_prefix;
+    AVFormatContext *m_pIn = nullptr;
+    AVIOContext *m_pAvio = nullptr;
+    AVPacket *m_pPkt = nullptr;
+    AVFrame *m_pFrame = nullptr;
+    AVFrame *m_pConverted = nullptr;
+    SwsContext *m_pSws = nullptr;
+    std::vector<int16_t> m_samples;
+    uint32_t m_udwFrameNum = 0;
+    uint32_t m_udwPictureNum = 0;
+};
+
+// Encodes one picture as a JPEG file.
+uint32_t writeJpeg(const AVFrame *pFrame, const char *pszFile)
+{
+    const AVCodec *pCodec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    AVCodecContext *pCtx = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
+    AVFrame *pFull = av_frame_alloc();
+    AVPacket *pPkt = av_packet_alloc();
+    SwsContext *pSws = nullptr;
+    uint32_t udwRet = REZUVAZE_ERR_ENCODE;
+    do {
+        if (pCtx == nullptr || pFull == nullptr || pPkt == nullptr) {
+            udwRet = REZUVAZE_ERR_NO_MEMORY;
+            break;
+        }
+        pCtx->width = pFrame->width;
+        pCtx->height = pFrame->height;
+        pCtx->pix_fmt = AV_PIX_FMT_YUV420P;
+        pCtx->color_range = AVCOL_RANGE_JPEG;
+        pCtx->time_base = AVRational{1, 25};
+        pCtx->flags |= AV_CODEC_FLAG_QSCALE;
+        pCtx->global_quality = FF_QP2LAMBDA * 3;
+        if (avcodec_open2(pCtx, pCodec, nullptr) < 0) {
+            break;
+        }
+        pFull->format = AV_PIX_FMT_YUV420P;
+        pFull->width = pFrame->width;
+        pFull->height = pFrame->height;
+        pFull->color_range = AVCOL_RANGE_JPEG;
+        if (av_frame_get_buffer(pFull, 0) < 0) {
+            break;
+        }
+        // The decoder's limited-range picture scaled to full range.
+        pSws = sws_getContext(pFrame->width, pFrame->height, AV_PIX_FMT_YUV420P, pFrame->width, pFrame->height,
+                              AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (pSws == nullptr) {
+            break;
+        }
+        const int *pTable = sws_getCoefficients(SWS_CS_DEFAULT);
+        int iSrcRange = (pFrame->color_range == AVCOL_RANGE_JPEG || pFrame->format == AV_PIX_FMT_YUVJ420P) ? 1 : 0;
+        sws_setColorspaceDetails(pSws, pTable, iSrcRange, pTable, 1, 0, 1 << 16, 1 << 16);
+        sws_scale(pSws, pFrame->data, pFrame->linesize, 0, pFrame->height, pFull->data, pFull->linesize);
+        pFull->quality = pCtx->global_quality;
+        pFull->pts = 0;
+        if (avcodec_send_frame(pCtx, pFull) < 0 || avcodec_receive_packet(pCtx, pPkt) < 0) {
+            break;
+        }
+        FILE *pFile = fopen(pszFile, "wb");
+        if (pFile == nullptr) {
+            udwRet = REZUVAZE_ERR_OPEN_FILE;
+            break;
+        }
+        size_t written = fwrite(pPkt->data, 1, static_cast<size_t>(pPkt->size), pFile);
+        bool bClosed = fclose(pFile) == 0;
+        udwRet = (written == static_cast<size_t>(pPkt->size) && bClosed) ? REZUVAZE_OK : REZUVAZE_ERR_OPEN_FILE;
+    } while (false);
+    sws_freeContext(pSws);
+    av_packet_free(&pPkt);
+    av_frame_free(&pFull);
+    avcodec_free_context(&pCtx);
+    return udwRet;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the port
+
+PlayerPort::PlayerPort(int32_t dwPort) : m_dwPort(dwPort), m_pRecorder(new Recorder) {}
+
+PlayerPort::~PlayerPort()
+{
+    closeAll();
+    av_frame_free(&m_pCaptured);
+}
+
+uint32_t PlayerPort::openFeed(Feed feed, uint16_t usLocalPort)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_feed != Feed::None || m_worker.joinable() || m_iRunningWorkers > 0) {
+        return REZUVAZE_ERR_STATE;
+    }
+    m_feed = feed;
+    m_usNetPort = usLocalPort;
+    m_bClosing = false;
+    m_bPaused = false;
+    m_bPauseFlag = false;
+    m_queue.clear();
+    m_frontOffset = 0;
+    m_queuedBytes = 0;
+    m_stats = Stats();
+    m_llRateWindowStartMs = 0;
+    std::shared_ptr<PlayerPort> self = shared_from_this();
+    try {
+        m_worker = std::thread([self] { self->runWorker(); });
+    } catch (...) {
+        m_feed = Feed::None;
+        return REZUVAZE_ERR_NO_MEMORY;
+    }
+    ++m_iRunningWorkers;
+    m_workerId = m_worker.get_id();
+    return REZUVAZE_OK;
+}
+
+uint32_t PlayerPort::closeFeed(Feed feed)
+{
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_feed != feed || feed == Feed::None) {
+            return REZUVAZE_ERR_STATE;
+        }
+        m_bClosing = true;
+        m_feed = Feed::None;
+        m_usNetPort = 0;
+        worker = std::move(m_worker);
+    }
+    m_cv.notify_all();
+    if (worker.joinable()) {
+        if (worker.get_id() == std::this_thread::get_id()) {
+            worker.detach();  // closed from one of its own callbacks: it ends when that returns
+        } else {
+            worker.join();
+        }
+    }
+    m_pRecorder->stop();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.clear();
+    m_frontOffset = 0;
+    m_queuedBytes = 0;
+    m_workerId = std::thread::id();
+    return REZUVAZE_OK;
+}
+
+void PlayerPort::closeAll()
+{
+    Feed feed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        feed = m_feed;
+    }
+    if (feed != Feed::None) {
+        closeFeed(feed);
+    }
+    m_pRecorder->stop();
+}
+
+PlayerPort::Feed PlayerPort::feed()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_feed;
+}
+
+uint16_t PlayerPort::netPort()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_usNetPort;
+}
+
+uint32_t PlayerPort::input(const uint8_t *pData, uint32_t udwLen)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_feed == Feed::None || m_bClosing) {
+        return REZUVAZE_ERR_STATE;
+    }
+    if (m_bPauseFlag) {
+        return REZUVAZE_OK;  // what was on its way when the stream paused
+    }
+    auto full = [this, udwLen] {
+        return m_queue.size() >= m_udwMaxBlocks || m_queuedBytes + udwLen > kMaxQueuedBytes;
+    };
+    if (full()) {
+        // A recording, or a recorded stream, must not lose data: the feeder
+        // waits for room (bounded, so that a stalled port cannot hold it).
+        if ((m_bPlaybackOption || m_pRecorder->active()) && std::this_thread::get_id() != m_workerId) {
+            m_cv.wait_for(lock, kFeederWait, [&] { return m_bClosing || !full(); });
+        }
+        if (m_bClosing) {
+            return REZUVAZE_ERR_STATE;
+        }
+        if (full()) {
+            ++m_stats.udwLost;
+            return REZUVAZE_ERR_BUFFER_FULL;
+        }
+    }
+    try {
+        m_queue.push_back(Chunk{std::vector<uint8_t>(pData, pData + udwLen)});
+    } catch (...) {
+        ++m_stats.udwLost;
+        return REZUVAZE_ERR_NO_MEMORY;
+    }
+    m_queuedBytes += udwLen;
+    ++m_stats.udwReceived;
+    lock.unlock();
+    m_cv.notify_all();
+    return REZUVAZE_OK;
+}
+
+uint32_t PlayerPort::readInput(uint8_t *pBuffer, uint32_t udwSize)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cv.wait(lock, [this] { return m_bClosing || !m_queue.empty(); });
+    if (m_bClosing) {
+        return 0;
+    }
+    Chunk &front = m_queue.front();
+    size_t n = std::min<size_t>(udwSize, front.data.size() - m_frontOffset);
+    memcpy(pBuffer, front.data.data() + m_frontOffset, n);
+    m_frontOffset += n;
+    m_queuedBytes -= n;
+    if (m_frontOffset == front.data.size()) {
+        m_queue.pop_front();
+        m_frontOffset = 0;
+    }
+    lock.unlock();
+    m_cv.notify_all();
+    return static_cast<uint32_t>(n);
+}
+
+bool PlayerPort::closing()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bClosing;
+}
+
+bool PlayerPort::waitWhilePaused()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cv.wait(lock, [this] { return m_bClosing || !m_bPaused; });
+    return !m_bClosing;
+}
+
+void PlayerPort::setPacketBuffer(uint32_t udwBlocks)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_udwMaxBlocks = udwBlocks;
+}
+
+void PlayerPort::setPlaybackOption(bool bOn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bPlaybackOption = bOn;
+}
+
+void PlayerPort::setPlaying(bool bPlaying)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bPlaying = bPlaying;
+}
+
+void PlayerPort::setPause(bool bPause)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bPaused = bPause;
+    }
+    m_cv.notify_all();
+}
+
+void PlayerPort::setPauseFlag(bool bSet)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bPauseFlag = bSet;
+}
+
+void PlayerPort::cleanQueue()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A block half read by the port's thread stays, so that the stream
+        // stays in step; the rest goes.
+        while (m_queue.size() > (m_frontOffset > 0 ? 1u : 0u)) {
+            m_queuedBytes -= m_queue.back().data.size();
+            m_queue.pop_back();
+        }
+    }
+    m_cv.notify_all();
+}
+
+uint32_t PlayerPort::startRecord(const char *pszFile, uint32_t udwFormat)
+{
+    return m_pRecorder->start(pszFile, udwFormat);
+}
+
+uint32_t PlayerPort::stopRecord()
+{
+    return m_pRecorder->stop();
+}
+
+std::string PlayerPort::recordPath()
+{
+    return m_pRecorder->path();
+}
+
+uint32_t PlayerPort::capture(const char *pszFile, uint32_t udwMode)
+{
+    if (udwMode != REZUVAZE_CAPTURE_JPEG) {
+        return REZUVAZE_ERR_NOT_SUPPORT;
+    }
+    AVFrame *pFrame = nullptr;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_feed == Feed::None) {
+            return REZUVAZE_ERR_STATE;
+        }
+        if (std::this_thread::get_id() == m_workerId) {
+            return REZUVAZE_ERR_STATE;  // the port's own thread would wait for itself
+        }
+        const uint64_t ullSerial = m_ullPictureSerial;
+        ++m_iCaptureWaiters;
+        m_cv.wait_for(lock, kCaptureWait, [&] { return m_bClosing || m_ullPictureSerial != ullSerial; });
+        --m_iCaptureWaiters;
+        if (m_ullPictureSerial == ullSerial || m_pCaptured == nullptr) {
+            return REZUVAZE_ERR_NO_PICTURE;
+        }
+        pFrame = av_frame_clone(m_pCaptured);
+        if (m_iCaptureWaiters == 0) {
+            av_frame_free(&m_pCaptured);
+        }
+    }
+    if (pFrame == nullptr) {
+        return REZUVAZE_ERR_NO_MEMORY;
+    }
+    uint32_t udwRet = writeJpeg(pFrame, pszFile);
+    av_frame_free(&pFrame);
+    return udwRet;
+}
+
+PlayerPort::Stats PlayerPort::stats()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stats;
+}
+
+void PlayerPort::resetPacketCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stats.udwReceived = 0;
+    m_stats.udwLost = 0;
+}
+
+bool PlayerPort::wantsVideoDecode()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return (m_bPlaying && m_bDisplay) || m_cbDecodeVideo.pfn != nullptr || m_iCaptureWaiters > 0;
+}
+
+bool PlayerPort::wantsAudioDecode()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cbDecodeAudio.pfn != nullptr;
+}
+
+bool PlayerPort::drawing()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bPlaying && m_bDisplay;
+}
+
+void PlayerPort::pictureDecoded(const AVFrame *pFrame)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_iCaptureWaiters == 0) {
+            return;
+        }
+        av_frame_free(&m_pCaptured);
+        m_pCaptured = av_frame_clone(pFrame);
+        ++m_ullPictureSerial;
+    }
+    m_cv.notify_all();
+}
+
+void PlayerPort::noteFrame(bool bVideo, uint32_t udwBytes, int64_t llTimeMs, uint32_t udwEncodeType)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int64_t llNow = nowMs();
+    if (m_llRateWindowStartMs == 0) {
+        m_llRateWindowStartMs = llNow;
+    }
+    m_ullWindowBytes += udwBytes;
+    if (bVideo) {
+        ++m_udwWindowFrames;
+        m_stats.udwEncodeType = udwEncodeType;
+    }
+    const int64_t llElapsed = llNow - m_llRateWindowStartMs;
+    if (llElapsed >= 1000) {
+        m_stats.udwBitRate = static_cast<uint32_t>(m_ullWindowBytes * 8000 / static_cast<uint64_t>(llElapsed));
+        m_stats.udwFrameRate = static_cast<uint32_t>((m_udwWindowFrames * 1000 + llElapsed / 2) / llElapsed);
+        m_llRateWindowStartMs = llNow;
+        m_ullWindowBytes = 0;
+        m_udwWindowFrames = 0;
+    }
+    if (bVideo || m_stats.udwEncodeType == REZUVAZE_CODEC_OTHER) {
+        m_stats.llPlayTimeMs = llTimeMs;
+        m_stats.bHaveTime = true;
+    }
+}
+
+void PlayerPort::notePicture(uint32_t udwWidth, uint32_t udwHeight)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stats.udwWidth = udwWidth;
+    m_stats.udwHeight = udwHeight;
+}
+
+void PlayerPort::runWorker()
+{
+    kv_av::ThreadLogSink sink(&avSink);
+    {
+        Engine engine(*this);
+        engine.run();
+    }
+    m_pRecorder->stop();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_iRunningWorkers;
+}
+
+}  // namespace kv_player

@@ -1,0 +1,169 @@
+// One port of the player layer: its settings, its input queue, its
+// callbacks and the thread that demuxes, decodes, records and calls back.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/player/rezuvaze.h"
+
+struct AVFrame;
+
+namespace kv_player {
+
+// Writes the layer's own log record (file and line of the caller).
+void playerLog(int32_t dwLevel, uint32_t udwPort, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
+    __attribute__((format(printf, 5, 6)));
+#define PLAYER_LOG(level, port, ...) ::kv_player::playerLog((level), (port), __FILE__, __LINE__, __VA_ARGS__)
+
+void raiseException(uint32_t udwType, uint32_t udwPort, uint32_t udwCode, const char *pszMessage);
+
+template <typename Fn>
+struct CallbackSlot {
+    Fn pfn = nullptr;
+    void *pUser = nullptr;
+};
+
+class Recorder;
+
+class PlayerPort : public std::enable_shared_from_this<PlayerPort> {
+public:
+    explicit PlayerPort(int32_t dwPort);
+    ~PlayerPort();
+
+    const int32_t m_dwPort;
+
+    enum class Feed { None, Net, Input };
+
+    // ---- called by the API (any thread); the answers are player codes
+    uint32_t openFeed(Feed feed, uint16_t usLocalPort);
+    uint32_t closeFeed(Feed feed);  // ends the thread, the recording, the queue
+    void closeAll();                // as the port is freed
+    Feed feed();
+    uint16_t netPort();
+    uint32_t input(const uint8_t *pData, uint32_t udwLen);
+    void setPacketBuffer(uint32_t udwBlocks);
+    void setPlaybackOption(bool bOn);
+    void setPlaying(bool bPlaying);
+    void setPause(bool bPause);
+    void setPauseFlag(bool bSet);
+    void cleanQueue();
+    uint32_t startRecord(const char *pszFile, uint32_t udwFormat);
+    uint32_t stopRecord();
+    std::string recordPath();
+    uint32_t capture(const char *pszFile, uint32_t udwMode);
+
+    // Installs one callback pair. A pair that is replaced or removed is not
+    // running any more once this returns (unless called from a callback).
+    template <typename Fn>
+    void setCallback(CallbackSlot<Fn> &slot, Fn pfn, void *pUser, int iDisplay)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        slot.pfn = pfn;
+        slot.pUser = pUser;
+        if (iDisplay >= 0) {
+            m_bDisplay = iDisplay != 0;
+        }
+        if (std::this_thread::get_id() != m_workerId) {
+            m_cv.wait(lock, [this] { return m_iInCallback == 0; });
+        }
+    }
+
+    CallbackSlot<REZuvaze_DataCallBack> m_cbData;
+    CallbackSlot<REZuvaze_ParseVideoCallBack> m_cbParseVideo;
+    CallbackSlot<REZuvaze_DecodeVideoCallBack> m_cbDecodeVideo;
+    CallbackSlot<REZuvaze_ParseAudioCallBack> m_cbParseAudio;
+    CallbackSlot<REZuvaze_DecodeAudioCallBack> m_cbDecodeAudio;
+    CallbackSlot<REZuvaze_DrawCallBack> m_cbDraw;
+
+    // Statistics, taken under the port's lock.
+    struct Stats {
+        uint32_t udwBitRate = 0;
+        uint32_t udwFrameRate = 0;
+        uint32_t udwEncodeType = REZUVAZE_CODEC_OTHER;
+        uint32_t udwWidth = 0;
+        uint32_t udwHeight = 0;
+        uint32_t udwReceived = 0;
+        uint32_t udwLost = 0;
+        bool bHaveTime = false;
+        int64_t llPlayTimeMs = 0;
+    };
+    Stats stats();
+    void resetPacketCount();
+
+    // ---- used by the port's thread (player_port.cpp)
+    struct Chunk {
+        std::vector<uint8_t> data;
+    };
+    // Copies up to udwSize bytes of input; 0 once the feed closes.
+    uint32_t readInput(uint8_t *pBuffer, uint32_t udwSize);
+    bool closing();
+    // Waits while paused; false when the feed closes meanwhile.
+    bool waitWhilePaused();
+    // Calls fn(slot) with the pair copied under the lock, marked as running.
+    template <typename Fn, typename Call>
+    void invoke(CallbackSlot<Fn> &slot, Call &&call)
+    {
+        CallbackSlot<Fn> copy;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (slot.pfn == nullptr || m_bClosing) {
+                return;
+            }
+            copy = slot;
+            ++m_iInCallback;
+        }
+        call(copy);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_iInCallback;
+        }
+        m_cv.notify_all();
+    }
+    bool wantsVideoDecode();
+    bool wantsAudioDecode();
+    bool drawing();
+    void pictureDecoded(const AVFrame *pFrame);  // hands it to a waiting capture
+    void noteFrame(bool bVideo, uint32_t udwBytes, int64_t llTimeMs, uint32_t udwEncodeType);
+    void notePicture(uint32_t udwWidth, uint32_t udwHeight);
+    Recorder &recorder() { return *m_pRecorder; }
+
+private:
+    void runWorker();
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    Feed m_feed = Feed::None;
+    uint16_t m_usNetPort = 0;
+    std::deque<Chunk> m_queue;
+    size_t m_frontOffset = 0;
+    size_t m_queuedBytes = 0;
+    uint32_t m_udwMaxBlocks = 2000;
+    bool m_bPlaybackOption = false;
+    bool m_bPlaying = false;
+    bool m_bDisplay = true;
+    bool m_bPaused = false;
+    bool m_bPauseFlag = false;
+    bool m_bClosing = false;
+    int m_iInCallback = 0;
+    int m_iRunningWorkers = 0;  // a worker closed from its own callback may still be ending
+    std::thread m_worker;
+    std::thread::id m_workerId;
+    Stats m_stats;
+    int64_t m_llRateWindowStartMs = 0;
+    uint64_t m_ullWindowBytes = 0;
+    uint32_t m_udwWindowFrames = 0;
+    // capture: a request waiting for the next picture
+    int m_iCaptureWaiters = 0;
+    AVFrame *m_pCaptured = nullptr;
+    uint64_t m_ullPictureSerial = 0;
+    std::unique_ptr<Recorder> m_pRecorder;
+};
+
+}  // namespace kv_player

@@ -1,0 +1,891 @@
+#include "platform/relay/zoma_rm.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/player/av_log_route.h"
+#include "platform/player/rezuvaze_stream.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/time.h>
+}
+
+namespace {
+
+// A stream that delivers nothing for this long has dropped.
+constexpr int64_t kReceiveTimeoutUs = 10 * 1000000LL;
+constexpr int64_t kConnectTimeoutUs = 10 * 1000000LL;
+// A control call waits this long for the session's thread to carry it out.
+constexpr auto kCommandWait = std::chrono::seconds(15);
+constexpr uint32_t kAnyNumber = 0xFFFFFFFFu;
+constexpr int kMaxStreams = 16;
+
+std::atomic<int32_t> g_dwLogLevel{4};
+std::atomic<ZOMA_RM_LogCallBack> g_pfnLog{nullptr};
+
+void relayLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+void relayLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
+{
+    ZOMA_RM_LogCallBack pfn = g_pfnLog.load();
+    if (pfn == nullptr || dwLevel > g_dwLogLevel.load()) {
+        return;
+    }
+    char szMessage[512];
+    va_list args;
+    va_start(args, pszFormat);
+    vsnprintf(szMessage, sizeof(szMessage), pszFormat, args);
+    va_end(args);
+    kv_av::maskCredentials(szMessage);
+    const char *pszBase = strrchr(pszFile, '/');
+    pfn(dwLevel, pszBase != nullptr ? pszBase + 1 : pszFile, dwLine, "%s", szMessage);
+}
+#define RM_LOG(level, ...) relayLog((level), __FILE__, __LINE__, __VA_ARGS__)
+
+void avSink(int32_t dwLevel, const char *pszMessage)
+{
+    RM_LOG(dwLevel, "FFmpeg: %s", pszMessage);
+}
+
+int64_t nowUs()
+{
+    return av_gettime_relative();
+}
+
+// The layer's code for what FFmpeg answered while opening or controlling.
+int32_t codeOf(int iError)
+{
+    switch (iError) {
+    case AVERROR_HTTP_UNAUTHORIZED:
+        return ZOMA_RM_ERR_AUTH;
+    case AVERROR_HTTP_NOT_FOUND:
+        return ZOMA_RM_ERR_NO_STREAM;
+    case AVERROR_HTTP_FORBIDDEN:
+    case AVERROR_HTTP_BAD_REQUEST:
+    case AVERROR_HTTP_OTHER_4XX:
+    case AVERROR_HTTP_SERVER_ERROR:
+        return ZOMA_RM_ERR_REFUSED;
+    case AVERROR(ECONNREFUSED):
+    case AVERROR(EHOSTUNREACH):
+    case AVERROR(ENETUNREACH):
+    case AVERROR(ECONNRESET):
+    case AVERROR(EPIPE):
+        return ZOMA_RM_ERR_CONNECT;
+    case AVERROR(ETIMEDOUT):
+    case AVERROR(EAGAIN):
+    case AVERROR_EXIT:
+        return ZOMA_RM_ERR_TIMEOUT;
+    case AVERROR(ENOMEM):
+        return ZOMA_RM_ERR_NO_MEMORY;
+    case AVERROR_PROTOCOL_NOT_FOUND:
+    case AVERROR_DEMUXER_NOT_FOUND:
+        return ZOMA_RM_ERR_NO_STREAM;
+    default:
+        return ZOMA_RM_ERR_FAILED;
+    }
+}
+
+std::string percentEncode(const char *pszText)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(pszText); *p != 0; ++p) {
+        if (isalnum(*p) || *p == '-' || *p == '.' || *p == '_' || *p == '~') {
+            out += static_cast<char>(*p);
+        } else {
+            out += '%';
+            out += kHex[*p >> 4];
+            out += kHex[*p & 0xF];
+        }
+    }
+    return out;
+}
+
+// The URL with its password (percent-encoded) in place of the one it had;
+// a URL without a user keeps having none.
+std::string withPassword(const std::string &strUrl, const std::string &strPassword)
+{
+    size_t scheme = strUrl.find("://");
+    if (scheme == std::string::npos) {
+        return strUrl;
+    }
+    size_t start = scheme + 3;
+    size_t hostEnd = strUrl.find('/', start);
+    size_t at = strUrl.find('@', start);
+    if (at == std::string::npos || (hostEnd != std::string::npos && at > hostEnd)) {
+        return strUrl;
+    }
+    size_t colon = strUrl.find(':', start);
+    size_t userEnd = (colon != std::string::npos && colon < at) ? colon : at;
+    return strUrl.substr(0, userEnd) + ":" + percentEncode(strPassword.c_str()) + strUrl.substr(at);
+}
+
+struct Command {
+    enum Kind { Pause, Resume, Seek } kind;
+    int64_t llNptUs = 0;
+    bool bDone = false;
+    int32_t dwResult = ZOMA_RM_OK;
+};
+
+uint32_t encodingOf(AVCodecID id)
+{
+    switch (id) {
+    case AV_CODEC_ID_H264:
+        return ZOMA_RM_ENC_H264;
+    case AV_CODEC_ID_HEVC:
+        return ZOMA_RM_ENC_H265;
+    case AV_CODEC_ID_MJPEG:
+        return ZOMA_RM_ENC_MJPEG;
+    case AV_CODEC_ID_PCM_ALAW:
+        return ZOMA_RM_ENC_G711A;
+    case AV_CODEC_ID_PCM_MULAW:
+        return ZOMA_RM_ENC_G711U;
+    case AV_CODEC_ID_MPEG4:
+        return ZOMA_RM_ENC_MPEG4;
+    case AV_CODEC_ID_AAC:
+        return ZOMA_RM_ENC_AAC;
+    default:
+        return ZOMA_RM_ENC_OTHER;
+    }
+}
+
+uint8_t sampleRateCode(int iRate)
+{
+    switch (iRate) {
+    case 8000:
+        return 0;
+    case 16000:
+        return 1;
+    case 32000:
+        return 2;
+    case 44100:
+        return 3;
+    case 48000:
+        return 4;
+    case 11025:
+        return 5;
+    case 22050:
+        return 6;
+    default:
+        return 255;
+    }
+}
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    explicit Session(uint32_t udwNo) : m_udwNo(udwNo) {}
+    ~Session()
+    {
+        if (m_pCtx != nullptr) {
+            avformat_close_input(&m_pCtx);
+        }
+    }
+
+    const uint32_t m_udwNo;
+    std::string m_strUrl;  // under g_mutex once listed
+    bool m_bUdp = false;
+    uint16_t m_usLocalPort = 0;
+    ZOMA_RM_DataCallBack m_pfnData = nullptr;
+    ZOMA_RM_ErrorCallBack m_pfnError = nullptr;
+    uint32_t m_udwBegin = 0;
+    bool m_bFast = false;
+    std::string m_strHost;
+    uint16_t m_usServerPort = 554;
+    std::vector<ZOMA_RM_PayloadType> m_payloads;
+    uint8_t m_abAudio[4] = {0, 0, 0, 0};
+    AVFormatContext *m_pCtx = nullptr;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int64_t> m_llActivityUs{0};
+    std::atomic<int64_t> m_llTimeoutUs{kConnectTimeoutUs};  // 0: no watchdog (paused)
+
+    int32_t open(const std::string &strUrl);
+    void start()
+    {
+        std::shared_ptr<Session> self = shared_from_this();
+        m_reader = std::thread([self] { self->run(); });
+    }
+    void stop();
+    int32_t command(Command::Kind kind, int64_t llNptUs);
+    bool seekable() const { return m_pCtx->duration != AV_NOPTS_VALUE && m_pCtx->duration > 0; }
+    bool ended()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bEnded;
+    }
+
+private:
+    static int interrupted(void *pOpaque);
+    void run();
+    void deliver(const REZuvaze_BlockHeader &header, const uint8_t *pPayload, uint32_t udwLen);
+    void announceStreams();
+    int32_t execute(Command &cmd);
+
+    std::thread m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<Command *> m_commands;
+    bool m_bPaused = false;
+    bool m_bEnded = false;
+    std::vector<uint8_t> m_block;
+    std::vector<bool> m_waitKey;
+};
+
+int Session::interrupted(void *pOpaque)
+{
+    Session *pSelf = static_cast<Session *>(pOpaque);
+    if (pSelf->m_bStop.load()) {
+        return 1;
+    }
+    int64_t llTimeout = pSelf->m_llTimeoutUs.load();
+    return (llTimeout > 0 && nowUs() - pSelf->m_llActivityUs.load() > llTimeout) ? 1 : 0;
+}
+
+int32_t Session::open(const std::string &strUrl)
+{
+    AVDictionary *pOpts = nullptr;
+    av_dict_set(&pOpts, "rtsp_transport", m_bUdp ? "udp" : "tcp", 0);
+    if (m_bUdp) {
+        // Two local ports per stream from the given one on.
+        av_dict_set_int(&pOpts, "min_port", m_usLocalPort, 0);
+        av_dict_set_int(&pOpts, "max_port", m_usLocalPort + 2 * kMaxStreams - 1 > 65535 ? 65535
+                                                                                         : m_usLocalPort + 2 * kMaxStreams - 1,
+                        0);
+    }
+    av_dict_set_int(&pOpts, "timeout", kReceiveTimeoutUs, 0);
+    av_dict_set(&pOpts, "allowed_media_types", "video+audio", 0);
+    m_pCtx = avformat_alloc_context();
+    if (m_pCtx == nullptr) {
+        av_dict_free(&pOpts);
+        return ZOMA_RM_ERR_NO_MEMORY;
+    }
+    m_pCtx->interrupt_callback.callback = &Session::interrupted;
+    m_pCtx->interrupt_callback.opaque = this;
+    m_llActivityUs.store(nowUs());
+    m_llTimeoutUs.store(kConnectTimeoutUs);
+    int iRet = avformat_open_input(&m_pCtx, strUrl.c_str(), nullptr, &pOpts);
+    av_dict_free(&pOpts);
+    if (iRet < 0) {
+        char szError[128];
+        RM_LOG(2, "RTSP open of session %u failed: %s", m_udwNo, kv_av::errorText(iRet, szError, sizeof(szError)));
+        return codeOf(iRet);  // the context is freed by FFmpeg
+    }
+    m_waitKey.assign(m_pCtx->nb_streams, !m_bFast);
+    for (unsigned i = 0; i < m_pCtx->nb_streams && i < static_cast<unsigned>(kMaxStreams); ++i) {
+        const AVCodecParameters *pPar = m_pCtx->streams[i]->codecpar;
+        if (pPar->codec_type != AVMEDIA_TYPE_VIDEO && pPar->codec_type != AVMEDIA_TYPE_AUDIO) {
+            continue;
+        }
+        ZOMA_RM_PayloadType type = {};
+        type.udwEncoding = encodingOf(pPar->codec_id);
+        type.byPayloadType = pPar->codec_id == AV_CODEC_ID_PCM_MULAW  ? 0
+                             : pPar->codec_id == AV_CODEC_ID_PCM_ALAW ? 8
+                                                                      : static_cast<uint8_t>(96 + i);
+        type.udwClockRate = static_cast<uint32_t>(m_pCtx->streams[i]->time_base.den);
+        m_payloads.push_back(type);
+        if (pPar->codec_type == AVMEDIA_TYPE_AUDIO && m_abAudio[1] == 0) {
+            const int iBits = av_get_bits_per_sample(pPar->codec_id);
+            m_abAudio[0] = sampleRateCode(pPar->sample_rate);
+            m_abAudio[1] = static_cast<uint8_t>(pPar->ch_layout.nb_channels > 0 ? pPar->ch_layout.nb_channels : 1);
+            m_abAudio[2] = static_cast<uint8_t>(iBits > 0 ? iBits : 16);
+        }
+        if (pPar->codec_type == AVMEDIA_TYPE_AUDIO) {
+            m_waitKey[i] = false;
+        }
+    }
+    if (m_payloads.empty()) {
+        return ZOMA_RM_ERR_NO_STREAM;
+    }
+    return ZOMA_RM_OK;
+}
+
+void Session::deliver(const REZuvaze_BlockHeader &header, const uint8_t *pPayload, uint32_t udwLen)
+{
+    m_block.resize(sizeof(header) + udwLen);
+    memcpy(m_block.data(), &header, sizeof(header));
+    if (udwLen > 0) {
+        memcpy(m_block.data() + sizeof(header), pPayload, udwLen);
+    }
+    if (m_bUdp) {
+        REZuvaze_DeliverToLocalPort(m_usLocalPort, m_block.data(), static_cast<uint32_t>(m_block.size()));
+    } else if (m_pfnData != nullptr) {
+        m_pfnData(m_udwNo, m_block.data(), static_cast<uint32_t>(m_block.size()));
+    }
+}
+
+void Session::announceStreams()
+{
+    std::vector<uint8_t> payload;
+    for (unsigned i = 0; i < m_pCtx->nb_streams && i < static_cast<unsigned>(kMaxStreams); ++i) {
+        const AVCodecParameters *pPar = m_pCtx->streams[i]->codecpar;
+        if (pPar->codec_type != AVMEDIA_TYPE_VIDEO && pPar->codec_type != AVMEDIA_TYPE_AUDIO) {
+            continue;
+        }
+        REZuvaze_StreamInfo info = {};
+        info.udwMediaType = pPar->codec_type == AVMEDIA_TYPE_VIDEO ? 1 : 0;
+        info.udwCodecId = static_cast<uint32_t>(pPar->codec_id);
+        info.udwSampleRate = static_cast<uint32_t>(pPar->sample_rate);
+        info.udwChannels = static_cast<uint32_t>(pPar->ch_layout.nb_channels);
+        info.udwWidth = static_cast<uint32_t>(pPar->width);
+        info.udwHeight = static_cast<uint32_t>(pPar->height);
+        info.udwExtraSize = pPar->extradata_size > 0 ? static_cast<uint32_t>(pPar->extradata_size) : 0;
+        payload.resize(sizeof(info) + info.udwExtraSize);
+        memcpy(payload.data(), &info, sizeof(info));
+        if (info.udwExtraSize > 0) {
+            memcpy(payload.data() + sizeof(info), pPar->extradata, info.udwExtraSize);
+        }
+        REZuvaze_BlockHeader header = {};
+        memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
+        header.byType = REZUVAZE_BLOCK_STREAM_INFO;
+        header.byStream = static_cast<uint8_t>(i);
+        header.udwLength = static_cast<uint32_t>(payload.size());
+        header.llPts = INT64_MIN;
+        header.llDts = INT64_MIN;
+        deliver(header, payload.data(), header.udwLength);
+    }
+}
+
+int32_t Session::execute(Command &cmd)
+{
+    m_llActivityUs.store(nowUs());
+    m_llTimeoutUs.store(kReceiveTimeoutUs);
+    int iRet = 0;
+    switch (cmd.kind) {
+    case Command::Pause:
+        if (m_bPaused) {
+            return ZOMA_RM_OK;
+        }
+        iRet = av_read_pause(m_pCtx);
+        if (iRet >= 0) {
+            m_bPaused = true;
+        }
+        break;
+    case Command::Resume:
+        if (!m_bPaused) {
+            return ZOMA_RM_OK;
+        }
+        iRet = av_read_play(m_pCtx);
+        if (iRet >= 0) {
+            m_bPaused = false;
+        }
+        break;
+    case Command::Seek: {
+        // A seek while paused only moves the start of the next PLAY.
+        iRet = av_seek_frame(m_pCtx, -1, cmd.llNptUs, AVSEEK_FLAG_BACKWARD);
+        if (iRet >= 0 && m_bPaused) {
+            iRet = av_read_play(m_pCtx);
+        }
+        if (iRet >= 0) {
+            m_bPaused = false;
+            REZuvaze_BlockHeader header = {};
+            memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
+            header.byType = REZUVAZE_BLOCK_DISCONTINUITY;
+            header.llPts = INT64_MIN;
+            header.llDts = INT64_MIN;
+            deliver(header, nullptr, 0);
+        }
+        break;
+    }
+    }
+    if (iRet < 0) {
+        char szError[128];
+        RM_LOG(2, "Control of session %u failed: %s", m_udwNo, kv_av::errorText(iRet, szError, sizeof(szError)));
+        return codeOf(iRet);
+    }
+    m_llActivityUs.store(nowUs());
+    return ZOMA_RM_OK;
+}
+
+void Session::run()
+{
+    kv_av::ThreadLogSink sink(&avSink);
+    AVPacket *pPkt = av_packet_alloc();
+    uint32_t udwEvent = ZOMA_RM_EVENT_CONNECTION_LOST;
+    bool bReport = pPkt != nullptr;
+    if (pPkt != nullptr) {
+        announceStreams();
+        m_llActivityUs.store(nowUs());
+        m_llTimeoutUs.store(kReceiveTimeoutUs);
+    }
+    while (pPkt != nullptr && !m_bStop.load()) {
+        // Control calls are carried out here, between two reads, so that
+        // only this thread ever drives the RTSP session.
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            while (!m_commands.empty()) {
+                Command *pCmd = m_commands.front();
+                m_commands.pop_front();
+                lock.unlock();
+                int32_t dwResult = execute(*pCmd);
+                lock.lock();
+                pCmd->dwResult = dwResult;
+                pCmd->bDone = true;
+                m_cv.notify_all();
+            }
+            if (m_bPaused) {
+                m_llTimeoutUs.store(0);
+                m_cv.wait(lock, [this] { return m_bStop.load() || !m_commands.empty(); });
+                continue;
+            }
+        }
+        int iRet = av_read_frame(m_pCtx, pPkt);
+        if (iRet < 0) {
+            if (m_bStop.load()) {
+                bReport = false;
+            } else if (iRet == AVERROR_EOF) {
+                udwEvent = ZOMA_RM_EVENT_STREAM_END;
+            } else if (iRet == AVERROR_EXIT || iRet == AVERROR(ETIMEDOUT)) {
+                udwEvent = ZOMA_RM_EVENT_TIMEOUT;
+            }
+            if (bReport) {
+                char szError[128];
+                RM_LOG(2, "Stream of session %u ended: %s", m_udwNo, kv_av::errorText(iRet, szError, sizeof(szError)));
+            }
+            break;
+        }
+        m_llActivityUs.store(nowUs());
+        const unsigned index = static_cast<unsigned>(pPkt->stream_index);
+        const bool bKey = (pPkt->flags & AV_PKT_FLAG_KEY) != 0;
+        if (index < m_waitKey.size() && index < static_cast<unsigned>(kMaxStreams)) {
+            if (m_waitKey[index] && bKey) {
+                m_waitKey[index] = false;
+            }
+            if (!m_waitKey[index]) {
+                const AVRational tb = m_pCtx->streams[index]->time_base;
+                REZuvaze_BlockHeader header = {};
+                memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
+                header.byType = REZUVAZE_BLOCK_FRAME;
+                header.byStream = static_cast<uint8_t>(index);
+                header.byFlags = bKey ? REZUVAZE_BLOCK_FLAG_KEY : 0;
+                header.udwLength = static_cast<uint32_t>(pPkt->size);
+                header.llPts = pPkt->pts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->pts, tb, AVRational{1, 1000000});
+                header.llDts = pPkt->dts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->dts, tb, AVRational{1, 1000000});
+                deliver(header, pPkt->data, header.udwLength);
+            }
+        }
+        av_packet_unref(pPkt);
+    }
+    av_packet_free(&pPkt);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bEnded = true;
+        for (Command *pCmd : m_commands) {
+            pCmd->dwResult = ZOMA_RM_ERR_STATE;
+            pCmd->bDone = true;
+        }
+        m_commands.clear();
+    }
+    m_cv.notify_all();
+    if (bReport && !m_bStop.load() && m_pfnError != nullptr) {
+        m_pfnError(m_udwNo, udwEvent);
+    }
+}
+
+int32_t Session::command(Command::Kind kind, int64_t llNptUs)
+{
+    Command cmd;
+    cmd.kind = kind;
+    cmd.llNptUs = llNptUs;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_bEnded) {
+        return ZOMA_RM_ERR_STATE;
+    }
+    if (std::this_thread::get_id() == m_reader.get_id()) {
+        return ZOMA_RM_ERR_STATE;  // from a callback of this session: it would wait for itself
+    }
+    m_commands.push_back(&cmd);
+    m_cv.notify_all();
+    if (!m_cv.wait_for(lock, kCommandWait, [&] { return cmd.bDone; })) {
+        // Not taken up in time (the server stalls): withdraw it.
+        for (auto it = m_commands.begin(); it != m_commands.end(); ++it) {
+            if (*it == &cmd) {
+                m_commands.erase(it);
+                return ZOMA_RM_ERR_TIMEOUT;
+            }
+        }
+        m_cv.wait(lock, [&] { return cmd.bDone; });  // running now: it ends within FFmpeg's time-outs
+    }
+    return cmd.dwResult;
+}
+
+void Session::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStop.store(true);
+    }
+    m_cv.notify_all();
+    if (m_reader.joinable()) {
+        if (m_reader.get_id() == std::this_thread::get_id()) {
+            m_reader.detach();
+        } else {
+            m_reader.join();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the session table
+
+std::mutex g_mutex;
+bool g_bInit = false;
+uint32_t g_udwMaxSessions = 0;
+uint32_t g_udwNextNo = 1;
+std::map<uint32_t, std::shared_ptr<Session>> g_sessions;
+std::map<uint32_t, std::string> g_pendingPasswords;  // set for a spare number before its start
+ZOMA_RM_ErrorCallBack g_pfnError = nullptr;
+ZOMA_RM_DataCallBack g_pfnData = nullptr;
+
+std::shared_ptr<Session> findSession(uint32_t udwNo)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_sessions.find(udwNo);
+    return it == g_sessions.end() ? nullptr : it->second;
+}
+
+// Seconds as the caller counts them to a position in the stream.
+int64_t nptOf(const Session &session, uint32_t udwTime)
+{
+    uint32_t udwNpt = (session.m_udwBegin != 0 && udwTime >= session.m_udwBegin) ? udwTime - session.m_udwBegin : udwTime;
+    return static_cast<int64_t>(udwNpt) * AV_TIME_BASE;
+}
+
+uint32_t nextNumberLocked()
+{
+    for (;;) {
+        uint32_t udwNo = g_udwNextNo++;
+        if (g_udwNextNo >= 0x7FFFFFFF) {
+            g_udwNextNo = 1;
+        }
+        if (g_sessions.find(udwNo) == g_sessions.end()) {
+            return udwNo;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ZOMA_RM_Init(uint32_t udwMaxSessions, ZOMA_RM_ErrorCallBack pfnError, ZOMA_RM_DataCallBack pfnData,
+                     ZOMA_RM_DataCallBack, ZOMA_RM_LogCallBack pfnLog)
+{
+    if (udwMaxSessions == 0) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_bInit) {
+        return ZOMA_RM_ERR_STATE;
+    }
+    g_udwMaxSessions = udwMaxSessions;
+    g_pfnError = pfnError;
+    g_pfnData = pfnData;
+    g_pfnLog.store(pfnLog);
+    g_bInit = true;
+    avformat_network_init();
+    kv_av::acquireLogHook();
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_Cleanup()
+{
+    std::map<uint32_t, std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_bInit) {
+            return ZOMA_RM_ERR_NOT_INIT;
+        }
+        sessions.swap(g_sessions);
+        g_pendingPasswords.clear();
+        g_bInit = false;
+    }
+    for (auto &entry : sessions) {
+        entry.second->stop();
+    }
+    sessions.clear();
+    kv_av::releaseLogHook();
+    avformat_network_deinit();
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_SetLog(int32_t dwLevel)
+{
+    if (dwLevel < 1 || dwLevel > 5) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    g_dwLogLevel.store(dwLevel);
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_GetSpareSessionNo(uint32_t *pudwSessionNo)
+{
+    if (pudwSessionNo == nullptr) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_bInit) {
+        return ZOMA_RM_ERR_NOT_INIT;
+    }
+    if (g_sessions.size() >= g_udwMaxSessions) {
+        return ZOMA_RM_ERR_NO_FREE_SESSION;
+    }
+    *pudwSessionNo = nextNumberLocked();
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_GetPortWithIP(uint32_t udwSessionNo, uint16_t *pusPort, uint16_t *pusReserved, char szAddr[64])
+{
+    if (pusPort == nullptr || szAddr == nullptr) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    if (!pSession) {
+        return ZOMA_RM_ERR_NO_SESSION;
+    }
+    *pusPort = pSession->m_usServerPort;
+    if (pusReserved != nullptr) {
+        *pusReserved = 0;
+    }
+    snprintf(szAddr, 64, "%s", pSession->m_strHost.c_str());
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_t udwFlags, const char *,
+                              uint16_t usLocalPort, uint16_t, uint32_t, uint32_t udwSpeed, uint32_t udwBegin, uint32_t,
+                              uint32_t, ZOMA_RM_DataCallBack pfnData, uint32_t udwStartMode, uint32_t *pudwSessionNo,
+                              char szSessionId[64])
+{
+    if (pszUrl == nullptr || pszUrl[0] == '\0' || pudwSessionNo == nullptr) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    const bool bUdp = (udwFlags & ZOMA_RM_FLAG_UDP) != 0;
+    if (bUdp && usLocalPort == 0) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;
+    }
+    std::shared_ptr<Session> pSession;
+    std::string strPassword;
+    std::string strUrl;
+    bool bPassword = false;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_bInit) {
+            return ZOMA_RM_ERR_NOT_INIT;
+        }
+        if (g_sessions.size() >= g_udwMaxSessions) {
+            return ZOMA_RM_ERR_NO_FREE_SESSION;
+        }
+        if (udwSessionNo == kAnyNumber || udwSessionNo == 0) {
+            udwSessionNo = nextNumberLocked();
+        } else if (g_sessions.find(udwSessionNo) != g_sessions.end()) {
+            return ZOMA_RM_ERR_STATE;
+        }
+        auto pending = g_pendingPasswords.find(udwSessionNo);
+        if (pending != g_pendingPasswords.end()) {
+            strPassword = pending->second;
+            bPassword = true;
+            g_pendingPasswords.erase(pending);
+        }
+        try {
+            pSession = std::make_shared<Session>(udwSessionNo);
+        } catch (...) {
+            return ZOMA_RM_ERR_NO_MEMORY;
+        }
+        pSession->m_pfnError = g_pfnError;
+        pSession->m_pfnData = pfnData != nullptr ? pfnData : g_pfnData;
+        pSession->m_strUrl = bPassword ? withPassword(pszUrl, strPassword) : std::string(pszUrl);
+        strUrl = pSession->m_strUrl;
+        pSession->m_bUdp = bUdp;
+        pSession->m_usLocalPort = usLocalPort;
+        pSession->m_udwBegin = udwBegin;
+        pSession->m_bFast = udwStartMode == ZOMA_RM_START_FAST;
+        char szHost[256] = {};
+        int iPort = -1;
+        av_url_split(nullptr, 0, nullptr, 0, szHost, sizeof(szHost), &iPort, nullptr, 0, pszUrl);
+        pSession->m_strHost = szHost;
+        pSession->m_usServerPort = static_cast<uint16_t>(iPort > 0 && iPort <= 65535 ? iPort : 554);
+        // Listed from now on, so that the number is not handed out twice
+        // while the connection is made.
+        g_sessions[udwSessionNo] = pSession;
+    }
+
+    int32_t dwRet;
+    {
+        kv_av::ThreadLogSink sink(&avSink);
+        dwRet = pSession->open(strUrl);
+        if (dwRet == ZOMA_RM_OK) {
+            try {
+                pSession->start();
+            } catch (...) {
+                dwRet = ZOMA_RM_ERR_NO_MEMORY;
+            }
+        }
+    }
+    if (dwRet != ZOMA_RM_OK) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_sessions.erase(udwSessionNo);
+        RM_LOG(1, "Start of session %u (%s) failed: %d", udwSessionNo, pszUrl, dwRet);
+        return dwRet;
+    }
+    *pudwSessionNo = udwSessionNo;
+    if (szSessionId != nullptr) {
+        std::random_device rd;
+        snprintf(szSessionId, 64, "%u-%08x%08x", udwSessionNo, rd(), rd());
+    }
+    RM_LOG(4, "Session %u plays %s over %s", udwSessionNo, pszUrl, bUdp ? "UDP" : "TCP");
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_StopStream(uint32_t udwSessionNo)
+{
+    std::shared_ptr<Session> pSession;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = g_sessions.find(udwSessionNo);
+        if (it == g_sessions.end()) {
+            g_pendingPasswords.erase(udwSessionNo);
+            return ZOMA_RM_ERR_NO_SESSION;
+        }
+        pSession = it->second;
+        g_sessions.erase(it);
+    }
+    pSession->stop();
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_GetPayloadType(uint32_t udwSessionNo, uint32_t *pudwCount, ZOMA_RM_PayloadType *pTypes)
+{
+    if (pudwCount == nullptr || (*pudwCount > 0 && pTypes == nullptr)) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    if (!pSession) {
+        return ZOMA_RM_ERR_NO_SESSION;
+    }
+    uint32_t n = 0;
+    for (; n < *pudwCount && n < pSession->m_payloads.size(); ++n) {
+        pTypes[n] = pSession->m_payloads[n];
+    }
+    *pudwCount = n;
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_GetAudioInfo(uint32_t udwSessionNo, uint8_t abInfo[4])
+{
+    if (abInfo == nullptr) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    if (!pSession) {
+        return ZOMA_RM_ERR_NO_SESSION;
+    }
+    memcpy(abInfo, pSession->m_abAudio, 4);
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_SetPassword(uint32_t udwSessionNo, const char *pszPassword)
+{
+    if (pszPassword == nullptr || udwSessionNo == 0) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_bInit) {
+        return ZOMA_RM_ERR_NOT_INIT;
+    }
+    auto it = g_sessions.find(udwSessionNo);
+    if (it == g_sessions.end()) {
+        // Kept for a start to come; never more than there can be sessions.
+        if (g_pendingPasswords.size() >= g_udwMaxSessions && g_pendingPasswords.count(udwSessionNo) == 0) {
+            return ZOMA_RM_ERR_NO_SESSION;
+        }
+        g_pendingPasswords[udwSessionNo] = pszPassword;
+        return ZOMA_RM_OK;
+    }
+    // A running session stays authenticated; its next connection uses it.
+    it->second->m_strUrl = withPassword(it->second->m_strUrl, pszPassword);
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_PauseStream(uint32_t udwSessionNo)
+{
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    return pSession ? pSession->command(Command::Pause, 0) : ZOMA_RM_ERR_NO_SESSION;
+}
+
+int32_t ZOMA_RM_PlayStream(uint32_t udwSessionNo, uint32_t udwSpeed)
+{
+    if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
+        return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+    }
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    return pSession ? pSession->command(Command::Resume, 0) : ZOMA_RM_ERR_NO_SESSION;
+}
+
+int32_t ZOMA_RM_PlayStreamWithTime(uint32_t udwSessionNo, uint32_t udwSpeed, uint32_t udwTime)
+{
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    if (!pSession) {
+        return ZOMA_RM_ERR_NO_SESSION;
+    }
+    if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;
+    }
+    // A live stream has no earlier position to go back to: it goes on.
+    if (udwTime == kZomaRmResumeTime || !pSession->seekable()) {
+        return pSession->command(Command::Resume, 0);
+    }
+    return pSession->command(Command::Seek, nptOf(*pSession, udwTime));
+}
+
+int32_t ZOMA_RM_SetPlayTime(uint32_t udwSessionNo, uint32_t udwTime)
+{
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    if (!pSession) {
+        return ZOMA_RM_ERR_NO_SESSION;
+    }
+    if (!pSession->seekable()) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;
+    }
+    return pSession->command(Command::Seek, nptOf(*pSession, udwTime));
+}
+
+int32_t ZOMA_RM_SetStreamOneframe(uint32_t udwSessionNo, uint32_t)
+{
+    return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+}
+
+int32_t ZOMA_RM_SetStreamOneframeWithTime(uint32_t udwSessionNo, uint32_t)
+{
+    return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+}
+
+int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *)
+{
+    return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+}
+
+int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t[2])
+{
+    return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+}
+
+int32_t ZOMA_RM_SetRsaKey(const void *)
+{
+    return 0;  // encrypted streams are not read by this relay
+}
+
+}  // extern "C"

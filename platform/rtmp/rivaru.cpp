@@ -1,0 +1,299 @@
+#include "platform/rtmp/rivaru.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/player/av_log_route.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/time.h>
+}
+
+namespace {
+
+constexpr int64_t kReceiveTimeoutUs = 10 * 1000000LL;
+constexpr int kReadSize = 65536;
+
+std::atomic<int32_t> g_dwLogLevel{4};
+std::atomic<RIVaru_LogCallBack> g_pfnLog{nullptr};
+
+void rtmpLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+void rtmpLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
+{
+    RIVaru_LogCallBack pfn = g_pfnLog.load();
+    if (pfn == nullptr || dwLevel > g_dwLogLevel.load()) {
+        return;
+    }
+    char szMessage[512];
+    va_list args;
+    va_start(args, pszFormat);
+    vsnprintf(szMessage, sizeof(szMessage), pszFormat, args);
+    va_end(args);
+    kv_av::maskCredentials(szMessage);
+    const char *pszBase = strrchr(pszFile, '/');
+    pfn(dwLevel, pszBase != nullptr ? pszBase + 1 : pszFile, dwLine, "%s", szMessage);
+}
+#define RTMP_LOG(level, ...) rtmpLog((level), __FILE__, __LINE__, __VA_ARGS__)
+
+void avSink(int32_t dwLevel, const char *pszMessage)
+{
+    RTMP_LOG(dwLevel, "FFmpeg: %s", pszMessage);
+}
+
+int32_t codeOf(int iError)
+{
+    switch (iError) {
+    case AVERROR(ECONNREFUSED):
+    case AVERROR(EHOSTUNREACH):
+    case AVERROR(ENETUNREACH):
+    case AVERROR(ECONNRESET):
+    case AVERROR(EPIPE):
+        return RIVARU_ERR_CONNECT;
+    case AVERROR(ETIMEDOUT):
+    case AVERROR_EXIT:
+        return RIVARU_ERR_TIMEOUT;
+    case AVERROR(ENOMEM):
+        return RIVARU_ERR_NO_MEMORY;
+    case AVERROR_EOF:
+    case AVERROR_STREAM_NOT_FOUND:
+    case AVERROR_INVALIDDATA:
+        return RIVARU_ERR_REFUSED;
+    default:
+        return RIVARU_ERR_FAILED;
+    }
+}
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    explicit Session(uint32_t udwHandle) : m_udwHandle(udwHandle) {}
+    ~Session() { avio_closep(&m_pIo); }
+
+    const uint32_t m_udwHandle;
+    RIVaru_DataCallBack m_pfnData = nullptr;
+    RIVaru_ErrorCallBack m_pfnError = nullptr;
+
+    int32_t open(const std::string &strUrl)
+    {
+        AVIOInterruptCB interrupt = {&Session::interrupted, this};
+        AVDictionary *pOpts = nullptr;
+        av_dict_set_int(&pOpts, "rw_timeout", kReceiveTimeoutUs, 0);
+        av_dict_set(&pOpts, "rtmp_live", "live", 0);
+        m_llActivityUs.store(av_gettime_relative());
+        int iRet = avio_open2(&m_pIo, strUrl.c_str(), AVIO_FLAG_READ, &interrupt, &pOpts);
+        av_dict_free(&pOpts);
+        if (iRet < 0) {
+            char szError[128];
+            RTMP_LOG(2, "RTMP open failed: %s", kv_av::errorText(iRet, szError, sizeof(szError)));
+            return codeOf(iRet);
+        }
+        return RIVARU_OK;
+    }
+
+    void start()
+    {
+        std::shared_ptr<Session> self = shared_from_this();
+        m_reader = std::thread([self] { self->run(); });
+    }
+
+    void stop()
+    {
+        m_bStop.store(true);
+        if (m_reader.joinable()) {
+            if (m_reader.get_id() == std::this_thread::get_id()) {
+                m_reader.detach();
+            } else {
+                m_reader.join();
+            }
+        }
+    }
+
+private:
+    static int interrupted(void *pOpaque)
+    {
+        Session *pSelf = static_cast<Session *>(pOpaque);
+        return (pSelf->m_bStop.load() || av_gettime_relative() - pSelf->m_llActivityUs.load() > kReceiveTimeoutUs)
+                   ? 1
+                   : 0;
+    }
+
+    void run()
+    {
+        kv_av::ThreadLogSink sink(&avSink);
+        std::vector<uint8_t> buffer(kReadSize);
+        uint32_t udwEvent = RIVARU_EVENT_CONNECTION_LOST;
+        m_llActivityUs.store(av_gettime_relative());
+        while (!m_bStop.load()) {
+            int n = avio_read_partial(m_pIo, buffer.data(), kReadSize);
+            if (n < 0) {
+                if (n == AVERROR_EOF) {
+                    udwEvent = RIVARU_EVENT_STREAM_END;
+                } else if (n == AVERROR_EXIT || n == AVERROR(ETIMEDOUT)) {
+                    udwEvent = RIVARU_EVENT_TIMEOUT;
+                }
+                break;
+            }
+            if (n == 0) {
+                continue;
+            }
+            m_llActivityUs.store(av_gettime_relative());
+            if (m_pfnData != nullptr) {
+                m_pfnData(m_udwHandle, buffer.data(), static_cast<uint32_t>(n));
+            }
+        }
+        if (!m_bStop.load()) {
+            RTMP_LOG(2, "RTMP stream %u ended (%u)", m_udwHandle, udwEvent);
+            if (m_pfnError != nullptr) {
+                m_pfnError(m_udwHandle, udwEvent);
+            }
+        }
+    }
+
+    AVIOContext *m_pIo = nullptr;
+    std::thread m_reader;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int64_t> m_llActivityUs{0};
+};
+
+std::mutex g_mutex;
+bool g_bInit = false;
+uint32_t g_udwMaxSessions = 0;
+uint32_t g_udwNextHandle = 1;
+std::map<uint32_t, std::shared_ptr<Session>> g_sessions;
+RIVaru_ErrorCallBack g_pfnError = nullptr;
+RIVaru_DataCallBack g_pfnData = nullptr;
+
+}  // namespace
+
+extern "C" {
+
+int32_t RIVaru_Init(uint32_t udwMaxSessions, RIVaru_ErrorCallBack pfnError, RIVaru_DataCallBack pfnData,
+                    RIVaru_LogCallBack pfnLog)
+{
+    if (udwMaxSessions == 0) {
+        return RIVARU_ERR_PARAM;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_bInit) {
+        return RIVARU_ERR_STATE;
+    }
+    g_udwMaxSessions = udwMaxSessions;
+    g_pfnError = pfnError;
+    g_pfnData = pfnData;
+    g_pfnLog.store(pfnLog);
+    g_bInit = true;
+    avformat_network_init();
+    kv_av::acquireLogHook();
+    return RIVARU_OK;
+}
+
+int32_t RIVaru_Cleanup()
+{
+    std::map<uint32_t, std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_bInit) {
+            return RIVARU_ERR_NOT_INIT;
+        }
+        sessions.swap(g_sessions);
+        g_bInit = false;
+    }
+    for (auto &entry : sessions) {
+        entry.second->stop();
+    }
+    sessions.clear();
+    kv_av::releaseLogHook();
+    avformat_network_deinit();
+    return RIVARU_OK;
+}
+
+int32_t RIVaru_SetLog(int32_t dwLevel)
+{
+    if (dwLevel < 1 || dwLevel > 5) {
+        return RIVARU_ERR_PARAM;
+    }
+    g_dwLogLevel.store(dwLevel);
+    return RIVARU_OK;
+}
+
+int32_t RIVaru_StartStream(const char *pszUrl, uint32_t, const char *, uint32_t, uint32_t, uint32_t, uint32_t,
+                           RIVaru_ErrorCallBack pfnError, RIVaru_DataCallBack pfnData, uint32_t, uint32_t,
+                           uint32_t *pudwHandle, uint32_t)
+{
+    if (pszUrl == nullptr || pudwHandle == nullptr || strncmp(pszUrl, "rtmp", 4) != 0) {
+        return RIVARU_ERR_PARAM;
+    }
+    std::shared_ptr<Session> pSession;
+    uint32_t udwHandle = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_bInit) {
+            return RIVARU_ERR_NOT_INIT;
+        }
+        if (g_sessions.size() >= g_udwMaxSessions) {
+            return RIVARU_ERR_NO_FREE_SESSION;
+        }
+        do {
+            udwHandle = g_udwNextHandle++;
+            if (g_udwNextHandle >= 0x7FFFFFFF) {
+                g_udwNextHandle = 1;
+            }
+        } while (g_sessions.find(udwHandle) != g_sessions.end());
+        try {
+            pSession = std::make_shared<Session>(udwHandle);
+        } catch (...) {
+            return RIVARU_ERR_NO_MEMORY;
+        }
+        pSession->m_pfnError = pfnError != nullptr ? pfnError : g_pfnError;
+        pSession->m_pfnData = pfnData != nullptr ? pfnData : g_pfnData;
+        g_sessions[udwHandle] = pSession;
+    }
+    int32_t dwRet;
+    {
+        kv_av::ThreadLogSink sink(&avSink);
+        dwRet = pSession->open(pszUrl);
+        if (dwRet == RIVARU_OK) {
+            try {
+                pSession->start();
+            } catch (...) {
+                dwRet = RIVARU_ERR_NO_MEMORY;
+            }
+        }
+    }
+    if (dwRet != RIVARU_OK) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_sessions.erase(udwHandle);
+        RTMP_LOG(1, "Start of RTMP stream %s failed: %d", pszUrl, dwRet);
+        return dwRet;
+    }
+    *pudwHandle = udwHandle;
+    RTMP_LOG(4, "RTMP stream %u plays %s", udwHandle, pszUrl);
+    return RIVARU_OK;
+}
+
+int32_t RIVaru_StopStream(uint32_t udwHandle)
+{
+    std::shared_ptr<Session> pSession;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = g_sessions.find(udwHandle);
+        if (it == g_sessions.end()) {
+            return RIVARU_ERR_NO_SESSION;
+        }
+        pSession = it->second;
+        g_sessions.erase(it);
+    }
+    pSession->stop();
+    return RIVARU_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,120 @@
+// Real media peers for the layer tests (the GStreamer RTSP server and nginx
+// with its RTMP module, started here on 127.0.0.1), the media layers brought
+// up as the library does, and counters for what the player hands out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/player/rezuvaze.h"
+#include "platform/relay/zoma_rm.h"
+#include "platform/rtmp/rivaru.h"
+#include "support/temp_dir.h"
+
+namespace media_test {
+
+// True when this test program runs in a network namespace of its own, where
+// only loopback exists (FFmpeg binds its RTP sockets on every address).
+bool networkIsolated();
+
+// A helper script under tests/media run as a child process; it writes the
+// port it listens on into a file. skipReason() is set when the peer's
+// packages are missing.
+class Peer {
+public:
+    ~Peer() { stop(); }
+    bool start(const std::vector<std::string> &args, const std::string &portFile);
+    void stop();
+    uint16_t port() const { return m_usPort; }
+    const std::string &skipReason() const { return m_strSkip; }
+
+private:
+    int m_iPid = -1;
+    uint16_t m_usPort = 0;
+    std::string m_strSkip;
+};
+
+struct RtspOptions {
+    std::string strUser;      // empty: no authentication
+    std::string strPassword;
+    bool bBasic = false;
+    std::string strFile;      // served as /file
+};
+
+class RtspServer : public Peer {
+public:
+    bool start(const korval_test::TempDir &dir, const RtspOptions &options = RtspOptions());
+    std::string url(const std::string &strPath, const std::string &strUserInfo = "") const;
+};
+
+class RtmpServer : public Peer {
+public:
+    bool start(const korval_test::TempDir &dir);
+    std::string url() const;  // the published test stream
+};
+
+// What the player's callbacks saw on one port.
+struct Seen {
+    std::atomic<uint32_t> udwVideoFrames{0};
+    std::atomic<uint32_t> udwAudioFrames{0};
+    std::atomic<uint32_t> udwPictures{0};
+    std::atomic<uint32_t> udwAudioBlocks{0};
+    std::atomic<uint32_t> udwDataBlocks{0};
+    std::atomic<uint32_t> udwWidth{0};
+    std::atomic<uint32_t> udwHeight{0};
+    std::mutex mutex;
+    std::set<uint32_t> videoCodecs;
+    std::set<uint32_t> audioCodecs;
+    std::set<void *> users;  // the user pointers the callbacks got
+    uint32_t total() const { return udwVideoFrames + udwAudioFrames + udwPictures + udwAudioBlocks + udwDataBlocks; }
+};
+
+// Installs counting callbacks on the port (parse, decode, audio, data).
+void watchPort(int32_t dwPort, Seen &seen, bool bDecode = true);
+
+// The relay's data callback of the tests: blocks of a session go to the
+// player port routed to it.
+void routeSession(uint32_t udwSessionNo, int32_t dwPort);
+void unrouteSession(uint32_t udwSessionNo);
+void routedData(uint32_t udwSessionNo, const uint8_t *pData, uint32_t udwLen);
+
+// What the relay and RTMP layers reported about running streams.
+struct StreamEvents {
+    std::mutex mutex;
+    std::map<uint32_t, uint32_t> lastEvent;  // session -> error type
+    bool has(uint32_t udwSession);
+};
+StreamEvents &relayEvents();
+StreamEvents &rtmpEvents();
+void relayEvent(uint32_t udwSessionNo, uint32_t udwType);
+void rtmpEvent(uint32_t udwHandle, uint32_t udwType);
+
+// Polls cond until it holds; the bound only keeps a broken build from hanging.
+bool eventually(const std::function<bool()> &cond, int iSeconds = 20);
+
+// The media layers up as the library brings them up, the log in a fresh
+// directory; a peer that cannot run skips the test.
+class MediaTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Starts the RTSP server or skips the test.
+    bool rtspOrSkip(RtspServer &server, const RtspOptions &options = RtspOptions());
+    // A relay session of url into a fresh player port watched by seen.
+    int32_t startPull(const std::string &strUrl, bool bUdp, Seen &seen, uint32_t *pudwSession, bool bDecode = true);
+    void stopPull(uint32_t udwSession, int32_t dwPort, bool bUdp);
+
+    korval_test::TempDir m_dir;
+};
+
+uint16_t freeUdpPortPair();  // an even local port whose pair is free on 127.0.0.1
+
+}  // namespace media_test

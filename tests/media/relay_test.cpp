@@ -1,0 +1,262 @@
+// The stream-relay layer against Debian's GStreamer RTSP server: pulls over
+// UDP and TCP with and without authentication, refusals and their mapped
+// codes, pause and resume, a seek, and a stream that drops.
+#include <signal.h>
+
+#include <thread>
+
+#include "common/bp/log_writer.h"
+#include "media/media_fixture.h"
+#include "src/media/media_libs.h"
+
+namespace media_test {
+
+using ns_Velkit::mapRelayError;
+
+class Relay : public MediaTest {};
+
+struct PullCase {
+    const char *pszName;
+    bool bUdp;
+    const char *pszUser;      // null: no authentication
+    const char *pszPassword;
+    bool bBasic;
+};
+
+TEST_F(Relay, PullsDeliverWhatTheServerServes)
+{
+    const PullCase cases[] = {
+        {"UDP, no authentication", true, nullptr, nullptr, false},
+        {"TCP, no authentication", false, nullptr, nullptr, false},
+        {"TCP, Digest", false, "admin", "p@ss:w/rd", false},
+        {"UDP, Digest", true, "admin", "p@ss:w/rd", false},
+        {"TCP, Basic", false, "viewer", "s3cret", true},
+    };
+    for (const PullCase &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        if (c.bUdp && !networkIsolated()) {
+            std::cout << "[ SKIPPED  ] " << c.pszName << ": needs a network namespace of its own" << std::endl;
+            continue;
+        }
+        RtspOptions options;
+        std::string strUserInfo;
+        if (c.pszUser != nullptr) {
+            options.strUser = c.pszUser;
+            options.strPassword = c.pszPassword;
+            options.bBasic = c.bBasic;
+            // What the library puts into a URL: the credentials percent-encoded.
+            strUserInfo = std::string(c.pszUser) + ":" + (c.bBasic ? "s3cret" : "p%40ss%3Aw%2Frd");
+        }
+        RtspServer server;
+        if (!rtspOrSkip(server, options)) {
+            GTEST_SKIP() << server.skipReason();
+        }
+        Seen seen;
+        uint32_t udwSession = 0;
+        int32_t dwPort = startPull(server.url("/live", strUserInfo), c.bUdp, seen, &udwSession);
+        ASSERT_NE(udwSession, 0u);
+
+        ZOMA_RM_PayloadType types[2] = {};
+        uint32_t udwCount = 2;
+        ASSERT_EQ(ZOMA_RM_GetPayloadType(udwSession, &udwCount, types), 0);
+        ASSERT_EQ(udwCount, 2u);
+        EXPECT_EQ(types[0].udwEncoding, static_cast<uint32_t>(ZOMA_RM_ENC_H264));
+        EXPECT_EQ(types[0].udwClockRate, 90000u);
+        EXPECT_EQ(types[1].udwEncoding, static_cast<uint32_t>(ZOMA_RM_ENC_G711A));
+        EXPECT_EQ(types[1].byPayloadType, 8);
+        uint8_t abAudio[4] = {9, 9, 9, 9};
+        ASSERT_EQ(ZOMA_RM_GetAudioInfo(udwSession, abAudio), 0);
+        EXPECT_EQ(abAudio[0], 0);  // 8000 Hz
+        EXPECT_EQ(abAudio[1], 1);
+        EXPECT_EQ(abAudio[2], 8);
+        EXPECT_EQ(abAudio[3], 0);
+
+        ASSERT_TRUE(eventually([&] { return seen.udwPictures > 10 && seen.udwAudioBlocks > 5; }));
+        EXPECT_EQ(seen.udwWidth, 320u);
+        EXPECT_EQ(seen.udwHeight, 240u);
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            EXPECT_EQ(seen.videoCodecs, std::set<uint32_t>{REZUVAZE_VIDEO_H264});
+            EXPECT_EQ(seen.audioCodecs, std::set<uint32_t>{REZUVAZE_AUDIO_G711A});
+            EXPECT_EQ(seen.users, std::set<void *>{&seen});
+        }
+        uint32_t udwWidth = 0;
+        uint32_t udwHeight = 0;
+        uint32_t udwType = 99;
+        EXPECT_EQ(REZuvaze_GetPictureSize(dwPort, &udwWidth, &udwHeight), 1);
+        EXPECT_EQ(udwWidth, 320u);
+        EXPECT_EQ(REZuvaze_GetVideoEncodeType(dwPort, &udwType, 0), 1);
+        EXPECT_EQ(udwType, static_cast<uint32_t>(REZUVAZE_VIDEO_H264));
+        char szAddr[64] = {};
+        uint16_t usServerPort = 0;
+        EXPECT_EQ(ZOMA_RM_GetPortWithIP(udwSession, &usServerPort, nullptr, szAddr), 0);
+        EXPECT_STREQ(szAddr, "127.0.0.1");
+        EXPECT_EQ(usServerPort, server.port());
+
+        stopPull(udwSession, dwPort, c.bUdp);
+        // Nothing of the session or the port calls back once they are gone.
+        const uint32_t udwAfterStop = seen.total();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(seen.total(), udwAfterStop);
+        EXPECT_EQ(ZOMA_RM_StopStream(udwSession), ZOMA_RM_ERR_NO_SESSION);
+        EXPECT_FALSE(relayEvents().has(udwSession));  // a stop is no stream error
+    }
+}
+
+TEST_F(Relay, RefusedStartsAnswerTheirMappedCodes)
+{
+    RtspServer server;
+    RtspOptions options;
+    options.strUser = "admin";
+    options.strPassword = "right";
+    if (!rtspOrSkip(server, options)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    RtspServer closed;  // a port where nothing listens any more
+    ASSERT_TRUE(closed.start(m_dir));
+    const std::string strClosed = closed.url("/live", "admin:right");
+    closed.stop();
+
+    struct Case {
+        const char *pszName;
+        std::string strUrl;
+        int32_t dwRelay;
+        uint32_t udwSdk;
+    } cases[] = {
+        {"wrong Digest password", server.url("/live", "admin:wrong"), ZOMA_RM_ERR_AUTH, 2014},
+        {"no credentials", server.url("/live"), ZOMA_RM_ERR_AUTH, 2014},
+        {"no such stream", server.url("/nothing", "admin:right"), ZOMA_RM_ERR_NO_STREAM, 2017},
+        {"nobody listens", strClosed, ZOMA_RM_ERR_CONNECT, 2013},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        uint32_t udwSession = 0;
+        char szSessionId[64] = {};
+        int32_t dwRet = ZOMA_RM_StartStreamV2(0xFFFFFFFF, c.strUrl.c_str(), 0, "", 0, 0, 1, ZOMA_RM_SPEED_NORMAL, 0, 0,
+                                              0, &routedData, ZOMA_RM_START_NORMAL, &udwSession, szSessionId);
+        EXPECT_EQ(dwRet, c.dwRelay);
+        EXPECT_EQ(mapRelayError(static_cast<uint32_t>(dwRet)), c.udwSdk);
+        EXPECT_EQ(udwSession, 0u);
+    }
+    // Nothing stays behind: every session could start again.
+    uint32_t udwSpare = 0;
+    EXPECT_EQ(ZOMA_RM_GetSpareSessionNo(&udwSpare), 0);
+    // The password of a refused URL never reaches the log.
+    std::string strLog = korval_test::readFile(LOG_CurrentPathForTesting());
+    EXPECT_NE(strLog.find("MEDIA-RM"), std::string::npos);
+    EXPECT_EQ(strLog.find("wrong"), std::string::npos);
+    EXPECT_EQ(strLog.find("right@"), std::string::npos);
+}
+
+TEST_F(Relay, PasswordSetForASpareNumberIsUsedAtItsStart)
+{
+    RtspServer server;
+    RtspOptions options;
+    options.strUser = "admin";
+    options.strPassword = "new:pass";
+    if (!rtspOrSkip(server, options)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    uint32_t udwSpare = 0;
+    ASSERT_EQ(ZOMA_RM_GetSpareSessionNo(&udwSpare), 0);
+    ASSERT_EQ(ZOMA_RM_SetPassword(udwSpare, "new:pass"), 0);
+    uint32_t udwSession = 0;
+    std::string strUrl = server.url("/live", "admin:old");
+    EXPECT_EQ(ZOMA_RM_StartStreamV2(udwSpare, strUrl.c_str(), 0, "", 0, 0, 1, ZOMA_RM_SPEED_NORMAL, 0, 0, 0,
+                                    &routedData, ZOMA_RM_START_NORMAL, &udwSession, nullptr),
+              0);
+    EXPECT_EQ(ZOMA_RM_StopStream(udwSession), 0);
+}
+
+TEST_F(Relay, PauseStopsTheStreamAndResumeGoesOn)
+{
+    RtspServer server;
+    if (!rtspOrSkip(server)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    Seen seen;
+    uint32_t udwSession = 0;
+    int32_t dwPort = startPull(server.url("/live"), false, seen, &udwSession, false);
+    ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames > 10; }));
+
+    ASSERT_EQ(ZOMA_RM_PauseStream(udwSession), 0);
+    // Frames already on their way when the server paused may still come.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const uint32_t udwPaused = seen.udwVideoFrames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(seen.udwVideoFrames, udwPaused);
+
+    EXPECT_EQ(ZOMA_RM_PlayStream(udwSession, 12), ZOMA_RM_ERR_NOT_SUPPORT);  // the server's pace only
+    ASSERT_EQ(ZOMA_RM_PlayStreamWithTime(udwSession, ZOMA_RM_SPEED_NORMAL, kZomaRmResumeTime), 0);
+    EXPECT_TRUE(eventually([&] { return seen.udwVideoFrames > udwPaused + 10; }));
+    // A live stream has no position to move to.
+    EXPECT_EQ(ZOMA_RM_SetPlayTime(udwSession, 5), ZOMA_RM_ERR_NOT_SUPPORT);
+    EXPECT_EQ(ZOMA_RM_SetStreamOneframe(udwSession, 1), ZOMA_RM_ERR_NOT_SUPPORT);
+    EXPECT_EQ(ZOMA_RM_SetRsaKey(nullptr), 0);  // 1 would be success
+    stopPull(udwSession, dwPort, false);
+}
+
+TEST_F(Relay, SeekInARecordingRestartsFromThere)
+{
+    const std::string strFile = m_dir.file("clip.mp4");
+    const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 30 "
+                                "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -y " + strFile;
+    if (system(strMake.c_str()) != 0) {
+        GTEST_SKIP() << "ffmpeg cannot make the recording";
+    }
+    RtspServer server;
+    RtspOptions options;
+    options.strFile = strFile;
+    if (!rtspOrSkip(server, options)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    Seen seen;
+    uint32_t udwSession = 0;
+    int32_t dwPort = startPull(server.url("/file"), false, seen, &udwSession, false);
+    ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames > 5; }));
+    uint32_t udwTime = 99;
+    ASSERT_EQ(REZuvaze_GetPlayTime(dwPort, &udwTime), 1);
+    EXPECT_LT(udwTime, 5u);
+
+    // Positions count from the begin time given at the start (0 here).
+    ASSERT_EQ(ZOMA_RM_SetPlayTime(udwSession, 20), 0);
+    EXPECT_TRUE(eventually([&] { return REZuvaze_GetPlayTime(dwPort, &udwTime) == 1 && udwTime >= 20; }));
+    ASSERT_EQ(ZOMA_RM_PauseStream(udwSession), 0);
+    ASSERT_EQ(ZOMA_RM_PlayStreamWithTime(udwSession, ZOMA_RM_SPEED_NORMAL, 10), 0);
+    EXPECT_TRUE(eventually([&] { return REZuvaze_GetPlayTime(dwPort, &udwTime) == 1 && udwTime >= 10 && udwTime < 20; }));
+    stopPull(udwSession, dwPort, false);
+}
+
+TEST_F(Relay, AStreamThatDropsEndsWithTheErrorCallback)
+{
+    struct Case {
+        const char *pszName;
+        bool bUdp;
+    } cases[] = {{"TCP", false}, {"UDP", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        if (c.bUdp && !networkIsolated()) {
+            continue;
+        }
+        RtspServer server;
+        if (!rtspOrSkip(server)) {
+            GTEST_SKIP() << server.skipReason();
+        }
+        Seen seen;
+        uint32_t udwSession = 0;
+        int32_t dwPort = startPull(server.url("/live"), c.bUdp, seen, &udwSession, false);
+        ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames > 5; }));
+        server.stop();
+        ASSERT_TRUE(eventually([&] { return relayEvents().has(udwSession); }));
+        {
+            std::lock_guard<std::mutex> lock(relayEvents().mutex);
+            uint32_t udwEvent = relayEvents().lastEvent[udwSession];
+            EXPECT_TRUE(udwEvent == ZOMA_RM_EVENT_STREAM_END || udwEvent == ZOMA_RM_EVENT_CONNECTION_LOST) << udwEvent;
+        }
+        // The ended session still answers, and stops at once.
+        EXPECT_EQ(ZOMA_RM_PauseStream(udwSession), ZOMA_RM_ERR_STATE);
+        stopPull(udwSession, dwPort, c.bUdp);
+    }
+}
+
+}  // namespace media_test

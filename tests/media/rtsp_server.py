@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""An RTSP server for the media tests: Debian's GStreamer RTSP server on
+127.0.0.1, on a port the system picks, serving
+
+  /live   H.264 (320x240, 25 frames a second) and G.711 A-law audio, live
+  /h265   H.265 only, live
+  /file   the MP4 file given with --file (seekable), when one is given
+
+with Digest or Basic authentication when --user is given. The bound port is
+written to --port-file once the server listens. It ends on SIGTERM, when its
+parent goes away, or after --lifetime seconds.
+
+Exit code 77: the GStreamer Python bindings or plugins are missing.
+"""
+import argparse
+import os
+import signal
+import sys
+
+try:
+    import gi
+
+    gi.require_version("Gst", "1.0")
+    gi.require_version("GstRtsp", "1.0")
+    gi.require_version("GstRtspServer", "1.0")
+    from gi.repository import GLib, Gst, GstRtsp, GstRtspServer
+except (ImportError, ValueError) as error:
+    print("GStreamer RTSP server not available: %s" % error, file=sys.stderr)
+    sys.exit(77)
+
+LIVE = (
+    "( videotestsrc is-live=true pattern=ball ! video/x-raw,width=320,height=240,framerate=25/1 "
+    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 bitrate=500 "
+    "! rtph264pay name=pay0 pt=96 config-interval=1 "
+    "audiotestsrc is-live=true wave=sine ! audio/x-raw,rate=8000,channels=1 "
+    "! alawenc ! rtppcmapay name=pay1 pt=8 )"
+)
+H265 = (
+    "( videotestsrc is-live=true ! video/x-raw,width=320,height=240,framerate=25/1 "
+    "! x265enc tune=zerolatency speed-preset=ultrafast key-int-max=25 "
+    "! rtph265pay name=pay0 pt=96 config-interval=1 )"
+)
+FILE = "( filesrc location=%s ! qtdemux name=d d.video_0 ! queue ! h264parse ! rtph264pay name=pay0 pt=96 )"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--udp-base", type=int, required=True, help="first port of the server's RTP range")
+    parser.add_argument("--user")
+    parser.add_argument("--password")
+    parser.add_argument("--auth", choices=["digest", "basic"], default="digest")
+    parser.add_argument("--file")
+    parser.add_argument("--lifetime", type=int, default=600)
+    args = parser.parse_args()
+
+    Gst.init(None)
+    for element in ("x264enc", "alawenc", "rtph264pay", "rtppcmapay", "videotestsrc"):
+        if Gst.ElementFactory.find(element) is None:
+            print("GStreamer element %s missing" % element, file=sys.stderr)
+            sys.exit(77)
+
+    server = GstRtspServer.RTSPServer()
+    server.set_address("127.0.0.1")
+    server.set_service("0")
+    # The server's RTP and RTCP sockets on loopback too.
+    pool = GstRtspServer.RTSPAddressPool()
+    pool.add_range("127.0.0.1", "127.0.0.1", args.udp_base, args.udp_base + 199, 0)
+
+    mounts = server.get_mount_points()
+    launches = {"/live": LIVE, "/h265": H265}
+    if args.file:
+        launches["/file"] = FILE % args.file
+    for path, launch in launches.items():
+        factory = GstRtspServer.RTSPMediaFactory()
+        factory.set_launch(launch)
+        factory.set_shared(path != "/file")
+        factory.set_address_pool(pool)
+        if args.user:
+            factory.add_role_from_structure(
+                Gst.Structure.from_string(
+                    "user, media.factory.access=(boolean)true, media.factory.construct=(boolean)true"
+                )[0]
+            )
+        mounts.add_factory(path, factory)
+
+    if args.user:
+        auth = GstRtspServer.RTSPAuth()
+        token = GstRtspServer.RTSPToken()
+        token.set_string("media.factory.role", "user")
+        if args.auth == "digest":
+            auth.add_digest(args.user, args.password or "", token)
+            auth.set_supported_methods(GstRtsp.RTSPAuthMethod.DIGEST)
+        else:
+            auth.add_basic(GstRtspServer.RTSPAuth.make_basic(args.user, args.password or ""), token)
+            auth.set_supported_methods(GstRtsp.RTSPAuthMethod.BASIC)
+        server.set_auth(auth)
+
+    if server.attach(None) == 0:
+        print("cannot listen", file=sys.stderr)
+        sys.exit(1)
+    loop = GLib.MainLoop()
+    parent = os.getppid()
+
+    def watch():
+        if os.getppid() != parent:
+            loop.quit()
+        return True
+
+    GLib.timeout_add(500, watch)
+    GLib.timeout_add_seconds(args.lifetime, loop.quit)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
+    with open(args.port_file + ".tmp", "w") as out:
+        out.write("%d\n" % server.get_bound_port())
+    os.rename(args.port_file + ".tmp", args.port_file)
+    loop.run()
+
+
+if __name__ == "__main__":
+    main()
