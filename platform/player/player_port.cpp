@@ -73,6 +73,15 @@ uint32_t audioCodecNumber(int iCodecId)
 
 // ---------------------------------------------------------------- recording
 
+bool containerHolds(const AVOutputFormat *pFormat, int iCodecId)
+{
+    // Matroska holds any audio or video codec (as ACM or VFW data) beyond
+    // the ones it names; the other containers only what they name.
+    const bool bMatroska = strcmp(pFormat->name, "matroska") == 0;
+    return avformat_query_codec(pFormat, static_cast<AVCodecID>(iCodecId),
+                                bMatroska ? FF_COMPLIANCE_UNOFFICIAL : FF_COMPLIANCE_NORMAL) == 1;
+}
+
 // One input stream as the port's thread knows it.
 struct InStream {
     AVCodecParameters *pPar = nullptr;
@@ -211,7 +220,7 @@ private:
                 continue;
             }
             // A stream the container cannot hold (G.711 in MP4) is left out.
-            if (avformat_query_codec(m_pOut->oformat, pPar->codec_id, FF_COMPLIANCE_NORMAL) != 1) {
+            if (!containerHolds(m_pOut->oformat, pPar->codec_id)) {
                 continue;
             }
             AVStream *pSt = avformat_new_stream(m_pOut, nullptr);
@@ -654,6 +663,9 @@ private:
     {
         if (s.pParser == nullptr) {
             s.pParser = av_parser_init(s.pPar->codec_id);
+            if (s.pParser != nullptr) {
+                s.pParser->flags |= PARSER_FLAG_COMPLETE_FRAMES;  // a packet is one whole frame
+            }
             const AVCodec *pCodec = avcodec_find_decoder(s.pPar->codec_id);
             s.pParserCtx = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
             if (s.pParser == nullptr || s.pParserCtx == nullptr ||

@@ -14,6 +14,7 @@
 #include "platform/player/rezuvaze.h"
 
 struct AVFrame;
+struct AVOutputFormat;
 
 namespace kv_player {
 
@@ -23,6 +24,9 @@ void playerLog(int32_t dwLevel, uint32_t udwPort, const char *pszFile, int32_t d
 #define PLAYER_LOG(level, port, ...) ::kv_player::playerLog((level), (port), __FILE__, __LINE__, __VA_ARGS__)
 
 void raiseException(uint32_t udwType, uint32_t udwPort, uint32_t udwCode, const char *pszMessage);
+
+// Whether a file of the format can hold a stream of the codec.
+bool containerHolds(const AVOutputFormat *pFormat, int iCodecId);
 
 template <typename Fn>
 struct CallbackSlot {

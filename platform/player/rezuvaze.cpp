@@ -531,7 +531,7 @@ int32_t REZuvaze_FileRemuxing(const char *pszInput, const char *pszOutput)
         map.assign(pIn->nb_streams, -1);
         for (unsigned i = 0; i < pIn->nb_streams; ++i) {
             const AVCodecParameters *pPar = pIn->streams[i]->codecpar;
-            if (avformat_query_codec(pOut->oformat, pPar->codec_id, FF_COMPLIANCE_NORMAL) != 1) {
+            if (!kv_player::containerHolds(pOut->oformat, pPar->codec_id)) {
                 continue;
             }
             AVStream *pSt = avformat_new_stream(pOut, nullptr);

@@ -1,0 +1,263 @@
+// The player layer: pictures captured to JPEG, local recording by remuxing,
+// RTMP pulls read as FLV, the answers to wrong calls, and callbacks that
+// stop with their port.
+#include <thread>
+
+#include "common/bp/log_writer.h"
+#include "media/media_fixture.h"
+#include "src/media/media_libs.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace media_test {
+
+using ns_Velkit::mapPlayerError;
+
+class Player : public MediaTest {};
+
+namespace {
+
+struct FileFacts {
+    bool bOpened = false;
+    std::vector<AVCodecID> codecs;
+    int iWidth = 0;
+    int iHeight = 0;
+    double dSeconds = 0;
+};
+
+// What FFmpeg reads back from a file the player wrote.
+FileFacts readBack(const std::string &strFile)
+{
+    FileFacts facts;
+    AVFormatContext *pIn = nullptr;
+    if (avformat_open_input(&pIn, strFile.c_str(), nullptr, nullptr) < 0) {
+        return facts;
+    }
+    if (avformat_find_stream_info(pIn, nullptr) >= 0) {
+        facts.bOpened = true;
+        for (unsigned i = 0; i < pIn->nb_streams; ++i) {
+            const AVCodecParameters *pPar = pIn->streams[i]->codecpar;
+            facts.codecs.push_back(pPar->codec_id);
+            if (pPar->codec_type == AVMEDIA_TYPE_VIDEO) {
+                facts.iWidth = pPar->width;
+                facts.iHeight = pPar->height;
+            }
+        }
+        facts.dSeconds = pIn->duration > 0 ? static_cast<double>(pIn->duration) / AV_TIME_BASE : 0;
+    }
+    avformat_close_input(&pIn);
+    return facts;
+}
+
+}  // namespace
+
+TEST_F(Player, CapturesAPictureAsJpeg)
+{
+    RtspServer server;
+    if (!rtspOrSkip(server)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    Seen seen;
+    uint32_t udwSession = 0;
+    // Nobody decodes: the capture makes the port decode the next picture.
+    int32_t dwPort = startPull(server.url("/live"), false, seen, &udwSession, false);
+    ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames > 0; }));
+    const std::string strJpeg = m_dir.file("shot.jpg");
+    ASSERT_EQ(REZuvaze_Capture(dwPort, strJpeg.c_str(), REZUVAZE_CAPTURE_JPEG, 0), 1) << REZuvaze_GetLastError();
+    FileFacts facts = readBack(strJpeg);
+    ASSERT_TRUE(facts.bOpened);
+    EXPECT_EQ(facts.codecs, std::vector<AVCodecID>{AV_CODEC_ID_MJPEG});
+    EXPECT_EQ(facts.iWidth, 320);
+    EXPECT_EQ(facts.iHeight, 240);
+    EXPECT_EQ(REZuvaze_Capture(dwPort, m_dir.file("shot.bmp").c_str(), 1, 0), 0);
+    EXPECT_EQ(REZuvaze_GetLastError(), static_cast<uint32_t>(REZUVAZE_ERR_NOT_SUPPORT));
+    stopPull(udwSession, dwPort, false);
+}
+
+TEST_F(Player, RecordsTheStreamIntoAFile)
+{
+    RtspServer server;
+    if (!rtspOrSkip(server)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    struct Case {
+        const char *pszName;
+        uint32_t udwFormat;
+        std::vector<AVCodecID> codecs;  // G.711 has no place in MP4
+    } cases[] = {
+        {"rec.mp4", REZUVAZE_RECORD_MP4, {AV_CODEC_ID_H264}},
+        {"rec.mkv", REZUVAZE_RECORD_MKV, {AV_CODEC_ID_H264, AV_CODEC_ID_PCM_ALAW}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Seen seen;
+        uint32_t udwSession = 0;
+        int32_t dwPort = startPull(server.url("/live"), false, seen, &udwSession, false);
+        const std::string strFile = m_dir.file(c.pszName);
+        ASSERT_EQ(REZuvaze_StartLocalRecord(dwPort, strFile.c_str(), c.udwFormat, 0), 1);
+        EXPECT_EQ(REZuvaze_StartLocalRecord(dwPort, strFile.c_str(), c.udwFormat, 0), 0);  // one at a time
+        const uint32_t udwStart = seen.udwVideoFrames;
+        ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames > udwStart + 75; }));  // three seconds
+        // Stopping the stream ends the recording and closes the file.
+        EXPECT_EQ(ZOMA_RM_StopStream(udwSession), 0);
+        EXPECT_EQ(REZuvaze_CloseInputStream(dwPort), 1);
+        char szPath[512] = {};
+        ASSERT_EQ(REZuvaze_GetRecordPath(dwPort, szPath, sizeof(szPath)), 1);
+        EXPECT_EQ(strFile, szPath);
+        EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
+        FileFacts facts = readBack(strFile);
+        ASSERT_TRUE(facts.bOpened) << korval_test::fileSize(strFile) << korval_test::readFile(LOG_CurrentPathForTesting());
+        EXPECT_EQ(facts.codecs, c.codecs);
+        EXPECT_EQ(facts.iWidth, 320);
+        EXPECT_GT(facts.dSeconds, 2.0);
+        EXPECT_LT(facts.dSeconds, 30.0);
+    }
+    EXPECT_EQ(REZuvaze_FileRemuxing(m_dir.file("rec.mkv").c_str(), m_dir.file("again.mp4").c_str()), 1);
+    EXPECT_EQ(readBack(m_dir.file("again.mp4")).codecs, std::vector<AVCodecID>{AV_CODEC_ID_H264});
+}
+
+TEST_F(Player, PullsRtmpAsFlv)
+{
+    RtmpServer server;
+    if (!server.start(m_dir)) {
+        if (!server.skipReason().empty()) {
+            GTEST_SKIP() << server.skipReason();
+        }
+        FAIL() << "the RTMP server did not start";
+    }
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    Seen seen;
+    watchPort(dwPort, seen);
+    ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
+    uint32_t udwHandle = 0;
+    // The RTMP layer's data goes to the port through the tests' router.
+    static int32_t s_dwPort = 0;
+    s_dwPort = dwPort;
+    auto feed = [](uint32_t, const uint8_t *pData, uint32_t udwLen) { REZuvaze_InputData(s_dwPort, pData, udwLen); };
+    ASSERT_EQ(RIVaru_StartStream(server.url().c_str(), 0, "", 0, 0, 0, 0, nullptr, feed, 0, 0, &udwHandle, 0), 0);
+    EXPECT_NE(udwHandle, 0u);
+    ASSERT_TRUE(eventually([&] { return seen.udwPictures > 10 && seen.udwAudioBlocks > 5; }));
+    EXPECT_EQ(seen.udwWidth, 320u);
+    {
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        EXPECT_EQ(seen.videoCodecs, std::set<uint32_t>{REZUVAZE_VIDEO_H264});
+        EXPECT_EQ(seen.audioCodecs, std::set<uint32_t>{REZUVAZE_AUDIO_AAC});
+    }
+    EXPECT_EQ(RIVaru_StopStream(udwHandle), 0);
+    EXPECT_EQ(RIVaru_StopStream(udwHandle), RIVARU_ERR_NO_SESSION);
+    EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
+
+    // The server gone: a start fails with the mapped code, and a stream
+    // that was running ends with the error callback.
+    ASSERT_EQ(RIVaru_StartStream(server.url().c_str(), 0, "", 0, 0, 0, 0, nullptr, nullptr, 0, 0, &udwHandle, 0), 0);
+    server.stop();
+    EXPECT_TRUE(eventually([&] { return rtmpEvents().has(udwHandle); }));
+    EXPECT_EQ(RIVaru_StopStream(udwHandle), 0);
+    int32_t dwRet = RIVaru_StartStream(server.url().c_str(), 0, "", 0, 0, 0, 0, nullptr, nullptr, 0, 0, &udwHandle, 0);
+    EXPECT_EQ(dwRet, RIVARU_ERR_CONNECT);
+    EXPECT_EQ(ns_Velkit::mapRelayError(static_cast<uint32_t>(dwRet)), 2013u);
+}
+
+TEST_F(Player, WrongCallsAnswerTheirCodes)
+{
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    const uint8_t abData[4] = {1, 2, 3, 4};
+    uint32_t udwValue = 0;
+    struct Case {
+        const char *pszName;
+        std::function<int32_t()> call;
+        uint32_t udwPlayer;
+    } cases[] = {
+        {"unknown port", [] { return REZuvaze_OpenInputStream(999, 0, 0, 0); }, REZUVAZE_ERR_PORT},
+        {"port 0", [] { return REZuvaze_FreePort(0); }, REZUVAZE_ERR_PORT},
+        {"input without a stream", [&] { return REZuvaze_InputData(dwPort, abData, 4); }, REZUVAZE_ERR_STATE},
+        {"play time before any frame", [&] { return REZuvaze_GetPlayTime(dwPort, &udwValue); }, REZUVAZE_ERR_STATE},
+        {"null out", [&] { return REZuvaze_GetBitRate(dwPort, nullptr); }, REZUVAZE_ERR_PARAM},
+        {"sound device", [&] { return REZuvaze_OpenSound(dwPort); }, REZUVAZE_ERR_NOT_SUPPORT},
+        {"fisheye", [&] { return REZuvaze_SetPtzDisplayMode(dwPort, 1); }, REZUVAZE_ERR_NOT_SUPPORT},
+        {"unknown record format", [&] { return REZuvaze_StartLocalRecord(dwPort, "/tmp/x", 9, 0); },
+         REZUVAZE_ERR_PARAM},
+        {"record into a missing directory",
+         [&] { return REZuvaze_StartLocalRecord(dwPort, "/nonexistent/dir/x.mp4", 0, 0); }, REZUVAZE_ERR_OPEN_FILE},
+        {"capture with no stream", [&] { return REZuvaze_Capture(dwPort, "/tmp/x.jpg", 0, 0); }, REZUVAZE_ERR_STATE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(c.call(), 0);
+        EXPECT_EQ(REZuvaze_GetLastError(), c.udwPlayer);
+    }
+    // The last error belongs to the thread that failed.
+    std::thread([] { EXPECT_EQ(REZuvaze_GetLastError(), 0u); }).join();
+    EXPECT_EQ(mapPlayerError(REZUVAZE_ERR_NOT_SUPPORT), 1007u);
+    // Every port handed out until none is left.
+    std::vector<int32_t> ports;
+    int32_t dwNext = 0;
+    while (REZuvaze_GetPort(&dwNext) == 1) {
+        ports.push_back(dwNext);
+    }
+    EXPECT_EQ(REZuvaze_GetLastError(), static_cast<uint32_t>(REZUVAZE_ERR_NO_FREE_PORT));
+    EXPECT_EQ(ports.size(), 15u);
+    EXPECT_EQ(std::find(ports.begin(), ports.end(), 0), ports.end());
+}
+
+TEST_F(Player, BrokenInputEndsTheStreamWithAnException)
+{
+    static std::atomic<uint32_t> s_udwExceptions{0};
+    REZuvaze_SetExceptionCallBack([](uint32_t udwType, const REZuvaze_ExceptionInfo *pInfo) {
+        if (udwType == REZUVAZE_EXCEPTION_STREAM && pInfo->udwPort != 0) {
+            ++s_udwExceptions;
+        }
+    });
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
+    // A frame block that claims far more than any block may hold.
+    uint8_t abBlock[32] = {'K', 'V', 'F', 'B', 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
+    ASSERT_EQ(REZuvaze_InputData(dwPort, abBlock, sizeof(abBlock)), 1);
+    EXPECT_TRUE(eventually([] { return s_udwExceptions.load() > 0; }));
+    EXPECT_EQ(REZuvaze_InputData(dwPort, abBlock, sizeof(abBlock)), 1);  // read and dropped
+    EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
+    REZuvaze_SetExceptionCallBack(nullptr);
+}
+
+TEST_F(Player, ACallbackMayFreeItsOwnPort)
+{
+    RtspServer server;
+    if (!rtspOrSkip(server)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    static std::atomic<int> s_iCalls{0};
+    s_iCalls = 0;
+    ASSERT_EQ(REZuvaze_SetParseVideoCallBack(
+                  dwPort,
+                  [](int32_t dwOwn, const REZuvaze_ParseVideoInfo *, void *, uint32_t) {
+                      if (s_iCalls++ == 0) {
+                          REZuvaze_FreePort(dwOwn);
+                      }
+                  },
+                  1, nullptr),
+              1);
+    ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
+    uint32_t udwSession = 0;
+    uint32_t udwSpare = 0;
+    ASSERT_EQ(ZOMA_RM_GetSpareSessionNo(&udwSpare), 0);
+    routeSession(udwSpare, dwPort);
+    std::string strUrl = server.url("/live");
+    ASSERT_EQ(ZOMA_RM_StartStreamV2(udwSpare, strUrl.c_str(), 0, "", 0, 0, 1, ZOMA_RM_SPEED_NORMAL, 0, 0, 0,
+                                    &routedData, ZOMA_RM_START_NORMAL, &udwSession, nullptr),
+              0);
+    ASSERT_TRUE(eventually([] { return s_iCalls.load() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(s_iCalls.load(), 1);
+    EXPECT_EQ(REZuvaze_FreePort(dwPort), 0);  // already free
+    EXPECT_EQ(ZOMA_RM_StopStream(udwSession), 0);
+    unrouteSession(udwSpare);
+}
+
+}  // namespace media_test
