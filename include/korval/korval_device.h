@@ -95,6 +95,26 @@ typedef struct ManualAlarmStatusList {
     BYTE byRes[128];
 } ManualAlarmStatusList;
 
+#define KORVAL_MAX_DISK_NUM 256
+
+/* One disk of the device (52 bytes): capacities as the device counts them, udwStatus at most 6; network
+ * storage has no name. */
+typedef struct DiskInfo {
+    UINT32 udwRes;
+    UINT32 udwID;
+    UINT32 udwTotalCapacity;
+    UINT32 udwUsedCapacity;
+    UINT32 udwStatus;
+    CHAR szName[32];
+} DiskInfo;
+
+/* 13,316 bytes: the local disks, SD cards, arrays, extension-cabinet disks, NAS and eSATA storage in that
+ * order; udwNum is the number of entries filled. */
+typedef struct DiskInfoList {
+    UINT32 udwNum;
+    DiskInfo astDisk[KORVAL_MAX_DISK_NUM];
+} DiskInfoList;
+
 /* One network interface of DeviceRunInfo (296 bytes). */
 typedef struct NetInterfaceRunInfo {
     CHAR szName[32];

@@ -1,9 +1,11 @@
 // The Ovra device class: account operations whose answer concerns the login
-// itself, the authorisation of domain users, and the short identity and
-// alarm output states of the configuration exports.
+// itself, the authorisation of domain users, and the short identity, alarm
+// output states and disk list of the configuration exports.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "common/bp/log_writer.h"
 #include "src/ovra/NetOVRA.h"
@@ -24,7 +26,59 @@ void copyText(char (&szDst)[N], const char (&szSrc)[M], size_t udwSize = N)
     std::snprintf(szDst, udwSize, "%.*s", static_cast<int>(strnlen(szSrc, M)), szSrc);
 }
 
+constexpr uint32_t kMaxDiskStatus = 6;
+
+// One container as a disk entry: the used capacity from the remaining one
+// (never below 0), the status within the table's range.
+template <typename Container>
+void fillDisk(DiskInfo &stDisk, const Container &stFrom)
+{
+    stDisk.udwID = stFrom.udwID;
+    stDisk.udwTotalCapacity = stFrom.udwTotalCapacity;
+    stDisk.udwUsedCapacity =
+        stFrom.udwRemainCapacity < stFrom.udwTotalCapacity ? stFrom.udwTotalCapacity - stFrom.udwRemainCapacity : 0;
+    stDisk.udwStatus = stFrom.udwStatus < kMaxDiskStatus ? stFrom.udwStatus : kMaxDiskStatus;
+}
+
+// Appends a group's containers while the list has room; disks are named
+// after their maker, network storage has no name.
+template <typename Container, size_t N>
+void appendDisks(DiskInfoList &stList, uint32_t &udwFilled, uint32_t udwNum, const Container (&astFrom)[N])
+{
+    for (uint32_t i = 0; i < udwNum && i < N && udwFilled < KORVAL_MAX_DISK_NUM; ++i) {
+        DiskInfo &stDisk = stList.astDisk[udwFilled++];
+        fillDisk(stDisk, astFrom[i]);
+        if constexpr (std::is_same<Container, StorageContainerInfo>::value) {
+            copyText(stDisk.szName, astFrom[i].szManufacturer, sizeof(stDisk.szName));
+        }
+    }
+}
+
 }  // namespace
+
+uint32_t CNetOVRA::getDiskInfoList(DiskInfoList *pstDiskList)
+{
+    if (pstDiskList == nullptr) {
+        return kErrInvalidParam;
+    }
+    std::unique_ptr<StorageContainerInfoList> pAll(new StorageContainerInfoList);
+    std::memset(pAll.get(), 0, sizeof(*pAll));
+    uint32_t udwRet = getStorageContainerInfoList(pAll.get());
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    const StorageContainerInfoList &st = *pAll;
+    uint32_t udwFilled = 0;
+    appendDisks(*pstDiskList, udwFilled, st.udwLocalHDDNum, st.astLocalHDD);
+    appendDisks(*pstDiskList, udwFilled, st.udwSDNum, st.astSD);
+    appendDisks(*pstDiskList, udwFilled, st.udwArrayNum, st.astArray);
+    appendDisks(*pstDiskList, udwFilled, st.udwExtendCabinet1HDDNum, st.astExtendCabinet1HDD);
+    appendDisks(*pstDiskList, udwFilled, st.udwExtendCabinet2HDDNum, st.astExtendCabinet2HDD);
+    appendDisks(*pstDiskList, udwFilled, st.udwNASNum, st.astNAS);
+    appendDisks(*pstDiskList, udwFilled, st.udweSATANum, st.asteSATA);
+    pstDiskList->udwNum = udwFilled;
+    return 0;
+}
 
 uint32_t CNetOVRA::modifyUser(const UserInfo *pstUserInfo)
 {

@@ -224,7 +224,7 @@
 #define OVRA_ROUTE_setCrossLineAlarmCfg                   STUB203, _, _
 #define OVRA_ROUTE_getIntrusionAlarmCfg                   STUB203, _, _
 #define OVRA_ROUTE_setIntrusionAlarmCfg                   STUB203, _, _
-#define OVRA_ROUTE_getDiskInfoList                        PENDING, OWN, _
+#define OVRA_ROUTE_getDiskInfoList                        OWN, _, _
 #define OVRA_ROUTE_getFocusInfo                           STUB203, _, _
 #define OVRA_ROUTE_setFocusInfo                           STUB203, _, _
 #define OVRA_ROUTE_getIrCutFilterInfo                     STUB203, _, _

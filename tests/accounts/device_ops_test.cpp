@@ -115,3 +115,32 @@ TEST_F(DeviceOps, ClockStaysSetWhenItsRuleIsRefused)
     EXPECT_EQ(strSent.find("PUT /OVRA/V1.0/System/Time {"), 0u) << strSent;
     EXPECT_NE(strSent.find("; PUT /OVRA/V1.0/System/Time/DST {"), std::string::npos) << strSent;
 }
+
+TEST_F(DeviceOps, DisksOfTheContainersInGroupOrder)
+{
+    reply(R"({"LocalHDDNum":2,"LocalHDDList":[)"
+          R"({"ID":1,"RemainCapacity":100,"TotalCapacity":500,"Manufacturer":")" +
+          std::string(40, 'm') +
+          R"(","Status":2},{"ID":2,"RemainCapacity":600,"TotalCapacity":500,"Status":9}],)"
+          R"("NASNum":1,"NASList":[{"ID":30,"RemainCapacity":5,"TotalCapacity":20,"Status":1}],)"
+          R"("IPSANList":[{"ID":40,"RemainCapacity":1,"TotalCapacity":2}]})");
+    auto p = marked<DiskInfoList>();
+    ASSERT_EQ(dev().getDiskInfoList(p.get()), 0u);
+    EXPECT_EQ(sent(), "GET /OVRA/V1.0/Storage/Containers/DetailInfos");
+    ASSERT_EQ(p->udwNum, 3u);  // IP SAN is not reported
+    EXPECT_EQ(p->astDisk[0].udwID, 1u);
+    EXPECT_EQ(p->astDisk[0].udwUsedCapacity, 400u);
+    EXPECT_EQ(std::string(p->astDisk[0].szName), std::string(31, 'm'));
+    EXPECT_EQ(p->astDisk[0].udwRes, 0xEEEEEEEEu);  // left as it was
+    EXPECT_EQ(p->astDisk[1].udwUsedCapacity, 0u);  // more left than there is: none used
+    EXPECT_EQ(p->astDisk[1].udwStatus, 6u);
+    EXPECT_EQ(p->astDisk[2].udwID, 30u);
+    EXPECT_EQ(p->astDisk[2].udwTotalCapacity, 20u);
+    EXPECT_EQ(p->astDisk[2].udwUsedCapacity, 15u);
+    EXPECT_EQ(static_cast<uint8_t>(p->astDisk[2].szName[0]), 0xEE);  // network storage has no name
+    EXPECT_EQ(p->astDisk[3].udwID, 0xEEEEEEEEu);
+
+    reply("{}", 60001);
+    EXPECT_EQ(dev().getDiskInfoList(p.get()), 60001u);
+    EXPECT_EQ(dev().getDiskInfoList(nullptr), 102u);
+}

@@ -72,3 +72,6 @@ KV_OFFSET(DeviceCfg, szManufacturer, 320);
 KV_SIZE(ManualAlarmStatus, 12);
 KV_SIZE(ManualAlarmStatusList, 900);
 KV_OFFSET(ManualAlarmStatusList, byRes, 772);
+KV_SIZE(DiskInfo, 52);
+KV_OFFSET(DiskInfo, szName, 20);
+KV_SIZE(DiskInfoList, 13316);
