@@ -15,7 +15,9 @@
 //       _tds__GetScopesResponse resp;
 //       return ONVIF_REQUEST(deviceUrl(), onvifDeviceNamespaces(),
 //                            "Get scopes fail, errcode : %d, retcode : %d, url : %s.",
-//                            [&](soap *s, const char *url) { return soap_call___tds__GetScopes(s, url, nullptr, &req, resp); },
+//                            [&](soap *s, const char *url) {
+//                                return soap_call___tds__GetScopes(s, url, nullptr, &req, resp);
+//                            },
 //                            [&](soap *) { ...copy resp into vecScopes...; return 0u; });
 //   }
 #pragma once

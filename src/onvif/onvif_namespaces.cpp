@@ -6,12 +6,17 @@ namespace ns_Velkit {
 
 namespace {
 
-#define KV_NS_SOAP_ENV {"SOAP-ENV", "http://www.w3.org/2003/05/soap-envelope", "http://schemas.xmlsoap.org/soap/envelope/", nullptr}
-#define KV_NS_SOAP_ENC {"SOAP-ENC", "http://www.w3.org/2003/05/soap-encoding", "http://schemas.xmlsoap.org/soap/encoding/", nullptr}
-#define KV_NS_XSI {"xsi", "http://www.w3.org/2001/XMLSchema-instance", "http://www.w3.org/*/XMLSchema-instance", nullptr}
+#define KV_NS_SOAP_ENV \
+    {"SOAP-ENV", "http://www.w3.org/2003/05/soap-envelope", "http://schemas.xmlsoap.org/soap/envelope/", nullptr}
+#define KV_NS_SOAP_ENC \
+    {"SOAP-ENC", "http://www.w3.org/2003/05/soap-encoding", "http://schemas.xmlsoap.org/soap/encoding/", nullptr}
+#define KV_NS_XSI \
+    {"xsi", "http://www.w3.org/2001/XMLSchema-instance", "http://www.w3.org/*/XMLSchema-instance", nullptr}
 #define KV_NS_XSD {"xsd", "http://www.w3.org/2001/XMLSchema", "http://www.w3.org/*/XMLSchema", nullptr}
-#define KV_NS_WSU {"wsu", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd", nullptr, nullptr}
-#define KV_NS_WSSE {"wsse", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd", nullptr, nullptr}
+#define KV_NS_WSU \
+    {"wsu", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd", nullptr, nullptr}
+#define KV_NS_WSSE \
+    {"wsse", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd", nullptr, nullptr}
 #define KV_NS_TT {"tt", "http://www.onvif.org/ver10/schema", nullptr, nullptr}
 #define KV_NS_XOP {"xop", "http://www.w3.org/2004/08/xop/include", nullptr, nullptr}
 #define KV_NS_END {nullptr, nullptr, nullptr, nullptr}

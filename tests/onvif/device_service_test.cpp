@@ -127,7 +127,8 @@ TEST_F(DeviceServiceTest, Media2AddressFromTheServiceList)
 {
     const std::string media2Ns = "http://www.onvif.org/ver20/media/wsdl";
     auto service = [](const std::string &ns, const std::string &addr) {
-        return "<tds:Service><tds:Namespace>" + ns + "</tds:Namespace><tds:XAddr>" + addr + "</tds:XAddr></tds:Service>";
+        return "<tds:Service><tds:Namespace>" + ns + "</tds:Namespace><tds:XAddr>" + addr +
+               "</tds:XAddr></tds:Service>";
     };
     const struct {
         const char *pszName;
@@ -168,9 +169,11 @@ TEST_F(DeviceServiceTest, ScopesInReplyOrderAndTheLocalAddress)
 {
     m_camera.answer("GetScopes",
                     "<tds:GetScopesResponse>"
-                    "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef><tt:ScopeItem>onvif://www.onvif.org/type/NVT</tt:ScopeItem></tds:Scopes>"
+                    "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef>"
+                    "<tt:ScopeItem>onvif://www.onvif.org/type/NVT</tt:ScopeItem></tds:Scopes>"
                     "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef></tds:Scopes>"
-                    "<tds:Scopes><tt:ScopeDef>Configurable</tt:ScopeDef><tt:ScopeItem>onvif://www.onvif.org/name/a&amp;b</tt:ScopeItem></tds:Scopes>"
+                    "<tds:Scopes><tt:ScopeDef>Configurable</tt:ScopeDef>"
+                    "<tt:ScopeItem>onvif://www.onvif.org/name/a&amp;b</tt:ScopeItem></tds:Scopes>"
                     "</tds:GetScopesResponse>");
     std::vector<std::string> vecScopes = {"kept"};
     ASSERT_EQ(m_device.getScopes(vecScopes), 0u);
@@ -247,7 +250,8 @@ TEST_F(DeviceServiceTest, DigestChallengeWithoutNonceGetsNoAnswer)
     m_server.route("POST", "/onvif/device_service",
                    devsim::Reply::code(401).header("WWW-Authenticate", "Digest realm=\"cam\""));
     m_server.route("POST", "/onvif/device_service",
-                   devsim::Reply::text("<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\" "
+                   devsim::Reply::text("<?xml version=\"1.0\"?><e:Envelope "
+                                       "xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\" "
                                        "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\"><e:Body>"
                                        "<tds:GetDeviceInformationResponse><tds:Model>NoNonce</tds:Model>"
                                        "</tds:GetDeviceInformationResponse></e:Body></e:Envelope>")

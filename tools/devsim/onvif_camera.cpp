@@ -497,7 +497,8 @@ void OnvifCamera::Impl::checkToken(SoapRequest &soap, mxml_node_t *root)
         return;
     }
     soap.hasToken = true;
-    soap.securityAttributes = attrLocal(security, "mustUnderstand") != nullptr || attrLocal(security, "actor") != nullptr;
+    soap.securityAttributes =
+        attrLocal(security, "mustUnderstand") != nullptr || attrLocal(security, "actor") != nullptr;
     mxml_node_t *passwordNode = findLocal(token, "Password");
     mxml_node_t *nonceNode = findLocal(token, "Nonce");
     soap.username = textOf(findLocal(token, "Username"));
@@ -577,8 +578,8 @@ std::string OnvifCamera::Impl::builtIn(const std::string &operation, bool *found
             if (address.empty() || std::string(row.name) == "Media2") {
                 continue;
             }
-            std::string item =
-                "<tt:" + std::string(row.name) + "><tt:XAddr>" + escapeXml(address) + "</tt:XAddr></tt:" + row.name + ">";
+            const std::string name = row.name;
+            std::string item = "<tt:" + name + "><tt:XAddr>" + escapeXml(address) + "</tt:XAddr></tt:" + name + ">";
             (row.extension ? extension : plain) += item;
         }
         std::string device = "<tt:Device><tt:XAddr>" + escapeXml(server.url("/onvif/device_service")) +
