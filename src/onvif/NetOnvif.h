@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/velkit_def.h"
 #include "src/core/BaseQuery.h"
@@ -62,9 +61,7 @@ public:
     int64_t timeOffset();
 
 private:
-    // ---- the client address as the device sees it
-    RWLock m_lockNatIPAddr;
-    std::string m_strNatIPAddr;
+    // ---- 1 when the client's address as the device sees it differs from its own
     std::atomic<uint32_t> m_dwNetWorkModeClient{0};
 
     // ---- query lists opened on this device (the map owns them)
@@ -79,16 +76,8 @@ private:
     std::string m_strCloudLoginSerial;  // the cloud device ID
     std::string m_strRebootMarker;
     std::atomic<uint32_t> m_udwCloudDevConnMode{0};
-    std::atomic<uint32_t> m_udwHttpPort{80};
-    std::atomic<uint32_t> m_udwRtspPort{554};
     std::atomic<uint32_t> m_udwSparePort{50554};
-    std::atomic<uint32_t> m_udwCloudStream{1};
     std::atomic<uint32_t> m_udwKeepAliveFailCount{0};
-    std::atomic<int32_t> m_dwTypeRecognised{-1};
-    std::atomic<uint32_t> m_udwDevType{0};
-    RWLock m_lockScopes;
-    std::vector<std::string> m_vecScopes;
-    std::atomic<uint32_t> m_udwVideoSourceNum{0};
     std::atomic<uint32_t> m_udwP2PParam{0};
     std::atomic<uint32_t> m_udwP2PState{0};
     std::atomic<uint32_t> m_udwReservedDword{0};

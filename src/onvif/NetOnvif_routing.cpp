@@ -13,7 +13,8 @@ template <typename... T>
 inline void routeUnused(const T &...)
 {
 }
-constexpr uint32_t kOnvifFixedNoLayout = 112;
+// The custom-layout slots answer 112 once they are declared.
+[[maybe_unused]] constexpr uint32_t kOnvifFixedNoLayout = 112;
 constexpr uint32_t kOnvifFixedNoKeyPair = 113;
 }  // namespace
 
