@@ -58,6 +58,78 @@ typedef struct WeekPlanInfo {
     WeekPlanDayInfo astDays[KORVAL_WEEK_PLAN_DAY_NUM];
 } WeekPlanInfo;
 
+/* ---- time templates and holidays
+ * Numbers are the device's codes, passed through. */
+
+#define KORVAL_MAX_TIME_TEMPLATE_NUM 32
+#define KORVAL_MAX_TIME_DURATION_NUM 8
+#define KORVAL_TIME_RANGE_DAY_NUM 8
+#define KORVAL_MAX_HOLIDAY_NUM 32
+
+/* One entry of a template list (776 bytes). */
+typedef struct TimeTemplateItem {
+    CHAR szName[256];
+    CHAR szDesc[516];
+    INT32 dwTemplateID;
+} TimeTemplateItem;
+
+/* The time templates of one type. dwNum is the smaller of the device's
+ * "Number" and the entries filled. */
+typedef struct TemplateList {
+    INT32 dwNum;
+    TimeTemplateItem astTemplates[KORVAL_MAX_TIME_TEMPLATE_NUM];
+} TemplateList;
+
+/* One time duration of a day (24 bytes). */
+typedef struct TimeDuration {
+    INT64 ddwStartTime KORVAL_ALIGN8;
+    INT64 ddwEndTime KORVAL_ALIGN8;
+    INT32 dwType;
+} TimeDuration;
+
+/* The durations of one day (200 bytes); udwNum is 0 when the device sent
+ * none for the day. */
+typedef struct TimeDurationList {
+    UINT32 udwNum;
+    TimeDuration astDurations[KORVAL_MAX_TIME_DURATION_NUM];
+} TimeDurationList;
+
+/* One time template. astTimeRange holds Monday to Sunday, then the
+ * holidays; udwTimeRangeNum is 8 after every successful read. */
+typedef struct TimeTemplateInfo {
+    CHAR szName[256];
+    CHAR szDesc[516];
+    INT32 dwTemplateType;
+    UINT32 udwTimeRangeNum;
+    TimeDurationList astTimeRange[KORVAL_TIME_RANGE_DAY_NUM];
+} TimeTemplateInfo;
+
+/* A date of a holiday (20 bytes). */
+typedef struct HolidayTime {
+    INT32 dwYear;
+    INT32 dwMonth;
+    INT32 dwDay;
+    INT32 dwWeekofMonth;
+    INT32 dwWeekDay;
+} HolidayTime;
+
+/* One holiday (312 bytes). */
+typedef struct HolidayInfo {
+    INT32 dwHolidayID;
+    CHAR szName[256];
+    INT32 dwStatus;
+    INT32 dwRepeatType;
+    INT32 dwHolidayType;
+    HolidayTime stBeginTime;
+    HolidayTime stEndTime;
+} HolidayInfo;
+
+/* The device's holidays; dwNum is the entries filled. */
+typedef struct HolidayInfoList {
+    INT32 dwNum;
+    HolidayInfo astHolidays[KORVAL_MAX_HOLIDAY_NUM];
+} HolidayInfoList;
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_ALARMCFG_H */

@@ -77,6 +77,14 @@ public:
     uint32_t getWeekPlanInfo(int32_t dwChn, uint32_t udwCommand, WeekPlanInfo *pstWeekPlan);
     uint32_t setWeekPlanInfo(int32_t dwChn, uint32_t udwCommand, const WeekPlanInfo *pstWeekPlan);
 
+    // ---- time templates and holidays (unfiled_plan_OVRA.cpp): 0, 102 for a
+    // null record, or the verb's code. The list: 204 without "TimeTemplates",
+    // 205 for an empty one. The template: 202 without "TimeRange". The
+    // holidays: 202 without "HolidayInfos".
+    uint32_t getTimeTemplateList(int32_t dwTemplateType, TemplateList *pstTemplateList);
+    uint32_t getTimeTemplateInfo(int32_t dwTemplateID, TimeTemplateInfo *pstTimeTemplateInfo);
+    uint32_t getHolidayInfoList(HolidayInfoList *pstHolidayInfoList);
+
     // ---- device discovery run by a platform
     uint32_t discoverDevice(const DiscoverCondInfo *pstCond);
     uint32_t findDiscoverDeviceInfoList(const DiscoverFindCond *pstCond, CDiscoverDevInfoQryList *pList);

@@ -1,11 +1,14 @@
-// Unfiled area: channel week plans per event and the week plans of the
-// detection functions chosen by command code.
+// Unfiled area: channel week plans per event, the week plans of the
+// detection functions chosen by command code, time templates and holidays.
+#include <cjson/cJSON.h>
+
 #include <string>
 
 #include "base/json_func.h"
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
 #include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
 #include "src/ovra/ovra_week_plan.h"
 #include "src/ovra/unfiled_OVRA.h"
 
@@ -97,6 +100,79 @@ uint32_t commandPlanPath(const WeekPlanInfo *pstWeekPlan, int32_t dwChn, uint32_
     return 0;
 }
 
+// ---- time templates and holidays
+
+constexpr OvraField kTemplateItem[] = {
+    OVRA_I32(TimeTemplateItem, dwTemplateID, "TemplateID"),
+    OVRA_TEXT(TimeTemplateItem, szName, "Name"),
+    OVRA_TEXT(TimeTemplateItem, szDesc, "Desc"),
+};
+constexpr OvraField kTemplateList[] = {
+    OVRA_ARRAY(TemplateList, dwNum, astTemplates, "Number", "TimeTemplates", kTemplateItem)
+        .count(OvraCount::ClampToKey)
+        .required(204, "GetTimeTemplateList, Template Data is NULL"),
+};
+
+constexpr OvraField kDuration[] = {
+    OVRA_I64(TimeDuration, ddwStartTime, "StartTime"),
+    OVRA_I64(TimeDuration, ddwEndTime, "EndTime"),
+    OVRA_I32(TimeDuration, dwType, "Type"),
+};
+// One day's list; the key is the day's, put in by the reader.
+constexpr OvraField kDurationList =
+    OVRA_ARRAY(TimeDurationList, udwNum, astDurations, nullptr, nullptr, kDuration);
+
+// A day the template lacks has no durations.
+uint32_t readDurationList(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
+{
+    if (cJSON_GetObjectItem(pObj, pszKey) == nullptr) {
+        static_cast<TimeDurationList *>(pField)->udwNum = 0;
+        KLOG_WAR("Time duration list null");
+        return 0;
+    }
+    OvraField f = kDurationList;
+    f.pszKey = pszKey;
+    return ovraReadFields(pObj, &f, 1, pField);
+}
+constexpr OvraCustom kDurationListReader{readDurationList, nullptr};
+
+constexpr OvraField kTimeRange[] = {
+    OVRA_CUSTOM(TimeTemplateInfo, astTimeRange[0], "Monday", kDurationListReader),
+    OVRA_CUSTOM(TimeTemplateInfo, astTimeRange[1], "Tuesday", kDurationListReader),
+    OVRA_CUSTOM(TimeTemplateInfo, astTimeRange[2], "Wednesday", kDurationListReader),
+    OVRA_CUSTOM(TimeTemplateInfo, astTimeRange[3], "Thursday", kDurationListReader),
+    OVRA_CUSTOM(TimeTemplateInfo, astTimeRange[4], "Friday", kDurationListReader),
+    OVRA_CUSTOM(TimeTemplateInfo, astTimeRange[5], "Saturday", kDurationListReader),
+    OVRA_CUSTOM(TimeTemplateInfo, astTimeRange[6], "Sunday", kDurationListReader),
+    OVRA_CUSTOM(TimeTemplateInfo, astTimeRange[7], "Holiday", kDurationListReader),
+};
+constexpr OvraField kTimeTemplate[] = {
+    OVRA_TEXT(TimeTemplateInfo, szName, "Name"),
+    OVRA_TEXT(TimeTemplateInfo, szDesc, "Desc"),
+    OVRA_I32(TimeTemplateInfo, dwTemplateType, "TemplateType"),
+    OVRA_OBJ(TimeTemplateInfo, "TimeRange", kTimeRange).required(202),
+};
+
+constexpr OvraField kHolidayTime[] = {
+    OVRA_I32(HolidayTime, dwYear, "Year"),
+    OVRA_I32(HolidayTime, dwMonth, "Month"),
+    OVRA_I32(HolidayTime, dwDay, "Day"),
+    OVRA_I32(HolidayTime, dwWeekofMonth, "WeekofMonth"),
+    OVRA_I32(HolidayTime, dwWeekDay, "WeekDay"),
+};
+constexpr OvraField kHoliday[] = {
+    OVRA_I32(HolidayInfo, dwHolidayID, "HolidayID"),
+    OVRA_TEXT(HolidayInfo, szName, "Name"),
+    OVRA_I32(HolidayInfo, dwStatus, "Status"),
+    OVRA_I32(HolidayInfo, dwRepeatType, "RepeatType"),
+    OVRA_I32(HolidayInfo, dwHolidayType, "HolidayType"),
+    OVRA_SUBOBJ(HolidayInfo, stBeginTime, "BeginTime", kHolidayTime),
+    OVRA_SUBOBJ(HolidayInfo, stEndTime, "EndTime", kHolidayTime),
+};
+constexpr OvraField kHolidayList[] = {
+    OVRA_ARRAY(HolidayInfoList, dwNum, astHolidays, nullptr, "HolidayInfos", kHoliday).required(202),
+};
+
 constexpr const char *kStatusPath = "/OVRA/V1.0/Channel/%d/Plan/WeekPlanStatus/%s";
 constexpr const char *kChnPlanPath = "/OVRA/V1.0/Channel/%d/Plan/WeekPlan/%s";
 
@@ -173,6 +249,44 @@ uint32_t CUnfiledOVRA::setWeekPlanInfo(int32_t dwChn, uint32_t udwCommand, const
     OvraPath<1024> path;
     uint32_t udwRet = commandPlanPath(pstWeekPlan, dwChn, udwCommand, path);
     return udwRet != 0 ? udwRet : OVRA_SEND_RECORD(OvraVerb::Put, path, kWeekPlanInfo, *pstWeekPlan, false, 0);
+}
+
+uint32_t CUnfiledOVRA::getTimeTemplateList(int32_t dwTemplateType, TemplateList *pstTemplateList)
+{
+    if (pstTemplateList == nullptr) {
+        return invalid("pstTemplateList", pstTemplateList);
+    }
+    OvraPath<512> path("/OVRA/V1.0/Plan/TimeTemplate/TimeTemplates?TemplateType=%d", dwTemplateType);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        const cJSON *pList = cJSON_GetObjectItem(pData, "TimeTemplates");
+        if (cJSON_IsArray(pList) && cJSON_GetArraySize(pList) == 0) {
+            KLOG_ERR("GetTimeTemplateList, Get empty template list");
+            pstTemplateList->dwNum = 0;
+            return 205u;
+        }
+        return ovraReadRecord(pData, kTemplateList, *pstTemplateList);
+    });
+}
+
+uint32_t CUnfiledOVRA::getTimeTemplateInfo(int32_t dwTemplateID, TimeTemplateInfo *pstTimeTemplateInfo)
+{
+    if (pstTimeTemplateInfo == nullptr) {
+        return invalid("pstTimeTemplateInfo", pstTimeTemplateInfo);
+    }
+    OvraPath<512> path("/OVRA/V1.0/Plan/TimeTemplate/%d", dwTemplateID);
+    uint32_t udwRet = OVRA_GET_RECORD(path, kTimeTemplate, *pstTimeTemplateInfo);
+    if (udwRet == 0) {
+        pstTimeTemplateInfo->udwTimeRangeNum = KORVAL_TIME_RANGE_DAY_NUM;
+    }
+    return udwRet;
+}
+
+uint32_t CUnfiledOVRA::getHolidayInfoList(HolidayInfoList *pstHolidayInfoList)
+{
+    if (pstHolidayInfoList == nullptr) {
+        return invalid("pstHolidayInfoList", pstHolidayInfoList);
+    }
+    return OVRA_GET_RECORD("/OVRA/V1.0/Plan/Holiday/HolidayInfos", kHolidayList, *pstHolidayInfoList);
 }
 
 }  // namespace ns_Velkit
