@@ -5,6 +5,7 @@
 
 #include "base/json_func.h"
 #include "src/core/korval_errors.h"
+#include "src/ovra/ovra_cap_list.h"
 #include "src/ovra/ovra_mapping.h"
 
 namespace ns_Velkit {
@@ -605,51 +606,13 @@ uint32_t CPtzOVRA::getPTZCapability(uint32_t udwChn, PTZCapInfo *pstPTZCapInfo)
 uint32_t CPtzOVRA::getPTZCapList(int32_t dwChn, uint32_t udwMode, PTZCapInfoList *pstCapList)
 {
     PTZ_REQUIRE(pstCapList);
-    if (udwMode != 0 && udwMode != 2) {
-        return kErrNotSupported;
-    }
-    // One channel goes into the first entry: without an entry there is
-    // nowhere to put it, so nothing is asked.
-    if (udwMode == 2 && pstCapList->pstCapInfo == nullptr) {
-        return kErrNoObject;
-    }
-    OvraPath<kPathSize> szPath(udwMode == 0 ? "/OVRA/V1.0/PTZ/Capabilities?ChannelID=%d"
-                                            : "/OVRA/V1.0/Channels/%d/PTZ/Capabilities",
-                               dwChn);
-    OvraReply oReply;
-    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, szPath, std::string(), oReply, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    if (udwMode == 2) {
-        parsePTZCapability(oReply.data(), pstCapList->pstCapInfo[0].stPTZCap);
-        return 0;
-    }
-    uint32_t udwNum = 0;
-    CJsonFunc::GetUIntByKey(oReply.data(), "Num", udwNum);
-    if (udwNum == 0) {
-        pstCapList->udwNum = 0;
-        return kErrFindEnd;
-    }
-    if (pstCapList->udwNum == 0 || pstCapList->pstCapInfo == nullptr || pstCapList->udwNum < udwNum) {
-        pstCapList->udwNum = udwNum;
-        return kErrNeedMoreMemory;
-    }
-    const cJSON *pList = arrayOf(oReply.data(), "PTZCapabilitiesList");
-    if (pList == nullptr) {
-        pstCapList->udwNum = 0;
-        return kErrListEnd;
-    }
-    pstCapList->udwNum = minOf(udwNum, arraySize(pList));
-    return forEachEntry(pList, udwNum, [this, pstCapList](const cJSON *pItem, uint32_t i) {
-        PTZChnCapInfo &stEntry = pstCapList->pstCapInfo[i];
-        CJsonFunc::GetUIntByKey(pItem, "ChannelID", stEntry.udwChannelID);
-        const cJSON *pCap = cJSON_GetObjectItem(pItem, "PTZCapabilities");
-        if (cJSON_IsObject(pCap)) {
-            parsePTZCapability(pCap, stEntry.stPTZCap);
-        }
-        return 0u;
-    });
+    static constexpr OvraCapPaths kPaths{"/OVRA/V1.0/PTZ/Capabilities?ChannelID=%d",
+                                         "/OVRA/V1.0/Channels/%d/PTZ/Capabilities", "PTZCapabilitiesList",
+                                         "PTZCapabilities"};
+    return ovraCapabilityList(*this, OVRA_HERE, kPaths, dwChn, udwMode, pstCapList->udwNum, pstCapList->pstCapInfo,
+                              [this](const cJSON *pCap, PTZChnCapInfo &stEntry) {
+                                  parsePTZCapability(pCap, stEntry.stPTZCap);
+                              });
 }
 
 uint32_t CPtzOVRA::getPTZGuardInfo(int32_t dwChn, PTZGuardInfo *pstPTZGuardInfo)

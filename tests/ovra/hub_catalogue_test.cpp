@@ -22,39 +22,6 @@ namespace {
 // Area methods not built yet, "Area::method", one a line, sorted. Take a
 // method off when you build it.
 const char *const kStillDefault = R"(
-Alarm::addAlarmPlan
-Alarm::deleteAlarmPlan
-Alarm::getAlarmCapList
-Alarm::getAlarmPlan
-Alarm::getAlarmPlanList
-Alarm::getChannelsAlarmCap
-Alarm::getExceptionAlarmCap
-Alarm::getLinkageActionList
-Alarm::getMotionDedectionAreaGridInfo
-Alarm::getMotionDedectionAreaRectInfoList
-Alarm::getMotionDedectionAreaType
-Alarm::getMotionIntervalInfo
-Alarm::getTamperDetectionRuleInfo
-Alarm::getTempDetectionBlackBodyInfo
-Alarm::getTempDetectionCorrectInfo
-Alarm::getTempDetectionRuleInfo
-Alarm::getTempDetectionUnitInfo
-Alarm::getVideoLossRuleInfo
-Alarm::getZRExcpAlarmCapList
-Alarm::modifyAlarmPlan
-Alarm::modifyAlarmPlanBaseInfo
-Alarm::setAlarmLevel
-Alarm::setLinkageActionList
-Alarm::setMotionDedectionAreaGridInfo
-Alarm::setMotionDedectionAreaRectInfoList
-Alarm::setMotionDedectionAreaType
-Alarm::setMotionIntervalInfo
-Alarm::setTamperDetectionRuleInfo
-Alarm::setTempDetectionBlackBodyInfo
-Alarm::setTempDetectionCorrectInfo
-Alarm::setTempDetectionRuleInfo
-Alarm::setTempDetectionUnitInfo
-Alarm::setVideoLossRuleInfo
 Display::addAlarmTask
 Display::addBaseMap
 Display::addChlOrderNOInfo
@@ -685,10 +652,7 @@ Unfiled::getEMapMarkerDetailInfo
 Unfiled::getEMapPicDetailInfo
 Unfiled::getFaceFeatureList
 Unfiled::getGroupSeqInfo
-Unfiled::getHolidayInfoList
 Unfiled::getPermissionList
-Unfiled::getTimeTemplateInfo
-Unfiled::getTimeTemplateList
 Unfiled::getViewList
 Unfiled::getViewPlan
 Unfiled::getViewPlanList
@@ -886,8 +850,6 @@ TEST(HubCatalogue, OwnStepsReachTheirAreas)
          [&] { return hub->getZRSceneCfgList(1u, &rec); }},
         {{"System::getDevDetailInfo"}, [&] { return hub->getDevDetailInfo(5, &rec); }},
         {{"System::getAlarmInfoList"}, [&] { return hub->getAlarmInfoList(&rec, &udwOut); }},
-        {{"Alarm::getLinkageActionList"}, [&] { return hub->getLinkageActionList(1u, 410u, &rec); }},
-        {{"Alarm::setLinkageActionList"}, [&] { return hub->setLinkageActionList(1u, 546u, &rec); }},
     };
     for (const OwnStep &step : steps) {
         bool bAllDefault = std::all_of(step.methods.begin(), step.methods.end(), isListed);

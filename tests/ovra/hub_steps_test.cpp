@@ -65,19 +65,6 @@ struct OvraTVWallListTraits<WallList> {
 
 // Test bodies of stubs, for the test's own argument types.
 template <>
-uint32_t COvraAreaAlarm::getVideoLossRuleInfo<uint32_t, LossProbe &>(uint32_t &&chn, LossProbe &probe)
-{
-    probe.udwSeen = chn;
-    return 0;
-}
-template <>
-uint32_t COvraAreaAlarm::getLinkageActionList<uint32_t, uint32_t &, LossProbe &>(uint32_t &&chn, uint32_t &,
-                                                                                  LossProbe &probe)
-{
-    probe.udwSeen = chn;
-    return 0;
-}
-template <>
 uint32_t COvraAreaSystem::getDeviceInfo<LossProbe *>(LossProbe *&&probe)
 {
     probe->udwSeen = 1;
@@ -217,18 +204,6 @@ TEST_F(HubSteps, ChannelRule)
     }
 }
 
-TEST_F(HubSteps, ChannelOperationsConvertTheirFirstArgument)
-{
-    KV_SKIP_UNLESS_STUBBED(CAlarmOVRA, getVideoLossRuleInfo);
-    LossProbe probe;
-    setDevice(1, 1);
-    EXPECT_EQ(hub->getVideoLossRuleInfo(1u, probe), 0u);
-    EXPECT_EQ(probe.udwSeen, 0u);
-    setDevice(101, 0);
-    EXPECT_EQ(hub->getVideoLossRuleInfo(1u, probe), 0u);
-    EXPECT_EQ(probe.udwSeen, 1u);
-}
-
 TEST_F(HubSteps, PlainOperationsPassArgumentsAndResultUnchanged)
 {
     KV_SKIP_UNLESS_STUBBED(CSystemOVRA, getDeviceInfo);
@@ -236,20 +211,6 @@ TEST_F(HubSteps, PlainOperationsPassArgumentsAndResultUnchanged)
     EXPECT_EQ(hub->getDeviceInfo(&probe), 60032u);
     EXPECT_EQ(probe.udwSeen, 1u);
 }
-
-TEST_F(HubSteps, CrowdDensityLinkagesKeepTheirGroupID)
-{
-    KV_SKIP_UNLESS_STUBBED(CAlarmOVRA, getLinkageActionList);
-    setDevice(1, 1);
-    LossProbe probe;
-    uint32_t udwType = 542;
-    EXPECT_EQ(hub->getLinkageActionList(3u, udwType, probe), 0u);
-    EXPECT_EQ(probe.udwSeen, 3u);
-    udwType = 410;
-    EXPECT_EQ(hub->getLinkageActionList(3u, udwType, probe), 0u);
-    EXPECT_EQ(probe.udwSeen, 2u);
-}
-
 
 // The kinds read by other areas get their path from the hub; the kinds
 // without a path fail before any request. The video and audio paths are

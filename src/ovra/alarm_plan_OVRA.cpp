@@ -1,0 +1,485 @@
+// Alarm area: alarm plans (base information, linkage rules, alarm sources)
+// and alarm levels.
+#include <cjson/cJSON.h>
+
+#include <string>
+
+#include "base/json_func.h"
+#include "common/bp/log_writer.h"
+#include "src/ovra/alarm_OVRA.h"
+#include "src/ovra/ovra_manager.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kInvalidParam = 102;
+constexpr uint32_t kNoPlan = 11;
+constexpr uint32_t kBadReply = 202;
+constexpr uint32_t kNodeMissing = 204;
+
+uint32_t invalid(const char *pszName, const void *p)
+{
+    KLOG_ERR("Invalid param, %s : %p", pszName, p);
+    return kInvalidParam;
+}
+
+// The flags go out as JSON booleans and read back from a boolean or a number.
+constexpr OvraField kBaseInfo[] = {
+    OVRA_U32(AlarmPlanBaseInfo, udwPlanID, "PlanID"),
+    OVRA_TEXT(AlarmPlanBaseInfo, szName, "Name"),
+    OVRA_TEXT(AlarmPlanBaseInfo, szDesc, "Desc"),
+    OVRA_U32(AlarmPlanBaseInfo, udwPlanType, "PlanType"),
+    OVRA_U32(AlarmPlanBaseInfo, udwTimeTemplateID, "TimeTemplateID"),
+    OVRA_TEXT(AlarmPlanBaseInfo, szTimeTemplateName, "TimeTemplateName"),
+    OVRA_BOOL(AlarmPlanBaseInfo, udwPlanEnable, "PlanEnable"),
+    OVRA_BOOL(AlarmPlanBaseInfo, udwCloudLinkageEnabled, "CloudLinkageEnabled"),
+};
+
+uint32_t parseAlarmPlanBaseInfo(const cJSON *pJsAlarmPlanBaseInfo, AlarmPlanBaseInfo *pstAlarmPlanBaseInfo)
+{
+    if (pJsAlarmPlanBaseInfo == nullptr || pstAlarmPlanBaseInfo == nullptr) {
+        KLOG_ERR("null pointer,pJsAlarmPlanBaseInfo:%p, pstAlarmPlanBaseInfo:%p",
+                 static_cast<const void *>(pJsAlarmPlanBaseInfo), static_cast<void *>(pstAlarmPlanBaseInfo));
+        return kOvraCodeNullPointer;
+    }
+    // Texts are read up to 511 characters.
+    return ovraReadRecord(pJsAlarmPlanBaseInfo, kBaseInfo, *pstAlarmPlanBaseInfo);
+}
+
+uint32_t createAlarmPlanBaseInfo(const AlarmPlanBaseInfo *pstBaseInfo, cJSON *pJsBaseInfo)
+{
+    if (pstBaseInfo == nullptr || pJsBaseInfo == nullptr) {
+        return kOvraCodeNullPointer;
+    }
+    return ovraWriteRecord(pJsBaseInfo, kBaseInfo, *pstBaseInfo);
+}
+
+// ---- alarm sources
+
+constexpr OvraField kSrcName[] = {OVRA_TEXT(AlarmSrcInfo, szAlarmSrcName, "AlarmSrcName")};
+
+uint32_t addAlarmSource(cJSON *pList, const AlarmSrcInfo &stSrc)
+{
+    std::string strType;
+    std::string strSubType;
+    if (COvraManager::getAlarmTypeName(stSrc.udwAlarmType, strType) != 0) {
+        KLOG_INF("convert alarm type to string fail, type:%d", static_cast<int32_t>(stSrc.udwAlarmType));
+        strType.clear();
+    }
+    if (COvraManager::getAlarmSubTypeName(stSrc.udwAlarmSubType, strSubType) != 0) {
+        KLOG_INF("convert alarm sub type to string fail, type:%d", static_cast<int32_t>(stSrc.udwAlarmSubType));
+        strSubType.clear();
+    }
+    cJSON *pSrc = cJSON_CreateObject();
+    if (pSrc == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    cJSON_AddItemToArray(pList, pSrc);
+    const bool bOk = cJSON_AddStringToObject(pSrc, "AlarmType", strType.c_str()) != nullptr &&
+                     cJSON_AddStringToObject(pSrc, "AlarmSubType", strSubType.c_str()) != nullptr &&
+                     cJSON_AddNumberToObject(pSrc, "AlarmSrcID", static_cast<double>(stSrc.udwAlarmSrcID)) != nullptr;
+    return bOk ? ovraWriteRecord(pSrc, kSrcName, stSrc) : kOvraCodeNoMemory;
+}
+
+// The name and the ID; the text up to 511 characters as the device's
+// other texts.
+constexpr uint32_t kSrcNameRead = 512;
+void readAlarmSource(const cJSON *pSrc, AlarmSrcInfo &stSrc)
+{
+    std::string strName;
+    if (CJsonFunc::GetStdString(pSrc, "AlarmType", strName) == 0) {
+        stSrc.udwAlarmType = COvraManager::getAlarmTypeByName(strName.c_str());
+    }
+    if (CJsonFunc::GetStdString(pSrc, "AlarmSubType", strName) == 0) {
+        stSrc.udwAlarmSubType = COvraManager::getAlarmSubTypeByName(strName.c_str());
+    }
+    (void)CJsonFunc::GetUIntByKey(pSrc, "AlarmSrcID", stSrc.udwAlarmSrcID);
+    (void)CJsonFunc::GetStringByKey(pSrc, "AlarmSrcName", kSrcNameRead, stSrc.szAlarmSrcName);
+}
+
+cJSON *addNumber(cJSON *pObj, const char *pszKey, uint32_t udwValue)
+{
+    return cJSON_AddNumberToObject(pObj, pszKey, static_cast<double>(udwValue));
+}
+
+constexpr const char *kPlansPath = "/OVRA/V1.0/Alarm/AlarmPlans";
+
+// The plan JSON of add and modify.
+uint32_t createAlarmPlanJson(CAlarmOVRA &area, const AlarmPlanInfo &stPlan, cJSON *pJsPlan)
+{
+    cJSON *pBase = cJSON_AddObjectToObject(pJsPlan, "AlarmPlanBaseInfo");
+    uint32_t udwRet = pBase != nullptr ? createAlarmPlanBaseInfo(&stPlan.stBaseInfo, pBase) : kOvraCodeNoMemory;
+    if (udwRet != 0 || stPlan.udwLinkageRuleNum == 0) {
+        return udwRet;
+    }
+    if (stPlan.pstLinkageRule == nullptr) {
+        KLOG_ERR("need malloc memory, Num:%d", static_cast<int32_t>(stPlan.udwLinkageRuleNum));
+        return kOvraCodeTooSmall;
+    }
+    cJSON *pRules = nullptr;
+    if (addNumber(pJsPlan, "LinkageRuleNum", stPlan.udwLinkageRuleNum) == nullptr ||
+        (pRules = cJSON_AddArrayToObject(pJsPlan, "LinkageRuleList")) == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    for (uint32_t i = 0; i < stPlan.udwLinkageRuleNum; ++i) {
+        const LinkageRuleInfo &stRule = stPlan.pstLinkageRule[i];
+        cJSON *pRule = cJSON_CreateObject();
+        if (pRule == nullptr) {
+            return kOvraCodeNoMemory;
+        }
+        cJSON_AddItemToArray(pRules, pRule);
+        if (addNumber(pRule, "LinkageRuleID", stRule.udwLinkageRuleID) == nullptr ||
+            addNumber(pRule, "AlarmSrcNum", stRule.udwAlarmSrcNum) == nullptr) {
+            return kOvraCodeNoMemory;
+        }
+        if (stRule.udwAlarmSrcNum != 0) {
+            if (stRule.pstAlarmSrc == nullptr) {
+                KLOG_ERR("need malloc memory, Num:%d", static_cast<int32_t>(stRule.udwAlarmSrcNum));
+                return kOvraCodeTooSmall;
+            }
+            cJSON *pSrcs = cJSON_AddArrayToObject(pRule, "AlarmSrcList");
+            if (pSrcs == nullptr) {
+                return kOvraCodeNoMemory;
+            }
+            for (uint32_t k = 0; k < stRule.udwAlarmSrcNum; ++k) {
+                udwRet = addAlarmSource(pSrcs, stRule.pstAlarmSrc[k]);
+                if (udwRet != 0) {
+                    return udwRet;
+                }
+            }
+        }
+        if (addNumber(pRule, "LinkageActionNum", stRule.udwLinkageActionNum) == nullptr) {
+            return kOvraCodeNoMemory;
+        }
+        if (stRule.udwLinkageActionNum != 0) {
+            cJSON *pActs = cJSON_AddArrayToObject(pRule, "LinkageActionList");
+            udwRet = pActs != nullptr
+                         ? area.createLinkActList(stRule.udwLinkageActionNum, stRule.pstLinkageAction, pActs)
+                         : kOvraCodeNoMemory;
+            if (udwRet != 0) {
+                KLOG_ERR("create alarm linkage list fail");
+                return udwRet;
+            }
+        }
+    }
+    return 0;
+}
+
+// One rule of a plan reply into the caller's rule.
+uint32_t parseLinkageRule(CAlarmOVRA &area, const cJSON *pJsRule, const DevLoginInfo &stLogin, LinkageRuleInfo &stRule)
+{
+    (void)CJsonFunc::GetUIntByKey(pJsRule, "LinkageRuleID", stRule.udwLinkageRuleID);
+    uint32_t udwSrcNum = 0;
+    (void)CJsonFunc::GetUIntByKey(pJsRule, "AlarmSrcNum", udwSrcNum);
+    if (udwSrcNum == 0) {
+        stRule.udwAlarmSrcNum = 0;
+    } else if (udwSrcNum > stRule.udwAlarmSrcNum || stRule.pstAlarmSrc == nullptr) {
+        KLOG_ERR("need malloc memory, user num:%d,alarm src num:%d,list:%p", static_cast<int32_t>(stRule.udwAlarmSrcNum),
+                 static_cast<int32_t>(udwSrcNum), static_cast<void *>(stRule.pstAlarmSrc));
+        stRule.udwAlarmSrcNum = udwSrcNum;
+        return kOvraCodeTooSmall;
+    } else {
+        const cJSON *pSrcs = cJSON_GetObjectItem(pJsRule, "AlarmSrcList");
+        if (!cJSON_IsArray(pSrcs)) {
+            KLOG_ERR("user num:%d,alarm src num:%d,AlarmSrcList:%p", static_cast<int32_t>(stRule.udwAlarmSrcNum),
+                     static_cast<int32_t>(udwSrcNum), static_cast<const void *>(pSrcs));
+            return kBadReply;
+        }
+        const uint32_t udwSize = static_cast<uint32_t>(cJSON_GetArraySize(pSrcs));
+        stRule.udwAlarmSrcNum = udwSrcNum < udwSize ? udwSrcNum : udwSize;
+        uint32_t k = 0;
+        for (const cJSON *pSrc = pSrcs->child; pSrc != nullptr && k < stRule.udwAlarmSrcNum; pSrc = pSrc->next, ++k) {
+            readAlarmSource(pSrc, stRule.pstAlarmSrc[k]);
+        }
+    }
+
+    uint32_t udwActNum = 0;
+    (void)CJsonFunc::GetUIntByKey(pJsRule, "LinkageActionNum", udwActNum);
+    if (stRule.udwLinkageActionNum < udwActNum || stRule.pstLinkageAction == nullptr) {
+        KLOG_ERR("need more memory, link num:%d, user num:%d, user data:%p", static_cast<int32_t>(udwActNum),
+                 static_cast<int32_t>(stRule.udwLinkageActionNum), static_cast<void *>(stRule.pstLinkageAction));
+        stRule.udwLinkageActionNum = udwActNum;
+        return kOvraCodeTooSmall;
+    }
+    if (udwActNum == 0) {
+        stRule.udwLinkageActionNum = 0;
+        return 0;
+    }
+    const cJSON *pActs = cJSON_GetObjectItem(pJsRule, "LinkageActionList");
+    if (pActs == nullptr) {
+        KLOG_ERR("LinkageActionList is null, num:%d", static_cast<int32_t>(udwActNum));
+        return kBadReply;
+    }
+    uint32_t udwRet = area.parseLinkActList(pActs, stLogin, udwActNum, stRule.pstLinkageAction);
+    stRule.udwLinkageActionNum = udwActNum;
+    if (udwRet != 0) {
+        KLOG_ERR("parse Linkage Action list fail, iRet:%d", static_cast<int32_t>(udwRet));
+    }
+    return udwRet;
+}
+
+uint32_t parseAlarmPlan(CAlarmOVRA &area, const cJSON *pJsAlarmPlan, const DevLoginInfo &stLogin,
+                        AlarmPlanInfo *pstAlarmPlanInfo)
+{
+    if (pJsAlarmPlan == nullptr || pstAlarmPlanInfo == nullptr) {
+        KLOG_ERR("null pointer,pJsAlarmPlan:%p, pstAlarmPlanInfo:%p", static_cast<const void *>(pJsAlarmPlan),
+                 static_cast<void *>(pstAlarmPlanInfo));
+        return kOvraCodeNullPointer;
+    }
+    AlarmPlanInfo &stPlan = *pstAlarmPlanInfo;
+    const cJSON *pBase = cJSON_GetObjectItem(pJsAlarmPlan, "AlarmPlanBaseInfo");
+    if (pBase != nullptr) {
+        const uint32_t udwRet = parseAlarmPlanBaseInfo(pBase, &stPlan.stBaseInfo);
+        if (udwRet != 0) {
+            KLOG_ERR("parse Alarm Plan base info fail!");
+            return udwRet;
+        }
+    }
+    uint32_t udwRuleNum = 0;
+    (void)CJsonFunc::GetUIntByKey(pJsAlarmPlan, "LinkageRuleNum", udwRuleNum);
+    if (udwRuleNum > stPlan.udwLinkageRuleNum || stPlan.pstLinkageRule == nullptr) {
+        KLOG_ERR("need malloc memory, data num:%d, user data:%p, user num:%d", static_cast<int32_t>(udwRuleNum),
+                 static_cast<void *>(stPlan.pstLinkageRule), static_cast<int32_t>(stPlan.udwLinkageRuleNum));
+        stPlan.udwLinkageRuleNum = udwRuleNum;
+        return kOvraCodeTooSmall;
+    }
+    if (udwRuleNum == 0) {
+        stPlan.udwLinkageRuleNum = 0;
+        return 0;
+    }
+    const cJSON *pRules = cJSON_GetObjectItem(pJsAlarmPlan, "LinkageRuleList");
+    if (!cJSON_IsArray(pRules)) {
+        KLOG_ERR("json format error, num:%d, list id null", static_cast<int32_t>(stPlan.udwLinkageRuleNum));
+        return kBadReply;
+    }
+    const uint32_t udwSize = static_cast<uint32_t>(cJSON_GetArraySize(pRules));
+    stPlan.udwLinkageRuleNum = udwRuleNum < udwSize ? udwRuleNum : udwSize;
+    uint32_t i = 0;
+    for (const cJSON *pRule = pRules->child; pRule != nullptr && i < stPlan.udwLinkageRuleNum;
+         pRule = pRule->next, ++i) {
+        const uint32_t udwRet = parseLinkageRule(area, pRule, stLogin, stPlan.pstLinkageRule[i]);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    return 0;
+}
+
+// The plan JSON built and sent; nothing is sent when it cannot be built.
+uint32_t sendAlarmPlan(CAlarmOVRA &area, OvraVerb enVerb, const char *pszPath, const AlarmPlanInfo &stPlan,
+                       OvraReply *pReply, const OvraCallSite &site)
+{
+    cJSON *pBody = cJSON_CreateObject();
+    const uint32_t udwRet = pBody != nullptr ? createAlarmPlanJson(area, stPlan, pBody) : kOvraCodeNoMemory;
+    if (udwRet != 0) {
+        cJSON_Delete(pBody);
+        return udwRet;
+    }
+    return ovraSendJson(area, enVerb, pszPath, pBody, true, pReply, site);
+}
+
+}  // namespace
+
+uint32_t CAlarmOVRA::addAlarmPlan(const AlarmPlanInfo *pstAlarmPlanInfo, uint32_t *pudwPlanID)
+{
+    if (pstAlarmPlanInfo == nullptr || pudwPlanID == nullptr) {
+        return invalid(pstAlarmPlanInfo == nullptr ? "pstAlarmPlanInfo" : "pudwPlanID",
+                       pstAlarmPlanInfo == nullptr ? static_cast<const void *>(pstAlarmPlanInfo) : pudwPlanID);
+    }
+    OvraPath<512> path("%s", kPlansPath);
+    OvraReply oReply;
+    const uint32_t udwRet = sendAlarmPlan(*this, OvraVerb::Post, path, *pstAlarmPlanInfo, &oReply, OVRA_HERE);
+    if (udwRet == 0) {
+        (void)CJsonFunc::GetUIntByKey(oReply.data(), "PlanID", *pudwPlanID);
+    }
+    return udwRet;
+}
+
+uint32_t CAlarmOVRA::modifyAlarmPlan(uint32_t udwPlanID, const AlarmPlanInfo *pstAlarmPlanInfo)
+{
+    if (pstAlarmPlanInfo == nullptr) {
+        return invalid("pstAlarmPlanInfo", pstAlarmPlanInfo);
+    }
+    OvraPath<512> path("/OVRA/V1.0/Alarm/AlarmPlans/%u", udwPlanID);
+    return sendAlarmPlan(*this, OvraVerb::Put, path, *pstAlarmPlanInfo, nullptr, OVRA_HERE);
+}
+
+uint32_t CAlarmOVRA::modifyAlarmPlanBaseInfo(const AlarmPlanBaseInfo *pstAlarmPlan)
+{
+    if (pstAlarmPlan == nullptr) {
+        return invalid("pstAlarmPlan", pstAlarmPlan);
+    }
+    OvraPath<512> path("/OVRA/V1.0/Alarm/AlarmPlans/%u/BaseInfo", pstAlarmPlan->udwPlanID);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kBaseInfo, *pstAlarmPlan, true, 0);
+}
+
+uint32_t CAlarmOVRA::getAlarmPlan(uint32_t udwPlanID, AlarmPlanInfo *pstAlarmPlan)
+{
+    if (pstAlarmPlan == nullptr) {
+        return invalid("pstAlarmPlan", pstAlarmPlan);
+    }
+    OvraPath<1024> path("/OVRA/V1.0/Alarm/AlarmPlans/%u", udwPlanID);
+    const DevLoginInfo stLogin = getLoginInfo();
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        const uint32_t udwRet = parseAlarmPlan(*this, pData, stLogin, pstAlarmPlan);
+        if (udwRet != 0) {
+            KLOG_ERR("operation fail, retcode : %d", static_cast<int32_t>(udwRet));
+        }
+        return udwRet;
+    });
+}
+
+uint32_t CAlarmOVRA::getAlarmPlanList(CAlarmPlanInfoList *pList)
+{
+    if (pList == nullptr) {
+        return invalid("pList", pList);
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPlansPath, std::string(), [pList](const cJSON *pData) {
+        uint32_t udwNum = 0;
+        (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
+        if (udwNum == 0) {
+            KLOG_INF("get alarmplan,num:%d", static_cast<int32_t>(udwNum));
+            return kNoPlan;
+        }
+        const cJSON *pPlans = cJSON_GetObjectItem(pData, "AlarmPlanBaseInfoList");
+        if (pPlans == nullptr) {
+            return 0u;
+        }
+        const int iSize = cJSON_GetArraySize(pPlans);
+        if (!cJSON_IsArray(pPlans) || static_cast<uint32_t>(iSize) != udwNum) {
+            KLOG_ERR("num:%d, array size :%d", static_cast<int32_t>(udwNum), iSize);
+            return kBadReply;
+        }
+        for (const cJSON *pItem = pPlans->child; pItem != nullptr; pItem = pItem->next) {
+            AlarmPlanBaseInfo stInfo{};
+            if (parseAlarmPlanBaseInfo(pItem, &stInfo) == 0) {
+                pList->push(stInfo);
+            }
+        }
+        return 0u;
+    });
+}
+
+uint32_t CAlarmOVRA::deleteAlarmPlan(const IDList *pstPlanIDList, BatchCtrlInfo *pstResultList)
+{
+    if (pstPlanIDList == nullptr || pstResultList == nullptr) {
+        return invalid(pstPlanIDList == nullptr ? "pstPlanIDList" : "pstResultList",
+                       pstPlanIDList == nullptr ? static_cast<const void *>(pstPlanIDList) : pstResultList);
+    }
+    const IDList &stIDs = *pstPlanIDList;
+    BatchCtrlInfo &stResults = *pstResultList;
+    if (stIDs.udwNum != 0 && (stIDs.pudwIDs == nullptr || stResults.pstResult == nullptr)) {
+        KLOG_ERR("need malloc memory, ID Num:%d, Result Num:%d", static_cast<int32_t>(stIDs.udwNum),
+                 static_cast<int32_t>(stResults.udwNum));
+        return kOvraCodeTooSmall;
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    cJSON *pIDs = nullptr;
+    bool bBuilt = pBody != nullptr && addNumber(pBody, "Num", stIDs.udwNum) != nullptr;
+    if (bBuilt && stIDs.udwNum != 0) {
+        pIDs = cJSON_AddArrayToObject(pBody, "PlanIDList");
+        bBuilt = pIDs != nullptr;
+        for (uint32_t i = 0; bBuilt && i < stIDs.udwNum; ++i) {
+            cJSON *pID = cJSON_CreateNumber(static_cast<double>(stIDs.pudwIDs[i]));
+            bBuilt = pID != nullptr;
+            if (bBuilt) {
+                cJSON_AddItemToArray(pIDs, pID);
+            }
+        }
+    }
+    if (!bBuilt) {
+        cJSON_Delete(pBody);
+        return kOvraCodeNoMemory;
+    }
+    OvraReply oReply;
+    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Delete, kPlansPath, pBody, true, &oReply);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    int32_t dwNum = 0;
+    (void)CJsonFunc::GetINT32(oReply.data(), "Num", dwNum);
+    const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
+    if (pResult == nullptr) {
+        KLOG_ERR("Result Data is NULL");
+        return kNodeMissing;
+    }
+    const int iSize = cJSON_GetArraySize(pResult);
+    if (dwNum < 0) {
+        // Never stored: as a count it would claim more entries than any list holds.
+        KLOG_ERR("array num:%d, data num:%d", iSize, dwNum);
+        return kNodeMissing;
+    }
+    if (dwNum > static_cast<int32_t>(stResults.udwNum)) {
+        KLOG_ERR("user num:%d < data num:%d", static_cast<int32_t>(stResults.udwNum), dwNum);
+        stResults.udwNum = static_cast<uint32_t>(dwNum);
+        return kOvraCodeTooSmall;
+    }
+    stResults.udwNum = static_cast<uint32_t>(dwNum);
+    if (!cJSON_IsArray(pResult) || iSize != dwNum) {
+        KLOG_ERR("array num:%d, data num:%d", iSize, dwNum);
+        return kNodeMissing;
+    }
+    int32_t i = 0;
+    for (const cJSON *pItem = pResult->child; pItem != nullptr; pItem = pItem->next, ++i) {
+        BatchResultInfo &stEntry = stResults.pstResult[i];
+        (void)CJsonFunc::GetUIntByKey(pItem, "ID", stEntry.udwID);
+        int32_t dwCode = static_cast<int32_t>(stEntry.udwResultCode);
+        if (CJsonFunc::GetINT32(pItem, "ResultCode", dwCode) == 0) {
+            stEntry.udwResultCode = static_cast<uint32_t>(dwCode);
+        }
+    }
+    return 0;
+}
+
+uint32_t CAlarmOVRA::setAlarmLevel(const AlarmLevelInfoList *pstAlarmLevelInfoList)
+{
+    if (pstAlarmLevelInfoList == nullptr) {
+        return invalid("pstAlarmLevelInfoList", pstAlarmLevelInfoList);
+    }
+    const AlarmLevelInfoList &stList = *pstAlarmLevelInfoList;
+    if (stList.dwNum > 0 && stList.pstAlarmLevelInfo == nullptr) {
+        return invalid("pstAlarmLevelInfo", stList.pstAlarmLevelInfo);
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    cJSON *pLevels = nullptr;
+    if (pBody == nullptr || cJSON_AddNumberToObject(pBody, "Num", static_cast<double>(stList.dwNum)) == nullptr ||
+        (pLevels = cJSON_AddArrayToObject(pBody, "AlarmLevelInfoList")) == nullptr) {
+        cJSON_Delete(pBody);
+        return kOvraCodeNoMemory;
+    }
+    for (int32_t i = 0; i < stList.dwNum; ++i) {
+        const AlarmLevelInfo &stLevel = stList.pstAlarmLevelInfo[i];
+        std::string strType;
+        std::string strSubType;
+        uint32_t udwRet = COvraManager::getAlarmTypeName(stLevel.udwAlarmType, strType);
+        if (udwRet != 0) {
+            KLOG_ERR("convert play alarm type to string fail");
+            cJSON_Delete(pBody);
+            return udwRet;
+        }
+        udwRet = COvraManager::getAlarmSubTypeName(stLevel.udwAlarmSubType, strSubType);
+        if (udwRet != 0) {
+            KLOG_ERR("convert play alarm sub type to string fail");
+            cJSON_Delete(pBody);
+            return udwRet;
+        }
+        cJSON *pLevel = cJSON_CreateObject();
+        if (pLevel == nullptr) {
+            cJSON_Delete(pBody);
+            return kOvraCodeNoMemory;
+        }
+        cJSON_AddItemToArray(pLevels, pLevel);
+        if (cJSON_AddStringToObject(pLevel, "AlarmType", strType.c_str()) == nullptr ||
+            cJSON_AddStringToObject(pLevel, "AlarmSubType", strSubType.c_str()) == nullptr ||
+            cJSON_AddNumberToObject(pLevel, "AlarmLevel", static_cast<double>(stLevel.dwAlarmLevel)) == nullptr) {
+            cJSON_Delete(pBody);
+            return kOvraCodeNoMemory;
+        }
+    }
+    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Alarm/AlarmLevel", pBody, true, nullptr);
+}
+
+}  // namespace ns_Velkit
