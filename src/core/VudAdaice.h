@@ -60,6 +60,8 @@ class CUserDetailInfoList;
 class CScheduleRecordList;
 class CCDNChlQryList;
 class CTimeTemplateBaseInfoList;
+class CExcpAlarmCapQryList;
+class CAlarmPlanInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -39,6 +39,16 @@ protected:
         area.setLoginInfo(login);
     }
 
+    // The hub logged in to the device as a camera with one video channel,
+    // whose channel 1 its paths number 0.
+    void attachSingleChannelCamera(ns_Velkit::COvraManager &hub)
+    {
+        login.m_udwDevType = 1;
+        hub.setLoginInfo(login);
+        hub.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        hub.setVideoChnNum(1);
+    }
+
     // Every request answers with this Data until the next reply is set.
     void reply(const std::string &strData, int dwStatus = 0)
     {

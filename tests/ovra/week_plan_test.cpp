@@ -290,10 +290,7 @@ TEST_F(WeekPlanArea, PlansSetThenReadBackUnchanged)
 TEST_F(WeekPlanArea, TheHubConvertsTheChannelOfASingleChannelCamera)
 {
     COvraManager hub;
-    login.m_udwDevType = 1;
-    hub.setLoginInfo(login);
-    hub.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
-    hub.setVideoChnNum(1);
+    attachSingleChannelCamera(hub);
     reply(R"({"Enabled":0,"Num":0,"Days":[]})");
     WeekPlanInfo st{};
     ASSERT_EQ(hub.getWeekPlanInfo(1u, 280u, &st), 0u);
