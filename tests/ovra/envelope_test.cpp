@@ -117,7 +117,7 @@ TEST(Envelope, FailureLogsMaskSecrets)
 {
     ovra_test::LogCapture log;
     Outputs out;
-    EXPECT_EQ(COvraManager::parseResponse(R"({"Response":{"StatusCode":0,"Password":"hunter2","PIN":"1234"}})",
+    EXPECT_EQ(COvraManager::parseResponse(R"({"Response":{"StatusCode":0,"Password":"hunter2","PIN":"pin-4821"}})",
                                           &out.created, &out.data, &out.root),
               202u);
     EXPECT_EQ(COvraManager::parseResponse("<p>Passwd=abc</p> {\"UserPassword\":\"s3cret\"", &out.created,
@@ -127,7 +127,7 @@ TEST(Envelope, FailureLogsMaskSecrets)
     EXPECT_NE(text.find("Get Data failed. RetBuf : "), std::string::npos) << text;
     EXPECT_NE(text.find("Parse response message fail, RetBuf : "), std::string::npos) << text;
     EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
-    EXPECT_EQ(text.find("1234"), std::string::npos) << text;
+    EXPECT_EQ(text.find("pin-4821"), std::string::npos) << text;
     EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Password\":\"******\""), std::string::npos) << text;
 }
