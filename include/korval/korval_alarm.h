@@ -9,15 +9,90 @@ typedef struct AlarmInfo {
     BYTE byData[64];
 } AlarmInfo;
 
-/* The alarm record of the V2 and Ex callbacks (440 bytes), filled by the Ovra
- * alarm reader. */
+/* An object a pushed alarm names (264 bytes). */
+typedef struct OvraRelatedObject {
+    UINT32 udwObjectType; /* 65535 when the device sent none */
+    UINT32 udwObjectID;
+    BYTE byRes[256];
+} OvraRelatedObject;
+
+/* The alarm record of the V2 and Ex callbacks (440 bytes on 32-bit systems),
+ * filled from a pushed Ovra alarm. The object list belongs to the library and
+ * is valid only during the callback. */
 typedef struct OvraAlarmInfo {
-    BYTE byData[440];
+    UINT32 udwAlarmType;          /* SDK alarm type; 65535 for an unknown name */
+    KORVAL_ALIGN8 INT64 ddwTimeStamp;
+    INT32 dwChannelID;
+    INT32 dwAlarmSrcType;
+    CHAR szAlarmSrcName[132];
+    UINT16 wIndex;                /* source index (source type 9) */
+    BYTE byRes1[2];
+    UINT32 audwExtra[5];
+    UINT32 audwRes2[2];
+    UINT32 udwExtra6;
+    CHAR szDeviceID[64];
+    CHAR szRelatedID[32];
+    UINT32 udwObjectNum;          /* entries in pstObjectList */
+    OvraRelatedObject *pstObjectList;
+    BYTE byRes3[144];
 } OvraAlarmInfo;
 
-/* The alarm record of the V30 and V40 callbacks (33464 bytes), handed over by
- * address only. */
-typedef struct AlarmInfoV30 AlarmInfoV30;
+/* A resource a pushed resource event names (32 bytes). */
+typedef struct OvraResInfo {
+    UINT32 udwResType; /* 255 when the device sent none */
+    UINT32 udwResID;
+    UINT32 udwFirstSubResID;
+    UINT32 udwSecondSubResID;
+    BYTE byRes[16];
+} OvraResInfo;
+
+/* The alarm record of the V30 and V40 callbacks (33464 bytes on 32-bit
+ * systems). Lists belong to the library and are valid only during the
+ * callback. */
+typedef struct AlarmInfoV30 {
+    UINT32 udwReportKind;         /* 0 alarm, 1 resource event */
+    UINT32 udwRes0;
+    UINT32 udwAlarmType;          /* SDK alarm type */
+    INT32 dwAlarmSubType;         /* 0x7FFFFFFF when none was sent */
+    INT32 dwAlarmLevel;
+    KORVAL_ALIGN8 INT64 ddwTimeStamp;
+    INT32 dwChannelID;
+    INT32 dwAlarmSeq;
+    INT32 dwAlarmSrcType;
+    CHAR szAlarmSrcName[68];
+    UINT32 udwIsAlarmSnapExisted;
+    UINT16 wIndex;                /* source index */
+    BYTE byRes1[2];
+    UINT32 audwExtra[6];
+    BYTE byRes2[260];
+    CHAR szDeviceID[64];
+    CHAR szRelatedID[32];
+    UINT32 udwRelatedObjectNum;   /* entries in pstRelatedObjects */
+    OvraRelatedObject *pstRelatedObjects;
+    BYTE byRes3[148];
+    UINT32 udwResNum;             /* resources sent: the first 1024 in astResInfo, the rest in pstFurtherRes */
+    OvraResInfo astResInfo[1024];
+    UINT32 udwAction;             /* resource events: 255 when none was sent */
+    OvraResInfo *pstFurtherRes;
+    BYTE byRes4[28];
+} AlarmInfoV30;
+
+/* One resource of a resource change (264 bytes). */
+typedef struct OvraResChangeEntry {
+    UINT32 udwResType;
+    UINT32 udwResID;
+    BYTE byRes[256];
+} OvraResChangeEntry;
+
+/* The record of the resource-change callback (135692 bytes). udwNum is the
+ * count the device sent; at most the first 64 entries are filled. */
+typedef struct OvraResChangeInfo {
+    CHAR szReference[260];
+    UINT32 udwAction;
+    UINT32 udwNum;
+    OvraResChangeEntry astResChangeInfo[512];
+    BYTE byRes[256];
+} OvraResChangeInfo;
 
 /* An Ovra alarm subscription (268 bytes). */
 typedef struct OvraSubscribeInfo {

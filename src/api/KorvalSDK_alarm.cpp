@@ -6,6 +6,8 @@
 #include "KorvalSDK.h"
 #include "src/api/export_frame.h"
 #include "src/core/report_threads.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/event/alarm_dispatch.h"
 
 using namespace ns_Velkit;
 
@@ -126,6 +128,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBackV2(LPVOID lpUserID,
     if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID), KV_ARG(pstSubscribeInfo)})) {
         return FALSE;
     }
+    // Installed before the device is looked up: it stays for every device.
+    CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
     DeviceRef device(KV_SITE, lpUserID);
     if (!device || !ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "OVRA Alarm server thread not start") ||
         !ensureOrFail(KV_SITE, Kind::OvraAlarmReport, "OVRA Alarm report thread not start") ||
@@ -147,7 +151,11 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBackEx(LPVOID lpUserID,
         return FALSE;
     }
     DeviceRef device(KV_SITE, lpUserID);
-    if (!device || !ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start") ||
+    if (!device) {
+        return FALSE;
+    }
+    CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
+    if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start") ||
         !ensureOrFail(KV_SITE, Kind::OvraAlarmReport, "OVRA Alarm report thread not start")) {
         return FALSE;
     }
@@ -180,8 +188,11 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetResChangeEventCallBack(LPVOID lpUserID,
         return FALSE;
     }
     DeviceRef device(KV_SITE, lpUserID);
-    if (!device ||
-        !ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "OVRA res change event server thread not start") ||
+    if (!device) {
+        return FALSE;
+    }
+    CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
+    if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "OVRA res change event server thread not start") ||
         !ensureOrFail(KV_SITE, Kind::ResChangeReport, "OVRA res change event report thread not start")) {
         return FALSE;
     }
@@ -210,8 +221,12 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack_V40(LPVOID lpUserID,
     if (!device) {
         return FALSE;
     }
-    if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start") ||
-        !ensureOrFail(KV_SITE, Kind::OvraAlarmReportNew, "OVRA Alarm report thread not start")) {
+    if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start")) {
+        storeLastError(kErrInitFailed);
+        return FALSE;
+    }
+    CAlarmServerThreadOVRA_Old::setCallBack_V40(&AlarmMsgCallBack_PF_OVRA_V40);
+    if (!ensureOrFail(KV_SITE, Kind::OvraAlarmReportNew, "OVRA Alarm report thread not start")) {
         storeLastError(kErrInitFailed);
         return FALSE;
     }

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <set>
 
+#include "src/event/event_threads.h"
+
 namespace ns_Velkit {
 
 namespace {
@@ -23,16 +25,53 @@ int32_t s_dwListenPort = 0;
 std::string s_strListenIP;
 std::set<void *> s_setSubScribeDevices;
 bool s_bAlarmListenStarted = false;
-std::atomic<uint32_t> s_udwOvraAlarmServerPort{kOvraAlarmServerDefaultPort};
 
 KindState &state(ReportThreadKind enKind)
 {
     return s_astKinds[static_cast<size_t>(enKind)];
 }
 
-void stopLocked(KindState &st)
+template <int32_t (*pfnRelease)()>
+void stopBy()
 {
-    if (st.bRunning && st.stHooks.pfnStop != nullptr) {
+    (void)pfnRelease();
+}
+
+// The kinds whose threads are built start and end their own; the others
+// have no starter.
+ReportThreadHooks builtInHooks(ReportThreadKind enKind)
+{
+    ReportThreadHooks stHooks;
+    switch (enKind) {
+    case ReportThreadKind::OvraAlarmServer:
+        stHooks = {&startOvraAlarmServer, &stopBy<&releaseOvraAlarmServer>};
+        break;
+    case ReportThreadKind::OvraAlarmReport:
+        stHooks = {&startOvraAlarmReport, &stopBy<&releaseOvraAlarmReport>};
+        break;
+    case ReportThreadKind::OvraAlarmReportNew:
+        stHooks = {&startOvraAlarmReportNew, &stopBy<&releaseOvraAlarmReportNew>};
+        break;
+    case ReportThreadKind::ResChangeReport:
+        stHooks = {&startResChangeReport, &stopBy<&releaseResChangeReport>};
+        break;
+    default:
+        break;
+    }
+    return stHooks;
+}
+
+const ReportThreadHooks &hooksOf(KindState &st, ReportThreadKind enKind)
+{
+    if (st.stHooks.pfnStart == nullptr && st.stHooks.pfnStop == nullptr) {
+        st.stHooks = builtInHooks(enKind);
+    }
+    return st.stHooks;
+}
+
+void stopLocked(KindState &st, ReportThreadKind enKind)
+{
+    if (st.bRunning && hooksOf(st, enKind).pfnStop != nullptr) {
         st.stHooks.pfnStop();
     }
     st.bRunning = false;
@@ -45,7 +84,8 @@ void stopLocked(KindState &st)
 void setReportThreadHooks(ReportThreadKind enKind, const ReportThreadHooks &stHooks)
 {
     std::lock_guard<std::mutex> guard(s_lockThreads);
-    state(enKind).stHooks = stHooks;
+    bool bEmpty = stHooks.pfnStart == nullptr && stHooks.pfnStop == nullptr;
+    state(enKind).stHooks = bEmpty ? builtInHooks(enKind) : stHooks;
 }
 
 bool ensureReportThread(ReportThreadKind enKind)
@@ -53,7 +93,8 @@ bool ensureReportThread(ReportThreadKind enKind)
     std::lock_guard<std::mutex> guard(s_lockThreads);
     KindState &st = state(enKind);
     if (!st.bRunning) {
-        st.bRunning = st.stHooks.pfnStart == nullptr || st.stHooks.pfnStart();
+        const ReportThreadHooks &stHooks = hooksOf(st, enKind);
+        st.bRunning = stHooks.pfnStart == nullptr || stHooks.pfnStart();
     }
     return st.bRunning;
 }
@@ -67,20 +108,20 @@ bool isReportThreadRunning(ReportThreadKind enKind)
 bool hasReportThreadStarter(ReportThreadKind enKind)
 {
     std::lock_guard<std::mutex> guard(s_lockThreads);
-    return state(enKind).stHooks.pfnStart != nullptr;
+    return hooksOf(state(enKind), enKind).pfnStart != nullptr;
 }
 
 void releaseReportThread(ReportThreadKind enKind)
 {
     std::lock_guard<std::mutex> guard(s_lockThreads);
-    stopLocked(state(enKind));
+    stopLocked(state(enKind), enKind);
 }
 
 void releaseAllReportThreads()
 {
     std::lock_guard<std::mutex> guard(s_lockThreads);
-    for (KindState &st : s_astKinds) {
-        stopLocked(st);
+    for (size_t i = 0; i < kKinds; ++i) {
+        stopLocked(s_astKinds[i], static_cast<ReportThreadKind>(i));
     }
     s_setSubScribeDevices.clear();
     s_bAlarmListenStarted = false;
@@ -124,16 +165,6 @@ void getAlarmListenParam(int32_t &dwPort, std::string &strIPAddr)
     std::lock_guard<std::mutex> guard(s_lockThreads);
     dwPort = s_dwListenPort;
     strIPAddr = s_strListenIP;
-}
-
-uint32_t getOvraAlarmServerPort()
-{
-    return s_udwOvraAlarmServerPort;
-}
-
-void setOvraAlarmServerPort(uint32_t udwPort)
-{
-    s_udwOvraAlarmServerPort = udwPort;
 }
 
 void addSubScribeDevice(void *lpUserID)

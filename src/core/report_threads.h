@@ -1,8 +1,8 @@
 // The servers and report threads the callback exports start, seen through one
-// seam: the subsystem that owns a kind registers how it is started and
-// stopped, the exports ask for it to run. A kind without a starter has
-// nothing to start in this build and counts as running; a starter that fails
-// makes the export fail.
+// seam: each kind that is built starts and ends its own singleton, the
+// exports ask for it to run. A kind without a starter has nothing to start
+// in this build and counts as running; a starter that fails makes the export
+// fail. Tests may put other hooks in place of a kind's own.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@ struct ReportThreadHooks {
     void (*pfnStop)() = nullptr;
 };
 
+// Empty hooks put the kind's own back.
 void setReportThreadHooks(ReportThreadKind enKind, const ReportThreadHooks &stHooks);
 // Starts the kind unless it runs; true when it runs afterwards.
 bool ensureReportThread(ReportThreadKind enKind);
@@ -55,13 +56,6 @@ void getReportThreadCallBack(ReportThreadKind enKind, KvCallback &pfnCallBack, v
 // characters of the address (empty: any address).
 void setAlarmListenParam(int32_t dwPort, const char *pszIPAddr);
 void getAlarmListenParam(int32_t &dwPort, std::string &strIPAddr);
-
-// The port the Ovra alarm server listens on, which subscriptions announce to
-// devices: 55000 until the server records the port it bound; it keeps its
-// last value when the server stops.
-constexpr uint32_t kOvraAlarmServerDefaultPort = 55000;
-uint32_t getOvraAlarmServerPort();
-void setOvraAlarmServerPort(uint32_t udwPort);
 
 // The device handed to the re-subscribe thread, which renews its
 // subscription until it leaves.

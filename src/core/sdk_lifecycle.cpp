@@ -11,6 +11,7 @@
 #include "src/core/report_threads.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
+#include "src/event/event_threads.h"
 
 namespace ns_Velkit {
 
@@ -75,7 +76,7 @@ const ReleaseStep kReleaseSteps[] = {
     {&CDynamicPwThread::ReleaseInstance, "fail, Dynamic password keepalive thread not release"},
     {&releaseNotificationServer, "fail, Alarm event ONVIF server thread not release."},  // CEventServerThread
     {&nothingToRelease, "fail, Alarm listen thread not release"},                         // CAlarmListenThread
-    {&nothingToRelease, "fail, Alarm event OVRA server thread not release."},  // CAlarmServerThreadOVRA_Old
+    {&releaseOvraAlarmServer, "fail, Alarm event OVRA server thread not release."},  // CAlarmServerThreadOVRA_Old
     {&nothingToRelease, "fail, TMS server thread not release"},                 // CTmsServerThread
     {&nothingToRelease, "fail, Passenger flow server thread not release"},      // CPassengerFlowServerThread(0)
     {&nothingToRelease, "fail, Passenger flow server thread(IPV6) not release"},  // CPassengerFlowServerThread(1)
@@ -84,7 +85,7 @@ const ReleaseStep kReleaseSteps[] = {
     {&nothingToRelease, "fail, Alarm report thread not release"},                 // CAlarmListenReportThread
     {&nothingToRelease, "fail, exception thread not release"},                    // CExceptionReportThread
     {&nothingToRelease, "fail, Re-subscribe thread not release"},                 // CReSubScribeThread
-    {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},     // COvraAlarmReportThread
+    {&releaseOvraAlarmReport, "fail, Alarm event OVRA report thread not release."},  // COvraAlarmReportThread
     {&stopTransChanel, ""},
     {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},  // CFGAlarmReportThread
     {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},  // CPersonAlarmReportThread
@@ -93,7 +94,7 @@ const ReleaseStep kReleaseSteps[] = {
     {&nothingToRelease, "fail, OVRA Alarm report server thread not release."},  // CAlarmReportThreadOVRA
     {&nothingToRelease, "fail, OVRA face alarm report thread not release."},    // CFaceAlarmReportThreadOVRA
     {&nothingToRelease, "fail, OVRA vehicle alarm repor thread not release."},  // CVehicleMsgReportThreadOVRA
-    {&nothingToRelease, "fail, OVRA ResChange alarm repor thread not release."},  // COvraResChangeReportThread
+    {&releaseResChangeReport, "fail, OVRA ResChange alarm repor thread not release."},  // COvraResChangeReportThread
     {&nothingToRelease, "fail, OVRA ParkEvent alarm repor thread not release."},  // CParkEventReportThreadOVRA
     {&CTMSSocketKeepAliveThread::ReleaseInstance, "fail, CTMSSocketKeepAliveThread thread not release"},
     {&nothingToRelease, "fail, Passenger flow report thread not release"},       // CPassengerFlowReportThread
@@ -101,7 +102,7 @@ const ReleaseStep kReleaseSteps[] = {
     {&nothingToRelease, "fail, PeopleCount alarm report thread not release"},    // CPeopleCountAlarmReportThread
     {&nothingToRelease, "fail, IAC alarm report thread not release."},           // CIACAlarmReportThread
     {&releaseLoginMgrThread, "fail, Device login manager thread thread not release."},  // CDevLoginMgrThread
-    {&nothingToRelease, "fail, COvraAlarmReportThread_New thread thread not release."},  // CAlarmReportThreadOVRA_New
+    {&releaseOvraAlarmReportNew, "fail, COvraAlarmReportThread_New thread thread not release."},  // CAlarmReportThreadOVRA_New
     {&nothingToRelease, "fail, CPicAlarmReportThread thread thread not release."},       // CPicAlarmReportThread
     {&nothingToRelease, "KorvalSDK clean up fail, CSmokeAlarmReportThread thread thread not release."},
     {&nothingToRelease, "KorvalSDK clean up fail, CTemperatureDetcReportThread thread thread not release."},
@@ -141,6 +142,12 @@ void setMaxDecChlNum(uint32_t udwNum)
     g_udwMaxDecChlNum.store(udwNum);
 }
 
+bool createThreadPools()
+{
+    return ensurePool(g_pConnPool, kConnPoolThreads, kConnPoolQueue) &&
+           ensurePool(g_pParsePool, kParsePoolThreads, kParsePoolQueue);
+}
+
 void setThreadPoolCreateForTesting(ThreadPoolCreateFn pfnCreate)
 {
     g_pfnPoolCreate.store(pfnCreate);
@@ -174,8 +181,7 @@ int32_t sdkInit()
     }
     startLoginMgrThread();
 
-    if (!ensurePool(g_pConnPool, kConnPoolThreads, kConnPoolQueue) ||
-        !ensurePool(g_pParsePool, kParsePoolThreads, kParsePoolQueue)) {
+    if (!createThreadPools()) {
         return failInit("KorvalSDK init failed.");
     }
 

@@ -20,6 +20,9 @@ constexpr uint32_t kDefaultMaxDecChlNum = 128;
 int32_t sdkInit();
 void sdkCleanup();
 
+// Both pools, unless they exist: true when they do afterwards. The
+// initialisation makes them; tests that build a context of their own too.
+bool createThreadPools();
 sdk_threadpool_t *getConnectionPool();
 sdk_threadpool_t *getParsePool();
 

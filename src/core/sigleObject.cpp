@@ -527,10 +527,15 @@ void destroySingleObject()
 
 // ---------------------------------------------------------------- address lookup
 
-void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID)
+namespace {
+
+// Under the registry's read lock: the first device with the address (and
+// the port when not 0), with a reference taken when bAddRef.
+CVudAdaice *deviceByIP(const char *pszIP, uint32_t udwPort, bool bAddRef)
 {
-    if (s_pSingleObj == nullptr || pszIP == nullptr || ppUserID == nullptr) {
-        return;
+    CVudAdaice *pFound = nullptr;
+    if (s_pSingleObj == nullptr || pszIP == nullptr) {
+        return nullptr;
     }
     s_pSingleObj->forEachDevice([&](CVudAdaice *pDevice) {
         DevLoginInfo stLoginInfo;
@@ -541,9 +546,31 @@ void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID)
         if (udwPort != 0 && udwPort != stLoginInfo.m_udwPort) {
             return false;
         }
-        *ppUserID = pDevice;
+        if (bAddRef) {
+            pDevice->AddRef();
+        }
+        pFound = pDevice;
         return true;
     });
+    return pFound;
+}
+
+}  // namespace
+
+void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID)
+{
+    if (ppUserID == nullptr) {
+        return;
+    }
+    CVudAdaice *pDevice = deviceByIP(pszIP, udwPort, false);
+    if (pDevice != nullptr) {
+        *ppUserID = pDevice;
+    }
+}
+
+CVudAdaice *findDeviceByIP(const char *pszIP, uint32_t udwPort)
+{
+    return deviceByIP(pszIP, udwPort, true);
 }
 
 }  // namespace ns_Velkit

@@ -404,5 +404,8 @@ void destroySingleObject();
 // is udwPort (any port when 0) goes into *ppUserID; no reference is taken and
 // *ppUserID is left alone when nothing matches.
 void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID);
+// The same device with a reference taken before the registry's lock is
+// released (the caller gives it back with releaseRef); null when none.
+CVudAdaice *findDeviceByIP(const char *pszIP, uint32_t udwPort);
 
 }  // namespace ns_Velkit

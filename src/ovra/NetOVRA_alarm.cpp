@@ -8,6 +8,8 @@
 #include "common/bp/log_writer.h"
 #include "src/core/report_threads.h"
 #include "src/core/sigleObject.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/event/alarm_dispatch.h"
 #include "src/ovra/NetOVRA.h"
 #include "src/ovra/WanAlarm.h"
 #include "src/ovra/peopleLib_OVRA.h"
@@ -358,6 +360,7 @@ uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
 {
     // The V30 dispatcher is the Ovra alarm server's and the long
     // connection's; both must run before the device is told to send.
+    CAlarmServerThreadOVRA_Old::setCallBack_V30(&AlarmMsgCallBack_PF_OVRA_V30);
     if (!ensureReportThread(ReportThreadKind::OvraAlarmServer)) {
         KLOG_ERR("thread not start");
         return kErrThreadStart;

@@ -45,6 +45,9 @@
 
 namespace ns_Velkit {
 
+struct PassengerFlowInfo;
+struct AlarmListenHead;
+
 // Values are cut to these many characters whenever they are stored: qop,
 // algorithm and realm to 63, the nonce to the 127 its buffer holds, since
 // servers of RFC 7616 send SHA-256 nonces longer than 63 characters and a cut
@@ -464,6 +467,27 @@ public:
     // *ppRoot), or -1.
     static int32_t parseOvraJson(const char *pszRetBuf, uint32_t udwRefSize, char *pszReference, cJSON **ppAlarmInfo,
                                  cJSON **ppRoot, cJSON **ppRelatedObjects);
+
+    // ---- pushed event messages (src/event/ovra_event_parsers.cpp) -----------
+    // Each takes the received text, a request line and headers in front of
+    // the body allowed, and a record the caller cleared; what it allocates
+    // the record owns (freeAlarmLists).
+    // Alarm, resource, alarm-point and door events for the V30 and V40 forms
+    // (pszReference: 260 bytes or null). 0; 102 null argument; 202 no body,
+    // no known kind or a resource item missing; 205 an empty resource list.
+    static uint32_t parseOVRAEventMsg(const char *pszBuf, AlarmInfoV30 *pstReportInfo, char *pszReference);
+    // An alarm for the V2 and Ex forms. 0; 102 null argument; -1 no body, no
+    // "Reference" or no "AlarmInfo".
+    static uint32_t parseOvraAlarmData(const char *pszBuf, OvraAlarmInfo *pstOvraAlarmData);
+    // A resource change. 0; -1 no body; 204 no "ResInfos".
+    static uint32_t parseOvraEventData(const char *pszBuf, OvraResChangeInfo *pstResChangeInfo);
+    // A passenger-flow report. 0; 102 null text; -1 no body or no channel
+    // number; 204 no "ObjectInfo" or no "PeopleCounting".
+    static uint32_t parsePassengerFlowData(const char *pszBuf, PassengerFlowInfo *pstInfo);
+    // 0 with the "AlarmInfo" node and the tree (the caller deletes *ppRoot); -1.
+    static int32_t parseAlarmResponse(const char *pszBuf, cJSON **ppAlarmInfo, cJSON **ppRoot);
+    // 1 with the head filled, 0 when the push names no alarm type.
+    static uint32_t getAlarmListenInfo(const char *pszBuf, AlarmListenHead *pstHead);
     // 1 with the resolved address, 0 for an address that needs no resolving
     // or could not be resolved. The cloud may change the port.
     static uint32_t getHostByDomain(const char *pszAddr, const char *pszPassword, uint32_t &udwPort,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/json_func.h"
-#include "src/core/report_threads.h"
+#include "src/event/alarmServer_OVRA.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
 
@@ -65,7 +65,7 @@ uint32_t CPeopleLibOVRA::subscibeOvraAlarm(const OvraSubscribeInfo &stSubInfo, O
 {
     SubscribeBody stBody;
     stBody.strIPAddress = getLocalAddress();
-    stBody.udwPort = getOvraAlarmServerPort();
+    stBody.udwPort = CAlarmServerThreadOVRA_Old::getPort();
     stBody.udwType = stSubInfo.udwSubscribeType;
     stBody.udwImagePushMode = stSubInfo.udwImagePushMode;
     stBody.udwLibIDNum = stSubInfo.udwLibIDNum;

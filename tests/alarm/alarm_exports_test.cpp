@@ -1,6 +1,7 @@
 // The alarm callback and subscription exports over the frame: argument
-// checks, device codes, the thread seam (a thread that cannot start fails
-// the setter) and the process-wide callbacks.
+// checks, device codes, the threads the setters start (one that cannot
+// start fails the setter; only V40 stores 207 for it) and the process-wide
+// callbacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +10,12 @@
 #include "KorvalSDK.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/report_threads.h"
+#include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/event/alarmThreadNew_OVRA.h"
+#include "src/event/alarm_dispatch.h"
+#include "src/event/eventServer_OVRA.h"
 
 namespace {
 
@@ -40,6 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(createSingleObject(), nullptr);
+        ASSERT_TRUE(createThreadPools());
         m_pDevice = CVudAdaice::CreateDevice(kProtocolOvra, 0);
         ASSERT_NE(m_pDevice, nullptr);
         s_pSingleObj->addDevice(m_pDevice);
@@ -125,10 +132,15 @@ TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
 TEST_F(AlarmExports, SettersWithoutSubscriptionStoreTheirCallbacks)
 {
     EXPECT_TRUE(KORVAL_SetAlarmCallBack_V40(m_pDevice, onAlarmV40, nullptr));
+    EXPECT_TRUE(OvraAlarmServer::exists());
+    EXPECT_TRUE(OvraAlarmReportNew::exists());
+    EXPECT_EQ(CAlarmServerThreadOVRA_Old::getHandler(OvraPushHandler::V40), &AlarmMsgCallBack_PF_OVRA_V40);
     // An Ovra device object keeps no V40 callback.
     EXPECT_EQ(m_pDevice->getAlarm_V40CallBack(), nullptr);
     int iUser = 0;
     EXPECT_TRUE(KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, &iUser));
+    EXPECT_TRUE(OvraResChangeReport::exists());
+    EXPECT_EQ(CAlarmServerThreadOVRA_Old::getHandler(OvraPushHandler::V2), &AlarmMsgCallBack_PF_OVRA_V2);
     EXPECT_EQ(m_pDevice->getResChangeEventCallBack(), reinterpret_cast<KvCallback>(onResChange));
     EXPECT_EQ(m_pDevice->getResChangeEventUserData(), &iUser);
     UINT32 udwInfo = 5;

@@ -15,6 +15,9 @@
 #include "devsim.h"
 #include "ovra_device.h"
 #include "src/core/report_threads.h"
+#include "src/core/sdk_lifecycle.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/event/alarmThread_OVRA.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"
 #include "support/exported_device.h"
@@ -24,7 +27,6 @@ using namespace ns_Velkit;
 
 namespace {
 
-constexpr uint32_t kServerPort = 55123;
 constexpr const char *kOutside = "198.51.100.20";  // not this host: the long connection
 constexpr const char *kSub = "/OVRA/V1.0/System/Event/Subscription";
 constexpr const char *kPerm = "/OVRA/V1.0/System/Event/Subscription/Permanent";
@@ -72,7 +74,7 @@ OvraSubscribeInfo subInfo(uint32_t udwType, uint32_t udwImagePushMode = 0, uint3
 
 std::string normalBody(uint32_t udwType, const std::string &strRest = ",\"ImagePushMode\":255")
 {
-    return "{\"AddressType\":0,\"IPAddress\":\"127.0.0.1\",\"Port\":" + std::to_string(kServerPort) +
+    return std::string("{\"AddressType\":0,\"IPAddress\":\"127.0.0.1\",\"Port\":<port>") +
            ",\"Duration\":600,\"Type\":" + std::to_string(udwType) + strRest + "}";
 }
 
@@ -96,7 +98,10 @@ protected:
         server.clearRoutes();
         device->installRoutes();
         server.clearRequests();
-        setOvraAlarmServerPort(kServerPort);
+        // The server runs from the start, so that the port the bodies name
+        // is the one it bound.
+        ASSERT_TRUE(createThreadPools());
+        ASSERT_TRUE(ensureReportThread(ReportThreadKind::OvraAlarmServer));
         s_pSingleObj->setLastError(0);
     }
     void TearDown() override
@@ -105,8 +110,18 @@ protected:
             setReportThreadHooks(static_cast<ReportThreadKind>(i), ReportThreadHooks());
         }
         releaseAllReportThreads();
-        setOvraAlarmServerPort(kOvraAlarmServerDefaultPort);
         ExportedDeviceTest::TearDown();
+    }
+    // The requests sent, the alarm server's port in them as "<port>": the
+    // port is the one the server of this run bound.
+    std::string sent()
+    {
+        std::string strSent = ExportedDeviceTest::sent();
+        const std::string strPort = "\"Port\":" + std::to_string(CAlarmServerThreadOVRA_Old::getPort());
+        for (size_t pos = strSent.find(strPort); pos != std::string::npos; pos = strSent.find(strPort, pos)) {
+            strSent.replace(pos, strPort.size(), "\"Port\":<port>");
+        }
+        return strSent;
     }
     // The road chosen as the exports choose it.
     void road(const char *pszNatAddress)
@@ -431,8 +446,8 @@ TEST_F(OvraSubscription, V30CallbackChangesOnlyWhenTheDeviceAgrees)
 {
     int iUser = 0;
     ASSERT_TRUE(KORVAL_SetAlarmCallBack_V30(lpUserID, onAlarmV30, &iUser));
-    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::OvraAlarmServer));
-    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::OvraAlarmReport));
+    EXPECT_TRUE(OvraAlarmServer::exists());
+    EXPECT_TRUE(OvraAlarmReport::exists());
     EXPECT_EQ(ovra(lpUserID).getAlarm_V30CallBack(), reinterpret_cast<KvCallback>(onAlarmV30));
     EXPECT_EQ(ovra(lpUserID).getAlarm_V30UserData(), &iUser);
 

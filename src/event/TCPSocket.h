@@ -1,0 +1,58 @@
+// The shape every event server shares: an IPv4 TCP socket listening on the
+// first free port of a range, one accept thread that waits on it and on a
+// loopback wake pipe five seconds at a time, and a subclass that is handed
+// each accepted connection (most give it to a thread pool at once).
+#pragma once
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "common/bp/sock_utils.h"
+#include "src/core/StoppableThread.h"
+
+namespace ns_Velkit {
+
+// The log texts of one server's binding and accept loop.
+struct ServerTexts {
+    const char *pszCreateFail;  // no socket
+    const char *pszBindFail;    // no free port in the range
+    const char *pszBound;       // "... bind to port %d"
+    const char *pszListenFail;
+    const char *pszPipeFail;
+    const char *pszBadPeer;     // "... pszStrAddr : %p"
+};
+
+class CTcpAcceptThread : public CStoppableThread {
+public:
+    explicit CTcpAcceptThread(const ServerTexts &stTexts) : m_stTexts(stTexts) {}
+    ~CTcpAcceptThread() override;
+
+    // Binds the first free port of [udwFirst, udwEnd), listens and makes the
+    // wake pipe, before the thread starts, so that a server that answers
+    // GetInstance does accept: 0 with the port in udwPort, or -1 (logged).
+    int32_t bindPort(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);
+    // Ends the accept loop at once and the thread with it.
+    void shutdown();
+
+    // Where the servers listen: the any-address, unless a test asks for
+    // another one (network order).
+    static void setBindAddressForTesting(uint32_t udwAddr);
+
+protected:
+    // Called on the accept thread for every connection; the socket is the
+    // callee's to close. szPeer: the peer's dotted IPv4 address.
+    virtual void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) = 0;
+
+private:
+    int32_t Run() final;
+
+    ServerTexts m_stTexts;
+    int m_dwListenSock = kSockInvalid;
+    LoopbackPipe m_stPipe;
+    std::atomic<bool> m_bStopping{false};
+    static std::atomic<uint32_t> s_udwBindAddr;
+};
+
+}  // namespace ns_Velkit

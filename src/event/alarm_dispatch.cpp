@@ -1,0 +1,309 @@
+#include "src/event/alarm_dispatch.h"
+
+#include <cstring>
+
+#include "common/bp/log_writer.h"
+#include "src/core/sigleObject.h"
+#include "src/event/alarmThreadNew_OVRA.h"
+#include "src/event/alarmThread_OVRA.h"
+#include "src/event/eventServer_OVRA.h"
+#include "src/event/ovra_event_records.h"
+#include "src/ovra/ovra_manager.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+// Positions in the report-cache limits.
+constexpr uint32_t kLimitOvraAlarm = 1;
+constexpr uint32_t kLimitNewStyle = 2;
+
+using EventHandler = void (*)(CVudAdaice *pDevice, const char *pszBuf);
+
+// A route: the first path text found in the message picks its handler.
+// Kinds whose records are not read in this build have no handler, and their
+// messages are dropped with a log line.
+struct EventRoute {
+    const char *pszPath;
+    EventHandler pfnHandle;
+};
+
+const EventRoute kV2Routes[] = {
+    {"Event/Notification/ResChange", &HandleOvraResChangeEvent},
+    {"Event/Notification/PersonInfo", nullptr},
+    {"Event/Notification/VehicleEventInfo", nullptr},
+};
+
+const EventRoute kV30Routes[] = {
+    {"/Face/Snapshot", nullptr},
+    {"Notification/VehicleEventInfo", nullptr},
+    {"Notification/PersonInfo", nullptr},
+    {"Notification/PersonVerification", nullptr},
+    {"Notification/ParkingLotEventInfo", nullptr},
+};
+
+// The device that sent a message, held for the dispatch.
+class SenderDevice {
+public:
+    SenderDevice(const char *pszIP, uint32_t udwPort) : m_pDevice(findDeviceByIP(pszIP, udwPort)) {}
+    ~SenderDevice()
+    {
+        if (m_pDevice != nullptr && s_pSingleObj != nullptr) {
+            s_pSingleObj->releaseRef(m_pDevice);
+        }
+    }
+    SenderDevice(const SenderDevice &) = delete;
+    SenderDevice &operator=(const SenderDevice &) = delete;
+    CVudAdaice *get() const { return m_pDevice; }
+
+private:
+    CVudAdaice *m_pDevice;
+};
+
+// Routed: true when one of the routes' paths occurs in the message.
+template <size_t N>
+bool routeByPath(const EventRoute (&routes)[N], CVudAdaice *pDevice, const char *pszBuf)
+{
+    for (const EventRoute &route : routes) {
+        if (std::strstr(pszBuf, route.pszPath) == nullptr) {
+            continue;
+        }
+        if (route.pfnHandle != nullptr) {
+            route.pfnHandle(pDevice, pszBuf);
+        } else {
+            KLOG_WAR("Event kind not handled, dropped, path : %s", route.pszPath);
+        }
+        return true;
+    }
+    return false;
+}
+
+// Cameras number their one video channel 1.
+bool isCamera(CVudAdaice *pDevice)
+{
+    DevLoginInfo stLoginInfo;
+    pDevice->getLoginInfo(stLoginInfo);
+    return stLoginInfo.m_udwDevType >= 1 && stLoginInfo.m_udwDevType <= 3;
+}
+
+uint32_t cacheLimit(uint32_t udwPosition)
+{
+    return s_pSingleObj != nullptr ? s_pSingleObj->m_audwReportCacheNum[udwPosition].load() : 0;
+}
+
+template <typename Singleton>
+uint32_t queuedIn()
+{
+    return Singleton::withInstance([](auto &thread) { return thread.getListSize(); }, 0u);
+}
+
+}  // namespace
+
+void convertToAlarmInfoV30(const OvraAlarmInfo &stIn, AlarmInfoV30 &stOut)
+{
+    std::memset(&stOut, 0, sizeof(stOut));
+    stOut.udwAlarmType = stIn.udwAlarmType;
+    stOut.ddwTimeStamp = stIn.ddwTimeStamp;
+    stOut.dwChannelID = stIn.dwChannelID;
+    stOut.dwAlarmSrcType = stIn.dwAlarmSrcType;
+    size_t len = strnlen(stIn.szAlarmSrcName, sizeof(stIn.szAlarmSrcName));
+    len = len < 63 ? len : 63;
+    std::memcpy(stOut.szAlarmSrcName, stIn.szAlarmSrcName, len);
+    stOut.wIndex = stIn.wIndex;
+    for (uint32_t i = 0; i < 5; ++i) {
+        stOut.audwExtra[i] = stIn.audwExtra[i];
+    }
+}
+
+void AlarmMsgCallBack_PF_OVRA_V2(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (pszBuf == nullptr) {
+        KLOG_ERR("Report OVRA Alarm info. Msg invalid, pszBuf : %p", static_cast<const void *>(pszBuf));
+        return;
+    }
+    SenderDevice sender(pszIP, udwPort);
+    CVudAdaice *pDevice = sender.get();
+    if (pDevice == nullptr || routeByPath(kV2Routes, pDevice, pszBuf)) {
+        return;
+    }
+    OvraAlarmInfo stInfo;
+    std::memset(&stInfo, 0, sizeof(stInfo));
+    if (COvraManager::parseOvraAlarmData(pszBuf, &stInfo) != 0) {
+        KLOG_WAR("Parse OVRA Alarm data error, msg buffer : %s", pszBuf);
+        freeAlarmLists(stInfo);
+        return;
+    }
+    if (isCamera(pDevice)) {
+        stInfo.dwChannelID = 1;
+    }
+    KvCallback pfnEx = pDevice->getAlarmExCallBack();
+    KvCallback pfnV2 = pDevice->getAlarmV2CallBack();
+    KvCallback pfnV30 = pDevice->getAlarm_V30CallBack();
+    if (pfnEx == nullptr && pfnV2 == nullptr && pfnV30 == nullptr) {
+        KLOG_WAR("Report OVRA Alarm info. OVRAAlarmMessCallBack is NULL, IP: %s", pszIP);
+        freeAlarmLists(stInfo);
+        return;
+    }
+    int32_t dwChannel = stInfo.dwChannelID;
+    uint32_t udwType = stInfo.udwAlarmType;
+    if (pfnV2 != nullptr || pfnEx != nullptr) {
+        OvraAlarmForm enForm = pfnV2 != nullptr ? OvraAlarmForm::V2 : OvraAlarmForm::Ex;
+        KvCallback pfn = pfnV2 != nullptr ? pfnV2 : pfnEx;
+        void *pUser = pfnV2 != nullptr ? pDevice->getAlarmV2UserData() : pDevice->getAlarmExUserData();
+        (void)OvraAlarmReport::withInstance(
+            [&](COvraAlarmReportThread &thread) { return thread.pushAlarmInfo(pDevice, enForm, pfn, stInfo, pUser); },
+            -1);
+        freeAlarmLists(stInfo);  // what the queue did not take
+        KLOG_DBG("OvraAlarmMessCB Report alarm info, userID : %p, chl : %d, alarm type : %d",
+                 static_cast<void *>(pDevice), dwChannel, udwType);
+        return;
+    }
+    TrackedPtr<AlarmInfoV30> pV30 = newRecord<AlarmInfoV30>();
+    if (pV30) {
+        convertToAlarmInfoV30(stInfo, *pV30);
+    }
+    freeAlarmLists(stInfo);
+    if (!pV30) {
+        return;
+    }
+    void *pUser = pDevice->getAlarm_V30UserData();
+    (void)OvraAlarmReport::withInstance(
+        [&](COvraAlarmReportThread &thread) { return thread.pushAlarm(pDevice, pfnV30, std::move(pV30), pUser); },
+        -1);
+    KLOG_DBG("V30 Report alarm info, userID : %p, chl : %d, alarm type : %d", static_cast<void *>(pDevice),
+             dwChannel, udwType);
+}
+
+void HandleOVRAEvent(CVudAdaice *pDevice, const char *pszBuf)
+{
+    uint32_t udwLimit = cacheLimit(kLimitOvraAlarm);
+    if (udwLimit != 0) {
+        uint32_t udwQueued = queuedIn<OvraAlarmReport>();
+        if (udwQueued >= udwLimit) {
+            KLOG_WAR("lost HandleOVRAEvent data, num:%d, dwReportListNum:%d", udwLimit, udwQueued);
+            return;
+        }
+    }
+    TrackedPtr<AlarmInfoV30> pInfo = newRecord<AlarmInfoV30>();
+    if (!pInfo) {
+        return;
+    }
+    char szReference[260] = {};
+    if (COvraManager::parseOVRAEventMsg(pszBuf, pInfo.get(), szReference) != 0) {
+        KLOG_DBG("Parse alarm event msg fail, msg buffer : %s", pszBuf);
+        freeAlarmLists(*pInfo);
+        return;
+    }
+    if (isCamera(pDevice) && pInfo->udwAlarmType != 7 && pInfo->udwAlarmType != 8 && pInfo->dwChannelID == 0) {
+        pInfo->dwChannelID = 1;
+    }
+    KvCallback pfn = pDevice->getAlarm_V30CallBack();
+    if (pfn == nullptr) {
+        freeAlarmLists(*pInfo);
+        KLOG_DBG("Alarm Event CallBack is NULL, userID : %p", static_cast<void *>(pDevice));
+        return;
+    }
+    uint32_t udwType = pInfo->udwAlarmType;
+    void *pUser = pDevice->getAlarm_V30UserData();
+    AlarmInfoV30 *pKept = pInfo.get();
+    int32_t dwRet = OvraAlarmReport::withInstance(
+        [&](COvraAlarmReportThread &thread) { return thread.pushAlarm(pDevice, pfn, std::move(pInfo), pUser); }, -1);
+    if (pInfo) {
+        freeAlarmLists(*pKept);  // no thread took it
+    }
+    if (dwRet == 0) {
+        KLOG_DBG("HandleOVRAEvent, userID : %p, dwAlarmType:%d", static_cast<void *>(pDevice), udwType);
+    }
+}
+
+void HandleOvraResChangeEvent(CVudAdaice *pDevice, const char *pszBuf)
+{
+    TrackedPtr<OvraResChangeReportRecord> pRecord = newRecord<OvraResChangeReportRecord>();
+    if (pRecord) {
+        pRecord->pstResChangeInfo = newRecord<OvraResChangeInfo>();
+    }
+    if (!pRecord || !pRecord->pstResChangeInfo) {
+        return;
+    }
+    if (COvraManager::parseOvraEventData(pszBuf, pRecord->pstResChangeInfo.get()) != 0) {
+        KLOG_WAR("Parse OVRA Event data error, msg buffer : %s", pszBuf);
+        return;
+    }
+    pRecord->pfnCallBack = pDevice->getResChangeEventCallBack();
+    if (pRecord->pfnCallBack == nullptr) {
+        KLOG_WAR("Report OVRA Event info. OVRAEventMessCallBack is NULL, pDevice: %p", static_cast<void *>(pDevice));
+        return;
+    }
+    pRecord->lpUserID = pDevice;
+    pRecord->lpUserData = pDevice->getResChangeEventUserData();
+    (void)OvraResChangeReport::withInstance(
+        [&](COvraResChangeReportThread &thread) { return thread.push(std::move(pRecord)); }, -1);
+}
+
+void AlarmMsgCallBack_PF_OVRA_V30(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (pszBuf == nullptr) {
+        KLOG_ERR("Report alarm msg. Alarm Msg invalid, pszBuf : %p", static_cast<const void *>(pszBuf));
+        return;
+    }
+    SenderDevice sender(pszIP, udwPort);
+    if (sender.get() != nullptr && !routeByPath(kV30Routes, sender.get(), pszBuf)) {
+        HandleOVRAEvent(sender.get(), pszBuf);
+    }
+}
+
+void AlarmMsgCallBack_PF_OVRA_V40(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    uint32_t udwLimit = cacheLimit(kLimitNewStyle);
+    if (udwLimit != 0) {
+        uint32_t udwQueued = queuedIn<OvraAlarmReportNew>();
+        if (udwLimit <= udwQueued) {
+            KLOG_WAR("lost AlarmMsgCallBack_PF_OVRA_V40 data, num:%d,ReportListNum:%d", udwLimit, udwQueued);
+            return;
+        }
+    }
+    if (pszBuf == nullptr) {
+        KLOG_ERR("Report alarm msg. Alarm Msg invalid, pszBuf : %p", static_cast<const void *>(pszBuf));
+        return;
+    }
+    KLOG_DBG("AlarmMsgCallBack_PF_OVRA_V40, msg buffer : %s", pszBuf);
+    SenderDevice sender(pszIP, udwPort);
+    CVudAdaice *pDevice = sender.get();
+    if (pDevice == nullptr) {
+        return;
+    }
+    TrackedPtr<OvraAlarmReportRecordNew> pRecord = newRecord<OvraAlarmReportRecordNew>();
+    if (pRecord) {
+        pRecord->pstAlarmInfo = newRecord<AlarmInfoV30>();
+    }
+    if (!pRecord || !pRecord->pstAlarmInfo) {
+        return;
+    }
+    AlarmInfoV30 &stInfo = *pRecord->pstAlarmInfo;
+    if (COvraManager::parseOVRAEventMsg(pszBuf, &stInfo, pRecord->szReference) != 0) {
+        KLOG_WAR("Parse alarm event msg fail, msg buffer : %s", pszBuf);
+        OvraAlarmReportRecordNew::release(*pRecord);
+        return;
+    }
+    if (isCamera(pDevice) && stInfo.dwChannelID == 0) {
+        stInfo.dwChannelID = 1;
+    }
+    pRecord->pfnCallBack = pDevice->getAlarm_V40CallBack();
+    if (pRecord->pfnCallBack == nullptr) {
+        OvraAlarmReportRecordNew::release(*pRecord);
+        KLOG_DBG("Alarm Event CallBack is NULL, userID : %p", static_cast<void *>(pDevice));
+        return;
+    }
+    pRecord->lpUserID = pDevice;
+    pRecord->lpUserData = pDevice->getAlarm_V40UserData();
+    uint32_t udwType = stInfo.udwAlarmType;
+    OvraAlarmReportRecordNew *pKept = pRecord.get();
+    (void)OvraAlarmReportNew::withInstance(
+        [&](CAlarmReportThreadOVRA_New &thread) { return thread.push(std::move(pRecord)); }, -1);
+    if (pRecord) {
+        OvraAlarmReportRecordNew::release(*pKept);  // no thread took it
+    }
+    KLOG_DBG("HandleOVRAEvent, userID : %p, dwAlarmType:%d", static_cast<void *>(pDevice), udwType);
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,37 @@
+// Records of pushed Ovra event messages that no export hands out yet, and
+// the release of the lists a parsed alarm record owns.
+#pragma once
+
+#include <cstdint>
+
+#include "KorvalSDK.h"
+
+namespace ns_Velkit {
+
+// A passenger-flow report (40 bytes).
+struct PassengerFlowInfo {
+    uint32_t udwChannelID;
+    uint32_t udwRes1;
+    int64_t ddwReportTime;
+    int32_t dwInterval;
+    int32_t dwInNum;
+    int32_t dwOutNum;
+    int32_t dwTotalInNum;
+    int32_t dwTotalOutNum;
+    uint32_t udwRes2;
+};
+
+// The head of an alarm-listen record: what the push itself says.
+struct AlarmListenHead {
+    uint32_t udwAlarmCode;  // 65535 when the type is not known
+    int32_t dwAlarmSrcType;
+    int64_t ddwTimeStamp;
+    int32_t dwAlarmSrcID;
+};
+
+// The lists a parser allocated for the record, freed and cleared (a record
+// without lists is left as it is).
+void freeAlarmLists(OvraAlarmInfo &stInfo);
+void freeAlarmLists(AlarmInfoV30 &stInfo);
+
+}  // namespace ns_Velkit

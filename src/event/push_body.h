@@ -1,0 +1,45 @@
+// The JSON body of a pushed message, parsed and owned.
+//
+// The text may hold a request line and headers before the body, which runs
+// from the first "{" (a "}" must follow). Pushes are parsed on the workers of
+// the receiving pools, whose stacks are small, and the JSON library parses
+// and frees nested values recursively: a body nested deeper than any device
+// sends is refused before it is parsed.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <cstddef>
+
+namespace ns_Velkit {
+
+class PushBody {
+public:
+    // Deeper nesting of objects and arrays is refused.
+    static constexpr size_t kMaxDepth = 64;
+
+    explicit PushBody(const char *pszText);
+    ~PushBody() { cJSON_Delete(m_pRoot); }
+    PushBody(const PushBody &) = delete;
+    PushBody &operator=(const PushBody &) = delete;
+
+    explicit operator bool() const { return m_pRoot != nullptr; }
+    cJSON *get() const { return m_pRoot; }
+    // Hands the tree over (the caller deletes it).
+    cJSON *release()
+    {
+        cJSON *p = m_pRoot;
+        m_pRoot = nullptr;
+        return p;
+    }
+
+    // The start of the body, or null when the text has no "{" with a "}"
+    // after it or nests deeper than kMaxDepth.
+    static const char *findBody(const char *pszText);
+    static bool acceptable(const char *pszText) { return findBody(pszText) != nullptr; }
+
+private:
+    cJSON *m_pRoot = nullptr;
+};
+
+}  // namespace ns_Velkit

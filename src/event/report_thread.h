@@ -1,0 +1,218 @@
+// The report threads: the application's alarm and event callbacks are
+// called here, never on a thread that receives traffic.
+//
+// A receiver parses a message into a record and pushes it onto the queue of
+// the report thread of its kind; the thread takes the records first in,
+// first out, one at a time, calls the application and frees what the record
+// owns. A kind is one class: CReportThread for the loop, a CReportQueue of
+// its records, and CThreadSingleton for the one instance of the process,
+// made by the export that installs the kind's callback and ended by the
+// clean-up.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+
+#include "base/velkit_def.h"
+#include "common/bp/log_writer.h"
+#include "common/bp/mem_management.h"
+#include "src/core/StoppableThread.h"
+
+namespace ns_Velkit {
+
+// A record owned by a queue: a tracked allocation, freed with its deleter.
+template <typename T>
+struct TrackedDelete {
+    void operator()(T *p) const { KV_DELETE(p); }
+};
+template <typename T>
+using TrackedPtr = std::unique_ptr<T, TrackedDelete<T>>;
+
+// A zero-filled record, or null when memory runs out.
+template <typename T>
+TrackedPtr<T> newRecord()
+{
+    return TrackedPtr<T>(KV_NEW(T));
+}
+
+// First in, first out, under its own lock: counting takes the read side,
+// pushing and popping the write side. Nothing else is done under the lock.
+template <typename Entry>
+class CReportQueue {
+public:
+    void push(TrackedPtr<Entry> pEntry)
+    {
+        RWLockWriteGuard guard(m_lock);
+        m_entries.push_back(std::move(pEntry));
+    }
+    // The front record, or null when the queue is empty.
+    TrackedPtr<Entry> pop()
+    {
+        RWLockWriteGuard guard(m_lock);
+        if (m_entries.empty()) {
+            return nullptr;
+        }
+        TrackedPtr<Entry> pEntry = std::move(m_entries.front());
+        m_entries.pop_front();
+        return pEntry;
+    }
+    uint32_t size()
+    {
+        RWLockReadGuard guard(m_lock);
+        return static_cast<uint32_t>(m_entries.size());
+    }
+
+private:
+    RWLock m_lock;
+    std::deque<TrackedPtr<Entry>> m_entries;
+};
+
+// How a loop paces itself. By default it delivers while records wait and
+// waits at most 50 ms (or until a push) when none does.
+struct ReportPacing {
+    uint32_t udwBatch = 0;        // records per pass; 0 until the queue is empty
+    bool bWaitAfterPass = false;  // also wait after a pass that delivered
+    uint32_t udwIdleMs = 50;
+};
+
+class CReportThread : public CStoppableThread {
+public:
+    explicit CReportThread(const ReportPacing &stPacing = ReportPacing()) : m_stPacing(stPacing) {}
+
+    // A push calls it, so that a record never waits for the idle wait to end.
+    void wakeUp() { Wake(); }
+
+protected:
+    // Takes one record, calls the application and frees what the record
+    // owns: true when it delivered one.
+    virtual bool deliverOne() = 0;
+
+private:
+    int32_t Run() final;
+
+    ReportPacing m_stPacing;
+};
+
+// A report thread over one queue of records. Record gives the kind its own
+// part: a non-null lpUserID, static void deliver(Record &) (calls the
+// application) and static void release(Record &) (frees what the record
+// owns; run after delivery and for records never delivered).
+template <typename Record>
+class CQueuedReportThread : public CReportThread {
+public:
+    explicit CQueuedReportThread(const ReportPacing &stPacing = ReportPacing()) : CReportThread(stPacing) {}
+    ~CQueuedReportThread() override
+    {
+        Stop();
+        // Records still queued are not delivered.
+        while (TrackedPtr<Record> pRecord = m_queue.pop()) {
+            Record::release(*pRecord);
+        }
+    }
+
+    void shutdown() { Stop(); }
+
+    // 0 queued; -1 for a missing record or handle (what the record owns is
+    // freed).
+    int32_t push(TrackedPtr<Record> pRecord)
+    {
+        if (!pRecord) {
+            return -1;
+        }
+        if (pRecord->lpUserID == nullptr) {
+            Record::release(*pRecord);
+            return -1;
+        }
+        m_queue.push(std::move(pRecord));
+        wakeUp();
+        return 0;
+    }
+    uint32_t getListSize() { return m_queue.size(); }
+
+protected:
+    bool deliverOne() override
+    {
+        TrackedPtr<Record> pRecord = m_queue.pop();
+        if (!pRecord) {
+            return false;
+        }
+        Record::deliver(*pRecord);
+        Record::release(*pRecord);
+        return true;
+    }
+
+private:
+    CReportQueue<Record> m_queue;
+};
+
+// The one instance of a thread class: made on first need with T::create()
+// (which answers a started object, or null after logging why), ended by
+// ReleaseInstance with T's shutdown(). Uses of the instance from other
+// threads go through withInstance, under the read side of the class's lock,
+// so that a release never deletes an object that another thread is using.
+template <typename T>
+class CThreadSingleton {
+public:
+    // The running instance, or null when it could not be made.
+    static T *GetInstance()
+    {
+        T *p = s_pInstance.load(std::memory_order_acquire);
+        if (p != nullptr) {
+            return p;
+        }
+        std::unique_lock<std::shared_mutex> lock(s_lock);
+        p = s_pInstance.load(std::memory_order_relaxed);
+        if (p == nullptr) {
+            p = T::create();
+            s_pInstance.store(p, std::memory_order_release);
+        }
+        return p;
+    }
+
+    // Always 1; nothing to do without an instance.
+    static int32_t ReleaseInstance()
+    {
+        std::unique_lock<std::shared_mutex> lock(s_lock);
+        T *p = s_pInstance.exchange(nullptr, std::memory_order_acq_rel);
+        if (p != nullptr) {
+            p->shutdown();
+            KV_DELETE(p);
+        }
+        return 1;
+    }
+
+    static bool exists() { return s_pInstance.load(std::memory_order_acquire) != nullptr; }
+
+    // fn(instance) while no release can run; udwAbsent without an instance.
+    template <typename Fn, typename R>
+    static R withInstance(Fn &&fn, R absent)
+    {
+        std::shared_lock<std::shared_mutex> lock(s_lock);
+        T *p = s_pInstance.load(std::memory_order_acquire);
+        return p != nullptr ? fn(*p) : absent;
+    }
+
+private:
+    static inline std::atomic<T *> s_pInstance{nullptr};
+    static inline std::shared_mutex s_lock;
+};
+
+// T::create() for a report thread: a new T, started; null after logging the
+// class's start-failure text.
+template <typename T>
+T *createStartedThread(const char *pszStartFailText)
+{
+    T *p = KV_NEW(T);
+    if (p == nullptr || p->StartLoop() != 0) {
+        KLOG_ERR("%s", pszStartFailText);
+        KV_DELETE(p);
+        return nullptr;
+    }
+    return p;
+}
+
+}  // namespace ns_Velkit
