@@ -856,4 +856,72 @@ void Server::Impl::serve(int fd)
     close(fd);
 }
 
+bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, std::string *reply,
+             uint32_t timeoutMs)
+{
+    struct sockaddr_in addr;
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
+        return false;
+    }
+    int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0) {
+        return false;
+    }
+    if (::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
+        ::close(sock);
+        return false;
+    }
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = ::send(sock, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ::close(sock);
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string got;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        struct pollfd pfd = {sock, POLLIN, 0};
+        int rc = ::poll(&pfd, 1, static_cast<int>(left.count()));
+        if (rc < 0 && errno == EINTR) {
+            continue;
+        }
+        if (rc <= 0) {
+            break;
+        }
+        char buf[4096];
+        ssize_t n = ::recv(sock, buf, sizeof(buf), 0);
+        if (n <= 0) {
+            break;
+        }
+        got.append(buf, static_cast<size_t>(n));
+    }
+    ::close(sock);
+    if (reply != nullptr) {
+        *reply = got;
+    }
+    return true;
+}
+
+bool postEvent(const std::string &host, uint16_t port, const std::string &path, const std::string &bodyJson,
+               std::string *reply, uint32_t timeoutMs)
+{
+    std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + host + ":" + std::to_string(port) +
+                          "\r\nContent-Type: application/json\r\nContent-Length: " +
+                          std::to_string(bodyJson.size()) + "\r\nConnection: close\r\n\r\n" + bodyJson;
+    return sendRaw(host, port, request, reply, timeoutMs);
+}
+
 }  // namespace devsim

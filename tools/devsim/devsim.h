@@ -135,4 +135,14 @@ private:
 // The reason phrase devsim sends with a status code.
 std::string statusText(int status);
 
+// A client of the library's servers, as a device is one when it pushes.
+// Sends the bytes on a fresh TCP connection to host:port, then reads what
+// comes back until the peer closes or timeoutMs pass. false when the
+// connection or the send failed.
+bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, std::string *reply = nullptr,
+             uint32_t timeoutMs = 10000);
+// "POST path HTTP/1.1" with a JSON body and its Content-Length, over sendRaw.
+bool postEvent(const std::string &host, uint16_t port, const std::string &path, const std::string &bodyJson,
+               std::string *reply = nullptr, uint32_t timeoutMs = 10000);
+
 }  // namespace devsim

@@ -1,11 +1,17 @@
 // devsim as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
 //   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra|--onvif]
 // --ovra: the built-in Ovra device (login, keep-alive, keys, device
-// information, a video channel list) with the given user and password and its own Digest check.
+// information, a video channel list, alarm subscriptions) with the given user and password and its own Digest
+// check.
 // --onvif: the simulated ONVIF camera, checking WS-Security user tokens for
 // the given user and password, and answering WS-Discovery probes.
 // Prints "port <N>" on its first line so that a script can read the port;
 // with --onvif a second line "probe <N>" names the probe's UDP port.
+//
+//   devsim push-alarm --port N [--path P] [--body JSON]
+// asks the device running on port N to push one alarm to every client
+// subscribed to it (the sample motion alarm unless a body is given), and
+// prints how many it reached.
 #include <signal.h>
 
 #include <cstdio>
@@ -19,8 +25,49 @@
 #include "onvif_camera.h"
 #include "ovra_device.h"
 
+namespace {
+
+// Control path of the running device, on loopback only: not an Ovra path.
+constexpr const char *kPushControl = "/devsim/PushAlarm";
+
+int pushAlarmCommand(int argc, char **argv)
+{
+    uint16_t port = 0;
+    std::string path = devsim::OvraDevice::kAlarmPath;
+    std::string body;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string arg = argv[i];
+        if (arg == "--port") {
+            port = static_cast<uint16_t>(atoi(argv[i + 1]));
+        } else if (arg == "--path") {
+            path = argv[i + 1];
+        } else if (arg == "--body") {
+            body = argv[i + 1];
+        }
+    }
+    if (port == 0) {
+        fprintf(stderr, "usage: %s push-alarm --port N [--path P] [--body JSON]\n", argv[0]);
+        return 2;
+    }
+    std::string request = path + "\n" + body;
+    std::string reply;
+    if (!devsim::postEvent("127.0.0.1", port, kPushControl, request, &reply)) {
+        fprintf(stderr, "devsim: no device on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    size_t pos = reply.find("\r\n\r\n");
+    std::string answer = pos == std::string::npos ? reply : reply.substr(pos + 4);
+    printf("%s\n", answer.c_str());
+    return answer.rfind("pushed 0", 0) == 0 ? 1 : 0;
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "push-alarm") {
+        return pushAlarmCommand(argc, argv);
+    }
     uint16_t port = 0;
     devsim::Auth auth = devsim::Auth::None;
     std::string user = "admin";
@@ -82,6 +129,15 @@ int main(int argc, char **argv)
         device->setCredentials(user, password);
         device->setDigest(auth == devsim::Auth::DigestSHA256, qop);
         devsim::installDemoDevice(*device);
+        // The request body: the path to push to, a line feed, the JSON body.
+        devsim::OvraDevice *pDevice = device.get();
+        server.route("POST", kPushControl, [pDevice](const devsim::Request &request) {
+            size_t eol = request.body.find('\n');
+            std::string path = request.body.substr(0, eol);
+            std::string body = eol == std::string::npos ? "" : request.body.substr(eol + 1);
+            uint32_t reached = pDevice->pushAlarm(path.empty() ? devsim::OvraDevice::kAlarmPath : path, body);
+            return devsim::Reply::text("pushed " + std::to_string(reached) + " alarm(s)");
+        });
     } else {
         server.setAuth(auth, user, password, qop);
     }

@@ -496,6 +496,40 @@ std::vector<OvraSubscription> OvraDevice::subscriptions() const
     return m_impl->subs;
 }
 
+std::string OvraDevice::sampleAlarm(uint32_t subscriptionId)
+{
+    return "{\"Reference\":\"devsim-subscription-" + std::to_string(subscriptionId) +
+           "\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\",\"AlarmSubType\":0,\"AlarmLevel\":1,"
+           "\"TimeStamp\":1798372800,\"AlarmSeq\":1,\"AlarmSrcType\":1,\"AlarmSrcID\":1,"
+           "\"AlarmSrcName\":\"Entrance\",\"IsAlarmSnapExisted\":0,\"DeviceID\":\"DS-NVR-0001\","
+           "\"RelatedID\":\"\"},\"RelatedObjects\":{\"ObjectNum\":0,\"ObjectList\":[]}}";
+}
+
+uint32_t OvraDevice::pushAlarm(const std::string &path, const std::string &bodyJson) const
+{
+    std::vector<OvraSubscription> subs = subscriptions();
+    uint32_t reached = 0;
+    for (const OvraSubscription &sub : subs) {
+        if (sub.permanent) {
+            continue;  // those go over the client's own connection
+        }
+        cJSON *root = cJSON_Parse(sub.body.c_str());
+        const cJSON *address = member(root, "IPAddress");
+        uint32_t port = 0;
+        bool ok = cJSON_IsString(address) && Impl::bodyNumber(sub.body, "Port", &port) && port > 0 && port < 65536;
+        std::string host = ok ? address->valuestring : "";
+        cJSON_Delete(root);
+        if (!ok) {
+            continue;
+        }
+        std::string body = bodyJson.empty() ? sampleAlarm(sub.id) : bodyJson;
+        if (postEvent(host, static_cast<uint16_t>(port), path, body, nullptr, 10000)) {
+            ++reached;
+        }
+    }
+    return reached;
+}
+
 OvraDevice::~OvraDevice()
 {
     EVP_PKEY_free(m_impl->key);

@@ -101,6 +101,16 @@ public:
     // The subscriptions held now, in the order they were made; IDs count up
     // from 101.
     std::vector<OvraSubscription> subscriptions() const;
+
+    // Where pushAlarm posts when given no path, and what: a motion alarm of
+    // the device's first channel (bodyJson for the subscription's ID).
+    static constexpr const char *kAlarmPath = "/OVRA/V1.0/System/Event/Notification/Alarm";
+    static std::string sampleAlarm(uint32_t subscriptionId = 101);
+    // Pushes one event as a device does: a POST of the body to the address
+    // and port that each normal subscription named. An empty body sends the
+    // sample alarm with each subscription's own reference. The number of
+    // subscribers that took the connection and the whole request.
+    uint32_t pushAlarm(const std::string &path = kAlarmPath, const std::string &bodyJson = "") const;
     // The built-in routes again, after a test cleared the server's routes.
     void installRoutes();
 

@@ -1,0 +1,195 @@
+// The whole road of a pushed alarm: a session logged in to the simulated
+// device, subscribed through the callback exports, the device posting to the
+// library's alarm server from 127.0.0.1, the callback called on the report
+// thread.
+#include <set>
+#include <thread>
+
+#include <cjson/cJSON.h>
+
+#include "devsim.h"
+#include "event_fixture.h"
+#include "ovra_device.h"
+
+namespace {
+
+using namespace event_test;
+
+constexpr const char *kUser = "admin";
+constexpr const char *kPassword = "Road-pw1";
+constexpr const char *kManageChannel = "/OVRA/V1.0/Manage/Channel";
+
+Collector *g_pSeen = nullptr;
+devsim::Server *g_pServer = nullptr;
+std::thread::id g_testThread;
+
+std::string where()
+{
+    std::string out = std::this_thread::get_id() == g_testThread ? "caller thread" : "report thread";
+    devsim::Request request;
+    if (g_pServer != nullptr && g_pServer->lastRequest(kManageChannel, &request)) {
+        out += ", refreshed";
+    }
+    return out;
+}
+
+void KORVAL_STDCALL onEx(LPVOID lpUserID, OvraAlarmInfo *pst, LPVOID lpUserData)
+{
+    g_pSeen->add({lpUserID, lpUserData, "Ex " + where(), pst->udwAlarmType, pst->dwChannelID, pst->szDeviceID, 0,
+                  nullptr});
+}
+
+void KORVAL_STDCALL onV2(LPVOID lpUserID, OvraAlarmInfo st, LPVOID lpUserData)
+{
+    g_pSeen->add({lpUserID, lpUserData, "V2 " + where(), st.udwAlarmType, st.dwChannelID, st.szDeviceID, 0, nullptr});
+}
+
+void KORVAL_STDCALL onV30(LPVOID lpUserID, AlarmInfoV30 *pst, LPVOID, UINT32, LPVOID lpUserData)
+{
+    g_pSeen->add({lpUserID, lpUserData, "V30 " + where(), pst->udwAlarmType, pst->dwChannelID, pst->szAlarmSrcName,
+                  0, nullptr});
+}
+
+void KORVAL_STDCALL onResChange(LPVOID lpUserID, LPVOID pstInfo, LPVOID lpUserData)
+{
+    auto *pst = static_cast<OvraResChangeInfo *>(pstInfo);
+    g_pSeen->add({lpUserID, lpUserData, "ResChange " + where(), pst->udwAction, 0, pst->szReference, pst->udwNum,
+                  nullptr});
+}
+
+class AlarmRoad : public EventTest {
+protected:
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        g_pSeen = &m_seen;
+        g_pServer = &m_server;
+        g_testThread = std::this_thread::get_id();
+        m_device.setCredentials(kUser, kPassword);
+        ASSERT_TRUE(m_server.start());
+    }
+    void TearDown() override
+    {
+        EventTest::TearDown();
+        g_pSeen = nullptr;
+        g_pServer = nullptr;
+    }
+    LPVOID login(UINT32 udwDevType)
+    {
+        DeviceLoginRecord stRecord{};
+        std::strcpy(stRecord.szDevIP, "127.0.0.1");
+        stRecord.udwDevPort = m_server.port();
+        std::strcpy(stRecord.szUserName, kUser);
+        std::strcpy(stRecord.szPassword, kPassword);
+        stRecord.udwProtocol = 1;
+        stRecord.udwDevType = udwDevType;
+        LoginLockInfo stLock{};
+        return KORVAL_Login_V30(&stRecord, &stLock);
+    }
+    // The port the device was told to post to.
+    std::string announcedPort()
+    {
+        std::vector<devsim::OvraSubscription> subs = m_device.subscriptions();
+        if (subs.empty()) {
+            return "";
+        }
+        cJSON *pRoot = cJSON_Parse(subs.back().body.c_str());
+        const cJSON *pPort = cJSON_GetObjectItem(pRoot, "Port");
+        std::string out = cJSON_IsNumber(pPort) ? std::to_string(pPort->valueint) : "";
+        cJSON_Delete(pRoot);
+        return out;
+    }
+    devsim::Server m_server;
+    devsim::OvraDevice m_device{m_server};
+    Collector m_seen;
+};
+
+TEST_F(AlarmRoad, ExCallbackGetsThePushedAlarm)
+{
+    LPVOID lpUserID = login(101);
+    ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
+    int iUser = 0;
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onEx, &iUser));
+    EXPECT_EQ(announcedPort(), std::to_string(CAlarmServerThreadOVRA_Old::getPort()));
+    ASSERT_EQ(m_device.pushAlarm(), 1u);
+    ASSERT_TRUE(m_seen.waitFor(1));
+    Seen seen = m_seen.seen()[0];
+    EXPECT_EQ(seen.lpUserID, lpUserID);
+    EXPECT_EQ(seen.lpUserData, &iUser);
+    EXPECT_EQ(seen.form, "Ex report thread");
+    EXPECT_EQ(seen.udwAlarmType, 1u);  // MotionAlarmOn
+    EXPECT_EQ(seen.dwChannel, 1);
+    EXPECT_EQ(seen.text, "DS-NVR-0001");
+
+    // Without a callback the subscription goes, and pushes find no one.
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, nullptr, nullptr));
+    EXPECT_TRUE(m_device.subscriptions().empty());
+    EXPECT_EQ(m_device.pushAlarm(), 0u);
+}
+
+TEST_F(AlarmRoad, V30AndExBothHearAnAlarmOfADeviceWithBoth)
+{
+    LPVOID lpUserID = login(1);
+    ASSERT_NE(lpUserID, nullptr);
+    int iUserV30 = 0;
+    ASSERT_TRUE(KORVAL_SetAlarmCallBack_V30(lpUserID, onV30, &iUserV30));
+    ASSERT_EQ(m_device.pushAlarm(), 1u);
+    ASSERT_TRUE(m_seen.waitFor(1));
+    Seen seen = m_seen.seen()[0];
+    EXPECT_EQ(seen.form, "V30 report thread");
+    EXPECT_EQ(seen.lpUserData, &iUserV30);
+    EXPECT_EQ(seen.udwAlarmType, 1u);
+    EXPECT_EQ(seen.dwChannel, 1);  // a camera's source index 1, channel 0 moved to 1
+    EXPECT_EQ(seen.text, "Entrance");
+
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onEx, nullptr));
+    ASSERT_EQ(m_device.pushAlarm(), 1u);
+    ASSERT_TRUE(m_seen.waitFor(3));
+    std::set<std::string> forms;
+    for (size_t i = 1; i < 3; ++i) {
+        forms.insert(m_seen.seen()[i].form);
+    }
+    EXPECT_EQ(forms, (std::set<std::string>{"Ex report thread", "V30 report thread"}));
+}
+
+TEST_F(AlarmRoad, StatusAlarmRefreshesTheDeviceBeforeTheCallback)
+{
+    LPVOID lpUserID = login(101);
+    ASSERT_NE(lpUserID, nullptr);
+    m_device.answer("GET", kManageChannel, "{\"Channel\":[{\"ID\":\"0000000000000001\",\"Online\":0}]}");
+    SubscribeInfo stSub = {15};
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackV2(lpUserID, onV2, &stSub, nullptr));
+    devsim::Request request;
+    EXPECT_FALSE(m_server.lastRequest(kManageChannel, &request));
+    std::string body = devsim::OvraDevice::sampleAlarm();
+    body.replace(body.find("MotionAlarmOn"), std::strlen("MotionAlarmOn"), "IPCOffline");
+    ASSERT_EQ(m_device.pushAlarm(devsim::OvraDevice::kAlarmPath, body), 1u);
+    ASSERT_TRUE(m_seen.waitFor(1));
+    EXPECT_EQ(m_seen.seen()[0].form, "V2 report thread, refreshed");
+    EXPECT_EQ(m_seen.seen()[0].udwAlarmType, 206u);
+}
+
+TEST_F(AlarmRoad, ResourceChangesArriveOnTheirCallback)
+{
+    LPVOID lpUserID = login(101);
+    ASSERT_NE(lpUserID, nullptr);
+    int iUser = 0;
+    ASSERT_TRUE(KORVAL_SetResChangeEventCallBack(lpUserID, onResChange, &iUser));
+    OvraSubscribeInfo stInfo = {};
+    stInfo.udwSubscribeType = 15;
+    OvraSubscribeSuccInfo stReply = {};
+    ASSERT_TRUE(KORVAL_SubscibeOvraAlarm(lpUserID, &stInfo, &stReply));
+    ASSERT_EQ(m_device.pushAlarm("/OVRA/V1.0/System/Event/Notification/ResChange",
+                                 "{\"Reference\":\"devsim-subscription-101\",\"Action\":1,\"Num\":2,"
+                                 "\"ResInfos\":[{\"ResType\":1,\"ResID\":11},{\"ResType\":1,\"ResID\":12}]}"),
+              1u);
+    ASSERT_TRUE(m_seen.waitFor(1));
+    Seen seen = m_seen.seen()[0];
+    EXPECT_EQ(seen.form, "ResChange report thread");
+    EXPECT_EQ(seen.lpUserData, &iUser);
+    EXPECT_EQ(seen.udwAlarmType, 1u);
+    EXPECT_EQ(seen.udwObjects, 2u);
+    EXPECT_EQ(seen.text, "devsim-subscription-101");
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+// The Ovra alarm server over real sockets on 127.0.0.1: the port it binds,
+// how it reads a request, what it answers, who may push, and the path table
+// that picks a handler.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <set>
+#include <thread>
+
+#include "devsim.h"
+#include "event_fixture.h"
+#include "src/event/alarmServer_OVRA.h"
+
+namespace {
+
+using namespace event_test;
+
+Collector *g_pTexts = nullptr;
+
+// A handler of the test: what reached which word.
+template <int kWord>
+void capture(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (g_pTexts != nullptr) {
+        Seen seen;
+        seen.form = std::to_string(kWord) + (udwPort == 0 ? "" : " port") + (std::strcmp(pszIP, "127.0.0.1") == 0 ? "" : " ip");
+        seen.text = pszBuf;
+        g_pTexts->add(seen);
+    }
+}
+
+template <OvraPushHandler W>
+void install()
+{
+    CAlarmServerThreadOVRA_Old::setHandler(W, &capture<static_cast<int>(W)>);
+}
+
+// A listening socket that holds a port, as another program would.
+struct PortHolder {
+    explicit PortHolder(uint32_t udwPort)
+    {
+        sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        struct sockaddr_in addr = {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(udwPort));
+        held = ::bind(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) == 0 && ::listen(sock, 1) == 0;
+    }
+    ~PortHolder() { ::close(sock); }
+    int sock;
+    bool held;
+};
+
+// A client that sends the request in pieces, the server's answer read until
+// it closes.
+struct Client {
+    Client(uint16_t port)
+    {
+        sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        struct sockaddr_in addr = {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port);
+        connected = ::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) == 0;
+    }
+    ~Client() { ::close(sock); }
+    bool send(const std::string &bytes) { return ::send(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size()); }
+    std::string readToClose()
+    {
+        std::string out;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::recv(sock, buf, sizeof(buf), 0)) > 0) {
+            out.append(buf, static_cast<size_t>(n));
+        }
+        return out;
+    }
+    int sock;
+    bool connected;
+};
+
+std::string post(const std::string &path, const std::string &body)
+{
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+const std::string kStruct = "/OVRA/V1.0/System/Event/Notification/Structure";
+const std::string kAlarm = "/OVRA/V1.0/System/Event/Notification/Alarm";
+const std::string kBody = "{\"Reference\":\"r\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\"}}";
+
+class AlarmServer : public EventTest {
+protected:
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        g_pTexts = &m_texts;
+        m_pDevice = registerDeviceAt("127.0.0.1");
+    }
+    void TearDown() override
+    {
+        EventTest::TearDown();
+        g_pTexts = nullptr;
+    }
+    uint16_t start()
+    {
+        EXPECT_NE(OvraAlarmServer::GetInstance(), nullptr);
+        return static_cast<uint16_t>(CAlarmServerThreadOVRA_Old::getPort());
+    }
+    Collector m_texts;
+    AlarmDevice *m_pDevice = nullptr;
+};
+
+TEST_F(AlarmServer, BindsTheFirstFreePortAndKeepsItAfterRelease)
+{
+    // The first two ports this run could bind, held as other programs would.
+    uint32_t udwFirst = CAlarmServerThreadOVRA_Old::kFirstPort;
+    std::vector<std::unique_ptr<PortHolder>> held;
+    for (uint32_t port = udwFirst; port < CAlarmServerThreadOVRA_Old::kEndPort && held.size() < 2; ++port) {
+        std::unique_ptr<PortHolder> holder(new PortHolder(port));
+        if (holder->held) {
+            held.push_back(std::move(holder));
+        }
+    }
+    ASSERT_EQ(held.size(), 2u);
+    uint16_t port = start();
+    for (const auto &holder : held) {
+        struct sockaddr_in addr = {};
+        socklen_t len = sizeof(addr);
+        ::getsockname(holder->sock, reinterpret_cast<struct sockaddr *>(&addr), &len);
+        EXPECT_NE(ntohs(addr.sin_port), port);
+    }
+    EXPECT_GE(port, CAlarmServerThreadOVRA_Old::kFirstPort);
+    EXPECT_LT(port, CAlarmServerThreadOVRA_Old::kEndPort);
+    install<OvraPushHandler::V2>();
+    ASSERT_TRUE(devsim::postEvent("127.0.0.1", port, kAlarm, kBody));
+    ASSERT_TRUE(m_texts.waitFor(1));
+
+    // The port stays after the release; a new server scans again.
+    EXPECT_EQ(OvraAlarmServer::ReleaseInstance(), 1);
+    EXPECT_EQ(CAlarmServerThreadOVRA_Old::getPort(), port);
+    EXPECT_FALSE(devsim::postEvent("127.0.0.1", port, kAlarm, kBody));
+}
+
+TEST_F(AlarmServer, AnswersStructuredDataExactlyAndNothingElse)
+{
+    uint16_t port = start();
+    install<OvraPushHandler::Struct>();
+    install<OvraPushHandler::Person>();
+    std::string reply;
+    ASSERT_TRUE(devsim::postEvent("127.0.0.1", port, kStruct, "{\"Struct\":{\"a\":1}}", &reply));
+    EXPECT_EQ(reply, "HTTP/1.1 200 OK\r\nContent-Length: 16\r\nContent-Type: application/json;charset=UTF-8\r\n\r\n"
+                     "{\n\t\"Result\":\t1\n}");
+    ASSERT_TRUE(devsim::postEvent("127.0.0.1", port, "/OVRA/V1.0/System/Event/Notification/PersonInfo", kBody, &reply));
+    EXPECT_EQ(reply, "");
+    // A structured-data push that does not parse is not confirmed.
+    ASSERT_TRUE(devsim::postEvent("127.0.0.1", port, kStruct, "{\"Struct\":{\"a\":}", &reply));
+    EXPECT_EQ(reply, "");
+    ASSERT_TRUE(m_texts.waitFor(3));
+    std::vector<Seen> seen = m_texts.seen();
+    EXPECT_EQ(seen[0].form, "0");
+    EXPECT_NE(seen[0].text.find("{\"Struct\":{\"a\":1}}"), std::string::npos);
+    EXPECT_EQ(seen[1].form, "1");
+}
+
+TEST_F(AlarmServer, ReadsExactlyTheAnnouncedLength)
+{
+    uint16_t port = start();
+    install<OvraPushHandler::V2>();
+    // The first piece ends with a brace of an inner object: the body is not
+    // over until its length has come.
+    const std::string body = "{\"Reference\":\"r\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\"},\"More\":{\"k\":2}}";
+    std::string request = post(kAlarm, body);
+    size_t cut = request.find("\"MotionAlarmOn\"}") + std::strlen("\"MotionAlarmOn\"}");
+    {
+        Client client(port);
+        ASSERT_TRUE(client.connected);
+        ASSERT_TRUE(client.send(request.substr(0, cut)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // What follows the announced body is not part of the message.
+        ASSERT_TRUE(client.send(request.substr(cut) + "GARBAGE"));
+        EXPECT_EQ(client.readToClose(), "");
+    }
+    ASSERT_TRUE(m_texts.waitFor(1));
+    EXPECT_EQ(m_texts.seen()[0].text, request);
+
+    // Header names in any case; a request without a length is read until
+    // the sender closes its side.
+    const std::string lower = "POST " + kAlarm + " HTTP/1.1\r\ncontent-length: " + std::to_string(body.size()) +
+                              "\r\n\r\n" + body;
+    ASSERT_TRUE(devsim::sendRaw("127.0.0.1", port, lower));
+    const std::string unannounced = "POST " + kAlarm + " HTTP/1.1\r\n\r\n" + body;
+    {
+        Client client(port);
+        ASSERT_TRUE(client.send(unannounced));
+        ::shutdown(client.sock, SHUT_WR);
+        EXPECT_EQ(client.readToClose(), "");
+    }
+    ASSERT_TRUE(m_texts.waitFor(3));
+    std::vector<Seen> seen = m_texts.seen();
+    std::set<std::string> texts = {seen[1].text, seen[2].text};  // parsed on a pool: any order
+    EXPECT_EQ(texts, (std::set<std::string>{lower, unannounced}));
+}
+
+TEST_F(AlarmServer, RefusesOversizedAndMalformedLengthsAndStrangers)
+{
+    uint16_t port = start();
+    install<OvraPushHandler::V2>();
+    struct Case {
+        const char *name;
+        std::string request;
+    };
+    const Case kCases[] = {
+        {"over 4 MiB announced", "POST " + kAlarm + " HTTP/1.1\r\nContent-Length: 5000000\r\n\r\n{\"a\":1}"},
+        {"length not a number", "POST " + kAlarm + " HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n{\"a\":1}"},
+        {"two different lengths",
+         "POST " + kAlarm + " HTTP/1.1\r\nContent-Length: 7\r\nContent-Length: 8\r\n\r\n{\"a\":1}"},
+        {"overflowing length", "POST " + kAlarm + " HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n{}"},
+    };
+    for (const Case &c : kCases) {
+        std::string reply = "x";
+        ASSERT_TRUE(devsim::sendRaw("127.0.0.1", port, c.request, &reply)) << c.name;
+        EXPECT_EQ(reply, "") << c.name;
+    }
+    // Only logged-in devices may push: the one logged in is elsewhere.
+    s_pSingleObj->releaseRef(s_pSingleObj->eraseDevice(m_pDevice));
+    m_pDevice = registerDeviceAt("127.0.0.2");
+    ASSERT_TRUE(devsim::postEvent("127.0.0.1", port, kAlarm, kBody));
+    // The same push from a device that is logged in arrives, and alone.
+    registerDeviceAt("127.0.0.1");
+    ASSERT_TRUE(devsim::postEvent("127.0.0.1", port, kAlarm, kBody));
+    ASSERT_TRUE(m_texts.waitFor(1));
+    EXPECT_EQ(m_texts.count(), 1u);
+    std::string log = library_test::logText();
+    EXPECT_NE(log.find("Alarm message refused, IP : 127.0.0.1, Content-Length : 5000000, over the size limit"),
+              std::string::npos);
+    EXPECT_NE(log.find("Alarm message refused, not a logged-in device, IP : 127.0.0.1"), std::string::npos);
+}
+
+TEST_F(AlarmServer, ASlowSenderIsCutOffAtTheRequestTimeOut)
+{
+    uint16_t port = start();
+    install<OvraPushHandler::V2>();
+    Client client(port);
+    ASSERT_TRUE(client.connected);
+    std::string request = post(kAlarm, kBody);
+    // One byte every 400 ms would take far longer than the request may.
+    bool bCut = false;
+    for (size_t i = 0; i < 40 && !bCut; ++i) {
+        if (!client.send(request.substr(i, 1))) {
+            bCut = true;
+            break;
+        }
+        struct timeval wait = {0, 400000};
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(client.sock, &set);
+        if (::select(client.sock + 1, &set, nullptr, nullptr, &wait) > 0) {
+            char c;
+            bCut = ::recv(client.sock, &c, 1, 0) <= 0;
+        }
+    }
+    EXPECT_TRUE(bCut);
+    // What came is handed on, as a device's partial push would be.
+    ASSERT_TRUE(m_texts.waitFor(1));
+    EXPECT_EQ(request.compare(0, m_texts.seen()[0].text.size(), m_texts.seen()[0].text), 0);
+}
+
+TEST_F(AlarmServer, ReleaseEndsReadsInProgress)
+{
+    uint16_t port = start();
+    install<OvraPushHandler::V2>();
+    Client client(port);
+    ASSERT_TRUE(client.send(post(kAlarm, kBody).substr(0, 20)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(OvraAlarmServer::ReleaseInstance(), 1);
+    EXPECT_EQ(client.readToClose(), "");  // closed, not left to its time-out
+}
+
+// The parse step's path table, handler by handler.
+TEST(AlarmServerPaths, FirstInstalledRowWinsElseTheGeneralHandlers)
+{
+    Collector texts;
+    g_pTexts = &texts;
+    clearHandlerWords();
+    const std::string kNotify = "/OVRA/V1.0/System/Event/Notification/";
+    auto words = [&](const std::string &path) {
+        size_t before = texts.count();
+        CAlarmServerThreadOVRA_Old::parseAlarmInfo("127.0.0.1", ("POST " + path + " HTTP/1.1\r\n\r\n{}").c_str());
+        std::string out;
+        std::vector<Seen> seen = texts.seen();
+        for (size_t i = before; i < seen.size(); ++i) {
+            out += (out.empty() ? "" : ",") + seen[i].form;
+        }
+        return out;
+    };
+    using W = OvraPushHandler;
+    auto n = [](W w) { return std::to_string(static_cast<int>(w)); };
+    install<W::Conflagration>();
+    install<W::ConflagrationV30>();
+    EXPECT_EQ(words(kNotify + "ConflagrationAlarm"), n(W::Conflagration));
+    CAlarmServerThreadOVRA_Old::setHandler(W::Conflagration, nullptr);
+    EXPECT_EQ(words(kNotify + "ConflagrationAlarm"), n(W::ConflagrationV30));
+    // A row without its handler does not take its messages.
+    install<W::V2>();
+    install<W::V40>();
+    EXPECT_EQ(words(kNotify + "SmokingDetection"), n(W::V2) + "," + n(W::V40));
+    install<W::V30>();
+    EXPECT_EQ(words(kNotify + "SmokingDetection"), n(W::V2) + "," + n(W::V30));
+    install<W::Smoke>();
+    EXPECT_EQ(words(kNotify + "SmokingDetection"), n(W::Smoke));
+    // Every path text of a row, and case matters.
+    install<W::Pic>();
+    for (const char *pszPath : {"HatDetection", "WorkClothesDetection", "TelephoningDetection", "FastMovingDetection",
+                                "FallingObjectsDetection", "FallOverDetection", "Loitering", "SleepingDetection",
+                                "ClimbingDetection", "FightDetection", "OffDutyDetection"}) {
+        EXPECT_EQ(words(kNotify + pszPath), n(W::Pic)) << pszPath;
+    }
+    EXPECT_EQ(words(kNotify + "hatdetection"), n(W::V2) + "," + n(W::V30));
+    install<W::Struct>();
+    install<W::Person>();
+    install<W::FG>();
+    install<W::PeopleCount>();
+    install<W::IAC>();
+    install<W::Temperature>();
+    EXPECT_EQ(words(kNotify + "Structure"), n(W::Struct));
+    EXPECT_EQ(words(kNotify + "PersonInfo"), n(W::Person));
+    EXPECT_EQ(words(kNotify + "PersonVerification"), n(W::FG));
+    EXPECT_EQ(words(kNotify + "PeopleCount/LineRuleData"), n(W::PeopleCount));
+    EXPECT_EQ(words(kNotify + "CrowdDensityData"), n(W::PeopleCount));
+    EXPECT_EQ(words(kNotify + "CyberAttack"), n(W::IAC));
+    EXPECT_EQ(words(kNotify + "TemperatureDetection"), n(W::Temperature));
+    clearHandlerWords();
+    EXPECT_EQ(words(kNotify + "Alarm"), "");
+    g_pTexts = nullptr;
+}
+
+}  // namespace
