@@ -1,17 +1,20 @@
 /*
  * The first road through the SDK: bring the library up, log in to one device,
  * show what the device says about itself, walk its video channels and the
- * devices behind them, log out and take the library down, saying what happened at each
- * step.
+ * devices behind them, receive one alarm it pushes, log out and take the
+ * library down, saying what happened at each step.
  *
  *   korval_demo <address> <port> <user>
  *
  * The password is read from the environment variable KORVAL_DEMO_PASSWORD so
  * that it does not show in the process list.
  */
+#define _POSIX_C_SOURCE 200112L
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include <KorvalSDK.h>
 
@@ -160,6 +163,62 @@ static const char *codeName(UINT32 code)
 #undef CODE_NAME
 }
 
+/* The alarm the callback received, handed from the library's report thread
+ * to the main thread. */
+static pthread_mutex_t alarmLock = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t alarmCame = PTHREAD_COND_INITIALIZER;
+static int alarmSeen = 0;
+static OvraAlarmInfo alarmCopy;
+
+/* Called on a report thread of the library; the record is valid only
+ * during the call, so it is copied. */
+static void KORVAL_STDCALL onAlarm(LPVOID user, OvraAlarmInfo *alarm, LPVOID userData)
+{
+    (void)user;
+    (void)userData;
+    pthread_mutex_lock(&alarmLock);
+    alarmCopy = *alarm;
+    alarmCopy.pstObjectList = NULL;
+    alarmSeen = 1;
+    pthread_cond_signal(&alarmCame);
+    pthread_mutex_unlock(&alarmLock);
+}
+
+/* Subscribes to the device's alarms, waits for the one the device pushes
+ * (scripts/demo asks devsim for it) and cancels the subscription. */
+static int showAlarm(LPVOID user)
+{
+    struct timespec until;
+    int seen;
+
+    if (!KORVAL_SetAlarmCallBackEx(user, onAlarm, NULL)) {
+        return fail("Alarm");
+    }
+    printf("%-10s subscribed, waiting up to 10 s for the device to push one\n", "Alarm");
+    fflush(stdout);
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_sec += 10;
+    pthread_mutex_lock(&alarmLock);
+    while (!alarmSeen) {
+        if (pthread_cond_timedwait(&alarmCame, &alarmLock, &until) != 0) {
+            break;
+        }
+    }
+    seen = alarmSeen;
+    pthread_mutex_unlock(&alarmLock);
+    if (seen) {
+        printf("%-10s type %u, channel %d, source type %d, device %s, time %lld\n", "Alarm",
+               (unsigned)alarmCopy.udwAlarmType, (int)alarmCopy.dwChannelID, (int)alarmCopy.dwAlarmSrcType,
+               alarmCopy.szDeviceID, (long long)alarmCopy.ddwTimeStamp);
+    } else {
+        printf("%-10s none came\n", "Alarm");
+    }
+    if (!KORVAL_SetAlarmCallBackEx(user, NULL, NULL)) {
+        return fail("Alarm");
+    }
+    return seen ? 0 : 1;
+}
+
 static int fail(const char *step)
 {
     UINT32 code = KORVAL_GetLastError();
@@ -215,7 +274,7 @@ int main(int argc, char **argv)
         printf("%-10s ok, %s:%u as %s, user handle %p\n", "Login_V30", login.szDevIP, (unsigned)login.udwDevPort,
                login.szUserName, user);
         if (showDevice(user) != 0 || walkChannels(user) != 0 || walkChannelDevices(user) != 0 ||
-            showClock(user) != 0 || showPresets(user, 2) != 0) {
+            showClock(user) != 0 || showPresets(user, 2) != 0 || showAlarm(user) != 0) {
             rc = 1;
         }
         if (KORVAL_Logout(user)) {

@@ -146,6 +146,14 @@ int32_t JCondition::WakeAll()
     return 0;
 }
 
+int32_t JCondition::WakeOne()
+{
+    if (m_bInit) {
+        pthread_cond_signal(&m_cond);
+    }
+    return 0;
+}
+
 // --------------------------------------------------------------- JThread
 
 // One run of a thread. The thread holds its own reference, so a run that was

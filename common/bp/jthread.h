@@ -48,6 +48,7 @@ public:
     int32_t Wait();                       // caller holds the bound mutex
     int32_t WaitTimeout(uint32_t udwMs);  // caller holds the bound mutex
     int32_t WakeAll();
+    int32_t WakeOne();
     bool IsInitialized() const { return m_bInit; }
 
 private:

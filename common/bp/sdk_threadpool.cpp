@@ -68,7 +68,7 @@ int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), con
         pool->queue[pool->tail].argument = copy;
         pool->tail = (pool->tail + 1) % pool->queue_size;
         pool->count++;
-        if (pool->notify.WakeAll() != 0) {
+        if (pool->notify.WakeOne() != 0) {
             err = SDK_THREADPOOL_THREAD_FAILURE;
         }
     }

@@ -1,6 +1,7 @@
 #include "src/event/TCPSocket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kListenBacklog = 100;
 constexpr uint32_t kSelectSeconds = 5;
-constexpr uint32_t kAcceptSeconds = 5;
+constexpr uint32_t kAcceptsPerPass = 64;
 
 }  // namespace
 
@@ -76,6 +77,7 @@ int32_t CTcpAcceptThread::bindPort(uint32_t udwFirst, uint32_t udwEnd, uint32_t 
         return -1;
     }
     KLOG_INF(m_stTexts.pszBound, udwBound);
+    (void)::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
     if (create_pipe(&m_stPipe) != 0) {
         KLOG_ERR("%s", m_stTexts.pszPipeFail);
         ::close(sock);
@@ -121,20 +123,25 @@ int32_t CTcpAcceptThread::Run()
         if (!FD_ISSET(m_dwListenSock, &readSet)) {
             continue;
         }
-        struct sockaddr_in stPeer;
-        std::memset(&stPeer, 0, sizeof(stPeer));
-        int sock = sock_accept(m_dwListenSock, &stPeer, kAcceptSeconds);
-        if (sock == 0 || sock == kSockInvalid) {
-            continue;
+        // Every connection waiting now, without a wait between them (the
+        // listening socket does not block).
+        for (uint32_t i = 0; i < kAcceptsPerPass; ++i) {
+            struct sockaddr_in stPeer;
+            std::memset(&stPeer, 0, sizeof(stPeer));
+            socklen_t len = sizeof(stPeer);
+            int sock = ::accept4(m_dwListenSock, reinterpret_cast<struct sockaddr *>(&stPeer), &len, SOCK_CLOEXEC);
+            if (sock < 0) {
+                break;
+            }
+            char szPeer[INET_ADDRSTRLEN] = {};
+            if (::inet_ntop(AF_INET, &stPeer.sin_addr, szPeer, sizeof(szPeer)) == nullptr) {
+                KLOG_WAR(m_stTexts.pszBadPeer, static_cast<void *>(nullptr));
+                sock_close(sock);
+                continue;
+            }
+            KLOG_DBG("Peer IP address : %s", szPeer);
+            onAccepted(sock, stPeer, szPeer);
         }
-        char szPeer[INET_ADDRSTRLEN] = {};
-        if (::inet_ntop(AF_INET, &stPeer.sin_addr, szPeer, sizeof(szPeer)) == nullptr) {
-            KLOG_WAR(m_stTexts.pszBadPeer, static_cast<void *>(nullptr));
-            sock_close(sock);
-            continue;
-        }
-        KLOG_DBG("Peer IP address : %s", szPeer);
-        onAccepted(sock, stPeer, szPeer);
     }
     return 0;
 }
