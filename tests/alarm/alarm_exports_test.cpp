@@ -89,11 +89,15 @@ TEST_F(AlarmExports, ArgumentsAndUnknownDevices)
         {"subscribe null request", [&] { return KORVAL_SubscibeOvraAlarm(m_pDevice, nullptr, &stOvraReply); }, 102},
         {"unsubscribe unknown", [&] { return KORVAL_Unsubscribe(&unknown); }, 101200},
     };
+    CAlarmServerThreadOVRA_Old::setCallBack(nullptr);
     for (const Case &c : cases) {
         s_pSingleObj->setLastError(0);
         EXPECT_FALSE(c.call()) << c.name;
         EXPECT_EQ(KORVAL_GetLastError(), c.code) << c.name;
     }
+    // The V2 setter installs the alarm server's handler before it looks the
+    // device up; it stays for every device.
+    EXPECT_EQ(CAlarmServerThreadOVRA_Old::getHandler(OvraPushHandler::V2), &AlarmMsgCallBack_PF_OVRA_V2);
 }
 
 TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
