@@ -418,6 +418,9 @@ TEST_F(ReportDispatch, QueueLimitsDropAboveThemAndNothingBelow)
     };
     size_t n = 0;
     for (const Case &c : kCases) {
+        // The last case's callback has left (it counts itself out after it
+        // was seen).
+        ASSERT_TRUE(library_test::eventually([] { return g_iInCallback.load() == 0; })) << c.name;
         s_pSingleObj->m_audwReportCacheNum[c.position] = kLimit;
         shutGate();
         c.send(0);  // taken by the thread, which waits in the callback
