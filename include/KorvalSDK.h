@@ -93,5 +93,9 @@ typedef const char *LPCSTR;
 #include "korval/korval_alarmcfg.h"
 #include "korval/korval_storage.h"
 #include "korval/korval_netservice.h"
+#include "korval/korval_stream.h"
+#include "korval/korval_label.h"
+#include "korval/korval_upgrade.h"
+#include "korval/korval_cloud.h"
 
 #endif /* KORVAL_SDK_H */

@@ -276,6 +276,74 @@ int32_t SKYRELAY_GetNatIPAddr(SkyrelayHandle hCloud, const char *, uint32_t, cha
     return 1;
 }
 
+int32_t SKYRELAY_GetLiveID(SkyrelayHandle hCloud, uint32_t udwChannel, uint32_t udwStreamType, uint32_t udwStreamFlag,
+                           uint32_t udwStreamMode, const char *pszDevID, char szLiveID[260], uint32_t *pudwResult)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudLiveRequest stRequest;
+    stRequest.hCloud = hCloud;
+    stRequest.udwChannel = udwChannel;
+    stRequest.udwStreamType = udwStreamType;
+    stRequest.udwStreamFlag = udwStreamFlag;
+    stRequest.udwStreamMode = udwStreamMode;
+    stRequest.strDevID = pszDevID != nullptr ? pszDevID : "";
+    s.journal.vecLiveRequests.push_back(stRequest);
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr || szLiveID == nullptr || pAcc->strLiveID.empty()) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    copyText(szLiveID, 260, pAcc->strLiveID);
+    if (pudwResult != nullptr && pAcc->udwLiveResultWord != 0) {
+        *pudwResult = pAcc->udwLiveResultWord;
+    }
+    return 1;
+}
+
+void SKYRELAY_AddLiveKeepAlive(SkyrelayHandle, const char *pszPullID, const char *pszLiveID)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.vecLiveKeepAlives.emplace_back(pszPullID != nullptr ? pszPullID : "",
+                                             pszLiveID != nullptr ? pszLiveID : "");
+}
+
+namespace {
+
+int32_t recordingRequest(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID, bool bPlaylist)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudRecordingRequest stRequest;
+    stRequest.hCloud = hCloud;
+    stRequest.bPlaylist = bPlaylist;
+    if (pCond != nullptr) {
+        std::memcpy(&stRequest.udwFirstWord, pCond, sizeof(stRequest.udwFirstWord));
+    }
+    stRequest.strDevID = pszDevID != nullptr ? pszDevID : "";
+    s.journal.vecRecordingRequests.push_back(stRequest);
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr || pCond == nullptr || pAcc->dwRecordingResult == 0) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    return pAcc->dwRecordingResult;
+}
+
+}  // namespace
+
+int32_t SKYRELAY_FindVideoTimeList(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID)
+{
+    return recordingRequest(hCloud, pCond, pszDevID, false);
+}
+
+int32_t SKYRELAY_GetVideoM3u8Info(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID, void *pVideoInfo)
+{
+    if (pVideoInfo == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    return recordingRequest(hCloud, pCond, pszDevID, true);
+}
+
 void SKYRELAY_InstallScriptForTesting(const CloudScript *pScript)
 {
     CloudState &s = state();

@@ -92,6 +92,18 @@ int32_t SKYRELAY_GetDevNatInfo(SkyrelayHandle hCloud, const char *pszDevName, ui
 // 1 with the device's address (at most 259 characters) and port.
 int32_t SKYRELAY_GetHostByDomain(const char *pszServer, const char *pszDevName, const char *pszPassword,
                                  char szAddr[260], uint32_t *pudwPort);
+// A live ID (at most 259 characters) for a stream of a device's channel;
+// 1 on success. The library may change *pudwResult (4: keep the cloud
+// stream).
+int32_t SKYRELAY_GetLiveID(SkyrelayHandle hCloud, uint32_t udwChannel, uint32_t udwStreamType, uint32_t udwStreamFlag,
+                           uint32_t udwStreamMode, const char *pszDevID, char szLiveID[260], uint32_t *pudwResult);
+// Keeps the pull session of a live ID alive; no result.
+void SKYRELAY_AddLiveKeepAlive(SkyrelayHandle hCloud, const char *pszPullID, const char *pszLiveID);
+// The cloud recordings of a device: the caller's condition record (its
+// first word the channel) and the device's cloud ID; 1 on success.
+int32_t SKYRELAY_FindVideoTimeList(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID);
+// Their playlist information into the caller's record; 1 on success.
+int32_t SKYRELAY_GetVideoM3u8Info(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID, void *pVideoInfo);
 // 1 with this host's public address as the STUN server sees it.
 int32_t SKYRELAY_GetNatIPAddr(SkyrelayHandle hCloud, const char *pszStunAddr, uint32_t udwFlag, char szIP[32],
                               uint32_t *pudwPort);

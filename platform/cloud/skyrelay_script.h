@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cloud/skyrelay.h"
@@ -27,6 +28,9 @@ struct CloudScriptAccount {
     SkyrelayHandle hCloud = 0;         // non-zero
     std::vector<CloudScriptDevice> vecDevices;
     uint32_t udwNotFoundError = kSkyrelayErrUnreachable;  // cloud code of an unknown device
+    std::string strLiveID;             // answer of SKYRELAY_GetLiveID; empty: refused
+    uint32_t udwLiveResultWord = 0;    // written through the live request's result word when non-zero
+    int32_t dwRecordingResult = 0;     // answer of the recording searches (0: refused, unreachable)
 };
 
 struct CloudScriptDomain {
@@ -47,8 +51,27 @@ struct CloudScript {
     int32_t dwPayloadResult = 1;       // answer of the payload setting
 };
 
+// One live-ID or recording request, as the layer received it.
+struct CloudLiveRequest {
+    SkyrelayHandle hCloud = 0;
+    uint32_t udwChannel = 0;
+    uint32_t udwStreamType = 0;
+    uint32_t udwStreamFlag = 0;
+    uint32_t udwStreamMode = 0;
+    std::string strDevID;
+};
+struct CloudRecordingRequest {
+    SkyrelayHandle hCloud = 0;
+    bool bPlaylist = false;            // SKYRELAY_GetVideoM3u8Info
+    uint32_t udwFirstWord = 0;         // of the condition record
+    std::string strDevID;
+};
+
 // What the layer was asked, for assertions.
 struct CloudJournal {
+    std::vector<CloudLiveRequest> vecLiveRequests;
+    std::vector<std::pair<std::string, std::string>> vecLiveKeepAlives;  // (pull ID, live ID)
+    std::vector<CloudRecordingRequest> vecRecordingRequests;
     uint32_t udwConnects = 0;          // successful connections
     uint32_t udwDisconnects = 0;       // connections closed (unknown handles not counted)
     uint32_t udwOpenConnections = 0;

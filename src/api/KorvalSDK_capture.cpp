@@ -129,9 +129,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_MakeKeyFrame(LPVOID lpUserID, UINT32 udwCh
     uint32_t udwRet = pDevice->makeKeyFrame(udwChannelID, udwStreamType);
     releaseObject(pDevice);
     if (udwRet != 0) {
-        // Only logged: a refused key frame leaves the last error alone.
         KLOG_ERR("Make key frame fail, retcode : %d, userID : %p, chl : %d, stream type : %d",
                  static_cast<int>(udwRet), lpUserID, static_cast<int>(udwChannelID), static_cast<int>(udwStreamType));
+        // The caller learns why, as from every other export.
+        storeLastError(udwRet);
         return FALSE;
     }
     return TRUE;

@@ -62,6 +62,9 @@ class CCDNChlQryList;
 class CTimeTemplateBaseInfoList;
 class CExcpAlarmCapQryList;
 class CAlarmPlanInfoList;
+class CRecordLabelQryList;
+class CRecordLockInfoList;
+class CUpgradeStatusQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -63,6 +63,9 @@ public:
 
 private:
     std::string devIPAddr();
+    // The cloud ID of the device's recordings, and whether the cloud asks for
+    // them under channel 0.
+    bool cloudRecordingsOnChannelZero(std::string &strDevID);
     // Removes the ID's record: true with it, false when the ID is unknown.
     bool takeAlarmSubRecord(uint32_t udwSubscribeID, OvraAlarmSubRecord &stRecord);
     // The registry record's failure count after a renewal: back to 0, or one

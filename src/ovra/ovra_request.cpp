@@ -1,6 +1,30 @@
 #include "src/ovra/ovra_request.h"
 
+#include <cstring>
+#include <vector>
+
+#include "src/ovra/ovra_manager.h"
+
 namespace ns_Velkit {
+
+bool ovraQueryPath(const char *pszPrefix, const char *pszText, char *pszPath, size_t udwSize)
+{
+    if (udwSize == 0) {
+        return false;
+    }
+    pszPath[0] = '\0';
+    std::vector<char> vecValue(udwSize);
+    if (COvraManager::urlEncode(static_cast<uint32_t>(std::strlen(pszText)), pszText, vecValue.data(),
+                                static_cast<uint32_t>(udwSize)) < 0) {
+        return false;
+    }
+    int iLen = std::snprintf(pszPath, udwSize, "%s%s", pszPrefix, vecValue.data());
+    if (iLen < 0 || static_cast<size_t>(iLen) >= udwSize) {
+        pszPath[0] = '\0';
+        return false;
+    }
+    return true;
+}
 
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
                       const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot)

@@ -52,6 +52,11 @@ private:
     char m_szPath[N] = {};
 };
 
+// A prefix and a caller's text as its one query value, percent-encoded so
+// that the text can add no parameter and change no path: false when the
+// whole does not fit (a cut text would name something else).
+bool ovraQueryPath(const char *pszPrefix, const char *pszText, char *pszPath, size_t udwSize);
+
 enum class OvraVerb { Get, Put, Post, Delete };
 
 // Where an area method logs from.

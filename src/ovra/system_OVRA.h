@@ -5,6 +5,8 @@
 
 #include <cjson/cJSON.h>
 
+#include <string>
+
 #include "KorvalSDK.h"
 #include "src/core/DevInfoQryList.h"
 #include "src/core/QueryLists.h"
@@ -134,6 +136,20 @@ public:
     // DELETE "/OVRA/V1.0/System/TimeTemplates": the per-template results into
     // at most pstResults->udwNum entries, never more than the IDs sent.
     uint32_t batchDeleteTimeTemplate(const TemplateIDList *pstIDList, PlanResultList *pstResults);
+
+    // ---- firmware upgrade (system_upgrade_OVRA.cpp)
+    uint32_t getUpgradeInfo(UpgradeInfo *pstInfo);
+    // The upgrade command of the device (the record's type) and of its
+    // channels (type and channel IDs); the device's task ID into strTaskID.
+    uint32_t upgradeDevice(const UpgradeChlInfo &stInfo, std::string &strTaskID);
+    uint32_t upgradeDevChl(const UpgradeChlInfo &stInfo, std::string &strTaskID);
+    // The local firmware file posted for the task; the device upload goes
+    // without a task ID when it is empty. 102 for a task ID that does not fit.
+    uint32_t uploadDevFirmware(const std::string &strFilePath, const std::string &strTaskID);
+    uint32_t uploadFirmwareChl(const std::string &strFilePath, const std::string &strTaskID);
+    uint32_t getUpgradeStatus(UpgradeStatus *pstStatus);
+    // One record per channel appended; -1 without a status list, 11 for none.
+    uint32_t getUpgradeStatusList(CUpgradeStatusQryList *pList);
 
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);

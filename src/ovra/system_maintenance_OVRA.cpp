@@ -30,19 +30,6 @@ constexpr uint32_t kDownloadToFile = 1;
 constexpr size_t kLocalPathSize = 260;  // the record's file name with ".tgz", terminated
 constexpr size_t kCopySize = 1024;      // the device path and the URL, terminated
 
-// The path with a caller's text as its one query value: percent-encoded so
-// that it can add no parameter and change no path. False when it does not
-// fit (a cut text would name another file).
-bool queryPath(const char *pszPrefix, const char *pszText, char (&szPath)[kPathSize])
-{
-    char szValue[kPathSize];
-    if (COvraManager::urlEncode(static_cast<uint32_t>(strlen(pszText)), pszText, szValue, kPathSize) < 0) {
-        return false;
-    }
-    int iLen = std::snprintf(szPath, kPathSize, "%s%s", pszPrefix, szValue);
-    return iLen >= 0 && static_cast<size_t>(iLen) < kPathSize;
-}
-
 struct JsonDeleter {
     void operator()(cJSON *p) const { cJSON_Delete(p); }
 };
@@ -107,7 +94,7 @@ uint32_t CSystemOVRA::getSysDiagnosisFileUrl(const char *pszFileName, DiagnosisI
         return OVRA_GET_RECORD("/OVRA/V1.0/System/Diagnosis/FileURL", kDiagnosisUrl, *pstDiagnosisInfoUrl);
     }
     char szPath[kPathSize];
-    if (!queryPath("/OVRA/V1.0/System/Diagnosis/FileURL?FileName=", pszFileName, szPath)) {
+    if (!ovraQueryPath("/OVRA/V1.0/System/Diagnosis/FileURL?FileName=", pszFileName, szPath, sizeof(szPath))) {
         KLOG_ERR("Invalid param, pszFileName too long");
         return kInvalidParam;
     }
@@ -122,7 +109,7 @@ uint32_t CSystemOVRA::queryPackStatus(const char *pszFilePath, uint32_t *pudwSta
         return kInvalidParam;
     }
     char szPath[kPathSize];
-    if (!queryPath("/OVRA/V1.0/System/Diagnosis/PackStatus?FilePath=", pszFilePath, szPath)) {
+    if (!ovraQueryPath("/OVRA/V1.0/System/Diagnosis/PackStatus?FilePath=", pszFilePath, szPath, sizeof(szPath))) {
         KLOG_ERR("Invalid param, pszFilePath too long");
         return kInvalidParam;
     }
@@ -288,7 +275,7 @@ uint32_t CSystemOVRA::uploadCustomFile(const char *pszFilePath, const char *pszM
         return kInvalidParam;
     }
     char szPath[kPathSize];
-    if (!queryPath("/OVRA/V1.0/System/Private/CustomizeCfg?Md5Data=", pszMd5, szPath)) {
+    if (!ovraQueryPath("/OVRA/V1.0/System/Private/CustomizeCfg?Md5Data=", pszMd5, szPath, sizeof(szPath))) {
         KLOG_ERR("Invalid param, pszMd5 too long");
         return kInvalidParam;
     }

@@ -70,15 +70,9 @@ uint32_t CUnfiledOVRA::getVideoDayNums(int32_t dwChn, uint32_t &udwDayNums)
 uint32_t CUnfiledOVRA::uploadFirmwareChl(const std::string &strFileName, const std::string &strTaskID)
 {
     // The task ID is one query value, whatever characters it holds.
-    char szTaskID[kUrlSize] = {};
-    if (COvraManager::urlEncode(static_cast<uint32_t>(strTaskID.size()), strTaskID.c_str(), szTaskID,
-                                sizeof(szTaskID)) < 0) {
-        KLOG_ERR("Invalid param, update task ID of %zu characters", strTaskID.size());
-        return 102;
-    }
     char szPath[kUrlSize] = {};
-    int iLen = snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/System/UploadFirmware?UpdateTaskID=%s", szTaskID);
-    if (iLen < 0 || static_cast<size_t>(iLen) >= sizeof(szPath)) {
+    if (!ovraQueryPath("/OVRA/V1.0/Channels/System/UploadFirmware?UpdateTaskID=", strTaskID.c_str(), szPath,
+                       sizeof(szPath))) {
         KLOG_ERR("Invalid param, update task ID of %zu characters", strTaskID.size());
         return 102;
     }

@@ -150,6 +150,10 @@ const Golden kGolden[] = {
      },
      "{}", "GET /OVRA/V1.0/Channels/2/Media/Video/Streams/1/Snapshot", FALSE, static_cast<uint32_t>(-1), 0,
      [](devsim::Server &s, const Env &) { servePicture(s, kSnapshot21); }},
+    {"KeyFrameWithoutABody", [](void *u, const Env &) { return KORVAL_MakeKeyFrame(u, 2, 1); }, "{}",
+     "PUT /OVRA/V1.0/Channels/2/Media/Video/Streams/1/RequestKeyFrame", TRUE, 0},
+    {"KeyFrameRefusedStoresTheCode", [](void *u, const Env &) { return KORVAL_MakeKeyFrame(u, 3, 0); }, "{}",
+     "PUT /OVRA/V1.0/Channels/3/Media/Video/Streams/0/RequestKeyFrame", FALSE, 60001, 60001},
     {"AlarmPicturesOnTheLoginAddress",
      [](void *u, const Env &env) {
          AlarmSnapShotCond st = alarmCond(0);
