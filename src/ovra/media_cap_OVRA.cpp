@@ -349,20 +349,14 @@ uint32_t CMediaOVRA::getAudioCap(int32_t dwChn, AudioCapInfo *pstCap)
 
 uint32_t CMediaOVRA::getVideoModeInfo(int32_t dwChn, VideoModeInfo *pstMode)
 {
-    if (pstMode == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Mode", dwChn);
-    return OVRA_GET_RECORD(path, kVideoMode, *pstMode);
+    return ovraGetChannelRecord(*this, "/OVRA/V1.0/Channels/%d/Media/Video/Mode", dwChn, kVideoMode, pstMode,
+                                OVRA_HERE);
 }
 
 uint32_t CMediaOVRA::setVideoModeInfo(int32_t dwChn, const VideoModeInfo *pstMode)
 {
-    if (pstMode == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Mode", dwChn);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kVideoMode, *pstMode, false, 0);
+    return ovraSendChannelRecord(*this, OvraVerb::Put, "/OVRA/V1.0/Channels/%d/Media/Video/Mode", dwChn, kVideoMode,
+                                 pstMode, false, 0, OVRA_HERE);
 }
 
 uint32_t CMediaOVRA::getVideoSnapCapList(int32_t dwChn, uint32_t udwMode, VideoSnapCapInfoList *pstCapList)

@@ -1,6 +1,7 @@
 // Media area: the on-screen display of a channel (capabilities, text style,
 // the areas and their contents in the short- and long-text records, and the
 // scrolling text of one OSD).
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -40,6 +41,9 @@ uint32_t readNumberList(const cJSON *pData, const char *pszKey, uint32_t *pudwVa
     const cJSON *pList = cJSON_GetObjectItem(pData, pszKey);
     if (pList == nullptr) {
         KLOG_ERR("%s", pszMissing);
+        if (udwNum > udwCapacity) {
+            udwNum = udwCapacity;
+        }
         return kOvraCodeFail;
     }
     udwNum = smaller(listSize(pList), udwCapacity);
@@ -74,11 +78,11 @@ void readOptionalNumbers(const cJSON *pData, const char *pszKey, uint32_t *pudwV
     }
 }
 
-constexpr OvraField kOSDCapHead[] = {
+constexpr OvraField kOSDCapTypeNum[] = {
     OVRA_U32(OSDCapInfo, udwIsSupportCfg, "IsSupportCfg"),
     OVRA_U32(OSDCapInfo, udwSupportedOSDContentTypeNum, "SupportedOSDContentTypeNum"),
 };
-constexpr OvraField kOSDCapMiddle[] = {
+constexpr OvraField kOSDCapSupport[] = {
     OVRA_U32(OSDCapInfo, udwIsSupportFontSizeCfg, "IsSupportFontSizeCfg"),
     OVRA_U32(OSDCapInfo, udwIsSupportFontColorCfg, "IsSupportFontColorCfg"),
     OVRA_U32(OSDCapInfo, udwIsSupportLineWidthCfg, "IsSupportLineWidthCfg"),
@@ -97,15 +101,38 @@ constexpr OvraField kOSDCapFontStyleNum[] = {
     OVRA_U32(OSDCapInfo, udwSupportedFontStyleNum, "SupportedFontStyleNum"),
 };
 
-constexpr OvraField kStyleHead[] = {
-    OVRA_U32(OSDContentStyle, udwFontStyle, "FontStyle"),
-    OVRA_U32(OSDContentStyle, udwFontSize, "FontSize"),
-    OVRA_U32(OSDContentStyle, udwColor, "Color"),
-    OVRA_U32(OSDContentStyle, udwDateFormat, "DateFormat"),
-    OVRA_U32(OSDContentStyle, udwTimeFormat, "TimeFormat"),
+// The three format lists the capability reply must carry, each after the
+// keys read before it.
+struct RequiredList {
+    const OvraField *pBefore;
+    uint32_t udwBefore;
+    const char *pszKey;
+    size_t udwValues;  // offsets in the record
+    size_t udwCount;
+    uint32_t udwCapacity;
+    const char *pszMissing;
+    const char *pszBadItem;
 };
-constexpr OvraField kStyleMargin[] = {OVRA_U32(OSDContentStyle, udwMargin, "Margin")};
-// The whole alignment list goes out, as signed numbers.
+#define KV_OSD_LIST(before, key, values, count, missing, bad)                                                    \
+    RequiredList                                                                                                \
+    {                                                                                                           \
+        before, static_cast<uint32_t>(sizeof(before) / sizeof(before[0])), key, offsetof(OSDCapInfo, values),     \
+            offsetof(OSDCapInfo, count),                                                                        \
+            static_cast<uint32_t>(sizeof(OSDCapInfo::values) / sizeof(OSDCapInfo::values[0])), missing, bad     \
+    }
+const RequiredList kOSDCapLists[] = {
+    KV_OSD_LIST(kOSDCapTypeNum, "SupportedOSDContentTypeList", audwSupportedOSDContentTypeList,
+                udwSupportedOSDContentTypeNum, "Supported OSD Content Type List is NULL,",
+                "Parse Supported OSD Content Type List fail"),
+    KV_OSD_LIST(kOSDCapSupport, "SupportedTimeFormatList", audwSupportedTimeFormatList, udwSupportedTimeFormatNum,
+                "Supported Time Format List is NULL", "Parse Supported Time Format List fail"),
+    KV_OSD_LIST(kOSDCapDateNum, "SupportedDateFormatList", audwSupportedDateFormatList, udwSupportedDateFormatNum,
+                "Supported Date Format List is NULL", "Parse Supported Date Format List fail"),
+};
+#undef KV_OSD_LIST
+
+// The whole alignment list goes out, as signed numbers; it is read on its
+// own (slots beyond the reply's list stay as they were).
 constexpr OvraField kStyleBody[] = {
     OVRA_U32(OSDContentStyle, udwFontStyle, "FontStyle"),
     OVRA_U32(OSDContentStyle, udwFontSize, "FontSize"),
@@ -113,7 +140,8 @@ constexpr OvraField kStyleBody[] = {
     OVRA_U32(OSDContentStyle, udwDateFormat, "DateFormat"),
     OVRA_U32(OSDContentStyle, udwTimeFormat, "TimeFormat"),
     OVRA_VALUES(OSDContentStyle, udwFontStyle, audwFontAlignList, nullptr, "FontAlignList", OvraType::I32)
-        .fullCapacity(),
+        .fullCapacity()
+        .writeOnly(),
     OVRA_U32(OSDContentStyle, udwMargin, "Margin"),
 };
 
@@ -274,26 +302,14 @@ uint32_t CMediaOVRA::getOSDCap(int32_t dwChn, OSDCapInfo *pstCap)
     }
     const cJSON *pData = oReply.data();
     OSDCapInfo &st = *pstCap;
-    ovraReadRecord(pData, kOSDCapHead, st);
-    udwRet = readNumberList(pData, "SupportedOSDContentTypeList", st.audwSupportedOSDContentTypeList, 26,
-                            st.udwSupportedOSDContentTypeNum, "Supported OSD Content Type List is NULL,",
-                            "Parse Supported OSD Content Type List fail");
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    ovraReadRecord(pData, kOSDCapMiddle, st);
-    udwRet = readNumberList(pData, "SupportedTimeFormatList", st.audwSupportedTimeFormatList, 7,
-                            st.udwSupportedTimeFormatNum, "Supported Time Format List is NULL",
-                            "Parse Supported Time Format List fail");
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    ovraReadRecord(pData, kOSDCapDateNum, st);
-    udwRet = readNumberList(pData, "SupportedDateFormatList", st.audwSupportedDateFormatList, 15,
-                            st.udwSupportedDateFormatNum, "Supported Date Format List is NULL",
-                            "Parse Supported Date Format List fail");
-    if (udwRet != 0) {
-        return udwRet;
+    char *pRec = reinterpret_cast<char *>(&st);
+    for (const RequiredList &l : kOSDCapLists) {
+        ovraReadFields(pData, l.pBefore, l.udwBefore, &st);
+        udwRet = readNumberList(pData, l.pszKey, reinterpret_cast<uint32_t *>(pRec + l.udwValues), l.udwCapacity,
+                                *reinterpret_cast<uint32_t *>(pRec + l.udwCount), l.pszMissing, l.pszBadItem);
+        if (udwRet != 0) {
+            return udwRet;
+        }
     }
     ovraReadRecord(pData, kOSDCapFontSizeNum, st);
     readOptionalNumbers(pData, "SupportedFontSizeList", st.audwSupportedFontSizeList, 4, st.udwSupportedFontSizeNum);
@@ -315,7 +331,7 @@ uint32_t CMediaOVRA::getOSDContentStyle(int32_t dwChn, OSDContentStyle *pstStyle
         return udwRet;
     }
     const cJSON *pData = oReply.data();
-    ovraReadRecord(pData, kStyleHead, *pstStyle);
+    ovraReadRecord(pData, kStyleBody, *pstStyle);
     const cJSON *pAlign = cJSON_GetObjectItem(pData, "FontAlignList");
     if (pAlign == nullptr) {
         KLOG_WAR("Font Align List is NULL");
@@ -331,17 +347,13 @@ uint32_t CMediaOVRA::getOSDContentStyle(int32_t dwChn, OSDContentStyle *pstStyle
             pstStyle->audwFontAlignList[j] = CJsonFunc::GetUIntFromJson(pItem);
         }
     }
-    ovraReadRecord(pData, kStyleMargin, *pstStyle);
     return 0;
 }
 
 uint32_t CMediaOVRA::setOSDContentStyle(int32_t dwChn, const OSDContentStyle *pstStyle)
 {
-    if (pstStyle == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/OSDs/ContentStyle", dwChn);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kStyleBody, *pstStyle, false, 0);
+    return ovraSendChannelRecord(*this, OvraVerb::Put, "/OVRA/V1.0/Channels/%d/Media/OSDs/ContentStyle", dwChn,
+                                 kStyleBody, pstStyle, false, 0, OVRA_HERE);
 }
 
 template <typename Record>

@@ -22,6 +22,10 @@ constexpr uint32_t kOmitForRecorder = 1u;
 
 // ---- stream settings ------------------------------------------------------------
 
+constexpr const char kStreamListPath[] = "/OVRA/V1.0/Channels/%d/Media/Video/Streams/DetailInfos";
+constexpr const char kDecodeStatusPath[] = "/OVRA/V1.0/Channels/%d/Media/Video/Streams/AudioDecodeStatuses";
+constexpr const char kSnapshotCfgPath[] = "/OVRA/V1.0/Channels/%d/Media/Snapshot/Info";
+
 constexpr OvraField kStreamResolution[] = {
     OVRA_U32(VideoStreamDetailInfo, udwWidth, "Width"),
     OVRA_U32(VideoStreamDetailInfo, udwHeight, "Height"),
@@ -80,8 +84,7 @@ constexpr OvraField kRecordStatus[] = {
 };
 constexpr OvraField kRecordStatusList[] = {
     OVRA_ARRAY(RecordStatusList, udwNum, astRecordStatus, "Num", "RecordStatusList", kRecordStatus)
-        .count(OvraCount::ClampToKey)
-        .required(kErrNodeMissing, "Record Status Info  is NULL"),
+        .count(OvraCount::ClampToKey),
 };
 
 // ---- timed snapshots ----------------------------------------------------------------
@@ -156,31 +159,20 @@ uint32_t smallest(uint32_t a, uint32_t b, uint32_t c)
 
 uint32_t CMediaOVRA::getVideoStreamInfoList(int32_t dwChn, VideoStreamInfoList *pstList)
 {
-    if (pstList == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Streams/DetailInfos", dwChn);
-    return OVRA_GET_RECORD(path, kStreamList, *pstList);
+    return ovraGetChannelRecord(*this, kStreamListPath, dwChn, kStreamList, pstList, OVRA_HERE);
 }
 
 uint32_t CMediaOVRA::setVideoStreamInfoList(int32_t dwChn, const VideoStreamInfoList *pstList)
 {
-    if (pstList == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Streams/DetailInfos", dwChn);
     const uint32_t udwDevType = getLoginInfo().m_udwDevType;
     const uint32_t udwOmit = udwDevType == 101 || udwDevType == 103 ? kOmitForRecorder : 0;
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kStreamList, *pstList, false, udwOmit);
+    return ovraSendChannelRecord(*this, OvraVerb::Put, kStreamListPath, dwChn, kStreamList, pstList, false, udwOmit,
+                                 OVRA_HERE);
 }
 
 uint32_t CMediaOVRA::getChnAudioDecodeStatus(int32_t dwChn, AudioDecStatusList *pstList)
 {
-    if (pstList == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Streams/AudioDecodeStatuses", dwChn);
-    uint32_t udwRet = OVRA_GET_RECORD(path, kDecodeListRead, *pstList);
+    uint32_t udwRet = ovraGetChannelRecord(*this, kDecodeStatusPath, dwChn, kDecodeListRead, pstList, OVRA_HERE);
     if (udwRet == 0 && pstList->udwNum == 0) {
         KLOG_ERR("Audio decode status list is empty");
         return kErrFindEnd;
@@ -190,11 +182,8 @@ uint32_t CMediaOVRA::getChnAudioDecodeStatus(int32_t dwChn, AudioDecStatusList *
 
 uint32_t CMediaOVRA::setChnAudioDecodeStatus(int32_t dwChn, const AudioDecStatusList *pstList)
 {
-    if (pstList == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Streams/AudioDecodeStatuses", dwChn);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kDecodeListWrite, *pstList, false, 0);
+    return ovraSendChannelRecord(*this, OvraVerb::Put, kDecodeStatusPath, dwChn, kDecodeListWrite, pstList, false, 0,
+                                 OVRA_HERE);
 }
 
 uint32_t CMediaOVRA::getRecordStatus(RecordStatusList *pstList)
@@ -216,25 +205,22 @@ uint32_t CMediaOVRA::getRecordStatus(RecordStatusList *pstList)
                  static_cast<int32_t>(udwNum));
         return udwRead;
     }
+    if (!cJSON_IsArray(cJSON_GetObjectItem(oReply.data(), "RecordStatusList"))) {
+        KLOG_ERR("Record Status Info  is NULL");
+        return kErrNodeMissing;
+    }
     return ovraReadRecord(oReply.data(), kRecordStatusList, *pstList);
 }
 
 uint32_t CMediaOVRA::getVideoSnapshotCfg(int32_t dwChn, VideoSnapshotCfg *pstCfg)
 {
-    if (pstCfg == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Snapshot/Info", dwChn);
-    return OVRA_GET_RECORD(path, kSnapshotCfg, *pstCfg);
+    return ovraGetChannelRecord(*this, kSnapshotCfgPath, dwChn, kSnapshotCfg, pstCfg, OVRA_HERE);
 }
 
 uint32_t CMediaOVRA::setVideoSnapshotCfg(int32_t dwChn, const VideoSnapshotCfg *pstCfg)
 {
-    if (pstCfg == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Snapshot/Info", dwChn);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kSnapshotCfg, *pstCfg, false, 0);
+    return ovraSendChannelRecord(*this, OvraVerb::Put, kSnapshotCfgPath, dwChn, kSnapshotCfg, pstCfg, false, 0,
+                                 OVRA_HERE);
 }
 
 // ---- scrambling, key frames, file import ----------------------------------------

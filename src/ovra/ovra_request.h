@@ -129,6 +129,32 @@ uint32_t ovraSendRecord(COvraBase &area, OvraVerb enVerb, const char *pszPath, c
                                 site);
 }
 
+// A record read from, or written to, the path of one channel (pszFormat
+// holds one "%d"). A null record is 102 and sends nothing.
+template <size_t N, typename Rec>
+uint32_t ovraGetChannelRecord(COvraBase &area, const char *pszFormat, int32_t dwChn, const OvraField (&fields)[N],
+                              Rec *pRec, const OvraCallSite &site)
+{
+    if (pRec == nullptr) {
+        return kOvraCodeBadParam;
+    }
+    char szPath[1024] = {};
+    std::snprintf(szPath, sizeof(szPath), pszFormat, dwChn);
+    return ovraGetRecord(area, szPath, fields, *pRec, site);
+}
+template <size_t N, typename Rec>
+uint32_t ovraSendChannelRecord(COvraBase &area, OvraVerb enVerb, const char *pszFormat, int32_t dwChn,
+                               const OvraField (&fields)[N], const Rec *pRec, bool bFormatted, uint32_t udwOmit,
+                               const OvraCallSite &site)
+{
+    if (pRec == nullptr) {
+        return kOvraCodeBadParam;
+    }
+    char szPath[1024] = {};
+    std::snprintf(szPath, sizeof(szPath), pszFormat, dwChn);
+    return ovraSendRecord(area, enVerb, szPath, fields, *pRec, bFormatted, udwOmit, site);
+}
+
 // Inside an area method (this is the area object).
 #define OVRA_GET_RECORD(path, fields, rec) ::ns_Velkit::ovraGetRecord(*this, path, fields, rec, OVRA_HERE)
 #define OVRA_SEND_RECORD(verb, path, fields, rec, formatted, omit) \

@@ -27,21 +27,6 @@ namespace {
 
 constexpr uint32_t kFail = static_cast<uint32_t>(-1);
 
-// The file part of a multipart form: "name=filename:content".
-std::string formPart(const std::string &strBody)
-{
-    const size_t at = strBody.find("name=\"");
-    const size_t head = strBody.find("\r\n\r\n", at);
-    if (at == std::string::npos || head == std::string::npos) {
-        return "?";
-    }
-    std::string strName = strBody.substr(at + 6, strBody.find('"', at + 6) - at - 6);
-    const size_t file = strBody.find("filename=\"", at);
-    std::string strFile = file < head ? strBody.substr(file + 10, strBody.find('"', file + 10) - file - 10) : "";
-    const size_t end = strBody.find("\r\n--", head + 4);
-    return strName + "=" + strFile + ":" + strBody.substr(head + 4, end - head - 4);
-}
-
 // "METHOD target body; ..." with JSON bodies compact and forms by their part.
 std::string describe(const std::vector<devsim::Request> &requests)
 {
@@ -51,11 +36,7 @@ std::string describe(const std::vector<devsim::Request> &requests)
             continue;
         }
         out += (out.empty() ? "" : "; ") + r.method + " " + r.target;
-        if (r.header("Content-Type").rfind("multipart/form-data", 0) == 0) {
-            out += " form:" + formPart(r.body);
-        } else if (!r.body.empty()) {
-            out += " " + korval_test::compactJson(r.body);
-        }
+        out += korval_test::describeBody(r.header("Content-Type"), r.body);
     }
     return out;
 }
@@ -355,12 +336,12 @@ TEST_F(ConfigFiles, FilesRoundTrip)
     std::string strImported;
     server.route("GET", "/OVRA/V1.0/System/Configuration", devsim::Reply::binary(strConfig));
     server.route("POST", "/OVRA/V1.0/System/Configuration", [&](const devsim::Request &r) {
-        const std::string part = formPart(r.body);
+        const std::string part = korval_test::formPart(r.body);
         strImported = part.substr(part.find(':') + 1);
         return devsim::Reply::envelope(0);
     });
     server.route("POST", "/OVRA/V1.0/System/Private/CustomizeCfg", [](const devsim::Request &r) {
-        const std::string part = formPart(r.body);
+        const std::string part = korval_test::formPart(r.body);
         // The device takes the file only when its digest matches.
         const bool bMatch = r.query == "Md5Data=" + md5Hex(part.substr(part.find(':') + 1));
         return devsim::Reply::envelope(bMatch ? 0 : 60010);

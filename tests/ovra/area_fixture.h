@@ -83,4 +83,16 @@ protected:
     ns_Velkit::OvraDigestCache cache;
 };
 
+// The fixture with one area object of the given class attached, as area.
+template <typename Area>
+class AreaOf : public AreaFixture {
+protected:
+    void SetUp() override
+    {
+        AreaFixture::SetUp();
+        attach(area);
+    }
+    Area area;
+};
+
 }  // namespace ovra_test

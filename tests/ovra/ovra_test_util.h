@@ -13,6 +13,16 @@
 
 namespace ovra_test {
 
+// A JSON array of n copies of one item.
+inline std::string jsonRepeat(int n, const std::string &strItem)
+{
+    std::string s = "[";
+    for (int i = 0; i < n; ++i) {
+        s += (i == 0 ? "" : ",") + strItem;
+    }
+    return s + "]";
+}
+
 class LogCapture {
 public:
     LogCapture()

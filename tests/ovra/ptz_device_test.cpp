@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/bp/mem_management.h"
-#include "devsim.h"
-#include "ovra_device.h"
+#include "device_fixture.h"
 #include "src/core/QueryLists.h"
 #include "src/ovra/NetOVRA.h"
 
@@ -16,28 +14,11 @@ using namespace ns_Velkit;
 
 namespace {
 
-const char kUser[] = "admin";
-const char kPassword[] = "Pass:word1";
-
-struct DeviceRef {
-    void operator()(CNetOVRA *p) const { p->ReleaseRef(); }
-};
-
-class OvraPtzDevice : public ::testing::Test {
+class OvraPtzDevice : public ovra_test::OvraDeviceFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start());
-        device.reset(new devsim::OvraDevice(server));
-        device->setCredentials(kUser, kPassword);
-        dev.reset(KV_NEW(CNetOVRA));
-        ASSERT_NE(dev, nullptr);
-        DevLoginInfo st;
-        st.m_strDevIP = "127.0.0.1";
-        st.m_udwPort = server.port();
-        st.m_strUserName = kUser;
-        st.m_strPassword = kPassword;
-        ASSERT_EQ(dev->login(st, 0, nullptr), 0u);
+        OvraDeviceFixture::SetUp();
         server.route("*", "/OVRA/V1.0/Channels/*", devsim::Reply::envelope(0, "{}"));
         server.route("*", "/OVRA/V1.0/POS/*", devsim::Reply::envelope(0, R"({"TaskID":12,"Percent":40})"));
         server.clearRequests();
@@ -53,10 +34,6 @@ protected:
         server.clearRequests();
         return out;
     }
-
-    devsim::Server server;
-    std::unique_ptr<devsim::OvraDevice> device;
-    std::unique_ptr<CNetOVRA, DeviceRef> dev;
 };
 
 }  // namespace
