@@ -253,4 +253,10 @@ uint32_t CNetOnvif::getSystemPicture_V30(int32_t dwChannelID, const char *pszURL
     return m_ovraManager.getSystemPicture_V30<DevBasicInfo>(dwChannelID, pszURL, dwBufSize, pszData);
 }
 
+// Only the device itself (kind 0) has an upgrade to ask about.
+uint32_t CNetOnvif::getUpgradeInfo(uint32_t udwKind, UpgradeInfo *pstInfo)
+{
+    return udwKind == 0 ? m_ovraManager.getUpgradeInfo(pstInfo) : kErrNotSupported;
+}
+
 }  // namespace ns_Velkit
