@@ -108,7 +108,9 @@ TEST_F(MediaCap, SnapshotResolutionsBoundedByCountAndCapacity)
         SnapshotCapInfo cap;
         std::memset(&cap, 0, sizeof(cap));
         cap.udwResolutionNum = c.udwPrevious;
-        cap.astResolutionCapabilityList[c.udwCount].dwWidth = -7;  // first entry beyond the count
+        if (c.udwCount < 16) {
+            cap.astResolutionCapabilityList[c.udwCount].dwWidth = -7;  // first entry beyond the count
+        }
         ASSERT_EQ(area.getVideoSnapCap(2, &cap), 0u);
         EXPECT_EQ(last().target, "/OVRA/V1.0/Channels/2/Media/Snapshot/Capabilities");
         EXPECT_EQ(cap.udwResolutionNum, c.udwCount);
