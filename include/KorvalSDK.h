@@ -97,5 +97,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_label.h"
 #include "korval/korval_upgrade.h"
 #include "korval/korval_cloud.h"
+#include "korval/korval_vms.h"
 
 #endif /* KORVAL_SDK_H */

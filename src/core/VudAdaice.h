@@ -65,6 +65,14 @@ class CAlarmPlanInfoList;
 class CRecordLabelQryList;
 class CRecordLockInfoList;
 class CUpgradeStatusQryList;
+class CViewQryList;
+class CViewResQryList;
+class CZRViewPlansInfoQryList;
+class CEMapPicQryList;
+class CEMapMarkerQryList;
+class CDCSchemeResQryList;
+class CFaceFeatureQryList;
+class CChnPermissionQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

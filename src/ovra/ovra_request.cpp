@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/json_func.h"
 #include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
@@ -24,6 +25,12 @@ bool ovraQueryPath(const char *pszPrefix, const char *pszText, char *pszPath, si
         return false;
     }
     return true;
+}
+
+bool OvraReply::createdID(uint32_t &udwID) const
+{
+    const cJSON *pResponse = cJSON_GetObjectItem(m_pRoot, "Response");
+    return pResponse != nullptr && CJsonFunc::GetUIntByKey(pResponse, "CreatedID", udwID) == 0;
 }
 
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,

@@ -82,6 +82,9 @@ public:
     OvraReply &operator=(const OvraReply &) = delete;
 
     const cJSON *data() const { return m_pData; }
+    // The envelope's CreatedID as an unsigned number: false (udwID as it
+    // was) when the envelope carries none.
+    bool createdID(uint32_t &udwID) const;
 
     cJSON *m_pData = nullptr;
     cJSON *m_pRoot = nullptr;

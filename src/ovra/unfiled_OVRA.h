@@ -89,7 +89,69 @@ public:
     uint32_t discoverDevice(const DiscoverCondInfo *pstCond);
     uint32_t findDiscoverDeviceInfoList(const DiscoverFindCond *pstCond, CDiscoverDevInfoQryList *pList);
 
+    // ---- views and view plans of a platform (unfiled_view_OVRA.cpp): 0, 102
+    // for a missing record, 204 for a list the reply must carry, 205 for an
+    // empty one, or the verb's code. An out-pointer left null is not written.
+    uint32_t addView(const PlanDetailInfo *pstPlanDetailInfo, uint32_t *pdwPlanID);
+    uint32_t modifyView(const PlanDetailInfo *pstPlanDetailInfo);
+    uint32_t deleteView(ViewIDList *pstPlanIDList);
+    uint32_t getViewList(CViewQryList *pList);
+    uint32_t getViewResList(int32_t dwViewID, CViewResQryList *pList);
+    uint32_t addViewPlan(const ViewPlanScenesInfo *pstScenesInfo, uint32_t *pudwViewPlanID);
+    uint32_t modifyViewPlan(uint32_t udwViewPlanID, const ViewPlanScenesInfo *pstScenesInfo);
+    uint32_t getViewPlan(uint32_t udwViewPlanID, ViewPlanScenesInfo *pstScenesInfo);
+    // *pudwScenesPlansNum: the number of plans the device reports.
+    uint32_t getViewPlanList(uint32_t *pudwScenesPlansNum, CZRViewPlansInfoQryList *pList);
+    uint32_t setViewPlanOperate(uint32_t udwViewPlanID, uint32_t udwOperation);
+    uint32_t deleteViewPlan(uint32_t udwViewPlanID);
+    // 130 with the needed number in udwWindowNum when the caller's room (or
+    // array) cannot take the group's windows.
+    uint32_t getGroupSeqInfo(uint32_t udwTVWallID, uint32_t udwGroupWindowID, GroupSeqInfo *pstGroupSeqInfo);
+    uint32_t setGroupSeqStatus(uint32_t udwTVWallID, uint32_t udwGroupWindowID, uint32_t udwStatus);
+
+    // ---- e-maps (unfiled_emap_OVRA.cpp)
+    uint32_t setEMapBasicInfo(const MapConfigInfo *pstMapConfigInfo);
+    uint32_t getEMapBasicInfo(MapConfigInfo *pstMapConfigInfo);
+    uint32_t addEMapPic(PicInfo *pstPicInfo);
+    uint32_t deleteEMapPic(PicIDList *pstPicIDList);
+    uint32_t findEMapPicList(CEMapPicQryList *pList);
+    uint32_t getEMapPicDetailInfo(int32_t dwPicID, PicInfo *pstPicInfo);
+    uint32_t uploadEMapPic(const char *pszFilePath, uint32_t udwPicID);
+    // The picture at the device's path into the local file; an earlier file
+    // there is replaced only by a complete download.
+    uint32_t downloadEMapPic(const char *pcServerPath, const char *pcLocalPath);
+    uint32_t addEMapMarker(const MarkersInfo *pstMarkersInfo, uint32_t *pdwMarkerID);
+    uint32_t modifyEMapMarker(const MarkersInfo *pstMarkersInfo);
+    uint32_t deleteEMapMarker(MarkerIDList *pstMarkerIDList);
+    uint32_t findEMapMarkerList(int32_t dwMarkerType, CEMapMarkerQryList *pList);
+    uint32_t getEMapMarkerDetailInfo(uint32_t udwMarkerID, MarkersInfo *pstMarkersInfo);
+
+    // ---- decoder scheme resources, platform playback to a wall (unfiled_view_OVRA.cpp)
+    uint32_t addDCSchemeRes(const DCSchemeRes *pstDCSchemeRes, uint32_t *pdwResID);
+    uint32_t modifyDCSchemeRes(const DCSchemeRes *pstDCSchemeRes);
+    uint32_t deleteDCSchemeRes(ResIDList *pstResIDList);
+    uint32_t enabledDCSchemeRes(uint32_t udwEnable, ResIDList *pstResIDList);
+    uint32_t getDCSchemeResList(CDCSchemeResQryList *pList);
+    uint32_t getDCSchemeResDetailInfo(int32_t dwResID, DCSchemeResInfo *pstDCSchemeResInfo);
+    uint32_t transDCPlaybackToWall(const DCPlaybackWallCond *pstDCPlaybackCond, const char *pszSessionID,
+                                   uint32_t *pudwSessionID);
+
+    // ---- face feature library files, channel permissions (unfiled_face_OVRA.cpp):
+    // 11 when the device reports no library or no channel permission.
+    uint32_t getFaceFeatureList(CFaceFeatureQryList *pList, int32_t dwChannelID, uint32_t *pudwGalleyNum);
+    uint32_t setFaceFeatureFile(int32_t dwChannelID, const char *pcFilePath);
+    uint32_t deleteFaceFeatureFile(int32_t dwChannelID);
+    uint32_t getChlPermissionList(const char *pszUsername, CChnPermissionQryList *pList);
+    uint32_t getChlPermissionListV30(const char *pszUsername, CChnPermissionQryList *pList);
+    // dwRevision 1 or 2 (102 for another); the base permission is read too.
+    uint32_t getPermissionList(const char *pszUsername, int32_t dwRevision, CChnPermissionQryList *pList,
+                               uint32_t *pudwBasePermission);
+
 private:
+    // The permission list of the path prefix with the user name as its query
+    // value; the base permission too when pudwBasePermission is given.
+    uint32_t getPermissionsAt(const char *pszPrefix, const char *pszUsername, CChnPermissionQryList *pList,
+                              uint32_t *pudwBasePermission);
     template <typename Rec, typename Fill>
     uint32_t readPagedChnList(const char *pszPrefix, const char *pszListKey, uint32_t udwType, bool bKeepMissing,
                               std::list<Rec> &lstOut, Fill fill);

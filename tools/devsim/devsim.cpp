@@ -275,6 +275,67 @@ std::string statusText(int status)
     }
 }
 
+namespace {
+
+// The value of a parameter of a header value ("...; name=value" or
+// name="value"), empty when absent.
+std::string headerParameter(const std::string &value, const std::string &name)
+{
+    size_t at = 0;
+    while ((at = value.find(name + "=", at)) != std::string::npos) {
+        if (at == 0 || value[at - 1] == ';' || value[at - 1] == ' ') {
+            size_t begin = at + name.size() + 1;
+            if (begin < value.size() && value[begin] == '"') {
+                size_t end = value.find('"', begin + 1);
+                return value.substr(begin + 1, end == std::string::npos ? std::string::npos : end - begin - 1);
+            }
+            size_t end = value.find(';', begin);
+            return value.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        }
+        at += name.size();
+    }
+    return "";
+}
+
+}  // namespace
+
+bool formPart(const Request &request, const std::string &name, FormPart *out)
+{
+    const std::string type = request.header("Content-Type");
+    const std::string boundary = headerParameter(type, "boundary");
+    if (type.rfind("multipart/form-data", 0) != 0 || boundary.empty()) {
+        return false;
+    }
+    const std::string delimiter = "--" + boundary;
+    const std::string &body = request.body;
+    size_t at = body.find(delimiter);
+    while (at != std::string::npos) {
+        size_t headStart = at + delimiter.size();
+        if (body.compare(headStart, 2, "--") == 0) {
+            return false;  // the closing delimiter
+        }
+        headStart += 2;  // CRLF after the delimiter
+        size_t headEnd = body.find("\r\n\r\n", headStart);
+        if (headEnd == std::string::npos) {
+            return false;
+        }
+        size_t next = body.find("\r\n" + delimiter, headEnd + 4);
+        if (next == std::string::npos) {
+            return false;
+        }
+        const std::string head = body.substr(headStart, headEnd - headStart);
+        if (headerParameter(head, "name") == name) {
+            if (out != nullptr) {
+                out->fileName = headerParameter(head, "filename");
+                out->content = body.substr(headEnd + 4, next - headEnd - 4);
+            }
+            return true;
+        }
+        at = next + 2;
+    }
+    return false;
+}
+
 struct Server::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopSignal;

@@ -145,4 +145,13 @@ bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, s
 bool postEvent(const std::string &host, uint16_t port, const std::string &path, const std::string &bodyJson,
                std::string *reply = nullptr, uint32_t timeoutMs = 10000);
 
+// One part of a multipart/form-data request body, found by its form name:
+// its bytes and the file name it was sent under. false when the request is
+// no form or holds no part of that name.
+struct FormPart {
+    std::string fileName;
+    std::string content;
+};
+bool formPart(const Request &request, const std::string &name, FormPart *out);
+
 }  // namespace devsim

@@ -1,0 +1,327 @@
+// The unfiled area: the e-map of a management platform, its basic settings,
+// map pictures (with their image files) and markers.
+#include <cjson/cJSON.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/json_func.h"
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/unfiled_lists.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr size_t kPathSize = 1024;
+// The local paths the file exports hand over fit a 256-byte buffer.
+constexpr size_t kLocalPathMax = 255;
+constexpr uint32_t kNoEnvelope = 202;
+
+constexpr OvraField kGisMap[] = {
+    OVRA_DOUBLE(MapConfigInfo, dLatitude, "Latitude"),
+    OVRA_DOUBLE(MapConfigInfo, dLongitude, "Longitude"),
+    OVRA_U32(MapConfigInfo, udwInitZoomLevel, "InitZoomLevel"),
+};
+constexpr OvraField kMapConfig[] = {
+    OVRA_U32(MapConfigInfo, udwType, "Type"),
+    OVRA_OBJ(MapConfigInfo, "GisMapInfo", kGisMap),
+};
+
+// "IsBuiltin" goes out signed and comes back unsigned.
+constexpr OvraField kPicture[] = {
+    OVRA_U32(PicInfo, udwID, "ID"),
+    OVRA_TEXT(PicInfo, szName, "Name"),
+    OVRA_U32(PicInfo, udwType, "Type"),
+    OVRA_U32(PicInfo, udwSubType, "SubType"),
+    OVRA_I32(PicInfo, udwIsBuiltin, "IsBuiltin").writeOnly(),
+    OVRA_U32(PicInfo, udwIsBuiltin, "IsBuiltin").readOnly(),
+    OVRA_TEXT(PicInfo, szURL, "URL"),
+};
+constexpr OvraField kAddedPicture[] = {
+    OVRA_U32(PicInfo, udwID, "CreatedID"),
+    OVRA_TEXT(PicInfo, szURL, "URL"),
+};
+
+constexpr OvraField kMarkerStyle[] = {
+    OVRA_U32(MarkersInfo, udwColor, "Color"),
+    OVRA_U32(MarkersInfo, udwPicID, "PicID"),
+};
+constexpr OvraField kMarker[] = {
+    OVRA_U32(MarkersInfo, udwID, "ID"),
+    OVRA_U32(MarkersInfo, udwPID, "PID"),
+    OVRA_U32(MarkersInfo, udwType, "Type"),
+    OVRA_U32(MarkersInfo, udwLinkID, "LinkID"),
+    OVRA_OBJ(MarkersInfo, "MarkerStyle", kMarkerStyle),
+    OVRA_DOUBLE(MarkersInfo, dPosX, "PosX"),
+    OVRA_DOUBLE(MarkersInfo, dPosY, "PosY"),
+    OVRA_TEXT(MarkersInfo, szName, "Name"),
+};
+
+uint32_t nullArgument(const void *p, const char *pszName, const OvraCallSite &site)
+{
+    LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Invalid param, %s : %p", pszName, p);
+    return kErrInvalidParam;
+}
+
+// A count and the IDs of a picture or marker list; the device reads them
+// signed.
+cJSON *countedIDBody(const ViewIDList &stList)
+{
+    cJSON *pBody = cJSON_CreateObject();
+    if (cJSON_AddNumberToObject(pBody, "Num", static_cast<int32_t>(stList.udwNum)) == nullptr) {
+        cJSON_Delete(pBody);
+        return nullptr;
+    }
+    return ovraWithIDArray(pBody, "IDList", stList);
+}
+
+// A path on the device as the path of its URL: it must start at the root,
+// so that nothing of it can name another host, and the characters a URL
+// cannot carry are percent-encoded. False when it is no such path.
+bool devicePath(const char *pszPath, std::string &strOut)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    if (pszPath[0] != '/') {
+        return false;
+    }
+    strOut.clear();
+    for (const char *p = pszPath; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c <= 0x20 || c >= 0x7F || std::strchr("\"#<>\\^`{|}", c) != nullptr) {
+            strOut += '%';
+            strOut += kHex[c >> 4];
+            strOut += kHex[c & 0x0F];
+        } else {
+            strOut += static_cast<char>(c);
+        }
+    }
+    return strOut.size() < kPathSize;
+}
+
+// A new, empty file beside strPath, for a download that replaces strPath
+// only once it is complete. Its name, or empty when none can be made.
+std::string partFileBeside(const std::string &strPath)
+{
+    for (uint32_t udwTry = 0; udwTry < 16; ++udwTry) {
+        uint32_t udwTag = udwTry;
+        (void)CCommonFunc::secureRandom(&udwTag, sizeof(udwTag));
+        char szSuffix[24];
+        std::snprintf(szSuffix, sizeof(szSuffix), ".part%08x", udwTag);
+        std::string strPart = strPath + szSuffix;
+        int fd = ::open(strPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return strPart;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
+uint32_t CUnfiledOVRA::setEMapBasicInfo(const MapConfigInfo *pstMapConfigInfo)
+{
+    if (pstMapConfigInfo == nullptr) {
+        return nullArgument(pstMapConfigInfo, "pstMapConfigInfo", OVRA_HERE);
+    }
+    return OVRA_SEND_RECORD(OvraVerb::Post, "/OVRA/V1.0/Emaps/BasicInfo", kMapConfig, *pstMapConfigInfo, true, 0);
+}
+
+uint32_t CUnfiledOVRA::getEMapBasicInfo(MapConfigInfo *pstMapConfigInfo)
+{
+    if (pstMapConfigInfo == nullptr) {
+        return nullArgument(pstMapConfigInfo, "pstMapConfigInfo", OVRA_HERE);
+    }
+    return OVRA_GET_RECORD("/OVRA/V1.0/Emaps/BasicInfo", kMapConfig, *pstMapConfigInfo);
+}
+
+// ---- pictures ------------------------------------------------------------------
+
+uint32_t CUnfiledOVRA::addEMapPic(PicInfo *pstPicInfo)
+{
+    if (pstPicInfo == nullptr) {
+        return nullArgument(pstPicInfo, "pstPicInfo", OVRA_HERE);
+    }
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kPicture, *pstPicInfo, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraReply oReply;
+    udwRet = ovraAreaCall(*this, OvraVerb::Post, "/OVRA/V1.0/Emaps/Pictures", strBody, oReply, OVRA_HERE);
+    if (udwRet == 0 && oReply.data() != nullptr) {
+        ovraReadRecord(oReply.data(), kAddedPicture, *pstPicInfo);
+        KLOG_DBG("AddEMapPic, Parse response success, CreatedID=%d,URL addr = %p",
+                 static_cast<int32_t>(pstPicInfo->udwID), static_cast<void *>(pstPicInfo->szURL));
+    }
+    return udwRet;
+}
+
+uint32_t CUnfiledOVRA::deleteEMapPic(PicIDList *pstPicIDList)
+{
+    uint32_t udwRet = ovraCheckIDList(pstPicIDList, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraIDListRequest(*this, OvraVerb::Delete, "/OVRA/V1.0/EMaps/Pictures", countedIDBody(*pstPicIDList),
+                             *pstPicIDList, "DeleteByUrl, Result Data is NULL, url", OVRA_HERE);
+}
+
+uint32_t CUnfiledOVRA::findEMapPicList(CEMapPicQryList *pList)
+{
+    if (pList == nullptr) {
+        return nullArgument(pList, "pList", OVRA_HERE);
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/EMaps/Pictures", std::string(),
+                       [&](const cJSON *pData) {
+                           return ovraAppendList(pData, "PictureList", kPicture, *pList,
+                                                 {"Pic Data is NULL", "Get empty pic list"}, OVRA_HERE);
+                       });
+}
+
+uint32_t CUnfiledOVRA::getEMapPicDetailInfo(int32_t dwPicID, PicInfo *pstPicInfo)
+{
+    if (pstPicInfo == nullptr) {
+        return nullArgument(pstPicInfo, "pstPicInfo", OVRA_HERE);
+    }
+    OvraPath<kPathSize> path("/OVRA/V1.0/Emaps/Pictures/%d", dwPicID);
+    return OVRA_GET_RECORD(path, kPicture, *pstPicInfo);
+}
+
+uint32_t CUnfiledOVRA::uploadEMapPic(const char *pszFilePath, uint32_t udwPicID)
+{
+    if (pszFilePath == nullptr) {
+        return nullArgument(pszFilePath, "pszFilePath", OVRA_HERE);
+    }
+    OvraPath<kPathSize> path("/OVRA/V1.0/EMaps/Pictures/%u/Upload", udwPicID);
+    cJSON *pCreatedID = nullptr;
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
+    uint32_t udwRet = ovraPostFileByForm(path, pszFilePath, &pCreatedID, &pData, &pRoot);
+    cJSON_Delete(pRoot);
+    // The device may take the picture with a reply that carries no Data.
+    if (udwRet == 0 || udwRet == kNoEnvelope) {
+        return 0;
+    }
+    KLOG_ERR("operation fail, retcode : %d", udwRet);
+    return udwRet;
+}
+
+uint32_t CUnfiledOVRA::downloadEMapPic(const char *pcServerPath, const char *pcLocalPath)
+{
+    if (pcServerPath == nullptr || pcLocalPath == nullptr) {
+        KLOG_ERR("Invalid param, pcServerPath : %p, pcLocalPath : %p", static_cast<const void *>(pcServerPath),
+                 static_cast<const void *>(pcLocalPath));
+        return kErrInvalidParam;
+    }
+    std::string strUri;
+    if (!devicePath(pcServerPath, strUri)) {
+        KLOG_ERR("Invalid param, server path : %s", pcServerPath);
+        return kErrInvalidParam;
+    }
+    const std::string strLocal(pcLocalPath);
+    if (strLocal.empty() || strLocal.size() > kLocalPathMax || strLocal.back() == '/') {
+        KLOG_ERR("Invalid param, local path of %zu characters", strLocal.size());
+        return kErrInvalidParam;
+    }
+    // A directory that cannot be made makes the file fail below.
+    if (strLocal.find('/') != std::string::npos) {
+        (void)CCommonFunc::CreateDirectoryW(strLocal.c_str());
+    }
+    const std::string strPart = partFileBeside(strLocal);
+    if (strPart.empty()) {
+        KLOG_ERR("Create file fail, path : %s", strLocal.c_str());
+        return kOvraCodeFail;
+    }
+    const std::string strUrl = buildUrl(getLoginInfo(), strUri);
+    std::string strIgnored;
+    uint32_t udwRet = ovraGetFileByHeader(strUri.c_str(), strUrl.c_str(), strPart.c_str(), strIgnored);
+    if (udwRet == 0 && std::rename(strPart.c_str(), strLocal.c_str()) != 0) {
+        KLOG_ERR("Rename file fail, path : %s", strLocal.c_str());
+        udwRet = kOvraCodeFail;
+    }
+    if (udwRet != 0) {
+        std::remove(strPart.c_str());
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+    }
+    return udwRet;
+}
+
+// ---- markers ---------------------------------------------------------------------
+
+uint32_t CUnfiledOVRA::addEMapMarker(const MarkersInfo *pstMarkersInfo, uint32_t *pdwMarkerID)
+{
+    if (pstMarkersInfo == nullptr) {
+        return nullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
+    }
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kMarker, *pstMarkersInfo, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraReply oReply;
+    udwRet = ovraAreaCall(*this, OvraVerb::Post, "/OVRA/V1.0/Emaps/Markers", strBody, oReply, OVRA_HERE);
+    uint32_t udwCreated = 0;
+    // Announced by the envelope, read from the Data.
+    if (udwRet == 0 && pdwMarkerID != nullptr && oReply.createdID(udwCreated) &&
+        CJsonFunc::GetUIntByKey(oReply.data(), "CreatedID", *pdwMarkerID) == 0) {
+        KLOG_DBG("Parse response success, udwMarkerID=%d", static_cast<int32_t>(*pdwMarkerID));
+    }
+    return udwRet;
+}
+
+uint32_t CUnfiledOVRA::modifyEMapMarker(const MarkersInfo *pstMarkersInfo)
+{
+    if (pstMarkersInfo == nullptr) {
+        return nullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
+    }
+    return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/Emaps/Markers", kMarker, *pstMarkersInfo, true, 0);
+}
+
+uint32_t CUnfiledOVRA::deleteEMapMarker(MarkerIDList *pstMarkerIDList)
+{
+    uint32_t udwRet = ovraCheckIDList(pstMarkerIDList, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraIDListRequest(*this, OvraVerb::Delete, "/OVRA/V1.0/Emaps/Markers", countedIDBody(*pstMarkerIDList),
+                             *pstMarkerIDList, "Result Data is NULL", OVRA_HERE);
+}
+
+uint32_t CUnfiledOVRA::findEMapMarkerList(int32_t dwMarkerType, CEMapMarkerQryList *pList)
+{
+    if (pList == nullptr) {
+        return nullArgument(pList, "pList", OVRA_HERE);
+    }
+    OvraPath<kPathSize> path = dwMarkerType == KORVAL_EMAP_MARKER_TYPE_ALL
+                                   ? OvraPath<kPathSize>("/OVRA/V1.0/Emaps/Markers")
+                                   : OvraPath<kPathSize>("/OVRA/V1.0/Emaps/Markers?Type=%d", dwMarkerType);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        return ovraAppendList(pData, "MarkerInfoList", kMarker, *pList,
+                              {"MarkerInfoList is NULL", "Get empty hotspot list"}, OVRA_HERE);
+    });
+}
+
+uint32_t CUnfiledOVRA::getEMapMarkerDetailInfo(uint32_t udwMarkerID, MarkersInfo *pstMarkersInfo)
+{
+    if (pstMarkersInfo == nullptr) {
+        return nullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
+    }
+    OvraPath<kPathSize> path("/OVRA/V1.0/Emaps/Markers/%u", udwMarkerID);
+    return OVRA_GET_RECORD(path, kMarker, *pstMarkersInfo);
+}
+
+}  // namespace ns_Velkit

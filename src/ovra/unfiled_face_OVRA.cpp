@@ -1,0 +1,172 @@
+// The unfiled area: the face feature library files of a channel and the
+// channel permissions of a platform user.
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "base/json_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/ovra_manager.h"
+#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/unfiled_lists.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr size_t kPathSize = 1024;
+
+constexpr OvraField kGalley[] = {
+    OVRA_TEXT(FaceGalleyInfo, szGalleyID, "GalleyID"),
+    OVRA_U32(FaceGalleyInfo, udwGalleyType, "GalleyType"),
+    OVRA_U32(FaceGalleyInfo, udwFeatureFileDataLength, "FeatureFileDataLength"),
+    OVRA_TEXT(FaceGalleyInfo, szFeatureVersion, "FeatureVersion"),
+    OVRA_TEXT(FaceGalleyInfo, szFeatureFileDataMD5, "FeatureFileDataMD5"),
+};
+
+constexpr OvraField kPermission[] = {
+    OVRA_I32(PermissionInfo, dwID, "ID"),
+    OVRA_I32(PermissionInfo, dwPermission, "Permission"),
+};
+
+// The feature file path of a channel.
+OvraPath<kPathSize> galleyFilePath(int32_t dwChannelID)
+{
+    return OvraPath<kPathSize>("/OVRA/V1.0/Channels/%d/Smart/FaceRecognition/FeatureGalleyFile", dwChannelID);
+}
+
+// The path with the user name as its one query value, percent-encoded so
+// that it can add no parameter. False when it does not fit (a cut name would
+// ask for another user).
+bool userPath(const char *pszPrefix, const char *pszUsername, char (&szPath)[kPathSize])
+{
+    char szName[kPathSize];
+    if (COvraManager::urlEncode(static_cast<uint32_t>(std::strlen(pszUsername)), pszUsername, szName,
+                                sizeof(szName)) < 0) {
+        return false;
+    }
+    int iLen = std::snprintf(szPath, sizeof(szPath), "%s%s", pszPrefix, szName);
+    return iLen >= 0 && static_cast<size_t>(iLen) < sizeof(szPath);
+}
+
+}  // namespace
+
+// ---- face feature library files --------------------------------------------------
+
+uint32_t CUnfiledOVRA::getFaceFeatureList(CFaceFeatureQryList *pList, int32_t dwChannelID, uint32_t *pudwGalleyNum)
+{
+    if (pList == nullptr || pudwGalleyNum == nullptr) {
+        KLOG_ERR("Invalid param, pList : %p, pudwGalleyNum : %p", static_cast<void *>(pList),
+                 static_cast<void *>(pudwGalleyNum));
+        return kErrInvalidParam;
+    }
+    OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Smart/FaceRecognition/FeatureInfo", dwChannelID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        CJsonFunc::GetUIntByKey(pData, "GalleyNum", *pudwGalleyNum);
+        if (*pudwGalleyNum == 0) {
+            KLOG_ERR("GalleyNum is NULL");
+            return kErrFindEnd;
+        }
+        const cJSON *pArray = cJSON_GetObjectItem(pData, "Galley");
+        if (!cJSON_IsArray(pArray)) {
+            KLOG_ERR("GalleyInfo is NULL");
+            return kErrFindEnd;
+        }
+        ovraAppendEntries(pArray, kGalley, *pList, *pudwGalleyNum);
+        return 0u;
+    });
+}
+
+uint32_t CUnfiledOVRA::setFaceFeatureFile(int32_t dwChannelID, const char *pcFilePath)
+{
+    if (pcFilePath == nullptr) {
+        KLOG_ERR("fail, pcFilePath is NULL");
+        return kErrInvalidParam;
+    }
+    cJSON *pCreatedID = nullptr;
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
+    uint32_t udwRet = ovraPostMimeAll(galleyFilePath(dwChannelID), pcFilePath, &pCreatedID, &pData, &pRoot);
+    cJSON_Delete(pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", udwRet);
+    }
+    return udwRet;
+}
+
+uint32_t CUnfiledOVRA::deleteFaceFeatureFile(int32_t dwChannelID)
+{
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, galleyFilePath(dwChannelID), std::string());
+}
+
+// ---- channel permissions -------------------------------------------------------------
+
+uint32_t CUnfiledOVRA::getChlPermissionList(const char *pszUsername, CChnPermissionQryList *pList)
+{
+    return getPermissionsAt("/OVRA/V1.0/System/Security/User/ChannelPermission?UserName=", pszUsername, pList,
+                            nullptr);
+}
+
+uint32_t CUnfiledOVRA::getChlPermissionListV30(const char *pszUsername, CChnPermissionQryList *pList)
+{
+    return getPermissionsAt("/OVRA/V1.2/System/Security/User/ChannelPermission?UserName=", pszUsername, pList,
+                            nullptr);
+}
+
+uint32_t CUnfiledOVRA::getPermissionList(const char *pszUsername, int32_t dwRevision, CChnPermissionQryList *pList,
+                                         uint32_t *pudwBasePermission)
+{
+    const char *pszPrefix = nullptr;
+    if (dwRevision == 1) {
+        pszPrefix = "/OVRA/V1.1/System/Security/User/Permission?UserName=";
+    } else if (dwRevision == 2) {
+        pszPrefix = "/OVRA/V1.2/System/Security/User/Permission?UserName=";
+    }
+    // Another revision has no request; nothing is sent.
+    if (pszPrefix == nullptr || pudwBasePermission == nullptr) {
+        KLOG_ERR("Invalid param, revision : %d, pudwBasePermission : %p", dwRevision,
+                 static_cast<void *>(pudwBasePermission));
+        return kErrInvalidParam;
+    }
+    return getPermissionsAt(pszPrefix, pszUsername, pList, pudwBasePermission);
+}
+
+uint32_t CUnfiledOVRA::getPermissionsAt(const char *pszPrefix, const char *pszUsername, CChnPermissionQryList *pList,
+                                        uint32_t *pudwBasePermission)
+{
+    if (pszUsername == nullptr || pList == nullptr) {
+        KLOG_ERR("Invalid param, pszUsername : %p, pList : %p", static_cast<const void *>(pszUsername),
+                 static_cast<void *>(pList));
+        return kErrInvalidParam;
+    }
+    char szPath[kPathSize];
+    if (!userPath(pszPrefix, pszUsername, szPath)) {
+        KLOG_ERR("Invalid param, user name of %zu characters", std::strlen(pszUsername));
+        return kErrInvalidParam;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+        if (pudwBasePermission != nullptr) {
+            CJsonFunc::GetUIntByKey(pData, "BasePermission", *pudwBasePermission);
+        }
+        int32_t dwNum = 0;
+        CJsonFunc::GetINT32(pData, "Num", dwNum);
+        if (dwNum == 0) {
+            KLOG_ERR("Channel Num : 0, url");
+            return kErrFindEnd;
+        }
+        const cJSON *pArray = cJSON_GetObjectItem(pData, "ChannelPermissionList");
+        if (!cJSON_IsArray(pArray)) {
+            KLOG_ERR("Channel Permission List is NULL, url");
+            return kErrNodeMissing;
+        }
+        ovraAppendEntries(pArray, kPermission, *pList, dwNum > 0 ? static_cast<uint32_t>(dwNum) : 0);
+        return 0u;
+    });
+}
+
+}  // namespace ns_Velkit
