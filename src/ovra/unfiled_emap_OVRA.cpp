@@ -67,12 +67,6 @@ constexpr OvraField kMarker[] = {
     OVRA_TEXT(MarkersInfo, szName, "Name"),
 };
 
-uint32_t nullArgument(const void *p, const char *pszName, const OvraCallSite &site)
-{
-    LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 // A count and the IDs of a picture or marker list; the device reads them
 // signed.
 cJSON *countedIDBody(const ViewIDList &stList)
@@ -135,7 +129,7 @@ std::string partFileBeside(const std::string &strPath)
 uint32_t CUnfiledOVRA::setEMapBasicInfo(const MapConfigInfo *pstMapConfigInfo)
 {
     if (pstMapConfigInfo == nullptr) {
-        return nullArgument(pstMapConfigInfo, "pstMapConfigInfo", OVRA_HERE);
+        return ovraNullArgument(pstMapConfigInfo, "pstMapConfigInfo", OVRA_HERE);
     }
     return OVRA_SEND_RECORD(OvraVerb::Post, "/OVRA/V1.0/Emaps/BasicInfo", kMapConfig, *pstMapConfigInfo, true, 0);
 }
@@ -143,7 +137,7 @@ uint32_t CUnfiledOVRA::setEMapBasicInfo(const MapConfigInfo *pstMapConfigInfo)
 uint32_t CUnfiledOVRA::getEMapBasicInfo(MapConfigInfo *pstMapConfigInfo)
 {
     if (pstMapConfigInfo == nullptr) {
-        return nullArgument(pstMapConfigInfo, "pstMapConfigInfo", OVRA_HERE);
+        return ovraNullArgument(pstMapConfigInfo, "pstMapConfigInfo", OVRA_HERE);
     }
     return OVRA_GET_RECORD("/OVRA/V1.0/Emaps/BasicInfo", kMapConfig, *pstMapConfigInfo);
 }
@@ -153,7 +147,7 @@ uint32_t CUnfiledOVRA::getEMapBasicInfo(MapConfigInfo *pstMapConfigInfo)
 uint32_t CUnfiledOVRA::addEMapPic(PicInfo *pstPicInfo)
 {
     if (pstPicInfo == nullptr) {
-        return nullArgument(pstPicInfo, "pstPicInfo", OVRA_HERE);
+        return ovraNullArgument(pstPicInfo, "pstPicInfo", OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kPicture, *pstPicInfo, strBody);
@@ -183,7 +177,7 @@ uint32_t CUnfiledOVRA::deleteEMapPic(PicIDList *pstPicIDList)
 uint32_t CUnfiledOVRA::findEMapPicList(CEMapPicQryList *pList)
 {
     if (pList == nullptr) {
-        return nullArgument(pList, "pList", OVRA_HERE);
+        return ovraNullArgument(pList, "pList", OVRA_HERE);
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/EMaps/Pictures", std::string(),
                        [&](const cJSON *pData) {
@@ -195,7 +189,7 @@ uint32_t CUnfiledOVRA::findEMapPicList(CEMapPicQryList *pList)
 uint32_t CUnfiledOVRA::getEMapPicDetailInfo(int32_t dwPicID, PicInfo *pstPicInfo)
 {
     if (pstPicInfo == nullptr) {
-        return nullArgument(pstPicInfo, "pstPicInfo", OVRA_HERE);
+        return ovraNullArgument(pstPicInfo, "pstPicInfo", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Emaps/Pictures/%d", dwPicID);
     return OVRA_GET_RECORD(path, kPicture, *pstPicInfo);
@@ -204,7 +198,7 @@ uint32_t CUnfiledOVRA::getEMapPicDetailInfo(int32_t dwPicID, PicInfo *pstPicInfo
 uint32_t CUnfiledOVRA::uploadEMapPic(const char *pszFilePath, uint32_t udwPicID)
 {
     if (pszFilePath == nullptr) {
-        return nullArgument(pszFilePath, "pszFilePath", OVRA_HERE);
+        return ovraNullArgument(pszFilePath, "pszFilePath", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/EMaps/Pictures/%u/Upload", udwPicID);
     cJSON *pCreatedID = nullptr;
@@ -265,7 +259,7 @@ uint32_t CUnfiledOVRA::downloadEMapPic(const char *pcServerPath, const char *pcL
 uint32_t CUnfiledOVRA::addEMapMarker(const MarkersInfo *pstMarkersInfo, uint32_t *pdwMarkerID)
 {
     if (pstMarkersInfo == nullptr) {
-        return nullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
+        return ovraNullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kMarker, *pstMarkersInfo, strBody);
@@ -286,7 +280,7 @@ uint32_t CUnfiledOVRA::addEMapMarker(const MarkersInfo *pstMarkersInfo, uint32_t
 uint32_t CUnfiledOVRA::modifyEMapMarker(const MarkersInfo *pstMarkersInfo)
 {
     if (pstMarkersInfo == nullptr) {
-        return nullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
+        return ovraNullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
     }
     return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/Emaps/Markers", kMarker, *pstMarkersInfo, true, 0);
 }
@@ -304,7 +298,7 @@ uint32_t CUnfiledOVRA::deleteEMapMarker(MarkerIDList *pstMarkerIDList)
 uint32_t CUnfiledOVRA::findEMapMarkerList(int32_t dwMarkerType, CEMapMarkerQryList *pList)
 {
     if (pList == nullptr) {
-        return nullArgument(pList, "pList", OVRA_HERE);
+        return ovraNullArgument(pList, "pList", OVRA_HERE);
     }
     OvraPath<kPathSize> path = dwMarkerType == KORVAL_EMAP_MARKER_TYPE_ALL
                                    ? OvraPath<kPathSize>("/OVRA/V1.0/Emaps/Markers")
@@ -318,7 +312,7 @@ uint32_t CUnfiledOVRA::findEMapMarkerList(int32_t dwMarkerType, CEMapMarkerQryLi
 uint32_t CUnfiledOVRA::getEMapMarkerDetailInfo(uint32_t udwMarkerID, MarkersInfo *pstMarkersInfo)
 {
     if (pstMarkersInfo == nullptr) {
-        return nullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
+        return ovraNullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Emaps/Markers/%u", udwMarkerID);
     return OVRA_GET_RECORD(path, kMarker, *pstMarkersInfo);

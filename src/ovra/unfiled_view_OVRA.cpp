@@ -45,20 +45,38 @@ constexpr OvraField kViewEntry[] = {
     OVRA_I32(PlanInfo, dwLayout, "Layout"),
 };
 
-// A signed count of entries to send: none for 0 or below, at most the room.
-int32_t sendCount(int32_t dwCount, uint32_t udwRoom)
+// pBody with the record's keys added, the record's signed count bounded
+// first: no entries for 0 or below, at most the room. Null, and pBody
+// deleted, when it cannot be made.
+template <typename Rec, size_t N>
+cJSON *withBoundedRecord(cJSON *pBody, const OvraField (&fields)[N], Rec stSend, int32_t Rec::*pCount,
+                         uint32_t udwRoom)
 {
-    return dwCount <= 0 ? 0 : static_cast<int32_t>(std::min(static_cast<uint32_t>(dwCount), udwRoom));
+    const int32_t dwCount = stSend.*pCount;
+    stSend.*pCount = dwCount <= 0 ? 0 : static_cast<int32_t>(std::min(static_cast<uint32_t>(dwCount), udwRoom));
+    if (pBody == nullptr || ovraWriteRecord(pBody, fields, stSend) != 0) {
+        cJSON_Delete(pBody);
+        return nullptr;
+    }
+    return pBody;
 }
 
-// The body of a view, its ID first when bWithID; null when it cannot be made.
+// The body of a view, its ID first when bWithID.
 cJSON *viewBody(const PlanDetailInfo &stView, bool bWithID)
 {
-    PlanDetailInfo stSend = stView;
-    stSend.dwResNum = sendCount(stSend.dwResNum, KORVAL_MAX_VIEW_RES_NUM);
     cJSON *pBody = cJSON_CreateObject();
-    if (pBody == nullptr || (bWithID && cJSON_AddNumberToObject(pBody, "ID", stSend.dwID) == nullptr) ||
-        ovraWriteRecord(pBody, kViewBody, stSend) != 0) {
+    if (bWithID && cJSON_AddNumberToObject(pBody, "ID", stView.dwID) == nullptr) {
+        cJSON_Delete(pBody);
+        return nullptr;
+    }
+    return withBoundedRecord(pBody, kViewBody, stView, &PlanDetailInfo::dwResNum, KORVAL_MAX_VIEW_RES_NUM);
+}
+
+// A body of one unsigned number.
+cJSON *numberBody(const char *pszKey, uint32_t udwValue)
+{
+    cJSON *pBody = cJSON_CreateObject();
+    if (cJSON_AddNumberToObject(pBody, pszKey, udwValue) == nullptr) {
         cJSON_Delete(pBody);
         return nullptr;
     }
@@ -214,14 +232,8 @@ constexpr OvraField kScheme[] = {
 };
 cJSON *schemeBody(const DCSchemeRes &stScheme)
 {
-    DCSchemeRes stSend = stScheme;
-    stSend.dwChannelNum = sendCount(stSend.dwChannelNum, KORVAL_MAX_DC_SCHEME_CHN_NUM);
-    cJSON *pBody = cJSON_CreateObject();
-    if (pBody == nullptr || ovraWriteRecord(pBody, kScheme, stSend) != 0) {
-        cJSON_Delete(pBody);
-        return nullptr;
-    }
-    return pBody;
+    return withBoundedRecord(cJSON_CreateObject(), kScheme, stScheme, &DCSchemeRes::dwChannelNum,
+                             KORVAL_MAX_DC_SCHEME_CHN_NUM);
 }
 
 constexpr OvraField kSchemeEntry[] = {
@@ -231,12 +243,6 @@ constexpr OvraField kSchemeEntry[] = {
     OVRA_U32(SchemeResInfo, dwEnable, "Enable"),
 };
 
-uint32_t nullRecord(const void *p, const char *pszName, const OvraCallSite &site)
-{
-    LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 }  // namespace
 
 // ---- views --------------------------------------------------------------------
@@ -244,7 +250,7 @@ uint32_t nullRecord(const void *p, const char *pszName, const OvraCallSite &site
 uint32_t CUnfiledOVRA::addView(const PlanDetailInfo *pstPlanDetailInfo, uint32_t *pdwPlanID)
 {
     if (pstPlanDetailInfo == nullptr) {
-        return nullRecord(pstPlanDetailInfo, "pstPlanDetailInfo", OVRA_HERE);
+        return ovraNullArgument(pstPlanDetailInfo, "pstPlanDetailInfo", OVRA_HERE);
     }
     OvraReply oReply;
     uint32_t udwRet =
@@ -258,7 +264,7 @@ uint32_t CUnfiledOVRA::addView(const PlanDetailInfo *pstPlanDetailInfo, uint32_t
 uint32_t CUnfiledOVRA::modifyView(const PlanDetailInfo *pstPlanDetailInfo)
 {
     if (pstPlanDetailInfo == nullptr) {
-        return nullRecord(pstPlanDetailInfo, "pstPlanDetailInfo", OVRA_HERE);
+        return ovraNullArgument(pstPlanDetailInfo, "pstPlanDetailInfo", OVRA_HERE);
     }
     return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Manage/View", viewBody(*pstPlanDetailInfo, true), true, nullptr);
 }
@@ -277,7 +283,7 @@ uint32_t CUnfiledOVRA::deleteView(ViewIDList *pstPlanIDList)
 uint32_t CUnfiledOVRA::getViewList(CViewQryList *pList)
 {
     if (pList == nullptr) {
-        return nullRecord(pList, "pList", OVRA_HERE);
+        return ovraNullArgument(pList, "pList", OVRA_HERE);
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Manage/View/", std::string(),
                        [&](const cJSON *pData) {
@@ -289,7 +295,7 @@ uint32_t CUnfiledOVRA::getViewList(CViewQryList *pList)
 uint32_t CUnfiledOVRA::getViewResList(int32_t dwViewID, CViewResQryList *pList)
 {
     if (pList == nullptr) {
-        return nullRecord(pList, "pList", OVRA_HERE);
+        return ovraNullArgument(pList, "pList", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Manage/View/%d", dwViewID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -303,7 +309,7 @@ uint32_t CUnfiledOVRA::getViewResList(int32_t dwViewID, CViewResQryList *pList)
 uint32_t CUnfiledOVRA::addViewPlan(const ViewPlanScenesInfo *pstScenesInfo, uint32_t *pudwViewPlanID)
 {
     if (pstScenesInfo == nullptr) {
-        return nullRecord(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
+        return ovraNullArgument(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
     }
     OvraReply oReply;
     uint32_t udwRet =
@@ -317,7 +323,7 @@ uint32_t CUnfiledOVRA::addViewPlan(const ViewPlanScenesInfo *pstScenesInfo, uint
 uint32_t CUnfiledOVRA::modifyViewPlan(uint32_t udwViewPlanID, const ViewPlanScenesInfo *pstScenesInfo)
 {
     if (pstScenesInfo == nullptr) {
-        return nullRecord(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
+        return ovraNullArgument(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Media/ViewPlans/%u", udwViewPlanID);
     return OVRA_SEND_JSON(OvraVerb::Put, path, planBody(*pstScenesInfo), true, nullptr);
@@ -326,7 +332,7 @@ uint32_t CUnfiledOVRA::modifyViewPlan(uint32_t udwViewPlanID, const ViewPlanScen
 uint32_t CUnfiledOVRA::getViewPlan(uint32_t udwViewPlanID, ViewPlanScenesInfo *pstScenesInfo)
 {
     if (pstScenesInfo == nullptr) {
-        return nullRecord(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
+        return ovraNullArgument(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Media/ViewPlans/%u", udwViewPlanID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -370,12 +376,7 @@ uint32_t CUnfiledOVRA::getViewPlanList(uint32_t *pudwScenesPlansNum, CZRViewPlan
 uint32_t CUnfiledOVRA::setViewPlanOperate(uint32_t udwViewPlanID, uint32_t udwOperation)
 {
     OvraPath<kPathSize> path("/OVRA/V1.0/Media/ViewPlans/%u/Operate", udwViewPlanID);
-    cJSON *pBody = cJSON_CreateObject();
-    if (cJSON_AddNumberToObject(pBody, "Operation", udwOperation) == nullptr) {
-        cJSON_Delete(pBody);
-        pBody = nullptr;
-    }
-    return OVRA_SEND_JSON(OvraVerb::Put, path, pBody, true, nullptr);
+    return OVRA_SEND_JSON(OvraVerb::Put, path, numberBody("Operation", udwOperation), true, nullptr);
 }
 
 uint32_t CUnfiledOVRA::deleteViewPlan(uint32_t udwViewPlanID)
@@ -389,7 +390,7 @@ uint32_t CUnfiledOVRA::deleteViewPlan(uint32_t udwViewPlanID)
 uint32_t CUnfiledOVRA::getGroupSeqInfo(uint32_t udwTVWallID, uint32_t udwGroupWindowID, GroupSeqInfo *pstGroupSeqInfo)
 {
     if (pstGroupSeqInfo == nullptr) {
-        return nullRecord(pstGroupSeqInfo, "pstGroupSeqInfo", OVRA_HERE);
+        return ovraNullArgument(pstGroupSeqInfo, "pstGroupSeqInfo", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceGroupWindows/%u", udwTVWallID,
                              udwGroupWindowID);
@@ -429,12 +430,7 @@ uint32_t CUnfiledOVRA::setGroupSeqStatus(uint32_t udwTVWallID, uint32_t udwGroup
 {
     OvraPath<kPathSize> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceGroupWindows/%u/Status",
                              udwTVWallID, udwGroupWindowID);
-    cJSON *pBody = cJSON_CreateObject();
-    if (cJSON_AddNumberToObject(pBody, "Status", udwStatus) == nullptr) {
-        cJSON_Delete(pBody);
-        pBody = nullptr;
-    }
-    return OVRA_SEND_JSON(OvraVerb::Put, path, pBody, true, nullptr);
+    return OVRA_SEND_JSON(OvraVerb::Put, path, numberBody("Status", udwStatus), true, nullptr);
 }
 
 // ---- decoder schemes -----------------------------------------------------------------
@@ -442,7 +438,7 @@ uint32_t CUnfiledOVRA::setGroupSeqStatus(uint32_t udwTVWallID, uint32_t udwGroup
 uint32_t CUnfiledOVRA::addDCSchemeRes(const DCSchemeRes *pstDCSchemeRes, uint32_t *pdwResID)
 {
     if (pstDCSchemeRes == nullptr) {
-        return nullRecord(pstDCSchemeRes, "pstDCSchemeRes", OVRA_HERE);
+        return ovraNullArgument(pstDCSchemeRes, "pstDCSchemeRes", OVRA_HERE);
     }
     OvraReply oReply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, "/OVRA/V1.0/Manage/SequenceResource", schemeBody(*pstDCSchemeRes),
@@ -456,7 +452,7 @@ uint32_t CUnfiledOVRA::addDCSchemeRes(const DCSchemeRes *pstDCSchemeRes, uint32_
 uint32_t CUnfiledOVRA::modifyDCSchemeRes(const DCSchemeRes *pstDCSchemeRes)
 {
     if (pstDCSchemeRes == nullptr) {
-        return nullRecord(pstDCSchemeRes, "pstDCSchemeRes", OVRA_HERE);
+        return ovraNullArgument(pstDCSchemeRes, "pstDCSchemeRes", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Manage/SequenceResource/%d", pstDCSchemeRes->dwID);
     return OVRA_SEND_JSON(OvraVerb::Put, path, schemeBody(*pstDCSchemeRes), true, nullptr);
@@ -491,7 +487,7 @@ uint32_t CUnfiledOVRA::enabledDCSchemeRes(uint32_t udwEnable, ResIDList *pstResI
 uint32_t CUnfiledOVRA::getDCSchemeResList(CDCSchemeResQryList *pList)
 {
     if (pList == nullptr) {
-        return nullRecord(pList, "pList", OVRA_HERE);
+        return ovraNullArgument(pList, "pList", OVRA_HERE);
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Manage/SequenceResource", std::string(),
                        [&](const cJSON *pData) {
@@ -504,7 +500,7 @@ uint32_t CUnfiledOVRA::getDCSchemeResList(CDCSchemeResQryList *pList)
 uint32_t CUnfiledOVRA::getDCSchemeResDetailInfo(int32_t dwResID, DCSchemeResInfo *pstDCSchemeResInfo)
 {
     if (pstDCSchemeResInfo == nullptr) {
-        return nullRecord(pstDCSchemeResInfo, "pstDCSchemeResInfo", OVRA_HERE);
+        return ovraNullArgument(pstDCSchemeResInfo, "pstDCSchemeResInfo", OVRA_HERE);
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Manage/SequenceResource/%d", dwResID);
     return OVRA_GET_RECORD(path, kScheme, *pstDCSchemeResInfo);

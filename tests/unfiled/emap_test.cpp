@@ -116,16 +116,10 @@ const Golden kEMaps[] = {
      },
      0, "GET /OVRA/V1.0/EMaps/Pictures"},
     {"PicturesMissing", "{}", "", 0,
-     [](CVudAdaice &dev) {
-         CEMapPicQryList list;
-         return dev.findEMapPicList(&list);
-     },
+     drained<CEMapPicQryList>(&CVudAdaice::findEMapPicList),
      204, "*"},
     {"PicturesEmpty", R"({"PictureList":[]})", "", 0,
-     [](CVudAdaice &dev) {
-         CEMapPicQryList list;
-         return dev.findEMapPicList(&list);
-     },
+     drained<CEMapPicQryList>(&CVudAdaice::findEMapPicList),
      205, "*"},
     {"PictureDetail", R"({"ID":8,"Name":")" + std::string(200, 'n') + R"(","SubType":6})", "", 0,
      [](CVudAdaice &dev) {
@@ -180,22 +174,13 @@ const Golden kEMaps[] = {
      },
      0, "GET /OVRA/V1.0/Emaps/Markers"},
     {"MarkersOfAType", R"({"MarkerInfoList":[{"ID":1}]})", "", 0,
-     [](CVudAdaice &dev) {
-         CEMapMarkerQryList list;
-         return dev.findEMapMarkerList(3, &list);
-     },
+     drained<CEMapMarkerQryList>(&CVudAdaice::findEMapMarkerList, 3),
      0, "GET /OVRA/V1.0/Emaps/Markers?Type=3"},
     {"MarkersEmpty", R"({"MarkerInfoList":[]})", "", 0,
-     [](CVudAdaice &dev) {
-         CEMapMarkerQryList list;
-         return dev.findEMapMarkerList(3, &list);
-     },
+     drained<CEMapMarkerQryList>(&CVudAdaice::findEMapMarkerList, 3),
      205, "*"},
     {"MarkersMissing", "{}", "", 0,
-     [](CVudAdaice &dev) {
-         CEMapMarkerQryList list;
-         return dev.findEMapMarkerList(3, &list);
-     },
+     drained<CEMapMarkerQryList>(&CVudAdaice::findEMapMarkerList, 3),
      204, "*"},
     {"MarkerWithoutStyle", R"({"ID":9,"PosY":1.5})", "", 0,
      [](CVudAdaice &dev) {

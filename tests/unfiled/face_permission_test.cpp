@@ -1,17 +1,17 @@
 // Face feature library files of a channel and the channel permissions of a
 // platform user: the requests, their codes, and a feature file sent to a
 // device that reports it back.
-#include <openssl/evp.h>
-
 #include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "devsim.h"
+#include "support/md5_hex.h"
 #include "support/temp_dir.h"
 #include "unfiled/unfiled_golden.h"
 
 using namespace ns_Velkit;
+using korval_test::md5Hex;
 using korval_test::TempDir;
 
 namespace unfiled_test {
@@ -135,16 +135,10 @@ const Golden kPermissionCases[] = {
      },
      0, "GET /OVRA/V1.2/System/Security/User/Permission?UserName=u"},
     {"ListMissing", R"({"Num":2})", "", 0,
-     [](CVudAdaice &dev) {
-         CChnPermissionQryList list;
-         return dev.getChlPermissionList("u", &list);
-     },
+     drained<CChnPermissionQryList>(&CVudAdaice::getChlPermissionList, "u"),
      204, "*"},
     {"NoCount", R"({)" + kPermissions + "}", "", 0,
-     [](CVudAdaice &dev) {
-         CChnPermissionQryList list;
-         return dev.getChlPermissionList("u", &list);
-     },
+     drained<CChnPermissionQryList>(&CVudAdaice::getChlPermissionList, "u"),
      11, "*"},
     {"UnknownRevision", "{}", "", 0,
      [](CVudAdaice &dev) {
@@ -160,27 +154,10 @@ const Golden kPermissionCases[] = {
      },
      102, ""},
     {"NullName", "{}", "", 0,
-     [](CVudAdaice &dev) {
-         CChnPermissionQryList list;
-         return dev.getChlPermissionList(nullptr, &list);
-     },
+     drained<CChnPermissionQryList>(&CVudAdaice::getChlPermissionList, nullptr),
      102, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Permissions, UnfiledGolden, ::testing::ValuesIn(kPermissionCases), goldenName);
-
-std::string md5Hex(const std::string &strData)
-{
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(strData.data(), strData.size(), md, &n, EVP_md5(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < n; ++i) {
-        out += kHex[md[i] >> 4];
-        out += kHex[md[i] & 0x0F];
-    }
-    return out;
-}
 
 // A channel that keeps the feature file sent to it and reports its length
 // and checksum.

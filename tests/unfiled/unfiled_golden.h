@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -15,36 +13,15 @@
 #include "src/core/QueryLists.h"
 #include "src/core/VudAdaice.h"
 #include "support/exported_device.h"
+#include "support/record_marks.h"
 
 namespace unfiled_test {
 
-constexpr uint8_t kMark = 0xEE;
-constexpr uint32_t kMarkWord = 0xEEEEEEEEu;
-
-template <typename T>
-std::unique_ptr<T> marked()
-{
-    std::unique_ptr<T> p(new T);
-    std::memset(p.get(), kMark, sizeof(T));
-    return p;
-}
-
-template <typename T>
-std::unique_ptr<T> zeroed()
-{
-    std::unique_ptr<T> p(new T);
-    std::memset(p.get(), 0, sizeof(T));
-    return p;
-}
-
-inline std::string repeat(int n, const std::function<std::string(int)> &item)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        out += (i != 0 ? "," : "") + item(i);
-    }
-    return out;
-}
+using korval_test::kMark;
+using korval_test::kMarkWord;
+using korval_test::marked;
+using korval_test::repeat;
+using korval_test::zeroed;
 
 struct Golden {
     const char *name;
@@ -68,6 +45,17 @@ protected:
 };
 
 class UnfiledGolden : public UnfiledSession, public ::testing::WithParamInterface<Golden> {};
+
+// A call that fills a list nobody looks at, for rows about codes alone: the
+// operation with its leading arguments, the list last.
+template <typename List, typename Op, typename... Args>
+std::function<uint32_t(ns_Velkit::CVudAdaice &)> drained(Op op, Args... args)
+{
+    return [op, args...](ns_Velkit::CVudAdaice &dev) {
+        List list;
+        return (dev.*op)(args..., &list);
+    };
+}
 
 inline std::string goldenName(const ::testing::TestParamInfo<Golden> &info)
 {

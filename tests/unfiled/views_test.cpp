@@ -166,16 +166,10 @@ const Golden kViews[] = {
      },
      0, "GET /OVRA/V1.0/Manage/View/"},
     {"ListWithoutViews", R"({"Num":2})", "", 0,
-     [](CVudAdaice &dev) {
-         CViewQryList list;
-         return dev.getViewList(&list);
-     },
+     drained<CViewQryList>(&CVudAdaice::getViewList),
      204, "*"},
     {"ListEmpty", R"({"Views":[]})", "", 0,
-     [](CVudAdaice &dev) {
-         CViewQryList list;
-         return dev.getViewList(&list);
-     },
+     drained<CViewQryList>(&CVudAdaice::getViewList),
      205, "*"},
     {"Resources", R"({"Resource":[{"WindowsIndex":2,"ResourceType":"3","ResourceID":7},{}]})", "", 0,
      [](CVudAdaice &dev) {
@@ -192,16 +186,10 @@ const Golden kViews[] = {
      },
      0, "GET /OVRA/V1.0/Manage/View/-3"},
     {"ResourcesMissing", R"({})", "", 0,
-     [](CVudAdaice &dev) {
-         CViewResQryList list;
-         return dev.getViewResList(1, &list);
-     },
+     drained<CViewResQryList>(&CVudAdaice::getViewResList, 1),
      204, "*"},
     {"ResourcesEmpty", R"({"Resource":[]})", "", 0,
-     [](CVudAdaice &dev) {
-         CViewResQryList list;
-         return dev.getViewResList(1, &list);
-     },
+     drained<CViewResQryList>(&CVudAdaice::getViewResList, 1),
      205, "*"},
 };
 INSTANTIATE_TEST_SUITE_P(Views, UnfiledGolden, ::testing::ValuesIn(kViews), goldenName);
@@ -474,16 +462,10 @@ const Golden kSchemes[] = {
      },
      0, "GET /OVRA/V1.0/Manage/SequenceResource"},
     {"ListMissing", R"({})", "", 0,
-     [](CVudAdaice &dev) {
-         CDCSchemeResQryList list;
-         return dev.getDCSchemeResList(&list);
-     },
+     drained<CDCSchemeResQryList>(&CVudAdaice::getDCSchemeResList),
      204, "*"},
     {"ListEmpty", R"({"Resource":[]})", "", 0,
-     [](CVudAdaice &dev) {
-         CDCSchemeResQryList list;
-         return dev.getDCSchemeResList(&list);
-     },
+     drained<CDCSchemeResQryList>(&CVudAdaice::getDCSchemeResList),
      205, "*"},
     {"DetailCutTo256Channels",
      R"({"ID":12,"Enable":"1","Name":"n","IntervalTime":"20","Channel":[)" +
