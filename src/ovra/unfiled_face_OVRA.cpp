@@ -3,13 +3,11 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request_read.h"
 #include "src/ovra/unfiled_OVRA.h"
@@ -38,20 +36,6 @@ constexpr OvraField kPermission[] = {
 OvraPath<kPathSize> galleyFilePath(int32_t dwChannelID)
 {
     return OvraPath<kPathSize>("/OVRA/V1.0/Channels/%d/Smart/FaceRecognition/FeatureGalleyFile", dwChannelID);
-}
-
-// The path with the user name as its one query value, percent-encoded so
-// that it can add no parameter. False when it does not fit (a cut name would
-// ask for another user).
-bool userPath(const char *pszPrefix, const char *pszUsername, char (&szPath)[kPathSize])
-{
-    char szName[kPathSize];
-    if (COvraManager::urlEncode(static_cast<uint32_t>(std::strlen(pszUsername)), pszUsername, szName,
-                                sizeof(szName)) < 0) {
-        return false;
-    }
-    int iLen = std::snprintf(szPath, sizeof(szPath), "%s%s", pszPrefix, szName);
-    return iLen >= 0 && static_cast<size_t>(iLen) < sizeof(szPath);
 }
 
 }  // namespace
@@ -145,7 +129,8 @@ uint32_t CUnfiledOVRA::getPermissionsAt(const char *pszPrefix, const char *pszUs
         return kErrInvalidParam;
     }
     char szPath[kPathSize];
-    if (!userPath(pszPrefix, pszUsername, szPath)) {
+    // A name that no longer fits once encoded would ask for another user.
+    if (!ovraQueryPath(pszPrefix, pszUsername, szPath, sizeof(szPath))) {
         KLOG_ERR("Invalid param, user name of %zu characters", std::strlen(pszUsername));
         return kErrInvalidParam;
     }
