@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "base/velkit_def.h"
 #include "src/core/BaseQuery.h"
 #include "src/core/VudAdaice.h"
+#include "src/onvif/onvif_channels.h"
 #include "src/onvif/onvif_manage.h"
 #include "src/ovra/ovra_manager.h"
 
@@ -60,7 +62,48 @@ public:
     // Device UTC minus local UTC in seconds, as the last clock read left it.
     int64_t timeOffset();
 
+    // ---- the channel table
+    // Reads the sources and profiles from the device and builds the table
+    // again (the login and the channel lists run it): 0 or the device's code,
+    // the table untouched on failure.
+    uint32_t getSourceChnInfo();
+    // The profile token of the channel's stream (0 main, 1 sub ...): 0 or 102.
+    uint32_t getProfileToken(int32_t dwChannelID, uint32_t udwStreamType, std::string &strProfileToken);
+    // The recording token the record searches found for the channel.
+    void setChnRecordingToken(int32_t dwChannelID, const std::string &strToken);
+    // The device kind as the login's reading of the scopes found it
+    // (recognised 1, else -1) and the number of video channels it announced.
+    void setDeviceType(int32_t dwTypeRecognised, uint32_t udwDevType);
+    void setVideoChnNum(int32_t dwCount) { m_dwVideoChnNum = dwCount; }
+    int32_t getVideoChnNum() const { return m_dwVideoChnNum; }
+    // A copy of the table, for tests.
+    OnvifChannelTable channelTable();
+
 private:
+    // ---- lookups in the channel table; the caller holds the channel lock
+    OnvifChannelInfo *getChnVideoIn(int32_t dwChannelID);
+    const OnvifStreamInfo *getVideoInParam(const OnvifChannelInfo &stChannel, uint32_t udwStreamType);
+    // Marks the channel deleted and drops its streams: 0 or 102 (write lock).
+    uint32_t deleteChnVideoInfo(int32_t dwChannelID);
+    // Under the recording-token lock.
+    const std::string *getChnRecordingToken(int32_t dwChannelID);
+    // The PTZ support the configuration's options give: 0 or the request's code.
+    uint32_t readPtzSupport(const std::string &strPTZToken, uint32_t &udwSupport);
+    // Steps the basic and the extended list share: the channels of the
+    // table into the records, PTZ support from each main stream's options.
+    template <typename Record>
+    uint32_t fillChannelRecords(int32_t *pdwCount, Record *pstRecords, int32_t &dwWritten);
+    std::string devIP();
+
+    // ---- device kind and channels
+    std::atomic<int32_t> m_dwTypeRecognised{-1};
+    std::atomic<uint32_t> m_udwDevType{0};
+    std::atomic<int32_t> m_dwVideoChnNum{0};
+    RWLock m_lockChannel;
+    OnvifChannelTable m_mapChannels;
+    RWLock m_lockRecordingToken;
+    std::map<uint32_t, std::string> m_mapRecordingToken;
+
     // ---- 1 when the client's address as the device sees it differs from its own
     std::atomic<uint32_t> m_dwNetWorkModeClient{0};
 

@@ -18,6 +18,10 @@
 
 // SOAP 1.2 envelope and encoding namespaces come from soapcpp2's -2 option.
 
+// xsd:duration as a signed 64-bit count of milliseconds (gSOAP's own
+// serialiser, compiled from its custom sources).
+#import "custom/duration.h"
+
 //gsoap tt schema namespace: http://www.onvif.org/ver10/schema
 //gsoap tt schema elementForm: qualified
 //gsoap tt schema attributeForm: unqualified
@@ -38,6 +42,63 @@
 //gsoap wsa schema namespace: http://schemas.xmlsoap.org/ws/2004/08/addressing
 //gsoap wsa schema elementForm: qualified
 //gsoap wsa schema attributeForm: unqualified
+
+//gsoap trt service name: MediaBinding
+//gsoap trt service namespace: http://www.onvif.org/ver10/media/wsdl
+//gsoap trt service style: document
+//gsoap trt service encoding: literal
+//gsoap trt schema namespace: http://www.onvif.org/ver10/media/wsdl
+//gsoap trt schema elementForm: qualified
+//gsoap trt schema attributeForm: unqualified
+
+// Media version 2; the prefix is the one its namespace table declares.
+//gsoap ns1 service name: Media2Binding
+//gsoap ns1 service namespace: http://www.onvif.org/ver20/media/wsdl
+//gsoap ns1 service style: document
+//gsoap ns1 service encoding: literal
+//gsoap ns1 schema namespace: http://www.onvif.org/ver20/media/wsdl
+//gsoap ns1 schema elementForm: qualified
+//gsoap ns1 schema attributeForm: unqualified
+
+//gsoap tptz service name: PTZBinding
+//gsoap tptz service namespace: http://www.onvif.org/ver20/ptz/wsdl
+//gsoap tptz service style: document
+//gsoap tptz service encoding: literal
+//gsoap tptz schema namespace: http://www.onvif.org/ver20/ptz/wsdl
+//gsoap tptz schema elementForm: qualified
+//gsoap tptz schema attributeForm: unqualified
+
+//gsoap trp service name: ReplayBinding
+//gsoap trp service namespace: http://www.onvif.org/ver10/replay/wsdl
+//gsoap trp service style: document
+//gsoap trp service encoding: literal
+//gsoap trp schema namespace: http://www.onvif.org/ver10/replay/wsdl
+//gsoap trp schema elementForm: qualified
+//gsoap trp schema attributeForm: unqualified
+
+//gsoap trv service name: ReceiverBinding
+//gsoap trv service namespace: http://www.onvif.org/ver10/receiver/wsdl
+//gsoap trv service style: document
+//gsoap trv service encoding: literal
+//gsoap trv schema namespace: http://www.onvif.org/ver10/receiver/wsdl
+//gsoap trv schema elementForm: qualified
+//gsoap trv schema attributeForm: unqualified
+
+//gsoap tls service name: DisplayBinding
+//gsoap tls service namespace: http://www.onvif.org/ver10/display/wsdl
+//gsoap tls service style: document
+//gsoap tls service encoding: literal
+//gsoap tls schema namespace: http://www.onvif.org/ver10/display/wsdl
+//gsoap tls schema elementForm: qualified
+//gsoap tls schema attributeForm: unqualified
+
+//gsoap tmd service name: DeviceIOBinding
+//gsoap tmd service namespace: http://www.onvif.org/ver10/deviceIO/wsdl
+//gsoap tmd service style: document
+//gsoap tmd service encoding: literal
+//gsoap tmd schema namespace: http://www.onvif.org/ver10/deviceIO/wsdl
+//gsoap tmd schema elementForm: qualified
+//gsoap tmd schema attributeForm: unqualified
 
 //gsoap wsdd service name: DiscoveryBinding
 //gsoap wsdd service namespace: http://schemas.xmlsoap.org/ws/2005/04/discovery
@@ -282,3 +343,971 @@ int __wsdd__Probe(struct wsdd__ProbeType *wsdd__Probe, void);
 //gsoap wsdd service method-encoding: ProbeMatches literal
 //gsoap wsdd service method-action: ProbeMatches http://schemas.xmlsoap.org/ws/2005/04/discovery/ProbeMatches
 int __wsdd__ProbeMatches(struct wsdd__ProbeMatchesType *wsdd__ProbeMatches, void);
+
+
+/* ---- media: the schema types of profiles, sources and stream addresses -- */
+
+enum tt__VideoEncoding {
+    tt__VideoEncoding__JPEG = 0,
+    tt__VideoEncoding__MPEG4 = 1,
+    tt__VideoEncoding__H264 = 2,
+    tt__VideoEncoding__H265 = 3,   // beyond the schema's list; some devices send it
+};
+
+enum tt__AudioEncoding {
+    tt__AudioEncoding__G711 = 0,
+    tt__AudioEncoding__G726 = 1,
+    tt__AudioEncoding__AAC = 2,
+};
+
+enum tt__StreamType {
+    tt__StreamType__RTP_Unicast = 0,
+    tt__StreamType__RTP_Multicast = 1,
+};
+
+enum tt__TransportProtocol {
+    tt__TransportProtocol__UDP = 0,
+    tt__TransportProtocol__TCP = 1,
+    tt__TransportProtocol__RTSP = 2,
+    tt__TransportProtocol__HTTP = 3,
+};
+
+struct tt__VideoSource {
+    @char *token 0;
+};
+
+struct tt__AudioSource {
+    @char *token 0;
+};
+
+struct tt__AudioOutput {
+    @char *token 0;
+};
+
+// Configurations are read for their reference and the few values the
+// channel table keeps; the rest of each is skipped.
+struct tt__VideoSourceConfiguration {
+    char *Name 0;
+    int UseCount 0;
+    char *SourceToken 0;
+    @char *token 0;
+    @char *ViewMode 0;
+};
+
+struct tt__AudioSourceConfiguration {
+    char *Name 0;
+    int UseCount 0;
+    char *SourceToken 0;
+    @char *token 0;
+};
+
+struct tt__VideoResolution {
+    int Width 0;
+    int Height 0;
+};
+
+struct tt__VideoRateControl {
+    int FrameRateLimit 0;
+    int EncodingInterval 0;
+    int BitrateLimit 0;
+};
+
+struct tt__VideoEncoderConfiguration {
+    char *Name 0;
+    int UseCount 0;
+    enum tt__VideoEncoding Encoding 0;
+    struct tt__VideoResolution *Resolution 0;
+    float Quality 0;
+    struct tt__VideoRateControl *RateControl 0;
+    @char *token 0;
+};
+
+struct tt__AudioEncoderConfiguration {
+    char *Name 0;
+    int UseCount 0;
+    enum tt__AudioEncoding Encoding 0;
+    @char *token 0;
+};
+
+struct tt__VideoAnalyticsConfiguration {
+    char *Name 0;
+    int UseCount 0;
+    @char *token 0;
+};
+
+struct tt__PTZConfiguration {
+    char *Name 0;
+    int UseCount 0;
+    char *NodeToken 0;
+    @char *token 0;
+};
+
+struct tt__Profile {
+    char *Name 0;
+    struct tt__VideoSourceConfiguration *VideoSourceConfiguration 0;
+    struct tt__AudioSourceConfiguration *AudioSourceConfiguration 0;
+    struct tt__VideoEncoderConfiguration *VideoEncoderConfiguration 0;
+    struct tt__AudioEncoderConfiguration *AudioEncoderConfiguration 0;
+    struct tt__VideoAnalyticsConfiguration *VideoAnalyticsConfiguration 0;
+    struct tt__PTZConfiguration *PTZConfiguration 0;
+    @char *token 0;
+    @bool *fixed 0;
+};
+
+// Media2 encoders name their encoding as text.
+struct tt__VideoResolution2 {
+    int Width 0;
+    int Height 0;
+};
+
+struct tt__VideoRateControl2 {
+    float FrameRateLimit 0;
+    int BitrateLimit 0;
+};
+
+struct tt__VideoEncoder2Configuration {
+    char *Name 0;
+    int UseCount 0;
+    char *Encoding 0;
+    struct tt__VideoResolution2 *Resolution 0;
+    struct tt__VideoRateControl2 *RateControl 0;
+    float Quality 0;
+    @char *token 0;
+};
+
+struct tt__AudioEncoder2Configuration {
+    char *Name 0;
+    int UseCount 0;
+    char *Encoding 0;
+    @char *token 0;
+};
+
+struct ns1__ConfigurationSet {
+    struct tt__VideoSourceConfiguration *VideoSource 0;
+    struct tt__AudioSourceConfiguration *AudioSource 0;
+    struct tt__VideoEncoder2Configuration *VideoEncoder 0;
+    struct tt__AudioEncoder2Configuration *AudioEncoder 0;
+    struct tt__VideoAnalyticsConfiguration *Analytics 0;
+    struct tt__PTZConfiguration *PTZ 0;
+};
+
+struct ns1__MediaProfile {
+    char *Name 0;
+    struct ns1__ConfigurationSet *Configurations 0;
+    @char *token 0;
+    @bool *fixed 0;
+};
+
+struct tt__Transport {
+    enum tt__TransportProtocol Protocol;
+};
+
+struct tt__StreamSetup {
+    enum tt__StreamType Stream;
+    struct tt__Transport *Transport;
+};
+
+struct tt__MediaUri {
+    char *Uri 0;
+};
+
+
+/* ---- media service (version 1) ------------------------------------------ */
+
+struct _trt__GetProfiles {
+
+};
+
+struct _trt__GetProfilesResponse {
+    int __sizeProfiles 0;
+    struct tt__Profile *Profiles;
+};
+
+//gsoap trt service method-action: GetProfiles http://www.onvif.org/ver10/media/wsdl/GetProfiles
+int __trt__GetProfiles(struct _trt__GetProfiles *trt__GetProfiles,
+                       struct _trt__GetProfilesResponse &trt__GetProfilesResponse);
+
+struct _trt__GetStreamUri {
+    struct tt__StreamSetup *StreamSetup;
+    char *ProfileToken;
+};
+
+struct _trt__GetStreamUriResponse {
+    struct tt__MediaUri *MediaUri 0;
+};
+
+//gsoap trt service method-action: GetStreamUri http://www.onvif.org/ver10/media/wsdl/GetStreamUri
+int __trt__GetStreamUri(struct _trt__GetStreamUri *trt__GetStreamUri,
+                        struct _trt__GetStreamUriResponse &trt__GetStreamUriResponse);
+
+struct _trt__GetSnapshotUri {
+    char *ProfileToken;
+};
+
+struct _trt__GetSnapshotUriResponse {
+    struct tt__MediaUri *MediaUri 0;
+};
+
+//gsoap trt service method-action: GetSnapshotUri http://www.onvif.org/ver10/media/wsdl/GetSnapshotUri
+int __trt__GetSnapshotUri(struct _trt__GetSnapshotUri *trt__GetSnapshotUri,
+                          struct _trt__GetSnapshotUriResponse &trt__GetSnapshotUriResponse);
+
+struct _trt__SetSynchronizationPoint {
+    char *ProfileToken;
+};
+
+struct _trt__SetSynchronizationPointResponse {
+
+};
+
+//gsoap trt service method-action: SetSynchronizationPoint http://www.onvif.org/ver10/media/wsdl/SetSynchronizationPoint
+int __trt__SetSynchronizationPoint(struct _trt__SetSynchronizationPoint *trt__SetSynchronizationPoint,
+                                   struct _trt__SetSynchronizationPointResponse &trt__SetSynchronizationPointResponse);
+
+struct _trt__GetVideoSources {
+
+};
+
+struct _trt__GetVideoSourcesResponse {
+    int __sizeVideoSources 0;
+    struct tt__VideoSource *VideoSources;
+};
+
+// The service description gives this one action without the slash after
+// the namespace and with one at the end.
+//gsoap trt service method-action: GetVideoSources http://www.onvif.org/ver10/media/wsdlGetVideoSources/
+int __trt__GetVideoSources(struct _trt__GetVideoSources *trt__GetVideoSources,
+                           struct _trt__GetVideoSourcesResponse &trt__GetVideoSourcesResponse);
+
+struct _trt__GetAudioSources {
+
+};
+
+struct _trt__GetAudioSourcesResponse {
+    int __sizeAudioSources 0;
+    struct tt__AudioSource *AudioSources;
+};
+
+//gsoap trt service method-action: GetAudioSources http://www.onvif.org/ver10/media/wsdl/GetAudioSources
+int __trt__GetAudioSources(struct _trt__GetAudioSources *trt__GetAudioSources,
+                           struct _trt__GetAudioSourcesResponse &trt__GetAudioSourcesResponse);
+
+struct _trt__GetVideoSourceConfigurations {
+
+};
+
+struct _trt__GetVideoSourceConfigurationsResponse {
+    int __sizeConfigurations 0;
+    struct tt__VideoSourceConfiguration *Configurations;
+};
+
+//gsoap trt service method-action: GetVideoSourceConfigurations http://www.onvif.org/ver10/media/wsdl/GetVideoSourceConfigurations
+int __trt__GetVideoSourceConfigurations(
+    struct _trt__GetVideoSourceConfigurations *trt__GetVideoSourceConfigurations,
+    struct _trt__GetVideoSourceConfigurationsResponse &trt__GetVideoSourceConfigurationsResponse);
+
+struct _trt__GetAudioOutputs {
+
+};
+
+struct _trt__GetAudioOutputsResponse {
+    int __sizeAudioOutputs 0;
+    struct tt__AudioOutput *AudioOutputs;
+};
+
+//gsoap trt service method-action: GetAudioOutputs http://www.onvif.org/ver10/media/wsdl/GetAudioOutputs
+int __trt__GetAudioOutputs(struct _trt__GetAudioOutputs *trt__GetAudioOutputs,
+                           struct _trt__GetAudioOutputsResponse &trt__GetAudioOutputsResponse);
+
+
+/* ---- media service (version 2) ------------------------------------------ */
+
+struct _ns1__GetProfiles {
+    char *Token 0;
+    int __sizeType 0;
+    char **Type;
+};
+
+struct _ns1__GetProfilesResponse {
+    int __sizeProfiles 0;
+    struct ns1__MediaProfile *Profiles;
+};
+
+//gsoap ns1 service method-action: GetProfiles http://www.onvif.org/ver20/media/wsdl/GetProfiles
+int __ns1__GetProfiles(struct _ns1__GetProfiles *ns1__GetProfiles,
+                       struct _ns1__GetProfilesResponse &ns1__GetProfilesResponse);
+
+
+/* ---- replay service -------------------------------------------------------- */
+
+struct _trp__GetReplayUri {
+    struct tt__StreamSetup *StreamSetup;
+    char *RecordingToken;
+};
+
+struct _trp__GetReplayUriResponse {
+    char *Uri 0;
+};
+
+//gsoap trp service method-action: GetReplayUri http://www.onvif.org/ver10/replay/wsdl/GetReplayUri
+int __trp__GetReplayUri(struct _trp__GetReplayUri *trp__GetReplayUri,
+                        struct _trp__GetReplayUriResponse &trp__GetReplayUriResponse);
+
+
+/* ---- PTZ: the schema types ------------------------------------------------- */
+
+enum tt__MoveStatus {
+    tt__MoveStatus__IDLE = 0,
+    tt__MoveStatus__MOVING = 1,
+    tt__MoveStatus__UNKNOWN = 2,
+};
+
+enum tt__EFlipMode {
+    tt__EFlipMode__OFF = 0,
+    tt__EFlipMode__ON = 1,
+    tt__EFlipMode__Extended = 2,
+};
+
+enum tt__ReverseMode {
+    tt__ReverseMode__OFF = 0,
+    tt__ReverseMode__ON = 1,
+    tt__ReverseMode__AUTO = 2,
+    tt__ReverseMode__Extended = 3,
+};
+
+enum tt__PTZPresetTourState {
+    tt__PTZPresetTourState__Idle = 0,
+    tt__PTZPresetTourState__Touring = 1,
+    tt__PTZPresetTourState__Paused = 2,
+    tt__PTZPresetTourState__Extended = 3,
+};
+
+enum tt__PTZPresetTourOperation {
+    tt__PTZPresetTourOperation__Start = 0,
+    tt__PTZPresetTourOperation__Stop = 1,
+    tt__PTZPresetTourOperation__Pause = 2,
+    tt__PTZPresetTourOperation__Extended = 3,
+};
+
+struct tt__Vector2D {
+    @float x;
+    @float y;
+    @char *space 0;
+};
+
+struct tt__Vector1D {
+    @float x;
+    @char *space 0;
+};
+
+struct tt__PTZVector {
+    struct tt__Vector2D *PanTilt 0;
+    struct tt__Vector1D *Zoom 0;
+};
+
+struct tt__PTZSpeed {
+    struct tt__Vector2D *PanTilt 0;
+    struct tt__Vector1D *Zoom 0;
+};
+
+struct tt__FloatRange {
+    float Min 0;
+    float Max 0;
+};
+
+struct tt__Space2DDescription {
+    char *URI 0;
+    struct tt__FloatRange *XRange 0;
+    struct tt__FloatRange *YRange 0;
+};
+
+struct tt__Space1DDescription {
+    char *URI 0;
+    struct tt__FloatRange *XRange 0;
+};
+
+struct tt__PTZSpaces {
+    int __sizeAbsolutePanTiltPositionSpace 0;
+    struct tt__Space2DDescription *AbsolutePanTiltPositionSpace;
+    int __sizeAbsoluteZoomPositionSpace 0;
+    struct tt__Space1DDescription *AbsoluteZoomPositionSpace;
+    int __sizeRelativePanTiltTranslationSpace 0;
+    struct tt__Space2DDescription *RelativePanTiltTranslationSpace;
+    int __sizeRelativeZoomTranslationSpace 0;
+    struct tt__Space1DDescription *RelativeZoomTranslationSpace;
+    int __sizeContinuousPanTiltVelocitySpace 0;
+    struct tt__Space2DDescription *ContinuousPanTiltVelocitySpace;
+    int __sizeContinuousZoomVelocitySpace 0;
+    struct tt__Space1DDescription *ContinuousZoomVelocitySpace;
+    int __sizePanTiltSpeedSpace 0;
+    struct tt__Space1DDescription *PanTiltSpeedSpace;
+    int __sizeZoomSpeedSpace 0;
+    struct tt__Space1DDescription *ZoomSpeedSpace;
+};
+
+struct tt__DurationRange {
+    xsd__duration Min 0;
+    xsd__duration Max 0;
+};
+
+struct tt__EFlipOptions {
+    int __sizeMode 0;
+    enum tt__EFlipMode *Mode;
+};
+
+struct tt__ReverseOptions {
+    int __sizeMode 0;
+    enum tt__ReverseMode *Mode;
+};
+
+struct tt__PTControlDirectionOptions {
+    struct tt__EFlipOptions *EFlip 0;
+    struct tt__ReverseOptions *Reverse 0;
+};
+
+struct tt__PTZConfigurationOptions {
+    struct tt__PTZSpaces *Spaces 0;
+    struct tt__DurationRange *PTZTimeout 0;
+    struct tt__PTControlDirectionOptions *PTControlDirection 0;
+};
+
+struct tt__PTZNode {
+    char *Name 0;
+    int MaximumNumberOfPresets 0;
+    bool HomeSupported 0;
+    int __sizeAuxiliaryCommands 0;
+    char **AuxiliaryCommands;
+    @char *token 0;
+};
+
+struct tt__PTZMoveStatus {
+    enum tt__MoveStatus *PanTilt 0;
+    enum tt__MoveStatus *Zoom 0;
+};
+
+struct tt__PTZStatus {
+    struct tt__PTZVector *Position 0;
+    struct tt__PTZMoveStatus *MoveStatus 0;
+};
+
+struct tt__PTZPreset {
+    char *Name 0;
+    struct tt__PTZVector *PTZPosition 0;
+    @char *token 0;
+};
+
+// One of its first four items names the spot; only the preset token is read.
+struct tt__PTZPresetTourPresetDetail {
+    char *PresetToken 0;
+    bool *Home 0;
+    struct tt__PTZVector *PTZPosition 0;
+};
+
+struct tt__PTZPresetTourSpot {
+    struct tt__PTZPresetTourPresetDetail *PresetDetail 0;
+    struct tt__PTZSpeed *Speed 0;
+    xsd__duration *StayTime 0;
+};
+
+struct tt__PTZPresetTourStatus {
+    enum tt__PTZPresetTourState State;
+};
+
+struct tt__PresetTour {
+    char *Name 0;
+    struct tt__PTZPresetTourStatus *Status 0;
+    bool AutoStart 0;
+    int __sizeTourSpot 0;
+    struct tt__PTZPresetTourSpot *TourSpot;
+    @char *token 0;
+};
+
+
+/* ---- PTZ service ------------------------------------------------------------- */
+
+struct _tptz__GetNode {
+    char *NodeToken;
+};
+
+struct _tptz__GetNodeResponse {
+    struct tt__PTZNode *PTZNode 0;
+};
+
+//gsoap tptz service method-action: GetNode http://www.onvif.org/ver20/ptz/wsdl/GetNode
+int __tptz__GetNode(struct _tptz__GetNode *tptz__GetNode, struct _tptz__GetNodeResponse &tptz__GetNodeResponse);
+
+struct _tptz__GetConfigurationOptions {
+    char *ConfigurationToken;
+};
+
+struct _tptz__GetConfigurationOptionsResponse {
+    struct tt__PTZConfigurationOptions *PTZConfigurationOptions 0;
+};
+
+//gsoap tptz service method-action: GetConfigurationOptions http://www.onvif.org/ver20/ptz/wsdl/GetConfigurationOptions
+int __tptz__GetConfigurationOptions(struct _tptz__GetConfigurationOptions *tptz__GetConfigurationOptions,
+                                    struct _tptz__GetConfigurationOptionsResponse &tptz__GetConfigurationOptionsResponse);
+
+struct _tptz__AbsoluteMove {
+    char *ProfileToken;
+    struct tt__PTZVector *Position;
+    struct tt__PTZSpeed *Speed 0;
+};
+
+struct _tptz__AbsoluteMoveResponse {
+
+};
+
+//gsoap tptz service method-action: AbsoluteMove http://www.onvif.org/ver20/ptz/wsdl/AbsoluteMove
+int __tptz__AbsoluteMove(struct _tptz__AbsoluteMove *tptz__AbsoluteMove,
+                         struct _tptz__AbsoluteMoveResponse &tptz__AbsoluteMoveResponse);
+
+struct _tptz__ContinuousMove {
+    char *ProfileToken;
+    struct tt__PTZSpeed *Velocity;
+    xsd__duration *Timeout 0;
+};
+
+struct _tptz__ContinuousMoveResponse {
+
+};
+
+//gsoap tptz service method-action: ContinuousMove http://www.onvif.org/ver20/ptz/wsdl/ContinuousMove
+int __tptz__ContinuousMove(struct _tptz__ContinuousMove *tptz__ContinuousMove,
+                           struct _tptz__ContinuousMoveResponse &tptz__ContinuousMoveResponse);
+
+struct _tptz__Stop {
+    char *ProfileToken;
+    bool *PanTilt 0;
+    bool *Zoom 0;
+};
+
+struct _tptz__StopResponse {
+
+};
+
+//gsoap tptz service method-action: Stop http://www.onvif.org/ver20/ptz/wsdl/Stop
+int __tptz__Stop(struct _tptz__Stop *tptz__Stop, struct _tptz__StopResponse &tptz__StopResponse);
+
+struct _tptz__GetStatus {
+    char *ProfileToken;
+};
+
+struct _tptz__GetStatusResponse {
+    struct tt__PTZStatus *PTZStatus 0;
+};
+
+//gsoap tptz service method-action: GetStatus http://www.onvif.org/ver20/ptz/wsdl/GetStatus
+int __tptz__GetStatus(struct _tptz__GetStatus *tptz__GetStatus, struct _tptz__GetStatusResponse &tptz__GetStatusResponse);
+
+struct _tptz__SetPreset {
+    char *ProfileToken;
+    char *PresetName 0;
+    char *PresetToken 0;
+};
+
+struct _tptz__SetPresetResponse {
+    char *PresetToken 0;
+};
+
+//gsoap tptz service method-action: SetPreset http://www.onvif.org/ver20/ptz/wsdl/SetPreset
+int __tptz__SetPreset(struct _tptz__SetPreset *tptz__SetPreset, struct _tptz__SetPresetResponse &tptz__SetPresetResponse);
+
+struct _tptz__GetPresets {
+    char *ProfileToken;
+};
+
+struct _tptz__GetPresetsResponse {
+    int __sizePreset 0;
+    struct tt__PTZPreset *Preset;
+};
+
+//gsoap tptz service method-action: GetPresets http://www.onvif.org/ver20/ptz/wsdl/GetPresets
+int __tptz__GetPresets(struct _tptz__GetPresets *tptz__GetPresets,
+                       struct _tptz__GetPresetsResponse &tptz__GetPresetsResponse);
+
+struct _tptz__GotoPreset {
+    char *ProfileToken;
+    char *PresetToken;
+    struct tt__PTZSpeed *Speed 0;
+};
+
+struct _tptz__GotoPresetResponse {
+
+};
+
+//gsoap tptz service method-action: GotoPreset http://www.onvif.org/ver20/ptz/wsdl/GotoPreset
+int __tptz__GotoPreset(struct _tptz__GotoPreset *tptz__GotoPreset,
+                       struct _tptz__GotoPresetResponse &tptz__GotoPresetResponse);
+
+struct _tptz__RemovePreset {
+    char *ProfileToken;
+    char *PresetToken;
+};
+
+struct _tptz__RemovePresetResponse {
+
+};
+
+//gsoap tptz service method-action: RemovePreset http://www.onvif.org/ver20/ptz/wsdl/RemovePreset
+int __tptz__RemovePreset(struct _tptz__RemovePreset *tptz__RemovePreset,
+                         struct _tptz__RemovePresetResponse &tptz__RemovePresetResponse);
+
+struct _tptz__GotoHomePosition {
+    char *ProfileToken;
+    struct tt__PTZSpeed *Speed 0;
+};
+
+struct _tptz__GotoHomePositionResponse {
+
+};
+
+//gsoap tptz service method-action: GotoHomePosition http://www.onvif.org/ver20/ptz/wsdl/GotoHomePosition
+int __tptz__GotoHomePosition(struct _tptz__GotoHomePosition *tptz__GotoHomePosition,
+                             struct _tptz__GotoHomePositionResponse &tptz__GotoHomePositionResponse);
+
+struct _tptz__SetHomePosition {
+    char *ProfileToken;
+};
+
+struct _tptz__SetHomePositionResponse {
+
+};
+
+//gsoap tptz service method-action: SetHomePosition http://www.onvif.org/ver20/ptz/wsdl/SetHomePosition
+int __tptz__SetHomePosition(struct _tptz__SetHomePosition *tptz__SetHomePosition,
+                            struct _tptz__SetHomePositionResponse &tptz__SetHomePositionResponse);
+
+struct _tptz__SendAuxiliaryCommand {
+    char *ProfileToken;
+    char *AuxiliaryData;
+};
+
+struct _tptz__SendAuxiliaryCommandResponse {
+    char *AuxiliaryResponse 0;
+};
+
+//gsoap tptz service method-action: SendAuxiliaryCommand http://www.onvif.org/ver20/ptz/wsdl/SendAuxiliaryCommand
+int __tptz__SendAuxiliaryCommand(struct _tptz__SendAuxiliaryCommand *tptz__SendAuxiliaryCommand,
+                                 struct _tptz__SendAuxiliaryCommandResponse &tptz__SendAuxiliaryCommandResponse);
+
+struct _tptz__CreatePresetTour {
+    char *ProfileToken;
+};
+
+struct _tptz__CreatePresetTourResponse {
+    char *PresetTourToken 0;
+};
+
+//gsoap tptz service method-action: CreatePresetTour http://www.onvif.org/ver20/ptz/wsdl/CreatePresetTour
+int __tptz__CreatePresetTour(struct _tptz__CreatePresetTour *tptz__CreatePresetTour,
+                             struct _tptz__CreatePresetTourResponse &tptz__CreatePresetTourResponse);
+
+struct _tptz__GetPresetTours {
+    char *ProfileToken;
+};
+
+struct _tptz__GetPresetToursResponse {
+    int __sizePresetTour 0;
+    struct tt__PresetTour *PresetTour;
+};
+
+//gsoap tptz service method-action: GetPresetTours http://www.onvif.org/ver20/ptz/wsdl/GetPresetTours
+int __tptz__GetPresetTours(struct _tptz__GetPresetTours *tptz__GetPresetTours,
+                           struct _tptz__GetPresetToursResponse &tptz__GetPresetToursResponse);
+
+struct _tptz__ModifyPresetTour {
+    char *ProfileToken;
+    struct tt__PresetTour *PresetTour;
+};
+
+struct _tptz__ModifyPresetTourResponse {
+
+};
+
+//gsoap tptz service method-action: ModifyPresetTour http://www.onvif.org/ver20/ptz/wsdl/ModifyPresetTour
+int __tptz__ModifyPresetTour(struct _tptz__ModifyPresetTour *tptz__ModifyPresetTour,
+                             struct _tptz__ModifyPresetTourResponse &tptz__ModifyPresetTourResponse);
+
+struct _tptz__OperatePresetTour {
+    char *ProfileToken;
+    char *PresetTourToken;
+    enum tt__PTZPresetTourOperation Operation;
+};
+
+struct _tptz__OperatePresetTourResponse {
+
+};
+
+//gsoap tptz service method-action: OperatePresetTour http://www.onvif.org/ver20/ptz/wsdl/OperatePresetTour
+int __tptz__OperatePresetTour(struct _tptz__OperatePresetTour *tptz__OperatePresetTour,
+                              struct _tptz__OperatePresetTourResponse &tptz__OperatePresetTourResponse);
+
+struct _tptz__RemovePresetTour {
+    char *ProfileToken;
+    char *PresetTourToken;
+};
+
+struct _tptz__RemovePresetTourResponse {
+
+};
+
+//gsoap tptz service method-action: RemovePresetTour http://www.onvif.org/ver20/ptz/wsdl/RemovePresetTour
+int __tptz__RemovePresetTour(struct _tptz__RemovePresetTour *tptz__RemovePresetTour,
+                             struct _tptz__RemovePresetTourResponse &tptz__RemovePresetTourResponse);
+
+
+/* ---- receiver, display and device-IO: the schema types ------------------- */
+
+enum tt__ReceiverMode {
+    tt__ReceiverMode__AutoConnect = 0,
+    tt__ReceiverMode__AlwaysConnect = 1,
+    tt__ReceiverMode__NeverConnect = 2,
+    tt__ReceiverMode__Unknown = 3,
+};
+
+enum tmd__SerialPortType {
+    tmd__SerialPortType__RS232 = 0,
+    tmd__SerialPortType__RS422HalfDuplex = 1,
+    tmd__SerialPortType__RS422FullDuplex = 2,
+    tmd__SerialPortType__RS485HalfDuplex = 3,
+    tmd__SerialPortType__RS485FullDuplex = 4,
+    tmd__SerialPortType__Generic = 5,
+};
+
+// The elements of a device's own beyond the schema's are kept as their
+// literal XML (and written back as given).
+struct tt__ReceiverConfiguration {
+    enum tt__ReceiverMode Mode 0;
+    char *MediaUri 0;
+    struct tt__StreamSetup *StreamSetup 0;
+    int __size 0;
+    _XML *__any;
+};
+
+struct tt__Receiver {
+    char *Token 0;
+    struct tt__ReceiverConfiguration *Configuration 0;
+};
+
+struct tt__PaneConfiguration {
+    char *PaneName 0;
+    char *AudioOutputToken 0;
+    char *AudioSourceToken 0;
+    char *ReceiverToken 0;
+    char *Token 0;
+};
+
+struct tt__Rectangle {
+    @float *bottom 0;
+    @float *top 0;
+    @float *right 0;
+    @float *left 0;
+};
+
+struct tt__PaneLayout {
+    char *Pane 0;
+    struct tt__Rectangle *Area 0;
+};
+
+struct tt__Layout {
+    int __sizePaneLayout 0;
+    struct tt__PaneLayout *PaneLayout;
+};
+
+struct tt__DigitalInput {
+    @char *token 0;
+};
+
+struct tt__VideoOutputExtension {
+    int __size 0;
+    _XML *__any;
+};
+
+struct tt__VideoOutput {
+    struct tt__Layout *Layout 0;
+    struct tt__VideoOutputExtension *Extension 0;
+    @char *token 0;
+};
+
+struct tt__VideoOutputConfiguration {
+    char *Name 0;
+    int UseCount 0;
+    char *OutputToken 0;
+    int __size 0;
+    _XML *__any;
+    @char *token 0;
+};
+
+struct tmd__SerialPort {
+    @char *token 0;
+};
+
+struct tmd__SerialPortConfiguration {
+    @char *token 0;
+    @enum tmd__SerialPortType *type 0;
+};
+
+
+/* ---- receiver service --------------------------------------------------------- */
+
+struct _trv__GetReceiver {
+    char *ReceiverToken;
+};
+
+struct _trv__GetReceiverResponse {
+    struct tt__Receiver *Receiver 0;
+};
+
+//gsoap trv service method-action: GetReceiver http://www.onvif.org/ver10/receiver/wsdl/GetReceiver
+int __trv__GetReceiver(struct _trv__GetReceiver *trv__GetReceiver,
+                       struct _trv__GetReceiverResponse &trv__GetReceiverResponse);
+
+struct _trv__DeleteReceiver {
+    char *ReceiverToken;
+};
+
+struct _trv__DeleteReceiverResponse {
+
+};
+
+//gsoap trv service method-action: DeleteReceiver http://www.onvif.org/ver10/receiver/wsdl/DeleteReceiver
+int __trv__DeleteReceiver(struct _trv__DeleteReceiver *trv__DeleteReceiver,
+                          struct _trv__DeleteReceiverResponse &trv__DeleteReceiverResponse);
+
+struct _trv__ConfigureReceiver {
+    char *ReceiverToken;
+    struct tt__ReceiverConfiguration *Configuration;
+};
+
+struct _trv__ConfigureReceiverResponse {
+
+};
+
+//gsoap trv service method-action: ConfigureReceiver http://www.onvif.org/ver10/receiver/wsdl/ConfigureReceiver
+int __trv__ConfigureReceiver(struct _trv__ConfigureReceiver *trv__ConfigureReceiver,
+                             struct _trv__ConfigureReceiverResponse &trv__ConfigureReceiverResponse);
+
+
+/* ---- display service ---------------------------------------------------------- */
+
+struct _tls__GetPaneConfiguration {
+    char *VideoOutput;
+    char *Pane;
+};
+
+struct _tls__GetPaneConfigurationResponse {
+    struct tt__PaneConfiguration *PaneConfiguration 0;
+};
+
+//gsoap tls service method-action: GetPaneConfiguration http://www.onvif.org/ver10/display/wsdl/GetPaneConfiguration
+int __tls__GetPaneConfiguration(struct _tls__GetPaneConfiguration *tls__GetPaneConfiguration,
+                                struct _tls__GetPaneConfigurationResponse &tls__GetPaneConfigurationResponse);
+
+struct _tls__GetLayout {
+    char *VideoOutput;
+};
+
+struct _tls__GetLayoutResponse {
+    struct tt__Layout *Layout 0;
+};
+
+//gsoap tls service method-action: GetLayout http://www.onvif.org/ver10/display/wsdl/GetLayout
+int __tls__GetLayout(struct _tls__GetLayout *tls__GetLayout, struct _tls__GetLayoutResponse &tls__GetLayoutResponse);
+
+struct _tls__SetLayout {
+    char *VideoOutput;
+    struct tt__Layout *Layout;
+};
+
+struct _tls__SetLayoutResponse {
+
+};
+
+//gsoap tls service method-action: SetLayout http://www.onvif.org/ver10/display/wsdl/SetLayout
+int __tls__SetLayout(struct _tls__SetLayout *tls__SetLayout, struct _tls__SetLayoutResponse &tls__SetLayoutResponse);
+
+
+/* ---- device-IO service -------------------------------------------------------- */
+
+// The service description writes its actions with "deviceio" in lower case.
+
+struct _tmd__GetDigitalInputs {
+
+};
+
+struct _tmd__GetDigitalInputsResponse {
+    int __sizeDigitalInputs 0;
+    struct tt__DigitalInput *DigitalInputs;
+};
+
+//gsoap tmd service method-action: GetDigitalInputs http://www.onvif.org/ver10/deviceio/wsdl/GetDigitalInputs
+int __tmd__GetDigitalInputs(struct _tmd__GetDigitalInputs *tmd__GetDigitalInputs,
+                            struct _tmd__GetDigitalInputsResponse &tmd__GetDigitalInputsResponse);
+
+struct _tmd__GetVideoOutputs {
+
+};
+
+struct _tmd__GetVideoOutputsResponse {
+    int __sizeVideoOutputs 0;
+    struct tt__VideoOutput *VideoOutputs;
+};
+
+//gsoap tmd service method-action: GetVideoOutputs http://www.onvif.org/ver10/deviceio/wsdl/GetVideoOutputs
+int __tmd__GetVideoOutputs(struct _tmd__GetVideoOutputs *tmd__GetVideoOutputs,
+                           struct _tmd__GetVideoOutputsResponse &tmd__GetVideoOutputsResponse);
+
+struct _tmd__GetVideoOutputConfiguration {
+    char *VideoOutputToken;
+};
+
+struct _tmd__GetVideoOutputConfigurationResponse {
+    struct tt__VideoOutputConfiguration *VideoOutputConfiguration 0;
+};
+
+//gsoap tmd service method-action: GetVideoOutputConfiguration http://www.onvif.org/ver10/deviceio/wsdl/GetVideoOutputConfiguration
+int __tmd__GetVideoOutputConfiguration(
+    struct _tmd__GetVideoOutputConfiguration *tmd__GetVideoOutputConfiguration,
+    struct _tmd__GetVideoOutputConfigurationResponse &tmd__GetVideoOutputConfigurationResponse);
+
+struct _tmd__SetVideoOutputConfiguration {
+    struct tt__VideoOutputConfiguration *Configuration;
+    bool ForcePersistence;
+};
+
+struct _tmd__SetVideoOutputConfigurationResponse {
+
+};
+
+//gsoap tmd service method-action: SetVideoOutputConfiguration http://www.onvif.org/ver10/deviceio/wsdl/SetVideoOutputConfiguration
+int __tmd__SetVideoOutputConfiguration(
+    struct _tmd__SetVideoOutputConfiguration *tmd__SetVideoOutputConfiguration,
+    struct _tmd__SetVideoOutputConfigurationResponse &tmd__SetVideoOutputConfigurationResponse);
+
+struct _tmd__GetSerialPorts {
+
+};
+
+struct _tmd__GetSerialPortsResponse {
+    int __sizeSerialPort 0;
+    struct tmd__SerialPort *SerialPort;
+};
+
+//gsoap tmd service method-action: GetSerialPorts http://www.onvif.org/ver10/deviceio/wsdl/GetSerialPorts
+int __tmd__GetSerialPorts(struct _tmd__GetSerialPorts *tmd__GetSerialPorts,
+                          struct _tmd__GetSerialPortsResponse &tmd__GetSerialPortsResponse);
+
+struct _tmd__GetSerialPortConfiguration {
+    char *SerialPortToken;
+};
+
+struct _tmd__GetSerialPortConfigurationResponse {
+    struct tmd__SerialPortConfiguration *SerialPortConfiguration 0;
+};
+
+// Its action carries the plural, as the service description gives it.
+//gsoap tmd service method-action: GetSerialPortConfiguration http://www.onvif.org/ver10/deviceio/wsdl/GetSerialPortConfigurations
+int __tmd__GetSerialPortConfiguration(
+    struct _tmd__GetSerialPortConfiguration *tmd__GetSerialPortConfiguration,
+    struct _tmd__GetSerialPortConfigurationResponse &tmd__GetSerialPortConfigurationResponse);

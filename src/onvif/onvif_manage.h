@@ -89,10 +89,152 @@ public:
     uint32_t reboot(std::string &strMessage) { return m_oDevice.reboot(strMessage); }
     uint32_t setSystemFactoryDefault(uint32_t udwMode) { return m_oDevice.setSystemFactoryDefault(udwMode); }
     uint32_t modifyDeviceName(std::string strDeviceName) { return m_oDevice.modifyDeviceName(strDeviceName.c_str()); }
+    // device-IO service
+    uint32_t getAlarmInputInfo(std::vector<OnvifDigitalInputEntry> &vecInputs)
+    {
+        return m_oDeviceIO.getAlarmInputInfo(vecInputs);
+    }
+    uint32_t getVideoOutput(std::vector<std::string> &vecTokens, std::vector<std::string> &vecExtensions)
+    {
+        return m_oDeviceIO.getVideoOutput(vecTokens, vecExtensions);
+    }
+    uint32_t getVideoOutputCfg(const std::string &strVideoOutput, std::string &strXml)
+    {
+        return m_oDeviceIO.getVideoOutputCfg(strVideoOutput, strXml);
+    }
+    uint32_t setVideoOutputCfg(const std::string &strVideoOutput, const std::string &strXml)
+    {
+        return m_oDeviceIO.setVideoOutputCfg(strVideoOutput, strXml);
+    }
+    uint32_t getSerialInfoList(std::vector<std::string> &vecTokens) { return m_oDeviceIO.getSerialInfoList(vecTokens); }
+    uint32_t getSerialCfgInfo(const std::string &strSerialPort, uint32_t &udwType)
+    {
+        return m_oDeviceIO.getSerialCfgInfo(strSerialPort, udwType);
+    }
+    // PTZ service
+    uint32_t getPTZNode(const std::string &strNode, OnvifPtzNodeInfo &stNode) { return m_oPTZ.getPTZNode(strNode, stNode); }
+    uint32_t getPTZConfigOptions(const std::string &strConfig, OnvifPtzConfigOptions &stOptions)
+    {
+        return m_oPTZ.getPTZConfigOptions(strConfig, stOptions);
+    }
+    uint32_t absoluteMovePTZ(const std::string &strProfile, const OnvifPtzAbsoluteMove &stMove)
+    {
+        return m_oPTZ.absoluteMovePTZ(strProfile, stMove);
+    }
+    uint32_t continuousMovePTZ(const std::string &strProfile, const OnvifPtzVector &stVelocity)
+    {
+        return m_oPTZ.continuousMovePTZ(strProfile, stVelocity);
+    }
+    uint32_t stopPTZ(const std::string &strProfile, const OnvifPtzStopFlags &stFlags)
+    {
+        return m_oPTZ.stopPTZ(strProfile, stFlags);
+    }
+    uint32_t getPTZStatus(const std::string &strProfile, OnvifPtzStatusInfo &stStatus)
+    {
+        return m_oPTZ.getPTZStatus(strProfile, stStatus);
+    }
+    uint32_t setPTZPreset(const std::string &strProfile, const std::string &strName, const std::string &strToken)
+    {
+        return m_oPTZ.setPTZPreset(strProfile, strName, strToken);
+    }
+    uint32_t getPTZPresets(const std::string &strProfile, OnvifPtzPresetList &stList)
+    {
+        return m_oPTZ.getPTZPresets(strProfile, stList);
+    }
+    uint32_t gotoPTZPreset(const std::string &strProfile, const std::string &strToken)
+    {
+        return m_oPTZ.gotoPTZPreset(strProfile, strToken);
+    }
+    uint32_t removePTZPreset(const std::string &strProfile, const std::string &strToken)
+    {
+        return m_oPTZ.removePTZPreset(strProfile, strToken);
+    }
+    uint32_t gotoPTZHomePosition(const std::string &strProfile, const OnvifPtzVector &stSpeed)
+    {
+        return m_oPTZ.gotoPTZHomePosition(strProfile, stSpeed);
+    }
+    uint32_t setPTZHomePosition(const std::string &strProfile) { return m_oPTZ.setPTZHomePosition(strProfile); }
+    uint32_t sendPTZAuxiliaryCommond(const std::string &strProfile, const std::string &strAuxiliary)
+    {
+        return m_oPTZ.sendPTZAuxiliaryCommond(strProfile, strAuxiliary);
+    }
+    uint32_t createPTZPresetTour(const std::string &strProfile, std::string &strTourToken)
+    {
+        return m_oPTZ.createPTZPresetTour(strProfile, strTourToken);
+    }
+    uint32_t getPTZPresetTours(const std::string &strProfile, OnvifPtzTourList &stList)
+    {
+        return m_oPTZ.getPTZPresetTours(strProfile, stList);
+    }
+    uint32_t modifyPTZTour(const std::string &strProfile, const OnvifPtzTour &stTour)
+    {
+        return m_oPTZ.modifyPTZTour(strProfile, stTour);
+    }
+    uint32_t startPTZPresetTour(const std::string &strProfile, const std::string &strTourToken)
+    {
+        return m_oPTZ.startPTZPresetTour(strProfile, strTourToken);
+    }
+    uint32_t stopPTZPresetTour(const std::string &strProfile, const std::string &strTourToken)
+    {
+        return m_oPTZ.stopPTZPresetTour(strProfile, strTourToken);
+    }
+    uint32_t removePTZPresetTour(const std::string &strProfile, const std::string &strTourToken)
+    {
+        return m_oPTZ.removePTZPresetTour(strProfile, strTourToken);
+    }
+    // media service
+    uint32_t getProfiles(std::vector<OnvifProfileInfo> &vecProfiles) { return m_oMedia.getProfiles(vecProfiles); }
+    uint32_t getMedia2Profiles(std::vector<OnvifProfileInfo> &vecProfiles)
+    {
+        return m_oMedia.getMedia2Profiles(vecProfiles);
+    }
+    uint32_t getStreamUrl(const std::string &strProfile, uint32_t udwStreamType, uint32_t udwTransport,
+                          std::string &strUri)
+    {
+        return m_oMedia.getStreamUrl(strProfile, udwStreamType, udwTransport, strUri);
+    }
+    uint32_t setSynchronizationPoint(const std::string &strProfile)
+    {
+        return m_oMedia.setSynchronizationPoint(strProfile);
+    }
+    uint32_t getSnapshotUrl(const std::string &strProfile, std::string &strUri)
+    {
+        return m_oMedia.getSnapshotUrl(strProfile, strUri);
+    }
+    uint32_t getAudioSources(std::vector<std::string> &vecTokens) { return m_oMedia.getAudioSources(vecTokens); }
+    uint32_t getVideoSources(std::vector<std::string> &vecTokens) { return m_oMedia.getVideoSources(vecTokens); }
+    uint32_t getVideoSourceConfigurations(std::vector<OnvifConfigRef> &vecConfigs)
+    {
+        return m_oMedia.getVideoSourceConfigurations(vecConfigs);
+    }
+    uint32_t getAudioList(std::vector<std::string> &vecTokens) { return m_oMedia.getAudioList(vecTokens); }
     // search service
     uint32_t endSearch(std::string strSearchToken) { return m_oSearch.endSearch(strSearchToken); }
+    // replay service
+    uint32_t getReplayUrl(const std::string &strRecording, uint32_t udwUnused, uint32_t udwTransport,
+                          std::string &strUri)
+    {
+        return m_oReplay.getReplayUrl(strRecording, udwUnused, udwTransport, strUri);
+    }
     // plus service
     uint32_t endRecordingSearch(std::string strSearchToken) { return m_oPlus.endRecordingSearch(strSearchToken); }
+    // receiver service
+    uint32_t getReceiver(OnvifReceiverCfg &stCfg) { return m_oReceiver.getReceiver(stCfg); }
+    uint32_t deleteReceiver(const std::string &strToken) { return m_oReceiver.deleteReceiver(strToken); }
+    uint32_t setReceiverCfg(const OnvifReceiverCfg &stCfg) { return m_oReceiver.setReceiverCfg(stCfg); }
+    // display service
+    uint32_t getPaneCfg(const std::string &strVideoOutput, const std::string &strPane, std::string &strReceiver)
+    {
+        return m_oDisplay.getPaneCfg(strVideoOutput, strPane, strReceiver);
+    }
+    uint32_t getLayout(const std::string &strVideoOutput, std::vector<OnvifPaneLayout> &vecPanes)
+    {
+        return m_oDisplay.getLayout(strVideoOutput, vecPanes);
+    }
+    uint32_t setLayout(const std::string &strVideoOutput, const std::vector<OnvifPaneLayout> &vecPanes)
+    {
+        return m_oDisplay.setLayout(strVideoOutput, vecPanes);
+    }
 
     // ---- the members, for the device class's own requests and for tests
 #define KV_ONVIF_SERVICE_ACCESSOR(name, cls, member) \

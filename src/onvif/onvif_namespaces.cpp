@@ -19,7 +19,13 @@ namespace {
     {"wsse", "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd", nullptr, nullptr}
 #define KV_NS_TT {"tt", "http://www.onvif.org/ver10/schema", nullptr, nullptr}
 #define KV_NS_XOP {"xop", "http://www.w3.org/2004/08/xop/include", nullptr, nullptr}
+#define KV_NS_WSA {"wsa", "http://schemas.xmlsoap.org/ws/2004/08/addressing", nullptr, nullptr}
+#define KV_NS_WSDD {"wsdd", "http://schemas.xmlsoap.org/ws/2005/04/discovery", nullptr, nullptr}
+#define KV_NS_WSA5 {"wsa5", "http://www.w3.org/2005/08/addressing", nullptr, nullptr}
 #define KV_NS_END {nullptr, nullptr, nullptr, nullptr}
+// The head the imaging-like services share; each ends with its own prefix.
+#define KV_NS_IMAGING_HEAD KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSI, KV_NS_XSD, KV_NS_WSA, KV_NS_WSDD, KV_NS_WSA5, \
+                           KV_NS_WSU, KV_NS_WSSE, KV_NS_XOP, KV_NS_TT
 
 const struct Namespace kDeviceNamespaces[] = {
     KV_NS_SOAP_ENV,
@@ -34,6 +40,49 @@ const struct Namespace kDeviceNamespaces[] = {
     KV_NS_END,
 };
 
+// Media version 1 and version 2 in one table.
+const struct Namespace kMediaNamespaces[] = {
+    KV_NS_SOAP_ENV,
+    KV_NS_SOAP_ENC,
+    KV_NS_XSD,
+    KV_NS_WSU,
+    KV_NS_WSSE,
+    KV_NS_TT,
+    {"trt", "http://www.onvif.org/ver10/media/wsdl", nullptr, nullptr},
+    {"ns1", "http://www.onvif.org/ver20/media/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
+const struct Namespace kPTZNamespaces[] = {
+    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
+    {"tptz", "http://www.onvif.org/ver20/ptz/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
+const struct Namespace kDeviceIONamespaces[] = {
+    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
+    {"tmd", "http://www.onvif.org/ver10/deviceIO/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
+const struct Namespace kReplayNamespaces[] = {
+    KV_NS_IMAGING_HEAD,
+    {"trp", "http://www.onvif.org/ver10/replay/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
+const struct Namespace kReceiverNamespaces[] = {
+    KV_NS_IMAGING_HEAD,
+    {"trv", "http://www.onvif.org/ver10/receiver/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
+const struct Namespace kDisplayNamespaces[] = {
+    KV_NS_IMAGING_HEAD,
+    {"tls", "http://www.onvif.org/ver10/display/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
 // The probe's Types value names its type under the prefix "dn", so the
 // network namespace is declared under that prefix.
 const struct Namespace kDiscoveryNamespaces[] = {
@@ -41,9 +90,9 @@ const struct Namespace kDiscoveryNamespaces[] = {
     KV_NS_SOAP_ENC,
     KV_NS_XSI,
     KV_NS_XSD,
-    {"wsa", "http://schemas.xmlsoap.org/ws/2004/08/addressing", nullptr, nullptr},
-    {"wsdd", "http://schemas.xmlsoap.org/ws/2005/04/discovery", nullptr, nullptr},
-    {"wsa5", "http://www.w3.org/2005/08/addressing", nullptr, nullptr},
+    KV_NS_WSA,
+    KV_NS_WSDD,
+    KV_NS_WSA5,
     {"dn", "http://www.onvif.org/ver10/network/wsdl", nullptr, nullptr},
     {"wsnt", "http://docs.oasis-open.org/wsn/b-2", nullptr, nullptr},
     KV_NS_XOP,
@@ -60,6 +109,36 @@ const struct Namespace *onvifDeviceNamespaces()
 const struct Namespace *onvifDiscoveryNamespaces()
 {
     return kDiscoveryNamespaces;
+}
+
+const struct Namespace *onvifMediaNamespaces()
+{
+    return kMediaNamespaces;
+}
+
+const struct Namespace *onvifPTZNamespaces()
+{
+    return kPTZNamespaces;
+}
+
+const struct Namespace *onvifDeviceIONamespaces()
+{
+    return kDeviceIONamespaces;
+}
+
+const struct Namespace *onvifReplayNamespaces()
+{
+    return kReplayNamespaces;
+}
+
+const struct Namespace *onvifReceiverNamespaces()
+{
+    return kReceiverNamespaces;
+}
+
+const struct Namespace *onvifDisplayNamespaces()
+{
+    return kDisplayNamespaces;
 }
 
 }  // namespace ns_Velkit

@@ -18,5 +18,12 @@ namespace ns_Velkit {
 const struct Namespace *onvifDeviceNamespaces();
 // The unicast WS-Discovery probe.
 const struct Namespace *onvifDiscoveryNamespaces();
+// Media, versions 1 and 2 (the latter under "ns1").
+const struct Namespace *onvifMediaNamespaces();
+const struct Namespace *onvifPTZNamespaces();
+const struct Namespace *onvifDeviceIONamespaces();
+const struct Namespace *onvifReplayNamespaces();
+const struct Namespace *onvifReceiverNamespaces();
+const struct Namespace *onvifDisplayNamespaces();
 
 }  // namespace ns_Velkit

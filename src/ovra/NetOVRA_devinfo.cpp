@@ -5,18 +5,9 @@
 
 #include "common/bp/log_writer.h"
 #include "src/ovra/NetOVRA.h"
+#include "src/ovra/chn_record_copy.h"
 
 namespace ns_Velkit {
-
-namespace {
-// Texts of the channel's device are handed out with at most 63 characters.
-template <size_t N, size_t M>
-void copyChlText(char (&szDst)[N], const char (&szSrc)[M])
-{
-    static_assert(N == 64 && M == 64, "64-character texts on both sides");
-    std::snprintf(szDst, N, "%.*s", static_cast<int>(N - 1), szSrc);
-}
-}  // namespace
 
 uint32_t CNetOVRA::getDeviceInfo(DeviceBaseInfo *pstDeviceInfo)
 {
@@ -50,12 +41,7 @@ uint32_t CNetOVRA::getDevChlBasicInfo(int32_t dwChannelID, DevChlBasicInfo *pstI
     if (udwRet != 0) {
         return udwRet;
     }
-    pstInfo->udwID = 0;
-    copyChlText(pstInfo->szDeviceModel, stDevice.szDeviceModel);
-    copyChlText(pstInfo->szSerialNumber, stDevice.szSerialNumber);
-    copyChlText(pstInfo->szFirmwareVersion, stDevice.szFirmwareVersion);
-    copyChlText(pstInfo->szHardwareID, stDevice.szHardwareID);
-    copyChlText(pstInfo->szUbootVersion, stDevice.szUbootVersion);
+    toDevChlBasicInfo(stDevice, *pstInfo);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"
+#include "src/ovra/chn_record_copy.h"
 #include "src/ovra/media_url_records.h"
 #include "src/ovra/unfiled_chn_records.h"
 
@@ -132,67 +133,7 @@ uint32_t CNetOVRA::queryVideoChlList(int32_t *pdwCount, OvraVideoChlInfo *pstVid
 
 uint32_t CNetOVRA::queryVideoChlListEx(int32_t *pdwCount, OvraVideoChlInfoEx *pstVideoChlList)
 {
-    if (pdwCount == nullptr || pstVideoChlList == nullptr) {
-        KLOG_ERR("Invalid param, pdwCount : %p, pstVideoChlList : %p", static_cast<void *>(pdwCount),
-                 static_cast<void *>(pstVideoChlList));
-        return kErrInvalidParam;
-    }
-    CDevChlDetailQryList list;
-    uint32_t udwRet = m_manager.getDevChnDetailList(&list);
-    int32_t dwNum = static_cast<int32_t>(list.size());
-    if (dwNum > *pdwCount) {
-        KLOG_ERR("Failed, iRet:%d, pdwCount:%d, ListNum:%d", udwRet, *pdwCount, dwNum);
-        *pdwCount = dwNum;
-        return 130;
-    }
-    if (udwRet != 0) {
-        KLOG_ERR("Failed, iRet:%d", udwRet);
-        return udwRet;
-    }
-    OvraVideoChlInfoEx *pstOut = pstVideoChlList;
-    for (OvraChlDetailRecord &stRec : list.m_lstRecord) {
-        pstOut->udwChannelID = stRec.udwID;
-        pstOut->udwPtzSupport = stRec.udwPtzSupport;
-        pstOut->udwStatus = stRec.udwStatus;
-        pstOut->udwStreamNums = stRec.udwStreamNums;
-        pstOut->udwChannelType = stRec.udwChannelType;
-        pstOut->udwVideoFormat = stRec.udwVideoFormat;
-        pstOut->udwAddressType = stRec.udwAddressType;
-        copyText(pstOut->szAddress, stRec.szAddress);
-        pstOut->udwPort = stRec.udwPort;
-        copyText(pstOut->szName, stRec.szName);
-        pstOut->udwAllowDistribution = stRec.udwAllowDistribution;
-        pstOut->udwDeviceType = stRec.udwDeviceType;
-        copyText(pstOut->szManufacturer, stRec.szManufacturer);
-        copyText(pstOut->szDeviceModel, stRec.szDeviceModel);
-        pstOut->udwAccessProtocol = stRec.udwAccessProtocol;
-        if (stRec.udwDeviceType == 1) {
-            pstOut->udwPtzSupport = 1;
-        }
-        OvraChlDetailExt *pstExt = pstOut->pstExtInfo;
-        if (pstExt != nullptr && stRec.pstExt != nullptr) {
-            const OvraChlDetailExt &src = *stRec.pstExt;
-            pstExt->udwIsPoEPort = src.udwIsPoEPort;
-            pstExt->udwPoEStatus = src.udwPoEStatus;
-            copyText(pstExt->szAccessAddress, src.szAccessAddress);
-            copyText(pstExt->szMAC, src.szMAC);
-            copyText(pstExt->szDDNSAddress, src.szDDNSAddress);
-            pstExt->udwOffReason = src.udwOffReason;
-            pstExt->udwRemoteIndex = src.udwRemoteIndex;
-            copyText(pstExt->szGBID, src.szGBID);
-            pstExt->udwAddType = src.udwAddType;
-            pstExt->udwOrgID = src.udwOrgID;
-            pstExt->udwDevID = src.udwDevID;
-            copyText(pstExt->szGBIDEx, src.szGBIDEx);
-            pstExt->udwChlIndex = src.udwChlIndex;
-            pstExt->udwAudioResID = src.udwAudioResID;
-        }
-        freeExt(stRec);
-        ++pstOut;
-    }
-    *pdwCount = dwNum;
-    m_manager.setVideoChnNum(static_cast<uint32_t>(dwNum));
-    return 0;
+    return queryHubChlListEx(m_manager, pdwCount, pstVideoChlList);
 }
 
 // ---- stream and file URLs -------------------------------------------------------

@@ -32,6 +32,27 @@ protected:
     void TearDown() override { soapRevTimeOut().set(5, 60); }
 
     std::string deviceUrl() const { return m_server.url("/onvif/device_service"); }
+    // A service object of the session at the camera's path (none: the
+    // device does not offer the service).
+    template <typename Service>
+    void attach(Service &service, const char *pszPath)
+    {
+        service.setLoginInfo(m_login);
+        service.setUrl(deviceUrl());
+        service.setServiceUrl(pszPath != nullptr ? m_server.url(pszPath) : std::string());
+    }
+    // The log line that holds the text; empty when none.
+    std::string logLine(const std::string &strText) const
+    {
+        const std::string strLog = m_log.text();
+        size_t pos = strLog.find(strText);
+        if (pos == std::string::npos) {
+            return std::string();
+        }
+        size_t begin = strLog.rfind('\n', pos);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        return strLog.substr(begin, strLog.find('\n', pos) - begin);
+    }
     size_t count(const std::string &strOperation) const { return m_camera.requests(strOperation).size(); }
 
     ovra_test::LogCapture m_log;

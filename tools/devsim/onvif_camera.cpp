@@ -1,4 +1,5 @@
 #include "onvif_camera.h"
+#include "onvif_media.h"
 
 #include <arpa/inet.h>
 #include <mxml.h>
@@ -29,6 +30,7 @@ const char kDigestType[] =
     "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0#PasswordDigest";
 const char kDeviceNs[] = "http://www.onvif.org/ver10/device/wsdl";
 const char kMedia2Ns[] = "http://www.onvif.org/ver20/media/wsdl";
+const char kMediaNs[] = "http://www.onvif.org/ver10/media/wsdl";
 const char kWsaNs[] = "http://schemas.xmlsoap.org/ws/2004/08/addressing";
 const char kWsddNs[] = "http://schemas.xmlsoap.org/ws/2005/04/discovery";
 const char kSpoofedXAddrs[] = "http://127.0.0.1:9/onvif/device_service";
@@ -37,7 +39,7 @@ const char kSpoofedXAddrs[] = "http://127.0.0.1:9/onvif/device_service";
 const std::pair<const char *, const char *> kDefaultPrefixes[] = {
     {"tt", "http://www.onvif.org/ver10/schema"},
     {"tds", kDeviceNs},
-    {"trt", "http://www.onvif.org/ver10/media/wsdl"},
+    {"trt", kMediaNs},
     {"tr2", kMedia2Ns},
     {"tptz", "http://www.onvif.org/ver20/ptz/wsdl"},
     {"timg", "http://www.onvif.org/ver20/imaging/wsdl"},
@@ -405,7 +407,7 @@ struct OnvifCamera::Impl {
     SoapRequest read(const Request &request);
     void checkToken(SoapRequest &soap, mxml_node_t *root);
     std::string answerOf(const SoapRequest &soap, bool *found);
-    std::string builtIn(const std::string &operation, bool *found);
+    std::string builtIn(const SoapRequest &soap, bool *found);
     Reply envelopeReply(const std::string &body, int status = 200) const;
     Reply faultReply(const SoapFault &fault) const;
     std::string prefixOf(const std::string &ns) const;
@@ -432,6 +434,7 @@ struct OnvifCamera::Impl {
                                        "onvif://www.onvif.org/name/devsim",
                                        "onvif://www.onvif.org/hardware/ONVIF-IPC-SIM"};
     std::map<std::string, std::string> serviceAddresses;  // set by the test; absent: the default
+    OnvifMedia media = OnvifMedia::camera(2, 1);
     bool timeUtc = true;
     bool timeLocal = true;
     bool timeZone = true;
@@ -465,6 +468,17 @@ SoapRequest OnvifCamera::Impl::read(const Request &request)
     soap.path = request.path;
     soap.envelope = request.body;
     soap.httpAuthorization = request.header("Authorization");
+    // SOAP 1.2 carries the action in the content type, SOAP 1.1 in a header.
+    soap.action = request.header("SOAPAction");
+    const std::string contentType = request.header("Content-Type");
+    size_t actionAt = contentType.find("action=\"");
+    if (actionAt != std::string::npos) {
+        actionAt += 8;
+        soap.action = contentType.substr(actionAt, contentType.find('"', actionAt) - actionAt);
+    }
+    if (soap.action.size() >= 2 && soap.action.front() == '"' && soap.action.back() == '"') {
+        soap.action = soap.action.substr(1, soap.action.size() - 2);
+    }
     XmlTree tree(request.body);
     mxml_node_t *envelope = tree.root != nullptr ? findLocal(tree.root, "Envelope") : nullptr;
     if (envelope == nullptr) {
@@ -537,9 +551,17 @@ std::string OnvifCamera::Impl::serviceAddress(const ServiceRow &row) const
     return it != serviceAddresses.end() ? it->second : server.url(row.path);
 }
 
-std::string OnvifCamera::Impl::builtIn(const std::string &operation, bool *found)
+std::string OnvifCamera::Impl::builtIn(const SoapRequest &soap, bool *found)
 {
+    const std::string &operation = soap.operation;
     *found = true;
+    if (soap.operationNs == kMediaNs || soap.operationNs == kMedia2Ns) {
+        std::string host = server.url("");
+        host = host.substr(host.find("//") + 2);
+        std::string xml = onvifMediaAnswer(media, operation, soap.operationNs == kMedia2Ns, soap.text("ProfileToken"), host);
+        *found = !xml.empty();
+        return xml;
+    }
     if (operation == "GetSystemDateAndTime") {
         time_t now = static_cast<time_t>(static_cast<int64_t>(time(nullptr)) + skew);
         std::string xml = "<tds:GetSystemDateAndTimeResponse><tds:SystemDateAndTime>"
@@ -619,7 +641,7 @@ std::string OnvifCamera::Impl::answerOf(const SoapRequest &soap, bool *found)
             it = answers.find(soap.operation);
         }
         if (it == answers.end()) {
-            return builtIn(soap.operation, found);
+            return builtIn(soap, found);
         }
         fn = it->second;
     }
@@ -899,6 +921,12 @@ void OnvifCamera::setServiceAddress(const std::string &service, const std::strin
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->serviceAddresses[service] = address;
+}
+
+void OnvifCamera::setMedia(const OnvifMedia &media)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->media = media;
 }
 
 void OnvifCamera::setSystemTimeParts(bool utc, bool local, bool zone)

@@ -4,7 +4,7 @@
 // XML reading, not the library's) and answered by operation: from an answer
 // set as data (the XML of the reply's body element) or computed per request,
 // with built-in answers for the device service (clock, identity, scopes,
-// capabilities, services). Every request but the open ones (the clock read,
+// capabilities, services) and the media service (see onvif_media.h). Every request but the open ones (the clock read,
 // unless changed) must carry a WS-Security UsernameToken with a password
 // digest that the camera checks against its own clock, which may run ahead
 // of or behind this machine's; a token that fails is answered with the
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "devsim.h"
+#include "onvif_media.h"
 
 namespace devsim {
 
@@ -49,6 +50,7 @@ struct SoapRequest {
     std::string operation;     // local name of the Body's first element
     std::string operationNs;   // its namespace
     std::string httpAuthorization;  // the HTTP "Authorization" header, empty when none
+    std::string action;        // the SOAP action, without quotes; empty when none
 
     // The UsernameToken as sent (all empty when there was none).
     bool hasToken = false;
@@ -144,6 +146,11 @@ public:
     // Receiver; Media2 in GetServices only). Empty: not offered. By default
     // every service is offered at this server under "/onvif/<name>_service".
     void setServiceAddress(const std::string &service, const std::string &address);
+    // What the media service answers with (by default OnvifMedia::camera(2, 1)):
+    // sources, profiles of media 1 and media2, view configurations, stream
+    // and snapshot addresses, key frames. Media2 is offered unless its
+    // service address is set empty.
+    void setMedia(const OnvifMedia &media);
     // Which parts GetSystemDateAndTime holds (all, unless changed).
     void setSystemTimeParts(bool utc, bool local, bool zone);
     void setTimeZone(const std::string &tz);
