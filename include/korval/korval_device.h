@@ -543,6 +543,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteDeviceInfo(LPVOID lpUserID, UINT3
 /* pdwCount: capacity of the array on input, the number of channels on output. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryVideoChlDetailList(LPVOID lpUserID, INT32 *pdwCount,
                                                               VideoChlDetail *pstVideoChlList);
+/* The count on output is never more than the records written: on an ONVIF device, the number of the
+ * device's channels, or of the entries of its own channel list when that is shorter. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryVideoChlDetailListEx(LPVOID lpUserID, INT32 *pdwCount,
                                                                 VideoChlDetailEx *pstVideoChlList);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_QueryVideoChlDetailList_V30(LPVOID lpUserID, INT32 *pdwCount,

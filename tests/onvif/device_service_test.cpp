@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "onvif_fixture.h"
-#include "src/core/sigleObject.h"
 
 namespace onvif_test {
 
@@ -29,17 +28,6 @@ Addresses addressesOf(const CDeviceOnvif &dev)
             dev.replayUrl(),  dev.plusUrl(),     dev.displayUrl(),  dev.receiverUrl(), dev.analyticsUrl(),
             dev.deviceIOUrl()};
 }
-
-// An EnableMOI switch for one test, in a context of its own.
-class MoiSwitch {
-public:
-    MoiSwitch()
-    {
-        createSingleObject();
-        s_pSingleObj->m_bEnableMOI = 1;
-    }
-    ~MoiSwitch() { destroySingleObject(); }
-};
 
 }  // namespace
 

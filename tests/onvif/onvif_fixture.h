@@ -8,12 +8,24 @@
 
 #include "onvif_camera.h"
 #include "ovra/ovra_test_util.h"
+#include "src/core/sigleObject.h"
 #include "src/onvif/device_Onvif.h"
 #include "src/onvif/soap_func.h"
 
 namespace onvif_test {
 
 using namespace ns_Velkit;
+
+// An EnableMOI switch for one test, in a context of its own.
+class MoiSwitch {
+public:
+    MoiSwitch()
+    {
+        createSingleObject();
+        s_pSingleObj->m_bEnableMOI = 1;
+    }
+    ~MoiSwitch() { destroySingleObject(); }
+};
 
 class CameraTest : public ::testing::Test {
 protected:
