@@ -21,6 +21,11 @@ struct DeviceRef {
 };
 using Device = std::unique_ptr<CNetOnvif, DeviceRef>;
 
+Device makeDevice()
+{
+    return Device(KV_NEW(CNetOnvif));
+}
+
 constexpr uint32_t kDevIPC = 1;
 constexpr uint32_t kDevFishEye = 2;
 constexpr uint32_t kDevRecorder = 101;
@@ -72,7 +77,7 @@ protected:
                         "</tt:Spaces></tptz:PTZConfigurationOptions></tptz:GetConfigurationOptionsResponse>");
     }
 
-    Device m_dev{KV_NEW(CNetOnvif)};
+    Device m_dev = makeDevice();
     std::unique_ptr<devsim::OvraDevice> m_ovra;
 };
 
@@ -150,7 +155,7 @@ TEST_F(ChannelTableTest, ChannelsFromSourcesAndProfiles)
          "1/0 VS_1+ []", ""},
     };
     for (const auto &c : cases) {
-        m_dev = Device(KV_NEW(CNetOnvif));
+        m_dev = makeDevice();
         m_camera.clearFaults();
         c.setUp(m_camera);
         connect(c.udwDevType, c.dwRecognised);
@@ -191,7 +196,7 @@ TEST_F(ChannelTableTest, ProfileTokensByStreamType)
 
     // Without media2 the profiles come from media 1; the flag stays.
     m_camera.setServiceAddress("Media2", "");
-    m_dev = Device(KV_NEW(CNetOnvif));
+    m_dev = makeDevice();
     connect(kDevIPC);
     m_dev->onvifManager().setMedia2ProfilesFlag(7);
     ASSERT_EQ(m_dev->getSourceChnInfo(), 0u);
@@ -272,7 +277,7 @@ TEST_F(ChannelTableTest, ListsNeverClaimMoreThanTheyWrote)
 
     // A recorder's audio-only channels use no place in the list.
     m_camera.setMedia(recorderMedia());
-    m_dev = Device(KV_NEW(CNetOnvif));
+    m_dev = makeDevice();
     connect(kDevRecorder);
     dwCount = 6;
     ASSERT_EQ(m_dev->queryVideoChlList(&dwCount, astList), 0u);
