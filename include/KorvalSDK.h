@@ -98,5 +98,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_upgrade.h"
 #include "korval/korval_cloud.h"
 #include "korval/korval_vms.h"
+#include "korval/korval_log.h"
+#include "korval/korval_alarmdata.h"
 
 #endif /* KORVAL_SDK_H */

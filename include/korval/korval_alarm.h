@@ -5,9 +5,9 @@
 KORVAL_EXTERN_C_BEGIN
 
 /* The alarm record of the V1 callback (64 bytes), filled by the event reader. */
-typedef struct AlarmInfo {
+typedef struct OnvifAlarmInfo {
     BYTE byData[64];
-} AlarmInfo;
+} OnvifAlarmInfo;
 
 /* An object a pushed alarm names (264 bytes). */
 typedef struct OvraRelatedObject {
@@ -120,8 +120,9 @@ typedef struct SubscribeInfo {
 
 /* Every callback is called on a report thread of the library, never on the
  * caller's thread; lpUserID is the device's user handle. */
-typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_MESS_CALLBACK)(LPVOID lpUserID, UINT32 udwAlarmType, AlarmInfo stAlarmInfo,
-                                                         LPVOID lpBuf, UINT32 udwBufLen, LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_MESS_CALLBACK)(LPVOID lpUserID, UINT32 udwAlarmType,
+                                                         OnvifAlarmInfo stAlarmInfo, LPVOID lpBuf, UINT32 udwBufLen,
+                                                         LPVOID lpUserData);
 typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_MESS_CALLBACK_V2)(LPVOID lpUserID, OvraAlarmInfo stAlarmInfo,
                                                             LPVOID lpUserData);
 typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_MESS_CALLBACK_EX)(LPVOID lpUserID, OvraAlarmInfo *pstAlarmInfo,

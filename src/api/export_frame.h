@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <initializer_list>
+#include <mutex>
 
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
@@ -323,21 +324,26 @@ BOOL findNextWith(const ExportSite &site, void *lpFindHandle, std::initializer_l
     if (pDevice == nullptr) {
         return FALSE;
     }
+    // The hold keeps the list while this call reads it, even when another
+    // thread closes the handle or logs the device out meanwhile.
+    QueryHold pHeld = pDevice->getFindHandle(lpFindHandle);
+    releaseObject(pDevice);
     // A handle of another family is a list this family does not know.
-    List *pList = dynamic_cast<List *>(pDevice->getFindHandle(lpFindHandle));
+    List *pList = dynamic_cast<List *>(pHeld.get());
     uint32_t udwResult = 0;
     if (pList == nullptr) {
         logAt(site, LOG_LEVEL_ERR, family.pszNotFoundText, lpFindHandle);
         udwResult = family.udwNotFoundCode;
-    } else if (queryListEmpty(*pList)) {
-        logAt(site, LOG_LEVEL_ERR, family.pszEndText, 0);
-        udwResult = family.udwEndCode;
     } else {
-        udwResult = copy(*pList, *pRecord);
+        // Looking at the front record and taking it is one step.
+        std::lock_guard<std::mutex> walk(pList->walkLock());
+        if (queryListEmpty(*pList)) {
+            logAt(site, LOG_LEVEL_ERR, family.pszEndText, 0);
+            udwResult = family.udwEndCode;
+        } else {
+            udwResult = copy(*pList, *pRecord);
+        }
     }
-    // The reference is held until the record is out, so that the device
-    // (and with it the list) outlives the copy.
-    releaseObject(pDevice);
     if (udwResult != 0) {
         storeLastError(udwResult);
         return FALSE;

@@ -15,18 +15,22 @@ CQueryMap::~CQueryMap()
 void CQueryMap::addFindHandle(void *lpFindHandle, CBaseQuery *pQuery)
 {
     RWLockWriteGuard guard(m_lock);
-    m_mapQuery.emplace(lpFindHandle, pQuery);
+    auto inserted = m_mapQuery.try_emplace(lpFindHandle);
+    if (inserted.second && pQuery != nullptr) {
+        inserted.first->second = QueryHold(pQuery, deleteTrackedQuery);
+    }
 }
 
-CBaseQuery *CQueryMap::getFindHandle(void *lpFindHandle)
+QueryHold CQueryMap::getFindHandle(void *lpFindHandle)
 {
     RWLockReadGuard guard(m_lock);
     auto it = m_mapQuery.find(lpFindHandle);
-    return it == m_mapQuery.end() ? nullptr : it->second;
+    return it == m_mapQuery.end() ? QueryHold() : it->second;
 }
 
 void CQueryMap::eraseFindHandle(void *lpFindHandle)
 {
+    QueryHold pQuery;  // the list goes after the lock, once no FindNext holds it
     RWLockWriteGuard guard(m_lock);
     auto it = m_mapQuery.find(lpFindHandle);
     if (it == m_mapQuery.end()) {
@@ -36,18 +40,15 @@ void CQueryMap::eraseFindHandle(void *lpFindHandle)
         KLOG_ERR("KORVAL_FindClose. Find handle not exist : %p", lpFindHandle);
         return;
     }
-    CBaseQuery *pQuery = it->second;
+    pQuery.swap(it->second);
     m_mapQuery.erase(it);
-    deleteTrackedQuery(pQuery);
 }
 
 void CQueryMap::clearQueryMap()
 {
+    std::map<void *, QueryHold> mapQuery;
     RWLockWriteGuard guard(m_lock);
-    for (auto &entry : m_mapQuery) {
-        deleteTrackedQuery(entry.second);
-    }
-    m_mapQuery.clear();
+    mapQuery.swap(m_mapQuery);
 }
 
 size_t CQueryMap::size()

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -21,6 +23,13 @@ public:
     virtual ~CBaseQuery() = default;
     CBaseQuery(const CBaseQuery &) = delete;
     CBaseQuery &operator=(const CBaseQuery &) = delete;
+
+    // Held while a FindNext looks at the front record and takes it, so that
+    // two threads on one handle never take the same record.
+    std::mutex &walkLock() { return m_walkLock; }
+
+private:
+    std::mutex m_walkLock;
 };
 
 // Removes the memory-tracker record of a query list and deletes it through
@@ -89,6 +98,14 @@ void freeOwnedArrays(Rec &rec)
 }
 }  // namespace query_detail
 
+// What a record still owns when its list goes without handing it out: the
+// arrays of QueryRecordArrays by default; a record that owns a tree of
+// buffers specialises this to free the whole tree.
+template <typename Rec>
+struct QueryRecordRelease {
+    static void release(Rec &rec) { query_detail::freeOwnedArrays(rec); }
+};
+
 // The query list of one record type. Records are appended at the back by
 // the device operation and taken from the front, so the application sees
 // them in the order the device delivered them. Arrays owned by records that
@@ -102,7 +119,7 @@ public:
     ~CQueryList() override
     {
         for (Rec &rec : m_lstRecord) {
-            query_detail::freeOwnedArrays(rec);
+            QueryRecordRelease<Rec>::release(rec);
         }
     }
 
@@ -141,6 +158,10 @@ constexpr const char *kFindEndText = "Find end, list size : %d";
 constexpr FindFamily kFamilyEnd11{kErrFindHandleNotExist, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
 constexpr FindFamily kFamilyEnd205{kErrListEnd, kThisHandleNotExistText, kErrListEnd, kFindEndText};
 
+// A list as a FindNext holds it: a list that is closed, or whose device
+// logs out, while a FindNext still reads it goes when that FindNext is done.
+using QueryHold = std::shared_ptr<CBaseQuery>;
+
 // A device's own table of query lists: find handle -> list. The table owns
 // the lists. Both device classes keep one.
 class CQueryMap {
@@ -150,15 +171,16 @@ public:
     CQueryMap(const CQueryMap &) = delete;
     CQueryMap &operator=(const CQueryMap &) = delete;
 
-    void addFindHandle(void *lpFindHandle, CBaseQuery *pQuery);  // an existing key keeps its entry
-    CBaseQuery *getFindHandle(void *lpFindHandle);
+    // Takes ownership of the tracked list; an existing key keeps its entry.
+    void addFindHandle(void *lpFindHandle, CBaseQuery *pQuery);
+    QueryHold getFindHandle(void *lpFindHandle);
     void eraseFindHandle(void *lpFindHandle);
     void clearQueryMap();
     size_t size();
 
 private:
     RWLock m_lock;
-    std::map<void *, CBaseQuery *> m_mapQuery;
+    std::map<void *, QueryHold> m_mapQuery;
 };
 
 }  // namespace ns_Velkit

@@ -66,6 +66,6 @@ private:
     }                                                                                                   \
     void clearQueryMap() override { member.m_queryMap.clearQueryMap(); }                               \
     void eraseFindHandle(void *lpFindHandle) override { member.m_queryMap.eraseFindHandle(lpFindHandle); } \
-    CBaseQuery *getFindHandle(void *lpFindHandle) override { return member.m_queryMap.getFindHandle(lpFindHandle); }
+    QueryHold getFindHandle(void *lpFindHandle) override { return member.m_queryMap.getFindHandle(lpFindHandle); }
 
 }  // namespace ns_Velkit

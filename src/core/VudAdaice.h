@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "KorvalSDK.h"
@@ -17,6 +18,7 @@
 namespace ns_Velkit {
 
 class CBaseQuery;
+using QueryHold = std::shared_ptr<CBaseQuery>;  // a list held by a FindNext
 // Records of the channel-list, stream URL and recording operations
 // (src/ovra/unfiled_chn_records.h, src/ovra/media_url_records.h).
 struct OvraVideoChlInfo;
@@ -73,6 +75,11 @@ class CEMapMarkerQryList;
 class CDCSchemeResQryList;
 class CFaceFeatureQryList;
 class CChnPermissionQryList;
+class CLogQryList;
+class CLogQryListV30;
+class CAlarmLogQryList;
+class CAlarmQryList;
+class CAlarmRelatedDataList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -241,7 +241,7 @@ void CNetOnvif::eraseFindHandle(void *lpFindHandle)
     m_queryMap.eraseFindHandle(lpFindHandle);
 }
 
-CBaseQuery *CNetOnvif::getFindHandle(void *lpFindHandle)
+QueryHold CNetOnvif::getFindHandle(void *lpFindHandle)
 {
     return m_queryMap.getFindHandle(lpFindHandle);
 }

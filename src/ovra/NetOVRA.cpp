@@ -229,7 +229,7 @@ void CNetOVRA::eraseFindHandle(void *lpFindHandle)
     m_queryMap.eraseFindHandle(lpFindHandle);
 }
 
-CBaseQuery *CNetOVRA::getFindHandle(void *lpFindHandle)
+QueryHold CNetOVRA::getFindHandle(void *lpFindHandle)
 {
     return m_queryMap.getFindHandle(lpFindHandle);
 }

@@ -104,15 +104,6 @@ struct OvraChnBaseInfo {
     uint32_t udwFunctionType;
 };
 
-struct OvraFileInfo {
-    char szName[64];
-    uint32_t udwSize;        // bytes
-    uint32_t udwType;
-    uint32_t udwLastChange;
-    uint8_t *pData;          // decoded data; owned by the record's owner, allocated by the reader when null
-    char szURL[512];
-};
-
 struct OvraFontInfo {
     uint32_t udwFont;
     uint32_t udwSize;
@@ -457,6 +448,25 @@ public:
     // 0; 102 null item or record; 105 a size beyond the picture limit or no
     // memory. Decoded data of 2 MiB or more is not stored.
     static uint32_t parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo);
+
+    // ---- the parts of an alarm's related data (ovra_alarm_data_readers.cpp)
+    // Each fills a cleared record; every array or buffer it makes is tracked
+    // and owned by that record (src/core/alarm_data_tree.h releases it), and
+    // every count it leaves equals the entries it made.
+    static void parseStructDataInfo(const cJSON *pNode, StructDataInfo *pstInfo);
+    static void parseSingleFaceInfo(const cJSON *pItem, SingleFaceInfo *pstInfo);
+    static void parseSinglePersonInfo(const cJSON *pItem, SinglePersonInfo *pstInfo);
+    static void parseSingleNonMotorVehInfo(const cJSON *pItem, SingleNonMotorVehInfo *pstInfo);
+    static void parseSingleVehInfo(const cJSON *pItem, SingleVehInfo *pstInfo);
+    static uint32_t parseCyberAttackInfo(const cJSON *pNode, CyberAttackInfo *pstInfo);
+    static void parseConflagrationChannelInfo(const cJSON *pItem, ConflagrationChannelInfo *pstInfo);
+    static void parseSmokeChannelInfo(const cJSON *pItem, SmokeChannelInfo *pstInfo);
+    // RuleType and ValueType are 255 unless the node names them.
+    static void parseTemperatureInfo(const cJSON *pNode, TemperatureInfo *pstInfo);
+    // 0, or 102 for a null node or record.
+    static uint32_t parsePersonInfo(const cJSON *pNode, OvraPersonInfo *pstInfo);
+    static uint32_t praseFacePassRecordInfo(const cJSON *pNode, FacePassRecordInfo *pstInfo);
+    static uint32_t praseVehPassRecordInfo(const cJSON *pNode, VehPassRecordInfo *pstInfo);
     // The channel number of an ID text: its first 14 characters become "0"
     // and the whole is read as hexadecimal (the last two digits of a 16-digit
     // ID), saturating at the 32-bit bounds.

@@ -154,6 +154,37 @@ public:
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);
 
+    // ---- device logs (system_log_OVRA.cpp): POST "/OVRA/V1.0/System/Logs"
+    // One page onto the list: 11 for an empty page, 204 without "Logs", 102
+    // for a type code no table row has (nothing is sent then).
+    uint32_t getLogInfoList(const LogFindCond *pstCond, CLogQryList *pList);
+    // The same by condition list; the page totals into pstResult.
+    uint32_t getLogInfoListV30(const QueryCond *pstCond, ListQueryResult *pstResult, CLogQryListV30 *pList);
+    // Log type codes <-> the device's names, first row first. Code to name:
+    // 0, or 102 with the name untouched. Name to code: 0, or 11.
+    static uint32_t convertLogTypeToString(uint32_t udwCode, std::string &strName);
+    static uint32_t convertLogSubTypeToString(uint32_t udwCode, std::string &strName);
+    // A list of decimal sub-type codes separated by "," to their names
+    // appended to strOut, one slot per code (an unknown code leaves its slot
+    // empty): 0, or 101 for a null list or one without any code.
+    static uint32_t convertLogSubTypeToString(const char *pszCodes, std::string &strOut);
+    static uint32_t convertToLogType(std::string strName, uint32_t &udwCode);
+    static uint32_t convertToLogSubType(std::string strName, uint32_t &udwCode);
+
+    // ---- alarm logs and the data of an alarm (system_alarm_log_OVRA.cpp)
+    // POST "/OVRA/V1.0/System/AlarmLogs": every entry of the page onto the
+    // list, the device's total into *pudwTotalRow; 205 for an empty page.
+    uint32_t getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQryList *pList, uint32_t *pudwTotalRow);
+    // POST "/OVRA/V1.0/System/AlarmLogsEx": an empty page is 0 with nothing.
+    uint32_t getAlarmLogList_V30(const AlarmLogFindCondV30 *pstCond, CAlarmLogQryList *pList);
+    // PUT "/OVRA/V1.0/Alarm/Chk/AlarmLogs".
+    uint32_t checkAlarmLog(const AlarmCheckedList *pstList);
+    // GET ".../AlarmLogs/%d/RelatedData": exactly one record onto the list.
+    uint32_t getAlarmRelatedData(int32_t dwAlarmLogID, CAlarmRelatedDataList *pList);
+    // GET "/OVRA/V1.0/Channel/%d/Alarm/Query": the channel's alarms in the
+    // condition's time range; 11 for none.
+    uint32_t getAlarmInfoList(uint32_t udwChannel, const AlarmFindCond *pstCond, CAlarmQryList *pList);
+
 private:
     uint32_t batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResultInfo *pstResult);
     uint32_t modifyDeviceInfoEx(const ModifyDeviceInfo *pstInfo);

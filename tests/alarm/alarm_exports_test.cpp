@@ -21,7 +21,7 @@ namespace {
 
 using namespace ns_Velkit;
 
-void KORVAL_STDCALL onAlarm(LPVOID, UINT32, AlarmInfo, LPVOID, UINT32, LPVOID) {}
+void KORVAL_STDCALL onAlarm(LPVOID, UINT32, OnvifAlarmInfo, LPVOID, UINT32, LPVOID) {}
 void KORVAL_STDCALL onAlarmV2(LPVOID, OvraAlarmInfo, LPVOID) {}
 void KORVAL_STDCALL onAlarmEx(LPVOID, OvraAlarmInfo *, LPVOID) {}
 void KORVAL_STDCALL onAlarmV30(LPVOID, AlarmInfoV30 *, LPVOID, UINT32, LPVOID) {}

@@ -32,7 +32,7 @@ constexpr const char *kSub = "/OVRA/V1.0/System/Event/Subscription";
 constexpr const char *kPerm = "/OVRA/V1.0/System/Event/Subscription/Permanent";
 constexpr const char *kNat = "/OVRA/V1.0/Network/NATOutAddress";
 
-void KORVAL_STDCALL onAlarm(LPVOID, UINT32, AlarmInfo, LPVOID, UINT32, LPVOID) {}
+void KORVAL_STDCALL onAlarm(LPVOID, UINT32, OnvifAlarmInfo, LPVOID, UINT32, LPVOID) {}
 void KORVAL_STDCALL onAlarmV2(LPVOID, OvraAlarmInfo, LPVOID) {}
 void KORVAL_STDCALL onAlarmEx(LPVOID, OvraAlarmInfo *, LPVOID) {}
 void KORVAL_STDCALL onAlarmV30(LPVOID, AlarmInfoV30 *, LPVOID, UINT32, LPVOID) {}

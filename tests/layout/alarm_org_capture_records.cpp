@@ -1,6 +1,6 @@
 #include "layout/layout_check.h"
 
-KV_SIZE(AlarmInfo, 64);
+KV_SIZE(OnvifAlarmInfo, 64);
 KV_SIZE(OvraAlarmInfo, 440);
 KV_SIZE(OvraSubscribeInfo, 268);
 KV_OFFSET(OvraSubscribeInfo, udwLibIDNum, 4);

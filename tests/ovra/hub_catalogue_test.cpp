@@ -520,13 +520,8 @@ Smart::unSubscribeSmart
 System::addChannel
 System::addOrgInfo
 System::batchDeleteOrgInfo
-System::checkAlarmLog
 System::deleteAudioFile
 System::deleteChannel
-System::getAlarmInfoList
-System::getAlarmLogList
-System::getAlarmLogList_V30
-System::getAlarmRelatedData
 System::getAlarmRelatedDataCap
 System::getAudioChnDetail
 System::getAudioFile
@@ -544,8 +539,6 @@ System::getEncodeChnDetail
 System::getEnhancedConfigInfo
 System::getFaceSearchCap
 System::getIntelligentServerInfo
-System::getLogInfoList
-System::getLogInfoListV30
 System::getManagementCap
 System::getManagerServerCfg
 System::getMasterSlaveCfg
@@ -767,7 +760,6 @@ TEST(HubCatalogue, OwnStepsReachTheirAreas)
         {{"Display::getZRSceneCfgList", "Unfiled::getZRSceneCfgList"},
          [&] { return hub->getZRSceneCfgList(1u, &rec); }},
         {{"System::getDevDetailInfo"}, [&] { return hub->getDevDetailInfo(5, &rec); }},
-        {{"System::getAlarmInfoList"}, [&] { return hub->getAlarmInfoList(&rec, &udwOut); }},
     };
     for (const OwnStep &step : steps) {
         bool bAllDefault = std::all_of(step.methods.begin(), step.methods.end(), isListed);

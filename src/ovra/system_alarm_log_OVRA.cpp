@@ -1,0 +1,354 @@
+// System area: the device's alarm log (two paged forms and the operator's
+// check), the data the device keeps about one alarm, and the alarms of one
+// channel in a time range.
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstring>
+#include <string>
+
+#include "base/json_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/alarm_data_tree.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/ovra_manager.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/system_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr int32_t kQryAlarmType = 8;
+constexpr int32_t kQryAlarmSubType = 16;
+
+uint32_t invalid(const char *pszName)
+{
+    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
+    return kErrInvalidParam;
+}
+
+// The alarm-type texts of the conditions: code lists become name lists.
+struct ConditionTexts {
+    const char *pszTypeFail;
+    const char *pszSubTypeFail;
+};
+
+// "QueryInfos" of the first min(num, 48) conditions; 0, or the converter's
+// code (logged with the 102 of the caller's wrong condition).
+uint32_t addAlarmConditions(cJSON *pBody, const QueryCondInfo *pstConds, int32_t dwNum, const ConditionTexts &texts,
+                            const char *pszPath)
+{
+    cJSON *pList = cJSON_AddArrayToObject(pBody, "QueryInfos");
+    const int32_t dwUsed = std::min<int32_t>(dwNum, KORVAL_MAX_SMART_QUERY_COND_NUM);
+    for (int32_t i = 0; pList != nullptr && i < dwUsed; ++i) {
+        const QueryCondInfo &stCond = pstConds[i];
+        std::string strData(stCond.szQryData, strnlen(stCond.szQryData, sizeof(stCond.szQryData)));
+        if (stCond.dwQryType == kQryAlarmType || stCond.dwQryType == kQryAlarmSubType) {
+            std::string strNames;
+            const bool bSub = stCond.dwQryType == kQryAlarmSubType;
+            uint32_t udwRet = bSub ? COvraManager::getAlarmSubDescribes(strData.c_str(), strNames)
+                                   : COvraManager::getAlarmDescribes(strData.c_str(), strNames);
+            if (udwRet != 0) {
+                KLOG_ERR(bSub ? texts.pszSubTypeFail : texts.pszTypeFail, static_cast<int32_t>(kErrInvalidParam),
+                         pszPath);
+                return udwRet;
+            }
+            strData = strNames;
+        }
+        cJSON *pItem = cJSON_CreateObject();
+        if (pItem == nullptr) {
+            return kErrNoMemory;
+        }
+        cJSON_AddNumberToObject(pItem, "QryType", stCond.dwQryType);
+        cJSON_AddNumberToObject(pItem, "QryCondition", stCond.dwQryCondition);
+        cJSON_AddStringToObject(pItem, "QryData", strData.c_str());
+        cJSON_AddItemToArray(pList, pItem);
+    }
+    return 0;
+}
+
+constexpr OvraField kAlarmLog[] = {
+    OVRA_I32(AlarmLogInfo, dwAlarmID, "AlarmID"),
+    OVRA_I32(AlarmLogInfo, dwAlarmLevel, "AlarmLevel"),
+    OVRA_I32(AlarmLogInfo, dwServerID, "ServerID"),
+    OVRA_I32(AlarmLogInfo, dwDevID, "DevID"),
+    OVRA_I32(AlarmLogInfo, dwChlID, "ChlID"),
+    OVRA_TEXT(AlarmLogInfo, szAlarmSrc, "AlarmSrc"),
+    OVRA_I64(AlarmLogInfo, ddwAlarmTime, "AlarmTime"),
+    OVRA_U32(AlarmLogInfo, udwAlarmChecked, "AlarmChecked"),
+    OVRA_TEXT(AlarmLogInfo, szAlarmCheckUser, "AlarmCheckUser"),
+    OVRA_I64(AlarmLogInfo, ddwAlarmCheckTime, "AlarmCheckTime"),
+    OVRA_TEXT(AlarmLogInfo, szAlarmCheckDesc, "AlarmCheckDesc"),
+    OVRA_I32(AlarmLogInfo, dwAlarmSrcBelong, "AlarmSrcBelong"),
+    OVRA_TEXT(AlarmLogInfo, szAlarmDetail, "AlarmDetail"),
+};
+constexpr OvraField kAlarmLogExtra[] = {
+    OVRA_U32(AlarmLogInfo, udwIsAlarmSnapExisted, "IsAlarmSnapExisted"),
+    OVRA_I32(AlarmLogInfo, dwHasRelatedData, "HasRelatedData"),
+};
+
+// One alarm-log entry; a type name no table row has gives 65535.
+AlarmLogInfo readAlarmLog(const cJSON *pItem, bool bExtra)
+{
+    AlarmLogInfo stInfo{};
+    std::string strName;
+    (void)CJsonFunc::GetStdString(pItem, "AlarmType", strName);
+    stInfo.udwAlarmType = COvraManager::getAlarmTypeByName(strName.c_str());
+    strName.clear();
+    (void)CJsonFunc::GetStdString(pItem, "AlarmSubType", strName);
+    stInfo.udwAlarmSubType = COvraManager::getAlarmSubTypeByName(strName.c_str());
+    (void)ovraReadRecord(pItem, kAlarmLog, stInfo);
+    if (bExtra) {
+        (void)ovraReadRecord(pItem, kAlarmLogExtra, stInfo);
+    }
+    return stInfo;
+}
+
+// "Num" of n entries of a list node, cut to the list.
+const cJSON *firstItems(const cJSON *pList, int32_t dwNum, uint32_t &udwNum)
+{
+    udwNum = dwNum <= 0 ? 0u : std::min(static_cast<uint32_t>(dwNum), static_cast<uint32_t>(cJSON_GetArraySize(pList)));
+    return pList->child;
+}
+
+}  // namespace
+
+uint32_t CSystemOVRA::getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQryList *pList, uint32_t *pudwTotalRow)
+{
+    if (pstCond == nullptr || pList == nullptr || pudwTotalRow == nullptr) {
+        return invalid(pstCond == nullptr ? "pstFindCond" : pList == nullptr ? "pList" : "pdwTotalRealRow");
+    }
+    static constexpr const char *kPath = "/OVRA/V1.0/System/AlarmLogs";
+    cJSON *pBody = cJSON_CreateObject();
+    cJSON_AddNumberToObject(pBody, "Limit", pstCond->dwLimit);
+    cJSON_AddNumberToObject(pBody, "Offset", pstCond->dwOffset);
+    cJSON_AddNumberToObject(pBody, "Num", pstCond->dwNum);
+    uint32_t udwRet = addAlarmConditions(pBody, pstCond->astQueryCondList, pstCond->dwNum,
+                                         {"getAlarmLogInfoList fail,enType is invaild,retcode: %d",
+                                          "getAlarmLogInfoList fail,enSubType is invaild,retcode: %d"},
+                                         kPath);
+    if (udwRet != 0) {
+        cJSON_Delete(pBody);
+        return udwRet;
+    }
+    OvraReply reply;
+    udwRet = OVRA_SEND_JSON(OvraVerb::Post, kPath, pBody, true, &reply);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    const cJSON *pData = reply.data();
+    int32_t dwNum = 0;
+    (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
+    if (dwNum <= 0) {
+        KLOG_ERR("GetAlarmLogInfoList, Get real row fail");
+        return kErrListEnd;
+    }
+    int32_t dwTotal = 0;
+    if (CJsonFunc::GetINT32(pData, "Total", dwTotal) == 0) {
+        *pudwTotalRow = static_cast<uint32_t>(dwTotal);
+    }
+    if (*pudwTotalRow == 0) {
+        KLOG_ERR("GetAlarmLogInfoList, Get total real row fail");
+        return kErrListEnd;
+    }
+    const cJSON *pLogs = cJSON_GetObjectItem(pData, "AlarmLogs");
+    if (!cJSON_IsArray(pLogs)) {
+        KLOG_ERR("GetAlarmLogInfoList, Get alarm log data fail");
+        return kErrNodeMissing;
+    }
+    if (cJSON_GetArraySize(pLogs) == 0) {
+        KLOG_ERR("GetAlarmLogInfoList, Get alarm log size fail");
+        return kErrListEnd;
+    }
+    for (const cJSON *pItem = pLogs->child; pItem != nullptr; pItem = pItem->next) {
+        if (cJSON_IsObject(pItem)) {
+            pList->push(readAlarmLog(pItem, true));
+        }
+    }
+    return 0;
+}
+
+uint32_t CSystemOVRA::getAlarmLogList_V30(const AlarmLogFindCondV30 *pstCond, CAlarmLogQryList *pList)
+{
+    if (pstCond == nullptr || pList == nullptr) {
+        return invalid(pstCond == nullptr ? "pstFindCond" : "pList");
+    }
+    static constexpr const char *kPath = "/OVRA/V1.0/System/AlarmLogsEx";
+    cJSON *pBody = cJSON_CreateObject();
+    cJSON_AddNumberToObject(pBody, "Limit", pstCond->udwLimit);
+    cJSON_AddNumberToObject(pBody, "SinceID", pstCond->udwSinceID);
+    cJSON_AddNumberToObject(pBody, "Num", pstCond->udwNum);
+    cJSON_AddNumberToObject(pBody, "Direction", pstCond->udwDirection);
+    const int32_t dwNum = static_cast<int32_t>(std::min<uint32_t>(pstCond->udwNum, KORVAL_MAX_SMART_QUERY_COND_NUM));
+    uint32_t udwRet = addAlarmConditions(pBody, pstCond->astQueryCondList, dwNum,
+                                         {"get Alarm Describes fail,enType is invaild,retcode: %d, url: %s",
+                                          "get Alarm Describes fail,enSubType is invaild,retcode: %d"},
+                                         kPath);
+    if (udwRet != 0) {
+        cJSON_Delete(pBody);
+        return udwRet;
+    }
+    OvraReply reply;
+    udwRet = OVRA_SEND_JSON(OvraVerb::Post, kPath, pBody, true, &reply);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    int32_t dwSize = 0;
+    (void)CJsonFunc::GetINT32(reply.data(), "Num", dwSize);
+    const cJSON *pLogs = cJSON_GetObjectItem(reply.data(), "AlarmLogs");
+    if (dwSize <= 0 || !cJSON_IsArray(pLogs)) {
+        KLOG_WAR("dwSize: %d,pJsAlarmLogs: %p", dwSize, static_cast<const void *>(pLogs));
+        return 0;
+    }
+    uint32_t udwNum = 0;
+    const cJSON *pItem = firstItems(pLogs, dwSize, udwNum);
+    for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
+        if (cJSON_IsObject(pItem)) {
+            pList->push(readAlarmLog(pItem, false));
+        }
+    }
+    return 0;
+}
+
+uint32_t CSystemOVRA::checkAlarmLog(const AlarmCheckedList *pstList)
+{
+    if (pstList == nullptr || (pstList->dwNum > 0 && pstList->pstEntries == nullptr)) {
+        return invalid(pstList == nullptr ? "pstAlarmCheckedList" : "pstAlarmCheckedList->pstEntries");
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    cJSON *pChecks = cJSON_AddArrayToObject(pBody, "ChkAlarmLogs");
+    for (int32_t i = 0; pChecks != nullptr && i < pstList->dwNum; ++i) {
+        const AlarmCheckedEntry &stEntry = pstList->pstEntries[i];
+        if (stEntry.dwIDNum <= 0) {
+            continue;
+        }
+        if (stEntry.pudwAlarmIDs == nullptr) {
+            cJSON_Delete(pBody);
+            return invalid("pudwAlarmIDs");
+        }
+        cJSON *pItem = cJSON_CreateObject();
+        cJSON *pIDs = cJSON_AddArrayToObject(pItem, "AlarmID");
+        for (int32_t k = 0; pIDs != nullptr && k < stEntry.dwIDNum; ++k) {
+            cJSON_AddItemToArray(pIDs, cJSON_CreateNumber(stEntry.pudwAlarmIDs[k]));
+        }
+        std::string strDesc(stEntry.szAlarmCheckDesc, strnlen(stEntry.szAlarmCheckDesc, sizeof(stEntry.szAlarmCheckDesc) - 1));
+        cJSON_AddStringToObject(pItem, "AlarmCheckDesc", strDesc.c_str());
+        cJSON_AddItemToArray(pChecks, pItem);
+    }
+    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Alarm/Chk/AlarmLogs", pBody, true, nullptr);
+}
+
+uint32_t CSystemOVRA::getAlarmRelatedData(int32_t dwAlarmLogID, CAlarmRelatedDataList *pList)
+{
+    if (pList == nullptr) {
+        return invalid("pList");
+    }
+    OvraPath<1024> path("/OVRA/V1.0/System/AlarmLogs/%d/RelatedData", dwAlarmLogID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        AlarmRelatedData stData{};
+        const cJSON *pStruct = cJSON_GetObjectItem(pData, "StructureDataInfo");
+        if (cJSON_IsObject(pStruct)) {
+            COvraManager::parseStructDataInfo(pStruct, &stData.stStructDataInfo);
+        }
+        const cJSON *pCyber = cJSON_GetObjectItem(pData, "CyberAttackInfo");
+        if (cJSON_IsObject(pCyber)) {
+            (void)COvraManager::parseCyberAttackInfo(pCyber, &stData.stCyberAttackInfo);
+        }
+        const cJSON *pFire = cJSON_GetObjectItem(pData, "Conflagration");
+        if (cJSON_IsObject(pFire)) {
+            uint32_t udwNum = 0;
+            (void)CJsonFunc::GetUIntByKey(pFire, "Num", udwNum);
+            const cJSON *pChannels = cJSON_GetObjectItem(pFire, "ConflagrationChannelInfoList");
+            if (udwNum != 0 && cJSON_IsArray(pChannels)) {
+                ConflagrationInfo &stFire = stData.stConflagrationInfo;
+                stFire.udwChannelNum = std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pChannels)));
+                stFire.pstChannelList = newClearedArray<ConflagrationChannelInfo>(stFire.udwChannelNum);
+                if (stFire.pstChannelList == nullptr) {
+                    stFire.udwChannelNum = 0;
+                }
+                const cJSON *pItem = pChannels->child;
+                for (uint32_t i = 0; i < stFire.udwChannelNum && pItem != nullptr; ++i, pItem = pItem->next) {
+                    COvraManager::parseConflagrationChannelInfo(pItem, &stFire.pstChannelList[i]);
+                }
+            }
+        }
+        const cJSON *pSmoke = cJSON_GetObjectItem(pData, "SmokingDetection");
+        if (cJSON_IsObject(pSmoke)) {
+            uint32_t udwNum = 0;
+            (void)CJsonFunc::GetUIntByKey(pSmoke, "ChannelNum", udwNum);
+            const cJSON *pChannels = cJSON_GetObjectItem(pSmoke, "SmokingDetectionChannelInfoList");
+            if (cJSON_IsArray(pChannels)) {
+                SmokingInfo &stSmoke = stData.stSmokingInfo;
+                stSmoke.udwChannelNum = std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pChannels)));
+                if (stSmoke.udwChannelNum == 0) {
+                    KLOG_DBG("pJsSmokeChannelList, parse fail, Smoke Channel Num:%d", 0);
+                }
+                stSmoke.pstChannelList = newClearedArray<SmokeChannelInfo>(stSmoke.udwChannelNum);
+                if (stSmoke.pstChannelList == nullptr) {
+                    stSmoke.udwChannelNum = 0;
+                }
+                const cJSON *pItem = pChannels->child;
+                for (uint32_t i = 0; i < stSmoke.udwChannelNum && pItem != nullptr; ++i, pItem = pItem->next) {
+                    COvraManager::parseSmokeChannelInfo(pItem, &stSmoke.pstChannelList[i]);
+                }
+            }
+        }
+        const cJSON *pTemperature = cJSON_GetObjectItem(pData, "TemperatureAlarmInfo");
+        if (cJSON_IsObject(pTemperature)) {
+            COvraManager::parseTemperatureInfo(pTemperature, &stData.stTemperatureInfo);
+        }
+        const cJSON *pFace = cJSON_GetObjectItem(pData, "FaceComparison");
+        if (cJSON_IsObject(pFace)) {
+            stData.pstFaceComparison = KV_NEW(FacePassRecordInfo);
+            (void)COvraManager::praseFacePassRecordInfo(pFace, stData.pstFaceComparison);
+        }
+        const cJSON *pVehicle = cJSON_GetObjectItem(pData, "VehicleComparison");
+        if (cJSON_IsObject(pVehicle)) {
+            stData.pstVehicleComparison = KV_NEW(VehPassRecordInfo);
+            (void)COvraManager::praseVehPassRecordInfo(pVehicle, stData.pstVehicleComparison);
+        }
+        pList->push(stData);
+        return 0u;
+    });
+}
+
+uint32_t CSystemOVRA::getAlarmInfoList(uint32_t udwChannel, const AlarmFindCond *pstCond, CAlarmQryList *pList)
+{
+    if (pstCond == nullptr || pList == nullptr) {
+        return invalid(pstCond == nullptr ? "pstAlarmFindCond" : "pList");
+    }
+    OvraPath<1024> path("/OVRA/V1.0/Channel/%d/Alarm/Query?Begin=%" PRId64 "&End=%" PRId64,
+                        static_cast<int32_t>(udwChannel), pstCond->ddwBeginTime, pstCond->ddwEndTime);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        int32_t dwNum = 0;
+        (void)CJsonFunc::GetINT32(pData, "Nums", dwNum);
+        if (dwNum <= 0) {
+            KLOG_ERR("Alarm Info Num:0, url %s", path.c_str());
+            return kErrFindEnd;
+        }
+        const cJSON *pAlarms = cJSON_GetObjectItem(pData, "AlarmInfoList");
+        if (!cJSON_IsArray(pAlarms)) {
+            KLOG_ERR("Alarm Info is NULL, url %s", path.c_str());
+            return kErrNodeMissing;
+        }
+        uint32_t udwNum = 0;
+        const cJSON *pItem = firstItems(pAlarms, dwNum, udwNum);
+        for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
+            AlarmInfo stInfo{};
+            (void)CJsonFunc::GetINT64(pItem, "Time", stInfo.ddwTime);
+            char szType[64] = {};
+            (void)CJsonFunc::GetStringByKey(pItem, "Type", sizeof(szType), szType);
+            if (COvraManager::convertToAlarmType(szType, stInfo.udwAlarmType) != 0) {
+                KLOG_ERR("convertToAlarmType fail");
+                continue;
+            }
+            pList->push(stInfo);
+        }
+        return 0u;
+    });
+}
+
+}  // namespace ns_Velkit
