@@ -1,8 +1,9 @@
 /*
  * The first road through the SDK: bring the library up, log in to one device,
  * show what the device says about itself, walk its video channels and the
- * devices behind them, receive one alarm it pushes, log out and take the
- * library down, saying what happened at each step.
+ * devices behind them, receive one alarm it pushes, hear that the device went
+ * offline once it is stopped, log out and take the library down, saying what
+ * happened at each step.
  *
  *   korval_demo <address> <port> <user>
  *
@@ -163,11 +164,35 @@ static const char *codeName(UINT32 code)
 #undef CODE_NAME
 }
 
-/* The alarm the callback received, handed from the library's report thread
- * to the main thread. */
-static pthread_mutex_t alarmLock = PTHREAD_MUTEX_INITIALIZER;
-static pthread_cond_t alarmCame = PTHREAD_COND_INITIALIZER;
-static int alarmSeen = 0;
+/* What a callback received, handed from the library's report thread to the
+ * main thread. */
+struct Handoff {
+    pthread_mutex_t lock;
+    pthread_cond_t came;
+    int seen;
+};
+#define HANDOFF_INIT {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, 0}
+
+/* Waits up to seconds for the callback; whether it came. */
+static int waitHandoff(struct Handoff *handoff, int seconds)
+{
+    struct timespec until;
+    int seen;
+
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_sec += seconds;
+    pthread_mutex_lock(&handoff->lock);
+    while (!handoff->seen) {
+        if (pthread_cond_timedwait(&handoff->came, &handoff->lock, &until) != 0) {
+            break;
+        }
+    }
+    seen = handoff->seen;
+    pthread_mutex_unlock(&handoff->lock);
+    return seen;
+}
+
+static struct Handoff alarmHandoff = HANDOFF_INIT;
 static OvraAlarmInfo alarmCopy;
 
 /* Called on a report thread of the library; the record is valid only
@@ -176,19 +201,18 @@ static void KORVAL_STDCALL onAlarm(LPVOID user, OvraAlarmInfo *alarm, LPVOID use
 {
     (void)user;
     (void)userData;
-    pthread_mutex_lock(&alarmLock);
+    pthread_mutex_lock(&alarmHandoff.lock);
     alarmCopy = *alarm;
     alarmCopy.pstObjectList = NULL;
-    alarmSeen = 1;
-    pthread_cond_signal(&alarmCame);
-    pthread_mutex_unlock(&alarmLock);
+    alarmHandoff.seen = 1;
+    pthread_cond_signal(&alarmHandoff.came);
+    pthread_mutex_unlock(&alarmHandoff.lock);
 }
 
 /* Subscribes to the device's alarms, waits for the one the device pushes
  * (scripts/demo asks devsim for it) and cancels the subscription. */
 static int showAlarm(LPVOID user)
 {
-    struct timespec until;
     int seen;
 
     if (!KORVAL_SetAlarmCallBackEx(user, onAlarm, NULL)) {
@@ -196,16 +220,7 @@ static int showAlarm(LPVOID user)
     }
     printf("%-10s subscribed, waiting up to 10 s for the device to push one\n", "Alarm");
     fflush(stdout);
-    clock_gettime(CLOCK_REALTIME, &until);
-    until.tv_sec += 10;
-    pthread_mutex_lock(&alarmLock);
-    while (!alarmSeen) {
-        if (pthread_cond_timedwait(&alarmCame, &alarmLock, &until) != 0) {
-            break;
-        }
-    }
-    seen = alarmSeen;
-    pthread_mutex_unlock(&alarmLock);
+    seen = waitHandoff(&alarmHandoff, 10);
     if (seen) {
         printf("%-10s type %u, channel %d, source type %d, device %s, time %lld\n", "Alarm",
                (unsigned)alarmCopy.udwAlarmType, (int)alarmCopy.dwChannelID, (int)alarmCopy.dwAlarmSrcType,
@@ -217,6 +232,45 @@ static int showAlarm(LPVOID user)
         return fail("Alarm");
     }
     return seen ? 0 : 1;
+}
+
+/* The exception the callback received, handed on like the alarm. */
+static struct Handoff exceptionHandoff = HANDOFF_INIT;
+static LPVOID exceptionUser;
+static UINT32 exceptionType;
+
+/* Called on the library's exception report thread. */
+static void KORVAL_STDCALL onException(LPVOID user, UINT32 type, UINT32 reserved, LPVOID userData, LPVOID extra)
+{
+    (void)reserved;
+    (void)userData;
+    (void)extra;
+    pthread_mutex_lock(&exceptionHandoff.lock);
+    if (!exceptionHandoff.seen) {
+        exceptionUser = user;
+        exceptionType = type;
+        exceptionHandoff.seen = 1;
+        pthread_cond_signal(&exceptionHandoff.came);
+    }
+    pthread_mutex_unlock(&exceptionHandoff.lock);
+}
+
+/* Keep-alive every second, offline after three failures in a row; then waits
+ * for the exception while scripts/demo stops the device. */
+static int showOffline(LPVOID user)
+{
+    if (!KORVAL_SetConnectTime(1, 3) || !KORVAL_SetExceptionCallBack(onException, NULL)) {
+        return fail("Offline");
+    }
+    printf("%-10s waiting up to 30 s for the device to be stopped and missed\n", "Offline");
+    fflush(stdout);
+    if (!waitHandoff(&exceptionHandoff, 30)) {
+        printf("%-10s no exception came\n", "Offline");
+        return 1;
+    }
+    printf("%-10s exception 0x%X%s for user handle %p\n", "Offline", (unsigned)exceptionType,
+           exceptionType == KORVAL_EXCEPTION_OFFLINE ? " (device offline)" : "", exceptionUser);
+    return exceptionType == KORVAL_EXCEPTION_OFFLINE && exceptionUser == user ? 0 : 1;
 }
 
 static int fail(const char *step)
@@ -274,7 +328,7 @@ int main(int argc, char **argv)
         printf("%-10s ok, %s:%u as %s, user handle %p\n", "Login_V30", login.szDevIP, (unsigned)login.udwDevPort,
                login.szUserName, user);
         if (showDevice(user) != 0 || walkChannels(user) != 0 || walkChannelDevices(user) != 0 ||
-            showClock(user) != 0 || showPresets(user, 2) != 0 || showAlarm(user) != 0) {
+            showClock(user) != 0 || showPresets(user, 2) != 0 || showAlarm(user) != 0 || showOffline(user) != 0) {
             rc = 1;
         }
         if (KORVAL_Logout(user)) {

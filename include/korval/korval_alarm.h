@@ -4,10 +4,31 @@
 
 KORVAL_EXTERN_C_BEGIN
 
-/* The alarm record of the V1 callback (64 bytes), filled by the event reader. */
+/* The alarm record of the V1 callback (64 bytes on 32-bit systems), also the
+ * ONVIF alarm record. For an error of a running stream the words say: 4 the
+ * session kind, 5 the player's reserved word, 6 the relay's 255 or the
+ * player's first report word + 1. The name belongs to the library and is
+ * valid only during the callback. */
 typedef struct OnvifAlarmInfo {
-    BYTE byData[64];
+    UINT32 udwAlarmType; /* 65535 when unknown */
+    UINT32 udwRes0;
+    KORVAL_ALIGN8 INT64 ddwTimeStamp;
+    UINT32 udwChannel;
+    UINT16 wIndex;
+    BYTE byRes1[2];
+    CHAR *pszAlarmName;
+    UINT32 audwExtra[7];
+    BYTE byRes2[8];
 } OnvifAlarmInfo;
+
+/* Exception types of the exception callback. */
+#define KORVAL_EXCEPTION_OFFLINE 0x8000          /* keep-alive failed, user gone or device restarted */
+#define KORVAL_EXCEPTION_RESUBSCRIBED 0x8001     /* extra words 68, 69, 70: old ID, new ID, type */
+#define KORVAL_EXCEPTION_RESUBSCRIBE_FAIL 0x8002 /* the same words; the new ID 0 when none was given */
+#define KORVAL_EXCEPTION_INVALID_PERIOD 0x8004
+#define KORVAL_EXCEPTION_INVALID_TIME 0x8005
+#define KORVAL_EXCEPTION_PLAYER_ERROR 284        /* no user handle; the player's text at extra byte 16 */
+#define KORVAL_EXCEPTION_EXTRA_SIZE 400          /* bytes of the extra data the callback receives */
 
 /* An object a pushed alarm names (264 bytes). */
 typedef struct OvraRelatedObject {
@@ -119,8 +140,9 @@ typedef struct SubscribeInfo {
 } SubscribeInfo;
 
 /* Every callback is called on a report thread of the library, never on the
- * caller's thread; lpUserID is the device's user handle. */
-typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_MESS_CALLBACK)(LPVOID lpUserID, UINT32 udwAlarmType,
+ * caller's thread; lpUserID is the device's user handle, or the play handle
+ * when the alarm reports an error of a running stream. */
+typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_MESS_CALLBACK)(LPVOID lpUserID, UINT32 udwChannel,
                                                          OnvifAlarmInfo stAlarmInfo, LPVOID lpBuf, UINT32 udwBufLen,
                                                          LPVOID lpUserData);
 typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_MESS_CALLBACK_V2)(LPVOID lpUserID, OvraAlarmInfo stAlarmInfo,

@@ -8,6 +8,7 @@
 #include "src/core/report_threads.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarm_dispatch.h"
+#include "src/event/eventServer_thread.h"
 
 using namespace ns_Velkit;
 
@@ -276,7 +277,14 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetExceptionCallBack(KORVAL_EXCEPTION_CALL
     if (s_pSingleObj == nullptr || !ensureOrFail(KV_SITE, Kind::ExceptionReport, "Exception thread not start")) {
         return FALSE;
     }
-    setReportThreadCallBack(Kind::ExceptionReport, asCallback(cbExceptionCallBack), lpUserData);
+    // A stand-in start leaves no thread to keep the callback: not a success.
+    bool bSet = ExceptionReport::withInstance(
+        [&](CExceptionReportThread &thread) { return thread.setCallBack(asCallback(cbExceptionCallBack), lpUserData) == 0; },
+        false);
+    if (!bSet) {
+        logAt(KV_SITE, LOG_LEVEL_ERR, "Exception thread not start");
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -55,6 +55,12 @@ ReportThreadHooks builtInHooks(ReportThreadKind enKind)
     case ReportThreadKind::ResChangeReport:
         stHooks = {&startResChangeReport, &stopBy<&releaseResChangeReport>};
         break;
+    case ReportThreadKind::ExceptionReport:
+        stHooks = {&startExceptionReport, &stopBy<&releaseExceptionReport>};
+        break;
+    case ReportThreadKind::AlarmReport:
+        stHooks = {&startAlarmReport, &stopBy<&releaseAlarmReport>};
+        break;
     default:
         break;
     }

@@ -81,9 +81,9 @@ const ReleaseStep kReleaseSteps[] = {
     {&nothingToRelease, "fail, Passenger flow server thread not release"},      // CPassengerFlowServerThread(0)
     {&nothingToRelease, "fail, Passenger flow server thread(IPV6) not release"},  // CPassengerFlowServerThread(1)
     {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},     // CExceptionThreadOVRA
-    {&nothingToRelease, "fail, Alarm report thread not release"},                 // CAlarmReportThread
+    {&releaseAlarmReport, "fail, Alarm report thread not release"},               // CAlarmReportThread
     {&nothingToRelease, "fail, Alarm report thread not release"},                 // CAlarmListenReportThread
-    {&nothingToRelease, "fail, exception thread not release"},                    // CExceptionReportThread
+    {&releaseExceptionReport, "fail, exception thread not release"},              // CExceptionReportThread
     {&nothingToRelease, "fail, Re-subscribe thread not release"},                 // CReSubScribeThread
     {&releaseOvraAlarmReport, "fail, Alarm event OVRA report thread not release."},  // COvraAlarmReportThread
     {&stopTransChanel, ""},

@@ -4,6 +4,7 @@
 
 #include "src/core/KeepAliveThread.h"
 #include "src/core/VudAdaice.h"
+#include "src/event/eventServer_thread.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
 
@@ -229,8 +230,12 @@ uint32_t CSingleObject::reportException(void *lpUserID, uint32_t udwType, const 
     if (pfnSink != nullptr) {
         return pfnSink(lpUserID, udwType, pBlock, g_pExceptionSinkUser.load());
     }
-    // The exception report thread queues them here once it is built.
-    return kErrNoObject;
+    // Before the first KORVAL_SetExceptionCallBack nothing takes them.
+    return ExceptionReport::withInstance(
+        [&](CExceptionReportThread &thread) {
+            return static_cast<uint32_t>(thread.reportException(lpUserID, udwType, pBlock));
+        },
+        kErrNoObject);
 }
 
 // ---------------------------------------------------------------- clean-up

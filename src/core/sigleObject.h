@@ -75,8 +75,8 @@ constexpr uint32_t kExceptionWordOldSubID = 68;
 constexpr uint32_t kExceptionWordNewSubID = 69;
 constexpr uint32_t kExceptionWordSubType = 70;
 
-// Where exceptions go while no exception report thread takes them (tests
-// install one to watch them).
+// Where exceptions go in place of the exception report thread (tests install
+// one to watch the reporters).
 typedef uint32_t (*ExceptionSink)(void *lpUserID, uint32_t udwType, const uint8_t *pExtra, void *pUser);
 
 class CSingleObject {
@@ -127,7 +127,7 @@ public:
     void removeSubScribeDevice(CVudAdaice *pDevice);
 
     // ---- exceptions: pExtra is kExceptionExtraBytes long (zeros when null).
-    // 101 while nothing takes them.
+    // 101 while no exception report thread runs (the exception is lost).
     uint32_t reportException(void *lpUserID, uint32_t udwType, const uint8_t *pExtra = nullptr);
     static void setExceptionSink(ExceptionSink pfnSink, void *pUser);
 

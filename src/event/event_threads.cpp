@@ -5,6 +5,7 @@
 #include "src/event/alarmThreadNew_OVRA.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_OVRA.h"
+#include "src/event/eventServer_thread.h"
 
 namespace ns_Velkit {
 
@@ -70,6 +71,26 @@ bool startResChangeReport()
 int32_t releaseResChangeReport()
 {
     return releaseFrom<OvraResChangeReport>(&CSingleObject::m_pResChangeReportThread);
+}
+
+bool startExceptionReport()
+{
+    return startInto<ExceptionReport>(&CSingleObject::m_pExceptionReportThread);
+}
+
+int32_t releaseExceptionReport()
+{
+    return releaseFrom<ExceptionReport>(&CSingleObject::m_pExceptionReportThread);
+}
+
+bool startAlarmReport()
+{
+    return startInto<AlarmReport>(&CSingleObject::m_pAlarmReportThread);
+}
+
+int32_t releaseAlarmReport()
+{
+    return releaseFrom<AlarmReport>(&CSingleObject::m_pAlarmReportThread);
 }
 
 }  // namespace ns_Velkit

@@ -16,5 +16,9 @@ bool startOvraAlarmReportNew();
 int32_t releaseOvraAlarmReportNew();
 bool startResChangeReport();
 int32_t releaseResChangeReport();
+bool startExceptionReport();
+int32_t releaseExceptionReport();
+bool startAlarmReport();
+int32_t releaseAlarmReport();
 
 }  // namespace ns_Velkit

@@ -20,6 +20,10 @@ namespace ns_Velkit {
 
 namespace {
 
+// The player's code 285 after mapPlayerError.
+constexpr uint32_t kPlayerErrorAsException = 1285;
+static_assert(sizeof(PlayerReportRecord) >= kExceptionExtraBytes, "the record is read as an exception block");
+
 struct CodePair {
     uint32_t udwFrom;
     uint32_t udwTo;
@@ -297,10 +301,20 @@ void RTMP_ErrorReportCallBack_EX(uint32_t udwHandle, uint32_t udwErrorType)
 }
 
 void Player_ErrorReportCallBack(uint32_t udwPort, uint32_t udwErrorType, uint32_t udwReserved,
-                                const PlayerReportRecord *)
+                                const PlayerReportRecord *pRecord)
 {
     KLOG_DBG("REZuvaze error report, REZuvaze port : %d, error type : %d, dwReserved : %d", static_cast<int>(udwPort),
              static_cast<int>(udwErrorType), static_cast<int>(udwReserved));
+    CSingleObject *pContext = s_pSingleObj;
+    if (pContext == nullptr) {
+        return;
+    }
+    // The player's code 285 is an exception of the library, not of a device.
+    if (udwErrorType == kPlayerErrorAsException) {
+        (void)pContext->reportException(nullptr, KORVAL_EXCEPTION_PLAYER_ERROR,
+                                        reinterpret_cast<const uint8_t *>(pRecord));
+        return;
+    }
 }
 
 }  // namespace ns_Velkit

@@ -16,6 +16,7 @@
 #include "src/event/alarmThreadNew_OVRA.h"
 #include "src/event/alarm_dispatch.h"
 #include "src/event/eventServer_OVRA.h"
+#include "src/event/eventServer_thread.h"
 
 namespace {
 
@@ -178,7 +179,12 @@ TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetter)
     EXPECT_TRUE(KORVAL_SetExceptionCallBack(onException, &iUser));
     KvCallback pfn = nullptr;
     void *pUser = nullptr;
-    getReportThreadCallBack(ReportThreadKind::ExceptionReport, pfn, pUser);
+    ExceptionReport::withInstance(
+        [&](CExceptionReportThread &thread) {
+            thread.getCallBack(pfn, pUser);
+            return 0;
+        },
+        0);
     EXPECT_EQ(pfn, reinterpret_cast<KvCallback>(onException));
     EXPECT_EQ(pUser, &iUser);
 }
