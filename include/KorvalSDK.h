@@ -100,5 +100,8 @@ typedef const char *LPCSTR;
 #include "korval/korval_vms.h"
 #include "korval/korval_log.h"
 #include "korval/korval_alarmdata.h"
+#include "korval/korval_image.h"
+#include "korval/korval_io.h"
+#include "korval/korval_server.h"
 
 #endif /* KORVAL_SDK_H */

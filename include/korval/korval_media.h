@@ -6,23 +6,23 @@ KORVAL_EXTERN_C_BEGIN
 
 /* ---- serial transparent channel ------------------------------------------------------------------------ */
 
-/* One end of a transparent channel (72 bytes). */
+/* One end of a transparent channel (584 bytes). */
 typedef struct SerialTransAddr {
     UINT32 udwAddrType; /* 0 IPv4, 1 IPv6 */
     CHAR szIPAddr[64];
     UINT32 udwPort;
+    BYTE byRes[512];
 } SerialTransAddr;
 
-/* The transparent channel of one serial port of a device (192 bytes). */
+/* The transparent channel of one serial port of a device (2,208 bytes). */
 typedef struct SerialTransInfo {
     UINT32 udwChannelID;
     UINT32 udwEnabled;          /* 1 on, 0 off */
     UINT32 udwSerialID;         /* the serial port */
     UINT32 udwTransMode;
     SerialTransAddr stLocalAddr; /* the library's end */
-    UINT32 audwRes1[4];
     SerialTransAddr stPeerAddr;  /* the device's end */
-    UINT32 audwRes2[4];
+    BYTE byRes[1024];
 } SerialTransInfo;
 
 /* The transparent channels of a device: the number of entries and the caller's array. Reading fills at most one

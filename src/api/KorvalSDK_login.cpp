@@ -19,7 +19,6 @@ constexpr uint32_t kDevTypeDecoder = 201;
 constexpr uint32_t kDevTypeMediaController = 202;
 constexpr uint32_t kDevTypePlatform = 501;
 constexpr uint32_t kAlarmInputListBytes = 4 + 4096;
-constexpr uint32_t kAlarmOutputListBytes = 4 + 5120;
 
 struct LoginKey {
     const char *pszDevIP;
@@ -153,20 +152,20 @@ uint32_t fillDeviceInfo(CVudAdaice *pDevice, DeviceInfo *pstDevInfo)
     bool bSecondList = stInfo.m_udwDevType == kDevTypeDecoder || stInfo.m_udwDevType == kDevTypeMediaController;
     pstDevInfo->udwChnNum = bSecondList ? pDevice->getChnListSize2() : pDevice->getChnListSize();
 
-    // Room for every entry the device may report; only the count is kept.
-    alignas(4) uint8_t abList[kAlarmOutputListBytes];
+    // Room for every entry the device may report; only the counts are kept.
+    alignas(4) uint8_t abList[kAlarmInputListBytes];
     uint32_t udwCount = 0;
-    memset(abList, 0, kAlarmInputListBytes);
+    memset(abList, 0, sizeof(abList));
     if (pDevice->getAlarmInputCfg(0, abList) == 0) {
         memcpy(&udwCount, abList, sizeof(udwCount));
         pstDevInfo->uwAlarmInNum = static_cast<uint16_t>(udwCount);
     } else {
         pstDevInfo->uwAlarmInNum = 0;
     }
-    memset(abList, 0, kAlarmOutputListBytes);
-    if (pDevice->getAlarmOutputCfg(0, abList) == 0) {
-        memcpy(&udwCount, abList, sizeof(udwCount));
-        pstDevInfo->uwAlarmOutNum = static_cast<uint16_t>(udwCount);
+    AlarmOutputCfgList stOutputs;
+    memset(&stOutputs, 0, sizeof(stOutputs));
+    if (pDevice->getAlarmOutputCfg(0, &stOutputs) == 0) {
+        pstDevInfo->uwAlarmOutNum = static_cast<uint16_t>(stOutputs.udwNum);
     } else {
         pstDevInfo->uwAlarmOutNum = 0;
     }

@@ -80,6 +80,7 @@ class CLogQryListV30;
 class CAlarmLogQryList;
 class CAlarmQryList;
 class CAlarmRelatedDataList;
+class COutputSwitchStatusQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

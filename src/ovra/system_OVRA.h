@@ -150,6 +150,30 @@ public:
     uint32_t getUpgradeStatus(UpgradeStatus *pstStatus);
     // One record per channel appended; -1 without a status list, 11 for none.
     uint32_t getUpgradeStatusList(CUpgradeStatusQryList *pList);
+    // ---- servers and platforms, photo server, custom protocols
+    // (system_server_OVRA.cpp; 0, 102 for a null record, or the verb's code)
+    uint32_t getVisibleRangeInfo(uint32_t udwChannel, VisibleRangeInfo *pstInfo);
+    uint32_t setVisibleRangeInfo(uint32_t udwChannel, const VisibleRangeInfo *pstInfo);
+    // PUT "/OVRA/V1.0/System/SyncDeviceChannelInfo" with the IDs.
+    uint32_t syncDevChlInfo(const DevIDList *pstDevIDs);
+    // The top-level keys, then the hot-standby parameters when the reply has them.
+    uint32_t getMasterSlaveCfg(MasterSlaveState *pstState);
+    // At most 4 servers each way; passwords go out protected with the
+    // device's key (or scrambled when the session says so), never in the
+    // clear: 200 when that cannot be done, and nothing is sent.
+    uint32_t getIntelligentServerInfo(uint32_t udwChannel, IntelligentServerInfo *pstInfo);
+    uint32_t setIntelligentServerInfo(uint32_t udwChannel, const IntelligentServerInfo *pstInfo);
+    uint32_t getManagerServerCfg(ManagerServerCfg *pstCfg);
+    uint32_t setManagerServerCfg(const ManagerServerCfg *pstCfg);
+    uint32_t getEnhancedConfigInfo(EnhancedConfigInfo *pstInfo);
+    uint32_t setEnhancedConfigInfo(const EnhancedConfigInfo *pstInfo);
+    // A successful read sets the record's valid flag.
+    uint32_t getPhotoServerConfigInfo(uint32_t udwChannel, PhotoServerCfg *pstCfg);
+    uint32_t setPhotoServerConfigInfo(uint32_t udwChannel, const PhotoServerCfg *pstCfg);
+    // The protocol of the record's udwProtocolID; the channel is not used.
+    uint32_t getCustomProtocolcfgInfo(uint32_t udwChannel, CustomProtocolCfg *pstCfg);
+    uint32_t getCustomProtocolcfgInfoList(uint32_t udwChannel, CustomProtocolList *pstList);
+    uint32_t setCustomProtocolcfgInfo(uint32_t udwChannel, const CustomProtocolCfg *pstCfg);
 
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);

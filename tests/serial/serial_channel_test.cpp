@@ -8,14 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sock_utils.h"
+#include "serial/serial_callback.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetTransChanel.h"
@@ -64,31 +63,8 @@ bool receiveOne(int sock, std::string &data)
     return got >= 0;
 }
 
-struct Delivery {
-    void *lpUserID;
-    int32_t dwTag;
-    std::string data;
-};
-
-struct Received {
-    std::mutex lock;
-    std::condition_variable cv;
-    std::vector<Delivery> items;
-
-    bool waitFor(size_t count)
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        return cv.wait_for(guard, std::chrono::seconds(5), [&] { return items.size() >= count; });
-    }
-};
-
-void KORVAL_STDCALL onSerialData(LPVOID lpUserID, INT32 dwSendTag, CHAR *pRecvBuf, INT64 lRecvLen, LPVOID lpUserData)
-{
-    Received *pReceived = static_cast<Received *>(lpUserData);
-    std::lock_guard<std::mutex> guard(pReceived->lock);
-    pReceived->items.push_back({lpUserID, dwSendTag, std::string(pRecvBuf, static_cast<size_t>(lRecvLen))});
-    pReceived->cv.notify_all();
-}
+using serial_test::onSerialData;
+using serial_test::Received;
 
 class SerialChannelTest : public ::testing::Test {
 protected:
