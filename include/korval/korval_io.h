@@ -69,18 +69,7 @@ typedef struct OutputSwitchStatus {
     BYTE byRes[32];
 } OutputSwitchStatus;
 
-/* One object of a batch (72 bytes): only its ID is read. */
-typedef struct BatchCtrlItem {
-    UINT32 udwID;
-    UINT32 udwResultCode;
-    BYTE byRes[64];
-} BatchCtrlItem;
-
-/* udwNum objects at pstItems. */
-typedef struct BatchCtrlInfo {
-    UINT32 udwNum;
-    BatchCtrlItem *pstItems;
-} BatchCtrlInfo;
+/* Output switches to switch at once travel in a BatchCtrlInfo (korval_alarmcfg.h): only each entry's ID is read. */
 
 /* One alarm output (80 bytes); the duration in seconds. */
 typedef struct AlarmOutputCfg {

@@ -121,7 +121,7 @@ constexpr OvraField kManualAlarm[] = {
 };
 struct OutputSwitchBatch {
     uint32_t udwNum;
-    BatchCtrlItem *pstItems;
+    BatchResultInfo *pstItems;
     int32_t dwAction;
 };
 // Each item's first word is the switch's ID.
@@ -337,7 +337,7 @@ uint32_t CIOOVRA::setOutputSwitchList(int32_t dwAction, const BatchCtrlInfo *pst
     if (pstBatch == nullptr) {
         return invalid("pstBatch", pstBatch);
     }
-    const OutputSwitchBatch stBatch{pstBatch->udwNum, pstBatch->pstItems, dwAction};
+    const OutputSwitchBatch stBatch{pstBatch->udwNum, pstBatch->pstResult, dwAction};
     return OVRA_SEND_RECORD(OvraVerb::Put, kManualAlarmPath, kOutputSwitchBatch, stBatch, true, 0);
 }
 

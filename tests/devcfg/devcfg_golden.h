@@ -2,7 +2,7 @@
 // against the simulated device: the session's device type, the reply the
 // device gives, the operation, the code it must return and the requests it
 // must send ("" when nothing may reach the device, "*" when not compared).
-// Records are filled with a marker (storage_test::marked) so that fields a
+// Records are filled with a marker (korval_test::marked) so that fields a
 // request must leave alone show.
 #pragma once
 
@@ -12,16 +12,16 @@
 #include <string>
 
 #include "src/core/VudAdaice.h"
-#include "storage/storage_test_util.h"
 #include "support/exported_device.h"
+#include "support/record_marks.h"
 
 namespace devcfg_test {
 
-using storage_test::kMark;
-using storage_test::kMarkWord;
-using storage_test::marked;
-using storage_test::repeat;
-using storage_test::zeroed;
+using korval_test::kMark;
+using korval_test::kMarkWord;
+using korval_test::marked;
+using korval_test::repeat;
+using korval_test::zeroed;
 
 constexpr uint32_t kAnyType = 0;     // the session's own (no channel mapping)
 constexpr uint32_t kCamera = 1;      // numbers its single channel from 0

@@ -264,7 +264,7 @@ const Golden kAlarmIO[] = {
      102, ""},
     {"SwitchOutputs", kAnyType, "{}", 0,
      [](CVudAdaice &dev) {
-         BatchCtrlItem astItems[2] = {{305, 9, {}}, {0xFFFFFFFFu, 9, {}}};
+         BatchResultInfo astItems[2] = {{305, 9, {}}, {0xFFFFFFFFu, 9, {}}};
          BatchCtrlInfo st{2, astItems};
          return dev.setOutputSwitchList(-1, &st);
      },
