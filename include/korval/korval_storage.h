@@ -327,6 +327,38 @@ typedef struct TemplateIDList {
     UINT32 *pudwIDs;
 } TemplateIDList;
 
+/* ---- time-template and record-plan exports
+ * A batch whose result list holds fewer results than the request has items is refused (130) before anything is
+ * sent; each item's result is in pstBatchList. */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddTimeTemplate(LPVOID lpUserID, const TimeTemplate *pstTimeTemplate,
+                                                      UINT32 *pudwTemplateID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDeleteTimeTemplate(LPVOID lpUserID, const TemplateIDList *pstTemplateIDList,
+                                                              PlanResultList *pstDeleteResults);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyTimeTemplate(LPVOID lpUserID, const TimeTemplate *pstTimeTemplate);
+/* In: udwID. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetTimeTemplate(LPVOID lpUserID, TimeTemplate *pstTimeTemplate);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetRecordStreamType(LPVOID lpUserID, UINT32 udwChannelID,
+                                                          UINT32 *pudwStreamType);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetRecordStreamType(LPVOID lpUserID, UINT32 udwChannelID, UINT32 udwStreamType);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddRecordPlan(LPVOID lpUserID, const RecordPlanList *pstRecordPlanList,
+                                                    PlanResultList *pstAddResults);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeletePlan(LPVOID lpUserID, const PlanIDList *pstPlanIDList,
+                                                 PlanResultList *pstDeleteResults);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlanStatus(LPVOID lpUserID, const PlanIDList *pstPlanIDList, UINT32 udwStatus,
+                                                    PlanResultList *pstModifyResults);
+/* udwTemplateType 65535: templates of every type. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindTimeTemplateByTypeList(LPVOID lpUserID, UINT32 udwTemplateType);
+/* Fills ID, name and last change; the reserved bytes stay the caller's. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextTimeTemplateByTypeInfo(LPVOID lpFindHandle,
+                                                                     TimeTemplateBaseInfo *pstTimeTemplate);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseTimeTemplateByTypeList(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindRecordScheduleList(LPVOID lpUserID);
+/* The request sequence and the reserved bytes after the template name stay the caller's. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextRecordScheduleInfo(LPVOID lpFindHandle,
+                                                                 RecordScheduleInfo *pstRecordScheduleInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseRecordScheduleList(LPVOID lpFindHandle);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_STORAGE_H */

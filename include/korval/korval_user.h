@@ -195,6 +195,65 @@ typedef struct UserNameInfo {
     CHAR szUserName[512];
 } UserNameInfo;
 
+/* ---- user and permission exports */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetUserDetailList(LPVOID lpUserID, UserDetailList *pstUserDetailList);
+/* In: szUserName; out: the user's other fields. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetUserDetailInfo(LPVOID lpUserID, UserDetailInfo *pstUserDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_CreateUser(LPVOID lpUserID, const UserDetailInfo *pstUserDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyUser(LPVOID lpUserID, const UserInfo *pstUserInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteUser(LPVOID lpUserID, const CHAR *pszUserName);
+/* A new password of the session's own user becomes the session's. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyPassword(LPVOID lpUserID, const UserPasswordInfo *pstUserInfo);
+/* The session's login password into pszPassword (64 bytes): at most 63 characters, zero-padded. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevPassword(LPVOID lpUserID, CHAR *pszPassword);
+/* Changes the session's own password; later requests of the session use the new one. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ChangePassword(LPVOID lpUserID, const CHAR *pszNewPasswd);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCurrentUserRightList(LPVOID lpUserID, UserRightList *pstUserRightList);
+
+/* ---- role and second-generation user exports */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddRole(LPVOID lpUserID, const RoleInfo *pstRoleInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyRole(LPVOID lpUserID, const RoleInfo *pstRoleInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteRole(LPVOID lpUserID, UINT32 udwRoleID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDelRole(LPVOID lpUserID, const RoleDelListInfo *pstRoleDelListInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetUserLockStatus(LPVOID lpUserID, UINT32 udwUserID, UINT32 udwLockStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetUserLockStatus(LPVOID lpUserID, UINT32 udwUserID, UINT32 *pbLockStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyRoleInfoOfUser(LPVOID lpUserID, UINT32 udwUserID,
+                                                           const RoleList *pstRoleList);
+/* Changes the session's own password; later requests of the session use the new one. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyCurrentPin(LPVOID lpUserID, const CHAR *pcOldPassword,
+                                                       const CHAR *pcNewPassword);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddUserV30(LPVOID lpUserID, const UserDetailInfoV30 *pstUserDetailInfo);
+/* udwUserNum names; pstResultList->udwNum must hold at least udwUserNum results (130 otherwise, nothing sent). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteUserV30(LPVOID lpUserID, UINT32 udwUserNum,
+                                                    const UserNameInfo *pstUserNameList, PlanResultList *pstResultList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyUserV30(LPVOID lpUserID, const UserDetailInfoV30 *pstUserModifyInfo);
+/* In: szUserName and the room of pudwRoleIDList in udwRoleNum. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetUserDetailInfoV30(LPVOID lpUserID, UserDetailInfoV30 *pstUserDetailInfo);
+
+/* A role (in: udwID) with its own fields filled; its permissions are walked through the handle. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindRoleInfo(LPVOID lpUserID, RoleInfo *pstRoleInfo);
+/* The counts of pstPermissionInfo are the room of its lists; too little room gives 130 with the needed counts and
+ * the permission stays for the next call. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextRolePermissionInfo(LPVOID lpRoleHandle,
+                                                                 RolePermissionInfo *pstPermissionInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseRolePermissionList(LPVOID lpRoleHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindRoleInfoList(LPVOID lpUserID);
+/* Fills ID, level, organisation, name and description; the permission fields stay the caller's. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextRoleInfo(LPVOID lpFindHandle, RoleInfo *pstRoleInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseRoleInfoList(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindRoleBaseInfoOfUserList(LPVOID lpUserID, UINT32 udwUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextRoleBaseInfoOfUser(LPVOID lpFindHandle, RoleBaseInfo *pstRoleBaseInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseRoleBaseInfoOfUserList(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindUserDetailInfoListV30(LPVOID lpUserID);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindUserDetailInfoListByOrg(LPVOID lpUserID, UINT32 udwOrgID);
+/* udwRoleNum is the room of pudwRoleIDList (130 with the needed count when too small); the passwords and the
+ * reserved bytes stay the caller's. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextUserDetailInfoV30(LPVOID lpFindHandle,
+                                                                UserDetailInfoV30 *pstUserDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseUserDetailInfoListV30(LPVOID lpFindHandle);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_USER_H */

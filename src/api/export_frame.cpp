@@ -95,11 +95,11 @@ bool lookupViewTarget(const ExportSite &site, void *lpPlayHandle, const char *ps
     return true;
 }
 
-CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle)
+CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle, const char *pszNotFound)
 {
     CVudAdaice *pDevice = s_pSingleObj->getDeviceByFindHandle(lpFindHandle);
     if (pDevice == nullptr) {
-        logAt(site, LOG_LEVEL_ERR, "Invalid FindHandle : %p", lpFindHandle);
+        logAt(site, LOG_LEVEL_ERR, pszNotFound, lpFindHandle);
         storeLastError(kErrDeviceNotFound);
     }
     return pDevice;
@@ -213,12 +213,12 @@ uint32_t takeFrontWithArrays(const ExportSite &site, void *pStored, void *pCalle
 }
 
 BOOL findClose(const ExportSite &site, void *lpFindHandle, std::initializer_list<ArgCheck> args,
-               const char *pszSucceed)
+               const char *pszSucceed, const char *pszNotFound)
 {
     if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
         return FALSE;
     }
-    CVudAdaice *pDevice = lookupFindOwner(site, lpFindHandle);
+    CVudAdaice *pDevice = lookupFindOwner(site, lpFindHandle, pszNotFound);
     if (pDevice == nullptr) {
         return FALSE;
     }

@@ -83,7 +83,8 @@ CVudAdaice *lookupDeviceAs(const ExportSite &site, void *lpUserID, const char *p
 // released again before the device is looked up.
 bool lookupViewTarget(const ExportSite &site, void *lpPlayHandle, const char *pszNotFound, void *&lpUserID,
                       uint32_t &udwChannel);
-CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle);
+CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle,
+                            const char *pszNotFound = "Invalid FindHandle : %p");
 CNetMedia *lookupMedia(const ExportSite &site, void *lpPlayHandle);
 CNetTransChanel *lookupSerial(const ExportSite &site, void *lpSerialHandle);
 void releaseObject(CRefObject *pObject);
@@ -371,6 +372,7 @@ BOOL findNext(const ExportSite &site, void *lpFindHandle, std::initializer_list<
 
 // FindClose: the device deletes the list, the context forgets the handle.
 BOOL findClose(const ExportSite &site, void *lpFindHandle, std::initializer_list<ArgCheck> args,
-               const char *pszSucceed = "Succeed, find handle : %p");
+               const char *pszSucceed = "Succeed, find handle : %p",
+               const char *pszNotFound = "Invalid FindHandle : %p");
 
 }  // namespace ns_Velkit

@@ -19,9 +19,12 @@
 #include "src/ovra/ovra_manager.h"
 #include "support/exported_device.h"
 #include "support/temp_dir.h"
+#include "maintenance/maintenance_files.h"
 
 using namespace ns_Velkit;
 using korval_test::TempDir;
+using maintenance_test::md5Hex;
+using maintenance_test::writeFile;
 
 namespace {
 
@@ -39,28 +42,6 @@ std::string describe(const std::vector<devsim::Request> &requests)
         out += korval_test::describeBody(r.header("Content-Type"), r.body);
     }
     return out;
-}
-
-std::string md5Hex(const std::string &strData)
-{
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_Digest(strData.data(), strData.size(), md, &n, EVP_md5(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < n; ++i) {
-        out += kHex[md[i] >> 4];
-        out += kHex[md[i] & 0x0F];
-    }
-    return out;
-}
-
-void writeFile(const std::string &strPath, const std::string &strData)
-{
-    FILE *pFile = fopen(strPath.c_str(), "wb");
-    ASSERT_NE(pFile, nullptr) << strPath;
-    fwrite(strData.data(), 1, strData.size(), pFile);
-    fclose(pFile);
 }
 
 class ConfigFiles : public korval_test::ExportedDeviceTest {

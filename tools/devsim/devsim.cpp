@@ -130,6 +130,11 @@ struct Worker {
 
 }  // namespace
 
+std::string md5Hex(const std::string &bytes)
+{
+    return hexDigest(EVP_md5(), bytes);
+}
+
 std::map<std::string, std::string> parseAuthParams(const std::string &text)
 {
     std::map<std::string, std::string> params;

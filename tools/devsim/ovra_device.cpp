@@ -106,6 +106,7 @@ struct OvraDevice::Impl {
     mutable std::mutex mutex;
     std::string user = "admin";  // the account the device is set up with
     std::unique_ptr<OvraAccounts> accounts;
+    std::unique_ptr<OvraFirmware> firmware;  // set by acceptFirmware()
     bool sha256 = false;
     bool qop = true;
     bool unquoted = false;
@@ -383,6 +384,20 @@ struct OvraDevice::Impl {
         return ok;
     }
 
+    void installFirmwareRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraFirmware::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->firmware->handle(request);
+            });
+        }
+    }
+
     Reply rsaKey(bool v11) const
     {
         BIGNUM *e = nullptr;
@@ -444,6 +459,10 @@ void OvraDevice::installRoutes()
                      guarded([](Impl &i, const Request &r) { return i.accounts->handle(r, Impl::authUser(r)); }));
     }
 
+    if (d->firmware) {
+        d->installFirmwareRoutes();
+    }
+
     // Routes a test may make refuse with a status of its choice.
     using Body = Reply (*)(Impl &, const Request &);
     struct Entry {
@@ -472,6 +491,19 @@ void OvraDevice::installRoutes()
             return status != 0 ? Reply::envelope(status, "{}") : body(*d, request);
         });
     }
+}
+
+void OvraDevice::acceptFirmware(const std::string &expectedMd5, uint32_t percentStep)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->firmware.reset(new OvraFirmware(expectedMd5, percentStep));
+    m_impl->installFirmwareRoutes();
+}
+
+std::vector<OvraFirmwareUpload> OvraDevice::firmwareUploads() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->firmware ? m_impl->firmware->uploads() : std::vector<OvraFirmwareUpload>();
 }
 
 void OvraDevice::setNatOutAddress(const std::string &address)

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "devsim.h"
+#include "ovra_firmware.h"
 
 namespace devsim {
 
@@ -92,6 +93,14 @@ public:
     // Settings the device keeps, behind the same Digest check as the
     // built-in routes (see SettingsStore).
     SettingsStore store(const std::string &pathPattern, const std::string &initialDataJson = "{}");
+
+    // Firmware upgrades run for real from now on (see ovra_firmware.h): the
+    // upgrade commands, the firmware uploads and the progress reads, behind
+    // the same Digest check. An image whose MD5 is not expectedMd5 (when one
+    // is given) is refused; each progress read after an accepted image adds
+    // percentStep up to 100.
+    void acceptFirmware(const std::string &expectedMd5 = "", uint32_t percentStep = 25);
+    std::vector<OvraFirmwareUpload> firmwareUploads() const;
 
     // The address the NAT-address request reports (default "127.0.0.1").
     void setNatOutAddress(const std::string &address);
