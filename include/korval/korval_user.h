@@ -211,6 +211,15 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevPassword(LPVOID lpUserID, CHAR *pszP
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ChangePassword(LPVOID lpUserID, const CHAR *pszNewPasswd);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCurrentUserRightList(LPVOID lpUserID, UserRightList *pstUserRightList);
 
+/* The channel permissions of a user, walked with KORVAL_FindNextChnPermission. No permission: NULL with 11. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindChnPermission(LPVOID lpUserID, const CHAR *pszUsername);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindChnPermission_V30(LPVOID lpUserID, const CHAR *pszUsername);
+/* udwVersion 1 or 2 selects the request's revision; *udwBasePermission receives the user's base permission. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindPermission(LPVOID lpUserID, const CHAR *pszUsername, UINT32 udwVersion,
+                                                      UINT32 *udwBasePermission);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextChnPermission(LPVOID lpFindHandle, PermissionInfo *pstPermissionInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseChnPermission(LPVOID lpFindHandle);
+
 /* ---- role and second-generation user exports */
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddRole(LPVOID lpUserID, const RoleInfo *pstRoleInfo);

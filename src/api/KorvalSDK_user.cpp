@@ -108,3 +108,56 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCurrentUserRightList(LPVOID lpUserID, U
     return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstUserRightList)},
                       [&](CVudAdaice &dev) { return dev.getCurrentUserRightList(pstUserRightList); });
 }
+
+// ---------------------------------------------------------------- channel permissions
+
+namespace {
+
+FindTexts permissionTexts()
+{
+    FindTexts texts;
+    texts.pszNullList = "pChnPermissionList null point, userID : %p";
+    texts.pszSucceed = "success, find handle : %p";
+    return texts;
+}
+
+}  // namespace
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindChnPermission(LPVOID lpUserID, const CHAR *pszUsername)
+{
+    return findList<CChnPermissionQryList>(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszUsername)},
+        [&](CVudAdaice &dev, CChnPermissionQryList &list) { return dev.getChlPermissionList(pszUsername, &list); },
+        permissionTexts());
+}
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindChnPermission_V30(LPVOID lpUserID, const CHAR *pszUsername)
+{
+    return findList<CChnPermissionQryList>(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszUsername)},
+        [&](CVudAdaice &dev, CChnPermissionQryList &list) { return dev.getChlPermissionListV30(pszUsername, &list); },
+        permissionTexts());
+}
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindPermission(LPVOID lpUserID, const CHAR *pszUsername, UINT32 udwVersion,
+                                                      UINT32 *udwBasePermission)
+{
+    // The base permission is written before the channel permissions are queued.
+    return findList<CChnPermissionQryList>(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszUsername), KV_ARG(udwBasePermission)},
+        [&](CVudAdaice &dev, CChnPermissionQryList &list) {
+            return dev.getPermissionList(pszUsername, udwVersion, &list, udwBasePermission);
+        },
+        permissionTexts());
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextChnPermission(LPVOID lpFindHandle, PermissionInfo *pstPermissionInfo)
+{
+    return findNext<CChnPermissionQryList>(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstPermissionInfo)},
+                                           pstPermissionInfo);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseChnPermission(LPVOID lpFindHandle)
+{
+    return findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)});
+}

@@ -496,3 +496,57 @@ TEST_F(AccountExports, SecondGenerationUsers)
     EXPECT_EQ(astResults[2].udwID, 0xEEEEEEEEu);
     EXPECT_EQ(logText().find("Night-1"), std::string::npos) << "passwords are never logged";
 }
+
+TEST_F(AccountExports, ChannelPermissionsOfAUser)
+{
+    const char kData[] = R"({"BasePermission":6,"Num":2,"ChannelPermissionList":[{"ID":1,"Permission":3},)"
+                         R"({"ID":2,"Permission":1}]})";
+    for (const char *pszPath : {"/OVRA/V1.0/System/Security/User/ChannelPermission",
+                                "/OVRA/V1.2/System/Security/User/ChannelPermission",
+                                "/OVRA/V1.1/System/Security/User/Permission", "/OVRA/V1.2/System/Security/User/Permission"}) {
+        device->answer("GET", pszPath, kData);
+    }
+    struct Case {
+        const char *name;
+        std::function<void *(UINT32 *pudwBase)> find;
+        const char *request;
+        uint32_t base;  // 99: not written
+    };
+    const Case kCases[] = {
+        {"plain", [&](UINT32 *) { return KORVAL_FindChnPermission(lpUserID, "op 1&x=2"); },
+         "GET /OVRA/V1.0/System/Security/User/ChannelPermission?UserName=op%201%26x%3D2", 99},
+        {"V30", [&](UINT32 *) { return KORVAL_FindChnPermission_V30(lpUserID, "op"); },
+         "GET /OVRA/V1.2/System/Security/User/ChannelPermission?UserName=op", 99},
+        {"version 1", [&](UINT32 *p) { return KORVAL_FindPermission(lpUserID, "op", 1, p); },
+         "GET /OVRA/V1.1/System/Security/User/Permission?UserName=op", 6},
+        {"version 2", [&](UINT32 *p) { return KORVAL_FindPermission(lpUserID, "op", 2, p); },
+         "GET /OVRA/V1.2/System/Security/User/Permission?UserName=op", 6},
+    };
+    for (const Case &c : kCases) {
+        server.clearRequests();
+        UINT32 udwBase = 99;
+        void *lpFind = c.find(&udwBase);
+        ASSERT_NE(lpFind, nullptr) << c.name << ": " << lastError();
+        EXPECT_EQ(sentPlain(), c.request) << c.name;
+        EXPECT_EQ(udwBase, c.base) << c.name;
+        auto p = marked<PermissionInfo>();
+        ASSERT_TRUE(KORVAL_FindNextChnPermission(lpFind, p.get()));
+        EXPECT_EQ(p->dwID, 1);
+        EXPECT_EQ(p->dwPermission, 3);
+        EXPECT_EQ(p->byRes[0], 0) << "the whole record is handed over";
+        ASSERT_TRUE(KORVAL_FindNextChnPermission(lpFind, p.get()));
+        EXPECT_EQ(p->dwID, 2);
+        EXPECT_FALSE(KORVAL_FindNextChnPermission(lpFind, p.get()));
+        EXPECT_EQ(lastError(), 11u);
+        EXPECT_TRUE(KORVAL_FindCloseChnPermission(lpFind));
+    }
+
+    // A user with a base permission and no channel permissions.
+    device->answer("GET", "/OVRA/V1.1/System/Security/User/Permission", R"({"BasePermission":4,"Num":0})");
+    UINT32 udwBase = 0;
+    EXPECT_EQ(KORVAL_FindPermission(lpUserID, "op", 1, &udwBase), nullptr);
+    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(udwBase, 4u);
+    EXPECT_EQ(KORVAL_FindPermission(lpUserID, "op", 1, nullptr), nullptr);
+    EXPECT_EQ(lastError(), 102u);
+}

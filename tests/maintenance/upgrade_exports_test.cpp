@@ -20,10 +20,11 @@
 #include "support/json_text.h"
 #include "support/temp_dir.h"
 #include "maintenance/maintenance_files.h"
+#include "support/md5_hex.h"
 
 using namespace ns_Velkit;
 using korval_test::TempDir;
-using maintenance_test::md5Hex;
+using korval_test::md5Hex;
 using maintenance_test::writeFile;
 
 namespace {

@@ -57,39 +57,6 @@ bool queryValue(const std::string &query, const std::string &key, std::string *v
     return false;
 }
 
-// The first file part of a multipart/form-data body.
-bool filePart(const Request &request, std::string *fileName, std::string *bytes)
-{
-    const std::string type = request.header("Content-Type");
-    const size_t b = type.find("boundary=");
-    if (type.compare(0, 19, "multipart/form-data") != 0 || b == std::string::npos) {
-        return false;
-    }
-    std::string boundary = type.substr(b + 9);
-    if (!boundary.empty() && boundary.front() == '"') {
-        boundary = boundary.substr(1, boundary.find('"', 1) - 1);
-    }
-    const std::string &body = request.body;
-    const std::string delimiter = "--" + boundary;
-    const size_t start = body.find(delimiter);
-    const size_t head = start == std::string::npos ? start : body.find("\r\n\r\n", start);
-    if (head == std::string::npos) {
-        return false;
-    }
-    const std::string headers = body.substr(start, head - start);
-    const size_t name = headers.find("filename=\"");
-    if (name == std::string::npos) {
-        return false;
-    }
-    *fileName = headers.substr(name + 10, headers.find('"', name + 10) - name - 10);
-    const size_t end = body.find("\r\n" + delimiter, head + 4);
-    if (end == std::string::npos) {
-        return false;
-    }
-    *bytes = body.substr(head + 4, end - head - 4);
-    return true;
-}
-
 }  // namespace
 
 OvraFirmware::OvraFirmware(std::string expectedMd5, uint32_t percentStep)
@@ -166,9 +133,12 @@ Reply OvraFirmware::upload(const Request &request, bool channels)
     }
     OvraFirmwareUpload received;
     received.taskId = taskId;
-    if (!filePart(request, &received.fileName, &received.bytes)) {
+    FormPart part;
+    if (!formPart(request, "file", &part)) {
         return Reply::envelope(kBadForm, "{}");
     }
+    received.fileName = part.fileName;
+    received.bytes = part.content;
     received.md5 = md5Hex(received.bytes);
     received.channels = task != nullptr ? task->channels : std::vector<uint32_t>();
     received.accepted = m_expectedMd5.empty() || received.md5 == m_expectedMd5;
