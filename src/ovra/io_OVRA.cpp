@@ -42,11 +42,6 @@ uint32_t arraySize(const cJSON *pList)
     return iSize > 0 ? static_cast<uint32_t>(iSize) : 0;
 }
 
-bool isRecorder(uint32_t udwDevType)
-{
-    return udwDevType == kDevTypeRecorder || udwDevType == kDevTypeRecorder2 || udwDevType == kDevTypeRecorder3;
-}
-
 int32_t composeID(uint32_t udwGroup, uint32_t udwIndex)
 {
     return static_cast<int32_t>(udwGroup * kSwitchesPerGroup + udwIndex);
@@ -142,6 +137,11 @@ constexpr const char *kAlarmStatusPath = "/OVRA/V1.0/IO/OutputSwitches/AlarmStat
 
 }  // namespace
 
+bool CIOOVRA::groupsSwitches(uint32_t udwDevType)
+{
+    return udwDevType == kDevTypeRecorder || udwDevType == kDevTypeRecorder2 || udwDevType == kDevTypeRecorder3;
+}
+
 // ---- alarm inputs
 
 uint32_t CIOOVRA::getInputSwitchInfoList(InputSwitchInfoList *pstList)
@@ -188,7 +188,7 @@ uint32_t CIOOVRA::getInputSwitchInfo(uint32_t udwChannel, uint32_t udwIndex, Inp
         return invalid("pstInfo", pstInfo);
     }
     // Cameras number their inputs by channel alone.
-    const int32_t dwID = isRecorder(getLoginInfo().m_udwDevType) ? composeID(udwChannel, udwIndex)
+    const int32_t dwID = groupsSwitches(getLoginInfo().m_udwDevType) ? composeID(udwChannel, udwIndex)
                                                                   : static_cast<int32_t>(udwChannel);
     OvraPath<1024> path(kInputSwitchPath, dwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -203,12 +203,13 @@ uint32_t CIOOVRA::setInputSwitchInfo(uint32_t udwChannel, uint32_t udwIndex, con
     if (pstInfo == nullptr) {
         return invalid("pstInfo", pstInfo);
     }
-    const int32_t dwID = isRecorder(getLoginInfo().m_udwDevType) ? composeID(udwChannel, udwIndex)
+    const int32_t dwID = groupsSwitches(getLoginInfo().m_udwDevType) ? composeID(udwChannel, udwIndex)
                                                                   : static_cast<int32_t>(udwChannel);
     OvraPath<1024> path(kInputSwitchPath, dwID);
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr &&
-        (cJSON_AddNumberToObject(pBody, "ID", dwID) == nullptr || ovraWriteRecord(pBody, kInputSwitch, *pstInfo) != 0)) {
+        (cJSON_AddNumberToObject(pBody, "ID", dwID) == nullptr ||
+         ovraWriteRecord(pBody, kInputSwitch, *pstInfo) != 0)) {
         cJSON_Delete(pBody);
         pBody = nullptr;
     }

@@ -59,6 +59,10 @@ public:
     uint32_t getSwitchWeekPlan(uint32_t udwGroup, uint32_t udwIndex, uint32_t udwCommand, SwitchWeekPlan *pstPlan);
     uint32_t setSwitchWeekPlan(uint32_t udwGroup, uint32_t udwIndex, uint32_t udwCommand,
                                const SwitchWeekPlan *pstPlan);
+
+private:
+    // The recorder types, which number a switch within its group.
+    static bool groupsSwitches(uint32_t udwDevType);
 };
 
 }  // namespace ns_Velkit

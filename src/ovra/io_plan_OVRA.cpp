@@ -106,13 +106,12 @@ uint32_t CIOOVRA::setEmergencyBellInfo(uint32_t udwBellID, uint32_t udwBellType,
 
 namespace {
 
-// Recorders number a switch within its group.
-OvraPath<512> switchPlanPath(uint32_t udwDevType, uint32_t udwGroup, uint32_t udwIndex, bool bInput)
+OvraPath<512> switchPlanPath(bool bGrouped, uint32_t udwGroup, uint32_t udwIndex, bool bInput)
 {
-    const bool bGrouped = udwDevType == 101 || udwDevType == 102 || udwDevType == 103;
     const uint32_t udwID = udwIndex + (bGrouped ? udwGroup * kSwitchesPerGroup : 0);
-    return OvraPath<512>(bInput ? "/OVRA/V1.0/IO/InputSwitches/%d/WeekPlan" : "/OVRA/V1.0/IO/OutputSwitches/%d/WeekPlan",
-                         static_cast<int32_t>(udwID));
+    const int32_t dwID = static_cast<int32_t>(udwID);
+    return bInput ? OvraPath<512>("/OVRA/V1.0/IO/InputSwitches/%d/WeekPlan", dwID)
+                  : OvraPath<512>("/OVRA/V1.0/IO/OutputSwitches/%d/WeekPlan", dwID);
 }
 
 }  // namespace
@@ -122,8 +121,8 @@ uint32_t CIOOVRA::getSwitchWeekPlan(uint32_t udwGroup, uint32_t udwIndex, uint32
     if (pstPlan == nullptr) {
         return invalid("pstPlan", pstPlan);
     }
-    const OvraPath<512> path =
-        switchPlanPath(getLoginInfo().m_udwDevType, udwGroup, udwIndex, udwCommand == kGetInputSwitchPlan);
+    const bool bGrouped = groupsSwitches(getLoginInfo().m_udwDevType);
+    const OvraPath<512> path = switchPlanPath(bGrouped, udwGroup, udwIndex, udwCommand == kGetInputSwitchPlan);
     return OVRA_GET_RECORD(path, kSwitchPlan, *pstPlan);
 }
 
@@ -133,8 +132,8 @@ uint32_t CIOOVRA::setSwitchWeekPlan(uint32_t udwGroup, uint32_t udwIndex, uint32
     if (pstPlan == nullptr) {
         return invalid("pstPlan", pstPlan);
     }
-    const OvraPath<512> path =
-        switchPlanPath(getLoginInfo().m_udwDevType, udwGroup, udwIndex, udwCommand == kSetInputSwitchPlan);
+    const bool bGrouped = groupsSwitches(getLoginInfo().m_udwDevType);
+    const OvraPath<512> path = switchPlanPath(bGrouped, udwGroup, udwIndex, udwCommand == kSetInputSwitchPlan);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kSwitchPlan, *pstPlan, false, 0);
 }
 
