@@ -85,7 +85,8 @@ typedef struct AlarmInfoV30 {
     UINT16 wIndex;                /* source index */
     BYTE byRes1[2];
     UINT32 audwExtra[6];
-    BYTE byRes2[260];
+    UINT32 udwExtra7;             /* errors of a running stream: the player's reserved word */
+    CHAR szExtraText[256];        /* errors of a running stream: the player's text */
     CHAR szDeviceID[64];
     CHAR szRelatedID[32];
     UINT32 udwRelatedObjectNum;   /* entries in pstRelatedObjects */

@@ -20,10 +20,6 @@ namespace ns_Velkit {
 
 namespace {
 
-// The player's code 285 after mapPlayerError.
-constexpr uint32_t kPlayerErrorAsException = 1285;
-static_assert(sizeof(PlayerReportRecord) >= kExceptionExtraBytes, "the record is read as an exception block");
-
 struct CodePair {
     uint32_t udwFrom;
     uint32_t udwTo;
@@ -284,37 +280,6 @@ void PLAYER_ExceptionCallBack(uint32_t udwValue, const REZuvaze_ExceptionInfo *p
     record.ullReserved = pInfo->udwReserved;
     snprintf(record.szText, 256, "%.255s", pInfo->szMessage);
     Player_ErrorReportCallBack(pInfo->udwPort, mapPlayerError(pInfo->udwErrorCode), pInfo->udwReserved, &record);
-}
-
-// The reports reach the log; the road to the application's callbacks comes
-// with the alarm report thread.
-void RM_ErrorReportCallBack(uint32_t udwSessionNo, uint32_t udwErrorType)
-{
-    KLOG_DBG("RM error report, RM sessionID : %d, RM error type : %d", static_cast<int>(udwSessionNo),
-             static_cast<int>(udwErrorType));
-}
-
-void RTMP_ErrorReportCallBack_EX(uint32_t udwHandle, uint32_t udwErrorType)
-{
-    KLOG_DBG("RM error report, RM sessionID : %d, RM error type : %d", static_cast<int>(udwHandle),
-             static_cast<int>(udwErrorType));
-}
-
-void Player_ErrorReportCallBack(uint32_t udwPort, uint32_t udwErrorType, uint32_t udwReserved,
-                                const PlayerReportRecord *pRecord)
-{
-    KLOG_DBG("REZuvaze error report, REZuvaze port : %d, error type : %d, dwReserved : %d", static_cast<int>(udwPort),
-             static_cast<int>(udwErrorType), static_cast<int>(udwReserved));
-    CSingleObject *pContext = s_pSingleObj;
-    if (pContext == nullptr) {
-        return;
-    }
-    // The player's code 285 is an exception of the library, not of a device.
-    if (udwErrorType == kPlayerErrorAsException) {
-        (void)pContext->reportException(nullptr, KORVAL_EXCEPTION_PLAYER_ERROR,
-                                        reinterpret_cast<const uint8_t *>(pRecord));
-        return;
-    }
 }
 
 }  // namespace ns_Velkit

@@ -49,6 +49,8 @@ class AlarmDevice : public CVudAdaice {
 public:
     KV_DEVICE_SESSION_OPS(m_session)
 
+    KvCallback getAlarmCallBack() override { return pfnV1; }
+    void *getAlarmUserData() override { return pUserV1; }
     KvCallback getAlarmV2CallBack() override { return pfnV2; }
     void *getAlarmV2UserData() override { return pUserV2; }
     KvCallback getAlarmExCallBack() override { return pfnEx; }
@@ -79,6 +81,8 @@ public:
     }
 
     template <typename Fn>
+    void setV1(Fn pfn, void *pUser) { pfnV1 = reinterpret_cast<KvCallback>(pfn); pUserV1 = pUser; }
+    template <typename Fn>
     void setV2(Fn pfn, void *pUser) { pfnV2 = reinterpret_cast<KvCallback>(pfn); pUserV2 = pUser; }
     template <typename Fn>
     void setEx(Fn pfn, void *pUser) { pfnEx = reinterpret_cast<KvCallback>(pfn); pUserEx = pUser; }
@@ -92,8 +96,9 @@ public:
     CDeviceSession m_session;
 
 private:
-    KvCallback pfnV2 = nullptr, pfnEx = nullptr, pfnV30 = nullptr, pfnV40 = nullptr, pfnResChange = nullptr;
-    void *pUserV2 = nullptr, *pUserEx = nullptr, *pUserV30 = nullptr, *pUserV40 = nullptr,
+    KvCallback pfnV1 = nullptr, pfnV2 = nullptr, pfnEx = nullptr, pfnV30 = nullptr, pfnV40 = nullptr,
+               pfnResChange = nullptr;
+    void *pUserV1 = nullptr, *pUserV2 = nullptr, *pUserEx = nullptr, *pUserV30 = nullptr, *pUserV40 = nullptr,
          *pUserResChange = nullptr;
     std::mutex m_mutex;
     std::vector<std::string> m_refreshes;
