@@ -103,5 +103,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_image.h"
 #include "korval/korval_io.h"
 #include "korval/korval_server.h"
+#include "korval/korval_capability.h"
 
 #endif /* KORVAL_SDK_H */

@@ -1,8 +1,10 @@
 // Device maintenance exports: reboot, factory reset, telnet, device name,
-// network protocols, system time, manual recording, recorded days.
+// network protocols, system time, manual recording, recorded days; and the
+// configuration and capability dispatchers by command code.
 #include <string>
 
 #include "KorvalSDK.h"
+#include "src/api/config_commands.h"
 #include "src/api/export_frame.h"
 #include "src/ovra/media_url_records.h"
 
@@ -21,7 +23,119 @@ OvraManualRecordCfg manualRecordOf(const ManualRecordCfg &stCfg)
     return st;
 }
 
+const char *sizeMessage(CfgSizeText enText)
+{
+    switch (enText) {
+    case CfgSizeText::In:
+        return "%s. Invalid param, in buffer size : [ %d ] <  need size [ %d ]";
+    case CfgSizeText::OutOneBlank:
+        return "%s. Invalid param, out buffer size : [ %d ] < need size [ %d ]";
+    case CfgSizeText::Out:
+    default:
+        return "%s. Invalid param, out buffer size : [ %d ] <  need size [ %d ]";
+    }
+}
+
+void logDispatchFailure(const ExportSite &site, CfgDispatcher enDispatcher, uint32_t udwCommand, uint32_t udwResult)
+{
+    const int dwCommand = static_cast<int>(udwCommand);
+    const int dwResult = static_cast<int>(udwResult);
+    switch (enDispatcher) {
+    case CfgDispatcher::Set:
+        logAt(site, LOG_LEVEL_ERR, "Set Dev Cfg fail, retcode : %d, command Type : %d", dwResult, dwCommand);
+        break;
+    case CfgDispatcher::Capability:
+        logAt(site, LOG_LEVEL_ERR, "Get Device cap fail,Command type : %d, retcode : %d", dwCommand, dwResult);
+        break;
+    case CfgDispatcher::Get:
+    case CfgDispatcher::CapabilityList:
+    default:
+        logAt(site, LOG_LEVEL_ERR, "Get Dev Cfg fail, retcode : %d, command Type : %d", dwResult, dwCommand);
+        break;
+    }
+}
+
+// The frame of the four dispatchers: the checks, the device, the row of the
+// code and its size check, the one operation, the release and the result.
+// A code without a row is -1, with no size check and no request.
+BOOL dispatchCommand(const ExportSite &site, CfgDispatcher enDispatcher, void *lpUserID,
+                     std::initializer_list<ArgCheck> args, const CfgCall &call, uint32_t udwBufferSize,
+                     UINT32 *pdwBytesReturned)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    CVudAdaice *pDevice = lookupDevice(site, lpUserID);
+    if (pDevice == nullptr) {
+        return FALSE;
+    }
+    uint32_t udwResult = static_cast<uint32_t>(-1);
+    const CfgCommand *pRow = findCfgCommand(enDispatcher, call.udwCommand);
+    if (pRow != nullptr) {
+        if (udwBufferSize < pRow->udwMinSize) {
+            logAt(site, LOG_LEVEL_ERR, sizeMessage(pRow->enSizeText), pRow->pszName, static_cast<int>(udwBufferSize),
+                  static_cast<int>(pRow->udwMinSize));
+            storeLastError(kErrInvalidParam);
+            releaseObject(pDevice);
+            return FALSE;
+        }
+        udwResult = pRow->pfnOperation(*pDevice, call);
+        if (pRow->udwBytesReturned != 0) {
+            *pdwBytesReturned = pRow->udwBytesReturned;
+        }
+    }
+    releaseObject(pDevice);
+    if (udwResult == 0) {
+        return TRUE;
+    }
+    logDispatchFailure(site, enDispatcher, call.udwCommand, udwResult);
+    storeLastError(udwResult);
+    return FALSE;
+}
+
+CfgCall callOf(UINT32 dwChannelID, UINT32 dwCommand, UINT32 dwMode, LPVOID lpBuffer)
+{
+    CfgCall call;
+    call.udwChannel = dwChannelID;
+    call.udwCommand = dwCommand;
+    call.udwMode = dwMode;
+    call.pBuffer = lpBuffer;
+    return call;
+}
+
 }  // namespace
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevConfig(LPVOID lpUserID, UINT32 dwChannelID, UINT32 dwCommand,
+                                                   LPVOID lpOutBuffer, UINT32 dwOutBufferSize,
+                                                   UINT32 *pdwBytesReturned)
+{
+    return dispatchCommand(KV_SITE, CfgDispatcher::Get, lpUserID,
+                           {KV_ARG(lpUserID), KV_ARG(lpOutBuffer), KV_ARG(pdwBytesReturned)},
+                           callOf(dwChannelID, dwCommand, 0, lpOutBuffer), dwOutBufferSize, pdwBytesReturned);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDevConfig(LPVOID lpUserID, UINT32 dwChannelID, UINT32 dwCommand,
+                                                   LPVOID lpInBuffer, UINT32 dwInBufferSize)
+{
+    return dispatchCommand(KV_SITE, CfgDispatcher::Set, lpUserID, {KV_ARG(lpUserID), KV_ARG(lpInBuffer)},
+                           callOf(dwChannelID, dwCommand, 0, lpInBuffer), dwInBufferSize, nullptr);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceCapability(LPVOID lpUserID, UINT32 dwChannelID, UINT32 dwCommand,
+                                                          LPVOID lpOutBuffer, UINT32 dwOutBufferSize,
+                                                          UINT32 *pdwBytesReturned)
+{
+    return dispatchCommand(KV_SITE, CfgDispatcher::Capability, lpUserID,
+                           {KV_ARG(lpUserID), KV_ARG(lpOutBuffer), KV_ARG(pdwBytesReturned)},
+                           callOf(dwChannelID, dwCommand, 0, lpOutBuffer), dwOutBufferSize, pdwBytesReturned);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevConfig_V30(LPVOID lpUserID, UINT32 dwChannelID, UINT32 dwMode,
+                                                       UINT32 dwCommand, UINT32 dwOutBufferSize, LPVOID lpOutBuffer)
+{
+    return dispatchCommand(KV_SITE, CfgDispatcher::CapabilityList, lpUserID, {KV_ARG(lpUserID), KV_ARG(lpOutBuffer)},
+                           callOf(dwChannelID, dwCommand, dwMode, lpOutBuffer), dwOutBufferSize, nullptr);
+}
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Reboot(LPVOID lpUserID)
 {

@@ -81,6 +81,7 @@ class CAlarmLogQryList;
 class CAlarmQryList;
 class CAlarmRelatedDataList;
 class COutputSwitchStatusQryList;
+class CVideoCapbilityQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -3,6 +3,8 @@
 // COvraAreaImage (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <cjson/cJSON.h>
+
 #include "KorvalSDK.h"
 #include "src/ovra/ovra_area_stubs.h"
 
@@ -43,6 +45,14 @@ public:
     uint32_t resetImageParam(uint32_t udwChannel, uint32_t udwType);
     // The device's one back-focus motor: no channel.
     uint32_t setBackFocus(const BackFocusCtrl *pstCtrl);
+
+    // ---- capabilities (image_cap_OVRA.cpp)
+    uint32_t getImageCap(uint32_t udwChn, ImageCapInfo *pstCap);
+    // Mode 0 every channel's entry, mode 2 the channel's into the first
+    // entry; 11 for none, 130 for too few entries, 203 for another mode.
+    uint32_t getImageCapList(uint32_t udwChn, uint32_t udwMode, ImageCapInfoList *pstList);
+    // A capability object into the record; what it lacks stays as it was.
+    static void parseImageCapabilities(const cJSON *pCap, ImageCapInfo &stCap);
 };
 
 }  // namespace ns_Velkit

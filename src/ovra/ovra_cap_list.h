@@ -9,6 +9,7 @@
 // no entries or a capacity below "Num" gives count "Num" and 130 with
 // nothing filled; a missing list gives count 0 and 205; otherwise count is
 // the smaller of "Num" and the list's length, and those entries are filled.
+// (An area may answer a missing list with a code of its own.)
 // Mode 2 reads the reply's Data as one capability into the first entry; its
 // ChannelID and the count stay as they were, and without an entry nothing is
 // asked (101).
@@ -33,6 +34,7 @@ struct OvraCapPaths {
     const char *pszChnPath;   // mode 2, "%d" the channel
     const char *pszListKey;   // the reply's list
     const char *pszCapKey;    // the capability object of a list item
+    uint32_t udwNoListCode = kErrListEnd;  // mode 0, a reply without its list
 };
 
 template <typename Entry, typename Parse>
@@ -68,7 +70,7 @@ uint32_t ovraCapabilityList(COvraBase &area, const OvraCallSite &site, const Ovr
     const cJSON *pList = cJSON_GetObjectItem(oReply.data(), paths.pszListKey);
     if (!cJSON_IsArray(pList)) {
         udwNum = 0;
-        return kErrListEnd;
+        return paths.udwNoListCode;
     }
     const int iSize = cJSON_GetArraySize(pList);
     const uint32_t udwSize = iSize > 0 ? static_cast<uint32_t>(iSize) : 0;

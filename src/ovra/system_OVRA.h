@@ -18,6 +18,9 @@ namespace ns_Velkit {
 class CDevChlDetailQryList;
 class CDevChnQryList;
 
+// The detail capabilities of every video channel, one record per channel.
+KV_QUERY_LIST(CVideoCapbilityQryList, VideoCapabilityInfo);
+
 
 constexpr uint32_t kDevSerialNumSize = 64;
 
@@ -174,6 +177,31 @@ public:
     uint32_t getCustomProtocolcfgInfo(uint32_t udwChannel, CustomProtocolCfg *pstCfg);
     uint32_t getCustomProtocolcfgInfoList(uint32_t udwChannel, CustomProtocolList *pstList);
     uint32_t setCustomProtocolcfgInfo(uint32_t udwChannel, const CustomProtocolCfg *pstCfg);
+
+    // ---- capabilities (system_cap_OVRA.cpp)
+    // The channel's detail capabilities; the record's channel ID is not written.
+    uint32_t getVideoDetailCap(int32_t dwChn, VideoCapabilityInfo *pstCap);
+    // Every channel's, in pages of 500, appended to the list.
+    uint32_t getVideoDetailCapList(CVideoCapbilityQryList *pList);
+    uint32_t getSysCapability(KORVAL_SYS_CAPABILITY_S *pstCap);
+    // The management family asks the device itself for device ID 0, else
+    // the managed device of that ID. Caller arrays too small (or missing)
+    // for a reply's list give 130 with the count needed.
+    uint32_t getManagementCap(ManagementCap *pstCap);
+    uint32_t getAlarmRelatedDataCap(AlarmRelatedDataCap *pstCap);
+    uint32_t getSearchByImageCap(SearchByImageCap *pstCap);
+    uint32_t getFaceSearchCap(ObjectSearchCap *pstCap);
+    uint32_t getPersonSearchCap(ObjectSearchCap *pstCap);
+    uint32_t getVehicleSearchCap(ObjectSearchCap *pstCap);
+    uint32_t getNonMotorVehicleSearchCap(ObjectSearchCap *pstCap);
+    // Resource capabilities: 11 when the device reports none, 130 for a
+    // caller array below the count, 105 for a device entry's channel array
+    // below its count, 205 without the list.
+    uint32_t getDevSysResCapList(int32_t dwDevID, DevSysResCapList *pstList);
+    uint32_t getChnSysResCapList(int32_t dwChn, ChnSysResCapList *pstList);
+    // One entry per element of the array: 101 without the array or the
+    // count, 130 (with the count needed) when the entries do not fit.
+    static uint32_t parseSupportResultDataCaps(const cJSON *pArr, uint32_t *pudwNum, ResultDataCap *pstCaps);
 
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);
