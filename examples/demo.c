@@ -1,9 +1,10 @@
 /*
  * The first road through the SDK: bring the library up, log in to one device,
  * show what the device says about itself, walk its video channels and the
- * devices behind them, receive one alarm it pushes, hear that the device went
- * offline once it is stopped, log out and take the library down, saying what
- * happened at each step.
+ * devices behind them, read a setting and a capability by command code,
+ * receive one alarm it pushes, hear that the device went offline once it is
+ * stopped, log out and take the library down, saying what happened at each
+ * step.
  *
  *   korval_demo <address> <port> <user>
  *
@@ -107,6 +108,30 @@ static int showClock(LPVOID user)
     printf("%-10s %04d-%02d-%02d %02d:%02d:%02d (local), zone code %u\n", "Time", (int)clock.dwYear,
            (int)clock.dwMonth, (int)clock.dwDay, (int)clock.dwHour, (int)clock.dwMinute, (int)clock.dwSecond,
            (unsigned)clock.udwTimeZone);
+    return 0;
+}
+
+/* One configuration and one capability record, chosen by command code:
+ * 100 the device's identity in short, 14 its system capabilities. */
+static int showByCommand(LPVOID user)
+{
+    DeviceCfg cfg;
+    KORVAL_SYS_CAPABILITY_S cap;
+    UINT32 bytes = 0;
+
+    memset(&cfg, 0, sizeof(cfg));
+    if (!KORVAL_GetDevConfig(user, 0, 100, &cfg, sizeof(cfg), &bytes)) {
+        return fail("DevConfig");
+    }
+    printf("%-10s model %s, serial %s, firmware %s, by %s\n", "DevConfig", cfg.szDeviceModel, cfg.szSerialNumber,
+           cfg.szFirmwareVersion, cfg.szManufacturer);
+    memset(&cap, 0, sizeof(cap));
+    if (!KORVAL_GetDeviceCapability(user, 0, 14, &cap, sizeof(cap), &bytes)) {
+        return fail("DeviceCap");
+    }
+    printf("%-10s %u channels, audio files: %u of size %u at most (%s)\n", "DeviceCap",
+           (unsigned)cap.udwSupportedChannelNums, (unsigned)cap.udwAudioFileMaxNum,
+           (unsigned)cap.udwAudioFileMaxSize, cap.szAudioFileFormatList);
     return 0;
 }
 
@@ -328,7 +353,8 @@ int main(int argc, char **argv)
         printf("%-10s ok, %s:%u as %s, user handle %p\n", "Login_V30", login.szDevIP, (unsigned)login.udwDevPort,
                login.szUserName, user);
         if (showDevice(user) != 0 || walkChannels(user) != 0 || walkChannelDevices(user) != 0 ||
-            showClock(user) != 0 || showPresets(user, 2) != 0 || showAlarm(user) != 0 || showOffline(user) != 0) {
+            showClock(user) != 0 || showByCommand(user) != 0 || showPresets(user, 2) != 0 || showAlarm(user) != 0 ||
+            showOffline(user) != 0) {
             rc = 1;
         }
         if (KORVAL_Logout(user)) {

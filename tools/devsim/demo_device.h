@@ -29,6 +29,9 @@ inline void installDemoDevice(OvraDevice &device)
                   R"("VMSCommon":{"DevID":12,"OrgID":1,"ChlIndex":2,"Permission":7}}]})");
     device.answer("GET", "/OVRA/V1.0/System/Time",
                   R"({"TimeZone":"GMT+01:00","DeviceTime":1798372800,"DateFormat":0,"HourFormat":1})");
+    device.answer("GET", "/OVRA/V1.0/System/Capabilities",
+                  R"({"SupportedChannelNums":2,"AudioFile":{"MaxNum":8,"MaxSize":512,"FormatNum":2,)"
+                  R"("FormatList":"wav,mp3"}})");
     device.answer("GET", "/OVRA/V1.0/Channels/*/PTZ/Presets",
                   R"({"Nums":2,"PresetInfos":[{"ID":1,"Name":"Gate"},{"ID":2,"Name":"Barrier"}]})");
 }
