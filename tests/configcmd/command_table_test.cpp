@@ -47,19 +47,6 @@ const std::set<CodeKey> kOnvifOnly = {
 // Rows whose device operation is not built yet: only their size check is
 // looked at here. Take a row off when its operation reaches the device.
 const std::set<CodeKey> kNotBuiltYet = {
-    // image settings and scenes, alarm inputs and outputs, servers, serial ports, switch week plans
-    {CfgDispatcher::Get, 150}, {CfgDispatcher::Get, 156}, {CfgDispatcher::Get, 160}, {CfgDispatcher::Get, 162},
-    {CfgDispatcher::Get, 164}, {CfgDispatcher::Get, 166}, {CfgDispatcher::Get, 237}, {CfgDispatcher::Get, 294},
-    {CfgDispatcher::Get, 296}, {CfgDispatcher::Get, 330}, {CfgDispatcher::Get, 482}, {CfgDispatcher::Get, 484},
-    {CfgDispatcher::Get, 486}, {CfgDispatcher::Get, 492}, {CfgDispatcher::Get, 494}, {CfgDispatcher::Get, 501},
-    {CfgDispatcher::Get, 503}, {CfgDispatcher::Get, 514}, {CfgDispatcher::Get, 516}, {CfgDispatcher::Get, 518},
-    {CfgDispatcher::Get, 520}, {CfgDispatcher::Get, 522}, {CfgDispatcher::Set, 151}, {CfgDispatcher::Set, 155},
-    {CfgDispatcher::Set, 161}, {CfgDispatcher::Set, 163}, {CfgDispatcher::Set, 165}, {CfgDispatcher::Set, 167},
-    {CfgDispatcher::Set, 168}, {CfgDispatcher::Set, 236}, {CfgDispatcher::Set, 295}, {CfgDispatcher::Set, 297},
-    {CfgDispatcher::Set, 331}, {CfgDispatcher::Set, 483}, {CfgDispatcher::Set, 485}, {CfgDispatcher::Set, 487},
-    {CfgDispatcher::Set, 493}, {CfgDispatcher::Set, 495}, {CfgDispatcher::Set, 502}, {CfgDispatcher::Set, 506},
-    {CfgDispatcher::Set, 515}, {CfgDispatcher::Set, 517}, {CfgDispatcher::Set, 519}, {CfgDispatcher::Set, 521},
-    {CfgDispatcher::Set, 523},
     // smart rules, people counting, crowd density groups, attribute settings, box-dome linkage
     {CfgDispatcher::Get, 508}, {CfgDispatcher::Get, 524}, {CfgDispatcher::Get, 532}, {CfgDispatcher::Get, 534},
     {CfgDispatcher::Get, 536}, {CfgDispatcher::Get, 538}, {CfgDispatcher::Get, 541}, {CfgDispatcher::Get, 544},
@@ -70,6 +57,17 @@ const std::set<CodeKey> kNotBuiltYet = {
     {CfgDispatcher::Get, 510}, {CfgDispatcher::Get, 551}, {CfgDispatcher::Set, 552}, {CfgDispatcher::Capability, 15},
     {CfgDispatcher::Capability, 24},
 };
+
+// A zeroed buffer holds no caller arrays; the reads that need one get it here.
+void prepareBuffer(const CodeKey &key, std::vector<uint8_t> &buffer)
+{
+    static SerialPortCfg astPorts[1];
+    if (key.enDispatcher == CfgDispatcher::Get && key.udwCode == 330) {
+        SerialCfgList *pList = reinterpret_cast<SerialCfgList *>(buffer.data());
+        pList->udwNum = 1;
+        pList->pstSerialPortList = astPorts;
+    }
+}
 
 struct RowCode {
     const CfgCommand *pRow;
@@ -186,6 +184,7 @@ TEST_P(CommandRow, LeastSizeIsCheckedBeforeTheDeviceIsAsked)
         reply("{}");
         s_pSingleObj->setLastError(0);
         std::fill(buffer.begin(), buffer.end(), 0);
+        prepareBuffer(key, buffer);
         bResult[udwExtra] = dispatch(rc, lpUserID, buffer, row.udwMinSize + udwExtra, udwBytes);
         udwError[udwExtra] = KORVAL_GetLastError();
         EXPECT_FALSE(log.contains("Invalid param, ")) << log.text();

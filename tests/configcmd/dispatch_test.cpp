@@ -155,6 +155,25 @@ TEST_F(Dispatch, SelectorRowsPassTheirIdentifier)
         std::function<BOOL()> call;
         const char *target;
     } cases[] = {
+        {"week plan of input switch 5",
+         [&] {
+             putWord(0, 5);
+             return get(2, 294, kBig);
+         },
+         "GET /OVRA/V1.0/IO/InputSwitches/5/WeekPlan"},
+        {"week plan of output switch 6",
+         [&] {
+             putWord(0, 6);
+             return get(2, 296, kBig);
+         },
+         "GET /OVRA/V1.0/IO/OutputSwitches/6/WeekPlan"},
+        {"the plan written is the record from byte 4",
+         [&] {
+             putWord(0, 7);
+             putWord(4, 1);  // SwitchWeekPlan.udwEnabled
+             return set(2, 295, kBig);
+         },
+         R"(PUT /OVRA/V1.0/IO/InputSwitches/7/WeekPlan {"Enabled":1,)"},
         {"input switch 5 of channel 2",
          [&] {
              putWord(0, 5);
