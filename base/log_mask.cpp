@@ -153,6 +153,50 @@ std::string maskUrlPasswords(const std::string &s)
     return out;
 }
 
+// The query of an RTMP address carries its access token
+// ("rtmp://host/live/name?txSecret=...&txTime=..."): every value is masked,
+// the names stay.
+std::string maskRtmpQueries(const std::string &s)
+{
+    static const char kEnd[] = " \t\r\n\"";
+    std::string out;
+    size_t copied = 0;
+    size_t pos = 0;
+    while ((pos = s.find("://", pos)) != std::string::npos) {
+        size_t scheme = pos;
+        while (scheme > 0 && std::isalpha(static_cast<unsigned char>(s[scheme - 1])) != 0) {
+            --scheme;
+        }
+        pos += 3;
+        if (pos - 3 - scheme < 4 || toLower(s.substr(scheme, 4)) != "rtmp") {
+            continue;
+        }
+        size_t query = s.find_first_of(std::string("?") + kEnd, pos);
+        if (query == std::string::npos || s[query] != '?') {
+            continue;
+        }
+        size_t i = query + 1;
+        while (i < s.size() && std::strchr(kEnd, s[i]) == nullptr) {
+            size_t eq = s.find_first_of(std::string("=&") + kEnd, i);
+            if (eq == std::string::npos || s[eq] != '=') {
+                i = eq != std::string::npos && s[eq] == '&' ? eq + 1 : (eq == std::string::npos ? s.size() : eq);
+                continue;
+            }
+            size_t end = s.find_first_of(std::string("&") + kEnd, eq + 1);
+            end = end == std::string::npos ? s.size() : end;
+            if (end > eq + 1) {
+                out.append(s, copied, eq + 1 - copied);
+                out += kMaskedSecret;
+                copied = end;
+            }
+            i = end < s.size() && s[end] == '&' ? end + 1 : end;
+        }
+        pos = i;
+    }
+    out.append(s, copied, std::string::npos);
+    return out;
+}
+
 }  // namespace
 
 bool isSecretMemberName(const std::string &strName)
@@ -164,7 +208,7 @@ bool isSecretMemberName(const std::string &strName)
 
 std::string maskSecretsForLog(const std::string &strText)
 {
-    return maskUrlPasswords(maskAuthorizationLines(maskJsonMembers(strText)));
+    return maskRtmpQueries(maskUrlPasswords(maskAuthorizationLines(maskJsonMembers(strText))));
 }
 
 std::string maskSecretsForLog(const char *pszText)

@@ -14,7 +14,8 @@ constexpr const char *kMaskedSecret = "******";
 // - the value of every JSON member whose name holds "Password" or "Passwd"
 //   (any case) or "PIN" (upper case, or the whole name in any case);
 // - the credentials after the scheme word of an "Authorization:" line;
-// - the password of a "scheme://user:password@host" address.
+// - the password of a "scheme://user:password@host" address;
+// - the query values of an "rtmp://" address (its access token).
 std::string maskSecretsForLog(const std::string &strText);
 std::string maskSecretsForLog(const char *pszText);
 

@@ -1,4 +1,5 @@
-/* KorvalSDK: Capture, pictures and the serial transparent channel. Included by KorvalSDK.h; do not include directly. */
+/* KorvalSDK: Live view and media callbacks, capture, pictures and the serial transparent channel. Included by
+ * KorvalSDK.h; do not include directly. */
 #ifndef KORVAL_MEDIA_H
 #define KORVAL_MEDIA_H
 
@@ -87,6 +88,179 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSystemPicture(LPVOID lpUserID, const CH
 /* As KORVAL_GetSystemPicture; dwChannelID -1 asks the device itself, another channel the device feeding it. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSystemPicture_V30(LPVOID lpUserID, INT32 dwChannelID, const CHAR *pszURL,
                                                            UINT32 udwBufSize, CHAR *pszdata);
+
+/* ---- live view and media callbacks --------------------------------------------------------------------- */
+
+/* Which stream callbacks KORVAL_RealPlay_V30 installs on the new play handle (20 bytes). */
+typedef struct StreamDataCBInfo {
+    UINT32 bDisplay;                            /* 1: the window is drawn as well; 0: only the callbacks */
+    UINT32 dwCBType;                            /* 1 parse, 2 decode, 3 decode V30 (video only) */
+    VOID(KORVAL_STDCALL *cbVideoCallBack)(VOID); /* of the type dwCBType names, or NULL */
+    VOID(KORVAL_STDCALL *cbAudioCallBack)(VOID); /* parse (1) or decode (2) audio, or NULL */
+    LPVOID lpUserData;
+} StreamDataCBInfo;
+
+/* The records below are the library's copies, valid only during the callback. */
+
+/* One video frame before decoding (40 bytes). */
+typedef struct ParseVideoData {
+    const UCHAR *pBuffer;
+    UINT32 udwBufSize;
+    UINT32 udwFrameType;  /* 1 key frame */
+    UINT32 udwEncodeType; /* 0 H.264 (and MPEG-4), 1 MJPEG, 2 H.265 */
+    UINT32 udwWidth;      /* 0 until a picture was decoded */
+    UINT32 udwHeight;
+    UINT32 udwFrameRate;
+    UINT32 udwTimeStamp;  /* milliseconds */
+    UINT32 udwFrameNum;
+    UINT32 udwReserved;
+} ParseVideoData;
+
+/* One decoded picture, planar YUV 4:2:0 (56 bytes). */
+typedef struct DecodeVideoData {
+    const UCHAR *pY;
+    const UCHAR *pU;
+    const UCHAR *pV;
+    UINT32 udwStrideY;
+    UINT32 udwStrideU;
+    UINT32 udwStrideV;
+    UINT32 udwWidth;
+    UINT32 udwHeight;
+    UINT32 udwPixelFormat; /* 0 YUV 4:2:0 */
+    UINT32 udwTimeStamp;   /* milliseconds, low 32 bits */
+    UINT32 audwReserved[2];
+    UINT32 udwFrameNum;
+    UINT32 udwFrameRate;
+} DecodeVideoData;
+
+/* One decoded picture with the player's frame details (328 bytes). */
+typedef struct DecodeVideoDataV30 {
+    const UCHAR *pY;
+    const UCHAR *pU;
+    const UCHAR *pV;
+    UINT32 udwStrideY;
+    UINT32 udwStrideU;
+    UINT32 udwStrideV;
+    UINT32 udwWidth;
+    UINT32 udwHeight;
+    UINT32 udwPixelFormat;
+    UINT32 udwTimeStamp;
+    UINT32 udwReserved0;
+    UINT32 udwEncodeType;    /* the player's numbering: 0 H.264, 2 MJPEG, 3 MPEG-4, 4 H.265 */
+    UINT32 udwFrameNum;
+    UINT32 udwFrameRate;
+    UINT32 udwTimeStampHigh; /* high 32 bits of the milliseconds */
+    UINT32 udwKeyFrame;
+    UINT32 audwReserved1[2];
+    UINT32 audwReserved2[64];
+} DecodeVideoDataV30;
+
+/* One audio frame before decoding (32 bytes). */
+typedef struct ParseAudioData {
+    const UCHAR *pBuffer;
+    UINT32 udwBufSize;
+    UINT32 udwEncodeType; /* 2 G.711 A-law, 3 G.711 mu-law, 4 AAC */
+    UINT32 udwSampleRate;
+    UINT32 udwChannels;
+    UINT32 udwTimeStamp;  /* milliseconds */
+    UINT32 audwReserved[2];
+} ParseAudioData;
+
+/* One decoded audio block: signed 16-bit samples, channels interleaved (12 bytes). */
+typedef struct DecodeAudioData {
+    const UCHAR *pBuffer;
+    UINT32 udwBufSize;
+    UINT32 udwSampleRate;
+} DecodeAudioData;
+
+/* One block of the voice a talk session receives (12 bytes). */
+typedef struct ParseVoiceData {
+    const UCHAR *pBuffer;
+    UINT32 udwBufSize;
+    UINT32 udwEncodeType;
+} ParseVoiceData;
+
+/* Media callbacks: called on the player's threads with the play handle; a slow callback delays that stream. */
+typedef VOID(KORVAL_STDCALL *KORVAL_PlayDataCallBack_PF)(LPVOID lpPlayHandle, UINT32 udwDataType, const UCHAR *pBuffer,
+                                                         UINT32 udwBufSize, LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_ParseVideoDataCallBack_PF)(LPVOID lpPlayHandle, ParseVideoData *pstData,
+                                                               LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_DecodeVideoDataCallBack_PF)(LPVOID lpPlayHandle, DecodeVideoData *pstData,
+                                                                LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_DecodeVideoDataCallBack_V30_PF)(LPVOID lpPlayHandle, DecodeVideoDataV30 *pstData,
+                                                                    LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_ParseAudioDataCallBack_PF)(LPVOID lpPlayHandle, ParseAudioData *pstData,
+                                                               LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_DecodeAudioDataCallBack_PF)(LPVOID lpPlayHandle, DecodeAudioData *pstData,
+                                                                LPVOID lpUserData);
+/* udwTimeStamp: milliseconds of the picture the player draws. */
+typedef VOID(KORVAL_STDCALL *KORVAL_DisplayCallBack_PF)(LPVOID lpPlayHandle, UINT32 udwTimeStamp, LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_ParseVoiceDataCallBack_PF)(LPVOID lpPlayHandle, ParseVoiceData *pstData,
+                                                               LPVOID lpUserData, UINT32 udwReserved);
+/* The player's analysis data, passed on as the player gives it. */
+typedef VOID(KORVAL_STDCALL *KORVAL_IVADataCallBack_PF)(LPVOID lpPlayHandle, UINT32 udwParam1, UINT32 udwParam2,
+                                                        UINT32 udwParam3, UINT32 udwParam4, UINT32 udwParam5,
+                                                        UINT32 udwParam6, LPVOID lpUserData, UINT32 udwReserved);
+
+/* Live view of a channel: the stream the device names (or, for a device reached through the cloud, the cloud's
+ * RTMP stream) pulled over pstPreviewInfo->dwLinkMode. Answers the play handle, or NULL with the last error. A
+ * cloud stream writes 4 into dwFluency; a device address containing "straight" writes 0 into dwLinkMode. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_RealPlay(LPVOID lpUserID, PreviewInfo *pstPreviewInfo,
+                                                 KORVAL_PlayDataCallBack_PF cbPlayDataCallBack, LPVOID lpUserData);
+/* As KORVAL_RealPlay, with the stream callbacks of lpStreamDataCB in place of the data callback. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_RealPlay_V30(LPVOID lpUserID, PreviewInfo *pstPreviewInfo,
+                                                     const StreamDataCBInfo *lpStreamDataCB);
+/* Live view of the caller's RTSP address, with the session's user name and password put in. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_RealPlayByUrl(LPVOID lpUserID, const CHAR *pszUrl, PreviewInfo *pstPreviewInfo,
+                                                      KORVAL_PlayDataCallBack_PF cbPlayDataCallBack,
+                                                      LPVOID lpUserData);
+/* As KORVAL_RealPlayByUrl, asking the stream to start at once; a cloud device plays its cloud stream. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FastRealPlayByUrl(LPVOID lpUserID, const CHAR *pszUrl,
+                                                          PreviewInfo *pstPreviewInfo,
+                                                          KORVAL_PlayDataCallBack_PF cbPlayDataCallBack,
+                                                          LPVOID lpUserData);
+/* As KORVAL_FastRealPlayByUrl with the user name and password KORVAL_GetStreamUrl_V30 gave (NULL counts as
+ * empty: the session's own are used then). */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FastRealPlayByUrl_V30(LPVOID lpUserID, const CHAR *pszUrl,
+                                                              const CHAR *pszUserName, const CHAR *pszPassword,
+                                                              PreviewInfo *pstPreviewInfo,
+                                                              KORVAL_PlayDataCallBack_PF cbPlayDataCallBack,
+                                                              LPVOID lpUserData);
+/* Plays a cloud RTMP address without a device session. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetCloudLiveByUrl(const CHAR *pszUrl,
+                                                          KORVAL_PlayDataCallBack_PF cbPlayDataCallBack,
+                                                          LPVOID lpUserData);
+/* Ends a live view; no callback of the handle runs once it has returned. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopRealPlay(LPVOID lpPlayHandle);
+
+/* The callbacks of a play handle: a NULL function removes that callback. dwFlag 1 keeps drawing into the window,
+ * 0 leaves only the callbacks. The two decode-video callbacks share one user-data word, and removing either stops
+ * both until one is installed again. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayDataCallBack(LPVOID lpPlayHandle,
+                                                          KORVAL_PlayDataCallBack_PF cbPlayDataCallBack,
+                                                          UINT32 dwFlag, LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayParseCB(LPVOID lpPlayHandle,
+                                                     KORVAL_ParseVideoDataCallBack_PF cbPlayParseCallBack,
+                                                     UINT32 dwFlag, LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayDecodeVideoCB(LPVOID lpPlayHandle,
+                                                           KORVAL_DecodeVideoDataCallBack_PF cbDecodeVideoCallBack,
+                                                           UINT32 dwFlag, LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayDecodeVideoCB_V30(
+    LPVOID lpPlayHandle, KORVAL_DecodeVideoDataCallBack_V30_PF cbDecodeVideoV30CallBack, UINT32 dwFlag,
+    LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayParseAudioCB(LPVOID lpPlayHandle,
+                                                          KORVAL_ParseAudioDataCallBack_PF cbParseAudioCallBack,
+                                                          UINT32 dwFlag, LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayDecodeAudioCB(LPVOID lpPlayHandle,
+                                                           KORVAL_DecodeAudioDataCallBack_PF cbPlayDecodeAudioCallBack,
+                                                           UINT32 dwFlag, LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayDisplayCB(LPVOID lpPlayHandle,
+                                                       KORVAL_DisplayCallBack_PF cbPlayDisplayCallBack,
+                                                       LPVOID lpUserData);
+/* The player has no analysis data and no video callback modes: these two answer 1007 (not supported). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayIvaDataCB(LPVOID lpPlayHandle, KORVAL_IVADataCallBack_PF pfnIVADataCBFun,
+                                                       LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoCallBackMode(LPVOID lpPlayHandle, UINT32 dwMode);
 
 KORVAL_EXTERN_C_END
 

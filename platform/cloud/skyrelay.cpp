@@ -308,6 +308,67 @@ void SKYRELAY_AddLiveKeepAlive(SkyrelayHandle, const char *pszPullID, const char
                                              pszLiveID != nullptr ? pszLiveID : "");
 }
 
+int32_t SKYRELAY_StartPullStream(SkyrelayHandle hCloud, const char *pszLiveID, const char *pszClientID,
+                                 char szPullID[260])
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.vecPullsStarted.emplace_back(pszLiveID != nullptr ? pszLiveID : "",
+                                           pszClientID != nullptr ? pszClientID : "");
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr || pszLiveID == nullptr || szPullID == nullptr || pAcc->strPullID.empty()) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    copyText(szPullID, 260, pAcc->strPullID);
+    return 1;
+}
+
+int32_t SKYRELAY_GetRtmpUrl(SkyrelayHandle hCloud, const char *pszLiveID, uint32_t, char szUrl[260])
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr || pszLiveID == nullptr || szUrl == nullptr || pAcc->strRtmpUrl.empty()) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    copyText(szUrl, 260, pAcc->strRtmpUrl);
+    return 1;
+}
+
+int32_t SKYRELAY_GetPushStreamStatus(SkyrelayHandle hCloud, const char *pszLiveID, uint32_t *pudwStatus)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr || pszLiveID == nullptr || pudwStatus == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    if (pAcc->dwPushStatusResult == 1) {
+        *pudwStatus = pAcc->udwPushStatus;
+    }
+    return pAcc->dwPushStatusResult;
+}
+
+int32_t SKYRELAY_StopPullStream(SkyrelayHandle hCloud, const char *pszLiveID, const char *pszPullID)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.vecPullsStopped.emplace_back(pszLiveID != nullptr ? pszLiveID : "",
+                                           pszPullID != nullptr ? pszPullID : "");
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    return pAcc->dwStopPullResult;
+}
+
+void SKYRELAY_ReleaseLiveID(SkyrelayHandle, const char *pszLiveID)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.journal.vecReleasedLiveIDs.push_back(pszLiveID != nullptr ? pszLiveID : "");
+}
+
 namespace {
 
 int32_t recordingRequest(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID, bool bPlaylist)

@@ -99,6 +99,17 @@ int32_t SKYRELAY_GetLiveID(SkyrelayHandle hCloud, uint32_t udwChannel, uint32_t 
                            uint32_t udwStreamMode, const char *pszDevID, char szLiveID[260], uint32_t *pudwResult);
 // Keeps the pull session of a live ID alive; no result.
 void SKYRELAY_AddLiveKeepAlive(SkyrelayHandle hCloud, const char *pszPullID, const char *pszLiveID);
+// ---- a device's live stream pulled through the cloud, by its live ID
+// 1 when the pull started; szPullID (at most 259 characters) names it.
+int32_t SKYRELAY_StartPullStream(SkyrelayHandle hCloud, const char *pszLiveID, const char *pszClientID,
+                                 char szPullID[260]);
+// 1 with the RTMP address (at most 259 characters) the stream plays at.
+int32_t SKYRELAY_GetRtmpUrl(SkyrelayHandle hCloud, const char *pszLiveID, uint32_t udwFlag, char szUrl[260]);
+// 1 with the state of the device's push of the stream into *pudwStatus.
+int32_t SKYRELAY_GetPushStreamStatus(SkyrelayHandle hCloud, const char *pszLiveID, uint32_t *pudwStatus);
+// 1 when the pull stopped.
+int32_t SKYRELAY_StopPullStream(SkyrelayHandle hCloud, const char *pszLiveID, const char *pszPullID);
+void SKYRELAY_ReleaseLiveID(SkyrelayHandle hCloud, const char *pszLiveID);
 // The cloud recordings of a device: the caller's condition record (its
 // first word the channel) and the device's cloud ID; 1 on success.
 int32_t SKYRELAY_FindVideoTimeList(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID);

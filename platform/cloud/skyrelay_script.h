@@ -31,6 +31,12 @@ struct CloudScriptAccount {
     std::string strLiveID;             // answer of SKYRELAY_GetLiveID; empty: refused
     uint32_t udwLiveResultWord = 0;    // written through the live request's result word when non-zero
     int32_t dwRecordingResult = 0;     // answer of the recording searches (0: refused, unreachable)
+    // Live streams pulled through the cloud.
+    std::string strPullID;             // answer of SKYRELAY_StartPullStream; empty: refused
+    std::string strRtmpUrl;            // answer of SKYRELAY_GetRtmpUrl; empty: refused
+    int32_t dwPushStatusResult = 1;    // answer of SKYRELAY_GetPushStreamStatus
+    uint32_t udwPushStatus = 1;
+    int32_t dwStopPullResult = 1;      // answer of SKYRELAY_StopPullStream
 };
 
 struct CloudScriptDomain {
@@ -77,6 +83,9 @@ struct CloudJournal {
     uint32_t udwOpenConnections = 0;
     std::vector<SkyrelayHandle> vecLogouts;  // handles given to SKYRELAY_Logout
     std::vector<SkyrelayHandle> vecSessionLogouts;
+    std::vector<std::pair<std::string, std::string>> vecPullsStarted;  // (live ID, client ID)
+    std::vector<std::pair<std::string, std::string>> vecPullsStopped;  // (live ID, pull ID)
+    std::vector<std::string> vecReleasedLiveIDs;
     std::string strClientID;
     std::string strLogPath;
     uint32_t udwPayload = 0;

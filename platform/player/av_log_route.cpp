@@ -1,7 +1,9 @@
 #include "platform/player/av_log_route.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <mutex>
 
 extern "C" {
@@ -88,11 +90,54 @@ ThreadLogSink::~ThreadLogSink()
     t_sink = m_previous;
 }
 
+namespace {
+
+// The values of an RTMP address's query are its access token
+// ("?txSecret=...&txTime=..."): each becomes the mask, the names stay.
+void maskRtmpQuery(char *pszText, char *pszAfterScheme)
+{
+    static const char kMask[] = "******";
+    // The scheme: the letters before "://" ("rtmp", "rtmps", "rtmpt" ...).
+    const char *pszScheme = pszAfterScheme - 3;
+    while (pszScheme > pszText && isalpha(static_cast<unsigned char>(pszScheme[-1])) != 0) {
+        --pszScheme;
+    }
+    if (strncasecmp(pszScheme, "rtmp", 4) != 0) {
+        return;
+    }
+    char *p = pszAfterScheme + strcspn(pszAfterScheme, "? \t\r\n\"");
+    if (*p != '?') {
+        return;
+    }
+    ++p;
+    while (*p != '\0' && strchr(" \t\r\n\"", *p) == nullptr) {
+        char *pEq = p + strcspn(p, "=& \t\r\n\"");
+        if (*pEq != '=') {
+            p = *pEq == '&' ? pEq + 1 : pEq;
+            continue;
+        }
+        char *pValue = pEq + 1;
+        char *pEnd = pValue + strcspn(pValue, "& \t\r\n\"");
+        // The text may only shrink or keep its length.
+        size_t room = static_cast<size_t>(pEnd - pValue);
+        size_t mask = room < sizeof(kMask) - 1 ? room : sizeof(kMask) - 1;
+        memcpy(pValue, kMask, mask);
+        memmove(pValue + mask, pEnd, strlen(pEnd) + 1);
+        p = pValue + mask;
+        if (*p == '&') {
+            ++p;
+        }
+    }
+}
+
+}  // namespace
+
 void maskCredentials(char *pszText)
 {
     static const char kMask[] = "******";
     for (char *p = strstr(pszText, "://"); p != nullptr; p = strstr(p, "://")) {
         p += 3;
+        maskRtmpQuery(pszText, p);
         char *pAt = p + strcspn(p, "@/ \t\r\n");
         if (*pAt != '@') {
             continue;

@@ -28,7 +28,8 @@ private:
     LogSink m_previous;
 };
 
-// The text with the password of every "scheme://user:password@" hidden.
+// The text with the password of every "scheme://user:password@" hidden, and
+// the values of an RTMP address's query (its access token).
 void maskCredentials(char *pszText);
 
 // FFmpeg's error text for an AVERROR code.

@@ -42,9 +42,9 @@ enum { REZUVAZE_LOG_FATAL = 1, REZUVAZE_LOG_ERROR, REZUVAZE_LOG_WARN, REZUVAZE_L
 // Codec numbers the player uses in its payload records and callbacks.
 enum {
     REZUVAZE_VIDEO_H264 = 0,
-    REZUVAZE_VIDEO_H265 = 1,
     REZUVAZE_VIDEO_MJPEG = 2,
     REZUVAZE_VIDEO_MPEG4 = 3,
+    REZUVAZE_VIDEO_H265 = 4,
     REZUVAZE_AUDIO_G711A = 2,
     REZUVAZE_AUDIO_G711U = 3,
     REZUVAZE_AUDIO_AAC = 4,
@@ -120,6 +120,13 @@ struct REZuvaze_DecodeAudioInfo {
     uint32_t udwSampleRate;
 };
 
+// One block of received voice.
+struct REZuvaze_ParseVoiceInfo {
+    const uint8_t *pBuffer;
+    uint32_t udwBufSize;
+    uint32_t udwEncodeType;
+};
+
 // Relay payload type as the player takes it (16 bytes).
 struct REZuvaze_PayloadType {
     uint8_t byPayloadType;
@@ -153,7 +160,8 @@ typedef void (*REZuvaze_DecodeAudioCallBack)(int32_t dwPort, const REZuvaze_Deco
                                              uint32_t udwReserved);
 // udwTimeStamp: milliseconds of the picture drawn.
 typedef void (*REZuvaze_DrawCallBack)(int32_t dwPort, uint32_t udwTimeStamp, void *pUser, uint32_t udwReserved);
-typedef void (*REZuvaze_ParseVoiceCallBack)(int32_t dwPort, const void *pInfo, void *pUser, uint32_t udwReserved);
+typedef void (*REZuvaze_ParseVoiceCallBack)(int32_t dwPort, const REZuvaze_ParseVoiceInfo *pInfo, void *pUser,
+                                           uint32_t udwReserved);
 typedef void (*REZuvaze_IvaDataCallBack)(int32_t dwPort, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
                                          uint32_t f, void *pUser, uint32_t udwReserved);
 

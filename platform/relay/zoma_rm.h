@@ -57,12 +57,12 @@ constexpr uint32_t kZomaRmResumeTime = 0xFFFFFFFFu;
 // Encoding codes of the payload records.
 enum {
     ZOMA_RM_ENC_H264 = 1,
-    ZOMA_RM_ENC_H265 = 2,
     ZOMA_RM_ENC_MJPEG = 3,
     ZOMA_RM_ENC_G711A = 4,
     ZOMA_RM_ENC_G711U = 5,
     ZOMA_RM_ENC_MPEG4 = 6,
     ZOMA_RM_ENC_OTHER = 7,
+    ZOMA_RM_ENC_H265 = 8,
     ZOMA_RM_ENC_AAC = 9,
 };
 

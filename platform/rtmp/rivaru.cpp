@@ -258,10 +258,14 @@ int32_t RIVaru_StartStream(const char *pszUrl, uint32_t, const char *, uint32_t,
         g_sessions[udwHandle] = pSession;
     }
     int32_t dwRet;
+    const uint32_t udwPrevious = __atomic_load_n(pudwHandle, __ATOMIC_ACQUIRE);
     {
         kv_av::ThreadLogSink sink(&avSink);
         dwRet = pSession->open(pszUrl);
         if (dwRet == RIVARU_OK) {
+            // The caller finds the stream's blocks by the handle: it is
+            // there before the first block (the FLV header) is delivered.
+            __atomic_store_n(pudwHandle, udwHandle, __ATOMIC_RELEASE);
             try {
                 pSession->start();
             } catch (...) {
@@ -270,12 +274,12 @@ int32_t RIVaru_StartStream(const char *pszUrl, uint32_t, const char *, uint32_t,
         }
     }
     if (dwRet != RIVARU_OK) {
+        __atomic_store_n(pudwHandle, udwPrevious, __ATOMIC_RELEASE);
         std::lock_guard<std::mutex> lock(g_mutex);
         g_sessions.erase(udwHandle);
         RTMP_LOG(1, "Start of RTMP stream %s failed: %d", pszUrl, dwRet);
         return dwRet;
     }
-    *pudwHandle = udwHandle;
     RTMP_LOG(4, "RTMP stream %u plays %s", udwHandle, pszUrl);
     return RIVARU_OK;
 }

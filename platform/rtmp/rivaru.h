@@ -45,7 +45,8 @@ int32_t RIVaru_Cleanup();  // stops every session
 int32_t RIVaru_SetLog(int32_t dwLevel);  // 1 most severe ... 5 debug
 
 // Connects, plays pszUrl and returns once the server plays it (or refused);
-// the session's handle is written to *pudwHandle. The reserved words are
+// the session's handle is written to *pudwHandle (an atomic store, before
+// the first block reaches the data callback). The reserved words are
 // not read; udwBegin and udwEnd are not used by a live pull.
 int32_t RIVaru_StartStream(const char *pszUrl, uint32_t udwReserved0, const char *pszReserved, uint32_t udwReserved1,
                            uint32_t udwReserved2, uint32_t udwBegin, uint32_t udwEnd, RIVaru_ErrorCallBack pfnError,

@@ -107,9 +107,14 @@ CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle, const ch
 
 CNetMedia *lookupMedia(const ExportSite &site, void *lpPlayHandle)
 {
+    return lookupMediaAs(site, lpPlayHandle, "Not find the play handle : %p");
+}
+
+CNetMedia *lookupMediaAs(const ExportSite &site, void *lpPlayHandle, const char *pszNotFound)
+{
     CNetMedia *pMedia = s_pSingleObj->getMediaByHandle(lpPlayHandle);
     if (pMedia == nullptr) {
-        logAt(site, LOG_LEVEL_ERR, "Not find the play handle : %p", lpPlayHandle);
+        logAt(site, LOG_LEVEL_ERR, pszNotFound, lpPlayHandle);
         storeLastError(kErrPlayHandleNotFound);
     }
     return pMedia;

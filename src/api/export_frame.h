@@ -86,6 +86,8 @@ bool lookupViewTarget(const ExportSite &site, void *lpPlayHandle, const char *ps
 CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle,
                             const char *pszNotFound = "Invalid FindHandle : %p");
 CNetMedia *lookupMedia(const ExportSite &site, void *lpPlayHandle);
+// The same with an export's own text for an unknown handle.
+CNetMedia *lookupMediaAs(const ExportSite &site, void *lpPlayHandle, const char *pszNotFound);
 CNetTransChanel *lookupSerial(const ExportSite &site, void *lpSerialHandle);
 void releaseObject(CRefObject *pObject);
 void releaseObject(CNetMedia *pMedia);
@@ -147,6 +149,17 @@ BOOL mediaCall(const ExportSite &site, void *lpPlayHandle, std::initializer_list
                const char *pszFailFormat = kFailPlayFmt)
 {
     return handleCall<CNetMedia>(site, lookupMedia, lpPlayHandle, args, op, pszFailFormat);
+}
+
+// An export on a play handle with its own text for an unknown handle.
+template <typename Op>
+BOOL mediaCallAs(const ExportSite &site, void *lpPlayHandle, std::initializer_list<ArgCheck> args, Op &&op,
+                 const char *pszFailFormat, const char *pszNotFound)
+{
+    auto lookup = [pszNotFound](const ExportSite &where, void *pHandle) {
+        return lookupMediaAs(where, pHandle, pszNotFound);
+    };
+    return handleCall<CNetMedia>(site, lookup, lpPlayHandle, args, op, pszFailFormat);
 }
 
 // An export on a serial handle: op(CNetTransChanel &).

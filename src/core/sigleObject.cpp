@@ -299,6 +299,18 @@ void CSingleObject::eraseMediaHandle(void *lpPlayHandle)
     releaseMediaRef(pMedia);
 }
 
+CNetMedia *CSingleObject::takeMediaHandle(void *lpPlayHandle)
+{
+    RWLockWriteGuard guard(m_lockMedia);
+    auto it = m_mapMedia.find(lpPlayHandle);
+    if (it == m_mapMedia.end()) {
+        return nullptr;
+    }
+    CNetMedia *pMedia = it->second;
+    m_mapMedia.erase(it);
+    return pMedia;
+}
+
 void CSingleObject::releaseMediaRef(CNetMedia *pMedia)
 {
     releaseRef(pMedia);

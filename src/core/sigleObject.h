@@ -139,6 +139,9 @@ public:
     CNetMedia *getMediaByHandle(void *lpPlayHandle);
     bool addMediaHandle(CNetMedia *pMedia);  // takes over the creator's reference
     void eraseMediaHandle(void *lpPlayHandle);
+    // Removes the entry and hands its reference to the caller (a stop
+    // export closes and releases it); null when the handle is not registered.
+    CNetMedia *takeMediaHandle(void *lpPlayHandle);
     // Under the registry's write lock, erases every session for which
     // pred(session) answers true (pred may close it) and drops the
     // registry's reference to it.

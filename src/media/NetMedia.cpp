@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
 #include "platform/player/rezuvaze.h"
 #include "platform/relay/zoma_rm.h"
@@ -24,6 +25,22 @@ CNetMedia::~CNetMedia()
     // media layers is released here.
     m_hPlayWnd = 0;
     m_lpUserID.store(nullptr);
+    for (MediaCallBackPair &pair : m_aCallBacks) {
+        pair.set(nullptr, nullptr);
+        pair.setV30(nullptr, nullptr);
+    }
+    m_pfnStreamVideo = nullptr;
+    m_pfnStreamAudio = nullptr;
+    m_pStreamUser = nullptr;
+}
+
+void CNetMedia::setStreamDataCB(const StreamDataCBInfo &stInfo)
+{
+    m_udwDisplay = stInfo.bDisplay;
+    m_udwCBType = stInfo.dwCBType;
+    m_pfnStreamVideo = reinterpret_cast<MediaCallBackFn>(stInfo.cbVideoCallBack);
+    m_pfnStreamAudio = reinterpret_cast<MediaCallBackFn>(stInfo.cbAudioCallBack);
+    m_pStreamUser = stInfo.lpUserData;
 }
 
 void CNetMedia::setCloudLiveID(const std::string &strID)
@@ -60,13 +77,13 @@ int64_t CNetMedia::getStreamSessionNo(uint32_t udwSource) const
     if (m_udwStreamSource.load() != udwSource) {
         return -1;
     }
-    return m_udwStreamSessionNo.load();
+    return streamSessionNo();
 }
 
 void CNetMedia::setStreamSession(uint32_t udwSource, uint32_t udwSessionNo)
 {
     m_udwStreamSource.store(udwSource);
-    m_udwStreamSessionNo.store(udwSessionNo);
+    setStreamSessionNo(udwSessionNo);
 }
 
 int32_t CNetMedia::playerFailure(const char *pszFile, int32_t dwLine, const char *pszFunction, const char *pszFormat)
@@ -96,7 +113,11 @@ void CNetMedia::freePort()
 {
     // Port 0 is no port: a session whose port was given back never names
     // a number the player may since have handed to another session.
-    int32_t dwPort = m_dwPlayerPort.exchange(0);
+    int32_t dwPort = 0;
+    {
+        std::unique_lock<std::shared_mutex> lock(m_portLock);
+        dwPort = m_dwPlayerPort.exchange(0);
+    }
     if (dwPort != 0) {
         REZuvaze_FreePort(dwPort);
     }
@@ -149,11 +170,11 @@ int32_t CNetMedia::stopStream()
     }
     const int32_t dwPort = m_dwPlayerPort.load();
     KLOG_INF("Close Url succeed, REZuvaze port : %d, RM session ID : %d, playHandle : %p", static_cast<int>(dwPort),
-             static_cast<int>(m_udwStreamSessionNo.load()), static_cast<void *>(this));
+             static_cast<int>(streamSessionNo()), static_cast<void *>(this));
     if (m_udwCloudStream == 0) {
-        ZOMA_RM_StopStream(m_udwStreamSessionNo.load());
+        ZOMA_RM_StopStream(streamSessionNo());
     } else {
-        RIVaru_StopStream(m_udwStreamSessionNo.load());
+        RIVaru_StopStream(streamSessionNo());
     }
     REZuvaze_StopLocalRecord(dwPort);
     if (m_udwInputMode.load() == 1) {
@@ -182,11 +203,11 @@ int32_t CNetMedia::closeUrlRtPath(std::string &strPath)
     }
     const int32_t dwPort = m_dwPlayerPort.load();
     KLOG_INF("Close Url succeed, REZuvaze port : %d, RM session ID : %d, playHandle : %p", static_cast<int>(dwPort),
-             static_cast<int>(m_udwStreamSessionNo.load()), static_cast<void *>(this));
-    ZOMA_RM_StopStream(m_udwStreamSessionNo.load());
+             static_cast<int>(streamSessionNo()), static_cast<void *>(this));
+    ZOMA_RM_StopStream(streamSessionNo());
     REZuvaze_StopLocalRecord(dwPort);
     KLOG_INF("Close Url succeed, REZuvaze port : %d, RM session ID : %d, playHandle : %p", static_cast<int>(dwPort),
-             static_cast<int>(m_udwStreamSessionNo.load()), static_cast<void *>(this));
+             static_cast<int>(streamSessionNo()), static_cast<void *>(this));
     char szPath[kRecordPathMax] = {};
     const bool bGotPath = REZuvaze_GetRecordPath(dwPort, szPath, sizeof(szPath)) == 1;
     if (bGotPath) {
@@ -218,9 +239,9 @@ int32_t CNetMedia::closeUrlForVoiceCom()
     }
     const int32_t dwPort = m_dwPlayerPort.load();
     KLOG_INF("Close Url for voice communication succeed, REZuvaze port : %d, RM session ID : %d, playHandle : %p",
-             static_cast<int>(dwPort), static_cast<int>(m_udwStreamSessionNo.load()), static_cast<void *>(this));
+             static_cast<int>(dwPort), static_cast<int>(streamSessionNo()), static_cast<void *>(this));
     closeSound();
-    ZOMA_RM_StopStream(m_udwStreamSessionNo.load());
+    ZOMA_RM_StopStream(streamSessionNo());
     REZuvaze_CloseVoiceService(dwPort);
     freePort();
     setMediaKind(kMediaNone);
@@ -266,7 +287,7 @@ int32_t CNetMedia::setDynamicPasswd(const std::string &strPassword)
     if (m_udwCloudStream != 0) {
         return 0;
     }
-    const uint32_t udwSessionNo = m_udwStreamSessionNo.load();
+    const uint32_t udwSessionNo = streamSessionNo();
     int32_t dwRet = ZOMA_RM_SetPassword(udwSessionNo, strPassword.c_str());
     if (dwRet != 0) {
         KLOG_ERR("RM set password fail, retcode : %d, RM sessionID : %d", static_cast<int>(dwRet),

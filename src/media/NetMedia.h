@@ -11,9 +11,12 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "base/velkit_def.h"
+
+struct StreamDataCBInfo;
 
 namespace ns_Velkit {
 
@@ -37,6 +40,54 @@ enum StreamSource : uint32_t {
 
 constexpr uint32_t kPlaySpeedNormal = 9;
 constexpr uint32_t kSessionIdSize = 64;
+
+// Transports of CNetMedia::openUrl.
+enum LinkMode : uint32_t {
+    kLinkUdp = 0,
+    kLinkTcp = 1,
+};
+
+// A user function of any of the media callback types.
+using MediaCallBackFn = void (*)();
+
+// The user callbacks a session keeps, one pair per kind.
+enum MediaCallBackKind : uint32_t {
+    kCbPlayData,
+    kCbParseVideo,
+    kCbDecodeVideo,  // with the decode video V30 function, one user-data word for both
+    kCbParseAudio,
+    kCbDecodeAudio,
+    kCbDisplay,
+    kCbParseVoice,
+    kCbIva,
+    kCbKindCount,
+};
+
+// A user function (two for the decode-video kind) and its user data. The
+// player's threads read them at every call while an export may replace
+// them; a reader never gets a function with the user data of another
+// installation. Readers take no lock.
+class MediaCallBackPair {
+public:
+    struct View {
+        MediaCallBackFn pfn = nullptr;
+        MediaCallBackFn pfnV30 = nullptr;
+        void *pUser = nullptr;
+    };
+    void set(MediaCallBackFn pfn, void *pUser);
+    void setV30(MediaCallBackFn pfnV30, void *pUser);
+    View read() const;
+
+private:
+    template <typename Write>
+    void write(Write &&write);
+
+    std::mutex m_writers;
+    std::atomic<uint32_t> m_udwSeq{0};  // odd while a writer is at work
+    std::atomic<MediaCallBackFn> m_pfn{nullptr};
+    std::atomic<MediaCallBackFn> m_pfnV30{nullptr};
+    std::atomic<void *> m_pUser{nullptr};
+};
 
 class CNetMedia : public CRefObject {
 public:
@@ -75,6 +126,9 @@ public:
     uint32_t getCBType() const { return m_udwCBType; }
     int64_t getBeginTime() const { return m_llBeginTime.load(); }
     uint32_t getInputMode() const { return m_udwInputMode.load(); }
+    // Copies the caller's stream callback record (bDisplay, type, the video
+    // and audio callbacks, user data).
+    void setStreamDataCB(const StreamDataCBInfo &stInfo);
 
     // ---- the stream the session has open
     int32_t getPlayerPort() const { return m_dwPlayerPort.load(); }
@@ -86,6 +140,32 @@ public:
     // ---- player port of the session (0 or a player error mapped)
     int32_t allocPort();
     void freePort();
+
+    // ---- opening a stream into the player port (0, -1 or an SDK code).
+    // pfnDecodeVideo is a decode-video user callback, or null.
+    int32_t openUrl(const std::string &strUrl, uint32_t udwLinkMode, uintptr_t hPlayWnd, int64_t llBeginTime,
+                    int64_t llEndTime, uint32_t udwRelayFlags, uint32_t udwPlaySpeed, MediaCallBackFn pfnDecodeVideo);
+    int32_t startStream(const std::string &strUrl, uint32_t udwLinkMode, uintptr_t hPlayWnd, int64_t llBeginTime,
+                        int64_t llEndTime, uint32_t udwRelayFlags, uint32_t udwPlaySpeed,
+                        MediaCallBackFn pfnDecodeVideo);
+    int32_t setPayloadType();
+    int32_t setAudioInfo();
+    int32_t setPictureFluency(uint32_t udwFluency);
+    int32_t applyStreamVideoCB();
+    int32_t applyStreamAudioCB();
+
+    // ---- user callbacks: a null function removes the kind's callback
+    int32_t setPlayDataCB(MediaCallBackFn pfn, uint32_t udwFlag, void *pUser);
+    int32_t setPlayParseCB(MediaCallBackFn pfn, uint32_t udwFlag, void *pUser);
+    int32_t setPlayDecodeVideoCB(MediaCallBackFn pfn, uint32_t udwFlag, void *pUser);
+    int32_t setPlayDecodeVideoCB_V30(MediaCallBackFn pfn, uint32_t udwFlag, void *pUser);
+    int32_t setPlayParseAudioCB(MediaCallBackFn pfn, uint32_t udwFlag, void *pUser);
+    int32_t setPlayDecodeAudioCB(MediaCallBackFn pfn, uint32_t udwFlag, void *pUser);
+    int32_t setDisplayCB(MediaCallBackFn pfn, void *pUser);
+    int32_t setParseVoiceDataCB(MediaCallBackFn pfn, uint32_t udwFlag, void *pUser);
+    int32_t SetPlayIvaDataCB(MediaCallBackFn pfn, void *pUser);
+    int32_t setVideoCallbackMode(uint32_t udwMode);
+    MediaCallBackPair::View callBack(MediaCallBackKind eKind) const { return m_aCallBacks[eKind].read(); }
 
     // ---- closing by kind (0, -1 or a mapped code)
     virtual int32_t closeMedia();
@@ -105,6 +185,22 @@ protected:
     // The player's last error read at once after a failed call, logged with
     // the port and returned mapped.
     int32_t playerFailure(const char *pszFile, int32_t dwLine, const char *pszFunction, const char *pszFormat);
+    // The player's stop of a window given to openUrl, on a failed start.
+    void stopPlay(uintptr_t hPlayWnd);
+    int32_t startUdp(const std::string &strUrl, uintptr_t hPlayWnd, uint32_t udwFlags, uint32_t udwPlaySpeed);
+    int32_t startTcp(const std::string &strUrl, uintptr_t hPlayWnd, uint32_t udwFlags, uint32_t udwPlaySpeed,
+                     int64_t llEndTime);
+    uint32_t startMode(const std::string &strUrl) const;
+    // Registers (or removes) one kind's bridge for the session's port with
+    // register(port) and stores the pair: 0 or the mapped player error.
+    template <typename Register>
+    int32_t installCallBack(MediaCallBackKind eKind, bool bV30, const char *pszName, MediaCallBackFn pfn,
+                            void *pUser, Register &&registerBridge);
+    void setStreamSessionNo(uint32_t udwSessionNo)
+    {
+        __atomic_store_n(&m_udwStreamSessionNo, udwSessionNo, __ATOMIC_RELEASE);
+    }
+    uint32_t streamSessionNo() const { return __atomic_load_n(&m_udwStreamSessionNo, __ATOMIC_ACQUIRE); }
 
     // Fields in the order of the session record.
     uintptr_t m_hPlayWnd = 0;
@@ -118,7 +214,9 @@ protected:
     std::atomic<int64_t> m_llBeginTime{0};
     std::atomic<int32_t> m_dwPlayerPort{0};
     std::atomic<uint32_t> m_udwStreamSource{kStreamFromRelay};
-    std::atomic<uint32_t> m_udwStreamSessionNo{0};
+    // Read and written with atomic builtins: the RTMP layer writes it from
+    // its start call (before its first block), the data callbacks read it.
+    uint32_t m_udwStreamSessionNo = 0;
     char m_szSessionID[kSessionIdSize] = {};
     uint32_t m_udwCloudStream = 0;
     std::mutex m_cloudMutex;  // the two cloud strings
@@ -129,7 +227,15 @@ protected:
     uint32_t m_udwVoiceInputOption = 1;
     uint32_t m_udwDisplay = 1;
     uint32_t m_udwCBType = 255;
+    MediaCallBackFn m_pfnStreamVideo = nullptr;
+    MediaCallBackFn m_pfnStreamAudio = nullptr;
+    void *m_pStreamUser = nullptr;
+    MediaCallBackPair m_aCallBacks[kCbKindCount];
     uint32_t m_udwFastStart = 0;
+    // Held shared while a callback is registered for the port, exclusively
+    // while the port is given back: a registration never lands on a port
+    // number the player has since handed to another session.
+    std::shared_mutex m_portLock;
 };
 
 }  // namespace ns_Velkit

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -75,6 +76,7 @@ int32_t sdkToLibraryLevel(int32_t dwLevel)
 std::mutex g_mediaLibGuard;
 bool g_bMediaLibsUp = false;
 uint16_t g_usLocalPort = 20000;
+std::atomic<uint32_t> g_udwPacketBufferNum{2000};
 
 void writeLibraryLog(int32_t dwSdkLevel, const char *pszFile, int32_t dwLine, const char *pszFunction,
                      const char *pszText)
@@ -173,6 +175,16 @@ void setMediaLogLevel(int32_t dwLevel)
     ZOMA_RM_SetLog(mapSdkLogLevelToRelay(dwLevel));
     REZuvaze_SetLogLevel(mapSdkLogLevelToPlayer(dwLevel));
     RIVaru_SetLog(mapSdkLogLevelToRtmp(dwLevel));
+}
+
+uint32_t getPacketBufferNum()
+{
+    return g_udwPacketBufferNum.load();
+}
+
+void setPacketBufferNum(uint32_t udwBlocks)
+{
+    g_udwPacketBufferNum.store(udwBlocks);
 }
 
 // ---------------------------------------------------------------- local ports

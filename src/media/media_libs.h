@@ -25,6 +25,10 @@ int32_t mapSdkLogLevelToPlayer(int32_t dwLevel);
 int32_t mapSdkLogLevelToRelay(int32_t dwLevel);
 int32_t mapSdkLogLevelToRtmp(int32_t dwLevel);
 
+// Input blocks every new stream lets its player port hold (2000 unless set).
+uint32_t getPacketBufferNum();
+void setPacketBufferNum(uint32_t udwBlocks);
+
 // Whether initMediaLibs ran and cleanupMediaLibs has not since.
 bool mediaLibsInitialised();
 
