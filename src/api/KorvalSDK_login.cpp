@@ -306,13 +306,11 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_Logout(LPVOID lpUserID)
     CVudAdaice *pKey = static_cast<CVudAdaice *>(lpUserID);  // compared, never used before the lookup
     s_pSingleObj->removeKeepAliveDevice(pKey);
     s_pSingleObj->removeSubScribeDevice(pKey);
-    s_pSingleObj->eraseMediaIf([lpUserID](CNetMedia *pMedia) {
-        if (pMedia->getUserID() != lpUserID) {
-            return false;
-        }
+    for (CNetMedia *pMedia :
+         s_pSingleObj->takeMediaIf([lpUserID](CNetMedia *pMedia) { return pMedia->getUserID() == lpUserID; })) {
         pMedia->closeMedia();
-        return true;
-    });
+        s_pSingleObj->releaseRef(pMedia);
+    }
 
     CVudAdaice *pDevice = s_pSingleObj->eraseDevice(lpUserID);
     if (pDevice == nullptr) {

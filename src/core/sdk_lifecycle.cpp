@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
@@ -12,6 +13,7 @@
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
 #include "src/event/event_threads.h"
+#include "src/media/NetMedia.h"
 
 namespace ns_Velkit {
 
@@ -207,11 +209,15 @@ void sdkCleanup()
     // callbacks and listen settings they keep.
     releaseAllReportThreads();
     CSingleObject *pContext = s_pSingleObj;
+    std::vector<CNetMedia *> vecOpenMedia;
     if (pContext != nullptr) {
         pContext->stopKeepAliveThread();
         pContext->m_oKeepAliveRTMP.Stop();
-        // Nothing works on the sessions any more: release them before the
-        // context and the layers they use go away.
+        // The media layers' threads still call into play sessions left open:
+        // those go once the layers are down.
+        vecOpenMedia = pContext->takeMediaIf([](CNetMedia *) { return true; });
+        // Nothing else works on the sessions any more: release them before
+        // the context and the layers they use go away.
         pContext->releaseRegistered();
     }
     if (g_bLayersUp) {
@@ -224,6 +230,9 @@ void sdkCleanup()
         discoveryCleanup();
         cleanupMediaLibs();
         g_bLayersUp = false;
+    }
+    for (CNetMedia *pMedia : vecOpenMedia) {
+        pContext->releaseRef(pMedia);
     }
     destroySingleObject();
     KLOG_INF("KorvalSDK clean up succeed.");

@@ -14,6 +14,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/velkit_def.h"
 #include "common/bp/jthread.h"
@@ -142,21 +143,24 @@ public:
     // Removes the entry and hands its reference to the caller (a stop
     // export closes and releases it); null when the handle is not registered.
     CNetMedia *takeMediaHandle(void *lpPlayHandle);
-    // Under the registry's write lock, erases every session for which
-    // pred(session) answers true (pred may close it) and drops the
-    // registry's reference to it.
+    // Under the registry's write lock, removes every session for which
+    // pred(session) answers true and hands their references to the caller,
+    // who closes and releases them once the lock is gone: closing waits for
+    // the media layers' threads, which take the read side to find sessions.
     template <typename Pred>
-    void eraseMediaIf(Pred &&pred)
+    std::vector<CNetMedia *> takeMediaIf(Pred &&pred)
     {
+        std::vector<CNetMedia *> taken;
         RWLockWriteGuard guard(m_lockMedia);
         for (auto it = m_mapMedia.begin(); it != m_mapMedia.end();) {
             if (pred(it->second)) {
-                releaseMediaRef(it->second);
+                taken.push_back(it->second);
                 it = m_mapMedia.erase(it);
             } else {
                 ++it;
             }
         }
+        return taken;
     }
 
     // Calls fn(session) for each session under the registry's read lock.

@@ -14,6 +14,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "media/media_fixture.h"
+#include "platform/player/av_log_route.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
@@ -93,6 +94,27 @@ TEST(MediaPorts, CounterStepsByTwoAndWraps)
         usPrevious = usPort;
     }
     EXPECT_TRUE(bWrapped);
+}
+
+// What the layers log of an address: no password, no RTMP access token.
+TEST(MediaLogs, LayerTextsHideCredentialsAndTokens)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"open rtsp://admin:Pass%3Aw@127.0.0.1:554/live", "open rtsp://admin:******@127.0.0.1:554/live"},
+        {"play rtmp://h/live/cam?txSecret=abc123&txTime=5F00A1B2 now",
+         "play rtmp://h/live/cam?txSecret=******&txTime=****** now"},
+        {"rtmp://h/live/cam?k", "rtmp://h/live/cam?k"},
+        {"rtsp://h/live?channel=1", "rtsp://h/live?channel=1"},
+    };
+    for (const auto &c : cases) {
+        char szText[256];
+        snprintf(szText, sizeof(szText), "%s", c.in);
+        kv_av::maskCredentials(szText);
+        EXPECT_STREQ(szText, c.out);
+    }
 }
 
 TEST(MediaPorts, ProbeSkipsPortsInUse)

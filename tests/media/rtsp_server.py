@@ -4,6 +4,7 @@
 
   /live   H.264 (320x240, 25 frames a second) and G.711 A-law audio, live
   /h265   H.265 only, live
+  /straight  the /live stream under a second name
   /file   the MP4 file given with --file (seekable), when one is given
 
 with Digest or Basic authentication when --user is given. The bound port is
@@ -68,7 +69,7 @@ def main():
     pool.add_range("127.0.0.1", "127.0.0.1", args.udp_base, args.udp_base + 199, 0)
 
     mounts = server.get_mount_points()
-    launches = {"/live": LIVE, "/h265": H265}
+    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE}
     if args.file:
         launches["/file"] = FILE % args.file
     for path, launch in launches.items():

@@ -192,6 +192,10 @@ TEST(LogMask, HidesCredentialsOnly)
         {"rtsp://admin:secret@10.0.0.1:554/x", "rtsp://admin:******@10.0.0.1:554/x"},
         {"http://10.0.0.1:82/a@b", "http://10.0.0.1:82/a@b"},
         {"plain text, nothing to hide", "plain text, nothing to hide"},
+        {"url rtmp://h:1935/live/cam?txSecret=abc123&txTime=5F00 ok",
+         "url rtmp://h:1935/live/cam?txSecret=******&txTime=****** ok"},
+        {"RTMPS://u:p@h/app/s?token=t1", "RTMPS://u:******@h/app/s?token=******"},
+        {"rtsp://h/live?session=42", "rtsp://h/live?session=42"},
         {"", ""},
     };
     for (const Case &c : cases) {
