@@ -2,9 +2,9 @@
  * The first road through the SDK: bring the library up, log in to one device,
  * show what the device says about itself, walk its video channels and the
  * devices behind them, read a setting and a capability by command code,
- * receive one alarm it pushes, hear that the device went offline once it is
- * stopped, log out and take the library down, saying what happened at each
- * step.
+ * watch its live stream for a few seconds, receive one alarm it pushes, hear
+ * that the device went offline once it is stopped, log out and take the
+ * library down, saying what happened at each step.
  *
  *   korval_demo <address> <port> <user>
  *
@@ -298,6 +298,67 @@ static int showOffline(LPVOID user)
     return exceptionType == KORVAL_EXCEPTION_OFFLINE && exceptionUser == user ? 0 : 1;
 }
 
+/* What the live view's callbacks saw; they run on the player's threads. */
+static pthread_mutex_t liveLock = PTHREAD_MUTEX_INITIALIZER;
+static unsigned livePictures = 0;
+static unsigned liveWidth = 0;
+static unsigned liveHeight = 0;
+static unsigned liveBlocks = 0;
+static unsigned long liveBytes = 0;
+
+static void KORVAL_STDCALL onLiveData(LPVOID play, UINT32 type, const UCHAR *data, UINT32 size, LPVOID userData)
+{
+    (void)play;
+    (void)type;
+    (void)data;
+    (void)userData;
+    pthread_mutex_lock(&liveLock);
+    ++liveBlocks;
+    liveBytes += size;
+    pthread_mutex_unlock(&liveLock);
+}
+
+static void KORVAL_STDCALL onLivePicture(LPVOID play, DecodeVideoData *picture, LPVOID userData)
+{
+    (void)play;
+    (void)userData;
+    pthread_mutex_lock(&liveLock);
+    ++livePictures;
+    liveWidth = (unsigned)picture->udwWidth;
+    liveHeight = (unsigned)picture->udwHeight;
+    pthread_mutex_unlock(&liveLock);
+}
+
+/* Live view of the first channel over TCP for three seconds: the stream the
+ * device names, its data blocks and its decoded pictures. */
+static int showLiveView(LPVOID user)
+{
+    PreviewInfo preview;
+    LPVOID play;
+    struct timespec pause = {3, 0};
+
+    memset(&preview, 0, sizeof(preview));
+    preview.dwChannelID = 1;
+    preview.dwLinkMode = 1;
+    play = KORVAL_RealPlay(user, &preview, onLiveData, NULL);
+    if (play == NULL) {
+        return fail("LiveView");
+    }
+    if (!KORVAL_SetPlayDecodeVideoCB(play, onLivePicture, 1, NULL)) {
+        KORVAL_StopRealPlay(play);
+        return fail("LiveView");
+    }
+    nanosleep(&pause, NULL);
+    if (!KORVAL_StopRealPlay(play)) {
+        return fail("LiveView");
+    }
+    pthread_mutex_lock(&liveLock);
+    printf("%-10s 3 s of channel 1: %u pictures of %ux%u, %u data blocks (%lu bytes)\n", "LiveView", livePictures,
+           liveWidth, liveHeight, liveBlocks, liveBytes);
+    pthread_mutex_unlock(&liveLock);
+    return livePictures > 0 ? 0 : 1;
+}
+
 static int fail(const char *step)
 {
     UINT32 code = KORVAL_GetLastError();
@@ -353,8 +414,8 @@ int main(int argc, char **argv)
         printf("%-10s ok, %s:%u as %s, user handle %p\n", "Login_V30", login.szDevIP, (unsigned)login.udwDevPort,
                login.szUserName, user);
         if (showDevice(user) != 0 || walkChannels(user) != 0 || walkChannelDevices(user) != 0 ||
-            showClock(user) != 0 || showByCommand(user) != 0 || showPresets(user, 2) != 0 || showAlarm(user) != 0 ||
-            showOffline(user) != 0) {
+            showClock(user) != 0 || showByCommand(user) != 0 || showPresets(user, 2) != 0 ||
+            showLiveView(user) != 0 || showAlarm(user) != 0 || showOffline(user) != 0) {
             rc = 1;
         }
         if (KORVAL_Logout(user)) {

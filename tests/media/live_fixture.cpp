@@ -8,6 +8,7 @@
 
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
+#include "demo_device.h"
 #include "src/core/sigleObject.h"
 
 namespace media_test {
@@ -148,9 +149,7 @@ std::string LiveViewTest::rtspUrl(const std::string &strPath)
 
 void LiveViewTest::serveStreamUrl(const std::string &strUrl)
 {
-    const std::string strData = "{\"URL\":\"" + strUrl + "\"}";
-    m_device.answer("POST", kLivePath, strData);
-    m_device.answer("GET", kLivePath, strData);
+    devsim::installStreamUrl(m_device, strUrl);
 }
 
 LPVOID LiveViewTest::login(uint32_t udwDevType)

@@ -2,6 +2,8 @@
 // small recorder with two cameras behind it.
 #pragma once
 
+#include <string>
+
 #include "ovra_device.h"
 
 namespace devsim {
@@ -34,6 +36,17 @@ inline void installDemoDevice(OvraDevice &device)
                   R"("FormatList":"wav,mp3"}})");
     device.answer("GET", "/OVRA/V1.0/Channels/*/PTZ/Presets",
                   R"({"Nums":2,"PresetInfos":[{"ID":1,"Name":"Gate"},{"ID":2,"Name":"Barrier"}]})");
+}
+
+// The address the device gives for the live stream of every channel, in
+// the plain and in the RSA form of the request (without a sealed PIN: the
+// client uses its login credentials).
+inline void installStreamUrl(OvraDevice &device, const std::string &url)
+{
+    const std::string data = "{\"URL\":\"" + url + "\"}";
+    for (const char *method : {"GET", "POST"}) {
+        device.answer(method, "/OVRA/V1.0/Channels/*/Media/Video/Streams/*/LiveStreamURL", data);
+    }
 }
 
 }  // namespace devsim

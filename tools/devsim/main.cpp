@@ -1,8 +1,10 @@
 // devsim as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
 //   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra|--onvif]
+//          [--stream-url URL]
 // --ovra: the built-in Ovra device (login, keep-alive, keys, device
 // information, a video channel list, alarm subscriptions) with the given user and password and its own Digest
-// check.
+// check. --stream-url: the address the Ovra device gives for every live
+// stream (an RTSP server of the caller's).
 // --onvif: the simulated ONVIF camera, checking WS-Security user tokens for
 // the given user and password, and answering WS-Discovery probes.
 // Prints "port <N>" on its first line so that a script can read the port;
@@ -75,6 +77,7 @@ int main(int argc, char **argv)
     bool qop = true;
     bool ovra = false;
     bool onvif = false;
+    std::string streamUrl;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -96,9 +99,11 @@ int main(int argc, char **argv)
             ovra = true;
         } else if (arg == "--onvif") {
             onvif = true;
+        } else if (arg == "--stream-url" && hasValue) {
+            streamUrl = argv[++i];
         } else {
             fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] "
-                    "[--ovra|--onvif]\n",
+                    "[--ovra|--onvif] [--stream-url URL]\n",
                     argv[0]);
             return 2;
         }
@@ -129,6 +134,9 @@ int main(int argc, char **argv)
         device->setCredentials(user, password);
         device->setDigest(auth == devsim::Auth::DigestSHA256, qop);
         devsim::installDemoDevice(*device);
+        if (!streamUrl.empty()) {
+            devsim::installStreamUrl(*device, streamUrl);
+        }
         // The request body: the path to push to, a line feed, the JSON body.
         devsim::OvraDevice *pDevice = device.get();
         server.route("POST", kPushControl, [pDevice](const devsim::Request &request) {
