@@ -7,9 +7,9 @@
 #include "KorvalSDK.h"
 #include "base/log_mask.h"
 #include "base/velkit_func.h"
-#include "common/bp/mem_management.h"
 #include "platform/cloud/skyrelay.h"
 #include "src/api/export_frame.h"
+#include "src/api/media_road.h"
 #include "src/media/NetMedia.h"
 #include "src/ovra/media_url_records.h"
 
@@ -117,12 +117,6 @@ struct LiveCall {
     KORVAL_PlayDataCallBack_PF cbPlayData = nullptr;
     void *lpUserData = nullptr;
 };
-
-LPVOID failWith(uint32_t udwCode)
-{
-    storeLastError(udwCode);
-    return nullptr;
-}
 
 // Steps of the cloud source: a live ID, the pull, and (staying on the
 // cloud) the RTMP URL and the push status. 0 or the code to store.
@@ -259,28 +253,19 @@ uint32_t directSource(LiveCall &call, CVudAdaice &dev, const DevLoginInfo &stLog
     return 0;
 }
 
-// A new live-view session, configured and registered; null for lack of
-// memory (105 stored).
+// A live-view session of a device's channel (or of no device), registered.
 CNetMedia *newLiveSession(const ExportSite &site, void *lpUserID, uint32_t udwDevType, uint32_t udwChannel,
                           uint32_t udwCloud, uint32_t udwFast, const StreamDataCBInfo *pstStreamDataCB)
 {
-    CNetMedia *pMedia = MEM_New<CNetMedia>(site.file, site.line, site.function);
-    if (pMedia == nullptr) {
-        storeLastError(kErrNoMemory);
-        return nullptr;
-    }
-    pMedia->setDevType(udwDevType);
-    pMedia->setUserID(lpUserID);
-    pMedia->setChannel(udwChannel);
-    pMedia->setMediaKind(kMediaLiveView);
-    pMedia->setCloudStream(udwCloud);
-    if (pstStreamDataCB != nullptr) {
-        pMedia->setStreamDataCB(*pstStreamDataCB);
-    }
-    pMedia->setFastStart(udwFast);
-    // Registered before the stream opens: its first block finds the session.
-    s_pSingleObj->addMediaHandle(pMedia);
-    return pMedia;
+    MediaSetup setup;
+    setup.lpUserID = lpUserID;
+    setup.udwDevType = udwDevType;
+    setup.udwChannel = udwChannel;
+    setup.udwKind = kMediaLiveView;
+    setup.udwCloudStream = udwCloud;
+    setup.udwFastStart = udwFast;
+    setup.pstStreamDataCB = pstStreamDataCB;
+    return registerMedia(site, setup);
 }
 
 // The play-data callback of a live view (display flag 1) and its window.
@@ -321,12 +306,10 @@ LPVOID liveView(LiveCall call)
     if (udwRet == 0 && udwStreamMode == 0) {
         udwRet = directSource(call, *pDevice, stLogin, udwStreamMode, strUrl);
     }
-    auto fail = [&](uint32_t udwCode) {
-        releaseObject(pDevice);
-        return failWith(udwCode);
-    };
     if (udwRet != 0) {
-        return fail(udwRet);
+        releaseObject(pDevice);
+        storeLastError(udwRet);
+        return nullptr;
     }
     auto stopPull = [&] {
         if (udwStreamMode == 1) {
@@ -349,8 +332,9 @@ LPVOID liveView(LiveCall call)
     if (dwRet != 0) {
         stopPull();
         logAt(site, LOG_LEVEL_ERR, "Open url fail, retcode : %d", static_cast<int>(dwRet));
-        s_pSingleObj->eraseMediaHandle(pMedia);
-        return fail(static_cast<uint32_t>(dwRet));
+        releaseObject(pDevice);
+        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
+        return nullptr;
     }
     dwRet = pMedia->setPictureFluency(stPreview.dwFluency);
     if (dwRet != 0) {
@@ -366,8 +350,9 @@ LPVOID liveView(LiveCall call)
     if (dwRet != 0) {
         pMedia->closeUrl();
         stopPull();
-        s_pSingleObj->eraseMediaHandle(pMedia);
-        return fail(static_cast<uint32_t>(dwRet));
+        releaseObject(pDevice);
+        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
+        return nullptr;
     }
     if (form.bGivenCredentials) {
         logAt(site, LOG_LEVEL_INF, "Real play succeed, chl : %d, streamID:%d, playHandle : %p, UserID :%p",
@@ -507,15 +492,15 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_RealPlayByUrl(LPVOID lpUserID, const CHA
                                     pstPreviewInfo->dwRelayFlags, kPlaySpeedNormal, nullptr);
     if (dwRet != 0) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Open url fail, retcode : %d", static_cast<int>(dwRet));
-        s_pSingleObj->eraseMediaHandle(pMedia);
-        return failWith(static_cast<uint32_t>(dwRet));
+        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
+        return nullptr;
     }
     uint32_t udwRet = finishLiveSession(*pMedia, cbPlayDataCallBack, lpUserData, true, pstPreviewInfo->hPlayWnd);
     if (udwRet != 0) {
         pMedia->closeUrl();
         logAt(KV_SITE, LOG_LEVEL_ERR, kFailPlayFmt, static_cast<int>(udwRet), static_cast<void *>(pMedia));
-        s_pSingleObj->eraseMediaHandle(pMedia);
-        return failWith(udwRet);
+        discardMedia(pMedia, udwRet);
+        return nullptr;
     }
     logAt(KV_SITE, LOG_LEVEL_INF, "Succeed, UserID :%p,  play handle : %p", lpUserID, static_cast<void *>(pMedia));
     return pMedia;
@@ -537,8 +522,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetCloudLiveByUrl(const CHAR *pszUrl,
     if (dwRet != 0) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Open url fail, retcode : %d, Url: %s", static_cast<int>(dwRet),
               strMasked.c_str());
-        s_pSingleObj->eraseMediaHandle(pMedia);
-        return failWith(static_cast<uint32_t>(dwRet));
+        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
+        return nullptr;
     }
     dwRet = pMedia->setPictureFluency(kCloudFluency);
     if (dwRet != 0) {
@@ -551,8 +536,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetCloudLiveByUrl(const CHAR *pszUrl,
     }
     if (dwRet != 0) {
         pMedia->closeUrl();
-        s_pSingleObj->eraseMediaHandle(pMedia);
-        return failWith(static_cast<uint32_t>(dwRet));
+        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
+        return nullptr;
     }
     logAt(KV_SITE, LOG_LEVEL_INF, "Succeed,  pszUrl : %s ", strMasked.c_str());
     return pMedia;
@@ -563,10 +548,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopRealPlay(LPVOID lpPlayHandle)
     if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpPlayHandle)})) {
         return FALSE;
     }
-    CNetMedia *pMedia = s_pSingleObj->takeMediaHandle(lpPlayHandle);
+    CNetMedia *pMedia = takeMedia(KV_SITE, lpPlayHandle);
     if (pMedia == nullptr) {
-        logAt(KV_SITE, LOG_LEVEL_ERR, "Not find the play handle : %p", lpPlayHandle);
-        storeLastError(kErrPlayHandleNotFound);
         return FALSE;
     }
     const std::string strLiveID = pMedia->getCloudLiveID();
