@@ -63,13 +63,17 @@ TEST_F(ContextRegistry, HeldSessionOutlivesErase)
     EXPECT_FALSE(MEM_IsTracked(pMedia));
 }
 
-TEST_F(ContextRegistry, MediaErasedByPredicate)
+TEST_F(ContextRegistry, MediaTakenByPredicate)
 {
     CNetMedia *pKeep = KV_NEW(CNetMedia);
     CNetMedia *pDrop = KV_NEW(CNetMedia);
     s_pSingleObj->addMediaHandle(pKeep);
     s_pSingleObj->addMediaHandle(pDrop);
-    s_pSingleObj->eraseMediaIf([&](CNetMedia *p) { return p == pDrop; });
+    std::vector<CNetMedia *> taken = s_pSingleObj->takeMediaIf([&](CNetMedia *p) { return p == pDrop; });
+    ASSERT_EQ(taken, std::vector<CNetMedia *>{pDrop});
+    EXPECT_TRUE(MEM_IsTracked(pDrop));  // the registry's reference is the caller's now
+    EXPECT_EQ(s_pSingleObj->getMediaByHandle(pDrop), nullptr);
+    s_pSingleObj->releaseRef(pDrop);
     EXPECT_FALSE(MEM_IsTracked(pDrop));
     EXPECT_EQ(s_pSingleObj->getMediaByHandle(pDrop), nullptr);
     CNetMedia *pHeld = s_pSingleObj->getMediaByHandle(pKeep);
