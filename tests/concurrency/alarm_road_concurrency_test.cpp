@@ -68,11 +68,18 @@ TEST_F(AlarmRoadConcurrency, SendersAtOnceAreAllDeliveredOnce)
     constexpr int kSenders = 6;
     constexpr int kEach = 40;
     uint16_t port = static_cast<uint16_t>(CAlarmServerThreadOVRA_Old::getPort());
+    // The parse pool holds 30 waiting messages and drops what comes past
+    // that; on a loaded machine the senders could outrun it, so they keep
+    // at most kInFlight posts ahead of what has been delivered.
+    constexpr uint32_t kInFlight = 24;
     std::atomic<int> failed{0};
+    std::atomic<uint32_t> posted{0};
     std::vector<std::thread> senders;
     for (int t = 0; t < kSenders; ++t) {
         senders.emplace_back([&] {
             for (int i = 0; i < kEach; ++i) {
+                (void)library_test::eventually([&] { return posted.load() < g_udwDelivered.load() + kInFlight; });
+                ++posted;
                 if (!devsim::postEvent("127.0.0.1", port, "/OVRA/V1.0/System/Event/Notification/Alarm", kBody)) {
                     ++failed;
                 }

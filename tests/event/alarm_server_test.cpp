@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -141,7 +142,11 @@ TEST_F(AlarmServer, BindsTheFirstFreePortAndKeepsItAfterRelease)
     // The port stays after the release; a new server scans again.
     EXPECT_EQ(OvraAlarmServer::ReleaseInstance(), 1);
     EXPECT_EQ(CAlarmServerThreadOVRA_Old::getPort(), port);
-    EXPECT_FALSE(devsim::postEvent("127.0.0.1", port, kAlarm, kBody));
+    // Other test programs running at the same time may bind the freed port,
+    // so a post there can succeed; what counts is that nothing reaches us.
+    (void)devsim::postEvent("127.0.0.1", port, kAlarm, kBody);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(m_texts.seen().size(), 1u);
 }
 
 TEST_F(AlarmServer, AnswersStructuredDataExactlyAndNothingElse)
@@ -159,10 +164,14 @@ TEST_F(AlarmServer, AnswersStructuredDataExactlyAndNothingElse)
     ASSERT_TRUE(devsim::postEvent("127.0.0.1", port, kStruct, "{\"Struct\":{\"a\":}", &reply));
     EXPECT_EQ(reply, "");
     ASSERT_TRUE(m_texts.waitFor(3));
-    std::vector<Seen> seen = m_texts.seen();
-    EXPECT_EQ(seen[0].form, "0");
-    EXPECT_NE(seen[0].text.find("{\"Struct\":{\"a\":1}}"), std::string::npos);
-    EXPECT_EQ(seen[1].form, "1");
+    // The pool's workers may hand the three over in any order.
+    size_t udwWhole = 0, udwPerson = 0;
+    for (const Seen &one : m_texts.seen()) {
+        udwWhole += one.form == "0" && one.text.find("{\"Struct\":{\"a\":1}}") != std::string::npos;
+        udwPerson += one.form == "1";
+    }
+    EXPECT_EQ(udwWhole, 1u);
+    EXPECT_EQ(udwPerson, 1u);
 }
 
 TEST_F(AlarmServer, ReadsExactlyTheAnnouncedLength)
