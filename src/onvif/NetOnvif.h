@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/velkit_def.h"
 #include "src/core/BaseQuery.h"
@@ -43,6 +44,14 @@ namespace ns_Velkit {
     X(ConflagrationAlarmV30)       \
     X(SmokeAlarm)                  \
     X(TemperatureDetc)
+
+// One video output of a decoder or controller, as a channel of its own.
+struct OnvifVideoOutputInfo {
+    std::string strToken;
+    uint32_t udwStatus = 1;
+    uint32_t udwChannelID = 0;
+};
+using OnvifVideoOutputTable = std::map<uint32_t, OnvifVideoOutputInfo>;
 
 class CNetOnvif : public CVudAdaice {
 public:
@@ -79,7 +88,45 @@ public:
     // A copy of the table, for tests.
     OnvifChannelTable channelTable();
 
+    // ---- lookups by device token
+    // The channel whose stream uses the video source configuration, or whose
+    // video source is the token; -1 when none.
+    int32_t getChnIDByToken(const std::string &strToken);
+    // The first channel on that audio source; -1 when none.
+    int32_t getChnIDByAudioToken(const std::string &strToken);
+    // The channel and stream index an alarm of that type and source token
+    // names; a lookup that finds nothing leaves both as they were.
+    void locateAlarmChannel(uint32_t udwAlarmType, const std::string &strToken, uint32_t &udwChannelID,
+                            uint32_t &udwStreamIndex);
+    // "AlarmOutput_3" or "AlarmOutput_D12_1" -> channel 3 or 12: 0 or 102
+    // (the out value untouched).
+    static uint32_t outPutToken2ChannelID(const char *pszRelayOutputToken, uint32_t &udwChannelID);
+
+    // ---- what the login found, for the configuration operations and tests
+    uint32_t getHttpPort() const { return m_udwHttpPort; }
+    uint32_t getRtspPort() const { return m_udwRtspPort; }
+    int32_t getTypeRecognised() const { return m_dwTypeRecognised; }
+    uint32_t getDevTypeCode() const { return m_udwDevType; }
+    std::vector<std::string> scopes();
+    OnvifVideoOutputTable videoOutputs();
+
 private:
+    // ---- login steps
+    uint32_t resolveDomain(DevLoginInfo &stRecord);
+    // true when the ports are known afterwards; 114 in udwRet ends the login.
+    bool discoverPorts(DevLoginInfo &stRecord, uint32_t &udwRet);
+    uint32_t parseVersionHtml(const char *pszUrl, std::string &strPath);
+    uint32_t parseMappingHtml(uint32_t udwLoginPort, const char *pszUrl, const std::string &strDevIP,
+                              int32_t &dwRtspPort, int32_t &dwOnvifPort, uint32_t &udwConnMode);
+    uint32_t classifyDeviceByScopes();
+    uint32_t getVideoSourceNum();
+    uint32_t updateNetworkPort();
+    uint32_t readVideoOutputs(uint32_t udwDevType);
+    void storeLoginRecord(const DevLoginInfo &stRecord);
+    // The URL the device gave, moved onto the login host when the session
+    // reaches the device through a mapped address (modes 2, 3, 4).
+    void toLoginHost(std::string &strUrl, bool bHttpPort);
+
     // ---- lookups in the channel table; the caller holds the channel lock
     OnvifChannelInfo *getChnVideoIn(int32_t dwChannelID);
     const OnvifStreamInfo *getVideoInParam(const OnvifChannelInfo &stChannel, uint32_t udwStreamType);
@@ -105,7 +152,21 @@ private:
     std::map<uint32_t, std::string> m_mapRecordingToken;
 
     // ---- 1 when the client's address as the device sees it differs from its own
+    RWLock m_lockNat;
+    std::string m_strNatIP;
     std::atomic<uint32_t> m_dwNetWorkModeClient{0};
+
+    // ---- ports the device reported, its scopes, its video outputs
+    std::atomic<uint32_t> m_udwHttpPort{80};
+    std::atomic<uint32_t> m_udwRtspPort{554};
+    RWLock m_lockScopes;
+    std::vector<std::string> m_vecScopes;
+    RWLock m_lockVideoOutput;
+    OnvifVideoOutputTable m_mapVideoOutputs;
+
+    // ---- the alarm subscription's text
+    RWLock m_lockSession;
+    std::string m_strSessionString;
 
     // ---- query lists opened on this device (the map owns them)
     CQueryMap m_queryMap;

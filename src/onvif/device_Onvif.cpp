@@ -392,6 +392,32 @@ uint32_t CDeviceOnvif::getSystemTime(OnvifDeviceTime &stTime)
     });
 }
 
+uint32_t CDeviceOnvif::getNetworkProtocols(std::vector<OnvifNetworkProtocol> &vecProtocols)
+{
+    _tds__GetNetworkProtocols stReq;
+    _tds__GetNetworkProtocolsResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Failed to get NetworkProtocols, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__GetNetworkProtocols(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            for (int i = 0; i < stResp.__sizeNetworkProtocols && stResp.NetworkProtocols != nullptr; ++i) {
+                const tt__NetworkProtocol &stItem = stResp.NetworkProtocols[i];
+                OnvifNetworkProtocol stEntry;
+                stEntry.udwProtocol = static_cast<uint32_t>(stItem.Name);
+                stEntry.udwEnabled = stItem.Enabled ? 1 : 0;
+                if (stItem.__sizePort > 0 && stItem.Port != nullptr) {
+                    stEntry.udwPort = static_cast<uint32_t>(stItem.Port[0]);
+                } else {
+                    KLOG_WAR("NetworkProtocols port is null, url : %s", deviceUrl().c_str());
+                }
+                vecProtocols.push_back(stEntry);
+            }
+            return 0;
+        });
+}
+
 // Built with the device's maintenance operations.
 uint32_t CDeviceOnvif::reboot(std::string &strMessage)
 {

@@ -41,6 +41,13 @@ struct OnvifDeviceTime {
     std::string strTimeZone;  // POSIX TZ, such as "CST-8"
 };
 
+// One entry of the device's network protocols.
+struct OnvifNetworkProtocol {
+    uint32_t udwProtocol = 0;  // 0 HTTP, 1 HTTPS, 2 RTSP
+    uint32_t udwEnabled = 0;
+    uint32_t udwPort = 0;      // the first port the device gave; 0 when none
+};
+
 class CDeviceOnvif : public COnvifBase {
 public:
     // ---- addresses, identity and clock
@@ -60,6 +67,10 @@ public:
     uint32_t getDeviceInfo(OnvifDeviceIdentity &stIdentity);
     // GetSystemDateAndTime, unsigned and never retried.
     uint32_t getSystemTime(OnvifDeviceTime &stTime);
+
+    // ---- network
+    // GetNetworkProtocols: the entries in reply order (none is no failure).
+    uint32_t getNetworkProtocols(std::vector<OnvifNetworkProtocol> &vecProtocols);
 
     // ---- maintenance (not built yet: 203)
     uint32_t reboot(std::string &strMessage);

@@ -304,6 +304,35 @@ struct _tds__GetSystemDateAndTimeResponse {
 int __tds__GetSystemDateAndTime(struct _tds__GetSystemDateAndTime *tds__GetSystemDateAndTime,
                                 struct _tds__GetSystemDateAndTimeResponse &tds__GetSystemDateAndTimeResponse);
 
+enum tt__NetworkProtocolType {
+    tt__NetworkProtocolType__HTTP = 0,
+    tt__NetworkProtocolType__HTTPS = 1,
+    tt__NetworkProtocolType__RTSP = 2,
+};
+
+struct tt__NetworkProtocol {
+    enum tt__NetworkProtocolType Name 1;
+    bool Enabled 1;
+    int __sizePort 0;
+    int *Port;
+};
+
+struct _tds__GetNetworkProtocols {
+
+};
+
+struct _tds__GetNetworkProtocolsResponse {
+    int __sizeNetworkProtocols 0;
+    struct tt__NetworkProtocol *NetworkProtocols;
+};
+
+//gsoap tds service method-protocol: GetNetworkProtocols SOAP
+//gsoap tds service method-style: GetNetworkProtocols document
+//gsoap tds service method-encoding: GetNetworkProtocols literal
+//gsoap tds service method-action: GetNetworkProtocols http://www.onvif.org/ver10/device/wsdl/GetNetworkProtocols
+int __tds__GetNetworkProtocols(struct _tds__GetNetworkProtocols *tds__GetNetworkProtocols,
+                               struct _tds__GetNetworkProtocolsResponse &tds__GetNetworkProtocolsResponse);
+
 
 /* ---- WS-Discovery (2005/04): the unicast probe and its matches -------- */
 

@@ -86,6 +86,10 @@ public:
     uint32_t getDeviceInfo(OnvifDeviceIdentity &stIdentity) { return m_oDevice.getDeviceInfo(stIdentity); }
     uint32_t getScopes(std::vector<std::string> &vecScopes) { return m_oDevice.getScopes(vecScopes); }
     uint32_t getSystemTime(OnvifDeviceTime &stTime) { return m_oDevice.getSystemTime(stTime); }
+    uint32_t getNetworkProtocols(std::vector<OnvifNetworkProtocol> &vecProtocols)
+    {
+        return m_oDevice.getNetworkProtocols(vecProtocols);
+    }
     uint32_t reboot(std::string &strMessage) { return m_oDevice.reboot(strMessage); }
     uint32_t setSystemFactoryDefault(uint32_t udwMode) { return m_oDevice.setSystemFactoryDefault(udwMode); }
     uint32_t modifyDeviceName(std::string strDeviceName) { return m_oDevice.modifyDeviceName(strDeviceName.c_str()); }

@@ -89,11 +89,7 @@ uint32_t CNetOVRA::getNatIPAddr_V30(uint32_t udwBufSize, char *pszNatIP)
         KLOG_ERR("Get Nat IP fail, retcode : %d, userID : %p", udwRet, static_cast<void *>(this));
         return udwRet;
     }
-    if (pszNatIP != nullptr && udwBufSize != 0) {
-        size_t udwLen = strAddr.size() < udwBufSize - 1 ? strAddr.size() : udwBufSize - 1;
-        std::memcpy(pszNatIP, strAddr.data(), udwLen);
-        pszNatIP[udwLen] = '\0';
-    }
+    copyBoundedText(strAddr, udwBufSize, pszNatIP);
     return 0;
 }
 

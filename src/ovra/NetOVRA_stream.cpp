@@ -194,15 +194,20 @@ uint32_t CNetOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstSupportInfo, cha
         return udwRet;
     }
     toLoginHost(*this, strUrl, HostRule::Mapped);
-    if (pszUrl != nullptr) {
-        // A cut URL would open another stream; one that does not fit is refused.
-        if (strUrl.size() >= kOvraPlaybackUrlSize) {
-            KLOG_ERR("get Playback url fail, url length : %u, buffer : %u", static_cast<uint32_t>(strUrl.size()),
-                     kOvraPlaybackUrlSize);
-            return 130;
-        }
-        std::memcpy(pszUrl, strUrl.c_str(), strUrl.size() + 1);
+    return copyPlaybackUrl(strUrl, pszUrl);
+}
+
+uint32_t copyPlaybackUrl(const std::string &strUrl, char *pszUrl)
+{
+    if (pszUrl == nullptr) {
+        return 0;
     }
+    if (strUrl.size() >= kOvraPlaybackUrlSize) {
+        KLOG_ERR("get Playback url fail, url length : %u, buffer : %u", static_cast<uint32_t>(strUrl.size()),
+                 kOvraPlaybackUrlSize);
+        return 130;
+    }
+    std::memcpy(pszUrl, strUrl.c_str(), strUrl.size() + 1);
     return 0;
 }
 

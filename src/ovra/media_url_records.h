@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "src/core/BaseQuery.h"
 
@@ -68,6 +69,9 @@ struct OvraPlaybackUrlCond {
 // Capacity of the caller's buffer of the playback URL (the export passes
 // no size).
 constexpr uint32_t kOvraPlaybackUrlSize = 260;
+// The URL into that buffer (none given: nothing written): 0, or 130 for a
+// URL that does not fit, since a cut one would open another stream.
+uint32_t copyPlaybackUrl(const std::string &strUrl, char *pszUrl);
 
 // The manual record condition: only the channel is read here.
 struct OvraManualRecordCfg {

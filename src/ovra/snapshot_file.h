@@ -17,4 +17,8 @@ std::string preparePictureFile(const char *pszName, size_t udwFieldSize);
 // A text of a caller's record: up to its terminator, never past its field.
 std::string fieldText(const char *pszField, size_t udwFieldSize);
 
+// At most udwBufSize - 1 characters of the text into a caller's buffer,
+// terminated; nothing when there is no buffer.
+void copyBoundedText(const std::string &strText, size_t udwBufSize, char *pszBuf);
+
 }  // namespace ns_Velkit

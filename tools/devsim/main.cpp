@@ -128,6 +128,10 @@ int main(int argc, char **argv)
     if (onvif) {
         camera.reset(new devsim::OnvifCamera(server));
         camera->setCredentials(user, password);
+        // The scopes of a registered camera: the login knows its kind at once.
+        camera->setScopes({"onvif://www.onvif.org/register_status/1", "onvif://www.onvif.org/register_server/0",
+                           "onvif://www.onvif.org/regist_id/devsim", "onvif://www.onvif.org/type/IPC",
+                           "onvif://www.onvif.org/name/devsim", "onvif://www.onvif.org/VideoSourceNumber/1"});
     } else if (ovra) {
         // The built-in device checks its own Digest answers.
         device.reset(new devsim::OvraDevice(server));

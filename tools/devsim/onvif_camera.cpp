@@ -610,6 +610,20 @@ std::string OnvifCamera::Impl::builtIn(const SoapRequest &soap, bool *found)
                (extension.empty() ? "" : "<tt:Extension>" + extension + "</tt:Extension>") +
                "</tds:Capabilities></tds:GetCapabilitiesResponse>";
     }
+    if (operation == "GetNetworkProtocols") {
+        const struct {
+            const char *name;
+            bool enabled;
+            unsigned port;
+        } rows[] = {{"HTTP", true, server.port()}, {"HTTPS", false, 443}, {"RTSP", true, 554}};
+        std::string xml = "<tds:GetNetworkProtocolsResponse>";
+        for (const auto &row : rows) {
+            xml += std::string("<tds:NetworkProtocols><tt:Name>") + row.name + "</tt:Name><tt:Enabled>" +
+                   (row.enabled ? "true" : "false") + "</tt:Enabled><tt:Port>" + std::to_string(row.port) +
+                   "</tt:Port></tds:NetworkProtocols>";
+        }
+        return xml + "</tds:GetNetworkProtocolsResponse>";
+    }
     if (operation == "GetServices") {
         std::string xml = "<tds:GetServicesResponse><tds:Service><tds:Namespace>" + std::string(kDeviceNs) +
                           "</tds:Namespace><tds:XAddr>" + escapeXml(server.url("/onvif/device_service")) +

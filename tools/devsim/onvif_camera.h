@@ -4,7 +4,7 @@
 // XML reading, not the library's) and answered by operation: from an answer
 // set as data (the XML of the reply's body element) or computed per request,
 // with built-in answers for the device service (clock, identity, scopes,
-// capabilities, services) and the media service (see onvif_media.h). Every request but the open ones (the clock read,
+// capabilities, services, network protocols) and the media service (see onvif_media.h). Every request but the open ones (the clock read,
 // unless changed) must carry a WS-Security UsernameToken with a password
 // digest that the camera checks against its own clock, which may run ahead
 // of or behind this machine's; a token that fails is answered with the

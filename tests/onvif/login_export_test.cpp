@@ -1,0 +1,129 @@
+// The login exports to the simulated ONVIF camera, end to end: the session
+// they register, what the device-information, channel-list, stream-address
+// and capture exports answer for it, and a refused password.
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "KorvalSDK.h"
+#include "onvif_camera.h"
+#include "support/library_fixture.h"
+
+namespace onvif_test {
+
+namespace {
+
+using namespace library_test;
+
+#define SCOPE "onvif://www.onvif.org"
+
+class OnvifExportTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        ASSERT_TRUE(m_server.start());
+        m_camera.setCredentials("admin", "pw");
+        m_camera.setScopes({SCOPE "/register_status/1", SCOPE "/register_server/10.0.0.9", SCOPE "/regist_id/A1",
+                            SCOPE "/type/IPC", SCOPE "/name/cam"});
+        ASSERT_EQ(KORVAL_Init(), TRUE);
+    }
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_server.port()); }
+    devsim::Server m_server;
+    devsim::OnvifCamera m_camera{m_server};
+};
+
+}  // namespace
+
+TEST_F(OnvifExportTest, LoginAndWhatTheSessionAnswers)
+{
+    DeviceInfo stInfo;
+    memset(&stInfo, 0xEE, sizeof(stInfo));
+    LPVOID lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &stInfo);
+    ASSERT_NE(lpUserID, nullptr);
+    EXPECT_EQ(stInfo.udwDevType, 1u);
+    EXPECT_EQ(stInfo.udwChnNum, 1u);
+    EXPECT_EQ(stInfo.uwAlarmInNum, 0u);
+    EXPECT_TRUE(logText().find("Login succeed, IP : 127.0.0.1") != std::string::npos);
+
+    DeviceInfo stAgain{};
+    ASSERT_EQ(KORVAL_GetDeviceInfo(lpUserID, &stAgain), TRUE);
+    EXPECT_EQ(stAgain.udwChnNum, 1u);
+
+    char szUrl[260] = {};
+    ASSERT_EQ(KORVAL_GetStreamUrl(lpUserID, 1, 0, szUrl), TRUE);
+    EXPECT_STREQ(szUrl, ("rtsp://" + host() + "/live/Profile_1").c_str());
+    ASSERT_EQ(KORVAL_GetStreamUrl(lpUserID, 1, 1, szUrl), TRUE);
+    EXPECT_STREQ(szUrl, ("rtsp://" + host() + "/live/Profile_2").c_str());
+
+    VideoChlDetail astChannels[4];
+    memset(astChannels, 0, sizeof(astChannels));
+    INT32 dwCount = 4;
+    ASSERT_EQ(KORVAL_QueryVideoChlDetailList(lpUserID, &dwCount, astChannels), TRUE);
+    ASSERT_EQ(dwCount, 1);
+    EXPECT_EQ(astChannels[0].udwChannelID, 1u);
+    EXPECT_EQ(astChannels[0].udwStreamNums, 2u);
+
+    ASSERT_EQ(KORVAL_MakeKeyFrame(lpUserID, 1, 0), TRUE);
+    EXPECT_EQ(m_camera.requests("SetSynchronizationPoint").size(), 1u);
+
+    // A capture without preview: the snapshot address of the profile,
+    // downloaded into the file.
+    m_server.route("GET", "/snapshot/Profile_1", devsim::Reply::binary("\xFF\xD8jpeg\xFF\xD9", "image/jpeg"));
+    const std::string strFile = m_dir.path() + "/pictures/cam1";
+    ASSERT_EQ(KORVAL_CaptureNoPreview(lpUserID, 1, 0, strFile.c_str(), 0), TRUE);
+    std::ifstream in(strFile + ".jpg", std::ios::binary);
+    std::string strPicture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(strPicture, "\xFF\xD8jpeg\xFF\xD9");
+
+    EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+}
+
+TEST_F(OnvifExportTest, TheDeferredLoginsReadNoChannels)
+{
+    DeviceLoginRecord stRecord{};
+    strcpy(stRecord.szDevIP, "127.0.0.1");
+    stRecord.udwDevPort = m_server.port();
+    strcpy(stRecord.szUserName, "admin");
+    strcpy(stRecord.szPassword, "pw");
+    stRecord.udwProtocol = 0;
+    LoginLockInfo stLock{};
+    LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+    ASSERT_NE(lpUserID, nullptr);
+    EXPECT_TRUE(m_camera.requests("GetVideoSources").empty());
+    EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+
+    LoginInfoV2 stV2{};
+    stV2.udwLoginMode = 0;
+    strcpy(stV2.szDevIP, "127.0.0.1");
+    strcpy(stV2.szUserName, "admin");
+    strcpy(stV2.szPassword, "pw");
+    stV2.udwDevPort = m_server.port();
+    lpUserID = KORVAL_LoginV2(&stV2);
+    ASSERT_NE(lpUserID, nullptr);
+    EXPECT_EQ(stV2.udwDevType, 1u);
+    EXPECT_EQ(stV2.udwDevPort, m_server.port());
+    EXPECT_TRUE(m_camera.requests("GetVideoSources").empty());
+    // The channel-list exports read them when asked.
+    VideoChlDetail astChannels[2];
+    INT32 dwCount = 2;
+    ASSERT_EQ(KORVAL_QueryVideoChlDetailList(lpUserID, &dwCount, astChannels), TRUE);
+    EXPECT_EQ(dwCount, 1);
+    EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+}
+
+TEST_F(OnvifExportTest, AWrongPasswordIsRefused)
+{
+    DeviceInfo stInfo{};
+    EXPECT_EQ(KORVAL_Login("127.0.0.1", m_server.port(), "admin", "wrong", &stInfo), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    size_t udwSessions = 0;
+    s_pSingleObj->forEachDevice([&](CVudAdaice *) {
+        ++udwSessions;
+        return false;
+    });
+    EXPECT_EQ(udwSessions, 0u);
+    EXPECT_EQ(logText().find("wrong"), std::string::npos);
+}
+
+}  // namespace onvif_test
