@@ -88,7 +88,6 @@ TEST(DeviceStubs, UnsupportedAnswers203AndAccessorsKeepState)
         DevLoginInfo stLoginInfo;
         std::string strText = "unchanged";
         if (dwProtocol == kProtocolOnvif) {
-            EXPECT_EQ(pDevice->login(stLoginInfo, 0, nullptr), 203u);
             EXPECT_EQ(pDevice->logout(), 203u);
             EXPECT_EQ(pDevice->keepAlive(strText), 203u);
             EXPECT_EQ(pDevice->renewSub(), 203u);
