@@ -104,5 +104,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_io.h"
 #include "korval/korval_server.h"
 #include "korval/korval_capability.h"
+#include "korval/korval_smart.h"
 
 #endif /* KORVAL_SDK_H */

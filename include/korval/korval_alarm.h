@@ -135,9 +135,11 @@ typedef struct OvraSubscribeSuccInfo {
     BYTE byRes[124];
 } OvraSubscribeSuccInfo;
 
-/* The subscription asked with a V2 callback: only its type is read. */
+/* What to subscribe. The V2 alarm callback reads only the first word, the alarm types; a smart
+ * subscription reads it as the number of smart type codes at pudwSmartType. */
 typedef struct SubscribeInfo {
     UINT32 udwSubscribeType;
+    UINT32 *pudwSmartType; /* smart subscriptions: udwSubscribeType codes, caller-owned */
 } SubscribeInfo;
 
 /* Every callback is called on a report thread of the library, never on the

@@ -61,6 +61,12 @@ ReportThreadHooks builtInHooks(ReportThreadKind enKind)
     case ReportThreadKind::AlarmReport:
         stHooks = {&startAlarmReport, &stopBy<&releaseAlarmReport>};
         break;
+#define KV_SMART_EVENT_HOOKS(name)                       \
+    case ReportThreadKind::name:                          \
+        stHooks = {&start##name, &stopBy<&release##name>}; \
+        break;
+        KV_SMART_EVENT_THREADS(KV_SMART_EVENT_HOOKS)
+#undef KV_SMART_EVENT_HOOKS
     default:
         break;
     }

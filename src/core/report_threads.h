@@ -23,6 +23,18 @@ enum class ReportThreadKind : uint32_t {
     OvraAlarmReport,
     OvraAlarmReportNew,
     ResChangeReport,
+    FGAlarmReport,
+    PersonAlarmReport,
+    StructAlarmReport,
+    ConflagrationAlarmReport,
+    PicAlarmReport,
+    PeopleCountAlarmReport,
+    IACAlarmReport,
+    SmokeAlarmReport,
+    TemperatureDetcReport,
+    FaceAlarmReport,
+    VehicleAlarmReport,
+    ParkEventReport,
     Count
 };
 

@@ -89,25 +89,27 @@ const ReleaseStep kReleaseSteps[] = {
     {&nothingToRelease, "fail, Re-subscribe thread not release"},                 // CReSubScribeThread
     {&releaseOvraAlarmReport, "fail, Alarm event OVRA report thread not release."},  // COvraAlarmReportThread
     {&stopTransChanel, ""},
-    {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},  // CFGAlarmReportThread
-    {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},  // CPersonAlarmReportThread
-    {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},  // CStructAlarmReportThread
+    {&releaseFGAlarmReport, "fail, Alarm event OVRA report thread not release."},  // CFGAlarmReportThread
+    {&releasePersonAlarmReport, "fail, Alarm event OVRA report thread not release."},  // CPersonAlarmReportThread
+    {&releaseStructAlarmReport, "fail, Alarm event OVRA report thread not release."},  // CStructAlarmReportThread
     {&nothingToRelease, "fail, TMS report thread not release"},                 // CTmsReportThread
     {&nothingToRelease, "fail, OVRA Alarm report server thread not release."},  // CAlarmReportThreadOVRA
-    {&nothingToRelease, "fail, OVRA face alarm report thread not release."},    // CFaceAlarmReportThreadOVRA
-    {&nothingToRelease, "fail, OVRA vehicle alarm repor thread not release."},  // CVehicleMsgReportThreadOVRA
+    {&releaseFaceAlarmReport, "fail, OVRA face alarm report thread not release."},    // CFaceAlarmReportThreadOVRA
+    {&releaseVehicleAlarmReport, "fail, OVRA vehicle alarm repor thread not release."},  // CVehicleMsgReportThreadOVRA
     {&releaseResChangeReport, "fail, OVRA ResChange alarm repor thread not release."},  // COvraResChangeReportThread
-    {&nothingToRelease, "fail, OVRA ParkEvent alarm repor thread not release."},  // CParkEventReportThreadOVRA
+    {&releaseParkEventReport, "fail, OVRA ParkEvent alarm repor thread not release."},  // CParkEventReportThreadOVRA
     {&CTMSSocketKeepAliveThread::ReleaseInstance, "fail, CTMSSocketKeepAliveThread thread not release"},
     {&nothingToRelease, "fail, Passenger flow report thread not release"},       // CPassengerFlowReportThread
-    {&nothingToRelease, "fail, Conflagration alarm report thread not release"},  // CConflagrationAlarmReportThread
-    {&nothingToRelease, "fail, PeopleCount alarm report thread not release"},    // CPeopleCountAlarmReportThread
-    {&nothingToRelease, "fail, IAC alarm report thread not release."},           // CIACAlarmReportThread
+    // CConflagrationAlarmReportThread
+    {&releaseConflagrationAlarmReport, "fail, Conflagration alarm report thread not release"},
+    // CPeopleCountAlarmReportThread
+    {&releasePeopleCountAlarmReport, "fail, PeopleCount alarm report thread not release"},
+    {&releaseIACAlarmReport, "fail, IAC alarm report thread not release."},           // CIACAlarmReportThread
     {&releaseLoginMgrThread, "fail, Device login manager thread thread not release."},  // CDevLoginMgrThread
     {&releaseOvraAlarmReportNew, "fail, COvraAlarmReportThread_New thread thread not release."},  // CAlarmReportThreadOVRA_New
-    {&nothingToRelease, "fail, CPicAlarmReportThread thread thread not release."},       // CPicAlarmReportThread
-    {&nothingToRelease, "KorvalSDK clean up fail, CSmokeAlarmReportThread thread thread not release."},
-    {&nothingToRelease, "KorvalSDK clean up fail, CTemperatureDetcReportThread thread thread not release."},
+    {&releasePicAlarmReport, "fail, CPicAlarmReportThread thread thread not release."},       // CPicAlarmReportThread
+    {&releaseSmokeAlarmReport, "KorvalSDK clean up fail, CSmokeAlarmReportThread thread thread not release."},
+    {&releaseTemperatureDetcReport, "KorvalSDK clean up fail, CTemperatureDetcReportThread thread thread not release."},
 };
 
 void destroyPool(sdk_threadpool_t *&pPool, const char *pszFailFormat)

@@ -8,21 +8,17 @@
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_OVRA.h"
 #include "src/event/ovra_event_records.h"
+#include "src/event/smartAlarmThread.h"
+#include "src/event/smart_dispatch.h"
 #include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
 
 namespace {
 
-// Positions in the report-cache limits.
-constexpr uint32_t kLimitOvraAlarm = 1;
-constexpr uint32_t kLimitNewStyle = 2;
-
 using EventHandler = void (*)(CVudAdaice *pDevice, const char *pszBuf);
 
 // A route: the first path text found in the message picks its handler.
-// Kinds whose records are not read in this build have no handler, and their
-// messages are dropped with a log line.
 struct EventRoute {
     const char *pszPath;
     EventHandler pfnHandle;
@@ -30,34 +26,16 @@ struct EventRoute {
 
 const EventRoute kV2Routes[] = {
     {"Event/Notification/ResChange", &HandleOvraResChangeEvent},
-    {"Event/Notification/PersonInfo", nullptr},
-    {"Event/Notification/VehicleEventInfo", nullptr},
+    {"Event/Notification/PersonInfo", &HandlePersonEvent},
+    {"Event/Notification/VehicleEventInfo", &HandleVehicleEvent},
 };
 
 const EventRoute kV30Routes[] = {
-    {"/Face/Snapshot", nullptr},
-    {"Notification/VehicleEventInfo", nullptr},
-    {"Notification/PersonInfo", nullptr},
-    {"Notification/PersonVerification", nullptr},
-    {"Notification/ParkingLotEventInfo", nullptr},
-};
-
-// The device that sent a message, held for the dispatch.
-class SenderDevice {
-public:
-    SenderDevice(const char *pszIP, uint32_t udwPort) : m_pDevice(findDeviceByIP(pszIP, udwPort)) {}
-    ~SenderDevice()
-    {
-        if (m_pDevice != nullptr && s_pSingleObj != nullptr) {
-            s_pSingleObj->releaseRef(m_pDevice);
-        }
-    }
-    SenderDevice(const SenderDevice &) = delete;
-    SenderDevice &operator=(const SenderDevice &) = delete;
-    CVudAdaice *get() const { return m_pDevice; }
-
-private:
-    CVudAdaice *m_pDevice;
+    {"/Face/Snapshot", &HandleFaceAlarmEvent},
+    {"Notification/VehicleEventInfo", &HandleVehicleEvent},
+    {"Notification/PersonInfo", &HandlePersonEvent},
+    {"Notification/PersonVerification", &HandlePersonVerifyEvent},
+    {"Notification/ParkingLotEventInfo", &HandleEntrExitVehSnapshotAlarm},
 };
 
 // Routed: true when one of the routes' paths occurs in the message.
@@ -68,11 +46,7 @@ bool routeByPath(const EventRoute (&routes)[N], CVudAdaice *pDevice, const char 
         if (std::strstr(pszBuf, route.pszPath) == nullptr) {
             continue;
         }
-        if (route.pfnHandle != nullptr) {
-            route.pfnHandle(pDevice, pszBuf);
-        } else {
-            KLOG_WAR("Event kind not handled, dropped, path : %s", route.pszPath);
-        }
+        route.pfnHandle(pDevice, pszBuf);
         return true;
     }
     return false;
@@ -86,15 +60,16 @@ bool isCamera(CVudAdaice *pDevice)
     return stLoginInfo.m_udwDevType >= 1 && stLoginInfo.m_udwDevType <= 3;
 }
 
-uint32_t cacheLimit(uint32_t udwPosition)
-{
-    return s_pSingleObj != nullptr ? s_pSingleObj->m_audwReportCacheNum[udwPosition].load() : 0;
-}
-
+// The callback a process-wide kind's thread keeps; null, after the text,
+// without the thread.
 template <typename Singleton>
-uint32_t queuedIn()
+KvCallback processWideCallBack(const char *pszNoThread)
 {
-    return Singleton::withInstance([](auto &thread) { return thread.getListSize(); }, 0u);
+    KvCallback pfn = Singleton::withInstance([](auto &thread) { return thread.getCallBack(); }, KvCallback());
+    if (!Singleton::exists()) {
+        KLOG_ERR("%s", pszNoThread);
+    }
+    return pfn;
 }
 
 }  // namespace
@@ -176,7 +151,7 @@ void AlarmMsgCallBack_PF_OVRA_V2(const char *pszIP, uint32_t udwPort, const char
 
 void HandleOVRAEvent(CVudAdaice *pDevice, const char *pszBuf)
 {
-    uint32_t udwLimit = cacheLimit(kLimitOvraAlarm);
+    uint32_t udwLimit = cacheLimit(cache_limit::kOvraAlarm);
     if (udwLimit != 0) {
         uint32_t udwQueued = queuedIn<OvraAlarmReport>();
         if (udwQueued >= udwLimit) {
@@ -254,7 +229,7 @@ void AlarmMsgCallBack_PF_OVRA_V30(const char *pszIP, uint32_t udwPort, const cha
 
 void AlarmMsgCallBack_PF_OVRA_V40(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    uint32_t udwLimit = cacheLimit(kLimitNewStyle);
+    uint32_t udwLimit = cacheLimit(cache_limit::kNewStyle);
     if (udwLimit != 0) {
         uint32_t udwQueued = queuedIn<OvraAlarmReportNew>();
         if (udwLimit <= udwQueued) {
@@ -304,6 +279,133 @@ void AlarmMsgCallBack_PF_OVRA_V40(const char *pszIP, uint32_t udwPort, const cha
         OvraAlarmReportRecordNew::release(*pKept);  // no thread took it
     }
     KLOG_DBG("HandleOVRAEvent, userID : %p, dwAlarmType:%d", static_cast<void *>(pDevice), udwType);
+}
+
+// ---- person, face, vehicle and parking events
+
+void HandleFaceAlarmEvent(CVudAdaice *pDevice, const char *pszBuf)
+{
+    if (processWideCallBack<FaceAlarmReport>("failed, m_pFaceAlarmReportThread is NULL, Thread Not Start") ==
+        nullptr) {
+        KLOG_WAR("Face Alarm CallBack is NULL.");
+        return;
+    }
+    using Record = ProcessWideRecord<FaceSnapshotInfo>;
+    (void)parseAndQueue<Record>(
+        [&](Record &st) {
+            uint32_t udwRet = COvraManager::parseFaceSnapshotOVRAMsg(pszBuf, &st.stInfo);
+            if (udwRet != 0 && udwRet != 210) {  // 210: no snapshot picture, the record is still good
+                KLOG_WAR("Parse Face snapshot event msg fail, msg buffer : %s", pszBuf);
+                return udwRet;
+            }
+            st.lpUserID = pDevice;
+            KLOG_DBG("AlarmMessCallBack_PF, userID : %p, ChannelName : %s", static_cast<void *>(pDevice),
+                     st.stInfo.szChannelName);
+            return 0u;
+        },
+        PushTo<FaceAlarmReport>());
+}
+
+void HandleVehicleEvent(CVudAdaice *pDevice, const char *pszBuf)
+{
+    uint32_t udwLimit = cacheLimit(cache_limit::kVehicle);
+    if (udwLimit != 0) {
+        uint32_t udwQueued = queuedIn<VehicleAlarmReport>();
+        if (udwQueued >= udwLimit) {
+            KLOG_WAR("lost HandleVehicleEvent data, num:%d , ReportListNum:%d", udwLimit, udwQueued);
+            return;
+        }
+    }
+    if (processWideCallBack<VehicleAlarmReport>("failed, m_pVehicleAlarmReportThread is NULL, Thread Not Start") ==
+        nullptr) {
+        KLOG_WAR("Vehicle Recognition Alarm, VehicleAlarmCallBack is NULL.");
+        return;
+    }
+    using Record = ProcessWideRecord<VehicleSnapshotInfo>;
+    (void)parseAndQueue<Record>(
+        [&](Record &st) {
+            uint32_t udwRet = COvraManager::parseVehicleSnapshotOVRAMsg(pszBuf, &st.stInfo);
+            if (udwRet != 0) {
+                KLOG_WAR("Parse Vehicle alarm event msg fail, msg buffer : %s", pszBuf);
+                return udwRet;
+            }
+            st.lpUserID = pDevice;
+            KLOG_DBG("Vehicle Snapshot Report info, userID : %p, SrcID : %d", static_cast<void *>(pDevice),
+                     st.stInfo.udwSrcID);
+            return 0u;
+        },
+        PushTo<VehicleAlarmReport>());
+}
+
+void HandleEntrExitVehSnapshotAlarm(CVudAdaice *pDevice, const char *pszBuf)
+{
+    if (processWideCallBack<ParkEventReport>("failed, m_pParkEventReportThread is NULL, Thread Not Start") ==
+        nullptr) {
+        KLOG_WAR("Parkinglot Alarm CallBack is NULL.");
+        return;
+    }
+    using Record = ProcessWideRecord<ParkEventInfo>;
+    (void)parseAndQueue<Record>(
+        [&](Record &st) {
+            uint32_t udwRet = COvraManager::parseParkEventInfo(pszBuf, &st.stInfo);
+            if (udwRet != 0) {
+                KLOG_WAR("Parse alarm event msg fail, msg buffer : %s", pszBuf);
+                return udwRet;
+            }
+            st.lpUserID = pDevice;
+            KLOG_DBG("Park Event Report info, userID : %p, RecordID : %d", static_cast<void *>(pDevice),
+                     st.stInfo.udwID);
+            return 0u;
+        },
+        PushTo<ParkEventReport>());
+}
+
+void HandlePersonEvent(CVudAdaice *pDevice, const char *pszBuf)
+{
+    KvCallback pfn = pDevice->getPersonAlarmCallBack();
+    if (pfn == nullptr) {
+        KLOG_WAR("Report OVRA Event info. Person Alarm CallBack is NULL, pDevice: %p", static_cast<void *>(pDevice));
+        return;
+    }
+    using Record = SmartAlarmRecord<PersonEventInfo>;
+    (void)parseAndQueue<Record>(
+        [&](Record &st) {
+            uint32_t udwRet = COvraManager::parsePersonAlarmData(pszBuf, &st.stInfo);
+            if (udwRet != 0) {
+                KLOG_WAR("Parse person Event data error, msg buffer : %s", pszBuf);
+                return udwRet;
+            }
+            st.lpUserID = pDevice;
+            st.pfnCallBack = pfn;
+            st.lpUserData = pDevice->getPersonAlarmUserData();
+            return 0u;
+        },
+        PushTo<PersonAlarmReport>());
+}
+
+void HandlePersonVerifyEvent(CVudAdaice *pDevice, const char *pszBuf)
+{
+    KvCallback pfn = pDevice->getAlarmFGCallBack();
+    if (pfn == nullptr) {
+        KLOG_WAR("PersonVerify Alarm CallBack is NULL.");
+        return;
+    }
+    using Record = SmartAlarmRecord<PersonVerificationInfo>;
+    (void)parseAndQueue<Record>(
+        [&](Record &st) {
+            uint32_t udwRet = COvraManager::parseFGAlarmData(pszBuf, &st.stInfo);
+            if (udwRet != 0) {
+                KLOG_WAR("Parse alarm event msg fail, msg buffer : %s", pszBuf);
+                return udwRet;
+            }
+            KLOG_DBG("Person Verify Report info, userID : %p, udwSeqID : %d", static_cast<void *>(pDevice),
+                     st.stInfo.udwSeq);
+            st.lpUserID = pDevice;
+            st.pfnCallBack = pfn;
+            st.lpUserData = pDevice->getAlarmFGUserData();
+            return 0u;
+        },
+        PushTo<FGAlarmReport>());
 }
 
 }  // namespace ns_Velkit

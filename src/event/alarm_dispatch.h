@@ -20,6 +20,13 @@ void AlarmMsgCallBack_PF_OVRA_V40(const char *pszIP, uint32_t udwPort, const cha
 // Handlers of one kind, called with a device the caller holds a reference on.
 void HandleOVRAEvent(CVudAdaice *pDevice, const char *pszBuf);
 void HandleOvraResChangeEvent(CVudAdaice *pDevice, const char *pszBuf);
+// Face snapshots, vehicle and parking events go to the one callback of
+// their kind; person events and gate passages to the device's own.
+void HandleFaceAlarmEvent(CVudAdaice *pDevice, const char *pszBuf);
+void HandleVehicleEvent(CVudAdaice *pDevice, const char *pszBuf);
+void HandlePersonEvent(CVudAdaice *pDevice, const char *pszBuf);
+void HandlePersonVerifyEvent(CVudAdaice *pDevice, const char *pszBuf);
+void HandleEntrExitVehSnapshotAlarm(CVudAdaice *pDevice, const char *pszBuf);
 
 // The V30 form of a V2 alarm record (the record's object list is not
 // carried over).

@@ -6,6 +6,7 @@
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_OVRA.h"
 #include "src/event/eventServer_thread.h"
+#include "src/event/smartAlarmThread.h"
 
 namespace ns_Velkit {
 
@@ -91,6 +92,41 @@ bool startAlarmReport()
 int32_t releaseAlarmReport()
 {
     return releaseFrom<AlarmReport>(&CSingleObject::m_pAlarmReportThread);
+}
+
+// The context keeps a copy of each instance pointer, and of the structured
+// data's four workers.
+#define KV_SMART_EVENT_THREAD_DEF(name, field)                      \
+    bool start##name() { return startInto<name>(&CSingleObject::field); } \
+    int32_t release##name() { return releaseFrom<name>(&CSingleObject::field); }
+KV_SMART_EVENT_THREAD_DEF(FGAlarmReport, m_pFGAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(PersonAlarmReport, m_pPersonAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(ConflagrationAlarmReport, m_pConflagrationAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(PicAlarmReport, m_pPicAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(PeopleCountAlarmReport, m_pPeopleCountAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(IACAlarmReport, m_pIACAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(SmokeAlarmReport, m_pSmokeAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(TemperatureDetcReport, m_pTemperatureDetcReportThread)
+KV_SMART_EVENT_THREAD_DEF(FaceAlarmReport, m_pFaceAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(VehicleAlarmReport, m_pVehicleAlarmReportThread)
+KV_SMART_EVENT_THREAD_DEF(ParkEventReport, m_pParkEventReportThread)
+#undef KV_SMART_EVENT_THREAD_DEF
+
+bool startStructAlarmReport()
+{
+    CStructAlarmReportWorkers *p = StructAlarmReport::GetInstance();
+    for (uint32_t i = 0; s_pSingleObj != nullptr && i < CStructAlarmReportWorkers::kWorkers; ++i) {
+        s_pSingleObj->m_pStructAlarmReportThreads[i] = p != nullptr ? p->worker(i) : nullptr;
+    }
+    return p != nullptr;
+}
+
+int32_t releaseStructAlarmReport()
+{
+    for (uint32_t i = 0; s_pSingleObj != nullptr && i < CStructAlarmReportWorkers::kWorkers; ++i) {
+        s_pSingleObj->m_pStructAlarmReportThreads[i] = nullptr;
+    }
+    return StructAlarmReport::ReleaseInstance();
 }
 
 }  // namespace ns_Velkit

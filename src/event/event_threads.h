@@ -21,4 +21,25 @@ int32_t releaseExceptionReport();
 bool startAlarmReport();
 int32_t releaseAlarmReport();
 
+// The smart and new-style event report threads, one kind each (the kinds of
+// ReportThreadKind of the same names).
+#define KV_SMART_EVENT_THREADS(X) \
+    X(FGAlarmReport)              \
+    X(PersonAlarmReport)          \
+    X(StructAlarmReport)          \
+    X(ConflagrationAlarmReport)   \
+    X(PicAlarmReport)             \
+    X(PeopleCountAlarmReport)     \
+    X(IACAlarmReport)             \
+    X(SmokeAlarmReport)           \
+    X(TemperatureDetcReport)      \
+    X(FaceAlarmReport)            \
+    X(VehicleAlarmReport)         \
+    X(ParkEventReport)
+#define KV_SMART_EVENT_THREAD_DECL(name) \
+    bool start##name();                  \
+    int32_t release##name();
+KV_SMART_EVENT_THREADS(KV_SMART_EVENT_THREAD_DECL)
+#undef KV_SMART_EVENT_THREAD_DECL
+
 }  // namespace ns_Velkit

@@ -12,9 +12,12 @@
 #include "common/bp/mem_management.h"
 #include "src/event/ovra_event_records.h"
 #include "src/event/push_body.h"
+#include "src/event/push_readers.h"
 #include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
+
+using namespace push_read;
 
 namespace {
 
@@ -34,41 +37,6 @@ constexpr uint32_t kInlineResources = 1024;
 constexpr uint32_t kResChangeEntries = 64;
 constexpr uint32_t kReferenceSize = 260;
 constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
-
-void readInt(const cJSON *pObj, const char *pszKey, int32_t &dwField)
-{
-    (void)CJsonFunc::GetINT32(pObj, pszKey, dwField);
-}
-
-void readInt(const cJSON *pObj, const char *pszKey, uint32_t &udwField)
-{
-    int32_t dwValue = 0;
-    if (CJsonFunc::GetINT32(pObj, pszKey, dwValue) == 0) {
-        udwField = static_cast<uint32_t>(dwValue);
-    }
-}
-
-void readUInt(const cJSON *pObj, const char *pszKey, uint32_t &udwField)
-{
-    (void)CJsonFunc::GetUIntByKey(pObj, pszKey, udwField);
-}
-
-template <size_t N>
-void readText(const cJSON *pObj, const char *pszKey, char (&szField)[N])
-{
-    (void)CJsonFunc::GetStringByKey(pObj, pszKey, static_cast<uint32_t>(N), szField);
-}
-
-// A cleared array of n entries, null when it cannot be had.
-template <typename E>
-E *newClearedArray(uint32_t n)
-{
-    E *p = KV_NEW_ARRAY(E, n);
-    if (p != nullptr) {
-        std::memset(p, 0, sizeof(E) * n);
-    }
-    return p;
-}
 
 // The related objects of a pushed alarm: n = the smaller of the count sent
 // and the list's length, each entry read from its list item.

@@ -1,5 +1,6 @@
 // Records of pushed Ovra event messages that no export hands out yet, and
-// the release of the lists a parsed alarm record owns.
+// the release of the lists and pictures a parsed record owns (every pointer
+// it frees is cleared; counts stay).
 #pragma once
 
 #include <cstdint>
@@ -33,5 +34,20 @@ struct AlarmListenHead {
 // without lists is left as it is).
 void freeAlarmLists(OvraAlarmInfo &stInfo);
 void freeAlarmLists(AlarmInfoV30 &stInfo);
+void freeAlarmLists(OvraFileInfo &stInfo);
+void freeAlarmLists(PersonEventInfo &stInfo);
+void freeAlarmLists(FaceSnapshotInfo &stInfo);
+void freeAlarmLists(VehicleSnapshotInfo &stInfo);
+void freeAlarmLists(ParkEventInfo &stInfo);
+void freeAlarmLists(PersonVerificationInfo &stInfo);
+void freeAlarmLists(ConflagrationAlarmInfo &stInfo);  // holds everything inline
+void freeAlarmLists(ConflagrationAlarmInfoV30 &stInfo);
+void freeAlarmLists(PeopleCountAlarmInfo &stInfo);
+void freeAlarmLists(PicAlarmInfo &stInfo);
+void freeAlarmLists(IACAlarmInfo &stInfo);  // holds everything inline
+void freeAlarmLists(SmokeAlarmInfo &stInfo);
+void freeAlarmLists(TemperatureAlarmInfo &stInfo);
+void freeAlarmLists(StructAlarmInfo &stInfo);  // holds everything inline
+void freeAlarmLists(StructDataInfo &stInfo);
 
 }  // namespace ns_Velkit

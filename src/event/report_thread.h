@@ -66,6 +66,31 @@ public:
         return static_cast<uint32_t>(m_entries.size());
     }
 
+    // The front record through deliver(record), then what it owns freed
+    // with Entry::release: true when there was one.
+    template <typename Deliver>
+    bool deliverFront(Deliver &&deliver)
+    {
+        TrackedPtr<Entry> pEntry = pop();
+        if (!pEntry) {
+            return false;
+        }
+        deliver(*pEntry);
+        Entry::release(*pEntry);
+        return true;
+    }
+    bool deliverFront()
+    {
+        return deliverFront([](Entry &stEntry) { Entry::deliver(stEntry); });
+    }
+    // Records never delivered: what they own is freed.
+    void releaseAll()
+    {
+        while (TrackedPtr<Entry> pEntry = pop()) {
+            Entry::release(*pEntry);
+        }
+    }
+
 private:
     RWLock m_lock;
     std::deque<TrackedPtr<Entry>> m_entries;
@@ -75,7 +100,7 @@ private:
 // waits at most 50 ms (or until a push) when none does.
 struct ReportPacing {
     uint32_t udwBatch = 0;        // records per pass; 0 until the queue is empty
-    bool bWaitAfterPass = false;  // also wait after a pass that delivered
+    bool bWaitAfterPass = false;  // also wait after a pass that delivered, whatever is pushed
     uint32_t udwIdleMs = 50;
 };
 
@@ -86,6 +111,23 @@ public:
     // A push calls it, so that a record never waits for the idle wait to end.
     void wakeUp() { Wake(); }
 
+    // A record into one of the thread's queues: 0, or -1 for a missing
+    // record or handle (what the record owns is freed).
+    template <typename Record>
+    int32_t pushTo(CReportQueue<Record> &queue, TrackedPtr<Record> pRecord)
+    {
+        if (!pRecord) {
+            return -1;
+        }
+        if (pRecord->lpUserID == nullptr) {
+            Record::release(*pRecord);
+            return -1;
+        }
+        queue.push(std::move(pRecord));
+        wakeUp();
+        return 0;
+    }
+
 protected:
     // Takes one record, calls the application and frees what the record
     // owns: true when it delivered one.
@@ -93,6 +135,7 @@ protected:
 
 private:
     int32_t Run() final;
+    void paceWait();
 
     ReportPacing m_stPacing;
 };
@@ -109,41 +152,19 @@ public:
     {
         Stop();
         // Records still queued are not delivered.
-        while (TrackedPtr<Record> pRecord = m_queue.pop()) {
-            Record::release(*pRecord);
-        }
+        m_queue.releaseAll();
     }
 
     void shutdown() { Stop(); }
 
     // 0 queued; -1 for a missing record or handle (what the record owns is
     // freed).
-    int32_t push(TrackedPtr<Record> pRecord)
-    {
-        if (!pRecord) {
-            return -1;
-        }
-        if (pRecord->lpUserID == nullptr) {
-            Record::release(*pRecord);
-            return -1;
-        }
-        m_queue.push(std::move(pRecord));
-        wakeUp();
-        return 0;
-    }
+    int32_t push(TrackedPtr<Record> pRecord) { return pushTo(m_queue, std::move(pRecord)); }
     uint32_t getListSize() { return m_queue.size(); }
 
 protected:
-    bool deliverOne() override
-    {
-        TrackedPtr<Record> pRecord = m_queue.pop();
-        if (!pRecord) {
-            return false;
-        }
-        Record::deliver(*pRecord);
-        Record::release(*pRecord);
-        return true;
-    }
+    bool deliverOne() override { return m_queue.deliverFront(); }
+    CReportQueue<Record> &queue() { return m_queue; }
 
 private:
     CReportQueue<Record> m_queue;

@@ -126,6 +126,8 @@ private:
     std::atomic<uint32_t> m_udwWanAlarmType{0xFFFFFFFFu};
     RWLock m_lockAlarmSub;  // guards the registry only; no request is sent under it
     std::map<uint32_t, OvraAlarmSubRecord> m_mapAlarmSub;  // key: the subscription ID
+    RWLock m_lockSmartSub;  // guards the smart registry only; no request is sent under it
+    std::map<uint32_t, SmartInfo> m_mapSmartSub;  // key: the subscription ID
 
     // ---- the request hub and the session's login record
     COvraManager m_manager;

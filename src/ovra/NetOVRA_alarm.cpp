@@ -3,6 +3,7 @@
 // posts to the library's Ovra alarm server (people-library area); 1, the
 // client is behind address translation and the device pushes over a long
 // connection (long-connection area).
+#include <algorithm>
 #include <cstring>
 
 #include "common/bp/log_writer.h"
@@ -389,6 +390,92 @@ uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
     }
     m_pfnAlarm_V30CallBack = pfnCallBack;
     m_pAlarm_V30UserData = pUserData;
+    return 0;
+}
+
+}  // namespace ns_Velkit
+
+// ---- smart-event subscriptions and the channel's passenger-flow counts
+
+namespace ns_Velkit {
+
+uint32_t CNetOVRA::subscribeSmart(const SubscribeInfo *pstSubscribeInfo, SmartInfo *pstSmartInfo)
+{
+    if (pstSubscribeInfo == nullptr || pstSmartInfo == nullptr) {
+        return kFailed;
+    }
+    bool bWan = m_dwNetWorkModeClient == kModeWan &&
+                m_manager.subscribeWanSmart(*pstSubscribeInfo, *pstSmartInfo) == 0;
+    if (!bWan && m_manager.subscribeSmart(*pstSubscribeInfo, *pstSmartInfo) != 0) {
+        return kFailed;
+    }
+    pstSmartInfo->udwConnectionKind = bWan ? kModeWan : 0;
+    RWLockWriteGuard guard(m_lockSmartSub);
+    // An ID already registered keeps its old record.
+    (void)m_mapSmartSub.emplace(pstSmartInfo->udwSubscribeID, *pstSmartInfo);
+    return 0;
+}
+
+uint32_t CNetOVRA::unSubscribeSmart(const SmartInfo *pstSmartInfo)
+{
+    if (pstSmartInfo == nullptr) {
+        return kFailed;
+    }
+    SmartInfo stKept;
+    {
+        RWLockWriteGuard guard(m_lockSmartSub);
+        auto it = m_mapSmartSub.find(pstSmartInfo->udwSubscribeID);
+        if (it == m_mapSmartSub.end()) {
+            KLOG_ERR("fail, udwSubscribeID:%d", pstSmartInfo->udwSubscribeID);
+            return kFailed;
+        }
+        stKept = it->second;
+        m_mapSmartSub.erase(it);
+    }
+    return stKept.udwConnectionKind == kModeWan ? m_manager.unSubscribeWanSmart(*pstSmartInfo)
+                                                : m_manager.unSubscribeSmart(*pstSmartInfo);
+}
+
+uint32_t CNetOVRA::reNewSubscribeSmart()
+{
+    std::vector<SmartInfo> vecKept;
+    {
+        RWLockReadGuard guard(m_lockSmartSub);
+        for (const auto &entry : m_mapSmartSub) {
+            vecKept.push_back(entry.second);
+        }
+    }
+    // Requests go out on a copy, never under the registry's lock; the last
+    // renewal's code is the answer.
+    uint32_t udwResult = 0;
+    for (const SmartInfo &stInfo : vecKept) {
+        udwResult = stInfo.udwConnectionKind == kModeWan ? m_manager.reNewWanSmart(stInfo)
+                                                         : m_manager.reNewSubscribeSmart(stInfo);
+    }
+    return udwResult;
+}
+
+uint32_t CNetOVRA::getTrafficStatistic(const StatisticCond *pstStatisticCond, TrafficStatisticData *pstTrafficStatistic)
+{
+    if (pstStatisticCond == nullptr || pstTrafficStatistic == nullptr) {
+        return kFailed;
+    }
+    std::vector<uint32_t> vecEnter;
+    std::vector<uint32_t> vecExit;
+    if (m_manager.getTrafficStatistic(*pstStatisticCond, vecEnter, vecExit) != 0) {
+        KLOG_ERR("Get traffic stats fail , dwChannelID = %d, udwFormType = %d, udwStatisticsType = %d\n",
+                 pstStatisticCond->dwChannelID, pstStatisticCond->udwFormType, pstStatisticCond->udwStatisticsType);
+        return kFailed;
+    }
+    TrafficStatisticData &st = *pstTrafficStatistic;
+    st.udwNum = static_cast<uint32_t>(std::max(vecEnter.size(), vecExit.size()));
+    uint32_t udwType = pstStatisticCond->udwStatisticsType;
+    if (udwType == 0 || udwType == 2) {
+        std::copy(vecEnter.begin(), vecEnter.end(), st.audwEnterCount);
+    }
+    if (udwType == 1 || udwType == 2) {
+        std::copy(vecExit.begin(), vecExit.end(), st.audwExitCount);
+    }
     return 0;
 }
 

@@ -618,13 +618,13 @@
 #define OVRA_ROUTE_getAlarmPlan                           FWD, Alarm, getAlarmPlan
 #define OVRA_ROUTE_getAlarmPlanList                       FWD, Alarm, getAlarmPlanList
 #define OVRA_ROUTE_modifyAlarmPlanBaseInfo                FWD, Alarm, modifyAlarmPlanBaseInfo
-#define OVRA_ROUTE_subscribeSmart                         PENDING, OWN, _
-#define OVRA_ROUTE_unSubscribeSmart                       PENDING, OWN, _
-#define OVRA_ROUTE_reNewSubscribeSmart                    PENDING, OWN, _
+#define OVRA_ROUTE_subscribeSmart                         OWN, _, _
+#define OVRA_ROUTE_unSubscribeSmart                       OWN, _, _
+#define OVRA_ROUTE_reNewSubscribeSmart                    OWN, _, _
 #define OVRA_ROUTE_subscribePassengerFlow                 STUB203, _, _
 #define OVRA_ROUTE_unsubscribePassengerFlow               STUB203, _, _
 #define OVRA_ROUTE_reNewPassengerFlow                     STUB203, _, _
-#define OVRA_ROUTE_getTrafficStatistic                    PENDING, OWN, _
+#define OVRA_ROUTE_getTrafficStatistic                    OWN, _, _
 #define OVRA_ROUTE_resetPassengerFlow                     MGR, Manager, resetPassengerFlow
 #define OVRA_ROUTE_getTrafficStatisticReportTime          STUB203, _, _
 #define OVRA_ROUTE_setTrafficStatisticReportTime          STUB203, _, _

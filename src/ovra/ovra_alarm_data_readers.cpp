@@ -353,6 +353,11 @@ void readPassPicture(const cJSON *pNode, const char *pszKey, OvraFileInfo &stFil
 
 }  // namespace
 
+AlarmImageInfo *COvraManager::parseAlarmImageList(const cJSON *pArray, uint32_t &udwNum, bool bDataType)
+{
+    return readImages(pArray, udwNum, bDataType);
+}
+
 void COvraManager::parseSingleFaceInfo(const cJSON *pItem, SingleFaceInfo *pstInfo)
 {
     if (pItem == nullptr || pstInfo == nullptr) {

@@ -454,6 +454,9 @@ public:
     // and owned by that record (src/core/alarm_data_tree.h releases it), and
     // every count it leaves equals the entries it made.
     static void parseStructDataInfo(const cJSON *pNode, StructDataInfo *pstInfo);
+    // The first udwNum pictures of a list, udwNum the pictures made;
+    // bDataType: the list also carries "DataType".
+    static AlarmImageInfo *parseAlarmImageList(const cJSON *pArray, uint32_t &udwNum, bool bDataType);
     static void parseSingleFaceInfo(const cJSON *pItem, SingleFaceInfo *pstInfo);
     static void parseSinglePersonInfo(const cJSON *pItem, SinglePersonInfo *pstInfo);
     static void parseSingleNonMotorVehInfo(const cJSON *pItem, SingleNonMotorVehInfo *pstInfo);
@@ -498,6 +501,59 @@ public:
     static int32_t parseAlarmResponse(const char *pszBuf, cJSON **ppAlarmInfo, cJSON **ppRoot);
     // 1 with the head filled, 0 when the push names no alarm type.
     static uint32_t getAlarmListenInfo(const char *pszBuf, AlarmListenHead *pstHead);
+
+    // ---- pushed smart events (src/event/smart_*_parsers.cpp), over the
+    // readers of an alarm's related data above. Records come cleared; lists
+    // and pictures they point to afterwards are the record's (freeAlarmLists).
+    // Counts name the entries read, never more than the list holds. Data
+    // pointers of pictures are filled only when null.
+    // A person event. 0; 102 null argument; -1 no body.
+    static uint32_t parsePersonAlarmData(const char *pszBuf, PersonEventInfo *pstPersonEventInfo);
+    static uint32_t parsePersonEventInfo(const cJSON *pNode, PersonEventInfo *pstPersonEventInfo);
+    static uint32_t praseFaceDetection(const cJSON *pNode, FaceDetectionCap *pstInfo);
+    // A face snapshot. 0; 102 null argument; 202 no body; 210 no snapshot
+    // picture (the record is still good); the member and snapshot readers'
+    // codes.
+    static uint32_t parseFaceSnapshotOVRAMsg(const char *pszBuf, FaceSnapshotInfo *pstReportInfo);
+    // 0; 204 null argument.
+    static uint32_t parseFaceMemberBasicInfo(const cJSON *pNode, FaceMemberInfo *pstInfo);
+    // Pictures up to udwWorkSize bytes. 0; 130 null argument or no size; 210
+    // no "Image"; 105 no memory.
+    static uint32_t parseFaceMemberImageInfo(const cJSON *pNode, uint32_t udwWorkSize, FaceMemberInfo *pstInfo);
+    // 0; -1 no size; 204 no "Area"; 105 no memory.
+    static uint32_t parseSnapshotImageInfo(const cJSON *pNode, uint32_t udwWorkSize, SnapshotImageInfo *pstInfo);
+    // Vehicle recognition and parking lot events. 0; 102 null argument; 202
+    // no body.
+    static uint32_t parseVehicleSnapshotOVRAMsg(const char *pszBuf, VehicleSnapshotInfo *pstReportInfo);
+    static uint32_t parseParkEventInfo(const char *pszBuf, ParkEventInfo *pstReportInfo);
+    static void parseEntrJsonInfo(const cJSON *pNode, ParkEnterInfo *pstInfo);
+    static void parseExitJsonInfo(const cJSON *pNode, ParkExitInfo *pstInfo);
+    // A plate or vehicle picture of a query reply. 0; -1 a size out of range.
+    static uint32_t parsePlateVehImage(const cJSON *pNode, OvraFileInfo *pstInfo);
+    // A passage of a face gate. 0; -1 null argument or no body.
+    static uint32_t parseFGAlarmData(const char *pszBuf, PersonVerificationInfo *pstInfo);
+    static uint32_t parsePersonVerificationInfo(const cJSON *pNode, PersonVerificationInfo *pstInfo);
+    // The first udwNum items of a list into the array's entries.
+    static void parseCtrlFaceInfo(const cJSON *pList, uint32_t udwNum, CtrlFaceInfo *pstList);
+    static void parseFaceTemperatureList(const cJSON *pList, uint32_t udwNum, FaceTemperatureInfo *pstList);
+    static void parseIDCardInfoList(const cJSON *pList, uint32_t udwNum, IDCardInfo *pstList);
+    static void parseGateInfoList(const cJSON *pList, uint32_t udwNum, GateInfo *pstList);
+    static void parseLibMatInfoList(const cJSON *pList, uint32_t udwNum, LibMatInfo *pstList);
+    // Smart alarms. 0; 102 null argument; -1 no body; the smoke alarm 205
+    // for a channel list without channels.
+    static uint32_t parseConflagrationAlarmInfo(const char *pszBuf, ConflagrationAlarmInfo *pstAlarmInfo);
+    static uint32_t parseConflagrationAlarmV30(const char *pszBuf, ConflagrationAlarmInfoV30 *pstAlarmInfo);
+    static uint32_t parsePeopleCountAreaRuleAlarmInfo(const char *pszBuf, PeopleCountAlarmInfo *pstAlarmInfo);
+    static uint32_t parsePeopleCountLineRuleAlarmInfo(const char *pszBuf, PeopleCountAlarmInfo *pstAlarmInfo);
+    static uint32_t parseCrowdDensityAlarmInfo(const char *pszBuf, PeopleCountAlarmInfo *pstAlarmInfo);
+    static uint32_t parsePicAlarmData(const char *pszBuf, PicAlarmInfo *pstAlarmPicData);
+    static uint32_t parseIACAlarmData(const char *pszBuf, IACAlarmInfo *pstAlarmInfo);
+    static uint32_t parseSmokeAlarmData(const char *pszBuf, SmokeAlarmInfo *pstSmokeAlarmData);
+    static uint32_t parseTemperatureDetcData(const char *pszBuf, TemperatureAlarmInfo *pstTemperatureDetcData);
+    static void parseFirePointInfo(const cJSON *pNode, FirePointInfo *pstInfo);
+    // Structured data. 0; 102 null argument; -1 no body.
+    static uint32_t parseStructAlarmData(const char *pszBuf, StructAlarmInfo *pstAlarmInfo,
+                                         StructDataInfo *pstStructData);
     // 1 with the resolved address, 0 for an address that needs no resolving
     // or could not be resolved. The cloud may change the port.
     static uint32_t getHostByDomain(const char *pszAddr, const char *pszPassword, uint32_t &udwPort,

@@ -1,1 +1,122 @@
+// Intelligent-analysis area: smart-event subscriptions on the normal road
+// and the channel's passenger-flow counts.
 #include "src/ovra/smart_OVRA.h"
+
+#include <string>
+
+#include "base/json_func.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kSubscribeDuration = 600;
+constexpr uint32_t kMaxTrafficCounts = KORVAL_MAX_TRAFFIC_COUNT;
+
+struct SmartSubscribeBody {
+    std::string strIPAddress;
+    uint32_t udwPort = 0;
+    uint32_t udwNum = 0;
+    const uint32_t *pudwTypes = nullptr;
+};
+
+constexpr OvraField kSubscribeBody[] = {
+    OVRA_CONST_NUMBER("AddressType", 0),
+    OVRA_STRING(SmartSubscribeBody, strIPAddress, "IPAddress"),
+    OVRA_U32(SmartSubscribeBody, udwPort, "Port"),
+    OVRA_CONST_NUMBER("Duration", kSubscribeDuration),
+    OVRA_PTR_VALUES(SmartSubscribeBody, udwNum, udwNum, pudwTypes, "Num", "SmartTypeList", OvraType::U32),
+};
+
+constexpr OvraField kSubscribeReply[] = {
+    OVRA_U32(SmartInfo, udwSubscribeID, "ID"),
+    OVRA_U32(SmartInfo, udwCurrentTime, "CurrrntTime"),
+    OVRA_U32(SmartInfo, udwEndTime, "EndTime"),
+};
+
+struct RenewBody {
+    uint32_t udwUnused;
+};
+constexpr OvraField kRenewBody[] = {OVRA_CONST_NUMBER("Duration", kSubscribeDuration)};
+
+// The counts of one array, at most 60; a null element ends it early.
+void readCounts(const cJSON *pData, const char *pszKey, const char *pszNullLog, std::vector<uint32_t> &vecCounts)
+{
+    const cJSON *pList = cJSON_GetObjectItem(pData, pszKey);
+    if (!cJSON_IsArray(pList)) {
+        return;
+    }
+    for (const cJSON *pItem = pList->child; pItem != nullptr && vecCounts.size() < kMaxTrafficCounts;
+         pItem = pItem->next) {
+        if (cJSON_IsNull(pItem)) {
+            KLOG_WAR("%s", pszNullLog);
+            return;
+        }
+        uint32_t udwCount = 0;
+        if (cJSON_IsString(pItem) && pItem->valuestring != nullptr) {
+            udwCount = static_cast<uint32_t>(std::strtoul(pItem->valuestring, nullptr, 10));
+        } else {
+            udwCount = CJsonFunc::GetUIntFromJson(pItem);
+        }
+        vecCounts.push_back(udwCount);
+    }
+}
+
+}  // namespace
+
+uint32_t CSmartOVRA::subscribeSmart(const SubscribeInfo &stSubscribeInfo, SmartInfo &stSmartInfo)
+{
+    SmartSubscribeBody stBody;
+    stBody.strIPAddress = getLocalAddress();
+    stBody.udwPort = CAlarmServerThreadOVRA_Old::getPort();
+    stBody.udwNum = stSubscribeInfo.udwSubscribeType;
+    stBody.pudwTypes = stSubscribeInfo.pudwSmartType;
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kSubscribeBody, stBody, strBody, true);
+    if (udwRet != 0) {
+        KLOG_ERR("SubscribeSmart new smart type array fail");
+        return udwRet;
+    }
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Smart/Subscription", static_cast<int32_t>(stSmartInfo.udwChannelID));
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody,
+                       [&](const cJSON *pData) { return ovraReadRecord(pData, kSubscribeReply, stSmartInfo); });
+}
+
+uint32_t CSmartOVRA::unSubscribeSmart(const SmartInfo &stSmartInfo)
+{
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Smart/Subscription/%u", static_cast<int32_t>(stSmartInfo.udwChannelID),
+                       stSmartInfo.udwSubscribeID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path, std::string());
+}
+
+uint32_t CSmartOVRA::reNewSubscribeSmart(const SmartInfo &stSmartInfo)
+{
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kRenewBody, RenewBody{0}, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Smart/Subscription/%u", static_cast<int32_t>(stSmartInfo.udwChannelID),
+                       stSmartInfo.udwSubscribeID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody);
+}
+
+uint32_t CSmartOVRA::getTrafficStatistic(uint32_t udwChn, const StatisticCond &stCond,
+                                         std::vector<uint32_t> &vecEnter, std::vector<uint32_t> &vecExit)
+{
+    OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/PassengerFlowStatistics?StatisticsType=%d&FormType=%d&"
+                        "Begin=%lld&End=%lld",
+                        static_cast<int32_t>(udwChn), static_cast<int32_t>(stCond.udwStatisticsType),
+                        static_cast<int32_t>(stCond.udwFormType), static_cast<long long>(stCond.ddwBeginTime),
+                        static_cast<long long>(stCond.ddwEndTime));
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        readCounts(pData, "EnterCount", "Get Traffic Statistic. Enter count null, ", vecEnter);
+        readCounts(pData, "ExitCount", "Get Traffic Statistic. Exit count NULL,", vecExit);
+        return 0u;
+    });
+}
+
+}  // namespace ns_Velkit

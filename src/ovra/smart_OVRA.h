@@ -3,12 +3,28 @@
 // COvraAreaSmart (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "KorvalSDK.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 
 class CSmartOVRA : public COvraAreaSmart {
 public:
+    // POST "/OVRA/V1.0/Channels/%d/Smart/Subscription" for the record's
+    // channel, naming the Ovra alarm server as where to post; the reply's
+    // "ID", "CurrrntTime" and "EndTime" go into the record (a missing one
+    // leaves its field).
+    uint32_t subscribeSmart(const SubscribeInfo &stSubscribeInfo, SmartInfo &stSmartInfo);
+    // DELETE and PUT {"Duration": 600} on ".../Smart/Subscription/%u".
+    uint32_t unSubscribeSmart(const SmartInfo &stSmartInfo);
+    uint32_t reNewSubscribeSmart(const SmartInfo &stSmartInfo);
+    // The channel's entering and leaving counts, at most 60 each, in the
+    // device's order.
+    uint32_t getTrafficStatistic(uint32_t udwChn, const StatisticCond &stCond, std::vector<uint32_t> &vecEnter,
+                                 std::vector<uint32_t> &vecExit);
 };
 
 }  // namespace ns_Velkit

@@ -68,7 +68,7 @@ protected:
 TEST_F(AlarmExports, ArgumentsAndUnknownDevices)
 {
     int unknown = 0;
-    SubscribeInfo stSub = {0};
+    SubscribeInfo stSub = {0, nullptr};
     OvraSubscribeInfo stOvraSub = {};
     OvraSubscribeSuccInfo stOvraReply = {};
     UINT32 udwInfo = 0;
@@ -107,7 +107,7 @@ TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
     const UINT32 kFailed = static_cast<UINT32>(-1);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack(m_pDevice, onAlarm, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), 24u);  // a failed bind is always 24
-    SubscribeInfo stSub = {3};
+    SubscribeInfo stSub = {3, nullptr};
     EXPECT_FALSE(KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, &stSub, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), 24u);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(m_pDevice, onAlarmV30, nullptr));

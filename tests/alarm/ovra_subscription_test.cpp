@@ -1,10 +1,13 @@
 // The Ovra alarm subscription against the simulated device: the road the
 // client address chooses, the requests of each road, the IDs the device
-// grants and what the device object keeps of them.
+// grants and what the device object keeps of them; the smart-event
+// subscriptions of a channel and its passenger-flow counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -284,7 +287,7 @@ const Golden kSubscribe[] = {
      kNatGet + "POST " + kSub + " " + normalBody(15), FALSE, 24, 0, 0, ""},
     {"V2SendsItsTypeOverTheLongConnection", kOutside, nullptr, {},
      [](void *u) {
-         SubscribeInfo st = {3};
+         SubscribeInfo st = {3, nullptr};
          return KORVAL_SetAlarmCallBackV2(u, onAlarmV2, &st, nullptr);
      },
      kNatGet + "POST " + kSub + " " + wanBody(3), TRUE, 0, 101, 1, "101:1/2/3"},
@@ -572,8 +575,8 @@ TEST_F(OvraRenewal, EmptyRegistryRenewsNothing)
     EXPECT_EQ(sent(), "");
     const std::string strLog = logText();
     EXPECT_NE(strLog.find("reNewOvraAlarm failed, retcode: -1, IP: 127.0.0.1"), std::string::npos);
-    // The smart subscriptions are renewed in the same round.
-    EXPECT_NE(strLog.find("reNewSubscribeSmart failed, retcode: 203, IP: 127.0.0.1"), std::string::npos);
+    // No smart subscription is held either: nothing to renew, nothing failed.
+    EXPECT_EQ(strLog.find("reNewSubscribeSmart failed"), std::string::npos);
 }
 
 struct RenewGolden {
@@ -784,6 +787,152 @@ TEST_F(OvraRenewal, CurrentIDFollowsOnlyTheSubscriptionItNames)
     EXPECT_EQ(sent(), "DELETE " + subPath(105));
     EXPECT_EQ(registry(lpUserID), "");
     EXPECT_EQ(reported(), (std::vector<Resubscription>{{0x8001, 104, 105, 15}}));
+}
+
+// ---- smart-event subscriptions of a channel and its passenger-flow counts ------------------------------------------
+
+constexpr const char *kChannel3 = "/OVRA/V1.0/Channels/3/Smart/Subscription";
+
+TEST_F(OvraRenewal, SmartSubscriptionIsMadeRenewedAndEnded)
+{
+    road("127.0.0.1");
+    uint32_t audwTypes[] = {3, 5};
+    SubscribeInfo stTypes = {2, audwTypes};
+    SmartInfo stSmart = {3, 0, 0, 0, 9};
+    ASSERT_EQ(ovra(lpUserID).subscribeSmart(&stTypes, &stSmart), 0u);
+    EXPECT_EQ(sent(), std::string("POST ") + kChannel3 +
+                          " {\"AddressType\":0,\"IPAddress\":\"127.0.0.1\",\"Port\":<port>,\"Duration\":600,"
+                          "\"Num\":2,\"SmartTypeList\":[3,5]}");
+    EXPECT_EQ(stSmart.udwSubscribeID, 101u);
+    EXPECT_EQ(stSmart.udwCurrentTime, 1700000000u);  // from "CurrrntTime"
+    EXPECT_EQ(stSmart.udwEndTime, 1700000600u);
+    EXPECT_EQ(stSmart.udwConnectionKind, 0u);
+
+    // Renewed in every renewal round with the device's other subscriptions.
+    EXPECT_EQ(ovra(lpUserID).renewSub(), 0u);
+    EXPECT_EQ(sent(), std::string("PUT ") + kChannel3 + "/101 {\"Duration\":600}");
+    ASSERT_EQ(device->subscriptions().size(), 1u);
+    EXPECT_EQ(device->subscriptions()[0].renewals, 1u);
+    EXPECT_EQ(device->subscriptions()[0].channel, 3u);
+
+    // Ended by its ID; a second time it is unknown and nothing is sent.
+    SmartInfo stEnd = {3, 101, 0, 0, 0};
+    EXPECT_EQ(ovra(lpUserID).unSubscribeSmart(&stEnd), 0u);
+    EXPECT_EQ(sent(), std::string("DELETE ") + kChannel3 + "/101");
+    EXPECT_TRUE(device->subscriptions().empty());
+    EXPECT_EQ(ovra(lpUserID).unSubscribeSmart(&stEnd), static_cast<uint32_t>(-1));
+    EXPECT_EQ(sent(), "");
+    EXPECT_NE(logText().find("fail, udwSubscribeID:101"),
+              std::string::npos);
+    EXPECT_EQ(ovra(lpUserID).renewSub(), 0u);
+    EXPECT_EQ(sent(), "");
+}
+
+TEST_F(OvraRenewal, SmartSubscriptionFailuresKeepNothing)
+{
+    struct Case {
+        const char *name;
+        const char *natAddress;
+        SubscribeInfo types;
+        int refusal;
+        uint32_t result;
+        std::string sent;
+        uint32_t kind;
+    };
+    uint32_t audwOne[] = {7};
+    const std::string strBody = " {\"AddressType\":0,\"IPAddress\":\"127.0.0.1\",\"Port\":<port>,\"Duration\":600,";
+    const Case kCases[] = {
+        // The long connection cannot take it yet: the normal road does.
+        {"behind address translation", kOutside, {1, audwOne}, 0, 0,
+         std::string("POST ") + kChannel3 + strBody + "\"Num\":1,\"SmartTypeList\":[7]}", 0},
+        {"no types", "127.0.0.1", {0, nullptr}, 0, 0,
+         std::string("POST ") + kChannel3 + strBody + "\"Num\":0,\"SmartTypeList\":[]}", 0},
+        {"types announced without their list", "127.0.0.1", {2, nullptr}, 0, static_cast<uint32_t>(-1), "", 0},
+        {"refused by the device", "127.0.0.1", {1, audwOne}, 60001, static_cast<uint32_t>(-1),
+         std::string("POST ") + kChannel3 + strBody + "\"Num\":1,\"SmartTypeList\":[7]}", 0},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        road(c.natAddress);
+        device->refuse("POST", kChannel3, c.refusal);
+        SmartInfo stSmart = {3, 0, 0, 0, 9};
+        EXPECT_EQ(ovra(lpUserID).subscribeSmart(&c.types, &stSmart), c.result);
+        EXPECT_EQ(sent(), c.sent);
+        if (c.result == 0) {
+            EXPECT_EQ(stSmart.udwConnectionKind, c.kind);
+            EXPECT_EQ(ovra(lpUserID).unSubscribeSmart(&stSmart), 0u);
+        } else {
+            EXPECT_EQ(ovra(lpUserID).unSubscribeSmart(&stSmart), static_cast<uint32_t>(-1));  // nothing kept
+        }
+        server.clearRequests();
+        device->refuse("POST", kChannel3, 0);
+    }
+}
+
+TEST_F(OvraRenewal, TrafficStatisticsFillWhatTheTypeAsksFor)
+{
+    auto counts = [](int n, int base) {
+        std::vector<uint32_t> out;
+        for (int i = 0; i < n; ++i) {
+            out.push_back(static_cast<uint32_t>(base + i));
+        }
+        return out;
+    };
+    auto json = [](const std::vector<uint32_t> &v) {
+        std::string out = "[";
+        for (size_t i = 0; i < v.size(); ++i) {
+            out += (i == 0 ? "" : ",") + std::to_string(v[i]);
+        }
+        return out + "]";
+    };
+    struct Case {
+        const char *name;
+        uint32_t type;
+        std::string data;
+        uint32_t num;
+        std::vector<uint32_t> enter;  // what the record's arrays start with; the next entry is untouched
+        std::vector<uint32_t> exit;
+    };
+    const Case kCases[] = {
+        {"both", 2, "{\"EnterCount\":" + json(counts(24, 10)) + ",\"ExitCount\":" + json(counts(24, 50)) + "}", 24,
+         counts(24, 10), counts(24, 50)},
+        {"entering only, the longer leaving list sets the count", 0,
+         "{\"EnterCount\":" + json(counts(10, 1)) + ",\"ExitCount\":" + json(counts(12, 1)) + "}", 12, counts(10, 1),
+         {}},
+        {"seventy-five kept as sixty", 1, "{\"ExitCount\":" + json(counts(75, 0)) + "}", 60, {}, counts(60, 0)},
+        {"a null ends a list, a decimal text counts", 0, "{\"EnterCount\":[\"8\",null,5]}", 1, {8}, {}},
+        {"another type fills nothing", 3, "{\"EnterCount\":[1,2]}", 2, {}, {}},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        reply(c.data);
+        StatisticCond stCond = {2, c.type, 1, 1700000000, 1700003600};
+        TrafficStatisticData stData;
+        std::fill(std::begin(stData.audwEnterCount), std::end(stData.audwEnterCount), 99u);
+        std::fill(std::begin(stData.audwExitCount), std::end(stData.audwExitCount), 99u);
+        stData.udwNum = 77;
+        ASSERT_EQ(ovra(lpUserID).getTrafficStatistic(&stCond, &stData), 0u);
+        EXPECT_EQ(sent(), "GET /OVRA/V1.0/Channels/2/Smart/PassengerFlowStatistics?StatisticsType=" +
+                              std::to_string(c.type) + "&FormType=1&Begin=1700000000&End=1700003600");
+        EXPECT_EQ(stData.udwNum, c.num);
+        auto prefix = [](const uint32_t (&array)[KORVAL_MAX_TRAFFIC_COUNT], std::vector<uint32_t> want) {
+            if (want.size() < KORVAL_MAX_TRAFFIC_COUNT) {
+                want.push_back(99);
+            }
+            EXPECT_EQ(std::vector<uint32_t>(array, array + want.size()), want);
+        };
+        prefix(stData.audwEnterCount, c.enter);
+        prefix(stData.audwExitCount, c.exit);
+    }
+    // A refused request leaves the record as it was.
+    reply("{}", 60001);
+    StatisticCond stCond = {2, 2, 1, 0, 0};
+    TrafficStatisticData stData = {};
+    stData.udwNum = 77;
+    EXPECT_EQ(ovra(lpUserID).getTrafficStatistic(&stCond, &stData), static_cast<uint32_t>(-1));
+    EXPECT_EQ(stData.udwNum, 77u);
+    EXPECT_NE(logText().find("Get traffic stats fail , dwChannelID = 2"),
+              std::string::npos);
 }
 
 }  // namespace

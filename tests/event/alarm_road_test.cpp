@@ -2,6 +2,7 @@
 // device, subscribed through the callback exports, the device posting to the
 // library's alarm server from 127.0.0.1, the callback called on the report
 // thread.
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -9,7 +10,9 @@
 
 #include "devsim.h"
 #include "event_fixture.h"
+#include "smart_fixture.h"
 #include "ovra_device.h"
+#include "src/event/smart_bridges.h"
 
 namespace {
 
@@ -157,7 +160,7 @@ TEST_F(AlarmRoad, StatusAlarmRefreshesTheDeviceBeforeTheCallback)
     LPVOID lpUserID = login(101);
     ASSERT_NE(lpUserID, nullptr);
     m_device.answer("GET", kManageChannel, "{\"Channel\":[{\"ID\":\"0000000000000001\",\"Online\":0}]}");
-    SubscribeInfo stSub = {15};
+    SubscribeInfo stSub = {15, nullptr};
     ASSERT_TRUE(KORVAL_SetAlarmCallBackV2(lpUserID, onV2, &stSub, nullptr));
     devsim::Request request;
     EXPECT_FALSE(m_server.lastRequest(kManageChannel, &request));
@@ -190,6 +193,108 @@ TEST_F(AlarmRoad, ResourceChangesArriveOnTheirCallback)
     EXPECT_EQ(seen.udwAlarmType, 1u);
     EXPECT_EQ(seen.udwObjects, 2u);
     EXPECT_EQ(seen.text, "devsim-subscription-101");
+}
+
+// ---- the smart kinds and the events of one callback for every device
+
+template <typename Info>
+void KORVAL_STDCALL onSmart(LPVOID lpUserID, Info *pst, LPVOID lpUserData)
+{
+    g_pSeen->add({lpUserID, lpUserData, describe(*pst) + ", " + where(), 0, 0, "", 0, nullptr});
+}
+
+void KORVAL_STDCALL onStruct(LPVOID lpUserID, StructAlarmInfo *pst, StructDataInfo *pstData, LPVOID lpUserData)
+{
+    g_pSeen->add({lpUserID, lpUserData, "Struct " + std::to_string(pst->udwSeq) + ", " + where(), 0, 0, "",
+                  pstData->udwImageNum, nullptr});
+}
+
+template <typename Info>
+void KORVAL_STDCALL onSized(LPVOID lpUserID, Info *pst, LPVOID, UINT32, LPVOID lpUserData)
+{
+    onSmart(lpUserID, pst, lpUserData);
+}
+
+// One family of every report thread: the device subscribed for smart
+// events of a channel (or for its alarms) posts, the callback set for the
+// kind receives the record on its report thread.
+TEST_F(AlarmRoad, EverySmartKindArrivesFromTheDevice)
+{
+    LPVOID lpUserID = login(101);
+    ASSERT_NE(lpUserID, nullptr);
+    CVudAdaice &device = *static_cast<CVudAdaice *>(lpUserID);
+    int iUser = 0;
+    // The road of face, vehicle and parking; it starts the alarm server, whose
+    // port the smart subscription names.
+    ASSERT_TRUE(KORVAL_SetAlarmCallBack_V30(lpUserID, onV30, &iUser));
+    uint32_t audwTypes[] = {1};
+    SubscribeInfo stTypes = {1, audwTypes};
+    SmartInfo stSmart = {1, 0, 0, 0, 0};
+    ASSERT_EQ(device.subscribeSmart(&stTypes, &stSmart), 0u);
+    auto cb = [](auto pfn) { return reinterpret_cast<KvCallback>(pfn); };
+    struct Case {
+        std::function<uint32_t()> set;
+        bool bSmart;  // pushed to the smart subscription, else to the alarm one
+        std::string path;
+        std::string body;
+        std::string seen;
+    };
+    const std::string kNotify = "/OVRA/V1.0/System/Event/Notification/";
+    const std::string kPicture = "{\"Size\":8,\"Data\":\"aGVsbG8=\"}";
+    auto smart = [&](SmartAlarmKind enKind, KvCallback pfn) {
+        return [&device, &iUser, enKind, pfn] { return setSmartAlarmCallBack(device, enKind, pfn, &iUser); };
+    };
+    auto wide = [&](ProcessWideKind enKind, KvCallback pfn) {
+        return [&iUser, enKind, pfn] { return setProcessWideCallBack(enKind, pfn, &iUser); };
+    };
+    const Case kCases[] = {
+        {smart(SmartAlarmKind::FG, cb(&onSmart<PersonVerificationInfo>)), true, kNotify + "PersonVerification",
+         "{\"Seq\":4}", "FG 4"},
+        {smart(SmartAlarmKind::Person, cb(&onSmart<PersonEventInfo>)), true, kNotify + "PersonInfo",
+         "{\"PersonEventInfo\":{\"ID\":5}}", "Person 5"},
+        {smart(SmartAlarmKind::Struct, cb(&onStruct)), true, kNotify + "Structure",
+         "{\"Seq\":6,\"StructureInfo\":{\"ImageNum\":1,\"ImageInfoList\":[" + kPicture + "]}}", "Struct 6"},
+        {smart(SmartAlarmKind::Conflagration, cb(&onSmart<ConflagrationAlarmInfo>)), true,
+         kNotify + "ConflagrationAlarm", "{\"Reference\":\"f\"}", "Fire f"},
+        {smart(SmartAlarmKind::ConflagrationV30, cb(&onSmart<ConflagrationAlarmInfoV30>)), true,
+         kNotify + "Conflagration", "{\"Reference\":\"g\"}", "FireV30 g"},
+        {smart(SmartAlarmKind::Pic, cb(&onSmart<PicAlarmInfo>)), true, kNotify + "HatDetection",
+         "{\"Reference\":\"h\",\"AlarmPicture\":{\"ImageNum\":1,\"ImageList\":[" + kPicture + "]}}", "Pic h"},
+        {smart(SmartAlarmKind::PeopleCount, cb(&onSmart<PeopleCountAlarmInfo>)), true,
+         kNotify + "PeopleCount/AreaRuleData", "{\"Reference\":\"a\"}", "PeopleCount 0 a"},
+        {smart(SmartAlarmKind::IAC, cb(&onSmart<IACAlarmInfo>)), true, kNotify + "CyberAttack",
+         "{\"CyberAttack\":{\"AttackName\":\"scan\"}}", "IAC scan"},
+        {smart(SmartAlarmKind::Smoke, cb(&onSmart<SmokeAlarmInfo>)), true, kNotify + "SmokingDetection",
+         "{\"Reference\":\"s\",\"SmokingDetection\":{\"SmokingDetectionChannelInfoList\":[{}],\"ChannelNum\":1}}",
+         "Smoke s"},
+        {smart(SmartAlarmKind::Temperature, cb(&onSmart<TemperatureAlarmInfo>)), true, kNotify + "TemperatureDetection",
+         "{\"Reference\":\"t\"}", "Temperature t"},
+        {wide(ProcessWideKind::FaceAlarm, cb(&onSized<FaceSnapshotInfo>)), false, "/OVRA/V1.0/Face/Snapshot",
+         "{\"RecordID\":7,\"EventType\":1,\"CompareInfo\":{\"SnapshotImage\":{\"Area\":{},\"BigImage\":" +
+             kPicture + "}}}",
+         "Face 7"},
+        {wide(ProcessWideKind::VehicleAlarm, cb(&onSized<VehicleSnapshotInfo>)), false, kNotify + "VehicleEventInfo",
+         "{\"VehicleEventInfo\":{\"ID\":8,\"VehicleInfoList\":[{\"PlateImage\":" + kPicture + "}]}}",
+         "Vehicle 8"},
+        {wide(ProcessWideKind::ParkEvent, cb(&onSmart<ParkEventInfo>)), false, kNotify + "ParkingLotEventInfo",
+         "{\"ID\":9,\"ExitInfo\":{\"PlateImage\":" + kPicture + "}}", "Park 9"},
+    };
+    size_t n = 0;
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.seen);
+        ASSERT_EQ(c.set(), 0u);
+        ASSERT_EQ(c.bSmart ? m_device.pushSmart(c.path, c.body) : m_device.pushAlarm(c.path, c.body), 1u);
+        ASSERT_TRUE(m_seen.waitFor(++n));
+        Seen seen = m_seen.seen().back();
+        EXPECT_EQ(seen.form, c.seen + ", report thread");
+        EXPECT_EQ(seen.lpUserID, lpUserID);
+        EXPECT_EQ(seen.lpUserData, &iUser);
+    }
+    EXPECT_EQ(m_seen.count(), n);  // none reached the V30 callback as well
+
+    // The subscription ends; the device has none to post to.
+    ASSERT_EQ(device.unSubscribeSmart(&stSmart), 0u);
+    EXPECT_EQ(m_device.pushSmart(kNotify + "PersonInfo", "{}"), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -93,6 +94,35 @@ public:
     template <typename Fn>
     void setResChange(Fn pfn, void *pUser) { pfnResChange = reinterpret_cast<KvCallback>(pfn); pUserResChange = pUser; }
 
+    // The smart alarm callbacks, kept as a device class keeps them.
+#define EVENT_TEST_SMART_PAIR(name)                                                  \
+    void set##name##CallBack(KvCallback pfn, void *pUser) override                   \
+    {                                                                               \
+        std::lock_guard<std::mutex> lock(m_mutex);                                   \
+        m_smart[#name] = {pfn, pUser};                                               \
+    }                                                                               \
+    KvCallback get##name##CallBack() override                                        \
+    {                                                                               \
+        std::lock_guard<std::mutex> lock(m_mutex);                                   \
+        return m_smart[#name].first;                                                 \
+    }                                                                               \
+    void *get##name##UserData() override                                             \
+    {                                                                               \
+        std::lock_guard<std::mutex> lock(m_mutex);                                   \
+        return m_smart[#name].second;                                                \
+    }
+    EVENT_TEST_SMART_PAIR(AlarmFG)
+    EVENT_TEST_SMART_PAIR(PersonAlarm)
+    EVENT_TEST_SMART_PAIR(StructAlarm)
+    EVENT_TEST_SMART_PAIR(ConflagrationAlarm)
+    EVENT_TEST_SMART_PAIR(ConflagrationAlarmV30)
+    EVENT_TEST_SMART_PAIR(PicAlarm)
+    EVENT_TEST_SMART_PAIR(PeopleCountAlarm)
+    EVENT_TEST_SMART_PAIR(IACAlarmData)
+    EVENT_TEST_SMART_PAIR(SmokeAlarm)
+    EVENT_TEST_SMART_PAIR(TemperatureDetc)
+#undef EVENT_TEST_SMART_PAIR
+
     CDeviceSession m_session;
 
 private:
@@ -102,6 +132,7 @@ private:
          *pUserResChange = nullptr;
     std::mutex m_mutex;
     std::vector<std::string> m_refreshes;
+    std::map<std::string, std::pair<KvCallback, void *>> m_smart;
 };
 
 // Registered under the address; the registry holds the reference.

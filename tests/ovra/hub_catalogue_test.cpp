@@ -420,7 +420,6 @@ Smart::getSmartCapList
 Smart::getSmartWorkingStatus
 Smart::getStructInfo
 Smart::getSyncDetaiList
-Smart::getTrafficStatistic
 Smart::getTrafficStatisticInfoList
 Smart::getTrafficStatisticProgress
 Smart::getVehSnapImage
@@ -443,7 +442,6 @@ Smart::modifyChgInfo
 Smart::modifyCrowdDensityGroupInfo
 Smart::modifyVehicleLibInfo
 Smart::modifyVehicleMemberInfo
-Smart::reNewSubscribeSmart
 Smart::resetLinesPeopleCounting
 Smart::resetMonitorBatchIssue
 Smart::resetPassengerFlow
@@ -469,9 +467,7 @@ Smart::stopGetCrossLinePic
 Smart::stopGetInstrusionDetecPic
 Smart::stopObjectSearch
 Smart::stopTrafficStatistic
-Smart::subscribeSmart
 Smart::syncVehicleLibToDevice
-Smart::unSubscribeSmart
 System::addChannel
 System::addOrgInfo
 System::batchDeleteOrgInfo

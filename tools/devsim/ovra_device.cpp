@@ -30,6 +30,9 @@ const char kNatOutAddress[] = "/OVRA/V1.0/Network/NATOutAddress";
 const char kSubscription[] = "/OVRA/V1.0/System/Event/Subscription";
 const char kSubscriptionAny[] = "/OVRA/V1.0/System/Event/Subscription/*";
 const char kPermanent[] = "/OVRA/V1.0/System/Event/Subscription/Permanent";
+const char kSmartSubscription[] = "/OVRA/V1.0/Channels/*/Smart/Subscription";
+const char kSmartSubscriptionAny[] = "/OVRA/V1.0/Channels/*/Smart/Subscription/*";
+const char kChannelsPrefix[] = "/OVRA/V1.0/Channels/";
 
 std::string hexOf(const unsigned char *data, size_t n)
 {
@@ -223,6 +226,86 @@ struct OvraDevice::Impl {
             return Reply::envelope(kNoSuchSubscription, "{}");
         }
         subs.erase(subs.begin() + (sub - subs.data()));
+        return Reply::envelope(0, "{}");
+    }
+
+    // The channel and the ID of ".../Channels/<n>/Smart/Subscription[/<id>]".
+    static bool smartPath(const Request &request, uint32_t *channel, uint32_t *id)
+    {
+        const std::string &path = request.path;
+        size_t at = sizeof(kChannelsPrefix) - 1;
+        size_t end = path.find('/', at);
+        if (end == std::string::npos || end == at || end - at > 9) {
+            return false;
+        }
+        std::string chn = path.substr(at, end - at);
+        if (!std::all_of(chn.begin(), chn.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            return false;
+        }
+        *channel = static_cast<uint32_t>(std::stoul(chn));
+        if (id == nullptr) {
+            return true;
+        }
+        size_t slash = path.rfind('/');
+        std::string tail = path.substr(slash + 1);
+        if (tail.empty() || tail.size() > 10 ||
+            !std::all_of(tail.begin(), tail.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            return false;
+        }
+        unsigned long long value = std::stoull(tail);
+        *id = static_cast<uint32_t>(value);
+        return value <= 0xFFFFFFFFull;
+    }
+
+    OvraSubscription *findSmart(uint32_t channel, uint32_t id)
+    {
+        for (OvraSubscription &sub : subs) {
+            if (sub.smart && sub.id == id && sub.channel == channel) {
+                return &sub;
+            }
+        }
+        return nullptr;
+    }
+
+    Reply subscribeSmart(const Request &request)
+    {
+        uint32_t channel = 0;
+        cJSON *root = cJSON_Parse(request.body.c_str());
+        const cJSON *types = member(root, "SmartTypeList");
+        bool ok = cJSON_IsArray(types) && smartPath(request, &channel, nullptr);
+        cJSON_Delete(root);
+        for (const char *key : {"AddressType", "Port", "Duration", "Num"}) {
+            ok = ok && bodyNumber(request.body, key, nullptr);
+        }
+        if (!ok) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        OvraSubscription sub;
+        sub.id = nextSubId++;
+        sub.smart = true;
+        sub.channel = channel;
+        sub.body = request.body;
+        subs.push_back(sub);
+        return Reply::envelope(0, "{\"ID\":" + std::to_string(sub.id) +
+                                      ",\"CurrrntTime\":1700000000,\"EndTime\":1700000600}");
+    }
+
+    Reply renewOrCancelSmart(const Request &request, bool cancel)
+    {
+        uint32_t channel = 0;
+        uint32_t id = 0;
+        OvraSubscription *sub = smartPath(request, &channel, &id) ? findSmart(channel, id) : nullptr;
+        if (sub == nullptr) {
+            return Reply::envelope(kNoSuchSubscription, "{}");
+        }
+        if (cancel) {
+            subs.erase(subs.begin() + (sub - subs.data()));
+            return Reply::envelope(0, "{}");
+        }
+        if (!bodyNumber(request.body, "Duration", nullptr)) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        ++sub->renewals;
         return Reply::envelope(0, "{}");
     }
 
@@ -479,6 +562,9 @@ void OvraDevice::installRoutes()
         {"PUT", kPermanent, [](Impl &i, const Request &r) { return i.renew(r, true); }},
         {"DELETE", kSubscriptionAny, [](Impl &i, const Request &r) { return i.cancel(r, false); }},
         {"DELETE", kPermanent, [](Impl &i, const Request &r) { return i.cancel(r, true); }},
+        {"POST", kSmartSubscription, [](Impl &i, const Request &r) { return i.subscribeSmart(r); }},
+        {"PUT", kSmartSubscriptionAny, [](Impl &i, const Request &r) { return i.renewOrCancelSmart(r, false); }},
+        {"DELETE", kSmartSubscriptionAny, [](Impl &i, const Request &r) { return i.renewOrCancelSmart(r, true); }},
     };
     for (const Entry &e : kRefusable) {
         Body body = e.body;
@@ -537,29 +623,50 @@ std::string OvraDevice::sampleAlarm(uint32_t subscriptionId)
            "\"RelatedID\":\"\"},\"RelatedObjects\":{\"ObjectNum\":0,\"ObjectList\":[]}}";
 }
 
-uint32_t OvraDevice::pushAlarm(const std::string &path, const std::string &bodyJson) const
+namespace {
+
+// Posts the body (or the sample alarm) to where each chosen subscription
+// named; the number that took it.
+template <typename Chosen>
+uint32_t postToSubscribers(const std::vector<OvraSubscription> &subs, const std::string &path,
+                           const std::string &bodyJson, Chosen &&chosen)
 {
-    std::vector<OvraSubscription> subs = subscriptions();
     uint32_t reached = 0;
     for (const OvraSubscription &sub : subs) {
-        if (sub.permanent) {
-            continue;  // those go over the client's own connection
+        if (!chosen(sub)) {
+            continue;
         }
         cJSON *root = cJSON_Parse(sub.body.c_str());
         const cJSON *address = member(root, "IPAddress");
-        uint32_t port = 0;
-        bool ok = cJSON_IsString(address) && Impl::bodyNumber(sub.body, "Port", &port) && port > 0 && port < 65536;
+        const cJSON *portItem = member(root, "Port");
+        bool ok = cJSON_IsString(address) && cJSON_IsNumber(portItem) && portItem->valuedouble > 0 &&
+                  portItem->valuedouble < 65536;
+        uint32_t port = ok ? static_cast<uint32_t>(portItem->valuedouble) : 0;
         std::string host = ok ? address->valuestring : "";
         cJSON_Delete(root);
         if (!ok) {
             continue;
         }
-        std::string body = bodyJson.empty() ? sampleAlarm(sub.id) : bodyJson;
+        std::string body = bodyJson.empty() ? OvraDevice::sampleAlarm(sub.id) : bodyJson;
         if (postEvent(host, static_cast<uint16_t>(port), path, body, nullptr, 10000)) {
             ++reached;
         }
     }
     return reached;
+}
+
+}  // namespace
+
+uint32_t OvraDevice::pushAlarm(const std::string &path, const std::string &bodyJson) const
+{
+    // Permanent subscriptions push over the client's own connection.
+    return postToSubscribers(subscriptions(), path, bodyJson,
+                             [](const OvraSubscription &sub) { return !sub.permanent && !sub.smart; });
+}
+
+uint32_t OvraDevice::pushSmart(const std::string &path, const std::string &bodyJson) const
+{
+    return postToSubscribers(subscriptions(), path, bodyJson, [](const OvraSubscription &sub) { return sub.smart; });
 }
 
 OvraDevice::~OvraDevice()

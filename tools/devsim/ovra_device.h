@@ -9,7 +9,8 @@
 // encrypts with it) and its device
 // information, the client address it sees, and alarm subscriptions (normal
 // ones that name where to post, with a duration, and permanent ones of the
-// long connection), renewed and cancelled by ID. Every request other than
+// long connection, and smart-event subscriptions of a channel), renewed and
+// cancelled by ID. Every request other than
 // the first login PUT must carry a
 // correct Digest answer to the device's current nonce; requests without one
 // are challenged. The Digest check is devsim's own code.
@@ -37,6 +38,8 @@ namespace devsim {
 struct OvraSubscription {
     uint32_t id = 0;
     bool permanent = false;  // POSTed to ".../Subscription/Permanent"
+    bool smart = false;      // a channel's smart events (".../Channels/<n>/Smart/Subscription")
+    uint32_t channel = 0;    // of a smart subscription
     std::string body;        // the subscribing request's body as sent
     uint32_t renewals = 0;
 };
@@ -120,6 +123,9 @@ public:
     // sample alarm with each subscription's own reference. The number of
     // subscribers that took the connection and the whole request.
     uint32_t pushAlarm(const std::string &path = kAlarmPath, const std::string &bodyJson = "") const;
+    // The same for the smart subscriptions: each posts the body to where it
+    // named.
+    uint32_t pushSmart(const std::string &path, const std::string &bodyJson) const;
     // The built-in routes again, after a test cleared the server's routes.
     void installRoutes();
 

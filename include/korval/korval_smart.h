@@ -1,0 +1,478 @@
+/* KorvalSDK: Records of the intelligent-analysis events devices push: persons and faces, face snapshots,
+ * vehicles and parking, person verification at gates, the smart alarms (fire, people counting, behaviour
+ * pictures, cyber attacks, smoking, temperature) and structured data; the smart subscription records.
+ * Included by KorvalSDK.h; do not include directly.
+ *
+ * Every list and picture a record points to belongs to the library and is valid only during the callback
+ * that hands the record over: copy what you keep. Counts name only the entries the list holds. */
+#ifndef KORVAL_SMART_H
+#define KORVAL_SMART_H
+
+KORVAL_EXTERN_C_BEGIN
+
+/* ---- person events (the face pass records, library persons, pictures and structured objects are those of the
+ * alarm-related data, korval_alarmdata.h) */
+
+#define KORVAL_MAX_PERSON_EVENT_FACE 2
+#define KORVAL_MAX_FINISH_FACE 40
+
+/* A person event (28336 bytes): at most two faces and 40 finished face IDs. */
+typedef struct PersonEventInfo {
+    UINT32 udwID;
+    UINT32 udwTimestamp;
+    UINT32 udwNotificationType; /* 0xFFFFFFFF when none was sent */
+    UINT32 udwFaceInfoNum;
+    FacePassRecordInfo astFaceInfoList[KORVAL_MAX_PERSON_EVENT_FACE];
+    UINT32 udwFinishFaceNum;
+    UINT32 audwFinishFaceID[KORVAL_MAX_FINISH_FACE];
+    CHAR szReference[480];
+    BYTE byRes[92];
+} PersonEventInfo;
+
+/* Face detection abilities of a channel. */
+typedef struct FaceDetectionCap {
+    UINT32 udwIsSupport;
+    UINT32 udwQualityAnalysisIsSupport;
+    INT32 dwQualityAnalysisType;
+    UINT32 udwAttributeAnalysisIsSupport;
+    UINT32 audwAttributeAnalysisSkills[16];
+    UINT32 udwFeaturelIsSupport;
+    UINT32 udwRecognitionIsSupport;
+    INT32 dwFaceRecognitionType;
+    UINT32 udwPersonSnapshotSupport;
+} FaceDetectionCap;
+
+/* ---- face snapshots */
+
+#define KORVAL_MAX_MEMBER_CUSTOM_VALUE 5
+#define KORVAL_MAX_MEMBER_DATABASE 48
+
+/* The library member a snapshot matched (5168 bytes). The member and semi pictures carry only the name,
+ * the size and the data (no zero byte after it). */
+typedef struct FaceMemberInfo {
+    UINT32 udwReqSeq;
+    UINT32 udwMemberID;
+    CHAR szName[256];
+    UINT32 udwGender; /* 255 when none was sent */
+    CHAR szBirthday[31];
+    CHAR szNation[256];
+    CHAR szProvince[256];
+    CHAR szCity[256];
+    BYTE byRes1[257];
+    UINT32 udwIdentificationType; /* 255 when none was sent */
+    CHAR szIdentificationNumber[128];
+    BYTE byRes2[128];
+    OvraFileInfo stMemberImage;
+    OvraFileInfo stSemiImage;
+    UINT32 udwCustomNum;
+    PersonCustomValue astCustomValueList[KORVAL_MAX_MEMBER_CUSTOM_VALUE];
+    UINT32 udwIsMonitored;
+    UINT32 udwDatabaseNum;
+    UINT32 audwDatabaseID[KORVAL_MAX_MEMBER_DATABASE];
+} FaceMemberInfo;
+
+/* The pictures of a snapshot (1456 bytes). */
+typedef struct SnapshotImageInfo {
+    OvraFileInfo stBigImage;   /* data ends with a zero byte */
+    OvraFileInfo stSmallImage; /* no zero byte after the data */
+    UINT32 udwLeft;
+    UINT32 udwTop;
+    UINT32 udwRight;
+    UINT32 udwBottom;
+} SnapshotImageInfo;
+
+/* A face snapshot (7420 bytes); the member and the similarity only for event type 2 (a match). */
+typedef struct FaceSnapshotInfo {
+    UINT32 udwRecordID;
+    UINT32 udwRes1;
+    UINT32 udwPassingTime;
+    UINT32 udwEventType;
+    UINT32 udwChannelID;
+    UINT32 udwRes2;
+    CHAR szChannelName[260];
+    UINT32 udwSimilarity;
+    FaceMemberInfo stMemberInfo;
+    SnapshotImageInfo stSnapshotImage;
+    BYTE byRes[508];
+} FaceSnapshotInfo;
+
+/* ---- vehicles and parking */
+
+/* A vehicle recognition event (1016 bytes). */
+typedef struct VehicleSnapshotInfo {
+    CHAR szReference[480];
+    UINT32 udwSrcID;
+    UINT32 udwID;
+    UINT32 udwTimestamp;
+    UINT32 udwNotificationType; /* 255 when none was sent */
+    UINT32 udwVehicleInfoNum;   /* entries in pstVehicleInfoList */
+    VehPassRecordInfo *pstVehicleInfoList;
+    BYTE byRes[512];
+} VehicleSnapshotInfo;
+
+/* A vehicle entering a parking lot (1700 bytes). */
+typedef struct ParkEnterInfo {
+    UINT32 udwEnterTime;
+    OvraFileInfo stPlateImage;   /* data ends with a zero byte */
+    OvraFileInfo stVehicleImage; /* data ends with a zero byte */
+    BYTE byRes[256];
+} ParkEnterInfo;
+
+/* A vehicle leaving a parking lot (1840 bytes). */
+typedef struct ParkExitInfo {
+    UINT32 udwExitTime;
+    UINT32 udwTotalAmount;
+    UINT32 udwIsAlreadyPaid;
+    UINT32 udwChargeRecordID;
+    OvraFileInfo stPlateImage;   /* data ends with a zero byte */
+    OvraFileInfo stVehicleImage; /* data ends with a zero byte */
+    CHAR szOperatorName[128];
+    BYTE byRes[256];
+} ParkExitInfo;
+
+/* A parking lot entrance or exit event (792 bytes); a block the device did not send is NULL. */
+typedef struct ParkEventInfo {
+    UINT32 udwID;
+    UINT32 udwParkingLotID;
+    CHAR szPlateNo[32];
+    UINT32 udwVehicleType;
+    UINT32 udwVehicleColor;
+    BYTE byRes1[212];
+    UINT32 udwInWhiteList;
+    UINT32 udwInBlackList;
+    CHAR szEntranceName[128];
+    CHAR szLaneName[128];
+    UINT32 udwCrossDirection;
+    ParkEnterInfo *pstEnterInfo;
+    ParkExitInfo *pstExitInfo;
+    BYTE byRes2[256];
+} ParkEventInfo;
+
+/* ---- person verification at access gates */
+
+/* A face feature (672 bytes). */
+typedef struct CtrlFaceFeature {
+    CHAR szFeatureVersion[32];
+    BYTE byFeature[640]; /* at most 512 bytes are decoded */
+} CtrlFaceFeature;
+
+/* A face a gate captured (1636 bytes). */
+typedef struct CtrlFaceInfo {
+    UINT32 udwID;
+    UINT32 udwTimestamp;
+    UINT32 udwCapSrc;     /* 255 when none was sent */
+    UINT32 udwFeatureNum; /* entries in pstFeatureList */
+    CtrlFaceFeature *pstFeatureList;
+    OvraFileInfo stPanoImage; /* data ends with a zero byte */
+    OvraFileInfo stFaceImage; /* data ends with a zero byte */
+    INT32 dwLeftTopX;
+    INT32 dwLeftTopY;
+    INT32 dwRightBottomX;
+    INT32 dwRightBottomY;
+    BYTE byRes1[32];
+    FLOAT fTemperature;
+    UINT32 udwMaskFlag; /* 0xFFFFFFFF when none was sent */
+    BYTE byRes2[120];
+} CtrlFaceInfo;
+
+/* A temperature measured at a gate (272 bytes). */
+typedef struct FaceTemperatureInfo {
+    UINT32 udwRelativeFaceID;
+    FLOAT fEnvTemperature;
+    FLOAT fTemperatureThreshold;
+    FLOAT fBodyTemperature;
+    BYTE byRes[256];
+} FaceTemperatureInfo;
+
+/* An identity card read at a gate (1516 bytes). */
+typedef struct IDCardInfo {
+    UINT32 udwID;
+    UINT32 udwTimestamp;
+    UINT32 udwCapSrc;   /* 255 when none was sent */
+    UINT32 udwCardType; /* 0xFFFFFFFF when none was sent */
+    CHAR szCardID[32];
+    UINT32 udwCardStatus;
+    CHAR szName[256];
+    UINT32 udwGender; /* 255 when none was sent */
+    CHAR szBirthday[16];
+    CHAR szResidentialAddress[128];
+    CHAR szIdentityNo[32];
+    CHAR szIssuingAuthority[128];
+    CHAR szIssuingDate[16];
+    CHAR szValidDateStart[16];
+    CHAR szValidDateEnd[16];
+    OvraFileInfo stIDImage; /* data ends with a zero byte */
+    BYTE byRes[132];
+} IDCardInfo;
+
+/* The counters of a gate (148 bytes). */
+typedef struct GateInfo {
+    UINT32 udwID;
+    UINT32 udwTimestamp;
+    UINT32 udwCapSrc; /* 255 when none was sent */
+    UINT32 udwInPersonCnt;
+    UINT32 udwOutPersonCnt;
+    BYTE byRes[128];
+} GateInfo;
+
+/* A library match of a gate passage (604 bytes). */
+typedef struct LibMatInfo {
+    UINT32 udwID;
+    UINT32 udwLibID;
+    UINT32 udwLibType;
+    UINT32 udwMatchStatus; /* 255 when none was sent */
+    UINT32 udwMatchPersonID;
+    UINT32 udwMatchFaceID;
+    CHAR szPersonName[256];
+    UINT32 udwGender; /* 255 when none was sent */
+    CHAR szCardID[32];
+    CHAR szIdentityNo[32];
+    CHAR szPersonCode[64];
+    BYTE byRes1[64];
+    UINT32 udwVerifyMode;
+    BYTE byRes2[124];
+} LibMatInfo;
+
+/* A passage of a face gate (560 bytes). */
+typedef struct PersonVerificationInfo {
+    CHAR szReference[128];
+    UINT32 udwSeq;
+    UINT32 udwChannelID;
+    CHAR szChannelName[256];
+    UINT32 udwTimestamp;
+    UINT32 udwNotificationType; /* 0xFFFFFFFF when none was sent */
+    UINT32 udwFaceInfoNum;      /* entries in pstFaceInfoList */
+    CtrlFaceInfo *pstFaceInfoList;
+    UINT32 udwCardInfoNum;
+    IDCardInfo *pstCardInfoList;
+    UINT32 udwGateInfoNum;
+    GateInfo *pstGateInfoList;
+    UINT32 udwLibMatInfoNum;
+    LibMatInfo *pstLibMatInfoList;
+    UINT32 udwTemperatureInfoNum;
+    FaceTemperatureInfo *pstTemperatureInfoList;
+    BYTE byRes[120];
+} PersonVerificationInfo;
+
+/* ---- smart alarms */
+
+/* How the smart alarms of the second kind begin (536 bytes). */
+typedef struct SmartAlarmHead {
+    CHAR szReference[260];
+    UINT32 udwAlarmType; /* SDK alarm type; 65535 for an unknown name */
+    KORVAL_ALIGN8 INT64 ddwTimeStamp;
+    UINT32 udwSeq;
+    UINT32 udwSourceID;
+    CHAR szSourceName[256];
+} SmartAlarmHead;
+
+#define KORVAL_MAX_FIRE_POINT 16
+#define KORVAL_MAX_FIRE_POSITION 16
+
+/* A position of a fire point in one channel (140 bytes). */
+typedef struct FirePositionInfo {
+    UINT32 udwChannelId;
+    INT32 dwX;
+    INT32 dwY;
+    BYTE byRes[128];
+} FirePositionInfo;
+
+/* A fire point (2500 bytes). */
+typedef struct FirePointInfo {
+    UINT32 udwChannelNum;
+    FirePositionInfo astPositionList[KORVAL_MAX_FIRE_POSITION];
+    BYTE byRes[256];
+} FirePointInfo;
+
+/* A fire alarm (40412 bytes). */
+typedef struct ConflagrationAlarmInfo {
+    CHAR szReference[260];
+    UINT32 udwTimeStamp;
+    UINT32 udwAlarmSeq;
+    FLOAT fLongitude;
+    FLOAT fLatitude;
+    FLOAT fLensView;
+    UINT32 udwNum;
+    FirePointInfo astFirePointInfoList[KORVAL_MAX_FIRE_POINT];
+    FLOAT fZoom;
+    BYTE byRes[124];
+} ConflagrationAlarmInfo;
+
+/* A fire alarm of the second form (1112 bytes). */
+typedef struct ConflagrationAlarmInfoV30 {
+    SmartAlarmHead stHead;
+    CHAR szDeviceID[32];
+    CHAR szRelatedID[16];
+    CHAR szDeviceCode[32];
+    BYTE byRes1[224];
+    FLOAT fLongitude;
+    FLOAT fLatitude;
+    UINT32 udwNum; /* entries in pstChannelList */
+    ConflagrationChannelInfo *pstChannelList;
+    FLOAT fZoom;
+    BYTE byRes2[252];
+} ConflagrationAlarmInfoV30;
+
+/* People in one area (264 bytes). */
+typedef struct AreaRuleData {
+    UINT32 udwAreaID;
+    UINT32 udwObjectNum;
+    BYTE byRes[256];
+} AreaRuleData;
+
+/* People over one line (396 bytes). */
+typedef struct LineRuleData {
+    UINT32 udwLineID;
+    CHAR szBeginPassTime[64];
+    CHAR szEndPassTime[64];
+    UINT32 udwObjectIn;
+    UINT32 udwObjectOut;
+    BYTE byRes[256];
+} LineRuleData;
+
+/* Area rule counts (576 bytes). */
+typedef struct AreaRuleAlarmInfo {
+    CHAR szReference[260];
+    KORVAL_ALIGN8 INT64 ddwTimeStamp;
+    UINT32 udwSeq;
+    CHAR szDeviceID[32];
+    UINT32 udwChannelID;
+    UINT32 udwAreaNum; /* entries in pstAreaRuleDataList */
+    AreaRuleData *pstAreaRuleDataList;
+    BYTE byRes[256];
+} AreaRuleAlarmInfo;
+
+/* Line rule counts (576 bytes). */
+typedef struct LineRuleAlarmInfo {
+    CHAR szReference[260];
+    KORVAL_ALIGN8 INT64 ddwTimeStamp;
+    UINT32 udwSeq;
+    CHAR szDeviceID[32];
+    UINT32 udwChannelID;
+    UINT32 udwLineNum; /* entries in pstLineRuleDataList */
+    LineRuleData *pstLineRuleDataList;
+    BYTE byRes[256];
+} LineRuleAlarmInfo;
+
+/* Crowd density counts (1680 bytes). */
+typedef struct CrowdDensityAlarmInfo {
+    CHAR szReference[260];
+    KORVAL_ALIGN8 INT64 ddwTimeStamp;
+    UINT32 udwSeq;
+    UINT32 udwSrcID;
+    CHAR szSrcName[64];
+    UINT32 udwRelatedID;
+    UINT32 udwRes1;
+    UINT32 udwGroupID;
+    KORVAL_ALIGN8 INT64 ddwBeginTime;
+    KORVAL_ALIGN8 INT64 ddwEndTime;
+    UINT32 udwObjectIn;
+    UINT32 udwObjectOut;
+    UINT32 udwTotalIn;
+    UINT32 udwTotalOut;
+    UINT32 udwAlarmThermal;
+    BYTE byRes[1284];
+} CrowdDensityAlarmInfo;
+
+/* A people counting alarm (2840 bytes): udwKind says which part is filled (0 area rules, 1 line rules,
+ * 2 crowd density). */
+typedef struct PeopleCountAlarmInfo {
+    UINT32 udwKind;
+    UINT32 udwRes;
+    AreaRuleAlarmInfo stAreaRule;
+    LineRuleAlarmInfo stLineRule;
+    CrowdDensityAlarmInfo stCrowdDensity;
+} PeopleCountAlarmInfo;
+
+/* A behaviour detection with its pictures: helmets, work clothes, telephoning, fast moving, falling objects,
+ * falling over, loitering, sleeping, climbing, fighting, off duty (1360 bytes). */
+typedef struct PicAlarmInfo {
+    SmartAlarmHead stHead;
+    CHAR szDeviceID[32];
+    CHAR szRelatedID[16];
+    BYTE byRes1[256];
+    UINT32 udwImageNum; /* entries in pstImageList */
+    AlarmImageInfo *pstImageList;
+    BYTE byRes2[512];
+} PicAlarmInfo;
+
+/* A cyber attack alarm (1592 bytes). */
+typedef struct IACAlarmInfo {
+    SmartAlarmHead stHead;
+    CHAR szRelatedID[16];
+    CyberAttackInfo stCyberAttack;
+    BYTE byRes[772];
+} IACAlarmInfo;
+
+/* A smoking alarm (1104 bytes). */
+typedef struct SmokeAlarmInfo {
+    SmartAlarmHead stHead;
+    CHAR szDeviceID[32];
+    CHAR szRelatedID[16];
+    CHAR szDeviceCode[32];
+    BYTE byRes[224];
+    SmokingInfo stSmoking; /* "SmokingDetection": its channels */
+} SmokeAlarmInfo;
+
+/* A temperature detection alarm (1136 bytes). */
+typedef struct TemperatureAlarmInfo {
+    SmartAlarmHead stHead;
+    CHAR szDeviceID[32];
+    CHAR szRelatedID[16];
+    CHAR szDeviceCode[32];
+    BYTE byRes1[224];
+    TemperatureInfo stTemperature; /* "TemperatureAlarmInfo": the rule and its channels */
+    BYTE byRes2[4];
+} TemperatureAlarmInfo;
+
+/* ---- structured data */
+
+/* The head of a structured-data push (664 bytes). */
+typedef struct StructAlarmInfo {
+    CHAR szReference[260];
+    UINT32 udwTimeStamp;
+    UINT32 udwSeq;
+    UINT32 udwSrcID;
+    CHAR szSrcName[260];
+    UINT32 udwNotificationType; /* 0xFFFFFFFF when none was sent */
+    CHAR szDeviceID[32];
+    CHAR szRelatedID[64];
+    UINT32 udwAlarmType; /* SDK alarm type; 65535 for an unknown name */
+    BYTE byRes[28];
+} StructAlarmInfo;
+
+/* ---- smart subscriptions and channel statistics */
+
+/* One smart subscription: the channel is read; the ID, the device's current and end time and the connection
+ * kind (1 the long connection, 0 an ordinary subscription) are written by the subscription, and the ID
+ * names it when it is cancelled. */
+typedef struct SmartInfo {
+    UINT32 udwChannelID;
+    UINT32 udwSubscribeID;
+    UINT32 udwCurrentTime;
+    UINT32 udwEndTime;
+    UINT32 udwConnectionKind;
+} SmartInfo;
+
+/* The condition of one channel's passenger-flow statistics (32 bytes). */
+typedef struct StatisticCond {
+    INT32 dwChannelID;
+    UINT32 udwStatisticsType; /* 0 entering counts, 1 leaving counts, 2 both */
+    UINT32 udwFormType;       /* the report period, as the device defines it */
+    KORVAL_ALIGN8 INT64 ddwBeginTime;
+    KORVAL_ALIGN8 INT64 ddwEndTime;
+} StatisticCond;
+
+#define KORVAL_MAX_TRAFFIC_COUNT 60
+
+/* One channel's passenger-flow counts (484 bytes): only the arrays the statistics type asks for are
+ * written, from index 0; udwNum is the longer of the two lists the device sent. */
+typedef struct TrafficStatisticData {
+    UINT32 udwNum;
+    UINT32 audwEnterCount[KORVAL_MAX_TRAFFIC_COUNT];
+    UINT32 audwExitCount[KORVAL_MAX_TRAFFIC_COUNT];
+} TrafficStatisticData;
+
+KORVAL_EXTERN_C_END
+
+#endif /* KORVAL_SMART_H */

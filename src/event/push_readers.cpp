@@ -1,0 +1,51 @@
+#include "src/event/push_readers.h"
+
+#include "base/velkit_func.h"
+
+namespace ns_Velkit {
+
+namespace push_read {
+
+
+bool decodeKey(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint32_t udwCapacity,
+               std::vector<uint8_t> &bytes)
+{
+    bytes.clear();
+    const cJSON *pText = child(pObj, pszKey);
+    if (!cJSON_IsString(pText) || pText->valuestring == nullptr || pText->valuestring[0] == '\0') {
+        return false;
+    }
+    std::string strText(pText->valuestring, strnlen(pText->valuestring, udwMaxChars));
+    bytes.resize(udwCapacity);
+    uint32_t udwLen = udwCapacity == 0 ? 0 : CCommonFunc::Base64Decode(strText.c_str(), udwCapacity, bytes.data());
+    bytes.resize(udwLen);
+    return true;
+}
+
+uint8_t *trackedCopy(const std::vector<uint8_t> &bytes, size_t udwAlloc)
+{
+    if (udwAlloc < bytes.size() || udwAlloc > UINT32_MAX) {
+        return nullptr;
+    }
+    uint8_t *p = static_cast<uint8_t *>(KV_MALLOC(static_cast<uint32_t>(udwAlloc)));
+    if (p != nullptr) {
+        std::memset(p, 0, udwAlloc);
+        if (!bytes.empty()) {
+            std::memcpy(p, bytes.data(), bytes.size());
+        }
+    }
+    return p;
+}
+
+void readFeature(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint32_t udwCapacity,
+                 uint8_t *pField)
+{
+    std::vector<uint8_t> bytes;
+    if (decodeKey(pObj, pszKey, udwMaxChars, udwCapacity, bytes) && !bytes.empty()) {
+        std::memcpy(pField, bytes.data(), bytes.size());
+    }
+}
+
+}  // namespace push_read
+
+}  // namespace ns_Velkit

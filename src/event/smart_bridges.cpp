@@ -1,0 +1,388 @@
+#include "src/event/smart_bridges.h"
+
+#include <cstring>
+
+#include "common/bp/log_writer.h"
+#include "src/core/report_threads.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/event/eventServer_OVRA.h"
+#include "src/event/smartAlarmThread.h"
+#include "src/event/smart_dispatch.h"
+#include "src/ovra/ovra_manager.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr const char *kFireAlarmPath = "/OVRA/V1.0/System/Event/Notification/ConflagrationAlarm";
+constexpr uint32_t kNoRuleKind = 65535;
+
+using CallBackGetter = KvCallback (CVudAdaice::*)();
+using UserDataGetter = void *(CVudAdaice::*)();
+
+// What a bridge logs: without a callback (null: nothing) and when the
+// message does not parse; both are given the text and the device.
+struct BridgeTexts {
+    const char *pszNoCallBack;
+    const char *pszParseFail;
+};
+
+// A message over the kind's limit is dropped with the kind's line
+// (limit, queued).
+template <typename Singleton>
+bool overLimit(uint32_t udwPosition, const char *pszLost)
+{
+    uint32_t udwLimit = cacheLimit(udwPosition);
+    if (udwLimit == 0) {
+        return false;
+    }
+    uint32_t udwQueued = queuedIn<Singleton>();
+    if (udwQueued < udwLimit) {
+        return false;
+    }
+    KLOG_WAR(pszLost, udwLimit, udwQueued);
+    return true;
+}
+
+// Smoke, temperature and fire V30 records share one limit.
+bool overSmokeTemperatureLimit()
+{
+    uint32_t udwLimit = cacheLimit(cache_limit::kSmokeTemperature);
+    if (udwLimit == 0) {
+        return false;
+    }
+    uint32_t udwFire = ConflagrationAlarmReport::withInstance(
+        [](CConflagrationAlarmReportThread &thread) { return thread.getListSizeV30(); }, 0u);
+    uint32_t udwSmoke = queuedIn<SmokeAlarmReport>();
+    uint32_t udwTemperature = queuedIn<TemperatureDetcReport>();
+    uint32_t udwTotal = udwFire + udwSmoke + udwTemperature;
+    if (udwTotal < udwLimit) {
+        return false;
+    }
+    KLOG_ERR("lost AlarmMsgCallBack_PF_OVRA_SMOKE data, num:%d, dwTotalReportListNum:%d,ConflagrationNum:%d,"
+             "SmokeNum:%d,TemperatureNum:%d",
+             udwLimit, udwTotal, udwFire, udwSmoke, udwTemperature);
+    return true;
+}
+
+// The road every bridge takes once the limit let the message in: the
+// sending device, its callback of the kind, the record parsed by
+// parse(record) and queued by push with the device's pair.
+template <typename Record, typename Parse, typename Push>
+void bridgeTo(const char *pszIP, uint32_t udwPort, const char *pszBuf, CallBackGetter pfnGetCallBack,
+              UserDataGetter pfnGetUserData, const BridgeTexts &texts, Parse &&parse, Push &&push)
+{
+    if (pszBuf == nullptr) {
+        return;
+    }
+    SenderDevice sender(pszIP, udwPort);
+    CVudAdaice *pDevice = sender.get();
+    if (pDevice == nullptr) {
+        return;
+    }
+    KvCallback pfnCallBack = (pDevice->*pfnGetCallBack)();
+    if (pfnCallBack == nullptr) {
+        if (texts.pszNoCallBack != nullptr) {
+            KLOG_ERR(texts.pszNoCallBack, pszBuf, static_cast<void *>(pDevice));
+        }
+        return;
+    }
+    uint32_t udwRet = parseAndQueue<Record>(
+        [&](Record &st) {
+            st.lpUserID = pDevice;
+            st.pfnCallBack = pfnCallBack;
+            st.lpUserData = (pDevice->*pfnGetUserData)();
+            return parse(st);
+        },
+        push);
+    if (udwRet != 0) {
+        KLOG_ERR(texts.pszParseFail, pszBuf, static_cast<void *>(pDevice));
+    }
+}
+
+// A bridge whose kind's one record goes to its one queue.
+template <typename Singleton, typename Info>
+void bridgeOne(const char *pszIP, uint32_t udwPort, const char *pszBuf, CallBackGetter pfnGetCallBack,
+               UserDataGetter pfnGetUserData, const BridgeTexts &texts,
+               uint32_t (*pfnParse)(const char *, Info *))
+{
+    bridgeTo<SmartAlarmRecord<Info>>(
+        pszIP, udwPort, pszBuf, pfnGetCallBack, pfnGetUserData, texts,
+        [&](SmartAlarmRecord<Info> &st) { return pfnParse(pszBuf, &st.stInfo); }, PushTo<Singleton>());
+}
+
+// The push of the second fire form.
+struct PushFireV30 {
+    void operator()(TrackedPtr<CConflagrationAlarmReportThread::RecordV30> &pRecord) const
+    {
+        (void)ConflagrationAlarmReport::withInstance(
+            [&](CConflagrationAlarmReportThread &thread) { return thread.pushV30(std::move(pRecord)); }, -1);
+    }
+};
+
+}  // namespace
+
+void AlarmMsgCallBack_PF_OVRA_FG(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (overLimit<FGAlarmReport>(cache_limit::kFG, "lost AlarmMsgCallBack_PF_OVRA_FG data, num:%d,dwReportListNum:%d")) {
+        return;
+    }
+    bridgeOne<FGAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getAlarmFGCallBack,
+                             &CVudAdaice::getAlarmFGUserData, {nullptr, "Parse FG Alarm data error, msg buffer : %s"},
+                             &COvraManager::parseFGAlarmData);
+}
+
+void AlarmMsgCallBack_PF_OVRA_PERSON(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (overLimit<PersonAlarmReport>(cache_limit::kPerson,
+                                     "lost AlarmMsgCallBack_PF_OVRA_PERSON data, num:%d,dwReportListNum:%d")) {
+        return;
+    }
+    bridgeOne<PersonAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getPersonAlarmCallBack,
+                                 &CVudAdaice::getPersonAlarmUserData,
+                                 {nullptr, "Parse person Alarm data error, msg buffer : %s"},
+                                 &COvraManager::parsePersonAlarmData);
+}
+
+void AlarmMsgCallBack_PF_OVRA_STRUCT(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    uint32_t udwLimit = cacheLimit(cache_limit::kStruct);
+    uint32_t udwQueued = udwLimit != 0 ? queuedIn<StructAlarmReport>() : 0;
+    if (udwLimit != 0 && udwQueued >= udwLimit) {
+        KLOG_WAR("lost struct data, num:%d,s_pSingleObj->m_udwMaxStructCacheNum:%d", udwQueued, udwLimit);
+        return;
+    }
+    bridgeTo<StructAlarmRecord>(
+        pszIP, udwPort, pszBuf, &CVudAdaice::getStructAlarmCallBack, &CVudAdaice::getStructAlarmUserData,
+        {"Parse Struct Alarm data error, msg buffer : %s,UserID:%p", "parseStructAlarmData fail,pszBuf:%s,,UserID:%p"},
+        [&](StructAlarmRecord &st) {
+            return COvraManager::parseStructAlarmData(pszBuf, &st.stAlarmInfo, &st.stStructData);
+        },
+        PushTo<StructAlarmReport>());
+}
+
+void AlarmMsgCallBack_PF_OVRA_PIC(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (overLimit<PicAlarmReport>(cache_limit::kPic, "lost AlarmMsgCallBack_PF_OVRA_PIC data, num:%d,dwReportListNum:%d")) {
+        return;
+    }
+    bridgeTo<SmartAlarmRecord<PicAlarmInfo>>(
+        pszIP, udwPort, pszBuf, &CVudAdaice::getPicAlarmCallBack, &CVudAdaice::getPicAlarmUserData,
+        {"Parse PIC Alarm data error, msg buffer : %s,UserID:%p", "parsePicAlarmData fail,pszBuf:%s,,UserID:%p"},
+        [&](SmartAlarmRecord<PicAlarmInfo> &st) {
+            uint32_t udwRet = COvraManager::parsePicAlarmData(pszBuf, &st.stInfo);
+            if (udwRet == 0) {
+                KLOG_INF("Parse Pic Alarm data Success, UserID:%p,AlarmType:%d, SourceID:%d, Time:%lld",
+                         st.lpUserID, st.stInfo.stHead.udwAlarmType, st.stInfo.stHead.udwSourceID,
+                         static_cast<long long>(st.stInfo.stHead.ddwTimeStamp));
+            }
+            return udwRet;
+        },
+        PushTo<PicAlarmReport>());
+}
+
+void AlarmMsgCallBack_PF_OVRA_IAC(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    bridgeOne<IACAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getIACAlarmDataCallBack,
+                              &CVudAdaice::getIACAlarmDataUserData,
+                              {"pfAlarmMessCB is null, msg buffer : %p,UserID:%p",
+                               "parseIACAlarmData fail,pszBuf:%s,,UserID:%p"},
+                              &COvraManager::parseIACAlarmData);
+}
+
+void AlarmMsgCallBack_PF_OVRA_SMOKE(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (overSmokeTemperatureLimit()) {
+        return;
+    }
+    bridgeOne<SmokeAlarmReport>(
+        pszIP, udwPort, pszBuf, &CVudAdaice::getSmokeAlarmCallBack, &CVudAdaice::getSmokeAlarmUserData,
+        {"Parse Smoke Alarm data error, msg buffer : %s,UserID:%p", "parseSmokeAlarmData fail,pszBuf:%s,,UserID:%p"},
+        &COvraManager::parseSmokeAlarmData);
+}
+
+void AlarmMsgCallBack_PF_OVRA_TEMPERATURE(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (overSmokeTemperatureLimit()) {
+        return;
+    }
+    bridgeOne<TemperatureDetcReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getTemperatureDetcCallBack,
+                                     &CVudAdaice::getTemperatureDetcUserData,
+                                     {"Parse Temperature Detction data error, msg buffer : %s,UserID:%p",
+                                      "parseTemperatureDetcData fail,pszBuf:%s,,UserID:%p"},
+                                     &COvraManager::parseTemperatureDetcData);
+}
+
+void Conflagration_AlarmMsgCallBack_PF(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    uint32_t udwLimit = cacheLimit(cache_limit::kConflagration);
+    if (udwLimit != 0) {
+        uint32_t udwQueued = ConflagrationAlarmReport::withInstance(
+            [](CConflagrationAlarmReportThread &thread) { return thread.getListSize(); }, 0u);
+        if (udwQueued >= udwLimit) {
+            KLOG_WAR("lost Conflagration_AlarmMsgCallBack_PF data, num:%d,ReportListNum:%d", udwLimit, udwQueued);
+            return;
+        }
+    }
+    bridgeOne<ConflagrationAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getConflagrationAlarmCallBack,
+                                        &CVudAdaice::getConflagrationAlarmUserData,
+                                        {"Parse Conflagration Alarm data error, msg buffer : %s,UserID:%p",
+                                         "parseConflagrationAlarmData fail,pszBuf:%s,UserID:%p"},
+                                        &COvraManager::parseConflagrationAlarmInfo);
+}
+
+void Conflagration_AlarmMsgCallBack_PF_V30(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (pszBuf == nullptr || std::strstr(pszBuf, kFireAlarmPath) != nullptr || overSmokeTemperatureLimit()) {
+        return;
+    }
+    bridgeTo<CConflagrationAlarmReportThread::RecordV30>(
+        pszIP, udwPort, pszBuf, &CVudAdaice::getConflagrationAlarmV30CallBack,
+        &CVudAdaice::getConflagrationAlarmV30UserData,
+        {"Parse Conflagration Alarm data error, msg buffer : %s,UserID:%p",
+         "parseConflagrationAlarmData fail,pszBuf:%s,UserID:%p"},
+        [&](CConflagrationAlarmReportThread::RecordV30 &st) {
+            return COvraManager::parseConflagrationAlarmV30(pszBuf, &st.stInfo);
+        },
+        PushFireV30());
+}
+
+void PeopleCount_AlarmMessCallBack_PF(const char *pszIP, uint32_t udwPort, const char *pszBuf)
+{
+    if (overLimit<PeopleCountAlarmReport>(cache_limit::kPeopleCount,
+                                          "lost PeopleCount_AlarmMessCallBack_PF data, num:%d, dwReportListNum:%d")) {
+        return;
+    }
+    bridgeTo<SmartAlarmRecord<PeopleCountAlarmInfo>>(
+        pszIP, udwPort, pszBuf, &CVudAdaice::getPeopleCountAlarmCallBack, &CVudAdaice::getPeopleCountAlarmUserData,
+        {"Parse PeopleCount Alarm data error, msg buffer : %s,UserID:%p",
+         "parsePeopleCountAlarmData fail,pszBuf:%s,UserID:%p"},
+        [&](SmartAlarmRecord<PeopleCountAlarmInfo> &st) {
+            struct Part {
+                const char *pszPath;
+                uint32_t (*pfnParse)(const char *, PeopleCountAlarmInfo *);
+            };
+            static const Part kParts[] = {
+                {"PeopleCount/AreaRuleData", &COvraManager::parsePeopleCountAreaRuleAlarmInfo},
+                {"PeopleCount/LineRuleData", &COvraManager::parsePeopleCountLineRuleAlarmInfo},
+                {"CrowdDensityData", &COvraManager::parseCrowdDensityAlarmInfo},
+            };
+            st.stInfo.udwKind = kNoRuleKind;
+            for (uint32_t i = 0; i < sizeof(kParts) / sizeof(kParts[0]); ++i) {
+                if (std::strstr(pszBuf, kParts[i].pszPath) != nullptr) {
+                    st.stInfo.udwKind = i;
+                    return kParts[i].pfnParse(pszBuf, &st.stInfo);
+                }
+            }
+            return static_cast<uint32_t>(-1);
+        },
+        PushTo<PeopleCountAlarmReport>());
+}
+
+// ---- the setters' work
+
+namespace {
+
+struct SmartKindRow {
+    OvraPushHandler enWord;
+    OvraAlarmMsgHandler pfnBridge;
+    ReportThreadKind enReport;
+    const char *pszServerText;
+    const char *pszReportText;
+    const char *pszReSubscribeText;  // null: the kind needs no re-subscription
+    void (CVudAdaice::*pfnStore)(KvCallback, void *);
+};
+
+// In the order of SmartAlarmKind.
+const SmartKindRow kSmartKinds[] = {
+    {OvraPushHandler::FG, &AlarmMsgCallBack_PF_OVRA_FG, ReportThreadKind::FGAlarmReport,
+     "FG alarm server thread not start", "FG Alarm report thread not start", nullptr,
+     &CVudAdaice::setAlarmFGCallBack},
+    {OvraPushHandler::Person, &AlarmMsgCallBack_PF_OVRA_PERSON, ReportThreadKind::PersonAlarmReport,
+     "ovra alarm server thread not start", "Person Alarm report thread not start",
+     "ReSubScribe thread thread not start.", &CVudAdaice::setPersonAlarmCallBack},
+    {OvraPushHandler::Struct, &AlarmMsgCallBack_PF_OVRA_STRUCT, ReportThreadKind::StructAlarmReport,
+     "Struct alarm server thread not start", "Struct Alarm report thread not start", nullptr,
+     &CVudAdaice::setStructAlarmCallBack},
+    {OvraPushHandler::Conflagration, &Conflagration_AlarmMsgCallBack_PF, ReportThreadKind::ConflagrationAlarmReport,
+     "Conflagration alarm server thread not start", "Conflagration Alarm report thread not start",
+     "ReSubScribe thread thread not start.", &CVudAdaice::setConflagrationAlarmCallBack},
+    {OvraPushHandler::ConflagrationV30, &Conflagration_AlarmMsgCallBack_PF_V30,
+     ReportThreadKind::ConflagrationAlarmReport, "Conflagration alarm server thread not start",
+     "Conflagration Alarm report thread not start", nullptr, &CVudAdaice::setConflagrationAlarmV30CallBack},
+    {OvraPushHandler::Pic, &AlarmMsgCallBack_PF_OVRA_PIC, ReportThreadKind::PicAlarmReport,
+     "Pic alarm server thread not start", "Pic Alarm report thread not start", nullptr,
+     &CVudAdaice::setPicAlarmCallBack},
+    {OvraPushHandler::PeopleCount, &PeopleCount_AlarmMessCallBack_PF, ReportThreadKind::PeopleCountAlarmReport,
+     "PeopleCount alarm server thread not start", "PeopleCount alarm report thread not start",
+     "ReSubScribe thread not start.", &CVudAdaice::setPeopleCountAlarmCallBack},
+    {OvraPushHandler::IAC, &AlarmMsgCallBack_PF_OVRA_IAC, ReportThreadKind::IACAlarmReport,
+     "IAC alarm server thread not start", "IAC Alarm report thread not start", nullptr,
+     &CVudAdaice::setIACAlarmDataCallBack},
+    {OvraPushHandler::Smoke, &AlarmMsgCallBack_PF_OVRA_SMOKE, ReportThreadKind::SmokeAlarmReport,
+     "Smoke alarm server thread not start", "Smoke Alarm report thread not start", nullptr,
+     &CVudAdaice::setSmokeAlarmCallBack},
+    {OvraPushHandler::Temperature, &AlarmMsgCallBack_PF_OVRA_TEMPERATURE, ReportThreadKind::TemperatureDetcReport,
+     "Temperature alarm server thread not start", "Temperature Alarm report thread not start", nullptr,
+     &CVudAdaice::setTemperatureDetcCallBack},
+};
+
+constexpr uint32_t kThreadNotStarted = 207;
+constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
+
+bool started(ReportThreadKind enKind, const char *pszText)
+{
+    if (ensureReportThread(enKind)) {
+        return true;
+    }
+    KLOG_ERR("%s", pszText);
+    return false;
+}
+
+}  // namespace
+
+uint32_t setSmartAlarmCallBack(CVudAdaice &device, SmartAlarmKind enKind, KvCallback pfnCallBack, void *pUserData)
+{
+    const SmartKindRow &row = kSmartKinds[static_cast<uint32_t>(enKind)];
+    CAlarmServerThreadOVRA_Old::setHandler(row.enWord, row.pfnBridge);
+    if (!started(ReportThreadKind::OvraAlarmServer, row.pszServerText)) {
+        return kFailed;
+    }
+    if (!started(row.enReport, row.pszReportText)) {
+        return enKind == SmartAlarmKind::FG ? kThreadNotStarted : kFailed;
+    }
+    if (row.pszReSubscribeText != nullptr && !started(ReportThreadKind::ReSubscribe, row.pszReSubscribeText)) {
+        return kFailed;
+    }
+    (device.*row.pfnStore)(pfnCallBack, pUserData);
+    return 0;
+}
+
+uint32_t setProcessWideCallBack(ProcessWideKind enKind, KvCallback pfnCallBack, void *pUserData)
+{
+    auto store = [&](auto singleton, ReportThreadKind enReport, const char *pszText) {
+        using Singleton = decltype(singleton);
+        if (!started(enReport, pszText)) {
+            return kFailed;
+        }
+        return Singleton::withInstance(
+            [&](auto &thread) {
+                thread.setCallBack(pfnCallBack, pUserData);
+                return 0u;
+            },
+            kFailed);
+    };
+    switch (enKind) {
+    case ProcessWideKind::FaceAlarm:
+        return store(FaceAlarmReport(), ReportThreadKind::FaceAlarmReport, "face alarm report thread not start");
+    case ProcessWideKind::VehicleAlarm:
+        return store(VehicleAlarmReport(), ReportThreadKind::VehicleAlarmReport,
+                     "vehicle alarm report thread not start");
+    case ProcessWideKind::ParkEvent:
+        return store(ParkEventReport(), ReportThreadKind::ParkEventReport,
+                     "KORVAL_SetParkVehAlarmCallBack, report thread not start");
+    }
+    return kFailed;
+}
+
+}  // namespace ns_Velkit
