@@ -189,7 +189,7 @@ void onRelayReport(uint32_t udwSource, const AlarmPair (&map)[N], uint32_t udwSe
     KLOG_DBG("RM error report. Found play handle, RM sessionID : %d, RM error type : %d, play handle : %p",
              static_cast<int>(udwSessionNo), static_cast<int>(udwErrorType), static_cast<void *>(pMedia));
     if (udwErrorType == kErrorPayloadChanged) {
-        // Not reported: the player reads the new payload types from the stream.
+        (void)pMedia->setPayloadType();
     } else {
         bool bRelay = udwSource == kStreamFromRelay;
         StreamError e = errorOf(*pMedia, alarmTypeOf(map, udwErrorType));

@@ -256,6 +256,8 @@ TEST_F(StreamErrors, PayloadChangeIsNoAlarm)
     RM_ErrorReportCallBack(7, 6);
     expectNothingQueuedBefore(pSentinel, 0);
     EXPECT_EQ(pRelay->RefCountForTesting(), 1);
+    // The session asked the relay for them (it has no relay session here).
+    EXPECT_NE(library_test::logText().find("Get payload type fail, retcode : 10103"), std::string::npos);
 }
 
 // Without the alarm report thread, V30 records go to the Ovra alarm report
