@@ -217,8 +217,13 @@ std::string onvifMediaAnswer(const OnvifMedia &media, const std::string &operati
                "</trt:GetVideoSourceConfigurationsResponse>";
     }
     if (operation == "GetStreamUri") {
-        return "<trt:GetStreamUriResponse>" + mediaUri("rtsp://" + host + "/live/" + profileToken) +
-               "</trt:GetStreamUriResponse>";
+        std::string uri = "rtsp://" + host + "/live/" + profileToken;
+        for (const OnvifMediaProfile &p : media.profiles) {
+            if (p.token == profileToken && !p.streamUri.empty()) {
+                uri = p.streamUri;
+            }
+        }
+        return "<trt:GetStreamUriResponse>" + mediaUri(uri) + "</trt:GetStreamUriResponse>";
     }
     if (operation == "GetSnapshotUri") {
         return "<trt:GetSnapshotUriResponse>" + mediaUri("http://" + host + "/snapshot/" + profileToken) +

@@ -27,6 +27,7 @@ struct OnvifMediaProfile {
     int bitrate = 4096;
     std::string ptzConfig;  // token of its PTZ configuration; empty: none
     std::string ptzNode = "PTZNODE_1";
+    std::string streamUri;  // what GetStreamUri gives; empty: "rtsp://<host>/live/<token>"
 };
 
 struct OnvifMediaViewConfig {
