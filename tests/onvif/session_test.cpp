@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "onvif_fixture.h"
+#include "ovra_device.h"
 #include "base/velkit_func.h"
 #include "src/onvif/NetOnvif.h"
 #include "src/ovra/media_url_records.h"
@@ -248,6 +249,58 @@ TEST_F(OnvifSessionTest, ChannelsByDeviceToken)
         EXPECT_EQ(udwStream, c.udwStream) << c.udwType << " " << c.pszToken;
     }
     EXPECT_TRUE(m_log.contains("parseChn Failed."));
+}
+
+// A camera that also speaks Ovra gives the hub its RSA key: the V1.1
+// request first, V1.0 when that is refused.
+TEST_F(OnvifSessionTest, TheDevicesKeyThroughTheHub)
+{
+    devsim::OvraDevice ovra(m_server);
+    ovra.setCredentials("admin", "pw");
+    login();
+    DevLoginInfo stRecord;
+    m_dev->getLoginInfo(stRecord);
+    ASSERT_EQ(m_dev->getRSAPublicKey(stRecord), 0u);
+    EXPECT_FALSE(stRecord.m_strRSAPublicKeyN.empty());
+    EXPECT_EQ(stRecord.m_enAuthMode, 2);
+
+    m_server.route("GET", "/OVRA/V1.1/System/Security/RSA", devsim::Reply::code(404));
+    DevLoginInfo stOld;
+    m_dev->getLoginInfo(stOld);
+    ASSERT_EQ(m_dev->getRSAPublicKey(stOld), 0u);
+    EXPECT_EQ(stOld.m_enAuthMode, 0);
+    EXPECT_TRUE(m_log.contains("getRSAPublicKeyEx failed ,retcode : "));
+}
+
+// The client's address as the device sees it, asked of the hub: a NAT
+// between them only when it differs from the local address of the login.
+TEST_F(OnvifSessionTest, ClientAddressBehindANat)
+{
+    login();
+    const char *kPath = "/OVRA/V1.0/Network/NATOutAddress";
+    auto answer = [this, kPath](const std::string &strAddr) {
+        m_server.route("GET", kPath, [strAddr](const devsim::Request &) {
+            return devsim::Reply::envelope(0, "{\"IPAddress\":\"" + strAddr + "\"}");
+        });
+    };
+    uint32_t udwMode = 9;
+    answer("127.0.0.1");  // the local address the login found
+    ASSERT_EQ(m_dev->getClientNatMode(udwMode), 0u);
+    EXPECT_EQ(udwMode, 0u);
+    answer("198.51.100.9");
+    ASSERT_EQ(m_dev->getClientNatMode(udwMode), 0u);
+    EXPECT_EQ(udwMode, 1u);
+    EXPECT_TRUE(m_log.contains("getNatIPAddr, m_dwNetWorkModeClient : 1, userID : "));
+    char szAddr[8];
+    memset(szAddr, 'x', sizeof(szAddr));
+    ASSERT_EQ(m_dev->getNatIPAddr_V30(sizeof(szAddr), szAddr), 0u);
+    EXPECT_STREQ(szAddr, "198.51.");
+
+    m_server.route("GET", kPath, [](const devsim::Request &) { return devsim::Reply::code(404); });
+    EXPECT_EQ(m_dev->getNatIPAddr(), static_cast<uint32_t>(-1));
+    EXPECT_EQ(m_dev->getSubscribeState(), 0u);
+    EXPECT_NE(m_dev->getNatIPAddr_V30(sizeof(szAddr), szAddr), 0u);
+    EXPECT_TRUE(m_log.contains("Get Nat IP fail, retcode : "));
 }
 
 TEST(OnvifRelayToken, ChannelOfARelayOutput)
