@@ -142,6 +142,29 @@ private:
     uint32_t fillChannelRecords(int32_t *pdwCount, Record *pstRecords, int32_t &dwWritten);
     std::string devIP();
 
+    // ---- record searches
+    // Which search's log line an empty video source token gets.
+    enum class RecordSearchKind { Service, Plus, ByEvent };
+    // The channel's video source token, read under the channel lock: 0, or
+    // 102 for no channel or an empty token.
+    uint32_t recordSourceToken(int32_t dwChannelID, RecordSearchKind enKind, std::string &strToken);
+    // Ends a search by the device type's service (recorders: plus), or by
+    // the login record's (cameras: plus); the result is not looked at.
+    void endRecordSearch(const std::string &strSearchToken);
+    void endRecordSearchByLogin(const std::string &strSearchToken);
+    // The first found recording becomes the channel's recording token.
+    void rememberRecordingToken(int32_t dwChannelID, CRecordQryList &list);
+    // The event search of the search service; a camera (type 1) also starts
+    // a recording search, whose token is handed back for the caller to end.
+    uint32_t getEventRecordAndResult(int32_t dwChannelID, const RecordFindCond &stCond, CRecordQryList &list,
+                                     std::string &strSearchToken);
+    // The recording search of the search service.
+    uint32_t getRecordAndResult(int32_t dwChannelID, const RecordFindCond &stCond, CRecordQryList &list);
+    // Starts a plus search by the condition's file type.
+    uint32_t getRecordByEventType(int32_t dwChannelID, const RecordFindCond &stCond, std::string &strSearchToken);
+    // The channel's replay address, else the hub's record stream address.
+    uint32_t replayOrHubUrl(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl);
+
     // ---- device kind and channels
     std::atomic<int32_t> m_dwTypeRecognised{-1};
     std::atomic<uint32_t> m_udwDevType{0};

@@ -240,7 +240,7 @@ void COnvifBase::logFailure(const OnvifCallSite &site, const char *pszFailFormat
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, pszFailFormat, dwSoapError,
+    LOG_Write(site.dwFailLevel, site.pszFile, site.dwLine, site.pszFunction, pszFailFormat, dwSoapError,
               static_cast<int32_t>(udwCode), strUrl.c_str());
 #pragma GCC diagnostic pop
 }

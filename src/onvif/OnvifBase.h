@@ -46,6 +46,7 @@ struct OnvifCallSite {
     const char *pszFile;
     int32_t dwLine;
     const char *pszFunction;
+    int32_t dwFailLevel = LOG_LEVEL_ERR;  // the level of the method's failure line
 };
 #define ONVIF_HERE ::ns_Velkit::OnvifCallSite{KORVAL_FILE, __LINE__, __func__}
 

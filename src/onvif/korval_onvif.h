@@ -100,6 +100,27 @@
 //gsoap tmd schema elementForm: qualified
 //gsoap tmd schema attributeForm: unqualified
 
+//gsoap tse service name: SearchBinding
+//gsoap tse service namespace: http://www.onvif.org/ver10/search/wsdl
+//gsoap tse service style: document
+//gsoap tse service encoding: literal
+//gsoap tse schema namespace: http://www.onvif.org/ver10/search/wsdl
+//gsoap tse schema elementForm: qualified
+//gsoap tse schema attributeForm: unqualified
+
+// The plus service: the maker's own, beside the ONVIF services, under the
+// same root. Its messages in tpl, its types in tplt.
+//gsoap tpl service name: PlusBinding
+//gsoap tpl service namespace: http://www.onvif.org/ver10/plus/wsdl
+//gsoap tpl service style: document
+//gsoap tpl service encoding: literal
+//gsoap tpl schema namespace: http://www.onvif.org/ver10/plus/wsdl
+//gsoap tpl schema elementForm: qualified
+//gsoap tpl schema attributeForm: unqualified
+//gsoap tplt schema namespace: http://www.onvif.org/ver10/plus/schema
+//gsoap tplt schema elementForm: qualified
+//gsoap tplt schema attributeForm: unqualified
+
 //gsoap wsdd service name: DiscoveryBinding
 //gsoap wsdd service namespace: http://schemas.xmlsoap.org/ws/2005/04/discovery
 //gsoap wsdd schema namespace: http://schemas.xmlsoap.org/ws/2005/04/discovery
@@ -1340,3 +1361,645 @@ struct _tmd__GetSerialPortConfigurationResponse {
 int __tmd__GetSerialPortConfiguration(
     struct _tmd__GetSerialPortConfiguration *tmd__GetSerialPortConfiguration,
     struct _tmd__GetSerialPortConfigurationResponse &tmd__GetSerialPortConfigurationResponse);
+
+
+/* ---- recording search and plus service: the ONVIF schema types ---------- */
+
+enum tt__SearchState {
+    tt__SearchState__Queued = 0,
+    tt__SearchState__Searching = 1,
+    tt__SearchState__Completed = 2,
+    tt__SearchState__Unknown = 3,
+};
+
+enum tt__RelayIdleState {
+    tt__RelayIdleState__closed = 0,
+    tt__RelayIdleState__open = 1,
+};
+
+enum tt__RelayMode {
+    tt__RelayMode__Monostable = 0,
+    tt__RelayMode__Bistable = 1,
+};
+
+// A block of bytes written as Base64 (MTOM-capable layout).
+struct xsd__base64Binary {
+    unsigned char *__ptr;
+    int __size;
+    char *id;
+    char *type;
+    char *options;
+};
+
+struct tt__Vector {
+    @float x;
+    @float y;
+};
+
+struct tt__Polygon {
+    int __sizePoint 0;
+    struct tt__Vector *Point;
+};
+
+struct tt__Polyline {
+    int __sizePoint 0;
+    struct tt__Vector *Point;
+};
+
+struct tt__RelayOutputSettings {
+    enum tt__RelayMode Mode 0;
+    xsd__duration *DelayTime 0;
+    enum tt__RelayIdleState *IdleState 0;
+};
+
+struct tt__RelayOutput {
+    struct tt__RelayOutputSettings *Properties 0;
+    @char *token 0;
+};
+
+struct tt__SourceReference {
+    char *Token;
+    @char *Type 0;
+};
+
+struct tt__SearchScope {
+    int __sizeIncludedSources 0;
+    struct tt__SourceReference *IncludedSources;
+    char *RecordingInformationFilter 0;
+};
+
+struct tt__RecordingInformation {
+    char *RecordingToken 0;
+    time_t *EarliestRecording 0;
+    time_t *LatestRecording 0;
+};
+
+struct tt__FindRecordingResultList {
+    enum tt__SearchState SearchState 0;
+    int __sizeRecordingInformation 0;
+    struct tt__RecordingInformation *RecordingInformation;
+};
+
+// The event itself and its start-state flag are not read.
+struct tt__FindEventResult {
+    char *RecordingToken 0;
+    char *TrackToken 0;
+    time_t *Time 0;
+};
+
+struct tt__FindEventResultList {
+    enum tt__SearchState SearchState 0;
+    int __sizeResult 0;
+    struct tt__FindEventResult *Result;
+};
+
+
+/* ---- recording search service ----------------------------------------------- */
+
+struct _tse__FindRecordings {
+    struct tt__SearchScope *Scope;
+    int *MaxMatches 0;
+    xsd__duration KeepAliveTime;
+};
+
+struct _tse__FindRecordingsResponse {
+    char *SearchToken 0;
+};
+
+//gsoap tse service method-action: FindRecordings http://www.onvif.org/ver10/search/wsdl/FindRecordings
+int __tse__FindRecordings(struct _tse__FindRecordings *tse__FindRecordings,
+                          struct _tse__FindRecordingsResponse &tse__FindRecordingsResponse);
+
+struct _tse__GetRecordingSearchResults {
+    char *SearchToken;
+    int *MinResults 0;
+    int *MaxResults 0;
+    xsd__duration *WaitTime 0;
+};
+
+struct _tse__GetRecordingSearchResultsResponse {
+    struct tt__FindRecordingResultList *ResultList 0;
+};
+
+//gsoap tse service method-action: GetRecordingSearchResults http://www.onvif.org/ver10/search/wsdl/GetRecordingSearchResults
+int __tse__GetRecordingSearchResults(struct _tse__GetRecordingSearchResults *tse__GetRecordingSearchResults,
+                                     struct _tse__GetRecordingSearchResultsResponse &tse__GetRecordingSearchResultsResponse);
+
+// The event filter is not sent: every event of the scope is asked for.
+struct _tse__FindEvents {
+    time_t StartPoint;
+    time_t *EndPoint 0;
+    struct tt__SearchScope *Scope;
+    bool IncludeStartState;
+    int *MaxMatches 0;
+    xsd__duration KeepAliveTime;
+};
+
+struct _tse__FindEventsResponse {
+    char *SearchToken 0;
+};
+
+//gsoap tse service method-action: FindEvents http://www.onvif.org/ver10/search/wsdl/FindEvents
+int __tse__FindEvents(struct _tse__FindEvents *tse__FindEvents, struct _tse__FindEventsResponse &tse__FindEventsResponse);
+
+struct _tse__GetEventSearchResults {
+    char *SearchToken;
+    int *MinResults 0;
+    int *MaxResults 0;
+    xsd__duration *WaitTime 0;
+};
+
+struct _tse__GetEventSearchResultsResponse {
+    struct tt__FindEventResultList *ResultList 0;
+};
+
+//gsoap tse service method-action: GetEventSearchResults http://www.onvif.org/ver10/search/wsdl/GetEventSearchResults
+int __tse__GetEventSearchResults(struct _tse__GetEventSearchResults *tse__GetEventSearchResults,
+                                 struct _tse__GetEventSearchResultsResponse &tse__GetEventSearchResultsResponse);
+
+struct _tse__EndSearch {
+    char *SearchToken;
+};
+
+struct _tse__EndSearchResponse {
+    time_t *Endpoint 0;
+};
+
+//gsoap tse service method-action: EndSearch http://www.onvif.org/ver10/search/wsdl/EndSearch
+int __tse__EndSearch(struct _tse__EndSearch *tse__EndSearch, struct _tse__EndSearchResponse &tse__EndSearchResponse);
+
+
+/* ---- plus service: its schema types ---------------------------------------- */
+
+// Required request members the library leaves unset go out as xsi:nil
+// elements ("nullptr 1"); optional ones are left out.
+
+enum tplt__PTZTrackState {
+    tplt__PTZTrackState__Idle = 0,
+    tplt__PTZTrackState__Touring = 1,
+    tplt__PTZTrackState__Paused = 2,
+    tplt__PTZTrackState__Extended = 3,
+};
+
+enum tplt__PTZTrackOperation {
+    tplt__PTZTrackOperation__Start = 0,
+    tplt__PTZTrackOperation__Stop = 1,
+    tplt__PTZTrackOperation__Pause = 2,
+    tplt__PTZTrackOperation__Extended = 3,
+};
+
+enum tplt__PTZTrackRecordOperation {
+    tplt__PTZTrackRecordOperation__Start = 0,
+    tplt__PTZTrackRecordOperation__Stop = 1,
+};
+
+enum tplt__OperateArea {
+    tplt__OperateArea__PtzAreaIn = 0,
+    tplt__OperateArea__PtzAreaOut = 1,
+};
+
+enum tplt__PolygonType {
+    tplt__PolygonType__Rectangle = 0,
+    tplt__PolygonType__Triangle = 1,
+    tplt__PolygonType__Other = 2,
+    tplt__PolygonType__Extended = 3,
+};
+
+enum tplt__VideoEncoding {
+    tplt__VideoEncoding__H265 = 0,
+    tplt__VideoEncoding__SVAC = 1,
+};
+
+struct tplt__PTZTrackStatus {
+    enum tplt__PTZTrackState State 0;
+};
+
+struct tplt__Track {
+    char *Name 0;
+    struct tplt__PTZTrackStatus *Status 0;
+    bool AutoStart 0;
+    @char *token 0;
+};
+
+struct tplt__PTZTrackOptions {
+    int MaximumNumberOfPTZTracks 0;
+    int __sizePTZTrackOperation 0;
+    enum tplt__PTZTrackOperation *PTZTrackOperation;
+    bool AutoStart 0;
+};
+
+struct tplt__PrivacyMaskConfiguration {
+    char *VideoSourceConfigurationToken nullptr 1;
+    enum tplt__PolygonType *Type 0;
+    struct tt__Polygon *MaskArea nullptr 1;
+    @char *token 0;
+};
+
+struct tplt__PrivacyMaskConfigurationOptions {
+    int MaximumNumberOfPrivacyMasks 0;
+    int __sizePolygonType 0;
+    enum tplt__PolygonType *PolygonType;
+};
+
+struct tplt__AreaVector {
+    struct tt__Vector2D *LeftupPoint nullptr 1;
+    struct tt__Vector2D *RightDownPoint nullptr 1;
+    struct tt__Vector2D *Center 0;
+};
+
+// The name and use count are the ONVIF schema's elements.
+struct tplt__VideoEncoderConfiguration {
+    char *tt__Name nullptr 1;
+    int tt__UseCount 1;
+    enum tplt__VideoEncoding *Encoding 0;
+    float *Smoothy 0;
+    char *Bitratetype 0;
+    @char *token 0;
+};
+
+struct tplt__VideoEncoderConfigurationOptions {
+    int __sizeEncoding 0;
+    enum tplt__VideoEncoding *Encoding;
+    struct tt__FloatRange *Smoothy 0;
+    char *EncodeCap 0;
+};
+
+struct tplt__DigitalInput {
+    char *Token 0;
+    enum tt__RelayIdleState IdleState 0;
+    bool Enable 0;
+};
+
+// Literal XML children, written as given.
+struct tplt__SearchFilterExtension {
+    int __size 0;
+    _XML *__any;
+};
+
+struct tplt__MotionRule {
+    int Columns 1;
+    int Rows 1;
+    int Sensitivity 1;
+    struct xsd__base64Binary Cells 1;
+};
+
+struct tplt__LineRule {
+    struct tt__Polyline *Polyline nullptr 1;
+};
+
+struct tplt__FieldRule {
+    struct tt__Polygon *Polygon nullptr 1;
+};
+
+struct tplt__SmartRuleTypeExtension {
+
+};
+
+struct tplt__SmartRule {
+    struct tplt__MotionRule *Motion 0;
+    struct tplt__LineRule *Line 0;
+    struct tplt__FieldRule *Field 0;
+    struct tplt__SmartRuleTypeExtension *TypeExtension nullptr 1;
+};
+
+struct tplt__SearchFilter {
+    int __sizeRecordingType 0;
+    char **RecordingType;
+    char *RelationType nullptr 1;
+    struct tplt__SmartRule *SmartRule 0;
+    struct tplt__SearchFilterExtension *Extension 0;
+};
+
+struct tplt__SearchScope {
+    int __sizeIncludedSources 0;
+    char **IncludedSources;
+    struct tplt__SearchFilter *Filter 0;
+};
+
+struct tplt__TimePeriod {
+    time_t *StartTime 0;
+    time_t *EndTime 0;
+};
+
+struct tplt__RecordingSearchResult {
+    char *RecordingToken 0;
+    struct tplt__TimePeriod *TimePeriod 0;
+    int __sizeRecordingType 0;
+    char **RecordingType;
+    int *RecordingSize 0;
+};
+
+struct tplt__FindRecordingResultList {
+    enum tt__SearchState SearchState 0;
+    int __sizeResult 0;
+    struct tplt__RecordingSearchResult *Result;
+};
+
+struct tplt__DiskInfo {
+    int DiskCabinetIndex 0;
+    int SlotIndex 0;
+    int TotalCapacity 0;
+    int UsedCapacity 0;
+    char *Status 0;
+    char *Manufacturer 0;
+};
+
+struct tplt__RecordingControl {
+    char *VideoSourceToken nullptr 1;
+    char *ProfileToken 0;
+    char *RecordStoreType nullptr 1;
+    bool RecordingStoreEnable 1;
+    char *LinkVideoSourceToken 0;
+    char *LinkIOToken 0;
+    char *LinkAudioSourceToken 0;
+};
+
+
+/* ---- plus service: the operations ------------------------------------------- */
+
+struct _tpl__CreateTrack {
+    char *ProfileToken nullptr 1;
+};
+
+struct _tpl__CreateTrackResponse {
+    char *TrackToken 0;
+};
+
+//gsoap tpl service method-action: CreateTrack http://www.onvif.org/ver10/plus/wsdl/CreateTrack
+int __tpl__CreateTrack(struct _tpl__CreateTrack *tpl__CreateTrack, struct _tpl__CreateTrackResponse &tpl__CreateTrackResponse);
+
+struct _tpl__OperateTrackRecord {
+    char *ProfileToken nullptr 1;
+    char *TrackToken nullptr 1;
+    enum tplt__PTZTrackRecordOperation Operation 1;
+};
+
+struct _tpl__OperateTrackRecordResponse {
+
+};
+
+//gsoap tpl service method-action: OperateTrackRecord http://www.onvif.org/ver10/plus/wsdl/OperateTrackRecord
+int __tpl__OperateTrackRecord(struct _tpl__OperateTrackRecord *tpl__OperateTrackRecord,
+                              struct _tpl__OperateTrackRecordResponse &tpl__OperateTrackRecordResponse);
+
+struct _tpl__DeleteTrack {
+    char *ProfileToken nullptr 1;
+    char *TrackToken nullptr 1;
+};
+
+struct _tpl__DeleteTrackResponse {
+
+};
+
+//gsoap tpl service method-action: DeleteTrack http://www.onvif.org/ver10/plus/wsdl/DeleteTrack
+int __tpl__DeleteTrack(struct _tpl__DeleteTrack *tpl__DeleteTrack, struct _tpl__DeleteTrackResponse &tpl__DeleteTrackResponse);
+
+struct _tpl__GetTracks {
+    char *ProfileToken nullptr 1;
+};
+
+struct _tpl__GetTracksResponse {
+    int __sizeTrack 0;
+    struct tplt__Track *Track;
+};
+
+//gsoap tpl service method-action: GetTracks http://www.onvif.org/ver10/plus/wsdl/GetTracks
+int __tpl__GetTracks(struct _tpl__GetTracks *tpl__GetTracks, struct _tpl__GetTracksResponse &tpl__GetTracksResponse);
+
+struct _tpl__GetTrackOptions {
+    char *ProfileToken nullptr 1;
+};
+
+struct _tpl__GetTrackOptionsResponse {
+    struct tplt__PTZTrackOptions *Options 0;
+};
+
+//gsoap tpl service method-action: GetTrackOptions http://www.onvif.org/ver10/plus/wsdl/GetTrackOptions
+int __tpl__GetTrackOptions(struct _tpl__GetTrackOptions *tpl__GetTrackOptions,
+                           struct _tpl__GetTrackOptionsResponse &tpl__GetTrackOptionsResponse);
+
+struct _tpl__OperateTrack {
+    char *ProfileToken nullptr 1;
+    char *TrackToken nullptr 1;
+    enum tplt__PTZTrackOperation Operation 1;
+};
+
+struct _tpl__OperateTrackResponse {
+
+};
+
+//gsoap tpl service method-action: OperateTrack http://www.onvif.org/ver10/plus/wsdl/OperateTrack
+int __tpl__OperateTrack(struct _tpl__OperateTrack *tpl__OperateTrack,
+                        struct _tpl__OperateTrackResponse &tpl__OperateTrackResponse);
+
+struct _tpl__CreatePrivacyMask {
+    struct tplt__PrivacyMaskConfiguration *PrivacyMask nullptr 1;
+};
+
+struct _tpl__CreatePrivacyMaskResponse {
+    char *PrivacyMaskToken 0;
+};
+
+//gsoap tpl service method-action: CreatePrivacyMask http://www.onvif.org/ver10/plus/wsdl/CreatePrivacyMask
+int __tpl__CreatePrivacyMask(struct _tpl__CreatePrivacyMask *tpl__CreatePrivacyMask,
+                             struct _tpl__CreatePrivacyMaskResponse &tpl__CreatePrivacyMaskResponse);
+
+struct _tpl__GetPrivacyMasks {
+    char *ConfigurationToken 0;
+};
+
+struct _tpl__GetPrivacyMasksResponse {
+    int __sizePrivacyMask 0;
+    struct tplt__PrivacyMaskConfiguration *PrivacyMask;
+};
+
+//gsoap tpl service method-action: GetPrivacyMasks http://www.onvif.org/ver10/plus/wsdl/GetPrivacyMasks
+int __tpl__GetPrivacyMasks(struct _tpl__GetPrivacyMasks *tpl__GetPrivacyMasks,
+                           struct _tpl__GetPrivacyMasksResponse &tpl__GetPrivacyMasksResponse);
+
+struct _tpl__GetPrivacyMaskOptions {
+    char *ConfigurationToken nullptr 1;
+};
+
+struct _tpl__GetPrivacyMaskOptionsResponse {
+    struct tplt__PrivacyMaskConfigurationOptions *Options 0;
+};
+
+//gsoap tpl service method-action: GetPrivacyMaskOptions http://www.onvif.org/ver10/plus/wsdl/GetPrivacyMaskOptions
+int __tpl__GetPrivacyMaskOptions(struct _tpl__GetPrivacyMaskOptions *tpl__GetPrivacyMaskOptions,
+                                 struct _tpl__GetPrivacyMaskOptionsResponse &tpl__GetPrivacyMaskOptionsResponse);
+
+struct _tpl__SetPrivacyMask {
+    struct tplt__PrivacyMaskConfiguration *PrivacyMask nullptr 1;
+};
+
+struct _tpl__SetPrivacyMaskResponse {
+
+};
+
+//gsoap tpl service method-action: SetPrivacyMask http://www.onvif.org/ver10/plus/wsdl/SetPrivacyMask
+int __tpl__SetPrivacyMask(struct _tpl__SetPrivacyMask *tpl__SetPrivacyMask,
+                          struct _tpl__SetPrivacyMaskResponse &tpl__SetPrivacyMaskResponse);
+
+struct _tpl__DeletePrivacyMask {
+    char *ConfigurationToken nullptr 1;
+    char *PrivacyMaskToken nullptr 1;
+};
+
+struct _tpl__DeletePrivacyMaskResponse {
+
+};
+
+//gsoap tpl service method-action: DeletePrivacyMask http://www.onvif.org/ver10/plus/wsdl/DeletePrivacyMask
+int __tpl__DeletePrivacyMask(struct _tpl__DeletePrivacyMask *tpl__DeletePrivacyMask,
+                             struct _tpl__DeletePrivacyMaskResponse &tpl__DeletePrivacyMaskResponse);
+
+// The rectangle's element is spelled "Verctors" by the service.
+struct _tpl__OperatePtzArea {
+    char *ProfileToken nullptr 1;
+    enum tplt__OperateArea Operation 1;
+    struct tplt__AreaVector *Verctors nullptr 1;
+};
+
+struct _tpl__OperatePtzAreaResponse {
+
+};
+
+//gsoap tpl service method-action: OperatePtzArea http://www.onvif.org/ver10/plus/wsdl/OperatePtzArea
+int __tpl__OperatePtzArea(struct _tpl__OperatePtzArea *tpl__OperatePtzArea,
+                          struct _tpl__OperatePtzAreaResponse &tpl__OperatePtzAreaResponse);
+
+struct _tpl__SetVideoEncoderConfiguration {
+    struct tplt__VideoEncoderConfiguration *Configuration nullptr 1;
+};
+
+struct _tpl__SetVideoEncoderConfigurationResponse {
+
+};
+
+//gsoap tpl service method-action: SetVideoEncoderConfiguration http://www.onvif.org/ver10/plus/wsdl/SetVideoEncoderConfiguration
+int __tpl__SetVideoEncoderConfiguration(
+    struct _tpl__SetVideoEncoderConfiguration *tpl__SetVideoEncoderConfiguration,
+    struct _tpl__SetVideoEncoderConfigurationResponse &tpl__SetVideoEncoderConfigurationResponse);
+
+struct _tpl__GetVideoEncoderConfiguration {
+    char *ConfigurationToken nullptr 1;
+};
+
+struct _tpl__GetVideoEncoderConfigurationResponse {
+    struct tplt__VideoEncoderConfiguration *Configuration 0;
+};
+
+//gsoap tpl service method-action: GetVideoEncoderConfiguration http://www.onvif.org/ver10/plus/wsdl/GetVideoEncoderConfiguration
+int __tpl__GetVideoEncoderConfiguration(
+    struct _tpl__GetVideoEncoderConfiguration *tpl__GetVideoEncoderConfiguration,
+    struct _tpl__GetVideoEncoderConfigurationResponse &tpl__GetVideoEncoderConfigurationResponse);
+
+struct _tpl__GetVideoEncoderConfigurationOptions {
+    char *ConfigurationToken 0;
+    char *ProfileToken 0;
+};
+
+struct _tpl__GetVideoEncoderConfigurationOptionsResponse {
+    struct tplt__VideoEncoderConfigurationOptions *Options 0;
+};
+
+//gsoap tpl service method-action: GetVideoEncoderConfigurationOptions http://www.onvif.org/ver10/plus/wsdl/GetVideoEncoderConfigurationOptions
+int __tpl__GetVideoEncoderConfigurationOptions(
+    struct _tpl__GetVideoEncoderConfigurationOptions *tpl__GetVideoEncoderConfigurationOptions,
+    struct _tpl__GetVideoEncoderConfigurationOptionsResponse &tpl__GetVideoEncoderConfigurationOptionsResponse);
+
+struct _tpl__GetDigitalInputs {
+    char *VideoSourceToken 0;
+};
+
+struct _tpl__GetDigitalInputsResponse {
+    int __sizeDigitalInput 0;
+    struct tplt__DigitalInput *DigitalInput;
+};
+
+//gsoap tpl service method-action: GetDigitalInputs http://www.onvif.org/ver10/plus/wsdl/GetDigitalInputs
+int __tpl__GetDigitalInputs(struct _tpl__GetDigitalInputs *tpl__GetDigitalInputs,
+                            struct _tpl__GetDigitalInputsResponse &tpl__GetDigitalInputsResponse);
+
+// The one request whose element is not the operation's name.
+struct _tpl__GetRelayOutputsRequest {
+    char *VideoSourceToken 0;
+};
+
+struct _tpl__GetRelayOutputsResponse {
+    int __sizeRelayOutputs 0;
+    struct tt__RelayOutput *RelayOutputs;
+};
+
+//gsoap tpl service method-action: GetRelayOutputs http://www.onvif.org/ver10/plus/wsdl/GetRelayOutputs
+int __tpl__GetRelayOutputs(struct _tpl__GetRelayOutputsRequest *tpl__GetRelayOutputsRequest,
+                           struct _tpl__GetRelayOutputsResponse &tpl__GetRelayOutputsResponse);
+
+struct _tpl__StartRecordingSearch {
+    time_t StartPoint 1;
+    time_t EndPoint 1;
+    struct tplt__SearchScope *Scope nullptr 1;
+    int *MaxMatches 0;
+    xsd__duration KeepAliveTime 1;
+};
+
+struct _tpl__StartRecordingSearchResponse {
+    char *SearchToken 0;
+};
+
+//gsoap tpl service method-action: StartRecordingSearch http://www.onvif.org/ver10/plus/wsdl/StartRecordingSearch
+int __tpl__StartRecordingSearch(struct _tpl__StartRecordingSearch *tpl__StartRecordingSearch,
+                                struct _tpl__StartRecordingSearchResponse &tpl__StartRecordingSearchResponse);
+
+struct _tpl__EndRecordingSearch {
+    char *SearchToken nullptr 1;
+};
+
+struct _tpl__EndRecordingSearchResponse {
+
+};
+
+//gsoap tpl service method-action: EndRecordingSearch http://www.onvif.org/ver10/plus/wsdl/EndRecordingSearch
+int __tpl__EndRecordingSearch(struct _tpl__EndRecordingSearch *tpl__EndRecordingSearch,
+                              struct _tpl__EndRecordingSearchResponse &tpl__EndRecordingSearchResponse);
+
+struct _tpl__GetRecordingSearchResults {
+    char *SearchToken nullptr 1;
+    int *MinResults 0;
+    int *MaxResults 0;
+    xsd__duration *WaitTime 0;
+};
+
+struct _tpl__GetRecordingSearchResultsResponse {
+    struct tplt__FindRecordingResultList *ResultList 0;
+};
+
+//gsoap tpl service method-action: GetRecordingSearchResults http://www.onvif.org/ver10/plus/wsdl/GetRecordingSearchResults
+int __tpl__GetRecordingSearchResults(struct _tpl__GetRecordingSearchResults *tpl__GetRecordingSearchResults,
+                                     struct _tpl__GetRecordingSearchResultsResponse &tpl__GetRecordingSearchResultsResponse);
+
+struct _tpl__GetDisksInfo {
+
+};
+
+struct _tpl__GetDisksInfoResponse {
+    int __sizeDisksInfo 0;
+    struct tplt__DiskInfo *DisksInfo;
+};
+
+//gsoap tpl service method-action: GetDisksInfo http://www.onvif.org/ver10/plus/wsdl/GetDisksInfo
+int __tpl__GetDisksInfo(struct _tpl__GetDisksInfo *tpl__GetDisksInfo,
+                        struct _tpl__GetDisksInfoResponse &tpl__GetDisksInfoResponse);
+
+struct _tpl__SetRecordingControl {
+    struct tplt__RecordingControl *RecordingControl nullptr 1;
+};
+
+struct _tpl__SetRecordingControlResponse {
+
+};
+
+//gsoap tpl service method-action: SetRecordingControl http://www.onvif.org/ver10/plus/wsdl/SetRecordingControl
+int __tpl__SetRecordingControl(struct _tpl__SetRecordingControl *tpl__SetRecordingControl,
+                               struct _tpl__SetRecordingControlResponse &tpl__SetRecordingControlResponse);

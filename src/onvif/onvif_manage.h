@@ -213,6 +213,24 @@ public:
     }
     uint32_t getAudioList(std::vector<std::string> &vecTokens) { return m_oMedia.getAudioList(vecTokens); }
     // search service
+    uint32_t findRecordings(const std::string &strSourceToken, int64_t ddwBegin, int64_t ddwEnd,
+                            std::string &strSearchToken)
+    {
+        return m_oSearch.findRecordings(strSourceToken, ddwBegin, ddwEnd, strSearchToken);
+    }
+    uint32_t getRecordingsResult(const std::string &strSearchToken, CRecordQryList &list)
+    {
+        return m_oSearch.getRecordingsResult(strSearchToken, list);
+    }
+    uint32_t findEvents(const std::string &strSourceToken, int64_t ddwBegin, int64_t ddwEnd,
+                        std::string &strSearchToken)
+    {
+        return m_oSearch.findEvents(strSourceToken, ddwBegin, ddwEnd, strSearchToken);
+    }
+    uint32_t getEventSearchResult(const std::string &strSearchToken, CRecordQryList &list)
+    {
+        return m_oSearch.getEventSearchResult(strSearchToken, list);
+    }
     uint32_t endSearch(std::string strSearchToken) { return m_oSearch.endSearch(strSearchToken); }
     // replay service
     uint32_t getReplayUrl(const std::string &strRecording, uint32_t udwUnused, uint32_t udwTransport,
@@ -221,7 +239,96 @@ public:
         return m_oReplay.getReplayUrl(strRecording, udwUnused, udwTransport, strUri);
     }
     // plus service
+    uint32_t getPrivacyMaskCap(const std::string &strConfigToken, uint32_t &udwMaximum)
+    {
+        return m_oPlus.getPrivacyMaskCap(strConfigToken, udwMaximum);
+    }
+    uint32_t getPrivacyMasksInfo(const std::string &strConfigToken, OnvifMaskList &stList)
+    {
+        return m_oPlus.getPrivacyMasksInfo(strConfigToken, stList);
+    }
+    uint32_t setPrivacyMasksInfo(const std::string &strConfigToken, const OnvifMaskArea &stArea,
+                                 const std::string &strMaskToken)
+    {
+        return m_oPlus.setPrivacyMasksInfo(strConfigToken, stArea, strMaskToken);
+    }
+    uint32_t createPrivacyMasksInfo(const std::string &strConfigToken, const OnvifMaskArea &stArea)
+    {
+        return m_oPlus.createPrivacyMasksInfo(strConfigToken, stArea);
+    }
+    uint32_t deletePrivacyMasksInfo(const std::string &strConfigToken, const std::string &strMaskToken)
+    {
+        return m_oPlus.deletePrivacyMasksInfo(strConfigToken, strMaskToken);
+    }
+    uint32_t operatePTZArea(const std::string &strProfileToken, int32_t dwR0, int32_t dwR1, int32_t dwR2,
+                            int32_t dwR3, uint32_t udwCommand)
+    {
+        return m_oPlus.operatePTZArea(strProfileToken, dwR0, dwR1, dwR2, dwR3, udwCommand);
+    }
+    uint32_t getTrackOptions(const std::string &strProfileToken, uint32_t &udwSupported)
+    {
+        return m_oPlus.getTrackOptions(strProfileToken, udwSupported);
+    }
+    uint32_t getTracks(const std::string &strProfileToken, TrackCruiseInfo &stTracks)
+    {
+        return m_oPlus.getTracks(strProfileToken, stTracks);
+    }
+    uint32_t createTrack(const std::string &strProfileToken, std::string &strTrackToken)
+    {
+        return m_oPlus.createTrack(strProfileToken, strTrackToken);
+    }
+    uint32_t deleteTrack(const std::string &strProfileToken, const std::string &strTrackToken)
+    {
+        return m_oPlus.deleteTrack(strProfileToken, strTrackToken);
+    }
+    uint32_t recordTrack(const std::string &strProfileToken, const std::string &strTrackToken, uint32_t udwCommand)
+    {
+        return m_oPlus.recordTrack(strProfileToken, strTrackToken, udwCommand);
+    }
+    uint32_t operateTrack(const std::string &strProfileToken, const std::string &strTrackToken, uint32_t udwCommand)
+    {
+        return m_oPlus.operateTrack(strProfileToken, strTrackToken, udwCommand);
+    }
+    uint32_t startRecordingSearch(const std::string &strSourceToken, const RecordFindCond &stCond,
+                                  std::string &strSearchToken)
+    {
+        return m_oPlus.startRecordingSearch(strSourceToken, stCond, strSearchToken);
+    }
+    uint32_t startSmartSearch(const std::string &strSourceToken, const SmartSearchCond &stCond,
+                              std::string &strSearchToken)
+    {
+        return m_oPlus.startSmartSearch(strSourceToken, stCond, strSearchToken);
+    }
+    uint32_t GetRecordingSearchResults(const std::string &strSearchToken, CRecordQryList &list)
+    {
+        return m_oPlus.GetRecordingSearchResults(strSearchToken, list);
+    }
     uint32_t endRecordingSearch(std::string strSearchToken) { return m_oPlus.endRecordingSearch(strSearchToken); }
+    uint32_t getPlusVideoEncoderCfgOptions(OnvifPlusEncoderOptions &stOptions)
+    {
+        return m_oPlus.getVideoEncoderCfgOptions(stOptions);
+    }
+    uint32_t getPlusVideoEncoderCfg(const std::string &strConfigToken, OnvifPlusEncoderCfg &stCfg)
+    {
+        return m_oPlus.getVideoEncoderCfg(strConfigToken, stCfg);
+    }
+    uint32_t setPlusVideoEncoderCfg(const std::string &strConfigToken, const OnvifPlusEncoderCfg &stCfg)
+    {
+        return m_oPlus.setVideoEncoderCfg(strConfigToken, stCfg);
+    }
+    uint32_t getDisksInfo(std::vector<OnvifDiskEntry> &vecDisks) { return m_oPlus.getDisksInfo(vecDisks); }
+    uint32_t getChlAlarmInputInfo(const std::string &strSourceToken, OnvifAlarmInputList &stList)
+    {
+        return m_oPlus.getChlAlarmInputInfo(strSourceToken, stList);
+    }
+    uint32_t getChlAlarmOutputCfgs(const std::string &strSourceToken, AlarmOutputCfgList &stList)
+    {
+        return m_oPlus.getChlAlarmOutputCfgs(strSourceToken, stList);
+    }
+    uint32_t ctrlManualRecord(uint32_t udwEnable, const OnvifManualRecordCfg &stCfg)
+    {
+        return m_oPlus.ctrlManualRecord(udwEnable, stCfg);
+    }
     // receiver service
     uint32_t getReceiver(OnvifReceiverCfg &stCfg) { return m_oReceiver.getReceiver(stCfg); }
     uint32_t deleteReceiver(const std::string &strToken) { return m_oReceiver.deleteReceiver(strToken); }

@@ -83,6 +83,21 @@ const struct Namespace kDisplayNamespaces[] = {
     KV_NS_END,
 };
 
+const struct Namespace kSearchNamespaces[] = {
+    KV_NS_IMAGING_HEAD,
+    {"tse", "http://www.onvif.org/ver10/search/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
+// The plus service's own two namespaces, beside the ONVIF schema.
+const struct Namespace kPlusNamespaces[] = {
+    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSI, KV_NS_XSD, KV_NS_WSA, KV_NS_WSA5, KV_NS_WSU, KV_NS_WSSE,
+    {"tplt", "http://www.onvif.org/ver10/plus/schema", nullptr, nullptr},
+    KV_NS_XOP, KV_NS_TT,
+    {"tpl", "http://www.onvif.org/ver10/plus/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
 // The probe's Types value names its type under the prefix "dn", so the
 // network namespace is declared under that prefix.
 const struct Namespace kDiscoveryNamespaces[] = {
@@ -139,6 +154,16 @@ const struct Namespace *onvifReceiverNamespaces()
 const struct Namespace *onvifDisplayNamespaces()
 {
     return kDisplayNamespaces;
+}
+
+const struct Namespace *onvifSearchNamespaces()
+{
+    return kSearchNamespaces;
+}
+
+const struct Namespace *onvifPlusNamespaces()
+{
+    return kPlusNamespaces;
 }
 
 }  // namespace ns_Velkit

@@ -25,5 +25,8 @@ const struct Namespace *onvifDeviceIONamespaces();
 const struct Namespace *onvifReplayNamespaces();
 const struct Namespace *onvifReceiverNamespaces();
 const struct Namespace *onvifDisplayNamespaces();
+const struct Namespace *onvifSearchNamespaces();
+// The plus service (tpl messages, tplt types).
+const struct Namespace *onvifPlusNamespaces();
 
 }  // namespace ns_Velkit

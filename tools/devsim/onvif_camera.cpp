@@ -53,6 +53,8 @@ const std::pair<const char *, const char *> kDefaultPrefixes[] = {
     {"tmd", "http://www.onvif.org/ver10/deviceIO/wsdl"},
     {"tan", "http://www.onvif.org/ver20/analytics/wsdl"},
     {"ter", "http://www.onvif.org/ver10/error"},
+    {"tpl", "http://www.onvif.org/ver10/plus/wsdl"},
+    {"tplt", "http://www.onvif.org/ver10/plus/schema"},
 };
 
 // The services of the built-in answers: capability name, default path,
@@ -406,8 +408,9 @@ struct OnvifCamera::Impl {
     Reply handle(const Request &request);
     SoapRequest read(const Request &request);
     void checkToken(SoapRequest &soap, mxml_node_t *root);
-    std::string answerOf(const SoapRequest &soap, bool *found);
-    std::string builtIn(const SoapRequest &soap, bool *found);
+    // unknown: the request names a search or recording the camera does not have.
+    std::string answerOf(const SoapRequest &soap, bool *found, bool *unknown);
+    std::string builtIn(const SoapRequest &soap, bool *found, bool *unknown);
     Reply envelopeReply(const std::string &body, int status = 200) const;
     Reply faultReply(const SoapFault &fault) const;
     std::string prefixOf(const std::string &ns) const;
@@ -435,6 +438,8 @@ struct OnvifCamera::Impl {
                                        "onvif://www.onvif.org/hardware/ONVIF-IPC-SIM"};
     std::map<std::string, std::string> serviceAddresses;  // set by the test; absent: the default
     OnvifMedia media = OnvifMedia::camera(2, 1);
+    OnvifRecordings recordings = OnvifRecordings::sample();
+    OnvifSearchDesk searches;
     bool timeUtc = true;
     bool timeLocal = true;
     bool timeZone = true;
@@ -551,7 +556,7 @@ std::string OnvifCamera::Impl::serviceAddress(const ServiceRow &row) const
     return it != serviceAddresses.end() ? it->second : server.url(row.path);
 }
 
-std::string OnvifCamera::Impl::builtIn(const SoapRequest &soap, bool *found)
+std::string OnvifCamera::Impl::builtIn(const SoapRequest &soap, bool *found, bool *unknown)
 {
     const std::string &operation = soap.operation;
     *found = true;
@@ -640,11 +645,13 @@ std::string OnvifCamera::Impl::builtIn(const SoapRequest &soap, bool *found)
         }
         return xml + "</tds:GetServicesResponse>";
     }
-    *found = false;
-    return "";
+    std::string host = server.url("");
+    host = host.substr(host.find("//") + 2);
+    host = host.substr(0, host.find('/'));
+    return searches.answer(recordings, soap, host, found, unknown);
 }
 
-std::string OnvifCamera::Impl::answerOf(const SoapRequest &soap, bool *found)
+std::string OnvifCamera::Impl::answerOf(const SoapRequest &soap, bool *found, bool *unknown)
 {
     std::string prefix = prefixOf(soap.operationNs);
     AnswerFn fn;
@@ -655,7 +662,7 @@ std::string OnvifCamera::Impl::answerOf(const SoapRequest &soap, bool *found)
             it = answers.find(soap.operation);
         }
         if (it == answers.end()) {
-            return builtIn(soap, found);
+            return builtIn(soap, found, unknown);
         }
         fn = it->second;
     }
@@ -752,7 +759,11 @@ Reply OnvifCamera::Impl::handle(const Request &request)
         return faultReply(SoapFault::notAuthorized());
     }
     bool found = false;
-    std::string body = answerOf(soap, &found);
+    bool unknown = false;
+    std::string body = answerOf(soap, &found, &unknown);
+    if (unknown) {
+        return faultReply(SoapFault::invalidArgVal());
+    }
     if (!found) {
         SoapFault unknown = SoapFault::subcodeOnly("ter:ActionNotSupported");
         unknown.reason = "Optional Action Not Implemented";
@@ -935,6 +946,18 @@ void OnvifCamera::setServiceAddress(const std::string &service, const std::strin
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->serviceAddresses[service] = address;
+}
+
+void OnvifCamera::setRecordings(const OnvifRecordings &recordings)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->recordings = recordings;
+}
+
+size_t OnvifCamera::openSearches() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->searches.openSearches();
 }
 
 void OnvifCamera::setMedia(const OnvifMedia &media)

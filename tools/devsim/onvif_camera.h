@@ -27,7 +27,7 @@
 // request's namespace, see declarePrefix) or by the bare operation name; the
 // prefixed key wins, so one name in two services can answer differently.
 // Answer bodies use the camera's prefixes (tt, tds, trt, tr2, tptz, timg,
-// tev, wsnt, tse, trp, trv, tls, tmd, tan, ter ...), which every answer's
+// tev, wsnt, tse, trp, trv, tls, tmd, tan, ter, tpl, tplt ...), which every answer's
 // envelope declares.
 #pragma once
 
@@ -39,6 +39,7 @@
 
 #include "devsim.h"
 #include "onvif_media.h"
+#include "onvif_recordings.h"
 
 namespace devsim {
 
@@ -151,6 +152,10 @@ public:
     // and snapshot addresses, key frames. Media2 is offered unless its
     // service address is set empty.
     void setMedia(const OnvifMedia &media);
+    // The recordings the search and replay services answer from (by default
+    // OnvifRecordings::sample()), and the searches not ended yet.
+    void setRecordings(const OnvifRecordings &recordings);
+    size_t openSearches() const;
     // Which parts GetSystemDateAndTime holds (all, unless changed).
     void setSystemTimeParts(bool utc, bool local, bool zone);
     void setTimeZone(const std::string &tz);

@@ -4,9 +4,7 @@
 
 namespace devsim {
 
-namespace {
-
-std::string escape(const std::string &text)
+std::string xmlText(const std::string &text)
 {
     std::string out;
     for (char c : text) {
@@ -21,10 +19,12 @@ std::string escape(const std::string &text)
     return out;
 }
 
-std::string element(const std::string &name, const std::string &text)
+std::string xmlElement(const std::string &name, const std::string &text)
 {
-    return "<" + name + ">" + escape(text) + "</" + name + ">";
+    return "<" + name + ">" + xmlText(text) + "</" + name + ">";
 }
+
+namespace {
 
 std::string viewConfigToken(const OnvifMediaProfile &p)
 {
@@ -34,13 +34,13 @@ std::string viewConfigToken(const OnvifMediaProfile &p)
 // The children every configuration starts with.
 std::string entity(const std::string &name)
 {
-    return element("tt:Name", name) + element("tt:UseCount", "1");
+    return xmlElement("tt:Name", name) + xmlElement("tt:UseCount", "1");
 }
 
 std::string videoSourceConfig(const std::string &tag, const OnvifMediaProfile &p)
 {
     const std::string token = viewConfigToken(p);
-    return "<" + tag + " token=\"" + escape(token) + "\">" + entity(token) + element("tt:SourceToken", p.videoSource) +
+    return "<" + tag + " token=\"" + xmlText(token) + "\">" + entity(token) + xmlElement("tt:SourceToken", p.videoSource) +
            "<tt:Bounds x=\"0\" y=\"0\" width=\"" + std::to_string(p.width) + "\" height=\"" +
            std::to_string(p.height) + "\"/></" + tag + ">";
 }
@@ -48,19 +48,19 @@ std::string videoSourceConfig(const std::string &tag, const OnvifMediaProfile &p
 std::string audioSourceConfig(const std::string &tag, const OnvifMediaProfile &p)
 {
     const std::string token = "ASC_" + p.audioSource;
-    return "<" + tag + " token=\"" + escape(token) + "\">" + entity(token) + element("tt:SourceToken", p.audioSource) +
+    return "<" + tag + " token=\"" + xmlText(token) + "\">" + entity(token) + xmlElement("tt:SourceToken", p.audioSource) +
            "</" + tag + ">";
 }
 
 std::string ptzConfig(const std::string &tag, const OnvifMediaProfile &p)
 {
-    return "<" + tag + " token=\"" + escape(p.ptzConfig) + "\">" + entity(p.ptzConfig) +
-           element("tt:NodeToken", p.ptzNode) + "</" + tag + ">";
+    return "<" + tag + " token=\"" + xmlText(p.ptzConfig) + "\">" + entity(p.ptzConfig) +
+           xmlElement("tt:NodeToken", p.ptzNode) + "</" + tag + ">";
 }
 
 std::string media1Profile(const OnvifMediaProfile &p)
 {
-    std::string xml = "<trt:Profiles token=\"" + escape(p.token) + "\" fixed=\"true\">" + element("tt:Name", p.name);
+    std::string xml = "<trt:Profiles token=\"" + xmlText(p.token) + "\" fixed=\"true\">" + xmlElement("tt:Name", p.name);
     if (!p.videoSource.empty()) {
         xml += videoSourceConfig("tt:VideoSourceConfiguration", p);
     }
@@ -68,11 +68,11 @@ std::string media1Profile(const OnvifMediaProfile &p)
         xml += audioSourceConfig("tt:AudioSourceConfiguration", p);
     }
     const std::string encoder = "VEC_" + p.token;
-    xml += "<tt:VideoEncoderConfiguration token=\"" + escape(encoder) + "\">" + entity(encoder) +
-           element("tt:Encoding", p.encoding) + "<tt:Resolution>" + element("tt:Width", std::to_string(p.width)) +
-           element("tt:Height", std::to_string(p.height)) + "</tt:Resolution>" + element("tt:Quality", "4") +
-           "<tt:RateControl>" + element("tt:FrameRateLimit", p.frameRate) + element("tt:EncodingInterval", "1") +
-           element("tt:BitrateLimit", std::to_string(p.bitrate)) + "</tt:RateControl>" +
+    xml += "<tt:VideoEncoderConfiguration token=\"" + xmlText(encoder) + "\">" + entity(encoder) +
+           xmlElement("tt:Encoding", p.encoding) + "<tt:Resolution>" + xmlElement("tt:Width", std::to_string(p.width)) +
+           xmlElement("tt:Height", std::to_string(p.height)) + "</tt:Resolution>" + xmlElement("tt:Quality", "4") +
+           "<tt:RateControl>" + xmlElement("tt:FrameRateLimit", p.frameRate) + xmlElement("tt:EncodingInterval", "1") +
+           xmlElement("tt:BitrateLimit", std::to_string(p.bitrate)) + "</tt:RateControl>" +
            "<tt:Multicast><tt:Address><tt:Type>IPv4</tt:Type><tt:IPv4Address>0.0.0.0</tt:IPv4Address></tt:Address>"
            "<tt:Port>0</tt:Port><tt:TTL>1</tt:TTL><tt:AutoStart>false</tt:AutoStart></tt:Multicast>"
            "<tt:SessionTimeout>PT60S</tt:SessionTimeout></tt:VideoEncoderConfiguration>";
@@ -84,7 +84,7 @@ std::string media1Profile(const OnvifMediaProfile &p)
 
 std::string media2Profile(const OnvifMediaProfile &p)
 {
-    std::string xml = "<tr2:Profiles token=\"" + escape(p.token) + "\" fixed=\"true\">" + element("tr2:Name", p.name) +
+    std::string xml = "<tr2:Profiles token=\"" + xmlText(p.token) + "\" fixed=\"true\">" + xmlElement("tr2:Name", p.name) +
                       "<tr2:Configurations>";
     if (!p.videoSource.empty()) {
         xml += videoSourceConfig("tr2:VideoSource", p);
@@ -93,11 +93,11 @@ std::string media2Profile(const OnvifMediaProfile &p)
         xml += audioSourceConfig("tr2:AudioSource", p);
     }
     const std::string encoder = "VEC_" + p.token;
-    xml += "<tr2:VideoEncoder token=\"" + escape(encoder) + "\" GovLength=\"50\" Profile=\"Main\">" + entity(encoder) +
-           element("tt:Encoding", p.encoding) + "<tt:Resolution>" + element("tt:Width", std::to_string(p.width)) +
-           element("tt:Height", std::to_string(p.height)) + "</tt:Resolution>" +
-           "<tt:RateControl ConstantBitRate=\"false\">" + element("tt:FrameRateLimit", p.frameRate) +
-           element("tt:BitrateLimit", std::to_string(p.bitrate)) + "</tt:RateControl>" + element("tt:Quality", "4") +
+    xml += "<tr2:VideoEncoder token=\"" + xmlText(encoder) + "\" GovLength=\"50\" Profile=\"Main\">" + entity(encoder) +
+           xmlElement("tt:Encoding", p.encoding) + "<tt:Resolution>" + xmlElement("tt:Width", std::to_string(p.width)) +
+           xmlElement("tt:Height", std::to_string(p.height)) + "</tt:Resolution>" +
+           "<tt:RateControl ConstantBitRate=\"false\">" + xmlElement("tt:FrameRateLimit", p.frameRate) +
+           xmlElement("tt:BitrateLimit", std::to_string(p.bitrate)) + "</tt:RateControl>" + xmlElement("tt:Quality", "4") +
            "</tr2:VideoEncoder>";
     if (!p.ptzConfig.empty()) {
         xml += ptzConfig("tr2:PTZ", p);
@@ -109,7 +109,7 @@ std::string tokens(const std::string &tag, const std::vector<std::string> &list,
 {
     std::string xml;
     for (const std::string &token : list) {
-        xml += "<" + tag + " token=\"" + escape(token) + "\">" + inner + "</" + tag + ">";
+        xml += "<" + tag + " token=\"" + xmlText(token) + "\">" + inner + "</" + tag + ">";
     }
     return xml;
 }
@@ -127,9 +127,9 @@ std::string viewConfigs(const OnvifMedia &media)
     }
     std::string xml;
     for (const OnvifMediaViewConfig &v : views) {
-        std::string mode = v.viewMode.empty() ? "" : " ViewMode=\"" + escape(v.viewMode) + "\"";
-        xml += "<trt:Configurations token=\"" + escape(v.token) + "\"" + mode + ">" + entity(v.token) +
-               element("tt:SourceToken", v.sourceToken) +
+        std::string mode = v.viewMode.empty() ? "" : " ViewMode=\"" + xmlText(v.viewMode) + "\"";
+        xml += "<trt:Configurations token=\"" + xmlText(v.token) + "\"" + mode + ">" + entity(v.token) +
+               xmlElement("tt:SourceToken", v.sourceToken) +
                "<tt:Bounds x=\"0\" y=\"0\" width=\"1920\" height=\"1080\"/></trt:Configurations>";
     }
     return xml;
@@ -137,7 +137,7 @@ std::string viewConfigs(const OnvifMedia &media)
 
 std::string mediaUri(const std::string &uri)
 {
-    return "<trt:MediaUri>" + element("tt:Uri", uri) +
+    return "<trt:MediaUri>" + xmlElement("tt:Uri", uri) +
            "<tt:InvalidAfterConnect>false</tt:InvalidAfterConnect><tt:InvalidAfterReboot>false</tt:InvalidAfterReboot>"
            "<tt:Timeout>PT0S</tt:Timeout></trt:MediaUri>";
 }

@@ -54,6 +54,10 @@ struct OnvifMedia {
     static OnvifMedia fisheye(const std::string &viewMode, int views);
 };
 
+// Text as XML character data or attribute value, and one element holding it.
+std::string xmlText(const std::string &text);
+std::string xmlElement(const std::string &name, const std::string &text);
+
 // The answer body of a media request (local name of the operation, media2
 // when it came in the media2 namespace), or empty when the operation is not
 // one of the media service's. Stream and snapshot addresses are made on

@@ -1,0 +1,72 @@
+// The collection of a device-side search: one results request after another
+// until the device reports the search completed. The search services and the
+// plus service share it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "common/bp/log_writer.h"
+#include "onvif/soapH.h"
+#include "src/onvif/OnvifBase.h"
+
+namespace ns_Velkit {
+
+// What one results reply said.
+struct OnvifSearchPage {
+    enum tt__SearchState enState = tt__SearchState__Queued;
+    uint32_t udwResults = 0;  // results the reply carried
+};
+
+// How long a collection waits for a device that is still searching. A reply
+// that is not the last and brought nothing is followed by a pause, and a
+// device that answers so this many times in a row is given up on (the
+// search is then ended by the caller as after any failure).
+struct OnvifSearchPolling {
+    uint32_t udwPauseMs = 200;
+    uint32_t udwMaxIdlePolls = 150;
+};
+
+// More Queued replies than this end the collection with -1.
+constexpr uint32_t kOnvifMaxQueuedReplies = 5;
+
+// Polls until a reply is Completed: 0, the request's code, or -1 past the
+// Queued count or the idle limit. poll makes one request and fills the page.
+inline uint32_t pollSearchResults(const OnvifCallSite &site, const OnvifSearchPolling &stPolling,
+                                  const std::string &strUrl, const std::function<uint32_t(OnvifSearchPage &)> &poll)
+{
+    uint32_t udwWaitTimes = 0;
+    uint32_t udwIdlePolls = 0;
+    for (;;) {
+        OnvifSearchPage stPage;
+        uint32_t udwRet = poll(stPage);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+        if (stPage.enState == tt__SearchState__Completed) {
+            return 0;
+        }
+        if (stPage.enState == tt__SearchState__Queued && ++udwWaitTimes > kOnvifMaxQueuedReplies) {
+            LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
+                      "Get Recoring Results fail, dwWaitTimes : %d, url : %s", static_cast<int32_t>(udwWaitTimes),
+                      strUrl.c_str());
+            return kOnvifFail;
+        }
+        if (stPage.udwResults != 0) {
+            udwIdlePolls = 0;
+            continue;
+        }
+        if (++udwIdlePolls > stPolling.udwMaxIdlePolls) {
+            LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
+                      "Search not completed after %d polls without results, url : %s",
+                      static_cast<int32_t>(udwIdlePolls - 1), strUrl.c_str());
+            return kOnvifFail;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(stPolling.udwPauseMs));
+    }
+}
+
+}  // namespace ns_Velkit
