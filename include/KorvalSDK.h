@@ -105,5 +105,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_server.h"
 #include "korval/korval_capability.h"
 #include "korval/korval_smart.h"
+#include "korval/korval_devcfg.h"
 
 #endif /* KORVAL_SDK_H */

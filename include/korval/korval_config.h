@@ -40,6 +40,7 @@ typedef struct OrgFindCond {
     UINT32 udwQueryMode;
 } OrgFindCond;
 
+/* One organisation (912 bytes). */
 typedef struct OrgInfo {
     UINT32 udwID;
     UINT32 udwParentID;
@@ -48,7 +49,7 @@ typedef struct OrgInfo {
     CHAR szDescription[516];
     UINT32 udwTime;
     CHAR szUserName[64];
-    BYTE byRes[256];
+    BYTE byRes[60];
 } OrgInfo;
 
 typedef struct OrgQueryItem {
@@ -77,9 +78,11 @@ typedef struct OrgDelInfo {
     UINT32 udwType;
 } OrgDelInfo;
 
+/* One deleted organisation's result (72 bytes). */
 typedef struct OrgDelResult {
     UINT32 udwID;
     UINT32 udwResult;
+    BYTE byRes[64];
 } OrgDelResult;
 
 /* udwNum: the capacity of pstResults on input, the number filled on output. */
@@ -89,6 +92,7 @@ typedef struct OrgDelResultInfo {
     OrgDelResult *pstResults;
 } OrgDelResultInfo;
 
+/* One channel filed under an organisation (664 bytes). */
 typedef struct OrgChnInfo {
     UINT32 udwOrgID;
     UINT32 udwChannelID;
@@ -98,7 +102,7 @@ typedef struct OrgChnInfo {
     UINT32 udwStatus;
     UINT32 udwDevID;
     CHAR szDevName[256];
-    BYTE byRes[256];
+    BYTE byRes[128];
 } OrgChnInfo;
 
 /* udwNum: the capacity of pudwChannelIDs on input, the count on output (130

@@ -21,6 +21,7 @@ bool queryListEmpty(const CDevChnQryList &list)
     case 2: return list.m_lstAlarmOut.empty();
     case 3: return list.m_lstDecode.empty();
     case 4: return list.m_lstAudio.empty();
+    case 8: return list.m_lstZREncode.empty();
     default: return true;
     }
 }
@@ -387,6 +388,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevChn(LPVOID lpFindHandle, LPVOID
             case 1: return takeRaw(list.m_lstAlarmIn, pOut, udwNeed);
             case 2: return takeRaw(list.m_lstAlarmOut, pOut, udwNeed);
             case 3: return takeRaw(list.m_lstDecode, pOut, udwNeed);
+            case 8: return takeRaw(list.m_lstZREncode, pOut, udwNeed);
             default: return takeRaw(list.m_lstAudio, pOut, udwNeed);
             }
         });

@@ -82,6 +82,11 @@ class CAlarmQryList;
 class CAlarmRelatedDataList;
 class COutputSwitchStatusQryList;
 class CVideoCapbilityQryList;
+class CDiagnosisInfoList;
+class CAlarmInputQryList;
+class CAlarmOutputQryList;
+class CAudioFileInfoQryList;
+class CRelatedChannelQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

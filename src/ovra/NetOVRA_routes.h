@@ -330,7 +330,7 @@
 #define OVRA_ROUTE_getSysDiagnosisFileUrl                 FWD, System, getSysDiagnosisFileUrl
 #define OVRA_ROUTE_getSysDiagnosisInfoList                FWD, System, getSysDiagnosisInfoList
 #define OVRA_ROUTE_queryPackStatus                        FWD, System, queryPackStatus
-#define OVRA_ROUTE_downloadFileStream                     PENDING, OWN, _
+#define OVRA_ROUTE_downloadFileStream                     OWN, _, _
 #define OVRA_ROUTE_getDiskFullStrategy                    FWD, Storage, getDiskFullStrategy
 #define OVRA_ROUTE_setDiskFullStrategy                    FWD, Storage, setDiskFullStrategy
 #define OVRA_ROUTE_getChlStorageQuota                     FWD, Storage, getChlStorageQuota
@@ -366,7 +366,7 @@
 #define OVRA_ROUTE_deleteChannel                          FWD, System, deleteChannel
 #define OVRA_ROUTE_modifyChannel                          FWD, System, modifyChannel
 #define OVRA_ROUTE_getChannel                             FWD, System, getChannel
-#define OVRA_ROUTE_uploadCustomFile                       FWD, System, uploadCustomFile
+#define OVRA_ROUTE_uploadCustomFile                       FWDARGS, System, uploadCustomFile
 #define OVRA_ROUTE_cleanDevConfig                         FWD, System, cleanDevConfig
 #define OVRA_ROUTE_deviceShutdown                         FWD, System, deviceShutdown
 #define OVRA_ROUTE_importFile                             FWD, Media, importFile

@@ -1,6 +1,7 @@
 #include "src/ovra/ovra_manager.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "base/velkit_func.h"
@@ -88,6 +89,28 @@ std::string COvraManager::ownPictureUrl(const char *pszURL)
     DevLoginInfo stInfo;
     getLoginInfo(stInfo);
     return pictureUrl(stInfo.m_strDevIP, stInfo.m_udwPort, pszURL);
+}
+
+uint32_t COvraManager::downloadOwnFile(DiagnosisFileInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        KLOG_ERR("Invalid param, pstDiagnosisFileInfo : %p", static_cast<void *>(pstInfo));
+        return 102;
+    }
+    const std::string strPath(pstInfo->szFilePath, strnlen(pstInfo->szFilePath, sizeof(pstInfo->szFilePath)));
+    if (!isDevicePath(strPath.c_str())) {
+        return 102;
+    }
+    DevLoginInfo stInfo;
+    getLoginInfo(stInfo);
+    return m_oSystemOVRA.downloadFileStream(COvraBase::buildUrl(stInfo, strPath).c_str(), pstInfo);
+}
+
+uint32_t COvraManager::uploadCustomRecord(const UploadFileInfo &stInfo)
+{
+    const std::string strPath(stInfo.szFilePath, strnlen(stInfo.szFilePath, sizeof(stInfo.szFilePath)));
+    const std::string strMd5(stInfo.szMd5, strnlen(stInfo.szMd5, sizeof(stInfo.szMd5)));
+    return m_oSystemOVRA.uploadCustomFile(strPath.c_str(), strMd5.c_str());
 }
 
 bool COvraManager::devChnListPath(int32_t dwDevID, uint32_t udwChnType, char (&szPath)[1024])

@@ -206,6 +206,15 @@ public:
     template <typename Detail>
     uint32_t getSystemPicture_V30(int32_t dwDevID, const char *pszURL, int32_t dwSize, uint8_t *pszData);
 
+    // The file at a path of the device's own ("HTTP://address:port" and the
+    // record's path) into a local file or the record's buffer, as
+    // CSystemOVRA::downloadFileStream says: 102 for a path that does not
+    // begin with "/".
+    uint32_t downloadOwnFile(DiagnosisFileInfo *pstInfo);
+    // The record's two texts (each up to its terminator, within its field)
+    // as the local path and the MD5 of CSystemOVRA::uploadCustomFile.
+    uint32_t uploadCustomRecord(const UploadFileInfo &stInfo);
+
     // ---- forwarders that add a step of their own ---------------------------
     template <typename Type, typename... Args>
     uint32_t getLinkageActionList(uint32_t udwChn, Type type, Args &&...args)
@@ -444,7 +453,9 @@ public:
 
     // ---- shared readers and writers of device JSON --------------------------
     // 0, or 204 for a null item. Counts and texts are cut to the record.
-    static uint32_t parseChnBaseInfo(const cJSON *pItem, OvraChnBaseInfo &stInfo);
+    // Base: OvraChnBaseInfo or the exported ChnBaseInfo (same field names).
+    template <typename Base>
+    static uint32_t parseChnBaseInfo(const cJSON *pItem, Base &stInfo);
     // 0; 102 null item or record; 105 a size beyond the picture limit or no
     // memory. Decoded data of 2 MiB or more is not stored.
     static uint32_t parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo);

@@ -45,6 +45,10 @@ uint32_t COvraManager::getDevChnList(int32_t dwDevID, uint32_t udwChnType, List 
 template <typename Detail>
 uint32_t COvraManager::getSystemPicture_V30(int32_t dwDevID, const char *pszURL, int32_t dwSize, uint8_t *pszData)
 {
+    // The picture and the managed device's password go to that device only.
+    if (!isDevicePath(pszURL)) {
+        return 102;
+    }
     if (dwDevID == -1) {
         std::string strUrl = ownPictureUrl(pszURL);
         return m_oSystemOVRA.getSystemPicture_V30(strUrl.c_str(), dwSize, pszData);

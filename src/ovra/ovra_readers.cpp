@@ -61,7 +61,8 @@ void addInt(cJSON *pObj, const char *pszKey, int32_t dwValue)
 
 }  // namespace
 
-uint32_t COvraManager::parseChnBaseInfo(const cJSON *pItem, OvraChnBaseInfo &stInfo)
+template <typename Base>
+uint32_t COvraManager::parseChnBaseInfo(const cJSON *pItem, Base &stInfo)
 {
     if (pItem == nullptr) {
         KLOG_ERR("failed, device channel info is null");
@@ -87,6 +88,10 @@ uint32_t COvraManager::parseChnBaseInfo(const cJSON *pItem, OvraChnBaseInfo &stI
     }
     return 0;
 }
+
+template uint32_t COvraManager::parseChnBaseInfo(const cJSON *, OvraChnBaseInfo &);
+template uint32_t COvraManager::parseChnBaseInfo(const cJSON *, ChnBaseInfo &);
+template uint32_t COvraManager::parseChnBaseInfo(const cJSON *, DevChnDetailInfo &);
 
 uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
 {

@@ -116,6 +116,10 @@ uint32_t ovraSendRecordFields(COvraBase &area, OvraVerb enVerb, const char *pszP
                               uint32_t udwCount, const void *pRec, bool bFormatted, uint32_t udwOmit,
                               const OvraCallSite &site);
 
+// A local file uploaded as a form to the path; the reply carries nothing
+// the caller reads. 0, or the verb's code (logged).
+uint32_t ovraPostFile(COvraBase &area, const char *pszPath, const char *pszFile, const OvraCallSite &site);
+
 // GET the path and read the reply's Data into the record.
 template <size_t N, typename Rec>
 uint32_t ovraGetRecord(COvraBase &area, const char *pszPath, const OvraField (&fields)[N], Rec &rec,

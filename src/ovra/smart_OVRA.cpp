@@ -1,5 +1,5 @@
-// Intelligent-analysis area: smart-event subscriptions on the normal road
-// and the channel's passenger-flow counts.
+// Intelligent-analysis area: smart-event subscriptions on the normal road,
+// the channel's passenger-flow counts and the disk mode.
 #include "src/ovra/smart_OVRA.h"
 
 #include <string>
@@ -117,6 +117,38 @@ uint32_t CSmartOVRA::getTrafficStatistic(uint32_t udwChn, const StatisticCond &s
         readCounts(pData, "ExitCount", "Get Traffic Statistic. Exit count NULL,", vecExit);
         return 0u;
     });
+}
+
+namespace {
+
+constexpr const char *kDiskModePath = "/OVRA/V1.0/Storage/Containers/DiskMode";
+
+struct DiskMode {
+    uint32_t udwMode;
+};
+constexpr OvraField kDiskMode[] = {
+    OVRA_U32(DiskMode, udwMode, "DiskMode"),
+};
+
+}  // namespace
+
+uint32_t CSmartOVRA::getDiskMode(uint32_t *pudwDiskMode)
+{
+    if (pudwDiskMode == nullptr) {
+        return kOvraCodeBadParam;
+    }
+    DiskMode stMode{*pudwDiskMode};
+    uint32_t udwRet = OVRA_GET_RECORD(kDiskModePath, kDiskMode, stMode);
+    if (udwRet == 0) {
+        *pudwDiskMode = stMode.udwMode;
+    }
+    return udwRet;
+}
+
+uint32_t CSmartOVRA::setDiskMode(uint32_t udwDiskMode)
+{
+    const DiskMode stMode{udwDiskMode};
+    return OVRA_SEND_RECORD(OvraVerb::Put, kDiskModePath, kDiskMode, stMode, true, 0);
 }
 
 }  // namespace ns_Velkit

@@ -25,6 +25,10 @@ public:
     // device's order.
     uint32_t getTrafficStatistic(uint32_t udwChn, const StatisticCond &stCond, std::vector<uint32_t> &vecEnter,
                                  std::vector<uint32_t> &vecExit);
+    // "/OVRA/V1.0/Storage/Containers/DiskMode" {"DiskMode"}: a reply without
+    // the key leaves *pudwDiskMode as it was and still answers 0.
+    uint32_t getDiskMode(uint32_t *pudwDiskMode);
+    uint32_t setDiskMode(uint32_t udwDiskMode);
 };
 
 }  // namespace ns_Velkit

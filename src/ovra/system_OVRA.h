@@ -26,10 +26,6 @@ constexpr uint32_t kDevSerialNumSize = 64;
 
 class CSystemOVRA : public COvraAreaSystem {
 public:
-    // Other argument types still reach the stubs (the hub's own checks use them).
-    using COvraAreaSystem::getDeviceInfo;
-    using COvraAreaSystem::getDevDetailInfo;
-
     // ---- the device and the devices behind its channels
     // *pbHasType (when given) tells whether the reply named the device type.
     uint32_t getDeviceInfo(DeviceBaseInfo *pstDeviceInfo, bool *pbHasType = nullptr);
@@ -206,6 +202,56 @@ public:
     // The reply's Data into the record; 0 or 102.
     static uint32_t parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo);
 
+    // ---- video channels taken from other devices (system_vchn_OVRA.cpp)
+    // The source device's password goes out encrypted with the device's key
+    // ("PIN" beside "RSAPublicKey"), never in the clear: 200 when that cannot
+    // be done, and nothing is sent. A key change (60068) fetches the key once
+    // and sends once more.
+    uint32_t addChannel(const ChannelsBasicInfo *pstInfo, ChannelsInfos *pstChannels);
+    uint32_t modifyChannel(uint32_t udwChannelID, const ChannelsBasicInfo *pstInfo);
+    // 102 for more than KORVAL_MAX_VIDEO_CHANNEL_ID_NUM IDs (nothing sent).
+    uint32_t deleteChannel(const ChannelsInfos *pstChannels);
+    uint32_t getChannel(uint32_t udwChannelID, ChannelsBasicInfo *pstInfo);
+
+    // ---- channel details by kind (system_chndetail_kind_OVRA.cpp); the
+    // caller's record is not cleared, the base part read first
+    uint32_t getEncodeChnDetail(int32_t dwChannelID, DevChnDetailInfo *pstInfo);
+    uint32_t getDecodeChnDetail(int32_t dwChannelID, DecodeChnDetailInfo *pstInfo);
+    uint32_t getAudioChnDetail(int32_t dwChannelID, AudioChnDetailInfo *pstInfo);
+    uint32_t getZREncodeChnDetail(int32_t dwChannelID, ZREncodeChnDetailInfo *pstInfo);
+    // The local video inputs at the caller's path onto the list's type-8
+    // records: 102 null path, 205 for "Num" 0, 204 without "DetailInfos".
+    uint32_t getZREncodeChnList(const char *pszPath, CDevChnQryList *pList);
+    // 205 for "Num" 0, 11 without "IDs".
+    uint32_t getRelatedChannelList(int32_t dwChannelID, CRelatedChannelQryList *pList);
+
+    // ---- organisations and their channels (system_org_OVRA.cpp)
+    // Mode 1 by type, 0 below the root; 102 for another mode (nothing sent).
+    uint32_t getOrgList(const OrgFindCond &stCond, COrgQryList &lstOrgs);
+    uint32_t getOrgListByCondition(const OrgQueryCond &stCond, COrgQryList &lstOrgs, OrgQueryResult &stResult);
+    uint32_t getOrgChnList(uint32_t udwOrgID, uint32_t udwChnType, COrgChnQryList &lstChannels);
+    // 130 with the needed count when the caller's array is too small.
+    uint32_t getOrgChnInfo(uint32_t udwOrgID, OrgChnShortInfo &stChnInfo);
+    uint32_t modifyOrgChnInfo(const OrgChnShortInfo &stChnInfo);
+    // The device's ID of the new organisation into udwOrgID (left as it was
+    // when the reply names none).
+    uint32_t addOrgInfo(const OrgInfo &stOrgInfo, uint32_t &udwOrgID);
+    uint32_t modifyOrgInfo(const OrgInfo &stOrgInfo);
+    uint32_t getOrgInfo(OrgInfo &stOrgInfo);
+    // Never more results than the IDs sent and the caller's result room.
+    uint32_t batchDeleteOrgInfo(const OrgDelInfo &stDelInfo, OrgDelResultInfo &stResultInfo);
+
+    // ---- audio files and output, ONVIF authentication mode (system_audio_OVRA.cpp)
+    uint32_t importAudioFile(const char *pszFilePath);
+    uint32_t deleteAudioFile(uint32_t udwFileID);
+    // One record per listed file onto the list, their number into
+    // *pudwFileNum; 205 without "FileInfoList".
+    uint32_t getAudioFile(uint32_t *pudwFileNum, CAudioFileInfoQryList *pList);
+    uint32_t getAudioOutputCfg(uint32_t udwChannelID, AudioOutputCfg *pstCfg);
+    uint32_t setAudioOutputCfg(uint32_t udwChannelID, const AudioOutputCfg *pstCfg);
+    uint32_t getAuthModeInfo(uint32_t udwChannelID, uint32_t *pudwMode);
+    uint32_t setAuthModeInfo(uint32_t udwChannelID, uint32_t udwMode);
+
     // ---- device logs (system_log_OVRA.cpp): POST "/OVRA/V1.0/System/Logs"
     // One page onto the list: 11 for an empty page, 204 without "Logs", 102
     // for a type code no table row has (nothing is sent then).
@@ -241,6 +287,10 @@ private:
     uint32_t batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResultInfo *pstResult);
     uint32_t modifyDeviceInfoEx(const ModifyDeviceInfo *pstInfo);
 };
+
+// Whether a caller's path names a resource on the device it is sent to: it
+// begins with "/" (logged when it does not).
+bool isDevicePath(const char *pszPath);
 
 // What the hub reads of a managed device's details to reach it itself.
 template <>

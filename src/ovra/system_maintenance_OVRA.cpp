@@ -52,20 +52,6 @@ constexpr OvraField kDiagnosisInfo[] = {
     OVRA_I32(DiagnosisInfo, dwSize, "Size"),
 };
 
-// A form upload of a local file; the reply carries nothing to read.
-uint32_t postFile(COvraBase &area, const char *pszPath, const char *pszFile, const OvraCallSite &site)
-{
-    cJSON *pCreatedID = nullptr;
-    cJSON *pData = nullptr;
-    cJSON *pRoot = nullptr;
-    uint32_t udwRet = area.ovraPostFileByForm(pszPath, pszFile, &pCreatedID, &pData, &pRoot);
-    cJSON_Delete(pRoot);
-    if (udwRet != 0) {
-        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "operation fail, retcode : %d", udwRet);
-    }
-    return udwRet;
-}
-
 uint32_t putEmpty(COvraBase &area, const char *pszPath, const OvraCallSite &site)
 {
     OvraReply oReply;
@@ -232,7 +218,7 @@ uint32_t CSystemOVRA::setConfigFile(const char *pszConfigPath)
         KLOG_ERR("Invalid param, pszConfigPath : %p", static_cast<const void *>(pszConfigPath));
         return kInvalidParam;
     }
-    return postFile(*this, "/OVRA/V1.0/System/Configuration", pszConfigPath, OVRA_HERE);
+    return ovraPostFile(*this, "/OVRA/V1.0/System/Configuration", pszConfigPath, OVRA_HERE);
 }
 
 uint32_t CSystemOVRA::setConfigFileKey(const char *pszFileKey)
@@ -279,7 +265,7 @@ uint32_t CSystemOVRA::uploadCustomFile(const char *pszFilePath, const char *pszM
         KLOG_ERR("Invalid param, pszMd5 too long");
         return kInvalidParam;
     }
-    return postFile(*this, szPath, pszFilePath, OVRA_HERE);
+    return ovraPostFile(*this, szPath, pszFilePath, OVRA_HERE);
 }
 
 }  // namespace ns_Velkit

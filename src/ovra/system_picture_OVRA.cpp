@@ -24,11 +24,25 @@ std::string boundedText(const char *pszText)
 
 }  // namespace
 
+bool isDevicePath(const char *pszPath)
+{
+    // Appended to "HTTP://host:port", anything else could name another host
+    // ("@other/...") and take the session's credentials there.
+    if (pszPath != nullptr && pszPath[0] == '/') {
+        return true;
+    }
+    KLOG_ERR("Invalid param, path not on the device : %s", pszPath != nullptr ? pszPath : "(null)");
+    return false;
+}
+
 uint32_t CSystemOVRA::getSystemPicture(const char *pszURL, uint32_t udwBufSize, char *pszData)
 {
     if (pszURL == nullptr || pszData == nullptr) {
         KLOG_ERR("Invalid param, pszURL : %p, pszData : %p", static_cast<const void *>(pszURL),
                  static_cast<void *>(pszData));
+        return kErrInvalidParam;
+    }
+    if (!isDevicePath(pszURL)) {
         return kErrInvalidParam;
     }
     const std::string strPath = boundedText(pszURL);

@@ -125,6 +125,7 @@ public:
     std::list<OvraAlarmOutChnInfo> m_lstAlarmOut;
     std::list<OvraAlarmInChnInfo> m_lstAlarmIn;
     std::list<OvraAudioChnInfo> m_lstAudio;
+    std::list<ZREncodeChnDetailInfo> m_lstZREncode;  // type 8: local video inputs of a video-wall device
 };
 
 // ---- video channels of a platform -------------------------------------------

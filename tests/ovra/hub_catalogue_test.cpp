@@ -384,7 +384,6 @@ Smart::getCompassInfo
 Smart::getCrossLinePicProg
 Smart::getCrowdDensityGroupInfo
 Smart::getCrowdDensityGroupsLinkageActionList
-Smart::getDiskMode
 Smart::getEntrLaneInfo
 Smart::getFaceDBImportMemberInfo
 Smart::getFaceMonitorPlan
@@ -447,7 +446,6 @@ Smart::resetMonitorBatchIssue
 Smart::resetPassengerFlow
 Smart::setAreaPeopleCountRuleInfo
 Smart::setAttrCollectInfo
-Smart::setDiskMode
 Smart::setEntrExitRecordInfo
 Smart::setFaceMonitorLinkAct
 Smart::setFaceMonitorRule
@@ -468,34 +466,6 @@ Smart::stopGetInstrusionDetecPic
 Smart::stopObjectSearch
 Smart::stopTrafficStatistic
 Smart::syncVehicleLibToDevice
-System::addChannel
-System::addOrgInfo
-System::batchDeleteOrgInfo
-System::deleteAudioFile
-System::deleteChannel
-System::getAudioChnDetail
-System::getAudioFile
-System::getAudioOutputCfg
-System::getAuthModeInfo
-System::getChannel
-System::getDecodeChnDetail
-System::getDevDetailInfo
-System::getDeviceInfo
-System::getEncodeChnDetail
-System::getOrgChnInfo
-System::getOrgChnList
-System::getOrgInfo
-System::getOrgList
-System::getOrgListByCondition
-System::getRelatedChannelList
-System::getZREncodeChnDetail
-System::getZREncodeChnList
-System::importAudioFile
-System::modifyChannel
-System::modifyOrgChnInfo
-System::modifyOrgInfo
-System::setAudioOutputCfg
-System::setAuthModeInfo
 Unfiled::createZRSceneInfo
 Unfiled::createZRTVWallCfg
 Unfiled::deleteAudioOutputList
@@ -683,7 +653,6 @@ TEST(HubCatalogue, OwnStepsReachTheirAreas)
          [&] { return hub->createZRSceneInfo(1u, &rec, &udwOut); }},
         {{"Display::getZRSceneCfgList", "Unfiled::getZRSceneCfgList"},
          [&] { return hub->getZRSceneCfgList(1u, &rec); }},
-        {{"System::getDevDetailInfo"}, [&] { return hub->getDevDetailInfo(5, &rec); }},
     };
     for (const OwnStep &step : steps) {
         bool bAllDefault = std::all_of(step.methods.begin(), step.methods.end(), isListed);

@@ -19,8 +19,6 @@ struct StubProbe {};
 struct LossProbe {
     uint32_t udwSeen = 0xFFFFFFFF;
 };
-// The path the display-area channel reader was given.
-std::string g_strChnListPath;
 struct SpecRec {
     uint32_t udwScreen;
     uint32_t udwFormat;
@@ -65,16 +63,10 @@ struct OvraTVWallListTraits<WallList> {
 
 // Test bodies of stubs, for the test's own argument types.
 template <>
-uint32_t COvraAreaSystem::getDeviceInfo<LossProbe *>(LossProbe *&&probe)
+uint32_t COvraAreaDisplay::getZRCapability<LossProbe *>(LossProbe *&&probe)
 {
     probe->udwSeen = 1;
     return 60032;  // a device status code passes back unchanged
-}
-template <>
-uint32_t COvraAreaSystem::getZREncodeChnList<const char *&, CDevChnQryList *>(const char *&path, CDevChnQryList *&&)
-{
-    g_strChnListPath = path;
-    return 7;
 }
 template <>
 uint32_t COvraAreaDisplay::createZRTVWallCfg<WallRec &, uint32_t &>(WallRec &, uint32_t &)
@@ -206,28 +198,20 @@ TEST_F(HubSteps, ChannelRule)
 
 TEST_F(HubSteps, PlainOperationsPassArgumentsAndResultUnchanged)
 {
-    KV_SKIP_UNLESS_STUBBED(CSystemOVRA, getDeviceInfo);
+    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, getZRCapability);
     LossProbe probe;
-    EXPECT_EQ(hub->getDeviceInfo(&probe), 60032u);
+    EXPECT_EQ(hub->getZRCapability(&probe), 60032u);
     EXPECT_EQ(probe.udwSeen, 1u);
 }
 
-// The kinds read by other areas get their path from the hub; the kinds
-// without a path fail before any request. The video and audio paths are
-// pinned by the channel-list suite with real requests.
-TEST_F(HubSteps, ChannelListPathsOfOtherKinds)
+// The kinds without a path fail before any request. The paths of the other
+// kinds are pinned by the channel-list suites with real requests.
+TEST_F(HubSteps, ChannelListKindsWithoutAPath)
 {
-    KV_SKIP_UNLESS_STUBBED(CSystemOVRA, getZREncodeChnList);
-    CDevChnQryList display;
-    EXPECT_EQ(hub->getDevChnList(9, 8, &display), 7u);
-    EXPECT_EQ(g_strChnListPath, "/OVRA/V1.0/Channels/System/Displayer/LocalVideoInChannelDetailInfos?DevID=9");
-    EXPECT_EQ(display.m_udwChnType, 8u);
     for (uint32_t udwType : {5u, 9u, 100u}) {
         CDevChnQryList none;
-        g_strChnListPath.clear();
         EXPECT_EQ(hub->getDevChnList(0, udwType, &none), static_cast<uint32_t>(-1));
         EXPECT_EQ(none.m_udwChnType, udwType);
-        EXPECT_TRUE(g_strChnListPath.empty());
     }
 }
 

@@ -1,0 +1,45 @@
+// Exports that differ only in their operation and record, one row each, over
+// the export frame: the parameter list, the pointer arguments refused when
+// null (in parameter order), the device operation called, and the failure
+// text with its arguments (KV_ROW_CODE: the code and the user handle;
+// KV_ROW_CODE_CHN: and the channel).
+//
+//   KV_RECORD_ROW(KORVAL_GetX, XInfo *, pstXInfo, getX, kFailUserFmt, KV_ROW_CODE)
+#pragma once
+
+#include "src/api/export_frame.h"
+
+#define KV_UNPAREN(...) __VA_ARGS__
+
+#define KV_ROW_CODE static_cast<int>(udwResult), lpUserID
+#define KV_ROW_CODE_CHN static_cast<int>(udwResult), lpUserID, static_cast<int>(udwChannelID)
+
+#define KV_DEVICE_ROW(NAME, PARAMS, CHECKS, CALL, ...)                                                  \
+    KORVAL_API BOOL KORVAL_STDCALL NAME PARAMS                                                          \
+    {                                                                                                   \
+        return ::ns_Velkit::deviceCallAs(                                                               \
+            KV_SITE, lpUserID, {KV_UNPAREN CHECKS},                                                     \
+            [&](::ns_Velkit::CVudAdaice &dev) -> uint32_t { return dev.CALL; },                         \
+            [&](uint32_t udwResult) { ::ns_Velkit::logAt(KV_SITE, LOG_LEVEL_ERR, __VA_ARGS__); });      \
+    }
+
+// (lpUserID): op()
+#define KV_PLAIN_ROW(NAME, OP, ...) KV_DEVICE_ROW(NAME, (LPVOID lpUserID), (KV_ARG(lpUserID)), OP(), __VA_ARGS__)
+// (lpUserID, record): op(record)
+#define KV_RECORD_ROW(NAME, TYPE, REC, OP, ...) \
+    KV_DEVICE_ROW(NAME, (LPVOID lpUserID, TYPE REC), (KV_ARG(lpUserID), KV_ARG(REC)), OP(REC), __VA_ARGS__)
+// (lpUserID, u32 value): op(value)
+#define KV_VALUE_ROW(NAME, VALUE, OP, ...) \
+    KV_DEVICE_ROW(NAME, (LPVOID lpUserID, UINT32 VALUE), (KV_ARG(lpUserID)), OP(VALUE), __VA_ARGS__)
+// (lpUserID, u32 channel, record): op(channel, record)
+#define KV_CHN_RECORD_ROW(NAME, TYPE, REC, OP, ...)                                                    \
+    KV_DEVICE_ROW(NAME, (LPVOID lpUserID, UINT32 udwChannelID, TYPE REC), (KV_ARG(lpUserID), KV_ARG(REC)), \
+                  OP(udwChannelID, REC), __VA_ARGS__)
+// (lpUserID, u32 channel, u32 value): op(channel, value)
+#define KV_CHN_VALUE_ROW(NAME, VALUE, OP, ...)                                                                  \
+    KV_DEVICE_ROW(NAME, (LPVOID lpUserID, UINT32 udwChannelID, UINT32 VALUE), (KV_ARG(lpUserID)), OP(udwChannelID, VALUE), \
+                  __VA_ARGS__)
+// (lpUserID, u32 channel, u32 selector, record): op(channel, selector, record)
+#define KV_CHN_SEL_RECORD_ROW(NAME, SEL, TYPE, REC, OP, ...)                                                  \
+    KV_DEVICE_ROW(NAME, (LPVOID lpUserID, UINT32 udwChannelID, UINT32 SEL, TYPE REC), (KV_ARG(lpUserID), KV_ARG(REC)), \
+                  OP(udwChannelID, SEL, REC), __VA_ARGS__)
