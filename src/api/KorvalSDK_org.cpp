@@ -103,12 +103,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddOrgInfo(LPVOID lpUserID, const OrgInfo 
 {
     return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstOrgInfo), KV_ARG(pdwPlanID)},
                       [&](CVudAdaice &dev) {
-                          uint32_t udwID = 0;
-                          uint32_t udwRet = dev.addOrgInfo(*pstOrgInfo, udwID);
-                          if (udwRet == 0) {
-                              *pdwPlanID = udwID;
-                          }
-                          return udwRet;
+                          // A reply that names no new ID leaves the caller's word.
+                          return dev.addOrgInfo(*pstOrgInfo, *pdwPlanID);
                       });
 }
 

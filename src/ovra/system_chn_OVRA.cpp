@@ -25,7 +25,10 @@ void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwField)
 
 void readDetail(const cJSON *pItem, OvraChlDetailRecord &stRec, OvraChlDetailExt &stExt)
 {
-    readU32(pItem, "ID", stRec.udwID);
+    int32_t dwID = static_cast<int32_t>(stRec.udwID);
+    if (CJsonFunc::GetINT32(pItem, "ID", dwID) == 0) {
+        stRec.udwID = static_cast<uint32_t>(dwID);
+    }
     readU32(pItem, "Status", stRec.udwStatus);
     readU32(pItem, "ChannelType", stRec.udwChannelType);
     readU32(pItem, "AllowDistribution", stRec.udwAllowDistribution);
@@ -35,7 +38,8 @@ void readDetail(const cJSON *pItem, OvraChlDetailRecord &stRec, OvraChlDetailExt
     readText(pItem, "DeviceModel", stRec.szDeviceModel);
     readU32(pItem, "AccessProtocol", stRec.udwAccessProtocol);
     readU32(pItem, "OffReason", stExt.udwOffReason);
-    if (stRec.udwChannelType == 2) {
+    // An offline channel (status 2) reports nothing more.
+    if (stRec.udwStatus == 2) {
         return;
     }
     uint32_t udwPtz = 0;
@@ -46,13 +50,14 @@ void readDetail(const cJSON *pItem, OvraChlDetailRecord &stRec, OvraChlDetailExt
     readU32(pItem, "StreamNums", stRec.udwStreamNums);
     readU32(pItem, "DeviceType", stRec.udwDeviceType);
     const cJSON *pAddr = cJSON_GetObjectItem(pItem, "AddressInfo");
-    if (pAddr != nullptr) {
-        readText(pAddr, "Address", stRec.szAddress);
-        readU32(pAddr, "Port", stRec.udwPort);
-        readU32(pAddr, "AddressType", stRec.udwAddressType);
-        readText(pAddr, "AccessAddress", stExt.szAccessAddress);
-        readText(pAddr, "MAC", stExt.szMAC);
+    if (pAddr == nullptr) {
+        return;
     }
+    readText(pAddr, "Address", stRec.szAddress);
+    readU32(pAddr, "Port", stRec.udwPort);
+    readU32(pAddr, "AddressType", stRec.udwAddressType);
+    readText(pAddr, "AccessAddress", stExt.szAccessAddress);
+    readText(pAddr, "MAC", stExt.szMAC);
     readText(pItem, "DDNSAddress", stExt.szDDNSAddress);
     readU32(pItem, "RemoteIndex", stExt.udwRemoteIndex);
     readText(pItem, "GBID", stExt.szGBID);
@@ -98,6 +103,9 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
         return 11;
     }
     for (const cJSON *pItem = pInfos->child; pItem != nullptr; pItem = pItem->next) {
+        if (!cJSON_IsObject(pItem)) {
+            continue;
+        }
         OvraChlDetailRecord stRec{};
         stRec.pstExt = KV_NEW(OvraChlDetailExt);
         if (stRec.pstExt == nullptr) {

@@ -110,6 +110,7 @@ struct OvraDevice::Impl {
     std::string user = "admin";  // the account the device is set up with
     std::unique_ptr<OvraAccounts> accounts;
     std::unique_ptr<OvraFirmware> firmware;  // set by acceptFirmware()
+    std::unique_ptr<OvraVms> vms;
     bool sha256 = false;
     bool qop = true;
     bool unquoted = false;
@@ -503,6 +504,7 @@ OvraDevice::OvraDevice(Server &server) : m_impl(new Impl)
     crypto.decrypt = [d](const std::string &base64, std::string *plain) { return d->decryptBlock(base64, plain); };
     crypto.isCurrentKey = [d](const cJSON *publicKey) { return d->isCurrentKey(publicKey); };
     m_impl->accounts.reset(new OvraAccounts(crypto));
+    m_impl->vms.reset(new OvraVms(OvraVms::Crypto{crypto.decrypt, crypto.isCurrentKey}));
     installRoutes();
 }
 
@@ -540,6 +542,10 @@ void OvraDevice::installRoutes()
     for (const auto &route : OvraAccounts::routes()) {
         server.route(route.first, route.second,
                      guarded([](Impl &i, const Request &r) { return i.accounts->handle(r, Impl::authUser(r)); }));
+    }
+
+    for (const auto &route : OvraVms::routes()) {
+        server.route(route.first, route.second, guarded([](Impl &i, const Request &r) { return i.vms->handle(r); }));
     }
 
     if (d->firmware) {
@@ -590,6 +596,24 @@ std::vector<OvraFirmwareUpload> OvraDevice::firmwareUploads() const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->firmware ? m_impl->firmware->uploads() : std::vector<OvraFirmwareUpload>();
+}
+
+std::vector<OvraVideoChannel> OvraDevice::videoChannels() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->vms->channels();
+}
+
+std::vector<OvraOrganisation> OvraDevice::organisations() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->vms->organisations();
+}
+
+std::vector<OvraAudioFile> OvraDevice::audioFiles() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->vms->audioFiles();
 }
 
 void OvraDevice::setNatOutAddress(const std::string &address)

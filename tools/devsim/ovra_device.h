@@ -31,6 +31,7 @@
 
 #include "devsim.h"
 #include "ovra_firmware.h"
+#include "ovra_vms.h"
 
 namespace devsim {
 
@@ -104,6 +105,12 @@ public:
     // percentStep up to 100.
     void acceptFirmware(const std::string &expectedMd5 = "", uint32_t percentStep = 25);
     std::vector<OvraFirmwareUpload> firmwareUploads() const;
+
+    // What the device keeps as a recorder or platform (see ovra_vms.h): the
+    // video channels added to it, its organisations and its audio files.
+    std::vector<OvraVideoChannel> videoChannels() const;
+    std::vector<OvraOrganisation> organisations() const;
+    std::vector<OvraAudioFile> audioFiles() const;
 
     // The address the NAT-address request reports (default "127.0.0.1").
     void setNatOutAddress(const std::string &address);
