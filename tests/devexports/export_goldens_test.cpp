@@ -39,6 +39,15 @@ MarqueeContentInfo g_stMarquee;
 AudioOutputCfg g_stOutput;
 ChannelsBasicInfo g_stChannel;
 DevIDList g_stDevIDs;
+OrgInfo g_stOrg;
+UINT32 g_audwOrgChannels[4];
+OrgChnShortInfo g_stOrgChannels;
+
+// A Find answers success with a handle, which the row closes again.
+BOOL found(void *lpFind, BOOL (*close)(LPVOID))
+{
+    return lpFind != nullptr && close(lpFind);
+}
 
 template <typename T>
 T &cleared(T &rec)
@@ -131,6 +140,61 @@ const Golden kGoldens[] = {
          return KORVAL_SyncDeviceChlInfo(u, &g_stDevIDs);
      },
      "{}", R"(PUT /OVRA/V1.0/System/SyncDeviceChannelInfo {"Num":2,"DeviceList":[4,9]})", nullptr},
+    {"OrganisationRead",
+     [](void *u) {
+         cleared(g_stOrg).udwID = 12;
+         return KORVAL_GetOrgInfo(u, &g_stOrg);
+     },
+     R"({"ID":12,"PID":3,"Type":2,"Name":"Hall","Desc":"east","Time":99,"UserName":"op"})",
+     "GET /OVRA/V1.0/System/Org/12",
+     [] { return g_stOrg.udwParentID == 3 && std::strcmp(g_stOrg.szDescription, "east") == 0 && g_stOrg.udwTime == 99; }},
+    {"OrganisationChanged",
+     [](void *u) {
+         cleared(g_stOrg).udwID = 12;
+         g_stOrg.udwParentID = 3;
+         g_stOrg.udwType = 2;
+         std::snprintf(g_stOrg.szName, sizeof(g_stOrg.szName), "Hall");
+         return KORVAL_ModifyOrgInfo(u, &g_stOrg);
+     },
+     "{}", R"(PUT /OVRA/V1.0/System/Org/12 {"ID":12,"PID":3,"Name":"Hall","Desc":"","Type":2})", nullptr},
+    {"OrganisationsOfAType",
+     [](void *u) {
+         OrgFindCond st{5, 0, 1};
+         return found(KORVAL_FindOrgInfoList(u, &st), KORVAL_FindCloseOrgInfo);
+     },
+     R"({"Num":1,"Orgs":[{"ID":1}]})", "GET /OVRA/V1.0/System/Org/OrgList?Type=5", nullptr},
+    {"OrganisationsBelowARoot",
+     [](void *u) {
+         OrgFindCond st{5, 8, 0};
+         return found(KORVAL_FindOrgInfoList(u, &st), KORVAL_FindCloseOrgInfo);
+     },
+     R"({"Num":1,"Orgs":[{"ID":9}]})", "GET /OVRA/V1.0/System/Org/OrgList?RootID=8", nullptr},
+    {"OrganisationsByNoCondition",
+     [](void *u) {
+         OrgQueryCond st{10, 20, 0, nullptr, 1};
+         OrgQueryResult stResult{};
+         return found(KORVAL_FindOrgListByCondition(u, &st, &stResult), KORVAL_FindCloseOrgListByCondition);
+     },
+     R"({"Total":0,"Offset":20,"Num":0})",
+     R"(POST /OVRA/V1.0/System/Org/QueryByCondition?Limit=10&Offset=20 {"Num":0,"Recursion":1})", nullptr},
+    {"OrganisationChannels", [](void *u) { return found(KORVAL_FindOrgChnList(u, 12, 3), KORVAL_FindCloseOrgChn); },
+     R"({"ChlInfos":[]})", "GET /OVRA/V1.0/System/Qry/ChlInfos?OrgID=12&ChlType=3", nullptr},
+    {"OrganisationChannelIDsRead",
+     [](void *u) {
+         cleared(g_stOrgChannels).udwNum = 4;
+         g_stOrgChannels.pudwChannelIDs = g_audwOrgChannels;
+         return KORVAL_GetOrgChnInfo(u, 12, &g_stOrgChannels);
+     },
+     R"({"OrgID":12,"Num":2,"ChannelIDs":[7,8]})", "GET /OVRA/V1.0/System/Org/12/Channels",
+     [] { return g_stOrgChannels.udwNum == 2 && g_audwOrgChannels[1] == 8 && g_stOrgChannels.udwOrgID == 12; }},
+    {"OrganisationChannelIDsWritten",
+     [](void *u) {
+         g_audwOrgChannels[0] = 7;
+         g_audwOrgChannels[1] = 8;
+         g_stOrgChannels = OrgChnShortInfo{12, 2, g_audwOrgChannels};
+         return KORVAL_ModifyOrgChnInfo(u, &g_stOrgChannels);
+     },
+     "{}", R"(PUT /OVRA/V1.0/System/Org/12/Channels {"OrgID":12,"Num":2,"ChannelIDs":[7,8]})", nullptr},
     {"VideoChannelRead", [](void *u) { return KORVAL_GetVideoChannel(u, 5, &cleared(g_stChannel)); },
      R"({"AddressType":0,"Address":"10.0.0.5","Port":80,"LoginName":"cam","PIN":"******","AccessProtocol":1,)"
      R"("AddType":1,"RemoteIndex":2,"GBInfo":{"UniCode":"340200","Transport":1},"LongHaulEnabled":1,"IsPTZNeeded":1})",
