@@ -9,6 +9,7 @@
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarm_dispatch.h"
 #include "src/event/eventServer_thread.h"
+#include "src/ovra/WanAlarm.h"
 
 using namespace ns_Velkit;
 
@@ -131,6 +132,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBackV2(LPVOID lpUserID,
     }
     // Installed before the device is looked up: it stays for every device.
     CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
+    if (cbAlarmMessCallBack != nullptr) {
+        CWanAlarm::setPushHandler(WanPushWord::V2, &AlarmMsgCallBack_PF_OVRA_V2);
+    }
     DeviceRef device(KV_SITE, lpUserID);
     if (!device || !ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "OVRA Alarm server thread not start") ||
         !ensureOrFail(KV_SITE, Kind::OvraAlarmReport, "OVRA Alarm report thread not start") ||
@@ -156,6 +160,11 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBackEx(LPVOID lpUserID,
         return FALSE;
     }
     CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
+    // A device in long-connection mode pushes this subscription's alarms
+    // down its connection: they need the word there too.
+    if (cbAlarmMessCallBack != nullptr) {
+        CWanAlarm::setPushHandler(WanPushWord::V2, &AlarmMsgCallBack_PF_OVRA_V2);
+    }
     if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start") ||
         !ensureOrFail(KV_SITE, Kind::OvraAlarmReport, "OVRA Alarm report thread not start")) {
         return FALSE;
@@ -193,6 +202,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetResChangeEventCallBack(LPVOID lpUserID,
         return FALSE;
     }
     CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
+    CWanAlarm::setPushHandler(WanPushWord::ResChange, &AlarmMsgCallBack_PF_OVRA_V2);
     if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "OVRA res change event server thread not start") ||
         !ensureOrFail(KV_SITE, Kind::ResChangeReport, "OVRA res change event report thread not start")) {
         return FALSE;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/bp/log_writer.h"
+#include "src/event/httpProtocol.h"
 
 namespace ns_Velkit {
 
@@ -142,6 +143,77 @@ int32_t CTcpAcceptThread::Run()
             KLOG_DBG("Peer IP address : %s", szPeer);
             onAccepted(sock, stPeer, szPeer);
         }
+    }
+    return 0;
+}
+
+// ---- the client socket
+
+int32_t CSocket::createSocket()
+{
+    int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0) {
+        return -1;
+    }
+    (void)setSockTimeOut(sock, 5, 5);
+    return sock;
+}
+
+int32_t CSocket::setSockTimeOut(int32_t sock, uint32_t udwRecvSeconds, uint32_t udwSendSeconds)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_udwRecvTimeOut = udwRecvSeconds;
+        m_udwSendTimeOut = udwSendSeconds;
+    }
+    sock_settimeout(sock, udwRecvSeconds, udwSendSeconds);
+    return 0;
+}
+
+int32_t CSocket::connSocket(int32_t &sock, const std::string &strHost, uint32_t udwPort)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_strHost = strHost;
+        m_udwPort = udwPort;
+    }
+    struct sockaddr_in addr;
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(udwPort));
+    bool bConnected = udwPort != 0 && udwPort <= 0xFFFF && ::inet_pton(AF_INET, strHost.c_str(), &addr.sin_addr) == 1;
+    if (bConnected) {
+        int rc;
+        do {
+            rc = ::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr));
+        } while (rc != 0 && errno == EINTR);
+        bConnected = rc == 0;
+    }
+    if (!bConnected) {
+        KLOG_ERR("Connect fail");
+        (void)closeSocket(sock);
+        sock = -1;
+        return -1;
+    }
+    return 0;
+}
+
+int32_t CSocket::socketSend(int32_t sock, int32_t dwLength, const char *pData)
+{
+    if (dwLength < 1) {
+        return 0;
+    }
+    if (!sendAll(sock, pData, static_cast<size_t>(dwLength))) {
+        KLOG_ERR("socket send data fail");
+        return -1;
+    }
+    return 0;
+}
+
+int32_t CSocket::closeSocket(int32_t sock)
+{
+    if (sock >= 0) {
+        (void)::close(sock);
     }
     return 0;
 }

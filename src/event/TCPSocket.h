@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "common/bp/sock_utils.h"
 #include "src/core/StoppableThread.h"
@@ -53,6 +55,35 @@ private:
     LoopbackPipe m_stPipe;
     std::atomic<bool> m_bStopping{false};
     static std::atomic<uint32_t> s_udwBindAddr;
+};
+
+// A TCP client socket to a device: IPv4 only, the address in dotted form (no
+// name lookup), and the time-outs last set kept with the address and port
+// last connected to.
+class CSocket {
+public:
+    CSocket() = default;
+    virtual ~CSocket() = default;
+    CSocket(const CSocket &) = delete;
+    CSocket &operator=(const CSocket &) = delete;
+
+    // An IPv4 TCP socket with 5 s receive and send time-outs, or -1.
+    int32_t createSocket();
+    // Receive and send time-outs in seconds; 0.
+    int32_t setSockTimeOut(int32_t sock, uint32_t udwRecvSeconds, uint32_t udwSendSeconds);
+    // 0 connected; -1 ("Connect fail") with the socket closed and set to -1.
+    int32_t connSocket(int32_t &sock, const std::string &strHost, uint32_t udwPort);
+    // Sends all dwLength bytes: 0, or -1 ("socket send data fail"). A
+    // length below 1 sends nothing.
+    int32_t socketSend(int32_t sock, int32_t dwLength, const char *pData);
+    int32_t closeSocket(int32_t sock);
+
+private:
+    std::mutex m_lock;  // the fields below; callers of several threads connect
+    std::string m_strHost;
+    uint32_t m_udwPort = 0;
+    uint32_t m_udwRecvTimeOut = 15;
+    uint32_t m_udwSendTimeOut = 15;
 };
 
 }  // namespace ns_Velkit

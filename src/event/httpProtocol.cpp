@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -43,9 +44,9 @@ bool startsWithNoCase(const char *p, const char *pszPrefix)
     return true;
 }
 
-// The Content-Length of the head: 1 found, 0 none, -1 malformed or named
-// twice with different values.
-int32_t contentLength(const std::string &strHead, size_t &udwLength)
+}  // namespace
+
+int32_t httpContentLength(const std::string &strHead, size_t &udwLength)
 {
     int32_t dwFound = 0;
     size_t pos = 0;
@@ -85,6 +86,8 @@ int32_t contentLength(const std::string &strHead, size_t &udwLength)
     return dwFound;
 }
 
+namespace {
+
 // Waits for data until the deadline: 1 readable, 0 time is up, -1 error.
 int waitReadable(int sock, Clock::time_point deadline)
 {
@@ -114,7 +117,7 @@ HttpReadResult readHttpRequest(int sock, uint32_t udwTimeoutMs, size_t udwMaxByt
         if (stOut.udwHeadSize == 0 && strText.size() <= kMaxHead) {
             stOut.udwHeadSize = headEnd(strText);
             if (stOut.udwHeadSize != 0) {
-                int32_t dwFound = contentLength(strText.substr(0, stOut.udwHeadSize), stOut.udwLength);
+                int32_t dwFound = httpContentLength(strText.substr(0, stOut.udwHeadSize), stOut.udwLength);
                 if (dwFound < 0) {
                     return HttpReadResult::BadRequest;
                 }
@@ -174,6 +177,228 @@ bool sendAll(int sock, const char *pData, size_t udwSize)
         udwSize -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// ---- messages on a kept connection
+
+const HttpMsgType HttpMsgTypeTable[kHttpMsgTypeCount] = {
+    {1, "HTTP/1.1 1"},
+    {2, "HTTP/1.1 2"},
+    {3, "HTTP/1.1 3"},
+    {4, "HTTP/1.1 4"},
+    {5, "HTTP/1.1 5"},
+    {6, "POST /OVRA/V1.0/System/Event/Notification/Alarm"},
+    {7, "POST /OVRA/V1.0/System/Event/Notification/ResChange"},
+    {8, "POST /OVRA/V1.0/System/Event/Notification/Structure"},
+    {9, "POST /OVRA/V1.0/PACS/AlarmPoint/Event/Notification"},
+    {10, "POST /OVRA/V1.0/PACS/Door/Event/Notification"},
+    {11, "POST /OVRA/V1.0/System/Event/Notification/PersonInfo"},
+    {12, "POST /OVRA/V1.0/System/Event/Notification/VehicleEventInfo"},
+    {13, "POST /OVRA/V1.0/System/Event/Notification/PersonVerification"},
+    {14, "POST /OVRA/V1.0/System/Event/Notification/ConflagrationAlarm"},
+    {15, "POST /OVRA/V1.0/System/Event/Notification/HatDetection"},
+    {16, "POST /OVRA/V1.0/System/Event/Notification/WorkClothesDetection"},
+    {17, "POST /OVRA/V1.0/System/Event/Notification/SmokingDetection"},
+    {18, "POST /OVRA/V1.0/System/Event/Notification/FastMovingDetection"},
+    {19, "POST /OVRA/V1.0/System/Event/Notification/TelephoningDetection"},
+    {20, "POST /OVRA/V1.0/System/Event/Notification/PeopleCount/AreaRuleData"},
+    {21, "POST /OVRA/V1.0/System/Event/Notification/PeopleCount/LineRuleData"},
+    {22, "POST /OVRA/V1.0/System/Event/Notification/CrowdDensityData"},
+    {23, "POST /OVRA/V1.0/System/Event/Notification/FallingObjectsDetection"},
+    {20, "POST /OVRA/V1.0/System/Event/Notification/Conflagration"},
+    {21, "POST /OVRA/V1.0/System/Event/Notification/TemperatureDetection"},
+    {24, "POST /OVRA/V1.0/System/Event/Notification/Loitering"},
+    {25, "POST /OVRA/V1.0/System/Event/Notification/OffDutyDetection"},
+    {26, "POST /OVRA/V1.0/System/Event/Notification/ClimbingDetection"},
+};
+
+namespace {
+
+constexpr uint32_t kLastReplyCode = 5;
+// Every prefix begins with one of these.
+constexpr const char *kHeadStems[] = {"HTTP/1.1 ", "POST /OVRA/V1.0/"};
+constexpr size_t npos = std::string::npos;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The row whose whole prefix starts at p, or null.
+const HttpMsgType *rowAt(const char *p, size_t udwLeft)
+{
+    for (const HttpMsgType &row : HttpMsgTypeTable) {
+        size_t len = std::strlen(row.pszPrefix);
+        if (len <= udwLeft && std::memcmp(p, row.pszPrefix, len) == 0) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// True when the n bytes at p are the beginning of a prefix, not all of it.
+bool isPartialHead(const char *p, size_t n)
+{
+    for (const HttpMsgType &row : HttpMsgTypeTable) {
+        if (n < std::strlen(row.pszPrefix) && std::memcmp(p, row.pszPrefix, n) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first position in [udwFrom, udwLimit) where a whole prefix starts,
+// or npos.
+size_t findHead(const char *p, size_t n, size_t udwFrom, size_t udwLimit)
+{
+    size_t udwBound = std::min(udwLimit, n);  // exclusive; lowered by each find
+    size_t udwFound = npos;
+    for (const char *pszStem : kHeadStems) {
+        const size_t udwStem = std::strlen(pszStem);
+        for (size_t pos = udwFrom; pos < udwBound;) {
+            const void *pHit = ::memmem(p + pos, n - pos, pszStem, udwStem);
+            if (pHit == nullptr) {
+                break;
+            }
+            size_t at = static_cast<size_t>(static_cast<const char *>(pHit) - p);
+            if (at >= udwBound) {
+                break;
+            }
+            if (rowAt(p + at, n - at) != nullptr) {
+                udwBound = at;
+                udwFound = at;
+                break;
+            }
+            pos = at + 1;
+        }
+    }
+    return udwFound;
+}
+
+// Where the text's last bytes begin a prefix that has not arrived whole, or n.
+size_t partialTail(const char *p, size_t n, size_t udwFrom)
+{
+    size_t udwLongest = 0;
+    for (const HttpMsgType &row : HttpMsgTypeTable) {
+        udwLongest = std::max(udwLongest, std::strlen(row.pszPrefix));
+    }
+    size_t q = n > udwLongest ? n - udwLongest : 0;
+    for (q = std::max(q, udwFrom); q < n; ++q) {
+        if (isPartialHead(p + q, n - q)) {
+            return q;
+        }
+    }
+    return n;
+}
+
+// The end of the head that starts the text (after its blank line), or npos.
+size_t headEndOf(const char *p, size_t n)
+{
+    size_t udwEnd = npos;
+    if (const void *pHit = ::memmem(p, n, "\r\n\r\n", 4)) {
+        udwEnd = static_cast<size_t>(static_cast<const char *>(pHit) - p) + 4;
+    }
+    if (const void *pHit = ::memmem(p, n, "\n\n", 2)) {
+        size_t at = static_cast<size_t>(static_cast<const char *>(pHit) - p) + 2;
+        udwEnd = std::min(udwEnd, at);
+    }
+    return udwEnd;
+}
+
+HttpFrame skipped(size_t udwCount, HttpSkip enSkip)
+{
+    HttpFrame f;
+    f.enKind = HttpFrameKind::Skipped;
+    f.enSkip = enSkip;
+    f.udwConsumed = udwCount;
+    return f;
+}
+
+HttpFrame skippedText(const char *p, size_t udwCount)
+{
+    bool bBlank = std::all_of(p, p + udwCount, isBlank);
+    return skipped(udwCount, bBlank ? HttpSkip::Blank : HttpSkip::Abnormal);
+}
+
+}  // namespace
+
+HttpFrame getHttpData(const char *p, size_t n, size_t udwMaxMessage)
+{
+    HttpFrame f;
+    size_t h = findHead(p, n, 0, n);
+    if (h == npos) {
+        size_t q = partialTail(p, n, 0);
+        return q == 0 ? f : skippedText(p, q);
+    }
+    if (h > 0) {
+        return skippedText(p, h);
+    }
+    const bool bReply = rowAt(p, n)->udwCode <= kLastReplyCode;
+    size_t e = headEndOf(p, n);
+    // A message that starts before this head ended: this one was cut short.
+    size_t udwNext = findHead(p, n, 1, e == npos ? n : e);
+    if (udwNext != npos) {
+        return skipped(udwNext, HttpSkip::Abnormal);
+    }
+    if (e == npos) {
+        if (n >= udwMaxMessage) {
+            f.enKind = HttpFrameKind::TooLarge;
+        }
+        return f;
+    }
+    size_t udwLength = 0;
+    if (httpContentLength(std::string(p, e), udwLength) < 0) {
+        return skipped(e, HttpSkip::BadLength);
+    }
+    if (udwLength >= udwMaxMessage || e >= udwMaxMessage - udwLength) {
+        f.enKind = HttpFrameKind::TooLarge;
+        return f;
+    }
+    const size_t udwEnd = e + udwLength;
+    udwNext = findHead(p, n, e, udwEnd);
+    if (udwNext != npos) {
+        return skipped(udwNext, HttpSkip::LengthDiffers);
+    }
+    // Wait while the body is short, or while the text ends in a message that
+    // began inside it.
+    if (n < udwEnd || (n > udwEnd && partialTail(p, n, e) < udwEnd)) {
+        return f;
+    }
+    size_t r = udwEnd;
+    while (r < n && isBlank(p[r])) {
+        ++r;
+    }
+    if (r < n && rowAt(p + r, n - r) == nullptr && !isPartialHead(p + r, n - r)) {
+        return skipped(r, HttpSkip::LengthDiffers);
+    }
+    f.enKind = bReply ? HttpFrameKind::Reply : HttpFrameKind::Push;
+    f.udwLength = udwEnd;
+    f.udwConsumed = r;
+    return f;
+}
+
+bool takeHttpMessages(std::string &strPending, size_t udwMaxMessage,
+                      const std::function<bool(const HttpFrame &stFrame, const char *pBytes)> &fnFrame)
+{
+    size_t udwOffset = 0;
+    bool bGood = true;
+    while (udwOffset < strPending.size()) {
+        const char *pText = strPending.data() + udwOffset;
+        HttpFrame f = getHttpData(pText, strPending.size() - udwOffset, udwMaxMessage);
+        if (f.enKind == HttpFrameKind::Wait) {
+            break;
+        }
+        if (f.enKind == HttpFrameKind::TooLarge) {
+            bGood = false;
+            break;
+        }
+        udwOffset += f.udwConsumed;
+        if (!fnFrame(f, pText)) {
+            break;
+        }
+    }
+    strPending.erase(0, udwOffset);
+    return bGood;
 }
 
 }  // namespace ns_Velkit

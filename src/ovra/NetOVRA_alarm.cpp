@@ -362,6 +362,7 @@ uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
     // The V30 dispatcher is the Ovra alarm server's and the long
     // connection's; both must run before the device is told to send.
     CAlarmServerThreadOVRA_Old::setCallBack_V30(&AlarmMsgCallBack_PF_OVRA_V30);
+    CWanAlarm::setPushHandler(WanPushWord::V30, &AlarmMsgCallBack_PF_OVRA_V30);
     if (!ensureReportThread(ReportThreadKind::OvraAlarmServer)) {
         KLOG_ERR("thread not start");
         return kErrThreadStart;

@@ -234,6 +234,7 @@ COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *p
         storeDigestText(m_pszRealm, stLogin.m_strRealm, kDigestValueMax);
     }
 
+    stResult.bResent = true;
     dwRet = send(strUrl.c_str(), strLine.c_str(), strReply);
     if (dwRet != 0) {
         if (enFailText == FailText::WithoutParse) {

@@ -101,21 +101,24 @@ protected:
     void storeLoginChallenge(const std::string &strNonce, const std::string &strQop, const std::string &strAlgorithm,
                              std::string &strRealm);
 
-private:
     using Sender = std::function<int32_t(const char *pszUrl, const char *pszHeader, std::string &strReply)>;
     enum class FailText { Plain, WithoutParse };
-    enum class Envelope { Strict, IgnoreStatus };
 
     struct ExchangeResult {
         uint32_t udwRet = 0;
+        bool bResent = false;           // a challenge was answered and the request sent again
         bool bChallengedAgain = false;  // the resend was answered by another challenge
     };
 
     // Steps shared by every verb: cache, pre-emptive line, send, one answered
-    // challenge, cache update, resend.
+    // challenge, cache update, resend. The sender carries the request (the
+    // area's HTTP client or a connection of its own).
     ExchangeResult exchange(const char *pszVerb, const char *pszTag, const std::string &strUri, const std::string &strUrl,
                             bool bCredentialsAllowed, FailText enFailText, const Sender &send,
                             std::string &strReply);
+
+private:
+    enum class Envelope { Strict, IgnoreStatus };
     uint32_t envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const Sender &send, Envelope enEnvelope,
                           bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
 

@@ -713,8 +713,13 @@ TEST_P(RenewLadder, ReplacesAfterThreeFailures)
     round(60001, l.renewal(102), "102:1");
     round(60001, l.renewal(102), "102:2");
     EXPECT_TRUE(reported().empty());
+    // Over the long connection the first replacement's cancel ended the
+    // connection: the kept record's renewal and cancel find none and send
+    // nothing.
+    const bool bLongConnection = std::string(l.natAddress) == kOutside;
     for (uint32_t udwCount : {3u, 4u}) {
-        round(60002, l.renewal(102) + "; " + l.cancel(102) + "; " + l.subscription, "102:" + std::to_string(udwCount));
+        const std::string strOld = bLongConnection && udwCount == 4 ? "" : l.renewal(102) + "; " + l.cancel(102) + "; ";
+        round(60002, strOld + l.subscription, "102:" + std::to_string(udwCount));
         EXPECT_EQ(reported(), (std::vector<Resubscription>{{0x8002, 102, 0, l.subType}}));
     }
     EXPECT_NE(logText().find("Subscribe fail, retcode: 60002, SubID:0, SubType:" + std::to_string(l.subType)),
@@ -723,7 +728,7 @@ TEST_P(RenewLadder, ReplacesAfterThreeFailures)
 
     // Accepted again: the next failing round makes it anew.
     device->refuse("POST", l.subscribePath, 0);
-    round(0, l.renewal(102) + "; " + l.cancel(102) + "; " + l.subscription, "103:0");
+    round(0, (bLongConnection ? "" : l.renewal(102) + "; " + l.cancel(102) + "; ") + l.subscription, "103:0");
     EXPECT_EQ(reported(), (std::vector<Resubscription>{{0x8001, 102, 103, l.subType}}));
     EXPECT_EQ(ovra(lpUserID).getOvraAlarmSubID(), l.current ? 103u : udwCurrentBefore);
 }

@@ -128,6 +128,12 @@ struct Worker {
     std::shared_ptr<std::atomic<bool>> done;
 };
 
+struct KeptConnection {
+    int fd = -1;
+    std::mutex sendLock;  // a reply and a push never interleave
+    bool open = true;
+};
+
 }  // namespace
 
 std::string md5Hex(const std::string &bytes)
@@ -352,6 +358,10 @@ struct Server::Impl {
     std::thread acceptThread;
     std::vector<Worker> workers;
     std::set<int> openFds;
+    // Connections kept open at the client's asking, by id: the device may
+    // write onto them between replies.
+    std::map<uint32_t, std::shared_ptr<KeptConnection>> kept;
+    uint32_t nextConnection = 1;
 
     std::vector<Route> routes;
     std::vector<Request> log;
@@ -368,7 +378,9 @@ struct Server::Impl {
 
     void acceptLoop();
     void serve(int fd);
-    bool readRequest(int fd, Request &request);
+    // carry: bytes read past the previous request on the connection, and
+    // afterwards past this one.
+    bool readRequest(int fd, Request &request, std::string &carry);
     bool checkAuth(const Request &request, bool *stale);
     Reply challenge(bool stale);
     // The queued reply of the request's route, or its handler in *handler.
@@ -637,9 +649,10 @@ void Server::Impl::acceptLoop()
     }
 }
 
-bool Server::Impl::readRequest(int fd, Request &request)
+bool Server::Impl::readRequest(int fd, Request &request, std::string &carry)
 {
     std::string data;
+    data.swap(carry);
     char chunk[8192];
     size_t headEnd;
     while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
@@ -712,6 +725,7 @@ bool Server::Impl::readRequest(int fd, Request &request)
                 return false;
             }
             if (size == 0) {
+                carry = rest.size() > crlf + 4 ? rest.substr(crlf + 4) : std::string();
                 return true;
             }
             if (!readMore(crlf + 2 + size + 2)) {
@@ -727,6 +741,7 @@ bool Server::Impl::readRequest(int fd, Request &request)
         return false;
     }
     request.body = rest.substr(0, length);
+    carry = rest.substr(length);
     return true;
 }
 
@@ -873,11 +888,30 @@ void Server::Impl::serve(int fd)
 {
     timeval timeout{10, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    Request request;
-    Reply reply;
-    bool haveRequest = readRequest(fd, request);
-    if (haveRequest) {
+    std::shared_ptr<KeptConnection> conn;
+    uint32_t connectionId = 0;
+    std::string carry;
+    for (;;) {
+        Request request;
+        Reply reply;
+        if (!readRequest(fd, request, carry)) {
+            break;
+        }
+        // A client that asks for it keeps the connection: a long connection.
+        bool keep = equalsNoCase(request.header("Connection"), "keep-alive");
         std::unique_lock<std::mutex> lock(mutex);
+        if (keep && !conn && !stopping) {
+            conn = std::make_shared<KeptConnection>();
+            conn->fd = fd;
+            connectionId = nextConnection++;
+            kept[connectionId] = conn;
+            // Idle between requests as long as the client likes; stop() and
+            // dropConnection() end the wait.
+            timeval none{0, 0};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof(none));
+        }
+        keep = keep && conn;
+        request.connection = keep ? connectionId : 0;
         bool stale = false;
         request.authenticated = checkAuth(request, &stale);
         log.push_back(request);
@@ -899,8 +933,9 @@ void Server::Impl::serve(int fd)
             std::unique_lock<std::mutex> wait(mutex);
             stopSignal.wait_for(wait, std::chrono::milliseconds(reply.delayMs), [this] { return stopping; });
         }
-    }
-    if (haveRequest && !reply.drop) {
+        if (reply.drop) {
+            break;
+        }
         std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + statusText(reply.status) + "\r\n";
         bool hasLength = false;
         for (const auto &h : reply.headers) {
@@ -910,16 +945,72 @@ void Server::Impl::serve(int fd)
         if (!hasLength) {
             out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         }
-        out += "Connection: close\r\n\r\n";
+        out += keep ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         out += reply.body;
-        sendAll(fd, out);
+        if (conn) {
+            std::lock_guard<std::mutex> send(conn->sendLock);
+            sendAll(fd, out);
+        } else {
+            sendAll(fd, out);
+        }
+        if (!keep) {
+            break;
+        }
     }
     {
         std::lock_guard<std::mutex> guard(mutex);
         openFds.erase(fd);
+        kept.erase(connectionId);
+    }
+    if (conn) {
+        std::lock_guard<std::mutex> send(conn->sendLock);
+        conn->open = false;
     }
     shutdown(fd, SHUT_WR);
     close(fd);
+}
+
+bool Server::push(uint32_t connection, const std::string &bytes)
+{
+    std::shared_ptr<KeptConnection> conn;
+    {
+        std::lock_guard<std::mutex> guard(m_impl->mutex);
+        auto it = m_impl->kept.find(connection);
+        if (it == m_impl->kept.end()) {
+            return false;
+        }
+        conn = it->second;
+    }
+    std::lock_guard<std::mutex> send(conn->sendLock);
+    return conn->open && sendAll(conn->fd, bytes);
+}
+
+bool Server::dropConnection(uint32_t connection)
+{
+    std::shared_ptr<KeptConnection> conn;
+    {
+        std::lock_guard<std::mutex> guard(m_impl->mutex);
+        auto it = m_impl->kept.find(connection);
+        if (it == m_impl->kept.end()) {
+            return false;
+        }
+        conn = it->second;
+    }
+    std::lock_guard<std::mutex> send(conn->sendLock);
+    if (conn->open) {
+        shutdown(conn->fd, SHUT_RDWR);
+    }
+    return conn->open;
+}
+
+std::vector<uint32_t> Server::keptConnections() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    std::vector<uint32_t> out;
+    for (const auto &entry : m_impl->kept) {
+        out.push_back(entry.first);
+    }
+    return out;
 }
 
 bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, std::string *reply,

@@ -35,6 +35,9 @@ struct Request {
     Headers headers;     // in arrival order
     std::string body;
     bool authenticated = false;  // passed the configured check (true when auth is off)
+    // The kept connection it came on (see Server::push), 0 when the client
+    // did not ask to keep it.
+    uint32_t connection = 0;
 
     // First header of that name (case-insensitive), empty when absent.
     std::string header(const std::string &name) const;
@@ -120,6 +123,18 @@ public:
     // GET, PUT and POST of paths matching the pattern answered by a store
     // (see SettingsStore); the store is returned for reading back.
     SettingsStore store(const std::string &pathPattern, const std::string &initialDataJson = "{}");
+
+    // Long connections: a request with "Connection: keep-alive" keeps its
+    // connection open for the next ones (the replies say so), and the
+    // device may write onto it between replies. Connections are numbered
+    // from 1 in the order they were kept.
+    // Writes the bytes onto a kept connection: false when it is closed.
+    bool push(uint32_t connection, const std::string &bytes);
+    // Closes a kept connection as a device that drops it: false when it was
+    // closed already.
+    bool dropConnection(uint32_t connection);
+    // The kept connections open now.
+    std::vector<uint32_t> keptConnections() const;
 
     // Every request received, in order (also those refused by the auth check).
     std::vector<Request> requests() const;

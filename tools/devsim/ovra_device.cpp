@@ -193,6 +193,7 @@ struct OvraDevice::Impl {
         sub.id = nextSubId++;
         sub.permanent = permanent;
         sub.body = request.body;
+        sub.connection = request.connection;
         subs.push_back(sub);
         std::string id = std::to_string(sub.id);
         if (permanent) {
@@ -286,6 +287,7 @@ struct OvraDevice::Impl {
         sub.smart = true;
         sub.channel = channel;
         sub.body = request.body;
+        sub.connection = request.connection;
         subs.push_back(sub);
         return Reply::envelope(0, "{\"ID\":" + std::to_string(sub.id) +
                                       ",\"CurrrntTime\":1700000000,\"EndTime\":1700000600}");
@@ -650,14 +652,20 @@ std::string OvraDevice::sampleAlarm(uint32_t subscriptionId)
 namespace {
 
 // Posts the body (or the sample alarm) to where each chosen subscription
-// named; the number that took it.
+// named, or down the long connection it was made on; the number that took
+// it.
 template <typename Chosen>
-uint32_t postToSubscribers(const std::vector<OvraSubscription> &subs, const std::string &path,
+uint32_t postToSubscribers(Server &server, const std::vector<OvraSubscription> &subs, const std::string &path,
                            const std::string &bodyJson, Chosen &&chosen)
 {
     uint32_t reached = 0;
     for (const OvraSubscription &sub : subs) {
         if (!chosen(sub)) {
+            continue;
+        }
+        std::string body = bodyJson.empty() ? OvraDevice::sampleAlarm(sub.id) : bodyJson;
+        if (sub.connection != 0) {
+            reached += server.push(sub.connection, OvraDevice::pushRequest(path, body)) ? 1 : 0;
             continue;
         }
         cJSON *root = cJSON_Parse(sub.body.c_str());
@@ -671,7 +679,6 @@ uint32_t postToSubscribers(const std::vector<OvraSubscription> &subs, const std:
         if (!ok) {
             continue;
         }
-        std::string body = bodyJson.empty() ? OvraDevice::sampleAlarm(sub.id) : bodyJson;
         if (postEvent(host, static_cast<uint16_t>(port), path, body, nullptr, 10000)) {
             ++reached;
         }
@@ -683,14 +690,53 @@ uint32_t postToSubscribers(const std::vector<OvraSubscription> &subs, const std:
 
 uint32_t OvraDevice::pushAlarm(const std::string &path, const std::string &bodyJson) const
 {
-    // Permanent subscriptions push over the client's own connection.
-    return postToSubscribers(subscriptions(), path, bodyJson,
-                             [](const OvraSubscription &sub) { return !sub.permanent && !sub.smart; });
+    // A permanent subscription is only ever made over a long connection.
+    return postToSubscribers(*m_impl->server, subscriptions(), path, bodyJson, [](const OvraSubscription &sub) {
+        return !sub.smart && (!sub.permanent || sub.connection != 0);
+    });
 }
 
 uint32_t OvraDevice::pushSmart(const std::string &path, const std::string &bodyJson) const
 {
-    return postToSubscribers(subscriptions(), path, bodyJson, [](const OvraSubscription &sub) { return sub.smart; });
+    return postToSubscribers(*m_impl->server, subscriptions(), path, bodyJson,
+                             [](const OvraSubscription &sub) { return sub.smart; });
+}
+
+std::string OvraDevice::pushRequest(const std::string &path, const std::string &bodyJson)
+{
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(bodyJson.size()) + "\r\n\r\n" + bodyJson;
+}
+
+bool OvraDevice::pushOn(uint32_t subscriptionId, const std::string &bytes) const
+{
+    for (const OvraSubscription &sub : subscriptions()) {
+        if (sub.id == subscriptionId && sub.connection != 0) {
+            return m_impl->server->push(sub.connection, bytes);
+        }
+    }
+    return false;
+}
+
+uint32_t OvraDevice::dropLongConnections()
+{
+    std::vector<uint32_t> connections;
+    {
+        std::lock_guard<std::mutex> guard(m_impl->mutex);
+        for (auto it = m_impl->subs.begin(); it != m_impl->subs.end();) {
+            if (it->connection != 0) {
+                connections.push_back(it->connection);
+                it = m_impl->subs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    uint32_t dropped = 0;
+    for (uint32_t connection : connections) {
+        dropped += m_impl->server->dropConnection(connection) ? 1 : 0;
+    }
+    return dropped;
 }
 
 OvraDevice::~OvraDevice()

@@ -43,6 +43,7 @@ struct OvraSubscription {
     uint32_t channel = 0;    // of a smart subscription
     std::string body;        // the subscribing request's body as sent
     uint32_t renewals = 0;
+    uint32_t connection = 0;  // the long connection it was made on (Server::push), 0 none
 };
 
 class OvraDevice {
@@ -126,13 +127,23 @@ public:
     static constexpr const char *kAlarmPath = "/OVRA/V1.0/System/Event/Notification/Alarm";
     static std::string sampleAlarm(uint32_t subscriptionId = 101);
     // Pushes one event as a device does: a POST of the body to the address
-    // and port that each normal subscription named. An empty body sends the
+    // and port that each normal subscription named, and down the long
+    // connection of each subscription made over one. An empty body sends the
     // sample alarm with each subscription's own reference. The number of
     // subscribers that took the connection and the whole request.
     uint32_t pushAlarm(const std::string &path = kAlarmPath, const std::string &bodyJson = "") const;
     // The same for the smart subscriptions: each posts the body to where it
-    // named.
+    // named, or down its long connection.
     uint32_t pushSmart(const std::string &path, const std::string &bodyJson) const;
+    // The POST a device writes onto a long connection.
+    static std::string pushRequest(const std::string &path, const std::string &bodyJson);
+    // Raw bytes down the long connection of a subscription: false when it
+    // has none open.
+    bool pushOn(uint32_t subscriptionId, const std::string &bytes) const;
+    // Drops the long connection of every subscription, as a device that
+    // restarts or loses its network; the number dropped. The subscriptions
+    // are forgotten with them.
+    uint32_t dropLongConnections();
     // The built-in routes again, after a test cleared the server's routes.
     void installRoutes();
 
