@@ -256,7 +256,9 @@ size_t findHead(const char *p, size_t n, size_t udwFrom, size_t udwLimit)
     for (const char *pszStem : kHeadStems) {
         const size_t udwStem = std::strlen(pszStem);
         for (size_t pos = udwFrom; pos < udwBound;) {
-            const void *pHit = ::memmem(p + pos, n - pos, pszStem, udwStem);
+            // Only stems that start before the bound are of use.
+            size_t udwEnd = std::min(n, udwBound + udwStem - 1);
+            const void *pHit = ::memmem(p + pos, udwEnd - pos, pszStem, udwStem);
             if (pHit == nullptr) {
                 break;
             }
@@ -295,10 +297,12 @@ size_t partialTail(const char *p, size_t n, size_t udwFrom)
 size_t headEndOf(const char *p, size_t n)
 {
     size_t udwEnd = npos;
+    size_t udwLimit = n;
     if (const void *pHit = ::memmem(p, n, "\r\n\r\n", 4)) {
         udwEnd = static_cast<size_t>(static_cast<const char *>(pHit) - p) + 4;
+        udwLimit = udwEnd;
     }
-    if (const void *pHit = ::memmem(p, n, "\n\n", 2)) {
+    if (const void *pHit = ::memmem(p, udwLimit, "\n\n", 2)) {
         size_t at = static_cast<size_t>(static_cast<const char *>(pHit) - p) + 2;
         udwEnd = std::min(udwEnd, at);
     }
@@ -314,6 +318,28 @@ HttpFrame skipped(size_t udwCount, HttpSkip enSkip)
     return f;
 }
 
+// Whether the bytes may begin an HTTP message, known or not, or part of one:
+// bytes after a body that do not are more body than it announced.
+bool looksLikeMessage(const char *p, size_t n)
+{
+    static const char *const kStarts[] = {"HTTP/", "POST ", "PUT ", "GET ", "DELETE "};
+    for (const char *pszStart : kStarts) {
+        size_t len = std::min(n, std::strlen(pszStart));
+        if (std::memcmp(p, pszStart, len) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Up to where the next message may start: its head, a part of one at the
+// text's end, or the end.
+size_t nextStart(const char *p, size_t n, size_t udwFrom)
+{
+    size_t udwNext = findHead(p, n, udwFrom, n);
+    return udwNext != npos ? udwNext : partialTail(p, n, udwFrom);
+}
+
 HttpFrame skippedText(const char *p, size_t udwCount)
 {
     bool bBlank = std::all_of(p, p + udwCount, isBlank);
@@ -325,7 +351,7 @@ HttpFrame skippedText(const char *p, size_t udwCount)
 HttpFrame getHttpData(const char *p, size_t n, size_t udwMaxMessage)
 {
     HttpFrame f;
-    size_t h = findHead(p, n, 0, n);
+    size_t h = rowAt(p, n) != nullptr ? 0 : findHead(p, n, 0, n);
     if (h == npos) {
         size_t q = partialTail(p, n, 0);
         return q == 0 ? f : skippedText(p, q);
@@ -348,7 +374,7 @@ HttpFrame getHttpData(const char *p, size_t n, size_t udwMaxMessage)
     }
     size_t udwLength = 0;
     if (httpContentLength(std::string(p, e), udwLength) < 0) {
-        return skipped(e, HttpSkip::BadLength);
+        return skipped(nextStart(p, n, e), HttpSkip::BadLength);
     }
     if (udwLength >= udwMaxMessage || e >= udwMaxMessage - udwLength) {
         f.enKind = HttpFrameKind::TooLarge;
@@ -368,8 +394,8 @@ HttpFrame getHttpData(const char *p, size_t n, size_t udwMaxMessage)
     while (r < n && isBlank(p[r])) {
         ++r;
     }
-    if (r < n && rowAt(p + r, n - r) == nullptr && !isPartialHead(p + r, n - r)) {
-        return skipped(r, HttpSkip::LengthDiffers);
+    if (r < n && !looksLikeMessage(p + r, n - r)) {
+        return skipped(nextStart(p, n, r), HttpSkip::LengthDiffers);
     }
     f.enKind = bReply ? HttpFrameKind::Reply : HttpFrameKind::Push;
     f.udwLength = udwEnd;
