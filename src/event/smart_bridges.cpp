@@ -341,6 +341,32 @@ bool started(ReportThreadKind enKind, const char *pszText)
 
 }  // namespace
 
+namespace {
+
+// The kinds a device also pushes down a long connection, and their word
+// there (Count: none).
+WanPushWord wanWordOf(SmartAlarmKind enKind)
+{
+    switch (enKind) {
+    case SmartAlarmKind::Struct:
+        return WanPushWord::Struct;
+    case SmartAlarmKind::PeopleCount:
+        return WanPushWord::PeopleCount;
+    case SmartAlarmKind::Pic:
+        return WanPushWord::Pic;
+    case SmartAlarmKind::ConflagrationV30:
+        return WanPushWord::ConflagrationV30;
+    case SmartAlarmKind::Smoke:
+        return WanPushWord::Smoke;
+    case SmartAlarmKind::Temperature:
+        return WanPushWord::Temperature;
+    default:
+        return WanPushWord::Count;
+    }
+}
+
+}  // namespace
+
 uint32_t setSmartAlarmCallBack(CVudAdaice &device, SmartAlarmKind enKind, KvCallback pfnCallBack, void *pUserData)
 {
     const SmartKindRow &row = kSmartKinds[static_cast<uint32_t>(enKind)];
@@ -351,6 +377,7 @@ uint32_t setSmartAlarmCallBack(CVudAdaice &device, SmartAlarmKind enKind, KvCall
     if (!started(row.enReport, row.pszReportText)) {
         return enKind == SmartAlarmKind::FG ? kThreadNotStarted : kFailed;
     }
+    CWanAlarm::setPushHandler(wanWordOf(enKind), row.pfnBridge);
     if (row.pszReSubscribeText != nullptr && !started(ReportThreadKind::ReSubscribe, row.pszReSubscribeText)) {
         return kFailed;
     }

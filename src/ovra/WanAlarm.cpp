@@ -10,6 +10,7 @@
 #include "common/bp/log_writer.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_request.h"
+#include "src/ovra/smart_OVRA.h"
 
 namespace ns_Velkit {
 
@@ -24,9 +25,14 @@ constexpr const char kPermanentPath[] = "/OVRA/V1.0/System/Event/Subscription/Pe
 // Connections of made subscriptions are keyed by kind and ID, apart from
 // those being opened (keyed by their socket value).
 constexpr uint64_t kAlarmKeys = 1ull << 32;
+constexpr uint64_t kSmartKeys = 2ull << 32;
 uint64_t alarmKey(uint32_t udwID)
 {
     return kAlarmKeys | udwID;
+}
+uint64_t smartKey(uint32_t udwID)
+{
+    return kSmartKeys | udwID;
 }
 
 struct WanSubscribeBody {
@@ -340,6 +346,123 @@ uint32_t CWanAlarm::unSubscribeWan(uint32_t udwKind, uint32_t udwSubscribeID)
     }
     KLOG_INF("httpDelete end udwSubID:%d", udwSubscribeID);
     return 0;
+}
+
+// ---- smart subscriptions
+
+namespace {
+
+// The ordinary envelope of a smart operation's reply, read and freed; with a
+// record, its fields are read into it.
+uint32_t readSmartReply(const std::string &strReply, bool bChallengedAgain, SmartInfo *pstInfo)
+{
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
+    uint32_t udwRet = COvraManager::parseResponse(strReply.c_str(), nullptr, &pData, &pRoot);
+    if (udwRet == 0 && pstInfo != nullptr) {
+        udwRet = CSmartOVRA::readSubscribeReply(pData, *pstInfo);
+    }
+    cJSON_Delete(pRoot);
+    return bChallengedAgain ? COvraBase::refusedAnswerCode(strReply, udwRet) : udwRet;
+}
+
+}  // namespace
+
+uint32_t CWanAlarm::subscribeWanSmart(const SubscribeInfo &stSubscribeInfo, SmartInfo &stSmartInfo)
+{
+    std::string strIP;
+    uint32_t udwPort = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lockDevice);
+        strIP = m_strDevIP;
+        udwPort = m_udwDevPort;
+    }
+    uint64_t ddwIndex = 0;
+    if (m_oHttp.httpInit(strIP, udwPort, ddwIndex) != 0) {
+        KLOG_ERR("wanSubscribe httpInit fail, retcode: %d", -1);
+        return kFailed;
+    }
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Smart/Subscription", static_cast<int32_t>(stSmartInfo.udwChannelID));
+    std::string strBody;
+    uint32_t udwRet = CSmartOVRA::buildSubscribeBody(getLocalAddress(), stSubscribeInfo, strBody);
+    if (udwRet != 0) {
+        KLOG_ERR("SubscribeSmart new smart type array fail,url : %s", path.c_str());
+        (void)m_oHttp.httpClose(ddwIndex);
+        return udwRet;
+    }
+    Sent stSent = send(__func__, Method::Post, ddwIndex, path.c_str(), strBody);
+    if (stSent.udwRet != 0) {
+        if (stSent.udwRet != 11201) {
+            KLOG_ERR("Subscribe, Http Post wanSubscribe fail,url : %s", stSent.strUrl.c_str());
+        }
+        (void)m_oHttp.httpClose(ddwIndex);
+        return stSent.udwRet;
+    }
+    SmartInfo stRead = stSmartInfo;
+    udwRet = readSmartReply(stSent.strReply, stSent.bChallengedAgain, &stRead);
+    if (udwRet != 0) {
+        KLOG_ERR("wanSubscribe, Parse response fail, retcode : %d, url : %s, response : %s", udwRet,
+                 stSent.strUrl.c_str(), maskSecretsForLog(stSent.strReply).c_str());
+        (void)m_oHttp.httpClose(ddwIndex);
+        return udwRet;
+    }
+    if (m_oHttp.httpUpdateIndex(ddwIndex, smartKey(stRead.udwSubscribeID)) != 0) {
+        KLOG_ERR("wanSubscribe connection lost, url : %s, m_udwID : %d", stSent.strUrl.c_str(),
+                 stRead.udwSubscribeID);
+        return kFailed;
+    }
+    stSmartInfo = stRead;
+    KLOG_INF("wanSubscribe success, url : %s, m_udwID : %d, retCode : %d", stSent.strUrl.c_str(),
+             stSmartInfo.udwSubscribeID, 0);
+    return 0;
+}
+
+uint32_t CWanAlarm::unSubscribeWanSmart(const SmartInfo &stSmartInfo)
+{
+    const uint64_t ddwIndex = smartKey(stSmartInfo.udwSubscribeID);
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Smart/Subscription/%u", static_cast<int32_t>(stSmartInfo.udwChannelID),
+                       stSmartInfo.udwSubscribeID);
+    Sent stSent = send(__func__, Method::Delete, ddwIndex, path.c_str(), " ");
+    (void)m_oHttp.httpClose(ddwIndex);
+    if (stSent.udwRet != 0) {
+        if (stSent.bResent) {
+            KLOG_ERR("unSubscribeSmart, Http delete unsubscribe fail,  retcode: %d, url: %s, response: %s",
+                     stSent.udwRet, stSent.strUrl.c_str(), maskSecretsForLog(stSent.strReply).c_str());
+        } else {
+            KLOG_ERR("Http delete unsubscribe fail,  retcode: %d, url: %s, response: %s", stSent.udwRet,
+                     stSent.strUrl.c_str(), maskSecretsForLog(stSent.strReply).c_str());
+        }
+        return stSent.udwRet;
+    }
+    uint32_t udwRet = readSmartReply(stSent.strReply, stSent.bChallengedAgain, nullptr);
+    if (udwRet != 0) {
+        KLOG_ERR("unSubscribeSmart, Parse response fail, retcode : %d, url : %s, response : %s", udwRet,
+                 stSent.strUrl.c_str(), maskSecretsForLog(stSent.strReply).c_str());
+    }
+    return udwRet;
+}
+
+uint32_t CWanAlarm::reNewWanSmart(const SmartInfo &stSmartInfo)
+{
+    std::string strBody;
+    uint32_t udwRet = CSmartOVRA::buildRenewBody(strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraPath<512> path("/OVRA/V1.0/Channels/%d/Smart/Subscription/%u", static_cast<int32_t>(stSmartInfo.udwChannelID),
+                       stSmartInfo.udwSubscribeID);
+    Sent stSent = send(__func__, Method::Put, smartKey(stSmartInfo.udwSubscribeID), path.c_str(), strBody);
+    if (stSent.udwRet != 0) {
+        KLOG_ERR("Http Put set reNewSubscribeSmart fail, retcode: %d, url: %s, response: %s", stSent.udwRet,
+                 stSent.strUrl.c_str(), maskSecretsForLog(stSent.strReply).c_str());
+        return stSent.udwRet;
+    }
+    udwRet = readSmartReply(stSent.strReply, stSent.bChallengedAgain, nullptr);
+    if (udwRet != 0) {
+        KLOG_ERR("Parse response fail, retcode : %d, url : %s, response : %s", udwRet, stSent.strUrl.c_str(),
+                 maskSecretsForLog(stSent.strReply).c_str());
+    }
+    return udwRet;
 }
 
 // ---- the pushes

@@ -70,6 +70,18 @@ public:
     // device refused with a status: the subscription then still runs on it.
     uint32_t unSubscribeWan(uint32_t udwKind, uint32_t udwSubscribeID);
 
+    // A channel's smart events over a new connection: POST
+    // "/OVRA/V1.0/Channels/%d/Smart/Subscription" with the body of the
+    // ordinary smart subscription; the reply's ID, current and end time go
+    // into the record and the ID names the connection. On every failure the
+    // connection is closed and the record is left as it was.
+    uint32_t subscribeWanSmart(const SubscribeInfo &stSubscribeInfo, SmartInfo &stSmartInfo);
+    // DELETE ".../Smart/Subscription/%u" with a body of one space; the
+    // connection is closed whatever the answer.
+    uint32_t unSubscribeWanSmart(const SmartInfo &stSmartInfo);
+    // PUT ".../Smart/Subscription/%u" {"Duration": 600}; the connection stays.
+    uint32_t reNewWanSmart(const SmartInfo &stSmartInfo);
+
     // The reply envelope of the alarm operations: the status (0, or 3 with
     // its Data) with the Data node and the tree, which the caller deletes; -1
     // for a reply without JSON, "Response" or "Data"; any other status as it

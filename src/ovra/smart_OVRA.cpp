@@ -67,22 +67,38 @@ void readCounts(const cJSON *pData, const char *pszKey, const char *pszNullLog, 
 
 }  // namespace
 
-uint32_t CSmartOVRA::subscribeSmart(const SubscribeInfo &stSubscribeInfo, SmartInfo &stSmartInfo)
+uint32_t CSmartOVRA::buildSubscribeBody(const std::string &strLocalIP, const SubscribeInfo &stSubscribeInfo,
+                                        std::string &strBody)
 {
     SmartSubscribeBody stBody;
-    stBody.strIPAddress = getLocalAddress();
+    stBody.strIPAddress = strLocalIP;
     stBody.udwPort = CAlarmServerThreadOVRA_Old::getPort();
     stBody.udwNum = stSubscribeInfo.udwSubscribeType;
     stBody.pudwTypes = stSubscribeInfo.pudwSmartType;
+    return ovraBuildBody(kSubscribeBody, stBody, strBody, true);
+}
+
+uint32_t CSmartOVRA::readSubscribeReply(const cJSON *pData, SmartInfo &stSmartInfo)
+{
+    return ovraReadRecord(pData, kSubscribeReply, stSmartInfo);
+}
+
+uint32_t CSmartOVRA::buildRenewBody(std::string &strBody)
+{
+    return ovraBuildBody(kRenewBody, RenewBody{0}, strBody);
+}
+
+uint32_t CSmartOVRA::subscribeSmart(const SubscribeInfo &stSubscribeInfo, SmartInfo &stSmartInfo)
+{
     std::string strBody;
-    uint32_t udwRet = ovraBuildBody(kSubscribeBody, stBody, strBody, true);
+    uint32_t udwRet = buildSubscribeBody(getLocalAddress(), stSubscribeInfo, strBody);
     if (udwRet != 0) {
         KLOG_ERR("SubscribeSmart new smart type array fail");
         return udwRet;
     }
     OvraPath<512> path("/OVRA/V1.0/Channels/%d/Smart/Subscription", static_cast<int32_t>(stSmartInfo.udwChannelID));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody,
-                       [&](const cJSON *pData) { return ovraReadRecord(pData, kSubscribeReply, stSmartInfo); });
+                       [&](const cJSON *pData) { return readSubscribeReply(pData, stSmartInfo); });
 }
 
 uint32_t CSmartOVRA::unSubscribeSmart(const SmartInfo &stSmartInfo)
@@ -95,7 +111,7 @@ uint32_t CSmartOVRA::unSubscribeSmart(const SmartInfo &stSmartInfo)
 uint32_t CSmartOVRA::reNewSubscribeSmart(const SmartInfo &stSmartInfo)
 {
     std::string strBody;
-    uint32_t udwRet = ovraBuildBody(kRenewBody, RenewBody{0}, strBody);
+    uint32_t udwRet = buildRenewBody(strBody);
     if (udwRet != 0) {
         return udwRet;
     }

@@ -3,7 +3,10 @@
 // COvraAreaSmart (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <cjson/cJSON.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "KorvalSDK.h"
@@ -21,6 +24,13 @@ public:
     // DELETE and PUT {"Duration": 600} on ".../Smart/Subscription/%u".
     uint32_t unSubscribeSmart(const SmartInfo &stSmartInfo);
     uint32_t reNewSubscribeSmart(const SmartInfo &stSmartInfo);
+    // What the long connection's smart subscription shares with these: the
+    // subscription body (the local address and the Ovra alarm server's
+    // port), the reply's fields and the renewal body.
+    static uint32_t buildSubscribeBody(const std::string &strLocalIP, const SubscribeInfo &stSubscribeInfo,
+                                       std::string &strBody);
+    static uint32_t readSubscribeReply(const cJSON *pData, SmartInfo &stSmartInfo);
+    static uint32_t buildRenewBody(std::string &strBody);
     // The channel's entering and leaving counts, at most 60 each, in the
     // device's order.
     uint32_t getTrafficStatistic(uint32_t udwChn, const StatisticCond &stCond, std::vector<uint32_t> &vecEnter,

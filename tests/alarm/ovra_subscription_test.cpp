@@ -847,9 +847,9 @@ TEST_F(OvraRenewal, SmartSubscriptionFailuresKeepNothing)
     uint32_t audwOne[] = {7};
     const std::string strBody = " {\"AddressType\":0,\"IPAddress\":\"127.0.0.1\",\"Port\":<port>,\"Duration\":600,";
     const Case kCases[] = {
-        // The long connection cannot take it yet: the normal road does.
+        // Over the kept connection, with the same body.
         {"behind address translation", kOutside, {1, audwOne}, 0, 0,
-         std::string("POST ") + kChannel3 + strBody + "\"Num\":1,\"SmartTypeList\":[7]}", 0},
+         std::string("POST ") + kChannel3 + strBody + "\"Num\":1,\"SmartTypeList\":[7]}", 1},
         {"no types", "127.0.0.1", {0, nullptr}, 0, 0,
          std::string("POST ") + kChannel3 + strBody + "\"Num\":0,\"SmartTypeList\":[]}", 0},
         {"types announced without their list", "127.0.0.1", {2, nullptr}, 0, static_cast<uint32_t>(-1), "", 0},

@@ -13,6 +13,8 @@
 #include "ovra/area_fixture.h"
 #include "ovra_device.h"
 #include "src/ovra/NetOVRA.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/event/smart_bridges.h"
 #include "src/ovra/WanAlarm.h"
 
 namespace {
@@ -203,6 +205,45 @@ TEST_F(WanArea, RefusedCancelKeepsTheConnection)
     dev.route("DELETE", std::string(kSub) + "/101", devsim::Reply::envelope(0, "{}"));
     EXPECT_EQ(wan.unSubscribeWan(kWanSubDuration, udwID), 0u);
     EXPECT_TRUE(noConnectionLeft());
+}
+
+TEST_F(WanArea, SmartSubscriptionOverItsOwnConnection)
+{
+    const std::string kSmart = "/OVRA/V1.0/Channels/3/Smart/Subscription";
+    dev.route("POST", kSmart, devsim::Reply::envelope(0, "{\"ID\":55,\"CurrrntTime\":1000,\"EndTime\":1600}"));
+    dev.route("*", kSmart + "/55", devsim::Reply::envelope(0, "{}"));
+    login.m_strLocalIP = "127.0.0.1";
+    wan.setLoginInfo(login);
+    uint32_t audwTypes[] = {7, 9};
+    SubscribeInfo stTypes = {2, audwTypes};
+    SmartInfo stSmart = {3, 0, 0, 0, 0};
+    ASSERT_EQ(wan.subscribeWanSmart(stTypes, stSmart), 0u);
+    EXPECT_EQ(stSmart.udwSubscribeID, 55u);
+    EXPECT_EQ(stSmart.udwCurrentTime, 1000u);
+    EXPECT_EQ(stSmart.udwEndTime, 1600u);
+    ASSERT_EQ(wan.reNewWanSmart(stSmart), 0u);
+    ASSERT_EQ(wan.unSubscribeWanSmart(stSmart), 0u);
+    const std::string kPort = std::to_string(CAlarmServerThreadOVRA_Old::getPort());
+    EXPECT_EQ(sentAccepted(), "POST " + kSmart + " {\"AddressType\":0,\"IPAddress\":\"127.0.0.1\",\"Port\":" + kPort +
+                                  ",\"Duration\":600,\"Num\":2,\"SmartTypeList\":[7,9]}; PUT " + kSmart +
+                                  "/55 {\"Duration\":600}; DELETE " + kSmart + "/55  ");
+    std::vector<devsim::Request> requests = dev.requests();
+    ASSERT_FALSE(requests.empty());
+    for (const devsim::Request &r : requests) {
+        EXPECT_EQ(r.connection, requests[0].connection) << r.method;
+    }
+    EXPECT_EQ(requests.back().body, " ");  // one space, announced as 1 byte
+    EXPECT_TRUE(noConnectionLeft());
+
+    // A refusal leaves the record as it was and no connection open.
+    dev.clearRoutes();
+    dev.route("POST", kSmart, devsim::Reply::envelope(60001, "{}"));
+    SmartInfo stRefused = {3, 0, 0, 0, 0};
+    EXPECT_EQ(wan.subscribeWanSmart(stTypes, stRefused), 60001u);
+    EXPECT_EQ(stRefused.udwSubscribeID, 0u);
+    EXPECT_TRUE(noConnectionLeft());
+    // Alarm and smart IDs name different connections.
+    EXPECT_EQ(wan.reNewWanSmart(stSmart), static_cast<uint32_t>(-1));
 }
 
 // ---- the handler words ----------------------------------------------------------------------------------------------
@@ -421,6 +462,45 @@ TEST_F(WanRoad, V30AndResourceChangePushes)
     // hold the handler.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(resChanges().size(), 1u);
+}
+
+void KORVAL_STDCALL onSmoke(LPVOID lpUserID, SmokeAlarmInfo *pst, LPVOID lpUserData)
+{
+    g_pSeen->add({lpUserID, lpUserData, "Smoke", 0, 0, pst->stHead.szReference, 0, nullptr});
+}
+
+TEST_F(WanRoad, SmartPushesComeDownTheSmartSubscriptionsConnection)
+{
+    int iUser = 0;
+    CVudAdaice &device = *static_cast<CVudAdaice *>(lpUserID);
+    ASSERT_EQ(setSmartAlarmCallBack(device, SmartAlarmKind::Smoke, reinterpret_cast<KvCallback>(&onSmoke), &iUser),
+              0u);
+    uint32_t audwTypes[] = {1};
+    SubscribeInfo stTypes = {1, audwTypes};
+    SmartInfo stSmart = {1, 0, 0, 0, 0};
+    ASSERT_EQ(device.subscribeSmart(&stTypes, &stSmart), 0u);
+    EXPECT_EQ(stSmart.udwConnectionKind, 1u);
+    std::vector<devsim::OvraSubscription> subs = m_device.subscriptions();
+    ASSERT_EQ(subs.size(), 1u);
+    ASSERT_NE(subs[0].connection, 0u);
+
+    ASSERT_EQ(m_device.pushSmart("/OVRA/V1.0/System/Event/Notification/SmokingDetection",
+                                 "{\"Reference\":\"wan-smoke\",\"SmokingDetection\":{\"ChannelNum\":0}}"),
+              1u);
+    ASSERT_TRUE(m_seen.waitFor(1));
+    EXPECT_EQ(m_seen.seen()[0].form, "Smoke");
+    EXPECT_EQ(m_seen.seen()[0].text, "wan-smoke");
+    EXPECT_EQ(m_seen.seen()[0].lpUserID, lpUserID);
+    EXPECT_EQ(m_seen.seen()[0].lpUserData, &iUser);
+
+    m_server.clearRequests();
+    EXPECT_EQ(ovra().reNewSubscribeSmart(), 0u);
+    ASSERT_EQ(device.unSubscribeSmart(&stSmart), 0u);
+    for (const devsim::Request &r : m_server.requests()) {
+        EXPECT_EQ(r.connection, subs[0].connection) << r.method;
+    }
+    EXPECT_TRUE(m_device.subscriptions().empty());
+    EXPECT_TRUE(library_test::eventually([this] { return m_server.keptConnections().empty(); }, 10));
 }
 
 TEST_F(WanRoad, DroppedConnectionIsMadeAnewByTheRenewals)
