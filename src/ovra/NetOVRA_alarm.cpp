@@ -275,7 +275,15 @@ uint32_t CNetOVRA::unSubscribeOvraAlarm(uint32_t udwID)
     if (stRecord.udwKind == kWanSubPermanent) {
         return 0;
     }
-    return m_manager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID);
+    CWanAlarm &wan = m_manager.ovraAreaWanAlarm();
+    uint32_t udwRet = wan.unSubscribeWan(stRecord.udwKind, udwID);
+    if (udwRet != 0 && wan.holdsWan(udwID)) {
+        // Refused by the device, it still runs on its connection: the record
+        // goes back, so that renewal and the next cancel find it.
+        eventAlarmSubIDAdd(stRecord.udwSubscribeID, stRecord.udwNetworkMode, stRecord.udwKind, stRecord.stSubInfo,
+                           stRecord.udwFailCount);
+    }
+    return udwRet;
 }
 
 uint32_t CNetOVRA::renewSub()
@@ -325,6 +333,9 @@ uint32_t CNetOVRA::replaceAlarmSub(const OvraAlarmSubRecord &stRecord)
     if (stRecord.udwNetworkMode == kModeWan) {
         CWanAlarm &wan = m_manager.ovraAreaWanAlarm();
         (void)wan.unSubscribeWan(stRecord.udwKind, udwOldID);
+        // Refused or not, the old connection goes: the device would push
+        // down both.
+        wan.closeWan(udwOldID);
         OvraSubscribeInfo stInfo;
         std::memset(&stInfo, 0, sizeof(stInfo));
         stInfo.udwSubscribeType = udwType;

@@ -348,6 +348,16 @@ uint32_t CWanAlarm::unSubscribeWan(uint32_t udwKind, uint32_t udwSubscribeID)
     return 0;
 }
 
+void CWanAlarm::closeWan(uint32_t udwSubscribeID)
+{
+    (void)m_oHttp.httpClose(alarmKey(udwSubscribeID));
+}
+
+bool CWanAlarm::holdsWan(uint32_t udwSubscribeID)
+{
+    return m_oHttp.isRegistered(alarmKey(udwSubscribeID));
+}
+
 // ---- smart subscriptions
 
 namespace {

@@ -70,6 +70,12 @@ public:
     // device refused with a status: the subscription then still runs on it.
     uint32_t unSubscribeWan(uint32_t udwKind, uint32_t udwSubscribeID);
 
+    // Closes the connection of an alarm subscription given up, whether or
+    // not the device took its cancel.
+    void closeWan(uint32_t udwSubscribeID);
+    // Whether an alarm subscription's connection is still open.
+    bool holdsWan(uint32_t udwSubscribeID);
+
     // A channel's smart events over a new connection: POST
     // "/OVRA/V1.0/Channels/%d/Smart/Subscription" with the body of the
     // ordinary smart subscription; the reply's ID, current and end time go

@@ -375,6 +375,11 @@ const Golden kOvraAlarm[] = {
      [](void *u, devsim::OvraDevice &) { ASSERT_TRUE(subscribeChecked(u, subInfo(9), 101, 9)); }, {},
      [](void *u) { return KORVAL_UnSubOvraAlarm(u, 101); }, std::string("DELETE ") + kSub + "/101 {}", TRUE, 0, 0,
      0, ""},
+    // Refused, it still runs on its connection: the record stays for the next try.
+    {"UnsubscribeLongConnectionRefusedKeepsTheRecord", kOutside,
+     [](void *u, devsim::OvraDevice &) { ASSERT_TRUE(subscribeChecked(u, subInfo(9), 101, 9)); },
+     {{"DELETE", std::string(kSub) + "/101"}}, [](void *u) { return KORVAL_UnSubOvraAlarm(u, 101); },
+     std::string("DELETE ") + kSub + "/101 {}", FALSE, 60001, 0, 0, "101:1/2/9"},
     // A permanent subscription stays: it may deliver the device's own alarms.
     {"UnsubscribePermanentSendsNothing", kOutside,
      [](void *u, devsim::OvraDevice &device) {

@@ -525,4 +525,25 @@ TEST_F(WanRoad, DroppedConnectionIsMadeAnewByTheRenewals)
     EXPECT_EQ(m_seen.seen()[0].lpUserID, lpUserID);
 }
 
+// The device no longer knows the subscription: renewals and the cancel are
+// refused, and the replacement leaves only its own connection open.
+TEST_F(WanRoad, ReplacementClosesTheOldConnectionThoughItsCancelWasRefused)
+{
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onEx, nullptr));
+    const uint32_t udwOld = m_device.subscriptions()[0].connection;
+    const std::string kOld = std::string(kSub) + "/101";
+    m_device.refuse("PUT", kOld, 60009);
+    m_device.refuse("DELETE", kOld, 60009);
+    for (int i = 0; i < 3; ++i) {
+        (void)ovra().reNewOvraAlarm();
+    }
+    ASSERT_EQ(m_server.requests().back().method, "POST");
+    ASSERT_TRUE(library_test::eventually(
+        [&] { return m_server.keptConnections().size() == 1 && m_server.keptConnections()[0] != udwOld; }, 10));
+    EXPECT_EQ(m_device.pushAlarm(), 1u);  // the new subscription's connection only
+    ASSERT_TRUE(m_seen.waitFor(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(m_seen.count(), 1u);
+}
+
 }  // namespace
