@@ -497,9 +497,6 @@ Unfiled::setZRVirtualLEDStatus
 Unfiled::setZRVirtualLEDText
 Unfiled::startZRRealPlay_V30
 Unfiled::stopZRPlay
-WanAlarm::reNewWanSmart
-WanAlarm::subscribeWanSmart
-WanAlarm::unSubscribeWanSmart
 )";
 
 // An argument no built area method accepts: a call with it compiles only
