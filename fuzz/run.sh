@@ -4,6 +4,8 @@
 # A crash, leak or sanitizer report fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Paths inside the tree reach the compiler cache relative, so clones share it.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
 seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
 
@@ -17,6 +19,9 @@ for src in fuzz/fuzz_*.cpp; do
 done
 cmake --build "$build" -j4 --target "${targets[@]}"
 
+# The targets run side by side, each into its own log; a failing one's log is
+# printed in full.
+pids=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
@@ -25,6 +30,17 @@ for t in "${targets[@]}"; do
   echo "--- $t (${seconds} s)"
   # Artifacts (the crashing input) land in the build tree for a look afterwards.
   "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/$t-" "$corpus" "${seeds[@]}"
+    -artifact_prefix="$build/$t-" "$corpus" "${seeds[@]}" > "$build/$t.log" 2>&1 &
+  pids+=("$!")
 done
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "$t: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/$t.log" || echo done)"
+  else
+    echo "=== $t FAILED"; cat "$build/$t.log"; failed=1
+  fi
+done
+[ "$failed" = 0 ] || exit 1
 echo "fuzzers: no crash"

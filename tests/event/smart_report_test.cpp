@@ -27,7 +27,8 @@ std::atomic<int> g_iInCallback{0};
 std::mutex g_gateMutex;
 std::condition_variable g_gateCv;
 bool g_bGateOpen = true;
-std::vector<Clock::time_point> g_arrivals;  // written by one report thread at a time
+std::mutex g_arrivalsMutex;
+std::vector<Clock::time_point> g_arrivals;  // several report threads deliver at once
 
 void passGate()
 {
@@ -49,7 +50,10 @@ void record(LPVOID lpUserID, const Info &st, LPVOID lpUserData, uint32_t udwSize
 {
     ++g_iInCallback;
     passGate();
-    g_arrivals.push_back(Clock::now());
+    {
+        std::lock_guard<std::mutex> lock(g_arrivalsMutex);
+        g_arrivals.push_back(Clock::now());
+    }
     const void *pList = ownedList(st);
     Seen seen{lpUserID, lpUserData, describe(st), udwSize, 0, "", 0, pList};
     seen.text = pList != nullptr && MEM_IsTracked(pList) ? "list alive" : "";
