@@ -142,6 +142,18 @@ typedef struct SubscribeInfo {
     UINT32 *pudwSmartType; /* smart subscriptions: udwSubscribeType codes, caller-owned */
 } SubscribeInfo;
 
+/* One alarm posted to the alarm listener (432 bytes on 32-bit systems). */
+typedef struct AlarmListenInfo {
+    UINT32 udwAlarmType; /* 65535 when the posted type is not known */
+    INT32 dwAlarmSrcType;
+    KORVAL_ALIGN8 INT64 ddwTimeStamp;
+    INT32 dwAlarmSrcID;
+    BYTE byRes1[260];
+    CHAR szSenderIP[16]; /* the sender's dotted address; no terminating zero when it has 16 characters */
+    UINT32 udwSrcID;     /* dwAlarmSrcID for source types 8 and 9, else 0 */
+    BYTE byRes2[132];
+} AlarmListenInfo;
+
 /* Every callback is called on a report thread of the library, never on the
  * caller's thread; lpUserID is the device's user handle, or the play handle
  * when the alarm reports an error of a running stream. */
@@ -160,7 +172,10 @@ typedef VOID(KORVAL_STDCALL *KORVAL_RES_CHANGE_CALLBACK)(LPVOID lpUserID, LPVOID
                                                          LPVOID lpUserData);
 typedef VOID(KORVAL_STDCALL *KORVAL_EXCEPTION_CALLBACK)(LPVOID lpUserID, UINT32 udwExceptionType, UINT32 udwRes,
                                                         LPVOID lpUserData, LPVOID pExtraData);
-typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_LISTEN_CALLBACK)(LPVOID pstAlarmListenInfo, LPVOID lpUserData);
+/* pstSenderInfo points at szSenderIP of an AlarmListenInfo (udwSrcID follows it), pstAlarmInfo at its start;
+ * lpBuf is NULL and udwBufLen 0. */
+typedef VOID(KORVAL_STDCALL *KORVAL_ALARM_LISTEN_CALLBACK)(LPVOID pstSenderInfo, LPVOID pstAlarmInfo, LPVOID lpBuf,
+                                                           UINT32 udwBufLen, LPVOID lpUserData);
 /* lpCloudHandle: the cloud account handle, or NULL for a register-code login. */
 typedef VOID(KORVAL_STDCALL *KORVAL_CLOUD_DEV_LOGIN_CALLBACK)(LPVOID lpCloudHandle,
                                                               CloudDevLoginReport *pstCloudDevLoginReport,
@@ -183,7 +198,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack_V40(LPVOID lpUserID,
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetResChangeEventCallBack(LPVOID lpUserID,
                                                                 KORVAL_RES_CHANGE_CALLBACK cbAlarmMessCallBack,
                                                                 LPVOID lpUserData);
-/* A null callback stops the listener started before (FALSE when none was). */
+/* Listens on exactly that address (NULL: every local address) and port for alarms posted by logged-in devices.
+ * FALSE with last error 13 when the address and port cannot be bound. A null callback stops the listener
+ * started before (FALSE when none was). */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartAlarmListen(const CHAR *pszIPAddr, INT32 dwPort,
                                                        KORVAL_ALARM_LISTEN_CALLBACK cbAlarmListenCallBack,
                                                        LPVOID lpUserData);

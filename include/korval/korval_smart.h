@@ -1,6 +1,6 @@
 /* KorvalSDK: Records of the intelligent-analysis events devices push: persons and faces, face snapshots,
  * vehicles and parking, person verification at gates, the smart alarms (fire, people counting, behaviour
- * pictures, cyber attacks, smoking, temperature) and structured data; the smart subscription records.
+ * pictures, cyber attacks, smoking, temperature) and structured data; the smart subscription records; passenger-flow reports and the reports of TMS devices.
  * Included by KorvalSDK.h; do not include directly.
  *
  * Every list and picture a record points to belongs to the library and is valid only during the callback
@@ -472,6 +472,209 @@ typedef struct TrafficStatisticData {
     UINT32 audwEnterCount[KORVAL_MAX_TRAFFIC_COUNT];
     UINT32 audwExitCount[KORVAL_MAX_TRAFFIC_COUNT];
 } TrafficStatisticData;
+
+/* ---- passenger flow ---------------------------------------------------------------------------------------- */
+
+/* One passenger-flow report (40 bytes on 32-bit systems). */
+typedef struct PassengerFlowStatisticData {
+    UINT32 udwChannelID; /* the number the report's path starts with */
+    UINT32 udwRes1;
+    KORVAL_ALIGN8 INT64 ddwReportTime;
+    INT32 dwInterval;
+    INT32 dwInNum;
+    INT32 dwOutNum;
+    INT32 dwTotalInNum;
+    INT32 dwTotalOutNum;
+    UINT32 udwRes2;
+} PassengerFlowStatisticData;
+
+/* ---- TMS reports ------------------------------------------------------------------------------------------- */
+
+/* TMS devices connect to the library's TMS server (first free port from 54000, or the port and address set with
+ * KORVAL_SetListenPort and KORVAL_SetListenAddr, target KORVAL_LISTEN_TMS) and send face snapshots, heat maps,
+ * car plates and structured video data. Every record and every picture or list it points to belongs to the
+ * library and is valid only during the callback. */
+#define KORVAL_TMS_PIC_COMMON_NUM 10
+#define KORVAL_LISTEN_TMS 1       /* the TMS server */
+#define KORVAL_LISTEN_DISCOVERY 2 /* the discovery layer (not supported) */
+
+/* A picture of a heat map or a car plate. */
+typedef struct TmsPicture {
+    UINT32 udwPicSize;
+    BYTE *pPicData;
+} TmsPicture;
+
+/* One picture of a face snapshot (300 bytes on 32-bit systems). */
+typedef struct TmsFaceSnapshotInfo {
+    UINT32 udwFaceID;
+    BYTE *pPicData;
+    UINT32 udwPicSize;
+    UINT32 udwImageType;
+    UINT32 udwImageFormat;
+    INT32 adwFaceArea[12]; /* left, top, right, bottom of the picture's face; the rest 0 */
+    UINT32 udwImageWidth;
+    UINT32 udwImageHeight;
+    CHAR szCamID[32];
+    CHAR szRecordID[32];
+    CHAR szTollgateID[32];
+    CHAR szPassTime[32]; /* the picture's */
+    UINT32 udwFaceNum;   /* the snapshot's face count for a picture of image type 1, else 0 */
+    CHAR szDevIP[16];    /* the sender's address */
+    BYTE byRes[76];
+} TmsFaceSnapshotInfo;
+
+/* A heat map (420 bytes on 32-bit systems). */
+typedef struct HeatMapInfo {
+    UINT32 udwPicNum; /* 1 to 10 */
+    CHAR szDevID[32];
+    CHAR szRecordID[16];
+    CHAR szCollectTime[20];
+    UINT32 udwColumns;
+    UINT32 udwRows;
+    UINT32 udwHoldTime;
+    CHAR szDevIP[16];
+    BYTE byRes[240];
+    TmsPicture astPic[KORVAL_TMS_PIC_COMMON_NUM];
+} HeatMapInfo;
+
+/* A car plate (760 bytes on 32-bit systems). */
+typedef struct CarPlateInfo {
+    UINT32 udwPicNum; /* 1 to 10 */
+    CHAR szCamID[32];
+    CHAR szRecordID[32];
+    CHAR szTollgateID[32];
+    CHAR szPassTime[18];
+    CHAR szLaneID[18];
+    CHAR szCarPlate[32];
+    CHAR szDevIP[16];
+    UINT32 udwPlateColor;
+    BYTE byRes[492];
+    TmsPicture astPic[KORVAL_TMS_PIC_COMMON_NUM];
+} CarPlateInfo;
+
+typedef struct TmsStrutCommonHeader {
+    CHAR szPlaceCode[32];
+    CHAR szPlaceName[128];
+    CHAR szLaneDirection[32];
+    CHAR szDirection[32];
+    CHAR szDirectionName[32];
+    CHAR szDevID[32];
+    CHAR szLaneID[32];
+    CHAR szLaneType[32];
+    CHAR szLaneDescription[128];
+} TmsStrutCommonHeader;
+
+/* A vehicle of structured video data (864 bytes). */
+typedef struct TmsStrutVehicle {
+    CHAR szAppearTime[32];
+    CHAR szDisAppearTime[32];
+    CHAR szRedLightStartTime[32];
+    CHAR szRedLightEndTime[32];
+    CHAR szRedLightTime[32];
+    CHAR szIdentifyTime[32];
+    CHAR szCorrectTime[32];
+    CHAR szLimitedSpeed[32];
+    CHAR szMarkedSpeed[32];
+    CHAR szVehicleSpeed[32];
+    CHAR szVehicleType[32];
+    CHAR szLogoAreaPosition[32];
+    CHAR szColorOfCarBody[32];
+    CHAR szDriverSunVisorStatus[32];
+    CHAR szCodriverSunVisorStatus[32];
+    CHAR szDriverSeatBeltStatus[32];
+    CHAR szCodriverSeatBeltStatus[32];
+    CHAR szDriverMobileStatus[32];
+    CHAR szYellowPlateMarkStatus[32];
+    CHAR szPendantStatus[32];
+    CHAR szAimStatus[32];
+    CHAR szDangerousGoodsMarkStatus[32];
+    CHAR szLaneQueueLength[32];
+    BYTE byRes[128];
+} TmsStrutVehicle;
+
+typedef struct TmsStrutNonVehicle {
+    CHAR szAppearTime[32];
+    CHAR szDisAppearTime[32];
+    CHAR szDirectionType[32];
+    CHAR szSpeed[32];
+    BYTE byRes[128];
+} TmsStrutNonVehicle;
+
+typedef struct TmsStrutPerson {
+    CHAR szAppearTime[32];
+    CHAR szDisAppearTime[32];
+    CHAR szMovingDirection[32];
+    BYTE byRes[128];
+} TmsStrutPerson;
+
+typedef struct TmsStrutFace {
+    CHAR szAppearTime[32];
+    CHAR szDisAppearTime[32];
+    BYTE byRes[128];
+} TmsStrutFace;
+
+typedef struct TmsStrutPicture {
+    UINT32 udwPicSize;
+    BYTE *pPicData; /* one byte longer than the picture, zero-terminated */
+    BYTE byRes[256];
+} TmsStrutPicture;
+
+/* Structured video data (3,412 bytes on 32-bit systems). Each count says how many items its list holds. */
+typedef struct VideoStrutInfo {
+    UINT32 udwPicNum; /* 1 to 10 */
+    TmsStrutCommonHeader stCommonHeader;
+    BYTE byRes1[128];
+    UINT32 udwVehicleNum;
+    TmsStrutVehicle *pstVehicles;
+    UINT32 udwNonVehicleNum;
+    TmsStrutNonVehicle *pstNonVehicles;
+    UINT32 udwPersonNum;
+    TmsStrutPerson *pstPersons;
+    UINT32 udwFaceNum;
+    TmsStrutFace *pstFaces;
+    CHAR szDevIP[16];
+    BYTE byRes2[112];
+    TmsStrutPicture astPic[KORVAL_TMS_PIC_COMMON_NUM];
+} VideoStrutInfo;
+
+/* lpUserID is NULL for reports delivered to the process-wide callbacks. */
+typedef VOID(KORVAL_STDCALL *KORVAL_PassengerFlowStatisticCallBack_PF)(LPVOID lpUserID,
+                                                                       PassengerFlowStatisticData *pstInfo,
+                                                                       LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_FaceSnapshotCallBack_PF)(LPVOID lpUserID, TmsFaceSnapshotInfo *pstInfo,
+                                                             LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_HeatMapCallBack_PF)(LPVOID lpUserID, HeatMapInfo *pstInfo, LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_CarPlateCallBack_PF)(LPVOID lpUserID, CarPlateInfo *pstInfo, LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_VideoStrutCallBack_PF)(LPVOID lpUserID, VideoStrutInfo *pstInfo,
+                                                           LPVOID lpUserData);
+
+/* Subscribes the device to passenger-flow reports (a null callback unsubscribes). Only devices that support the
+ * subscription accept it: an Ovra session answers 203. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPassengerFlowStatisticCallBack(
+    LPVOID lpUserID, KORVAL_PassengerFlowStatisticCallBack_PF cbPassengerFlowCallBack, LPVOID lpUserData);
+
+/* With a user handle the callback serves reports from that device's address (an Ovra session keeps no TMS
+ * callbacks: its reports are not delivered). With NULL it serves every TMS device, and from then on all four
+ * kinds go to the process-wide callbacks. A null callback switches the kind off. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetFaceSnapshotCallBack(LPVOID lpUserID,
+                                                              KORVAL_FaceSnapshotCallBack_PF cbFaceSnapshotCallBack,
+                                                              LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetHeatMapCallBack(LPVOID lpUserID, KORVAL_HeatMapCallBack_PF cbHeatMapCallBack,
+                                                         LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetCarPlateCallBack(LPVOID lpUserID,
+                                                          KORVAL_CarPlateCallBack_PF cbCarPlateCallBack,
+                                                          LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoStrutCallBack(LPVOID lpUserID,
+                                                            KORVAL_VideoStrutCallBack_PF cbVideoStrutCallBack,
+                                                            LPVOID lpUserData);
+
+/* Target KORVAL_LISTEN_TMS: the TMS server binds exactly this port (and, with KORVAL_SetListenAddr, this dotted
+ * IPv4 address; "" for every local address) from now on; a running server is restarted on it. Both answer FALSE
+ * for that target also when the change took effect, as callers of this interface expect: whether the server
+ * listens shows in the log ("CTmsServerThread bind to port %d"). Any other target: FALSE, last error 203
+ * (KORVAL_SetListenAddr: 102 for a null address). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenPort(INT32 dwListenType, UINT32 udwPort);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenAddr(INT32 dwListenType, const CHAR *pszAddr);
 
 KORVAL_EXTERN_C_END
 

@@ -6,6 +6,7 @@
 #include "KorvalSDK.h"
 #include "src/api/export_frame.h"
 #include "src/core/report_threads.h"
+#include "src/event/alarmListen_thread.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarm_dispatch.h"
 #include "src/event/eventServer_thread.h"
@@ -265,13 +266,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartAlarmListen(const CHAR *pszIPAddr, IN
     if ((pszIPAddr != nullptr && pszIPAddr[0] == '\0') || dwPort < 0) {
         return FALSE;
     }
-    // Without its server nothing would listen: not a success.
-    if (!hasReportThreadStarter(Kind::AlarmListenServer)) {
-        logAt(KV_SITE, LOG_LEVEL_ERR, "Alarm listen server not supported, port : %d", static_cast<int>(dwPort));
-        storeLastError(kErrNotSupported);
-        return FALSE;
-    }
     setAlarmListenParam(dwPort, pszIPAddr);
+    CAlarmListenThread::setCallBack(&AlarmListenMessCallBack_PF);
     if (!ensureOrFail(KV_SITE, Kind::AlarmListenServer, "GetInstance fail, Alarm listen thread not start.") ||
         !ensureOrFail(KV_SITE, Kind::AlarmListenReport, "GetInstance fail, Alarm listen report thread not start")) {
         return FALSE;

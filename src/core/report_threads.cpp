@@ -67,6 +67,27 @@ ReportThreadHooks builtInHooks(ReportThreadKind enKind)
         break;
         KV_SMART_EVENT_THREADS(KV_SMART_EVENT_HOOKS)
 #undef KV_SMART_EVENT_HOOKS
+    case ReportThreadKind::AlarmListenServer:
+        stHooks = {&startAlarmListenServer, &stopBy<&releaseAlarmListenServer>};
+        break;
+    case ReportThreadKind::AlarmListenReport:
+        stHooks = {&startAlarmListenReport, &stopBy<&releaseAlarmListenReport>};
+        break;
+    case ReportThreadKind::PassengerFlowServer:
+        stHooks = {&startPassengerFlowServer, &stopBy<&releasePassengerFlowServer>};
+        break;
+    case ReportThreadKind::PassengerFlowServerV6:
+        stHooks = {&startPassengerFlowServerV6, &stopBy<&releasePassengerFlowServerV6>};
+        break;
+    case ReportThreadKind::PassengerFlowReport:
+        stHooks = {&startPassengerFlowReport, &stopBy<&releasePassengerFlowReport>};
+        break;
+    case ReportThreadKind::TmsServer:
+        stHooks = {&startTmsServer, &stopBy<&releaseTmsServer>};
+        break;
+    case ReportThreadKind::TmsReport:
+        stHooks = {&startTmsReport, &stopBy<&releaseTmsReport>};
+        break;
     default:
         break;
     }

@@ -35,6 +35,11 @@ enum class ReportThreadKind : uint32_t {
     FaceAlarmReport,
     VehicleAlarmReport,
     ParkEventReport,
+    PassengerFlowServer,
+    PassengerFlowServerV6,
+    PassengerFlowReport,
+    TmsServer,
+    TmsReport,
     Count
 };
 

@@ -77,14 +77,14 @@ int32_t stopTransChanel()
 const ReleaseStep kReleaseSteps[] = {
     {&CDynamicPwThread::ReleaseInstance, "fail, Dynamic password keepalive thread not release"},
     {&releaseNotificationServer, "fail, Alarm event ONVIF server thread not release."},  // CEventServerThread
-    {&nothingToRelease, "fail, Alarm listen thread not release"},                         // CAlarmListenThread
+    {&releaseAlarmListenServer, "fail, Alarm listen thread not release"},                 // CAlarmListenThread
     {&releaseOvraAlarmServer, "fail, Alarm event OVRA server thread not release."},  // CAlarmServerThreadOVRA_Old
-    {&nothingToRelease, "fail, TMS server thread not release"},                 // CTmsServerThread
-    {&nothingToRelease, "fail, Passenger flow server thread not release"},      // CPassengerFlowServerThread(0)
-    {&nothingToRelease, "fail, Passenger flow server thread(IPV6) not release"},  // CPassengerFlowServerThread(1)
+    {&releaseTmsServer, "fail, TMS server thread not release"},                 // CTmsServerThread
+    {&releasePassengerFlowServer, "fail, Passenger flow server thread not release"},  // CPassengerFlowServerThread(0)
+    {&releasePassengerFlowServerV6, "fail, Passenger flow server thread(IPV6) not release"},  // CPassengerFlowServerThread(1)
     {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},     // CExceptionThreadOVRA
     {&releaseAlarmReport, "fail, Alarm report thread not release"},               // CAlarmReportThread
-    {&nothingToRelease, "fail, Alarm report thread not release"},                 // CAlarmListenReportThread
+    {&releaseAlarmListenReport, "fail, Alarm report thread not release"},         // CAlarmListenReportThread
     {&releaseExceptionReport, "fail, exception thread not release"},              // CExceptionReportThread
     {&nothingToRelease, "fail, Re-subscribe thread not release"},                 // CReSubScribeThread
     {&releaseOvraAlarmReport, "fail, Alarm event OVRA report thread not release."},  // COvraAlarmReportThread
@@ -92,14 +92,14 @@ const ReleaseStep kReleaseSteps[] = {
     {&releaseFGAlarmReport, "fail, Alarm event OVRA report thread not release."},  // CFGAlarmReportThread
     {&releasePersonAlarmReport, "fail, Alarm event OVRA report thread not release."},  // CPersonAlarmReportThread
     {&releaseStructAlarmReport, "fail, Alarm event OVRA report thread not release."},  // CStructAlarmReportThread
-    {&nothingToRelease, "fail, TMS report thread not release"},                 // CTmsReportThread
+    {&releaseTmsReport, "fail, TMS report thread not release"},                 // CTmsReportThread
     {&nothingToRelease, "fail, OVRA Alarm report server thread not release."},  // CAlarmReportThreadOVRA
     {&releaseFaceAlarmReport, "fail, OVRA face alarm report thread not release."},    // CFaceAlarmReportThreadOVRA
     {&releaseVehicleAlarmReport, "fail, OVRA vehicle alarm repor thread not release."},  // CVehicleMsgReportThreadOVRA
     {&releaseResChangeReport, "fail, OVRA ResChange alarm repor thread not release."},  // COvraResChangeReportThread
     {&releaseParkEventReport, "fail, OVRA ParkEvent alarm repor thread not release."},  // CParkEventReportThreadOVRA
     {&CTMSSocketKeepAliveThread::ReleaseInstance, "fail, CTMSSocketKeepAliveThread thread not release"},
-    {&nothingToRelease, "fail, Passenger flow report thread not release"},       // CPassengerFlowReportThread
+    {&releasePassengerFlowReport, "fail, Passenger flow report thread not release"},  // CPassengerFlowReportThread
     // CConflagrationAlarmReportThread
     {&releaseConflagrationAlarmReport, "fail, Conflagration alarm report thread not release"},
     // CPeopleCountAlarmReportThread

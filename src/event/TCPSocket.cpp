@@ -23,10 +23,31 @@ constexpr uint32_t kAcceptsPerPass = 64;
 }  // namespace
 
 std::atomic<uint32_t> CTcpAcceptThread::s_udwBindAddr{htonl(INADDR_ANY)};
+std::atomic<bool> CTcpAcceptThread::s_bBindLoopback6{false};
 
 void CTcpAcceptThread::setBindAddressForTesting(uint32_t udwAddr)
 {
     s_udwBindAddr = udwAddr;
+}
+
+void CTcpAcceptThread::setBindLoopback6ForTesting(bool bLoopback)
+{
+    s_bBindLoopback6 = bLoopback;
+}
+
+uint32_t CTcpAcceptThread::defaultBindAddress()
+{
+    return s_udwBindAddr.load();
+}
+
+void CTcpAcceptThread::onAccepted(int sock, const struct sockaddr_in &, const char *)
+{
+    sock_close(sock);
+}
+
+void CTcpAcceptThread::onAccepted6(int sock, const struct sockaddr_in6 &, const char *)
+{
+    sock_close(sock);
 }
 
 CTcpAcceptThread::~CTcpAcceptThread()
@@ -38,12 +59,40 @@ CTcpAcceptThread::~CTcpAcceptThread()
 
 int32_t CTcpAcceptThread::bindPort(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
 {
+    return bindPortAt(s_udwBindAddr.load(), udwFirst, udwEnd, udwPort);
+}
+
+int32_t CTcpAcceptThread::bindPortAt(uint32_t udwAddr, uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
+{
+    struct sockaddr_storage stAddr;
+    std::memset(&stAddr, 0, sizeof(stAddr));
+    auto *pIn = reinterpret_cast<struct sockaddr_in *>(&stAddr);
+    pIn->sin_family = AF_INET;
+    pIn->sin_addr.s_addr = udwAddr;
+    return bindFamily(stAddr, udwFirst, udwEnd, udwPort);
+}
+
+int32_t CTcpAcceptThread::bindPortV6(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
+{
+    struct sockaddr_storage stAddr;
+    std::memset(&stAddr, 0, sizeof(stAddr));
+    auto *pIn6 = reinterpret_cast<struct sockaddr_in6 *>(&stAddr);
+    pIn6->sin6_family = AF_INET6;
+    pIn6->sin6_addr = s_bBindLoopback6.load() ? in6addr_loopback : in6addr_any;
+    return bindFamily(stAddr, udwFirst, udwEnd, udwPort);
+}
+
+int32_t CTcpAcceptThread::bindFamily(const struct sockaddr_storage &stAddr, uint32_t udwFirst, uint32_t udwEnd,
+                                     uint32_t &udwPort)
+{
+    const int family = stAddr.ss_family;
+    const socklen_t addrLen = family == AF_INET6 ? sizeof(struct sockaddr_in6) : sizeof(struct sockaddr_in);
     int sock = kSockInvalid;
     uint32_t udwBound = 0;
     bool bListenFailed = false;
-    for (uint32_t port = udwFirst; port < udwEnd && udwBound == 0; ++port) {
+    for (uint32_t port = udwFirst; port < udwEnd && port <= 65535 && udwBound == 0; ++port) {
         if (sock == kSockInvalid) {
-            sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sock = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
             if (sock < 0) {
                 KLOG_ERR("%s", m_stTexts.pszCreateFail);
                 return -1;
@@ -53,13 +102,17 @@ int32_t CTcpAcceptThread::bindPort(uint32_t udwFirst, uint32_t udwEnd, uint32_t 
             // port another socket listens on still refuses the bind.
             int one = 1;
             (void)::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+            if (family == AF_INET6) {
+                (void)::setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof(one));
+            }
         }
-        struct sockaddr_in addr;
-        std::memset(&addr, 0, sizeof(addr));
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = s_udwBindAddr.load();
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        if (::bind(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
+        struct sockaddr_storage stPortAddr = stAddr;
+        if (family == AF_INET6) {
+            reinterpret_cast<struct sockaddr_in6 *>(&stPortAddr)->sin6_port = htons(static_cast<uint16_t>(port));
+        } else {
+            reinterpret_cast<struct sockaddr_in *>(&stPortAddr)->sin_port = htons(static_cast<uint16_t>(port));
+        }
+        if (::bind(sock, reinterpret_cast<struct sockaddr *>(&stPortAddr), addrLen) != 0) {
             continue;
         }
         // Another program may have bound the port at the same moment and
@@ -124,25 +177,7 @@ int32_t CTcpAcceptThread::Run()
         if (!FD_ISSET(m_dwListenSock, &readSet)) {
             continue;
         }
-        // Every connection waiting now, without a wait between them (the
-        // listening socket does not block).
-        for (uint32_t i = 0; i < kAcceptsPerPass; ++i) {
-            struct sockaddr_in stPeer;
-            std::memset(&stPeer, 0, sizeof(stPeer));
-            socklen_t len = sizeof(stPeer);
-            int sock = ::accept4(m_dwListenSock, reinterpret_cast<struct sockaddr *>(&stPeer), &len, SOCK_CLOEXEC);
-            if (sock < 0) {
-                break;
-            }
-            char szPeer[INET_ADDRSTRLEN] = {};
-            if (::inet_ntop(AF_INET, &stPeer.sin_addr, szPeer, sizeof(szPeer)) == nullptr) {
-                KLOG_WAR(m_stTexts.pszBadPeer, static_cast<void *>(nullptr));
-                sock_close(sock);
-                continue;
-            }
-            KLOG_DBG("Peer IP address : %s", szPeer);
-            onAccepted(sock, stPeer, szPeer);
-        }
+        acceptWaiting();
     }
     return 0;
 }
@@ -216,6 +251,83 @@ int32_t CSocket::closeSocket(int32_t sock)
         (void)::close(sock);
     }
     return 0;
+}
+
+// Every connection waiting now, without a wait between them (the listening
+// socket does not block).
+void CTcpAcceptThread::acceptWaiting()
+{
+    for (uint32_t i = 0; i < kAcceptsPerPass; ++i) {
+        struct sockaddr_storage stPeer;
+        std::memset(&stPeer, 0, sizeof(stPeer));
+        socklen_t len = sizeof(stPeer);
+        int sock = ::accept4(m_dwListenSock, reinterpret_cast<struct sockaddr *>(&stPeer), &len, SOCK_CLOEXEC);
+        if (sock < 0) {
+            return;
+        }
+        char szPeer[INET6_ADDRSTRLEN] = {};
+        const void *pAddr = stPeer.ss_family == AF_INET6
+                                ? static_cast<const void *>(&reinterpret_cast<struct sockaddr_in6 *>(&stPeer)->sin6_addr)
+                                : static_cast<const void *>(&reinterpret_cast<struct sockaddr_in *>(&stPeer)->sin_addr);
+        if ((stPeer.ss_family != AF_INET && stPeer.ss_family != AF_INET6) ||
+            ::inet_ntop(stPeer.ss_family, pAddr, szPeer, sizeof(szPeer)) == nullptr) {
+            KLOG_WAR(m_stTexts.pszBadPeer, static_cast<void *>(nullptr));
+            sock_close(sock);
+            continue;
+        }
+        KLOG_DBG("Peer IP address : %s", szPeer);
+        if (stPeer.ss_family == AF_INET6) {
+            onAccepted6(sock, *reinterpret_cast<struct sockaddr_in6 *>(&stPeer), szPeer);
+        } else {
+            onAccepted(sock, *reinterpret_cast<struct sockaddr_in *>(&stPeer), szPeer);
+        }
+    }
+}
+
+bool CReadingConnections::add(int sock)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_bReleasing) {
+        return false;
+    }
+    m_setSockets.insert(sock);
+    return true;
+}
+
+void CReadingConnections::remove(int sock)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_setSockets.erase(sock);
+    if (m_setSockets.empty()) {
+        m_empty.notify_all();
+    }
+}
+
+void CReadingConnections::open()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_bReleasing = false;
+}
+
+void CReadingConnections::shutdownAll()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_bReleasing = true;
+    for (int sock : m_setSockets) {
+        (void)::shutdown(sock, SHUT_RDWR);
+    }
+}
+
+void CReadingConnections::waitEmpty()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_empty.wait(lock, [this] { return m_setSockets.empty(); });
+}
+
+size_t CReadingConnections::count()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_setSockets.size();
 }
 
 }  // namespace ns_Velkit

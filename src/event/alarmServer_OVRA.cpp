@@ -6,8 +6,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "common/bp/log_writer.h"
@@ -36,11 +34,7 @@ const ServerTexts kTexts = {
 std::atomic<uint32_t> s_udwPort{CAlarmServerThreadOVRA_Old::kFirstPort};
 std::atomic<OvraAlarmMsgHandler> s_apfnHandlers[static_cast<size_t>(OvraPushHandler::Count)];
 
-// Connections being read, so that a release ends their reads at once
-// instead of leaving the pool to wait out their time-outs.
-std::mutex s_lockReading;
-std::set<int> s_setReading;
-bool s_bReleasing = false;
+CReadingConnections s_reading;
 
 struct PathRow {
     OvraPushHandler enWord;
@@ -117,22 +111,6 @@ void parseTaskEntry(void *pArg)
     KV_FREE(pTask->pszText);
 }
 
-bool startReading(int sock)
-{
-    std::lock_guard<std::mutex> lock(s_lockReading);
-    if (s_bReleasing) {
-        return false;
-    }
-    s_setReading.insert(sock);
-    return true;
-}
-
-void endReading(int sock)
-{
-    std::lock_guard<std::mutex> lock(s_lockReading);
-    s_setReading.erase(sock);
-}
-
 // One request: read (within the time allowed, bounded), handed to the parse
 // pool, and a structured-data push answered once its message is taken.
 void serveConnection(int sock, const char *pszIP, uint32_t udwAddr)
@@ -187,9 +165,9 @@ void connectionTaskEntry(void *pArg)
         sock_close(pTask->sock);
         return;
     }
-    if (startReading(pTask->sock)) {
+    if (s_reading.add(pTask->sock)) {
         serveConnection(pTask->sock, szIP, pTask->udwAddr);
-        endReading(pTask->sock);
+        s_reading.remove(pTask->sock);
     }
     sock_close(pTask->sock);
 }
@@ -215,10 +193,7 @@ CAlarmServerThreadOVRA_Old *CAlarmServerThreadOVRA_Old::create()
         return nullptr;
     }
     s_udwPort = udwPort;
-    {
-        std::lock_guard<std::mutex> lock(s_lockReading);
-        s_bReleasing = false;
-    }
+    s_reading.open();
     if (p->StartLoop() != 0) {
         KLOG_ERR("OvraAlarmServerThread not start");
         KV_DELETE(p);
@@ -230,11 +205,7 @@ CAlarmServerThreadOVRA_Old *CAlarmServerThreadOVRA_Old::create()
 void CAlarmServerThreadOVRA_Old::shutdown()
 {
     CTcpAcceptThread::shutdown();
-    std::lock_guard<std::mutex> lock(s_lockReading);
-    s_bReleasing = true;
-    for (int sock : s_setReading) {
-        (void)::shutdown(sock, SHUT_RDWR);
-    }
+    s_reading.shutdownAll();
 }
 
 uint32_t CAlarmServerThreadOVRA_Old::getPort()

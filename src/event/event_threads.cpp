@@ -1,12 +1,15 @@
 #include "src/event/event_threads.h"
 
 #include "src/core/sigleObject.h"
+#include "src/event/alarmListen_thread.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarmThreadNew_OVRA.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_OVRA.h"
 #include "src/event/eventServer_thread.h"
 #include "src/event/smartAlarmThread.h"
+#include "src/event/passengerFlow_thread.h"
+#include "src/event/tms_thread.h"
 
 namespace ns_Velkit {
 
@@ -127,6 +130,76 @@ int32_t releaseStructAlarmReport()
         s_pSingleObj->m_pStructAlarmReportThreads[i] = nullptr;
     }
     return StructAlarmReport::ReleaseInstance();
+}
+
+bool startAlarmListenServer()
+{
+    return startInto<AlarmListenServer>(&CSingleObject::m_pAlarmListenThread);
+}
+
+int32_t releaseAlarmListenServer()
+{
+    return releaseFrom<AlarmListenServer>(&CSingleObject::m_pAlarmListenThread);
+}
+
+bool startAlarmListenReport()
+{
+    return startInto<AlarmListenReport>(&CSingleObject::m_pAlarmListenReportThread);
+}
+
+int32_t releaseAlarmListenReport()
+{
+    return releaseFrom<AlarmListenReport>(&CSingleObject::m_pAlarmListenReportThread);
+}
+
+bool startPassengerFlowServer()
+{
+    return startInto<PassengerFlowServerV4>(&CSingleObject::m_pPassengerFlowServerThread);
+}
+
+int32_t releasePassengerFlowServer()
+{
+    return releaseFrom<PassengerFlowServerV4>(&CSingleObject::m_pPassengerFlowServerThread);
+}
+
+bool startPassengerFlowServerV6()
+{
+    return startInto<PassengerFlowServerV6>(&CSingleObject::m_pPassengerFlowServerThreadV6);
+}
+
+int32_t releasePassengerFlowServerV6()
+{
+    return releaseFrom<PassengerFlowServerV6>(&CSingleObject::m_pPassengerFlowServerThreadV6);
+}
+
+bool startPassengerFlowReport()
+{
+    return startInto<PassengerFlowReport>(&CSingleObject::m_pPassengerFlowReportThread);
+}
+
+int32_t releasePassengerFlowReport()
+{
+    return releaseFrom<PassengerFlowReport>(&CSingleObject::m_pPassengerFlowReportThread);
+}
+
+bool startTmsServer()
+{
+    return startInto<TmsServer>(&CSingleObject::m_pTmsServerThread);
+}
+
+int32_t releaseTmsServer()
+{
+    return releaseFrom<TmsServer>(&CSingleObject::m_pTmsServerThread);
+}
+
+bool startTmsReport()
+{
+    return startInto<TmsReport>(&CSingleObject::m_pTmsReportThread);
+}
+
+int32_t releaseTmsReport()
+{
+    return releaseFrom<TmsReport>(&CSingleObject::m_pTmsReportThread);
 }
 
 }  // namespace ns_Velkit

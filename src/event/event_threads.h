@@ -20,6 +20,20 @@ bool startExceptionReport();
 int32_t releaseExceptionReport();
 bool startAlarmReport();
 int32_t releaseAlarmReport();
+bool startAlarmListenServer();
+int32_t releaseAlarmListenServer();
+bool startAlarmListenReport();
+int32_t releaseAlarmListenReport();
+bool startPassengerFlowServer();
+int32_t releasePassengerFlowServer();
+bool startPassengerFlowServerV6();
+int32_t releasePassengerFlowServerV6();
+bool startPassengerFlowReport();
+int32_t releasePassengerFlowReport();
+bool startTmsServer();
+int32_t releaseTmsServer();
+bool startTmsReport();
+int32_t releaseTmsReport();
 
 // The smart and new-style event report threads, one kind each (the kinds of
 // ReportThreadKind of the same names).

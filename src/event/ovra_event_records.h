@@ -1,4 +1,4 @@
-// Records of pushed Ovra event messages that no export hands out yet, and
+// Records of pushed Ovra event messages as their readers fill them, and
 // the release of the lists and pictures a parsed record owns (every pointer
 // it frees is cleared; counts stay).
 #pragma once
@@ -9,18 +9,8 @@
 
 namespace ns_Velkit {
 
-// A passenger-flow report (40 bytes).
-struct PassengerFlowInfo {
-    uint32_t udwChannelID;
-    uint32_t udwRes1;
-    int64_t ddwReportTime;
-    int32_t dwInterval;
-    int32_t dwInNum;
-    int32_t dwOutNum;
-    int32_t dwTotalInNum;
-    int32_t dwTotalOutNum;
-    uint32_t udwRes2;
-};
+// A passenger-flow report, as the application receives it.
+using PassengerFlowInfo = ::PassengerFlowStatisticData;
 
 // The head of an alarm-listen record: what the push itself says.
 struct AlarmListenHead {

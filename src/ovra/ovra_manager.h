@@ -45,7 +45,7 @@
 
 namespace ns_Velkit {
 
-struct PassengerFlowInfo;
+using PassengerFlowInfo = ::PassengerFlowStatisticData;
 struct AlarmListenHead;
 
 // Values are cut to these many characters whenever they are stored: qop,

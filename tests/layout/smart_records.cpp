@@ -88,3 +88,53 @@ KV_SIZE(StatisticCond, 32);
 KV_OFFSET(StatisticCond, ddwBeginTime, 16);
 KV_SIZE(TrafficStatisticData, 484);
 KV_OFFSET(SubscribeInfo, pudwSmartType, 4);
+
+KV_SIZE(AlarmListenInfo, 432);
+KV_OFFSET(AlarmListenInfo, ddwTimeStamp, 8);
+KV_OFFSET(AlarmListenInfo, dwAlarmSrcID, 16);
+KV_OFFSET(AlarmListenInfo, szSenderIP, 280);
+KV_OFFSET(AlarmListenInfo, udwSrcID, 296);
+
+KV_SIZE(PassengerFlowStatisticData, 40);
+KV_OFFSET(PassengerFlowStatisticData, ddwReportTime, 8);
+KV_OFFSET(PassengerFlowStatisticData, dwInterval, 16);
+KV_OFFSET(PassengerFlowStatisticData, dwTotalOutNum, 32);
+
+KV_SIZE(TmsFaceSnapshotInfo, 300);
+KV_OFFSET(TmsFaceSnapshotInfo, udwPicSize, 8);
+KV_OFFSET(TmsFaceSnapshotInfo, udwImageType, 12);
+KV_OFFSET(TmsFaceSnapshotInfo, adwFaceArea, 20);
+KV_OFFSET(TmsFaceSnapshotInfo, udwImageWidth, 68);
+KV_OFFSET(TmsFaceSnapshotInfo, szCamID, 76);
+KV_OFFSET(TmsFaceSnapshotInfo, szPassTime, 172);
+KV_OFFSET(TmsFaceSnapshotInfo, udwFaceNum, 204);
+KV_OFFSET(TmsFaceSnapshotInfo, szDevIP, 208);
+
+KV_SIZE(HeatMapInfo, 420);
+KV_OFFSET(HeatMapInfo, szRecordID, 36);
+KV_OFFSET(HeatMapInfo, szCollectTime, 52);
+KV_OFFSET(HeatMapInfo, udwColumns, 72);
+KV_OFFSET(HeatMapInfo, udwHoldTime, 80);
+KV_OFFSET(HeatMapInfo, szDevIP, 84);
+KV_OFFSET(HeatMapInfo, astPic, 340);
+
+KV_SIZE(CarPlateInfo, 760);
+KV_OFFSET(CarPlateInfo, szTollgateID, 68);
+KV_OFFSET(CarPlateInfo, szPassTime, 100);
+KV_OFFSET(CarPlateInfo, szLaneID, 118);
+KV_OFFSET(CarPlateInfo, szCarPlate, 136);
+KV_OFFSET(CarPlateInfo, szDevIP, 168);
+KV_OFFSET(CarPlateInfo, udwPlateColor, 184);
+KV_OFFSET(CarPlateInfo, astPic, 680);
+
+KV_SIZE(TmsStrutCommonHeader, 480);
+KV_SIZE(TmsStrutVehicle, 864);
+KV_SIZE(TmsStrutNonVehicle, 256);
+KV_SIZE(TmsStrutPerson, 224);
+KV_SIZE(TmsStrutFace, 192);
+KV_SIZE(TmsStrutPicture, 264);
+KV_SIZE(VideoStrutInfo, 3412);
+KV_OFFSET(VideoStrutInfo, udwVehicleNum, 612);
+KV_OFFSET(VideoStrutInfo, pstFaces, 640);
+KV_OFFSET(VideoStrutInfo, szDevIP, 644);
+KV_OFFSET(VideoStrutInfo, astPic, 772);

@@ -1,0 +1,217 @@
+// Smart analysis exports: the passenger-flow callback with its subscription,
+// the TMS report callbacks and the TMS server's listen settings. The servers
+// and report threads they need are started through the report-thread seam.
+#include "KorvalSDK.h"
+#include "src/api/export_frame.h"
+#include "src/core/report_threads.h"
+#include "src/event/passengerFlow_thread.h"
+#include "src/event/tms_thread.h"
+
+using namespace ns_Velkit;
+
+namespace {
+
+using Kind = ReportThreadKind;
+
+template <typename Fn>
+KvCallback asCallback(Fn pfn)
+{
+    return reinterpret_cast<KvCallback>(pfn);
+}
+
+bool ensureOrFail(const ExportSite &site, Kind enKind, const char *pszText)
+{
+    if (ensureReportThread(enKind)) {
+        return true;
+    }
+    logAt(site, LOG_LEVEL_ERR, "%s", pszText);
+    return false;
+}
+
+// The device of a handle, held for the call; a null handle holds none.
+class HeldDevice {
+public:
+    HeldDevice() = default;
+    ~HeldDevice()
+    {
+        if (m_pDevice != nullptr) {
+            releaseObject(m_pDevice);
+        }
+    }
+    HeldDevice(const HeldDevice &) = delete;
+    HeldDevice &operator=(const HeldDevice &) = delete;
+    bool lookup(const ExportSite &site, void *lpUserID)
+    {
+        m_pDevice = lookupDevice(site, lpUserID);
+        return m_pDevice != nullptr;
+    }
+    CVudAdaice *operator->() const { return m_pDevice; }
+
+private:
+    CVudAdaice *m_pDevice = nullptr;
+};
+
+// The texts and the device setter of one TMS kind.
+struct TmsSetter {
+    TmsKind enKind;
+    const char *pszServerText;
+    const char *pszReportText;
+    void (CVudAdaice::*pfnSet)(KvCallback, void *);
+};
+
+BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUserID, KvCallback pfnCallBack,
+                    void *lpUserData)
+{
+    if (s_pSingleObj == nullptr) {
+        return FALSE;
+    }
+    HeldDevice device;
+    if (lpUserID != nullptr && !device.lookup(site, lpUserID)) {
+        return FALSE;
+    }
+    CTmsServerThread::setMessageCallBack(&TmsInterfaceMessCallBack_PF);
+    if (!ensureOrFail(site, Kind::TmsServer, setter.pszServerText) ||
+        !ensureOrFail(site, Kind::TmsReport, setter.pszReportText)) {
+        return FALSE;
+    }
+    if (lpUserID != nullptr) {
+        ((*device.operator->()).*setter.pfnSet)(pfnCallBack, lpUserData);
+        logAt(site, LOG_LEVEL_INF, "Success. lpUserID[%p],lpUserData[%p]", lpUserID, lpUserData);
+        return TRUE;
+    }
+    // A stand-in start leaves no thread to keep the pair: not a success.
+    bool bSet = TmsReport::withInstance(
+        [&](CTmsReportThread &thread) {
+            thread.setCallBack(setter.enKind, pfnCallBack, lpUserData);
+            return true;
+        },
+        false);
+    if (!bSet) {
+        logAt(site, LOG_LEVEL_ERR, "%s", setter.pszReportText);
+        return FALSE;
+    }
+    // From now on every TMS report goes to the process-wide pairs.
+    s_pSingleObj->m_udwTmsDispatchMode.store(0);
+    return TRUE;
+}
+
+// A running TMS server binds again with the new settings.
+void restartTmsServer(const ExportSite &site)
+{
+    if (isReportThreadRunning(Kind::TmsServer)) {
+        releaseReportThread(Kind::TmsServer);
+        if (!ensureReportThread(Kind::TmsServer)) {
+            logAt(site, LOG_LEVEL_ERR, "TMS server not listening after the change, port : %u",
+                  CTmsServerThread::getPort());
+        }
+    }
+}
+
+}  // namespace
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPassengerFlowStatisticCallBack(
+    LPVOID lpUserID, KORVAL_PassengerFlowStatisticCallBack_PF cbPassengerFlowCallBack, LPVOID lpUserData)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
+        return FALSE;
+    }
+    HeldDevice device;
+    if (!device.lookup(KV_SITE, lpUserID)) {
+        return FALSE;
+    }
+    CPassengerFlowServerThread::setCallBack(&PassengerFlowMessCallBack_PF);
+    if (!ensureOrFail(KV_SITE, Kind::PassengerFlowServer, "Passenger flow server thread not start") ||
+        !ensureOrFail(KV_SITE, Kind::PassengerFlowServerV6, "Passenger flow server thread(IPV6) not start")) {
+        return FALSE;
+    }
+    if (cbPassengerFlowCallBack != nullptr) {
+        (void)device->unsubscribePassengerFlow();
+        uint32_t udwRet = device->subscribePassengerFlow();
+        if (udwRet != 0) {
+            logAt(KV_SITE, LOG_LEVEL_ERR, "Bind smart data notify failed, retcode: %d, userID: %p",
+                  static_cast<int>(udwRet), lpUserID);
+            storeLastError(udwRet);
+            return FALSE;
+        }
+    } else {
+        uint32_t udwRet = device->unsubscribePassengerFlow();
+        if (udwRet != 0) {
+            logAt(KV_SITE, LOG_LEVEL_ERR, "Unbind smart data notify failed, retcode: %d, userID: %p",
+                  static_cast<int>(udwRet), lpUserID);
+            storeLastError(udwRet);
+            return FALSE;
+        }
+    }
+    if (!ensureOrFail(KV_SITE, Kind::PassengerFlowReport, "Passenger flow report thread not start")) {
+        return FALSE;
+    }
+    device->setPassengerFlowStatisticCallBack(asCallback(cbPassengerFlowCallBack), lpUserData);
+    logAt(KV_SITE, LOG_LEVEL_INF, "Success. lpUserID[%p],lpUserData[%p]", lpUserID, lpUserData);
+    return TRUE;
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetFaceSnapshotCallBack(LPVOID lpUserID,
+                                                              KORVAL_FaceSnapshotCallBack_PF cbFaceSnapshotCallBack,
+                                                              LPVOID lpUserData)
+{
+    static const TmsSetter kSetter = {TmsKind::FaceSnapshot, "Face Snapshot Server Thread not start",
+                                      "Face Snapshot report thread not start", &CVudAdaice::setFaceSnapshotCallBack};
+    return setTmsCallBack(KV_SITE, kSetter, lpUserID, asCallback(cbFaceSnapshotCallBack), lpUserData);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetHeatMapCallBack(LPVOID lpUserID, KORVAL_HeatMapCallBack_PF cbHeatMapCallBack,
+                                                         LPVOID lpUserData)
+{
+    static const TmsSetter kSetter = {TmsKind::HeatMap, "Heat Map Server Thread not start",
+                                      "Heat Map report thread not start", &CVudAdaice::setHeatMapCallBack};
+    return setTmsCallBack(KV_SITE, kSetter, lpUserID, asCallback(cbHeatMapCallBack), lpUserData);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetCarPlateCallBack(LPVOID lpUserID,
+                                                          KORVAL_CarPlateCallBack_PF cbCarPlateCallBack,
+                                                          LPVOID lpUserData)
+{
+    static const TmsSetter kSetter = {TmsKind::CarPlate, "Car Plate Server Thread not start",
+                                      "Car Plate report thread not start", &CVudAdaice::setCarPlateCallBack};
+    return setTmsCallBack(KV_SITE, kSetter, lpUserID, asCallback(cbCarPlateCallBack), lpUserData);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoStrutCallBack(LPVOID lpUserID,
+                                                            KORVAL_VideoStrutCallBack_PF cbVideoStrutCallBack,
+                                                            LPVOID lpUserData)
+{
+    static const TmsSetter kSetter = {TmsKind::VideoStrut, "Strut Server Thread not start",
+                                      "Strut report thread not start", &CVudAdaice::setVideoStrutCallBack};
+    return setTmsCallBack(KV_SITE, kSetter, lpUserID, asCallback(cbVideoStrutCallBack), lpUserData);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenPort(INT32 dwListenType, UINT32 udwPort)
+{
+    if (s_pSingleObj == nullptr) {
+        return FALSE;
+    }
+    logAt(KV_SITE, LOG_LEVEL_INF, "set listen port: %d", static_cast<int>(udwPort));
+    if (dwListenType == KORVAL_LISTEN_TMS) {
+        CTmsServerThread::setListenPort(udwPort);
+        restartTmsServer(KV_SITE);
+    } else {
+        storeLastError(kErrNotSupported);
+    }
+    return FALSE;
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenAddr(INT32 dwListenType, const CHAR *pszAddr)
+{
+    if (s_pSingleObj == nullptr ||
+        !checkArgs(KV_SITE, {KV_ARG_TEXT(pszAddr, "KORVAL_SetListenAddr. Invalid param, pszAddr : %p")})) {
+        return FALSE;
+    }
+    logAt(KV_SITE, LOG_LEVEL_INF, "set listen Addr: %s", pszAddr);
+    if (dwListenType == KORVAL_LISTEN_TMS) {
+        CTmsServerThread::setListenAddr(pszAddr);
+        restartTmsServer(KV_SITE);
+    } else {
+        storeLastError(kErrNotSupported);
+    }
+    return FALSE;
+}

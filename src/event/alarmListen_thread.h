@@ -1,0 +1,73 @@
+// The alarm listener: devices configured to post their alarms to a fixed
+// address and port send HTTP POSTs whose body holds one "AlarmInfo" object.
+// Each connection carries one request, read on the first thread pool; the
+// alarm it names goes to the alarm-listen report thread, which calls the
+// application's one listen callback.
+#pragma once
+
+#include <cstdint>
+
+#include "KorvalSDK.h"
+#include "src/event/TCPSocket.h"
+#include "src/event/ovra_event_records.h"
+#include "src/event/report_thread.h"
+
+namespace ns_Velkit {
+
+// What the listener hands on for each alarm it read.
+using AlarmListenHandler = void (*)(const AlarmListenInfo &stInfo);
+
+class CAlarmListenThread : public CTcpAcceptThread {
+public:
+    static constexpr size_t kMaxRequest = 65536;
+    static constexpr uint32_t kRequestTimeoutMs = 5000;
+    // The last error of a start whose address and port cannot be bound.
+    static constexpr uint32_t kErrBindFailed = 13;
+
+    CAlarmListenThread();
+    // Bound to exactly the address and port of the listen settings
+    // (src/core/report_threads.h) before the thread starts; null when the
+    // binding or the start fails.
+    static CAlarmListenThread *create();
+    void shutdown();
+
+    // Stays installed across releases; null uninstalls.
+    static void setCallBack(AlarmListenHandler pfnHandler);
+
+    // The record for an alarm read from a sender (the part of the push
+    // itself, then the sender's address and the source ID of source types 8
+    // and 9).
+    static void buildListenInfo(const char *pszSenderIP, const AlarmListenHead &stHead, AlarmListenInfo &stInfo);
+
+protected:
+    void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
+};
+
+using AlarmListenServer = CThreadSingleton<CAlarmListenThread>;
+
+// Calls the listen callback kept with the listen settings, one alarm at a
+// time; alarms wait while none is set.
+class CAlarmListenReportThread : public CReportThread {
+public:
+    ~CAlarmListenReportThread() override;
+    static CAlarmListenReportThread *create();
+    void shutdown() { Stop(); }
+
+    // 0; 105 when out of memory.
+    int32_t pushAlarmListenInfo(const AlarmListenInfo &stInfo);
+    uint32_t getListSize() { return m_queue.size(); }
+
+protected:
+    bool deliverOne() override;
+
+private:
+    CReportQueue<AlarmListenInfo> m_queue;
+};
+
+using AlarmListenReport = CThreadSingleton<CAlarmListenReportThread>;
+
+// The listener's handler: queues the alarm on the report thread (lost, with
+// a log record, while that does not run).
+void AlarmListenMessCallBack_PF(const AlarmListenInfo &stInfo);
+
+}  // namespace ns_Velkit

@@ -1,0 +1,265 @@
+#include "src/event/passengerFlow_thread.h"
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+#include "common/bp/log_writer.h"
+#include "common/bp/sdk_threadpool.h"
+#include "src/core/sdk_lifecycle.h"
+#include "src/core/sigleObject.h"
+#include "src/event/httpProtocol.h"
+#include "src/ovra/ovra_manager.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+// Position of the passenger-flow queue in the report cache limits.
+constexpr uint32_t kCacheLimitPosition = 5;
+
+const ServerTexts kTexts[2] = {
+    {
+        "PassengerFlowServerThread. Create socket failed.",
+        "PassengerFlowServerThread. Bind port failed.",
+        "PassengerFlowServerThread bind to port %d",
+        "PassengerFlowServerThread. Listen port failed.",
+        "CEventServerThread create pipe failed.",
+        "PassengerFlowServerThread. Invalid param, pszStrAddr : %p",
+    },
+    {
+        "PassengerFlowServerThread_IPV6. Create socket failed.",
+        "PassengerFlowServerThread_IPV6. Bind port failed.",
+        "PassengerFlowServerThread_IPV6 bind to port %d",
+        "PassengerFlowServerThread_IPV6. Listen port failed.",
+        "CEventServerThread create pipe failed.",
+        "PassengerFlowServerThread_IPV6. Invalid param, pszStrAddr : %p",
+    },
+};
+
+std::atomic<uint32_t> s_udwPort{CPassengerFlowServerThread::kFirstPort};
+std::atomic<PassengerFlowHandler> s_pfnHandler{nullptr};
+CReadingConnections s_aReading[2];
+
+struct ConnectionTask {
+    int sock;
+    uint32_t udwFamily;
+    char szIP[64];
+};
+
+// One report: everything the sender wrote until it closed, the time ran out
+// or the buffer is full.
+void readReport(int sock, const char *pszIP)
+{
+    HttpRequestText stReport;
+    HttpReadResult enRead = readHttpRequest(sock, CPassengerFlowServerThread::kRecvTimeoutSec * 1000,
+                                            CPassengerFlowServerThread::kMaxReport, stReport);
+    if (enRead == HttpReadResult::BadRequest || (enRead == HttpReadResult::TooLarge && stReport.bHasLength)) {
+        KLOG_WAR("Passenger flow report refused, IP : %s, Content-Length : %zu", pszIP, stReport.udwLength);
+        return;
+    }
+    PassengerFlowHandler pfnHandler = s_pfnHandler.load();
+    if (pfnHandler != nullptr && !stReport.strText.empty()) {
+        pfnHandler(pszIP, stReport.strText.c_str());
+    }
+}
+
+void connectionTaskEntry(void *pArg)
+{
+    auto *pTask = static_cast<ConnectionTask *>(pArg);
+    if (pTask == nullptr || pTask->udwFamily > CPassengerFlowServerThread::kIPv6) {
+        KLOG_ERR("Invaild Params.");
+        return;
+    }
+    CReadingConnections &reading = s_aReading[pTask->udwFamily];
+    if (reading.add(pTask->sock)) {
+        readReport(pTask->sock, pTask->szIP);
+        reading.remove(pTask->sock);
+    }
+    // No reply: the connection is closed.
+    sock_close(pTask->sock);
+}
+
+struct DeviceRelease {
+    void operator()(CVudAdaice *p) const
+    {
+        if (s_pSingleObj != nullptr) {
+            s_pSingleObj->releaseRef(p);
+        }
+    }
+};
+
+}  // namespace
+
+CPassengerFlowServerThread::CPassengerFlowServerThread(uint32_t udwFamily)
+    : CTcpAcceptThread(kTexts[udwFamily == kIPv6 ? kIPv6 : kIPv4]), m_udwFamily(udwFamily)
+{
+}
+
+bool CPassengerFlowServerThread::bindAndStart(CPassengerFlowServerThread *p)
+{
+    if (getConnectionPool() == nullptr) {
+        KLOG_ERR("PassengerFlowServerThread. No thread pool, the SDK is not initialised");
+        return false;
+    }
+    uint32_t udwPort = 0;
+    int32_t dwRet = p->m_udwFamily == kIPv6 ? p->bindPortV6(kFirstPort, kEndPort, udwPort)
+                                            : p->bindPort(kFirstPort, kEndPort, udwPort);
+    if (dwRet != 0) {
+        KLOG_ERR("Bind port in CPassengerFlowServerThread fail, retcode : %d", dwRet);
+        return false;
+    }
+    s_udwPort = udwPort;
+    s_aReading[p->m_udwFamily].open();
+    if (p->StartLoop() != 0) {
+        KLOG_ERR("CPassengerFlowServerThread not start");
+        return false;
+    }
+    return true;
+}
+
+void CPassengerFlowServerThread::shutdown()
+{
+    CTcpAcceptThread::shutdown();
+    s_aReading[m_udwFamily].shutdownAll();
+}
+
+CPassengerFlowServerThread *CPassengerFlowServerThread::GetInstance(uint32_t udwFamily)
+{
+    switch (udwFamily) {
+    case kIPv4:
+        return PassengerFlowServerV4::GetInstance();
+    case kIPv6:
+        return PassengerFlowServerV6::GetInstance();
+    default:
+        KLOG_ERR("PassengerFlowServerThread not start");
+        return nullptr;
+    }
+}
+
+int32_t CPassengerFlowServerThread::ReleaseInstance(uint32_t udwFamily)
+{
+    switch (udwFamily) {
+    case kIPv4:
+        return PassengerFlowServerV4::ReleaseInstance();
+    case kIPv6:
+        return PassengerFlowServerV6::ReleaseInstance();
+    default:
+        KLOG_ERR("PassengerFlowServerThread not close");
+        return 0;
+    }
+}
+
+void CPassengerFlowServerThread::setCallBack(PassengerFlowHandler pfnHandler)
+{
+    s_pfnHandler = pfnHandler;
+}
+
+uint32_t CPassengerFlowServerThread::getPort()
+{
+    return s_udwPort;
+}
+
+void CPassengerFlowServerThread::onAccepted(int sock, const struct sockaddr_in &, const char *szPeer)
+{
+    queueConnection(sock, szPeer);
+}
+
+void CPassengerFlowServerThread::onAccepted6(int sock, const struct sockaddr_in6 &, const char *szPeer)
+{
+    queueConnection(sock, szPeer);
+}
+
+void CPassengerFlowServerThread::queueConnection(int sock, const char *szPeer)
+{
+    KLOG_INF(m_udwFamily == kIPv6 ? "Peer IPV6 address : %s" : "Peer IPV4 address : %s", szPeer);
+    ConnectionTask stTask = {sock, m_udwFamily, {}};
+    std::strncpy(stTask.szIP, szPeer, sizeof(stTask.szIP) - 1);
+    int32_t dwRet = sdk_threadpool_add(getConnectionPool(), &connectionTaskEntry, &stTask, sizeof(stTask));
+    if (dwRet != 0) {
+        KLOG_WAR("sdk_threadpool_add Task failed, nRet=%d", dwRet);
+        if (dwRet != SDK_THREADPOOL_THREAD_FAILURE) {
+            sock_close(sock);  // queued with no worker signalled, the task closes it
+        }
+    }
+}
+
+// ---------------------------------------------------------------- report thread
+
+void PassengerFlowReportRecord::deliver(PassengerFlowReportRecord &stRecord)
+{
+    auto pfn = reinterpret_cast<KORVAL_PassengerFlowStatisticCallBack_PF>(stRecord.pfnCallBack);
+    pfn(stRecord.lpUserID, &stRecord.stInfo, stRecord.lpUserData);
+}
+
+CPassengerFlowReportThread::CPassengerFlowReportThread()
+    : CQueuedReportThread<PassengerFlowReportRecord>(ReportPacing{1, true, 50})
+{
+}
+
+CPassengerFlowReportThread *CPassengerFlowReportThread::create()
+{
+    return createStartedThread<CPassengerFlowReportThread>("PassengerFlowReportThread not start");
+}
+
+int32_t CPassengerFlowReportThread::pushPassengerFlowInfo(void *lpUserID, KvCallback pfnCallBack,
+                                                          const PassengerFlowInfo &stInfo, void *lpUserData)
+{
+    if (lpUserID == nullptr || pfnCallBack == nullptr) {
+        return -1;
+    }
+    TrackedPtr<PassengerFlowReportRecord> pRecord = newRecord<PassengerFlowReportRecord>();
+    if (!pRecord) {
+        return static_cast<int32_t>(kErrNoMemory);
+    }
+    pRecord->lpUserID = lpUserID;
+    pRecord->lpUserData = lpUserData;
+    pRecord->pfnCallBack = pfnCallBack;
+    pRecord->stInfo = stInfo;
+    return push(std::move(pRecord));
+}
+
+void PassengerFlowMessCallBack_PF(const char *pszIP, const char *pszBuf)
+{
+    uint32_t udwLimit = s_pSingleObj != nullptr ? s_pSingleObj->m_audwReportCacheNum[kCacheLimitPosition].load() : 0;
+    if (udwLimit != 0) {
+        uint32_t udwQueued =
+            PassengerFlowReport::withInstance([](CPassengerFlowReportThread &t) { return t.getListSize(); }, 0u);
+        if (udwQueued >= udwLimit) {
+            KLOG_WAR("lost PassengerFlowMessCallBack_PF data, num:%d, dwReportListNum:%d", udwLimit, udwQueued);
+            return;
+        }
+    }
+    if (pszBuf == nullptr || pszIP == nullptr) {
+        KLOG_ERR("Report passenger flow info. Msg invalid, pszBuf : %p", static_cast<const void *>(pszBuf));
+        return;
+    }
+    std::unique_ptr<CVudAdaice, DeviceRelease> device(findDeviceByIP(pszIP, 0));
+    if (!device) {
+        return;
+    }
+    PassengerFlowInfo stInfo = {};
+    if (COvraManager::parsePassengerFlowData(pszBuf, &stInfo) != 0) {
+        KLOG_ERR("Parse passenger flow data error, msg buffer : %s", pszBuf);
+        return;
+    }
+    KvCallback pfnCallBack = device->getPassengerFlowStatisticCallBack();
+    if (pfnCallBack == nullptr) {
+        KLOG_DBG("Report passenger flow info. PassengerFlowStatisticCallback is NULL");
+        return;
+    }
+    void *lpUserID = device.get();
+    int32_t dwRet = PassengerFlowReport::withInstance(
+        [&](CPassengerFlowReportThread &thread) {
+            return thread.pushPassengerFlowInfo(lpUserID, pfnCallBack, stInfo,
+                                                device->getPassengerFlowStatisticUserData());
+        },
+        static_cast<int32_t>(kErrNoObject));
+    if (dwRet != 0) {
+        KLOG_WAR("Passenger flow info lost, retcode : %d, userID : %p", dwRet, lpUserID);
+        return;
+    }
+    KLOG_DBG("Report passenger flow info, userID : %p, chl : %d", lpUserID, static_cast<int>(stInfo.udwChannelID));
+}
+
+}  // namespace ns_Velkit

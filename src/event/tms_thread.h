@@ -1,0 +1,153 @@
+// The TMS server: TMS devices hold a TCP connection to it and send frames
+// (src/onvif/xmlParse.h). Each connection is served on a thread of its own,
+// which cuts what arrives into frames, hands each frame to the installed
+// message handler and sends back the acknowledgement the handler wrote. The
+// handler queues what the frame carries on the TMS report thread, which calls
+// the application.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "src/core/VudAdaice.h"
+#include "src/event/TCPSocket.h"
+#include "src/event/report_thread.h"
+#include "src/onvif/xmlParse.h"
+
+namespace ns_Velkit {
+
+// The sender's dotted address, the connection, one whole frame, and the
+// acknowledgement buffer (kTmsAckSize bytes) with its length (0: nothing to
+// send) for the handler to fill.
+using TmsMessageHandler = void (*)(const char *pszIP, int sock, const uint8_t *pData, uint32_t udwLen,
+                                   uint8_t *pAck, uint32_t *pudwAckLen);
+
+// Cuts the bytes of one connection into frames: a sync word, a length L
+// that the held bytes are checked against before it is used, and the
+// trailer where L puts it. Bytes that cannot start a frame are dropped up to
+// the next sync word.
+class CTmsFrameReader {
+public:
+    // The largest frame taken; a longer one cannot be held.
+    static constexpr uint32_t kMaxFrame = 3 * 1024 * 1024;
+
+    void append(const uint8_t *pData, size_t udwLen);
+    // The next complete frame, valid until the next call; false when more
+    // bytes are needed.
+    bool next(const uint8_t *&pFrame, uint32_t &udwLen);
+    size_t held() const { return m_buffer.size() - m_udwStart; }
+    // Bytes dropped since the last call.
+    size_t takeDropped();
+
+private:
+    void drop(size_t udwBytes);
+
+    std::vector<uint8_t> m_buffer;
+    size_t m_udwStart = 0;
+    size_t m_udwDropped = 0;
+};
+
+class CTmsServerThread : public CTcpAcceptThread {
+public:
+    static constexpr uint32_t kFirstPort = 54000;
+    static constexpr uint32_t kEndPort = 54999;  // exclusive
+    // Connections served at once; further ones are refused.
+    static constexpr uint32_t kMaxConnections = 128;
+    // A connection silent this long is closed (devices send heartbeats).
+    static constexpr uint32_t kRecvTimeoutSec = 30;
+
+    // The log texts of a server that binds a port set, or scans.
+    explicit CTmsServerThread(bool bFixedPort);
+    // Bound (the set port and address, or the first free port from 54000)
+    // before the thread starts; null when that or the start fails.
+    static CTmsServerThread *create();
+    // Ends the accept loop and every connection, and waits for them.
+    void shutdown();
+
+    // Stays installed for the life of the process.
+    static void setMessageCallBack(TmsMessageHandler pfnHandler);
+    static TmsMessageHandler getMessageCallBack();
+
+    // The bind settings of the next start: a port set is bound exactly; an
+    // empty address is every local address. Restarting a running server is
+    // the caller's (it releases and starts the singleton).
+    static void setListenPort(uint32_t udwPort);
+    static void setListenAddr(const char *pszAddr);
+    // The port bound last (54000 before any), or the port set.
+    static uint32_t getPort();
+    static uint32_t connectionCount();
+
+protected:
+    void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
+};
+
+using TmsServer = CThreadSingleton<CTmsServerThread>;
+
+// ---------------------------------------------------------------- report thread
+
+enum class TmsKind : uint32_t { FaceSnapshot, HeatMap, CarPlate, VideoStrut, Count };
+
+template <typename Info>
+struct TmsReportRecord {
+    void *lpUserID = nullptr;
+    void *lpUserData = nullptr;
+    KvCallback pfnCallBack = nullptr;
+    Info stInfo = {};
+};
+
+// Four queues, one per kind; each pass delivers one record of every kind that
+// has one, in the order of TmsKind, and frees its pictures and lists.
+class CTmsReportThread : public CReportThread {
+public:
+    ~CTmsReportThread() override;
+    static CTmsReportThread *create();
+    void shutdown() { Stop(); }
+
+    // The process-wide pair of a kind (a null callback switches it off).
+    void setCallBack(TmsKind enKind, KvCallback pfnCallBack, void *pUserData);
+
+    // Queues what the parse result holds of a kind, with the callback given
+    // (per device) or else the kind's process-wide one; the user data given
+    // with a handle, else the process-wide one. 0; -1 when there is no
+    // callback (nothing queued). Pictures are copied; the structured lists
+    // are taken over from the result.
+    int32_t pushFaceSnapshotInfo(void *lpUserID, KvCallback pfnCallBack, const TmsInterfaceData &stData,
+                                 void *lpUserData);
+    int32_t pushHeatMapInfo(void *lpUserID, KvCallback pfnCallBack, const TmsInterfaceData &stData,
+                            void *lpUserData);
+    int32_t pushCarPlateInfo(void *lpUserID, KvCallback pfnCallBack, const TmsInterfaceData &stData,
+                             void *lpUserData);
+    int32_t pushStrutInfo(void *lpUserID, KvCallback pfnCallBack, TmsInterfaceData &stData, void *lpUserData);
+
+    uint32_t getListSize(TmsKind enKind);
+
+protected:
+    bool deliverOne() override;
+
+private:
+    // The callback and user data a record is queued with; false when none.
+    bool pairFor(TmsKind enKind, void *lpUserID, KvCallback pfnCallBack, void *lpUserData, KvCallback &pfnOut,
+                 void *&pUserOut);
+
+    std::mutex m_lockPairs;
+    std::array<KvCallback, static_cast<size_t>(TmsKind::Count)> m_apfnCallBack = {};
+    std::array<void *, static_cast<size_t>(TmsKind::Count)> m_apUserData = {};
+    CReportQueue<TmsReportRecord<TmsFaceSnapshotInfo>> m_faceQueue;
+    CReportQueue<TmsReportRecord<HeatMapInfo>> m_heatMapQueue;
+    CReportQueue<TmsReportRecord<CarPlateInfo>> m_carPlateQueue;
+    CReportQueue<TmsReportRecord<VideoStrutInfo>> m_strutQueue;
+};
+
+using TmsReport = CThreadSingleton<CTmsReportThread>;
+
+// The server's handler: finds whose callbacks the frame goes to (the sending
+// device's, or the process-wide ones), parses it, leaves the
+// acknowledgement and queues what it carries.
+void TmsInterfaceMessCallBack_PF(const char *pszIP, int sock, const uint8_t *pData, uint32_t udwLen, uint8_t *pAck,
+                                 uint32_t *pudwAckLen);
+
+}  // namespace ns_Velkit
