@@ -266,13 +266,13 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartAlarmListen(const CHAR *pszIPAddr, IN
     if ((pszIPAddr != nullptr && pszIPAddr[0] == '\0') || dwPort < 0) {
         return FALSE;
     }
-    setAlarmListenParam(dwPort, pszIPAddr);
+    CAlarmListenThread::setListenParam(dwPort, pszIPAddr);
     CAlarmListenThread::setCallBack(&AlarmListenMessCallBack_PF);
     if (!ensureOrFail(KV_SITE, Kind::AlarmListenServer, "GetInstance fail, Alarm listen thread not start.") ||
         !ensureOrFail(KV_SITE, Kind::AlarmListenReport, "GetInstance fail, Alarm listen report thread not start")) {
         return FALSE;
     }
-    setReportThreadCallBack(Kind::AlarmListenReport, asCallback(cbAlarmListenCallBack), lpUserData);
+    CAlarmListenReportThread::setCallBack(asCallback(cbAlarmListenCallBack), lpUserData);
     markAlarmListenStarted();
     return TRUE;
 }

@@ -15,14 +15,10 @@ constexpr size_t kKinds = static_cast<size_t>(ReportThreadKind::Count);
 struct KindState {
     ReportThreadHooks stHooks;
     bool bRunning = false;
-    KvCallback pfnCallBack = nullptr;
-    void *pUserData = nullptr;
 };
 
 std::mutex s_lockThreads;
 KindState s_astKinds[kKinds];
-int32_t s_dwListenPort = 0;
-std::string s_strListenIP;
 std::set<void *> s_setSubScribeDevices;
 bool s_bAlarmListenStarted = false;
 
@@ -108,8 +104,6 @@ void stopLocked(KindState &st, ReportThreadKind enKind)
         st.stHooks.pfnStop();
     }
     st.bRunning = false;
-    st.pfnCallBack = nullptr;
-    st.pUserData = nullptr;
 }
 
 }  // namespace
@@ -170,34 +164,6 @@ bool wasAlarmListenStarted()
 {
     std::lock_guard<std::mutex> guard(s_lockThreads);
     return s_bAlarmListenStarted;
-}
-
-void setReportThreadCallBack(ReportThreadKind enKind, KvCallback pfnCallBack, void *pUserData)
-{
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    state(enKind).pfnCallBack = pfnCallBack;
-    state(enKind).pUserData = pUserData;
-}
-
-void getReportThreadCallBack(ReportThreadKind enKind, KvCallback &pfnCallBack, void *&pUserData)
-{
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    pfnCallBack = state(enKind).pfnCallBack;
-    pUserData = state(enKind).pUserData;
-}
-
-void setAlarmListenParam(int32_t dwPort, const char *pszIPAddr)
-{
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    s_dwListenPort = dwPort;
-    s_strListenIP = pszIPAddr == nullptr ? std::string() : std::string(pszIPAddr).substr(0, 15);
-}
-
-void getAlarmListenParam(int32_t &dwPort, std::string &strIPAddr)
-{
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    dwPort = s_dwListenPort;
-    strIPAddr = s_strListenIP;
 }
 
 void addSubScribeDevice(void *lpUserID)

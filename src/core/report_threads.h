@@ -55,7 +55,7 @@ bool ensureReportThread(ReportThreadKind enKind);
 bool isReportThreadRunning(ReportThreadKind enKind);
 // Whether this build has a starter for the kind at all.
 bool hasReportThreadStarter(ReportThreadKind enKind);
-// Stops the kind when it runs; its stored callback goes with it.
+// Stops the kind when it runs.
 void releaseReportThread(ReportThreadKind enKind);
 // Whether the alarm-listen server was started since the last clean-up (a
 // stop after a stop still finds it started once).
@@ -63,16 +63,6 @@ void markAlarmListenStarted();
 bool wasAlarmListenStarted();
 // Every kind, as the clean-up does.
 void releaseAllReportThreads();
-
-// The callback a report thread keeps for every device (exception report,
-// alarm-listen report).
-void setReportThreadCallBack(ReportThreadKind enKind, KvCallback pfnCallBack, void *pUserData);
-void getReportThreadCallBack(ReportThreadKind enKind, KvCallback &pfnCallBack, void *&pUserData);
-
-// Where the alarm-listen server listens at its next start: at most 15
-// characters of the address (empty: any address).
-void setAlarmListenParam(int32_t dwPort, const char *pszIPAddr);
-void getAlarmListenParam(int32_t &dwPort, std::string &strIPAddr);
 
 // The device handed to the re-subscribe thread, which renews its
 // subscription until it leaves.

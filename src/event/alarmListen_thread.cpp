@@ -9,7 +9,6 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sdk_threadpool.h"
-#include "src/core/report_threads.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
 #include "src/event/httpProtocol.h"
@@ -30,6 +29,14 @@ const ServerTexts kTexts = {
 
 std::atomic<AlarmListenHandler> s_pfnHandler{nullptr};
 CReadingConnections s_reading;
+
+std::mutex s_lockParam;
+int32_t s_dwListenPort = 0;
+std::string s_strListenIP;
+
+std::mutex s_lockCallBack;
+KvCallback s_pfnCallBack = nullptr;
+void *s_pUserData = nullptr;
 
 struct ConnectionTask {
     int sock;
@@ -92,7 +99,7 @@ CAlarmListenThread *CAlarmListenThread::create()
     }
     int32_t dwPort = 0;
     std::string strIP;
-    getAlarmListenParam(dwPort, strIP);
+    getListenParam(dwPort, strIP);
     uint32_t udwAddr = defaultBindAddress();
     bool bAddrOk = strIP.empty() || ::inet_pton(AF_INET, strIP.c_str(), &udwAddr) == 1;
     CAlarmListenThread *p = KV_NEW(CAlarmListenThread);
@@ -129,6 +136,20 @@ void CAlarmListenThread::shutdown()
 {
     CTcpAcceptThread::shutdown();
     s_reading.shutdownAll();
+}
+
+void CAlarmListenThread::setListenParam(int32_t dwPort, const char *pszIPAddr)
+{
+    std::lock_guard<std::mutex> lock(s_lockParam);
+    s_dwListenPort = dwPort;
+    s_strListenIP = pszIPAddr != nullptr ? std::string(pszIPAddr, strnlen(pszIPAddr, 15)) : std::string();
+}
+
+void CAlarmListenThread::getListenParam(int32_t &dwPort, std::string &strIPAddr)
+{
+    std::lock_guard<std::mutex> lock(s_lockParam);
+    dwPort = s_dwListenPort;
+    strIPAddr = s_strListenIP;
 }
 
 void CAlarmListenThread::setCallBack(AlarmListenHandler pfnHandler)
@@ -170,6 +191,14 @@ void CAlarmListenThread::onAccepted(int sock, const struct sockaddr_in &, const 
 CAlarmListenReportThread::~CAlarmListenReportThread()
 {
     Stop();
+    setCallBack(nullptr, nullptr);
+}
+
+void CAlarmListenReportThread::setCallBack(KvCallback pfnCallBack, void *pUserData)
+{
+    std::lock_guard<std::mutex> lock(s_lockCallBack);
+    s_pfnCallBack = pfnCallBack;
+    s_pUserData = pUserData;
 }
 
 CAlarmListenReportThread *CAlarmListenReportThread::create()
@@ -193,7 +222,11 @@ bool CAlarmListenReportThread::deliverOne()
 {
     KvCallback pfnCallBack = nullptr;
     void *pUserData = nullptr;
-    getReportThreadCallBack(ReportThreadKind::AlarmListenReport, pfnCallBack, pUserData);
+    {
+        std::lock_guard<std::mutex> lock(s_lockCallBack);
+        pfnCallBack = s_pfnCallBack;
+        pUserData = s_pUserData;
+    }
     if (pfnCallBack == nullptr) {
         return false;  // alarms wait for a callback
     }

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "KorvalSDK.h"
+#include "src/core/VudAdaice.h"
 #include "src/event/TCPSocket.h"
 #include "src/event/ovra_event_records.h"
 #include "src/event/report_thread.h"
@@ -25,11 +28,15 @@ public:
     static constexpr uint32_t kErrBindFailed = 13;
 
     CAlarmListenThread();
-    // Bound to exactly the address and port of the listen settings
-    // (src/core/report_threads.h) before the thread starts; null when the
-    // binding or the start fails.
+    // Bound to exactly the address and port of the listen settings before
+    // the thread starts; null when the binding or the start fails.
     static CAlarmListenThread *create();
     void shutdown();
+
+    // Where the next start listens: at most 15 characters of the address
+    // (null or empty: every local address).
+    static void setListenParam(int32_t dwPort, const char *pszIPAddr);
+    static void getListenParam(int32_t &dwPort, std::string &strIPAddr);
 
     // Stays installed across releases; null uninstalls.
     static void setCallBack(AlarmListenHandler pfnHandler);
@@ -45,13 +52,17 @@ protected:
 
 using AlarmListenServer = CThreadSingleton<CAlarmListenThread>;
 
-// Calls the listen callback kept with the listen settings, one alarm at a
-// time; alarms wait while none is set.
+// Calls the one listen callback, one alarm at a time; alarms wait while none
+// is set.
 class CAlarmListenReportThread : public CReportThread {
 public:
     ~CAlarmListenReportThread() override;
     static CAlarmListenReportThread *create();
     void shutdown() { Stop(); }
+
+    // The application's callback and user data; the thread's release
+    // clears them.
+    static void setCallBack(KvCallback pfnCallBack, void *pUserData);
 
     // 0; 105 when out of memory.
     int32_t pushAlarmListenInfo(const AlarmListenInfo &stInfo);

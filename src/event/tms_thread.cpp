@@ -318,6 +318,14 @@ void CTmsServerThread::setListenAddr(const char *pszAddr)
     s_strAddr = pszAddr != nullptr ? std::string(pszAddr, strnlen(pszAddr, 15)) : std::string();
 }
 
+void CTmsServerThread::resetListenSettingsForTesting()
+{
+    std::lock_guard<std::mutex> lock(s_lockSettings);
+    s_udwPort = kFirstPort;
+    s_bFixedPort = false;
+    s_strAddr.clear();
+}
+
 uint32_t CTmsServerThread::getPort()
 {
     std::lock_guard<std::mutex> lock(s_lockSettings);

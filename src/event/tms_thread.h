@@ -80,6 +80,8 @@ public:
     // The port bound last (54000 before any), or the port set.
     static uint32_t getPort();
     static uint32_t connectionCount();
+    // Back to scanning from 54000 on every local address.
+    static void resetListenSettingsForTesting();
 
 protected:
     void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;

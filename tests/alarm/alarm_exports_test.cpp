@@ -12,6 +12,7 @@
 #include "src/core/report_threads.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
+#include "src/event/alarmListen_thread.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarmThreadNew_OVRA.h"
 #include "src/event/alarm_dispatch.h"
@@ -190,7 +191,7 @@ TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetter)
 }
 
 // The export's own steps, with a stand-in for the alarm-listen server and
-// its report thread, which this build does not have.
+// its report thread (tests/event runs the real ones).
 TEST_F(AlarmExports, AlarmListenStartsAndStops)
 {
     ReportThreadHooks stStandIn;
@@ -205,7 +206,7 @@ TEST_F(AlarmExports, AlarmListenStartsAndStops)
     ASSERT_TRUE(KORVAL_StartAlarmListen("127.0.0.1.and.more.text", 7200, onListen, nullptr));
     int32_t dwPort = 0;
     std::string strIP;
-    getAlarmListenParam(dwPort, strIP);
+    CAlarmListenThread::getListenParam(dwPort, strIP);
     EXPECT_EQ(dwPort, 7200);
     EXPECT_EQ(strIP, "127.0.0.1.and.m");
     EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::AlarmListenReport));

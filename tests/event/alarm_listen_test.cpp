@@ -1,0 +1,221 @@
+// The alarm listener end to end over 127.0.0.1: KORVAL_StartAlarmListen
+// binds exactly the address and port given, a logged-in device's post
+// reaches the listen callback, and what it refuses.
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "event_fixture.h"
+#include "peer_socket.h"
+#include "src/event/alarmListen_thread.h"
+
+namespace {
+
+using namespace event_test;
+
+struct ListenSeen {
+    std::string strSender;
+    uint32_t udwSenderSrcID = 0;
+    AlarmListenInfo stAlarm = {};
+    void *lpBuf = nullptr;
+    uint32_t udwBufLen = 0;
+    void *lpUserData = nullptr;
+};
+
+std::mutex g_lock;
+std::condition_variable g_cv;
+std::vector<ListenSeen> g_seen;
+std::atomic<int> g_inCallback{0};
+std::atomic<bool> g_overlapped{false};
+
+void KORVAL_STDCALL onListen(LPVOID pstSender, LPVOID pstAlarm, LPVOID lpBuf, UINT32 udwBufLen, LPVOID lpUserData)
+{
+    if (g_inCallback.fetch_add(1) != 0) {
+        g_overlapped = true;
+    }
+    ListenSeen seen;
+    const char *pszSender = static_cast<const char *>(pstSender);
+    seen.strSender.assign(pszSender, strnlen(pszSender, 16));
+    std::memcpy(&seen.udwSenderSrcID, pszSender + 16, sizeof(seen.udwSenderSrcID));
+    seen.stAlarm = *static_cast<const AlarmListenInfo *>(pstAlarm);
+    seen.lpBuf = lpBuf;
+    seen.udwBufLen = udwBufLen;
+    seen.lpUserData = lpUserData;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a second alarm would arrive meanwhile
+    g_inCallback.fetch_sub(1);
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_seen.push_back(seen);
+    g_cv.notify_all();
+}
+
+bool waitSeen(size_t n)
+{
+    std::unique_lock<std::mutex> lock(g_lock);
+    return g_cv.wait_for(lock, std::chrono::seconds(20), [&] { return g_seen.size() >= n; });
+}
+
+std::vector<ListenSeen> seen()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_seen;
+}
+
+std::string alarmBody(const char *pszType, int iSrcType, int iSrcID, long long llTime)
+{
+    return std::string("{\"AlarmInfo\":{\"AlarmType\":\"") + pszType + "\",\"AlarmSrcType\":" +
+           std::to_string(iSrcType) + ",\"AlarmSrcID\":" + std::to_string(iSrcID) +
+           ",\"TimeStamp\":" + std::to_string(llTime) + "}}";
+}
+
+class AlarmListenServer : public EventTest {
+protected:
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        {
+            std::lock_guard<std::mutex> lock(g_lock);
+            g_seen.clear();
+        }
+        g_overlapped = false;
+        registerDeviceAt("127.0.0.1");
+    }
+    // Listening on 127.0.0.1 at a free port.
+    uint16_t start(void *lpUserData = nullptr)
+    {
+        uint16_t port = freePort();
+        EXPECT_TRUE(KORVAL_StartAlarmListen("127.0.0.1", port, onListen, lpUserData));
+        return port;
+    }
+    static void postFrom(uint16_t port, const std::string &body, const char *pszSource = nullptr)
+    {
+        PeerSocket peer("127.0.0.1", port, pszSource);
+        ASSERT_TRUE(peer.connected);
+        ASSERT_TRUE(peer.send(httpPost("/OVRA/V1.0/Alarm", body)));
+        // No reply: the listener closes the connection.
+        EXPECT_TRUE(peer.closedSilently());
+    }
+};
+
+TEST_F(AlarmListenServer, ThePostedAlarmReachesTheCallbackWithItsSender)
+{
+    int iUser = 0;
+    uint16_t port = start(&iUser);
+    struct Case {
+        const char *pszType;
+        int iSrcType;
+        uint32_t udwCode;
+        uint32_t udwSenderSrcID;  // the source ID only for source types 8 and 9
+    } cases[] = {
+        {"NoSuchAlarm", 8, 65535, 5},
+        {"MotionAlarmOn", 9, 1, 5},
+        {"InputAlarmOff", 2, 8, 0},
+    };
+    for (const Case &c : cases) {
+        postFrom(port, alarmBody(c.pszType, c.iSrcType, 5, 1700000000123LL));
+    }
+    ASSERT_TRUE(waitSeen(3));
+    std::vector<ListenSeen> got = seen();
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].pszType);
+        EXPECT_EQ(got[i].strSender, "127.0.0.1");
+        EXPECT_EQ(got[i].udwSenderSrcID, cases[i].udwSenderSrcID);
+        EXPECT_EQ(got[i].stAlarm.udwAlarmType, cases[i].udwCode);
+        EXPECT_EQ(got[i].stAlarm.dwAlarmSrcType, cases[i].iSrcType);
+        EXPECT_EQ(got[i].stAlarm.dwAlarmSrcID, 5);
+        EXPECT_EQ(got[i].stAlarm.ddwTimeStamp, 1700000000123LL);
+        EXPECT_EQ(got[i].lpBuf, nullptr);
+        EXPECT_EQ(got[i].udwBufLen, 0u);
+        EXPECT_EQ(got[i].lpUserData, &iUser);
+    }
+}
+
+TEST_F(AlarmListenServer, ARequestSentInPiecesIsReadToItsLength)
+{
+    uint16_t port = start();
+    std::string request = httpPost("/OVRA/V1.0/Alarm", alarmBody("MotionAlarmOff", 1, 3, 7));
+    PeerSocket peer("127.0.0.1", port);
+    ASSERT_TRUE(peer.connected);
+    size_t cut = request.find("\r\n\r\n") + 4;
+    ASSERT_TRUE(peer.send(request.substr(0, cut)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(peer.send(request.substr(cut, 10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(peer.send(request.substr(cut + 10)));
+    EXPECT_TRUE(peer.closedSilently());
+    ASSERT_TRUE(waitSeen(1));
+    EXPECT_EQ(seen()[0].stAlarm.udwAlarmType, 2u);
+    EXPECT_EQ(seen()[0].stAlarm.dwAlarmSrcID, 3);
+}
+
+TEST_F(AlarmListenServer, OnlyLoggedInDevicesAndAlarmBodiesAreTaken)
+{
+    uint16_t port = start();
+    postFrom(port, alarmBody("MotionAlarmOn", 1, 1, 1), "127.0.0.2");  // no device there
+    postFrom(port, "{\"AlarmInfo\":{\"AlarmSrcID\":2}}");              // no type
+    postFrom(port, "not json at all");
+    postFrom(port, alarmBody("MotionAlarmOn", 1, 4, 1));
+    ASSERT_TRUE(waitSeen(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(seen().size(), 1u);
+    EXPECT_EQ(seen()[0].stAlarm.dwAlarmSrcID, 4);
+    EXPECT_NE(library_test::logText().find("Get alarm listen info fail"), std::string::npos);
+}
+
+TEST_F(AlarmListenServer, TwoDevicesPostingAtOnceAreDeliveredOneAfterTheOther)
+{
+    registerDeviceAt("127.0.0.3");
+    uint16_t port = start();
+    std::thread first([&] { postFrom(port, alarmBody("MotionAlarmOn", 1, 1, 1)); });
+    std::thread second([&] { postFrom(port, alarmBody("MotionAlarmOn", 1, 2, 1), "127.0.0.3"); });
+    first.join();
+    second.join();
+    ASSERT_TRUE(waitSeen(2));
+    EXPECT_FALSE(g_overlapped);
+    std::set<std::string> senders;
+    for (const ListenSeen &s : seen()) {
+        senders.insert(s.strSender);
+    }
+    EXPECT_EQ(senders, (std::set<std::string>{"127.0.0.1", "127.0.0.3"}));
+}
+
+TEST_F(AlarmListenServer, ListensOnExactlyThePortGivenUntilStopped)
+{
+    EXPECT_FALSE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));  // nothing to stop
+    PortHolder taken;
+    ASSERT_TRUE(taken.held);
+    s_pSingleObj->setLastError(0);
+    EXPECT_FALSE(KORVAL_StartAlarmListen("127.0.0.1", taken.port, onListen, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), CAlarmListenThread::kErrBindFailed);
+    EXPECT_NE(library_test::logText().find("Bind port in AlarmListen fail, retcode : 13"), std::string::npos);
+    s_pSingleObj->setLastError(0);
+    EXPECT_FALSE(KORVAL_StartAlarmListen("127.0.0.1", 70000, onListen, nullptr));  // no such port
+    EXPECT_EQ(KORVAL_GetLastError(), CAlarmListenThread::kErrBindFailed);
+    EXPECT_FALSE(KORVAL_StartAlarmListen("192.0.2.1", freePort(), onListen, nullptr));  // not local
+    EXPECT_FALSE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));
+
+    uint16_t port = start();
+    EXPECT_TRUE(listening(port));
+    EXPECT_TRUE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));
+    EXPECT_FALSE(listening(port));
+    EXPECT_TRUE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));  // stopped before: still TRUE
+
+    // A null address is every local address.
+    port = freePort();
+    ASSERT_TRUE(KORVAL_StartAlarmListen(nullptr, port, onListen, nullptr));
+    postFrom(port, alarmBody("MotionAlarmOn", 1, 6, 1));
+    ASSERT_TRUE(waitSeen(1));
+}
+
+TEST_F(AlarmListenServer, CleanupEndsAReadUnderWay)
+{
+    uint16_t port = start();
+    PeerSocket peer("127.0.0.1", port);
+    ASSERT_TRUE(peer.connected);
+    ASSERT_TRUE(peer.send("POST /a HTTP/1.1\r\nContent-Length: 100\r\n\r\n{"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    KORVAL_Cleanup();
+    EXPECT_TRUE(peer.closedSilently(2000));
+    EXPECT_TRUE(seen().empty());
+}
+
+}  // namespace

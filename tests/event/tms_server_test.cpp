@@ -1,0 +1,344 @@
+// The TMS road end to end over 127.0.0.1: the callback exports start the
+// server and its report thread, devices' frames are acknowledged on their
+// connections, and what they carry reaches the process-wide or the sending
+// device's callbacks.
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "event_fixture.h"
+#include "peer_socket.h"
+#include "src/event/tms_thread.h"
+#include "tms_frames.h"
+
+namespace {
+
+using namespace event_test;
+
+struct TmsSeen {
+    std::string kind;
+    void *lpUserID = nullptr;
+    void *lpUserData = nullptr;
+    std::string strDevIP;
+    std::vector<std::string> pictures;
+    std::string text;  // the kind's own detail
+};
+
+std::mutex g_lock;
+std::condition_variable g_cv;
+std::vector<TmsSeen> g_seen;
+
+void add(TmsSeen seen)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_seen.push_back(std::move(seen));
+    g_cv.notify_all();
+}
+
+void KORVAL_STDCALL onFace(LPVOID lpUserID, TmsFaceSnapshotInfo *p, LPVOID lpUserData)
+{
+    add({"face", lpUserID, lpUserData, p->szDevIP,
+         {std::string(reinterpret_cast<const char *>(p->pPicData), p->udwPicSize)},
+         std::string(p->szCamID) + "/" + p->szPassTime + "/" + std::to_string(p->udwFaceID) + "/" +
+             std::to_string(p->adwFaceArea[0])});
+}
+
+template <typename Info>
+std::vector<std::string> picturesOf(const Info *p)
+{
+    std::vector<std::string> out;
+    for (uint32_t i = 0; i < p->udwPicNum; ++i) {
+        out.emplace_back(reinterpret_cast<const char *>(p->astPic[i].pPicData), p->astPic[i].udwPicSize);
+    }
+    return out;
+}
+
+void KORVAL_STDCALL onHeatMap(LPVOID lpUserID, HeatMapInfo *p, LPVOID lpUserData)
+{
+    add({"heat map", lpUserID, lpUserData, p->szDevIP, picturesOf(p),
+         std::string(p->szDevID) + "/" + std::to_string(p->udwColumns)});
+}
+
+void KORVAL_STDCALL onCarPlate(LPVOID lpUserID, CarPlateInfo *p, LPVOID lpUserData)
+{
+    add({"car plate", lpUserID, lpUserData, p->szDevIP, picturesOf(p), p->szCarPlate});
+}
+
+void KORVAL_STDCALL onStrut(LPVOID lpUserID, VideoStrutInfo *p, LPVOID lpUserData)
+{
+    std::string text = std::string(p->stCommonHeader.szDevID) + "/" + std::to_string(p->udwPersonNum);
+    for (uint32_t i = 0; i < p->udwPersonNum; ++i) {
+        text += "/" + std::string(p->pstPersons[i].szAppearTime);
+    }
+    // Pictures of structured data come terminated.
+    std::vector<std::string> pictures;
+    for (uint32_t i = 0; i < p->udwPicNum; ++i) {
+        EXPECT_EQ(p->astPic[i].pPicData[p->astPic[i].udwPicSize], 0);
+        pictures.emplace_back(reinterpret_cast<const char *>(p->astPic[i].pPicData), p->astPic[i].udwPicSize);
+    }
+    add({"strut", lpUserID, lpUserData, p->szDevIP, pictures, text});
+}
+
+bool waitSeen(size_t n)
+{
+    std::unique_lock<std::mutex> lock(g_lock);
+    return g_cv.wait_for(lock, std::chrono::seconds(20), [&] { return g_seen.size() >= n; });
+}
+
+std::vector<TmsSeen> seen()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_seen;
+}
+
+const std::string kStrutXml =
+    "<StructureInfo><CommonHeader><PlaceCode>p</PlaceCode><PlaceName>n</PlaceName><LaneDirection>l</LaneDirection>"
+    "<Direction>d</Direction><DirectionName>dn</DirectionName><DevID>strut-dev</DevID><LaneID>1</LaneID>"
+    "<LaneType>t</LaneType><LaneDescription>x</LaneDescription></CommonHeader><PersonInfo><PersonNum>2</PersonNum>"
+    "<Person><AppearTime>a</AppearTime><DisAppearTime>b</DisAppearTime><MovingDirection>c</MovingDirection></Person>"
+    "<Person><AppearTime>e</AppearTime><DisAppearTime>f</DisAppearTime><MovingDirection>g</MovingDirection></Person>"
+    "</PersonInfo></StructureInfo>";
+
+// A device whose TMS callbacks the test sets.
+class TmsDevice : public AlarmDevice {
+public:
+    void setHeatMapCallBack(KvCallback pfn, void *pUser) override
+    {
+        pfnHeatMap = pfn;
+        pUserHeatMap = pUser;
+    }
+    KvCallback getHeatMapCallBack() override { return pfnHeatMap; }
+    void *getHeatMapUserData() override { return pUserHeatMap; }
+
+private:
+    std::atomic<KvCallback> pfnHeatMap{nullptr};
+    std::atomic<void *> pUserHeatMap{nullptr};
+};
+
+class TmsServerTest : public EventTest {
+protected:
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        std::lock_guard<std::mutex> lock(g_lock);
+        g_seen.clear();
+    }
+    void TearDown() override
+    {
+        EventTest::TearDown();
+        CTmsServerThread::resetListenSettingsForTesting();
+    }
+    // The four process-wide callbacks, with the user data given.
+    void setGlobal(void *pUser)
+    {
+        ASSERT_TRUE(KORVAL_SetFaceSnapshotCallBack(nullptr, onFace, pUser));
+        ASSERT_TRUE(KORVAL_SetHeatMapCallBack(nullptr, onHeatMap, pUser));
+        ASSERT_TRUE(KORVAL_SetCarPlateCallBack(nullptr, onCarPlate, pUser));
+        ASSERT_TRUE(KORVAL_SetVideoStrutCallBack(nullptr, onStrut, pUser));
+    }
+    static std::unique_ptr<PeerSocket> connect(const char *pszSource = nullptr)
+    {
+        auto peer = std::make_unique<PeerSocket>("127.0.0.1", static_cast<uint16_t>(CTmsServerThread::getPort()),
+                                                 pszSource);
+        EXPECT_TRUE(peer->connected);
+        return peer;
+    }
+    // The acknowledgement command of the next data acknowledgement read.
+    static uint32_t readDataAck(PeerSocket &peer)
+    {
+        std::string head = peer.read(20);
+        if (head.size() != 20) {
+            return 0;
+        }
+        std::string rest = peer.read(wordAt(head, 16) + 4);
+        return wordAt(head, 12);
+    }
+};
+
+TEST_F(TmsServerTest, HeartbeatsAreAnsweredEachOnItsOwn)
+{
+    setGlobal(nullptr);
+    EXPECT_GE(CTmsServerThread::getPort(), CTmsServerThread::kFirstPort);
+    EXPECT_LT(CTmsServerThread::getPort(), CTmsServerThread::kEndPort);
+    auto peer = connect();
+    const std::string hb = heartbeat('1');
+    std::string echo = hb;
+    echo.replace(12, 4, word(501));
+    ASSERT_TRUE(peer->send(hb));
+    EXPECT_EQ(peer->read(52), echo);
+    // Two at once: two answers.
+    ASSERT_TRUE(peer->send(hb + heartbeat('2')));
+    std::string echo2 = heartbeat('2');
+    echo2.replace(12, 4, word(501));
+    EXPECT_EQ(peer->read(104), echo + echo2);
+    // A heartbeat followed by the start of a data frame is answered at once;
+    // the frame once the rest arrives.
+    std::string face = dataFrame(2011, faceXml({0, 7, 8}, 3, 2, faceElement(7, "1,2;3,4") + faceElement(8, "5,6;7,8")),
+                                 {"scene", "face-7", "face-8"});
+    ASSERT_TRUE(peer->send(hb + face.substr(0, 40)));
+    EXPECT_EQ(peer->read(52), echo);
+    ASSERT_TRUE(peer->send(face.substr(40, 100)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(peer->send(face.substr(140)));
+    EXPECT_EQ(readDataAck(*peer), 6012u);
+    ASSERT_TRUE(waitSeen(3));
+    std::vector<TmsSeen> got = seen();
+    const char *apszExpected[] = {"cam-1/t0/0/5", "cam-1/t1/7/1", "cam-1/t2/8/5"};
+    const char *apszPictures[] = {"scene", "face-7", "face-8"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, "face");
+        EXPECT_EQ(got[i].lpUserID, nullptr);
+        EXPECT_EQ(got[i].strDevIP, "127.0.0.1");
+        EXPECT_EQ(got[i].text, apszExpected[i]);
+        EXPECT_EQ(got[i].pictures, std::vector<std::string>{apszPictures[i]});
+    }
+}
+
+TEST_F(TmsServerTest, EveryKindReachesItsProcessWideCallback)
+{
+    int iUser = 0;
+    setGlobal(&iUser);
+    auto peer = connect();
+    // A status frame is skipped; the heat map after it in the same read is
+    // taken from its own start.
+    std::string status = tmsFrame(103, std::string(449, 's'));
+    ASSERT_EQ(status.size(), 469u);
+    ASSERT_TRUE(peer->send(status + dataFrame(6061, heatMapXml(), {"h1", "h2"})));
+    EXPECT_EQ(readDataAck(*peer), 16011u);
+    ASSERT_TRUE(peer->send(dataFrame(118, carPlateXml(), {"plate"})));
+    EXPECT_EQ(readDataAck(*peer), 16011u);
+    ASSERT_TRUE(peer->send(dataFrame(2101, kStrutXml, {"s1", "s2", "s3"})));
+    EXPECT_EQ(readDataAck(*peer), 16011u);
+    ASSERT_TRUE(waitSeen(3));
+    std::vector<TmsSeen> got = seen();
+    EXPECT_EQ(got[0].kind, "heat map");
+    EXPECT_EQ(got[0].text, "dev-7/4");
+    EXPECT_EQ(got[0].pictures, (std::vector<std::string>{"h1", "h2"}));
+    EXPECT_EQ(got[1].kind, "car plate");
+    EXPECT_EQ(got[1].text, "AB-123");
+    EXPECT_EQ(got[2].kind, "strut");
+    EXPECT_EQ(got[2].text, "strut-dev/2/a/e");
+    EXPECT_EQ(got[2].pictures, (std::vector<std::string>{"s1", "s2", "s3"}));
+    for (const TmsSeen &s : got) {
+        EXPECT_EQ(s.lpUserID, nullptr) << s.kind;
+        EXPECT_EQ(s.lpUserData, &iUser) << s.kind;
+        EXPECT_EQ(s.strDevIP, "127.0.0.1") << s.kind;
+    }
+    // A kind switched off is acknowledged, not delivered.
+    ASSERT_TRUE(KORVAL_SetCarPlateCallBack(nullptr, nullptr, nullptr));
+    ASSERT_TRUE(peer->send(dataFrame(119, carPlateXml(), {"plate"})));
+    EXPECT_EQ(readDataAck(*peer), 16011u);
+    ASSERT_TRUE(peer->send(dataFrame(6062, heatMapXml(), {"h3"})));
+    EXPECT_EQ(readDataAck(*peer), 16011u);
+    ASSERT_TRUE(waitSeen(4));
+    EXPECT_EQ(seen()[3].kind, "heat map");
+}
+
+TEST_F(TmsServerTest, PerDeviceFramesGoToTheSendersCallbacksOnly)
+{
+    auto *pDevice = KV_NEW(TmsDevice);
+    DevLoginInfo stLoginInfo;
+    stLoginInfo.m_strDevIP = "127.0.0.1";
+    pDevice->setLoginInfo(stLoginInfo);
+    s_pSingleObj->addDevice(pDevice);
+    int iUser = 0;
+    ASSERT_TRUE(KORVAL_SetHeatMapCallBack(pDevice, onHeatMap, &iUser));
+
+    // A sender no device is registered under gets nothing back.
+    auto stranger = connect("127.0.0.2");
+    ASSERT_TRUE(stranger->send(heartbeat() + dataFrame(6061, heatMapXml(), {"x"})));
+    auto peer = connect();
+    ASSERT_TRUE(peer->send(dataFrame(6061, heatMapXml(), {"mine"})));
+    EXPECT_EQ(readDataAck(*peer), 16011u);
+    // Kinds the device has no callback for are acknowledged only.
+    ASSERT_TRUE(peer->send(dataFrame(118, carPlateXml(), {"plate"})));
+    EXPECT_EQ(readDataAck(*peer), 16011u);
+    ASSERT_TRUE(peer->send(heartbeat()));
+    EXPECT_EQ(peer->read(52).size(), 52u);
+    ASSERT_TRUE(waitSeen(1));
+    EXPECT_EQ(stranger->read(1, 200), "");
+    std::vector<TmsSeen> got = seen();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].lpUserID, pDevice);
+    EXPECT_EQ(got[0].lpUserData, &iUser);
+    EXPECT_EQ(got[0].pictures, std::vector<std::string>{"mine"});
+
+    // Once a process-wide callback is set, every report goes there.
+    int iGlobal = 0;
+    ASSERT_TRUE(KORVAL_SetHeatMapCallBack(nullptr, onHeatMap, &iGlobal));
+    ASSERT_TRUE(stranger->send(dataFrame(6061, heatMapXml(), {"any"})));
+    EXPECT_EQ(readDataAck(*stranger), 16011u);
+    ASSERT_TRUE(waitSeen(2));
+    EXPECT_EQ(seen()[1].lpUserID, nullptr);
+    EXPECT_EQ(seen()[1].lpUserData, &iGlobal);
+    EXPECT_EQ(seen()[1].strDevIP, "127.0.0.2");
+}
+
+TEST_F(TmsServerTest, TheListenPortMovesARunningServer)
+{
+    EXPECT_FALSE(KORVAL_SetCarPlateCallBack(reinterpret_cast<void *>(0x1234), onCarPlate, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_DEVICE_NOT_FOUND));
+    EXPECT_FALSE(TmsServer::exists());
+
+    setGlobal(nullptr);
+    uint16_t oldPort = static_cast<uint16_t>(CTmsServerThread::getPort());
+    uint16_t port = freePort();
+    // The answer stays FALSE, as callers expect; the server moved.
+    EXPECT_FALSE(KORVAL_SetListenPort(KORVAL_LISTEN_TMS, port));
+    EXPECT_EQ(CTmsServerThread::getPort(), port);
+    EXPECT_FALSE(listening(oldPort));
+    {
+        PeerSocket peer("127.0.0.1", port);
+        ASSERT_TRUE(peer.send(heartbeat()));
+        EXPECT_EQ(peer.read(52).size(), 52u);
+    }
+    EXPECT_FALSE(KORVAL_SetListenAddr(KORVAL_LISTEN_TMS, "127.0.0.1"));
+    EXPECT_TRUE(listening(port));
+
+    // A port another program holds: nothing listens, and the next setter
+    // that needs the server fails.
+    PortHolder taken;
+    EXPECT_FALSE(KORVAL_SetListenPort(KORVAL_LISTEN_TMS, taken.port));
+    EXPECT_NE(library_test::logText().find("CTmsServerThread. Bind set port failed."), std::string::npos);
+    EXPECT_FALSE(TmsServer::exists());
+    EXPECT_FALSE(listening(port));
+    EXPECT_FALSE(KORVAL_SetHeatMapCallBack(nullptr, onHeatMap, nullptr));
+    taken.release();
+    EXPECT_TRUE(KORVAL_SetHeatMapCallBack(nullptr, onHeatMap, nullptr));
+    EXPECT_TRUE(listening(taken.port));
+
+    // The discovery layer's listen settings are not supported.
+    EXPECT_FALSE(KORVAL_SetListenPort(KORVAL_LISTEN_DISCOVERY, 3702));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_NOT_SUPPORTED));
+    EXPECT_FALSE(KORVAL_SetListenAddr(KORVAL_LISTEN_DISCOVERY, "0.0.0.0"));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_NOT_SUPPORTED));
+    EXPECT_FALSE(KORVAL_SetListenAddr(KORVAL_LISTEN_TMS, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INVALID_PARAM));
+}
+
+TEST_F(TmsServerTest, ConnectionsBeyondTheCapAreRefusedAndCleanupEndsTheRest)
+{
+    setGlobal(nullptr);
+    std::vector<std::unique_ptr<PeerSocket>> peers;
+    for (uint32_t i = 0; i < CTmsServerThread::kMaxConnections; ++i) {
+        peers.push_back(connect());
+        ASSERT_TRUE(peers.back()->send(heartbeat()));
+        ASSERT_EQ(peers.back()->read(52).size(), 52u) << i;
+    }
+    auto extra = connect();
+    EXPECT_TRUE(extra->closedSilently());
+    // One ends: room for a new one.
+    peers.pop_back();
+    ASSERT_TRUE(library_test::eventually(
+        [] { return CTmsServerThread::connectionCount() < CTmsServerThread::kMaxConnections; }));
+    auto next = connect();
+    ASSERT_TRUE(next->send(heartbeat()));
+    EXPECT_EQ(next->read(52).size(), 52u);
+    KORVAL_Cleanup();
+    EXPECT_TRUE(next->closedSilently(2000));
+    EXPECT_TRUE(peers.front()->closedSilently(2000));
+    EXPECT_EQ(CTmsServerThread::connectionCount(), 0u);
+}
+
+}  // namespace
