@@ -732,7 +732,10 @@ void TmsInterfaceMessCallBack_PF(const char *pszIP, int, const uint8_t *pData, u
         apUser[2] = device->getCarPlateUserData();
         apUser[3] = device->getVideoStrutUserData();
         if (apfn[0] == nullptr && apfn[1] == nullptr && apfn[2] == nullptr && apfn[3] == nullptr) {
-            KLOG_ERR("pfFunctionCB is NULL");
+            // Heartbeats carry nothing to deliver: no line for each of them.
+            if (abHas[0] || abHas[1] || abHas[2] || abHas[3]) {
+                KLOG_ERR("pfFunctionCB is NULL");
+            }
             freeTmsInterfaceData(stData);
             return;
         }
