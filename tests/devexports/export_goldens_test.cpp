@@ -258,6 +258,14 @@ const Failure kFailures[] = {
     // An unknown event has no path.
     {"UnknownWeekPlanEvent", [](void *u) { return KORVAL_GetChnWeekPlanStatus(u, 1, 23, &g_udwOut); }, 0xFFFFFFFFu,
      "Get Week Plan Event fail", false},
+    // The record holds 3 streams: a larger count is not sent.
+    {"AudioDecodeCountBeyondTheRecord",
+     [](void *u) {
+         AudioDecStatusList st{};
+         st.udwNum = 4;
+         return KORVAL_SetChnAudioDecodeStatus(u, 1, &st);
+     },
+     102, "Invalid param, count : 4, capacity : 3", false},
     // Ovra devices answer these only as ONVIF devices do.
     {"NetworkInfoOnOvra",
      [](void *u) {

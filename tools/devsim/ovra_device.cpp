@@ -506,7 +506,7 @@ OvraDevice::OvraDevice(Server &server) : m_impl(new Impl)
     crypto.decrypt = [d](const std::string &base64, std::string *plain) { return d->decryptBlock(base64, plain); };
     crypto.isCurrentKey = [d](const cJSON *publicKey) { return d->isCurrentKey(publicKey); };
     m_impl->accounts.reset(new OvraAccounts(crypto));
-    m_impl->vms.reset(new OvraVms(OvraVms::Crypto{crypto.decrypt, crypto.isCurrentKey}));
+    m_impl->vms.reset(new OvraVms(crypto));
     installRoutes();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "devsim.h"
+#include "ovra_accounts.h"
 
 namespace devsim {
 
@@ -45,10 +46,8 @@ struct OvraAudioFile {
 
 class OvraVms {
 public:
-    struct Crypto {
-        std::function<bool(const std::string &base64, std::string *plain)> decrypt;
-        std::function<bool(const cJSON *publicKey)> isCurrentKey;
-    };
+    // The device's key pair, as the accounts use it.
+    using Crypto = OvraAccounts::Crypto;
 
     static constexpr int kBadBody = 1;
     static constexpr int kKeyChanged = 60068;
