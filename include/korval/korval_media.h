@@ -262,6 +262,127 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPlayIvaDataCB(LPVOID lpPlayHandle, KORV
                                                        LPVOID lpUserData);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoCallBackMode(LPVOID lpPlayHandle, UINT32 dwMode);
 
+/* ---- playback, play control, downloads */
+
+/* The name-based playback and download request. szName: the recording's name, zero-terminated; after its first
+ * character it may carry the channel number in decimal. */
+typedef struct PlayBackNameInfo {
+    CHAR szName[256];
+    UINT32 dwReserved1;
+    UINT32 dwReserved2;
+    INT64 tBeginTime KORVAL_ALIGN8;
+    INT64 tEndTime KORVAL_ALIGN8;
+    UINT32 dwLinkMode;        /* 0 UDP, 1 TCP */
+    LPVOID hPlayWnd;
+    UINT32 dwReserved3;
+    UINT32 dwDownloadSpeed;
+    UINT32 dwRelayFlags;
+} PlayBackNameInfo;
+
+/* Playback of a recording of the device: by name, by time range (from tPlayTime inside the range), or of the
+ * caller's address (dwM3u8Flag 1: an HLS playlist, played without a device; lpUserID may then be NULL). Answers
+ * the play handle, or NULL with the last error. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByName(LPVOID lpUserID, PlayBackNameInfo *pstPlayBackInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByTime(LPVOID lpUserID, PlayBackCond *pstPlayBackInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByTime_V30(LPVOID lpUserID, PlayBackCond *pstPlayBackInfo,
+                                                           const StreamDataCBInfo *lpStreamDataCB);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByUrl(LPVOID lpUserID, const CHAR *pszUrl,
+                                                      PlayBackCond *pstPlayBackCond);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FastPlayBackByUrl(LPVOID lpUserID, const CHAR *pszUrl,
+                                                          PlayBackCond *pstPlayBackInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackSmartRecord(LPVOID lpUserID, PlayBackCond *pstPlayBackCond);
+/* Ends a playback (or any play session); no callback of the handle runs once it has returned. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopPlayBack(LPVOID lpPlayHandle);
+/* What KORVAL_GetPlaybackUrl asks the device for: a channel's recordings of a time range (seconds since 1970). */
+typedef struct PlaybackUrlCond {
+    UINT32 udwChannelID;
+    UINT32 udwBegin;
+    UINT32 udwEnd;
+    UINT32 udwTypes;
+    UINT32 udwRelationOfTypes;
+    UINT32 udwPosition;
+    UINT32 udwSessionID;
+    UINT32 udwTransType;
+    UINT32 udwStreamIndex;
+    UINT32 udwExtended;  /* non-zero: the stream form (stream index, position, session ID, transport type) */
+} PlaybackUrlCond;
+/* The playback address the device gives for pstSupportInfo (pszUrl: 260 bytes; an address that does not fit
+ * fails with 130 and leaves the buffer alone). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPlaybackUrl(LPVOID lpUserID, const PlaybackUrlCond *pstSupportInfo,
+                                                     CHAR *pszUrl);
+
+/* Commands of KORVAL_PlayBackControl and what lpBuffer holds. */
+#define KORVAL_PLAY_CTRL_PLAY 0             /* not used; a speed set to 23 goes back to 9 */
+#define KORVAL_PLAY_CTRL_PAUSE 1            /* not used */
+#define KORVAL_PLAY_CTRL_RESUME 2           /* not used */
+#define KORVAL_PLAY_CTRL_GETPLAYTIME 3      /* out: UINT32 seconds */
+#define KORVAL_PLAY_CTRL_SETPLAYTIME 4      /* in: UINT32 seconds */
+#define KORVAL_PLAY_CTRL_GETPLAYSPEED 5     /* out: UINT32 play-speed code */
+#define KORVAL_PLAY_CTRL_SETPLAYSPEED 6     /* in: UINT32 play-speed code */
+#define KORVAL_PLAY_CTRL_ONEFRAME 7         /* in: UINT32, 23 single frames, 24 plays on */
+#define KORVAL_PLAY_CTRL_UPDATE_M3U8URL 8   /* in: the new playlist address, zero-terminated */
+/* Play-speed codes run from 0 to 36; 9 is normal speed. */
+#define KORVAL_PLAY_SPEED_NORMAL 9
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PlayBackControl(LPVOID lpPlayHandle, UINT32 dwControlCode, LPVOID lpBuffer);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetOneFramePlayWithTime(LPVOID lpPlayHandle, INT64 tTime);
+
+/* Downloads a recording into pszSaveFileName (UTF-8; at most 259 bytes are used) in the recording format
+ * dwFormat (0 MP4, 1 Matroska, 2 MPEG-TS) until it is stopped; KORVAL_StopGetFileRtPath hands back the path
+ * written (pszFilePath: 260 bytes). KORVAL_GetFileByURL always downloads over TCP. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByName(LPVOID lpUserID, PlayBackNameInfo *pstPlayBackInfo,
+                                                      const CHAR *pszSaveFileName, UINT32 dwFormat);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByTime(LPVOID lpUserID, PlayBackCond *pstPlayBackCond,
+                                                      const CHAR *pszSaveFileName, UINT32 dwFormat);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByURL(LPVOID lpUserID, const CHAR *pszUrl,
+                                                     PlayBackCond *pstPlayBackCond, const CHAR *pszSaveFileName,
+                                                     UINT32 dwFormat);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopGetFile(LPVOID lpPlayHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopGetFileRtPath(LPVOID lpPlayHandle, CHAR *pszFilePath);
+
+/* ---- statistics, local recording, capture and picture controls of a play handle */
+
+/* A part of the picture in ten-thousandths of its width and height. */
+typedef struct ZoomRect {
+    INT32 dwLeft;
+    INT32 dwTop;
+    INT32 dwRight;
+    INT32 dwBottom;
+} ZoomRect;
+
+/* Picture adjustment: the first four values 0 to 255, the fifth 0 to 10. */
+typedef struct VideoEffectInfo {
+    INT32 dwAdjust1;
+    INT32 dwAdjust2;
+    INT32 dwAdjust3;
+    INT32 dwAdjust4;
+    INT32 dwAdjust5;
+} VideoEffectInfo;
+
+/* Records what the handle receives into a file (UTF-8, at most 259 bytes used; dwFormat as for downloads). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SaveRealData(LPVOID lpPlayHandle, const CHAR *pszSaveFileName,
+                                                   UINT32 dwFormat);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopSaveRealData(LPVOID lpPlayHandle);
+/* Bit rate in bits a second, frame rate in frames a second, the video encoding (0 H.264, 1 MJPEG, 2 H.265), the
+ * picture size, and the blocks received and lost since the last reset. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetBitRate(LPVOID lpPlayHandle, UINT32 *pdwBitRate);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetFrameRate(LPVOID lpPlayHandle, UINT32 *pdwFrameRate);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVideoEncodeFmt(LPVOID lpPlayHandle, UINT32 *pdwVideoEncodeFmt);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetResolution(LPVOID lpPlayHandle, UINT32 *pdwWidth, UINT32 *pdwHeight);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetLostPacketRate(LPVOID lpPlayHandle, UINT32 *pulRecvPktNum,
+                                                        UINT32 *pulLostPktNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ResetLostPacketRate(LPVOID lpPlayHandle);
+/* The next picture as a JPEG file (UTF-8, at most 259 bytes used). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_CapturePicture(LPVOID lpPlayHandle, const CHAR *pszFileName,
+                                                     UINT32 dwCaptureMode);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetRenderScale(LPVOID lpPlayHandle, UINT32 dwRenderScale);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVideoEffect(LPVOID lpPlayHandle, VideoEffectInfo *pstImageInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoEffect(LPVOID lpPlayHandle, const VideoEffectInfo *pstImageInfo);
+/* Zooms hWnd into pstZoomRect; NULL ends the zoom of that window. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDigitalZoom(LPVOID lpPlayHandle, LPVOID hWnd, const ZoomRect *pstZoomRect);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPictureFluency(LPVOID lpPlayHandle, UINT32 dwFluency);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetNetAdjustParam(LPVOID lpPlayHandle, UINT32 dwAdjustParam1,
+                                                        UINT32 dwAdjustParam2);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_MEDIA_H */

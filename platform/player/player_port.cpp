@@ -24,6 +24,13 @@ constexpr size_t kMaxQueuedBytes = 64u << 20;
 // A feeder of a recording or a recorded stream waits this long for room.
 constexpr auto kFeederWait = std::chrono::seconds(2);
 constexpr auto kCaptureWait = std::chrono::seconds(5);
+// An HLS request waits this long for the port's thread (opening a playlist
+// goes over the network; FFmpeg's own time-out is below it).
+constexpr auto kHlsRequestWait = std::chrono::seconds(20);
+constexpr int64_t kHlsIoTimeoutUs = 10 * 1000000LL;
+// Behind the pace by more than this (after a pause, a stall): start the pace anew.
+constexpr int64_t kPaceSlackMs = 1000;
+constexpr double kSpeedRates[] = {0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0};
 constexpr uint32_t kAvioBufferSize = 32768;
 constexpr AVRational kMicroseconds = {1, 1000000};
 constexpr AVRational kMilliseconds = {1, 1000};
@@ -338,6 +345,10 @@ public:
         if (m_pFrame == nullptr || m_pPkt == nullptr) {
             return;
         }
+        if (m_port.feed() == PlayerPort::Feed::Hls) {
+            runHls();
+            return;
+        }
         uint8_t abMagic[4];
         if (!readExact(abMagic, sizeof(abMagic))) {
             return;
@@ -573,6 +584,159 @@ private:
         }
     }
 
+
+    // ---- an HLS playlist the port reads itself, at the pace of its speed
+    void closeHls()
+    {
+        for (InStream &s : m_streams) {
+            avcodec_free_context(&s.pDecoder);
+            avcodec_parameters_free(&s.pPar);
+            if (s.pParser != nullptr) {
+                av_parser_close(s.pParser);
+            }
+            avcodec_free_context(&s.pParserCtx);
+        }
+        m_streams.clear();
+        if (m_pIn != nullptr) {
+            avformat_close_input(&m_pIn);
+        }
+    }
+
+    uint32_t openHls(const std::string &strUrl, uint32_t udwSeconds)
+    {
+        closeHls();
+        m_pIn = avformat_alloc_context();
+        if (m_pIn == nullptr) {
+            return REZUVAZE_ERR_NO_MEMORY;
+        }
+        m_pIn->interrupt_callback.callback = &Engine::interrupted;
+        m_pIn->interrupt_callback.opaque = this;
+        AVDictionary *pOpts = nullptr;
+        // A playlist names network segments only: no local file, no other protocol.
+        av_dict_set(&pOpts, "protocol_whitelist", "http,https,tcp,tls,crypto", 0);
+        av_dict_set_int(&pOpts, "rw_timeout", kHlsIoTimeoutUs, 0);
+        int iRet = avformat_open_input(&m_pIn, strUrl.c_str(), av_find_input_format("hls"), &pOpts);
+        av_dict_free(&pOpts);
+        if (iRet < 0) {
+            char szError[128];
+            PLAYER_LOG(REZUVAZE_LOG_ERROR, m_port.m_dwPort, "Playlist of port %d cannot be opened: %s",
+                       m_port.m_dwPort, kv_av::errorText(iRet, szError, sizeof(szError)));
+            return REZUVAZE_ERR_OPEN_FILE;  // avformat_open_input freed the context
+        }
+        if (avformat_find_stream_info(m_pIn, nullptr) < 0) {
+            closeHls();
+            return REZUVAZE_ERR_OPEN_FILE;
+        }
+        m_llStartUs = m_pIn->start_time != AV_NOPTS_VALUE ? m_pIn->start_time : 0;
+        m_llBaseSeconds = udwSeconds;
+        m_llClockOffsetMs = static_cast<int64_t>(udwSeconds) * 1000;
+        m_bHlsEnded = false;
+        m_llAnchorWallMs = INT64_MIN;
+        return REZUVAZE_OK;
+    }
+
+    uint32_t seekHls(uint32_t udwSeconds)
+    {
+        if (m_pIn == nullptr) {
+            return REZUVAZE_ERR_STATE;
+        }
+        // Times at or after the playlist's clock start count from it.
+        int64_t llPos = udwSeconds;
+        if (m_llBaseSeconds != 0 && llPos >= m_llBaseSeconds) {
+            llPos -= m_llBaseSeconds;
+        }
+        if (av_seek_frame(m_pIn, -1, m_llStartUs + llPos * AV_TIME_BASE, AVSEEK_FLAG_BACKWARD) < 0) {
+            return REZUVAZE_ERR_PARAM;
+        }
+        for (InStream &s : m_streams) {
+            if (s.pDecoder != nullptr) {
+                avcodec_flush_buffers(s.pDecoder);
+            }
+            s.bNeedKey = true;
+        }
+        m_bHlsEnded = false;
+        m_llAnchorWallMs = INT64_MIN;
+        return REZUVAZE_OK;
+    }
+
+    // Waits until the packet's time comes at the port's speed; false when
+    // something needs the thread first.
+    bool pace(int64_t llMediaMs)
+    {
+        const double dRate = m_port.rate();
+        const int64_t llNow = nowMs();
+        if (m_llAnchorWallMs != INT64_MIN && dRate == m_dAnchorRate) {
+            const int64_t llTarget =
+                m_llAnchorWallMs + static_cast<int64_t>(static_cast<double>(llMediaMs - m_llAnchorMediaMs) / dRate);
+            if (llNow - llTarget <= kPaceSlackMs && llMediaMs >= m_llAnchorMediaMs) {
+                return llTarget <= llNow || m_port.waitFor(llTarget);
+            }
+        }
+        m_llAnchorWallMs = llNow;
+        m_llAnchorMediaMs = llMediaMs;
+        m_dAnchorRate = dRate;
+        return true;
+    }
+
+    void runHls()
+    {
+        while (!m_port.closing()) {
+            PlayerPort::HlsRequest *pRequest = m_port.nextHlsRequest(m_pIn == nullptr || m_bHlsEnded);
+            if (pRequest != nullptr) {
+                uint32_t udwRet =
+                    pRequest->bUrl ? openHls(pRequest->strUrl, pRequest->udwSeconds) : seekHls(pRequest->udwSeconds);
+                m_port.finishHlsRequest(pRequest, udwRet);
+                continue;
+            }
+            if (m_pIn == nullptr || m_bHlsEnded) {
+                continue;
+            }
+            if (m_port.paused()) {
+                m_port.waitFor(nowMs() + 100);
+                continue;
+            }
+            av_packet_unref(m_pPkt);
+            int iRet = av_read_frame(m_pIn, m_pPkt);
+            if (iRet < 0) {
+                if (iRet != AVERROR_EXIT && !m_port.closing()) {
+                    char szError[128];
+                    PLAYER_LOG(REZUVAZE_LOG_INFO, m_port.m_dwPort, "Playlist of port %d ends: %s", m_port.m_dwPort,
+                               kv_av::errorText(iRet, szError, sizeof(szError)));
+                }
+                m_bHlsEnded = true;  // waits for a new position or playlist
+                continue;
+            }
+            const size_t index = static_cast<size_t>(m_pPkt->stream_index);
+            while (m_streams.size() < m_pIn->nb_streams) {
+                m_streams.emplace_back();
+            }
+            InStream &s = m_streams[index];
+            if (s.pPar == nullptr) {
+                s.pPar = avcodec_parameters_alloc();
+                if (s.pPar == nullptr) {
+                    continue;
+                }
+                avcodec_parameters_copy(s.pPar, m_pIn->streams[index]->codecpar);
+                s.tb = m_pIn->streams[index]->time_base;
+            }
+            // Positions count from the playlist's start.
+            const int64_t llShift = av_rescale_q(m_llStartUs, AVRational{1, AV_TIME_BASE}, s.tb);
+            if (m_pPkt->pts != AV_NOPTS_VALUE) {
+                m_pPkt->pts -= llShift;
+            }
+            if (m_pPkt->dts != AV_NOPTS_VALUE) {
+                m_pPkt->dts -= llShift;
+            }
+            const int64_t llTs = m_pPkt->dts != AV_NOPTS_VALUE ? m_pPkt->dts : m_pPkt->pts;
+            if (llTs != AV_NOPTS_VALUE && !pace(av_rescale_q(llTs, s.tb, kMilliseconds)) && m_port.closing()) {
+                return;
+            }
+            if (!process(index, m_pPkt)) {
+                return;
+            }
+        }
+    }
+
     // ---- one packet: statistics, parse callbacks, recording, decoding
     bool process(size_t index, AVPacket *pPkt)
     {
@@ -586,7 +750,8 @@ private:
             return true;
         }
         const int64_t llTs = pPkt->pts != AV_NOPTS_VALUE ? pPkt->pts : pPkt->dts;
-        const int64_t llMs = llTs == AV_NOPTS_VALUE ? 0 : av_rescale_q(llTs, s.tb, kMilliseconds);
+        const int64_t llMs =
+            (llTs == AV_NOPTS_VALUE ? 0 : av_rescale_q(llTs, s.tb, kMilliseconds)) + m_llClockOffsetMs;
         const bool bKey = (pPkt->flags & AV_PKT_FLAG_KEY) != 0;
         if (bVideo) {
             const uint32_t udwCodec = videoCodecNumber(s.pPar->codec_id);
@@ -809,6 +974,14 @@ private:
     std::vector<int16_t> m_samples;
     uint32_t m_udwFrameNum = 0;
     uint32_t m_udwPictureNum = 0;
+    // HLS: the playlist's first time, its clock start, the pace's anchor
+    int64_t m_llStartUs = 0;
+    int64_t m_llBaseSeconds = 0;
+    int64_t m_llClockOffsetMs = 0;
+    bool m_bHlsEnded = false;
+    int64_t m_llAnchorWallMs = INT64_MIN;
+    int64_t m_llAnchorMediaMs = 0;
+    double m_dAnchorRate = 1.0;
 };
 
 // Encodes one picture as a JPEG file.
@@ -925,6 +1098,11 @@ uint32_t PlayerPort::closeFeed(Feed feed)
         m_feed = Feed::None;
         m_usNetPort = 0;
         worker = std::move(m_worker);
+        for (HlsRequest *pRequest : m_hlsRequests) {
+            pRequest->udwResult = REZUVAZE_ERR_STATE;
+            pRequest->bDone = true;
+        }
+        m_hlsRequests.clear();
     }
     m_cv.notify_all();
     if (worker.joinable()) {
@@ -1135,6 +1313,149 @@ uint32_t PlayerPort::capture(const char *pszFile, uint32_t udwMode)
     uint32_t udwRet = writeJpeg(pFrame, pszFile);
     av_frame_free(&pFrame);
     return udwRet;
+}
+
+uint32_t PlayerPort::hlsRequest(const char *pszUrl, uint32_t udwSeconds)
+{
+    HlsRequest request;
+    request.bUrl = pszUrl != nullptr;
+    request.strUrl = pszUrl != nullptr ? pszUrl : "";
+    request.udwSeconds = udwSeconds;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_feed != Feed::Hls || m_bClosing) {
+        return REZUVAZE_ERR_STATE;
+    }
+    if (std::this_thread::get_id() == m_workerId) {
+        return REZUVAZE_ERR_STATE;  // from a callback of this port: it would wait for itself
+    }
+    m_hlsRequests.push_back(&request);
+    m_cv.notify_all();
+    if (!m_cv.wait_for(lock, kHlsRequestWait, [&] { return request.bDone; })) {
+        for (auto it = m_hlsRequests.begin(); it != m_hlsRequests.end(); ++it) {
+            if (*it == &request) {
+                m_hlsRequests.erase(it);
+                return REZUVAZE_ERR_STATE;
+            }
+        }
+        m_cv.wait(lock, [&] { return request.bDone; });  // running: FFmpeg's time-out ends it
+    }
+    return request.udwResult;
+}
+
+PlayerPort::HlsRequest *PlayerPort::nextHlsRequest(bool bWait)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (bWait) {
+        m_cv.wait(lock, [this] { return m_bClosing || !m_hlsRequests.empty(); });
+    }
+    if (m_bClosing || m_hlsRequests.empty()) {
+        return nullptr;
+    }
+    HlsRequest *pRequest = m_hlsRequests.front();
+    m_hlsRequests.pop_front();
+    return pRequest;
+}
+
+void PlayerPort::finishHlsRequest(HlsRequest *pRequest, uint32_t udwResult)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        pRequest->udwResult = udwResult;
+        pRequest->bDone = true;
+    }
+    m_cv.notify_all();
+}
+
+bool PlayerPort::waitFor(int64_t llUntilMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto until = std::chrono::steady_clock::time_point(std::chrono::milliseconds(llUntilMs));
+    return !m_cv.wait_until(lock, until, [this] { return m_bClosing || !m_hlsRequests.empty(); });
+}
+
+bool PlayerPort::paused()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bPaused;
+}
+
+uint32_t PlayerPort::setSpeed(uint32_t udwSpeed)
+{
+    if (udwSpeed >= sizeof(kSpeedRates) / sizeof(kSpeedRates[0])) {
+        return REZUVAZE_ERR_NOT_SUPPORT;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_udwSpeed = udwSpeed;
+    return REZUVAZE_OK;
+}
+
+double PlayerPort::rate()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return kSpeedRates[m_udwSpeed];
+}
+
+uint32_t PlayerPort::setVideoAdjust(const uint32_t adwValues[5])
+{
+    static const uint32_t kMax[5] = {199, 199, 359, 359, 99};
+    for (int i = 0; i < 5; ++i) {
+        if (adwValues[i] > kMax[i]) {
+            return REZUVAZE_ERR_PARAM;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    memcpy(m_adwAdjust, adwValues, sizeof(m_adwAdjust));
+    return REZUVAZE_OK;
+}
+
+void PlayerPort::videoAdjust(uint32_t adwValues[5])
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    memcpy(adwValues, m_adwAdjust, sizeof(m_adwAdjust));
+}
+
+uint32_t PlayerPort::digitalZoom(uintptr_t hWnd, const int32_t *pRect)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (pRect == nullptr) {
+        m_zooms.erase(hWnd);
+        return REZUVAZE_OK;
+    }
+    // left, top, right, bottom in ten-thousandths of the picture
+    for (int i = 0; i < 4; ++i) {
+        if (pRect[i] < 0 || pRect[i] > 10000) {
+            return REZUVAZE_ERR_PARAM;
+        }
+    }
+    if (pRect[2] < pRect[0] || pRect[3] < pRect[1]) {
+        return REZUVAZE_ERR_PARAM;
+    }
+    m_zooms[hWnd] = std::vector<int32_t>(pRect, pRect + 4);
+    return REZUVAZE_OK;
+}
+
+bool PlayerPort::zoomOf(uintptr_t hWnd, int32_t aRect[4])
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_zooms.find(hWnd);
+    if (it == m_zooms.end()) {
+        return false;
+    }
+    memcpy(aRect, it->second.data(), 4 * sizeof(int32_t));
+    return true;
+}
+
+void PlayerPort::setRenderScale(uintptr_t, uint32_t udwScale)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_udwRenderScale = udwScale;
+}
+
+void PlayerPort::setNetAdjust(uint32_t udwFirst, uint32_t udwSecond)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_audwNetAdjust[0] = udwFirst;
+    m_audwNetAdjust[1] = udwSecond;
 }
 
 PlayerPort::Stats PlayerPort::stats()

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,7 +44,17 @@ public:
 
     const int32_t m_dwPort;
 
-    enum class Feed { None, Net, Input };
+    enum class Feed { None, Net, Input, Hls };
+
+    // What the API asks of an HLS port's thread: a new playlist (from its
+    // start) or a new position in the one open. The caller waits for it.
+    struct HlsRequest {
+        bool bUrl = false;
+        std::string strUrl;
+        uint32_t udwSeconds = 0;
+        bool bDone = false;
+        uint32_t udwResult = REZUVAZE_OK;
+    };
 
     // ---- called by the API (any thread); the answers are player codes
     uint32_t openFeed(Feed feed, uint16_t usLocalPort);
@@ -62,6 +73,16 @@ public:
     uint32_t stopRecord();
     std::string recordPath();
     uint32_t capture(const char *pszFile, uint32_t udwMode);
+    uint32_t hlsRequest(const char *pszUrl, uint32_t udwSeconds);
+    uint32_t setSpeed(uint32_t udwSpeed);
+    double rate();  // of the speed set: the pace of a source the port reads itself
+    // Display settings of the port (nothing is drawn: they are kept and read back).
+    uint32_t setVideoAdjust(const uint32_t adwValues[5]);
+    void videoAdjust(uint32_t adwValues[5]);
+    uint32_t digitalZoom(uintptr_t hWnd, const int32_t *pRect);
+    bool zoomOf(uintptr_t hWnd, int32_t aRect[4]);
+    void setRenderScale(uintptr_t hWnd, uint32_t udwScale);
+    void setNetAdjust(uint32_t udwFirst, uint32_t udwSecond);
 
     // Installs one callback pair. A pair that is replaced or removed is not
     // running any more once this returns (unless called from a callback).
@@ -110,6 +131,13 @@ public:
     bool closing();
     // Waits while paused; false when the feed closes meanwhile.
     bool waitWhilePaused();
+    // HLS: the next request (waiting for one while bWait), null when none;
+    // its answer. waitFor sleeps until the time (steady clock, ms) unless the
+    // feed closes, a request comes or the port pauses: false then.
+    HlsRequest *nextHlsRequest(bool bWait);
+    void finishHlsRequest(HlsRequest *pRequest, uint32_t udwResult);
+    bool waitFor(int64_t llUntilMs);
+    bool paused();
     // Calls fn(slot) with the pair copied under the lock, marked as running.
     template <typename Fn, typename Call>
     void invoke(CallbackSlot<Fn> &slot, Call &&call)
@@ -168,6 +196,12 @@ private:
     AVFrame *m_pCaptured = nullptr;
     uint64_t m_ullPictureSerial = 0;
     std::unique_ptr<Recorder> m_pRecorder;
+    std::deque<HlsRequest *> m_hlsRequests;
+    uint32_t m_udwSpeed = 2;  // the player's normal speed
+    uint32_t m_adwAdjust[5] = {100, 100, 180, 180, 50};
+    std::map<uintptr_t, std::vector<int32_t>> m_zooms;  // window -> rectangle
+    uint32_t m_udwRenderScale = 0;
+    uint32_t m_audwNetAdjust[2] = {0, 0};
 };
 
 }  // namespace kv_player

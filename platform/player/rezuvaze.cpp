@@ -457,9 +457,9 @@ int32_t REZuvaze_SetFilePosition(int32_t dwPort, uint32_t)
     return notSupportedOnPort(dwPort);
 }
 
-int32_t REZuvaze_SetSpeed(int32_t dwPort, uint32_t)
+int32_t REZuvaze_SetSpeed(int32_t dwPort, uint32_t udwSpeed)
 {
-    return notSupportedOnPort(dwPort);
+    return onPort(dwPort, [&](PlayerPort &port) { return port.setSpeed(udwSpeed); });
 }
 
 // ---------------------------------------------------------------- recording and capture
@@ -702,14 +702,89 @@ int32_t REZuvaze_ResetPacketCount(int32_t dwPort)
     });
 }
 
+// ---------------------------------------------------------------- HLS
+
+int32_t REZuvaze_OpenHlsStream(int32_t dwPort)
+{
+    return onPort(dwPort, [](PlayerPort &port) { return port.openFeed(PlayerPort::Feed::Hls, 0); });
+}
+
+int32_t REZuvaze_CloseHlsStream(int32_t dwPort)
+{
+    return onPort(dwPort, [](PlayerPort &port) { return port.closeFeed(PlayerPort::Feed::Hls); });
+}
+
+int32_t REZuvaze_UpdateCloudMedia(int32_t dwPort, const char *pszUrl, uint32_t udwSeconds)
+{
+    if (pszUrl != nullptr && pszUrl[0] == '\0') {
+        return fail(REZUVAZE_ERR_PARAM);
+    }
+    return onPort(dwPort, [&](PlayerPort &port) { return port.hlsRequest(pszUrl, udwSeconds); });
+}
+
+// ---------------------------------------------------------------- display settings
+
+int32_t REZuvaze_RenderScale(int32_t dwPort, uintptr_t hWnd, uint32_t udwScale)
+{
+    if (hWnd == 0) {
+        return fail(REZUVAZE_ERR_PARAM);
+    }
+    return onPort(dwPort, [&](PlayerPort &port) {
+        port.setRenderScale(hWnd, udwScale);
+        return static_cast<uint32_t>(REZUVAZE_OK);
+    });
+}
+
+int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t adwValues[5])
+{
+    if (adwValues == nullptr) {
+        return fail(REZUVAZE_ERR_PARAM);
+    }
+    return onPort(dwPort, [&](PlayerPort &port) {
+        port.videoAdjust(adwValues);
+        return static_cast<uint32_t>(REZUVAZE_OK);
+    });
+}
+
+int32_t REZuvaze_SetVideoAdjust(int32_t dwPort, uint32_t, const uint32_t adwValues[5])
+{
+    if (adwValues == nullptr) {
+        return fail(REZUVAZE_ERR_PARAM);
+    }
+    return onPort(dwPort, [&](PlayerPort &port) { return port.setVideoAdjust(adwValues); });
+}
+
+int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRect)
+{
+    if (hWnd == 0) {
+        return fail(REZUVAZE_ERR_PARAM);
+    }
+    return onPort(dwPort, [&](PlayerPort &port) { return port.digitalZoom(hWnd, pRect); });
+}
+
+int32_t REZuvaze_GetDigitalZoom(int32_t dwPort, uintptr_t hWnd, int32_t aRect[4])
+{
+    if (aRect == nullptr) {
+        return fail(REZUVAZE_ERR_PARAM);
+    }
+    return onPort(dwPort, [&](PlayerPort &port) {
+        return port.zoomOf(hWnd, aRect) ? static_cast<uint32_t>(REZUVAZE_OK) : static_cast<uint32_t>(REZUVAZE_ERR_STATE);
+    });
+}
+
+int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t udwFirst, uint32_t udwSecond)
+{
+    return onPort(dwPort, [&](PlayerPort &port) {
+        port.setNetAdjust(udwFirst, udwSecond);
+        return static_cast<uint32_t>(REZUVAZE_OK);
+    });
+}
+
 // ---------------------------------------------------------------- not offered
 
 int32_t REZuvaze_OpenFile(int32_t dwPort, const char *) { return notSupportedOnPort(dwPort); }
 int32_t REZuvaze_CloseFile(int32_t dwPort) { return notSupportedOnPort(dwPort); }
 int32_t REZuvaze_GetFileTotalTime(int32_t dwPort, uint32_t *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_OpenHlsStream(int32_t dwPort) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_CloseHlsStream(int32_t dwPort) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_UpdateCloudMedia(int32_t dwPort, const char *, uint32_t) { return notSupportedOnPort(dwPort); }
 int32_t REZuvaze_OpenSound(int32_t dwPort) { return notSupportedOnPort(dwPort); }
 int32_t REZuvaze_CloseSound(int32_t dwPort) { return notSupportedOnPort(dwPort); }
 int32_t REZuvaze_SetSoundVolume(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
@@ -730,11 +805,6 @@ int32_t REZuvaze_InputVoiceData(int32_t dwPort, const uint8_t *, uint32_t, const
 {
     return notSupportedOnPort(dwPort);
 }
-int32_t REZuvaze_RenderScale(int32_t dwPort, uintptr_t, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t[5]) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetVideoAdjust(int32_t dwPort, uint32_t, const uint32_t[5]) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t, const int32_t *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
 int32_t REZuvaze_EnableIVA(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 int32_t REZuvaze_SetIVAShowParamEx(int32_t dwPort, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
 int32_t REZuvaze_SetIVAShowParam(uint32_t) { return notSupported(); }

@@ -13,7 +13,7 @@
 // any more.
 //
 // Operations of the platform's player that this layer does not offer (sound
-// devices, voice, fisheye, IVA and the other overlays, GPU, HLS, stream keys,
+// devices, voice, fisheye, IVA and the other overlays, GPU, stream keys,
 // cloud cache...) are declared all the same and answer 0 with
 // REZUVAZE_ERR_NOT_SUPPORT.
 #pragma once
@@ -206,7 +206,28 @@ int32_t REZuvaze_SetPauseFlag(int32_t dwPort, uint32_t bSet);  // while set, inp
 int32_t REZuvaze_CleanSrcMediaDataQueue(int32_t dwPort);
 int32_t REZuvaze_GetPlayTime(int32_t dwPort, uint32_t *pudwSeconds);  // stream clock of the last frame
 int32_t REZuvaze_SetFilePosition(int32_t dwPort, uint32_t udwSeconds);
+// Speeds 0 to 6: a quarter, half, normal (2), 2, 4, 8 and 16 times. A source
+// the port reads itself (HLS) is read at that pace; a fed port takes the
+// pace of its feeder.
 int32_t REZuvaze_SetSpeed(int32_t dwPort, uint32_t udwSpeed);
+
+// ---- HLS: the port reads a playlist over HTTP(S) itself. UpdateCloudMedia
+// with a URL opens that playlist from its start (udwSeconds: the clock time
+// of that start, 0 for none; later play times count from it); without one
+// it moves to udwSeconds. Both return once done.
+int32_t REZuvaze_OpenHlsStream(int32_t dwPort);
+int32_t REZuvaze_CloseHlsStream(int32_t dwPort);
+int32_t REZuvaze_UpdateCloudMedia(int32_t dwPort, const char *pszUrl, uint32_t udwSeconds);
+
+// ---- display settings: nothing is drawn, so the port keeps them for the
+// window (zoom rectangle: left, top, right, bottom, 0 to 10000; adjustment:
+// five values up to 199, 199, 359, 359, 99) and reads them back.
+int32_t REZuvaze_RenderScale(int32_t dwPort, uintptr_t hWnd, uint32_t udwScale);
+int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t adwValues[5]);
+int32_t REZuvaze_SetVideoAdjust(int32_t dwPort, uint32_t udwFlag, const uint32_t adwValues[5]);
+int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRect);  // null: ends it
+int32_t REZuvaze_GetDigitalZoom(int32_t dwPort, uintptr_t hWnd, int32_t aRect[4]);  // 0 when none
+int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t a, uint32_t b);
 
 // ---- recording and capture
 int32_t REZuvaze_StartLocalRecord(int32_t dwPort, const char *pszFile, uint32_t udwFormat, uint32_t udwReserved);
@@ -243,9 +264,6 @@ int32_t REZuvaze_ResetPacketCount(int32_t dwPort);
 int32_t REZuvaze_OpenFile(int32_t dwPort, const char *pszFile);
 int32_t REZuvaze_CloseFile(int32_t dwPort);
 int32_t REZuvaze_GetFileTotalTime(int32_t dwPort, uint32_t *pudwTime);
-int32_t REZuvaze_OpenHlsStream(int32_t dwPort);
-int32_t REZuvaze_CloseHlsStream(int32_t dwPort);
-int32_t REZuvaze_UpdateCloudMedia(int32_t dwPort, const char *pszUrl, uint32_t udwSeconds);
 int32_t REZuvaze_OpenSound(int32_t dwPort);
 int32_t REZuvaze_CloseSound(int32_t dwPort);
 int32_t REZuvaze_SetSoundVolume(int32_t dwPort, uint32_t udwVolume);
@@ -260,11 +278,6 @@ int32_t REZuvaze_OpenVoiceService(int32_t dwPort, uint32_t udwMode, uint32_t udw
                                   uint16_t usLocalPort, const char *pszText, uint32_t b, uint32_t c);
 int32_t REZuvaze_CloseVoiceService(int32_t dwPort);
 int32_t REZuvaze_InputVoiceData(int32_t dwPort, const uint8_t *pData, uint32_t udwLen, const uint32_t adwParam[3]);
-int32_t REZuvaze_RenderScale(int32_t dwPort, uintptr_t hWnd, uint32_t udwScale);
-int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t adwValues[5]);
-int32_t REZuvaze_SetVideoAdjust(int32_t dwPort, uint32_t udwFlag, const uint32_t adwValues[5]);
-int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRect);
-int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t a, uint32_t b);
 int32_t REZuvaze_EnableIVA(int32_t dwPort, uint32_t bEnable);
 int32_t REZuvaze_SetIVAShowParamEx(int32_t dwPort, uint32_t a, uint32_t b);
 int32_t REZuvaze_SetIVAShowParam(uint32_t a);

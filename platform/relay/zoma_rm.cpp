@@ -135,7 +135,9 @@ std::string withPassword(const std::string &strUrl, const std::string &strPasswo
 }
 
 struct Command {
-    enum Kind { Pause, Resume, Seek } kind;
+    // Step: single frames on (bStep) or off; a seek with bStep lands on one frame.
+    enum Kind { Pause, Resume, Seek, Step } kind;
+    bool bStep = false;
     int64_t llNptUs = 0;
     bool bDone = false;
     int32_t dwResult = ZOMA_RM_OK;
@@ -219,7 +221,7 @@ public:
         m_reader = std::thread([self] { self->run(); });
     }
     void stop();
-    int32_t command(Command::Kind kind, int64_t llNptUs);
+    int32_t command(Command::Kind kind, int64_t llNptUs, bool bStep = false);
     bool seekable() const { return m_pCtx->duration != AV_NOPTS_VALUE && m_pCtx->duration > 0; }
     bool ended()
     {
@@ -240,6 +242,7 @@ private:
     std::deque<Command *> m_commands;
     bool m_bPaused = false;
     bool m_bEnded = false;
+    bool m_bStepPending = false;  // pause again after the next video frame
     std::vector<uint8_t> m_block;
     std::vector<bool> m_waitKey;
 };
@@ -365,6 +368,7 @@ int32_t Session::execute(Command &cmd)
     int iRet = 0;
     switch (cmd.kind) {
     case Command::Pause:
+        m_bStepPending = false;
         if (m_bPaused) {
             return ZOMA_RM_OK;
         }
@@ -374,6 +378,7 @@ int32_t Session::execute(Command &cmd)
         }
         break;
     case Command::Resume:
+        m_bStepPending = false;
         if (!m_bPaused) {
             return ZOMA_RM_OK;
         }
@@ -390,6 +395,7 @@ int32_t Session::execute(Command &cmd)
         }
         if (iRet >= 0) {
             m_bPaused = false;
+            m_bStepPending = cmd.bStep;
             REZuvaze_BlockHeader header = {};
             memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
             header.byType = REZUVAZE_BLOCK_DISCONTINUITY;
@@ -399,6 +405,19 @@ int32_t Session::execute(Command &cmd)
         }
         break;
     }
+    case Command::Step:
+        // One frame: PLAY until the next video frame, then PAUSE again. Off:
+        // PLAY on.
+        m_bStepPending = cmd.bStep;
+        if (m_bPaused) {
+            iRet = av_read_play(m_pCtx);
+            if (iRet >= 0) {
+                m_bPaused = false;
+            } else {
+                m_bStepPending = false;
+            }
+        }
+        break;
     }
     if (iRet < 0) {
         char szError[128];
@@ -474,6 +493,12 @@ void Session::run()
                 header.llPts = pPkt->pts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->pts, tb, AVRational{1, 1000000});
                 header.llDts = pPkt->dts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->dts, tb, AVRational{1, 1000000});
                 deliver(header, pPkt->data, header.udwLength);
+                if (m_bStepPending && m_pCtx->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+                    m_bStepPending = false;
+                    if (av_read_pause(m_pCtx) >= 0) {
+                        m_bPaused = true;
+                    }
+                }
             }
         }
         av_packet_unref(pPkt);
@@ -494,11 +519,12 @@ void Session::run()
     }
 }
 
-int32_t Session::command(Command::Kind kind, int64_t llNptUs)
+int32_t Session::command(Command::Kind kind, int64_t llNptUs, bool bStep)
 {
     Command cmd;
     cmd.kind = kind;
     cmd.llNptUs = llNptUs;
+    cmd.bStep = bStep;
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_bEnded) {
         return ZOMA_RM_ERR_STATE;
@@ -863,14 +889,22 @@ int32_t ZOMA_RM_SetPlayTime(uint32_t udwSessionNo, uint32_t udwTime)
     return pSession->command(Command::Seek, nptOf(*pSession, udwTime));
 }
 
-int32_t ZOMA_RM_SetStreamOneframe(uint32_t udwSessionNo, uint32_t)
+int32_t ZOMA_RM_SetStreamOneframe(uint32_t udwSessionNo, uint32_t udwFlag)
 {
-    return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    return pSession ? pSession->command(Command::Step, 0, udwFlag != 0) : ZOMA_RM_ERR_NO_SESSION;
 }
 
-int32_t ZOMA_RM_SetStreamOneframeWithTime(uint32_t udwSessionNo, uint32_t)
+int32_t ZOMA_RM_SetStreamOneframeWithTime(uint32_t udwSessionNo, uint32_t udwTime)
 {
-    return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    if (!pSession) {
+        return ZOMA_RM_ERR_NO_SESSION;
+    }
+    if (!pSession->seekable()) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;
+    }
+    return pSession->command(Command::Seek, nptOf(*pSession, udwTime), true);
 }
 
 int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *)

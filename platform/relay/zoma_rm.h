@@ -49,7 +49,9 @@ enum {
 enum { ZOMA_RM_FLAG_UDP = 1 };
 // Start modes.
 enum { ZOMA_RM_START_NORMAL = 1, ZOMA_RM_START_FAST = 2 };
-// Play speeds: the relay plays at the server's pace only.
+// Play speeds: the relay plays at the server's pace only (FFmpeg's RTSP
+// client sends no Scale or Speed header); other codes answer
+// ZOMA_RM_ERR_NOT_SUPPORT.
 enum { ZOMA_RM_SPEED_NORMAL = 9 };
 // Play-from time that resumes where the stream paused.
 constexpr uint32_t kZomaRmResumeTime = 0xFFFFFFFFu;
@@ -130,9 +132,13 @@ int32_t ZOMA_RM_PlayStream(uint32_t udwSessionNo, uint32_t udwSpeed);
 int32_t ZOMA_RM_PlayStreamWithTime(uint32_t udwSessionNo, uint32_t udwSpeed, uint32_t udwTime);
 int32_t ZOMA_RM_SetPlayTime(uint32_t udwSessionNo, uint32_t udwTime);
 
-// Not offered by this relay (ZOMA_RM_ERR_NOT_SUPPORT; ZOMA_RM_SetRsaKey 0).
+// Single frames: flag 1 plays the next video frame and pauses again (each
+// call one more), flag 0 plays on. WithTime: PLAY from a time (counted as
+// for the play calls), one video frame, PAUSE; recordings only.
 int32_t ZOMA_RM_SetStreamOneframe(uint32_t udwSessionNo, uint32_t udwFlag);
 int32_t ZOMA_RM_SetStreamOneframeWithTime(uint32_t udwSessionNo, uint32_t udwTime);
+
+// Not offered by this relay (ZOMA_RM_ERR_NOT_SUPPORT; ZOMA_RM_SetRsaKey 0).
 int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket);
 int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t adwRequest[2]);
 int32_t ZOMA_RM_SetRsaKey(const void *pKey);

@@ -157,6 +157,9 @@ int32_t CNetMedia::closeMediaRtPath(std::string &strPath)
     case kMediaVoiceTalk:
     case kMediaVoiceInput:
         return closeUrlForVoiceCom();
+    case kMediaM3u8:
+        // No file of its own to name, but its stream and port must go.
+        return closeUrlForM3u8Play();
     default:
         setMediaKind(kMediaNone);
         return -1;

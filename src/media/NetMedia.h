@@ -47,6 +47,12 @@ enum LinkMode : uint32_t {
     kLinkTcp = 1,
 };
 
+// File names reach the player in the local encoding, in at most 259 bytes.
+// A name is never cut (that would write another file than the one asked
+// for): false, nothing written, when it cannot be converted or does not fit.
+constexpr uint32_t kMediaFileNameSize = 260;
+bool toLocalFileName(const char *pszName, char (&szOut)[kMediaFileNameSize]);
+
 // A user function of any of the media callback types.
 using MediaCallBackFn = void (*)();
 
@@ -181,6 +187,47 @@ public:
     // A new dynamic password for the session's relay stream (0, or 102).
     virtual int32_t setDynamicPasswd(const std::string &strPassword);
 
+    // ---- play control: the relay and the player for kinds 1 to 5, the
+    // player alone for kinds 0 and 6; -1 for a closed session
+    int32_t play();
+    int32_t pause();
+    int32_t resumePlay();
+    int32_t getPlayTime(uint32_t *pudwSeconds);
+    int32_t setPlayTime(uint32_t udwSeconds);
+    int32_t getPlaySpeed(uint32_t *pudwSpeed);
+    int32_t setPlaySpeed(uint32_t udwSpeed, uint32_t udwReserved = 1);
+    int32_t resetSpeedState();
+    int32_t setOneFramePlay(uint32_t udwFlag);
+    int32_t setOneFramePlayWithTime(int64_t llSeconds);
+
+    // ---- an HLS playlist played by the player alone (kind 6)
+    int32_t openM3u8(const std::string &strUrl, uintptr_t hPlayWnd, int64_t llBeginTime);
+    int32_t setUpdateM3u8Url(const char *pszUrl);
+
+    // ---- a recording into a local file (kind 3)
+    int32_t downloadFile(const std::string &strUrl, uint32_t udwLinkMode, int64_t llBeginTime, int64_t llEndTime,
+                         uint32_t udwDownloadSpeed, const char *pszFileName, uint32_t udwFormat,
+                         uint32_t udwRelayFlags);
+    static uint32_t mapDownloadSpeed(uint32_t udwDownloadSpeed);
+
+    // ---- statistics, local recording, capture and picture controls
+    int32_t startRecord(const char *pszFileName, uint32_t udwFormat);
+    int32_t stopRecord();
+    int32_t getBitRate(uint32_t *pudwBitRate);
+    int32_t getFrameRate(uint32_t *pudwFrameRate);
+    int32_t getVideoCode(uint32_t *pudwCode);
+    int32_t getPicSize(uint32_t *pudwWidth, uint32_t *pudwHeight);
+    int32_t getLostPacketRate(uint32_t *pudwReceived, uint32_t *pudwLost);
+    int32_t resetLostPacketRate();
+    int32_t capturePicture(const char *pszFileName, uint32_t udwMode);
+    int32_t renderScale(uint32_t udwScale);
+    // Five values on the caller's scales (0 to 255, the fifth 0 to 10).
+    int32_t getVideoEffect(int32_t adwValues[5]);
+    int32_t setVideoEffect(const int32_t adwValues[5]);
+    int32_t setDigitalZoom(uintptr_t hWnd, const int32_t aRect[4]);
+    int32_t closeDigitalZoom(uintptr_t hWnd);
+    int32_t setNetAdjustParam(uint32_t udwFirst, uint32_t udwSecond);
+
 protected:
     // The player's last error read at once after a failed call, logged with
     // the port and returned mapped.
@@ -201,6 +248,11 @@ protected:
         __atomic_store_n(&m_udwStreamSessionNo, udwSessionNo, __ATOMIC_RELEASE);
     }
     uint32_t streamSessionNo() const { return __atomic_load_n(&m_udwStreamSessionNo, __ATOMIC_ACQUIRE); }
+    // The wrong-kind line of a play-control method: -1.
+    int32_t wrongMode(const char *pszFile, int32_t dwLine, const char *pszFunction, const char *pszFormat);
+    // The player's last error read after a failed call, logged as
+    // (code, port, handle) and returned as the player's own code.
+    int32_t playerCode(const char *pszFile, int32_t dwLine, const char *pszFunction, const char *pszFormat);
 
     // Fields in the order of the session record.
     uintptr_t m_hPlayWnd = 0;

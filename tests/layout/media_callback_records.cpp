@@ -34,3 +34,17 @@ KV_SIZE(DecodeAudioData, 12);
 KV_OFFSET(DecodeAudioData, udwSampleRate, 8);
 KV_SIZE(ParseVoiceData, 12);
 KV_OFFSET(ParseVoiceData, udwEncodeType, 8);
+
+KV_SIZE(PlayBackNameInfo, 304);
+KV_OFFSET(PlayBackNameInfo, tBeginTime, 264);
+KV_OFFSET(PlayBackNameInfo, tEndTime, 272);
+KV_OFFSET(PlayBackNameInfo, dwLinkMode, 280);
+KV_OFFSET(PlayBackNameInfo, hPlayWnd, 284);
+KV_OFFSET(PlayBackNameInfo, dwDownloadSpeed, 292);
+KV_OFFSET(PlayBackNameInfo, dwRelayFlags, 296);
+KV_SIZE(ZoomRect, 16);
+KV_OFFSET(ZoomRect, dwBottom, 12);
+KV_SIZE(VideoEffectInfo, 20);
+KV_OFFSET(VideoEffectInfo, dwAdjust5, 16);
+KV_SIZE(PlaybackUrlCond, 40);
+KV_OFFSET(PlaybackUrlCond, udwExtended, 36);

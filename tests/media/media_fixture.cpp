@@ -205,6 +205,18 @@ std::string RtspServer::url(const std::string &strPath, const std::string &strUs
            std::to_string(port()) + strPath;
 }
 
+bool HttpServer::start(const korval_test::TempDir &dir, const std::string &strRoot)
+{
+    return Peer::start({scriptPath("http_server.py"), "--port-file", dir.file("http.port"), "--dir", strRoot,
+                        "--lifetime", "300"},
+                       dir.file("http.port"));
+}
+
+std::string HttpServer::url(const std::string &strPath) const
+{
+    return "http://127.0.0.1:" + std::to_string(port()) + strPath;
+}
+
 bool RtmpServer::start(const korval_test::TempDir &dir)
 {
     return Peer::start({scriptPath("rtmp_server.py"), "--port-file", dir.file("rtmp.port"), "--dir", dir.path(),

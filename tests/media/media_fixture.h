@@ -61,6 +61,13 @@ public:
     std::string url() const;  // the published test stream
 };
 
+// Serves the files of a directory over HTTP (HLS playlists).
+class HttpServer : public Peer {
+public:
+    bool start(const korval_test::TempDir &dir, const std::string &strRoot);
+    std::string url(const std::string &strPath) const;
+};
+
 // What the player's callbacks saw on one port.
 struct Seen {
     std::atomic<uint32_t> udwVideoFrames{0};

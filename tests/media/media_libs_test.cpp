@@ -195,7 +195,7 @@ TEST_F(PlaySession, FreshSessionDefaults)
     // Nothing open: closing answers -1 and the kind stays 255.
     EXPECT_EQ(pMedia->closeMedia(), -1);
     EXPECT_EQ(pMedia->getMediaKind(), static_cast<uint32_t>(kMediaNone));
-    pMedia->setMediaKind(kMediaM3u8);
+    pMedia->setMediaKind(7);  // a kind no close knows
     std::string strPath;
     EXPECT_EQ(pMedia->closeMediaRtPath(strPath), -1);
     EXPECT_EQ(pMedia->getMediaKind(), static_cast<uint32_t>(kMediaNone));

@@ -191,7 +191,7 @@ TEST_F(Relay, PauseStopsTheStreamAndResumeGoesOn)
     EXPECT_TRUE(eventually([&] { return seen.udwVideoFrames > udwPaused + 10; }));
     // A live stream has no position to move to.
     EXPECT_EQ(ZOMA_RM_SetPlayTime(udwSession, 5), ZOMA_RM_ERR_NOT_SUPPORT);
-    EXPECT_EQ(ZOMA_RM_SetStreamOneframe(udwSession, 1), ZOMA_RM_ERR_NOT_SUPPORT);
+    EXPECT_EQ(ZOMA_RM_SetStreamOneframeWithTime(udwSession, 5), ZOMA_RM_ERR_NOT_SUPPORT);
     EXPECT_EQ(ZOMA_RM_SetRsaKey(nullptr), 0);  // 1 would be success
     stopPull(udwSession, dwPort, false);
 }

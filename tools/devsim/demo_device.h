@@ -49,4 +49,15 @@ inline void installStreamUrl(OvraDevice &device, const std::string &url)
     }
 }
 
+// The address the device gives for its recordings: the replay, smart
+// record and download requests of every channel and range answer it.
+inline void installRecordUrl(OvraDevice &device, const std::string &url)
+{
+    const std::string data = "{\"URL\":\"" + url + "\"}";
+    device.answer("GET", "/OVRA/V1.0/Channels/*/Media/Video/Streams/RecordURL", data);
+    device.answer("GET", "/OVRA/V1.0/Channels/*/Media/Video/Streams/*/RecordURL", data);
+    device.answer("GET", "/OVRA/V1.0/Channels/*/Media/Video/Streams/SmartRecordURL", data);
+    device.answer("GET", "/OVRA/V1.0/Channel/*/Media/DownloadStream/*", data);
+}
+
 }  // namespace devsim

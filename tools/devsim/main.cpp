@@ -1,10 +1,11 @@
 // devsim as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
 //   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra|--onvif]
-//          [--stream-url URL]
+//          [--stream-url URL] [--record-url URL]
 // --ovra: the built-in Ovra device (login, keep-alive, keys, device
 // information, a video channel list, alarm subscriptions) with the given user and password and its own Digest
 // check. --stream-url: the address the Ovra device gives for every live
-// stream (an RTSP server of the caller's).
+// stream (an RTSP server of the caller's); --record-url: the address it
+// gives for every recording (replay, smart record and download requests).
 // --onvif: the simulated ONVIF camera, checking WS-Security user tokens for
 // the given user and password, and answering WS-Discovery probes.
 // Prints "port <N>" on its first line so that a script can read the port;
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     bool ovra = false;
     bool onvif = false;
     std::string streamUrl;
+    std::string recordUrl;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -101,9 +103,11 @@ int main(int argc, char **argv)
             onvif = true;
         } else if (arg == "--stream-url" && hasValue) {
             streamUrl = argv[++i];
+        } else if (arg == "--record-url" && hasValue) {
+            recordUrl = argv[++i];
         } else {
             fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] "
-                    "[--ovra|--onvif] [--stream-url URL]\n",
+                    "[--ovra|--onvif] [--stream-url URL] [--record-url URL]\n",
                     argv[0]);
             return 2;
         }
@@ -140,6 +144,9 @@ int main(int argc, char **argv)
         devsim::installDemoDevice(*device);
         if (!streamUrl.empty()) {
             devsim::installStreamUrl(*device, streamUrl);
+        }
+        if (!recordUrl.empty()) {
+            devsim::installRecordUrl(*device, recordUrl);
         }
         // The request body: the path to push to, a line feed, the JSON body.
         devsim::OvraDevice *pDevice = device.get();
