@@ -2,20 +2,24 @@
  * The first road through the SDK: bring the library up, log in to one device,
  * show what the device says about itself, walk its video channels and the
  * devices behind them, read a setting and a capability by command code,
- * watch its live stream for a few seconds, receive one alarm it pushes, hear
+ * watch its live stream for a few seconds, play back a few seconds of a
+ * recording and download it into a file, receive one alarm it pushes, hear
  * that the device went offline once it is stopped, log out and take the
  * library down, saying what happened at each step.
  *
  *   korval_demo <address> <port> <user>
  *
  * The password is read from the environment variable KORVAL_DEMO_PASSWORD so
- * that it does not show in the process list.
+ * that it does not show in the process list. The download goes to the file
+ * KORVAL_DEMO_DOWNLOAD names (korval_demo_download.mp4 without it); the
+ * recording lasts KORVAL_DEMO_RECORD_SECONDS (4 without it).
  */
 #define _POSIX_C_SOURCE 200112L
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <KorvalSDK.h>
@@ -359,6 +363,76 @@ static int showLiveView(LPVOID user)
     return livePictures > 0 ? 0 : 1;
 }
 
+/* Three seconds of a recording of channel 1, asked by time range, over TCP. */
+static int showPlayback(LPVOID user, int seconds)
+{
+    PlayBackCond cond;
+    LPVOID play;
+    struct timespec pause = {3, 0};
+    time_t now = time(NULL);
+
+    memset(&cond, 0, sizeof(cond));
+    cond.dwChannelID = 1;
+    cond.tBeginTime = (INT64)now - 3600;
+    cond.tEndTime = cond.tBeginTime + seconds;
+    cond.tPlayTime = cond.tBeginTime;
+    cond.dwLinkMode = 1;
+    pthread_mutex_lock(&liveLock);
+    livePictures = 0;
+    pthread_mutex_unlock(&liveLock);
+    play = KORVAL_PlayBackByTime(user, &cond);
+    if (play == NULL) {
+        return fail("Playback");
+    }
+    if (!KORVAL_SetPlayDecodeVideoCB(play, onLivePicture, 1, NULL)) {
+        KORVAL_StopPlayBack(play);
+        return fail("Playback");
+    }
+    nanosleep(&pause, NULL);
+    if (!KORVAL_StopPlayBack(play)) {
+        return fail("Playback");
+    }
+    pthread_mutex_lock(&liveLock);
+    printf("%-10s 3 s of a recording of channel 1: %u pictures of %ux%u\n", "Playback", livePictures, liveWidth,
+           liveHeight);
+    pthread_mutex_unlock(&liveLock);
+    return livePictures > 0 ? 0 : 1;
+}
+
+/* The same recording downloaded into an MP4 file; the device sends it at its
+ * own pace, so the download is stopped once that time has passed. */
+static int showDownload(LPVOID user, int seconds, const char *file)
+{
+    PlayBackCond cond;
+    LPVOID load;
+    CHAR path[260];
+    struct timespec pause;
+    struct stat info;
+    time_t now = time(NULL);
+
+    memset(&cond, 0, sizeof(cond));
+    cond.dwChannelID = 1;
+    cond.tBeginTime = (INT64)now - 3600;
+    cond.tEndTime = cond.tBeginTime + seconds;
+    cond.dwLinkMode = 1;
+    load = KORVAL_GetFileByTime(user, &cond, file, 0);
+    if (load == NULL) {
+        return fail("Download");
+    }
+    pause.tv_sec = seconds + 2;
+    pause.tv_nsec = 0;
+    nanosleep(&pause, NULL);
+    if (!KORVAL_StopGetFileRtPath(load, path)) {
+        return fail("Download");
+    }
+    if (stat(path, &info) != 0 || info.st_size == 0) {
+        printf("%-10s nothing was written to %s\n", "Download", path);
+        return 1;
+    }
+    printf("%-10s %s: %ld bytes\n", "Download", path, (long)info.st_size);
+    return 0;
+}
+
 static int fail(const char *step)
 {
     UINT32 code = KORVAL_GetLastError();
@@ -378,6 +452,9 @@ int main(int argc, char **argv)
     DeviceLoginRecord login;
     LoginLockInfo lock;
     const char *password = getenv("KORVAL_DEMO_PASSWORD");
+    const char *download = getenv("KORVAL_DEMO_DOWNLOAD");
+    const char *recordSeconds = getenv("KORVAL_DEMO_RECORD_SECONDS");
+    int seconds = recordSeconds != NULL ? atoi(recordSeconds) : 4;
     LPVOID user;
     UINT32 version;
     int rc = 0;
@@ -415,7 +492,9 @@ int main(int argc, char **argv)
                login.szUserName, user);
         if (showDevice(user) != 0 || walkChannels(user) != 0 || walkChannelDevices(user) != 0 ||
             showClock(user) != 0 || showByCommand(user) != 0 || showPresets(user, 2) != 0 ||
-            showLiveView(user) != 0 || showAlarm(user) != 0 || showOffline(user) != 0) {
+            showLiveView(user) != 0 || showPlayback(user, seconds > 0 ? seconds : 4) != 0 ||
+            showDownload(user, seconds > 0 ? seconds : 4, download != NULL ? download : "korval_demo_download.mp4") != 0 ||
+            showAlarm(user) != 0 || showOffline(user) != 0) {
             rc = 1;
         }
         if (KORVAL_Logout(user)) {

@@ -103,6 +103,30 @@ CNetMedia *openPlayback(const ExportSite &site, const MediaSetup &setup, const s
     return pMedia;
 }
 
+// The login record of a device, its reference released again.
+bool loginOf(const ExportSite &site, void *lpUserID, DevLoginInfo &stLogin)
+{
+    CVudAdaice *pDevice = lookupDevice(site, lpUserID);
+    if (pDevice == nullptr) {
+        return false;
+    }
+    pDevice->getLoginInfo(stLogin);
+    releaseObject(pDevice);
+    return true;
+}
+
+// Transport, window and range of a caller's record, from llBegin on.
+template <typename Record>
+OpenArgs openArgsOf(const Record &stRecord, int64_t llBegin)
+{
+    OpenArgs args;
+    args.udwLinkMode = stRecord.dwLinkMode;
+    args.hPlayWnd = windowOf(stRecord.hPlayWnd);
+    args.llBegin = llBegin;
+    args.llEnd = stRecord.tEndTime;
+    return args;
+}
+
 MediaSetup playbackSetup(void *lpUserID, uint32_t udwDevType, uint32_t udwChannel, uint32_t udwKind)
 {
     MediaSetup setup;
@@ -158,11 +182,7 @@ LPVOID playBackByTime(const ExportSite &site, void *lpUserID, PlayBackCond &stCo
     toMappedHost(stLogin, strUrl);
     CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
     const bool bOption = stCond.dwPlaybackOption == 1;
-    OpenArgs args;
-    args.udwLinkMode = stCond.dwLinkMode;
-    args.hPlayWnd = windowOf(stCond.hPlayWnd);
-    args.llBegin = playFrom(stCond);
-    args.llEnd = stCond.tEndTime;
+    OpenArgs args = openArgsOf(stCond, playFrom(stCond));
     args.udwRelayFlags = stCond.dwRelayFlags;
     args.udwSpeed = (bOption || pstStreamDataCB != nullptr) ? stCond.dwPlaySpeed : kPlaySpeedNormal;
     args.pfnDecode = bOption ? reinterpret_cast<MediaCallBackFn>(stCond.cbDecodeVideoCallBack) : nullptr;
@@ -280,11 +300,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByName(LPVOID lpUserID, PlayBack
     CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
     MediaSetup setup = playbackSetup(lpUserID, stLogin.m_udwDevType,
                                      channelOfName(stLogin.m_udwDevType, strName.c_str()), kMediaPlayback);
-    OpenArgs args;
-    args.udwLinkMode = pstPlayBackInfo->dwLinkMode;
-    args.hPlayWnd = windowOf(pstPlayBackInfo->hPlayWnd);
-    args.llBegin = pstPlayBackInfo->tBeginTime;
-    args.llEnd = pstPlayBackInfo->tEndTime;
+    OpenArgs args = openArgsOf(*pstPlayBackInfo, pstPlayBackInfo->tBeginTime);
     args.udwRelayFlags = pstPlayBackInfo->dwRelayFlags;
     CNetMedia *pMedia = openPlayback(KV_SITE, setup, strUrl, args, "Open url fail, retcode : %d, userID : %p");
     if (pMedia != nullptr) {
@@ -322,24 +338,17 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByUrl(LPVOID lpUserID, const CHA
     if (!checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
         return nullptr;
     }
-    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
-    if (pDevice == nullptr) {
+    DevLoginInfo stLogin;
+    if (!loginOf(KV_SITE, lpUserID, stLogin)) {
         return nullptr;
     }
-    DevLoginInfo stLogin;
-    pDevice->getLoginInfo(stLogin);
-    releaseObject(pDevice);
     const std::string strMasked = maskSecretsForLog(pszUrl);
     logAt(KV_SITE, LOG_LEVEL_INF, "Start PlayBack by url, UserID :%p, url : %s", lpUserID, strMasked.c_str());
     std::string strUrl = pszUrl;
     toMappedHost(stLogin, strUrl);
     CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
     MediaSetup setup = playbackSetup(lpUserID, stLogin.m_udwDevType, stCond.dwChannelID, kMediaPlayback);
-    OpenArgs args;
-    args.udwLinkMode = stCond.dwLinkMode;
-    args.hPlayWnd = windowOf(stCond.hPlayWnd);
-    args.llBegin = stCond.tBeginTime;
-    args.llEnd = stCond.tEndTime;
+    OpenArgs args = openArgsOf(stCond, stCond.tBeginTime);
     CNetMedia *pMedia = openPlayback(KV_SITE, setup, strUrl, args, "Open url fail, retcode : %d,  userID : %p");
     if (pMedia != nullptr) {
         logAt(KV_SITE, LOG_LEVEL_INF, "Succeed, UserID :%p, Url: %s, play handle : %p", lpUserID, strMasked.c_str(),
@@ -355,13 +364,10 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FastPlayBackByUrl(LPVOID lpUserID, const
         !checkArgs(KV_SITE, {KV_ARG(lpUserID), KV_ARG(pszUrl), KV_ARG(pstPlayBackInfo)})) {
         return nullptr;
     }
-    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
-    if (pDevice == nullptr) {
+    DevLoginInfo stLogin;
+    if (!loginOf(KV_SITE, lpUserID, stLogin)) {
         return nullptr;
     }
-    DevLoginInfo stLogin;
-    pDevice->getLoginInfo(stLogin);
-    releaseObject(pDevice);
     const PlayBackCond &stCond = *pstPlayBackInfo;
     logAt(KV_SITE, LOG_LEVEL_INF, "Start playback, UserID :%p, IP : %s , rtsp port : %d", lpUserID,
           stLogin.m_strDevIP.c_str(), static_cast<int>(stLogin.m_udwRTSPPort));
@@ -371,11 +377,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FastPlayBackByUrl(LPVOID lpUserID, const
     setup.udwPlaybackOption = stCond.dwPlaybackOption;
     setup.udwFastStart = 1;
     const bool bOption = stCond.dwPlaybackOption == 1;
-    OpenArgs args;
-    args.udwLinkMode = stCond.dwLinkMode;
-    args.hPlayWnd = windowOf(stCond.hPlayWnd);
-    args.llBegin = playFrom(stCond);
-    args.llEnd = stCond.tEndTime;
+    OpenArgs args = openArgsOf(stCond, playFrom(stCond));
     args.udwRelayFlags = stCond.dwRelayFlags;
     args.udwSpeed = bOption ? stCond.dwPlaySpeed : kPlaySpeedNormal;
     args.pfnDecode = bOption ? reinterpret_cast<MediaCallBackFn>(stCond.cbDecodeVideoCallBack) : nullptr;
@@ -416,11 +418,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackSmartRecord(LPVOID lpUserID, Pla
           stLogin.m_strDevIP.c_str(), static_cast<int>(stCond.dwChannelID), static_cast<int>(udwPort),
           static_cast<int>(stCond.dwRecordLocation));
     MediaSetup setup = playbackSetup(lpUserID, stLogin.m_udwDevType, 0, kMediaPlayback);
-    OpenArgs args;
-    args.udwLinkMode = stCond.dwLinkMode;
-    args.hPlayWnd = windowOf(stCond.hPlayWnd);
-    args.llBegin = playFrom(stCond);
-    args.llEnd = stCond.tEndTime;
+    OpenArgs args = openArgsOf(stCond, playFrom(stCond));
     args.bWindowFirst = true;
     CNetMedia *pMedia = openPlayback(KV_SITE, setup, strUrl, args, "Open url fail, retcode : %d, userID : %p");
     if (pMedia != nullptr) {
@@ -639,13 +637,10 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByURL(LPVOID lpUserID, const CHAR
                         pszSaveFileName)) {
         return nullptr;
     }
-    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
-    if (pDevice == nullptr) {
+    DevLoginInfo stLogin;
+    if (!loginOf(KV_SITE, lpUserID, stLogin)) {
         return nullptr;
     }
-    DevLoginInfo stLogin;
-    pDevice->getLoginInfo(stLogin);
-    releaseObject(pDevice);
     std::string strUrl = pszUrl;
     CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
     const PlayBackCond &stCond = *pstPlayBackCond;

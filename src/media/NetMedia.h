@@ -248,6 +248,10 @@ protected:
         __atomic_store_n(&m_udwStreamSessionNo, udwSessionNo, __ATOMIC_RELEASE);
     }
     uint32_t streamSessionNo() const { return __atomic_load_n(&m_udwStreamSessionNo, __ATOMIC_ACQUIRE); }
+    // The lines of a resume of the relay at a time (its result as it is) and
+    // the player's own resume (the player's code).
+    int32_t logResume(int32_t dwRet, uint32_t udwSpeed, uint32_t udwTime);
+    int32_t resumePlayer();
     // The wrong-kind line of a play-control method: -1.
     int32_t wrongMode(const char *pszFile, int32_t dwLine, const char *pszFunction, const char *pszFormat);
     // The player's last error read after a failed call, logged as

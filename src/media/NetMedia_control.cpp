@@ -122,6 +122,32 @@ int32_t CNetMedia::playerCode(const char *pszFile, int32_t dwLine, const char *p
     return static_cast<int32_t>(udwPlayerError);
 }
 
+int32_t CNetMedia::logResume(int32_t dwRet, uint32_t udwSpeed, uint32_t udwTime)
+{
+    if (dwRet != 0) {
+        KLOG_ERR("Resume fail, retcode : %d, RM sessionID : %d, playHandle : %p, speed : %d, current play time : %lld",
+                 static_cast<int>(dwRet), static_cast<int>(streamSessionNo()), static_cast<void *>(this),
+                 static_cast<int>(udwSpeed), static_cast<long long>(udwTime));
+        return dwRet;
+    }
+    KLOG_INF("Resume succeed, RM sessionID : %d, playHandle : %p, speed : %d, current play time : %lld",
+             static_cast<int>(streamSessionNo()), static_cast<void *>(this), static_cast<int>(udwSpeed),
+             static_cast<long long>(udwTime));
+    return 0;
+}
+
+int32_t CNetMedia::resumePlayer()
+{
+    const int32_t dwPort = m_dwPlayerPort.load();
+    if (REZuvaze_Pause(dwPort, 0) != 1) {
+        return playerCode(KORVAL_FILE, __LINE__, __func__,
+                          "Resume fail, retcode : %d, REZuvaze port : %d, playHandle : %p");
+    }
+    KLOG_INF("Resume succeed, REZuvaze port : %d, playHandle : %p", static_cast<int>(dwPort),
+             static_cast<void *>(this));
+    return 0;
+}
+
 #define KV_WRONG_MODE(fmt) wrongMode(KORVAL_FILE, __LINE__, __func__, fmt)
 #define KV_PLAYER_CODE(fmt) playerCode(KORVAL_FILE, __LINE__, __func__, fmt)
 #define KV_PLAYER_MAPPED(fmt) playerFailure(KORVAL_FILE, __LINE__, __func__, fmt)
@@ -182,26 +208,11 @@ int32_t CNetMedia::play()
                  static_cast<int>(streamSessionNo()), static_cast<void *>(this));
         const uint32_t udwSpeed = m_udwSpeedState.load();
         dwRet = ZOMA_RM_PlayStreamWithTime(streamSessionNo(), udwSpeed, udwTime);
-        if (dwRet != 0) {
-            KLOG_ERR("Resume fail, retcode : %d, RM sessionID : %d, playHandle : %p, speed : %d, current play time : "
-                     "%lld",
-                     static_cast<int>(dwRet), static_cast<int>(streamSessionNo()), static_cast<void *>(this),
-                     static_cast<int>(udwSpeed), static_cast<long long>(udwTime));
-            return dwRet;
-        }
-        KLOG_INF("Resume succeed, RM sessionID : %d, playHandle : %p, speed : %d, current play time : %lld",
-                 static_cast<int>(streamSessionNo()), static_cast<void *>(this), static_cast<int>(udwSpeed),
-                 static_cast<long long>(udwTime));
-        return 0;
+        return logResume(dwRet, udwSpeed, udwTime);
     }
     if (playerBranch(udwKind)) {
         REZuvaze_SetPauseFlag(dwPort, 0);
-        if (REZuvaze_Pause(dwPort, 0) != 1) {
-            return KV_PLAYER_CODE("Resume fail, retcode : %d, REZuvaze port : %d, playHandle : %p");
-        }
-        KLOG_INF("Resume succeed, REZuvaze port : %d, playHandle : %p", static_cast<int>(dwPort),
-                 static_cast<void *>(this));
-        return 0;
+        return resumePlayer();
     }
     return KV_WRONG_MODE("Resume fail,wrong play mode : %d, REZuvaze port : %d, RM sessionID : %d, playHandle : %p");
 }
@@ -229,25 +240,10 @@ int32_t CNetMedia::resumePlay()
                 dwRet = ZOMA_RM_PlayStreamWithTime(streamSessionNo(), udwSpeed, udwTime);
             }
         }
-        if (dwRet != 0) {
-            KLOG_ERR("Resume fail, retcode : %d, RM sessionID : %d, playHandle : %p, speed : %d, current play time : "
-                     "%lld",
-                     static_cast<int>(dwRet), static_cast<int>(streamSessionNo()), static_cast<void *>(this),
-                     static_cast<int>(udwSpeed), static_cast<long long>(udwTime));
-            return dwRet;
-        }
-        KLOG_INF("Resume succeed, RM sessionID : %d, playHandle : %p, speed : %d, current play time : %lld",
-                 static_cast<int>(streamSessionNo()), static_cast<void *>(this), static_cast<int>(udwSpeed),
-                 static_cast<long long>(udwTime));
-        return 0;
+        return logResume(dwRet, udwSpeed, udwTime);
     }
     if (playerBranch(udwKind)) {
-        if (REZuvaze_Pause(dwPort, 0) != 1) {
-            return KV_PLAYER_CODE("Resume fail, retcode : %d, REZuvaze port : %d, playHandle : %p");
-        }
-        KLOG_INF("Resume succeed, REZuvaze port : %d, playHandle : %p", static_cast<int>(dwPort),
-                 static_cast<void *>(this));
-        return 0;
+        return resumePlayer();
     }
     return KV_WRONG_MODE("Resume fail,wrong play mode : %d, REZuvaze port : %d, RM sessionID : %d, playHandle : %p");
 }
