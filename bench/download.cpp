@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "bench/media_peers.h"
 #include "common/bp/log_writer.h"
 #include "demo_device.h"
 #include "devsim.h"
@@ -30,7 +31,6 @@
 #include "platform/player/rezuvaze.h"
 #include "src/media/NetMedia.h"
 
-extern char **environ;
 
 namespace {
 
@@ -48,36 +48,6 @@ double fileSize(const std::string &strFile)
 {
     struct stat st {};
     return stat(strFile.c_str(), &st) == 0 ? static_cast<double>(st.st_size) : 0;
-}
-
-uint16_t startRtsp(const std::string &strDir, const std::string &strFile, pid_t &pid)
-{
-    const std::string strScript = std::string(KORVAL_SOURCE_DIR) + "/tests/media/rtsp_server.py";
-    const std::string strPortFile = strDir + "/rtsp.port";
-    std::mt19937 random(std::random_device{}());
-    const std::string strBase = std::to_string(42000 + 2 * static_cast<int>(random() % 7000));
-    std::vector<std::string> args = {"/usr/bin/python3", strScript, "--port-file", strPortFile, "--udp-base", strBase,
-                                     "--lifetime", "600", "--file", strFile};
-    std::vector<char *> argv;
-    for (std::string &arg : args) {
-        argv.push_back(&arg[0]);
-    }
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return 0;
-    }
-    for (int i = 0; i < 300; ++i) {
-        std::ifstream in(strPortFile);
-        unsigned uPort = 0;
-        if (in >> uPort && uPort > 0) {
-            return static_cast<uint16_t>(uPort);
-        }
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            return 0;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return 0;
 }
 
 struct Figures {
@@ -169,7 +139,7 @@ int main(int argc, char **argv)
     }
     LOG_SetPath(szDir);
     pid_t rtspPid = -1;
-    const uint16_t usRtsp = startRtsp(strDir, strClip, rtspPid);
+    const uint16_t usRtsp = bench::startRtsp(strDir, {"--file", strClip}, rtspPid);
     if (usRtsp == 0) {
         fprintf(stderr, "the RTSP server did not start (scripts/deps.sh installs GStreamer)\n");
         return 1;
@@ -182,17 +152,8 @@ int main(int argc, char **argv)
     if (!server.start() || !KORVAL_Init()) {
         return 1;
     }
-    DeviceLoginRecord stLogin{};
-    snprintf(stLogin.szDevIP, sizeof(stLogin.szDevIP), "127.0.0.1");
-    stLogin.udwDevPort = server.port();
-    snprintf(stLogin.szUserName, sizeof(stLogin.szUserName), "%s", kUser);
-    snprintf(stLogin.szPassword, sizeof(stLogin.szPassword), "%s", kPassword);
-    stLogin.udwProtocol = 1;
-    stLogin.udwDevType = 101;
-    LoginLockInfo stLock{};
-    LPVOID lpUserID = KORVAL_Login_V30(&stLogin, &stLock);
+    LPVOID lpUserID = bench::login(server.port(), kUser, kPassword, 101);
     if (lpUserID == nullptr) {
-        fprintf(stderr, "login failed: %u\n", KORVAL_GetLastError());
         return 1;
     }
     const Figures lib = runLibrary(lpUserID, strDir + "/library.mp4", iSeconds);

@@ -1,0 +1,74 @@
+// What the media benchmarks share: the RTSP server of the tests as a child
+// process on 127.0.0.1, and a login to devsim's Ovra device.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KorvalSDK.h"
+
+extern char **environ;
+
+namespace bench {
+
+// tests/media/rtsp_server.py with extra arguments; its port, or 0 when it
+// did not come up.
+inline uint16_t startRtsp(const std::string &strDir, const std::vector<std::string> &extra, pid_t &pid)
+{
+    const std::string strScript = std::string(KORVAL_SOURCE_DIR) + "/tests/media/rtsp_server.py";
+    const std::string strPortFile = strDir + "/rtsp.port";
+    std::mt19937 random(std::random_device{}());
+    const std::string strBase = std::to_string(42000 + 2 * static_cast<int>(random() % 7000));
+    std::vector<std::string> args = {"/usr/bin/python3", strScript, "--port-file", strPortFile, "--udp-base", strBase,
+                                     "--lifetime", "600"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char *> argv;
+    for (std::string &arg : args) {
+        argv.push_back(&arg[0]);
+    }
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return 0;
+    }
+    for (int i = 0; i < 300; ++i) {
+        std::ifstream in(strPortFile);
+        unsigned uPort = 0;
+        if (in >> uPort && uPort > 0) {
+            return static_cast<uint16_t>(uPort);
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+// A session on the device at 127.0.0.1:usPort; null (reported) on failure.
+inline LPVOID login(uint16_t usPort, const char *pszUser, const char *pszPassword, uint32_t udwDevType)
+{
+    DeviceLoginRecord stLogin{};
+    snprintf(stLogin.szDevIP, sizeof(stLogin.szDevIP), "127.0.0.1");
+    stLogin.udwDevPort = usPort;
+    snprintf(stLogin.szUserName, sizeof(stLogin.szUserName), "%s", pszUser);
+    snprintf(stLogin.szPassword, sizeof(stLogin.szPassword), "%s", pszPassword);
+    stLogin.udwProtocol = 1;
+    stLogin.udwDevType = udwDevType;
+    LoginLockInfo stLock{};
+    LPVOID lpUserID = KORVAL_Login_V30(&stLogin, &stLock);
+    if (lpUserID == nullptr) {
+        fprintf(stderr, "login failed: %u\n", KORVAL_GetLastError());
+    }
+    return lpUserID;
+}
+
+}  // namespace bench
