@@ -106,5 +106,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_capability.h"
 #include "korval/korval_smart.h"
 #include "korval/korval_devcfg.h"
+#include "korval/korval_peoplelib.h"
 
 #endif /* KORVAL_SDK_H */

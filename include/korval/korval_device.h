@@ -30,6 +30,14 @@ typedef struct DevQueryCond {
 } DevQueryCond;
 typedef DevQueryCond ChnDetailFindCond;
 
+/* Conditions of a paged query whose conditions travel in the body (16 bytes on 32-bit). */
+typedef struct QueryCondList {
+    UINT32 udwNum;                /* conditions at pstQueryCondList */
+    QueryCondInfo *pstQueryCondList;
+    UINT32 udwLimit;              /* page size */
+    UINT32 udwOffset;             /* index of the first entry */
+} QueryCondList;
+
 /* ------------------------------------------------------------------ the logged-in device */
 
 /* One integration kit version a device reports (292 bytes). */

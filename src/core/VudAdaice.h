@@ -87,6 +87,8 @@ class CAlarmInputQryList;
 class CAlarmOutputQryList;
 class CAudioFileInfoQryList;
 class CRelatedChannelQryList;
+class CPersonAndVehicleLibQryList;
+class CPersonInfoQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -44,6 +44,12 @@ void releaseVehPassRecord(VehPassRecordInfo &stInfo);
 // The whole tree, the two pass records included.
 void releaseAlarmRelatedData(AlarmRelatedData &stData);
 
+// A queued library person owns its three arrays and its pictures.
+template <>
+struct QueryRecordRelease<OvraPersonInfo> {
+    static void release(OvraPersonInfo &stInfo) { releasePersonInfo(stInfo); }
+};
+
 template <>
 struct QueryRecordRelease<AlarmRelatedData> {
     static void release(AlarmRelatedData &stData) { releaseAlarmRelatedData(stData); }

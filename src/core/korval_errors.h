@@ -18,6 +18,7 @@ constexpr uint32_t kErrNoObject = KORVAL_E_NULL_OBJECT;
 constexpr uint32_t kErrInvalidParam = KORVAL_E_INVALID_PARAM;
 constexpr uint32_t kErrNoMemory = KORVAL_E_NO_MEMORY;
 constexpr uint32_t kErrNeedMoreMemory = KORVAL_E_NEED_MORE_MEMORY;
+constexpr uint32_t kErrUploadTooLarge = KORVAL_E_UPLOAD_TOO_LARGE;
 constexpr uint32_t kErrNotSupported = KORVAL_E_NOT_SUPPORTED;
 constexpr uint32_t kErrNodeMissing = KORVAL_E_JSON_NODE;
 constexpr uint32_t kErrListEnd = KORVAL_E_FIND_HANDLE;

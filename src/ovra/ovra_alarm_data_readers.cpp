@@ -15,6 +15,7 @@
 #include "src/core/korval_errors.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_mapping.h"
+#include "src/ovra/person_record.h"
 
 namespace ns_Velkit {
 
@@ -533,108 +534,11 @@ void COvraManager::parseTemperatureInfo(const cJSON *pNode, TemperatureInfo *pst
 
 uint32_t COvraManager::parsePersonInfo(const cJSON *pNode, OvraPersonInfo *pstInfo)
 {
-    static constexpr OvraField kRegion[] = {
-        OVRA_TEXT(OvraPersonInfo, szNation, "Nation"),
-        OVRA_TEXT(OvraPersonInfo, szProvince, "Province"),
-        OVRA_TEXT(OvraPersonInfo, szCity, "City"),
-    };
-    static constexpr OvraField kStaff[] = {
-        OVRA_TEXT(OvraPersonInfo, szStaffNumber, "Number"),
-        OVRA_TEXT(OvraPersonInfo, szStaffBirthday, "Birthday"),
-        OVRA_U32(OvraPersonInfo, udwDeptID, "DeptID"),
-        OVRA_TEXT(OvraPersonInfo, szDeptName, "DeptName"),
-    };
-    static constexpr OvraField kVisitor[] = {
-        OVRA_U32(OvraPersonInfo, udwVisitorCount, "VisitorCount"),
-        OVRA_TEXT(OvraPersonInfo, szCompany, "Company"),
-        OVRA_U32(OvraPersonInfo, udwIntervieweeID, "IntervieweeID"),
-    };
-    static constexpr OvraField kPersonInfo[] = {
-        OVRA_U32(OvraPersonInfo, udwPersonID, "PersonID"),
-        OVRA_U32(OvraPersonInfo, udwLastChange, "LastChange"),
-        OVRA_TEXT(OvraPersonInfo, szPersonName, "PersonName"),
-        OVRA_U32(OvraPersonInfo, udwGender, "Gender"),
-        OVRA_TEXT(OvraPersonInfo, szBirthday, "Birthday"),
-        OVRA_U32(OvraPersonInfo, udwReqSeq, "ReqSeq"),
-        OVRA_U32(OvraPersonInfo, udwIsMonitored, "IsMonitored"),
-        OVRA_OBJ(OvraPersonInfo, "Region", kRegion),
-        OVRA_TEXT(OvraPersonInfo, szTelephone, "Telephone"),
-        OVRA_TEXT(OvraPersonInfo, szAddress, "Address"),
-        OVRA_U32(OvraPersonInfo, udwCardNum, "CardNum"),
-        OVRA_U32(OvraPersonInfo, udwFingerprintNum, "FingerprintNum"),
-        OVRA_U32(OvraPersonInfo, udwType, "Type"),
-        OVRA_OBJ(OvraPersonInfo, "Staff", kStaff),
-        OVRA_OBJ(OvraPersonInfo, "Visitor", kVisitor),
-        OVRA_TEXT(OvraPersonInfo, szDesc, "Desc"),
-        OVRA_TEXT(OvraPersonInfo, szPersonCode, "PersonCode"),
-        OVRA_TEXT(OvraPersonInfo, szRemarks, "Remarks"),
-    };
     if (pNode == nullptr || pstInfo == nullptr) {
         KLOG_ERR("parsePersonInfo. Invalid param, lpUserID : %p", static_cast<const void *>(pNode));
         return kErrInvalidParam;
     }
-    pstInfo->udwGender = kDefault255;
-    pstInfo->udwType = 0xFFFFFFFFu;
-    (void)ovraReadRecord(pNode, kPersonInfo, *pstInfo);
-
-    const cJSON *pLibs = arrayOf(pNode, "BelongLibIDList");
-    pstInfo->udwBelongLibNum = keptCount(readCount(pNode, "BelongLibNum"), pLibs);
-    pstInfo->pudwBelongLibIDList = newClearedArray<uint32_t>(pstInfo->udwBelongLibNum);
-    if (pstInfo->pudwBelongLibIDList == nullptr) {
-        pstInfo->udwBelongLibNum = 0;
-    }
-    const cJSON *pLib = pLibs != nullptr ? pLibs->child : nullptr;
-    for (uint32_t i = 0; i < pstInfo->udwBelongLibNum && pLib != nullptr; ++i, pLib = pLib->next) {
-        pstInfo->pudwBelongLibIDList[i] = CJsonFunc::GetUIntFromJson(pLib);
-    }
-
-    const cJSON *pCustoms = arrayOf(pNode, "CustomValueList");
-    pstInfo->udwCustomNum = keptCount(readCount(pNode, "CustomNum"), pCustoms);
-    pstInfo->pstCustomValueList = readEntries<PersonCustomValue>(
-        pCustoms, pstInfo->udwCustomNum, [](const cJSON *p, PersonCustomValue &stValue) {
-            stValue.udwModelStatus = kDefault255;
-            (void)CJsonFunc::GetUIntByKey(p, "ID", stValue.udwID);
-            (void)CJsonFunc::GetStringByKey(p, "Value", sizeof(stValue.szValue) - 1, stValue.szValue);
-            (void)CJsonFunc::GetUIntByKey(p, "ModelStatus", stValue.udwModelStatus);
-        });
-
-    const cJSON *pTemplates = arrayOf(pNode, "TimeTemplateList");
-    pstInfo->udwTimeTemplateNum = keptCount(readCount(pNode, "TimeTemplateNum"), pTemplates);
-    pstInfo->pstTimeTemplateList = readEntries<PersonTimeTemplate>(
-        pTemplates, pstInfo->udwTimeTemplateNum, [](const cJSON *p, PersonTimeTemplate &stTemplate) {
-            (void)CJsonFunc::GetUIntByKey(p, "BeginTime", stTemplate.udwBeginTime);
-            (void)CJsonFunc::GetUIntByKey(p, "EndTime", stTemplate.udwEndTime);
-            (void)CJsonFunc::GetUIntByKey(p, "Index", stTemplate.udwIndex);
-        });
-
-    const cJSON *pIDs = arrayOf(pNode, "IdentificationList");
-    pstInfo->udwIdentificationNum = std::min<uint32_t>(keptCount(readCount(pNode, "IdentificationNum"), pIDs),
-                                                       KORVAL_MAX_PERSON_IDENTIFICATION_NUM);
-    const cJSON *pID = pIDs != nullptr ? pIDs->child : nullptr;
-    for (uint32_t i = 0; i < pstInfo->udwIdentificationNum && pID != nullptr; ++i, pID = pID->next) {
-        PersonIdentification &stID = pstInfo->astIdentificationList[i];
-        stID.udwType = kDefault255;
-        (void)CJsonFunc::GetUIntByKey(pID, "Type", stID.udwType);
-        (void)CJsonFunc::GetStringByKey(pID, "Number", sizeof(stID.szNumber), stID.szNumber);
-    }
-
-    const cJSON *pImages = arrayOf(pNode, "ImageList");
-    pstInfo->udwImageNum =
-        std::min<uint32_t>(keptCount(readCount(pNode, "ImageNum"), pImages), KORVAL_MAX_PERSON_IMAGE_NUM);
-    const cJSON *pImage = pImages != nullptr ? pImages->child : nullptr;
-    for (uint32_t i = 0; i < pstInfo->udwImageNum && pImage != nullptr; ++i, pImage = pImage->next) {
-        PersonImageInfo &stImage = pstInfo->astImageList[i];
-        stImage.dwModelStatus = static_cast<int32_t>(kDefault255);
-        (void)CJsonFunc::GetUIntByKey(pImage, "FaceID", stImage.udwFaceID);
-        uint32_t udwStatus = 0;
-        if (CJsonFunc::GetUIntByKey(pImage, "ModelStatus", udwStatus) == 0) {
-            stImage.dwModelStatus = static_cast<int32_t>(udwStatus);
-        }
-        uint32_t udwRet = parseFileInfo(pImage, &stImage.stImage);
-        if (udwRet != 0) {
-            KLOG_WAR("parse file info fail ! iRet : %d", static_cast<int32_t>(udwRet));
-        }
-    }
+    (void)readPersonRecord(pNode, *pstInfo, PersonTarget::Pushed);
     return 0;
 }
 

@@ -1,13 +1,18 @@
-// People-library area: the alarm subscription on the normal road.
+// People-library area: person libraries, persons and their pictures, and the
+// alarm subscription on the normal road.
 #include "src/ovra/peopleLib_OVRA.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/json_func.h"
+#include "src/core/QueryLists.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
+#include "src/ovra/person_record.h"
+#include "src/ovra/smart_query.h"
 
 namespace ns_Velkit {
 
@@ -59,7 +64,252 @@ constexpr OvraField kSubscribeReply[] = {
     OVRA_U32(OvraSubscribeSuccInfo, udwSupportType, "SupportType"),
 };
 
+// ---- person libraries
+
+constexpr uint32_t kSelfDevice = 0xFFFFFFFFu;
+
+constexpr OvraField kPersonLib[] = {
+    OVRA_U32(PersonLibInfo, udwID, "ID"),
+    OVRA_TEXT(PersonLibInfo, szName, "Name"),
+    OVRA_U32(PersonLibInfo, udwType, "Type"),
+    OVRA_U32(PersonLibInfo, udwPersonNum, "PersonNum"),
+    OVRA_U32(PersonLibInfo, udwFaceNum, "FaceNum"),
+    OVRA_U32(PersonLibInfo, udwMemberNum, "MemberNum"),
+    OVRA_U32(PersonLibInfo, udwLastChange, "LastChange"),
+    OVRA_TEXT(PersonLibInfo, szBelongIndex, "BelongIndex"),
+    OVRA_U32(PersonLibInfo, udwIsMonitored, "IsMonitored").readOnly(),
+};
+
+const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
+{
+    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    return cJSON_IsArray(p) ? p : nullptr;
+}
+
+uint32_t readCount(const cJSON *pObj, const char *pszKey)
+{
+    uint32_t udwCount = 0;
+    (void)CJsonFunc::GetUIntByKey(pObj, pszKey, udwCount);
+    return udwCount;
+}
+
+uint32_t invalidParam(const char *pszName)
+{
+    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
+    return kErrInvalidParam;
+}
+
+// ---- persons
+
+// The per-person answers of an upload: min(the reply's list, the caller's
+// room) results, each with the faces it lists (at most 8).
+uint32_t readPersonResults(const cJSON *pData, PersonResultList &stResult)
+{
+    const cJSON *pList = arrayOf(pData, "PersonList");
+    if (pList == nullptr) {
+        KLOG_ERR("PersonList is NULL");
+        return kOvraCodeFail;
+    }
+    const uint32_t udwNum = std::min(static_cast<uint32_t>(cJSON_GetArraySize(pList)), stResult.udwNum);
+    const cJSON *pItem = pList->child;
+    for (uint32_t i = 0; stResult.pstResultList != nullptr && i < udwNum && pItem != nullptr;
+         ++i, pItem = pItem->next) {
+        PersonResultInfo &stInfo = stResult.pstResultList[i];
+        (void)CJsonFunc::GetUIntByKey(pItem, "ReqSeq", stInfo.udwReqSeq);
+        (void)CJsonFunc::GetUIntByKey(pItem, "PersonID", stInfo.udwPersonID);
+        (void)CJsonFunc::GetUIntByKey(pItem, "FaceNum", stInfo.udwFaceNum);
+        const cJSON *pFaces = arrayOf(pItem, "FaceList");
+        stInfo.udwFaceNum = std::min<uint32_t>({stInfo.udwFaceNum, KORVAL_MAX_PERSON_IMAGE_NUM,
+                                                pFaces != nullptr ? static_cast<uint32_t>(cJSON_GetArraySize(pFaces)) : 0u});
+        const cJSON *pFace = pFaces != nullptr ? pFaces->child : nullptr;
+        for (uint32_t j = 0; j < stInfo.udwFaceNum && pFace != nullptr; ++j, pFace = pFace->next) {
+            (void)CJsonFunc::GetUIntByKey(pFace, "FaceID", stInfo.astFaceList[j].udwFaceID);
+            (void)CJsonFunc::GetUIntByKey(pFace, "ResultCode", stInfo.astFaceList[j].udwResultCode);
+        }
+    }
+    stResult.udwNum = udwNum;
+    return 0;
+}
+
 }  // namespace
+
+uint32_t CPeopleLibOVRA::getPersonLibList(CPersonAndVehicleLibQryList *pList, uint32_t udwDevID)
+{
+    if (pList == nullptr) {
+        return invalidParam("pList");
+    }
+    OvraPath<1024> path = udwDevID != kSelfDevice
+                              ? OvraPath<1024>("/OVRA/V1.0/PeopleLibraries/BasicInfo?DevID=%d",
+                                               static_cast<int32_t>(udwDevID))
+                              : OvraPath<1024>("/OVRA/V1.0/PeopleLibraries/BasicInfo");
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        const uint32_t udwNum = readCount(pData, "Num");
+        const cJSON *pLibs = arrayOf(pData, "LibList");
+        if (pLibs == nullptr) {
+            KLOG_ERR("Parse responce fail, retcode : %d", 0);
+            return kOvraCodeFail;
+        }
+        const cJSON *pItem = pLibs->child;
+        for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
+            PersonLibInfo stInfo{};
+            (void)ovraReadRecord(pItem, kPersonLib, stInfo);
+            pList->push(stInfo);
+        }
+        return 0u;
+    });
+}
+
+uint32_t CPeopleLibOVRA::createPersonLibInfo(const PersonLibInfo *pstInfo, uint32_t *pudwID)
+{
+    if (pstInfo == nullptr || pudwID == nullptr) {
+        return invalidParam(pstInfo == nullptr ? "pstPersonLibInfo" : "pudwID");
+    }
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kPersonLib, *pstInfo, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/PeopleLibraries/BasicInfo", strBody,
+                       [&](const cJSON *pData) {
+                           (void)CJsonFunc::GetUIntByKey(pData, "ID", *pudwID);
+                           return 0u;
+                       });
+}
+
+uint32_t CPeopleLibOVRA::modifyPersonLibInfo(const PersonLibList *pstList)
+{
+    if (pstList == nullptr) {
+        return invalidParam("pstPersonLibList");
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    cJSON *pLibs = nullptr;
+    uint32_t udwRet = 0;
+    if (pBody == nullptr || cJSON_AddNumberToObject(pBody, "Num", pstList->udwNum) == nullptr ||
+        (pLibs = cJSON_AddArrayToObject(pBody, "LibList")) == nullptr) {
+        udwRet = kOvraCodeNoMemory;
+    }
+    // Without an array the list goes out empty.
+    for (uint32_t i = 0; udwRet == 0 && pstList->pstLibList != nullptr && i < pstList->udwNum; ++i) {
+        cJSON *pItem = cJSON_CreateObject();
+        if (pItem == nullptr || !cJSON_AddItemToArray(pLibs, pItem)) {
+            cJSON_Delete(pItem);
+            udwRet = kOvraCodeNoMemory;
+        } else {
+            udwRet = ovraWriteRecord(pItem, kPersonLib, pstList->pstLibList[i]);
+        }
+    }
+    if (udwRet != 0) {
+        cJSON_Delete(pBody);
+        return udwRet;
+    }
+    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/PeopleLibraries/BasicInfo", pBody, true, nullptr);
+}
+
+uint32_t CPeopleLibOVRA::deletePersonLibInfo(uint32_t udwLibID, const FlagInfo *pstFlag)
+{
+    if (pstFlag == nullptr) {
+        return invalidParam("pstFlagInfo");
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    if (pBody != nullptr && cJSON_AddBoolToObject(pBody, "IsDeleteMember", pstFlag->udwIsDeleteMember != 0) == nullptr) {
+        cJSON_Delete(pBody);
+        pBody = nullptr;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u?DevID=%u", udwLibID, pstFlag->udwDevID);
+    return OVRA_SEND_JSON(OvraVerb::Delete, path, pBody, true, nullptr);
+}
+
+uint32_t CPeopleLibOVRA::addPersonInfo(uint32_t udwLibID, const PersonInfoList *pstList, PersonResultList *pstResult)
+{
+    if (pstList == nullptr || pstResult == nullptr) {
+        return invalidParam(pstList == nullptr ? "pstPersonInfoList" : "pstPersonResultList");
+    }
+    std::string strBody;
+    uint32_t udwRet = buildPersonUpload(*pstList, false, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/People", udwLibID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody,
+                       [&](const cJSON *pData) { return readPersonResults(pData, *pstResult); });
+}
+
+uint32_t CPeopleLibOVRA::modifyPersonInfo(uint32_t udwLibID, const PersonInfoList *pstList,
+                                          PersonResultList *pstResult)
+{
+    if (pstList == nullptr || pstResult == nullptr) {
+        return invalidParam(pstList == nullptr ? "pstPersonInfoList" : "pstPersonResultList");
+    }
+    std::string strBody;
+    uint32_t udwRet = buildPersonUpload(*pstList, true, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/People", udwLibID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody,
+                       [&](const cJSON *pData) { return readPersonResults(pData, *pstResult); });
+}
+
+uint32_t CPeopleLibOVRA::deletePersonInfo(uint32_t udwLibID, uint32_t udwPersonID, uint32_t /*udwUnused*/)
+{
+    OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/People/%u", udwLibID, udwPersonID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path, std::string());
+}
+
+uint32_t CPeopleLibOVRA::getPersonMemberInfo(uint32_t udwPersonID, OvraPersonInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        return invalidParam("pstPersonInfo");
+    }
+    OvraPath<512> path("/OVRA/V1.0/PeopleLibraries/People/%u", udwPersonID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        return readPersonRecord(pData, *pstInfo, PersonTarget::Caller);
+    });
+}
+
+uint32_t CPeopleLibOVRA::getPersonInfoList(uint32_t udwLibID, const QueryCondList *pstCond,
+                                           ListQueryResult *pstResult, CPersonInfoQryList *pList)
+{
+    if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
+        return invalidParam(pstCond == nullptr ? "pstQueryInfo" : (pstResult == nullptr ? "pstQueryResultInfo" : "pList"));
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    uint32_t udwRet = pBody == nullptr ? kOvraCodeNoMemory : ovraAddQueryCondList(pBody, *pstCond);
+    std::string strBody;
+    if (udwRet == 0) {
+        udwRet = ovraTakeBody(pBody, true, strBody, OVRA_HERE);
+    } else {
+        cJSON_Delete(pBody);
+    }
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/People/Info", udwLibID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) {
+        (void)CJsonFunc::GetUIntByKey(pData, "Total", pstResult->udwTotal);
+        (void)CJsonFunc::GetUIntByKey(pData, "Offset", pstResult->udwOffset);
+        const cJSON *pPage = cJSON_GetObjectItem(pData, "PersonList");
+        if (pPage == nullptr) {
+            return 0u;
+        }
+        (void)CJsonFunc::GetUIntByKey(pPage, "Num", pstResult->udwNum);
+        const cJSON *pPersons = arrayOf(pPage, "PersonInfoList");
+        if (pPersons == nullptr) {
+            return 0u;
+        }
+        // Only the persons the page holds are queued, whatever its count says.
+        const cJSON *pItem = pPersons->child;
+        for (uint32_t i = 0; i < pstResult->udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
+            OvraPersonInfo stInfo{};
+            uint32_t udwRead = readPersonRecord(pItem, stInfo, PersonTarget::Queued);
+            pList->push(stInfo);  // the list owns what was read, on failure too
+            if (udwRead != 0) {
+                return udwRead;
+            }
+        }
+        return 0u;
+    });
+}
 
 uint32_t CPeopleLibOVRA::subscibeOvraAlarm(const OvraSubscribeInfo &stSubInfo, OvraSubscribeSuccInfo *pstSubSuccInfo)
 {

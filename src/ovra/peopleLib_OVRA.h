@@ -12,8 +12,43 @@
 
 namespace ns_Velkit {
 
+class CPersonAndVehicleLibQryList;
+class CPersonInfoQryList;
+
 class CPeopleLibOVRA : public COvraAreaPeopleLib {
 public:
+    // ---- person libraries
+    // GET ".../PeopleLibraries/BasicInfo" (with "?DevID=%d" unless udwDevID
+    // is 0xFFFFFFFF): min("Num", the list's length) libraries appended; -1
+    // without "LibList".
+    uint32_t getPersonLibList(CPersonAndVehicleLibQryList *pList, uint32_t udwDevID);
+    // POST ".../BasicInfo" with the library; the reply's "ID", when sent,
+    // into *pudwID.
+    uint32_t createPersonLibInfo(const PersonLibInfo *pstInfo, uint32_t *pudwID);
+    // PUT ".../BasicInfo" {"Num", "LibList"}.
+    uint32_t modifyPersonLibInfo(const PersonLibList *pstList);
+    // DELETE ".../PeopleLibraries/%u?DevID=%u" {"IsDeleteMember"}.
+    uint32_t deletePersonLibInfo(uint32_t udwLibID, const FlagInfo *pstFlag);
+
+    // ---- persons
+    // POST (PUT to change) ".../PeopleLibraries/%u/People" with the persons
+    // and their pictures; per-person results into the result list, at most
+    // its Num on entry. -1 for a picture over 786,431 bytes or a reply
+    // without "PersonList", 111 for a body over 6 MiB (nothing is sent).
+    uint32_t addPersonInfo(uint32_t udwLibID, const PersonInfoList *pstList, PersonResultList *pstResult);
+    uint32_t modifyPersonInfo(uint32_t udwLibID, const PersonInfoList *pstList, PersonResultList *pstResult);
+    // DELETE ".../PeopleLibraries/%u/People/%u" with an empty body.
+    uint32_t deletePersonInfo(uint32_t udwLibID, uint32_t udwPersonID, uint32_t udwUnused);
+    // GET ".../PeopleLibraries/People/%u" into the caller's record, arrays
+    // and picture buffers; 130 for a picture without room.
+    uint32_t getPersonMemberInfo(uint32_t udwPersonID, OvraPersonInfo *pstInfo);
+    // POST ".../PeopleLibraries/%u/People/Info" with the conditions: the
+    // page's totals into the result, its persons appended with their arrays
+    // and pictures; 105 when a picture block cannot be had.
+    uint32_t getPersonInfoList(uint32_t udwLibID, const QueryCondList *pstCond, ListQueryResult *pstResult,
+                               CPersonInfoQryList *pList);
+
+    // ---- alarm subscription
     // POST "/OVRA/V1.0/System/Event/Subscription": this host's local address
     // and the Ovra alarm server's port, 600 seconds, the info's type, picture
     // push mode and library condition. With a reply record the reply's ID

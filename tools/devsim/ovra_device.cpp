@@ -1,6 +1,7 @@
 #include "ovra_device.h"
 #include "auth_params.h"
 #include "ovra_accounts.h"
+#include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
 #include <openssl/bn.h>
@@ -111,6 +112,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraAccounts> accounts;
     std::unique_ptr<OvraFirmware> firmware;  // set by acceptFirmware()
     std::unique_ptr<OvraVms> vms;
+    std::unique_ptr<OvraPeopleLib> peopleLib;  // set by keepPeopleLibraries()
     bool sha256 = false;
     bool qop = true;
     bool unquoted = false;
@@ -470,6 +472,20 @@ struct OvraDevice::Impl {
         return ok;
     }
 
+    void installPeopleLibRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraPeopleLib::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->peopleLib->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -550,6 +566,9 @@ void OvraDevice::installRoutes()
         server.route(route.first, route.second, guarded([](Impl &i, const Request &r) { return i.vms->handle(r); }));
     }
 
+    if (d->peopleLib) {
+        d->installPeopleLibRoutes();
+    }
     if (d->firmware) {
         d->installFirmwareRoutes();
     }
@@ -592,6 +611,19 @@ void OvraDevice::acceptFirmware(const std::string &expectedMd5, uint32_t percent
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->firmware.reset(new OvraFirmware(expectedMd5, percentStep));
     m_impl->installFirmwareRoutes();
+}
+
+void OvraDevice::keepPeopleLibraries()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->peopleLib.reset(new OvraPeopleLib());
+    m_impl->installPeopleLibRoutes();
+}
+
+std::string OvraDevice::keptPerson(uint32_t personId) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->peopleLib ? m_impl->peopleLib->person(personId) : std::string();
 }
 
 std::vector<OvraFirmwareUpload> OvraDevice::firmwareUploads() const

@@ -112,6 +112,11 @@ public:
     std::vector<OvraVideoChannel> videoChannels() const;
     std::vector<OvraOrganisation> organisations() const;
     std::vector<OvraAudioFile> audioFiles() const;
+    // Person libraries and their persons are kept from now on (see
+    // ovra_peoplelib.h), behind the same Digest check.
+    void keepPeopleLibraries();
+    // A kept person as the device holds it (a JSON text), empty when none.
+    std::string keptPerson(uint32_t personId) const;
 
     // The address the NAT-address request reports (default "127.0.0.1").
     void setNatOutAddress(const std::string &address);

@@ -1,0 +1,74 @@
+#include "src/ovra/smart_query.h"
+
+#include <algorithm>
+
+#include "src/ovra/ovra_mapping.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr OvraField kCondition[] = {
+    OVRA_I32(QueryCondInfo, dwQryType, "QryType"),
+    OVRA_I32(QueryCondInfo, dwQryCondition, "QryCondition"),
+    OVRA_TEXT(QueryCondInfo, szQryData, "QryData"),
+};
+
+uint32_t addConditions(cJSON *pBody, const char *pszKey, const QueryCondInfo *pstConds, uint32_t udwNum)
+{
+    cJSON *pList = cJSON_AddArrayToObject(pBody, pszKey);
+    if (pList == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    for (uint32_t i = 0; i < udwNum; ++i) {
+        cJSON *pItem = cJSON_CreateObject();
+        if (pItem == nullptr || !cJSON_AddItemToArray(pList, pItem)) {
+            cJSON_Delete(pItem);
+            return kOvraCodeNoMemory;
+        }
+        uint32_t udwRet = ovraWriteRecord(pItem, kCondition, pstConds[i]);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    return 0;
+}
+
+bool addNumber(cJSON *pBody, const char *pszKey, double dValue)
+{
+    return cJSON_AddNumberToObject(pBody, pszKey, dValue) != nullptr;
+}
+
+}  // namespace
+
+uint32_t ovraAddSmartQueryCond(cJSON *pBody, const SmartQueryCond &stCond)
+{
+    if (!addNumber(pBody, "Limit", stCond.dwLimit) || !addNumber(pBody, "Offset", stCond.dwOffset) ||
+        !addNumber(pBody, "Num", stCond.dwNum)) {
+        return kOvraCodeNoMemory;
+    }
+    const int32_t dwUsed = std::min<int32_t>(stCond.dwNum, KORVAL_MAX_SMART_QUERY_COND_NUM);
+    return addConditions(pBody, "QueryInfos", stCond.astQueryCondList, dwUsed < 0 ? 0u : static_cast<uint32_t>(dwUsed));
+}
+
+uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey)
+{
+    if (stCond.udwNum != 0 && stCond.pstQueryCondList == nullptr) {
+        return kOvraCodeNullPointer;
+    }
+    if (!addNumber(pBody, "Num", stCond.udwNum)) {
+        return kOvraCodeNoMemory;
+    }
+    if (stCond.udwNum != 0) {
+        uint32_t udwRet = addConditions(pBody, pszKey, stCond.pstQueryCondList, stCond.udwNum);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    if (!addNumber(pBody, "Limit", stCond.udwLimit) || !addNumber(pBody, "Offset", stCond.udwOffset)) {
+        return kOvraCodeNoMemory;
+    }
+    return 0;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,23 @@
+// The query blocks of the smart requests, written into a body the same way
+// by every family.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+
+#include "KorvalSDK.h"
+
+namespace ns_Velkit {
+
+// "Limit", "Offset", "Num" as signed numbers (Num unchanged) and
+// "QueryInfos" of the first min(Num, 48) conditions; a Num of 2^31 or more
+// reads negative and sends none. 0, or 105 when a node cannot be made.
+uint32_t ovraAddSmartQueryCond(cJSON *pBody, const SmartQueryCond &stCond);
+
+// "Num", then pszKey with all Num conditions (only when Num is not 0), then
+// "Limit" and "Offset", the numbers unsigned. 0; 101 for conditions counted
+// without their array (nothing is added); 105 when a node cannot be made.
+uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey = "QueryInfos");
+
+}  // namespace ns_Velkit

@@ -1,0 +1,54 @@
+// A session logged in to the simulated device for the smart exports, with
+// helpers that build the records the person exports take.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "src/core/sigleObject.h"
+#include "support/exported_device.h"
+
+namespace smart_test {
+
+template <size_t N>
+void setText(char (&szField)[N], const std::string &strText)
+{
+    std::memset(szField, 0, N);
+    std::memcpy(szField, strText.data(), std::min(strText.size(), N - 1));
+}
+
+// A person with a name and, per picture, its bytes (the buffers stay with
+// the test).
+struct PersonUpload {
+    PersonInfo stInfo{};
+    std::vector<std::string> pictures;
+
+    explicit PersonUpload(const std::string &strName, std::vector<std::string> vecPictures = {})
+        : pictures(std::move(vecPictures))
+    {
+        setText(stInfo.szPersonName, strName);
+        stInfo.udwImageNum = static_cast<UINT32>(pictures.size());
+        for (size_t i = 0; i < pictures.size() && i < KORVAL_MAX_PERSON_IMAGE_NUM; ++i) {
+            setText(stInfo.astImageList[i].stImage.szName, "face" + std::to_string(i) + ".jpg");
+            stInfo.astImageList[i].stImage.udwSize = static_cast<UINT32>(pictures[i].size());
+            stInfo.astImageList[i].stImage.pData = reinterpret_cast<BYTE *>(&pictures[i][0]);
+        }
+    }
+};
+
+using SmartTest = korval_test::ExportedDeviceTest;
+
+// A marker the last error holds before a call, so that a call that must not
+// touch it can be told from one that wrote 0.
+constexpr UINT32 kUntouched = 0x5EED;
+inline void markLastError()
+{
+    ns_Velkit::s_pSingleObj->setLastError(kUntouched);
+}
+
+}  // namespace smart_test
