@@ -23,7 +23,7 @@ void setText(char (&szField)[N], const std::string &strText)
 }
 
 // A person with a name and, per picture, its bytes (the buffers stay with
-// the test).
+// the test; info() points the record at them where they are now).
 struct PersonUpload {
     PersonInfo stInfo{};
     std::vector<std::string> pictures;
@@ -36,8 +36,14 @@ struct PersonUpload {
         for (size_t i = 0; i < pictures.size() && i < KORVAL_MAX_PERSON_IMAGE_NUM; ++i) {
             setText(stInfo.astImageList[i].stImage.szName, "face" + std::to_string(i) + ".jpg");
             stInfo.astImageList[i].stImage.udwSize = static_cast<UINT32>(pictures[i].size());
+        }
+    }
+    PersonInfo info()
+    {
+        for (size_t i = 0; i < pictures.size() && i < KORVAL_MAX_PERSON_IMAGE_NUM; ++i) {
             stInfo.astImageList[i].stImage.pData = reinterpret_cast<BYTE *>(&pictures[i][0]);
         }
+        return stInfo;
     }
 };
 
