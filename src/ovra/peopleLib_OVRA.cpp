@@ -292,14 +292,17 @@ uint32_t CPeopleLibOVRA::getPersonInfoList(uint32_t udwLibID, const QueryCondLis
         if (pPage == nullptr) {
             return 0u;
         }
-        (void)CJsonFunc::GetUIntByKey(pPage, "Num", pstResult->udwNum);
+        uint32_t udwNum = 0;
+        if (CJsonFunc::GetUIntByKey(pPage, "Num", udwNum) == 0) {
+            pstResult->udwNum = udwNum;
+        }
         const cJSON *pPersons = arrayOf(pPage, "PersonInfoList");
         if (pPersons == nullptr) {
             return 0u;
         }
         // Only the persons the page holds are queued, whatever its count says.
         const cJSON *pItem = pPersons->child;
-        for (uint32_t i = 0; i < pstResult->udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
+        for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
             OvraPersonInfo stInfo{};
             uint32_t udwRead = readPersonRecord(pItem, stInfo, PersonTarget::Queued);
             pList->push(stInfo);  // the list owns what was read, on failure too

@@ -222,6 +222,7 @@ uint8_t *decodePicture(const cJSON *pItem, uint32_t udwTextSize, uint32_t &udwLe
 uint32_t readPicture(const cJSON *pItem, PersonImageInfo &stImage, PersonTarget enTarget, uint32_t udwRoom)
 {
     OvraFileInfo &stFile = stImage.stImage;
+    stFile.udwSize = 0;  // the caller's room is no size the device sent
     (void)ovraReadRecord(pItem, kImage, stImage);
     (void)ovraReadRecord(pItem, kImageFile, stFile);
     const uint32_t udwTextSize = stFile.udwSize;
