@@ -142,6 +142,26 @@ private:
     uint32_t fillChannelRecords(int32_t *pdwCount, Record *pstRecords, int32_t &dwWritten);
     std::string devIP();
 
+    // ---- PTZ moves and focus by command code
+    uint32_t ptzContinusMove(uint32_t udwChn, uint32_t udwCmd, int32_t dwSpeed);
+    uint32_t stopPTZ(uint32_t udwChn, uint32_t udwCmd);
+    uint32_t ptzFocusIn(uint32_t udwChn, uint32_t udwCmd, int32_t dwSpeed);
+    uint32_t stopFocus(uint32_t udwChn);
+    uint32_t ctrlPTZAuxCmd(uint32_t udwChn, uint32_t udwCmd);
+    // The command's auxiliary text when the channel's cached node lists it,
+    // else empty; 102 when the channel is gone.
+    uint32_t checkPTZAux(uint32_t udwChn, uint32_t udwCmd, std::string &strAux);
+    // The channel's video source token under the channel lock: 0, or 102 for
+    // no channel or an empty token (logged with the format: IP, channel,
+    // stream type 0, device).
+    uint32_t channelVideoSource(uint32_t udwChn, const char *pszEmptyFormat, std::string &strToken);
+
+    // ---- image settings
+    // The channel's video source token and its cached imaging ranges, asked
+    // for once per channel: 0, 102, or the options request's code.
+    uint32_t imagingSourceAndOptions(uint32_t udwChn, bool bWrite, std::string &strSource,
+                                     OnvifImagingOptions &stOptions);
+
     // ---- record searches
     // Which search's log line an empty video source token gets.
     enum class RecordSearchKind { Service, Plus, ByEvent };

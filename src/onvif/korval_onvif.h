@@ -2003,3 +2003,155 @@ struct _tpl__SetRecordingControlResponse {
 //gsoap tpl service method-action: SetRecordingControl http://www.onvif.org/ver10/plus/wsdl/SetRecordingControl
 int __tpl__SetRecordingControl(struct _tpl__SetRecordingControl *tpl__SetRecordingControl,
                                struct _tpl__SetRecordingControlResponse &tpl__SetRecordingControlResponse);
+
+// ---- imaging (version 2.0)
+
+//gsoap timg service name: ImagingBinding
+//gsoap timg service namespace: http://www.onvif.org/ver20/imaging/wsdl
+//gsoap timg service style: document
+//gsoap timg service encoding: literal
+//gsoap timg schema namespace: http://www.onvif.org/ver20/imaging/wsdl
+//gsoap timg schema elementForm: qualified
+//gsoap timg schema attributeForm: unqualified
+
+enum tt__AutoFocusMode {
+    tt__AutoFocusMode__AUTO = 0,
+    tt__AutoFocusMode__MANUAL = 1,
+};
+
+enum tt__IrCutFilterMode {
+    tt__IrCutFilterMode__ON = 0,
+    tt__IrCutFilterMode__OFF = 1,
+    tt__IrCutFilterMode__AUTO = 2,
+};
+
+// The settings the library does not map are kept in their place, their
+// children as literal XML, so that a write sends back what the device
+// reported.
+struct tt__KeptElement {
+    int __size 0;
+    _XML *__any;
+};
+
+struct tt__FocusConfiguration20 {
+    enum tt__AutoFocusMode AutoFocusMode 1;
+    float *DefaultSpeed 0;
+    float *NearLimit 0;
+    float *FarLimit 0;
+    struct tt__KeptElement *Extension 0;
+    @char *AFMode 0;
+};
+
+struct tt__Defogging {
+    char *Mode 1;
+    float *Level 0;
+    struct tt__KeptElement *Extension 0;
+};
+
+struct tt__ImagingSettingsExtension203 {
+    struct tt__KeptElement *ToneCompensation 0;
+    struct tt__Defogging *Defogging 0;
+    struct tt__KeptElement *NoiseReduction 0;
+    struct tt__KeptElement *Extension 0;
+};
+
+struct tt__ImagingSettingsExtension202 {
+    int __sizeIrCutFilterAutoAdjustment 0;
+    struct tt__KeptElement *IrCutFilterAutoAdjustment;
+    struct tt__ImagingSettingsExtension203 *Extension 0;
+};
+
+struct tt__ImagingSettingsExtension20 {
+    struct tt__KeptElement *ImageStabilization 0;
+    struct tt__ImagingSettingsExtension202 *Extension 0;
+};
+
+struct tt__ImagingSettings20 {
+    struct tt__KeptElement *BacklightCompensation 0;
+    float *Brightness 0;
+    float *ColorSaturation 0;
+    float *Contrast 0;
+    struct tt__KeptElement *Exposure 0;
+    struct tt__FocusConfiguration20 *Focus 0;
+    enum tt__IrCutFilterMode *IrCutFilter 0;
+    float *Sharpness 0;
+    struct tt__KeptElement *WideDynamicRange 0;
+    struct tt__KeptElement *WhiteBalance 0;
+    struct tt__ImagingSettingsExtension20 *Extension 0;
+};
+
+struct tt__ImagingOptions20 {
+    struct tt__FloatRange *Brightness 0;
+    struct tt__FloatRange *ColorSaturation 0;
+    struct tt__FloatRange *Contrast 0;
+    struct tt__FloatRange *Sharpness 0;
+};
+
+struct tt__ContinuousFocus {
+    float Speed 1;
+};
+
+struct tt__FocusMove {
+    struct tt__ContinuousFocus *Continuous 0;
+};
+
+struct _timg__GetImagingSettings {
+    char *VideoSourceToken 1;
+};
+
+struct _timg__GetImagingSettingsResponse {
+    struct tt__ImagingSettings20 *ImagingSettings 0;
+};
+
+//gsoap timg service method-action: GetImagingSettings http://www.onvif.org/ver20/imaging/wsdl/GetImagingSettings
+int __timg__GetImagingSettings(struct _timg__GetImagingSettings *timg__GetImagingSettings,
+                               struct _timg__GetImagingSettingsResponse &timg__GetImagingSettingsResponse);
+
+struct _timg__SetImagingSettings {
+    char *VideoSourceToken 1;
+    struct tt__ImagingSettings20 *ImagingSettings 1;
+    bool *ForcePersistence 0;
+};
+
+struct _timg__SetImagingSettingsResponse {
+
+};
+
+//gsoap timg service method-action: SetImagingSettings http://www.onvif.org/ver20/imaging/wsdl/SetImagingSettings
+int __timg__SetImagingSettings(struct _timg__SetImagingSettings *timg__SetImagingSettings,
+                               struct _timg__SetImagingSettingsResponse &timg__SetImagingSettingsResponse);
+
+struct _timg__GetOptions {
+    char *VideoSourceToken 1;
+};
+
+struct _timg__GetOptionsResponse {
+    struct tt__ImagingOptions20 *ImagingOptions 0;
+};
+
+//gsoap timg service method-action: GetOptions http://www.onvif.org/ver20/imaging/wsdl/GetOptions
+int __timg__GetOptions(struct _timg__GetOptions *timg__GetOptions,
+                       struct _timg__GetOptionsResponse &timg__GetOptionsResponse);
+
+struct _timg__Move {
+    char *VideoSourceToken 1;
+    struct tt__FocusMove *Focus 1;
+};
+
+struct _timg__MoveResponse {
+
+};
+
+//gsoap timg service method-action: Move http://www.onvif.org/ver20/imaging/wsdl/Move
+int __timg__Move(struct _timg__Move *timg__Move, struct _timg__MoveResponse &timg__MoveResponse);
+
+struct _timg__Stop {
+    char *VideoSourceToken 1;
+};
+
+struct _timg__StopResponse {
+
+};
+
+//gsoap timg service method-action: Stop http://www.onvif.org/ver20/imaging/wsdl/FocusStop
+int __timg__Stop(struct _timg__Stop *timg__Stop, struct _timg__StopResponse &timg__StopResponse);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/onvif/imaging_Onvif.h"
 #include "src/onvif/media_Onvif.h"
 #include "src/onvif/ptz_Onvif.h"
 
@@ -34,6 +35,7 @@ struct OnvifStreamInfo {
     OnvifConfigRef stPTZ;  // its token is the stream's PTZ configuration token
     OnvifPtzNodeInfo stPTZNode;
     std::string astrOsdTokens[kOnvifOsdTokens];
+    OnvifImagingOptions stImagingOptions;  // the channel's, kept on its main stream
 };
 
 struct OnvifChannelInfo {

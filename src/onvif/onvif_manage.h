@@ -346,6 +346,24 @@ public:
     {
         return m_oDisplay.setLayout(strVideoOutput, vecPanes);
     }
+    // imaging service
+    uint32_t getImagingSettings(const std::string &strSource, OnvifImagingSettings &stSettings)
+    {
+        return m_oImaging.getImagingSettings(strSource, stSettings);
+    }
+    uint32_t setImagingSettings(const std::string &strSource, int32_t dwMode, const OnvifImagingSettings &stSettings)
+    {
+        return m_oImaging.setImagingSettings(strSource, dwMode, stSettings);
+    }
+    uint32_t getImagingOptions(const std::string &strSource, OnvifImagingOptions &stOptions)
+    {
+        return m_oImaging.getImagingOptions(strSource, stOptions);
+    }
+    uint32_t moveImagingFocus(const std::string &strSource, const OnvifFocusMove &stMove)
+    {
+        return m_oImaging.moveImagingFocus(strSource, stMove);
+    }
+    uint32_t stopImagingFocus(const std::string &strSource) { return m_oImaging.stopImagingFocus(strSource); }
 
     // ---- the members, for the device class's own requests and for tests
 #define KV_ONVIF_SERVICE_ACCESSOR(name, cls, member) \

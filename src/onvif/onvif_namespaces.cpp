@@ -89,6 +89,12 @@ const struct Namespace kSearchNamespaces[] = {
     KV_NS_END,
 };
 
+const struct Namespace kImagingNamespaces[] = {
+    KV_NS_IMAGING_HEAD,
+    {"timg", "http://www.onvif.org/ver20/imaging/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
 // The plus service's own two namespaces, beside the ONVIF schema.
 const struct Namespace kPlusNamespaces[] = {
     KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSI, KV_NS_XSD, KV_NS_WSA, KV_NS_WSA5, KV_NS_WSU, KV_NS_WSSE,
@@ -159,6 +165,11 @@ const struct Namespace *onvifDisplayNamespaces()
 const struct Namespace *onvifSearchNamespaces()
 {
     return kSearchNamespaces;
+}
+
+const struct Namespace *onvifImagingNamespaces()
+{
+    return kImagingNamespaces;
 }
 
 const struct Namespace *onvifPlusNamespaces()

@@ -1,0 +1,65 @@
+// devsim::OnvifSettings: settings a simulated ONVIF camera keeps. Installed
+// on a camera, it answers the imaging and PTZ operations from its own
+// state: what a Set request carries is stored as it was sent and the next
+// Get answers it back, so set-then-get round trips show what the client
+// converted on the way.
+//
+//   devsim::OnvifCamera cam(s);
+//   devsim::OnvifSettings settings(cam);
+//   settings.setImagingSettings("VS_1", "<tt:Brightness>50</tt:Brightness>");
+//   settings.setImagingOptions("VS_1", "<tt:Brightness><tt:Min>0</tt:Min><tt:Max>100</tt:Max></tt:Brightness>");
+//   ... client writes ...
+//   settings.imagingSettings("VS_1");   // the children of ImagingSettings as last set
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "onvif_camera.h"
+
+namespace devsim {
+
+struct OnvifPreset {
+    std::string token;
+    std::string name;
+};
+
+class OnvifSettings {
+public:
+    // Installs the answers on the camera; the object must outlive its use.
+    explicit OnvifSettings(OnvifCamera &camera);
+
+    // ---- imaging, per video source: the children of tt:ImagingSettings20
+    // and of tt:ImagingOptions20, in the camera's prefixes
+    void setImagingSettings(const std::string &source, const std::string &innerXml);
+    std::string imagingSettings(const std::string &source) const;
+    void setImagingOptions(const std::string &source, const std::string &innerXml);
+
+    // ---- PTZ: the presets of every profile, the node's auxiliary commands,
+    // the position an absolute move left
+    void setPresets(const std::vector<OnvifPreset> &presets);
+    std::vector<OnvifPreset> presets() const;
+    void setAuxiliaryCommands(const std::vector<std::string> &commands);
+    // The GetStatus answer's children (Position, MoveStatus ...); by default
+    // what the last AbsoluteMove's Position was.
+    void setStatus(const std::string &innerXml);
+
+private:
+    std::string answerImaging(const SoapRequest &req);
+    std::string answerPtz(const SoapRequest &req);
+
+    mutable std::mutex m_lock;
+    std::map<std::string, std::string> m_imaging;
+    std::map<std::string, std::string> m_imagingOptions;
+    std::vector<OnvifPreset> m_presets;
+    std::vector<std::string> m_aux;
+    std::string m_status;
+};
+
+// The children of an element as sent (its first tag and its end tag taken
+// off); empty for an empty or self-closed element.
+std::string innerXml(const std::string &element);
+
+}  // namespace devsim
