@@ -1,7 +1,9 @@
 // 1,000 devices logged in through KORVAL_Login_V30, each a simulated device
 // on its own loopback port, then one full keep-alive interval. Prints the
-// logins per second, the resident memory each logged-in device costs, and
-// the CPU time the keep-alive threads spend per device per interval.
+// logins per second, the mean login time of the first and of the last 100
+// logins (a login must not grow with the sessions already held), the
+// resident memory each logged-in device costs, and the CPU time the
+// keep-alive threads spend per device per interval.
 //
 // The simulated devices run in a child process, so that the resident memory
 // and CPU time measured here are the library's own.
@@ -141,8 +143,10 @@ int main(int argc, char **argv)
     long rssBefore = residentKiB();
 
     std::vector<LPVOID> handles;
+    std::vector<double> loginMs;
     auto start = std::chrono::steady_clock::now();
     for (uint16_t port : ports) {
+        auto loginStart = std::chrono::steady_clock::now();
         DeviceLoginRecord login{};
         LoginLockInfo lock{};
         snprintf(login.szDevIP, sizeof(login.szDevIP), "127.0.0.1");
@@ -157,6 +161,8 @@ int main(int argc, char **argv)
             break;
         }
         handles.push_back(handle);
+        loginMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loginStart).count());
     }
     double loginSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long rssAfter = residentKiB();
@@ -170,6 +176,16 @@ int main(int argc, char **argv)
     size_t n = handles.size();
     printf("devices logged in            %zu of %d\n", n, devices);
     printf("login time                   %.2f s (%.0f logins/s)\n", loginSeconds, n / loginSeconds);
+    if (n >= 200) {
+        double first = 0;
+        double last = 0;
+        for (size_t i = 0; i < 100; ++i) {
+            first += loginMs[i];
+            last += loginMs[n - 100 + i];
+        }
+        printf("mean login, first 100        %.2f ms\n", first / 100);
+        printf("mean login, last 100         %.2f ms (%.2fx the first)\n", last / 100, last / first);
+    }
     if (n > 0) {
         printf("resident memory per device   %.1f KiB\n", static_cast<double>(rssAfter - rssBefore) / n);
         printf("keep-alive CPU per device    %.1f us per %d s interval\n", cpuKeepAlive * 1e6 / n, interval);

@@ -23,36 +23,17 @@ constexpr uint32_t kAlarmInputListBytes = 4 + 4096;
 struct LoginKey {
     const char *pszDevIP;
     uint32_t udwPort;
-    bool bPort16;  // compare only the low 16 bits of the session's port
     const char *pszUserName;
     const char *pszPassword;
 };
 
-bool sameLogin(const DevLoginInfo &stInfo, const LoginKey &key)
+// The first registered session of the same login, with a reference.
+// Devices that the P2P login marked (online flag) are skipped when
+// bSkipMarked.
+CVudAdaice *findSameLogin(const LoginKey &key, bool bSkipMarked)
 {
-    uint32_t udwPort = key.bPort16 ? static_cast<uint16_t>(stInfo.m_udwPort) : stInfo.m_udwPort;
-    return stInfo.m_strDevIP == key.pszDevIP && udwPort == key.udwPort && stInfo.m_strUserName == key.pszUserName &&
-           stInfo.m_strPassword == key.pszPassword;
-}
-
-// The first registered session of the same login. With bTakeRef a
-// reference is taken before the registry's lock goes; devices that the P2P
-// login marked (online flag) are skipped when bSkipMarked.
-CVudAdaice *findSameLogin(const LoginKey &key, bool bSkipMarked, bool bTakeRef)
-{
-    CVudAdaice *pFound = nullptr;
-    s_pSingleObj->forEachDevice([&](CVudAdaice *pDevice) {
-        DevLoginInfo stInfo;
-        pDevice->getLoginInfo(stInfo);
-        if (!sameLogin(stInfo, key) || (bSkipMarked && pDevice->getOnlineFlag() != 0)) {
-            return false;
-        }
-        if (bTakeRef) {
-            pDevice->AddRef();
-        }
-        pFound = pDevice;
-        return true;
-    });
+    CVudAdaice *pFound =
+        s_pSingleObj->findDeviceByLogin(key.pszDevIP, key.udwPort, key.pszUserName, key.pszPassword, bSkipMarked);
     if (pFound != nullptr) {
         KLOG_INF("The device is exist, userID : %p", static_cast<void *>(pFound));
     }
@@ -72,16 +53,25 @@ void keepRSAKey(CVudAdaice *pDevice, const DevLoginInfo &stStack)
 }
 
 // Keep-alive first, then the registry: no export can reach the session
-// before it is complete. false (nothing registered) only when the registry
-// refuses it.
-bool registerSession(CVudAdaice *pDevice)
+// before it is complete. Answers the session to hand out: the device, or a
+// session of the same login that another thread registered meanwhile (the
+// device is then logged out and released), or null when the registry
+// refuses the device.
+CVudAdaice *registerSession(CVudAdaice *pDevice, bool bSkipMarked)
 {
     s_pSingleObj->addKeepAliveDevice(pDevice);
-    if (!s_pSingleObj->addDevice(pDevice)) {
-        s_pSingleObj->removeKeepAliveDevice(pDevice);
-        return false;
+    CVudAdaice *pRegistered = s_pSingleObj->addDeviceOnce(pDevice, bSkipMarked);
+    if (pRegistered == pDevice) {
+        return pDevice;
     }
-    return true;
+    s_pSingleObj->removeKeepAliveDevice(pDevice);
+    pDevice->logout();
+    pDevice->ReleaseRef();
+    if (pRegistered != nullptr) {
+        KLOG_INF("The device is exist, userID : %p", static_cast<void *>(pRegistered));
+        s_pSingleObj->releaseRef(pRegistered);
+    }
+    return pRegistered;
 }
 
 std::string boundedText(const char *pszField, size_t udwCapacity)
@@ -97,7 +87,7 @@ struct RoadTexts {
 CVudAdaice *loginRoad(const LoginKey &key, int32_t dwLoginMode, uint32_t udwChnInfoFlag, DeviceInfo *pstDevInfo,
                       const RoadTexts &texts, int32_t *pdwError)
 {
-    CVudAdaice *pExisting = findSameLogin(key, true, true);
+    CVudAdaice *pExisting = findSameLogin(key, true);
     if (pExisting != nullptr) {
         if (pstDevInfo != nullptr) {
             fillDeviceInfo(pExisting, pstDevInfo);
@@ -134,12 +124,7 @@ CVudAdaice *loginRoad(const LoginKey &key, int32_t dwLoginMode, uint32_t udwChnI
     if (pstDevInfo != nullptr) {
         fillDeviceInfo(pDevice, pstDevInfo);
     }
-    if (!registerSession(pDevice)) {
-        pDevice->logout();
-        pDevice->ReleaseRef();
-        return nullptr;
-    }
-    return pDevice;
+    return registerSession(pDevice, true);
 }
 
 }  // namespace
@@ -175,7 +160,7 @@ uint32_t fillDeviceInfo(CVudAdaice *pDevice, DeviceInfo *pstDevInfo)
 CVudAdaice *_login_(const char *pszDevIP, uint16_t uwDevPort, const char *pszUserName, const char *pszPassword,
                     int32_t dwLoginMode, DeviceInfo *pstDevInfo, int32_t *pdwError)
 {
-    LoginKey key{pszDevIP, uwDevPort, true, pszUserName, pszPassword};
+    LoginKey key{pszDevIP, uwDevPort, pszUserName, pszPassword};
     return loginRoad(key, dwLoginMode, 0, pstDevInfo,
                      RoadTexts{"_login_ fail, retcode : %d , IP : %s, port : %d", LOG_LEVEL_WAR}, pdwError);
 }
@@ -183,7 +168,7 @@ CVudAdaice *_login_(const char *pszDevIP, uint16_t uwDevPort, const char *pszUse
 CVudAdaice *_login_V2(const char *pszDevIP, uint32_t udwDevPort, const char *pszUserName, const char *pszPassword,
                       int32_t dwLoginMode, int32_t *pdwError)
 {
-    LoginKey key{pszDevIP, udwDevPort, false, pszUserName, pszPassword};
+    LoginKey key{pszDevIP, udwDevPort, pszUserName, pszPassword};
     return loginRoad(key, dwLoginMode, 1, nullptr,
                      RoadTexts{"loginV2 fail, retcode : %d , IP : %s, port : %d", LOG_LEVEL_ERR}, pdwError);
 }
@@ -239,9 +224,10 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLo
     std::string strPassword = boundedText(pstLoginInfo->szPassword, sizeof(pstLoginInfo->szPassword));
     uint32_t udwPort = pstLoginInfo->udwDevPort;
 
-    LoginKey key{strDevIP.c_str(), udwPort, false, strUserName.c_str(), strPassword.c_str()};
-    CVudAdaice *pExisting = findSameLogin(key, false, false);
+    LoginKey key{strDevIP.c_str(), udwPort, strUserName.c_str(), strPassword.c_str()};
+    CVudAdaice *pExisting = findSameLogin(key, false);
     if (pExisting != nullptr) {
+        s_pSingleObj->releaseRef(pExisting);
         return pExisting;
     }
 
@@ -269,11 +255,13 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLo
     if (pDevice->getRSAPublicKey(stLoginInfo) == 0) {
         keepRSAKey(pDevice, stLoginInfo);
     }
-    if (!registerSession(pDevice)) {
-        pDevice->logout();
-        pDevice->ReleaseRef();
+    CVudAdaice *pRegistered = registerSession(pDevice, false);
+    if (pRegistered == nullptr) {
         storeLastError(kErrNoObject);
         return nullptr;
+    }
+    if (pRegistered != pDevice) {
+        return pRegistered;  // the same login finished first on another thread
     }
     KLOG_INF("Succeed, IP : %s, port : %d, userID : %p", strDevIP.c_str(), static_cast<int>(udwPort),
              static_cast<void *>(pDevice));

@@ -61,7 +61,7 @@ CSingleObject::~CSingleObject()
     // longer published here, so the receive thread is stopped directly.)
     stopKeepAliveThread();
     if (m_pTransChanelThread != nullptr) {
-        m_pTransChanelThread->Kill();
+        m_pTransChanelThread->Stop();
         KV_DELETE_OBJECT(m_pTransChanelThread);
         m_pTransChanelThread = nullptr;
     }
@@ -83,9 +83,148 @@ CVudAdaice *CSingleObject::getDeviceByUserID(void *lpUserID)
     return lookupWithRef(m_lockDevice, m_mapDevice, lpUserID);
 }
 
+namespace {
+
+// Texts of a login record never hold a NUL, so it separates the fields.
+std::string makeLoginKey(const std::string &strIP, uint32_t udwPort, const std::string &strUserName)
+{
+    std::string strKey;
+    strKey.reserve(strIP.size() + strUserName.size() + 12);
+    strKey.append(strIP).push_back('\0');
+    strKey.append(std::to_string(udwPort)).push_back('\0');
+    strKey.append(strUserName);
+    return strKey;
+}
+
+std::string loginKeyOf(CVudAdaice *pDevice, std::string *pstrPassword = nullptr)
+{
+    DevLoginInfo stInfo;
+    pDevice->getLoginInfo(stInfo);
+    if (pstrPassword != nullptr) {
+        *pstrPassword = stInfo.m_strPassword;
+    }
+    return makeLoginKey(stInfo.m_strDevIP, stInfo.m_udwPort, stInfo.m_strUserName);
+}
+
+// The first of the sessions (each holding a reference) whose password is
+// the one given; every other reference is given back. Passwords change
+// after a login, so the session's current record decides.
+CVudAdaice *firstWithPassword(std::vector<CVudAdaice *> &sessions, const std::string &strPassword)
+{
+    CVudAdaice *pFound = nullptr;
+    for (CVudAdaice *pSession : sessions) {
+        if (pFound == nullptr) {
+            std::string strCurrent;
+            loginKeyOf(pSession, &strCurrent);
+            if (strCurrent == strPassword) {
+                pFound = pSession;
+                continue;
+            }
+        }
+        pSession->ReleaseRef();
+    }
+    return pFound;
+}
+
+}  // namespace
+
 bool CSingleObject::addDevice(CVudAdaice *pDevice)
 {
-    return insertOnce(m_lockDevice, m_mapDevice, pDevice);
+    if (pDevice == nullptr) {
+        return false;
+    }
+    // The record is read before the registry's lock is taken.
+    std::string strKey = loginKeyOf(pDevice);
+    RWLockWriteGuard guard(m_lockDevice);
+    if (m_mapDevice.count(pDevice) != 0) {
+        return false;
+    }
+    indexDevice(pDevice, std::move(strKey));
+    return true;
+}
+
+CVudAdaice *CSingleObject::addDeviceOnce(CVudAdaice *pDevice, bool bSkipMarked)
+{
+    if (pDevice == nullptr) {
+        return nullptr;
+    }
+    std::string strPassword;
+    std::string strKey = loginKeyOf(pDevice, &strPassword);
+    std::vector<CVudAdaice *> sessions;
+    {
+        RWLockWriteGuard guard(m_lockDevice);
+        if (m_mapDevice.count(pDevice) != 0) {
+            return nullptr;
+        }
+        sessions = sessionsOfKey(strKey, bSkipMarked);
+        if (sessions.empty()) {
+            indexDevice(pDevice, std::move(strKey));
+            return pDevice;
+        }
+    }
+    // Two logins of the same credentials racing: the later one yields. The
+    // passwords are compared without the registry's lock.
+    CVudAdaice *pSame = firstWithPassword(sessions, strPassword);
+    if (pSame != nullptr) {
+        return pSame;
+    }
+    RWLockWriteGuard guard(m_lockDevice);
+    if (m_mapDevice.count(pDevice) != 0) {
+        return nullptr;
+    }
+    indexDevice(pDevice, std::move(strKey));
+    return pDevice;
+}
+
+CVudAdaice *CSingleObject::findDeviceByLogin(const std::string &strIP, uint32_t udwPort,
+                                             const std::string &strUserName, const std::string &strPassword,
+                                             bool bSkipMarked)
+{
+    std::vector<CVudAdaice *> sessions;
+    {
+        RWLockReadGuard guard(m_lockDevice);
+        sessions = sessionsOfKey(makeLoginKey(strIP, udwPort, strUserName), bSkipMarked);
+    }
+    return firstWithPassword(sessions, strPassword);
+}
+
+// Caller holds m_lockDevice; each session answered holds a reference.
+std::vector<CVudAdaice *> CSingleObject::sessionsOfKey(const std::string &strKey, bool bSkipMarked)
+{
+    std::vector<CVudAdaice *> sessions;
+    auto range = m_indexLogin.equal_range(strKey);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (!bSkipMarked || it->second->getOnlineFlag() == 0) {
+            it->second->AddRef();
+            sessions.push_back(it->second);
+        }
+    }
+    return sessions;
+}
+
+// Caller holds m_lockDevice for writing.
+void CSingleObject::indexDevice(CVudAdaice *pDevice, std::string strKey)
+{
+    m_mapDevice.emplace(static_cast<void *>(pDevice), pDevice);
+    m_indexLogin.emplace(strKey, pDevice);
+    m_mapLoginKey.emplace(static_cast<void *>(pDevice), std::move(strKey));
+}
+
+// Caller holds m_lockDevice for writing.
+void CSingleObject::unindexLogin(void *lpUserID)
+{
+    auto itKey = m_mapLoginKey.find(lpUserID);
+    if (itKey == m_mapLoginKey.end()) {
+        return;
+    }
+    auto range = m_indexLogin.equal_range(itKey->second);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == lpUserID) {
+            m_indexLogin.erase(it);
+            break;
+        }
+    }
+    m_mapLoginKey.erase(itKey);
 }
 
 CVudAdaice *CSingleObject::eraseDevice(void *lpUserID)
@@ -100,6 +239,7 @@ CVudAdaice *CSingleObject::eraseDevice(void *lpUserID)
     }
     CVudAdaice *pDevice = it->second;
     m_mapDevice.erase(it);
+    unindexLogin(lpUserID);
     return pDevice;
 }
 
@@ -262,6 +402,8 @@ void CSingleObject::releaseRegistered()
     {
         RWLockWriteGuard guard(m_lockDevice);
         mapDevice.swap(m_mapDevice);
+        m_indexLogin.clear();
+        m_mapLoginKey.clear();
     }
     for (auto &entry : mapDevice) {
         removeFindHandlesOfDevice(entry.second);

@@ -94,6 +94,19 @@ public:
     CVudAdaice *getDeviceByUserID(void *lpUserID);
     // Takes over the creator's reference. false when the handle is registered.
     bool addDevice(CVudAdaice *pDevice);
+    // Registers the device unless a session of the same login (address,
+    // port, user name, password) is registered already; that session is then
+    // answered with a reference and the device is not registered. Devices
+    // that the P2P login marked (online flag) do not count when bSkipMarked.
+    // Null when the handle itself is registered.
+    CVudAdaice *addDeviceOnce(CVudAdaice *pDevice, bool bSkipMarked);
+    // The first registered session of a login, with a reference; null when
+    // there is none. The index kept with the registry narrows the search to
+    // the sessions of the address, port and user name, whose current
+    // password is then compared, so the cost does not grow with the number
+    // of sessions.
+    CVudAdaice *findDeviceByLogin(const std::string &strIP, uint32_t udwPort, const std::string &strUserName,
+                                  const std::string &strPassword, bool bSkipMarked);
     // Removes the entry and hands its reference to the caller (who releases
     // it); null when the handle is not registered.
     CVudAdaice *eraseDevice(void *lpUserID);
@@ -376,8 +389,16 @@ private:
     std::map<void *, CNetMedia *> m_mapMedia;
     RWLock m_lockClientID;
     std::string m_strClientID;
+    std::vector<CVudAdaice *> sessionsOfKey(const std::string &strKey, bool bSkipMarked);
+    void indexDevice(CVudAdaice *pDevice, std::string strKey);
+    void unindexLogin(void *lpUserID);
+
     RWLock m_lockDevice;
     std::map<void *, CVudAdaice *> m_mapDevice;
+    // Under m_lockDevice: address, port and user name -> sessions in
+    // registration order, and the key each session is indexed under.
+    std::multimap<std::string, CVudAdaice *> m_indexLogin;
+    std::map<void *, std::string> m_mapLoginKey;
     RWLock m_lockCloudStream;
     RWLock m_lockSDKConfig;
     uint32_t m_udwSDKConfigWord = 0;

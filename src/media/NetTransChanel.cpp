@@ -1,6 +1,7 @@
 #include "src/media/NetTransChanel.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -19,8 +20,8 @@ namespace ns_Velkit {
 namespace {
 
 constexpr uint32_t kSockTimeoutSeconds = 3;
-// Short polls, so that a stop never waits for the socket's time-out.
-constexpr int kPollMs = 50;
+// A stop wakes the wait through the pipe; the time-out only bounds it.
+constexpr int kPollMs = static_cast<int>(kSockTimeoutSeconds) * 1000;
 
 std::mutex s_lockInstance;
 
@@ -89,7 +90,7 @@ uint32_t CNetTransChanelRevThread::ReleaseInstance()
         return 1;
     }
     CNetTransChanelRevThread *pThread = s_pSingleObj->m_pTransChanelThread;
-    pThread->Kill();
+    pThread->Stop();
     KV_DELETE_OBJECT(pThread);
     s_pSingleObj->m_pTransChanelThread = nullptr;
     return 1;
@@ -97,15 +98,35 @@ uint32_t CNetTransChanelRevThread::ReleaseInstance()
 
 CNetTransChanelRevThread::~CNetTransChanelRevThread()
 {
-    Kill();
+    Stop();
     if (m_sock >= 0) {
         close(m_sock);
         setTransChanelPort(0);
     }
+    for (int &fd : m_aWakePipe) {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+}
+
+void CNetTransChanelRevThread::Stop()
+{
+    m_bStopping.store(true);
+    if (m_aWakePipe[1] >= 0) {
+        char c = 0;
+        // Full pipe: a wake is pending already.
+        (void)!write(m_aWakePipe[1], &c, 1);
+    }
+    Kill();
 }
 
 bool CNetTransChanelRevThread::bindPort()
 {
+    if (m_aWakePipe[0] < 0 && pipe2(m_aWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
     m_sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_sock < 0) {
         return false;
@@ -131,9 +152,9 @@ bool CNetTransChanelRevThread::bindPort()
 int32_t CNetTransChanelRevThread::Thread()
 {
     char acData[kTransChanelDataMax];
-    while (IsRunning()) {
-        pollfd stPoll{m_sock, POLLIN, 0};
-        if (poll(&stPoll, 1, kPollMs) <= 0) {
+    while (IsRunning() && !m_bStopping.load()) {
+        pollfd astPoll[2] = {{m_sock, POLLIN, 0}, {m_aWakePipe[0], POLLIN, 0}};
+        if (poll(astPoll, 2, kPollMs) <= 0 || (astPoll[0].revents & POLLIN) == 0) {
             continue;
         }
         sockaddr_in stFrom{};

@@ -59,6 +59,10 @@ public:
     // Stops and deletes the context's thread. 1.
     static uint32_t ReleaseInstance();
 
+    // Ends the receive wait at once through the wake pipe, then stops the
+    // thread; Kill() alone would wait for the wait to time out.
+    void Stop();
+
 protected:
     int32_t Thread() override;
 
@@ -66,6 +70,8 @@ private:
     bool bindPort();
 
     int m_sock = -1;
+    int m_aWakePipe[2] = {-1, -1};
+    std::atomic<bool> m_bStopping{false};
 };
 
 }  // namespace ns_Velkit

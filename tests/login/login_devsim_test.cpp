@@ -9,6 +9,7 @@
 #include "ovra_device.h"
 #include "src/onvif/soap_func.h"
 #include "support/library_fixture.h"
+#include "support/ovra_login_record.h"
 
 namespace login_test {
 
@@ -27,14 +28,7 @@ struct SimDevice {
     }
     DeviceLoginRecord record(const char *pszPassword = kPassword) const
     {
-        DeviceLoginRecord stRecord{};
-        strcpy(stRecord.szDevIP, "127.0.0.1");
-        stRecord.udwDevPort = server.port();
-        strcpy(stRecord.szUserName, kUser);
-        strcpy(stRecord.szPassword, pszPassword);
-        stRecord.udwProtocol = 1;
-        stRecord.udwDevType = 1;
-        return stRecord;
+        return korval_test::ovraLoginRecord(server.port(), kUser, pszPassword);
     }
     devsim::Server server;
     devsim::OvraDevice device;
@@ -93,6 +87,31 @@ TEST_P(DigestLogin, LoginReuseAndLogout)
 INSTANTIATE_TEST_SUITE_P(Md5AndSha256, DigestLogin,
                          ::testing::Values(std::make_tuple(false, true), std::make_tuple(true, true),
                                            std::make_tuple(false, false)));
+
+// A session is found by its current password: one changed after the login
+// finds it, the one it logged in with no longer does.
+TEST_F(DevsimLogin, SessionIsFoundByItsCurrentPassword)
+{
+    SimDevice sim;
+    ASSERT_TRUE(sim.started);
+    LPVOID lpUserID = login(sim);
+    ASSERT_NE(lpUserID, nullptr);
+    auto *pDevice = static_cast<CVudAdaice *>(lpUserID);
+    DevLoginInfo stInfo;
+    pDevice->getLoginInfo(stInfo);
+    stInfo.m_strPassword = "changed-pw";
+    pDevice->setLoginInfo(stInfo);
+
+    EXPECT_EQ(login(sim, "changed-pw"), lpUserID);
+    EXPECT_EQ(sim.device.sessions(), 1u);
+    LPVOID lpSecond = login(sim);  // the device still takes the old one
+    ASSERT_NE(lpSecond, nullptr);
+    EXPECT_NE(lpSecond, lpUserID);
+    EXPECT_EQ(sim.device.sessions(), 2u);
+    EXPECT_EQ(login(sim), lpSecond);
+    EXPECT_EQ(KORVAL_Logout(lpSecond), TRUE);
+    EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+}
 
 TEST_F(DevsimLogin, RefusedCredentials)
 {
