@@ -9,6 +9,7 @@
 #include "src/event/alarmListen_thread.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarm_dispatch.h"
+#include "src/event/eventServer_notify.h"
 #include "src/event/eventServer_thread.h"
 #include "src/ovra/WanAlarm.h"
 
@@ -115,6 +116,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack(LPVOID lpUserID, KORVAL_A
         return FALSE;
     }
     DeviceRef device(KV_SITE, lpUserID);
+    CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
     if (!device || !ensureEventServer(KV_SITE) ||
         !onvifSubscription(KV_SITE, device, lpUserID, cbAlarmMessCallBack != nullptr, 0, true) ||
         !ensureOrFail(KV_SITE, Kind::AlarmReport, "Alarm report thread not start")) {
@@ -133,6 +135,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBackV2(LPVOID lpUserID,
     }
     // Installed before the device is looked up: it stays for every device.
     CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
+    CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
     if (cbAlarmMessCallBack != nullptr) {
         CWanAlarm::setPushHandler(WanPushWord::V2, &AlarmMsgCallBack_PF_OVRA_V2);
     }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "src/event/event_threads.h"
+#include "src/event/reSubscribe_thread.h"
 
 namespace ns_Velkit {
 
@@ -56,6 +57,12 @@ ReportThreadHooks builtInHooks(ReportThreadKind enKind)
         break;
     case ReportThreadKind::AlarmReport:
         stHooks = {&startAlarmReport, &stopBy<&releaseAlarmReport>};
+        break;
+    case ReportThreadKind::EventServer:
+        stHooks = {&startEventServer, &stopBy<&releaseEventServer>};
+        break;
+    case ReportThreadKind::ReSubscribe:
+        stHooks = {&startReSubscribe, &stopBy<&releaseReSubscribe>};
         break;
 #define KV_SMART_EVENT_HOOKS(name)                       \
     case ReportThreadKind::name:                          \
@@ -168,14 +175,20 @@ bool wasAlarmListenStarted()
 
 void addSubScribeDevice(void *lpUserID)
 {
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    s_setSubScribeDevices.insert(lpUserID);
+    {
+        std::lock_guard<std::mutex> guard(s_lockThreads);
+        s_setSubScribeDevices.insert(lpUserID);
+    }
+    (void)ReSubScribe::withInstance([lpUserID](CReSubScribeThread &t) { return t.findDevice(lpUserID) == 0 ? 0 : t.addDevice(lpUserID); }, 0);
 }
 
 void removeSubScribeDevice(void *lpUserID)
 {
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    s_setSubScribeDevices.erase(lpUserID);
+    {
+        std::lock_guard<std::mutex> guard(s_lockThreads);
+        s_setSubScribeDevices.erase(lpUserID);
+    }
+    (void)ReSubScribe::withInstance([lpUserID](CReSubScribeThread &t) { return t.findDevice(lpUserID) == 0 ? t.deleteDevice(lpUserID) : 0; }, 0);
 }
 
 bool hasSubScribeDevice(void *lpUserID)

@@ -86,7 +86,7 @@ const ReleaseStep kReleaseSteps[] = {
     {&releaseAlarmReport, "fail, Alarm report thread not release"},               // CAlarmReportThread
     {&releaseAlarmListenReport, "fail, Alarm report thread not release"},         // CAlarmListenReportThread
     {&releaseExceptionReport, "fail, exception thread not release"},              // CExceptionReportThread
-    {&nothingToRelease, "fail, Re-subscribe thread not release"},                 // CReSubScribeThread
+    {&releaseReSubscribe, "fail, Re-subscribe thread not release"},               // CReSubScribeThread
     {&releaseOvraAlarmReport, "fail, Alarm event OVRA report thread not release."},  // COvraAlarmReportThread
     {&stopTransChanel, ""},
     {&releaseFGAlarmReport, "fail, Alarm event OVRA report thread not release."},  // CFGAlarmReportThread

@@ -6,6 +6,7 @@
 #include "platform/cloud/skyrelay.h"
 #include "platform/discovery/kv_discovery.h"
 #include "src/core/korval_errors.h"
+#include "src/event/eventServer_notify.h"
 
 namespace ns_Velkit {
 
@@ -102,19 +103,19 @@ void cloudDisconnect(uint32_t udwConnHandle)
 
 // ---------------------------------------------------------------- notification server
 
-// The notification server is not built yet: a port set for it would be
-// used by nothing, so the setting answers "not supported".
+// The server's ports live with its class, so it "exists" unbound until a
+// callback export or a port change starts it.
 bool ensureNotificationServer()
 {
     return true;
 }
-uint32_t setNotificationServerPort(uint32_t, uint32_t)
+uint32_t setNotificationServerPort(uint32_t udwPortType, uint32_t udwPort)
 {
-    return kErrNotSupported;
+    return CEventServerThread::setPort(udwPortType, static_cast<int32_t>(udwPort));
 }
 int32_t releaseNotificationServer()
 {
-    return 1;
+    return CEventServerThread::release();
 }
 
 }  // namespace ns_Velkit

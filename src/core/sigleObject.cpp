@@ -4,6 +4,7 @@
 
 #include "src/core/KeepAliveThread.h"
 #include "src/core/VudAdaice.h"
+#include "src/core/report_threads.h"
 #include "src/event/eventServer_thread.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
@@ -337,16 +338,15 @@ void CSingleObject::stopTransChanelThread()
 
 // ---------------------------------------------------------------- re-subscription
 
-// The re-subscribe thread takes devices once it is built; without it there
-// is nothing to register with.
+// Nothing while the re-subscribe thread does not run.
 void CSingleObject::addSubScribeDevice(CVudAdaice *pDevice)
 {
-    (void)pDevice;
+    ns_Velkit::addSubScribeDevice(pDevice);
 }
 
 void CSingleObject::removeSubScribeDevice(CVudAdaice *pDevice)
 {
-    (void)pDevice;
+    ns_Velkit::removeSubScribeDevice(pDevice);
 }
 
 // ---------------------------------------------------------------- exceptions

@@ -6,7 +6,9 @@
 #include "src/event/alarmThreadNew_OVRA.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_OVRA.h"
+#include "src/event/eventServer_notify.h"
 #include "src/event/eventServer_thread.h"
+#include "src/event/reSubscribe_thread.h"
 #include "src/event/smartAlarmThread.h"
 #include "src/event/passengerFlow_thread.h"
 #include "src/event/tms_thread.h"
@@ -200,6 +202,26 @@ bool startTmsReport()
 int32_t releaseTmsReport()
 {
     return releaseFrom<TmsReport>(&CSingleObject::m_pTmsReportThread);
+}
+
+bool startEventServer()
+{
+    return CEventServerThread::start();
+}
+
+int32_t releaseEventServer()
+{
+    return CEventServerThread::release();
+}
+
+bool startReSubscribe()
+{
+    return startInto<ReSubScribe>(&CSingleObject::m_pReSubScribeThread);
+}
+
+int32_t releaseReSubscribe()
+{
+    return releaseFrom<ReSubScribe>(&CSingleObject::m_pReSubScribeThread);
 }
 
 }  // namespace ns_Velkit

@@ -34,6 +34,11 @@ bool startTmsServer();
 int32_t releaseTmsServer();
 bool startTmsReport();
 int32_t releaseTmsReport();
+// The ONVIF notification server and the re-subscribe thread.
+bool startEventServer();
+int32_t releaseEventServer();
+bool startReSubscribe();
+int32_t releaseReSubscribe();
 
 // The smart and new-style event report threads, one kind each (the kinds of
 // ReportThreadKind of the same names).

@@ -1,8 +1,85 @@
 #include "src/onvif/events_Onvif.h"
 
+#include <cstdio>
+
 #include "base/velkit_func.h"
+#include "onvif/soapH.h"
+#include "src/event/eventServer_notify.h"
+#include "src/onvif/onvif_alarm_parse.h"
+#include "src/onvif/onvif_namespaces.h"
+#include "src/onvif/onvif_values.h"
+#include "src/onvif/soap_func.h"
 
 namespace ns_Velkit {
+
+namespace {
+
+constexpr const char *kAnonymous = "http://www.w3.org/2005/08/addressing/anonymous";
+constexpr const char *kSubscribeAction = "http://docs.oasis-open.org/wsn/bw-2/NotificationProducer/SubscribeRequest";
+constexpr const char *kRenewAction = "http://docs.oasis-open.org/wsn/bw-2/SubscriptionManager/RenewRequest";
+constexpr const char *kCreatePullPointAction =
+    "http://www.onvif.org/ver10/events/wsdl/EventPortType/CreatePullPointSubscriptionRequest";
+constexpr const char *kPullMessagesAction =
+    "http://www.onvif.org/ver10/events/wsdl/PullPointSubscription/PullMessagesRequest";
+constexpr size_t kConsumerAddressMax = 131;
+
+// The WS-Addressing items of a request; the reply goes back on the connection.
+void addAddressing(struct soap *pSoap, const std::string &strTo, const char *pszAction)
+{
+    soap_header(pSoap);
+    SOAP_ENV__Header *pHeader = pSoap->header;
+    pHeader->wsa5__MessageID = soap_strdup(pSoap, ("urn:uuid:" + makeUuid()).c_str());
+    if (pHeader->wsa5__ReplyTo == nullptr) {
+        pHeader->wsa5__ReplyTo = soap_new_wsa5__EndpointReferenceType(pSoap);
+    }
+    pHeader->wsa5__ReplyTo->Address = soap_strdup(pSoap, kAnonymous);
+    pHeader->wsa5__To = soap_strdup(pSoap, strTo.c_str());
+    pHeader->wsa5__Action = soap_strdup(pSoap, pszAction);
+}
+
+// "host" of "http://host:port/path" or "http://[v6]:port/path"; empty when
+// the address is no HTTP address.
+std::string hostOf(const std::string &strUrl)
+{
+    size_t uStart = strUrl.compare(0, 7, "http://") == 0 ? 7 : (strUrl.compare(0, 8, "https://") == 0 ? 8 : 0);
+    if (uStart == 0 || uStart >= strUrl.size()) {
+        return std::string();
+    }
+    if (strUrl[uStart] == '[') {
+        size_t uClose = strUrl.find(']', uStart);
+        return uClose == std::string::npos ? std::string() : strUrl.substr(uStart + 1, uClose - uStart - 1);
+    }
+    size_t uEnd = strUrl.find_first_of(":/?#", uStart);
+    return strUrl.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
+}
+
+}  // namespace
+
+OnvifNotifyMessage toNotifyMessage(const wsnt__NotificationMessageHolderType &stHolder)
+{
+    OnvifNotifyMessage stMsg;
+    if (stHolder.SubscriptionReference != nullptr && stHolder.SubscriptionReference->Address != nullptr) {
+        stMsg.bHasSubscriptionRef = true;
+        stMsg.strSubscriptionRef = stHolder.SubscriptionReference->Address;
+    }
+    if (stHolder.Topic != nullptr) {
+        stMsg.bHasTopic = true;
+        stMsg.bHasDialect = stHolder.Topic->Dialect != nullptr;
+        if (stMsg.bHasDialect) {
+            stMsg.strDialect = stHolder.Topic->Dialect;
+        }
+        stMsg.bHasTopicText = stHolder.Topic->__item != nullptr && stHolder.Topic->__item[0] != '\0';
+        if (stMsg.bHasTopicText) {
+            stMsg.strTopic = stHolder.Topic->__item;
+        }
+    }
+    if (stHolder.Message != nullptr && stHolder.Message->__size > 0 && stHolder.Message->__any != nullptr &&
+        stHolder.Message->__any[0] != nullptr) {
+        stMsg.bHasMessage = true;
+        stMsg.strMessage = stHolder.Message->__any[0];
+    }
+    return stMsg;
+}
 
 void CEventsOnvif::setLocalAddr(const std::string &strLocalAddr)
 {
@@ -15,6 +92,191 @@ std::string CEventsOnvif::getLocalAddr()
 {
     RWLockReadGuard guard(m_lockLocalAddr);
     return m_strLocalAddr;
+}
+
+void CEventsOnvif::setAlarmSubRef(std::string strRef)
+{
+    RWLockWriteGuard guard(m_lockAlarmSubRef);
+    m_strAlarmSubRef = std::move(strRef);
+}
+
+std::string CEventsOnvif::getAlarmSubRef()
+{
+    RWLockReadGuard guard(m_lockAlarmSubRef);
+    return m_strAlarmSubRef;
+}
+
+std::string CEventsOnvif::consumerAddress(uint32_t udwPortType)
+{
+    uint32_t udwPort = udwPortType <= 1 ? CEventServerThread::getPort(udwPortType) : 0;
+    char szAddress[kConsumerAddressMax + 1] = {};
+    std::snprintf(szAddress, sizeof(szAddress), isLocalIPv6() ? "http://[%s]:%u/" : "http://%s:%u/",
+                  getLocalAddr().c_str(), udwPort);
+    return szAddress;
+}
+
+std::string CEventsOnvif::rewriteReference(const std::string &strReference)
+{
+    return CCommonFunc::replaceUrlHost(strReference, "127.0.0.1", 0, getDevicePort());
+}
+
+bool CEventsOnvif::referenceOnDevice(const std::string &strEndpoint)
+{
+    const std::string strHost = hostOf(strEndpoint);
+    const std::string strExpected = getDevicePort() != 0 ? std::string("127.0.0.1") : getLoginInfo().m_strDevIP;
+    if (!strHost.empty() && strHost == strExpected) {
+        return true;
+    }
+    KLOG_ERR("Subscription address is not on the device, url : %s", strEndpoint.c_str());
+    return false;
+}
+
+uint32_t CEventsOnvif::subscribe(std::string &strReference, uint32_t udwPortType)
+{
+    const std::string strConsumer = consumerAddress(udwPortType);
+    _wsnt__Subscribe stReq;
+    stReq.ConsumerReference.Address = soapText(strConsumer);
+    char szTermination[] = "PT1H";
+    stReq.InitialTerminationTime = szTermination;
+    _wsnt__SubscribeResponse stResp;
+    const std::string strUrl = serviceUrl();
+    return ONVIF_REQUEST(
+        strUrl, onvifEventNamespaces(), "Get services subscribe fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            addAddressing(pSoap, strUrl, kSubscribeAction);
+            return soap_call___tev__Subscribe(pSoap, pszUrl, kSubscribeAction, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.SubscriptionReference != nullptr && stResp.SubscriptionReference->Address != nullptr) {
+                strReference = stResp.SubscriptionReference->Address;
+                setAlarmSubRef(strReference);
+            }
+            return 0;
+        });
+}
+
+uint32_t CEventsOnvif::unSubscribe()
+{
+    if (serviceUrl().empty()) {
+        KLOG_ERR("No Support.");
+        return kOnvifFail;
+    }
+    const std::string strRef = getAlarmSubRef();
+    const std::string strEndpoint = strRef.empty() ? serviceUrl() : rewriteReference(strRef);
+    if (!strRef.empty() && !referenceOnDevice(strEndpoint)) {
+        return kOnvifFail;
+    }
+    _wsnt__Unsubscribe stReq;
+    _wsnt__UnsubscribeResponse stResp;
+    uint32_t udwRet = ONVIF_REQUEST(
+        strEndpoint, onvifEventNamespaces(), "Unsubscribe fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tev__Unsubscribe(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t { return 0; });
+    if (udwRet == 0) {
+        setAlarmSubRef(std::string());
+    }
+    return udwRet;
+}
+
+uint32_t CEventsOnvif::reNew()
+{
+    if (serviceUrl().empty()) {
+        KLOG_ERR("No Support.");
+        return kOnvifFail;
+    }
+    const std::string strRef = getAlarmSubRef();
+    const std::string strEndpoint = rewriteReference(strRef);
+    if (!referenceOnDevice(strEndpoint)) {
+        return kOnvifFail;
+    }
+    _wsnt__Renew stReq;
+    char szTermination[] = "PT1H";
+    stReq.TerminationTime = szTermination;
+    _wsnt__RenewResponse stResp;
+    return ONVIF_REQUEST(
+        strEndpoint, onvifEventNamespaces(), "Renew subscribe fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            addAddressing(pSoap, strRef, kRenewAction);
+            return soap_call___tev__Renew(pSoap, pszUrl, kRenewAction, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CEventsOnvif::createPullPointSub()
+{
+    _tev__CreatePullPointSubscription stReq;
+    char szTermination[] = "PT1M";
+    stReq.InitialTerminationTime = szTermination;
+    _tev__CreatePullPointSubscriptionResponse stResp;
+    const std::string strUrl = serviceUrl();
+    return ONVIF_REQUEST(
+        strUrl, onvifEventNamespaces(),
+        "Create pull point Subscription fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            addAddressing(pSoap, strUrl, kCreatePullPointAction);
+            return soap_call___tev__CreatePullPointSubscription(pSoap, pszUrl, kCreatePullPointAction, &stReq,
+                                                                stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.SubscriptionReference == nullptr || stResp.SubscriptionReference->Address == nullptr) {
+                KLOG_ERR("Create pull point Subscription fail, SubscriptionReference Address is null.");
+                return kOnvifFail;
+            }
+            setPullPointAddr(stResp.SubscriptionReference->Address);
+            return 0;
+        });
+}
+
+uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, PullAlarmInfo *pstAlarmList,
+                                    std::vector<std::string> &vecChannels)
+{
+    if (serviceUrl().empty()) {
+        KLOG_ERR("No Support.");
+        return kOnvifFail;
+    }
+    const std::string strPullPoint = m_strPullPointAddr;
+    if (!referenceOnDevice(strPullPoint)) {
+        return kOnvifFail;
+    }
+    const uint32_t udwWait = dwWaitTime > 0 ? static_cast<uint32_t>(dwWaitTime) : 0;
+    _tev__PullMessages stReq;
+    stReq.Timeout = static_cast<LONG64>(udwWait) * 1000;
+    stReq.MessageLimit = static_cast<int>(udwCount > 0x7FFFFFFFu ? 0x7FFFFFFFu : udwCount);
+    _tev__PullMessagesResponse stResp;
+    uint32_t udwWritten = 0;
+    uint32_t udwRet = ONVIF_REQUEST(
+        strPullPoint, onvifEventNamespaces(), "Pull Messages fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            // The device may hold the answer for the whole wait: the receive
+            // waits that long plus the usual time-out (also for a wait of 0).
+            pSoap->recv_timeout = static_cast<int>(udwWait + soapRevTimeOut().normal());
+            addAddressing(pSoap, strPullPoint, kPullMessagesAction);
+            return soap_call___tev__PullMessages(pSoap, pszUrl, kPullMessagesAction, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            for (int i = 0; i < stResp.__sizeNotificationMessage && stResp.wsnt__NotificationMessage != nullptr &&
+                            udwWritten < udwCount;
+                 ++i) {
+                // Each message starts from a clear record.
+                AlarmInfoRecord stRecord;
+                char szSource[kOnvifTokenSize] = {};
+                if (CAlarmEventParse::parseAlarmEvent(toNotifyMessage(stResp.wsnt__NotificationMessage[i]), stRecord,
+                                                      szSource) != 0) {
+                    continue;
+                }
+                pstAlarmList[udwWritten].udwAlarmType = stRecord.dwAlarmType;
+                pstAlarmList[udwWritten].udwChannelID = 0;
+                vecChannels.push_back(std::to_string(stRecord.dwChannelID));
+                ++udwWritten;
+            }
+            return 0;
+        });
+    if (udwRet == 0) {
+        udwCount = udwWritten;
+    }
+    return udwRet;
 }
 
 }  // namespace ns_Velkit

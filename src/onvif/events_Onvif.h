@@ -1,15 +1,26 @@
-// CEventsOnvif: the events service of one ONVIF session. It also keeps where
-// the device can reach the client (the notification consumer host) and the
+// CEventsOnvif: the events service of one ONVIF session. It subscribes the
+// library's notification consumer, renews and ends that subscription, and
+// offers the pull alternative (one pull point, one PullMessages). It also
+// keeps where the device can reach the client (the consumer host) and the
 // device port that subscription addresses are rewritten to.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "KorvalSDK.h"
 #include "src/onvif/OnvifBase.h"
 
+struct wsnt__NotificationMessageHolderType;
+
 namespace ns_Velkit {
+
+struct OnvifNotifyMessage;
+
+// A notification as the SOAP layer read it, in the parser's form.
+OnvifNotifyMessage toNotifyMessage(const wsnt__NotificationMessageHolderType &stHolder);
 
 class CEventsOnvif : public COnvifBase {
 public:
@@ -20,10 +31,42 @@ public:
     void setDevicePort(uint32_t udwPort) { m_udwDevicePort.store(udwPort); }
     uint32_t getDevicePort() const { return m_udwDevicePort.load(); }
 
+    void setAlarmSubRef(std::string strRef);
+    std::string getAlarmSubRef();
+    void setPullPointAddr(const std::string &strAddr) { m_strPullPointAddr = strAddr; }
+
+    // The consumer address of the notification server's port of that type
+    // (0 IPv4, 1 the announced second port).
+    std::string consumerAddress(uint32_t udwPortType);
+
+    // Subscribes the consumer: the reference is stored and copied out (both
+    // left as they were when the reply has none).
+    uint32_t subscribe(std::string &strReference, uint32_t udwPortType);
+    // Ends the stored subscription (the reference is cleared on success).
+    uint32_t unSubscribe();
+    uint32_t reNew();
+    // A new pull point, whose address is kept for pullMessages.
+    uint32_t createPullPointSub();
+    // At most udwCount alarms of the pull point, waiting up to dwWaitTime
+    // seconds; udwCount becomes the number written, vecChannels holds each
+    // entry's channel as decimal text.
+    uint32_t pullMessages(int32_t dwWaitTime, uint32_t &udwCount, PullAlarmInfo *pstAlarmList,
+                          std::vector<std::string> &vecChannels);
+
 private:
+    // A stored reference moved onto 127.0.0.1 and the device port, when the
+    // device is reached through a local mapping.
+    std::string rewriteReference(const std::string &strReference);
+    // The reference's host must be the device's own (the login address or,
+    // behind a mapping, the loopback the reference is rewritten to).
+    bool referenceOnDevice(const std::string &strEndpoint);
+
     RWLock m_lockLocalAddr;
     std::string m_strLocalAddr;
     std::atomic<bool> m_bLocalIPv6{false};
+    RWLock m_lockAlarmSubRef;
+    std::string m_strAlarmSubRef;
+    std::string m_strPullPointAddr;
     std::atomic<uint32_t> m_udwDevicePort{0};
 };
 

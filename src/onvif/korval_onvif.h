@@ -121,6 +121,23 @@
 //gsoap tplt schema elementForm: qualified
 //gsoap tplt schema attributeForm: unqualified
 
+// Events: the ONVIF event service (tev) and the WS-BaseNotification
+// messages it and its subscription managers answer (wsnt), addressed with
+// WS-Addressing 1.0 (wsa5).
+//gsoap tev service name: EventBinding
+//gsoap tev service namespace: http://www.onvif.org/ver10/events/wsdl
+//gsoap tev service style: document
+//gsoap tev service encoding: literal
+//gsoap tev schema namespace: http://www.onvif.org/ver10/events/wsdl
+//gsoap tev schema elementForm: qualified
+//gsoap tev schema attributeForm: unqualified
+//gsoap wsnt schema namespace: http://docs.oasis-open.org/wsn/b-2
+//gsoap wsnt schema elementForm: qualified
+//gsoap wsnt schema attributeForm: unqualified
+//gsoap wsa5 schema namespace: http://www.w3.org/2005/08/addressing
+//gsoap wsa5 schema elementForm: qualified
+//gsoap wsa5 schema attributeForm: unqualified
+
 //gsoap wsdd service name: DiscoveryBinding
 //gsoap wsdd service namespace: http://schemas.xmlsoap.org/ws/2005/04/discovery
 //gsoap wsdd schema namespace: http://schemas.xmlsoap.org/ws/2005/04/discovery
@@ -159,6 +176,12 @@ struct wsa__EndpointReferenceType {
     char *Address;
 };
 
+/* ---- WS-Addressing 1.0 (the event service's subscriptions) ------------ */
+
+struct wsa5__EndpointReferenceType {
+    char *Address 0;
+};
+
 
 /* ---- the header block of every request and reply ----------------------- */
 
@@ -168,6 +191,10 @@ struct SOAP_ENV__Header {
     struct wsa__Relationship *wsa__RelatesTo 0;
     char *wsa__To 0;
     char *wsa__Action 0;
+    char *wsa5__MessageID 0;
+    struct wsa5__EndpointReferenceType *wsa5__ReplyTo 0;
+    char *wsa5__To 0;
+    char *wsa5__Action 0;
 };
 
 
@@ -2155,3 +2182,104 @@ struct _timg__StopResponse {
 
 //gsoap timg service method-action: Stop http://www.onvif.org/ver20/imaging/wsdl/FocusStop
 int __timg__Stop(struct _timg__Stop *timg__Stop, struct _timg__StopResponse &timg__StopResponse);
+
+
+/* ---- events: subscriptions, pull points and notifications ---------------- */
+
+struct wsnt__TopicExpressionType {
+    char *__item;
+    @char *Dialect 0;
+};
+
+struct wsnt__FilterType {
+    struct wsnt__TopicExpressionType *TopicExpression 0;
+};
+
+// The tt:Message element of a notification, kept as its literal XML.
+struct wsnt__MessageContent {
+    int __size 0;
+    _XML *__any;
+};
+
+struct wsnt__NotificationMessageHolderType {
+    struct wsa5__EndpointReferenceType *SubscriptionReference 0;
+    struct wsnt__TopicExpressionType *Topic 0;
+    struct wsa5__EndpointReferenceType *ProducerReference 0;
+    struct wsnt__MessageContent *Message 0;
+};
+
+struct _wsnt__Notify {
+    int __sizeNotificationMessage 0;
+    struct wsnt__NotificationMessageHolderType *NotificationMessage;
+};
+
+struct _wsnt__Subscribe {
+    struct wsa5__EndpointReferenceType ConsumerReference;
+    struct wsnt__FilterType *Filter 0;
+    char *InitialTerminationTime 0;
+};
+
+struct _wsnt__SubscribeResponse {
+    struct wsa5__EndpointReferenceType *SubscriptionReference 0;
+};
+
+struct _wsnt__Renew {
+    char *TerminationTime;
+};
+
+struct _wsnt__RenewResponse {
+
+};
+
+struct _wsnt__Unsubscribe {
+
+};
+
+struct _wsnt__UnsubscribeResponse {
+
+};
+
+struct _tev__CreatePullPointSubscription {
+    struct wsnt__FilterType *Filter 0;
+    char *InitialTerminationTime 0;
+};
+
+struct _tev__CreatePullPointSubscriptionResponse {
+    struct wsa5__EndpointReferenceType *SubscriptionReference 0;
+};
+
+struct _tev__PullMessages {
+    xsd__duration Timeout;
+    int MessageLimit;
+};
+
+struct _tev__PullMessagesResponse {
+    int __sizeNotificationMessage 0;
+    struct wsnt__NotificationMessageHolderType *wsnt__NotificationMessage;
+};
+
+//gsoap tev service method-action: Subscribe http://docs.oasis-open.org/wsn/bw-2/NotificationProducer/SubscribeRequest
+int __tev__Subscribe(struct _wsnt__Subscribe *wsnt__Subscribe, struct _wsnt__SubscribeResponse &wsnt__SubscribeResponse);
+
+//gsoap tev service method-action: Renew http://docs.oasis-open.org/wsn/bw-2/SubscriptionManager/RenewRequest
+int __tev__Renew(struct _wsnt__Renew *wsnt__Renew, struct _wsnt__RenewResponse &wsnt__RenewResponse);
+
+//gsoap tev service method-action: Unsubscribe http://docs.oasis-open.org/wsn/bw-2/SubscriptionManager/UnsubscribeRequest
+int __tev__Unsubscribe(struct _wsnt__Unsubscribe *wsnt__Unsubscribe,
+                       struct _wsnt__UnsubscribeResponse &wsnt__UnsubscribeResponse);
+
+//gsoap tev service method-action: CreatePullPointSubscription http://www.onvif.org/ver10/events/wsdl/EventPortType/CreatePullPointSubscriptionRequest
+int __tev__CreatePullPointSubscription(
+    struct _tev__CreatePullPointSubscription *tev__CreatePullPointSubscription,
+    struct _tev__CreatePullPointSubscriptionResponse &tev__CreatePullPointSubscriptionResponse);
+
+//gsoap tev service method-action: PullMessages http://www.onvif.org/ver10/events/wsdl/PullPointSubscription/PullMessagesRequest
+int __tev__PullMessages(struct _tev__PullMessages *tev__PullMessages,
+                        struct _tev__PullMessagesResponse &tev__PullMessagesResponse);
+
+// The one-way notification a device sends to the library's consumer.
+//gsoap tev service method-protocol: Notify SOAP
+//gsoap tev service method-style: Notify document
+//gsoap tev service method-encoding: Notify literal
+//gsoap tev service method-action: Notify http://docs.oasis-open.org/wsn/bw-2/NotificationConsumer/Notify
+int __tev__Notify(struct _wsnt__Notify *wsnt__Notify, void);

@@ -82,6 +82,20 @@ public:
     void setMedia2ProfilesFlag(uint32_t udwFlag) { m_udwMedia2Profiles.store(udwFlag); }
 
     // ---- forwarders: the service object's method of the same name
+    // events service
+    uint32_t subscribe(std::string &strReference, uint32_t udwPortType)
+    {
+        return m_oEvents.subscribe(strReference, udwPortType);
+    }
+    uint32_t unSubscribe() { return m_oEvents.unSubscribe(); }
+    uint32_t reNew() { return m_oEvents.reNew(); }
+    uint32_t createPullPointSub() { return m_oEvents.createPullPointSub(); }
+    uint32_t pullMessages(int32_t dwWaitTime, uint32_t &udwCount, PullAlarmInfo *pstAlarmList,
+                          std::vector<std::string> &vecChannels)
+    {
+        return m_oEvents.pullMessages(dwWaitTime, udwCount, pstAlarmList, vecChannels);
+    }
+    CEventsOnvif &events() { return m_oEvents; }
     // device service
     uint32_t getDeviceInfo(OnvifDeviceIdentity &stIdentity) { return m_oDevice.getDeviceInfo(stIdentity); }
     uint32_t getScopes(std::vector<std::string> &vecScopes) { return m_oDevice.getScopes(vecScopes); }

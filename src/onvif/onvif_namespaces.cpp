@@ -65,6 +65,14 @@ const struct Namespace kDeviceIONamespaces[] = {
     KV_NS_END,
 };
 
+const struct Namespace kEventNamespaces[] = {
+    KV_NS_IMAGING_HEAD,
+    {"tev", "http://www.onvif.org/ver10/events/wsdl", nullptr, nullptr},
+    {"wsnt", "http://docs.oasis-open.org/wsn/b-2", nullptr, nullptr},
+    {"tns1", "http://www.onvif.org/ver10/topics", nullptr, nullptr},
+    KV_NS_END,
+};
+
 const struct Namespace kReplayNamespaces[] = {
     KV_NS_IMAGING_HEAD,
     {"trp", "http://www.onvif.org/ver10/replay/wsdl", nullptr, nullptr},
@@ -145,6 +153,11 @@ const struct Namespace *onvifPTZNamespaces()
 const struct Namespace *onvifDeviceIONamespaces()
 {
     return kDeviceIONamespaces;
+}
+
+const struct Namespace *onvifEventNamespaces()
+{
+    return kEventNamespaces;
 }
 
 const struct Namespace *onvifReplayNamespaces()

@@ -23,6 +23,8 @@ const struct Namespace *onvifMediaNamespaces();
 const struct Namespace *onvifPTZNamespaces();
 const struct Namespace *onvifDeviceIONamespaces();
 const struct Namespace *onvifReplayNamespaces();
+// Events: the event service and WS-BaseNotification.
+const struct Namespace *onvifEventNamespaces();
 const struct Namespace *onvifReceiverNamespaces();
 const struct Namespace *onvifDisplayNamespaces();
 const struct Namespace *onvifSearchNamespaces();

@@ -1,0 +1,414 @@
+#include "src/event/eventServer_notify.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "common/bp/log_writer.h"
+#include "common/bp/mem_management.h"
+#include "common/bp/sdk_threadpool.h"
+#include "onvif/soapH.h"
+#include "src/core/sdk_lifecycle.h"
+#include "src/core/sigleObject.h"
+#include "src/event/alarmThread_OVRA.h"
+#include "src/event/eventServer_thread.h"
+#include "src/event/httpProtocol.h"
+#include "src/event/reSubscribe_thread.h"
+#include "src/event/smart_dispatch.h"
+#include "src/onvif/OnvifBase.h"
+#include "src/onvif/events_Onvif.h"
+#include "src/onvif/onvif_alarm_parse.h"
+#include "src/onvif/onvif_namespaces.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+const ServerTexts kTexts = {
+    "CEventServerThread. Create socket failed.",
+    "Bind port in eventServer fail, port invalid : 52999",
+    "CEventServerThread bind to port %d",
+    "CEventServerThread. Listen port failed.",
+    "CEventServerThread create pipe failed.",
+    "CEventServerThread. Invalid param, pszStrAddr : %p",
+};
+
+std::atomic<uint32_t> s_udwPort{0};
+std::atomic<uint32_t> s_udwSecondPort{0};
+std::atomic<OnvifNotifyHandler> s_pfnHandler{nullptr};
+
+// The running server; replaced whole by a port change.
+std::mutex s_lockInstance;
+CEventServerThread *s_pInstance = nullptr;
+
+// Connections being read, ended at once by a release.
+std::mutex s_lockReading;
+std::set<int> s_setReading;
+bool s_bReleasing = false;
+
+struct ConnectionTask {
+    int sock;
+    uint32_t udwAddr;  // network order
+};
+
+bool startReading(int sock)
+{
+    std::lock_guard<std::mutex> lock(s_lockReading);
+    if (s_bReleasing) {
+        return false;
+    }
+    s_setReading.insert(sock);
+    return true;
+}
+
+void endReading(int sock)
+{
+    std::lock_guard<std::mutex> lock(s_lockReading);
+    s_setReading.erase(sock);
+}
+
+void connectionTaskEntry(void *pArg)
+{
+    auto *pTask = static_cast<ConnectionTask *>(pArg);
+    if (pTask == nullptr) {
+        KLOG_ERR("Invaild Params.");
+        return;
+    }
+    if (pTask->sock == kSockInvalid) {
+        return;
+    }
+    char szIP[INET_ADDRSTRLEN] = {};
+    struct in_addr stAddr;
+    stAddr.s_addr = pTask->udwAddr;
+    if (::inet_ntop(AF_INET, &stAddr, szIP, sizeof(szIP)) != nullptr && startReading(pTask->sock)) {
+        // The whole request to its length within the time allowed: a
+        // notification split over several segments is not lost.
+        HttpRequestText stRequest;
+        HttpReadResult enRead = readHttpRequest(pTask->sock, CEventServerThread::kRequestTimeoutMs,
+                                                CEventServerThread::kMaxRequest, stRequest);
+        endReading(pTask->sock);
+        if (enRead == HttpReadResult::Complete || enRead == HttpReadResult::Closed) {
+            (void)CEventServerThread::handleRequest(szIP, stRequest.strText.data(), stRequest.strText.size());
+        } else {
+            KLOG_WAR("Notification refused, IP : %s, read result : %d", szIP, static_cast<int>(enRead));
+        }
+    }
+    sock_close(pTask->sock);
+}
+
+// A new server bound to [udwFirst, udwEnd) and started; null (logged) when
+// it cannot be.
+CEventServerThread *newServer(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
+{
+    if (getConnectionPool() == nullptr) {
+        KLOG_ERR("CEventServerThread. No thread pool, the SDK is not initialised");
+        return nullptr;
+    }
+    CEventServerThread *p = KV_NEW(CEventServerThread);
+    if (p == nullptr) {
+        KLOG_ERR("Not enough memory.");
+        return nullptr;
+    }
+    if (p->bindPort(udwFirst, udwEnd, udwPort) != 0) {
+        KLOG_ERR("Bind port in eventServer fail, retcode : %d", 13);
+        KV_DELETE(p);
+        return nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s_lockReading);
+        s_bReleasing = false;
+    }
+    if (p->StartLoop() != 0) {
+        KLOG_ERR("EventServerThread not start");
+        KV_DELETE(p);
+        return nullptr;
+    }
+    return p;
+}
+
+void stopServer(CEventServerThread *p)
+{
+    if (p != nullptr) {
+        p->shutdown();
+        KV_DELETE(p);
+    }
+}
+
+// ---- the dispatcher
+
+// The device a message belongs to, with a reference taken: by its
+// subscription reference, or, without one, by the sender's address (exactly).
+CVudAdaice *deviceOfMessage(const char *pszSender, const OnvifNotifyMessage &stMsg)
+{
+    if (s_pSingleObj == nullptr) {
+        return nullptr;
+    }
+    CVudAdaice *pFound = nullptr;
+    const bool bByReference = stMsg.bHasSubscriptionRef && !stMsg.strSubscriptionRef.empty();
+    s_pSingleObj->forEachDevice([&](CVudAdaice *pDevice) {
+        if (bByReference) {
+            std::string strSession;
+            pDevice->getSessionString(strSession);
+            if (strSession.empty() || strSession != stMsg.strSubscriptionRef) {
+                return false;
+            }
+        } else {
+            DevLoginInfo stLogin;
+            pDevice->getLoginInfo(stLogin);
+            if (stLogin.m_strDevIP != pszSender) {
+                return false;
+            }
+        }
+        pDevice->AddRef();
+        pFound = pDevice;
+        return true;
+    });
+    return pFound;
+}
+
+TrackedPtr<AlarmInfoV30> toV30(const OnvifAlarmInfo &st)
+{
+    TrackedPtr<AlarmInfoV30> p = newRecord<AlarmInfoV30>();
+    if (!p) {
+        return p;
+    }
+    p->udwAlarmType = st.udwAlarmType;
+    p->dwAlarmSubType = 2147483647;
+    p->ddwTimeStamp = st.ddwTimeStamp;
+    p->dwChannelID = static_cast<int32_t>(st.udwChannel);
+    p->dwAlarmSrcType = 8;
+    if (st.pszAlarmName != nullptr) {
+        std::memcpy(p->szAlarmSrcName, st.pszAlarmName, strnlen(st.pszAlarmName, 63));
+    }
+    p->wIndex = st.wIndex;
+    for (size_t i = 0; i < 5; ++i) {
+        p->audwExtra[i] = st.audwExtra[i];
+    }
+    p->audwExtra[5] = 255;
+    return p;
+}
+
+void deliverToDevice(CVudAdaice *pDevice, const OnvifAlarmInfo &stInfo)
+{
+    void *lpUserID = pDevice;
+    const int dwChannel = static_cast<int>(stInfo.udwChannel);
+    const int dwType = static_cast<int>(stInfo.udwAlarmType);
+    if (KvCallback pfnV2 = pDevice->getAlarmV2CallBack()) {
+        void *pUser = pDevice->getAlarmV2UserData();
+        (void)AlarmReport::withInstance(
+            [&](CAlarmReportThread &t) { return t.pushAlarmInfo(lpUserID, OnvifAlarmForm::V2, pfnV2, stInfo, pUser); },
+            -1);
+        KLOG_DBG("V2 Report alarm info, userID : %p, chl : %d,wIndex:%d, alarm type : %d,AlarmCBUser_V2:%p", lpUserID,
+                 dwChannel, static_cast<int>(stInfo.wIndex), dwType, pUser);
+    } else if (KvCallback pfnV1 = pDevice->getAlarmCallBack()) {
+        void *pUser = pDevice->getAlarmUserData();
+        (void)AlarmReport::withInstance(
+            [&](CAlarmReportThread &t) { return t.pushAlarmInfo(lpUserID, OnvifAlarmForm::V1, pfnV1, stInfo, pUser); },
+            -1);
+        KLOG_DBG("Report alarm info, userID : %p, chl : %d,wIndex:%d, alarm type : %d, AlarmCBUser:%p", lpUserID,
+                 dwChannel, static_cast<int>(stInfo.wIndex), dwType, pUser);
+    } else if (KvCallback pfnV30 = pDevice->getAlarm_V30CallBack()) {
+        void *pUser = pDevice->getAlarm_V30UserData();
+        (void)reportAlarmV30(lpUserID, pfnV30, toV30(stInfo), pUser);
+        KLOG_DBG("Report alarm info, userID : %p, chl : %d, wIndex:%d, alarm type : %d, AlarmCBUser_V30:%p", lpUserID,
+                 dwChannel, static_cast<int>(stInfo.wIndex), dwType, pUser);
+    }
+}
+
+}  // namespace
+
+CEventServerThread::CEventServerThread() : CTcpAcceptThread(kTexts) {}
+
+bool CEventServerThread::start()
+{
+    std::lock_guard<std::mutex> lock(s_lockInstance);
+    if (s_pInstance != nullptr) {
+        return true;
+    }
+    uint32_t udwPort = 0;
+    // A port set while the server was stopped is taken again exactly.
+    uint32_t udwKept = s_udwPort.load();
+    s_pInstance = udwKept != 0 ? newServer(udwKept, udwKept + 1, udwPort) : nullptr;
+    if (s_pInstance == nullptr) {
+        s_pInstance = newServer(kFirstPort, kEndPort, udwPort);
+    }
+    if (s_pInstance == nullptr) {
+        return false;
+    }
+    s_udwPort = udwPort;
+    return true;
+}
+
+bool CEventServerThread::isRunning()
+{
+    std::lock_guard<std::mutex> lock(s_lockInstance);
+    return s_pInstance != nullptr;
+}
+
+int32_t CEventServerThread::release()
+{
+    CEventServerThread *p = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_lockInstance);
+        p = s_pInstance;
+        s_pInstance = nullptr;
+    }
+    stopServer(p);
+    return 1;
+}
+
+uint32_t CEventServerThread::setPort(uint32_t udwIndex, int32_t dwPort)
+{
+    if (udwIndex == 1) {
+        if (static_cast<uint32_t>(dwPort) != s_udwSecondPort.load()) {
+            s_udwSecondPort = static_cast<uint32_t>(dwPort);
+            CReSubScribeThread::requestReSubscribeIfRunning(1);
+        }
+        return 0;
+    }
+    if (udwIndex != 0) {
+        return 0;
+    }
+    CEventServerThread *pOld = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_lockInstance);
+        if (s_pInstance != nullptr && static_cast<uint32_t>(dwPort) == s_udwPort.load()) {
+            return 0;
+        }
+        uint32_t udwPort = 0;
+        CEventServerThread *pNew = dwPort >= 1 && dwPort <= 65535
+                                       ? newServer(static_cast<uint32_t>(dwPort), static_cast<uint32_t>(dwPort) + 1,
+                                                   udwPort)
+                                       : nullptr;
+        if (pNew == nullptr) {
+            KLOG_ERR("tryBindPort, Bind port in eventServer fail, port invalid : %d", dwPort);
+            KLOG_ERR("tryBindPort in eventServer fail, retcode : %d, port : %d", 13, dwPort);
+            return 13;
+        }
+        KLOG_INF("tryBindPort success, port : %d", dwPort);
+        pOld = s_pInstance;
+        s_pInstance = pNew;
+        s_udwPort = udwPort;
+    }
+    // The old server's connections being read end with it; a new server
+    // reads its own.
+    if (pOld != nullptr) {
+        pOld->CTcpAcceptThread::shutdown();
+        KV_DELETE(pOld);
+    }
+    CReSubScribeThread::requestReSubscribeIfRunning(0);
+    return 0;
+}
+
+uint32_t CEventServerThread::getPort(uint32_t udwIndex)
+{
+    return udwIndex == 0 ? s_udwPort.load() : (udwIndex == 1 ? s_udwSecondPort.load() : 0);
+}
+
+void CEventServerThread::setNotifyCallBack(OnvifNotifyHandler pfnHandler)
+{
+    s_pfnHandler = pfnHandler;
+}
+
+void CEventServerThread::shutdown()
+{
+    CTcpAcceptThread::shutdown();
+    std::lock_guard<std::mutex> lock(s_lockReading);
+    s_bReleasing = true;
+    for (int sock : s_setReading) {
+        (void)::shutdown(sock, SHUT_RDWR);
+    }
+}
+
+void CEventServerThread::onAccepted(int sock, const struct sockaddr_in &stPeer, const char *)
+{
+    ConnectionTask stTask = {sock, stPeer.sin_addr.s_addr};
+    int32_t dwRet = sdk_threadpool_add(getConnectionPool(), &connectionTaskEntry, &stTask, sizeof(stTask));
+    if (dwRet != 0) {
+        KLOG_WAR("sdk_threadpool_add Task failed, nRet=%d", dwRet);
+        if (dwRet != SDK_THREADPOOL_THREAD_FAILURE) {
+            sock_close(sock);
+        }
+    }
+}
+
+bool CEventServerThread::handleRequest(const char *pszSender, const char *pData, size_t udwSize)
+{
+    std::istringstream stream(std::string(pData, udwSize));
+    struct soap *pSoap = newSoapContext(onvifEventNamespaces(), ONVIF_HERE);
+    if (pSoap == nullptr) {
+        return false;
+    }
+    CSoapGuard guard(pSoap);
+    pSoap->is = &stream;
+    struct __tev__Notify stRequest;
+    soap_default___tev__Notify(pSoap, &stRequest);
+    if (soap_recv___tev__Notify(pSoap, &stRequest) != SOAP_OK || stRequest.wsnt__Notify == nullptr) {
+        KLOG_WAR("Notification is no Notify message, IP : %s, error : %d", pszSender, pSoap->error);
+        return false;
+    }
+    pSoap->is = nullptr;
+    if (stRequest.wsnt__Notify->__sizeNotificationMessage <= 0) {
+        return false;
+    }
+    if (OnvifNotifyHandler pfn = s_pfnHandler.load()) {
+        pfn(pszSender, stRequest.wsnt__Notify);
+    }
+    return true;
+}
+
+void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify *pstNotify)
+{
+    uint32_t udwLimit = cacheLimit(cache_limit::kOvraAlarm);
+    if (udwLimit != 0) {
+        uint32_t udwQueued = AlarmReport::withInstance([](CAlarmReportThread &t) { return t.getListSize(); }, 0u);
+        if (udwQueued >= udwLimit) {
+            KLOG_WAR("lost EventAlarmMessCallBack_PF data, num:%d, ReportListNum:%d", udwLimit, udwQueued);
+            return;
+        }
+    }
+    if (pstNotify == nullptr || pszSender == nullptr) {
+        KLOG_ERR("Report alarm info. Msg invalid, pstNotify : %p", static_cast<const void *>(pstNotify));
+        return;
+    }
+    for (int i = 0; i < pstNotify->__sizeNotificationMessage && pstNotify->NotificationMessage != nullptr; ++i) {
+        const OnvifNotifyMessage stMsg = toNotifyMessage(pstNotify->NotificationMessage[i]);
+        CVudAdaice *pDevice = deviceOfMessage(pszSender, stMsg);
+        if (pDevice == nullptr) {
+            return;
+        }
+        // Each message starts from a clear record.
+        char szInputToken[kOnvifTokenSize] = {};
+        char szSourceToken[kOnvifTokenSize] = {};
+        AlarmInfoRecord stRecord;
+        stRecord.dwAlarmType = 65535;
+        stRecord.udwStreamIndex = 255;
+        stRecord.pszInputToken = szInputToken;
+        if (CAlarmEventParse::parseAlarmEvent(stMsg, stRecord, szSourceToken) == 0) {
+            pDevice->parseChnAndMode(stRecord.dwAlarmType, szSourceToken, stRecord.dwChannelID,
+                                     stRecord.udwStreamIndex);
+            OnvifAlarmInfo stInfo = {};
+            stInfo.udwAlarmType = stRecord.dwAlarmType;
+            stInfo.ddwTimeStamp = stRecord.ddwAlarmTime;
+            stInfo.udwChannel = stRecord.dwChannelID;
+            stInfo.wIndex = stRecord.wIndex;
+            stInfo.pszAlarmName = szInputToken;
+            stInfo.audwExtra[0] = stRecord.udwTotalBandwidth;
+            stInfo.audwExtra[1] = stRecord.udwRemainBandwidth;
+            stInfo.audwExtra[2] = stRecord.udwTotalStreamNum;
+            stInfo.audwExtra[3] = stRecord.udwFreeStreamNum;
+            stInfo.audwExtra[4] = stRecord.udwStreamIndex;
+            stInfo.audwExtra[6] = 255;
+            deliverToDevice(pDevice, stInfo);
+        }
+        pDevice->ReleaseRef();
+    }
+}
+
+}  // namespace ns_Velkit

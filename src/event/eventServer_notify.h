@@ -1,0 +1,62 @@
+// The ONVIF notification server: the consumer address the library gives the
+// devices it subscribes to. Devices POST a one-way tev:Notify to it; each
+// request is read on the first thread pool to its Content-Length, decoded by
+// the SOAP layer and handed, with the sender's address, to the notification
+// handler. The server also keeps the two ports subscriptions announce and
+// moves to another port on request, asking the re-subscribe thread to
+// subscribe the devices of that report mode again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "src/event/TCPSocket.h"
+
+struct _wsnt__Notify;
+
+namespace ns_Velkit {
+
+// The sender's dotted address and the decoded message, valid during the call.
+using OnvifNotifyHandler = void (*)(const char *pszSender, const struct _wsnt__Notify *pstNotify);
+
+class CEventServerThread : public CTcpAcceptThread {
+public:
+    static constexpr uint32_t kFirstPort = 52000;
+    static constexpr uint32_t kEndPort = 52999;  // exclusive
+    static constexpr size_t kMaxRequest = 1048576;
+    static constexpr uint32_t kRequestTimeoutMs = 5000;
+
+    // Bound and running (on the first free port from 52000 unless a port was
+    // set before): true; false when no port could be bound or the thread did
+    // not start.
+    static bool start();
+    static bool isRunning();
+    // Stops the server; the ports it announced stay known. 1.
+    static int32_t release();
+    // Index 0: listen on that port instead (0; 13 when it cannot be bound,
+    // the old port still served). Index 1: the port announced to devices of
+    // report mode 1. Either change asks for the re-subscription of that
+    // report mode. A port already in use by this server, or another index:
+    // 0, nothing done.
+    static uint32_t setPort(uint32_t udwIndex, int32_t dwPort);
+    // Index 0: the port listened on (0 before any bind); 1: the announced
+    // second port; else 0.
+    static uint32_t getPort(uint32_t udwIndex);
+    static void setNotifyCallBack(OnvifNotifyHandler pfnHandler);
+    // Decodes one request (request line, headers and body) and hands it to
+    // the handler: false when it is no Notify.
+    static bool handleRequest(const char *pszSender, const char *pData, size_t udwSize);
+
+    CEventServerThread();
+    void shutdown();
+
+protected:
+    void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
+};
+
+// The dispatcher of notifications: each message goes to the device whose
+// subscription reference it names (or, without one, whose login address is
+// the sender's) and on to that device's V2, V1 or V30 alarm callback.
+void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify *pstNotify);
+
+}  // namespace ns_Velkit

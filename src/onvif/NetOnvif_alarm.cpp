@@ -1,0 +1,256 @@
+// The ONVIF device class: its alarm subscription over the events service,
+// the pull alternative, the V30 alarm callback, keep-alive and logout.
+#include <string>
+#include <vector>
+
+#include "common/bp/log_writer.h"
+#include "src/core/report_threads.h"
+#include "src/core/sigleObject.h"
+#include "src/event/alarm_dispatch.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/event/eventServer_notify.h"
+#include "src/onvif/NetOnvif.h"
+#include "src/ovra/security_OVRA.h"
+#include "src/ovra/system_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+constexpr uint32_t kErrTimeout = 114;
+constexpr uint32_t kErrConnect = 200;
+constexpr uint32_t kErrBindNotify = 24;
+constexpr uint32_t kErrThreadStart = 207;
+constexpr uint32_t kPortTypeIPv4 = 0;
+
+bool isMappedConnection(uint32_t udwConnMode)
+{
+    return udwConnMode == 2 || udwConnMode == 3 || udwConnMode == 4;
+}
+}  // namespace
+
+void CNetOnvif::parseChnAndMode(uint32_t udwAlarmType, const char *pszSourceToken, uint32_t &udwChannelID,
+                                uint32_t &udwStreamIndex)
+{
+    locateAlarmChannel(udwAlarmType, pszSourceToken != nullptr ? pszSourceToken : "", udwChannelID, udwStreamIndex);
+}
+
+uint32_t CNetOnvif::subscribe(uint32_t udwSubscribeType)
+{
+    (void)udwSubscribeType;  // the ONVIF subscription carries no filter
+    const DevLoginInfo stLogin = [this] {
+        RWLockReadGuard guard(m_lockLoginInfo);
+        return m_stLoginInfo;
+    }();
+    const uint32_t udwMode = m_dwNetWorkModeClient;
+    if (isMappedConnection(stLogin.m_udwConnMode)) {
+        std::string strPublic;
+        {
+            RWLockReadGuard guard(m_lockText);
+            strPublic = m_strDevIPAddr;
+        }
+        m_onvifManager.setEventLocalAddr(strPublic);
+        m_onvifManager.setEventDevicePort(stLogin.m_udwPort);
+    }
+    std::string strReference;
+    uint32_t udwRet = m_onvifManager.subscribe(strReference, kPortTypeIPv4);
+    const int32_t dwPort = static_cast<int32_t>(CEventServerThread::getPort(kPortTypeIPv4));
+    if (udwRet != 0) {
+        KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode: %d, PortType : %d, Port : %d, userID : %p",
+                 static_cast<int32_t>(udwRet), stLogin.m_strDevIP.c_str(), static_cast<int32_t>(udwMode), 0, dwPort,
+                 static_cast<void *>(this));
+        return udwRet;
+    }
+    if (!strReference.empty()) {
+        RWLockWriteGuard guard(m_lockSession);
+        m_strSessionString = strReference;
+    }
+    KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode: %d, PortType : %d, Port : %d, userID : %p", 0,
+             stLogin.m_strDevIP.c_str(), static_cast<int32_t>(udwMode), 0, dwPort, static_cast<void *>(this));
+    m_udwAlarmSubFlag = 1;
+    return 0;
+}
+
+uint32_t CNetOnvif::unSubscribe()
+{
+    if (m_udwAlarmSubFlag != 1) {
+        return 0;
+    }
+    uint32_t udwRet = m_onvifManager.unSubscribe();
+    if (udwRet != 0) {
+        KLOG_ERR("unSubscribe fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
+                 devIP().c_str(), static_cast<void *>(this));
+        return udwRet;
+    }
+    KLOG_INF("unSubscribe success, retcode : %d, IP : %s, userID : %p", 0, devIP().c_str(),
+             static_cast<void *>(this));
+    m_udwSubWord4 = 0;
+    m_udwAlarmSubFlag = 0;
+    return 0;
+}
+
+uint32_t CNetOnvif::reNew()
+{
+    if (m_udwAlarmSubFlag != 1 || m_udwSubWord1 == 1) {
+        return 0;
+    }
+    if (m_onvifManager.reNew() != 0) {
+        // A subscription the device forgot is made again at once.
+        uint32_t udwRet = subscribe(0);
+        if (udwRet != 0) {
+            KLOG_ERR("Subscribe failed, retcode: %d, IP: %s, userID: %p", static_cast<int32_t>(udwRet),
+                     devIP().c_str(), static_cast<void *>(this));
+            return udwRet;
+        }
+    }
+    KLOG_INF("CNetOnvif::reNew() success, retcode: %d, IP: %s, userID: %p", 0, devIP().c_str(),
+             static_cast<void *>(this));
+    return 0;
+}
+
+uint32_t CNetOnvif::renewSub()
+{
+    const std::string strIP = devIP();
+    uint32_t udwRet = reNewOvraAlarm();
+    if (udwRet != 0) {
+        KLOG_INF("reNewOvraAlarm failed, retcode: %d, IP: %s, userID: %p", static_cast<int32_t>(udwRet),
+                 strIP.c_str(), static_cast<void *>(this));
+    }
+    udwRet = reNew();
+    if (udwRet != 0) {
+        KLOG_INF("reNew failed, retcode: %d, IP: %s, userID: %p", static_cast<int32_t>(udwRet), strIP.c_str(),
+                 static_cast<void *>(this));
+    }
+    return 0;
+}
+
+uint32_t CNetOnvif::pullAlarm(int32_t dwWaitTime, uint32_t &udwListCnt, PullAlarmInfo *pstAlarmList)
+{
+    if (pstAlarmList == nullptr) {
+        return static_cast<uint32_t>(-1);
+    }
+    uint32_t udwRet = m_onvifManager.createPullPointSub();
+    if (udwRet != 0) {
+        KLOG_ERR("Create pull point sub fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
+                 devIP().c_str(), static_cast<void *>(this));
+        return udwRet;
+    }
+    std::vector<std::string> vecChannels;
+    udwRet = m_onvifManager.pullMessages(dwWaitTime, udwListCnt, pstAlarmList, vecChannels);
+    if (udwRet != 0) {
+        KLOG_ERR("Pull message fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
+                 devIP().c_str(), static_cast<void *>(this));
+        return udwRet;
+    }
+    const uint32_t udwType = m_udwDevType;
+    if (udwType == 101 || udwType == 103) {
+        for (uint32_t i = 0; i < udwListCnt && i < vecChannels.size(); ++i) {
+            pstAlarmList[i].udwChannelID = static_cast<uint32_t>(std::strtoul(vecChannels[i].c_str(), nullptr, 10));
+        }
+    }
+    return 0;
+}
+
+uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
+{
+    if (!ensureReportThread(ReportThreadKind::EventServer)) {
+        KLOG_ERR("Alarm event server thread not start.");
+        return kErrThreadStart;
+    }
+    CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
+    if (!ensureReportThread(ReportThreadKind::OvraAlarmServer)) {
+        KLOG_WAR("Ovra Alarm server thread not start");
+    }
+    if (!ensureReportThread(ReportThreadKind::OvraAlarmReport)) {
+        KLOG_WAR("Ovra Alarm report thread not start");
+    }
+    if (!ensureReportThread(ReportThreadKind::AlarmReport)) {
+        KLOG_ERR("Alarm report thread not start");
+        return kErrThreadStart;
+    }
+    void *lpUserID = static_cast<CVudAdaice *>(this);
+    if (pfnCallBack != nullptr) {
+        (void)getNatIPAddr();
+        (void)unSubscribe();
+        CAlarmServerThreadOVRA_Old::setCallBack_V30(&AlarmMsgCallBack_PF_OVRA_V30);
+        uint32_t udwRet = subscribe(0);
+        if (udwRet != 0) {
+            KLOG_ERR("Bind notify fail, retcode : %d, userID : %p", static_cast<int32_t>(udwRet), lpUserID);
+            return kErrBindNotify;
+        }
+        if (!ensureReportThread(ReportThreadKind::ReSubscribe)) {
+            KLOG_ERR("ReSubScribe thread thread not start.");
+            return kErrThreadStart;
+        }
+        addSubScribeDevice(lpUserID);
+    } else {
+        uint32_t udwRet = unSubscribe();
+        if (udwRet != 0) {
+            KLOG_ERR("Unbind notify fail, retcode : %d, userID : %p", static_cast<int32_t>(udwRet), lpUserID);
+            return udwRet;
+        }
+        removeSubScribeDevice(lpUserID);
+    }
+    m_pfnAlarm_V30CallBack = pfnCallBack;
+    m_pAlarm_V30UserData = pUserData;
+    return 0;
+}
+
+// ---- keep-alive and logout --------------------------------------------------------
+
+uint32_t CNetOnvif::keepAlive(std::string &strStatus)
+{
+    if (m_dwTypeRecognised == 1) {
+        uint32_t udwRet = m_ovraManager.ovraAreaSecurity().keepAlive(strStatus);
+        if (udwRet == 0) {
+            return 0;
+        }
+        if (udwRet == kErrTimeout || udwRet == kErrConnect) {
+            return kErrTimeout;
+        }
+        DeviceBaseInfo stInfo{};
+        udwRet = m_ovraManager.ovraAreaSystem().getDeviceInfo(&stInfo);
+        if (udwRet == 0) {
+            return 0;
+        }
+        if (udwRet == kErrTimeout || udwRet == kErrConnect) {
+            return kErrTimeout;
+        }
+    }
+    const uint32_t udwType = m_udwDevType;
+    if (udwType == 201 || udwType == 202 || udwType == 801) {
+        std::vector<std::string> vecTokens;
+        std::vector<std::string> vecExtensions;
+        return m_onvifManager.getVideoOutput(vecTokens, vecExtensions);
+    }
+    std::vector<OnvifProfileInfo> vecProfiles;
+    return m_onvifManager.getMedia2ProfilesFlag() == 1 ? m_onvifManager.getMedia2Profiles(vecProfiles)
+                                                       : m_onvifManager.getProfiles(vecProfiles);
+}
+
+void CNetOnvif::getKeepAliveKey(std::string &strKey)
+{
+    strKey = m_onvifManager.getDeviceUrl();
+}
+
+uint32_t CNetOnvif::logout()
+{
+    const uint32_t udwTryTimes = s_pSingleObj != nullptr ? s_pSingleObj->m_udwKeepAliveTryTimes.load() : 3;
+    if (m_udwKeepAliveFailCount >= udwTryTimes) {
+        return 0;  // an offline device is not contacted
+    }
+    void *lpUserID = static_cast<CVudAdaice *>(this);
+    const std::string strIP = devIP();
+    uint32_t udwRet = unSubscribe();
+    if (udwRet != 0) {
+        KLOG_WAR("Unbind notify fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet), strIP.c_str(),
+                 lpUserID);
+    }
+    udwRet = unSubscribeOvraAlarm(getOvraAlarmSubID());
+    if (udwRet != 0) {
+        KLOG_WAR("unSubscribe OVRA alarm fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
+                 strIP.c_str(), lpUserID);
+    }
+    return 0;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,56 @@
+// Decoding of ONVIF event notifications into the library's alarm records:
+// the topic names the alarm type, the message body gives the time, the
+// items each kind of alarm carries and the state that turns the "on" type
+// of a pair into its "off" type. The source token is handed back for the
+// device to turn into a channel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ns_Velkit {
+
+constexpr uint32_t kOnvifTokenSize = 64;  // source and input tokens: 63 characters at most
+
+// One NotificationMessage as the SOAP layer gave it. The message is the
+// XML text of its tt:Message element, prefixes as the device wrote them.
+struct OnvifNotifyMessage {
+    bool bHasSubscriptionRef = false;
+    std::string strSubscriptionRef;
+    bool bHasTopic = false;
+    bool bHasTopicText = false;
+    std::string strTopic;
+    bool bHasDialect = false;
+    std::string strDialect;
+    bool bHasMessage = false;
+    std::string strMessage;
+};
+
+// The alarm record the decoding fills; fields a message does not carry are
+// left as they were.
+struct AlarmInfoRecord {
+    uint32_t dwAlarmType = 0;
+    int64_t ddwAlarmTime = 0;  // UTC seconds since 1970
+    uint32_t dwChannelID = 0;
+    uint32_t udwStreamIndex = 0;  // set by the device's channel lookup
+    uint16_t wIndex = 0;
+    char *pszInputToken = nullptr;  // kOnvifTokenSize bytes of the caller, or none
+    uint32_t udwTotalBandwidth = 0;
+    uint32_t udwRemainBandwidth = 0;
+    uint32_t udwTotalStreamNum = 0;
+    uint32_t udwFreeStreamNum = 0;
+};
+
+class CAlarmEventParse {
+public:
+    // The topic's row, then the body where the row has one: 0, or -1 with
+    // the message dropped. pszSourceToken: kOnvifTokenSize bytes.
+    static int32_t parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRecord &stRecord, char *pszSourceToken);
+    // Reads the time and body of one message whose type is already set;
+    // strMessage loses the root's namespace prefix. 0, -1, or 101 for no text.
+    static int32_t matchAlarmType(std::string *pstrMessage, AlarmInfoRecord &stRecord, char *pszSourceToken);
+    // The type of a topic (exact comparison); false when no row has it.
+    static bool topicAlarmType(const std::string &strTopic, uint32_t &udwType, bool &bTypeOnly);
+};
+
+}  // namespace ns_Velkit

@@ -1,0 +1,319 @@
+// Alarms of an ONVIF camera end to end: the subscription a callback export
+// makes, the camera's tev:Notify to the consumer address it was given, the
+// records the application's callbacks receive; the pull point; renewals,
+// the notification server's port change and what the camera then hears.
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "onvif_camera.h"
+#include "onvif_events.h"
+#include "src/core/report_threads.h"
+#include "src/event/eventServer_notify.h"
+#include "src/onvif/NetOnvif.h"
+#include "src/onvif/onvif_alarm_parse.h"
+#include "support/library_fixture.h"
+
+namespace onvif_test {
+
+namespace {
+
+using namespace library_test;
+using namespace ns_Velkit;
+
+#define SCOPE "onvif://www.onvif.org"
+
+struct Received {
+    uint32_t udwType;
+    uint32_t udwChannel;
+    uint16_t wIndex;
+    std::string strName;
+    std::string strForm;
+};
+
+class Collector {
+public:
+    void add(const Received &r)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_all.push_back(r);
+        m_cv.notify_all();
+    }
+    // Waits (bounded) for n records.
+    std::vector<Received> waitFor(size_t n)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_all.size() >= n; });
+        return m_all;
+    }
+    std::vector<Received> now()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_all;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<Received> m_all;
+};
+
+Collector *g_pCollector = nullptr;
+
+void KORVAL_STDCALL onV30(LPVOID, AlarmInfoV30 *pst, LPVOID, UINT32, LPVOID)
+{
+    g_pCollector->add({pst->udwAlarmType, static_cast<uint32_t>(pst->dwChannelID), pst->wIndex,
+                       pst->szAlarmSrcName, "V30"});
+}
+
+void KORVAL_STDCALL onV1(LPVOID, UINT32 udwChannel, OnvifAlarmInfo st, LPVOID, UINT32, LPVOID)
+{
+    g_pCollector->add({st.udwAlarmType, udwChannel, st.wIndex, st.pszAlarmName ? st.pszAlarmName : "", "V1"});
+}
+
+void KORVAL_STDCALL onV2(LPVOID, OvraAlarmInfo st, LPVOID)
+{
+    g_pCollector->add({st.udwAlarmType, static_cast<uint32_t>(st.dwChannelID), st.wIndex, "", "V2"});
+}
+
+class OnvifEventsTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        g_pCollector = &m_collector;
+        ASSERT_TRUE(m_server.start());
+        m_camera.setCredentials("admin", "pw");
+        m_camera.setScopes({SCOPE "/type/IPC", SCOPE "/name/cam"});
+        ASSERT_EQ(KORVAL_Init(), TRUE);
+        m_lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &m_stInfo);
+        ASSERT_NE(m_lpUserID, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_lpUserID != nullptr) {
+            (void)KORVAL_Logout(m_lpUserID);
+        }
+        LibraryTest::TearDown();
+        g_pCollector = nullptr;
+    }
+    CNetOnvif &device() { return *static_cast<CNetOnvif *>(static_cast<CVudAdaice *>(m_lpUserID)); }
+    std::string consumer() const
+    {
+        return "http://127.0.0.1:" + std::to_string(CEventServerThread::getPort(0)) + "/";
+    }
+
+    Collector m_collector;
+    devsim::Server m_server;
+    devsim::OnvifCamera m_camera{m_server};
+    devsim::OnvifEvents m_events{m_camera, m_server};
+    DeviceInfo m_stInfo{};
+    LPVOID m_lpUserID = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OnvifEventsTest, NotificationsReachEachCallbackForm)
+{
+    using devsim::OnvifEvents;
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+    ASSERT_EQ(m_events.consumers(), std::vector<std::string>{consumer()});
+    const auto subscribe = m_camera.requests("Subscribe");
+    ASSERT_EQ(subscribe.size(), 1u);
+    EXPECT_EQ(subscribe[0].text("InitialTerminationTime"), "PT1H");
+    EXPECT_EQ(subscribe[0].text("Action"), "http://docs.oasis-open.org/wsn/bw-2/NotificationProducer/SubscribeRequest");
+    EXPECT_TRUE(hasSubScribeDevice(m_lpUserID));
+
+    ASSERT_EQ(m_events.notify({OnvifEvents::motion(true, "VSC_VS_1"), OnvifEvents::motion(false, "VSC_VS_1"),
+                               OnvifEvents::inputAlarm(true, "AlarmIn_D1_2")}),
+              1u);
+    auto got = m_collector.waitFor(3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].udwType, 1u);
+    EXPECT_EQ(got[0].udwChannel, 1u);
+    EXPECT_EQ(got[1].udwType, 2u);
+    EXPECT_EQ(got[2].udwType, 7u);
+    EXPECT_EQ(got[2].udwChannel, 1u);
+    EXPECT_EQ(got[2].wIndex, 2u);
+    EXPECT_EQ(got[2].strName, "AlarmIn_D1_2");
+    EXPECT_EQ(got[2].strForm, "V30");
+
+    // The V1 form takes over for this device; one without a reference is
+    // matched by the sender's address.
+    ASSERT_EQ(KORVAL_SetAlarmCallBack(m_lpUserID, &onV1, nullptr), TRUE);
+    ASSERT_EQ(m_events.notify({OnvifEvents::motion(true, "VSC_VS_1")}, false), 1u);
+    got = m_collector.waitFor(4);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[3].strForm, "V1");
+    EXPECT_EQ(got[3].udwType, 1u);
+
+    SubscribeInfo stSub{};
+    ASSERT_EQ(KORVAL_SetAlarmCallBackV2(m_lpUserID, &onV2, &stSub, nullptr), TRUE);
+    ASSERT_EQ(m_events.notify({OnvifEvents::motion(false, "VSC_VS_1")}), 1u);
+    got = m_collector.waitFor(5);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[4].strForm, "V2");
+    EXPECT_EQ(got[4].udwType, 2u);
+
+    // Every re-subscription cancelled the one before it.
+    EXPECT_EQ(m_events.consumers().size(), 1u);
+    EXPECT_EQ(KORVAL_Logout(m_lpUserID), TRUE);
+    m_lpUserID = nullptr;
+    EXPECT_EQ(m_events.consumers().size(), 0u);
+}
+
+TEST_F(OnvifEventsTest, StrangersAndSplitRequests)
+{
+    using devsim::OnvifEvents;
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+
+    // A reference that names no subscription of ours is dropped.
+    ASSERT_TRUE(OnvifEvents::postNotify(consumer(), OnvifEvents::notifyEnvelope({OnvifEvents::motion(true)},
+                                                                                "http://127.0.0.1:1/other")));
+    // A request that arrives in pieces with pauses is read to its length.
+    ASSERT_TRUE(OnvifEvents::postNotify(
+        consumer(), OnvifEvents::notifyEnvelope({OnvifEvents::motion(true, "VSC_VS_1")}, m_server.url("/onvif/subscription_1")),
+        4, 120));
+    auto got = m_collector.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].udwType, 1u);
+
+    // Without a reference, only a device logged in under exactly the
+    // sender's address takes the message (127.0.0.12 is not 127.0.0.1).
+    const std::string strEnvelope = OnvifEvents::notifyEnvelope({OnvifEvents::motion(true, "VSC_VS_1")}, "");
+    const std::string strRequest = "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(strEnvelope.size()) +
+                                   "\r\n\r\n" + strEnvelope;
+    CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
+    ASSERT_TRUE(CEventServerThread::handleRequest("127.0.0.12", strRequest.data(), strRequest.size()));
+    ASSERT_TRUE(CEventServerThread::handleRequest("127.0.0.1", strRequest.data(), strRequest.size()));
+    got = m_collector.waitFor(2);
+    EXPECT_EQ(got.size(), 2u);
+    // Not a Notify at all.
+    const std::string strJunk = "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello";
+    EXPECT_FALSE(CEventServerThread::handleRequest("127.0.0.1", strJunk.data(), strJunk.size()));
+    EXPECT_EQ(m_collector.now().size(), 2u);
+}
+
+TEST_F(OnvifEventsTest, PullPoint)
+{
+    using devsim::OnvifEvents;
+    m_events.queuePull({OnvifEvents::motion(true, "VSC_VS_1"), OnvifEvents::inputAlarm(false, "0"),
+                        {"tns1:Unknown/Topic", ""}, OnvifEvents::motion(false, "VSC_VS_1"),
+                        OnvifEvents::motion(true, "VSC_VS_1")});
+    PullAlarmInfo astList[3];
+    std::memset(astList, 0xEE, sizeof(astList));
+    UINT32 udwCount = 2;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 1, &udwCount, astList), TRUE);
+    ASSERT_EQ(udwCount, 2u);
+    EXPECT_EQ(astList[0].udwAlarmType, 1u);
+    EXPECT_EQ(astList[1].udwAlarmType, 8u);
+    EXPECT_EQ(astList[0].udwChannelID, 0u);  // a camera: the channel stays 0
+    EXPECT_EQ(astList[2].udwAlarmType, 0xEEEEEEEEu);
+    const auto pulls = m_camera.requests("PullMessages");
+    ASSERT_EQ(pulls.size(), 1u);
+    EXPECT_EQ(pulls[0].text("MessageLimit"), "2");
+    EXPECT_EQ(pulls[0].path, "/onvif/pullpoint_1");
+    EXPECT_EQ(pulls[0].text("To"), m_server.url("/onvif/pullpoint_1"));
+
+    // Nothing waiting: no entries.
+    udwCount = 3;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, astList), TRUE);
+    EXPECT_EQ(udwCount, 0u);
+}
+
+TEST_F(OnvifEventsTest, RenewalAndItsFailure)
+{
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+    CNetOnvif &dev = device();
+    EXPECT_EQ(dev.reNew(), 0u);
+    EXPECT_EQ(m_events.renewed(), 1u);
+    const auto renew = m_camera.requests("Renew");
+    ASSERT_EQ(renew.size(), 1u);
+    EXPECT_EQ(renew[0].path, "/onvif/subscription_1");
+    EXPECT_EQ(renew[0].text("TerminationTime"), "PT1H");
+    EXPECT_EQ(renew[0].text("To"), m_server.url("/onvif/subscription_1"));
+
+    // A renewal the device refuses is followed by a new subscription.
+    m_events.failRenew(true);
+    EXPECT_EQ(dev.renewSub(), 0u);
+    EXPECT_EQ(m_events.subscribed(), 2u);
+    std::string strSession;
+    dev.getSessionString(strSession);
+    EXPECT_EQ(strSession, m_server.url("/onvif/subscription_2"));
+    m_events.failRenew(false);
+
+    // A subscription manager on another host is never sent our token.
+    m_events.setNextReference("http://10.0.0.7/onvif/subscription_9");
+    ASSERT_EQ(dev.subscribe(0), 0u);
+    m_camera.clearRequests();
+    // The renewal is refused here, so the device is subscribed afresh.
+    EXPECT_EQ(dev.reNew(), 0u);
+    EXPECT_TRUE(m_camera.requests("Renew").empty());
+    EXPECT_EQ(m_camera.requests("Subscribe").size(), 1u);
+    dev.getSessionString(strSession);
+    EXPECT_EQ(strSession, m_server.url("/onvif/subscription_4"));
+    EXPECT_NE(logText().find("Subscription address is not on the device, url : http://10.0.0.7/onvif/subscription_9"),
+              std::string::npos);
+}
+
+TEST_F(OnvifEventsTest, PortChangeResubscribes)
+{
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+    const uint32_t udwOld = CEventServerThread::getPort(0);
+    ASSERT_GE(udwOld, CEventServerThread::kFirstPort);
+
+    // A port another program holds: 13, the old port still served.
+    devsim::Server holder;
+    ASSERT_TRUE(holder.start());
+    EXPECT_EQ(KORVAL_SetAlarmServerParam(0, holder.port()), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 13u);
+    EXPECT_EQ(CEventServerThread::getPort(0), udwOld);
+
+    // A free port: the server moves and the device is subscribed again there.
+    uint32_t udwNew = udwOld + 1;
+    for (; udwNew < CEventServerThread::kEndPort; ++udwNew) {
+        if (KORVAL_SetAlarmServerParam(0, static_cast<INT32>(udwNew)) == TRUE) {
+            break;
+        }
+    }
+    ASSERT_LT(udwNew, CEventServerThread::kEndPort);
+    EXPECT_EQ(CEventServerThread::getPort(0), udwNew);
+    for (int i = 0; i < 200 && m_events.subscribed() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(m_events.consumers(), std::vector<std::string>{consumer()});
+    EXPECT_EQ(m_events.unsubscribed(), 1u);
+    ASSERT_EQ(m_events.notify({devsim::OnvifEvents::motion(true, "VSC_VS_1")}), 1u);
+    EXPECT_EQ(m_collector.waitFor(1).size(), 1u);
+
+    // The second port is only announced; nothing listens there.
+    EXPECT_EQ(KORVAL_SetAlarmServerParam(1, 60000), TRUE);
+    EXPECT_EQ(CEventServerThread::getPort(1), 60000u);
+    EXPECT_EQ(CEventServerThread::getPort(0), udwNew);
+}
+
+TEST_F(OnvifEventsTest, KeepAliveAndOfflineLogout)
+{
+    CNetOnvif &dev = device();
+    // The camera speaks no Ovra: GetProfiles decides.
+    m_camera.clearRequests();
+    std::string strMarker;
+    EXPECT_EQ(dev.keepAlive(strMarker), 0u);
+    EXPECT_EQ(m_camera.requests("GetProfiles").size(), 1u);
+    std::string strKey;
+    dev.getKeepAliveKey(strKey);
+    EXPECT_EQ(strKey, m_server.url("/onvif/device_service"));
+
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+    // Counted offline: the logout sends nothing.
+    dev.setKeepAliveFailCount(3);
+    m_camera.clearRequests();
+    EXPECT_EQ(KORVAL_Logout(m_lpUserID), TRUE);
+    m_lpUserID = nullptr;
+    EXPECT_TRUE(m_camera.requests("Unsubscribe").empty());
+}
+
+}  // namespace onvif_test

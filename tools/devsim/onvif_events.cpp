@@ -1,0 +1,305 @@
+#include "onvif_events.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+namespace devsim {
+
+namespace {
+
+constexpr const char *kDialect = "http://www.onvif.org/ver10/tev/topicExpression/ConcreteSet";
+
+std::string utcNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm tmUtc{};
+    gmtime_r(&now, &tmUtc);
+    char sz[32];
+    std::strftime(sz, sizeof(sz), "%Y-%m-%dT%H:%M:%SZ", &tmUtc);
+    return sz;
+}
+
+std::string simpleItem(const std::string &name, const std::string &value)
+{
+    return "<tt:SimpleItem Name=\"" + name + "\" Value=\"" + value + "\"/>";
+}
+
+std::string ttMessage(const std::string &source, const std::string &data)
+{
+    return "<tt:Message UtcTime=\"" + utcNow() + "\" PropertyOperation=\"Changed\"><tt:Source>" + source +
+           "</tt:Source><tt:Data>" + data + "</tt:Data></tt:Message>";
+}
+
+// The text of the first element of that local name inside the XML.
+std::string innerText(const std::string &xml, const std::string &local)
+{
+    for (size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
+        size_t end = xml.find_first_of(" />", p + 1);
+        if (end == std::string::npos) {
+            break;
+        }
+        std::string name = xml.substr(p + 1, end - p - 1);
+        size_t colon = name.find(':');
+        if ((colon == std::string::npos ? name : name.substr(colon + 1)) != local) {
+            continue;
+        }
+        size_t open = xml.find('>', p);
+        size_t close = open == std::string::npos ? std::string::npos : xml.find('<', open);
+        return close == std::string::npos ? std::string() : xml.substr(open + 1, close - open - 1);
+    }
+    return std::string();
+}
+
+// host, port and path of "http://host:port/path".
+bool splitUrl(const std::string &url, std::string &host, uint16_t &port, std::string &path)
+{
+    if (url.compare(0, 7, "http://") != 0) {
+        return false;
+    }
+    size_t slash = url.find('/', 7);
+    std::string hostPort = url.substr(7, slash == std::string::npos ? std::string::npos : slash - 7);
+    path = slash == std::string::npos ? "/" : url.substr(slash);
+    size_t colon = hostPort.rfind(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    host = hostPort.substr(0, colon);
+    port = static_cast<uint16_t>(std::stoi(hostPort.substr(colon + 1)));
+    return true;
+}
+
+std::string holders(const std::vector<OnvifEvent> &events, const std::string &reference)
+{
+    std::string out;
+    for (const OnvifEvent &e : events) {
+        out += "<wsnt:NotificationMessage>";
+        if (!reference.empty()) {
+            out += "<wsnt:SubscriptionReference><wsa5:Address>" + reference +
+                   "</wsa5:Address></wsnt:SubscriptionReference>";
+        }
+        out += "<wsnt:Topic Dialect=\"" + std::string(kDialect) + "\">" + e.topic + "</wsnt:Topic>";
+        out += "<wsnt:Message>" + e.messageXml + "</wsnt:Message></wsnt:NotificationMessage>";
+    }
+    return out;
+}
+
+// The request in that many pieces with a pause between them, the peer's
+// closing awaited.
+bool sendPieces(const std::string &host, uint16_t port, const std::string &request, size_t pieces, uint32_t pauseMs)
+{
+    struct sockaddr_in addr;
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
+        return false;
+    }
+    int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0) {
+        return false;
+    }
+    if (::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
+        ::close(sock);
+        return false;
+    }
+    int one = 1;
+    (void)::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    size_t step = (request.size() + pieces - 1) / pieces;
+    bool ok = true;
+    for (size_t at = 0; at < request.size() && ok; at += step) {
+        if (at != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }
+        std::string part = request.substr(at, step);
+        ok = ::send(sock, part.data(), part.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(part.size());
+    }
+    struct timeval tv = {5, 0};
+    (void)::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    char buf[256];
+    while (ok && ::recv(sock, buf, sizeof(buf), 0) > 0) {
+    }
+    ::close(sock);
+    return ok;
+}
+
+}  // namespace
+
+OnvifEvents::OnvifEvents(OnvifCamera &camera, Server &server) : m_camera(camera), m_server(server)
+{
+    camera.answer("wsnt:Subscribe", [this](const SoapRequest &req) { return onSubscribe(req); });
+    camera.answer("wsnt:Renew", [this](const SoapRequest &req) { return onRenew(req); });
+    camera.answer("wsnt:Unsubscribe", [this](const SoapRequest &req) { return onUnsubscribe(req); });
+    camera.answer("tev:CreatePullPointSubscription", [this](const SoapRequest &) {
+        return "<tev:CreatePullPointSubscriptionResponse><tev:SubscriptionReference><wsa5:Address>" +
+               m_server.url("/onvif/pullpoint_1") +
+               "</wsa5:Address></tev:SubscriptionReference><wsnt:CurrentTime>" + utcNow() +
+               "</wsnt:CurrentTime><wsnt:TerminationTime>" + utcNow() +
+               "</wsnt:TerminationTime></tev:CreatePullPointSubscriptionResponse>";
+    });
+    camera.answer("tev:PullMessages", [this](const SoapRequest &req) { return onPull(req); });
+}
+
+OnvifEvent OnvifEvents::motion(bool on, const std::string &sourceToken)
+{
+    return {"tns1:VideoSource/MotionAlarm",
+            ttMessage(simpleItem("VideoSourceConfigurationToken", sourceToken),
+                      simpleItem("State", on ? "true" : "false"))};
+}
+
+OnvifEvent OnvifEvents::inputAlarm(bool on, const std::string &inputToken)
+{
+    return {"tns1:Device/Trigger/DigitalInput",
+            ttMessage(simpleItem("InputToken", inputToken), simpleItem("LogicalState", on ? "true" : "false"))};
+}
+
+std::string OnvifEvents::notifyEnvelope(const std::vector<OnvifEvent> &events, const std::string &reference)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" "
+           "xmlns:wsa5=\"http://www.w3.org/2005/08/addressing\" xmlns:wsnt=\"http://docs.oasis-open.org/wsn/b-2\" "
+           "xmlns:tev=\"http://www.onvif.org/ver10/events/wsdl\" xmlns:tt=\"http://www.onvif.org/ver10/schema\" "
+           "xmlns:tns1=\"http://www.onvif.org/ver10/topics\"><SOAP-ENV:Header><wsa5:Action>"
+           "http://docs.oasis-open.org/wsn/bw-2/NotificationConsumer/Notify</wsa5:Action></SOAP-ENV:Header>"
+           "<SOAP-ENV:Body><wsnt:Notify>" +
+           holders(events, reference) + "</wsnt:Notify></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+bool OnvifEvents::postNotify(const std::string &consumer, const std::string &body, size_t pieces, uint32_t pauseMs)
+{
+    std::string host;
+    uint16_t port = 0;
+    std::string path;
+    if (!splitUrl(consumer, host, port, path)) {
+        return false;
+    }
+    std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + host + ":" + std::to_string(port) +
+                          "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    if (pieces <= 1) {
+        return sendRaw(host, port, request, nullptr, 3000);
+    }
+    return sendPieces(host, port, request, pieces, pauseMs);
+}
+
+size_t OnvifEvents::notify(const std::vector<OnvifEvent> &events, bool withReference)
+{
+    std::vector<Subscription> subs;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        subs = m_subs;
+    }
+    size_t reached = 0;
+    for (const Subscription &s : subs) {
+        if (s.live && postNotify(s.consumer, notifyEnvelope(events, withReference ? s.reference : ""))) {
+            ++reached;
+        }
+    }
+    return reached;
+}
+
+void OnvifEvents::queuePull(const std::vector<OnvifEvent> &events)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_pull = events;
+}
+
+std::vector<std::string> OnvifEvents::consumers() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<std::string> out;
+    for (const Subscription &s : m_subs) {
+        if (s.live) {
+            out.push_back(s.consumer);
+        }
+    }
+    return out;
+}
+
+size_t OnvifEvents::subscribed() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_subs.size();
+}
+
+size_t OnvifEvents::renewed() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_renewed;
+}
+
+size_t OnvifEvents::unsubscribed() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_unsubscribed;
+}
+
+void OnvifEvents::failRenew(bool fail)
+{
+    if (fail) {
+        m_camera.fault("Renew", SoapFault::invalidArgVal(), 0);
+    } else {
+        m_camera.clearFaults();
+    }
+}
+
+void OnvifEvents::setNextReference(const std::string &reference)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_nextReference = reference;
+}
+
+std::string OnvifEvents::onSubscribe(const SoapRequest &req)
+{
+    std::string consumer = innerText(req.element("ConsumerReference"), "Address");
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::string reference = m_nextReference.empty()
+                                ? m_server.url("/onvif/subscription_" + std::to_string(m_subs.size() + 1))
+                                : m_nextReference;
+    m_nextReference.clear();
+    m_subs.push_back({reference, consumer, true});
+    return "<wsnt:SubscribeResponse><wsnt:SubscriptionReference><wsa5:Address>" + reference +
+           "</wsa5:Address></wsnt:SubscriptionReference><wsnt:CurrentTime>" + utcNow() +
+           "</wsnt:CurrentTime><wsnt:TerminationTime>" + utcNow() +
+           "</wsnt:TerminationTime></wsnt:SubscribeResponse>";
+}
+
+std::string OnvifEvents::onRenew(const SoapRequest &)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_renewed;
+    return "<wsnt:RenewResponse><wsnt:TerminationTime>" + utcNow() + "</wsnt:TerminationTime></wsnt:RenewResponse>";
+}
+
+std::string OnvifEvents::onUnsubscribe(const SoapRequest &req)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (Subscription &s : m_subs) {
+        if (s.live && s.reference.size() >= req.path.size() &&
+            s.reference.compare(s.reference.size() - req.path.size(), std::string::npos, req.path) == 0) {
+            s.live = false;
+            ++m_unsubscribed;
+        }
+    }
+    return "<wsnt:UnsubscribeResponse/>";
+}
+
+std::string OnvifEvents::onPull(const SoapRequest &)
+{
+    std::vector<OnvifEvent> events;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        events.swap(m_pull);
+    }
+    return "<tev:PullMessagesResponse><tev:CurrentTime>" + utcNow() + "</tev:CurrentTime><tev:TerminationTime>" +
+           utcNow() + "</tev:TerminationTime>" + holders(events, "") + "</tev:PullMessagesResponse>";
+}
+
+}  // namespace devsim

@@ -1,0 +1,88 @@
+// devsim::OnvifEvents: the events service of a simulated ONVIF camera.
+// Installed on an OnvifCamera, it answers Subscribe (keeping the consumer
+// address it was given and answering a subscription manager address on the
+// camera's own server), Renew and Unsubscribe at that address,
+// CreatePullPointSubscription and PullMessages (from messages queued for the
+// pull point), and sends tev:Notify to every live consumer on request.
+//
+//   devsim::OnvifEvents events(cam, server);
+//   ... the library subscribes ...
+//   events.notify({devsim::OnvifEvents::motion(true)});
+//   events.queuePull({devsim::OnvifEvents::inputAlarm(true, "AlarmIn_D1_1")});
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devsim.h"
+#include "onvif_camera.h"
+
+namespace devsim {
+
+// One notification: its topic and the XML of its tt:Message.
+struct OnvifEvent {
+    std::string topic;
+    std::string messageXml;
+};
+
+class OnvifEvents {
+public:
+    OnvifEvents(OnvifCamera &camera, Server &server);
+    OnvifEvents(const OnvifEvents &) = delete;
+    OnvifEvents &operator=(const OnvifEvents &) = delete;
+
+    // Motion on/off of a video source (tns1:VideoSource/MotionAlarm).
+    static OnvifEvent motion(bool on, const std::string &sourceToken = "VideoSourceToken_1");
+    // A digital input (tns1:Device/Trigger/DigitalInput).
+    static OnvifEvent inputAlarm(bool on, const std::string &inputToken);
+
+    // Posts one Notify holding the events to every live consumer, each
+    // message naming that consumer's subscription: the number of consumers
+    // reached. withReference false leaves SubscriptionReference out.
+    size_t notify(const std::vector<OnvifEvent> &events, bool withReference = true);
+    // A Notify as raw bytes to one consumer address, in pieces with a pause
+    // between them (0: in one piece): true when it was sent.
+    static bool postNotify(const std::string &consumer, const std::string &body, size_t pieces = 0,
+                           uint32_t pauseMs = 0);
+    // The envelope of a Notify with these events.
+    static std::string notifyEnvelope(const std::vector<OnvifEvent> &events, const std::string &reference);
+
+    // What the next PullMessages answers with (then cleared).
+    void queuePull(const std::vector<OnvifEvent> &events);
+
+    // Live subscriptions: their consumer addresses, and how many were made,
+    // renewed and ended in all.
+    std::vector<std::string> consumers() const;
+    size_t subscribed() const;
+    size_t renewed() const;
+    size_t unsubscribed() const;
+    // Renew answers a fault (the subscription is unknown) while set.
+    void failRenew(bool fail);
+    // The subscription manager address answered to the next Subscribe
+    // (empty: one on the camera's server).
+    void setNextReference(const std::string &reference);
+
+private:
+    struct Subscription {
+        std::string reference;
+        std::string consumer;
+        bool live = true;
+    };
+    std::string onSubscribe(const SoapRequest &req);
+    std::string onRenew(const SoapRequest &req);
+    std::string onUnsubscribe(const SoapRequest &req);
+    std::string onPull(const SoapRequest &req);
+
+    OnvifCamera &m_camera;
+    Server &m_server;
+    mutable std::mutex m_lock;
+    std::vector<Subscription> m_subs;
+    std::vector<OnvifEvent> m_pull;
+    size_t m_renewed = 0;
+    size_t m_unsubscribed = 0;
+    std::string m_nextReference;
+};
+
+}  // namespace devsim
