@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/onvif/onvif_alarm_parse.h"
+#include "src/onvif/xmlParse.h"
 
 using namespace ns_Velkit;
 
@@ -36,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t uSize)
     szSource[kOnvifTokenSize - 1] = '\0';
     AlarmInfoRecord stRecord;
     stRecord.pszInputToken = szInput;
-    (void)CAlarmEventParse::parseAlarmEvent(stMsg, stRecord, szSource);
+    (void)CXmlParse::parseAlarmEvent(stMsg, stRecord, szSource);
     if (std::memchr(szSource, '\0', sizeof(szSource)) == nullptr) {
         std::abort();
     }
     // The message text is read again without a topic row, as the pull road does.
     std::string strAgain = stMsg.strMessage;
     stRecord.dwAlarmType = 7;
-    (void)CAlarmEventParse::matchAlarmType(&strAgain, stRecord, szSource);
+    (void)CXmlParse::matchAlarmType(&strAgain, stRecord, szSource);
     return 0;
 }

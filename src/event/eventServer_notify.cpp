@@ -23,7 +23,7 @@
 #include "src/event/smart_dispatch.h"
 #include "src/onvif/OnvifBase.h"
 #include "src/onvif/events_Onvif.h"
-#include "src/onvif/onvif_alarm_parse.h"
+#include "src/onvif/xmlParse.h"
 #include "src/onvif/onvif_namespaces.h"
 
 namespace ns_Velkit {
@@ -390,7 +390,7 @@ void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify
         stRecord.dwAlarmType = 65535;
         stRecord.udwStreamIndex = 255;
         stRecord.pszInputToken = szInputToken;
-        if (CAlarmEventParse::parseAlarmEvent(stMsg, stRecord, szSourceToken) == 0) {
+        if (CXmlParse::parseAlarmEvent(stMsg, stRecord, szSourceToken) == 0) {
             pDevice->parseChnAndMode(stRecord.dwAlarmType, szSourceToken, stRecord.dwChannelID,
                                      stRecord.udwStreamIndex);
             OnvifAlarmInfo stInfo = {};

@@ -245,6 +245,11 @@ uint32_t CNetOnvif::logout()
         KLOG_WAR("Unbind notify fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet), strIP.c_str(),
                  lpUserID);
     }
+    udwRet = unsubscribePassengerFlow();
+    if (udwRet != 0) {
+        KLOG_WAR("Unbind passenger flow notify fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
+                 strIP.c_str(), lpUserID);
+    }
     udwRet = unSubscribeOvraAlarm(getOvraAlarmSubID());
     if (udwRet != 0) {
         KLOG_WAR("unSubscribe OVRA alarm fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),

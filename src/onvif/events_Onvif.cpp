@@ -5,7 +5,7 @@
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
 #include "src/event/eventServer_notify.h"
-#include "src/onvif/onvif_alarm_parse.h"
+#include "src/onvif/xmlParse.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/onvif_values.h"
 #include "src/onvif/soap_func.h"
@@ -262,7 +262,7 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
                 // Each message starts from a clear record.
                 AlarmInfoRecord stRecord;
                 char szSource[kOnvifTokenSize] = {};
-                if (CAlarmEventParse::parseAlarmEvent(toNotifyMessage(stResp.wsnt__NotificationMessage[i]), stRecord,
+                if (CXmlParse::parseAlarmEvent(toNotifyMessage(stResp.wsnt__NotificationMessage[i]), stRecord,
                                                       szSource) != 0) {
                     continue;
                 }

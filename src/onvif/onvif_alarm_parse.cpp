@@ -1,4 +1,4 @@
-#include "src/onvif/onvif_alarm_parse.h"
+#include "src/onvif/xmlParse.h"
 
 #include <mxml.h>
 
@@ -571,7 +571,7 @@ uint32_t applyState(uint32_t udwType, uint32_t udwState)
 
 }  // namespace
 
-bool CAlarmEventParse::topicAlarmType(const std::string &strTopic, uint32_t &udwType, bool &bTypeOnly)
+bool CXmlParse::topicAlarmType(const std::string &strTopic, uint32_t &udwType, bool &bTypeOnly)
 {
     const TopicRow *pRow = findTopic(strTopic);
     if (pRow == nullptr) {
@@ -582,7 +582,7 @@ bool CAlarmEventParse::topicAlarmType(const std::string &strTopic, uint32_t &udw
     return true;
 }
 
-int32_t CAlarmEventParse::matchAlarmType(std::string *pstrMessage, AlarmInfoRecord &stRecord, char *pszSourceToken)
+int32_t CXmlParse::matchAlarmType(std::string *pstrMessage, AlarmInfoRecord &stRecord, char *pszSourceToken)
 {
     if (pstrMessage == nullptr) {
         return 101;
@@ -612,7 +612,7 @@ int32_t CAlarmEventParse::matchAlarmType(std::string *pstrMessage, AlarmInfoReco
     return 0;
 }
 
-int32_t CAlarmEventParse::parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRecord &stRecord,
+int32_t CXmlParse::parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRecord &stRecord,
                                           char *pszSourceToken)
 {
     if (!stMsg.bHasTopic || !stMsg.bHasDialect) {

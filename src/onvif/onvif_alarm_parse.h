@@ -41,16 +41,7 @@ struct AlarmInfoRecord {
     uint32_t udwFreeStreamNum = 0;
 };
 
-class CAlarmEventParse {
-public:
-    // The topic's row, then the body where the row has one: 0, or -1 with
-    // the message dropped. pszSourceToken: kOnvifTokenSize bytes.
-    static int32_t parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRecord &stRecord, char *pszSourceToken);
-    // Reads the time and body of one message whose type is already set;
-    // strMessage loses the root's namespace prefix. 0, -1, or 101 for no text.
-    static int32_t matchAlarmType(std::string *pstrMessage, AlarmInfoRecord &stRecord, char *pszSourceToken);
-    // The type of a topic (exact comparison); false when no row has it.
-    static bool topicAlarmType(const std::string &strTopic, uint32_t &udwType, bool &bTypeOnly);
-};
+// The decoding itself is CXmlParse's (xmlParse.h): parseAlarmEvent,
+// matchAlarmType and topicAlarmType.
 
 }  // namespace ns_Velkit

@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
 #include "KorvalSDK.h"
+#include "src/onvif/onvif_alarm_parse.h"
 
 namespace ns_Velkit {
 
@@ -131,6 +134,16 @@ public:
     // does not fit the buffer.
     static int32_t buildTMSAck(uint32_t udwCommand, uint32_t udwAckCommand, uint32_t udwResult,
                                const TmsInterfaceData &stData, uint8_t *pAck, uint32_t &udwAckLen);
+
+    // ---- ONVIF event notifications (onvif_alarm_parse.cpp)
+    // The topic's row, then the body where the row has one: 0, or -1 with
+    // the message dropped. pszSourceToken: kOnvifTokenSize bytes.
+    static int32_t parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRecord &stRecord, char *pszSourceToken);
+    // Reads the time and body of one message whose type is already set;
+    // strMessage loses the root's namespace prefix. 0, -1, or 101 for no text.
+    static int32_t matchAlarmType(std::string *pstrMessage, AlarmInfoRecord &stRecord, char *pszSourceToken);
+    // The type of a topic (exact comparison); false when no row has it.
+    static bool topicAlarmType(const std::string &strTopic, uint32_t &udwType, bool &bTypeOnly);
 };
 
 // The 32-bit word in network order at p.

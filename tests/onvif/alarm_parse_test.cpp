@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/onvif/onvif_alarm_parse.h"
+#include "src/onvif/xmlParse.h"
 
 using namespace ns_Velkit;
 
@@ -142,7 +142,7 @@ TEST(AlarmEventParse, TopicTable)
         char szSource[kOnvifTokenSize] = {};
         AlarmInfoRecord rec;
         rec.pszInputToken = szInput;
-        EXPECT_EQ(row.ret, CAlarmEventParse::parseAlarmEvent(notify(row.topic, row.msg), rec, szSource));
+        EXPECT_EQ(row.ret, CXmlParse::parseAlarmEvent(notify(row.topic, row.msg), rec, szSource));
         EXPECT_EQ(row.type, rec.dwAlarmType);
         if (row.ret == 0) {
             EXPECT_EQ(row.channel, rec.dwChannelID);
@@ -176,7 +176,7 @@ TEST(AlarmEventParse, PrefixesAndMessageForms)
     for (const std::string &text : {plain, prefixed}) {
         AlarmInfoRecord rec;
         char szSource[kOnvifTokenSize] = {};
-        ASSERT_EQ(0, CAlarmEventParse::parseAlarmEvent(notify("tns1:UserAlarm/BandwidthChange", text), rec, szSource))
+        ASSERT_EQ(0, CXmlParse::parseAlarmEvent(notify("tns1:UserAlarm/BandwidthChange", text), rec, szSource))
             << text;
         EXPECT_EQ(1010u, rec.dwAlarmType);
         EXPECT_EQ(100u, rec.udwTotalBandwidth);
@@ -191,11 +191,11 @@ TEST(AlarmEventParse, PrefixesAndMessageForms)
     char szSource[kOnvifTokenSize] = {};
     OnvifNotifyMessage stMsg = notify("tns1:UserAlarm/Motion/AlarmOn", "");
     stMsg.bHasDialect = false;
-    EXPECT_EQ(-1, CAlarmEventParse::parseAlarmEvent(stMsg, rec, szSource));
+    EXPECT_EQ(-1, CXmlParse::parseAlarmEvent(stMsg, rec, szSource));
     stMsg = notify("tns1:UserAlarm/Motion/AlarmOn", "");
     stMsg.bHasTopicText = false;
-    EXPECT_EQ(-1, CAlarmEventParse::parseAlarmEvent(stMsg, rec, szSource));
-    EXPECT_EQ(101, CAlarmEventParse::matchAlarmType(nullptr, rec, szSource));
+    EXPECT_EQ(-1, CXmlParse::parseAlarmEvent(stMsg, rec, szSource));
+    EXPECT_EQ(101, CXmlParse::matchAlarmType(nullptr, rec, szSource));
 
     // Long values are cut inside their 64-byte buffers.
     const std::string longToken(200, 'k');
@@ -204,12 +204,12 @@ TEST(AlarmEventParse, PrefixesAndMessageForms)
     std::memset(szSource, 'x', sizeof(szSource));
     AlarmInfoRecord recLong;
     recLong.pszInputToken = szInput;
-    ASSERT_EQ(0, CAlarmEventParse::parseAlarmEvent(
+    ASSERT_EQ(0, CXmlParse::parseAlarmEvent(
                      notify("tns1:Device/Trigger/DigitalInput",
                             message(item("InputToken", longToken), item("LogicalState", "true"))),
                      recLong, szSource));
     EXPECT_EQ(std::string(63, 'k'), szInput);
-    ASSERT_EQ(0, CAlarmEventParse::parseAlarmEvent(
+    ASSERT_EQ(0, CXmlParse::parseAlarmEvent(
                      notify("tns1:VideoSource/MotionAlarm", message(item("T", longToken), item("State", "true"))),
                      recLong, szSource));
     EXPECT_EQ(std::string(63, 'k'), szSource);

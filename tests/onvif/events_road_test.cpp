@@ -14,7 +14,7 @@
 #include "src/core/report_threads.h"
 #include "src/event/eventServer_notify.h"
 #include "src/onvif/NetOnvif.h"
-#include "src/onvif/onvif_alarm_parse.h"
+#include "src/onvif/xmlParse.h"
 #include "support/library_fixture.h"
 
 namespace onvif_test {
