@@ -79,7 +79,7 @@ TEST(DevLoginInfo, DefaultsAndCopies)
 }
 
 // Both classes keep the session state themselves; the ONVIF class answers
-// the interface's stubs for the session operations it does not support yet.
+// keep-alive, renewal and logout of its own before any login.
 TEST(DeviceStubs, UnsupportedAnswers203AndAccessorsKeepState)
 {
     for (int32_t dwProtocol : {kProtocolOnvif, kProtocolOvra}) {
@@ -88,12 +88,16 @@ TEST(DeviceStubs, UnsupportedAnswers203AndAccessorsKeepState)
         DevLoginInfo stLoginInfo;
         std::string strText = "unchanged";
         if (dwProtocol == kProtocolOnvif) {
-            EXPECT_EQ(pDevice->logout(), 203u);
-            EXPECT_EQ(pDevice->keepAlive(strText), 203u);
-            EXPECT_EQ(pDevice->renewSub(), 203u);
+            // Before a login: nothing to end or renew, no media service to ask.
+            EXPECT_EQ(pDevice->logout(), 0u);
+            EXPECT_EQ(pDevice->keepAlive(strText), static_cast<uint32_t>(-1));
+            EXPECT_EQ(pDevice->renewSub(), 0u);
+            pDevice->getKeepAliveKey(strText);
+            EXPECT_EQ(strText, "");  // no device service address yet
+        } else {
+            pDevice->getKeepAliveKey(strText);
+            EXPECT_EQ(strText, "unchanged");
         }
-        pDevice->getKeepAliveKey(strText);
-        EXPECT_EQ(strText, "unchanged");
 
         EXPECT_EQ(pDevice->getKeepAliveFailCount(), 0u);
         pDevice->setKeepAliveFailCount(2);

@@ -93,9 +93,11 @@ TEST_F(ExportFrame, FailureStoredAndSurvivesLaterSuccess)
 TEST_F(ExportFrame, StubAnswerBecomesTheLastError)
 {
     CVudAdaice *pDevice = login(kProtocolOnvif);
-    std::string strStatus;
     LogWatch log;
-    EXPECT_EQ(exportKeepAlive(pDevice, &strStatus), FALSE);
+    // The ONVIF class has no passenger-flow subscription of its own yet.
+    EXPECT_EQ(deviceCall(KV_SITE, pDevice, {KV_ARG(pDevice)},
+                         [&](CVudAdaice &dev) { return dev.subscribePassengerFlow(); }),
+              FALSE);
     EXPECT_EQ(KORVAL_GetLastError(), 203u);
     EXPECT_TRUE(log.saw("Fail, retcode : 203, userID : "));
 }
