@@ -32,6 +32,108 @@ typedef struct AlarmOutputInfo {
     BYTE byRes[4];
 } AlarmOutputInfo;
 
+/* The NTP server of an ONVIF device (140 bytes): udwDHCP 1 when the servers
+ * come from DHCP; udwAddrType 0 IPv4, 1 IPv6, 2 DNS name. */
+typedef struct OnvifNTPCfg {
+    UINT32 udwDHCP;
+    UINT32 udwAddrType;
+    CHAR szAddress[132];
+} OnvifNTPCfg;
+
+/* The first network interface of an ONVIF device (584 bytes); the mask in
+ * dotted form. */
+typedef struct OnvifNetworkCfg {
+    UINT32 udwMTU;
+    UINT32 udwDHCP;
+    CHAR szIPAddress[32];
+    CHAR szGateway[32];
+    CHAR szSubnetMask[32];
+    BYTE byRes[480];
+} OnvifNetworkCfg;
+
+#define KORVAL_MAX_PRIVACY_MASK_NUM 8
+
+/* One privacy mask on the 0..10000 grid (x right, y down); udwIndex is the
+ * mask's index, 1 for the first mask read. */
+typedef struct PrivacyMaskArea {
+    UINT32 udwEnabled;
+    UINT32 dwTopLeftX;
+    UINT32 dwTopLeftY;
+    UINT32 dwBottomRightX;
+    UINT32 dwBottomRightY;
+    UINT32 udwIndex;
+} PrivacyMaskArea;
+
+/* The privacy masks of a channel (196 bytes). */
+typedef struct PrivacyMaskCfgList {
+    UINT32 udwNum;
+    PrivacyMaskArea astMask[KORVAL_MAX_PRIVACY_MASK_NUM];
+} PrivacyMaskCfgList;
+
+/* The tamper alarm of a channel (260 bytes). */
+typedef struct TamperAlarmCfg {
+    UINT32 udwSensitivity;
+    BYTE byRes[256];
+} TamperAlarmCfg;
+
+#define KORVAL_MOTION_GRID_ROWS 18
+#define KORVAL_MOTION_GRID_COLUMNS 22
+
+/* The motion alarm of a channel (868 bytes): the grid row by row, a cell 1
+ * when active, 0 when not. */
+typedef struct MotionAlarmCfg {
+    UINT32 udwSensitivity;
+    UINT32 udwObjectSize;
+    UINT32 udwAlarmDelay;
+    UINT16 auwGrid[KORVAL_MOTION_GRID_ROWS][KORVAL_MOTION_GRID_COLUMNS];
+    BYTE byRes[64];
+} MotionAlarmCfg;
+
+#define KORVAL_MAX_ALARM_RULE_NUM 4
+
+/* One line of a cross-line alarm (28 bytes). */
+typedef struct CrossLineRule {
+    UINT32 udwEnabled;
+    UINT32 udwSensitivity;
+    UINT32 udwDirection;
+    UINT32 udwStartX;
+    UINT32 udwStartY;
+    UINT32 udwEndX;
+    UINT32 udwEndY;
+} CrossLineRule;
+
+/* The cross-line alarm of a channel (180 bytes). */
+typedef struct CrossLineAlarmCfg {
+    UINT32 udwEnabled;
+    CrossLineRule astLine[KORVAL_MAX_ALARM_RULE_NUM];
+    BYTE byRes[64];
+} CrossLineAlarmCfg;
+
+#define KORVAL_MAX_AREA_POINT_NUM 14
+
+typedef struct AreaPoint {
+    UINT32 udwX;
+    UINT32 udwY;
+} AreaPoint;
+
+/* One area of an intrusion alarm (132 bytes); an enabled area has 3 to 6
+ * points. */
+typedef struct IntrusionRule {
+    UINT32 udwEnabled;
+    UINT32 udwSensitivity;
+    UINT32 udwThresholdTime;
+    UINT32 udwPercent;
+    UINT32 udwPointNum;
+    AreaPoint astPoint[KORVAL_MAX_AREA_POINT_NUM];
+} IntrusionRule;
+
+/* The intrusion alarm of a channel (596 bytes). */
+typedef struct IntrusionAlarmCfg {
+    UINT32 udwEnabled;
+    IntrusionRule astArea[KORVAL_MAX_ALARM_RULE_NUM];
+    BYTE byRes[64];
+} IntrusionAlarmCfg;
+
 /* ---- video channels a recorder takes from other devices */
 
 #define KORVAL_MAX_REMOTE_INDEX_NUM 512

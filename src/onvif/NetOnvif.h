@@ -141,6 +141,11 @@ private:
     template <typename Record>
     uint32_t fillChannelRecords(int32_t *pdwCount, Record *pstRecords, int32_t &dwWritten);
     std::string devIP();
+    // The device name from the cached scopes: 0 (empty when no name scope),
+    // -1 when the cache is empty.
+    uint32_t getDevName(std::string &strName);
+    // The device-type word of the session's login record.
+    uint32_t loginDevType();
 
     // ---- PTZ moves and focus by command code
     uint32_t ptzContinusMove(uint32_t udwChn, uint32_t udwCmd, int32_t dwSpeed);

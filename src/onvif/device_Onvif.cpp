@@ -5,7 +5,10 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "base/md5.h"
 #include "base/velkit_func.h"
@@ -418,23 +421,676 @@ uint32_t CDeviceOnvif::getNetworkProtocols(std::vector<OnvifNetworkProtocol> &ve
         });
 }
 
-// Built with the device's maintenance operations.
-uint32_t CDeviceOnvif::reboot(std::string &strMessage)
+}  // namespace ns_Velkit
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kRelayDefaultDelay = 5;
+constexpr size_t kRelayTokenSize = 64;
+
+void copyTo(char *pszField, size_t size, const char *pszText)
 {
-    (void)strMessage;
-    return kErrNotSupported;
+    snprintf(pszField, size, "%s", pszText != nullptr ? pszText : "");
 }
 
-uint32_t CDeviceOnvif::setSystemFactoryDefault(uint32_t udwMode)
+// The address of a network host by its type; null for a type without one.
+const char *hostAddress(const tt__NetworkHost &stHost)
 {
-    (void)udwMode;
-    return kErrNotSupported;
+    switch (stHost.Type) {
+    case tt__NetworkHostType__IPv4:
+        return stHost.IPv4Address;
+    case tt__NetworkHostType__IPv6:
+        return stHost.IPv6Address;
+    case tt__NetworkHostType__DNS:
+        return stHost.DNSname;
+    }
+    return nullptr;
+}
+
+void setFileTimeouts(struct soap *pSoap)
+{
+    pSoap->recv_timeout = static_cast<int>(soapRevTimeOut().file());
+    pSoap->send_timeout = static_cast<int>(soapRevTimeOut().file());
+}
+
+// Stores the attachments of a backup reply: the first at the path, every
+// further one beside it with its number (".2", ".3" ...), so that no part
+// of a backup overwrites another.
+struct BackupWriter {
+    std::string strPath;
+    uint32_t udwCount = 0;
+
+    static void *open(struct soap *pSoap, void *, const char *, const char *, const char *, enum soap_mime_encoding)
+    {
+        auto *pWriter = static_cast<BackupWriter *>(pSoap->user);
+        std::string strTarget = pWriter->strPath;
+        if (++pWriter->udwCount > 1) {
+            strTarget += "." + std::to_string(pWriter->udwCount);
+        }
+        if (CCommonFunc::CreateDirectoryW(strTarget.c_str()) != 0) {
+            soap_receiver_fault(pSoap, "Cannot Create Directory ", strTarget.c_str());
+            return nullptr;
+        }
+        FILE *pFile = fopen(strTarget.c_str(), "wb");
+        if (pFile == nullptr) {
+            soap_receiver_fault(pSoap, "Cannot save data to file", strTarget.c_str());
+            return nullptr;
+        }
+        return pFile;
+    }
+    static int write(struct soap *pSoap, void *pHandle, const char *pBuffer, size_t len)
+    {
+        FILE *pFile = static_cast<FILE *>(pHandle);
+        while (len > 0) {
+            size_t written = fwrite(pBuffer, 1, len, pFile);
+            if (written == 0) {
+                pSoap->errnum = errno;
+                return SOAP_EOF;
+            }
+            pBuffer += written;
+            len -= written;
+        }
+        return SOAP_OK;
+    }
+    static void close(struct soap *, void *pHandle)
+    {
+        if (pHandle != nullptr) {
+            fclose(static_cast<FILE *>(pHandle));
+        }
+    }
+};
+
+// Streams the file of a restore as its attachment. The file stays open
+// for the caller, which may send it again after a clock resync.
+struct RestoreReader {
+    static void *open(struct soap *, void *pHandle, const char *pszId, const char *pszType, const char *)
+    {
+        KLOG_INF("Opening streaming outbound MIME channel for id=%s type=%s fd=0x%x.", pszId != nullptr ? pszId : "",
+                  pszType != nullptr ? pszType : "",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(pHandle)));
+        return pHandle;
+    }
+    static size_t read(struct soap *, void *pHandle, char *pBuffer, size_t len)
+    {
+        return fread(pBuffer, 1, len, static_cast<FILE *>(pHandle));
+    }
+    static void close(struct soap *, void *pHandle)
+    {
+        if (pHandle == nullptr) {
+            KLOG_WAR("input param invalid, handle[%p].", pHandle);
+            return;
+        }
+        KLOG_DBG("Closing streaming outbound MIME channel.");
+    }
+};
+
+struct FileCloser {
+    void operator()(FILE *pFile) const { fclose(pFile); }
+};
+
+// The part of a path after its last "/", else after its last "\", else all.
+std::string fileNameOf(const std::string &strPath)
+{
+    size_t pos = strPath.rfind('/');
+    if (pos == std::string::npos) {
+        pos = strPath.rfind('\\');
+    }
+    return pos == std::string::npos ? strPath : strPath.substr(pos + 1);
+}
+
+}  // namespace
+
+uint32_t CDeviceOnvif::setNetworkProtocols(const std::vector<OnvifNetworkProtocol> &vecProtocols)
+{
+    std::vector<tt__NetworkProtocol> vecItems(vecProtocols.size());
+    std::vector<int> vecPorts(vecProtocols.size());
+    tt__NetworkProtocolExtension stExtension;
+    for (size_t i = 0; i < vecProtocols.size(); ++i) {
+        vecItems[i].Name = static_cast<tt__NetworkProtocolType>(vecProtocols[i].udwProtocol);
+        vecItems[i].Enabled = vecProtocols[i].udwEnabled != 0;
+        vecPorts[i] = static_cast<int>(vecProtocols[i].udwPort);
+        vecItems[i].__sizePort = 1;
+        vecItems[i].Port = &vecPorts[i];
+    }
+    if (!vecItems.empty()) {
+        vecItems[0].Extension = &stExtension;
+    }
+    _tds__SetNetworkProtocols stReq;
+    stReq.__sizeNetworkProtocols = static_cast<int>(vecItems.size());
+    stReq.NetworkProtocols = vecItems.empty() ? nullptr : vecItems.data();
+    _tds__SetNetworkProtocolsResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Failed to set NetworkProtocols, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SetNetworkProtocols(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::getNetworkWithoutGateWay(OnvifNetworkInfo &stInfo)
+{
+    _tds__GetNetworkInterfaces stReq;
+    _tds__GetNetworkInterfacesResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Get net info fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__GetNetworkInterfaces(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.__sizeNetworkInterfaces <= 0 || stResp.NetworkInterfaces == nullptr) {
+                return 0;
+            }
+            const tt__NetworkInterface &stIf = stResp.NetworkInterfaces[0];
+            copyText(stIf.token, stInfo.strToken);
+            if (stIf.IPv4 != nullptr && stIf.IPv4->Config != nullptr) {
+                const tt__IPv4Configuration &stCfg = *stIf.IPv4->Config;
+                stInfo.udwDHCP = stCfg.DHCP ? 1 : 0;
+                if (stCfg.FromDHCP != nullptr) {
+                    copyText(stCfg.FromDHCP->Address, stInfo.strIPAddress);
+                    stInfo.udwPrefixLength = static_cast<uint32_t>(stCfg.FromDHCP->PrefixLength);
+                }
+                if (stCfg.__sizeManual > 0 && stCfg.Manual != nullptr) {
+                    copyText(stCfg.Manual[0].Address, stInfo.strIPAddress);
+                    stInfo.udwPrefixLength = static_cast<uint32_t>(stCfg.Manual[0].PrefixLength);
+                }
+            }
+            if (stIf.Info != nullptr) {
+                if (stIf.Info->MTU != nullptr) {
+                    stInfo.udwMTU = static_cast<uint32_t>(*stIf.Info->MTU);
+                }
+                copyText(stIf.Info->HwAddress, stInfo.strMAC);
+            }
+            return 0;
+        });
+}
+
+uint32_t CDeviceOnvif::getNetworkDefaultGateway(std::string &strGateway)
+{
+    _tds__GetNetworkDefaultGateway stReq;
+    _tds__GetNetworkDefaultGatewayResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Get Network Gate way fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__GetNetworkDefaultGateway(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            const tt__NetworkGateway *pGateway = stResp.NetworkGateway;
+            if (pGateway != nullptr && pGateway->__sizeIPv4Address > 0 && pGateway->IPv4Address != nullptr) {
+                copyText(pGateway->IPv4Address[0], strGateway);
+            }
+            return 0;
+        });
+}
+
+uint32_t CDeviceOnvif::getNetworkInterfaces(OnvifNetworkInfo &stInfo)
+{
+    uint32_t udwRet = getNetworkWithoutGateWay(stInfo);
+    if (udwRet != 0) {
+        KLOG_ERR("Get Network Interfaces Info fail, retcode : %d, url : %s", static_cast<int>(udwRet),
+                 deviceUrl().c_str());
+        return udwRet;
+    }
+    std::string strGateway;
+    udwRet = getNetworkDefaultGateway(strGateway);
+    if (udwRet != 0) {
+        KLOG_ERR("Get Network gateway fail, retcode : %d, url : %s", static_cast<int>(udwRet), deviceUrl().c_str());
+        return udwRet;
+    }
+    stInfo.strGateway = strGateway;
+    return 0;
+}
+
+uint32_t CDeviceOnvif::setNetworkInterfaces(const OnvifNetworkInfo &stInfo)
+{
+    OnvifNetworkInfo stCurrent;
+    uint32_t udwRet = getNetworkInterfaces(stCurrent);
+    if (udwRet != 0) {
+        KLOG_ERR("Get Network interface fail, retcode : %d, url : %s", static_cast<int>(udwRet), deviceUrl().c_str());
+        return udwRet;
+    }
+    std::string strToken = stCurrent.strToken;
+    std::string strAddress = stCurrent.strIPAddress;
+    std::string strGateway = stCurrent.strGateway;
+    int dwMTU = static_cast<int>(stCurrent.udwMTU);
+    bool bDHCP = stCurrent.udwDHCP != 0;
+    tt__PrefixedIPv4Address stManual;
+    stManual.PrefixLength = static_cast<int>(stCurrent.udwPrefixLength);
+    if (stInfo.udwDHCP != stCurrent.udwDHCP) {
+        bDHCP = stInfo.udwDHCP != 0;
+    }
+    if (!bDHCP) {
+        if (stInfo.strIPAddress != stCurrent.strIPAddress) {
+            strAddress = stInfo.strIPAddress;
+        }
+        if (stInfo.strGateway != stCurrent.strGateway) {
+            strGateway = stInfo.strGateway;
+        }
+        if (stInfo.udwMTU != stCurrent.udwMTU) {
+            dwMTU = static_cast<int>(stInfo.udwMTU);
+        }
+        if (stInfo.udwPrefixLength != stCurrent.udwPrefixLength) {
+            stManual.PrefixLength = static_cast<int>(stInfo.udwPrefixLength);
+        }
+    }
+    stManual.Address = &strAddress[0];
+    tt__NetworkInterfaceSetConfigurationExtension2 stExtension2;
+    stExtension2.IPv4NetworkGateway = &strGateway[0];
+    tt__NetworkInterfaceSetConfigurationExtension stExtension;
+    stExtension.Extension = &stExtension2;
+    tt__IPv4NetworkInterfaceSetConfiguration stIPv4;
+    stIPv4.DHCP = &bDHCP;
+    stIPv4.__sizeManual = 1;
+    stIPv4.Manual = &stManual;
+    tt__NetworkInterfaceSetConfiguration stConfig;
+    stConfig.MTU = &dwMTU;
+    stConfig.IPv4 = &stIPv4;
+    stConfig.Extension = &stExtension;
+    _tds__SetNetworkInterfaces stReq;
+    stReq.InterfaceToken = &strToken[0];
+    stReq.NetworkInterface = &stConfig;
+    _tds__SetNetworkInterfacesResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Set Network interface fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SetNetworkInterfaces(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::setSystemTime(const OnvifDeviceTime &stTime)
+{
+    std::string strZone = stTime.strTimeZone;
+    tt__TimeZone stZone;
+    stZone.TZ = &strZone[0];
+    tt__Date stDate;
+    stDate.Year = static_cast<int>(stTime.udwUTCYear);
+    stDate.Month = static_cast<int>(stTime.udwUTCMonth);
+    stDate.Day = static_cast<int>(stTime.udwUTCDay);
+    tt__Time stClock;
+    stClock.Hour = static_cast<int>(stTime.udwUTCHour);
+    stClock.Minute = static_cast<int>(stTime.udwUTCMinute);
+    stClock.Second = static_cast<int>(stTime.udwUTCSecond);
+    tt__DateTime stUtc;
+    stUtc.Date = &stDate;
+    stUtc.Time = &stClock;
+    char szManual[] = "Manual";
+    char szNtp[] = "NTP";
+    _tds__SetSystemDateAndTime stReq;
+    stReq.DateTimeType = stTime.udwDateTimeType == 1 ? szNtp : szManual;
+    stReq.DaylightSavings = stTime.udwDaylightSavings != 0;
+    stReq.TimeZone = &stZone;
+    stReq.UTCDateTime = &stUtc;
+    _tds__SetSystemDateAndTimeResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Set System Time fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SetSystemDateAndTime(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::getNTP(OnvifNTPInfo &stInfo)
+{
+    _tds__GetNTP stReq;
+    _tds__GetNTPResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Get NTP fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__GetNTP(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            const tt__NTPInformation *pNtp = stResp.NTPInformation;
+            if (pNtp == nullptr || (pNtp->__sizeNTPFromDHCP <= 0 && pNtp->__sizeNTPManual <= 0)) {
+                KLOG_ERR("NTP Info is null");
+                return kOnvifFail;
+            }
+            stInfo.udwFromDHCP = pNtp->FromDHCP ? 1 : 0;
+            for (int i = 0; i < pNtp->__sizeNTPFromDHCP && pNtp->NTPFromDHCP != nullptr; ++i) {
+                const char *pszAddress = hostAddress(pNtp->NTPFromDHCP[i]);
+                if (pszAddress == nullptr) {
+                    KLOG_WAR("Enter into unusual branch");
+                    continue;
+                }
+                stInfo.vecDHCP.push_back({static_cast<uint32_t>(pNtp->NTPFromDHCP[i].Type), pszAddress});
+            }
+            for (int i = 0; i < pNtp->__sizeNTPManual && pNtp->NTPManual != nullptr; ++i) {
+                const tt__NetworkHost &stHost = pNtp->NTPManual[i];
+                if (stHost.Type > tt__NetworkHostType__DNS) {
+                    KLOG_WAR("Enter into unusual branch");
+                    continue;
+                }
+                const char *pszAddress = hostAddress(stHost);
+                if (pszAddress == nullptr) {
+                    KLOG_WAR("Get ntp fail,.type : %d", static_cast<int>(stHost.Type));
+                    continue;
+                }
+                stInfo.vecManual.push_back({static_cast<uint32_t>(stHost.Type), pszAddress});
+            }
+            return 0;
+        });
+}
+
+uint32_t CDeviceOnvif::setNTP(const OnvifNTPInfo &stInfo)
+{
+    std::vector<std::string> vecAddresses;
+    for (const OnvifNTPServer &stServer : stInfo.vecManual) {
+        vecAddresses.push_back(stServer.strAddress);
+    }
+    std::vector<tt__NetworkHost> vecHosts(stInfo.vecManual.size());
+    for (size_t i = 0; i < vecHosts.size(); ++i) {
+        vecHosts[i].Type = static_cast<tt__NetworkHostType>(stInfo.vecManual[i].udwType);
+        char *pszAddress = &vecAddresses[i][0];
+        switch (stInfo.vecManual[i].udwType) {
+        case 0:
+            vecHosts[i].IPv4Address = pszAddress;
+            break;
+        case 1:
+            vecHosts[i].IPv6Address = pszAddress;
+            break;
+        case 2:
+            // A server known by name goes with its name.
+            vecHosts[i].DNSname = pszAddress;
+            break;
+        default:
+            break;
+        }
+    }
+    _tds__SetNTP stReq;
+    stReq.FromDHCP = stInfo.udwFromDHCP != 0;
+    stReq.__sizeNTPManual = static_cast<int>(vecHosts.size());
+    stReq.NTPManual = vecHosts.empty() ? nullptr : vecHosts.data();
+    _tds__SetNTPResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Set NTP fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SetNTP(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
 }
 
 uint32_t CDeviceOnvif::modifyDeviceName(const char *pszDeviceName)
 {
-    (void)pszDeviceName;
-    return kErrNotSupported;
+    if (pszDeviceName == nullptr) {
+        return kErrInvalidParam;
+    }
+    // SetScopes replaces every configurable scope: read them first, so that
+    // only the name changes.
+    std::vector<std::string> vecScopes;
+    _tds__GetScopes stScopesReq;
+    _tds__GetScopesResponse stScopesResp;
+    uint32_t udwRet = ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Get scopes fail, errcode : %d, retcode : %d, url : %s.",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__GetScopes(pSoap, pszUrl, nullptr, &stScopesReq, stScopesResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            for (int i = 0; i < stScopesResp.__sizeScopes && stScopesResp.Scopes != nullptr; ++i) {
+                const tt__Scope &stScope = stScopesResp.Scopes[i];
+                if (stScope.ScopeItem != nullptr && stScope.ScopeDef != nullptr &&
+                    strcmp(stScope.ScopeDef, "Configurable") == 0) {
+                    vecScopes.emplace_back(stScope.ScopeItem);
+                }
+            }
+            return 0;
+        });
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    const std::string strNameScope = std::string(kOnvifNameScopePrefix) + pszDeviceName;
+    bool bReplaced = false;
+    for (std::string &strScope : vecScopes) {
+        if (strScope.compare(0, strlen(kOnvifNameScopePrefix), kOnvifNameScopePrefix) == 0) {
+            strScope = bReplaced ? std::string() : strNameScope;
+            bReplaced = true;
+        }
+    }
+    if (!bReplaced) {
+        vecScopes.push_back(strNameScope);
+    }
+    std::vector<char *> vecItems;
+    for (std::string &strScope : vecScopes) {
+        if (!strScope.empty()) {
+            vecItems.push_back(&strScope[0]);
+        }
+    }
+    _tds__SetScopes stReq;
+    stReq.__sizeScopes = static_cast<int>(vecItems.size());
+    stReq.Scopes = vecItems.data();
+    _tds__SetScopesResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Modify device name fail, errcode : %d, retcode : %d, url : %s.",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SetScopes(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::reboot(std::string &strMessage)
+{
+    _tds__SystemReboot stReq;
+    _tds__SystemRebootResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Reboot device fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SystemReboot(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.Message == nullptr) {
+                KLOG_ERR("Reboot device fail, retcode : %d, url : %s", -1, deviceUrl().c_str());
+                return kOnvifFail;
+            }
+            strMessage = stResp.Message;
+            return 0;
+        });
+}
+
+uint32_t CDeviceOnvif::setSystemFactoryDefault(uint32_t udwMode)
+{
+    char szSoft[] = "Soft";
+    char szHard[] = "Hard";
+    _tds__SetSystemFactoryDefault stReq;
+    stReq.FactoryDefault = udwMode == 0 ? szSoft : szHard;
+    _tds__SetSystemFactoryDefaultResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(),
+        "Set System Factory Default fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SetSystemFactoryDefault(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs)
+{
+    _tds__GetRelayOutputs stReq;
+    _tds__GetRelayOutputsResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Get RelayOutputs fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__GetRelayOutputs(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.__sizeRelayOutputs <= 0 || stResp.RelayOutputs == nullptr) {
+                KLOG_ERR("RelayOutputs is null");
+                return kOnvifFail;
+            }
+            for (int i = 0; i < stResp.__sizeRelayOutputs; ++i) {
+                const tt__RelayOutput &stRelay = stResp.RelayOutputs[i];
+                AlarmOutputInfo stOutput = {};
+                copyTo(stOutput.szToken, sizeof(stOutput.szToken), stRelay.token);
+                if (const tt__RelayOutputSettings *pSettings = stRelay.Properties) {
+                    if (pSettings->IdleState != nullptr) {
+                        stOutput.udwIdleState = *pSettings->IdleState == tt__RelayIdleState__open ? 1 : 2;
+                    }
+                    const int64_t ddwDelay = pSettings->DelayTime != nullptr ? *pSettings->DelayTime : 0;
+                    stOutput.udwDelay = ddwDelay > 0 ? static_cast<uint32_t>(ddwDelay / 1000) : kRelayDefaultDelay;
+                }
+                vecOutputs.push_back(stOutput);
+            }
+            return 0;
+        });
+}
+
+uint32_t CDeviceOnvif::setOutPutCfgs(const AlarmOutputInfo &stOutput)
+{
+    tt__RelayIdleState enIdle;
+    if (stOutput.udwIdleState == 1) {
+        enIdle = tt__RelayIdleState__open;
+    } else if (stOutput.udwIdleState == 2) {
+        enIdle = tt__RelayIdleState__closed;
+    } else {
+        KLOG_ERR("Output cfg parament is error, url : %s", deviceUrl().c_str());
+        return kErrInvalidParam;
+    }
+    char szToken[kRelayTokenSize] = {};
+    copyTo(szToken, sizeof(szToken), stOutput.szToken);
+    xsd__duration ddwDelay = static_cast<xsd__duration>(stOutput.udwDelay) * 1000;
+    tt__RelayOutputSettings stSettings;
+    stSettings.Mode = tt__RelayMode__Bistable;
+    stSettings.DelayTime = &ddwDelay;
+    stSettings.IdleState = &enIdle;
+    _tds__SetRelayOutputSettings stReq;
+    stReq.RelayOutputToken = szToken;
+    stReq.Properties = &stSettings;
+    _tds__SetRelayOutputSettingsResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Set RelayOutput settings fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SetRelayOutputSettings(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::triggerRelayOutput(const OnvifRelayTrigger &stTrigger)
+{
+    char szToken[kRelayTokenSize] = {};
+    copyTo(szToken, sizeof(szToken), stTrigger.szToken);
+    _tds__SetRelayOutputState stReq;
+    stReq.RelayOutputToken = szToken;
+    stReq.LogicalState = static_cast<tt__RelayLogicalState>(stTrigger.udwLogicalState);
+    _tds__SetRelayOutputStateResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Set relay output state fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__SetRelayOutputState(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::getConfigFile(const char *pszFilePath)
+{
+    if (pszFilePath == nullptr) {
+        return kErrInvalidParam;
+    }
+    _tds__GetSystemBackup stReq;
+    _tds__GetSystemBackupResponse stResp;
+    BackupWriter stWriter;
+    stWriter.strPath = pszFilePath;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Get System Backup fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            setFileTimeouts(pSoap);
+            stWriter.udwCount = 0;
+            void *pOldUser = pSoap->user;
+            pSoap->user = &stWriter;
+            pSoap->fmimewriteopen = &BackupWriter::open;
+            pSoap->fmimewrite = &BackupWriter::write;
+            pSoap->fmimewriteclose = &BackupWriter::close;
+            int iRet = soap_call___tds__GetSystemBackup(pSoap, pszUrl, nullptr, &stReq, stResp);
+            pSoap->fmimewriteopen = nullptr;
+            pSoap->fmimewrite = nullptr;
+            pSoap->fmimewriteclose = nullptr;
+            pSoap->user = pOldUser;
+            return iRet;
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::setConfigFile(const char *pszFilePath)
+{
+    if (pszFilePath == nullptr) {
+        return kErrInvalidParam;
+    }
+    std::string strName = fileNameOf(pszFilePath);
+    std::unique_ptr<FILE, FileCloser> pFile(fopen(pszFilePath, "rb"));
+    if (pFile == nullptr) {
+        KLOG_ERR("Cannot open file %s", pszFilePath);
+        return kOnvifFail;
+    }
+    if (fseek(pFile.get(), 0, SEEK_END) != 0) {
+        KLOG_ERR("Cannot open file %s", pszFilePath);
+        return kOnvifFail;
+    }
+    const long lLength = ftell(pFile.get());
+    if (lLength < 0 || lLength > INT32_MAX) {
+        KLOG_ERR("Cannot open file %s", pszFilePath);
+        return kOnvifFail;
+    }
+    tt__BackupFile stFile;
+    tt__AttachmentData stData;
+    stFile.Name = &strName[0];
+    stFile.Data = &stData;
+    stData.xop__Include.__ptr = reinterpret_cast<unsigned char *>(pFile.get());
+    stData.xop__Include.__size = static_cast<int>(lLength);
+    stData.xop__Include.id = &strName[0];
+    _tds__RestoreSystem stReq;
+    stReq.__sizeBackupFiles = 1;
+    stReq.BackupFiles = &stFile;
+    _tds__RestoreSystemResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Restore system fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            soap_set_mode(pSoap, SOAP_ENC_MTOM);
+            setFileTimeouts(pSoap);
+            pSoap->fmimereadopen = &RestoreReader::open;
+            pSoap->fmimeread = &RestoreReader::read;
+            pSoap->fmimereadclose = &RestoreReader::close;
+            // A retry after a clock resync sends the whole file again.
+            fseek(pFile.get(), 0, SEEK_SET);
+            return soap_call___tds__RestoreSystem(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)
+{
+    _tds__StartFirmwareUpgrade stReq;
+    _tds__StartFirmwareUpgradeResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Start firmware upgrade fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tds__StartFirmwareUpgrade(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.UploadUri == nullptr) {
+                KLOG_ERR("Get Upgrade url fail, url : %s", deviceUrl().c_str());
+                return kOnvifFail;
+            }
+            stUpgrade.strUploadUri = stResp.UploadUri;
+            stUpgrade.udwUploadDelay = static_cast<uint32_t>(stResp.UploadDelay);
+            stUpgrade.udwExpectedDownTime = static_cast<uint32_t>(stResp.ExpectedDownTime);
+            return 0;
+        });
+}
+
+uint32_t CDeviceOnvif::getRecordingSummary(uint32_t &udwNumber)
+{
+    _tse__GetRecordingSummary stReq;
+    _tse__GetRecordingSummaryResponse stResp;
+    return ONVIF_REQUEST(
+        deviceUrl(), onvifDeviceNamespaces(), "Failed to get recording summary, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___tse__GetRecordingSummary(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.Summary == nullptr) {
+                KLOG_ERR("Summary is null, url : %s", deviceUrl().c_str());
+                return kOnvifFail;
+            }
+            udwNumber = static_cast<uint32_t>(stResp.Summary->NumberRecordings);
+            return 0;
+        });
 }
 
 }  // namespace ns_Velkit

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KorvalSDK.h"
 #include "src/onvif/OnvifBase.h"
 
 namespace ns_Velkit {
@@ -48,6 +49,46 @@ struct OnvifNetworkProtocol {
     uint32_t udwPort = 0;      // the first port the device gave; 0 when none
 };
 
+// The first network interface as GetNetworkInterfaces and
+// GetNetworkDefaultGateway tell it (IPv4 only).
+struct OnvifNetworkInfo {
+    uint32_t udwMTU = 0;
+    std::string strToken;
+    std::string strIPAddress;
+    std::string strGateway;
+    std::string strMAC;
+    uint32_t udwDHCP = 0;  // 0 static, 1 DHCP
+    uint32_t udwPrefixLength = 0;
+};
+
+// One NTP server: type 0 IPv4 address, 1 IPv6 address, 2 DNS name.
+struct OnvifNTPServer {
+    uint32_t udwType = 0;
+    std::string strAddress;
+};
+
+struct OnvifNTPInfo {
+    uint32_t udwFromDHCP = 0;
+    std::vector<OnvifNTPServer> vecManual;
+    std::vector<OnvifNTPServer> vecDHCP;
+};
+
+// A relay to switch: its token and the logical state (0 active, 1 inactive).
+struct OnvifRelayTrigger {
+    char szToken[64] = {};
+    uint32_t udwLogicalState = 0;
+};
+
+// Where and when the device takes a firmware file; times in milliseconds.
+struct OnvifFirmwareUpgrade {
+    std::string strUploadUri;
+    uint32_t udwUploadDelay = 0;
+    uint32_t udwExpectedDownTime = 0;
+};
+
+// The standard scope of the device name.
+constexpr const char *kOnvifNameScopePrefix = "onvif://www.onvif.org/name/";
+
 class CDeviceOnvif : public COnvifBase {
 public:
     // ---- addresses, identity and clock
@@ -71,11 +112,44 @@ public:
     // ---- network
     // GetNetworkProtocols: the entries in reply order (none is no failure).
     uint32_t getNetworkProtocols(std::vector<OnvifNetworkProtocol> &vecProtocols);
+    uint32_t setNetworkProtocols(const std::vector<OnvifNetworkProtocol> &vecProtocols);
+    // The first interface with its default gateway (two requests).
+    uint32_t getNetworkInterfaces(OnvifNetworkInfo &stInfo);
+    // The first interface only; a reply without one leaves the record.
+    uint32_t getNetworkWithoutGateWay(OnvifNetworkInfo &stInfo);
+    // The first IPv4 gateway; none leaves the text as it was.
+    uint32_t getNetworkDefaultGateway(std::string &strGateway);
+    // Reads the current interface, then sends it with what the record
+    // changes: the DHCP flag, and with static addressing also the address,
+    // gateway, MTU and prefix length.
+    uint32_t setNetworkInterfaces(const OnvifNetworkInfo &stInfo);
 
-    // ---- maintenance (not built yet: 203)
+    // ---- time
+    // SetSystemDateAndTime: type, daylight saving, zone and UTC fields.
+    uint32_t setSystemTime(const OnvifDeviceTime &stTime);
+    uint32_t getNTP(OnvifNTPInfo &stInfo);
+    // Sends the flag and the manual servers (the DHCP list is the device's).
+    uint32_t setNTP(const OnvifNTPInfo &stInfo);
+
+    // ---- maintenance
     uint32_t reboot(std::string &strMessage);
+    // Mode 0 soft, any other hard.
     uint32_t setSystemFactoryDefault(uint32_t udwMode);
+    // The name scope replaced; the device's other configurable scopes kept.
     uint32_t modifyDeviceName(const char *pszDeviceName);
+
+    // ---- relays, configuration files, firmware, recordings
+    // Appends one record per relay output in reply order.
+    uint32_t getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs);
+    uint32_t setOutPutCfgs(const AlarmOutputInfo &stOutput);
+    uint32_t triggerRelayOutput(const OnvifRelayTrigger &stTrigger);
+    // GetSystemBackup: the attachments of the reply stored at the path.
+    uint32_t getConfigFile(const char *pszFilePath);
+    // RestoreSystem with the file as the one attachment.
+    uint32_t setConfigFile(const char *pszFilePath);
+    uint32_t startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade);
+    // GetRecordingSummary of the search service, sent to the device service.
+    uint32_t getRecordingSummary(uint32_t &udwNumber);
 
     // ---- what the login reads back
     const std::string &mediaUrl() const { return m_strMediaUrl; }

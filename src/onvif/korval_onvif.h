@@ -21,6 +21,8 @@
 // xsd:duration as a signed 64-bit count of milliseconds (gSOAP's own
 // serialiser, compiled from its custom sources).
 #import "custom/duration.h"
+// MTOM attachments (configuration backup and restore).
+#import "xop.h"
 
 //gsoap tt schema namespace: http://www.onvif.org/ver10/schema
 //gsoap tt schema elementForm: qualified
@@ -107,6 +109,14 @@
 //gsoap tse schema namespace: http://www.onvif.org/ver10/search/wsdl
 //gsoap tse schema elementForm: qualified
 //gsoap tse schema attributeForm: unqualified
+
+//gsoap tan service name: AnalyticsBinding
+//gsoap tan service namespace: http://www.onvif.org/ver20/analytics/wsdl
+//gsoap tan service style: document
+//gsoap tan service encoding: literal
+//gsoap tan schema namespace: http://www.onvif.org/ver20/analytics/wsdl
+//gsoap tan schema elementForm: qualified
+//gsoap tan schema attributeForm: unqualified
 
 // The plus service: the maker's own, beside the ONVIF services, under the
 // same root. Its messages in tpl, its types in tplt.
@@ -247,8 +257,8 @@ struct tt__Date {
 };
 
 struct tt__DateTime {
-    struct tt__Time *Time 0;
     struct tt__Date *Date 0;
+    struct tt__Time *Time 0;
 };
 
 struct tt__TimeZone {
@@ -358,11 +368,16 @@ enum tt__NetworkProtocolType {
     tt__NetworkProtocolType__RTSP = 2,
 };
 
+struct tt__NetworkProtocolExtension {
+
+};
+
 struct tt__NetworkProtocol {
     enum tt__NetworkProtocolType Name 1;
     bool Enabled 1;
     int __sizePort 0;
     int *Port;
+    struct tt__NetworkProtocolExtension *Extension 0;
 };
 
 struct _tds__GetNetworkProtocols {
@@ -1479,6 +1494,456 @@ struct tt__FindEventResultList {
     int __sizeResult 0;
     struct tt__FindEventResult *Result;
 };
+
+
+/* ---- device service: network, time, maintenance, relays, files, firmware -- */
+
+struct tt__NetworkInterfaceInfo {
+    char *Name 0;
+    char *HwAddress 0;
+    int *MTU 0;
+};
+
+struct tt__PrefixedIPv4Address {
+    char *Address 1;
+    int PrefixLength 1;
+};
+
+struct tt__IPv4Configuration {
+    int __sizeManual 0;
+    struct tt__PrefixedIPv4Address *Manual;
+    struct tt__PrefixedIPv4Address *LinkLocal 0;
+    struct tt__PrefixedIPv4Address *FromDHCP 0;
+    bool DHCP 0;
+};
+
+struct tt__IPv4NetworkInterface {
+    bool Enabled 0;
+    struct tt__IPv4Configuration *Config 0;
+};
+
+// Link and IPv6 are not read.
+struct tt__NetworkInterface {
+    bool Enabled 0;
+    struct tt__NetworkInterfaceInfo *Info 0;
+    struct tt__IPv4NetworkInterface *IPv4 0;
+    @char *token 0;
+};
+
+struct _tds__GetNetworkInterfaces {
+
+};
+
+struct _tds__GetNetworkInterfacesResponse {
+    int __sizeNetworkInterfaces 0;
+    struct tt__NetworkInterface *NetworkInterfaces;
+};
+
+//gsoap tds service method-protocol: GetNetworkInterfaces SOAP
+//gsoap tds service method-style: GetNetworkInterfaces document
+//gsoap tds service method-encoding: GetNetworkInterfaces literal
+//gsoap tds service method-action: GetNetworkInterfaces http://www.onvif.org/ver10/device/wsdl/GetNetworkInterfaces
+int __tds__GetNetworkInterfaces(struct _tds__GetNetworkInterfaces *tds__GetNetworkInterfaces,
+                                struct _tds__GetNetworkInterfacesResponse &tds__GetNetworkInterfacesResponse);
+
+struct tt__NetworkGateway {
+    int __sizeIPv4Address 0;
+    char **IPv4Address;
+    int __sizeIPv6Address 0;
+    char **IPv6Address;
+};
+
+struct _tds__GetNetworkDefaultGateway {
+
+};
+
+struct _tds__GetNetworkDefaultGatewayResponse {
+    struct tt__NetworkGateway *NetworkGateway 0;
+};
+
+//gsoap tds service method-protocol: GetNetworkDefaultGateway SOAP
+//gsoap tds service method-style: GetNetworkDefaultGateway document
+//gsoap tds service method-encoding: GetNetworkDefaultGateway literal
+//gsoap tds service method-action: GetNetworkDefaultGateway http://www.onvif.org/ver10/device/wsdl/GetNetworkDefaultGateway
+int __tds__GetNetworkDefaultGateway(struct _tds__GetNetworkDefaultGateway *tds__GetNetworkDefaultGateway,
+                                    struct _tds__GetNetworkDefaultGatewayResponse &tds__GetNetworkDefaultGatewayResponse);
+
+// The gateway travels in a vendor element of the second extension level.
+struct tt__NetworkInterfaceSetConfigurationExtension2 {
+    char *IPv4NetworkGateway 0;
+};
+
+struct tt__NetworkInterfaceSetConfigurationExtension {
+    struct tt__NetworkInterfaceSetConfigurationExtension2 *Extension 0;
+};
+
+struct tt__IPv4NetworkInterfaceSetConfiguration {
+    bool *Enabled 0;
+    int __sizeManual 0;
+    struct tt__PrefixedIPv4Address *Manual;
+    bool *DHCP 0;
+};
+
+struct tt__NetworkInterfaceSetConfiguration {
+    bool *Enabled 0;
+    int *MTU 0;
+    struct tt__IPv4NetworkInterfaceSetConfiguration *IPv4 0;
+    struct tt__NetworkInterfaceSetConfigurationExtension *Extension 0;
+};
+
+struct _tds__SetNetworkInterfaces {
+    char *InterfaceToken 1;
+    struct tt__NetworkInterfaceSetConfiguration *NetworkInterface 1;
+};
+
+struct _tds__SetNetworkInterfacesResponse {
+    bool RebootNeeded 0;
+};
+
+//gsoap tds service method-protocol: SetNetworkInterfaces SOAP
+//gsoap tds service method-style: SetNetworkInterfaces document
+//gsoap tds service method-encoding: SetNetworkInterfaces literal
+//gsoap tds service method-action: SetNetworkInterfaces http://www.onvif.org/ver10/device/wsdl/SetNetworkInterfaces
+int __tds__SetNetworkInterfaces(struct _tds__SetNetworkInterfaces *tds__SetNetworkInterfaces,
+                                struct _tds__SetNetworkInterfacesResponse &tds__SetNetworkInterfacesResponse);
+
+struct _tds__SetNetworkProtocols {
+    int __sizeNetworkProtocols 0;
+    struct tt__NetworkProtocol *NetworkProtocols;
+};
+
+struct _tds__SetNetworkProtocolsResponse {
+
+};
+
+//gsoap tds service method-protocol: SetNetworkProtocols SOAP
+//gsoap tds service method-style: SetNetworkProtocols document
+//gsoap tds service method-encoding: SetNetworkProtocols literal
+//gsoap tds service method-action: SetNetworkProtocols http://www.onvif.org/ver10/device/wsdl/SetNetworkProtocols
+int __tds__SetNetworkProtocols(struct _tds__SetNetworkProtocols *tds__SetNetworkProtocols,
+                               struct _tds__SetNetworkProtocolsResponse &tds__SetNetworkProtocolsResponse);
+
+struct _tds__SetSystemDateAndTime {
+    char *DateTimeType 1;   // Manual or NTP
+    bool DaylightSavings 1;
+    struct tt__TimeZone *TimeZone 0;
+    struct tt__DateTime *UTCDateTime 0;
+};
+
+struct _tds__SetSystemDateAndTimeResponse {
+
+};
+
+//gsoap tds service method-protocol: SetSystemDateAndTime SOAP
+//gsoap tds service method-style: SetSystemDateAndTime document
+//gsoap tds service method-encoding: SetSystemDateAndTime literal
+//gsoap tds service method-action: SetSystemDateAndTime http://www.onvif.org/ver10/device/wsdl/SetSystemDateAndTime
+int __tds__SetSystemDateAndTime(struct _tds__SetSystemDateAndTime *tds__SetSystemDateAndTime,
+                                struct _tds__SetSystemDateAndTimeResponse &tds__SetSystemDateAndTimeResponse);
+
+enum tt__NetworkHostType {
+    tt__NetworkHostType__IPv4 = 0,
+    tt__NetworkHostType__IPv6 = 1,
+    tt__NetworkHostType__DNS = 2,
+};
+
+struct tt__NetworkHost {
+    enum tt__NetworkHostType Type 1;
+    char *IPv4Address 0;
+    char *IPv6Address 0;
+    char *DNSname 0;
+};
+
+struct tt__NTPInformation {
+    bool FromDHCP 0;
+    int __sizeNTPFromDHCP 0;
+    struct tt__NetworkHost *NTPFromDHCP;
+    int __sizeNTPManual 0;
+    struct tt__NetworkHost *NTPManual;
+};
+
+struct _tds__GetNTP {
+
+};
+
+struct _tds__GetNTPResponse {
+    struct tt__NTPInformation *NTPInformation 0;
+};
+
+//gsoap tds service method-protocol: GetNTP SOAP
+//gsoap tds service method-style: GetNTP document
+//gsoap tds service method-encoding: GetNTP literal
+//gsoap tds service method-action: GetNTP http://www.onvif.org/ver10/device/wsdl/GetNTP
+int __tds__GetNTP(struct _tds__GetNTP *tds__GetNTP, struct _tds__GetNTPResponse &tds__GetNTPResponse);
+
+struct _tds__SetNTP {
+    bool FromDHCP 1;
+    int __sizeNTPManual 0;
+    struct tt__NetworkHost *NTPManual;
+};
+
+struct _tds__SetNTPResponse {
+
+};
+
+//gsoap tds service method-protocol: SetNTP SOAP
+//gsoap tds service method-style: SetNTP document
+//gsoap tds service method-encoding: SetNTP literal
+//gsoap tds service method-action: SetNTP http://www.onvif.org/ver10/device/wsdl/SetNTP
+int __tds__SetNTP(struct _tds__SetNTP *tds__SetNTP, struct _tds__SetNTPResponse &tds__SetNTPResponse);
+
+struct _tds__SetScopes {
+    int __sizeScopes 0;
+    char **Scopes;
+};
+
+struct _tds__SetScopesResponse {
+
+};
+
+//gsoap tds service method-protocol: SetScopes SOAP
+//gsoap tds service method-style: SetScopes document
+//gsoap tds service method-encoding: SetScopes literal
+//gsoap tds service method-action: SetScopes http://www.onvif.org/ver10/device/wsdl/SetScopes
+int __tds__SetScopes(struct _tds__SetScopes *tds__SetScopes, struct _tds__SetScopesResponse &tds__SetScopesResponse);
+
+struct _tds__SystemReboot {
+
+};
+
+struct _tds__SystemRebootResponse {
+    char *Message 0;
+};
+
+//gsoap tds service method-protocol: SystemReboot SOAP
+//gsoap tds service method-style: SystemReboot document
+//gsoap tds service method-encoding: SystemReboot literal
+//gsoap tds service method-action: SystemReboot http://www.onvif.org/ver10/device/wsdl/SystemReboot
+int __tds__SystemReboot(struct _tds__SystemReboot *tds__SystemReboot,
+                        struct _tds__SystemRebootResponse &tds__SystemRebootResponse);
+
+struct _tds__SetSystemFactoryDefault {
+    char *FactoryDefault 1;   // Hard or Soft
+};
+
+struct _tds__SetSystemFactoryDefaultResponse {
+
+};
+
+//gsoap tds service method-protocol: SetSystemFactoryDefault SOAP
+//gsoap tds service method-style: SetSystemFactoryDefault document
+//gsoap tds service method-encoding: SetSystemFactoryDefault literal
+//gsoap tds service method-action: SetSystemFactoryDefault http://www.onvif.org/ver10/device/wsdl/SetSystemFactoryDefault
+int __tds__SetSystemFactoryDefault(struct _tds__SetSystemFactoryDefault *tds__SetSystemFactoryDefault,
+                                   struct _tds__SetSystemFactoryDefaultResponse &tds__SetSystemFactoryDefaultResponse);
+
+struct _tds__GetRelayOutputs {
+
+};
+
+struct _tds__GetRelayOutputsResponse {
+    int __sizeRelayOutputs 0;
+    struct tt__RelayOutput *RelayOutputs;
+};
+
+//gsoap tds service method-protocol: GetRelayOutputs SOAP
+//gsoap tds service method-style: GetRelayOutputs document
+//gsoap tds service method-encoding: GetRelayOutputs literal
+//gsoap tds service method-action: GetRelayOutputs http://www.onvif.org/ver10/device/wsdl/GetRelayOutputs
+int __tds__GetRelayOutputs(struct _tds__GetRelayOutputs *tds__GetRelayOutputs,
+                           struct _tds__GetRelayOutputsResponse &tds__GetRelayOutputsResponse);
+
+struct _tds__SetRelayOutputSettings {
+    char *RelayOutputToken 1;
+    struct tt__RelayOutputSettings *Properties 1;
+};
+
+struct _tds__SetRelayOutputSettingsResponse {
+
+};
+
+//gsoap tds service method-protocol: SetRelayOutputSettings SOAP
+//gsoap tds service method-style: SetRelayOutputSettings document
+//gsoap tds service method-encoding: SetRelayOutputSettings literal
+//gsoap tds service method-action: SetRelayOutputSettings http://www.onvif.org/ver10/device/wsdl/SetRelayOutputSettings
+int __tds__SetRelayOutputSettings(struct _tds__SetRelayOutputSettings *tds__SetRelayOutputSettings,
+                                  struct _tds__SetRelayOutputSettingsResponse &tds__SetRelayOutputSettingsResponse);
+
+enum tt__RelayLogicalState {
+    tt__RelayLogicalState__active = 0,
+    tt__RelayLogicalState__inactive = 1,
+};
+
+struct _tds__SetRelayOutputState {
+    char *RelayOutputToken 1;
+    enum tt__RelayLogicalState LogicalState 1;
+};
+
+struct _tds__SetRelayOutputStateResponse {
+
+};
+
+//gsoap tds service method-protocol: SetRelayOutputState SOAP
+//gsoap tds service method-style: SetRelayOutputState document
+//gsoap tds service method-encoding: SetRelayOutputState literal
+//gsoap tds service method-action: SetRelayOutputState http://www.onvif.org/ver10/device/wsdl/SetRelayOutputState
+int __tds__SetRelayOutputState(struct _tds__SetRelayOutputState *tds__SetRelayOutputState,
+                               struct _tds__SetRelayOutputStateResponse &tds__SetRelayOutputStateResponse);
+
+// A configuration file as an MTOM attachment.
+struct tt__AttachmentData {
+    _xop__Include xop__Include 1;
+};
+
+struct tt__BackupFile {
+    char *Name 1;
+    struct tt__AttachmentData *Data 1;
+};
+
+struct _tds__GetSystemBackup {
+
+};
+
+struct _tds__GetSystemBackupResponse {
+    int __sizeBackupFiles 0;
+    struct tt__BackupFile *BackupFiles;
+};
+
+//gsoap tds service method-protocol: GetSystemBackup SOAP
+//gsoap tds service method-style: GetSystemBackup document
+//gsoap tds service method-encoding: GetSystemBackup literal
+//gsoap tds service method-action: GetSystemBackup http://www.onvif.org/ver10/device/wsdl/GetSystemBackup
+int __tds__GetSystemBackup(struct _tds__GetSystemBackup *tds__GetSystemBackup,
+                           struct _tds__GetSystemBackupResponse &tds__GetSystemBackupResponse);
+
+struct _tds__RestoreSystem {
+    int __sizeBackupFiles 1;
+    struct tt__BackupFile *BackupFiles;
+};
+
+struct _tds__RestoreSystemResponse {
+
+};
+
+//gsoap tds service method-protocol: RestoreSystem SOAP
+//gsoap tds service method-style: RestoreSystem document
+//gsoap tds service method-encoding: RestoreSystem literal
+//gsoap tds service method-action: RestoreSystem http://www.onvif.org/ver10/device/wsdl/RestoreSystem
+int __tds__RestoreSystem(struct _tds__RestoreSystem *tds__RestoreSystem,
+                         struct _tds__RestoreSystemResponse &tds__RestoreSystemResponse);
+
+struct _tds__StartFirmwareUpgrade {
+
+};
+
+struct _tds__StartFirmwareUpgradeResponse {
+    char *UploadUri 0;
+    xsd__duration UploadDelay 0;
+    xsd__duration ExpectedDownTime 0;
+};
+
+//gsoap tds service method-protocol: StartFirmwareUpgrade SOAP
+//gsoap tds service method-style: StartFirmwareUpgrade document
+//gsoap tds service method-encoding: StartFirmwareUpgrade literal
+//gsoap tds service method-action: StartFirmwareUpgrade http://www.onvif.org/ver10/device/wsdl/StartFirmwareUpgrade
+int __tds__StartFirmwareUpgrade(struct _tds__StartFirmwareUpgrade *tds__StartFirmwareUpgrade,
+                                struct _tds__StartFirmwareUpgradeResponse &tds__StartFirmwareUpgradeResponse);
+
+struct tt__RecordingSummary {
+    int NumberRecordings 0;
+};
+
+struct _tse__GetRecordingSummary {
+
+};
+
+struct _tse__GetRecordingSummaryResponse {
+    struct tt__RecordingSummary *Summary 0;
+};
+
+//gsoap tse service method-action: GetRecordingSummary http://www.onvif.org/ver10/search/wsdl/GetRecordingSummary
+int __tse__GetRecordingSummary(struct _tse__GetRecordingSummary *tse__GetRecordingSummary,
+                               struct _tse__GetRecordingSummaryResponse &tse__GetRecordingSummaryResponse);
+
+
+/* ---- analytics service: modules and rules as generic configurations ----- */
+
+struct _tt__ItemList_SimpleItem {
+    @char *Name 1;
+    @char *Value 1;
+};
+
+// The content of an element item is kept as its literal XML.
+struct _tt__ItemList_ElementItem {
+    _XML __any;
+    @char *Name 1;
+};
+
+struct tt__ItemList {
+    int __sizeSimpleItem 0;
+    struct _tt__ItemList_SimpleItem *SimpleItem;
+    int __sizeElementItem 0;
+    struct _tt__ItemList_ElementItem *ElementItem;
+};
+
+struct tt__Config {
+    struct tt__ItemList *Parameters 0;
+    @char *Name 0;
+    @_QName Type 0;
+};
+
+struct _tan__GetAnalyticsModules {
+    char *ConfigurationToken 1;
+};
+
+struct _tan__GetAnalyticsModulesResponse {
+    int __sizeAnalyticsModule 0;
+    struct tt__Config *AnalyticsModule;
+};
+
+//gsoap tan service method-action: GetAnalyticsModules http://www.onvif.org/ver20/analytics/wsdl/GetAnalyticsModules
+int __tan__GetAnalyticsModules(struct _tan__GetAnalyticsModules *tan__GetAnalyticsModules,
+                               struct _tan__GetAnalyticsModulesResponse &tan__GetAnalyticsModulesResponse);
+
+struct _tan__ModifyAnalyticsModules {
+    char *ConfigurationToken 1;
+    int __sizeAnalyticsModule 0;
+    struct tt__Config *AnalyticsModule;
+};
+
+struct _tan__ModifyAnalyticsModulesResponse {
+
+};
+
+//gsoap tan service method-action: ModifyAnalyticsModules http://www.onvif.org/ver20/analytics/wsdl/ModifyAnalyticsModules
+int __tan__ModifyAnalyticsModules(struct _tan__ModifyAnalyticsModules *tan__ModifyAnalyticsModules,
+                                  struct _tan__ModifyAnalyticsModulesResponse &tan__ModifyAnalyticsModulesResponse);
+
+struct _tan__GetRules {
+    char *ConfigurationToken 1;
+};
+
+struct _tan__GetRulesResponse {
+    int __sizeRule 0;
+    struct tt__Config *Rule;
+};
+
+//gsoap tan service method-action: GetRules http://www.onvif.org/ver20/analytics/wsdl/GetRules
+int __tan__GetRules(struct _tan__GetRules *tan__GetRules, struct _tan__GetRulesResponse &tan__GetRulesResponse);
+
+struct _tan__ModifyRules {
+    char *ConfigurationToken 1;
+    int __sizeRule 0;
+    struct tt__Config *Rule;
+};
+
+struct _tan__ModifyRulesResponse {
+
+};
+
+//gsoap tan service method-action: ModifyRules http://www.onvif.org/ver20/analytics/wsdl/ModifyRules
+int __tan__ModifyRules(struct _tan__ModifyRules *tan__ModifyRules,
+                       struct _tan__ModifyRulesResponse &tan__ModifyRulesResponse);
 
 
 /* ---- recording search service ----------------------------------------------- */

@@ -78,6 +78,8 @@ public:
     {
         return !m_oSearch.serviceUrl().empty() && !m_oReplay.serviceUrl().empty() ? 1 : 0;
     }
+    // The replay address as the login set it; empty: the device has none.
+    void setReplayUrl(const std::string &strUrl) { m_oReplay.setServiceUrl(strUrl); }
     uint32_t getMedia2ProfilesFlag() const { return m_udwMedia2Profiles.load(); }
     void setMedia2ProfilesFlag(uint32_t udwFlag) { m_udwMedia2Profiles.store(udwFlag); }
 
@@ -107,6 +109,22 @@ public:
     uint32_t reboot(std::string &strMessage) { return m_oDevice.reboot(strMessage); }
     uint32_t setSystemFactoryDefault(uint32_t udwMode) { return m_oDevice.setSystemFactoryDefault(udwMode); }
     uint32_t modifyDeviceName(std::string strDeviceName) { return m_oDevice.modifyDeviceName(strDeviceName.c_str()); }
+    uint32_t setNetworkProtocols(const std::vector<OnvifNetworkProtocol> &vecProtocols)
+    {
+        return m_oDevice.setNetworkProtocols(vecProtocols);
+    }
+    uint32_t getNetworkInterfaces(OnvifNetworkInfo &stInfo) { return m_oDevice.getNetworkInterfaces(stInfo); }
+    uint32_t setNetworkInterfaces(const OnvifNetworkInfo &stInfo) { return m_oDevice.setNetworkInterfaces(stInfo); }
+    uint32_t setSystemTime(const OnvifDeviceTime &stTime) { return m_oDevice.setSystemTime(stTime); }
+    uint32_t getNTP(OnvifNTPInfo &stInfo) { return m_oDevice.getNTP(stInfo); }
+    uint32_t setNTP(const OnvifNTPInfo &stInfo) { return m_oDevice.setNTP(stInfo); }
+    uint32_t getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs) { return m_oDevice.getOutPutCfgs(vecOutputs); }
+    uint32_t setOutPutCfgs(const AlarmOutputInfo &stOutput) { return m_oDevice.setOutPutCfgs(stOutput); }
+    uint32_t triggerRelayOutput(const OnvifRelayTrigger &stTrigger) { return m_oDevice.triggerRelayOutput(stTrigger); }
+    uint32_t getConfigFile(const char *pszFilePath) { return m_oDevice.getConfigFile(pszFilePath); }
+    uint32_t setConfigFile(const char *pszFilePath) { return m_oDevice.setConfigFile(pszFilePath); }
+    uint32_t startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade) { return m_oDevice.startFirmwareUpgrade(stUpgrade); }
+    uint32_t getRecordingSummary(uint32_t &udwNumber) { return m_oDevice.getRecordingSummary(udwNumber); }
     // device-IO service
     uint32_t getAlarmInputInfo(std::vector<OnvifDigitalInputEntry> &vecInputs)
     {

@@ -251,6 +251,66 @@ bool parseCreated(const std::string &text, int64_t *seconds)
     return true;
 }
 
+// The attachments the answer being built carries (MTOM); set by the
+// built-in answers on the request's own thread.
+thread_local std::vector<MtomPart> t_replyAttachments;
+
+// Name and location scopes are the configurable ones.
+bool configurableScope(const std::string &scope)
+{
+    return scope.find("onvif://www.onvif.org/name/") == 0 || scope.find("onvif://www.onvif.org/location/") == 0;
+}
+
+constexpr const char *kMtomBoundary = "devsim-mtom-boundary";
+
+// A MIME header parameter ("boundary", "start") of a content type.
+std::string mimeParam(const std::string &contentType, const std::string &name)
+{
+    size_t pos = contentType.find(name + "=");
+    if (pos == std::string::npos) {
+        return std::string();
+    }
+    pos += name.size() + 1;
+    if (pos < contentType.size() && contentType[pos] == '"') {
+        return contentType.substr(pos + 1, contentType.find('"', pos + 1) - pos - 1);
+    }
+    return contentType.substr(pos, contentType.find_first_of("; ", pos) - pos);
+}
+
+// Splits a multipart body into {Content-ID, bytes}; the root part first.
+std::vector<MtomPart> mimeParts(const std::string &body, const std::string &boundary)
+{
+    std::vector<MtomPart> parts;
+    const std::string delimiter = "--" + boundary;
+    size_t pos = body.find(delimiter);
+    while (pos != std::string::npos) {
+        pos += delimiter.size();
+        if (body.compare(pos, 2, "--") == 0) {
+            break;
+        }
+        size_t headersEnd = body.find("\r\n\r\n", pos);
+        size_t next = body.find("\r\n" + delimiter, pos);
+        if (headersEnd == std::string::npos || next == std::string::npos || headersEnd > next) {
+            break;
+        }
+        std::string headers = body.substr(pos, headersEnd - pos);
+        std::string id;
+        size_t at = headers.find("Content-ID:");
+        if (at == std::string::npos) {
+            at = headers.find("Content-Id:");
+        }
+        if (at != std::string::npos) {
+            size_t end = headers.find("\r\n", at);
+            id = headers.substr(at + 11, end == std::string::npos ? std::string::npos : end - at - 11);
+            id.erase(0, id.find_first_not_of(" <"));
+            id = id.substr(0, id.find('>'));
+        }
+        parts.push_back({id, body.substr(headersEnd + 4, next - headersEnd - 4)});
+        pos = body.find(delimiter, next + 2);
+    }
+    return parts;
+}
+
 std::string dateTimeXml(const char *element, time_t when, bool utc)
 {
     struct tm t = {};
@@ -440,6 +500,8 @@ struct OnvifCamera::Impl {
     OnvifMedia media = OnvifMedia::camera(2, 1);
     OnvifRecordings recordings = OnvifRecordings::sample();
     OnvifSearchDesk searches;
+    OnvifDeviceState deviceState;
+    bool daylight = false;
     bool timeUtc = true;
     bool timeLocal = true;
     bool timeZone = true;
@@ -484,7 +546,22 @@ SoapRequest OnvifCamera::Impl::read(const Request &request)
     if (soap.action.size() >= 2 && soap.action.front() == '"' && soap.action.back() == '"') {
         soap.action = soap.action.substr(1, soap.action.size() - 2);
     }
-    XmlTree tree(request.body);
+    std::string envelopeText = request.body;
+    if (contentType.find("multipart/related") != std::string::npos) {
+        std::vector<MtomPart> parts = mimeParts(request.body, mimeParam(contentType, "boundary"));
+        std::string start = mimeParam(contentType, "start");
+        start.erase(0, start.find_first_not_of('<'));
+        start = start.substr(0, start.find('>'));
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if ((start.empty() && i == 0) || parts[i].first == start) {
+                envelopeText = parts[i].second;
+            } else {
+                soap.attachments.push_back(parts[i]);
+            }
+        }
+        soap.envelope = envelopeText;
+    }
+    XmlTree tree(envelopeText);
     mxml_node_t *envelope = tree.root != nullptr ? findLocal(tree.root, "Envelope") : nullptr;
     if (envelope == nullptr) {
         soap.refusal = "no envelope";
@@ -570,7 +647,8 @@ std::string OnvifCamera::Impl::builtIn(const SoapRequest &soap, bool *found, boo
     if (operation == "GetSystemDateAndTime") {
         time_t now = static_cast<time_t>(static_cast<int64_t>(time(nullptr)) + skew);
         std::string xml = "<tds:GetSystemDateAndTimeResponse><tds:SystemDateAndTime>"
-                          "<tt:DateTimeType>Manual</tt:DateTimeType><tt:DaylightSavings>false</tt:DaylightSavings>";
+                          "<tt:DateTimeType>Manual</tt:DateTimeType><tt:DaylightSavings>" +
+                          std::string(daylight ? "true" : "false") + "</tt:DaylightSavings>";
         if (timeZone) {
             xml += "<tt:TimeZone><tt:TZ>" + escapeXml(tz) + "</tt:TZ></tt:TimeZone>";
         }
@@ -592,7 +670,8 @@ std::string OnvifCamera::Impl::builtIn(const SoapRequest &soap, bool *found, boo
     if (operation == "GetScopes") {
         std::string xml = "<tds:GetScopesResponse>";
         for (const std::string &scope : scopes) {
-            xml += "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef><tt:ScopeItem>" + escapeXml(scope) +
+            xml += std::string("<tds:Scopes><tt:ScopeDef>") + (configurableScope(scope) ? "Configurable" : "Fixed") +
+                   "</tt:ScopeDef><tt:ScopeItem>" + escapeXml(scope) +
                    "</tt:ScopeItem></tds:Scopes>";
         }
         return xml + "</tds:GetScopesResponse>";
@@ -645,6 +724,30 @@ std::string OnvifCamera::Impl::builtIn(const SoapRequest &soap, bool *found, boo
         }
         return xml + "</tds:GetServicesResponse>";
     }
+    if (operation == "SetScopes") {
+        // The configurable scopes are replaced; the fixed ones stay.
+        std::vector<std::string> kept;
+        for (const std::string &scope : scopes) {
+            if (!configurableScope(scope)) {
+                kept.push_back(scope);
+            }
+        }
+        for (const std::string &scope : soap.texts("Scopes")) {
+            kept.push_back(scope);
+        }
+        scopes = kept;
+        return "<tds:SetScopesResponse/>";
+    }
+    if (operation == "SetSystemDateAndTime") {
+        tz = soap.text("TZ");
+        daylight = soap.text("DaylightSavings") == "true";
+        return "<tds:SetSystemDateAndTimeResponse/>";
+    }
+    std::string xml = deviceState.answer(soap, server.url("/firmware/upload"), found, &t_replyAttachments);
+    if (*found) {
+        return xml;
+    }
+    *found = true;
     std::string host = server.url("");
     host = host.substr(host.find("//") + 2);
     host = host.substr(0, host.find('/'));
@@ -696,6 +799,24 @@ Reply OnvifCamera::Impl::envelopeReply(const std::string &body, int status) cons
         xml += " xmlns:" + p.first + "=\"" + p.second + "\"";
     }
     xml += "><SOAP-ENV:Body>" + body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    if (!t_replyAttachments.empty()) {
+        std::string multipart = std::string("--") + kMtomBoundary +
+                                "\r\nContent-Type: application/xop+xml; charset=utf-8; type=\"application/soap+xml\""
+                                "\r\nContent-Transfer-Encoding: binary\r\nContent-ID: <root@devsim>\r\n\r\n" + xml;
+        for (const MtomPart &part : t_replyAttachments) {
+            multipart += std::string("\r\n--") + kMtomBoundary +
+                         "\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: binary"
+                         "\r\nContent-ID: <" + part.first + ">\r\n\r\n" + part.second;
+        }
+        multipart += std::string("\r\n--") + kMtomBoundary + "--\r\n";
+        t_replyAttachments.clear();
+        Reply reply = Reply::text(multipart, status);
+        reply.headers.clear();
+        reply.header("Content-Type", std::string("multipart/related; type=\"application/xop+xml\"; "
+                                                 "start=\"<root@devsim>\"; start-info=\"application/soap+xml\"; "
+                                                 "boundary=\"") + kMtomBoundary + "\"");
+        return reply;
+    }
     Reply reply = Reply::text(xml, status);
     reply.headers.clear();
     reply.header("Content-Type", "application/soap+xml; charset=utf-8");
@@ -733,6 +854,7 @@ Reply OnvifCamera::Impl::faultReply(const SoapFault &fault) const
 
 Reply OnvifCamera::Impl::handle(const Request &request)
 {
+    t_replyAttachments.clear();
     SoapRequest soap;
     SoapFault fault;
     bool faulted = false;
@@ -857,6 +979,15 @@ OnvifCamera::OnvifCamera(Server &server) : m_impl(new Impl(server))
 {
     Impl *impl = m_impl.get();
     server.route("POST", "/onvif/*", [impl](const Request &request) { return impl->handle(request); });
+    server.route("POST", "/firmware/upload", [impl](const Request &request) {
+        impl->deviceState.addUpload(request.body, request.header("Authorization"));
+        return Reply::code(200);
+    });
+}
+
+OnvifDeviceState &OnvifCamera::deviceState()
+{
+    return m_impl->deviceState;
 }
 
 OnvifCamera::~OnvifCamera()

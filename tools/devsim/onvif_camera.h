@@ -35,9 +35,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devsim.h"
+#include "onvif_device_state.h"
 #include "onvif_media.h"
 #include "onvif_recordings.h"
 
@@ -52,6 +54,8 @@ struct SoapRequest {
     std::string operationNs;   // its namespace
     std::string httpAuthorization;  // the HTTP "Authorization" header, empty when none
     std::string action;        // the SOAP action, without quotes; empty when none
+    // The attachments of an MTOM request: {content ID without "<>", bytes}.
+    std::vector<std::pair<std::string, std::string>> attachments;
 
     // The UsernameToken as sent (all empty when there was none).
     bool hasToken = false;
@@ -159,6 +163,10 @@ public:
     // Which parts GetSystemDateAndTime holds (all, unless changed).
     void setSystemTimeParts(bool utc, bool local, bool zone);
     void setTimeZone(const std::string &tz);
+
+    // The device service's settings, configuration files and firmware
+    // uploads (network, NTP, relays, backups ...).
+    OnvifDeviceState &deviceState();
 
     // ---- scripted faults
     // The next `times` requests of the operation get the fault (every one
