@@ -74,7 +74,7 @@ CNetTransChanelRevThread *CNetTransChanelRevThread::GetInstance()
     if (pThread == nullptr) {
         return nullptr;
     }
-    if (!pThread->bindPort() || pThread->Start() != 0) {
+    if (!pThread->bindPort() || pThread->StartLoop() != 0) {
         KLOG_ERR("Trans chanel receive thread not start.");
         KV_DELETE_OBJECT(pThread);
         return nullptr;
@@ -119,7 +119,7 @@ void CNetTransChanelRevThread::Stop()
         // Full pipe: a wake is pending already.
         (void)!write(m_aWakePipe[1], &c, 1);
     }
-    Kill();
+    CStoppableThread::Stop();
 }
 
 bool CNetTransChanelRevThread::bindPort()
@@ -149,10 +149,10 @@ bool CNetTransChanelRevThread::bindPort()
     return false;
 }
 
-int32_t CNetTransChanelRevThread::Thread()
+int32_t CNetTransChanelRevThread::Run()
 {
     char acData[kTransChanelDataMax];
-    while (IsRunning() && !m_bStopping.load()) {
+    while (!m_bStopping.load() && ShouldRun()) {
         pollfd astPoll[2] = {{m_sock, POLLIN, 0}, {m_aWakePipe[0], POLLIN, 0}};
         if (poll(astPoll, 2, kPollMs) <= 0 || (astPoll[0].revents & POLLIN) == 0) {
             continue;

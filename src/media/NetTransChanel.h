@@ -8,7 +8,7 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_def.h"
-#include "common/bp/jthread.h"
+#include "src/core/StoppableThread.h"
 
 namespace ns_Velkit {
 
@@ -48,7 +48,7 @@ private:
 // Receives the datagrams of every channel on the first free port of
 // 57000..57998 (getTransChanelPort() tells which, 0 before) and hands each to
 // the channel whose device sent it. Others are dropped.
-class CNetTransChanelRevThread : public JThread {
+class CNetTransChanelRevThread : public CStoppableThread {
 public:
     CNetTransChanelRevThread() = default;
     ~CNetTransChanelRevThread() override;
@@ -59,12 +59,12 @@ public:
     // Stops and deletes the context's thread. 1.
     static uint32_t ReleaseInstance();
 
-    // Ends the receive wait at once through the wake pipe, then stops the
-    // thread; Kill() alone would wait for the wait to time out.
+    // Ends the receive wait at once through the wake pipe and returns once
+    // the loop has ended, so the object may be deleted right after.
     void Stop();
 
 protected:
-    int32_t Thread() override;
+    int32_t Run() override;
 
 private:
     bool bindPort();
