@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -14,12 +15,21 @@ namespace ns_Velkit {
 
 namespace {
 
+// An open device list: a snapshot taken when it was opened.
+struct CloudList {
+    bool bV30 = false;
+    std::vector<CloudDevRecord> vecRecords;
+    size_t next = 0;
+};
+
 struct CloudState {
     std::mutex lock;
     std::unique_ptr<CloudScript> script;  // null: no cloud to reach
     CloudJournal journal;
     std::set<uint32_t> openConns;
     uint32_t udwNextConn = 1;
+    std::map<SkyrelayListHandle, CloudList> lists;
+    SkyrelayListHandle hNextList = 0x7000;
 };
 
 CloudState &state()
@@ -72,11 +82,299 @@ int32_t fail(uint32_t udwCode)
     return 0;
 }
 
+// Caller holds the lock.
+CloudScriptAccount *findMutableAccount(CloudState &s, SkyrelayHandle hCloud)
+{
+    return const_cast<CloudScriptAccount *>(findAccount(s, hCloud));
+}
+
+std::string text(const char *psz) { return psz != nullptr ? psz : ""; }
+
+template <size_t N>
+std::string fieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+CloudScriptListed *findListed(CloudScriptAccount &acc, const char *pszText, bool bByRegCode)
+{
+    if (pszText == nullptr) {
+        return nullptr;
+    }
+    for (CloudScriptListed &dev : acc.vecListed) {
+        if ((bByRegCode ? dev.strRegCode : fieldText(dev.stRecord.szDevName)) == pszText) {
+            return &dev;
+        }
+    }
+    return nullptr;
+}
+
+CloudScriptListed *findListedByUser(CloudScriptAccount &acc, const char *pszDevUserName)
+{
+    for (CloudScriptListed &dev : acc.vecListed) {
+        if (pszDevUserName != nullptr && fieldText(dev.stRecord.szDevUserName) == pszDevUserName) {
+            return &dev;
+        }
+    }
+    return nullptr;
+}
+
+SkyrelayListHandle openList(SkyrelayHandle hCloud, const void *pPageCond, bool bV30)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (bV30 && pPageCond != nullptr) {
+        s.journal.vecPageConds.emplace_back(static_cast<const char *>(pPageCond), kCloudPageCondSize);
+    }
+    const CloudScriptAccount *pAcc = findAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return static_cast<SkyrelayListHandle>(fail(kSkyrelayErrUnreachable));
+    }
+    if (pAcc->bRefuseRequests) {
+        return static_cast<SkyrelayListHandle>(fail(pAcc->udwRequestError));
+    }
+    CloudList list;
+    list.bV30 = bV30;
+    for (const CloudScriptListed &dev : pAcc->vecListed) {
+        list.vecRecords.push_back(dev.stRecord);
+    }
+    SkyrelayListHandle hList = s.hNextList++;
+    s.lists[hList] = std::move(list);
+    s.journal.udwOpenLists = static_cast<uint32_t>(s.lists.size());
+    return hList;
+}
+
+int32_t nextOfList(SkyrelayListHandle hList, CloudDevRecord *pstDev, bool bV30)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = s.lists.find(hList);
+    if (it == s.lists.end() || it->second.bV30 != bV30 || pstDev == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    CloudList &list = it->second;
+    if (list.next >= list.vecRecords.size()) {
+        return 0;
+    }
+    *pstDev = list.vecRecords[list.next++];
+    return 1;
+}
+
+int32_t closeList(SkyrelayListHandle hList, bool bV30)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto it = s.lists.find(hList);
+    if (it == s.lists.end() || it->second.bV30 != bV30) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    s.lists.erase(it);
+    s.journal.udwOpenLists = static_cast<uint32_t>(s.lists.size());
+    return 1;
+}
+
+// The account a management call is for, or null with the failure stored.
+CloudScriptAccount *requestAccount(CloudState &s, SkyrelayHandle hCloud)
+{
+    CloudScriptAccount *pAcc = findMutableAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        fail(kSkyrelayErrUnreachable);
+    } else if (pAcc->bRefuseRequests) {
+        fail(pAcc->udwRequestError);
+        return nullptr;
+    }
+    return pAcc;
+}
+
+int32_t renameDevice(SkyrelayHandle hCloud, const char *pszDevUserName, const char *pszDevName, bool bShared)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    (bShared ? s.journal.vecShareRenames : s.journal.vecRenames).emplace_back(text(pszDevUserName), text(pszDevName));
+    CloudScriptAccount *pAcc = requestAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    CloudScriptListed *pDev = findListedByUser(*pAcc, pszDevUserName);
+    if (pDev == nullptr || pszDevName == nullptr) {
+        return fail(pAcc->udwRequestError);
+    }
+    copyText(pDev->stRecord.szDevName, sizeof(pDev->stRecord.szDevName), pszDevName);
+    return 1;
+}
+
+// Caller holds the lock: removes one listed device; false when none is named so.
+bool deleteListed(CloudState &s, CloudScriptAccount &acc, const char *pszDevUserName)
+{
+    s.journal.vecDeletes.push_back(text(pszDevUserName));
+    for (auto it = acc.vecListed.begin(); it != acc.vecListed.end(); ++it) {
+        if (pszDevUserName != nullptr && fieldText(it->stRecord.szDevUserName) == pszDevUserName) {
+            acc.vecListed.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t logSettingResult(CloudState &s) { return s.script ? s.script->dwLogSettingResult : 1; }
 
 }  // namespace
 
 uint32_t SKYRELAY_GetLastError() { return t_udwLastError; }
+
+SkyrelayHandle SKYRELAY_Login(const CloudLoginRecord *pstLogin)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (pstLogin == nullptr) {
+        return static_cast<SkyrelayHandle>(fail(kSkyrelayErrUnreachable));
+    }
+    s.journal.vecLogins.push_back(*pstLogin);
+    if (!s.script) {
+        return static_cast<SkyrelayHandle>(fail(kSkyrelayErrUnreachable));
+    }
+    for (const CloudScriptAccount &acc : s.script->vecAccounts) {
+        if (!acc.strUserName.empty() && acc.strServer == fieldText(pstLogin->szCloudSrvUrl) &&
+            acc.strUserName == fieldText(pstLogin->szUserName) &&
+            acc.strPassword == fieldText(pstLogin->szPassWord)) {
+            return acc.hCloud;
+        }
+    }
+    return static_cast<SkyrelayHandle>(fail(s.script->udwLoginError));
+}
+
+SkyrelayListHandle SKYRELAY_FindDevListEx(SkyrelayHandle hCloud) { return openList(hCloud, nullptr, false); }
+
+int32_t SKYRELAY_FindNextDevInfoEx(SkyrelayListHandle hList, CloudDevRecord *pstDev)
+{
+    return nextOfList(hList, pstDev, false);
+}
+
+int32_t SKYRELAY_FindCloseDevListEx(SkyrelayListHandle hList) { return closeList(hList, false); }
+
+SkyrelayListHandle SKYRELAY_FindDevList_V30(SkyrelayHandle hCloud, const void *pPageCond)
+{
+    if (pPageCond == nullptr) {
+        return static_cast<SkyrelayListHandle>(fail(kSkyrelayErrUnreachable));
+    }
+    return openList(hCloud, pPageCond, true);
+}
+
+int32_t SKYRELAY_FindNextDevInfo_V30(SkyrelayListHandle hList, CloudDevRecord *pstDev)
+{
+    return nextOfList(hList, pstDev, true);
+}
+
+int32_t SKYRELAY_FindCloseDevInfo_V30(SkyrelayListHandle hList) { return closeList(hList, true); }
+
+namespace {
+
+int32_t findOne(SkyrelayHandle hCloud, const char *pszText, CloudDevRecord *pstDev, bool bByRegCode)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudScriptAccount *pAcc = requestAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    const CloudScriptListed *pDev = findListed(*pAcc, pszText, bByRegCode);
+    if (pDev == nullptr || pstDev == nullptr) {
+        return fail(pAcc->udwRequestError);
+    }
+    *pstDev = pDev->stRecord;
+    return 1;
+}
+
+}  // namespace
+
+int32_t SKYRELAY_GetDevByRegCode(SkyrelayHandle hCloud, const char *pszRegCode, CloudDevRecord *pstDev)
+{
+    return findOne(hCloud, pszRegCode, pstDev, true);
+}
+
+int32_t SKYRELAY_GetDevByName(SkyrelayHandle hCloud, const char *pszDevName, CloudDevRecord *pstDev)
+{
+    return findOne(hCloud, pszDevName, pstDev, false);
+}
+
+int32_t SKYRELAY_AddDevice(SkyrelayHandle hCloud, const char *pszRegCode, const char *pszDevName,
+                           CloudDevBaseRecord *pstBase)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudScriptAccount *pAcc = requestAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    // A register code already listed is refused, as is an incomplete call.
+    if (pszRegCode == nullptr || pszDevName == nullptr || pstBase == nullptr ||
+        findListed(*pAcc, pszRegCode, true) != nullptr) {
+        return fail(pAcc->udwRequestError);
+    }
+    CloudScriptListed dev;
+    dev.strRegCode = pszRegCode;
+    copyText(dev.stRecord.szDevUserName, sizeof(dev.stRecord.szDevUserName), pszRegCode);
+    copyText(dev.stRecord.szDevName, sizeof(dev.stRecord.szDevName), pszDevName);
+    pAcc->vecListed.push_back(dev);
+    *pstBase = pAcc->stAddAnswer;
+    return 1;
+}
+
+int32_t SKYRELAY_ModifyDevName(SkyrelayHandle hCloud, const char *pszDevUserName, const char *pszDevName)
+{
+    return renameDevice(hCloud, pszDevUserName, pszDevName, false);
+}
+
+int32_t SKYRELAY_ModifyShareDevName(SkyrelayHandle hCloud, const char *pszDevUserName, const char *pszDevName)
+{
+    return renameDevice(hCloud, pszDevUserName, pszDevName, true);
+}
+
+int32_t SKYRELAY_DeleteDevice(SkyrelayHandle hCloud, const char *pszDevUserName)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudScriptAccount *pAcc = requestAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    return deleteListed(s, *pAcc, pszDevUserName) ? 1 : fail(pAcc->udwRequestError);
+}
+
+int32_t SKYRELAY_DeleteBatchDevice(SkyrelayHandle hCloud, const CloudBatchDevList *pstList)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudScriptAccount *pAcc = requestAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    if (pstList == nullptr || (pstList->udwNum != 0 && pstList->ppszDevUserNames == nullptr)) {
+        return fail(pAcc->udwRequestError);
+    }
+    // Every named device is tried; one not listed fails the batch.
+    bool bAll = true;
+    for (uint32_t i = 0; i < pstList->udwNum; ++i) {
+        bAll = deleteListed(s, *pAcc, pstList->ppszDevUserNames[i]) && bAll;
+    }
+    return bAll ? 1 : fail(pAcc->udwRequestError);
+}
+
+int32_t SKYRELAY_GetNATType(const char *pszDomain, uint32_t *pudwNATType)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.script || pszDomain == nullptr || pudwNATType == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    for (const auto &entry : s.script->vecNatTypes) {
+        if (entry.first == pszDomain) {
+            *pudwNATType = entry.second;
+            return 1;
+        }
+    }
+    return fail(kSkyrelayErrUnreachable);
+}
 
 int32_t SKYRELAY_SetLogPath(const char *pszPath)
 {
@@ -123,6 +421,8 @@ void SKYRELAY_Cleanup()
     std::lock_guard<std::mutex> guard(s.lock);
     s.openConns.clear();
     s.journal.udwOpenConnections = 0;
+    s.lists.clear();
+    s.journal.udwOpenLists = 0;
 }
 
 void SKYRELAY_DumpMemoryInfo()
@@ -147,7 +447,7 @@ void SKYRELAY_Logout(SkyrelayHandle hCloud)
 }
 
 uint32_t SKYRELAY_Connect(SkyrelayHandle hCloud, const char *pszDevName, uint32_t udwNetworkMode, uint32_t,
-                          uint32_t, const CloudDevNatInfo *pstNat, CloudConnInfo *pstConn)
+                          uint32_t, const CloudNatRecord *pstNat, CloudConnRecord *pstConn)
 {
     CloudState &s = state();
     uint32_t udwDelayMs = 0;
@@ -180,7 +480,9 @@ uint32_t SKYRELAY_Connect(SkyrelayHandle hCloud, const char *pszDevName, uint32_
     const char *pszDevIP = pstNat != nullptr ? pstNat->szLocalIP : pDev->stNat.szLocalIP;
     copyText(pstConn->szDevIP, sizeof(pstConn->szDevIP), std::string(pszDevIP, strnlen(pszDevIP, 15)));
     pstConn->udwNetworkMode = udwNetworkMode;
-    pstConn->udwHttpPort = pDev->udwConnectHttpPort;
+    pstConn->udwHttpPort = udwNetworkMode < 8 && pDev->audwConnectHttpPortByMode[udwNetworkMode] != 0
+                               ? pDev->audwConnectHttpPortByMode[udwNetworkMode]
+                               : pDev->udwConnectHttpPort;
     pstConn->udwRtspPort = pDev->udwConnectRtspPort;
 
     uint32_t udwHandle = s.udwNextConn++;
@@ -225,7 +527,7 @@ int32_t SKYRELAY_SetT2UPayLoad(uint32_t udwPayload)
 }
 
 int32_t SKYRELAY_GetDevNatInfo(SkyrelayHandle hCloud, const char *pszDevName, uint32_t, uint32_t,
-                               CloudDevNatInfo *pstNat)
+                               CloudNatRecord *pstNat)
 {
     CloudState &s = state();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -412,6 +714,7 @@ void SKYRELAY_InstallScriptForTesting(const CloudScript *pScript)
     s.script.reset(pScript != nullptr ? new CloudScript(*pScript) : nullptr);
     s.journal = CloudJournal();
     s.openConns.clear();
+    s.lists.clear();
 }
 
 CloudJournal SKYRELAY_JournalForTesting()

@@ -13,19 +13,35 @@ namespace ns_Velkit {
 
 struct CloudScriptDevice {
     std::string strName;               // cloud device name or register code
-    CloudDevNatInfo stNat{};           // what SKYRELAY_GetDevNatInfo hands out
+    CloudNatRecord stNat{};           // what SKYRELAY_GetDevNatInfo hands out
     uint32_t udwConnectModes = 0;      // bit (1 << network mode): SKYRELAY_Connect succeeds in that mode
     std::string strConnectIP = "127.0.0.1";  // near end of a connection
     uint32_t udwConnectHttpPort = 0;
     uint32_t udwConnectRtspPort = 0;
+    uint32_t audwConnectHttpPortByMode[8] = {};  // per network mode (0..7); non-zero replaces udwConnectHttpPort
     uint32_t udwConnectError = kSkyrelayErrUnreachable;  // cloud code of a refused connection
     // Per network mode (0..7): how long SKYRELAY_Connect takes before it
     // answers, as opening a P2P road takes its time on a real cloud.
     uint32_t audwConnectDelayMs[8] = {};
 };
 
+// A device on an account's device list.
+struct CloudScriptListed {
+    std::string strRegCode;            // what SKYRELAY_GetDevByRegCode finds it by
+    CloudDevRecord stRecord{};         // found by name through stRecord.szDevName
+};
+
 struct CloudScriptAccount {
     SkyrelayHandle hCloud = 0;         // non-zero
+    // SKYRELAY_Login answers hCloud for exactly these three (an empty user
+    // name: the account cannot be logged in to).
+    std::string strServer;
+    std::string strUserName;
+    std::string strPassword;
+    std::vector<CloudScriptListed> vecListed;  // the device list; management requests change it
+    uint32_t udwRequestError = kSkyrelayErrUnreachable;  // cloud code of a refused list, look-up or management call
+    bool bRefuseRequests = false;      // every list, look-up and management call is refused
+    CloudDevBaseRecord stAddAnswer{};  // what a device addition writes back
     std::vector<CloudScriptDevice> vecDevices;
     uint32_t udwNotFoundError = kSkyrelayErrUnreachable;  // cloud code of an unknown device
     std::string strLiveID;             // answer of SKYRELAY_GetLiveID; empty: refused
@@ -49,6 +65,8 @@ struct CloudScriptDomain {
 
 struct CloudScript {
     std::vector<CloudScriptAccount> vecAccounts;
+    uint32_t udwLoginError = kSkyrelayErrUnreachable;  // cloud code of a refused account login
+    std::vector<std::pair<std::string, uint32_t>> vecNatTypes;  // domain -> NAT type; other domains fail
     std::vector<CloudScriptDomain> vecDomains;
     std::string strOwnPublicIP;        // empty: the STUN query fails
     uint32_t udwOwnPublicPort = 0;
@@ -75,6 +93,12 @@ struct CloudRecordingRequest {
 
 // What the layer was asked, for assertions.
 struct CloudJournal {
+    std::vector<CloudLoginRecord> vecLogins;  // every account login, as received
+    std::vector<std::string> vecPageConds;    // the page conditions of V30 lists, whole
+    uint32_t udwOpenLists = 0;
+    std::vector<std::pair<std::string, std::string>> vecRenames;       // (device user name, new name)
+    std::vector<std::pair<std::string, std::string>> vecShareRenames;  // (device user name, new name)
+    std::vector<std::string> vecDeletes;      // device user names, batch deletions included
     std::vector<CloudLiveRequest> vecLiveRequests;
     std::vector<std::pair<std::string, std::string>> vecLiveKeepAlives;  // (pull ID, live ID)
     std::vector<CloudRecordingRequest> vecRecordingRequests;

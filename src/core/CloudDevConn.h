@@ -19,8 +19,8 @@ struct CloudDevConnRecord {
     std::string strUserName;    // the user name of the session's login
     uint32_t udwNetworkMode = 0;
     CVudAdaice *pUserID = nullptr;  // the session's user handle
-    CloudDevNatInfo stNatInfo{};
-    CloudConnInfo stConnInfo{};
+    CloudNatRecord stNatInfo{};
+    CloudConnRecord stConnInfo{};
 };
 
 }  // namespace ns_Velkit

@@ -107,6 +107,9 @@ public:
     // count 1: protocol 0 ONVIF, 1 Ovra, anything else (or no memory) null.
     // The device type does not choose the class.
     static CVudAdaice *CreateDevice(int32_t dwProtocolType, int32_t dwDevType);
+    // A platform's version information, read without a login or a device
+    // object from the address and port of the record; 0 or a code.
+    static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, VMSVersionInfo *pstVersionInfo);
 
 #define KV_OP(ret, name, params, args, stub) virtual ret name params;
 #include "src/core/vudadaice_ops.def"

@@ -82,7 +82,7 @@ private:
     uint32_t m_udwConnectMode = 0;
     uint32_t m_udwLookup1 = 0;
     uint32_t m_udwLookup2 = 0;
-    CloudDevNatInfo m_stNatInfo{};
+    CloudNatRecord m_stNatInfo{};
     uint32_t m_udwResultCode = 0;
     uint32_t m_udwDevType = 0;
     CP2PLoginThread m_workers[2];

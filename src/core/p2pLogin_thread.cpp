@@ -36,12 +36,12 @@ void copyField(char (&field)[N], const std::string &text, size_t maxChars = N - 
     std::memcpy(field, text.data(), len);
 }
 
-bool isOffline(const CloudDevNatInfo &stNat)
+bool isOffline(const CloudNatRecord &stNat)
 {
     return std::strncmp(stNat.szOnlineStatus, "false", sizeof(stNat.szOnlineStatus)) == 0;
 }
 
-bool dynInputsMissing(const CloudDevNatInfo &stNat)
+bool dynInputsMissing(const CloudNatRecord &stNat)
 {
     return fieldText(stNat.szDynPwdKey).empty() || fieldText(stNat.szServerTime).empty() ||
            fieldText(stNat.szSerialNum).empty();
@@ -160,7 +160,7 @@ bool CP2PLoginThread::applyDynamicPasswd(CVudAdaice *pDevice, const char *pszDev
     return true;
 }
 
-CVudAdaice *CP2PLoginThread::loginDevice(const std::string &strUserName, const CloudConnInfo &stConn)
+CVudAdaice *CP2PLoginThread::loginDevice(const std::string &strUserName, const CloudConnRecord &stConn)
 {
     CVudAdaice *pDevice = CVudAdaice::CreateDevice(static_cast<int32_t>(m_udwDevType), 0);
     if (pDevice == nullptr) {
@@ -198,7 +198,7 @@ CVudAdaice *CP2PLoginThread::loginDevice(const std::string &strUserName, const C
 
 CVudAdaice *CP2PLoginThread::loginDevice()
 {
-    CloudConnInfo stConn{};
+    CloudConnRecord stConn{};
     uint32_t udwConn = SKYRELAY_Connect(m_hCloud, m_strDevName.c_str(), m_udwNetworkMode, m_udwLookup1,
                                         m_udwConnectMode, &m_stNatInfo, &stConn);
     if (udwConn == 0) {
@@ -239,7 +239,7 @@ int32_t CP2PLoginThread::loginDeviceByWlan(CVudAdaice *&pDeviceOut)
     }
     szOwnIP[sizeof(szOwnIP) - 1] = '\0';
 
-    CloudConnInfo stConn{};
+    CloudConnRecord stConn{};
     copyField(stConn.szLoginIP, fieldText(m_stNatInfo.szLocalIP), 15);
     stConn.udwNetworkMode = m_udwNetworkMode;
     CVudAdaice *pDevice = CVudAdaice::CreateDevice(static_cast<int32_t>(m_udwDevType), 0);
@@ -304,8 +304,8 @@ int32_t CP2PLoginThread::loginDeviceByWlan(CVudAdaice *&pDeviceOut)
 }
 
 void CP2PLoginThread::saveCloudDevConnRecord(CVudAdaice *pDevice, const std::string &strUserName,
-                                             uint32_t udwNetworkMode, const CloudDevNatInfo &stNat,
-                                             const CloudConnInfo &stConn)
+                                             uint32_t udwNetworkMode, const CloudNatRecord &stNat,
+                                             const CloudConnRecord &stConn)
 {
     if (s_pSingleObj == nullptr) {
         return;
@@ -365,7 +365,7 @@ void CP2PLoginThread::reportLateSession(CVudAdaice *pDevice, uint32_t udwConn,
     }
 }
 
-bool CP2PLoginThread::handOver(CVudAdaice *pDevice, uint32_t udwConn, const CloudConnInfo &stConn,
+bool CP2PLoginThread::handOver(CVudAdaice *pDevice, uint32_t udwConn, const CloudConnRecord &stConn,
                                const std::string &strUser)
 {
     RWLockWriteGuard guard(*m_pWorkerLock);
@@ -419,7 +419,7 @@ int32_t CP2PLoginThread::Thread()
         m_udwResultCode.store(kErrNoObject);
         return 0;
     }
-    CloudConnInfo stConn{};
+    CloudConnRecord stConn{};
     uint32_t udwConn = SKYRELAY_Connect(m_hCloud, m_strDevName.c_str(), m_udwNetworkMode, m_udwLookup1,
                                         m_udwConnectMode, &m_stNatInfo, &stConn);
     if (udwConn == 0) {

@@ -58,7 +58,7 @@ public:
     void setNetworkMode(uint32_t udwMode) { m_udwNetworkMode = udwMode; }
     uint32_t getNetworkMode() const { return m_udwNetworkMode; }
     void setDeviceType(uint32_t udwType) { m_udwDevType = udwType; }
-    void setNatInfo(const CloudDevNatInfo &stNat) { m_stNatInfo = stNat; }
+    void setNatInfo(const CloudNatRecord &stNat) { m_stNatInfo = stNat; }
     // The manager's worker lock and session-taken flag; 101 when either is null.
     uint32_t setSharedState(RWLock *pLock, uint32_t *pSessionTaken);
     uint32_t getResultCode() const { return m_udwResultCode.load(); }
@@ -66,12 +66,12 @@ public:
     // One connection in the network mode, then the login over it.
     CVudAdaice *loginDevice();
     // The login over an open road to the device.
-    CVudAdaice *loginDevice(const std::string &strUserName, const CloudConnInfo &stConn);
+    CVudAdaice *loginDevice(const std::string &strUserName, const CloudConnRecord &stConn);
     // The device's local address when we share its network, then its mapped
     // ports. 0 with the device written out, else a code.
     int32_t loginDeviceByWlan(CVudAdaice *&pDevice);
     void saveCloudDevConnRecord(CVudAdaice *pDevice, const std::string &strUserName, uint32_t udwNetworkMode,
-                                const CloudDevNatInfo &stNat, const CloudConnInfo &stConn);
+                                const CloudNatRecord &stNat, const CloudConnRecord &stConn);
 
     // The session a finished race run handed over, once; null otherwise.
     CVudAdaice *takeSession();
@@ -89,7 +89,7 @@ private:
     bool applyDynamicPasswd(CVudAdaice *pDevice, const char *pszDevIP, std::string &strPassword);
     // The race's hand-over, under the worker lock: answers whether this
     // worker's session was taken over by the manager.
-    bool handOver(CVudAdaice *pDevice, uint32_t udwConn, const CloudConnInfo &stConn, const std::string &strUser);
+    bool handOver(CVudAdaice *pDevice, uint32_t udwConn, const CloudConnRecord &stConn, const std::string &strUser);
     void reportLateSession(CVudAdaice *pDevice, uint32_t udwConn, KORVAL_CLOUD_DEV_LOGIN_CALLBACK pfnCallBack,
                            void *pUserData);
 
@@ -103,7 +103,7 @@ private:
     uint32_t m_bCallerCredentials = 0;
     RWLock *m_pWorkerLock = nullptr;
     uint32_t *m_pSessionTaken = nullptr;
-    CloudDevNatInfo m_stNatInfo{};
+    CloudNatRecord m_stNatInfo{};
     std::atomic<uint32_t> m_udwResultCode{0};
     uint32_t m_udwDevType = 0;
     uint32_t m_udwConnectMode = 0;

@@ -155,6 +155,27 @@ uint32_t CNetOnvif::getCloudDevConnMode()
     return m_udwCloudDevConnMode;
 }
 
+uint32_t CNetOnvif::getCloudDevLoginInfo(std::string &strUserName)
+{
+    RWLockReadGuard guard(m_lockLoginInfo);
+    strUserName = m_stLoginInfo.m_strUserName;
+    return 0;
+}
+
+uint32_t CNetOnvif::getCloudDevLoginInfo2(std::string &strAddress)
+{
+    RWLockReadGuard guard(m_lockLoginInfo);
+    strAddress = m_stLoginInfo.m_strDevIP;
+    return 0;
+}
+
+uint32_t CNetOnvif::getCloudDevLoginInfo3(uint32_t &udwPort)
+{
+    RWLockReadGuard guard(m_lockLoginInfo);
+    udwPort = m_stLoginInfo.m_udwPort;
+    return 0;
+}
+
 uint32_t CNetOnvif::reservedGetter1052()
 {
     return m_udwSparePort;

@@ -14,7 +14,7 @@ namespace ns_Velkit {
 namespace {
 
 constexpr uint32_t kErrCloudStream = 2001;  // the cloud gave no live ID
-constexpr size_t kCloudTimeOffset = offsetof(CloudDevNatInfo, szServerTime);
+constexpr size_t kCloudTimeOffset = offsetof(CloudNatRecord, szServerTime);
 static_assert(kCloudTimeOffset == 2524, "the cloud time sits at byte 2,524 of the NAT record");
 
 // The cloud's server address is only named in the cloud-time log lines, and
@@ -63,7 +63,7 @@ uint32_t CNetOVRA::updateCloudTime()
         RWLockReadGuard guard(m_lockCloudText);
         strDevName = m_strCloudDevName;
     }
-    CloudDevNatInfo stNat;
+    CloudNatRecord stNat;
     std::memset(&stNat, 0, sizeof(stNat));
     if (SKYRELAY_GetDevNatInfo(m_hCloudDev, strDevName.c_str(), 0, 0, &stNat) != 1) {
         const uint32_t udwErr = SKYRELAY_GetLastError();

@@ -57,8 +57,8 @@ protected:
 
 TEST_F(CloudLayer, DefaultLayerIsAnUnreachableCloud)
 {
-    CloudDevNatInfo nat{};
-    CloudConnInfo conn{};
+    CloudNatRecord nat{};
+    CloudConnRecord conn{};
     char addr[260] = "untouched";
     uint32_t port = 82;
     char ip[32] = "";
@@ -89,7 +89,7 @@ TEST_F(CloudLayer, ScriptedCloudAnswersLookUpsAndConnections)
     CloudScript s = script();
     SKYRELAY_InstallScriptForTesting(&s);
 
-    CloudDevNatInfo nat{};
+    CloudNatRecord nat{};
     ASSERT_EQ(SKYRELAY_GetDevNatInfo(0x5150, "dev-one", 0, 0, &nat), 1);
     EXPECT_EQ(nat.udwLocalHttpPort, 18082u);
     EXPECT_STREQ(nat.szOnlineStatus, "true");
@@ -97,7 +97,7 @@ TEST_F(CloudLayer, ScriptedCloudAnswersLookUpsAndConnections)
     EXPECT_EQ(SKYRELAY_GetLastError(), 12u);
     EXPECT_EQ(SKYRELAY_GetDevNatInfo(0x9999, "dev-one", 0, 0, &nat), 0);
 
-    CloudConnInfo conn{};
+    CloudConnRecord conn{};
     uint32_t h = SKYRELAY_Connect(0x5150, "dev-one", 5, 0, 1, &nat, &conn);
     ASSERT_NE(h, 0u);
     EXPECT_STREQ(conn.szLoginIP, "127.0.0.1");
@@ -147,11 +147,11 @@ TEST_F(CloudLayer, LastErrorBelongsToTheCallingThread)
 {
     CloudScript s = script();
     SKYRELAY_InstallScriptForTesting(&s);
-    CloudDevNatInfo nat{};
+    CloudNatRecord nat{};
     EXPECT_EQ(SKYRELAY_GetDevNatInfo(0x5150, "dev-two", 0, 0, &nat), 0);
     std::thread other([] {
-        CloudDevNatInfo n{};
-        CloudConnInfo c{};
+        CloudNatRecord n{};
+        CloudConnRecord c{};
         SKYRELAY_Connect(0x5150, "dev-one", 3, 0, 1, &n, &c);
     });
     other.join();
