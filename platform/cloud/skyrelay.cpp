@@ -480,9 +480,10 @@ uint32_t SKYRELAY_Connect(SkyrelayHandle hCloud, const char *pszDevName, uint32_
     const char *pszDevIP = pstNat != nullptr ? pstNat->szLocalIP : pDev->stNat.szLocalIP;
     copyText(pstConn->szDevIP, sizeof(pstConn->szDevIP), std::string(pszDevIP, strnlen(pszDevIP, 15)));
     pstConn->udwNetworkMode = udwNetworkMode;
-    pstConn->udwHttpPort = udwNetworkMode < 8 && pDev->audwConnectHttpPortByMode[udwNetworkMode] != 0
-                               ? pDev->audwConnectHttpPortByMode[udwNetworkMode]
-                               : pDev->udwConnectHttpPort;
+    pstConn->udwHttpPort = pDev->udwConnectHttpPort;
+    if ((pDev->udwNoAddressModes & (1u << udwNetworkMode)) != 0) {
+        pstConn->szLoginIP[0] = '\0';
+    }
     pstConn->udwRtspPort = pDev->udwConnectRtspPort;
 
     uint32_t udwHandle = s.udwNextConn++;

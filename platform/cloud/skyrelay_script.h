@@ -18,7 +18,7 @@ struct CloudScriptDevice {
     std::string strConnectIP = "127.0.0.1";  // near end of a connection
     uint32_t udwConnectHttpPort = 0;
     uint32_t udwConnectRtspPort = 0;
-    uint32_t audwConnectHttpPortByMode[8] = {};  // per network mode (0..7); non-zero replaces udwConnectHttpPort
+    uint32_t udwNoAddressModes = 0;    // bit (1 << network mode): the connection opens but names no address
     uint32_t udwConnectError = kSkyrelayErrUnreachable;  // cloud code of a refused connection
     // Per network mode (0..7): how long SKYRELAY_Connect takes before it
     // answers, as opening a P2P road takes its time on a real cloud.
