@@ -20,6 +20,7 @@ OvraManualRecordCfg manualRecordOf(const ManualRecordCfg &stCfg)
 {
     OvraManualRecordCfg st;
     st.dwChannelID = static_cast<int32_t>(stCfg.udwChannelID);
+    st.dwRecordType = static_cast<int32_t>(stCfg.udwRecordType);
     return st;
 }
 

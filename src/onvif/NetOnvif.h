@@ -101,6 +101,16 @@ public:
     // "AlarmOutput_3" or "AlarmOutput_D12_1" -> channel 3 or 12: 0 or 102
     // (the out value untouched).
     static uint32_t outPutToken2ChannelID(const char *pszRelayOutputToken, uint32_t &udwChannelID);
+    // The channel's analytics rules and modules, with the positions of the
+    // first of each whose name holds the alarm kind's word: 0, 102 (no
+    // channel or main stream), -1 (none of the kind) or the request's code.
+    uint32_t getAnalysisBasicInfo(uint32_t udwChannel, uint32_t udwAlarmType, uint32_t &udwRuleIndex,
+                                  uint32_t &udwModuleIndex, std::string &strToken,
+                                  std::vector<OnvifAnalyticsConfig> &vecRules,
+                                  std::vector<OnvifAnalyticsConfig> &vecModules);
+    // The number of privacy masks the channel takes, asked of the plus
+    // service until it once reports some: 0, 102, 203 (none) or its code.
+    uint32_t getPrivacyMaskCap(uint32_t udwChannel, uint32_t &udwCount);
 
     // ---- what the login found, for the configuration operations and tests
     uint32_t getHttpPort() const { return m_udwHttpPort; }
@@ -146,6 +156,10 @@ private:
     uint32_t getDevName(std::string &strName);
     // The device-type word of the session's login record.
     uint32_t loginDevType();
+    DevLoginInfo loginRecord();
+    struct RuleSet;
+    uint32_t readRuleSet(uint32_t udwChannel, uint32_t udwCode, bool bSizeCheck, RuleSet &stSet);
+    uint32_t writeRuleSet(uint32_t udwChannel, const RuleSet &stSet, const char *pszModuleFailure);
 
     // ---- PTZ moves and focus by command code
     uint32_t ptzContinusMove(uint32_t udwChn, uint32_t udwCmd, int32_t dwSpeed);
@@ -211,6 +225,10 @@ private:
     std::vector<std::string> m_vecScopes;
     RWLock m_lockVideoOutput;
     OnvifVideoOutputTable m_mapVideoOutputs;
+
+    // ---- privacy mask index -> plus-service token, per channel
+    RWLock m_lockPrivacyMask;
+    std::map<uint32_t, std::map<uint32_t, std::string>> m_mapPrivacyMaskTokens;
 
     // ---- the alarm subscription's text
     RWLock m_lockSession;

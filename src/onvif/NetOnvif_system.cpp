@@ -16,6 +16,8 @@
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
 #include "src/onvif/NetOnvif.h"
+#include "src/ovra/hub_device_ops.h"
+#include "src/ovra/media_url_records.h"
 
 namespace ns_Velkit {
 
@@ -752,6 +754,85 @@ uint32_t CNetOnvif::modifyPassword(const UserPasswordInfo *pstUserInfo)
         m_stLoginInfo.m_strPassword = strPassword;
     }
     return 0;
+}
+
+
+// ---- operations answered through the Ovra hub ----------------------------------
+
+DevLoginInfo CNetOnvif::loginRecord()
+{
+    DevLoginInfo stLogin;
+    getLoginInfo(stLogin);
+    return stLogin;
+}
+
+uint32_t CNetOnvif::upgradeDevice(uint32_t udwUpgradeType, std::string &strTaskNo)
+{
+    return hubUpgradeDevice(m_ovraManager, loginRecord(), this, udwUpgradeType, strTaskNo);
+}
+
+uint32_t CNetOnvif::upgradeDeviceChl(const UpgradeChlInfo *pstInfo, std::string &strTaskNo)
+{
+    return hubUpgradeDeviceChl(m_ovraManager, loginRecord(), this, pstInfo, strTaskNo);
+}
+
+uint32_t CNetOnvif::getUpgradeStatusList(CUpgradeStatusQryList *pList)
+{
+    return hubUpgradeStatusList(m_ovraManager, loginRecord(), this, pList);
+}
+
+uint32_t CNetOnvif::getUpgradeStatusByChl(uint32_t udwChannelID, UpgradeStatus *pstStatus)
+{
+    return hubUpgradeStatusByChl(m_ovraManager, loginRecord(), this, udwChannelID, pstStatus);
+}
+
+uint32_t CNetOnvif::getAlarmOutputStatusList(uint32_t udwChannel, ManualAlarmStatusList *pstStatusList)
+{
+    return hubOutputStatusList(m_ovraManager, loginRecord(), this, udwChannel, pstStatusList);
+}
+
+uint32_t CNetOnvif::getAlarmSnapShotURL(const AlarmSnapShotCond &stCond, CAlarmPicQryList &lstPics)
+{
+    return hubAlarmSnapShotURL(m_ovraManager, loginRecord(), this, stCond, lstPics);
+}
+
+uint32_t CNetOnvif::saveSnapShotFile(PicFileInfo &stPicFileInfo)
+{
+    return hubSaveSnapShotFile(m_ovraManager, loginRecord(), this, stPicFileInfo);
+}
+
+uint32_t CNetOnvif::getDevManageInfo(DevManageInfo &stManageInfo)
+{
+    return hubDevManageInfo(m_ovraManager, loginRecord(), this, stManageInfo);
+}
+
+uint32_t CNetOnvif::loginByDomainUser(DevLoginInfo &stLoginInfo)
+{
+    setLoginInfo(stLoginInfo);
+    m_ovraManager.setDigestCache(&m_stDigestCache.lock, m_stDigestCache.szNonce, m_stDigestCache.szQop,
+                                 m_stDigestCache.szAlgorithm, m_stDigestCache.szRealm);
+    return m_ovraManager.loginByDomainUser(stLoginInfo);
+}
+
+uint32_t CNetOnvif::ctrlManualRecord(int32_t dwAction, const OvraManualRecordCfg *pstManualRecordCfg)
+{
+    if (pstManualRecordCfg == nullptr) {
+        return kErrInvalidParam;
+    }
+    OnvifManualRecordCfg stCfg;
+    {
+        RWLockReadGuard guard(m_lockChannel);
+        OnvifChannelInfo *pChannel = getChnVideoIn(pstManualRecordCfg->dwChannelID);
+        const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
+        if (pStream == nullptr) {
+            return kErrInvalidParam;
+        }
+        stCfg.strVideoSourceToken = pChannel->strVideoSourceToken;
+    }
+    stCfg.strRecordStoreType = pstManualRecordCfg->dwRecordType == 0   ? "Manual"
+                               : pstManualRecordCfg->dwRecordType == 1 ? "Normal"
+                                                                       : "";
+    return m_onvifManager.ctrlManualRecord(dwAction == 1 ? 1 : 0, stCfg);
 }
 
 }  // namespace ns_Velkit

@@ -125,6 +125,23 @@ public:
     uint32_t setConfigFile(const char *pszFilePath) { return m_oDevice.setConfigFile(pszFilePath); }
     uint32_t startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade) { return m_oDevice.startFirmwareUpgrade(stUpgrade); }
     uint32_t getRecordingSummary(uint32_t &udwNumber) { return m_oDevice.getRecordingSummary(udwNumber); }
+    // analytics service
+    uint32_t getAnalyticsModules(const std::string &strToken, std::vector<OnvifAnalyticsConfig> &vecModules)
+    {
+        return m_oAnalysis.getAnalyticsModules(strToken, vecModules);
+    }
+    uint32_t modifyAnalyticsModules(const std::string &strToken, const std::vector<OnvifAnalyticsConfig> &vecModules)
+    {
+        return m_oAnalysis.modifyAnalyticsModules(strToken, vecModules);
+    }
+    uint32_t getRules(const std::string &strToken, std::vector<OnvifAnalyticsConfig> &vecRules)
+    {
+        return m_oAnalysis.getRules(strToken, vecRules);
+    }
+    uint32_t modifyRules(const std::string &strToken, const std::vector<OnvifAnalyticsConfig> &vecRules)
+    {
+        return m_oAnalysis.modifyRules(strToken, vecRules);
+    }
     // device-IO service
     uint32_t getAlarmInputInfo(std::vector<OnvifDigitalInputEntry> &vecInputs)
     {

@@ -41,6 +41,12 @@ const struct Namespace kDeviceNamespaces[] = {
 };
 
 // Media version 1 and version 2 in one table.
+const struct Namespace kAnalyticsNamespaces[] = {
+    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
+    {"tan", "http://www.onvif.org/ver20/analytics/wsdl", nullptr, nullptr},
+    KV_NS_END,
+};
+
 const struct Namespace kMediaNamespaces[] = {
     KV_NS_SOAP_ENV,
     KV_NS_SOAP_ENC,
@@ -188,6 +194,11 @@ const struct Namespace *onvifImagingNamespaces()
 const struct Namespace *onvifPlusNamespaces()
 {
     return kPlusNamespaces;
+}
+
+const struct Namespace *onvifAnalyticsNamespaces()
+{
+    return kAnalyticsNamespaces;
 }
 
 }  // namespace ns_Velkit

@@ -30,6 +30,7 @@ const struct Namespace *onvifDisplayNamespaces();
 const struct Namespace *onvifSearchNamespaces();
 // The plus service (tpl messages, tplt types).
 const struct Namespace *onvifPlusNamespaces();
+const struct Namespace *onvifAnalyticsNamespaces();
 const struct Namespace *onvifImagingNamespaces();
 
 }  // namespace ns_Velkit

@@ -9,6 +9,7 @@
 
 #include "common/bp/log_writer.h"
 #include "src/ovra/NetOVRA.h"
+#include "src/ovra/hub_device_ops.h"
 #include "src/ovra/security_requests.h"
 
 namespace ns_Velkit {
@@ -158,39 +159,9 @@ uint32_t CNetOVRA::getDevConfig(DeviceCfg *pstDeviceCfg)
 
 uint32_t CNetOVRA::getAlarmOutputStatusList(uint32_t udwChannel, ManualAlarmStatusList *pstStatusList)
 {
-    if (pstStatusList == nullptr) {
-        return kErrInvalidParam;
-    }
-    ManualAlarmStatusList stAll;
-    std::memset(&stAll, 0, sizeof(stAll));
-    uint32_t udwRet = m_manager.getOutputSwitchesAlarmStatusList(&stAll);
-    if (udwRet != 0) {
-        DevLoginInfo stLoginInfo;
-        getLoginInfo(stLoginInfo);
-        KLOG_ERR("Get Channel manual alarm status cfgs fail, retcode : %d, IP : %s, userID : %p dwChannelID : %d",
-                 udwRet, stLoginInfo.m_strDevIP.c_str(), static_cast<void *>(this), udwChannel);
-        return udwRet;
-    }
-    if (udwChannel == 0) {
-        *pstStatusList = stAll;
-        return 0;
-    }
-    uint32_t udwFound = 0;
-    for (uint32_t i = 0; i < stAll.udwNum; ++i) {
-        if (stAll.astStatus[i].udwGroup == udwChannel) {
-            pstStatusList->astStatus[udwFound++] = stAll.astStatus[i];
-        }
-    }
-    if (udwFound == 0) {
-        DevLoginInfo stLoginInfo;
-        getLoginInfo(stLoginInfo);
-        KLOG_ERR("Get Channel manual alarm status cfgs fail,not find, retcode : %d, IP : %s, userID : %p "
-                 "dwChannelID : %d",
-                 kErrNoSuchChannel, stLoginInfo.m_strDevIP.c_str(), static_cast<void *>(this), udwChannel);
-        return kErrNoSuchChannel;
-    }
-    pstStatusList->udwNum = udwFound;
-    return 0;
+    DevLoginInfo stLoginInfo;
+    getLoginInfo(stLoginInfo);
+    return hubOutputStatusList(m_manager, stLoginInfo, this, udwChannel, pstStatusList);
 }
 
 }  // namespace ns_Velkit

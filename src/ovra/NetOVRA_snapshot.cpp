@@ -9,6 +9,7 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/ovra/NetOVRA.h"
+#include "src/ovra/hub_device_ops.h"
 #include "src/ovra/snapshot_file.h"
 
 namespace ns_Velkit {
@@ -22,17 +23,6 @@ DevLoginInfo loginOf(CNetOVRA &device)
     return stInfo;
 }
 
-// A URL the device reported, moved onto the login address and HTTP port
-// (whatever the login mode) and cut to its 512-byte field.
-void pointAtLogin(char (&szUrl)[512], const DevLoginInfo &stInfo)
-{
-    // An IPv6 login address (the only kind with a colon) needs brackets to
-    // stay apart from the port.
-    int32_t dwKind = stInfo.m_strDevIP.find(':') != std::string::npos ? 1 : 0;
-    std::string strUrl = CCommonFunc::replaceUrlHost(fieldText(szUrl, sizeof(szUrl)), stInfo.m_strDevIP, dwKind,
-                                                     stInfo.m_udwPort);
-    std::snprintf(szUrl, sizeof(szUrl), "%s", strUrl.c_str());
-}
 
 }  // namespace
 
@@ -54,31 +44,12 @@ uint32_t CNetOVRA::saveSnapShotFileByURL(const SnapShotRequest &stRequest)
 
 uint32_t CNetOVRA::getAlarmSnapShotURL(const AlarmSnapShotCond &stCond, CAlarmPicQryList &lstPics)
 {
-    uint32_t udwRet = stCond.udwAlarmType == 3 ? m_manager.getAlarmInputSnapShotURL(stCond, lstPics)
-                                               : m_manager.getAlarmSnapShotURL(stCond, lstPics);
-    DevLoginInfo stInfo = loginOf(*this);
-    if (udwRet != 0) {
-        KLOG_ERR("Get Alarm SnapShot URLs fail, retcode : %d, IP : %s, userID : %p", udwRet,
-                 stInfo.m_strDevIP.c_str(), static_cast<void *>(this));
-        return udwRet;
-    }
-    for (AlarmSnapShotURL &stPic : lstPics.m_lstRecord) {
-        pointAtLogin(stPic.szURL, stInfo);
-    }
-    return 0;
+    return hubAlarmSnapShotURL(m_manager, loginOf(*this), this, stCond, lstPics);
 }
 
 uint32_t CNetOVRA::saveSnapShotFile(PicFileInfo &stPicFileInfo)
 {
-    DevLoginInfo stInfo = loginOf(*this);
-    pointAtLogin(stPicFileInfo.szURL, stInfo);
-    uint32_t udwRet = m_manager.saveSnapShotFile(stPicFileInfo);
-    if (udwRet != 0) {
-        KLOG_ERR("fail, retcode : %d, IP : %s, userID : %p", udwRet, stInfo.m_strDevIP.c_str(),
-                 static_cast<void *>(this));
-        return udwRet;
-    }
-    return 0;
+    return hubSaveSnapShotFile(m_manager, loginOf(*this), this, stPicFileInfo);
 }
 
 uint32_t CNetOVRA::getNatIPAddr_V30(uint32_t udwBufSize, char *pszNatIP)
@@ -95,19 +66,7 @@ uint32_t CNetOVRA::getNatIPAddr_V30(uint32_t udwBufSize, char *pszNatIP)
 
 uint32_t CNetOVRA::getDevManageInfo(DevManageInfo &stManageInfo)
 {
-    uint32_t udwRet = m_manager.getDevActiveCode(stManageInfo.szCloudCode);
-    if (udwRet != 0) {
-        KLOG_ERR("Get Device ActiveCode fail, retcode : %d, IP : %s, userID : %p", udwRet,
-                 loginOf(*this).m_strDevIP.c_str(), static_cast<void *>(this));
-        return udwRet;
-    }
-    udwRet = m_manager.getDevSerailNum(stManageInfo.szSerialNumber);
-    if (udwRet != 0) {
-        KLOG_ERR("Get Device SerailNum fail, retcode : %d, IP : %s, userID : %p", udwRet,
-                 loginOf(*this).m_strDevIP.c_str(), static_cast<void *>(this));
-        return udwRet;
-    }
-    return 0;
+    return hubDevManageInfo(m_manager, loginOf(*this), this, stManageInfo);
 }
 
 uint32_t CNetOVRA::getSystemPicture_V30(int32_t dwChannelID, const char *pszURL, int32_t dwBufSize, uint8_t *pszData)

@@ -76,6 +76,7 @@ uint32_t copyPlaybackUrl(const std::string &strUrl, char *pszUrl);
 // The manual record condition: only the channel is read here.
 struct OvraManualRecordCfg {
     int32_t dwChannelID;
+    int32_t dwRecordType = 0;  // 0 manual, 1 normal
 };
 
 struct OvraMonthInfo {

@@ -253,6 +253,68 @@ std::string OnvifDeviceState::answer(const SoapRequest &soap, const std::string 
                "<tt:DataUntil>2026-12-01T00:00:00Z</tt:DataUntil><tt:NumberRecordings>" +
                std::to_string(m_recordings) + "</tt:NumberRecordings></tse:Summary></tse:GetRecordingSummaryResponse>";
     }
+    if (op == "GetAnalyticsModules" || op == "GetRules") {
+        const bool modules = op == "GetAnalyticsModules";
+        const std::string token = inner(env, "ConfigurationToken");
+        const auto &stored = modules ? m_modules : m_rules;
+        auto it = stored.find(token);
+        const std::string &xml = it != stored.end() ? it->second : (modules ? m_defaultModules : m_defaultRules);
+        return "<tan:" + op + "Response>" + xml + "</tan:" + op + "Response>";
+    }
+    if (op == "ModifyAnalyticsModules" || op == "ModifyRules") {
+        const bool modules = op == "ModifyAnalyticsModules";
+        std::string xml;
+        for (const std::string &c : chunks(env, modules ? "AnalyticsModule" : "Rule")) {
+            xml += c;
+        }
+        (modules ? m_modules : m_rules)[inner(env, "ConfigurationToken")] = xml;
+        return "<tan:" + op + "Response/>";
+    }
+    if (op == "GetPrivacyMaskOptions") {
+        return "<tpl:GetPrivacyMaskOptionsResponse><tpl:Options>" +
+               (m_maskMaximum > 0 ? "<tplt:MaximumNumberOfPrivacyMasks>" + std::to_string(m_maskMaximum) +
+                                        "</tplt:MaximumNumberOfPrivacyMasks>"
+                                  : std::string()) +
+               "<tplt:PolygonType>Rectangle</tplt:PolygonType></tpl:Options></tpl:GetPrivacyMaskOptionsResponse>";
+    }
+    if (op == "GetPrivacyMasks") {
+        const std::string token = inner(env, "ConfigurationToken");
+        std::string xml = "<tpl:GetPrivacyMasksResponse>";
+        for (const auto &mask : m_masks[token]) {
+            xml += "<tpl:PrivacyMask token=\"" + xmlText(mask.first) + "\"><tplt:VideoSourceConfigurationToken>" +
+                   xmlText(token) + "</tplt:VideoSourceConfigurationToken>" + mask.second + "</tpl:PrivacyMask>";
+        }
+        return xml + "</tpl:GetPrivacyMasksResponse>";
+    }
+    if (op == "CreatePrivacyMask" || op == "SetPrivacyMask") {
+        const std::string token = inner(env, "VideoSourceConfigurationToken");
+        std::vector<std::string> areas = chunks(env, "MaskArea");
+        const std::string area = areas.empty() ? std::string() : areas[0];
+        auto &list = m_masks[token];
+        if (op == "CreatePrivacyMask") {
+            list.push_back({"Mask_" + std::to_string(m_nextMask++), area});
+        } else {
+            std::vector<std::string> masks = chunks(env, "PrivacyMask");
+            const std::string maskToken = masks.empty() ? std::string() : attribute(masks[0], "token");
+            for (auto &mask : list) {
+                if (mask.first == maskToken) {
+                    mask.second = area;
+                }
+            }
+        }
+        return "<tpl:" + op + "Response/>";
+    }
+    if (op == "DeletePrivacyMask") {
+        auto &list = m_masks[inner(env, "ConfigurationToken")];
+        const std::string maskToken = inner(env, "PrivacyMaskToken");
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].first == maskToken) {
+                list.erase(list.begin() + static_cast<long>(i));
+                break;
+            }
+        }
+        return "<tpl:DeletePrivacyMaskResponse/>";
+    }
     *found = false;
     return std::string();
 }
@@ -382,6 +444,49 @@ std::vector<std::string> OnvifDeviceState::factoryDefaults() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_factoryDefaults;
+}
+
+void OnvifDeviceState::setAnalytics(const std::string &modulesXml, const std::string &rulesXml)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_defaultModules = modulesXml;
+    m_defaultRules = rulesXml;
+    m_modules.clear();
+    m_rules.clear();
+}
+
+std::string OnvifDeviceState::modulesXml(const std::string &configToken) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_modules.find(configToken);
+    return it != m_modules.end() ? it->second : m_defaultModules;
+}
+
+std::string OnvifDeviceState::rulesXml(const std::string &configToken) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_rules.find(configToken);
+    return it != m_rules.end() ? it->second : m_defaultRules;
+}
+
+void OnvifDeviceState::setPrivacyMaskMaximum(int maximum)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_maskMaximum = maximum;
+}
+
+std::vector<std::pair<std::string, std::string>> OnvifDeviceState::privacyMasks(const std::string &configToken) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_masks.find(configToken);
+    return it != m_masks.end() ? it->second : std::vector<std::pair<std::string, std::string>>();
+}
+
+void OnvifDeviceState::setPrivacyMasks(const std::string &configToken,
+                                       const std::vector<std::pair<std::string, std::string>> &masks)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_masks[configToken] = masks;
 }
 
 }  // namespace devsim

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -83,6 +84,21 @@ public:
     void addUpload(const std::string &body, const std::string &authorization);
     std::vector<std::string> uploads() const;
 
+
+    // ---- analytics: the modules and rules of every configuration, as the
+    // XML of their AnalyticsModule / Rule elements (the same for every
+    // configuration token until one is modified).
+    void setAnalytics(const std::string &modulesXml, const std::string &rulesXml);
+    std::string modulesXml(const std::string &configToken) const;
+    std::string rulesXml(const std::string &configToken) const;
+
+    // ---- privacy masks of the plus service, per video source configuration
+    void setPrivacyMaskMaximum(int maximum);  // 0: the options carry none
+    // Masks as {token, MaskArea XML}; new tokens are "Mask_<n>".
+    std::vector<std::pair<std::string, std::string>> privacyMasks(const std::string &configToken) const;
+    void setPrivacyMasks(const std::string &configToken,
+                         const std::vector<std::pair<std::string, std::string>> &masks);
+
     void setRecordingCount(int count);  // negative: no Summary
     uint32_t reboots() const;
     std::vector<std::string> factoryDefaults() const;
@@ -104,6 +120,13 @@ private:
     std::string m_downTime = "PT2M";
     std::string m_uploadUri;
     std::vector<std::string> m_uploads;
+    std::string m_defaultModules;
+    std::string m_defaultRules;
+    std::map<std::string, std::string> m_modules;
+    std::map<std::string, std::string> m_rules;
+    int m_maskMaximum = 4;
+    uint32_t m_nextMask = 1;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_masks;
     int m_recordings = 3;
     uint32_t m_reboots = 0;
     std::vector<std::string> m_factoryDefaults;

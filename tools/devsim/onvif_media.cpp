@@ -76,6 +76,11 @@ std::string media1Profile(const OnvifMediaProfile &p)
            "<tt:Multicast><tt:Address><tt:Type>IPv4</tt:Type><tt:IPv4Address>0.0.0.0</tt:IPv4Address></tt:Address>"
            "<tt:Port>0</tt:Port><tt:TTL>1</tt:TTL><tt:AutoStart>false</tt:AutoStart></tt:Multicast>"
            "<tt:SessionTimeout>PT60S</tt:SessionTimeout></tt:VideoEncoderConfiguration>";
+    if (!p.analyticsConfig.empty()) {
+        xml += "<tt:VideoAnalyticsConfiguration token=\"" + xmlText(p.analyticsConfig) + "\">" +
+               entity(p.analyticsConfig) + "<tt:AnalyticsEngineConfiguration/><tt:RuleEngineConfiguration/>"
+               "</tt:VideoAnalyticsConfiguration>";
+    }
     if (!p.ptzConfig.empty()) {
         xml += ptzConfig("tt:PTZConfiguration", p);
     }
@@ -99,6 +104,10 @@ std::string media2Profile(const OnvifMediaProfile &p)
            "<tt:RateControl ConstantBitRate=\"false\">" + xmlElement("tt:FrameRateLimit", p.frameRate) +
            xmlElement("tt:BitrateLimit", std::to_string(p.bitrate)) + "</tt:RateControl>" + xmlElement("tt:Quality", "4") +
            "</tr2:VideoEncoder>";
+    if (!p.analyticsConfig.empty()) {
+        xml += "<tr2:Analytics token=\"" + xmlText(p.analyticsConfig) + "\">" + entity(p.analyticsConfig) +
+               "</tr2:Analytics>";
+    }
     if (!p.ptzConfig.empty()) {
         xml += ptzConfig("tr2:PTZ", p);
     }

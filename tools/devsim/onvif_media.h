@@ -26,6 +26,7 @@ struct OnvifMediaProfile {
     std::string frameRate = "25";  // as written (media2 writes a float)
     int bitrate = 4096;
     std::string ptzConfig;  // token of its PTZ configuration; empty: none
+    std::string analyticsConfig;  // token of its video analytics configuration; empty: none
     std::string ptzNode = "PTZNODE_1";
     std::string streamUri;  // what GetStreamUri gives; empty: "rtsp://<host>/live/<token>"
 };
