@@ -38,6 +38,8 @@ const ServerTexts kTexts[2] = {
 };
 
 std::atomic<uint32_t> s_udwPort{CPassengerFlowServerThread::kFirstPort};
+// The port each family's running instance listens on, 0 while none does.
+std::atomic<uint32_t> s_audwBound[2] = {{0}, {0}};
 std::atomic<PassengerFlowHandler> s_pfnHandler{nullptr};
 CReadingConnections s_aReading[2];
 
@@ -102,14 +104,28 @@ bool CPassengerFlowServerThread::bindAndStart(CPassengerFlowServerThread *p)
         KLOG_ERR("PassengerFlowServerThread. No thread pool, the SDK is not initialised");
         return false;
     }
+    // Devices are told one port for both families: the second instance takes
+    // the port of the first when it is free on its family, and only then
+    // looks further. Several programs on one host each take their own port.
+    auto bind = [p](uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwBound) {
+        return p->m_udwFamily == kIPv6 ? p->bindPortV6(udwFirst, udwEnd, udwBound)
+                                       : p->bindPort(udwFirst, udwEnd, udwBound);
+    };
     uint32_t udwPort = 0;
-    int32_t dwRet = p->m_udwFamily == kIPv6 ? p->bindPortV6(kFirstPort, kEndPort, udwPort)
-                                            : p->bindPort(kFirstPort, kEndPort, udwPort);
+    const uint32_t udwOther = s_audwBound[p->m_udwFamily == kIPv6 ? kIPv4 : kIPv6].load();
+    int32_t dwRet = -1;
+    if (udwOther != 0) {
+        dwRet = bind(udwOther, udwOther + 1, udwPort);
+    }
+    if (dwRet != 0) {
+        dwRet = bind(kFirstPort, kEndPort, udwPort);
+    }
     if (dwRet != 0) {
         KLOG_ERR("Bind port in CPassengerFlowServerThread fail, retcode : %d", dwRet);
         return false;
     }
     s_udwPort = udwPort;
+    s_audwBound[p->m_udwFamily] = udwPort;
     s_aReading[p->m_udwFamily].open();
     if (p->StartLoop() != 0) {
         KLOG_ERR("CPassengerFlowServerThread not start");
@@ -121,6 +137,7 @@ bool CPassengerFlowServerThread::bindAndStart(CPassengerFlowServerThread *p)
 void CPassengerFlowServerThread::shutdown()
 {
     CTcpAcceptThread::shutdown();
+    s_audwBound[m_udwFamily] = 0;
     s_aReading[m_udwFamily].shutdownAll();
 }
 

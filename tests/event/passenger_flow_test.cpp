@@ -153,6 +153,32 @@ TEST_F(PassengerFlowRoad, ReportsOverBothFamiliesReachTheirDevicesCallbacks)
     EXPECT_EQ(got[1].stInfo.dwOutNum, 4);
 }
 
+TEST_F(PassengerFlowRoad, BothFamiliesKeepOnePortWhenTheFirstIsTakenOnIPv4Only)
+{
+    // Another program holds the first port still free on IPv4; on IPv6 a
+    // lower one may be free. The announced port must still reach us on both.
+    int iHeld = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(iHeld, 0);
+    bool bHeld = false;
+    for (uint32_t port = CPassengerFlowServerThread::kFirstPort; port < CPassengerFlowServerThread::kEndPort && !bHeld;
+         ++port) {
+        sockaddr_in stAddr = {};
+        stAddr.sin_family = AF_INET;
+        stAddr.sin_port = htons(static_cast<uint16_t>(port));
+        stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bHeld = ::bind(iHeld, reinterpret_cast<sockaddr *>(&stAddr), sizeof(stAddr)) == 0 && ::listen(iHeld, 4) == 0;
+    }
+    ASSERT_TRUE(bHeld);
+    CountingDevice *pV4 = registerCountingAt("127.0.0.1");
+    CountingDevice *pV6 = registerCountingAt("::1");
+    ASSERT_TRUE(KORVAL_SetPassengerFlowStatisticCallBack(pV4, onFlow, nullptr));
+    ASSERT_TRUE(KORVAL_SetPassengerFlowStatisticCallBack(pV6, onFlow, nullptr));
+    send("127.0.0.1", report(1, 1, 1));
+    send("::1", report(2, 1, 1));
+    EXPECT_TRUE(waitSeen(2));
+    ::close(iHeld);
+}
+
 TEST_F(PassengerFlowRoad, ReportsOfUnknownSendersAndBadReportsAreDropped)
 {
     CountingDevice *pDevice = registerCountingAt("127.0.0.1");
