@@ -279,6 +279,25 @@ private:
     // Device UTC minus local UTC, shared by every service object.
     RWLock m_lockTimeOffset;
     int64_t m_ddwTimeOffset = 0;
+
+    // ---- PTZ tracks and area zoom
+    // The main stream's profile token and the channel's track-cruise
+    // capacity (channel lock, read): 0, or 102 (an empty token logged with
+    // the format: IP, channel, stream type 0, device).
+    uint32_t trackCruiseTarget(uint32_t udwChn, const char *pszEmptyFormat, std::string &strProfile,
+                               int32_t &dwCapacity);
+    uint32_t storeTrackCruiseCapacity(uint32_t udwChn, int32_t dwCapacity);
+    // The centre and extent as an area, its corners swapped to zoom out.
+    uint32_t zoomArea(uint32_t udwChn, const ZoomAreaInfo &stInfo, bool bOut);
+
+    // ---- the cloud road: the cloud account's handle, the device's name on
+    // the cloud (under m_lockText), the live-ID request's stream word
+    std::string cloudDevID();
+    bool cloudRecordingsOnChannelZero();
+    std::atomic<uintptr_t> m_hCloudDev{0};
+    std::string m_strCloudDevName;
+    uint32_t m_udwCloudStreamFlag = 1;
+    std::atomic<uint32_t> m_udwOnlineFlag{0};
 };
 
 }  // namespace ns_Velkit

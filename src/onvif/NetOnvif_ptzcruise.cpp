@@ -1,0 +1,310 @@
+// ONVIF device class: cruises (the device's preset tours), track cruises and
+// area zoom (both through the plus service). Every request names the
+// channel's main-stream profile.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "src/core/korval_errors.h"
+#include "src/onvif/NetOnvif.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+enum CruiseCommand : uint32_t { kCruiseAdd = 0, kCruiseModify = 1, kCruiseDelete = 2, kCruiseStart = 3, kCruiseStop = 4 };
+
+enum TrackCommand : uint32_t {
+    kTrackStart = 0x1001,
+    kTrackStop = 0x1002,
+    kTrackRecordStart = 0x1003,
+    kTrackRecordStop = 0x1004,
+    kTrackCreate = 0x1005,
+    kTrackDelete = 0x1006,
+};
+
+constexpr uint32_t kAreaZoomIn = 0x1101;
+constexpr uint32_t kAreaZoomOut = 0x1102;
+constexpr int32_t kPictureCentre = 5000;
+// The caller's track-name buffer is a track name: 64 bytes.
+constexpr size_t kTrackNameSize = 64;
+
+std::string decimalText(uint32_t udwValue)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof(szText), "%u", udwValue);
+    return szText;
+}
+
+// Leading blanks and a sign, then digits up to the first other character.
+uint32_t tokenNumber(const std::string &strToken)
+{
+    return static_cast<uint32_t>(std::strtol(strToken.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+uint32_t CNetOnvif::getPTZCruiseList(uint32_t udwChn, CruiseList *pstCruiseList)
+{
+    std::string strProfile;
+    uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
+    if (udwRet != 0) {
+        KLOG_ERR("Get PTZ curise list. Get profile token fail.");
+        return udwRet;
+    }
+    auto pList = std::make_unique<OnvifPtzTourList>();
+    udwRet = m_onvifManager.getPTZPresetTours(strProfile, *pList);
+    if (udwRet != 0) {
+        KLOG_ERR("Get PTZ preset tour fail, retcode : %d, IP : %s, chl : %d, userID : %p", static_cast<int32_t>(udwRet),
+                 devIP().c_str(), static_cast<int32_t>(udwChn), static_cast<void *>(this));
+        return udwRet;
+    }
+    const uint32_t udwTours = std::min<uint32_t>(pList->udwCount, KORVAL_MAX_CRUISE_NUM);
+    pstCruiseList->udwNum = udwTours;
+    for (uint32_t i = 0; i < udwTours; ++i) {
+        const OnvifPtzTour &stTour = pList->astTours[i];
+        CruiseInfo &stCruise = pstCruiseList->astCruiseInfo[i];
+        stCruise.udwID = tokenNumber(stTour.strToken);
+        std::snprintf(stCruise.szName, sizeof(stCruise.szName), "%s", stTour.strName.c_str());
+        const uint32_t udwSpots = std::min<uint32_t>(stTour.udwSpotCount, KORVAL_MAX_CRUISE_POINT_NUM);
+        stCruise.udwNum = udwSpots;
+        for (uint32_t j = 0; j < udwSpots; ++j) {
+            stCruise.astActions[j].udwPresetID = tokenNumber(stTour.astSpots[j].strPresetToken);
+            stCruise.astActions[j].udwDuration = stTour.astSpots[j].udwStayTimeMs;
+            stCruise.astActions[j].udwPara1 = stTour.astSpots[j].udwSpeedLevel;
+        }
+    }
+    return 0;
+}
+
+uint32_t CNetOnvif::ctrlPTZCruise(uint32_t udwChn, uint32_t udwCmd, CruiseInfo *pstCruiseInfo)
+{
+    std::string strProfile;
+    uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
+    if (udwRet != 0) {
+        KLOG_ERR("PTZ curise. Get profile token fail.");
+        return udwRet;
+    }
+    auto pTour = std::make_unique<OnvifPtzTour>();
+    pTour->strToken = decimalText(pstCruiseInfo->udwID);
+    pTour->strName.assign(pstCruiseInfo->szName, strnlen(pstCruiseInfo->szName, sizeof(pstCruiseInfo->szName)));
+    pTour->udwSpotCount = std::min<uint32_t>(pstCruiseInfo->udwNum, kOnvifMaxTourSpots);
+    for (uint32_t i = 0; i < pTour->udwSpotCount; ++i) {
+        pTour->astSpots[i].strPresetToken = decimalText(pstCruiseInfo->astActions[i].udwPresetID);
+        pTour->astSpots[i].udwStayTimeMs = pstCruiseInfo->astActions[i].udwDuration;
+        pTour->astSpots[i].udwSpeedLevel = pstCruiseInfo->astActions[i].udwPara1;
+    }
+    switch (udwCmd) {
+    case kCruiseAdd: {
+        std::string strNewToken;
+        udwRet = m_onvifManager.createPTZPresetTour(strProfile, strNewToken);
+        if (udwRet != 0) {
+            KLOG_ERR("Create ptz preset tour fail, retcode : %d, IP : %s, chl : %d, userID : %p",
+                     static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChn),
+                     static_cast<void *>(this));
+            return udwRet;
+        }
+        pTour->strToken = strNewToken;
+        udwRet = m_onvifManager.modifyPTZTour(strProfile, *pTour);
+        break;
+    }
+    case kCruiseModify:
+        udwRet = m_onvifManager.modifyPTZTour(strProfile, *pTour);
+        break;
+    case kCruiseDelete:
+        udwRet = m_onvifManager.removePTZPresetTour(strProfile, pTour->strToken);
+        break;
+    case kCruiseStart:
+        udwRet = m_onvifManager.startPTZPresetTour(strProfile, pTour->strToken);
+        break;
+    case kCruiseStop:
+        udwRet = m_onvifManager.stopPTZPresetTour(strProfile, pTour->strToken);
+        break;
+    default:
+        return 0;
+    }
+    if (udwRet != 0) {
+        KLOG_ERR("PTZ preset tour fail, retcode : %d, IP : %s, chl : %d, commond type : %d, userID : %p",
+                 static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChn),
+                 static_cast<int32_t>(udwCmd), static_cast<void *>(this));
+    }
+    return udwRet;
+}
+
+uint32_t CNetOnvif::trackCruiseTarget(uint32_t udwChn, const char *pszEmptyFormat, std::string &strProfile,
+                                      int32_t &dwCapacity)
+{
+    RWLockReadGuard guard(m_lockChannel);
+    const OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
+    const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
+    if (pStream == nullptr) {
+        return kErrInvalidParam;
+    }
+    if (pStream->strProfileToken.empty()) {
+        KLOG_ERR(pszEmptyFormat, devIP().c_str(), static_cast<int32_t>(udwChn), 0, static_cast<void *>(this));
+        return kErrInvalidParam;
+    }
+    strProfile = pStream->strProfileToken;
+    dwCapacity = pChannel->dwTrackCruiseCapacity;
+    return 0;
+}
+
+uint32_t CNetOnvif::storeTrackCruiseCapacity(uint32_t udwChn, int32_t dwCapacity)
+{
+    RWLockWriteGuard guard(m_lockChannel);
+    OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
+    if (pChannel == nullptr) {
+        return kErrInvalidParam;
+    }
+    pChannel->dwTrackCruiseCapacity = dwCapacity;
+    return 0;
+}
+
+uint32_t CNetOnvif::getPTZTrackCruiseList(uint32_t udwChn, TrackCruiseInfo *pstTrackCruiseInfo)
+{
+    std::string strProfile;
+    int32_t dwCapacity = -1;
+    uint32_t udwRet = trackCruiseTarget(
+        udwChn,
+        "Get PTZ track curise list. Can not find the res, profile token is empty, IP : %s, chl : %d, stream type : "
+        "%d, userID : %p",
+        strProfile, dwCapacity);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    if (dwCapacity < 1) {
+        uint32_t udwSupported = 0;
+        udwRet = m_onvifManager.getTrackOptions(strProfile, udwSupported);
+        if (udwRet != 0) {
+            KLOG_ERR("Get PTZ curise track options fail, retcode : %d, IP : %s, chl : %d, userID : %p",
+                     static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChn),
+                     static_cast<void *>(this));
+            return udwRet;
+        }
+        dwCapacity = static_cast<int32_t>(udwSupported);
+        udwRet = storeTrackCruiseCapacity(udwChn, dwCapacity);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    if (dwCapacity > 0) {
+        udwRet = m_onvifManager.getTracks(strProfile, *pstTrackCruiseInfo);
+        if (udwRet != 0) {
+            KLOG_ERR("Get PTZ curise tracks fail, retcode : %d, IP : %s, chl : %d, userID : %p",
+                     static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChn),
+                     static_cast<void *>(this));
+        }
+        return udwRet;
+    }
+    KLOG_ERR("Not support track cruise, track curise cap count : %d", dwCapacity);
+    return kErrNotSupported;
+}
+
+uint32_t CNetOnvif::ptzTrackCruise(uint32_t udwChn, uint32_t udwCmd, char *pszTrackCruiseName)
+{
+    std::string strProfile;
+    int32_t dwCapacity = -1;
+    uint32_t udwRet = trackCruiseTarget(
+        udwChn,
+        "PTZ track curise. Can not find the res, profile token is empty, IP : %s, chl : %d, stream type : %d, "
+        "userID : %p",
+        strProfile, dwCapacity);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    if (dwCapacity == -1) {
+        uint32_t udwSupported = 0;
+        udwRet = m_onvifManager.getTrackOptions(strProfile, udwSupported);
+        if (udwRet != 0) {
+            KLOG_ERR("Get PTZ curise tour options fail, retcode : %d, IP : %s, chl : %d, userID : %p",
+                     static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChn),
+                     static_cast<void *>(this));
+            return udwRet;
+        }
+        dwCapacity = static_cast<int32_t>(udwSupported);
+        udwRet = storeTrackCruiseCapacity(udwChn, dwCapacity);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    if (dwCapacity < 1) {
+        KLOG_ERR("Not support PTZ track cruise, track curise cap count : %d", dwCapacity);
+        return kErrNotSupported;
+    }
+    const std::string strTrack(pszTrackCruiseName, strnlen(pszTrackCruiseName, kTrackNameSize));
+    switch (udwCmd) {
+    case kTrackStart:
+        return m_onvifManager.operateTrack(strProfile, strTrack, 1);
+    case kTrackStop:
+        return m_onvifManager.operateTrack(strProfile, strTrack, 2);
+    case kTrackRecordStart:
+        return m_onvifManager.recordTrack(strProfile, strTrack, 1);
+    case kTrackRecordStop:
+        return m_onvifManager.recordTrack(strProfile, strTrack, 2);
+    case kTrackCreate: {
+        std::string strNewToken;
+        udwRet = m_onvifManager.createTrack(strProfile, strNewToken);
+        if (udwRet == 0) {
+            // Cut and terminated inside a track name.
+            std::snprintf(pszTrackCruiseName, kTrackNameSize, "%s", strNewToken.c_str());
+        }
+        return udwRet;
+    }
+    case kTrackDelete:
+        return m_onvifManager.deleteTrack(strProfile, strTrack);
+    default:
+        // Nothing is sent for a command outside the table.
+        return kErrInvalidParam;
+    }
+}
+
+uint32_t CNetOnvif::operatePTZArea(uint32_t udwChn, PTZOperateArea *pstArea)
+{
+    // Recentred in the caller's record, x to the right and y upward.
+    pstArea->dwBeginPointX -= kPictureCentre;
+    pstArea->dwBeginPointY = kPictureCentre - pstArea->dwBeginPointY;
+    pstArea->dwEndPointX -= kPictureCentre;
+    pstArea->dwEndPointY = kPictureCentre - pstArea->dwEndPointY;
+    std::string strProfile;
+    uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
+    if (udwRet != 0) {
+        KLOG_ERR("Operate PTZ area. Get profile token fail.");
+        return udwRet;
+    }
+    const uint32_t udwOperation = pstArea->dwBeginPointX < pstArea->dwEndPointX ? kAreaZoomIn : kAreaZoomOut;
+    return m_onvifManager.operatePTZArea(strProfile, pstArea->dwBeginPointX, pstArea->dwBeginPointY,
+                                         pstArea->dwEndPointX, pstArea->dwEndPointY, udwOperation);
+}
+
+uint32_t CNetOnvif::zoomArea(uint32_t udwChn, const ZoomAreaInfo &stInfo, bool bOut)
+{
+    // Unsigned 32-bit arithmetic that wraps, as the picture grid is unsigned.
+    const uint32_t udwH = stInfo.udwLengthX / 2;
+    const uint32_t udwV = stInfo.udwLengthY / 2;
+    const uint32_t udwLeft = stInfo.udwCenterPointX - udwH, udwRight = stInfo.udwCenterPointX + udwH;
+    const uint32_t udwTop = stInfo.udwCenterPointY - udwV, udwBottom = stInfo.udwCenterPointY + udwV;
+    PTZOperateArea stArea;
+    stArea.dwBeginPointX = static_cast<int32_t>(bOut ? udwRight : udwLeft);
+    stArea.dwBeginPointY = static_cast<int32_t>(bOut ? udwBottom : udwTop);
+    stArea.dwEndPointX = static_cast<int32_t>(bOut ? udwLeft : udwRight);
+    stArea.dwEndPointY = static_cast<int32_t>(bOut ? udwTop : udwBottom);
+    return operatePTZArea(udwChn, &stArea);
+}
+
+uint32_t CNetOnvif::ptz3DPosition(uint32_t udwChn, const ZoomAreaInfo *pstZoomAreaInfo)
+{
+    return zoomArea(udwChn, *pstZoomAreaInfo, false);
+}
+
+uint32_t CNetOnvif::ptzAreaZoomIn(uint32_t udwChn, const ZoomAreaInfo *pstZoomAreaInfo)
+{
+    return zoomArea(udwChn, *pstZoomAreaInfo, false);
+}
+
+uint32_t CNetOnvif::ptzAreaZoomOut(uint32_t udwChn, const ZoomAreaInfo *pstZoomAreaInfo)
+{
+    return zoomArea(udwChn, *pstZoomAreaInfo, true);
+}
+
+}  // namespace ns_Velkit
