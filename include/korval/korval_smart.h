@@ -676,6 +676,81 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoStrutCallBack(LPVOID lpUserID,
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenPort(INT32 dwListenType, UINT32 udwPort);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenAddr(INT32 dwListenType, const CHAR *pszAddr);
 
+/* ---- smart alarm callbacks ----------------------------------------------------------------------------------
+ * The device pushes these kinds to the library's Ovra alarm server (or down its long connection) while a
+ * subscription asks for them. Each setter starts what its kind needs and keeps the pair in the device; a null
+ * callback switches the kind off for that device. Callbacks run on the kind's report thread (the structured
+ * kind on four threads, so its callbacks may overlap); the record and what it points to are valid only during
+ * the call. A setter whose server or report thread does not start answers FALSE and leaves the last error as
+ * it was (the FG setter stores 207). */
+typedef VOID(KORVAL_STDCALL *KORVAL_FGAlarmMessCallBack_PF)(LPVOID lpUserID, PersonVerificationInfo *pstInfo,
+                                                            LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_PersonAlarmMessCallBack_PF)(LPVOID lpUserID, PersonEventInfo *pstInfo,
+                                                                LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_StructAlarmMessCallBack_PF)(LPVOID lpUserID, StructAlarmInfo *pstAlarmInfo,
+                                                                StructDataInfo *pstStructDataInfo,
+                                                                LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_PicAlarmMessCallBack_PF)(LPVOID lpUserID, PicAlarmInfo *pstInfo,
+                                                             LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_SmokeAlarmMessCallBack_PF)(LPVOID lpUserID, SmokeAlarmInfo *pstInfo,
+                                                               LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_TemperatureDetcCallBack_PF)(LPVOID lpUserID, TemperatureAlarmInfo *pstInfo,
+                                                                LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_ConflagrationAlarmMessCallBack_PF)(LPVOID lpUserID,
+                                                                       ConflagrationAlarmInfo *pstInfo,
+                                                                       LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_ConflagrationAlarmMessCallBack_PF_V30)(LPVOID lpUserID,
+                                                                           ConflagrationAlarmInfoV30 *pstInfo,
+                                                                           LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_PeopleCountAlarmMessCallBack_PF)(LPVOID lpUserID, PeopleCountAlarmInfo *pstInfo,
+                                                                     LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_IACAlarmMessCallBack_PF)(LPVOID lpUserID, IACAlarmInfo *pstInfo,
+                                                             LPVOID lpUserData);
+/* The face and vehicle callbacks are also given a null pointer and the record's size (7424 and 1020). */
+typedef VOID(KORVAL_STDCALL *KORVAL_FaceAlarmMessCallBack_PF)(LPVOID lpUserID, FaceSnapshotInfo *pstInfo,
+                                                              LPVOID pReserved, UINT32 udwSize, LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_VehicleAlarmMessCallBack_PF)(LPVOID lpUserID, VehicleSnapshotInfo *pstInfo,
+                                                                 LPVOID pReserved, UINT32 udwSize,
+                                                                 LPVOID lpUserData);
+typedef VOID(KORVAL_STDCALL *KORVAL_ParkEventCallBack_PF)(LPVOID lpUserID, ParkEventInfo *pstInfo,
+                                                          LPVOID lpUserData);
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmFGCallBack(LPVOID lpUserID, KORVAL_FGAlarmMessCallBack_PF pfAlarmMessCB,
+                                                         LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPersonAlarmCallBack(LPVOID lpUserID,
+                                                             KORVAL_PersonAlarmMessCallBack_PF pfAlarmMessCB,
+                                                             LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetStructAlarmCallBack(LPVOID lpUserID,
+                                                             KORVAL_StructAlarmMessCallBack_PF pfAlarmMessCB,
+                                                             LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPicAlarmCallBack(LPVOID lpUserID, KORVAL_PicAlarmMessCallBack_PF pfAlarmMessCB,
+                                                          LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSmokeAlarmCallBack(LPVOID lpUserID,
+                                                            KORVAL_SmokeAlarmMessCallBack_PF pfAlarmMessCB,
+                                                            LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetTemperatureDetcCallBack(LPVOID lpUserID,
+                                                                 KORVAL_TemperatureDetcCallBack_PF pfAlarmMessCB,
+                                                                 LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetConflagrationAlarmCallBack(
+    LPVOID lpUserID, KORVAL_ConflagrationAlarmMessCallBack_PF pfAlarmMessCB, LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetConflagrationAlarmCallBackV30(
+    LPVOID lpUserID, KORVAL_ConflagrationAlarmMessCallBack_PF_V30 pfAlarmMessCB, LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPeopleCountAlarmCallBack(LPVOID lpUserID,
+                                                                  KORVAL_PeopleCountAlarmMessCallBack_PF pfAlarmMessCB,
+                                                                  LPVOID lpUserData);
+/* Also refuses a null lpUserData (102). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetIACAlarmDataCallBack(LPVOID lpUserID, KORVAL_IACAlarmMessCallBack_PF pfAlarmMessCB,
+                                                              LPVOID lpUserData);
+/* One pair for the whole process (the last set wins); the handle is only checked. The report thread is started
+ * before the handle is looked at. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetFaceAlarmCallBack(LPVOID lpUserID, KORVAL_FaceAlarmMessCallBack_PF pfAlarmMessCB,
+                                                           LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVehicleAlarmCallBack(LPVOID lpUserID,
+                                                              KORVAL_VehicleAlarmMessCallBack_PF pfAlarmMessCB,
+                                                              LPVOID lpUserData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetParkEventCallBack(LPVOID lpUserID, KORVAL_ParkEventCallBack_PF pfAlarmMessCB,
+                                                           LPVOID lpUserData);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_SMART_H */

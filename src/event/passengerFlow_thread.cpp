@@ -9,6 +9,7 @@
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
 #include "src/event/httpProtocol.h"
+#include "src/event/smart_dispatch.h"
 #include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
@@ -238,14 +239,12 @@ int32_t CPassengerFlowReportThread::pushPassengerFlowInfo(void *lpUserID, KvCall
 
 void PassengerFlowMessCallBack_PF(const char *pszIP, const char *pszBuf)
 {
-    uint32_t udwLimit = s_pSingleObj != nullptr ? s_pSingleObj->m_audwReportCacheNum[kCacheLimitPosition].load() : 0;
-    if (udwLimit != 0) {
-        uint32_t udwQueued =
-            PassengerFlowReport::withInstance([](CPassengerFlowReportThread &t) { return t.getListSize(); }, 0u);
-        if (udwQueued >= udwLimit) {
-            KLOG_WAR("lost PassengerFlowMessCallBack_PF data, num:%d, dwReportListNum:%d", udwLimit, udwQueued);
-            return;
-        }
+    uint32_t udwLimit = cacheLimit(kCacheLimitPosition);
+    uint32_t udwQueued =
+        PassengerFlowReport::withInstance([](CPassengerFlowReportThread &t) { return t.getListSize(); }, 0u);
+    if (udwQueued >= udwLimit) {
+        KLOG_WAR("lost PassengerFlowMessCallBack_PF data, num:%d, dwReportListNum:%d", udwLimit, udwQueued);
+        return;
     }
     if (pszBuf == nullptr || pszIP == nullptr) {
         KLOG_ERR("Report passenger flow info. Msg invalid, pszBuf : %p", static_cast<const void *>(pszBuf));
@@ -257,7 +256,8 @@ void PassengerFlowMessCallBack_PF(const char *pszIP, const char *pszBuf)
     }
     PassengerFlowInfo stInfo = {};
     if (COvraManager::parsePassengerFlowData(pszBuf, &stInfo) != 0) {
-        KLOG_ERR("Parse passenger flow data error, msg buffer : %s", pszBuf);
+        MessageSummary summary = summaryOf(pszBuf, pszIP);
+        KLOG_ERR("Parse passenger flow data error, msg length : %zu, peer : %s", summary.udwLength, summary.pszPeer);
         return;
     }
     KvCallback pfnCallBack = device->getPassengerFlowStatisticCallBack();

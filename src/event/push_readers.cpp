@@ -6,6 +6,11 @@ namespace ns_Velkit {
 
 namespace push_read {
 
+std::string messageLength(const char *pszBuf)
+{
+    return "(" + std::to_string(pszBuf != nullptr ? std::strlen(pszBuf) : 0) + " bytes)";
+}
+
 
 bool decodeKey(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint32_t udwCapacity,
                std::vector<uint8_t> &bytes)

@@ -147,6 +147,9 @@ struct ParseFrame {
     uint32_t udwNoBody;         // the answer to a text without a JSON body
 };
 
+// "(N bytes)", what a log shows in place of a pushed text.
+std::string messageLength(const char *pszBuf);
+
 template <typename Record, typename Read>
 uint32_t parseWith(const char *pszBuf, Record *pstRecord, const ParseFrame &frame, Read &&read)
 {
@@ -162,7 +165,8 @@ uint32_t parseWith(const char *pszBuf, Record *pstRecord, const ParseFrame &fram
     }
     PushBody root(pszBuf);
     if (!root) {
-        KLOG_ERR(frame.pszNoBody, pszBuf);
+        // The message itself may name persons: only its length is logged.
+        KLOG_ERR(frame.pszNoBody, messageLength(pszBuf).c_str());
         return frame.udwNoBody;
     }
     return read(static_cast<const cJSON *>(root.get()), *pstRecord);

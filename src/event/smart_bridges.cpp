@@ -21,7 +21,8 @@ using CallBackGetter = KvCallback (CVudAdaice::*)();
 using UserDataGetter = void *(CVudAdaice::*)();
 
 // What a bridge logs: without a callback (null: nothing) and when the
-// message does not parse; both are given the text and the device.
+// message does not parse; both are followed by the message's length, its
+// peer and the device, never by the message.
 struct BridgeTexts {
     const char *pszNoCallBack;
     const char *pszParseFail;
@@ -33,9 +34,6 @@ template <typename Singleton>
 bool overLimit(uint32_t udwPosition, const char *pszLost)
 {
     uint32_t udwLimit = cacheLimit(udwPosition);
-    if (udwLimit == 0) {
-        return false;
-    }
     uint32_t udwQueued = queuedIn<Singleton>();
     if (udwQueued < udwLimit) {
         return false;
@@ -48,9 +46,6 @@ bool overLimit(uint32_t udwPosition, const char *pszLost)
 bool overSmokeTemperatureLimit()
 {
     uint32_t udwLimit = cacheLimit(cache_limit::kSmokeTemperature);
-    if (udwLimit == 0) {
-        return false;
-    }
     uint32_t udwFire = ConflagrationAlarmReport::withInstance(
         [](CConflagrationAlarmReportThread &thread) { return thread.getListSizeV30(); }, 0u);
     uint32_t udwSmoke = queuedIn<SmokeAlarmReport>();
@@ -63,6 +58,13 @@ bool overSmokeTemperatureLimit()
              "SmokeNum:%d,TemperatureNum:%d",
              udwLimit, udwTotal, udwFire, udwSmoke, udwTemperature);
     return true;
+}
+
+void logDropped(const char *pszWhat, const char *pszIP, const char *pszBuf, const CVudAdaice *pDevice)
+{
+    MessageSummary summary = summaryOf(pszBuf, pszIP);
+    KLOG_ERR("%s, msg length : %zu, peer : %s, UserID:%p", pszWhat, summary.udwLength, summary.pszPeer,
+             static_cast<const void *>(pDevice));
 }
 
 // The road every bridge takes once the limit let the message in: the
@@ -83,7 +85,7 @@ void bridgeTo(const char *pszIP, uint32_t udwPort, const char *pszBuf, CallBackG
     KvCallback pfnCallBack = (pDevice->*pfnGetCallBack)();
     if (pfnCallBack == nullptr) {
         if (texts.pszNoCallBack != nullptr) {
-            KLOG_ERR(texts.pszNoCallBack, pszBuf, static_cast<void *>(pDevice));
+            logDropped(texts.pszNoCallBack, pszIP, pszBuf, pDevice);
         }
         return;
     }
@@ -96,7 +98,7 @@ void bridgeTo(const char *pszIP, uint32_t udwPort, const char *pszBuf, CallBackG
         },
         push);
     if (udwRet != 0) {
-        KLOG_ERR(texts.pszParseFail, pszBuf, static_cast<void *>(pDevice));
+        logDropped(texts.pszParseFail, pszIP, pszBuf, pDevice);
     }
 }
 
@@ -128,7 +130,7 @@ void AlarmMsgCallBack_PF_OVRA_FG(const char *pszIP, uint32_t udwPort, const char
         return;
     }
     bridgeOne<FGAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getAlarmFGCallBack,
-                             &CVudAdaice::getAlarmFGUserData, {nullptr, "Parse FG Alarm data error, msg buffer : %s"},
+                             &CVudAdaice::getAlarmFGUserData, {nullptr, "Parse FG Alarm data error"},
                              &COvraManager::parseFGAlarmData);
 }
 
@@ -140,21 +142,21 @@ void AlarmMsgCallBack_PF_OVRA_PERSON(const char *pszIP, uint32_t udwPort, const 
     }
     bridgeOne<PersonAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getPersonAlarmCallBack,
                                  &CVudAdaice::getPersonAlarmUserData,
-                                 {nullptr, "Parse person Alarm data error, msg buffer : %s"},
+                                 {nullptr, "Parse person Alarm data error"},
                                  &COvraManager::parsePersonAlarmData);
 }
 
 void AlarmMsgCallBack_PF_OVRA_STRUCT(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
     uint32_t udwLimit = cacheLimit(cache_limit::kStruct);
-    uint32_t udwQueued = udwLimit != 0 ? queuedIn<StructAlarmReport>() : 0;
-    if (udwLimit != 0 && udwQueued >= udwLimit) {
+    uint32_t udwQueued = queuedIn<StructAlarmReport>();
+    if (udwQueued >= udwLimit) {
         KLOG_WAR("lost struct data, num:%d,s_pSingleObj->m_udwMaxStructCacheNum:%d", udwQueued, udwLimit);
         return;
     }
     bridgeTo<StructAlarmRecord>(
         pszIP, udwPort, pszBuf, &CVudAdaice::getStructAlarmCallBack, &CVudAdaice::getStructAlarmUserData,
-        {"Parse Struct Alarm data error, msg buffer : %s,UserID:%p", "parseStructAlarmData fail,pszBuf:%s,,UserID:%p"},
+        {"Parse Struct Alarm data error", "parseStructAlarmData fail"},
         [&](StructAlarmRecord &st) {
             return COvraManager::parseStructAlarmData(pszBuf, &st.stAlarmInfo, &st.stStructData);
         },
@@ -168,7 +170,7 @@ void AlarmMsgCallBack_PF_OVRA_PIC(const char *pszIP, uint32_t udwPort, const cha
     }
     bridgeTo<SmartAlarmRecord<PicAlarmInfo>>(
         pszIP, udwPort, pszBuf, &CVudAdaice::getPicAlarmCallBack, &CVudAdaice::getPicAlarmUserData,
-        {"Parse PIC Alarm data error, msg buffer : %s,UserID:%p", "parsePicAlarmData fail,pszBuf:%s,,UserID:%p"},
+        {"Parse PIC Alarm data error", "parsePicAlarmData fail"},
         [&](SmartAlarmRecord<PicAlarmInfo> &st) {
             uint32_t udwRet = COvraManager::parsePicAlarmData(pszBuf, &st.stInfo);
             if (udwRet == 0) {
@@ -185,8 +187,7 @@ void AlarmMsgCallBack_PF_OVRA_IAC(const char *pszIP, uint32_t udwPort, const cha
 {
     bridgeOne<IACAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getIACAlarmDataCallBack,
                               &CVudAdaice::getIACAlarmDataUserData,
-                              {"pfAlarmMessCB is null, msg buffer : %p,UserID:%p",
-                               "parseIACAlarmData fail,pszBuf:%s,,UserID:%p"},
+                              {"pfAlarmMessCB is null", "parseIACAlarmData fail"},
                               &COvraManager::parseIACAlarmData);
 }
 
@@ -197,7 +198,7 @@ void AlarmMsgCallBack_PF_OVRA_SMOKE(const char *pszIP, uint32_t udwPort, const c
     }
     bridgeOne<SmokeAlarmReport>(
         pszIP, udwPort, pszBuf, &CVudAdaice::getSmokeAlarmCallBack, &CVudAdaice::getSmokeAlarmUserData,
-        {"Parse Smoke Alarm data error, msg buffer : %s,UserID:%p", "parseSmokeAlarmData fail,pszBuf:%s,,UserID:%p"},
+        {"Parse Smoke Alarm data error", "parseSmokeAlarmData fail"},
         &COvraManager::parseSmokeAlarmData);
 }
 
@@ -208,26 +209,22 @@ void AlarmMsgCallBack_PF_OVRA_TEMPERATURE(const char *pszIP, uint32_t udwPort, c
     }
     bridgeOne<TemperatureDetcReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getTemperatureDetcCallBack,
                                      &CVudAdaice::getTemperatureDetcUserData,
-                                     {"Parse Temperature Detction data error, msg buffer : %s,UserID:%p",
-                                      "parseTemperatureDetcData fail,pszBuf:%s,,UserID:%p"},
+                                     {"Parse Temperature Detction data error", "parseTemperatureDetcData fail"},
                                      &COvraManager::parseTemperatureDetcData);
 }
 
 void Conflagration_AlarmMsgCallBack_PF(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
     uint32_t udwLimit = cacheLimit(cache_limit::kConflagration);
-    if (udwLimit != 0) {
-        uint32_t udwQueued = ConflagrationAlarmReport::withInstance(
-            [](CConflagrationAlarmReportThread &thread) { return thread.getListSize(); }, 0u);
-        if (udwQueued >= udwLimit) {
-            KLOG_WAR("lost Conflagration_AlarmMsgCallBack_PF data, num:%d,ReportListNum:%d", udwLimit, udwQueued);
-            return;
-        }
+    uint32_t udwQueued = ConflagrationAlarmReport::withInstance(
+        [](CConflagrationAlarmReportThread &thread) { return thread.getListSize(); }, 0u);
+    if (udwQueued >= udwLimit) {
+        KLOG_WAR("lost Conflagration_AlarmMsgCallBack_PF data, num:%d,ReportListNum:%d", udwLimit, udwQueued);
+        return;
     }
     bridgeOne<ConflagrationAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getConflagrationAlarmCallBack,
                                         &CVudAdaice::getConflagrationAlarmUserData,
-                                        {"Parse Conflagration Alarm data error, msg buffer : %s,UserID:%p",
-                                         "parseConflagrationAlarmData fail,pszBuf:%s,UserID:%p"},
+                                        {"Parse Conflagration Alarm data error", "parseConflagrationAlarmData fail"},
                                         &COvraManager::parseConflagrationAlarmInfo);
 }
 
@@ -239,8 +236,7 @@ void Conflagration_AlarmMsgCallBack_PF_V30(const char *pszIP, uint32_t udwPort, 
     bridgeTo<CConflagrationAlarmReportThread::RecordV30>(
         pszIP, udwPort, pszBuf, &CVudAdaice::getConflagrationAlarmV30CallBack,
         &CVudAdaice::getConflagrationAlarmV30UserData,
-        {"Parse Conflagration Alarm data error, msg buffer : %s,UserID:%p",
-         "parseConflagrationAlarmData fail,pszBuf:%s,UserID:%p"},
+        {"Parse Conflagration Alarm data error", "parseConflagrationAlarmData fail"},
         [&](CConflagrationAlarmReportThread::RecordV30 &st) {
             return COvraManager::parseConflagrationAlarmV30(pszBuf, &st.stInfo);
         },
@@ -255,8 +251,7 @@ void PeopleCount_AlarmMessCallBack_PF(const char *pszIP, uint32_t udwPort, const
     }
     bridgeTo<SmartAlarmRecord<PeopleCountAlarmInfo>>(
         pszIP, udwPort, pszBuf, &CVudAdaice::getPeopleCountAlarmCallBack, &CVudAdaice::getPeopleCountAlarmUserData,
-        {"Parse PeopleCount Alarm data error, msg buffer : %s,UserID:%p",
-         "parsePeopleCountAlarmData fail,pszBuf:%s,UserID:%p"},
+        {"Parse PeopleCount Alarm data error", "parsePeopleCountAlarmData fail"},
         [&](SmartAlarmRecord<PeopleCountAlarmInfo> &st) {
             struct Part {
                 const char *pszPath;
@@ -385,13 +380,35 @@ uint32_t setSmartAlarmCallBack(CVudAdaice &device, SmartAlarmKind enKind, KvCall
     return 0;
 }
 
+namespace {
+
+struct ProcessWideRow {
+    ReportThreadKind enReport;
+    const char *pszText;
+};
+
+// In the order of ProcessWideKind.
+const ProcessWideRow kProcessWideKinds[] = {
+    {ReportThreadKind::FaceAlarmReport, "face alarm report thread not start"},
+    {ReportThreadKind::VehicleAlarmReport, "vehicle alarm report thread not start"},
+    {ReportThreadKind::ParkEventReport, "KORVAL_SetParkVehAlarmCallBack, report thread not start"},
+};
+
+}  // namespace
+
+bool startProcessWideThread(ProcessWideKind enKind)
+{
+    const ProcessWideRow &row = kProcessWideKinds[static_cast<uint32_t>(enKind)];
+    return started(row.enReport, row.pszText);
+}
+
 uint32_t setProcessWideCallBack(ProcessWideKind enKind, KvCallback pfnCallBack, void *pUserData)
 {
-    auto store = [&](auto singleton, ReportThreadKind enReport, const char *pszText) {
+    if (!startProcessWideThread(enKind)) {
+        return kFailed;
+    }
+    auto store = [&](auto singleton) {
         using Singleton = decltype(singleton);
-        if (!started(enReport, pszText)) {
-            return kFailed;
-        }
         return Singleton::withInstance(
             [&](auto &thread) {
                 thread.setCallBack(pfnCallBack, pUserData);
@@ -401,13 +418,11 @@ uint32_t setProcessWideCallBack(ProcessWideKind enKind, KvCallback pfnCallBack, 
     };
     switch (enKind) {
     case ProcessWideKind::FaceAlarm:
-        return store(FaceAlarmReport(), ReportThreadKind::FaceAlarmReport, "face alarm report thread not start");
+        return store(FaceAlarmReport());
     case ProcessWideKind::VehicleAlarm:
-        return store(VehicleAlarmReport(), ReportThreadKind::VehicleAlarmReport,
-                     "vehicle alarm report thread not start");
+        return store(VehicleAlarmReport());
     case ProcessWideKind::ParkEvent:
-        return store(ParkEventReport(), ReportThreadKind::ParkEventReport,
-                     "KORVAL_SetParkVehAlarmCallBack, report thread not start");
+        return store(ParkEventReport());
     }
     return kFailed;
 }

@@ -51,5 +51,7 @@ enum class ProcessWideKind : uint32_t { FaceAlarm, VehicleAlarm, ParkEvent };
 // Starts the kind's report thread and stores the pair there, for every
 // device: 0, or -1 after the thread's text.
 uint32_t setProcessWideCallBack(ProcessWideKind enKind, KvCallback pfnCallBack, void *pUserData);
+// Only the kind's report thread: false after its text.
+bool startProcessWideThread(ProcessWideKind enKind);
 
 }  // namespace ns_Velkit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "src/core/sigleObject.h"
@@ -26,9 +27,26 @@ constexpr uint32_t kVehicle = 9;
 constexpr uint32_t kSmokeTemperature = 10;  // smoke, temperature and fire V30 together
 }  // namespace cache_limit
 
+// A queue whose limit is 0 ("no limit") still stops here, so that a
+// callback that never returns cannot let pushes take all memory.
+constexpr uint32_t kReportQueueCeiling = 10000;
+
+// The limit of a position, the ceiling when none is set.
 inline uint32_t cacheLimit(uint32_t udwPosition)
 {
-    return s_pSingleObj != nullptr ? s_pSingleObj->m_audwReportCacheNum[udwPosition].load() : 0;
+    uint32_t udwLimit = s_pSingleObj != nullptr ? s_pSingleObj->m_audwReportCacheNum[udwPosition].load() : 0;
+    return udwLimit != 0 ? udwLimit : kReportQueueCeiling;
+}
+
+// What a log says of a pushed message instead of its text (which holds
+// names, IDs and plates): its length and where it came from.
+struct MessageSummary {
+    size_t udwLength;
+    const char *pszPeer;
+};
+inline MessageSummary summaryOf(const char *pszBuf, const char *pszPeer)
+{
+    return {pszBuf != nullptr ? std::strlen(pszBuf) : 0, pszPeer != nullptr ? pszPeer : ""};
 }
 
 // Records queued in a kind's thread; a thread that does not exist has none.

@@ -113,7 +113,7 @@ uint32_t COvraManager::parsePersonAlarmData(const char *pszBuf, PersonEventInfo 
         }
         uint32_t udwRet = parsePersonEventInfo(pEvent, &st);
         if (udwRet != 0) {
-            KLOG_ERR("fail, iRet:%d, pszBuf:%s", udwRet, pszBuf);
+            KLOG_ERR("fail, iRet:%d, pszBuf:%s", udwRet, messageLength(pszBuf).c_str());
         }
         return udwRet;
     });
@@ -257,12 +257,12 @@ uint32_t COvraManager::parseFaceSnapshotOVRAMsg(const char *pszBuf, FaceSnapshot
         if (pMember != nullptr) {
             uint32_t udwRet = parseFaceMemberBasicInfo(pMember, &st.stMemberInfo);
             if (udwRet != 0) {
-                KLOG_ERR("Event Member Basic Info is NULL, Buf : %s", pszBuf);
+                KLOG_ERR("Event Member Basic Info is NULL, Buf : %s", messageLength(pszBuf).c_str());
                 return udwRet;
             }
             udwRet = parseFaceMemberImageInfo(pMember, udwWorkSize, &st.stMemberInfo);
             if (udwRet != 0) {
-                KLOG_ERR("Event Member Image Info is NULL, Buf : %s", pszBuf);
+                KLOG_ERR("Event Member Image Info is NULL, Buf : %s", messageLength(pszBuf).c_str());
                 return udwRet;
             }
         }
@@ -273,7 +273,7 @@ uint32_t COvraManager::parseFaceSnapshotOVRAMsg(const char *pszBuf, FaceSnapshot
         }
         uint32_t udwRet = parseSnapshotImageInfo(pSnapshot, udwWorkSize, &st.stSnapshotImage);
         if (udwRet != 0) {
-            KLOG_ERR("parse Snapshot Image Info failed, Buf : %s", pszBuf);
+            KLOG_ERR("parse Snapshot Image Info failed, Buf : %s", messageLength(pszBuf).c_str());
         }
         return udwRet;
     });
@@ -425,7 +425,7 @@ uint32_t COvraManager::parseFGAlarmData(const char *pszBuf, PersonVerificationIn
     }
     PushBody root(pszBuf);
     if (!root) {
-        KLOG_ERR("Parse response msg fail, return buf : %s", pszBuf);
+        KLOG_ERR("Parse response msg fail, return buf : %s", messageLength(pszBuf).c_str());
         return kFailed;
     }
     return parsePersonVerificationInfo(root.get(), pstInfo);

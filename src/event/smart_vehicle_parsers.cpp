@@ -66,7 +66,7 @@ uint32_t COvraManager::parseVehicleSnapshotOVRAMsg(const char *pszBuf, VehicleSn
         const cJSON *pList = child(pEvent, "VehicleInfoList");
         uint32_t n = keptCount(pList, UINT32_MAX);
         if (pList != nullptr && n == 0) {
-            KLOG_WAR("VehicleInfoList size is 0 , Buf : %s", pszBuf);
+            KLOG_WAR("VehicleInfoList size is 0 , Buf : %s", messageLength(pszBuf).c_str());
         }
         st.udwVehicleInfoNum = readList(pList, n, st.pstVehicleInfoList,
                                         [](const cJSON *pItem, VehPassRecordInfo &stRec) {
@@ -116,13 +116,13 @@ uint32_t COvraManager::parseParkEventInfo(const char *pszBuf, ParkEventInfo *pst
         readUInt(pRoot, "CrossDirection", st.udwCrossDirection);
         const cJSON *pEnter = child(pRoot, "EnterInfo");
         if (pEnter == nullptr) {
-            KLOG_WAR("parse Enter Info Failed , Buf : %s", pszBuf);
+            KLOG_WAR("parse Enter Info Failed , Buf : %s", messageLength(pszBuf).c_str());
         } else if ((st.pstEnterInfo = newClearedArray<ParkEnterInfo>(1)) != nullptr) {
             parseEntrJsonInfo(pEnter, st.pstEnterInfo);
         }
         const cJSON *pExit = child(pRoot, "ExitInfo");
         if (pExit == nullptr) {
-            KLOG_WAR("parse Exit Info Failed , Buf : %s", pszBuf);
+            KLOG_WAR("parse Exit Info Failed , Buf : %s", messageLength(pszBuf).c_str());
         } else if ((st.pstExitInfo = newClearedArray<ParkExitInfo>(1)) != nullptr) {
             parseExitJsonInfo(pExit, st.pstExitInfo);
         }

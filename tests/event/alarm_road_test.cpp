@@ -231,9 +231,8 @@ TEST_F(AlarmRoad, EverySmartKindArrivesFromTheDevice)
     SubscribeInfo stTypes = {1, audwTypes};
     SmartInfo stSmart = {1, 0, 0, 0, 0};
     ASSERT_EQ(device.subscribeSmart(&stTypes, &stSmart), 0u);
-    auto cb = [](auto pfn) { return reinterpret_cast<KvCallback>(pfn); };
     struct Case {
-        std::function<uint32_t()> set;
+        std::function<BOOL()> set;
         bool bSmart;  // pushed to the smart subscription, else to the alarm one
         std::string path;
         std::string body;
@@ -241,48 +240,46 @@ TEST_F(AlarmRoad, EverySmartKindArrivesFromTheDevice)
     };
     const std::string kNotify = "/OVRA/V1.0/System/Event/Notification/";
     const std::string kPicture = "{\"Size\":8,\"Data\":\"aGVsbG8=\"}";
-    auto smart = [&](SmartAlarmKind enKind, KvCallback pfn) {
-        return [&device, &iUser, enKind, pfn] { return setSmartAlarmCallBack(device, enKind, pfn, &iUser); };
-    };
-    auto wide = [&](ProcessWideKind enKind, KvCallback pfn) {
-        return [&iUser, enKind, pfn] { return setProcessWideCallBack(enKind, pfn, &iUser); };
+    // Each kind's setter export with the callback of its public type.
+    auto set = [&](auto pfnExport, auto pfnCallBack) {
+        return [=, &iUser] { return pfnExport(lpUserID, pfnCallBack, &iUser); };
     };
     const Case kCases[] = {
-        {smart(SmartAlarmKind::FG, cb(&onSmart<PersonVerificationInfo>)), true, kNotify + "PersonVerification",
+        {set(KORVAL_SetAlarmFGCallBack, &onSmart<PersonVerificationInfo>), true, kNotify + "PersonVerification",
          "{\"Seq\":4}", "FG 4"},
-        {smart(SmartAlarmKind::Person, cb(&onSmart<PersonEventInfo>)), true, kNotify + "PersonInfo",
+        {set(KORVAL_SetPersonAlarmCallBack, &onSmart<PersonEventInfo>), true, kNotify + "PersonInfo",
          "{\"PersonEventInfo\":{\"ID\":5}}", "Person 5"},
-        {smart(SmartAlarmKind::Struct, cb(&onStruct)), true, kNotify + "Structure",
+        {set(KORVAL_SetStructAlarmCallBack, &onStruct), true, kNotify + "Structure",
          "{\"Seq\":6,\"StructureInfo\":{\"ImageNum\":1,\"ImageInfoList\":[" + kPicture + "]}}", "Struct 6"},
-        {smart(SmartAlarmKind::Conflagration, cb(&onSmart<ConflagrationAlarmInfo>)), true,
+        {set(KORVAL_SetConflagrationAlarmCallBack, &onSmart<ConflagrationAlarmInfo>), true,
          kNotify + "ConflagrationAlarm", "{\"Reference\":\"f\"}", "Fire f"},
-        {smart(SmartAlarmKind::ConflagrationV30, cb(&onSmart<ConflagrationAlarmInfoV30>)), true,
+        {set(KORVAL_SetConflagrationAlarmCallBackV30, &onSmart<ConflagrationAlarmInfoV30>), true,
          kNotify + "Conflagration", "{\"Reference\":\"g\"}", "FireV30 g"},
-        {smart(SmartAlarmKind::Pic, cb(&onSmart<PicAlarmInfo>)), true, kNotify + "HatDetection",
+        {set(KORVAL_SetPicAlarmCallBack, &onSmart<PicAlarmInfo>), true, kNotify + "HatDetection",
          "{\"Reference\":\"h\",\"AlarmPicture\":{\"ImageNum\":1,\"ImageList\":[" + kPicture + "]}}", "Pic h"},
-        {smart(SmartAlarmKind::PeopleCount, cb(&onSmart<PeopleCountAlarmInfo>)), true,
+        {set(KORVAL_SetPeopleCountAlarmCallBack, &onSmart<PeopleCountAlarmInfo>), true,
          kNotify + "PeopleCount/AreaRuleData", "{\"Reference\":\"a\"}", "PeopleCount 0 a"},
-        {smart(SmartAlarmKind::IAC, cb(&onSmart<IACAlarmInfo>)), true, kNotify + "CyberAttack",
+        {set(KORVAL_SetIACAlarmDataCallBack, &onSmart<IACAlarmInfo>), true, kNotify + "CyberAttack",
          "{\"CyberAttack\":{\"AttackName\":\"scan\"}}", "IAC scan"},
-        {smart(SmartAlarmKind::Smoke, cb(&onSmart<SmokeAlarmInfo>)), true, kNotify + "SmokingDetection",
+        {set(KORVAL_SetSmokeAlarmCallBack, &onSmart<SmokeAlarmInfo>), true, kNotify + "SmokingDetection",
          "{\"Reference\":\"s\",\"SmokingDetection\":{\"SmokingDetectionChannelInfoList\":[{}],\"ChannelNum\":1}}",
          "Smoke s"},
-        {smart(SmartAlarmKind::Temperature, cb(&onSmart<TemperatureAlarmInfo>)), true, kNotify + "TemperatureDetection",
-         "{\"Reference\":\"t\"}", "Temperature t"},
-        {wide(ProcessWideKind::FaceAlarm, cb(&onSized<FaceSnapshotInfo>)), false, "/OVRA/V1.0/Face/Snapshot",
+        {set(KORVAL_SetTemperatureDetcCallBack, &onSmart<TemperatureAlarmInfo>), true,
+         kNotify + "TemperatureDetection", "{\"Reference\":\"t\"}", "Temperature t"},
+        {set(KORVAL_SetFaceAlarmCallBack, &onSized<FaceSnapshotInfo>), false, "/OVRA/V1.0/Face/Snapshot",
          "{\"RecordID\":7,\"EventType\":1,\"CompareInfo\":{\"SnapshotImage\":{\"Area\":{},\"BigImage\":" +
              kPicture + "}}}",
          "Face 7"},
-        {wide(ProcessWideKind::VehicleAlarm, cb(&onSized<VehicleSnapshotInfo>)), false, kNotify + "VehicleEventInfo",
+        {set(KORVAL_SetVehicleAlarmCallBack, &onSized<VehicleSnapshotInfo>), false, kNotify + "VehicleEventInfo",
          "{\"VehicleEventInfo\":{\"ID\":8,\"VehicleInfoList\":[{\"PlateImage\":" + kPicture + "}]}}",
          "Vehicle 8"},
-        {wide(ProcessWideKind::ParkEvent, cb(&onSmart<ParkEventInfo>)), false, kNotify + "ParkingLotEventInfo",
+        {set(KORVAL_SetParkEventCallBack, &onSmart<ParkEventInfo>), false, kNotify + "ParkingLotEventInfo",
          "{\"ID\":9,\"ExitInfo\":{\"PlateImage\":" + kPicture + "}}", "Park 9"},
     };
     size_t n = 0;
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.seen);
-        ASSERT_EQ(c.set(), 0u);
+        ASSERT_TRUE(c.set());
         ASSERT_EQ(c.bSmart ? m_device.pushSmart(c.path, c.body) : m_device.pushAlarm(c.path, c.body), 1u);
         ASSERT_TRUE(m_seen.waitFor(++n));
         Seen seen = m_seen.seen().back();

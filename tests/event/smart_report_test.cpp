@@ -4,6 +4,7 @@
 // dispatchers of person, face, vehicle and parking events.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "src/event/ovra_event_records.h"
 #include "src/event/smartAlarmThread.h"
 #include "src/event/smart_bridges.h"
+#include "src/event/smart_dispatch.h"
 
 namespace {
 
@@ -462,3 +464,118 @@ TEST_F(SmartReport, ReleaseFreesWhatWaits)
 }
 
 }  // namespace
+
+// ---- the setter exports
+
+// Every setter checks and looks up its handle before it starts anything; a
+// thread that does not start fails the setter with the last error left as
+// it was, except the FG report thread's 207.
+TEST_F(SmartReport, SetterExportsCheckTheHandleAndKeepTheLastErrorOnThreadFailures)
+{
+    int iUser = 0;
+    using Setter = std::function<BOOL(LPVOID, LPVOID)>;
+    auto bind = [](auto pfnExport) { return Setter([=](LPVOID lpUserID, LPVOID lpUserData) {
+                                         return pfnExport(lpUserID, nullptr, lpUserData);
+                                     }); };
+    const std::pair<const char *, Setter> kSetters[] = {
+        {"FG", bind(KORVAL_SetAlarmFGCallBack)},
+        {"person", bind(KORVAL_SetPersonAlarmCallBack)},
+        {"struct", bind(KORVAL_SetStructAlarmCallBack)},
+        {"picture", bind(KORVAL_SetPicAlarmCallBack)},
+        {"smoke", bind(KORVAL_SetSmokeAlarmCallBack)},
+        {"temperature", bind(KORVAL_SetTemperatureDetcCallBack)},
+        {"fire", bind(KORVAL_SetConflagrationAlarmCallBack)},
+        {"fire V30", bind(KORVAL_SetConflagrationAlarmCallBackV30)},
+        {"people count", bind(KORVAL_SetPeopleCountAlarmCallBack)},
+        {"IAC", bind(KORVAL_SetIACAlarmDataCallBack)},
+        {"face", bind(KORVAL_SetFaceAlarmCallBack)},
+        {"vehicle", bind(KORVAL_SetVehicleAlarmCallBack)},
+        {"parking", bind(KORVAL_SetParkEventCallBack)},
+    };
+    int iNotADevice = 0;
+    for (const auto &setter : kSetters) {
+        SCOPED_TRACE(setter.first);
+        EXPECT_FALSE(setter.second(nullptr, &iUser));
+        EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INVALID_PARAM));
+        EXPECT_FALSE(setter.second(&iNotADevice, &iUser));
+        EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_DEVICE_NOT_FOUND));
+        s_pSingleObj->setLastError(77);
+        EXPECT_TRUE(setter.second(m_pFirst, &iUser));
+        EXPECT_EQ(KORVAL_GetLastError(), 77u);  // success leaves it
+    }
+    // The cyber-attack setter also wants its user data.
+    EXPECT_FALSE(KORVAL_SetIACAlarmDataCallBack(m_pFirst, nullptr, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INVALID_PARAM));
+    // The face thread runs although the handle was refused after it started.
+    releaseReportThread(ReportThreadKind::FaceAlarmReport);
+    EXPECT_FALSE(KORVAL_SetFaceAlarmCallBack(&iNotADevice, nullptr, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_DEVICE_NOT_FOUND));
+    EXPECT_TRUE(isReportThreadRunning(ReportThreadKind::FaceAlarmReport));
+
+    ReportThreadHooks stRefuse;
+    stRefuse.pfnStart = [] { return false; };
+    for (ReportThreadKind enKind : {ReportThreadKind::FGAlarmReport, ReportThreadKind::PersonAlarmReport,
+                                    ReportThreadKind::VehicleAlarmReport}) {
+        releaseReportThread(enKind);
+        setReportThreadHooks(enKind, stRefuse);
+    }
+    auto pfnFG = &onSmart<PersonVerificationInfo>;
+    s_pSingleObj->setLastError(77);
+    EXPECT_FALSE(KORVAL_SetAlarmFGCallBack(m_pFirst, pfnFG, &iUser));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INIT_FAILED));
+    s_pSingleObj->setLastError(77);
+    EXPECT_FALSE(KORVAL_SetPersonAlarmCallBack(m_pFirst, &onSmart<PersonEventInfo>, &iUser));
+    EXPECT_FALSE(KORVAL_SetVehicleAlarmCallBack(m_pFirst, &onSized<VehicleSnapshotInfo>, &iUser));
+    EXPECT_EQ(KORVAL_GetLastError(), 77u);
+    EXPECT_EQ(m_pFirst->getAlarmFGCallBack(), nullptr);  // nothing stored
+    EXPECT_EQ(m_pFirst->getPersonAlarmCallBack(), nullptr);
+    EXPECT_EQ(m_pFirst->getVehicleAlarmCallBack(), nullptr);
+}
+
+// With no limit set a queue still stops at its ceiling, with the kind's
+// drop line; the records that wait are all delivered.
+TEST_F(SmartReport, QueueWithoutALimitStopsAtTheCeiling)
+{
+    ASSERT_EQ(setSmartAlarmCallBack(*m_pFirst, SmartAlarmKind::FG,
+                                    reinterpret_cast<KvCallback>(&onSmart<PersonVerificationInfo>), nullptr),
+              0u);
+    setGate(false);
+    const std::string text = post(std::string(kEvent) + "PersonVerification", "{\"Seq\":1}");
+    AlarmMsgCallBack_PF_OVRA_FG("127.0.0.1", 0, text.c_str());  // held in the callback
+    ASSERT_TRUE(library_test::eventually([] { return g_iInCallback.load() == 1; }));
+    for (uint32_t i = 0; i < kReportQueueCeiling; ++i) {
+        AlarmMsgCallBack_PF_OVRA_FG("127.0.0.1", 0, text.c_str());
+    }
+    const std::string strDrop = "lost AlarmMsgCallBack_PF_OVRA_FG data, num:" + std::to_string(kReportQueueCeiling) +
+                                ",dwReportListNum:" + std::to_string(kReportQueueCeiling);
+    EXPECT_EQ(library_test::logText().find(strDrop), std::string::npos);
+    AlarmMsgCallBack_PF_OVRA_FG("127.0.0.1", 0, text.c_str());
+    EXPECT_NE(library_test::logText().find(strDrop), std::string::npos);
+    setGate(true);
+    ASSERT_TRUE(m_seen.waitFor(kReportQueueCeiling + 1, 60));
+    EXPECT_TRUE(library_test::eventually([&] { return m_seen.count() == kReportQueueCeiling + 1; }));
+}
+
+// A message that cannot be delivered is logged by its kind, its length and
+// its sender, never by what it says.
+TEST_F(SmartReport, DroppedMessagesAreLoggedWithoutTheirText)
+{
+    setBoth(SmartAlarmKind::FG, &onSmart<PersonVerificationInfo>);
+    ASSERT_EQ(setSmartAlarmCallBack(*m_pFirst, SmartAlarmKind::Struct, nullptr, nullptr), 0u);
+    const std::string kSecret = "Jane Roe 4711";
+    const std::string strBroken = post(std::string(kEvent) + "PersonVerification", "{\"Name\":\"" + kSecret + "\"");
+    const std::string strStruct = post(std::string(kEvent) + "Structure", "{\"Name\":\"" + kSecret + "\"}");
+    AlarmMsgCallBack_PF_OVRA_FG("127.0.0.2", 0, strBroken.c_str());
+    AlarmMsgCallBack_PF_OVRA_STRUCT("127.0.0.1", 0, strStruct.c_str());
+    std::string strLog = library_test::logText();
+    EXPECT_EQ(strLog.find(kSecret), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("Parse FG Alarm data error, msg length : " + std::to_string(strBroken.size()) +
+                          ", peer : 127.0.0.2"),
+              std::string::npos)
+        << strLog;
+    EXPECT_NE(strLog.find("Parse Struct Alarm data error, msg length : " + std::to_string(strStruct.size()) +
+                          ", peer : 127.0.0.1"),
+              std::string::npos)
+        << strLog;
+    EXPECT_EQ(m_seen.count(), 0u);
+}
