@@ -17,7 +17,7 @@ targets=()
 for src in fuzz/fuzz_*.cpp; do
   targets+=("$(basename "$src" .cpp)")
 done
-cmake --build "$build" -j4 --target "${targets[@]}"
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # The targets run side by side, each into its own log; a failing one's log is
 # printed in full.
