@@ -158,7 +158,8 @@ private:
     uint32_t loginDevType();
     DevLoginInfo loginRecord();
     struct RuleSet;
-    uint32_t readRuleSet(uint32_t udwChannel, uint32_t udwCode, bool bSizeCheck, RuleSet &stSet);
+    // 102 for a null record; otherwise the channel's rules and modules of the kind.
+    uint32_t readRuleSet(const void *pCfg, uint32_t udwChannel, uint32_t udwCode, bool bSizeCheck, RuleSet &stSet);
     uint32_t writeRuleSet(uint32_t udwChannel, const RuleSet &stSet, const char *pszModuleFailure);
 
     // ---- PTZ moves and focus by command code

@@ -419,8 +419,29 @@ static bool ruleOfKind(const std::vector<OnvifAnalyticsConfig> &vecRules, uint32
            vecRules[udwFirst + k].strName.find(pszWord) != std::string::npos;
 }
 
-uint32_t CNetOnvif::readRuleSet(uint32_t udwChannel, uint32_t udwCode, bool bSizeCheck, RuleSet &stSet)
+// The module's "Enable" item, when it has one, then each rule of the kind with
+// its index; a rule's non-zero answer ends the walk with it.
+template <typename Set, typename FnEnable, typename FnRule>
+static uint32_t walkRules(Set &stSet, const char *pszKind, FnEnable onEnable, FnRule onRule)
 {
+    if (OnvifConfigItem *pEnable = firstItem(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Enable")) {
+        onEnable(*pEnable);
+    }
+    for (uint32_t k = 0; ruleOfKind(stSet.vecRules, stSet.udwRule, k, pszKind); ++k) {
+        uint32_t udwRet = onRule(k, stSet.vecRules[stSet.udwRule + k]);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    return 0;
+}
+
+uint32_t CNetOnvif::readRuleSet(const void *pCfg, uint32_t udwChannel, uint32_t udwCode, bool bSizeCheck,
+                                RuleSet &stSet)
+{
+    if (pCfg == nullptr) {
+        return kErrInvalidParam;
+    }
     uint32_t udwRet = getAnalysisBasicInfo(udwChannel, udwCode, stSet.udwRule, stSet.udwModule, stSet.strToken,
                                            stSet.vecRules, stSet.vecModules);
     if (udwRet != 0) {
@@ -455,11 +476,8 @@ uint32_t CNetOnvif::writeRuleSet(uint32_t udwChannel, const RuleSet &stSet, cons
 
 uint32_t CNetOnvif::getTamperAlarmCfg(uint32_t udwChannelID, void *pCfg)
 {
-    if (pCfg == nullptr) {
-        return kErrInvalidParam;
-    }
     RuleSet stSet;
-    uint32_t udwRet = readRuleSet(udwChannelID, 190, false, stSet);
+    uint32_t udwRet = readRuleSet(pCfg, udwChannelID, 190, false, stSet);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -471,11 +489,8 @@ uint32_t CNetOnvif::getTamperAlarmCfg(uint32_t udwChannelID, void *pCfg)
 
 uint32_t CNetOnvif::setTamperAlarmCfg(uint32_t udwChannelID, const void *pCfg)
 {
-    if (pCfg == nullptr) {
-        return kErrInvalidParam;
-    }
     RuleSet stSet;
-    uint32_t udwRet = readRuleSet(udwChannelID, 191, false, stSet);
+    uint32_t udwRet = readRuleSet(pCfg, udwChannelID, 191, false, stSet);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -487,11 +502,8 @@ uint32_t CNetOnvif::setTamperAlarmCfg(uint32_t udwChannelID, const void *pCfg)
 
 uint32_t CNetOnvif::getMotionAlarmCfg(uint32_t udwChannelID, void *pCfg)
 {
-    if (pCfg == nullptr) {
-        return kErrInvalidParam;
-    }
     RuleSet stSet;
-    uint32_t udwRet = readRuleSet(udwChannelID, 200, true, stSet);
+    uint32_t udwRet = readRuleSet(pCfg, udwChannelID, 200, true, stSet);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -536,7 +548,7 @@ uint32_t CNetOnvif::setMotionAlarmCfg(uint32_t udwChannelID, const void *pCfg)
         abyBits[c / 8] |= static_cast<uint8_t>(uwCell << (7 - c % 8));
     }
     RuleSet stSet;
-    uint32_t udwRet = readRuleSet(udwChannelID, 201, true, stSet);
+    uint32_t udwRet = readRuleSet(pCfg, udwChannelID, 201, true, stSet);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -560,164 +572,154 @@ uint32_t CNetOnvif::setMotionAlarmCfg(uint32_t udwChannelID, const void *pCfg)
 
 uint32_t CNetOnvif::getCrossLineAlarmCfg(uint32_t udwChannelID, void *pCfg)
 {
-    if (pCfg == nullptr) {
-        return kErrInvalidParam;
-    }
     RuleSet stSet;
-    uint32_t udwRet = readRuleSet(udwChannelID, 202, true, stSet);
+    uint32_t udwRet = readRuleSet(pCfg, udwChannelID, 202, true, stSet);
     if (udwRet != 0) {
         return udwRet;
     }
     auto *pstCfg = static_cast<CrossLineAlarmCfg *>(pCfg);
-    if (OnvifConfigItem *pEnable = firstItem(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Enable")) {
-        pstCfg->udwEnabled = pEnable->strValue == "true" ? 1 : 0;
-    }
-    for (uint32_t k = 0; ruleOfKind(stSet.vecRules, stSet.udwRule, k, "Line"); ++k) {
-        OnvifAnalyticsConfig &stRule = stSet.vecRules[stSet.udwRule + k];
-        CrossLineRule &stLine = pstCfg->astLine[k];
-        eachItem(stRule.vecSimpleItems, "LineEnable",
-                 [&](OnvifConfigItem &stItem) { stLine.udwEnabled = stItem.strValue == "true" ? 1 : 0; });
-        eachItem(stRule.vecSimpleItems, "Sensitivity",
-                 [&](OnvifConfigItem &stItem) { stLine.udwSensitivity = static_cast<uint32_t>(itemNumber(stItem.strValue)); });
-        eachItem(stRule.vecSimpleItems, "TriggerDirec",
-                 [&](OnvifConfigItem &stItem) { stLine.udwDirection = static_cast<uint32_t>(itemNumber(stItem.strValue)); });
-        if (OnvifConfigItem *pSegments = firstItem(stRule.vecElementItems, "Segments")) {
-            auto vecPoints = pointsOf(pSegments->strValue);
-            if (!vecPoints.empty()) {
-                stLine.udwStartX = vecPoints.front().first;
-                stLine.udwStartY = vecPoints.front().second;
-                stLine.udwEndX = vecPoints.back().first;
-                stLine.udwEndY = vecPoints.back().second;
+    return walkRules(
+        stSet, "Line", [&](OnvifConfigItem &stEnable) { pstCfg->udwEnabled = stEnable.strValue == "true" ? 1 : 0; },
+        [&](uint32_t k, OnvifAnalyticsConfig &stRule) {
+            CrossLineRule &stLine = pstCfg->astLine[k];
+            eachItem(stRule.vecSimpleItems, "LineEnable",
+                     [&](OnvifConfigItem &stItem) { stLine.udwEnabled = stItem.strValue == "true" ? 1 : 0; });
+            eachItem(stRule.vecSimpleItems, "Sensitivity", [&](OnvifConfigItem &stItem) {
+                stLine.udwSensitivity = static_cast<uint32_t>(itemNumber(stItem.strValue));
+            });
+            eachItem(stRule.vecSimpleItems, "TriggerDirec", [&](OnvifConfigItem &stItem) {
+                stLine.udwDirection = static_cast<uint32_t>(itemNumber(stItem.strValue));
+            });
+            if (OnvifConfigItem *pSegments = firstItem(stRule.vecElementItems, "Segments")) {
+                auto vecPoints = pointsOf(pSegments->strValue);
+                if (!vecPoints.empty()) {
+                    stLine.udwStartX = vecPoints.front().first;
+                    stLine.udwStartY = vecPoints.front().second;
+                    stLine.udwEndX = vecPoints.back().first;
+                    stLine.udwEndY = vecPoints.back().second;
+                }
             }
-        }
-    }
-    return 0;
+            return 0u;
+        });
 }
 
 uint32_t CNetOnvif::setCrossLineAlarmCfg(uint32_t udwChannelID, const void *pCfg)
 {
-    if (pCfg == nullptr) {
-        return kErrInvalidParam;
-    }
     RuleSet stSet;
-    uint32_t udwRet = readRuleSet(udwChannelID, 202, true, stSet);
+    uint32_t udwRet = readRuleSet(pCfg, udwChannelID, 202, true, stSet);
     if (udwRet != 0) {
         return udwRet;
     }
     const auto *pstCfg = static_cast<const CrossLineAlarmCfg *>(pCfg);
-    if (OnvifConfigItem *pEnable = firstItem(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Enable")) {
-        pEnable->strValue = boolText(pstCfg->udwEnabled);
-    }
-    for (uint32_t k = 0; ruleOfKind(stSet.vecRules, stSet.udwRule, k, "Line"); ++k) {
-        OnvifAnalyticsConfig &stRule = stSet.vecRules[stSet.udwRule + k];
-        const CrossLineRule &stLine = pstCfg->astLine[k];
-        const bool bOn = stLine.udwEnabled == 1;
-        eachItem(stRule.vecSimpleItems, "LineEnable",
-                 [&](OnvifConfigItem &stItem) { stItem.strValue = boolText(stLine.udwEnabled); });
-        eachItem(stRule.vecSimpleItems, "Sensitivity", [&](OnvifConfigItem &stItem) {
-            stItem.strValue = bOn ? std::to_string(stLine.udwSensitivity) : "50";
+    walkRules(
+        stSet, "Line", [&](OnvifConfigItem &stEnable) { stEnable.strValue = boolText(pstCfg->udwEnabled); },
+        [&](uint32_t k, OnvifAnalyticsConfig &stRule) {
+            const CrossLineRule &stLine = pstCfg->astLine[k];
+            const bool bOn = stLine.udwEnabled == 1;
+            eachItem(stRule.vecSimpleItems, "LineEnable",
+                     [&](OnvifConfigItem &stItem) { stItem.strValue = boolText(stLine.udwEnabled); });
+            eachItem(stRule.vecSimpleItems, "Sensitivity", [&](OnvifConfigItem &stItem) {
+                stItem.strValue = bOn ? std::to_string(stLine.udwSensitivity) : "50";
+            });
+            eachItem(stRule.vecSimpleItems, "TriggerDirec", [&](OnvifConfigItem &stItem) {
+                stItem.strValue = bOn ? std::to_string(stLine.udwDirection) : "0";
+            });
+            if (!stRule.vecElementItems.empty()) {
+                stRule.vecElementItems[0].strValue =
+                    "<tt:Polyline>" + pointXml(bOn ? stLine.udwStartX : 0, bOn ? stLine.udwStartY : 0) +
+                    pointXml(bOn ? stLine.udwEndX : 0, bOn ? stLine.udwEndY : 0) + "</tt:Polyline>";
+            }
+            return 0u;
         });
-        eachItem(stRule.vecSimpleItems, "TriggerDirec", [&](OnvifConfigItem &stItem) {
-            stItem.strValue = bOn ? std::to_string(stLine.udwDirection) : "0";
-        });
-        if (!stRule.vecElementItems.empty()) {
-            stRule.vecElementItems[0].strValue =
-                "<tt:Polyline>" + pointXml(bOn ? stLine.udwStartX : 0, bOn ? stLine.udwStartY : 0) +
-                pointXml(bOn ? stLine.udwEndX : 0, bOn ? stLine.udwEndY : 0) + "</tt:Polyline>";
-        }
-    }
     return writeRuleSet(udwChannelID, stSet,
                         "Set cross line alarm info fail, retcode : %d, IP : %s, chl : %d, userID : %p");
 }
 
 uint32_t CNetOnvif::getIntrusionAlarmCfg(uint32_t udwChannelID, void *pCfg)
 {
-    if (pCfg == nullptr) {
-        return kErrInvalidParam;
-    }
     RuleSet stSet;
-    uint32_t udwRet = readRuleSet(udwChannelID, 204, true, stSet);
+    uint32_t udwRet = readRuleSet(pCfg, udwChannelID, 204, true, stSet);
     if (udwRet != 0) {
         return udwRet;
     }
     auto *pstCfg = static_cast<IntrusionAlarmCfg *>(pCfg);
-    if (OnvifConfigItem *pEnable = firstItem(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Enable")) {
-        pstCfg->udwEnabled = pEnable->strValue == "true" ? 1 : 0;
-    }
-    for (uint32_t k = 0; ruleOfKind(stSet.vecRules, stSet.udwRule, k, "Field"); ++k) {
-        OnvifAnalyticsConfig &stRule = stSet.vecRules[stSet.udwRule + k];
-        IntrusionRule &stArea = pstCfg->astArea[k];
-        eachItem(stRule.vecSimpleItems, "FieldEnable",
-                 [&](OnvifConfigItem &stItem) { stArea.udwEnabled = stItem.strValue == "true" ? 1 : 0; });
-        eachItem(stRule.vecSimpleItems, "Sensitivity",
-                 [&](OnvifConfigItem &stItem) { stArea.udwSensitivity = static_cast<uint32_t>(itemNumber(stItem.strValue)); });
-        eachItem(stRule.vecSimpleItems, "Threshold", [&](OnvifConfigItem &stItem) {
-            size_t t = stItem.strValue.find('T');
-            size_t s = stItem.strValue.rfind('S');
-            if (t != std::string::npos && s != std::string::npos && s > t) {
-                stArea.udwThresholdTime = static_cast<uint32_t>(itemNumber(stItem.strValue.substr(t + 1, s - t - 1)));
+    return walkRules(
+        stSet, "Field", [&](OnvifConfigItem &stEnable) { pstCfg->udwEnabled = stEnable.strValue == "true" ? 1 : 0; },
+        [&](uint32_t k, OnvifAnalyticsConfig &stRule) {
+            IntrusionRule &stArea = pstCfg->astArea[k];
+            eachItem(stRule.vecSimpleItems, "FieldEnable",
+                     [&](OnvifConfigItem &stItem) { stArea.udwEnabled = stItem.strValue == "true" ? 1 : 0; });
+            eachItem(stRule.vecSimpleItems, "Sensitivity", [&](OnvifConfigItem &stItem) {
+                stArea.udwSensitivity = static_cast<uint32_t>(itemNumber(stItem.strValue));
+            });
+            eachItem(stRule.vecSimpleItems, "Threshold", [&](OnvifConfigItem &stItem) {
+                size_t t = stItem.strValue.find('T');
+                size_t e = stItem.strValue.rfind('S');
+                if (t != std::string::npos && e != std::string::npos && e > t) {
+                    stArea.udwThresholdTime =
+                        static_cast<uint32_t>(itemNumber(stItem.strValue.substr(t + 1, e - t - 1)));
+                }
+            });
+            eachItem(stRule.vecSimpleItems, "Percent", [&](OnvifConfigItem &stItem) {
+                stArea.udwPercent = static_cast<uint32_t>(itemNumber(stItem.strValue));
+            });
+            if (OnvifConfigItem *pField = firstItem(stRule.vecElementItems, "Field")) {
+                auto vecPoints = pointsOf(pField->strValue);
+                const size_t count = vecPoints.size() < KORVAL_MAX_AREA_POINT_NUM ? vecPoints.size()
+                                                                                   : KORVAL_MAX_AREA_POINT_NUM;
+                stArea.udwPointNum = static_cast<uint32_t>(count);
+                for (size_t p = 0; p < count; ++p) {
+                    stArea.astPoint[p].udwX = vecPoints[p].first;
+                    stArea.astPoint[p].udwY = vecPoints[p].second;
+                }
             }
+            return 0u;
         });
-        eachItem(stRule.vecSimpleItems, "Percent",
-                 [&](OnvifConfigItem &stItem) { stArea.udwPercent = static_cast<uint32_t>(itemNumber(stItem.strValue)); });
-        if (OnvifConfigItem *pField = firstItem(stRule.vecElementItems, "Field")) {
-            auto vecPoints = pointsOf(pField->strValue);
-            const size_t count = vecPoints.size() < KORVAL_MAX_AREA_POINT_NUM ? vecPoints.size()
-                                                                               : KORVAL_MAX_AREA_POINT_NUM;
-            stArea.udwPointNum = static_cast<uint32_t>(count);
-            for (size_t p = 0; p < count; ++p) {
-                stArea.astPoint[p].udwX = vecPoints[p].first;
-                stArea.astPoint[p].udwY = vecPoints[p].second;
-            }
-        }
-    }
-    return 0;
 }
 
 uint32_t CNetOnvif::setIntrusionAlarmCfg(uint32_t udwChannelID, const void *pCfg)
 {
-    if (pCfg == nullptr) {
-        return kErrInvalidParam;
-    }
     RuleSet stSet;
-    uint32_t udwRet = readRuleSet(udwChannelID, 204, true, stSet);
+    uint32_t udwRet = readRuleSet(pCfg, udwChannelID, 204, true, stSet);
     if (udwRet != 0) {
         return udwRet;
     }
     const auto *pstCfg = static_cast<const IntrusionAlarmCfg *>(pCfg);
-    if (OnvifConfigItem *pEnable = firstItem(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Enable")) {
-        pEnable->strValue = boolText(pstCfg->udwEnabled);
-    }
-    for (uint32_t k = 0; ruleOfKind(stSet.vecRules, stSet.udwRule, k, "Field"); ++k) {
-        OnvifAnalyticsConfig &stRule = stSet.vecRules[stSet.udwRule + k];
-        const IntrusionRule &stArea = pstCfg->astArea[k];
-        const bool bOn = stArea.udwEnabled == 1;
-        eachItem(stRule.vecSimpleItems, "FieldEnable",
-                 [&](OnvifConfigItem &stItem) { stItem.strValue = boolText(stArea.udwEnabled); });
-        eachItem(stRule.vecSimpleItems, "Sensitivity", [&](OnvifConfigItem &stItem) {
-            stItem.strValue = bOn ? std::to_string(stArea.udwSensitivity) : "50";
-        });
-        eachItem(stRule.vecSimpleItems, "Threshold", [&](OnvifConfigItem &stItem) {
-            stItem.strValue = bOn ? "PT" + std::to_string(stArea.udwThresholdTime) + "S" : "PT1S";
-        });
-        eachItem(stRule.vecSimpleItems, "Percent", [&](OnvifConfigItem &stItem) {
-            stItem.strValue = bOn ? std::to_string(stArea.udwPercent) : "1";
-        });
-        if (stRule.vecElementItems.empty()) {
-            continue;
-        }
-        std::string strPolygon = "<tt:PolygonConfiguration><tt:Polygon>";
-        if (!bOn) {
-            strPolygon += pointXml(0, 0) + pointXml(0, 0) + pointXml(0, 0);
-        } else if (stArea.udwPointNum < kIntrusionMinPoints || stArea.udwPointNum > kIntrusionMaxPoints) {
-            KLOG_ERR("Invalid param, intrusion area [%d] point num : %d", k, stArea.udwPointNum);
-            return kErrInvalidParam;
-        } else {
-            for (uint32_t p = 0; p < stArea.udwPointNum; ++p) {
-                strPolygon += pointXml(stArea.astPoint[p].udwX, stArea.astPoint[p].udwY);
+    udwRet = walkRules(
+        stSet, "Field", [&](OnvifConfigItem &stEnable) { stEnable.strValue = boolText(pstCfg->udwEnabled); },
+        [&](uint32_t k, OnvifAnalyticsConfig &stRule) {
+            const IntrusionRule &stArea = pstCfg->astArea[k];
+            const bool bOn = stArea.udwEnabled == 1;
+            eachItem(stRule.vecSimpleItems, "FieldEnable",
+                     [&](OnvifConfigItem &stItem) { stItem.strValue = boolText(stArea.udwEnabled); });
+            eachItem(stRule.vecSimpleItems, "Sensitivity", [&](OnvifConfigItem &stItem) {
+                stItem.strValue = bOn ? std::to_string(stArea.udwSensitivity) : "50";
+            });
+            eachItem(stRule.vecSimpleItems, "Threshold", [&](OnvifConfigItem &stItem) {
+                stItem.strValue = bOn ? "PT" + std::to_string(stArea.udwThresholdTime) + "S" : "PT1S";
+            });
+            eachItem(stRule.vecSimpleItems, "Percent", [&](OnvifConfigItem &stItem) {
+                stItem.strValue = bOn ? std::to_string(stArea.udwPercent) : "1";
+            });
+            if (stRule.vecElementItems.empty()) {
+                return 0u;
             }
-        }
-        stRule.vecElementItems[0].strValue = strPolygon + "</tt:Polygon></tt:PolygonConfiguration>";
+            std::string strPolygon = "<tt:PolygonConfiguration><tt:Polygon>";
+            if (!bOn) {
+                strPolygon += pointXml(0, 0) + pointXml(0, 0) + pointXml(0, 0);
+            } else if (stArea.udwPointNum < kIntrusionMinPoints || stArea.udwPointNum > kIntrusionMaxPoints) {
+                KLOG_ERR("Invalid param, intrusion area [%d] point num : %d", k, stArea.udwPointNum);
+                return kErrInvalidParam;
+            } else {
+                for (uint32_t p = 0; p < stArea.udwPointNum; ++p) {
+                    strPolygon += pointXml(stArea.astPoint[p].udwX, stArea.astPoint[p].udwY);
+                }
+            }
+            stRule.vecElementItems[0].strValue = strPolygon + "</tt:Polygon></tt:PolygonConfiguration>";
+            return 0u;
+        });
+    if (udwRet != 0) {
+        return udwRet;
     }
     return writeRuleSet(udwChannelID, stSet,
                         "Set intrusion alarm info fail, retcode : %d, IP : %s, chl : %d, userID : %p");
