@@ -156,24 +156,52 @@ std::string nameOf(const PlayBackNameInfo &stInfo)
     return std::string(stInfo.szName, strnlen(stInfo.szName, sizeof(stInfo.szName)));
 }
 
+// The URL fetch(device, url) asks the device for, with the device's login
+// record; a failure is logged by failed(site, code) and stored as the last error.
+void logReplayUrlFailure(const ExportSite &site, uint32_t udwRet, void *lpUserID, const PlayBackCond &stCond)
+{
+    logAt(site, LOG_LEVEL_ERR, "Get replay url fail, retcode : %d, userID : %p, chl : %d, store file type : %d",
+          static_cast<int>(udwRet), lpUserID, static_cast<int>(stCond.dwChannelID),
+          static_cast<int>(stCond.dwFileType));
+}
+
+void logStreamUrlFailure(const ExportSite &site, uint32_t udwRet, void *lpUserID, const std::string &strName)
+{
+    logAt(site, LOG_LEVEL_ERR, "Get stream url fail, retcode : %d, userID : %p, play back info name : %s",
+          static_cast<int>(udwRet), lpUserID, strName.c_str());
+}
+
+template <typename Fetch, typename Failed>
+bool urlFromDevice(const ExportSite &site, void *lpUserID, DevLoginInfo &stLogin, std::string &strUrl, Fetch fetch,
+                   Failed failed)
+{
+    CVudAdaice *pDevice = lookupDevice(site, lpUserID);
+    if (pDevice == nullptr) {
+        return false;
+    }
+    pDevice->getLoginInfo(stLogin);
+    const uint32_t udwRet = fetch(*pDevice, strUrl);
+    releaseObject(pDevice);
+    if (udwRet != 0) {
+        failed(site, udwRet);
+        storeLastError(udwRet);
+        return false;
+    }
+    return true;
+}
+
 // The time-based forms (by time, V30).
 LPVOID playBackByTime(const ExportSite &site, void *lpUserID, PlayBackCond &stCond,
                       const StreamDataCBInfo *pstStreamDataCB)
 {
-    CVudAdaice *pDevice = lookupDevice(site, lpUserID);
-    if (pDevice == nullptr) {
-        return nullptr;
-    }
     DevLoginInfo stLogin;
-    pDevice->getLoginInfo(stLogin);
     std::string strUrl;
-    uint32_t udwRet = withOvraCond(stCond, [&](OvraPlayBackCond *p) { return pDevice->playBackByTime(p, strUrl); });
-    releaseObject(pDevice);
-    if (udwRet != 0) {
-        logAt(site, LOG_LEVEL_ERR, "Get replay url fail, retcode : %d, userID : %p, chl : %d, store file type : %d",
-              static_cast<int>(udwRet), lpUserID, static_cast<int>(stCond.dwChannelID),
-              static_cast<int>(stCond.dwFileType));
-        storeLastError(udwRet);
+    if (!urlFromDevice(
+            site, lpUserID, stLogin, strUrl,
+            [&](CVudAdaice &dev, std::string &url) {
+                return withOvraCond(stCond, [&](OvraPlayBackCond *p) { return dev.playBackByTime(p, url); });
+            },
+            [&](const ExportSite &at, uint32_t udwRet) { logReplayUrlFailure(at, udwRet, lpUserID, stCond); })) {
         return nullptr;
     }
     MediaSetup setup = playbackSetup(lpUserID, stLogin.m_udwDevType, stCond.dwChannelID, kMediaPlayback);
@@ -281,20 +309,13 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByName(LPVOID lpUserID, PlayBack
     if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID), KV_ARG(pstPlayBackInfo)})) {
         return nullptr;
     }
-    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
-    if (pDevice == nullptr) {
-        return nullptr;
-    }
-    DevLoginInfo stLogin;
-    pDevice->getLoginInfo(stLogin);
     const std::string strName = nameOf(*pstPlayBackInfo);
+    DevLoginInfo stLogin;
     std::string strUrl;
-    uint32_t udwRet = pDevice->getReplayUrlByToken(strName, strUrl);
-    releaseObject(pDevice);
-    if (udwRet != 0) {
-        logAt(KV_SITE, LOG_LEVEL_ERR, "Get stream url fail, retcode : %d, userID : %p, play back info name : %s",
-              static_cast<int>(udwRet), lpUserID, strName.c_str());
-        storeLastError(udwRet);
+    if (!urlFromDevice(
+            KV_SITE, lpUserID, stLogin, strUrl,
+            [&](CVudAdaice &dev, std::string &url) { return dev.getReplayUrlByToken(strName, url); },
+            [&](const ExportSite &at, uint32_t udwRet) { logStreamUrlFailure(at, udwRet, lpUserID, strName); })) {
         return nullptr;
     }
     CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
@@ -394,23 +415,23 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackSmartRecord(LPVOID lpUserID, Pla
     if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID), KV_ARG(pstPlayBackCond)})) {
         return nullptr;
     }
-    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
-    if (pDevice == nullptr) {
-        return nullptr;
-    }
-    DevLoginInfo stLogin;
-    pDevice->getLoginInfo(stLogin);
     PlayBackCond &stCond = *pstPlayBackCond;
+    DevLoginInfo stLogin;
     std::string strUrl;
-    uint32_t udwRet =
-        withOvraCond(stCond, [&](OvraPlayBackCond *p) { return pDevice->getSmartRecordStreamUrl(p, strUrl); });
-    const uint32_t udwPort = udwRet == 0 ? pDevice->playBackSmartRecord() : 0;
-    releaseObject(pDevice);
-    if (udwRet != 0) {
-        logAt(KV_SITE, LOG_LEVEL_ERR, "Get record url fail, retcode : %d, userID : %p, chl : %d, location : %d",
-              static_cast<int>(udwRet), lpUserID, static_cast<int>(stCond.dwChannelID),
-              static_cast<int>(stCond.dwRecordLocation));
-        storeLastError(udwRet);
+    uint32_t udwPort = 0;
+    if (!urlFromDevice(
+            KV_SITE, lpUserID, stLogin, strUrl,
+            [&](CVudAdaice &dev, std::string &url) {
+                uint32_t udwRet =
+                    withOvraCond(stCond, [&](OvraPlayBackCond *p) { return dev.getSmartRecordStreamUrl(p, url); });
+                udwPort = udwRet == 0 ? dev.playBackSmartRecord() : 0;
+                return udwRet;
+            },
+            [&](const ExportSite &at, uint32_t udwRet) {
+                logAt(at, LOG_LEVEL_ERR, "Get record url fail, retcode : %d, userID : %p, chl : %d, location : %d",
+                      static_cast<int>(udwRet), lpUserID, static_cast<int>(stCond.dwChannelID),
+                      static_cast<int>(stCond.dwRecordLocation));
+            })) {
         return nullptr;
     }
     logAt(KV_SITE, LOG_LEVEL_INF,
@@ -551,24 +572,16 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByName(LPVOID lpUserID, PlayBackN
                         pszSaveFileName)) {
         return nullptr;
     }
-    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
-    if (pDevice == nullptr) {
-        return nullptr;
-    }
     const std::string strName = nameOf(*pstPlayBackInfo);
+    DevLoginInfo stLogin;
     std::string strUrl;
-    uint32_t udwRet = pDevice->getReplayUrlByToken(strName, strUrl);
-    if (udwRet != 0) {
-        releaseObject(pDevice);
-        logAt(KV_SITE, LOG_LEVEL_ERR, "Get stream url fail, retcode : %d, userID : %p, play back info name : %s",
-              static_cast<int>(udwRet), lpUserID, strName.c_str());
-        storeLastError(udwRet);
+    if (!urlFromDevice(
+            KV_SITE, lpUserID, stLogin, strUrl,
+            [&](CVudAdaice &dev, std::string &url) { return dev.getReplayUrlByToken(strName, url); },
+            [&](const ExportSite &at, uint32_t udwRet) { logStreamUrlFailure(at, udwRet, lpUserID, strName); })) {
         return nullptr;
     }
-    DevLoginInfo stLogin;
-    pDevice->getLoginInfo(stLogin);
     CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
-    releaseObject(pDevice);
     const PlayBackNameInfo &stInfo = *pstPlayBackInfo;
     DownloadCall call{KV_SITE,
                       lpUserID,
@@ -595,22 +608,15 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByTime(LPVOID lpUserID, PlayBackC
                         pszSaveFileName)) {
         return nullptr;
     }
-    CVudAdaice *pDevice = lookupDevice(KV_SITE, lpUserID);
-    if (pDevice == nullptr) {
-        return nullptr;
-    }
     PlayBackCond &stCond = *pstPlayBackCond;
-    std::string strUrl;
-    uint32_t udwRet =
-        withOvraCond(stCond, [&](OvraPlayBackCond *p) { return pDevice->getRecordDownloadUrl(p, strUrl); });
     DevLoginInfo stLogin;
-    pDevice->getLoginInfo(stLogin);
-    releaseObject(pDevice);
-    if (udwRet != 0) {
-        logAt(KV_SITE, LOG_LEVEL_ERR, "Get replay url fail, retcode : %d, userID : %p, chl : %d, store file type : %d",
-              static_cast<int>(udwRet), lpUserID, static_cast<int>(stCond.dwChannelID),
-              static_cast<int>(stCond.dwFileType));
-        storeLastError(udwRet);
+    std::string strUrl;
+    if (!urlFromDevice(
+            KV_SITE, lpUserID, stLogin, strUrl,
+            [&](CVudAdaice &dev, std::string &url) {
+                return withOvraCond(stCond, [&](OvraPlayBackCond *p) { return dev.getRecordDownloadUrl(p, url); });
+            },
+            [&](const ExportSite &at, uint32_t udwRet) { logReplayUrlFailure(at, udwRet, lpUserID, stCond); })) {
         return nullptr;
     }
     CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
