@@ -107,5 +107,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_smart.h"
 #include "korval/korval_devcfg.h"
 #include "korval/korval_peoplelib.h"
+#include "korval/korval_acs.h"
 
 #endif /* KORVAL_SDK_H */

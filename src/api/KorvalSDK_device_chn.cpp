@@ -22,6 +22,8 @@ bool queryListEmpty(const CDevChnQryList &list)
     case 3: return list.m_lstDecode.empty();
     case 4: return list.m_lstAudio.empty();
     case 8: return list.m_lstZREncode.empty();
+    case 6:
+    case 7: return list.m_lstPacs.empty();
     default: return true;
     }
 }
@@ -389,6 +391,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevChn(LPVOID lpFindHandle, LPVOID
             case 2: return takeRaw(list.m_lstAlarmOut, pOut, udwNeed);
             case 3: return takeRaw(list.m_lstDecode, pOut, udwNeed);
             case 8: return takeRaw(list.m_lstZREncode, pOut, udwNeed);
+            case 6:
+            case 7: return takeRaw(list.m_lstPacs, pOut, udwNeed);
             default: return takeRaw(list.m_lstAudio, pOut, udwNeed);
             }
         });

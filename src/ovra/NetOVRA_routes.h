@@ -579,7 +579,7 @@
 #define OVRA_ROUTE_getACSPermissionGroupList              FWD, Pacs, getACSPermissionGroupList
 #define OVRA_ROUTE_doorCtrl                               FWD, Pacs, doorCtrl
 #define OVRA_ROUTE_doorBatchCtrl                          FWD, Pacs, doorBatchCtrl
-#define OVRA_ROUTE_getACSPersonInfo                       PENDING, SELECT, Pacs
+#define OVRA_ROUTE_getACSPersonInfo                       SELECT, Pacs, _
 #define OVRA_ROUTE_addACSPersonList                       FWD, Pacs, addACSPersonList
 #define OVRA_ROUTE_deleteACSPersonList                    FWD, Pacs, deleteACSPersonList
 #define OVRA_ROUTE_getACSPersonlist                       FWD, Pacs, getACSPersonlist

@@ -1,14 +1,74 @@
 // The access-control area: persons, cards, doors, permissions, alarm points.
 // Operations not declared here answer 203 through the stubs of
 // COvraAreaPacs (ovra_catalogue.def); declaring one here replaces its stub.
+//
+// Every method returns 0 or a code: the verb's code unchanged (device status
+// codes such as 60068 included), 204 for a required reply node that is
+// missing, 205 for an empty list. A failed request writes nothing into the
+// caller's records; a key the reply lacks leaves its field as it was.
 #pragma once
 
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+
+#include "KorvalSDK.h"
+#include "src/core/QueryLists.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 
+class CDevChnQryList;
+
 class CPacsOVRA : public COvraAreaPacs {
 public:
+    // ---- alarm points and doors (pacs_OVRA.cpp)
+    // GET ".../AlarmPoint/%d/DetailInfos" and ".../Door/%d/DetailInfos".
+    uint32_t getAlarmPointChlDetailInfo(int32_t dwChn, AlarmPointChnDetailInfo *pstInfo);
+    uint32_t getDoorChnDetail(int32_t dwChn, DoorChnDetailInfo *pstInfo);
+    // PUT {"Action"} to the channel's Control path; the action is the caller's.
+    uint32_t alarmPointCtrl(int32_t dwChn, int32_t dwAction);
+    uint32_t doorCtrl(int32_t dwChn, int32_t dwAction);
+    // PUT {"Num", "IDs", "Action"}; each entry sent gets its row's ResultCode,
+    // and Num becomes the number of rows written.
+    uint32_t alarmPointBatchCtrl(int32_t dwAction, BatchCtrlInfo *pstBatchCtrlInfo);
+    uint32_t doorBatchCtrl(int32_t dwAction, BatchCtrlInfo *pstBatchCtrlInfo);
+    // The channel lists of types 6 and 7 of the device channel query.
+    uint32_t getAlarmPointChnList(const char *pszPath, CDevChnQryList *pList);
+    uint32_t getDoorChnList(const char *pszPath, CDevChnQryList *pList);
+
+    // ---- cards (pacs_card_OVRA.cpp)
+    // One card object into the record: 0, or 204 when its person lacks
+    // "Identification".
+    static uint32_t parseACSCardInfo(const cJSON *pJsCard, ACSCardInfo *pstCardInfo);
+    uint32_t addACSCardList(const ACSCardList *pstCardList, ACSResultList *pstResultList);
+    uint32_t deleteACSCardList(const IDList *pstIDList, ACSDelResultList *pstResultList);
+    uint32_t getACSCard(uint32_t udwCardID, ACSCardInfo *pstCardInfo);
+    // The password travels RSA-encrypted with the device's key; after 60068
+    // the key is read again and the request sent once more.
+    uint32_t modifyACSCard(uint32_t udwCardID, const ACSCardInfo *pstCardInfo);
+    uint32_t getACSCardList(const ACSCardQueryCond *pstQueryCond, CACSCardList *pList, ListQueryResult *pstResult);
+    uint32_t getACSPersonCardList(uint32_t udwPersonID, CACSPersonCardQryList *pList);
+    uint32_t bindACSPersonCard(uint32_t udwPersonID, const ACSPersonCardList *pstCardList,
+                               ACSResultList *pstResultList);
+    uint32_t unBindACSPersonCard(uint32_t udwPersonID, const IDList *pstIDList);
+
+    // ---- persons (pacs_person_OVRA.cpp)
+    // Pictures over 524,288 bytes, more than 6 cards or 16 pictures: 102,
+    // nothing sent.
+    uint32_t addACSPersonList(const ACSPersonList *pstPersonList, ACSPersonResultList *pstResultList);
+    uint32_t deleteACSPersonList(ACSPersonBatchCtrlInfo *pstBatchCtrlInfo);
+    uint32_t getACSPersonlist(CACSPersonInfoQryList *pList, const QueryCondList *pstQueryCond,
+                              ListQueryResult *pstResultInfo);
+    uint32_t getACSPersonInfo(ACSPersonInfo *pstPersonInfo);
+    uint32_t modifyACSPersonInfo(const ACSPersonInfo *pstPersonInfo);
+    // PUT ".../Person/%u/Signout" with an empty body.
+    uint32_t signoutACSPerson(uint32_t udwPersonID);
+    // The person object into the record; pictures are decoded through the
+    // two scratch buffers of udwScratchSize bytes into the slots' buffers.
+    static uint32_t ParseACSPersonInfo(const cJSON *pJsPerson, uint8_t *pucScratchA, uint8_t *pucScratchB,
+                                       uint32_t udwScratchSize, ACSPersonInfo *pstPersonInfo);
+    static uint32_t ParseACSPersonBaseInfo(const cJSON *pJsPerson, ACSPersonBaseInfo *pstPersonInfo);
 };
 
 }  // namespace ns_Velkit

@@ -126,6 +126,8 @@ public:
     std::list<OvraAlarmInChnInfo> m_lstAlarmIn;
     std::list<OvraAudioChnInfo> m_lstAudio;
     std::list<ZREncodeChnDetailInfo> m_lstZREncode;  // type 8: local video inputs of a video-wall device
+    // Types 6 and 7: alarm points and doors, one 772-byte layout for both.
+    std::list<AlarmPointChnDetailInfo> m_lstPacs;
 };
 
 // ---- video channels of a platform -------------------------------------------

@@ -113,6 +113,8 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraFirmware> firmware;  // set by acceptFirmware()
     std::unique_ptr<OvraVms> vms;
     std::unique_ptr<OvraPeopleLib> peopleLib;  // set by keepPeopleLibraries()
+    std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
+    OvraAccounts::Crypto crypto;
     bool sha256 = false;
     bool qop = true;
     bool unquoted = false;
@@ -486,6 +488,21 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installPacsRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraPacs::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                int status = d->refusal(request);
+                return status != 0 ? Reply::envelope(status, "{}") : d->pacs->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -523,6 +540,7 @@ OvraDevice::OvraDevice(Server &server) : m_impl(new Impl)
     crypto.isCurrentKey = [d](const cJSON *publicKey) { return d->isCurrentKey(publicKey); };
     m_impl->accounts.reset(new OvraAccounts(crypto));
     m_impl->vms.reset(new OvraVms(crypto));
+    m_impl->crypto = crypto;
     installRoutes();
 }
 
@@ -572,6 +590,9 @@ void OvraDevice::installRoutes()
     if (d->firmware) {
         d->installFirmwareRoutes();
     }
+    if (d->pacs) {
+        d->installPacsRoutes();
+    }
 
     // Routes a test may make refuse with a status of its choice.
     using Body = Reply (*)(Impl &, const Request &);
@@ -618,6 +639,21 @@ void OvraDevice::keepPeopleLibraries()
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->peopleLib.reset(new OvraPeopleLib());
     m_impl->installPeopleLibRoutes();
+}
+
+void OvraDevice::keepAccessControl()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->pacs.reset(new OvraPacs(m_impl->crypto));
+    m_impl->installPacsRoutes();
+}
+
+void OvraDevice::inspectAccessControl(const std::function<void(OvraPacs &)> &inspect) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->pacs) {
+        inspect(*m_impl->pacs);
+    }
 }
 
 std::string OvraDevice::keptPerson(uint32_t personId) const

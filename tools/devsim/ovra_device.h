@@ -25,12 +25,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "devsim.h"
 #include "ovra_firmware.h"
+#include "ovra_pacs.h"
 #include "ovra_vms.h"
 
 namespace devsim {
@@ -117,6 +119,11 @@ public:
     void keepPeopleLibraries();
     // A kept person as the device holds it (a JSON text), empty when none.
     std::string keptPerson(uint32_t personId) const;
+    // The device plays an access-control controller from now on (see
+    // ovra_pacs.h), behind the same Digest check and the refusals of
+    // refuse(); inspect() runs under the device's lock.
+    void keepAccessControl();
+    void inspectAccessControl(const std::function<void(OvraPacs &)> &inspect) const;
 
     // The address the NAT-address request reports (default "127.0.0.1").
     void setNatOutAddress(const std::string &address);

@@ -1,0 +1,113 @@
+// The shapes every access-control request shares: the list-query body, the
+// page counters of a list reply, identifier arrays and the rows of a batch
+// result. Internal to the pacs_*_OVRA.cpp files.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "KorvalSDK.h"
+#include "base/json_func.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+
+namespace ns_Velkit {
+namespace pacs {
+
+constexpr uint32_t kNullPointer = 101;
+constexpr uint32_t kBadParam = 102;
+constexpr uint32_t kNoMemory = 105;
+constexpr uint32_t kNoResult = 11;
+constexpr uint32_t kTooSmall = 130;
+constexpr uint32_t kNodeMissing = 204;
+constexpr uint32_t kEmpty = 205;
+
+// {"Num", "QueryInfoList" (only when Num is not 0), "Limit", "Offset"}; null
+// when the tree cannot be made or the conditions are counted without their
+// array.
+cJSON *listQueryBody(const QueryCondList &stCond);
+
+// "Total", "Offset" and "Num" of a list reply into the caller's counters.
+void readListCounts(const cJSON *pData, ListQueryResult &stResult);
+
+// The number under a key, 0 when the key is missing.
+inline uint32_t countOf(const cJSON *pObj, const char *pszKey)
+{
+    uint32_t udwNum = 0;
+    (void)CJsonFunc::GetUIntByKey(pObj, pszKey, udwNum);
+    return udwNum;
+}
+
+// The length of an array node, 0 for anything else.
+inline uint32_t arrayLength(const cJSON *pArray)
+{
+    const int iSize = cJSON_IsArray(pArray) ? cJSON_GetArraySize(pArray) : 0;
+    return iSize > 0 ? static_cast<uint32_t>(iSize) : 0;
+}
+
+// Adds pszKey as an array of identifiers, each sent as a signed 32-bit
+// number; id(i) gives the i-th. False when a node cannot be made.
+template <typename Id>
+bool addIDArray(cJSON *pObj, const char *pszKey, uint32_t udwNum, Id &&id)
+{
+    cJSON *pArray = cJSON_AddArrayToObject(pObj, pszKey);
+    if (pArray == nullptr) {
+        return false;
+    }
+    for (uint32_t i = 0; i < udwNum; ++i) {
+        cJSON *pItem = cJSON_CreateNumber(static_cast<int32_t>(id(i)));
+        if (pItem == nullptr) {
+            return false;
+        }
+        cJSON_AddItemToArray(pArray, pItem);
+    }
+    return true;
+}
+
+// The first udwRows elements of a batch result array in order; row(i, obj)
+// runs for each element that is an object.
+template <typename Row>
+void forEachRow(const cJSON *pResult, uint32_t udwRows, Row &&row)
+{
+    const cJSON *pItem = cJSON_IsArray(pResult) ? pResult->child : nullptr;
+    for (uint32_t i = 0; i < udwRows && pItem != nullptr; ++i, pItem = pItem->next) {
+        if (cJSON_IsObject(pItem)) {
+            row(i, pItem);
+        }
+    }
+}
+
+// Reply keys into caller fields: a missing key leaves the field as it was.
+inline void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwField)
+{
+    (void)CJsonFunc::GetUIntByKey(pObj, pszKey, udwField);
+}
+template <size_t N>
+void readText(const cJSON *pObj, const char *pszKey, char (&szField)[N])
+{
+    (void)CJsonFunc::GetStringByKey(pObj, pszKey, static_cast<uint32_t>(N), szField);
+}
+// "StartTime" and "EndTime" of the object under pszKey, when present.
+void readTimeSection(const cJSON *pObj, const char *pszKey, ACSTimeSection &stTime);
+// Adds pszKey {"StartTime", "EndTime"}: false when a node cannot be made.
+bool addTimeSection(cJSON *pObj, const char *pszKey, const ACSTimeSection &stTime);
+// Adds a caller text, read no further than its field.
+template <size_t N>
+bool addText(cJSON *pObj, const char *pszKey, const char (&szField)[N])
+{
+    return cJSON_AddStringToObject(pObj, pszKey, std::string(szField, strnlen(szField, N)).c_str()) != nullptr;
+}
+inline bool addU32(cJSON *pObj, const char *pszKey, uint32_t udwValue)
+{
+    return cJSON_AddNumberToObject(pObj, pszKey, udwValue) != nullptr;
+}
+
+// An empty object, or null (logged) when it cannot be made.
+cJSON *newBody(const OvraCallSite &site);
+
+}  // namespace pacs
+}  // namespace ns_Velkit
