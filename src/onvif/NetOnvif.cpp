@@ -26,10 +26,10 @@ CNetOnvif::~CNetOnvif()
         m_stDigestCache.szRealm[0] = '\0';
     }
     m_udwAlarmSubFlag = 0;
-    m_udwSubWord1 = 0;
+    m_udwWanSubFlag = 0;
     m_udwOvraAlarmSubID = 0;
-    m_udwSubWord3 = 0;
-    m_udwSubWord4 = 0xFFFFFFFFu;
+    m_udwWanAlarmType = 0;
+    m_udwWanSubKind = 0xFFFFFFFFu;
 }
 
 int64_t CNetOnvif::timeOffset()

@@ -16,6 +16,7 @@
 #include "src/core/VudAdaice.h"
 #include "src/onvif/onvif_channels.h"
 #include "src/onvif/onvif_manage.h"
+#include "src/ovra/alarm_sub_registry.h"
 #include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
@@ -182,6 +183,10 @@ private:
     uint32_t imagingSourceAndOptions(uint32_t udwChn, bool bWrite, std::string &strSource,
                                      OnvifImagingOptions &stOptions);
 
+    // ---- alarm subscription over the long connection (client behind NAT)
+    uint32_t subscribeWanAlarm(uint32_t udwSubscribeType);
+    uint32_t unSubscribeWanAlarm();
+
     // ---- record searches
     // Which search's log line an empty video source token gets.
     enum class RecordSearchKind { Service, Plus, ByEvent };
@@ -262,13 +267,16 @@ private:
     KV_ONVIF_CALLBACK_PAIRS(KV_ONVIF_CALLBACK_FIELDS)
 #undef KV_ONVIF_CALLBACK_FIELDS
 
-    // ---- subscription state: flag, two words, the Ovra alarm subscription
-    // ID, and a last word that starts at -1
+    // ---- alarm subscription state: subscribed (either road), on the long
+    // connection, the long connection's subscription ID, its alarm type mask,
+    // and its kind (2 timed, 1 permanent, 0 ended, -1 before the first)
     std::atomic<uint32_t> m_udwAlarmSubFlag{0};
-    std::atomic<uint32_t> m_udwSubWord1{0};
+    std::atomic<uint32_t> m_udwWanSubFlag{0};
     std::atomic<uint32_t> m_udwOvraAlarmSubID{0};
-    std::atomic<uint32_t> m_udwSubWord3{0};
-    std::atomic<uint32_t> m_udwSubWord4{0xFFFFFFFFu};
+    std::atomic<uint32_t> m_udwWanAlarmType{0};
+    std::atomic<uint32_t> m_udwWanSubKind{0xFFFFFFFFu};
+    // The Ovra and long-connection subscriptions of this session.
+    COvraAlarmSubRegistry m_alarmSubs;
 
     // ---- the service manager and the Ovra hub
     COnvifManager m_onvifManager;

@@ -1,5 +1,6 @@
 // The ONVIF device class: its alarm subscription over the events service,
 // the pull alternative, the V30 alarm callback, keep-alive and logout.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/eventServer_notify.h"
 #include "src/onvif/NetOnvif.h"
+#include "src/ovra/WanAlarm.h"
 #include "src/ovra/security_OVRA.h"
 #include "src/ovra/system_OVRA.h"
 
@@ -21,6 +23,21 @@ constexpr uint32_t kErrConnect = 200;
 constexpr uint32_t kErrBindNotify = 24;
 constexpr uint32_t kErrThreadStart = 207;
 constexpr uint32_t kPortTypeIPv4 = 0;
+constexpr uint32_t kModeNormal = 0;
+constexpr uint32_t kModeWan = 1;
+constexpr uint32_t kWanTimedType = 15;      // every alarm of the device
+constexpr uint32_t kWanPermanentType = 7;   // what a permanent subscription delivers
+constexpr uint32_t kWanImagePushMode = 255;
+const uint32_t kFailed = static_cast<uint32_t>(-1);
+
+OvraSubscribeInfo subscribeInfo(uint32_t udwType, uint32_t udwImagePushMode)
+{
+    OvraSubscribeInfo st;
+    std::memset(&st, 0, sizeof(st));
+    st.udwSubscribeType = udwType;
+    st.udwImagePushMode = udwImagePushMode;
+    return st;
+}
 
 bool isMappedConnection(uint32_t udwConnMode)
 {
@@ -42,6 +59,9 @@ uint32_t CNetOnvif::subscribe(uint32_t udwSubscribeType)
         return m_stLoginInfo;
     }();
     const uint32_t udwMode = m_dwNetWorkModeClient;
+    if (udwMode == kModeWan) {
+        return subscribeWanAlarm(udwSubscribeType);
+    }
     if (isMappedConnection(stLogin.m_udwConnMode)) {
         std::string strPublic;
         {
@@ -75,6 +95,9 @@ uint32_t CNetOnvif::unSubscribe()
     if (m_udwAlarmSubFlag != 1) {
         return 0;
     }
+    if (m_udwWanSubFlag == 1) {
+        return unSubscribeWanAlarm();
+    }
     uint32_t udwRet = m_onvifManager.unSubscribe();
     if (udwRet != 0) {
         KLOG_ERR("unSubscribe fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
@@ -83,14 +106,145 @@ uint32_t CNetOnvif::unSubscribe()
     }
     KLOG_INF("unSubscribe success, retcode : %d, IP : %s, userID : %p", 0, devIP().c_str(),
              static_cast<void *>(this));
-    m_udwSubWord4 = 0;
+    m_udwWanSubKind = 0;
     m_udwAlarmSubFlag = 0;
     return 0;
 }
 
+uint32_t CNetOnvif::subscribeWanAlarm(uint32_t udwSubscribeType)
+{
+    CWanAlarm &wan = m_ovraManager.ovraAreaWanAlarm();
+    void *lpUserID = static_cast<CVudAdaice *>(this);
+    const std::string strIP = devIP();
+    const int32_t dwMode = static_cast<int32_t>(m_dwNetWorkModeClient.load());
+    uint32_t udwMask = udwSubscribeType != 0 ? udwSubscribeType : kWanTimedType;
+    uint32_t udwKind = kWanSubDuration;
+    uint32_t udwID = 0;
+    uint32_t udwRet = wan.subscribeWan(subscribeInfo(udwMask, kWanImagePushMode), udwKind, udwID);
+    if (udwRet == 1) {
+        return 1;
+    }
+    if (udwRet != 0) {
+        KLOG_INF("Subscribe fail, retcode : %d, IP : %s, ReportMode: %d, userID : %p", static_cast<int32_t>(udwRet),
+                 strIP.c_str(), dwMode, lpUserID);
+        udwMask = udwSubscribeType != 0 ? udwSubscribeType : kWanPermanentType;
+        udwKind = kWanSubPermanent;
+        udwRet = wan.subscribeWan(subscribeInfo(udwMask, kWanImagePushMode), udwKind, udwID);
+        if (udwRet != 0) {
+            KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode: %d, userID : %p",
+                     static_cast<int32_t>(udwRet), strIP.c_str(), dwMode, lpUserID);
+            return udwRet;
+        }
+    }
+    m_udwWanAlarmType = udwMask;
+    m_udwWanSubKind = udwKind;
+    m_udwOvraAlarmSubID = udwID;
+    m_udwWanSubFlag = 1;
+    m_udwAlarmSubFlag = 1;
+    m_alarmSubs.add(udwID, kModeWan, udwKind, subscribeInfo(udwMask, 0), 0);
+    KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", 0, strIP.c_str(), dwMode,
+             lpUserID);
+    return 0;
+}
+
+uint32_t CNetOnvif::unSubscribeWanAlarm()
+{
+    const uint32_t udwID = m_udwOvraAlarmSubID;
+    OvraAlarmSubRecord stRecord;
+    if (!m_alarmSubs.take(udwID, stRecord)) {
+        KLOG_ERR("unSubscribe fail, udwSubscribeID:%d", udwID);
+        return kFailed;
+    }
+    uint32_t udwRet = m_ovraManager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID);
+    if (udwRet != 0) {
+        KLOG_ERR("unSubscribe fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
+                 devIP().c_str(), static_cast<void *>(this));
+        // Still subscribed: renewal and the next cancel find the record.
+        m_alarmSubs.add(stRecord.udwSubscribeID, stRecord.udwNetworkMode, stRecord.udwKind, stRecord.stSubInfo,
+                        stRecord.udwFailCount);
+        return udwRet;
+    }
+    m_udwWanSubKind = 0;
+    m_udwWanSubFlag = 0;
+    m_udwAlarmSubFlag = 0;
+    KLOG_INF("unSubscribe success, retcode : %d, IP : %s, userID : %p", 0, devIP().c_str(),
+             static_cast<void *>(this));
+    return 0;
+}
+
+void CNetOnvif::eventAlarmSubIDAdd(uint32_t udwSubscribeID, uint32_t udwNetworkMode, uint32_t udwKind,
+                                   const OvraSubscribeInfo &stSubInfo, uint32_t udwFailCount)
+{
+    m_alarmSubs.add(udwSubscribeID, udwNetworkMode, udwKind, stSubInfo, udwFailCount);
+}
+
+uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribeSuccInfo &stSubSuccInfo)
+{
+    if (m_dwNetWorkModeClient != kModeWan) {
+        uint32_t udwRet = m_ovraManager.subscibeOvraAlarm(stSubInfo, &stSubSuccInfo);
+        if (udwRet == 0) {
+            m_alarmSubs.add(stSubSuccInfo.udwSubscribeID, kModeNormal, 0, stSubInfo, 0);
+        }
+        return udwRet;
+    }
+    CWanAlarm &wan = m_ovraManager.ovraAreaWanAlarm();
+    void *lpUserID = static_cast<CVudAdaice *>(this);
+    const std::string strIP = devIP();
+    const int32_t dwMode = static_cast<int32_t>(m_dwNetWorkModeClient.load());
+    uint32_t udwID = 0;
+    uint32_t udwRet = wan.subscribeWan(stSubInfo, kWanSubDuration, udwID);
+    if (udwRet == 1) {
+        return 1;
+    }
+    if (udwRet == 0) {
+        stSubSuccInfo.udwSubscribeID = udwID;
+        m_udwWanSubKind = kWanSubDuration;
+        m_alarmSubs.add(udwID, kModeWan, kWanSubDuration, stSubInfo, 0);
+        KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", 0, strIP.c_str(), dwMode,
+                 lpUserID);
+        return 0;
+    }
+    // A permanent subscription already delivers this device's alarms.
+    if (m_udwWanSubKind == kWanSubPermanent) {
+        return 0;
+    }
+    udwRet = wan.subscribeWan(subscribeInfo(kWanPermanentType, 0), kWanSubPermanent, udwID);
+    if (udwRet != 0) {
+        KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode : %d, userID : %p", static_cast<int32_t>(udwRet),
+                 strIP.c_str(), dwMode, lpUserID);
+        return udwRet;
+    }
+    // The caller and the record both get the ID the device gave the
+    // permanent subscription: renewal and cancelling go by it.
+    stSubInfo.udwSubscribeType = kWanPermanentType;
+    stSubSuccInfo.udwSubscribeID = udwID;
+    m_udwOvraAlarmSubID = udwID;
+    m_udwWanSubKind = kWanSubPermanent;
+    m_alarmSubs.add(udwID, kModeWan, kWanSubPermanent, stSubInfo, 0);
+    KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", 0, strIP.c_str(), dwMode,
+             lpUserID);
+    return 0;
+}
+
+uint32_t CNetOnvif::reNewOvraAlarm()
+{
+    return m_alarmSubs.renewAll(m_ovraManager, static_cast<CVudAdaice *>(this), m_udwOvraAlarmSubID, true);
+}
+
+uint32_t CNetOnvif::unSubscribeOvraAlarm(uint32_t udwID)
+{
+    OvraAlarmSubRecord stRecord;
+    if (!m_alarmSubs.take(udwID, stRecord)) {
+        KLOG_ERR("unSubscribeOvraAlarm fail, udwSubscribeID:%d", udwID);
+        return kFailed;
+    }
+    return stRecord.udwNetworkMode == kModeWan ? m_ovraManager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID)
+                                               : m_ovraManager.unSubscribeOvraAlarm(udwID);
+}
+
 uint32_t CNetOnvif::reNew()
 {
-    if (m_udwAlarmSubFlag != 1 || m_udwSubWord1 == 1) {
+    if (m_udwAlarmSubFlag != 1 || m_udwWanSubFlag == 1) {
         return 0;
     }
     if (m_onvifManager.reNew() != 0) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ovra/alarm_sub_registry.h"
 #include "base/velkit_def.h"
 #include "src/core/BaseQuery.h"
 #include "src/core/VudAdaice.h"
@@ -35,16 +36,6 @@ namespace ns_Velkit {
     X(SmokeAlarm)                 \
     X(TemperatureDetc)
 
-// One alarm subscription the device granted, kept for renewal, replacement
-// and cancelling.
-struct OvraAlarmSubRecord {
-    uint32_t udwSubscribeID = 0;
-    uint32_t udwNetworkMode = 0;  // 0 the normal road, 1 the long connection
-    uint32_t udwKind = 0;         // long connection: 1 permanent, 2 with a duration
-    uint32_t udwFailCount = 0;    // consecutive failed renewals
-    OvraSubscribeInfo stSubInfo = {};
-};
-
 class CNetOVRA : public CVudAdaice {
 public:
     CNetOVRA();
@@ -66,14 +57,6 @@ private:
     // The cloud ID of the device's recordings, and whether the cloud asks for
     // them under channel 0.
     bool cloudRecordingsOnChannelZero(std::string &strDevID);
-    // Removes the ID's record: true with it, false when the ID is unknown.
-    bool takeAlarmSubRecord(uint32_t udwSubscribeID, OvraAlarmSubRecord &stRecord);
-    // The registry record's failure count after a renewal: back to 0, or one
-    // more; nothing when the ID is no longer recorded.
-    void countAlarmSubRenewal(uint32_t udwSubscribeID, bool bFailed);
-    // Cancels a subscription that kept failing to renew and makes it anew,
-    // reporting the outcome; the subscribe request's code.
-    uint32_t replaceAlarmSub(const OvraAlarmSubRecord &stRecord);
 
     // ---- callbacks
     KvCallback m_pfnAlarm_V30CallBack = nullptr;
@@ -124,8 +107,7 @@ private:
     std::atomic<uint32_t> m_udwOvraAlarmSubID{0};
     std::atomic<uint32_t> m_udwWanSubKind{0};
     std::atomic<uint32_t> m_udwWanAlarmType{0xFFFFFFFFu};
-    RWLock m_lockAlarmSub;  // guards the registry only; no request is sent under it
-    std::map<uint32_t, OvraAlarmSubRecord> m_mapAlarmSub;  // key: the subscription ID
+    COvraAlarmSubRegistry m_alarmSubs;
     RWLock m_lockSmartSub;  // guards the smart registry only; no request is sent under it
     std::map<uint32_t, SmartInfo> m_mapSmartSub;  // key: the subscription ID
 

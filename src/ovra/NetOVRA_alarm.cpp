@@ -28,7 +28,6 @@ constexpr uint32_t kKindOwnNormal = 2;  // a normal-road record made by subscrib
 constexpr uint32_t kErrBindNotify = 24;
 constexpr uint32_t kErrThreadStart = 207;
 const uint32_t kFailed = static_cast<uint32_t>(-1);
-constexpr uint32_t kRenewFailuresBeforeReplace = 3;
 
 OvraSubscribeInfo ownSubscription(uint32_t udwType)
 {
@@ -37,22 +36,6 @@ OvraSubscribeInfo ownSubscription(uint32_t udwType)
     st.udwSubscribeType = udwType;
     st.udwImagePushMode = kOwnImagePushMode;
     return st;
-}
-
-// The extra data of a re-subscription exception.
-void reportResubscription(void *lpUserID, uint32_t udwType, uint32_t udwOldID, uint32_t udwNewID,
-                          uint32_t udwSubType)
-{
-    if (s_pSingleObj == nullptr) {
-        return;
-    }
-    uint32_t audwWords[kExceptionExtraBytes / sizeof(uint32_t)] = {};
-    audwWords[kExceptionWordOldSubID] = udwOldID;
-    audwWords[kExceptionWordNewSubID] = udwNewID;
-    audwWords[kExceptionWordSubType] = udwSubType;
-    uint8_t abExtra[kExceptionExtraBytes];
-    std::memcpy(abExtra, audwWords, sizeof(abExtra));
-    (void)s_pSingleObj->reportException(lpUserID, udwType, abExtra);
 }
 
 }  // namespace
@@ -65,35 +48,7 @@ std::string CNetOVRA::devIPAddr()
 
 std::vector<OvraAlarmSubRecord> CNetOVRA::alarmSubRecords()
 {
-    std::vector<OvraAlarmSubRecord> records;
-    RWLockReadGuard guard(m_lockAlarmSub);
-    records.reserve(m_mapAlarmSub.size());
-    for (const auto &entry : m_mapAlarmSub) {
-        records.push_back(entry.second);
-    }
-    return records;
-}
-
-bool CNetOVRA::takeAlarmSubRecord(uint32_t udwSubscribeID, OvraAlarmSubRecord &stRecord)
-{
-    RWLockWriteGuard guard(m_lockAlarmSub);
-    auto it = m_mapAlarmSub.find(udwSubscribeID);
-    if (it == m_mapAlarmSub.end()) {
-        return false;
-    }
-    stRecord = it->second;
-    m_mapAlarmSub.erase(it);
-    return true;
-}
-
-void CNetOVRA::countAlarmSubRenewal(uint32_t udwSubscribeID, bool bFailed)
-{
-    RWLockWriteGuard guard(m_lockAlarmSub);
-    auto it = m_mapAlarmSub.find(udwSubscribeID);
-    if (it == m_mapAlarmSub.end()) {
-        return;
-    }
-    it->second.udwFailCount = bFailed ? it->second.udwFailCount + 1 : 0;
+    return m_alarmSubs.records();
 }
 
 uint32_t CNetOVRA::getNatIPAddr()
@@ -128,16 +83,7 @@ uint32_t CNetOVRA::getClientNatMode(uint32_t &udwNetMode)
 void CNetOVRA::eventAlarmSubIDAdd(uint32_t udwSubscribeID, uint32_t udwNetworkMode, uint32_t udwKind,
                                   const OvraSubscribeInfo &stSubInfo, uint32_t udwFailCount)
 {
-    OvraAlarmSubRecord stRecord;
-    stRecord.udwSubscribeID = udwSubscribeID;
-    stRecord.udwNetworkMode = udwNetworkMode;
-    stRecord.udwKind = udwKind;
-    stRecord.udwFailCount = udwFailCount;
-    stRecord.stSubInfo = stSubInfo;
-    RWLockWriteGuard guard(m_lockAlarmSub);
-    if (!m_mapAlarmSub.emplace(udwSubscribeID, stRecord).second) {
-        KLOG_ERR("eventAlarmSubIDAdd failed, subID:%d", udwSubscribeID);
-    }
+    m_alarmSubs.add(udwSubscribeID, udwNetworkMode, udwKind, stSubInfo, udwFailCount);
 }
 
 uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
@@ -191,7 +137,7 @@ uint32_t CNetOVRA::unSubscribe()
     }
     const uint32_t udwID = m_udwOvraAlarmSubID;
     OvraAlarmSubRecord stRecord;
-    if (!takeAlarmSubRecord(udwID, stRecord)) {
+    if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribe fail, udwSubscribeID:%d is not exit", udwID);
         return kFailed;
     }
@@ -263,7 +209,7 @@ uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribe
 uint32_t CNetOVRA::unSubscribeOvraAlarm(uint32_t udwID)
 {
     OvraAlarmSubRecord stRecord;
-    if (!takeAlarmSubRecord(udwID, stRecord)) {
+    if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("fail, udwSubscribeID:%d", udwID);
         return kFailed;
     }
@@ -303,69 +249,7 @@ uint32_t CNetOVRA::renewSub()
 
 uint32_t CNetOVRA::reNewOvraAlarm()
 {
-    uint32_t udwResult = kFailed;
-    // Requests go out on a copy, never under the registry's lock.
-    for (OvraAlarmSubRecord &stRecord : alarmSubRecords()) {
-        const uint32_t udwID = stRecord.udwSubscribeID;
-        udwResult = stRecord.udwNetworkMode == kModeWan
-                        ? m_manager.ovraAreaWanAlarm().reNewWan(stRecord.udwKind, udwID)
-                        : m_manager.reNewOvraAlarm(udwID);
-        countAlarmSubRenewal(udwID, udwResult != 0);
-        if (udwResult == 0) {
-            continue;
-        }
-        ++stRecord.udwFailCount;
-        KLOG_ERR("Refresh alarm fail , SubID:%d, fail count:%d, subType:%d, NetworkMode:%d", udwID,
-                 stRecord.udwFailCount, stRecord.stSubInfo.udwSubscribeType, stRecord.udwNetworkMode);
-        if (stRecord.udwFailCount >= kRenewFailuresBeforeReplace) {
-            udwResult = replaceAlarmSub(stRecord);
-        }
-    }
-    return udwResult;
-}
-
-uint32_t CNetOVRA::replaceAlarmSub(const OvraAlarmSubRecord &stRecord)
-{
-    const uint32_t udwOldID = stRecord.udwSubscribeID;
-    const uint32_t udwType = stRecord.stSubInfo.udwSubscribeType;
-    uint32_t udwNewID = 0;
-    uint32_t udwRet = 0;
-    if (stRecord.udwNetworkMode == kModeWan) {
-        CWanAlarm &wan = m_manager.ovraAreaWanAlarm();
-        (void)wan.unSubscribeWan(stRecord.udwKind, udwOldID);
-        // Refused or not, the old connection goes: the device would push
-        // down both.
-        wan.closeWan(udwOldID);
-        OvraSubscribeInfo stInfo;
-        std::memset(&stInfo, 0, sizeof(stInfo));
-        stInfo.udwSubscribeType = udwType;
-        stInfo.udwImagePushMode = stRecord.stSubInfo.udwImagePushMode;
-        udwRet = wan.subscribeWan(stInfo, stRecord.udwKind, udwNewID);
-    } else {
-        (void)m_manager.unSubscribeOvraAlarm(udwOldID);
-        OvraSubscribeSuccInfo stReply;
-        std::memset(&stReply, 0, sizeof(stReply));
-        udwRet = m_manager.subscibeOvraAlarm(stRecord.stSubInfo, &stReply);
-        udwNewID = stReply.udwSubscribeID;
-    }
-    void *lpUserID = static_cast<CVudAdaice *>(this);
-    if (udwRet != 0) {
-        // The old record stays, so the next round tries again.
-        reportResubscription(lpUserID, kExceptionResubscribeFail, udwOldID, udwNewID, udwType);
-        KLOG_ERR("Subscribe fail, retcode: %d, SubID:%d, SubType:%d, NetworkMode:%d", udwRet, udwNewID, udwType,
-                 stRecord.udwNetworkMode);
-        return udwRet;
-    }
-    // The current ID follows only the subscription it names: another
-    // record's replacement must not redirect the device's own cancelling.
-    uint32_t udwCurrent = udwOldID;
-    (void)m_udwOvraAlarmSubID.compare_exchange_strong(udwCurrent, udwNewID);
-    reportResubscription(lpUserID, kExceptionResubscribed, udwOldID, udwNewID, udwType);
-    OvraAlarmSubRecord stOld;
-    (void)takeAlarmSubRecord(udwOldID, stOld);
-    eventAlarmSubIDAdd(udwNewID, stRecord.udwNetworkMode, stRecord.udwKind, stRecord.stSubInfo, 0);
-    KLOG_INF("Subscribe success, SubID:%d, SubType:%d, NetworkMode:%d", udwNewID, udwType, stRecord.udwNetworkMode);
-    return 0;
+    return m_alarmSubs.renewAll(m_manager, static_cast<CVudAdaice *>(this), m_udwOvraAlarmSubID, false);
 }
 
 uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)

@@ -2,6 +2,8 @@
 // makes, the camera's tev:Notify to the consumer address it was given, the
 // records the application's callbacks receive; the pull point; renewals,
 // the notification server's port change and what the camera then hears.
+#include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -11,6 +13,7 @@
 #include "KorvalSDK.h"
 #include "onvif_camera.h"
 #include "onvif_events.h"
+#include "ovra_device.h"
 #include "src/core/report_threads.h"
 #include "src/event/eventServer_notify.h"
 #include "src/onvif/NetOnvif.h"
@@ -314,6 +317,119 @@ TEST_F(OnvifEventsTest, KeepAliveAndOfflineLogout)
     EXPECT_EQ(KORVAL_Logout(m_lpUserID), TRUE);
     m_lpUserID = nullptr;
     EXPECT_TRUE(m_camera.requests("Unsubscribe").empty());
+}
+
+// The Ovra alarm subscription of an ONVIF session, on a camera that also
+// speaks Ovra: the third failed renewal in a row replaces it (0x8001 with
+// the old and the new ID); a replacement the device refuses is 0x8002.
+namespace {
+
+struct Resubscribed {
+    uint32_t udwType;
+    uint32_t udwOld;
+    uint32_t udwNew;
+};
+
+std::vector<Resubscribed> g_vecReports;
+
+uint32_t resubscriptionSink(void *, uint32_t udwType, const uint8_t *pExtra, void *)
+{
+    uint32_t audwWords[kExceptionExtraBytes / 4];
+    std::memcpy(audwWords, pExtra, sizeof(audwWords));
+    g_vecReports.push_back({udwType, audwWords[kExceptionWordOldSubID], audwWords[kExceptionWordNewSubID]});
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(OnvifEventsTest, OvraSubscriptionRenewalLadder)
+{
+    devsim::OvraDevice ovra(m_server);
+    ovra.setCredentials("admin", "pw");
+    g_vecReports.clear();
+    CSingleObject::setExceptionSink(&resubscriptionSink, nullptr);
+
+    OvraSubscribeInfo stInfo{};
+    stInfo.udwSubscribeType = 9;
+    OvraSubscribeSuccInfo stSucc{};
+    ASSERT_EQ(KORVAL_SubscibeOvraAlarm(m_lpUserID, &stInfo, &stSucc), TRUE);
+    const uint32_t udwFirst = stSucc.udwSubscribeID;
+    ASSERT_EQ(ovra.subscriptions().size(), 1u);
+    CNetOnvif &dev = device();
+    EXPECT_EQ(dev.reNewOvraAlarm(), 0u);
+
+    const std::string strSub = "/OVRA/V1.0/System/Event/Subscription";
+    ovra.refuse("PUT", strSub + "/" + std::to_string(udwFirst), 60001);
+    EXPECT_EQ(dev.reNewOvraAlarm(), 60001u);
+    EXPECT_EQ(dev.reNewOvraAlarm(), 60001u);
+    EXPECT_TRUE(g_vecReports.empty());
+    EXPECT_EQ(dev.reNewOvraAlarm(), 0u);  // the third: replaced
+    ASSERT_EQ(g_vecReports.size(), 1u);
+    EXPECT_EQ(g_vecReports[0].udwType, 0x8001u);
+    EXPECT_EQ(g_vecReports[0].udwOld, udwFirst);
+    ASSERT_EQ(ovra.subscriptions().size(), 1u);
+    const uint32_t udwSecond = ovra.subscriptions()[0].id;
+    EXPECT_EQ(g_vecReports[0].udwNew, udwSecond);
+    EXPECT_NE(udwSecond, udwFirst);
+
+    // The replacement refused: 0x8002, the record kept for the next round.
+    ovra.refuse("PUT", strSub + "/" + std::to_string(udwSecond), 60001);
+    ovra.refuse("POST", strSub, 60002);
+    for (int i = 0; i < 3; ++i) {
+        (void)dev.reNewOvraAlarm();
+    }
+    ASSERT_EQ(g_vecReports.size(), 2u);
+    EXPECT_EQ(g_vecReports[1].udwType, 0x8002u);
+    EXPECT_EQ(g_vecReports[1].udwOld, udwSecond);
+    EXPECT_EQ(g_vecReports[1].udwNew, 0u);
+
+    // Cancelled by its ID (the device had dropped it with the failed
+    // replacement's cancel); the record goes, a second cancel is refused.
+    EXPECT_EQ(dev.unSubscribeOvraAlarm(udwSecond), static_cast<uint32_t>(devsim::OvraDevice::kNoSuchSubscription));
+    EXPECT_EQ(dev.unSubscribeOvraAlarm(udwSecond), static_cast<uint32_t>(-1));
+    CSingleObject::setExceptionSink(nullptr, nullptr);
+}
+
+// A client behind address translation: the alarm subscription goes down the
+// kept connection, timed with every type (15), else permanent with 7.
+TEST_F(OnvifEventsTest, LongConnectionSubscription)
+{
+    devsim::OvraDevice ovra(m_server);
+    ovra.setCredentials("admin", "pw");
+    ovra.setNatOutAddress("198.51.100.20");
+    CNetOnvif &dev = device();
+    ASSERT_EQ(dev.getNatIPAddr(), 0u);
+    ASSERT_EQ(dev.getSubscribeState(), 1u);
+
+    const std::string strSub = "/OVRA/V1.0/System/Event/Subscription";
+    auto body = [&] {
+        std::string strBody = ovra.subscriptions()[0].body;
+        strBody.erase(std::remove_if(strBody.begin(), strBody.end(), [](char c) { return std::isspace(c) != 0; }),
+                      strBody.end());
+        return strBody;
+    };
+    ovra.refuse("POST", strSub, 60009);
+    ASSERT_EQ(dev.subscribe(0), 0u);
+    ASSERT_EQ(ovra.subscriptions().size(), 1u);
+    EXPECT_TRUE(ovra.subscriptions()[0].permanent);
+    EXPECT_EQ(body(), "{\"Type\":7}");
+    EXPECT_EQ(dev.getAlarmSubFlag(), 1u);
+    EXPECT_TRUE(m_camera.requests("Subscribe").empty());  // no ONVIF subscription on this road
+    // The ONVIF renewal leaves a long-connection subscription alone.
+    EXPECT_EQ(dev.reNew(), 0u);
+    EXPECT_TRUE(m_camera.requests("Renew").empty());
+
+    EXPECT_EQ(dev.unSubscribe(), 0u);
+    EXPECT_TRUE(ovra.subscriptions().empty());
+    EXPECT_EQ(dev.getAlarmSubFlag(), 0u);
+
+    // Accepted as timed: every type.
+    ovra.refuse("POST", strSub, 0);
+    ASSERT_EQ(dev.subscribe(0), 0u);
+    ASSERT_EQ(ovra.subscriptions().size(), 1u);
+    EXPECT_FALSE(ovra.subscriptions()[0].permanent);
+    EXPECT_NE(body().find("\"Type\":15"), std::string::npos);
+    EXPECT_EQ(dev.unSubscribe(), 0u);
 }
 
 }  // namespace onvif_test
