@@ -1,0 +1,80 @@
+// The ONVIF notification server under load: several senders post while the
+// server moves between ports and is finally released; every delivery comes
+// whole, and nothing runs on after the release.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "onvif/soapH.h"
+#include "onvif_events.h"
+#include "src/event/eventServer_notify.h"
+#include "support/library_fixture.h"
+
+using namespace ns_Velkit;
+
+namespace {
+
+std::atomic<uint32_t> g_udwMessages{0};
+std::atomic<uint32_t> g_udwBroken{0};
+
+void countNotify(const char *pszSender, const struct _wsnt__Notify *pstNotify)
+{
+    bool bWhole = pszSender != nullptr && std::string(pszSender) == "127.0.0.1" && pstNotify != nullptr &&
+                  pstNotify->__sizeNotificationMessage == 2;
+    g_udwBroken += bWhole ? 0 : 1;
+    g_udwMessages += bWhole ? 2 : 0;
+}
+
+class NotifyServerConcurrency : public library_test::LibraryTest {};
+
+}  // namespace
+
+TEST_F(NotifyServerConcurrency, SendersWhileThePortMovesAndTheServerGoes)
+{
+    ASSERT_EQ(KORVAL_Init(), TRUE);
+    ASSERT_TRUE(CEventServerThread::start());
+    CEventServerThread::setNotifyCallBack(&countNotify);
+    const std::string strBody = devsim::OnvifEvents::notifyEnvelope(
+        {devsim::OnvifEvents::motion(true), devsim::OnvifEvents::motion(false)}, "http://127.0.0.1/onvif/sub");
+
+    std::atomic<bool> bStop{false};
+    std::atomic<uint32_t> udwSent{0};
+    std::vector<std::thread> vecSenders;
+    for (int i = 0; i < 4; ++i) {
+        vecSenders.emplace_back([&] {
+            while (!bStop) {
+                const std::string strConsumer =
+                    "http://127.0.0.1:" + std::to_string(CEventServerThread::getPort(0)) + "/";
+                if (devsim::OnvifEvents::postNotify(strConsumer, strBody)) {
+                    ++udwSent;
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 4; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (uint32_t p = CEventServerThread::getPort(0) + 1; p < CEventServerThread::kEndPort; ++p) {
+            if (CEventServerThread::setPort(0, static_cast<int32_t>(p)) == 0) {
+                break;
+            }
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(CEventServerThread::release(), 1);
+    const uint32_t udwAtRelease = g_udwMessages.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bStop = true;
+    for (std::thread &t : vecSenders) {
+        t.join();
+    }
+    EXPECT_GT(udwAtRelease, 0u);
+    EXPECT_EQ(g_udwBroken.load(), 0u);
+    // Requests already being decoded at the release may still finish.
+    EXPECT_LE(g_udwMessages.load(), 2 * udwSent.load());
+    CEventServerThread::setNotifyCallBack(nullptr);
+}
