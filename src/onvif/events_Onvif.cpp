@@ -106,6 +106,12 @@ std::string CEventsOnvif::getAlarmSubRef()
     return m_strAlarmSubRef;
 }
 
+void CEventsOnvif::setPullPointAddr(const std::string &strAddr)
+{
+    std::lock_guard<std::mutex> guard(m_lockPullPoint);
+    m_strPullPointAddr = strAddr;
+}
+
 std::string CEventsOnvif::consumerAddress(uint32_t udwPortType)
 {
     uint32_t udwPort = udwPortType <= 1 ? CEventServerThread::getPort(udwPortType) : 0;
@@ -236,7 +242,11 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
         KLOG_ERR("No Support.");
         return kOnvifFail;
     }
-    const std::string strPullPoint = m_strPullPointAddr;
+    std::string strPullPoint;
+    {
+        std::lock_guard<std::mutex> guard(m_lockPullPoint);
+        strPullPoint = m_strPullPointAddr;
+    }
     if (!referenceOnDevice(strPullPoint)) {
         return kOnvifFail;
     }

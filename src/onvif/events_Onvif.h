@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ public:
 
     void setAlarmSubRef(std::string strRef);
     std::string getAlarmSubRef();
-    void setPullPointAddr(const std::string &strAddr) { m_strPullPointAddr = strAddr; }
+    void setPullPointAddr(const std::string &strAddr);
 
     // The consumer address of the notification server's port of that type
     // (0 IPv4, 1 the announced second port).
@@ -66,6 +67,8 @@ private:
     std::atomic<bool> m_bLocalIPv6{false};
     RWLock m_lockAlarmSubRef;
     std::string m_strAlarmSubRef;
+    // Under its own lock: two application threads may pull at once.
+    std::mutex m_lockPullPoint;
     std::string m_strPullPointAddr;
     std::atomic<uint32_t> m_udwDevicePort{0};
 };
