@@ -92,6 +92,10 @@ class CAudioFileInfoQryList;
 class CRelatedChannelQryList;
 class CPersonAndVehicleLibQryList;
 class CPersonInfoQryList;
+class CFaceRecordDetailList;
+class CVehicleRecordInfoList;
+class CNonMotorVehicleRecordList;
+class CPersonPassRecordList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

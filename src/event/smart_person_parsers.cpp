@@ -44,8 +44,9 @@ uint32_t readSnapshotPicture(const cJSON *pPic, uint32_t udwWorkSize, bool bURL,
         KLOG_WAR(pszSizeError, stFile.udwSize);
         return 0;
     }
+    // All Size characters of the text: a width of Size would drop the last.
     std::vector<uint8_t> bytes;
-    (void)decodeKey(pPic, "Data", stFile.udwSize - 1, stFile.udwSize, bytes);
+    (void)decodeKey(pPic, "Data", stFile.udwSize, stFile.udwSize + 1, bytes);
     stFile.udwSize = static_cast<uint32_t>(bytes.size());
     if (bytes.empty() || stFile.pData != nullptr) {
         return 0;

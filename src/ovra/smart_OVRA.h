@@ -14,6 +14,11 @@
 
 namespace ns_Velkit {
 
+class CFaceRecordDetailList;
+class CVehicleRecordInfoList;
+class CNonMotorVehicleRecordList;
+class CPersonPassRecordList;
+
 class CSmartOVRA : public COvraAreaSmart {
 public:
     // POST "/OVRA/V1.0/Channels/%d/Smart/Subscription" for the record's
@@ -39,6 +44,22 @@ public:
     // the key leaves *pudwDiskMode as it was and still answers 0.
     uint32_t getDiskMode(uint32_t *pudwDiskMode);
     uint32_t setDiskMode(uint32_t udwDiskMode);
+
+    // Pass records: one page appended to the list, the pictures inline
+    // decoded into blocks the queued records own.
+    uint32_t getFaceRecordLogList(CFaceRecordDetailList *pList, const SmartQueryCond *pstCond,
+                                  ListQueryResult *pstResult);
+    uint32_t getFaceRecordLogList_V30(CFaceRecordDetailList *pList, const SmartCursorCond *pstCond);
+    uint32_t getVehicleRecordList(CVehicleRecordInfoList *pList, const SmartQueryCond *pstCond,
+                                  ListQueryResult *pstResult);
+    uint32_t getVehicleRecordList_V30(CVehicleRecordInfoList *pList, const SmartCursorCond *pstCond);
+    uint32_t findNonVehRecordList(SmartQueryCond *pstCond, ListQueryResult *pstResult,
+                                  CNonMotorVehicleRecordList *pList);
+    uint32_t findPersonRecordList(SmartQueryCond *pstCond, ListQueryResult *pstResult, CPersonPassRecordList *pList);
+    // A record's picture fetched by ID into the caller's buffer.
+    uint32_t getFaceRecordImage(uint32_t udwRecordID, uint32_t udwType, OvraFileInfo *pstFileInfo);
+    uint32_t getVehicleRecordImage(uint32_t udwRecordID, OvraFileInfo *pstFileInfo);
+    uint32_t getImageFileInfo(const char *pszPath, uint32_t udwLimit, OvraFileInfo *pstFileInfo);
 };
 
 }  // namespace ns_Velkit

@@ -1,6 +1,11 @@
 #include "src/ovra/smart_query.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/bp/log_writer.h"
+#include "src/ovra/ovra_manager.h"
 
 #include "src/ovra/ovra_mapping.h"
 
@@ -14,7 +19,32 @@ constexpr OvraField kCondition[] = {
     OVRA_TEXT(QueryCondInfo, szQryData, "QryData"),
 };
 
-uint32_t addConditions(cJSON *pBody, const char *pszKey, const QueryCondInfo *pstConds, uint32_t udwNum)
+constexpr int32_t kQryAlarmType = 8;
+constexpr int32_t kQryAlarmSubType = 16;
+
+// A condition whose data names alarm types by code, sent with the names.
+uint32_t addAlarmCondition(cJSON *pItem, const QueryCondInfo &stCond, const AlarmCondTexts &texts,
+                           const char *pszPath)
+{
+    const bool bSub = stCond.dwQryType == kQryAlarmSubType;
+    std::string strCodes(stCond.szQryData, strnlen(stCond.szQryData, sizeof(stCond.szQryData)));
+    std::string strNames;
+    uint32_t udwRet = bSub ? COvraManager::getAlarmSubDescribes(strCodes.c_str(), strNames)
+                           : COvraManager::getAlarmDescribes(strCodes.c_str(), strNames);
+    if (udwRet != 0) {
+        KLOG_ERR(bSub ? texts.pszSubTypeFail : texts.pszTypeFail, static_cast<int32_t>(udwRet), pszPath);
+        return udwRet;
+    }
+    if (cJSON_AddNumberToObject(pItem, "QryType", stCond.dwQryType) == nullptr ||
+        cJSON_AddNumberToObject(pItem, "QryCondition", stCond.dwQryCondition) == nullptr ||
+        cJSON_AddStringToObject(pItem, "QryData", strNames.c_str()) == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    return 0;
+}
+
+uint32_t addConditions(cJSON *pBody, const char *pszKey, const QueryCondInfo *pstConds, uint32_t udwNum,
+                       const AlarmCondTexts *pTexts = nullptr, const char *pszPath = "")
 {
     cJSON *pList = cJSON_AddArrayToObject(pBody, pszKey);
     if (pList == nullptr) {
@@ -26,7 +56,9 @@ uint32_t addConditions(cJSON *pBody, const char *pszKey, const QueryCondInfo *ps
             cJSON_Delete(pItem);
             return kOvraCodeNoMemory;
         }
-        uint32_t udwRet = ovraWriteRecord(pItem, kCondition, pstConds[i]);
+        const bool bAlarm = pstConds[i].dwQryType == kQryAlarmType || pstConds[i].dwQryType == kQryAlarmSubType;
+        uint32_t udwRet = pTexts != nullptr && bAlarm ? addAlarmCondition(pItem, pstConds[i], *pTexts, pszPath)
+                                                      : ovraWriteRecord(pItem, kCondition, pstConds[i]);
         if (udwRet != 0) {
             return udwRet;
         }
@@ -49,6 +81,12 @@ uint32_t ovraAddSmartQueryCond(cJSON *pBody, const SmartQueryCond &stCond)
     }
     const int32_t dwUsed = std::min<int32_t>(stCond.dwNum, KORVAL_MAX_SMART_QUERY_COND_NUM);
     return addConditions(pBody, "QueryInfos", stCond.astQueryCondList, dwUsed < 0 ? 0u : static_cast<uint32_t>(dwUsed));
+}
+
+uint32_t ovraAddAlarmQueryInfos(cJSON *pBody, const QueryCondInfo *pstConds, uint32_t udwNum,
+                                const AlarmCondTexts &texts, const char *pszPath)
+{
+    return addConditions(pBody, "QueryInfos", pstConds, udwNum, &texts, pszPath);
 }
 
 uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey)

@@ -18,6 +18,19 @@ uint32_t ovraAddSmartQueryCond(cJSON *pBody, const SmartQueryCond &stCond);
 // "Num", then pszKey with all Num conditions (only when Num is not 0), then
 // "Limit" and "Offset", the numbers unsigned. 0; 101 for conditions counted
 // without their array (nothing is added); 105 when a node cannot be made.
+// What is logged, with the converter's code and the request path, when a
+// QryType 8 (alarm types) or 16 (alarm sub-types) list cannot be converted.
+struct AlarmCondTexts {
+    const char *pszTypeFail;
+    const char *pszSubTypeFail;
+};
+
+// "QueryInfos" of udwNum conditions whose QryType 8 and 16 code lists are
+// sent as the names of those alarm types and sub-types. 0, the converter's
+// code (101 for an empty list; logged), or 105.
+uint32_t ovraAddAlarmQueryInfos(cJSON *pBody, const QueryCondInfo *pstConds, uint32_t udwNum,
+                                const AlarmCondTexts &texts, const char *pszPath);
+
 uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey = "QueryInfos");
 
 }  // namespace ns_Velkit

@@ -339,10 +339,8 @@ Smart::findAbnChgRuleList
 Smart::findCrossLinePicList
 Smart::findCrowdDensityGroupList
 Smart::findInstrusionDetecPicList
-Smart::findNonVehRecordList
 Smart::findObjectSearchList
 Smart::findPassRecordList
-Smart::findPersonRecordList
 Smart::findSearchResultList
 Smart::findTmpVehChgRecordList
 Smart::getAbnPayAmount
@@ -358,9 +356,6 @@ Smart::getFaceDBImportMemberInfo
 Smart::getFaceMonitorPlan
 Smart::getFaceMonitorProgress
 Smart::getFaceMonitorRule
-Smart::getFaceRecordImage
-Smart::getFaceRecordLogList
-Smart::getFaceRecordLogList_V30
 Smart::getGeolocationInfo
 Smart::getInstrusionDetecPicProg
 Smart::getLinePeopleCountResetInfo
@@ -399,9 +394,6 @@ Smart::getVehicleMemberInfo
 Smart::getVehicleMonitorList
 Smart::getVehicleMonitorProgress
 Smart::getVehicleMonitorRuleInfo
-Smart::getVehicleRecordImage
-Smart::getVehicleRecordList
-Smart::getVehicleRecordList_V30
 Smart::issueGateInfo
 Smart::issuePayOrder
 Smart::manCmpEntrExitData

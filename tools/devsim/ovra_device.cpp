@@ -115,6 +115,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraPeopleLib> peopleLib;  // set by keepPeopleLibraries()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     OvraAccounts::Crypto crypto;
+    std::unique_ptr<OvraPassRecords> passRecords;  // set by the first addPassRecord()
     bool sha256 = false;
     bool qop = true;
     bool unquoted = false;
@@ -503,6 +504,20 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installPassRecordRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraPassRecords::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->passRecords->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -593,6 +608,9 @@ void OvraDevice::installRoutes()
     if (d->pacs) {
         d->installPacsRoutes();
     }
+    if (d->passRecords) {
+        d->installPassRecordRoutes();
+    }
 
     // Routes a test may make refuse with a status of its choice.
     using Body = Reply (*)(Impl &, const Request &);
@@ -654,6 +672,16 @@ void OvraDevice::inspectAccessControl(const std::function<void(OvraPacs &)> &ins
     if (m_impl->pacs) {
         inspect(*m_impl->pacs);
     }
+}
+
+void OvraDevice::addPassRecord(PassKind kind, const std::string &recordJson, const std::string &picture)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (!m_impl->passRecords) {
+        m_impl->passRecords.reset(new OvraPassRecords());
+        m_impl->installPassRecordRoutes();
+    }
+    m_impl->passRecords->add(kind, recordJson, picture);
 }
 
 std::string OvraDevice::keptPerson(uint32_t personId) const

@@ -33,6 +33,7 @@
 #include "devsim.h"
 #include "ovra_firmware.h"
 #include "ovra_pacs.h"
+#include "ovra_passrecords.h"
 #include "ovra_vms.h"
 
 namespace devsim {
@@ -124,6 +125,9 @@ public:
     // refuse(); inspect() runs under the device's lock.
     void keepAccessControl();
     void inspectAccessControl(const std::function<void(OvraPacs &)> &inspect) const;
+    // A pass record the device keeps from now on (see ovra_passrecords.h),
+    // behind the same Digest check; the first one installs the routes.
+    void addPassRecord(PassKind kind, const std::string &recordJson, const std::string &picture = "");
 
     // The address the NAT-address request reports (default "127.0.0.1").
     void setNatOutAddress(const std::string &address);
