@@ -293,12 +293,16 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetFaceRecordImageInfo(LPVOID lpUserID, UI
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindVehicleRecordInfoList(LPVOID lpUserID, SmartQueryCond *pstFindCond,
                                                                  ListQueryResult *pstResultInfo)
 {
-    return smartFind<CVehicleRecordInfoList>(
+    FindTexts texts;
+    texts.pszFail = kSmartFindFailFmt;
+    texts.pszSucceed = nullptr;
+    texts.pszNotFound = "KORVAL_FindVehicleRecordInfoList. Not find the device userID : %p";
+    return findList<CVehicleRecordInfoList>(
         KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstFindCond), KV_ARG(pstResultInfo)},
         [&](CVudAdaice &dev, CVehicleRecordInfoList &list) {
             return dev.getVehicleRecordList(&list, pstFindCond, pstResultInfo);
         },
-        false);
+        texts);
 }
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindVehicleRecordInfoList_V30(LPVOID lpUserID, SmartCursorCond *pstFindCond)

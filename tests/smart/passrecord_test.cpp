@@ -9,6 +9,7 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/mem_management.h"
+#include "src/onvif/NetOnvif.h"
 #include "src/ovra/ovra_manager.h"
 #include "smart/smart_fixture.h"
 
@@ -939,6 +940,20 @@ TEST_F(PassRecordTest, ArgumentsAndHandles)
     EXPECT_EQ(lastError(), 60010u);
     EXPECT_EQ(KORVAL_FindFaceRecordDetailList_V30(lpUserID, &stCursor), nullptr);
     EXPECT_EQ(lastError(), 60010u);
+}
+
+// Over ONVIF the devices keep these only on their Ovra side.
+TEST_F(PassRecordTest, OnvifSessionsAnswerTheOvraOnlyRequestsWith203)
+{
+    ns_Velkit::CNetOnvif onvif;
+    ns_Velkit::CVehicleRecordInfoList list;
+    SmartQueryCond stCond = offsetCond();
+    ListQueryResult stResult{};
+    OvraFileInfo stFile{};
+    EXPECT_EQ(onvif.getVehicleRecordList(&list, &stCond, &stResult), KORVAL_E_NOT_SUPPORTED);
+    EXPECT_EQ(onvif.getVehicleRecordImageInfo(1, &stFile), KORVAL_E_NOT_SUPPORTED);
+    EXPECT_EQ(onvif.getFaceRecordImageInfo(1, 1, &stFile), KORVAL_E_NOT_SUPPORTED);
+    EXPECT_TRUE(list.empty());
 }
 
 }  // namespace
