@@ -113,6 +113,10 @@ public:
     // service until it once reports some: 0, 102, 203 (none) or its code.
     uint32_t getPrivacyMaskCap(uint32_t udwChannel, uint32_t &udwCount);
 
+    // ---- passenger flow: renews the subscription after a keep-alive (a
+    // refused renewal subscribes again); 0 while not subscribed.
+    uint32_t reNewPassengerFlow();
+
     // ---- what the login found, for the configuration operations and tests
     uint32_t getHttpPort() const { return m_udwHttpPort; }
     uint32_t getRtspPort() const { return m_udwRtspPort; }
@@ -288,6 +292,18 @@ private:
     // Device UTC minus local UTC, shared by every service object.
     RWLock m_lockTimeOffset;
     int64_t m_ddwTimeOffset = 0;
+
+    // ---- passenger flow: the four value conversions, the subscribed flag
+    static bool durationToSeconds(const std::string &strText, uint32_t &udwSeconds);
+    static std::string secondsToDuration(uint32_t udwSeconds);
+    static uint32_t boolTextToValue(const std::string &strText);
+    static std::string valueToBoolText(uint32_t udwValue);
+    // The channel's rules or modules, by the main stream's analytics
+    // configuration token (looked up when strToken is empty): 0, 102 or the
+    // request's code, logged with the format (code, IP, channel, device).
+    uint32_t countingConfigs(uint32_t udwChannel, bool bRules, const char *pszFailFormat, std::string &strToken,
+                             std::vector<OnvifAnalyticsConfig> &vecConfigs);
+    std::atomic<uint32_t> m_udwPassengerFlowSubFlag{0};
 
     // ---- PTZ tracks and area zoom
     // The main stream's profile token and the channel's track-cruise
