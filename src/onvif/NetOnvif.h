@@ -113,6 +113,10 @@ public:
     // service until it once reports some: 0, 102, 203 (none) or its code.
     uint32_t getPrivacyMaskCap(uint32_t udwChannel, uint32_t &udwCount);
 
+    // ---- decoders: a video-out capability fragment into a decoder profile:
+    // 0, 101 (no text) or -1 (not XML, a required element missing)
+    static uint32_t parseVideoOutCaps(const std::string &strXml, ZRDCProfile &stProfile);
+
     // ---- passenger flow: renews the subscription after a keep-alive (a
     // refused renewal subscribes again); 0 while not subscribed.
     uint32_t reNewPassengerFlow();
@@ -314,6 +318,34 @@ private:
     uint32_t storeTrackCruiseCapacity(uint32_t udwChn, int32_t dwCapacity);
     // The centre and extent as an area, its corners swapped to zoom out.
     uint32_t zoomArea(uint32_t udwChn, const ZoomAreaInfo &stInfo, bool bOut);
+
+    // ---- decoders and video walls
+    // The output token of a TV-wall channel (logged when there is none).
+    bool getChnVideoOut(uint32_t udwChannel, std::string &strToken);
+    // The receiver feeding a pane of the channel's layout, read: 0, 102 (no
+    // output, a pane outside the layout) or the request's code.
+    uint32_t playToTVWall(uint32_t udwChannel, uint32_t udwPane, OnvifReceiverCfg &stCfg);
+    // A stream for a pane: its receiver reconfigured and remembered.
+    struct TVWallFeed {
+        uint32_t udwChannel = 0;
+        uint32_t udwPane = 0;
+        uint32_t udwStreamType = 0;
+        uint32_t udwProtocol = 0;
+        std::string strUrl;
+        std::string strExtension;
+        const char *pszPlayFail = "";
+        const char *pszSetFail = "";
+    };
+    uint32_t feedTVWallPane(const TVWallFeed &stFeed);
+    void rememberReceiver(uint32_t udwChannel, uint32_t udwPane, const std::string &strToken);
+    // (channel << 16 | pane) -> the receiver's token
+    RWLock m_lockReceiver;
+    std::map<uint32_t, std::string> m_mapReceivers;
+    // audio channel number / COM ID -> the device's token
+    RWLock m_lockAudioMap;
+    std::map<uint32_t, std::string> m_oAudioMap;
+    RWLock m_lockSerialMap;
+    std::map<uint32_t, std::string> m_mapSerialPorts;
 
     // ---- the cloud road: the cloud account's handle, the device's name on
     // the cloud (under m_lockText), the live-ID request's stream word
