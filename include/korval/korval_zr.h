@@ -1,5 +1,6 @@
 /* KorvalSDK: Records of decoders and video walls: the decoder profiles of video outputs, the receivers that
- * feed their panes, playing a stream or a recording on a pane, audio outputs and serial ports.
+ * feed their panes, playing a stream or a recording on a pane, audio outputs, serial ports, and the panes,
+ * sources and data of passive decoding.
  * Included by KorvalSDK.h; do not include directly. */
 #ifndef KORVAL_ZR_H
 #define KORVAL_ZR_H
@@ -108,6 +109,52 @@ typedef struct ZRSerialCfgInfo {
     UINT32 udwComID;
     UINT32 udwSerialType;
 } ZRSerialCfgInfo;
+
+/* The address of one pane of a video wall (28 bytes). */
+typedef struct ZRDisplayerID {
+    UINT32 udwTVWallID;
+    UINT32 udwWindowID;
+    UINT32 udwPaneID;
+    UINT32 audwRes[4];
+} ZRDisplayerID;
+
+/* Text shown over a pane (276 bytes). */
+typedef struct ZRContentInfo {
+    CHAR szContent[260];
+    UINT32 udwFont;
+    UINT32 udwFontSize;
+    UINT32 udwFontColor;
+    UINT32 udwPosition;
+} ZRContentInfo;
+
+/* A video source for a pane (1212 bytes on 32-bit systems). udwCredentialFlag 1 sends the login name and PIN;
+ * udwDecodeMode 1 is passive decoding: the client pushes the stream, szURL ends in ":" and the port the decoder
+ * receives on, udwTransMode 0 TCP, 1 UDP. */
+typedef struct ZRVideoSource {
+    ZRDisplayerID stDisplayerID;
+    UINT32 udwVideoInID;
+    CHAR szURL[512];
+    UINT32 udwStreamID;
+    UINT32 udwCredentialFlag;
+    CHAR szLoginName[256];
+    CHAR szPIN[256];
+    BYTE byRes1[68];
+    UINT32 udwTransMode;
+    UINT32 udwIsMulticast;
+    UINT32 udwType;
+    UINT32 udwDecodeMode;
+    UINT32 udwManageType;
+    ZRContentInfo *pstContentInfo; /* NULL: no text over the pane */
+    BYTE byRes2[56];
+} ZRVideoSource;
+
+/* Bytes for a passive decoding task: udwTransMode 0 sends them framed on the task's TCP connection, 1 as one
+ * UDP datagram. */
+typedef struct ZRPassiveSendData {
+    UINT32 udwTransMode;
+    INT32 dwDataLen;
+    const CHAR *pData;
+} ZRPassiveSendData;
 
 KORVAL_EXTERN_C_END
 

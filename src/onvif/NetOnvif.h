@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,16 @@ private:
     std::map<uint32_t, std::string> m_oAudioMap;
     RWLock m_lockSerialMap;
     std::map<uint32_t, std::string> m_mapSerialPorts;
+
+    // ---- passive decoding: task number -> the pane address, and -> the
+    // socket pushing to the decoder
+    struct PassiveSocket;
+    // Stops a started task that cannot be fed and forgets it.
+    void abandonPassiveTask(uint32_t udwTaskNo, const ZRDisplayerID &stPane);
+    RWLock m_lockPassiveTask;
+    std::map<uint32_t, ZRDisplayerID> m_mapPassiveTasks;
+    RWLock m_lockPassiveSocket;
+    std::map<uint32_t, std::shared_ptr<PassiveSocket>> m_mapPassiveSockets;
 
     // ---- the cloud road: the cloud account's handle, the device's name on
     // the cloud (under m_lockText), the live-ID request's stream word

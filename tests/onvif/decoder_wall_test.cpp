@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+
 #include "onvif_decoder.h"
+#include "ovra_device.h"
 #include "session_fixture.h"
 
 namespace onvif_test {
@@ -265,6 +275,240 @@ TEST_F(DecoderWallTest, AudioOutputsAndSerialPortsNumberedByPosition)
         EXPECT_EQ(stCfg.udwSerialType, c.udwType) << c.udwComID;
     }
     EXPECT_EQ(m_camera.requests("GetSerialPortConfiguration").back().text("SerialPortToken"), "COM_D");
+}
+
+namespace {
+
+// A TCP listener or a UDP socket on 127.0.0.1 at an ephemeral port.
+struct Loopback {
+    explicit Loopback(int iType)
+    {
+        iSock = ::socket(AF_INET, iType, 0);
+        sockaddr_in stAddr = {};
+        stAddr.sin_family = AF_INET;
+        stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t uLen = sizeof(stAddr);
+        if (::bind(iSock, reinterpret_cast<sockaddr *>(&stAddr), sizeof(stAddr)) == 0 &&
+            (iType != SOCK_STREAM || ::listen(iSock, 4) == 0) &&
+            ::getsockname(iSock, reinterpret_cast<sockaddr *>(&stAddr), &uLen) == 0) {
+            wPort = ntohs(stAddr.sin_port);
+        }
+        timeval stWait = {5, 0};
+        ::setsockopt(iSock, SOL_SOCKET, SO_RCVTIMEO, &stWait, sizeof(stWait));
+        if (iType == SOCK_STREAM) {
+            // A connect to loopback is queued when it returns: look, never wait.
+            ::fcntl(iSock, F_SETFL, ::fcntl(iSock, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    ~Loopback()
+    {
+        if (iPeer >= 0) {
+            ::close(iPeer);
+        }
+        ::close(iSock);
+    }
+    // The connection made to the listener, if one is waiting.
+    bool acceptWaiting()
+    {
+        const int iNew = ::accept(iSock, nullptr, nullptr);
+        if (iNew < 0) {
+            return false;
+        }
+        if (iPeer >= 0) {
+            ::close(iPeer);
+        }
+        iPeer = iNew;
+        ::fcntl(iPeer, F_SETFL, ::fcntl(iPeer, F_GETFL) & ~O_NONBLOCK);
+        timeval stWait = {5, 0};
+        ::setsockopt(iPeer, SOL_SOCKET, SO_RCVTIMEO, &stWait, sizeof(stWait));
+        return true;
+    }
+    // Exactly n bytes from the accepted connection (fewer when it ends).
+    std::string readStream(size_t n)
+    {
+        std::string strData;
+        char szBuf[4096];
+        while (strData.size() < n) {
+            const ssize_t iGot = ::recv(iPeer, szBuf, std::min(sizeof(szBuf), n - strData.size()), 0);
+            if (iGot <= 0) {
+                break;
+            }
+            strData.append(szBuf, static_cast<size_t>(iGot));
+        }
+        return strData;
+    }
+    int iSock = -1;
+    int iPeer = -1;
+    uint16_t wPort = 0;
+};
+
+class PassiveDecodeTest : public DecoderWallTest {
+protected:
+    void SetUp() override
+    {
+        DecoderWallTest::SetUp();
+        m_ovra.setCredentials("admin", "pw");
+        m_server.route("PUT", "/OVRA/V1.0/System/Displayer/TVWalls/*/Scenes/Windows/*/Panes/*/StartLive",
+                       [this](const devsim::Request &req) {
+                           std::lock_guard<std::mutex> lock(m_mutex);
+                           m_vecStarts.push_back(req.target + " " + req.body);
+                           return devsim::Reply::envelope(m_dwStartStatus,
+                                                          "{\"TaskNo\":" + std::to_string(m_udwTaskNo) + "}");
+                       });
+        m_server.route("PUT", "/OVRA/V1.0/System/Displayer/TVWalls/*/Scenes/Windows/*/Panes/*/StopLive",
+                       [this](const devsim::Request &req) {
+                           std::lock_guard<std::mutex> lock(m_mutex);
+                           m_vecStops.push_back(req.target + " " + req.body);
+                           return devsim::Reply::envelope(m_dwStopStatus);
+                       });
+    }
+    ZRVideoSource source(uint32_t udwTransMode, const std::string &strUrl)
+    {
+        ZRVideoSource stSource = {};
+        stSource.udwDecodeMode = 1;
+        stSource.udwTransMode = udwTransMode;
+        std::snprintf(stSource.szURL, sizeof(stSource.szURL), "%s", strUrl.c_str());
+        return stSource;
+    }
+    std::vector<std::string> starts()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecStarts;
+    }
+    std::vector<std::string> stops()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecStops;
+    }
+
+    devsim::OvraDevice m_ovra{m_server};
+    std::mutex m_mutex;
+    std::vector<std::string> m_vecStarts, m_vecStops;
+    uint32_t m_udwTaskNo = 7;
+    int m_dwStartStatus = 0;
+    int m_dwStopStatus = 0;
+    ZRDisplayerID m_stPane = {2, 3, 4, {9, 9, 9, 9}};
+};
+
+// The bytes a TCP send must produce: pieces of at most 16,000 bytes, each
+// behind '$', channel 0 and its length in two big-endian bytes.
+std::string framed(const std::string &strData)
+{
+    std::string strOut;
+    for (size_t uOffset = 0; uOffset < strData.size(); uOffset += 16000) {
+        const size_t uPart = std::min<size_t>(16000, strData.size() - uOffset);
+        strOut += '$';
+        strOut += '\0';
+        strOut += static_cast<char>(uPart >> 8);
+        strOut += static_cast<char>(uPart & 0xFF);
+        strOut += strData.substr(uOffset, uPart);
+    }
+    return strOut;
+}
+
+}  // namespace
+
+TEST_F(PassiveDecodeTest, TcpDataReachesTheDecoderFramed)
+{
+    Loopback listener(SOCK_STREAM);
+    ASSERT_NE(listener.wPort, 0u);
+    // The port is read after the last colon, up to the first non-digit.
+    const ZRVideoSource stSource = source(0, "rtsp://10.1.1.1:554/x:" + std::to_string(listener.wPort) + "/");
+    uint32_t udwTaskNo = 0;
+    ASSERT_EQ(m_dev->startPassiveDecode(&m_stPane, &stSource, &udwTaskNo), 0u);
+    EXPECT_EQ(udwTaskNo, 7u);
+    ASSERT_EQ(starts().size(), 1u);
+    const std::string strStart = starts()[0];
+    EXPECT_NE(strStart.find("/TVWalls/2/Scenes/Windows/3/Panes/4/StartLive"), std::string::npos);
+    EXPECT_NE(strStart.find("\"URL\":\t\"tcp://"), std::string::npos) << strStart;
+    EXPECT_NE(strStart.find(":" + std::to_string(listener.wPort) + "/\""), std::string::npos) << strStart;
+    EXPECT_NE(strStart.find("\"TCPMode\":\t0"), std::string::npos) << strStart;
+    EXPECT_EQ(strStart.find("LoginName"), std::string::npos);
+    EXPECT_EQ(strStart.find("ContentInfo"), std::string::npos);
+    ASSERT_TRUE(listener.acceptWaiting());
+
+    std::string strData(40000, '\0');
+    for (size_t i = 0; i < strData.size(); ++i) {
+        strData[i] = static_cast<char>(i * 7 + i / 256);
+    }
+    ZRPassiveSendData stSend = {0, static_cast<int32_t>(strData.size()), strData.data()};
+    ASSERT_EQ(m_dev->sendPassiveData(udwTaskNo, &stSend), 0u);
+    const std::string strExpected = framed(strData);
+    ASSERT_EQ(strExpected.size(), 40012u);
+    EXPECT_TRUE(listener.readStream(strExpected.size()) == strExpected) << "byte for byte";
+
+    // A second start of the same task opens no second connection.
+    ASSERT_EQ(m_dev->startPassiveDecode(&m_stPane, &stSource, &udwTaskNo), 0u);
+    EXPECT_FALSE(listener.acceptWaiting());
+
+    // Bad records are refused before anything is sent.
+    ZRPassiveSendData stNull = {0, 10, nullptr};
+    ZRPassiveSendData stNegative = {0, -1, strData.data()};
+    ZRPassiveSendData stOtherMode = {2, 10, strData.data()};
+    EXPECT_EQ(m_dev->sendPassiveData(udwTaskNo, &stNull), 102u);
+    EXPECT_EQ(m_dev->sendPassiveData(udwTaskNo, &stNegative), 102u);
+    EXPECT_EQ(m_dev->sendPassiveData(udwTaskNo, &stOtherMode), 102u);
+    EXPECT_EQ(m_dev->sendPassiveData(99, &stSend), kFail) << "a task never started";
+
+    // Stop: the decoder is told, the connection ends.
+    ASSERT_EQ(m_dev->stopPassiveDecode(udwTaskNo), 0u);
+    ASSERT_EQ(stops().size(), 1u);
+    EXPECT_NE(stops()[0].find("/TVWalls/2/Scenes/Windows/3/Panes/4/StopLive"), std::string::npos);
+    EXPECT_NE(stops()[0].find("\"TaskNo\":\t7"), std::string::npos) << stops()[0];
+    EXPECT_EQ(listener.readStream(1), "") << "closed";
+    EXPECT_EQ(m_dev->stopPassiveDecode(udwTaskNo), kFail);
+    EXPECT_EQ(m_dev->sendPassiveData(udwTaskNo, &stSend), kFail);
+}
+
+TEST_F(PassiveDecodeTest, UdpDataIsOneDatagram)
+{
+    Loopback receiver(SOCK_DGRAM);
+    ASSERT_NE(receiver.wPort, 0u);
+    const ZRVideoSource stSource = source(1, "udp-push:" + std::to_string(receiver.wPort));
+    uint32_t udwTaskNo = 0;
+    ASSERT_EQ(m_dev->startPassiveDecode(&m_stPane, &stSource, &udwTaskNo), 0u);
+    EXPECT_NE(starts().at(0).find("\"URL\":\t\"udp://"), std::string::npos) << starts().at(0);
+    const std::string strData(1200, 'u');
+    ZRPassiveSendData stSend = {1, static_cast<int32_t>(strData.size()), strData.data()};
+    ASSERT_EQ(m_dev->sendPassiveData(udwTaskNo, &stSend), 0u);
+    char szBuf[2048];
+    const ssize_t iGot = ::recv(receiver.iSock, szBuf, sizeof(szBuf), 0);
+    ASSERT_EQ(iGot, 1200);
+    EXPECT_EQ(std::string(szBuf, 1200), strData);
+
+    // A refused stop is reported; the task is gone all the same.
+    m_dwStopStatus = 4;
+    EXPECT_NE(m_dev->stopPassiveDecode(udwTaskNo), 0u);
+    EXPECT_EQ(m_dev->sendPassiveData(udwTaskNo, &stSend), kFail);
+}
+
+TEST_F(PassiveDecodeTest, AFailedStartStopsTheDecodersTask)
+{
+    // Nothing listens on the port: the device's task is stopped again.
+    uint16_t wClosed = 0;
+    {
+        Loopback gone(SOCK_STREAM);
+        wClosed = gone.wPort;
+    }
+    const ZRVideoSource stSource = source(0, "push:" + std::to_string(wClosed));
+    uint32_t udwTaskNo = 0;
+    EXPECT_EQ(m_dev->startPassiveDecode(&m_stPane, &stSource, &udwTaskNo), kFail);
+    ASSERT_EQ(stops().size(), 1u);
+    EXPECT_NE(stops()[0].find("\"TaskNo\":\t7"), std::string::npos);
+    EXPECT_EQ(m_dev->stopPassiveDecode(7), kFail) << "nothing left to stop";
+
+    // A URL without a port is refused by the start request itself; a
+    // transport the sockets do not know starts nothing.
+    const ZRVideoSource stNoPort = source(0, "noport");
+    EXPECT_EQ(m_dev->startPassiveDecode(&m_stPane, &stNoPort, &udwTaskNo), 102u);
+    const ZRVideoSource stOther = source(5, "x:1");
+    EXPECT_EQ(m_dev->startPassiveDecode(&m_stPane, &stOther, &udwTaskNo), 102u);
+    EXPECT_EQ(starts().size(), 1u);
+
+    // The decoder refuses the start: nothing is kept.
+    m_dwStartStatus = 4;
+    EXPECT_NE(m_dev->startPassiveDecode(&m_stPane, &stSource, &udwTaskNo), 0u);
+    EXPECT_NE(logLine("start ZR RealPlay fail"), "");
 }
 
 }  // namespace onvif_test
