@@ -109,5 +109,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_peoplelib.h"
 #include "korval/korval_acs.h"
 #include "korval/korval_passrecord.h"
+#include "korval/korval_zr.h"
 
 #endif /* KORVAL_SDK_H */

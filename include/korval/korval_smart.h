@@ -475,6 +475,12 @@ typedef struct TrafficStatisticData {
 
 /* ---- passenger flow ---------------------------------------------------------------------------------------- */
 
+/* How often an ONVIF camera reports its counts, and whether it counts (8 bytes). */
+typedef struct TrafficStatisticReportTime {
+    UINT32 udwReportTime; /* seconds */
+    UINT32 udwEnable;     /* 1 counting, 0 not */
+} TrafficStatisticReportTime;
+
 /* One passenger-flow report (40 bytes on 32-bit systems). */
 typedef struct PassengerFlowStatisticData {
     UINT32 udwChannelID; /* the number the report's path starts with */

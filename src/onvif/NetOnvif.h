@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,14 @@ public:
     // The number of privacy masks the channel takes, asked of the plus
     // service until it once reports some: 0, 102, 203 (none) or its code.
     uint32_t getPrivacyMaskCap(uint32_t udwChannel, uint32_t &udwCount);
+
+    // ---- decoders: a video-out capability fragment into a decoder profile:
+    // 0, 101 (no text) or -1 (not XML, a required element missing)
+    static uint32_t parseVideoOutCaps(const std::string &strXml, ZRDCProfile &stProfile);
+
+    // ---- passenger flow: renews the subscription after a keep-alive (a
+    // refused renewal subscribes again); 0 while not subscribed.
+    uint32_t reNewPassengerFlow();
 
     // ---- what the login found, for the configuration operations and tests
     uint32_t getHttpPort() const { return m_udwHttpPort; }
@@ -289,6 +298,18 @@ private:
     RWLock m_lockTimeOffset;
     int64_t m_ddwTimeOffset = 0;
 
+    // ---- passenger flow: the four value conversions, the subscribed flag
+    static bool durationToSeconds(const std::string &strText, uint32_t &udwSeconds);
+    static std::string secondsToDuration(uint32_t udwSeconds);
+    static uint32_t boolTextToValue(const std::string &strText);
+    static std::string valueToBoolText(uint32_t udwValue);
+    // The channel's rules or modules, by the main stream's analytics
+    // configuration token (looked up when strToken is empty): 0, 102 or the
+    // request's code, logged with the format (code, IP, channel, device).
+    uint32_t countingConfigs(uint32_t udwChannel, bool bRules, const char *pszFailFormat, std::string &strToken,
+                             std::vector<OnvifAnalyticsConfig> &vecConfigs);
+    std::atomic<uint32_t> m_udwPassengerFlowSubFlag{0};
+
     // ---- PTZ tracks and area zoom
     // The main stream's profile token and the channel's track-cruise
     // capacity (channel lock, read): 0, or 102 (an empty token logged with
@@ -298,6 +319,44 @@ private:
     uint32_t storeTrackCruiseCapacity(uint32_t udwChn, int32_t dwCapacity);
     // The centre and extent as an area, its corners swapped to zoom out.
     uint32_t zoomArea(uint32_t udwChn, const ZoomAreaInfo &stInfo, bool bOut);
+
+    // ---- decoders and video walls
+    // The output token of a TV-wall channel (logged when there is none).
+    bool getChnVideoOut(uint32_t udwChannel, std::string &strToken);
+    // The receiver feeding a pane of the channel's layout, read: 0, 102 (no
+    // output, a pane outside the layout) or the request's code.
+    uint32_t playToTVWall(uint32_t udwChannel, uint32_t udwPane, OnvifReceiverCfg &stCfg);
+    // A stream for a pane: its receiver reconfigured and remembered.
+    struct TVWallFeed {
+        uint32_t udwChannel = 0;
+        uint32_t udwPane = 0;
+        uint32_t udwStreamType = 0;
+        uint32_t udwProtocol = 0;
+        std::string strUrl;
+        std::string strExtension;
+        const char *pszPlayFail = "";
+        const char *pszSetFail = "";
+    };
+    uint32_t feedTVWallPane(const TVWallFeed &stFeed);
+    void rememberReceiver(uint32_t udwChannel, uint32_t udwPane, const std::string &strToken);
+    // (channel << 16 | pane) -> the receiver's token
+    RWLock m_lockReceiver;
+    std::map<uint32_t, std::string> m_mapReceivers;
+    // audio channel number / COM ID -> the device's token
+    RWLock m_lockAudioMap;
+    std::map<uint32_t, std::string> m_oAudioMap;
+    RWLock m_lockSerialMap;
+    std::map<uint32_t, std::string> m_mapSerialPorts;
+
+    // ---- passive decoding: task number -> the pane address, and -> the
+    // socket pushing to the decoder
+    struct PassiveSocket;
+    // Stops a started task that cannot be fed and forgets it.
+    void abandonPassiveTask(uint32_t udwTaskNo, const ZRDisplayerID &stPane);
+    RWLock m_lockPassiveTask;
+    std::map<uint32_t, ZRDisplayerID> m_mapPassiveTasks;
+    RWLock m_lockPassiveSocket;
+    std::map<uint32_t, std::shared_ptr<PassiveSocket>> m_mapPassiveSockets;
 
     // ---- the cloud road: the cloud account's handle, the device's name on
     // the cloud (under m_lockText), the live-ID request's stream word

@@ -264,7 +264,12 @@ uint32_t CNetOnvif::reNew()
 uint32_t CNetOnvif::renewSub()
 {
     const std::string strIP = devIP();
-    uint32_t udwRet = reNewOvraAlarm();
+    uint32_t udwRet = reNewPassengerFlow();
+    if (udwRet != 0) {
+        KLOG_INF("reNewPassengerFlow failed, retcode: %d, IP: %s, userID: %p", static_cast<int32_t>(udwRet),
+                 strIP.c_str(), static_cast<void *>(this));
+    }
+    udwRet = reNewOvraAlarm();
     if (udwRet != 0) {
         KLOG_INF("reNewOvraAlarm failed, retcode: %d, IP: %s, userID: %p", static_cast<int32_t>(udwRet),
                  strIP.c_str(), static_cast<void *>(this));

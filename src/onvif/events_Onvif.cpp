@@ -5,6 +5,7 @@
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
 #include "src/event/eventServer_notify.h"
+#include "src/event/passengerFlow_thread.h"
 #include "src/onvif/xmlParse.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/onvif_values.h"
@@ -137,13 +138,14 @@ bool CEventsOnvif::referenceOnDevice(const std::string &strEndpoint)
     return false;
 }
 
-uint32_t CEventsOnvif::subscribe(std::string &strReference, uint32_t udwPortType)
+uint32_t CEventsOnvif::subscribeConsumer(const std::string &strConsumer, wsnt__FilterType *pFilter,
+                                         const char *pszTermination, const std::function<void(const char *)> &store)
 {
-    const std::string strConsumer = consumerAddress(udwPortType);
     _wsnt__Subscribe stReq;
     stReq.ConsumerReference.Address = soapText(strConsumer);
-    char szTermination[] = "PT1H";
-    stReq.InitialTerminationTime = szTermination;
+    stReq.Filter = pFilter;
+    std::string strTermination = pszTermination;
+    stReq.InitialTerminationTime = &strTermination[0];
     _wsnt__SubscribeResponse stResp;
     const std::string strUrl = serviceUrl();
     return ONVIF_REQUEST(
@@ -154,45 +156,38 @@ uint32_t CEventsOnvif::subscribe(std::string &strReference, uint32_t udwPortType
         },
         [&](struct soap *) -> uint32_t {
             if (stResp.SubscriptionReference != nullptr && stResp.SubscriptionReference->Address != nullptr) {
-                strReference = stResp.SubscriptionReference->Address;
-                setAlarmSubRef(strReference);
+                store(stResp.SubscriptionReference->Address);
             }
             return 0;
         });
 }
 
-uint32_t CEventsOnvif::unSubscribe()
+uint32_t CEventsOnvif::unSubscribeReference(const std::string &strRef)
 {
     if (serviceUrl().empty()) {
         KLOG_ERR("No Support.");
         return kOnvifFail;
     }
-    const std::string strRef = getAlarmSubRef();
     const std::string strEndpoint = strRef.empty() ? serviceUrl() : rewriteReference(strRef);
     if (!strRef.empty() && !referenceOnDevice(strEndpoint)) {
         return kOnvifFail;
     }
     _wsnt__Unsubscribe stReq;
     _wsnt__UnsubscribeResponse stResp;
-    uint32_t udwRet = ONVIF_REQUEST(
+    return ONVIF_REQUEST(
         strEndpoint, onvifEventNamespaces(), "Unsubscribe fail, errcode : %d, retcode : %d, url : %s",
         [&](struct soap *pSoap, const char *pszUrl) {
             return soap_call___tev__Unsubscribe(pSoap, pszUrl, nullptr, &stReq, stResp);
         },
         [&](struct soap *) -> uint32_t { return 0; });
-    if (udwRet == 0) {
-        setAlarmSubRef(std::string());
-    }
-    return udwRet;
 }
 
-uint32_t CEventsOnvif::reNew()
+uint32_t CEventsOnvif::reNewReference(const std::string &strRef)
 {
     if (serviceUrl().empty()) {
         KLOG_ERR("No Support.");
         return kOnvifFail;
     }
-    const std::string strRef = getAlarmSubRef();
     const std::string strEndpoint = rewriteReference(strRef);
     if (!referenceOnDevice(strEndpoint)) {
         return kOnvifFail;
@@ -208,6 +203,75 @@ uint32_t CEventsOnvif::reNew()
             return soap_call___tev__Renew(pSoap, pszUrl, kRenewAction, &stReq, stResp);
         },
         [&](struct soap *) -> uint32_t { return 0; });
+}
+
+uint32_t CEventsOnvif::subscribe(std::string &strReference, uint32_t udwPortType)
+{
+    return subscribeConsumer(consumerAddress(udwPortType), nullptr, "PT1H", [&](const char *pszRef) {
+        strReference = pszRef;
+        setAlarmSubRef(strReference);
+    });
+}
+
+uint32_t CEventsOnvif::unSubscribe()
+{
+    uint32_t udwRet = unSubscribeReference(getAlarmSubRef());
+    if (udwRet == 0) {
+        setAlarmSubRef(std::string());
+    }
+    return udwRet;
+}
+
+uint32_t CEventsOnvif::reNew()
+{
+    return reNewReference(getAlarmSubRef());
+}
+
+// ---- the passenger-flow subscription
+
+void CEventsOnvif::setPassengerFlowSubRef(std::string strRef)
+{
+    RWLockWriteGuard guard(m_lockPassengerFlowSubRef);
+    m_strPassengerFlowSubRef = std::move(strRef);
+}
+
+std::string CEventsOnvif::getPassengerFlowSubRef()
+{
+    RWLockReadGuard guard(m_lockPassengerFlowSubRef);
+    return m_strPassengerFlowSubRef;
+}
+
+std::string CEventsOnvif::passengerFlowConsumerAddress()
+{
+    char szAddress[kConsumerAddressMax + 1] = {};
+    std::snprintf(szAddress, sizeof(szAddress), isLocalIPv6() ? "http://[%s]:%u/" : "http://%s:%u",
+                  getLocalAddr().c_str(), CPassengerFlowServerThread::getPort());
+    return szAddress;
+}
+
+uint32_t CEventsOnvif::subscribePassengerFlow()
+{
+    char szTopic[] = "tns1:UserAlarm/tns1:SmartHttpReport/tns1:CountAggregation/";
+    wsnt__TopicExpressionType stTopic;
+    stTopic.__item = szTopic;
+    wsnt__FilterType stFilter;
+    stFilter.TopicExpression = &stTopic;
+    return subscribeConsumer(passengerFlowConsumerAddress(), &stFilter, "PT3600S",
+                             [&](const char *pszRef) { setPassengerFlowSubRef(pszRef); });
+}
+
+uint32_t CEventsOnvif::unSubscribePassengerFlow()
+{
+    uint32_t udwRet = unSubscribeReference(getPassengerFlowSubRef());
+    if (udwRet == 0) {
+        setPassengerFlowSubRef(std::string());
+    }
+    return udwRet;
+}
+
+uint32_t CEventsOnvif::reNewPassengerFlow()
+{
+    return reNewReference(getPassengerFlowSubRef());
 }
 
 uint32_t CEventsOnvif::createPullPointSub()

@@ -1,13 +1,15 @@
 // CEventsOnvif: the events service of one ONVIF session. It subscribes the
 // library's notification consumer, renews and ends that subscription, and
 // offers the pull alternative (one pull point, one PullMessages). It also
-// keeps where the device can reach the client (the consumer host) and the
+// subscribes the passenger-flow server to the counting topic. It keeps where
+// the device can reach the client (the consumer host) and the
 // device port that subscription addresses are rewritten to.
 #pragma once
 
 #include <atomic>
 #include <mutex>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "src/onvif/OnvifBase.h"
 
 struct wsnt__NotificationMessageHolderType;
+struct wsnt__FilterType;
 
 namespace ns_Velkit {
 
@@ -34,6 +37,8 @@ public:
 
     void setAlarmSubRef(std::string strRef);
     std::string getAlarmSubRef();
+    void setPassengerFlowSubRef(std::string strRef);
+    std::string getPassengerFlowSubRef();
     void setPullPointAddr(const std::string &strAddr);
 
     // The consumer address of the notification server's port of that type
@@ -46,6 +51,13 @@ public:
     // Ends the stored subscription (the reference is cleared on success).
     uint32_t unSubscribe();
     uint32_t reNew();
+    // The passenger-flow server as consumer of the counting topic: the
+    // reference is stored (left as it was when the reply has none).
+    uint32_t subscribePassengerFlow();
+    uint32_t unSubscribePassengerFlow();
+    uint32_t reNewPassengerFlow();
+    // "http://host:port" of the passenger-flow server ("http://[v6]:port/").
+    std::string passengerFlowConsumerAddress();
     // A new pull point, whose address is kept for pullMessages.
     uint32_t createPullPointSub();
     // At most udwCount alarms of the pull point, waiting up to dwWaitTime
@@ -61,12 +73,21 @@ private:
     // The reference's host must be the device's own (the login address or,
     // behind a mapping, the loopback the reference is rewritten to).
     bool referenceOnDevice(const std::string &strEndpoint);
+    // The exchanges both subscriptions share: Subscribe (the reference is
+    // handed to store when the reply has one), Unsubscribe of a stored
+    // reference (the event service itself when it is empty) and Renew.
+    uint32_t subscribeConsumer(const std::string &strConsumer, wsnt__FilterType *pFilter, const char *pszTermination,
+                               const std::function<void(const char *)> &store);
+    uint32_t unSubscribeReference(const std::string &strRef);
+    uint32_t reNewReference(const std::string &strRef);
 
     RWLock m_lockLocalAddr;
     std::string m_strLocalAddr;
     std::atomic<bool> m_bLocalIPv6{false};
     RWLock m_lockAlarmSubRef;
     std::string m_strAlarmSubRef;
+    RWLock m_lockPassengerFlowSubRef;
+    std::string m_strPassengerFlowSubRef;
     // Under its own lock: two application threads may pull at once.
     std::mutex m_lockPullPoint;
     std::string m_strPullPointAddr;

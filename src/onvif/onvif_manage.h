@@ -91,6 +91,9 @@ public:
     }
     uint32_t unSubscribe() { return m_oEvents.unSubscribe(); }
     uint32_t reNew() { return m_oEvents.reNew(); }
+    uint32_t subscribePassengerFlow() { return m_oEvents.subscribePassengerFlow(); }
+    uint32_t unSubscribePassengerFlow() { return m_oEvents.unSubscribePassengerFlow(); }
+    uint32_t reNewPassengerFlow() { return m_oEvents.reNewPassengerFlow(); }
     uint32_t createPullPointSub() { return m_oEvents.createPullPointSub(); }
     uint32_t pullMessages(int32_t dwWaitTime, uint32_t &udwCount, PullAlarmInfo *pstAlarmList,
                           std::vector<std::string> &vecChannels)

@@ -87,6 +87,8 @@ KV_SIZE(SmartInfo, 20);
 KV_SIZE(StatisticCond, 32);
 KV_OFFSET(StatisticCond, ddwBeginTime, 16);
 KV_SIZE(TrafficStatisticData, 484);
+KV_SIZE(TrafficStatisticReportTime, 8);
+KV_OFFSET(TrafficStatisticReportTime, udwEnable, 4);
 KV_OFFSET(SubscribeInfo, pudwSmartType, 4);
 
 KV_SIZE(AlarmListenInfo, 432);

@@ -199,10 +199,8 @@ Display::setZRSplitScreen
 Display::setZRTimingSwitchPower
 Display::setZRVirtualLED
 Display::startZRPlayback
-Display::startZRRealPlay
 Display::startZRRealPlayV30
 Display::stopZRPlayback
-Display::stopZRRealPlay
 Display::stopZRRealPlayWithoutTaskNo
 Display::unBindTimeTemplate
 Display::upgradeRecvCard
