@@ -108,5 +108,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_devcfg.h"
 #include "korval/korval_peoplelib.h"
 #include "korval/korval_acs.h"
+#include "korval/korval_monitor.h"
 
 #endif /* KORVAL_SDK_H */

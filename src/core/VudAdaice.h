@@ -92,6 +92,11 @@ class CAudioFileInfoQryList;
 class CRelatedChannelQryList;
 class CPersonAndVehicleLibQryList;
 class CPersonInfoQryList;
+class CFaceAndVehicleMonitorList;
+class CLinkageAction;
+class CMonitorResultList;
+class CMemberMonitorStatusList;
+class CPersonLibCustomAttrList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;
