@@ -110,5 +110,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_acs.h"
 #include "korval/korval_passrecord.h"
 #include "korval/korval_zr.h"
+#include "korval/korval_monitor.h"
 
 #endif /* KORVAL_SDK_H */

@@ -96,6 +96,11 @@ class CFaceRecordDetailList;
 class CVehicleRecordInfoList;
 class CNonMotorVehicleRecordList;
 class CPersonPassRecordList;
+class CFaceAndVehicleMonitorList;
+class CLinkageAction;
+class CMonitorResultList;
+class CMemberMonitorStatusList;
+class CPersonLibCustomAttrList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -18,6 +18,11 @@ class CFaceRecordDetailList;
 class CVehicleRecordInfoList;
 class CNonMotorVehicleRecordList;
 class CPersonPassRecordList;
+class CFaceAndVehicleMonitorList;
+class CLinkageAction;
+class CMonitorResultList;
+class CMemberMonitorStatusList;
+class CPersonLibCustomAttrList;
 
 class CSmartOVRA : public COvraAreaSmart {
 public:
@@ -60,6 +65,60 @@ public:
     uint32_t getFaceRecordImage(uint32_t udwRecordID, uint32_t udwType, OvraFileInfo *pstFileInfo);
     uint32_t getVehicleRecordImage(uint32_t udwRecordID, OvraFileInfo *pstFileInfo);
     uint32_t getImageFileInfo(const char *pszPath, uint32_t udwLimit, OvraFileInfo *pstFileInfo);
+    // ---- linkage actions, strategies and week plans of monitoring bodies
+    // and replies (no request of their own). 102 for a null argument; a bad
+    // element is skipped. Reading cuts every list to its record's capacity;
+    // an output switch's channel reads as 1 on camera sessions (device types
+    // 1 to 3).
+    uint32_t parseLinkageActionList(const cJSON *pJsActions, ActionInfo *pstActionInfo);
+    // "Num" and "Actions" of at most 9 actions; 15 and 18 or more are left
+    // out, as are preset lists over 512 and output-switch lists over 64.
+    static uint32_t createLinkageActionList(const MonitorLinkageActionList *pstLinkageActionList,
+                                            cJSON *pJsLinkageActionList);
+    // *pudwNum: the capacity of the array on entry, the strategies taken.
+    uint32_t parseLinkageStrategy(const cJSON *pJsMonitorInfo, uint32_t *pudwNum,
+                                  LinkageStrategy *pstLinkageStrategyList);
+    // One object per strategy appended; *pudwNum becomes the number appended.
+    static uint32_t createLinkageStrategy(const LinkageStrategy *pstLinkageStrategyList, uint32_t *pudwNum,
+                                          cJSON *pJsArray);
+    static uint32_t parseWeekPlan(const cJSON *pJsWeekPlan, MonitorWeekPlan *pstWeekPlan);
+    static uint32_t createWeekPlan(const MonitorWeekPlan *pstWeekPlan, cJSON *pJsWeekPlan);
+    // A rule object into the record; 130 (the needed count in
+    // udwChannelNum) when the caller's channel array is too small.
+    static uint32_t parsePersonMonitorRuleInfo(const cJSON *pJsRule, MonitorRuleInfo *pstRule);
+
+    // ---- person monitoring tasks: "/OVRA/V1.0/Smart/Face/Recognition/Monitor"
+    uint32_t getPersonMonitorList(uint32_t udwMonitorID, const MonitorQueryInfo *pstQuery,
+                                  CFaceAndVehicleMonitorList *pList);
+    uint32_t addPersonMonitorInfo(const PersonMonitorInfo *pstInfo, MonitorResultInfo *pstResult);
+    uint32_t deletePersonMonitorInfo(BatchResultList *pstList);
+    uint32_t deletePersonMonitorInfo(uint32_t udwMonitorID);
+    uint32_t getPersonMonitorRuleInfo(PersonMonitorInfo *pstInfo);
+    uint32_t setPersonMonitorRuleInfo(const PersonMonitorInfo *pstInfo);
+    // A task's rule, linkage actions and plan on their own.
+    uint32_t getFaceMonitorRule(uint32_t udwMonitorID, MonitorRuleInfo *pstRule);
+    uint32_t setFaceMonitorRule(uint32_t udwMonitorID, const MonitorRuleInfo *pstRule);
+    uint32_t getLinkActList(uint32_t udwMonitorID, uint32_t *pudwNum, CLinkageAction *pList);
+    uint32_t setFaceMonitorLinkAct(uint32_t udwMonitorID, uint32_t udwNum, const LinkAction *pstList);
+    uint32_t getFaceMonitorPlan(uint32_t udwMonitorID, MonitorPlan *pstPlan);
+
+    // ---- capacity, progress, distribution results and member states
+    uint32_t getMonitorCapacity(const MonitorCapacityInfo *pstInfo, MonitorCapacityList *pstList);
+    uint32_t getFaceMonitorProgress(uint32_t udwMonitorID, uint32_t *pudwPercent);
+    uint32_t getVehicleMonitorProgress(uint32_t udwMonitorID, uint32_t *pudwPercent);
+    uint32_t getMonitorResultList(uint32_t udwMonitorID, const FindLimit *pstLimit, ListQueryResult *pstResult,
+                                  CMonitorResultList *pList);
+    uint32_t getMonitorStatusList(uint32_t udwMonitorID, const FindLimit *pstLimit, CMemberMonitorStatusList *pList,
+                                  ListQueryResult *pstResult);
+    uint32_t resetMonitorBatchIssue(uint32_t udwMonitorID);
+
+    // ---- face members, the libraries' custom attributes and statistics
+    // POST "/OVRA/V1.0/Smart/Face/Member": 102 for no member or a picture
+    // over 0x80000 bytes, 111 for a body over 4 MiB (nothing sent).
+    uint32_t addFaceMemberList(const FaceMemberList *pstList, BatchResultList *pstResult);
+    uint32_t getPersonLibCustomAttrList(CPersonLibCustomAttrList *pList);
+    uint32_t setPersonLibCustomAttrInfo(const PersonLibAttrInfo *pstInfo);
+    uint32_t getPersonLibStatisticsInfo(uint32_t udwLibID, PersonLibStatisticsInfo *pstInfo);
 };
 
 }  // namespace ns_Velkit

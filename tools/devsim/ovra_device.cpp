@@ -1,6 +1,7 @@
 #include "ovra_device.h"
 #include "auth_params.h"
 #include "ovra_accounts.h"
+#include "ovra_monitors.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -113,6 +114,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraFirmware> firmware;  // set by acceptFirmware()
     std::unique_ptr<OvraVms> vms;
     std::unique_ptr<OvraPeopleLib> peopleLib;  // set by keepPeopleLibraries()
+    std::unique_ptr<OvraMonitors> monitors;    // set by keepMonitors()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     OvraAccounts::Crypto crypto;
     std::unique_ptr<OvraPassRecords> passRecords;  // set by the first addPassRecord()
@@ -518,6 +520,20 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installMonitorRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraMonitors::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->monitors->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -601,6 +617,9 @@ void OvraDevice::installRoutes()
 
     if (d->peopleLib) {
         d->installPeopleLibRoutes();
+    }
+    if (d->monitors) {
+        d->installMonitorRoutes();
     }
     if (d->firmware) {
         d->installFirmwareRoutes();
@@ -688,6 +707,25 @@ std::string OvraDevice::keptPerson(uint32_t personId) const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->peopleLib ? m_impl->peopleLib->person(personId) : std::string();
+}
+
+void OvraDevice::keepMonitors()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->monitors.reset(new OvraMonitors());
+    m_impl->installMonitorRoutes();
+}
+
+std::string OvraDevice::keptMonitorTask(uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->monitors ? m_impl->monitors->task(id) : std::string();
+}
+
+std::string OvraDevice::keptFaceMember(uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->monitors ? m_impl->monitors->member(id) : std::string();
 }
 
 std::vector<OvraFirmwareUpload> OvraDevice::firmwareUploads() const

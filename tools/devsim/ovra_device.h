@@ -120,6 +120,12 @@ public:
     void keepPeopleLibraries();
     // A kept person as the device holds it (a JSON text), empty when none.
     std::string keptPerson(uint32_t personId) const;
+    // Monitoring tasks and face members are kept from now on (see
+    // ovra_monitors.h), behind the same Digest check.
+    void keepMonitors();
+    // A kept task or face member (a JSON text), empty when none.
+    std::string keptMonitorTask(uint32_t id) const;
+    std::string keptFaceMember(uint32_t id) const;
     // The device plays an access-control controller from now on (see
     // ovra_pacs.h), behind the same Digest check and the refusals of
     // refuse(); inspect() runs under the device's lock.

@@ -1,0 +1,57 @@
+#include "layout/layout_check.h"
+
+KV_SIZE(OutputSwitchEntry, 12);
+KV_SIZE(ChannelPresetEntry, 136);
+KV_SIZE(ActionInfo, 73044);
+KV_OFFSET(ActionInfo, stOutputSwitch, 72);
+KV_OFFSET(ActionInfo, stIDList, 844);
+KV_OFFSET(ActionInfo, stPresetList, 2896);
+KV_OFFSET(ActionInfo, byReserved2, 72532);
+KV_SIZE(MonitorLinkageActionList, 657400);
+KV_SIZE(LinkageStrategy, 658172);
+KV_OFFSET(LinkageStrategy, byReserved, 657404);
+KV_SIZE(MonitorWeekPlan, 8552);
+KV_SIZE(MonitorDefenceInfo, 152);
+KV_OFFSET(MonitorDefenceInfo, ddwValidEndTime, 8);
+KV_OFFSET(MonitorDefenceInfo, udwTimeTemplateID, 16);
+
+KV_SIZE(MonitorPersonEntry, 392);
+KV_SIZE(MonitorRuleInfo, 27600);
+KV_OFFSET(MonitorRuleInfo, udwLibNum, 1020);
+KV_OFFSET(MonitorRuleInfo, udwMonitorType, 1152);
+KV_OFFSET(MonitorRuleInfo, szMatchSucceedMsg, 1164);
+KV_OFFSET(MonitorRuleInfo, udwPersonNum, 2188);
+KV_OFFSET(MonitorRuleInfo, udwChannelNum, 27280);
+KV_OFFSET(MonitorRuleInfo, pudwChannelIDList, 27284);
+KV_OFFSET(MonitorRuleInfo, udwDeviceNum, 27288);
+KV_OFFSET(MonitorRuleInfo, udwMonitorRuleType, 27356);
+KV_SIZE(PersonMonitorInfo, 36576);
+KV_OFFSET(PersonMonitorInfo, udwLinkageStrategyNum, 27604);
+KV_OFFSET(PersonMonitorInfo, pstLinkageStrategyList, 27608);
+KV_OFFSET(PersonMonitorInfo, stWeekPlan, 27612);
+KV_OFFSET(PersonMonitorInfo, stMonitorDefenceInfo, 36168);
+KV_SIZE(MonitorQueryInfo, 12);
+KV_SIZE(MonitorChlInfo, 12);
+KV_SIZE(MonitorResultInfo, 8);
+KV_SIZE(BatchResultList, 12);
+KV_OFFSET(BatchResultList, pstResultList, 8);
+KV_SIZE(LinkAction, 780);
+KV_OFFSET(LinkAction, pstActionList, 8);
+KV_SIZE(MonitorPlan, 8704);
+KV_OFFSET(MonitorPlan, stWeekPlan, 152);
+
+KV_SIZE(MonitorCapacityInfo, 12);
+KV_SIZE(DevMonitorCapacity, 140);
+KV_SIZE(MonitorCapacityList, 8);
+KV_SIZE(FindLimit, 8);
+KV_SIZE(MonitorChlResultInfo, 140);
+KV_SIZE(MonitorDevResultInfo, 268);
+KV_OFFSET(MonitorDevResultInfo, udwNum, 132);
+KV_OFFSET(MonitorDevResultInfo, pstMonitorChlResultInfo, 136);
+KV_SIZE(MemberMonitorStatusEntry, 76);
+KV_SIZE(MemberMonitorStatus, 1744);
+KV_OFFSET(MemberMonitorStatus, astMonitorStatusList, 272);
+KV_OFFSET(MemberMonitorStatus, byReserved, 1488);
+KV_SIZE(FaceMemberList, 12);
+KV_SIZE(PersonLibAttrInfo, 644);
+KV_SIZE(PersonLibStatisticsInfo, 12);
