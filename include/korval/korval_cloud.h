@@ -1,5 +1,5 @@
-/* KorvalSDK: Cloud accounts, their device lists, devices reached through the cloud, and recordings kept in the
- * cloud. Included by KorvalSDK.h; do not include directly. */
+/* KorvalSDK: Cloud accounts, their device lists, devices reached through the cloud, recordings kept in the
+ * cloud, reporting, network probes, sharing and organisations. Included by KorvalSDK.h; do not include directly. */
 #ifndef KORVAL_CLOUD_H
 #define KORVAL_CLOUD_H
 
@@ -161,6 +161,247 @@ typedef struct VideoInfo {
     UINT32 udwValue;
     BYTE byRes[260];
 } VideoInfo;
+
+/* A device's cloud recordings: the device must be logged in through the cloud. The list walks blocks of
+ * recorded time; FindNext gives FALSE with 20038 after the last one. The caller's condition is never changed. */
+typedef struct VideoTimeBlock {
+    DOUBLE dBeginTime;
+    DOUBLE dEndTime;
+} VideoTimeBlock;
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCloudVideoTimeList(LPVOID lpUserID,
+                                                               const FindVideoTimeCond *pstFindVideoTimeCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCloudVideoTime(LPVOID lpFindHandle, VideoTimeBlock *pstVideoTimeBlock);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseCloudVideoTimeList(LPVOID lpFindHandle);
+/* The same through a cloud handle, for the device the condition's szText names. A failure leaves the last
+ * error as it was. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCloudVideoTimeList_V30(LPVOID lpUserID,
+                                                                   const FindVideoTimeCond *pstFindVideoTimeCond);
+/* Playlist information: the three times come back (the _V30 form also udwValue); 20039 on failure. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCloudVideoM3u8Info(LPVOID lpUserID,
+                                                            const FindVideoTimeCond *pstFindVideoTimeCond,
+                                                            VideoInfo *pstVideoInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCloudVideoM3u8Info_V30(LPVOID m_lpCloudHandle,
+                                                                const FindVideoTimeCond *pstFindVideoTimeCond,
+                                                                VideoInfo *pstVideoInfo);
+
+/* ---- reporting to the cloud: the records are the cloud's own. A failure leaves the last error as it was. */
+typedef struct MobileInfo {
+    CHAR szInfo[32];
+    BYTE byRes[380];
+} MobileInfo; /* 412 bytes */
+
+typedef struct CloudLimitInfo {
+    UINT32 udwInfo;
+    BYTE byRes[264];
+} CloudLimitInfo; /* 268 bytes */
+
+typedef struct NoAccountInfo {
+    CHAR szInfo[260];
+    BYTE byRes[516];
+} NoAccountInfo; /* 776 bytes */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ReportMobileInfo(LPVOID lpUserID, const MobileInfo *pstMobileInfo,
+                                                       CloudLimitInfo *pstCloudLimitInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_NoAccountBinding(LPVOID lpUserID, const NoAccountInfo *pstNoAccountInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_NoAccountCancel(LPVOID lpUserID, const NoAccountInfo *pstNoAccountInfo);
+
+/* ---- network probes */
+/* A device's WiFi link (WiFiLinkStatusInfo: korval_netservice.h); the device's code on failure. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetWifiLinkStatus(LPVOID lpUserID, WiFiLinkStatusInfo *pstWiFiLinkStatusInfo);
+/* The public address and port under which a STUN server ("host" or "host:port", port 3478 by default) sees
+ * this client. The address text and its terminator are written: 16 bytes hold an IPv4 address, 32 any. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetNatIPAddr(LPVOID lpUserID, const CHAR *pszStunIp, CHAR *pszIPAddr,
+                                                   UINT32 *pdwPort);
+
+/* ---- sharing
+ * The records' fields are the cloud's own; list walks end with FALSE and 20031 (share records of the account)
+ * or 20013 (shared devices, share records of one device). */
+
+/* One share record of the account (1,240 bytes). */
+typedef struct ShareRecord {
+    UINT32 udwInfo1;
+    UINT32 udwInfo2;
+    CHAR szShortInfo1[64];
+    CHAR szShortInfo2[64];
+    CHAR szShortInfo3[64];
+    CHAR szLongInfo1[260];
+    CHAR szLongInfo2[260];
+    CHAR szLongInfo3[260];
+    CHAR szLongInfo4[260];
+} ShareRecord;
+
+/* One target of a shared device: only szTarget is written (772 bytes). */
+typedef struct DevShareEntry {
+    CHAR szTarget[260];
+    BYTE byRes[512];
+} DevShareEntry;
+
+/* The sharing of one device. dwEntryNum: in, the entries pstEntries holds; out, the entries written (at most 16
+ * for the list walk, 128 for the look-up by name). A count above 0 needs an array. */
+typedef struct DevShare {
+    UINT32 udwInfo;
+    UINT64 uqwInfo KORVAL_ALIGN8;
+    CHAR szDevUserName[260];
+    CHAR szInfo[260];
+    INT32 dwEntryNum;
+    DevShareEntry *pstEntries;
+} DevShare;
+
+/* One target of a share to start (196 bytes): szTarget fewer than 64 characters; udwValue comes back from the
+ * cloud for a target it kept as given. */
+typedef struct DevShareCfgEntry {
+    CHAR szTarget[64];
+    UINT32 udwValue;
+    BYTE byRes[128];
+} DevShareCfgEntry;
+
+/* What to share: texts fewer than 260 characters, dwSize entries (1 to 4,096). */
+typedef struct DevShareCfg {
+    UINT32 udwInfo1;
+    UINT32 udwInfo2;
+    CHAR szDevUserName[260];
+    CHAR szInfo1[260];
+    CHAR szInfo2[260];
+    UINT32 dwSize;
+    DevShareCfgEntry *pstEntries;
+} DevShareCfg;
+
+/* One share record of one device (944 bytes). */
+typedef struct DevShareRecord {
+    CHAR szInfo1[260];
+    CHAR szInfo2[32];
+    CHAR szInfo3[32];
+    UINT64 uqwValue1 KORVAL_ALIGN8;
+    UINT64 uqwValue2 KORVAL_ALIGN8;
+    CHAR szInfo4[260];
+    UINT64 uqwValue3 KORVAL_ALIGN8;
+    CHAR szInfo5[260];
+    CHAR szInfo6[64];
+} DevShareRecord;
+
+/* What the share records of one device are (228 bytes, the cloud's own after szInfo). */
+typedef struct DevShareRecordListInfo {
+    CHAR szInfo[64];
+    BYTE byRes[164];
+} DevShareRecordListInfo;
+
+/* The shares a batch stop ends: udwNum items. */
+typedef struct BatchDevShareItem {
+    CHAR szDevUserName[260];
+    CHAR szTarget[260];
+    UINT32 udwShareParam;
+} BatchDevShareItem;
+
+typedef struct BatchDevShareList {
+    UINT32 udwNum;
+    const BatchDevShareItem *pstItems;
+} BatchDevShareList;
+
+/* Channel shares: the cloud's records, passed whole. */
+typedef struct DevChannelShareSetInfo {
+    CHAR szInfo[64];
+    BYTE byRes[1472];
+} DevChannelShareSetInfo; /* 1,536 bytes */
+
+typedef struct DevChannelShareResult {
+    CHAR szInfo[64];
+    BYTE byRes[388];
+} DevChannelShareResult; /* 452 bytes */
+
+typedef struct DevChannelShareInfo {
+    CHAR szInfo[32];
+    BYTE byRes[580];
+} DevChannelShareInfo; /* 612 bytes */
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindShareRecordList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextShareRecordInfo(LPVOID lpFindHandle, ShareRecord *pstShareRecord);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseShareRecordList(LPVOID lpFindHandle);
+/* A device text of 260 characters without a terminator gives 12 (the fields before it are written). */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCloudDevShareList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCloudDevShareInfo(LPVOID lpFindHandle, DevShare *pstDevShare);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseCloudDevShareList(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetShareDevInfoByName(LPVOID lpUserID, const CHAR *pszDevUserName,
+                                                            DevShare *pstDevShare);
+/* dwSize 0, above 4,096 or without entries gives 102; a text that does not fit its field 12. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartCloudDevShare(LPVOID lpUserID, DevShareCfg *pstDevShareCfg);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopCloudDevShare(LPVOID lpUserID, const CHAR *pszDevUserName,
+                                                        UINT32 dwShareParam, const CHAR *pszTarget);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopBatchCloudDevShare(LPVOID lpUserID,
+                                                             const BatchDevShareList *pstBatchDevShareList);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCloudDevShareRecordList(LPVOID lpUserID, const CHAR *pszDevUserName,
+                                                                    DevShareRecordListInfo *pstDevInfo);
+/* Without a login: a null user name or password gives 5. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCloudDevShareRecordListByDynamic(const CHAR *pszCloudSrvUrl,
+                                                                             const CHAR *pszUserName,
+                                                                             const CHAR *pszPasswd,
+                                                                             const CHAR *pszDevUserName,
+                                                                             DevShareRecordListInfo *pstDevInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCloudDevShareRecordInfo(LPVOID lpFindHandle,
+                                                                      DevShareRecord *pstDevShare);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseCloudDevShareRecordList(LPVOID lpFindHandle);
+/* A failed set leaves pstShareResult untouched. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDevChannelShare(LPVOID lpUserID,
+                                                         const DevChannelShareSetInfo *pstDevChannelShareInfo,
+                                                         DevChannelShareResult *pstShareResult);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDevChannelShareByDynamic(const CHAR *pszCloudSrvUrl,
+                                                                  const DevChannelShareSetInfo *pstDevChannelShareInfo,
+                                                                  DevChannelShareResult *pstShareResult);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteDevChannelShare(LPVOID lpUserID,
+                                                            const DevChannelShareInfo *pstDevChannelShareInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteDevChannelShareByDynamic(const CHAR *pszCloudSrvUrl,
+                                                                     const DevChannelShareInfo *pstDevChannelShareInfo);
+
+/* ---- organisations, device channels, population: every failure stores the export's own code. */
+
+/* One organisation of the account (268 bytes; OrgInfo is the device's organisation record). */
+typedef struct CloudOrgInfo {
+    UINT32 udwOrgID;
+    UINT32 udwInfo;
+    CHAR szOrgName[260];
+} CloudOrgInfo;
+
+/* One channel entry of a device: the nine words are written, the reserved bytes not (68 bytes). */
+typedef struct CloudChlEntryInfo {
+    UINT32 audwInfo[9];
+    BYTE byRes[32];
+} CloudChlEntryInfo;
+
+/* One channel of a device (1,072 bytes). */
+typedef struct CloudDevChlInfo {
+    UINT32 udwInfo1;
+    CHAR szInfo1[260];
+    CHAR szInfo2[260];
+    CloudChlEntryInfo astEntries[8];
+    UINT32 udwInfo2;
+} CloudDevChlInfo;
+
+/* Two counts of the account's devices. */
+typedef struct CloudDevPopulInfo {
+    UINT32 udwCount1;
+    UINT32 udwCount2;
+} CloudDevPopulInfo;
+
+/* The cloud's bind record, passed whole (576 bytes). */
+typedef struct CloudDevBindInfo {
+    BYTE byBindInfo[576];
+} CloudDevBindInfo;
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddCloudOrg(LPVOID lpUserID, UINT32 dwOrgID, const CHAR *pszOrgName,
+                                                  UINT32 *pdwOrgID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyCloudOrg(LPVOID lpUserID, UINT32 dwOrgID, const CHAR *pszOrgName);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteCloudOrg(LPVOID lpUserID, UINT32 dwOrgID, UINT32 dwDeleteMode);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCloudOrgList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCloudOrgInfo(LPVOID lpFindHandle,
+                                                           CloudOrgInfo *pstOrgInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseCloudOrgList(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddDevice2Org(LPVOID lpUserID, const CloudDevBindInfo *pstCloudDevBindInfo,
+                                                    UINT32 dwBindParam);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCloudDevChlList(LPVOID lpUserID, const CHAR *pszDeviceSN);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCloudDevChlInfo(LPVOID lpFindHandle,
+                                                              CloudDevChlInfo *pstCloudDevChlInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseCloudDevChlList(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCloudDevPopulation(LPVOID lpUserID, CloudDevPopulInfo *pstCloudDevPopulInfo);
 
 KORVAL_EXTERN_C_END
 

@@ -10,17 +10,28 @@
 
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay_script.h"
+#include "platform/cloud/stun_probe.h"
 
 namespace ns_Velkit {
 
 namespace {
 
-// An open device list: a snapshot taken when it was opened.
+// What an open list walks; a handle goes back to its own kind only.
+enum class ListKind { DevEx, DevV30, ShareRecords, SharedDevs, DevShareLogs, Orgs, DevChannels, VideoTimes };
+
+// An open list: a snapshot of raw records taken when it was opened.
 struct CloudList {
-    bool bV30 = false;
-    std::vector<CloudDevRecord> vecRecords;
+    ListKind kind = ListKind::DevEx;
+    std::vector<std::string> vecRecords;
+    std::vector<std::vector<std::string>> vecEntries;  // of shared devices
     size_t next = 0;
 };
+
+template <typename R>
+std::string rawOf(const R &stRecord)
+{
+    return std::string(reinterpret_cast<const char *>(&stRecord), sizeof(R));
+}
 
 struct CloudState {
     std::mutex lock;
@@ -119,6 +130,15 @@ CloudScriptListed *findListedByUser(CloudScriptAccount &acc, const char *pszDevU
     return nullptr;
 }
 
+// Caller holds the lock.
+SkyrelayListHandle addList(CloudState &s, CloudList list)
+{
+    SkyrelayListHandle hList = s.hNextList++;
+    s.lists[hList] = std::move(list);
+    s.journal.udwOpenLists = static_cast<uint32_t>(s.lists.size());
+    return hList;
+}
+
 SkyrelayListHandle openList(SkyrelayHandle hCloud, const void *pPageCond, bool bV30)
 {
     CloudState &s = state();
@@ -134,43 +154,66 @@ SkyrelayListHandle openList(SkyrelayHandle hCloud, const void *pPageCond, bool b
         return static_cast<SkyrelayListHandle>(fail(pAcc->udwRequestError));
     }
     CloudList list;
-    list.bV30 = bV30;
+    list.kind = bV30 ? ListKind::DevV30 : ListKind::DevEx;
     for (const CloudScriptListed &dev : pAcc->vecListed) {
-        list.vecRecords.push_back(dev.stRecord);
+        list.vecRecords.push_back(rawOf(dev.stRecord));
     }
-    SkyrelayListHandle hList = s.hNextList++;
-    s.lists[hList] = std::move(list);
-    s.journal.udwOpenLists = static_cast<uint32_t>(s.lists.size());
-    return hList;
+    return addList(s, std::move(list));
+}
+
+// Caller holds the lock: the open list of that kind, or null with the failure stored.
+CloudList *listOf(CloudState &s, SkyrelayListHandle hList, ListKind kind)
+{
+    auto it = s.lists.find(hList);
+    if (it == s.lists.end() || it->second.kind != kind) {
+        fail(kSkyrelayErrUnreachable);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+// The next raw record of a list into pstOut; 0 at the end.
+template <typename R>
+int32_t nextRecord(SkyrelayListHandle hList, ListKind kind, R *pstOut, size_t *pIndex = nullptr)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudList *pList = listOf(s, hList, kind);
+    if (pList == nullptr || pstOut == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    if (pList->next >= pList->vecRecords.size()) {
+        return 0;
+    }
+    const std::string &raw = pList->vecRecords[pList->next];
+    std::memcpy(static_cast<void *>(pstOut), raw.data(), raw.size() < sizeof(R) ? raw.size() : sizeof(R));
+    if (pIndex != nullptr) {
+        *pIndex = pList->next;
+    }
+    pList->next++;
+    return 1;
 }
 
 int32_t nextOfList(SkyrelayListHandle hList, CloudDevRecord *pstDev, bool bV30)
 {
+    return nextRecord(hList, bV30 ? ListKind::DevV30 : ListKind::DevEx, pstDev);
+}
+
+int32_t closeListOf(SkyrelayListHandle hList, ListKind kind)
+{
     CloudState &s = state();
     std::lock_guard<std::mutex> guard(s.lock);
-    auto it = s.lists.find(hList);
-    if (it == s.lists.end() || it->second.bV30 != bV30 || pstDev == nullptr) {
-        return fail(kSkyrelayErrUnreachable);
-    }
-    CloudList &list = it->second;
-    if (list.next >= list.vecRecords.size()) {
+    if (listOf(s, hList, kind) == nullptr) {
         return 0;
     }
-    *pstDev = list.vecRecords[list.next++];
+    s.lists.erase(hList);
+    s.journal.udwOpenLists = static_cast<uint32_t>(s.lists.size());
     return 1;
 }
 
 int32_t closeList(SkyrelayListHandle hList, bool bV30)
 {
-    CloudState &s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    auto it = s.lists.find(hList);
-    if (it == s.lists.end() || it->second.bV30 != bV30) {
-        return fail(kSkyrelayErrUnreachable);
-    }
-    s.lists.erase(it);
-    s.journal.udwOpenLists = static_cast<uint32_t>(s.lists.size());
-    return 1;
+    return closeListOf(hList, bV30 ? ListKind::DevV30 : ListKind::DevEx);
 }
 
 // The account a management call is for, or null with the failure stored.
@@ -565,16 +608,33 @@ int32_t SKYRELAY_GetHostByDomain(const char *pszServer, const char *pszDevName, 
     return fail(kSkyrelayErrUnreachable);
 }
 
-int32_t SKYRELAY_GetNatIPAddr(SkyrelayHandle hCloud, const char *, uint32_t, char szIP[32], uint32_t *pudwPort)
+int32_t SKYRELAY_GetNatIPAddr(SkyrelayHandle hCloud, const char *pszStunAddr, uint32_t, char szIP[32],
+                              uint32_t *pudwPort)
 {
     CloudState &s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (findAccount(s, hCloud) == nullptr || szIP == nullptr || s.script->strOwnPublicIP.empty()) {
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        // A scripted cloud answers for its STUN server too.
+        if (s.script) {
+            if (findAccount(s, hCloud) == nullptr || szIP == nullptr || s.script->strOwnPublicIP.empty()) {
+                return fail(kSkyrelayErrUnreachable);
+            }
+            copyText(szIP, 32, s.script->strOwnPublicIP);
+            if (pudwPort != nullptr) {
+                *pudwPort = s.script->udwOwnPublicPort;
+            }
+            return 1;
+        }
+    }
+    // The STUN server is asked itself: it needs no cloud. Outside the lock.
+    std::string strAddr;
+    uint16_t uwPort = 0;
+    if (szIP == nullptr || !stunMappedAddress(pszStunAddr, strAddr, uwPort)) {
         return fail(kSkyrelayErrUnreachable);
     }
-    copyText(szIP, 32, s.script->strOwnPublicIP);
+    copyText(szIP, 32, strAddr);
     if (pudwPort != nullptr) {
-        *pudwPort = s.script->udwOwnPublicPort;
+        *pudwPort = uwPort;
     }
     return 1;
 }
@@ -674,7 +734,52 @@ void SKYRELAY_ReleaseLiveID(SkyrelayHandle, const char *pszLiveID)
 
 namespace {
 
-int32_t recordingRequest(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID, bool bPlaylist)
+// Caller holds the lock: the account of a request, or null with the failure stored.
+const CloudScriptAccount *askAccount(CloudState &s, SkyrelayHandle hCloud)
+{
+    return requestAccount(s, hCloud);
+}
+
+// Caller holds the lock: the account an address (and, where given, user
+// name and password) names, or null with the failure stored.
+CloudScriptAccount *accountAt(CloudState &s, const char *pszServer, const char *pszUser, const char *pszPassword)
+{
+    if (s.script && pszServer != nullptr) {
+        for (CloudScriptAccount &acc : s.script->vecAccounts) {
+            if (acc.strServer != pszServer || acc.strUserName.empty()) {
+                continue;
+            }
+            if (pszUser != nullptr && (acc.strUserName != pszUser || pszPassword == nullptr ||
+                                       acc.strPassword != pszPassword)) {
+                continue;
+            }
+            if (acc.bRefuseRequests) {
+                fail(acc.udwRequestError);
+                return nullptr;
+            }
+            return &acc;
+        }
+        fail(s.script->udwLoginError);
+        return nullptr;
+    }
+    fail(kSkyrelayErrUnreachable);
+    return nullptr;
+}
+
+void journalCall(CloudState &s, const char *pszCall, const std::string &strText, uint32_t udwValue1 = 0,
+                 uint32_t udwValue2 = 0, const std::string &strText2 = std::string())
+{
+    CloudNamedCall call;
+    call.strCall = pszCall;
+    call.strText = strText;
+    call.udwValue1 = udwValue1;
+    call.udwValue2 = udwValue2;
+    call.strText2 = strText2;
+    s.journal.vecCalls.push_back(call);
+}
+
+SkyrelayListHandle recordingRequest(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID,
+                                    void *pVideoInfo, bool bPlaylist)
 {
     CloudState &s = state();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -683,21 +788,91 @@ int32_t recordingRequest(SkyrelayHandle hCloud, const void *pCond, const char *p
     stRequest.bPlaylist = bPlaylist;
     if (pCond != nullptr) {
         std::memcpy(&stRequest.udwFirstWord, pCond, sizeof(stRequest.udwFirstWord));
+        stRequest.strCond.assign(static_cast<const char *>(pCond), sizeof(CloudVideoTimeCond));
+    }
+    if (pVideoInfo != nullptr) {
+        stRequest.strVideoInfo.assign(static_cast<const char *>(pVideoInfo), kCloudVideoInfoSize);
     }
     stRequest.strDevID = pszDevID != nullptr ? pszDevID : "";
     s.journal.vecRecordingRequests.push_back(stRequest);
     const CloudScriptAccount *pAcc = findAccount(s, hCloud);
     if (pAcc == nullptr || pCond == nullptr || pAcc->dwRecordingResult == 0) {
-        return fail(kSkyrelayErrUnreachable);
+        return static_cast<SkyrelayListHandle>(fail(kSkyrelayErrUnreachable));
     }
-    return pAcc->dwRecordingResult;
+    if (bPlaylist) {
+        if (pAcc->dwRecordingResult == 1 && !pAcc->strVideoInfo.empty()) {
+            std::memcpy(pVideoInfo, pAcc->strVideoInfo.data(),
+                        pAcc->strVideoInfo.size() < kCloudVideoInfoSize ? pAcc->strVideoInfo.size()
+                                                                        : kCloudVideoInfoSize);
+        }
+        return static_cast<SkyrelayListHandle>(pAcc->dwRecordingResult);
+    }
+    CloudList list;
+    list.kind = ListKind::VideoTimes;
+    for (const auto &times : pAcc->vecVideoTimes) {
+        CloudVideoTimeBlock stBlock;
+        std::memset(&stBlock, 0x5A, sizeof(stBlock));  // the library's own bytes behind the times
+        stBlock.dBegin = times.first;
+        stBlock.dEnd = times.second;
+        list.vecRecords.push_back(rawOf(stBlock));
+    }
+    return addList(s, std::move(list));
+}
+
+// Caller holds the lock: a list of an account's records, or 0 with the failure stored.
+template <typename Fill>
+SkyrelayListHandle openAccountList(CloudState &s, const CloudScriptAccount *pAcc, ListKind kind, Fill &&fill)
+{
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    CloudList list;
+    list.kind = kind;
+    if (!fill(*pAcc, list)) {
+        return static_cast<SkyrelayListHandle>(fail(pAcc->udwRequestError));
+    }
+    return addList(s, std::move(list));
+}
+
+// Writes a shared device into the caller's record: its own entry array
+// keeps its room (dwEntryNum), and comes back with the entries written.
+void writeSharedDev(const CloudDevShareRecord &stFrom, const std::vector<std::string> &vecEntries,
+                    CloudDevShareRecord *pstOut)
+{
+    CloudDevShareEntry *pstEntries = pstOut->pstEntries;
+    const int32_t dwRoom = pstOut->dwEntryNum;
+    *pstOut = stFrom;
+    pstOut->pstEntries = pstEntries;
+    int32_t dwWritten = 0;
+    if (pstEntries != nullptr) {
+        for (const std::string &strEntry : vecEntries) {
+            if (dwWritten >= dwRoom) {
+                break;
+            }
+            char *pszText = pstEntries[dwWritten].szText;
+            std::memset(pszText, 0, sizeof(pstEntries[dwWritten].szText));
+            std::memcpy(pszText, strEntry.data(), strEntry.size() < 260 ? strEntry.size() : 260);
+            dwWritten++;
+        }
+    }
+    pstOut->dwEntryNum = dwWritten;
 }
 
 }  // namespace
 
-int32_t SKYRELAY_FindVideoTimeList(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID)
+SkyrelayListHandle SKYRELAY_FindVideoTimeList(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID)
 {
-    return recordingRequest(hCloud, pCond, pszDevID, false);
+    return recordingRequest(hCloud, pCond, pszDevID, nullptr, false);
+}
+
+int32_t SKYRELAY_FindNextVideoTime(SkyrelayListHandle hList, CloudVideoTimeBlock *pstBlock)
+{
+    return nextRecord(hList, ListKind::VideoTimes, pstBlock);
+}
+
+int32_t SKYRELAY_FindCloseVideoTimeList(SkyrelayListHandle hList)
+{
+    return closeListOf(hList, ListKind::VideoTimes);
 }
 
 int32_t SKYRELAY_GetVideoM3u8Info(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID, void *pVideoInfo)
@@ -705,7 +880,451 @@ int32_t SKYRELAY_GetVideoM3u8Info(SkyrelayHandle hCloud, const void *pCond, cons
     if (pVideoInfo == nullptr) {
         return fail(kSkyrelayErrUnreachable);
     }
-    return recordingRequest(hCloud, pCond, pszDevID, true);
+    return static_cast<int32_t>(recordingRequest(hCloud, pCond, pszDevID, pVideoInfo, true));
+}
+
+int32_t SKYRELAY_ReportMobileInfo(SkyrelayHandle hCloud, const void *pMobileInfo, void *pLimitInfo)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = askAccount(s, hCloud);
+    if (pAcc == nullptr || pMobileInfo == nullptr || pLimitInfo == nullptr) {
+        return pAcc == nullptr ? 0 : fail(pAcc->udwRequestError);
+    }
+    journalCall(s, "ReportMobileInfo", std::string(static_cast<const char *>(pMobileInfo), kCloudMobileInfoSize));
+    std::memcpy(pLimitInfo, pAcc->strLimitInfo.data(),
+                pAcc->strLimitInfo.size() < kCloudLimitSize ? pAcc->strLimitInfo.size() : kCloudLimitSize);
+    return 1;
+}
+
+namespace {
+
+int32_t noAccountCall(SkyrelayHandle hCloud, const void *pInfo, const char *pszCall)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = askAccount(s, hCloud);
+    if (pAcc == nullptr || pInfo == nullptr) {
+        return pAcc == nullptr ? 0 : fail(pAcc->udwRequestError);
+    }
+    journalCall(s, pszCall, std::string(static_cast<const char *>(pInfo), kCloudNoAccountSize));
+    return 1;
+}
+
+}  // namespace
+
+int32_t SKYRELAY_NoAccountBinding(SkyrelayHandle hCloud, const void *pNoAccountInfo)
+{
+    return noAccountCall(hCloud, pNoAccountInfo, "NoAccountBinding");
+}
+
+int32_t SKYRELAY_NoAccountCancel(SkyrelayHandle hCloud, const void *pNoAccountInfo)
+{
+    return noAccountCall(hCloud, pNoAccountInfo, "NoAccountCancel");
+}
+
+// ---------------------------------------------------------------- sharing
+
+SkyrelayListHandle SKYRELAY_FindShareRecordList(SkyrelayHandle hCloud)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return openAccountList(s, askAccount(s, hCloud), ListKind::ShareRecords,
+                           [](const CloudScriptAccount &acc, CloudList &list) {
+                               for (const CloudShareRecord &stRecord : acc.vecShareRecords) {
+                                   list.vecRecords.push_back(rawOf(stRecord));
+                               }
+                               return true;
+                           });
+}
+
+int32_t SKYRELAY_FindNextShareRecordInfo(SkyrelayListHandle hList, CloudShareRecord *pstRecord)
+{
+    return nextRecord(hList, ListKind::ShareRecords, pstRecord);
+}
+
+int32_t SKYRELAY_FindCloseShareRecordList(SkyrelayListHandle hList)
+{
+    return closeListOf(hList, ListKind::ShareRecords);
+}
+
+SkyrelayListHandle SKYRELAY_FindDevShareList(SkyrelayHandle hCloud)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return openAccountList(s, askAccount(s, hCloud), ListKind::SharedDevs,
+                           [](const CloudScriptAccount &acc, CloudList &list) {
+                               for (const CloudScriptSharedDev &dev : acc.vecSharedDevs) {
+                                   list.vecRecords.push_back(rawOf(dev.stRecord));
+                                   list.vecEntries.push_back(dev.vecEntries);
+                               }
+                               return true;
+                           });
+}
+
+int32_t SKYRELAY_FindNextDevShareInfo(SkyrelayListHandle hList, CloudDevShareRecord *pstRecord)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudList *pList = listOf(s, hList, ListKind::SharedDevs);
+    if (pList == nullptr || pstRecord == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    if (pList->next >= pList->vecRecords.size()) {
+        return 0;
+    }
+    CloudDevShareRecord stFrom;
+    std::memcpy(static_cast<void *>(&stFrom), pList->vecRecords[pList->next].data(), sizeof(stFrom));
+    writeSharedDev(stFrom, pList->vecEntries[pList->next], pstRecord);
+    pList->next++;
+    return 1;
+}
+
+int32_t SKYRELAY_FindCloseDevShareList(SkyrelayListHandle hList)
+{
+    return closeListOf(hList, ListKind::SharedDevs);
+}
+
+int32_t SKYRELAY_GetShareDevInfoByName(SkyrelayHandle hCloud, const char *pszDevUserName,
+                                       CloudDevShareRecord *pstRecord)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = askAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    for (const CloudScriptSharedDev &dev : pAcc->vecSharedDevs) {
+        if (pszDevUserName != nullptr && pstRecord != nullptr &&
+            std::string(dev.stRecord.szText1, strnlen(dev.stRecord.szText1, 260)) == pszDevUserName) {
+            writeSharedDev(dev.stRecord, dev.vecEntries, pstRecord);
+            return 1;
+        }
+    }
+    return fail(pAcc->udwRequestError);
+}
+
+int32_t SKYRELAY_StartDevShare(SkyrelayHandle hCloud, CloudShareCfg *pstCfg)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = askAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    if (pstCfg == nullptr || (pstCfg->udwEntryNum != 0 && pstCfg->pstEntries == nullptr)) {
+        return fail(pAcc->udwRequestError);
+    }
+    CloudShareStart stStart;
+    stStart.stCfg = *pstCfg;
+    stStart.stCfg.pstEntries = nullptr;
+    for (uint32_t i = 0; i < pstCfg->udwEntryNum; ++i) {
+        CloudShareCfgEntry &stEntry = pstCfg->pstEntries[i];
+        stStart.vecEntries.push_back(stEntry);
+        if (!pAcc->strShareRenamedEntry.empty() && fieldText(stEntry.szText) == pAcc->strShareRenamedEntry) {
+            copyText(stEntry.szText, sizeof(stEntry.szText), pAcc->strShareRenamedEntry + "@cloud");
+        }
+        stEntry.udwValue = pAcc->udwShareValue;
+    }
+    s.journal.vecShareStarts.push_back(stStart);
+    return 1;
+}
+
+int32_t SKYRELAY_StopDevShare(SkyrelayHandle hCloud, const char *pszDevUserName, uint32_t udwShareParam,
+                              const char *pszTarget)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (askAccount(s, hCloud) == nullptr) {
+        return 0;
+    }
+    journalCall(s, "StopDevShare", text(pszDevUserName), udwShareParam, 0, text(pszTarget));
+    return 1;
+}
+
+int32_t SKYRELAY_StopBatchDevShare(SkyrelayHandle hCloud, const CloudBatchShareList *pstList)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = askAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    if (pstList == nullptr || (pstList->udwNum != 0 && pstList->pstItems == nullptr)) {
+        return fail(pAcc->udwRequestError);
+    }
+    for (uint32_t i = 0; i < pstList->udwNum; ++i) {
+        const CloudBatchShareItem &item = pstList->pstItems[i];
+        journalCall(s, "StopBatchDevShare", fieldText(item.szDevUserName), item.udwShareParam, 0,
+                    fieldText(item.szTarget));
+    }
+    return 1;
+}
+
+namespace {
+
+// Caller holds the lock.
+SkyrelayListHandle openShareLog(CloudState &s, const CloudScriptAccount *pAcc, const char *pszDevUserName,
+                                CloudDevShareRecordListInfo *pstInfo)
+{
+    return openAccountList(s, pAcc, ListKind::DevShareLogs, [&](const CloudScriptAccount &acc, CloudList &list) {
+        for (const CloudScriptDevShareLog &log : acc.vecDevShareLogs) {
+            if (pszDevUserName != nullptr && pstInfo != nullptr && log.strDevUserName == pszDevUserName) {
+                *pstInfo = log.stInfo;
+                for (const CloudDevShareLogRecord &stRecord : log.vecRecords) {
+                    list.vecRecords.push_back(rawOf(stRecord));
+                }
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+}  // namespace
+
+SkyrelayListHandle SKYRELAY_FindDevShareRecordList(SkyrelayHandle hCloud, const char *pszDevUserName,
+                                                   CloudDevShareRecordListInfo *pstInfo)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    journalCall(s, "FindDevShareRecordList", text(pszDevUserName));
+    return openShareLog(s, askAccount(s, hCloud), pszDevUserName, pstInfo);
+}
+
+SkyrelayListHandle SKYRELAY_FindDevShareRecordListByDynamic(const char *pszCloudSrvUrl, const char *pszUserName,
+                                                            const char *pszPasswd, const char *pszDevUserName,
+                                                            CloudDevShareRecordListInfo *pstInfo)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    journalCall(s, "FindDevShareRecordListByDynamic", text(pszDevUserName), 0, 0, text(pszCloudSrvUrl));
+    if (pszUserName == nullptr || pszPasswd == nullptr) {
+        return static_cast<SkyrelayListHandle>(fail(kSkyrelayErrUnreachable));
+    }
+    return openShareLog(s, accountAt(s, pszCloudSrvUrl, pszUserName, pszPasswd), pszDevUserName, pstInfo);
+}
+
+int32_t SKYRELAY_FindNextDevShareRecordInfo(SkyrelayListHandle hList, CloudDevShareLogRecord *pstRecord)
+{
+    return nextRecord(hList, ListKind::DevShareLogs, pstRecord);
+}
+
+int32_t SKYRELAY_FindCloseDevShareRecordList(SkyrelayListHandle hList)
+{
+    return closeListOf(hList, ListKind::DevShareLogs);
+}
+
+namespace {
+
+int32_t channelShare(const CloudScriptAccount *pAcc, CloudState &s, const char *pszCall, const char *pszText,
+                     size_t udwTextSize, CloudChannelShareResult *pstResult)
+{
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    if (pszText == nullptr) {
+        return fail(pAcc->udwRequestError);
+    }
+    journalCall(s, pszCall, std::string(pszText, strnlen(pszText, udwTextSize)));
+    if (pstResult != nullptr) {
+        *pstResult = pAcc->stChannelShareResult;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int32_t SKYRELAY_SetDevChannelShare(SkyrelayHandle hCloud, const CloudChannelShareSet *pstSet,
+                                   CloudChannelShareResult *pstResult)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (pstResult == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    return channelShare(askAccount(s, hCloud), s, "SetDevChannelShare", pstSet != nullptr ? pstSet->szText : nullptr,
+                        64, pstResult);
+}
+
+int32_t SKYRELAY_SetDevChannelShareByDynamic(const char *pszCloudSrvUrl, const CloudChannelShareSet *pstSet,
+                                            CloudChannelShareResult *pstResult)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (pstResult == nullptr) {
+        return fail(kSkyrelayErrUnreachable);
+    }
+    return channelShare(accountAt(s, pszCloudSrvUrl, nullptr, nullptr), s, "SetDevChannelShareByDynamic",
+                        pstSet != nullptr ? pstSet->szText : nullptr, 64, pstResult);
+}
+
+int32_t SKYRELAY_DeleteDevChannelShare(SkyrelayHandle hCloud, const CloudChannelShareDelete *pstDelete)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return channelShare(askAccount(s, hCloud), s, "DeleteDevChannelShare",
+                        pstDelete != nullptr ? pstDelete->szText : nullptr, 32, nullptr);
+}
+
+int32_t SKYRELAY_DeleteDevChannelShareByDynamic(const char *pszCloudSrvUrl, const CloudChannelShareDelete *pstDelete)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return channelShare(accountAt(s, pszCloudSrvUrl, nullptr, nullptr), s, "DeleteDevChannelShareByDynamic",
+                        pstDelete != nullptr ? pstDelete->szText : nullptr, 32, nullptr);
+}
+
+// ---------------------------------------------------------------- organisations
+
+namespace {
+
+// Caller holds the lock.
+CloudOrgRecord *findOrg(CloudScriptAccount &acc, uint32_t udwOrgID)
+{
+    for (CloudOrgRecord &stOrg : acc.vecOrgs) {
+        if (stOrg.udwOrgID == udwOrgID) {
+            return &stOrg;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t SKYRELAY_AddOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, const char *pszOrgName, uint32_t *pudwNewOrgID)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudScriptAccount *pAcc = requestAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    journalCall(s, "AddOrg", text(pszOrgName), udwOrgID);
+    if (pszOrgName == nullptr || pudwNewOrgID == nullptr) {
+        return fail(pAcc->udwRequestError);
+    }
+    CloudOrgRecord stOrg{};
+    stOrg.udwOrgID = pAcc->udwNextOrgID++;
+    stOrg.udwInfo = udwOrgID;  // the organisation it was added under
+    copyText(stOrg.szName, sizeof(stOrg.szName), pszOrgName);
+    pAcc->vecOrgs.push_back(stOrg);
+    *pudwNewOrgID = stOrg.udwOrgID;
+    return 1;
+}
+
+int32_t SKYRELAY_ModifyOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, const char *pszOrgName)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudScriptAccount *pAcc = requestAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    journalCall(s, "ModifyOrg", text(pszOrgName), udwOrgID);
+    CloudOrgRecord *pOrg = findOrg(*pAcc, udwOrgID);
+    if (pOrg == nullptr || pszOrgName == nullptr) {
+        return fail(pAcc->udwRequestError);
+    }
+    copyText(pOrg->szName, sizeof(pOrg->szName), pszOrgName);
+    return 1;
+}
+
+int32_t SKYRELAY_DeleteOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, uint32_t udwDeleteMode)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    CloudScriptAccount *pAcc = requestAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    journalCall(s, "DeleteOrg", std::string(), udwOrgID, udwDeleteMode);
+    for (auto it = pAcc->vecOrgs.begin(); it != pAcc->vecOrgs.end(); ++it) {
+        if (it->udwOrgID == udwOrgID) {
+            pAcc->vecOrgs.erase(it);
+            return 1;
+        }
+    }
+    return fail(pAcc->udwRequestError);
+}
+
+SkyrelayListHandle SKYRELAY_FindOrgList(SkyrelayHandle hCloud)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return openAccountList(s, askAccount(s, hCloud), ListKind::Orgs, [](const CloudScriptAccount &acc, CloudList &list) {
+        for (const CloudOrgRecord &stOrg : acc.vecOrgs) {
+            CloudOrgRecord stOut = stOrg;
+            std::memset(stOut.abReserved, 0x5A, sizeof(stOut.abReserved));
+            list.vecRecords.push_back(rawOf(stOut));
+        }
+        return true;
+    });
+}
+
+int32_t SKYRELAY_FindNextOrgInfo(SkyrelayListHandle hList, CloudOrgRecord *pstRecord)
+{
+    return nextRecord(hList, ListKind::Orgs, pstRecord);
+}
+
+int32_t SKYRELAY_FindCloseOrgList(SkyrelayListHandle hList) { return closeListOf(hList, ListKind::Orgs); }
+
+int32_t SKYRELAY_AddDevice2Org(SkyrelayHandle hCloud, const void *pBindInfo, uint32_t udwBindParam)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = askAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    if (pBindInfo == nullptr) {
+        return fail(pAcc->udwRequestError);
+    }
+    journalCall(s, "AddDevice2Org", std::string(static_cast<const char *>(pBindInfo), kCloudBindRecordSize),
+                udwBindParam);
+    return 1;
+}
+
+SkyrelayListHandle SKYRELAY_FindDevChlList(SkyrelayHandle hCloud, const char *pszDeviceSN)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    journalCall(s, "FindDevChlList", text(pszDeviceSN));
+    return openAccountList(s, askAccount(s, hCloud), ListKind::DevChannels,
+                           [&](const CloudScriptAccount &acc, CloudList &list) {
+                               for (const auto &dev : acc.vecDevChannels) {
+                                   if (pszDeviceSN != nullptr && dev.first == pszDeviceSN) {
+                                       for (const CloudDevChlRecord &stChl : dev.second) {
+                                           list.vecRecords.push_back(rawOf(stChl));
+                                       }
+                                       return true;
+                                   }
+                               }
+                               return false;
+                           });
+}
+
+int32_t SKYRELAY_FindNextDevChlInfo(SkyrelayListHandle hList, CloudDevChlRecord *pstRecord)
+{
+    return nextRecord(hList, ListKind::DevChannels, pstRecord);
+}
+
+int32_t SKYRELAY_FindCloseDevChlList(SkyrelayListHandle hList) { return closeListOf(hList, ListKind::DevChannels); }
+
+int32_t SKYRELAY_GetDevPopulation(SkyrelayHandle hCloud, CloudPopulRecord *pstRecord)
+{
+    CloudState &s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const CloudScriptAccount *pAcc = askAccount(s, hCloud);
+    if (pAcc == nullptr) {
+        return 0;
+    }
+    if (pstRecord == nullptr) {
+        return fail(pAcc->udwRequestError);
+    }
+    pstRecord->udwCount1 = pAcc->audwPopulation[0];
+    pstRecord->udwCount2 = pAcc->audwPopulation[1];
+    return 1;
 }
 
 void SKYRELAY_InstallScriptForTesting(const CloudScript *pScript)

@@ -5,6 +5,8 @@
 // every remote operation as an unreachable cloud does: look-ups and
 // connections fail and the last error is the "could not connect" code. The
 // local settings (log, client identifier, payload) are kept and succeed.
+// The STUN query for this host's public address goes to the STUN server
+// itself (stun_probe.h).
 // Tests install a scripted cloud (skyrelay_script.h) to drive every road.
 //
 // All operations may be called from several threads at once.
@@ -131,6 +133,177 @@ static_assert(sizeof(CloudDevBaseRecord) == 576, "CloudDevBaseRecord layout");
 // A device list opened by the library: opaque, non-zero.
 typedef uintptr_t SkyrelayListHandle;
 
+// ---- records of sharing, organisations and recordings (the cloud's own;
+// offsets fixed up to their pointers)
+
+// One share record of the account (1,372 bytes).
+struct CloudShareRecord {
+    uint32_t udwInfo1;              // 0
+    uint32_t udwInfo2;              // 4
+    char aszShort[3][64];           // 8, 72, 136
+    char aszLong[4][260];           // 200, 460, 720, 980
+    uint8_t abReserved[132];        // 1240
+};
+
+// One entry of a shared device: a target (388 bytes).
+struct CloudDevShareEntry {
+    char szText[260];
+    uint8_t abReserved[128];
+};
+
+// A shared device with its targets (672 bytes on 32-bit targets).
+struct CloudDevShareRecord {
+    uint32_t udwInfo1;              // 0
+    uint32_t udwPad;
+    uint64_t uqwInfo;               // 8
+    char szText1[260];              // 16: the device user name
+    char szText2[260];              // 276
+    int32_t dwEntryNum;             // 536: in the room of pstEntries, out the entries written
+    CloudDevShareEntry *pstEntries; // 540
+    uint8_t abReserved[128];
+};
+
+// One target of a share to start (196 bytes).
+struct CloudShareCfgEntry {
+    char szText[64];
+    uint32_t udwValue;              // 64: written back by the cloud
+    uint8_t abReserved[128];
+};
+
+// A share to start (1,056 bytes on 32-bit targets).
+struct CloudShareCfg {
+    uint32_t udwInfo1;
+    uint32_t udwInfo2;
+    char aszText[3][260];           // 8, 268, 528: the first is the device user name
+    uint32_t udwEntryNum;           // 788
+    CloudShareCfgEntry *pstEntries; // 792
+    uint8_t abReserved[260];
+};
+
+// The devices and targets of a batch stop.
+struct CloudBatchShareItem {
+    char szDevUserName[260];
+    char szTarget[260];
+    uint32_t udwShareParam;
+};
+struct CloudBatchShareList {
+    uint32_t udwNum;
+    const CloudBatchShareItem *pstItems;  // udwNum items
+};
+
+// What a device's share-record list is (228 bytes).
+struct CloudDevShareRecordListInfo {
+    char szText[64];
+    uint8_t abReserved[164];
+};
+
+// One share record of one device (1,008 bytes).
+struct CloudDevShareLogRecord {
+    char szText1[260];              // 0
+    char szText2[32];               // 260
+    char szText3[32];               // 292
+    uint32_t udwPad1;
+    uint64_t uqwValue1;             // 328
+    uint64_t uqwValue2;             // 336
+    char szText4[260];              // 344
+    uint32_t udwPad2;
+    uint64_t uqwValue3;             // 608
+    char szText5[260];              // 616
+    char szText6[64];               // 876
+    uint8_t abReserved[68];         // 940
+};
+
+// Channel shares: the set record (1,536 bytes), its result (452) and the
+// delete record (612); each begins with the device's text.
+struct CloudChannelShareSet {
+    char szText[64];
+    uint8_t abRest[1472];
+};
+struct CloudChannelShareResult {
+    char szText[64];
+    uint8_t abRest[388];
+};
+struct CloudChannelShareDelete {
+    char szText[32];
+    uint8_t abRest[580];
+};
+
+// One organisation (396 bytes).
+struct CloudOrgRecord {
+    uint32_t udwOrgID;              // 0
+    uint32_t udwInfo;               // 4
+    char szName[260];               // 8
+    uint8_t abReserved[128];
+};
+
+// One channel of a device (1,200 bytes).
+struct CloudChlEntry {
+    uint32_t audwInfo[9];
+    uint8_t abReserved[32];
+};
+struct CloudDevChlRecord {
+    uint32_t udwInfo1;              // 0
+    char szText1[260];              // 4
+    char szText2[260];              // 264
+    CloudChlEntry astEntries[8];    // 524
+    uint32_t udwInfo2;              // 1068
+    uint8_t abReserved[128];
+};
+
+// The device population of an account (136 bytes).
+struct CloudPopulRecord {
+    uint32_t udwCount1;
+    uint32_t udwCount2;
+    uint8_t abReserved[128];
+};
+
+// Which recordings (280 bytes) and one time block of them (144 bytes).
+struct CloudVideoTimeCond {
+    uint32_t udwChannel;            // 0
+    uint32_t udwPad;
+    double dBegin;                  // 8
+    double dEnd;                    // 16
+    char szText[256];               // 24
+};
+struct CloudVideoTimeBlock {
+    double dBegin;
+    double dEnd;
+    uint8_t abReserved[128];
+};
+
+constexpr size_t kCloudBindRecordSize = 576;
+constexpr size_t kCloudVideoInfoSize = 288;
+constexpr size_t kCloudMobileInfoSize = 412;
+constexpr size_t kCloudLimitSize = 268;
+constexpr size_t kCloudNoAccountSize = 776;
+
+static_assert(sizeof(CloudShareRecord) == 1372, "CloudShareRecord layout");
+static_assert(offsetof(CloudShareRecord, aszLong) == 200, "CloudShareRecord layout");
+static_assert(sizeof(CloudDevShareEntry) == 388, "CloudDevShareEntry layout");
+static_assert(offsetof(CloudDevShareRecord, szText2) == 276, "CloudDevShareRecord layout");
+static_assert(offsetof(CloudDevShareRecord, dwEntryNum) == 536, "CloudDevShareRecord layout");
+static_assert(sizeof(CloudShareCfgEntry) == 196, "CloudShareCfgEntry layout");
+static_assert(offsetof(CloudShareCfg, udwEntryNum) == 788, "CloudShareCfg layout");
+static_assert(offsetof(CloudShareCfg, pstEntries) == 792, "CloudShareCfg layout");
+static_assert(sizeof(CloudDevShareRecordListInfo) == 228, "CloudDevShareRecordListInfo layout");
+static_assert(sizeof(CloudDevShareLogRecord) == 1008, "CloudDevShareLogRecord layout");
+static_assert(offsetof(CloudDevShareLogRecord, uqwValue1) == 328, "CloudDevShareLogRecord layout");
+static_assert(offsetof(CloudDevShareLogRecord, szText4) == 344, "CloudDevShareLogRecord layout");
+static_assert(offsetof(CloudDevShareLogRecord, uqwValue3) == 608, "CloudDevShareLogRecord layout");
+static_assert(offsetof(CloudDevShareLogRecord, szText6) == 876, "CloudDevShareLogRecord layout");
+static_assert(sizeof(CloudChannelShareSet) == 1536 && sizeof(CloudChannelShareResult) == 452 &&
+                  sizeof(CloudChannelShareDelete) == 612,
+              "channel share layouts");
+static_assert(sizeof(CloudOrgRecord) == 396, "CloudOrgRecord layout");
+static_assert(sizeof(CloudChlEntry) == 68, "CloudChlEntry layout");
+static_assert(offsetof(CloudDevChlRecord, astEntries) == 524, "CloudDevChlRecord layout");
+static_assert(offsetof(CloudDevChlRecord, udwInfo2) == 1068, "CloudDevChlRecord layout");
+static_assert(sizeof(CloudDevChlRecord) == 1200, "CloudDevChlRecord layout");
+static_assert(sizeof(CloudPopulRecord) == 136, "CloudPopulRecord layout");
+static_assert(sizeof(CloudVideoTimeCond) == 280, "CloudVideoTimeCond layout");
+static_assert(offsetof(CloudVideoTimeCond, szText) == 24, "CloudVideoTimeCond layout");
+static_assert(sizeof(CloudVideoTimeBlock) == 144, "CloudVideoTimeBlock layout");
+
 // The library's code of its last failure (per process).
 uint32_t SKYRELAY_GetLastError();
 // ---- cloud accounts and their devices
@@ -203,12 +376,72 @@ int32_t SKYRELAY_GetPushStreamStatus(SkyrelayHandle hCloud, const char *pszLiveI
 // 1 when the pull stopped.
 int32_t SKYRELAY_StopPullStream(SkyrelayHandle hCloud, const char *pszLiveID, const char *pszPullID);
 void SKYRELAY_ReleaseLiveID(SkyrelayHandle hCloud, const char *pszLiveID);
-// The cloud recordings of a device: the caller's condition record (its
-// first word the channel) and the device's cloud ID; 1 on success.
-int32_t SKYRELAY_FindVideoTimeList(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID);
-// Their playlist information into the caller's record; 1 on success.
+// The cloud recordings of a device: the caller's condition record
+// (CloudVideoTimeCond, its first word the channel) and the device's cloud
+// ID; a list handle of time blocks, or 0.
+SkyrelayListHandle SKYRELAY_FindVideoTimeList(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID);
+int32_t SKYRELAY_FindNextVideoTime(SkyrelayListHandle hList, CloudVideoTimeBlock *pstBlock);
+int32_t SKYRELAY_FindCloseVideoTimeList(SkyrelayListHandle hList);
+// Their playlist information into the caller's record of
+// kCloudVideoInfoSize bytes; 1 on success.
 int32_t SKYRELAY_GetVideoM3u8Info(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID, void *pVideoInfo);
-// 1 with this host's public address as the STUN server sees it.
+// A mobile client's report (kCloudMobileInfoSize bytes) answered with the
+// account's limits (kCloudLimitSize bytes); 1 on success.
+int32_t SKYRELAY_ReportMobileInfo(SkyrelayHandle hCloud, const void *pMobileInfo, void *pLimitInfo);
+// A binding without an account and its cancellation (kCloudNoAccountSize
+// bytes); 1 on success.
+int32_t SKYRELAY_NoAccountBinding(SkyrelayHandle hCloud, const void *pNoAccountInfo);
+int32_t SKYRELAY_NoAccountCancel(SkyrelayHandle hCloud, const void *pNoAccountInfo);
+
+// ---- sharing. Lists walk as the device lists do: next gives 1 with the
+// record filled, anything else at the end or on failure.
+SkyrelayListHandle SKYRELAY_FindShareRecordList(SkyrelayHandle hCloud);
+int32_t SKYRELAY_FindNextShareRecordInfo(SkyrelayListHandle hList, CloudShareRecord *pstRecord);
+int32_t SKYRELAY_FindCloseShareRecordList(SkyrelayListHandle hList);
+// The shared devices: the record's entry array is the caller's, with room
+// for dwEntryNum entries; dwEntryNum comes back as the entries written.
+SkyrelayListHandle SKYRELAY_FindDevShareList(SkyrelayHandle hCloud);
+int32_t SKYRELAY_FindNextDevShareInfo(SkyrelayListHandle hList, CloudDevShareRecord *pstRecord);
+int32_t SKYRELAY_FindCloseDevShareList(SkyrelayListHandle hList);
+int32_t SKYRELAY_GetShareDevInfoByName(SkyrelayHandle hCloud, const char *pszDevUserName,
+                                       CloudDevShareRecord *pstRecord);
+// Starts a share; the cloud may write each entry's value back.
+int32_t SKYRELAY_StartDevShare(SkyrelayHandle hCloud, CloudShareCfg *pstCfg);
+int32_t SKYRELAY_StopDevShare(SkyrelayHandle hCloud, const char *pszDevUserName, uint32_t udwShareParam,
+                              const char *pszTarget);
+int32_t SKYRELAY_StopBatchDevShare(SkyrelayHandle hCloud, const CloudBatchShareList *pstList);
+// The share records of one device; the list information is written on success.
+SkyrelayListHandle SKYRELAY_FindDevShareRecordList(SkyrelayHandle hCloud, const char *pszDevUserName,
+                                                   CloudDevShareRecordListInfo *pstInfo);
+// The same without a login: the account's server and credentials.
+SkyrelayListHandle SKYRELAY_FindDevShareRecordListByDynamic(const char *pszCloudSrvUrl, const char *pszUserName,
+                                                            const char *pszPasswd, const char *pszDevUserName,
+                                                            CloudDevShareRecordListInfo *pstInfo);
+int32_t SKYRELAY_FindNextDevShareRecordInfo(SkyrelayListHandle hList, CloudDevShareLogRecord *pstRecord);
+int32_t SKYRELAY_FindCloseDevShareRecordList(SkyrelayListHandle hList);
+// Channel shares of a device, through a login or by the cloud server's address.
+int32_t SKYRELAY_SetDevChannelShare(SkyrelayHandle hCloud, const CloudChannelShareSet *pstSet,
+                                   CloudChannelShareResult *pstResult);
+int32_t SKYRELAY_SetDevChannelShareByDynamic(const char *pszCloudSrvUrl, const CloudChannelShareSet *pstSet,
+                                            CloudChannelShareResult *pstResult);
+int32_t SKYRELAY_DeleteDevChannelShare(SkyrelayHandle hCloud, const CloudChannelShareDelete *pstDelete);
+int32_t SKYRELAY_DeleteDevChannelShareByDynamic(const char *pszCloudSrvUrl, const CloudChannelShareDelete *pstDelete);
+
+// ---- organisations, device channels and population
+int32_t SKYRELAY_AddOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, const char *pszOrgName, uint32_t *pudwNewOrgID);
+int32_t SKYRELAY_ModifyOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, const char *pszOrgName);
+int32_t SKYRELAY_DeleteOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, uint32_t udwDeleteMode);
+SkyrelayListHandle SKYRELAY_FindOrgList(SkyrelayHandle hCloud);
+int32_t SKYRELAY_FindNextOrgInfo(SkyrelayListHandle hList, CloudOrgRecord *pstRecord);
+int32_t SKYRELAY_FindCloseOrgList(SkyrelayListHandle hList);
+// pBindInfo: kCloudBindRecordSize bytes.
+int32_t SKYRELAY_AddDevice2Org(SkyrelayHandle hCloud, const void *pBindInfo, uint32_t udwBindParam);
+SkyrelayListHandle SKYRELAY_FindDevChlList(SkyrelayHandle hCloud, const char *pszDeviceSN);
+int32_t SKYRELAY_FindNextDevChlInfo(SkyrelayListHandle hList, CloudDevChlRecord *pstRecord);
+int32_t SKYRELAY_FindCloseDevChlList(SkyrelayListHandle hList);
+int32_t SKYRELAY_GetDevPopulation(SkyrelayHandle hCloud, CloudPopulRecord *pstRecord);
+// 1 with this host's public address (at most 31 characters) and port as
+// the STUN server ("host" or "host:port", port 3478 by default) sees it.
 int32_t SKYRELAY_GetNatIPAddr(SkyrelayHandle hCloud, const char *pszStunAddr, uint32_t udwFlag, char szIP[32],
                               uint32_t *pudwPort);
 

@@ -31,6 +31,21 @@ struct CloudScriptListed {
     CloudDevRecord stRecord{};         // found by name through stRecord.szDevName
 };
 
+// A shared device of an account: its record (found by name through
+// stRecord.szText1) and the texts of its entries (a text of 260 characters
+// is handed out without a terminator).
+struct CloudScriptSharedDev {
+    CloudDevShareRecord stRecord{};
+    std::vector<std::string> vecEntries;
+};
+
+// The share records of one device.
+struct CloudScriptDevShareLog {
+    std::string strDevUserName;
+    CloudDevShareRecordListInfo stInfo{};
+    std::vector<CloudDevShareLogRecord> vecRecords;
+};
+
 struct CloudScriptAccount {
     SkyrelayHandle hCloud = 0;         // non-zero
     // SKYRELAY_Login answers hCloud for exactly these three (an empty user
@@ -53,6 +68,24 @@ struct CloudScriptAccount {
     int32_t dwPushStatusResult = 1;    // answer of SKYRELAY_GetPushStreamStatus
     uint32_t udwPushStatus = 1;
     int32_t dwStopPullResult = 1;      // answer of SKYRELAY_StopPullStream
+    // Recordings: the time blocks a search lists and the playlist record
+    // (kCloudVideoInfoSize bytes) written whole on success.
+    std::vector<std::pair<double, double>> vecVideoTimes;
+    std::string strVideoInfo;
+    // Sharing (refused, as every request, with bRefuseRequests).
+    std::vector<CloudShareRecord> vecShareRecords;
+    std::vector<CloudScriptSharedDev> vecSharedDevs;
+    std::vector<CloudScriptDevShareLog> vecDevShareLogs;
+    uint32_t udwShareValue = 0;        // written back into every entry of a started share
+    std::string strShareRenamedEntry;  // an entry of this text comes back with a text of the cloud's own
+    CloudChannelShareResult stChannelShareResult{};
+    // Organisations, device channels by serial number, population.
+    std::vector<CloudOrgRecord> vecOrgs;
+    uint32_t udwNextOrgID = 100;       // given to the next organisation added
+    std::vector<std::pair<std::string, std::vector<CloudDevChlRecord>>> vecDevChannels;
+    uint32_t audwPopulation[2] = {};
+    // Reporting: the limits record (kCloudLimitSize bytes) of a mobile report.
+    std::string strLimitInfo;
 };
 
 struct CloudScriptDomain {
@@ -89,6 +122,23 @@ struct CloudRecordingRequest {
     bool bPlaylist = false;            // SKYRELAY_GetVideoM3u8Info
     uint32_t udwFirstWord = 0;         // of the condition record
     std::string strDevID;
+    std::string strCond;               // the whole condition record
+    std::string strVideoInfo;          // the playlist record as received
+};
+
+// A share started, with its entries as received.
+struct CloudShareStart {
+    CloudShareCfg stCfg{};             // pstEntries no longer points anywhere
+    std::vector<CloudShareCfgEntry> vecEntries;
+};
+
+// One call that names a device (or record) by text, with its numbers.
+struct CloudNamedCall {
+    std::string strCall;               // "StopDevShare", "DeleteOrg", ...
+    std::string strText;
+    uint32_t udwValue1 = 0;
+    uint32_t udwValue2 = 0;
+    std::string strText2;
 };
 
 // What the layer was asked, for assertions.
@@ -110,6 +160,10 @@ struct CloudJournal {
     std::vector<std::pair<std::string, std::string>> vecPullsStarted;  // (live ID, client ID)
     std::vector<std::pair<std::string, std::string>> vecPullsStopped;  // (live ID, pull ID)
     std::vector<std::string> vecReleasedLiveIDs;
+    std::vector<CloudShareStart> vecShareStarts;
+    // Stops, batch stops (one per item), channel shares, record-list queries,
+    // organisation changes, bindings, channel lists, reports, in order.
+    std::vector<CloudNamedCall> vecCalls;
     std::string strClientID;
     std::string strLogPath;
     uint32_t udwPayload = 0;

@@ -10,6 +10,7 @@
 #include <cjson/cJSON.h>
 #include "base/velkit_func.h"
 #include "platform/cloud/skyrelay.h"
+#include "src/api/cloud_export.h"
 #include "src/api/export_frame.h"
 #include "src/core/login_manager.h"
 #include "src/core/p2pLogin_thread.h"
@@ -19,44 +20,11 @@ using namespace ns_Velkit;
 
 namespace {
 
-constexpr uint32_t kErrCloudTextTooLong = 12;
 constexpr uint32_t kErrUrlBufferTooSmall = 18;
 constexpr uint32_t kErrCloudDevLogin = 111;
 constexpr uint32_t kErrCloudListEnd = 20013;
 constexpr uint32_t kErrNatType = 20014;
 constexpr uint32_t kNoConnectionMode = 4;  // named in the log when no network mode gave a road
-
-SkyrelayHandle cloudOf(const void *lpHandle) { return reinterpret_cast<SkyrelayHandle>(lpHandle); }
-LPVOID handleOf(uintptr_t hValue) { return reinterpret_cast<LPVOID>(hValue); }
-
-// Copies a caller text into a record field, cut one short of the field.
-template <size_t N>
-void copyCut(char (&field)[N], const char *pszText, size_t maxChars = N - 1)
-{
-    const size_t len = strnlen(pszText, maxChars);
-    std::memcpy(field, pszText, len);
-    field[len] = '\0';
-}
-
-template <size_t N>
-std::string fieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
-// A failed cloud call: the library's code and the SDK code now stored.
-struct CloudFailure {
-    int32_t dwCloudCode;
-    int32_t dwLastError;
-};
-
-CloudFailure storeCloudFailure()
-{
-    const uint32_t udwCloud = SKYRELAY_GetLastError();
-    const int32_t dwMapped = mapCloudError(udwCloud);
-    storeLastError(static_cast<uint32_t>(dwMapped));
-    return {static_cast<int32_t>(udwCloud), dwMapped};
-}
 
 // ---------------------------------------------------------------- account logins
 

@@ -12,33 +12,19 @@
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
 #include "support/cloud_fixture.h"
+#include "support/cloud_texts.h"
 #include "support/temp_dir.h"
 
 using namespace ns_Velkit;
 using korval_test::CloudLoginTest;
+using korval_test::fillText;
+using korval_test::setText;
 
 namespace {
 
 constexpr SkyrelayHandle kAccount = korval_test::kCloudHandle;
 LPVOID account() { return reinterpret_cast<LPVOID>(kAccount); }
 
-template <size_t N>
-void setText(char (&field)[N], const std::string &text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
-
-// A text of len characters; one that fills the whole field is left unterminated.
-template <size_t N>
-void fillText(char (&field)[N], size_t len, char ch)
-{
-    if (len < N) {
-        setText(field, std::string(len, ch));
-    } else {
-        std::memset(field, ch, N);
-    }
-}
 
 CloudScriptListed listed(const std::string &strUser, const std::string &strName, const std::string &strRegCode = "")
 {

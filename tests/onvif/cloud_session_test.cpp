@@ -119,7 +119,7 @@ TEST_F(OnvifCloudTest, CloudTimeAndRecordings)
         FindVideoTimeCond stCond{};
         stCond.udwChannelID = 5;
         VideoInfo stInfo{};
-        EXPECT_EQ(m_dev->findCloudVideoTimeList(&stCond), 1u);
+        EXPECT_NE(m_dev->findCloudVideoTimeList(&stCond), 0u) << "the library's list handle";
         EXPECT_EQ(m_dev->getCloudVideoM3u8Info(&stCond, &stInfo), 1u);
         const CloudJournal stJournal = SKYRELAY_JournalForTesting();
         ASSERT_EQ(stJournal.vecRecordingRequests.size(), 2u);

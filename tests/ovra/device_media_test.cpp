@@ -316,7 +316,7 @@ TEST_F(OvraMediaDevice, CloudRecordingsOnChannelZeroForDevicesOfTheirOwn)
         FindVideoTimeCond stCond{};
         stCond.udwChannelID = 5;
         VideoInfo stInfo{};
-        EXPECT_EQ(dev->findCloudVideoTimeList(&stCond), 1u) << "the library's own result";
+        EXPECT_NE(dev->findCloudVideoTimeList(&stCond), 0u) << "the library's list handle";
         EXPECT_EQ(dev->getCloudVideoM3u8Info(&stCond, &stInfo), 1u);
         const CloudJournal stJournal = SKYRELAY_JournalForTesting();
         ASSERT_EQ(stJournal.vecRecordingRequests.size(), 2u);
