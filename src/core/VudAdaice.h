@@ -92,6 +92,8 @@ class CAudioFileInfoQryList;
 class CRelatedChannelQryList;
 class CPersonAndVehicleLibQryList;
 class CPersonInfoQryList;
+class CPersonVerifyInfoList;
+class CStructDataInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

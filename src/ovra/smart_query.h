@@ -5,6 +5,7 @@
 #include <cjson/cJSON.h>
 
 #include <cstdint>
+#include <string>
 
 #include "KorvalSDK.h"
 
@@ -19,5 +20,9 @@ uint32_t ovraAddSmartQueryCond(cJSON *pBody, const SmartQueryCond &stCond);
 // "Limit" and "Offset", the numbers unsigned. 0; 101 for conditions counted
 // without their array (nothing is added); 105 when a node cannot be made.
 uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey = "QueryInfos");
+
+// A body of that block alone, printed formatted into strBody: 0, or the
+// block's code.
+uint32_t ovraQueryCondListBody(const QueryCondList &stCond, const char *pszKey, std::string &strBody);
 
 }  // namespace ns_Velkit
