@@ -759,8 +759,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVerifyTmplBasicInfoList(LPVOID lpUserID
  * subscription asks for them. Each setter starts what its kind needs and keeps the pair in the device; a null
  * callback switches the kind off for that device. Callbacks run on the kind's report thread (the structured
  * kind on four threads, so its callbacks may overlap); the record and what it points to are valid only during
- * the call. A setter whose server or report thread does not start answers FALSE and leaves the last error as
- * it was (the FG setter stores 207). */
+ * the call. A setter whose server or report thread does not start answers FALSE with last error 207. */
 typedef VOID(KORVAL_STDCALL *KORVAL_FGAlarmMessCallBack_PF)(LPVOID lpUserID, PersonVerificationInfo *pstInfo,
                                                             LPVOID lpUserData);
 typedef VOID(KORVAL_STDCALL *KORVAL_PersonAlarmMessCallBack_PF)(LPVOID lpUserID, PersonEventInfo *pstInfo,
