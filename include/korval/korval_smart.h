@@ -682,13 +682,90 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoStrutCallBack(LPVOID lpUserID,
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenPort(INT32 dwListenType, UINT32 udwPort);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenAddr(INT32 dwListenType, const CHAR *pszAddr);
 
+/* A pass record of an access-control device, as the pass-record walk hands it over. */
+typedef PersonVerificationInfo PersonVerifyInfo;
+
+/* ---- access control: door opening, pass records, verification templates */
+
+#define KORVAL_MAX_VERIFY_MODE 6
+#define KORVAL_MAX_VERIFY_TIME_SECTION 8
+#define KORVAL_MAX_VERIFY_DAY 8
+#define KORVAL_MAX_VERIFY_TEMPLATE 64 /* entries of TemplateBasicInfoList */
+
+/* One time section of a day and the verification modes that apply in it (92 bytes). */
+typedef struct VerifyTimeSection {
+    CHAR szBegin[32];
+    CHAR szEnd[32];
+    UINT32 udwVerifyModeNum; /* at most 6 */
+    UINT32 audwVerifyModeList[KORVAL_MAX_VERIFY_MODE];
+} VerifyTimeSection;
+
+/* One day of a verification template (744 bytes). */
+typedef struct VerifyDayPlan {
+    UINT32 udwID;  /* the day number */
+    UINT32 udwNum; /* time sections used, at most 8 */
+    VerifyTimeSection astTimeSectionInfos[KORVAL_MAX_VERIFY_TIME_SECTION];
+} VerifyDayPlan;
+
+/* The week of a verification template (5960 bytes). */
+typedef struct VerifyWeekPlan {
+    UINT32 udwEnabled;
+    UINT32 udwNum; /* days used, at most 8 */
+    VerifyDayPlan astDays[KORVAL_MAX_VERIFY_DAY];
+} VerifyWeekPlan;
+
+/* One verification template (6224 bytes). Counts read from the device are cut to their arrays. */
+typedef struct TemplateCfgInfo {
+    UINT32 udwID;
+    CHAR szName[256];
+    UINT32 udwLastChange;
+    VerifyWeekPlan stWeekPlan;
+} TemplateCfgInfo;
+
+/* The name of one verification template (264 bytes). */
+typedef struct TemplateBasicInfo {
+    UINT32 udwID;
+    CHAR szName[256];
+    UINT32 udwLastChange;
+} TemplateBasicInfo;
+
+/* The device's verification templates (16900 bytes): at most 64; udwNum names the entries written. */
+typedef struct TemplateBasicInfoList {
+    UINT32 udwNum;
+    TemplateBasicInfo astTemplates[KORVAL_MAX_VERIFY_TEMPLATE];
+} TemplateBasicInfoList;
+
+/* Opens the door of an access-control device. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_RemoteOpened(LPVOID lpUserID);
+/* The device's pass records for the conditions; pstQueryResultInfo gets the device's Total and Offset and, in
+ * udwNum, the records the handle holds. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindPassRecordList(LPVOID lpUserID, QueryCondList *pstQueryInfo,
+                                                           ListQueryResult *pstQueryResultInfo);
+/* The next pass record into the caller's record and arrays. On input each count is the capacity of its array
+ * (and each face's udwFeatureNum the capacity of its feature array); every pointer stays the caller's. An array
+ * too small, or a picture for a null pcData (picture buffers must hold the picture, under 2 MiB), answers 130
+ * with the counts and sizes needed written back; a null array (or a face's null feature array) where the record
+ * has entries answers 101. In both cases the record stays for the next call. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextPassRecordInfo(LPVOID lpFindHandle, PersonVerifyInfo *pstPersonVerifyInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindClosePassRecordList(LPVOID lpFindHandle);
+/* A pass-record picture by its path into pstFileInfo->pcData, whose capacity is udwSize on input: 130 with the
+ * size needed in udwSize when it is smaller (or pcData is null), 210 for an empty picture. A path with a ".."
+ * segment, or one too long for the request, answers 102. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPerosonVerifyPic(LPVOID lpUserID, const CHAR *pcPicPath,
+                                                          OvraFileInfo *pstFileInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVerifyTemplateCfg(LPVOID lpUserID, UINT32 udwTemplateID,
+                                                           TemplateCfgInfo *pstTemplateCfgInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyVerifyTemplateCfg(LPVOID lpUserID, UINT32 udwTemplateID,
+                                                              TemplateCfgInfo *pstTemplateCfgInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVerifyTmplBasicInfoList(LPVOID lpUserID,
+                                                                 TemplateBasicInfoList *pstTemplateBasicInfoList);
+
 /* ---- smart alarm callbacks ----------------------------------------------------------------------------------
  * The device pushes these kinds to the library's Ovra alarm server (or down its long connection) while a
  * subscription asks for them. Each setter starts what its kind needs and keeps the pair in the device; a null
  * callback switches the kind off for that device. Callbacks run on the kind's report thread (the structured
  * kind on four threads, so its callbacks may overlap); the record and what it points to are valid only during
- * the call. A setter whose server or report thread does not start answers FALSE and leaves the last error as
- * it was (the FG setter stores 207). */
+ * the call. A setter whose server or report thread does not start answers FALSE with last error 207. */
 typedef VOID(KORVAL_STDCALL *KORVAL_FGAlarmMessCallBack_PF)(LPVOID lpUserID, PersonVerificationInfo *pstInfo,
                                                             LPVOID lpUserData);
 typedef VOID(KORVAL_STDCALL *KORVAL_PersonAlarmMessCallBack_PF)(LPVOID lpUserID, PersonEventInfo *pstInfo,

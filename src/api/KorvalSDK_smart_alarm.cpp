@@ -28,8 +28,7 @@ constexpr SuccessLine kUserAndData = {"Success. lpUserID[%p],lpUserData[%p]", tr
 
 // The frame of a per-device setter: the handle checked and looked up, the
 // kind's bridge, servers and report thread started, the pair stored. A
-// thread that does not start leaves the last error, except 207 of the FG
-// report thread.
+// server or thread that does not start fails the setter with 207.
 BOOL setPerDevice(const ExportSite &site, void *lpUserID, SmartAlarmKind enKind, KvCallback pfnCallBack,
                   void *lpUserData, const SuccessLine &success, std::initializer_list<ArgCheck> args)
 {
@@ -43,9 +42,7 @@ BOOL setPerDevice(const ExportSite &site, void *lpUserID, SmartAlarmKind enKind,
     uint32_t udwRet = setSmartAlarmCallBack(*pDevice, enKind, pfnCallBack, lpUserData);
     releaseObject(pDevice);
     if (udwRet != 0) {
-        if (udwRet == kThreadNotStarted) {
-            storeLastError(udwRet);
-        }
+        storeLastError(kThreadNotStarted);
         return FALSE;
     }
     if (success.pszFormat != nullptr) {
@@ -69,6 +66,7 @@ BOOL setProcessWide(const ExportSite &site, void *lpUserID, ProcessWideKind enKi
         return FALSE;
     }
     if (!startProcessWideThread(enKind)) {
+        storeLastError(kThreadNotStarted);
         return FALSE;
     }
     CVudAdaice *pDevice = lookupDevice(site, lpUserID);
@@ -80,6 +78,7 @@ BOOL setProcessWide(const ExportSite &site, void *lpUserID, ProcessWideKind enKi
     }
     releaseObject(pDevice);
     if (setProcessWideCallBack(enKind, pfnCallBack, lpUserData) != 0) {
+        storeLastError(kThreadNotStarted);
         return FALSE;
     }
     if (bLogSuccess) {

@@ -101,6 +101,8 @@ class CLinkageAction;
 class CMonitorResultList;
 class CMemberMonitorStatusList;
 class CPersonLibCustomAttrList;
+class CPersonVerifyInfoList;
+class CStructDataInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -50,6 +50,19 @@ struct QueryRecordRelease<OvraPersonInfo> {
     static void release(OvraPersonInfo &stInfo) { releasePersonInfo(stInfo); }
 };
 
+// A queued pass record of a gate and a queued structured object own their
+// nested arrays and pictures.
+void freeAlarmLists(PersonVerificationInfo &stInfo);
+void freeAlarmLists(StructDataInfo &stInfo);
+template <>
+struct QueryRecordRelease<PersonVerificationInfo> {
+    static void release(PersonVerificationInfo &stInfo) { freeAlarmLists(stInfo); }
+};
+template <>
+struct QueryRecordRelease<StructDataInfo> {
+    static void release(StructDataInfo &stInfo) { freeAlarmLists(stInfo); }
+};
+
 template <>
 struct QueryRecordRelease<AlarmRelatedData> {
     static void release(AlarmRelatedData &stData) { releaseAlarmRelatedData(stData); }

@@ -69,6 +69,24 @@ public:
     static uint32_t ParseACSPersonInfo(const cJSON *pJsPerson, uint8_t *pucScratchA, uint8_t *pucScratchB,
                                        uint32_t udwScratchSize, ACSPersonInfo *pstPersonInfo);
     static uint32_t ParseACSPersonBaseInfo(const cJSON *pJsPerson, ACSPersonBaseInfo *pstPersonInfo);
+
+    // ---- door opening, pass records, verification templates (pacs_verify_OVRA.cpp)
+    // PUT ".../Controller/RemoteOpened" with an empty body.
+    uint32_t remoteOpened();
+    // One page of pass records: Total and Offset of the reply, and in Num
+    // the records queued (at most the reply's "Num" and its list).
+    uint32_t getPassRecordList(const QueryCondList *pstQueryInfo, ListQueryResult *pstResult,
+                               CPersonVerifyInfoList *pList);
+    // A pass-record picture into the caller's buffer, whose capacity is
+    // udwSize: 130 with the Base64 length when it is smaller (or there is
+    // no buffer), 210 for an empty or undecodable picture, 102 for a path
+    // with a ".." segment or one that does not fit the request once encoded.
+    uint32_t getPerosonVerifyPic(const char *pszPicPath, OvraFileInfo *pstFileInfo);
+    // Counts read are cut to the record's arrays; counts sent as well.
+    uint32_t getVerifyTemplateCfg(uint32_t udwTemplateID, TemplateCfgInfo *pstCfg);
+    uint32_t modifyVerifyTemplateCfg(uint32_t udwTemplateID, const TemplateCfgInfo *pstCfg);
+    // At most KORVAL_MAX_VERIFY_TEMPLATE entries.
+    uint32_t getVerifyTmplBasicInfoList(TemplateBasicInfoList *pstList);
 };
 
 }  // namespace ns_Velkit

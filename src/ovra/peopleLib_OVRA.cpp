@@ -273,14 +273,8 @@ uint32_t CPeopleLibOVRA::getPersonInfoList(uint32_t udwLibID, const QueryCondLis
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
         return invalidParam(pstCond == nullptr ? "pstQueryInfo" : (pstResult == nullptr ? "pstQueryResultInfo" : "pList"));
     }
-    cJSON *pBody = cJSON_CreateObject();
-    uint32_t udwRet = pBody == nullptr ? kOvraCodeNoMemory : ovraAddQueryCondList(pBody, *pstCond);
     std::string strBody;
-    if (udwRet == 0) {
-        udwRet = ovraTakeBody(pBody, true, strBody, OVRA_HERE);
-    } else {
-        cJSON_Delete(pBody);
-    }
+    uint32_t udwRet = ovraQueryCondListBody(*pstCond, "QueryInfos", strBody);
     if (udwRet != 0) {
         return udwRet;
     }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "base/json_func.h"
+#include "src/core/QueryLists.h"
 #include "src/event/alarmServer_OVRA.h"
+#include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
 
@@ -165,6 +167,26 @@ uint32_t CSmartOVRA::setDiskMode(uint32_t udwDiskMode)
 {
     const DiskMode stMode{udwDiskMode};
     return OVRA_SEND_RECORD(OvraVerb::Put, kDiskModePath, kDiskMode, stMode, true, 0);
+}
+
+uint32_t CSmartOVRA::getStructInfo(uint32_t udwObjectType, uint32_t udwObjectID, CStructDataInfoList *pList)
+{
+    if (pList == nullptr) {
+        return 102;
+    }
+    OvraPath<512> path("/OVRA/V1.0/Smart/MixDetection/Structure?ObjectType=%d&ObjectID=%d",
+                       static_cast<int32_t>(udwObjectType), static_cast<int32_t>(udwObjectID));
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        const cJSON *pInfo = cJSON_GetObjectItem(pData, "StructureDataInfo");
+        if (pInfo == nullptr) {
+            KLOG_WAR("Structure Data Info parse fail");
+            return 0u;
+        }
+        StructDataInfo stInfo{};
+        COvraManager::parseStructDataInfo(pInfo, &stInfo);
+        pList->push(stInfo);  // the list owns what was read
+        return 0u;
+    });
 }
 
 }  // namespace ns_Velkit

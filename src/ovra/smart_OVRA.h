@@ -23,9 +23,13 @@ class CLinkageAction;
 class CMonitorResultList;
 class CMemberMonitorStatusList;
 class CPersonLibCustomAttrList;
+class CStructDataInfoList;
 
 class CSmartOVRA : public COvraAreaSmart {
 public:
+    // The structured data of one object (both numbers sent signed): one
+    // record queued, none when the reply has no "StructureDataInfo".
+    uint32_t getStructInfo(uint32_t udwObjectType, uint32_t udwObjectID, CStructDataInfoList *pList);
     // POST "/OVRA/V1.0/Channels/%d/Smart/Subscription" for the record's
     // channel, naming the Ovra alarm server as where to post; the reply's
     // "ID", "CurrrntTime" and "EndTime" go into the record (a missing one

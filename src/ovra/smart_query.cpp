@@ -8,6 +8,7 @@
 #include "src/ovra/ovra_manager.h"
 
 #include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request.h"
 
 namespace ns_Velkit {
 
@@ -107,6 +108,17 @@ uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const c
         return kOvraCodeNoMemory;
     }
     return 0;
+}
+
+uint32_t ovraQueryCondListBody(const QueryCondList &stCond, const char *pszKey, std::string &strBody)
+{
+    cJSON *pBody = cJSON_CreateObject();
+    uint32_t udwRet = pBody == nullptr ? kOvraCodeNoMemory : ovraAddQueryCondList(pBody, stCond, pszKey);
+    if (udwRet != 0) {
+        cJSON_Delete(pBody);
+        return udwRet;
+    }
+    return ovraTakeBody(pBody, true, strBody, OVRA_HERE);
 }
 
 }  // namespace ns_Velkit

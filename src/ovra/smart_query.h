@@ -5,6 +5,7 @@
 #include <cjson/cJSON.h>
 
 #include <cstdint>
+#include <string>
 
 #include "KorvalSDK.h"
 
@@ -32,5 +33,9 @@ uint32_t ovraAddAlarmQueryInfos(cJSON *pBody, const QueryCondInfo *pstConds, uin
                                 const AlarmCondTexts &texts, const char *pszPath);
 
 uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey = "QueryInfos");
+
+// A body of that block alone, printed formatted into strBody: 0, or the
+// block's code.
+uint32_t ovraQueryCondListBody(const QueryCondList &stCond, const char *pszKey, std::string &strBody);
 
 }  // namespace ns_Velkit

@@ -468,9 +468,8 @@ TEST_F(SmartReport, ReleaseFreesWhatWaits)
 // ---- the setter exports
 
 // Every setter checks and looks up its handle before it starts anything; a
-// thread that does not start fails the setter with the last error left as
-// it was, except the FG report thread's 207.
-TEST_F(SmartReport, SetterExportsCheckTheHandleAndKeepTheLastErrorOnThreadFailures)
+// thread that does not start fails the setter with 207 and stores nothing.
+TEST_F(SmartReport, SetterExportsCheckTheHandleAndStore207WhenAThreadDoesNotStart)
 {
     int iUser = 0;
     using Setter = std::function<BOOL(LPVOID, LPVOID)>;
@@ -519,14 +518,16 @@ TEST_F(SmartReport, SetterExportsCheckTheHandleAndKeepTheLastErrorOnThreadFailur
         releaseReportThread(enKind);
         setReportThreadHooks(enKind, stRefuse);
     }
-    auto pfnFG = &onSmart<PersonVerificationInfo>;
-    s_pSingleObj->setLastError(77);
-    EXPECT_FALSE(KORVAL_SetAlarmFGCallBack(m_pFirst, pfnFG, &iUser));
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INIT_FAILED));
-    s_pSingleObj->setLastError(77);
-    EXPECT_FALSE(KORVAL_SetPersonAlarmCallBack(m_pFirst, &onSmart<PersonEventInfo>, &iUser));
-    EXPECT_FALSE(KORVAL_SetVehicleAlarmCallBack(m_pFirst, &onSized<VehicleSnapshotInfo>, &iUser));
-    EXPECT_EQ(KORVAL_GetLastError(), 77u);
+    const std::function<BOOL()> kRefused[] = {
+        [&] { return KORVAL_SetAlarmFGCallBack(m_pFirst, &onSmart<PersonVerificationInfo>, &iUser); },
+        [&] { return KORVAL_SetPersonAlarmCallBack(m_pFirst, &onSmart<PersonEventInfo>, &iUser); },
+        [&] { return KORVAL_SetVehicleAlarmCallBack(m_pFirst, &onSized<VehicleSnapshotInfo>, &iUser); },
+    };
+    for (const auto &set : kRefused) {
+        s_pSingleObj->setLastError(77);
+        EXPECT_FALSE(set());
+        EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INIT_FAILED));
+    }
     EXPECT_EQ(m_pFirst->getAlarmFGCallBack(), nullptr);  // nothing stored
     EXPECT_EQ(m_pFirst->getPersonAlarmCallBack(), nullptr);
     EXPECT_EQ(m_pFirst->getVehicleAlarmCallBack(), nullptr);

@@ -140,3 +140,15 @@ KV_OFFSET(VideoStrutInfo, udwVehicleNum, 612);
 KV_OFFSET(VideoStrutInfo, pstFaces, 640);
 KV_OFFSET(VideoStrutInfo, szDevIP, 644);
 KV_OFFSET(VideoStrutInfo, astPic, 772);
+
+// Access-control verification templates.
+KV_SIZE(VerifyTimeSection, 92);
+KV_OFFSET(VerifyTimeSection, udwVerifyModeNum, 64);
+KV_SIZE(VerifyDayPlan, 744);
+KV_OFFSET(VerifyDayPlan, astTimeSectionInfos, 8);
+KV_SIZE(VerifyWeekPlan, 5960);
+KV_SIZE(TemplateCfgInfo, 6224);
+KV_OFFSET(TemplateCfgInfo, udwLastChange, 260);
+KV_OFFSET(TemplateCfgInfo, stWeekPlan, 264);
+KV_SIZE(TemplateBasicInfo, 264);
+KV_SIZE(TemplateBasicInfoList, 16900);
