@@ -433,6 +433,10 @@ uint32_t CPacsOVRA::getACSPersonInfo(ACSPersonInfo *pstPersonInfo)
         const uint32_t udwScratch = COvraManager::getPicMemSize();
         TrackedBlock scratchA(udwScratch);
         TrackedBlock scratchB(udwScratch);
+        if (scratchA.get() == nullptr || scratchB.get() == nullptr) {
+            KLOG_ERR("malloc picture memory fail, size : %u", udwScratch);
+            return pacs::kNoMemory;
+        }
         uint32_t udwRet = ParseACSPersonInfo(pData, scratchA.get(), scratchB.get(), udwScratch, pstPersonInfo);
         if (udwRet != 0) {
             KLOG_ERR("Parse ACS Person Info fail, retcode : %d", udwRet);
