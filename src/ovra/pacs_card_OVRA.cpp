@@ -128,21 +128,15 @@ uint32_t CPacsOVRA::addACSCardList(const ACSCardList *pstCardList, ACSResultList
         return pacs::kTooSmall;
     }
     cJSON *pBody = pacs::newBody(OVRA_HERE);
-    bool bOk = pBody != nullptr && pacs::addU32(pBody, "Num", pstCardList->udwNum);
-    cJSON *pList = bOk ? cJSON_AddArrayToObject(pBody, "ACSCardList") : nullptr;
-    bOk = pList != nullptr;
-    for (uint32_t i = 0; bOk && i < pstCardList->udwNum; ++i) {
-        const ACSCardInfo &stCard = pstCardList->pstCardList[i];
-        cJSON *pItem = cJSON_CreateObject();
-        bOk = pItem != nullptr;
-        if (bOk) {
-            cJSON_AddItemToArray(pList, pItem);
-            bOk = pacs::addText(pItem, "CardNo", stCard.szCardNo) && pacs::addU32(pItem, "ReqSeq", stCard.udwReqSeq) &&
-                  pacs::addU32(pItem, "CardID", stCard.udwCardID) && pacs::addU32(pItem, "Status", stCard.udwStatus) &&
-                  pacs::addU32(pItem, "CardType", stCard.udwCardType);
-        }
-    }
-    if (!bOk) {
+    if (pBody != nullptr &&
+        !pacs::addEntryList(pBody, "ACSCardList", pstCardList->pstCardList, pstCardList->udwNum,
+                            [](cJSON *pItem, const ACSCardInfo &stCard) {
+                                return pacs::addText(pItem, "CardNo", stCard.szCardNo) &&
+                                       pacs::addU32(pItem, "ReqSeq", stCard.udwReqSeq) &&
+                                       pacs::addU32(pItem, "CardID", stCard.udwCardID) &&
+                                       pacs::addU32(pItem, "Status", stCard.udwStatus) &&
+                                       pacs::addU32(pItem, "CardType", stCard.udwCardType);
+                            })) {
         cJSON_Delete(pBody);
         pBody = nullptr;
     }
@@ -329,23 +323,16 @@ uint32_t CPacsOVRA::bindACSPersonCard(uint32_t udwPersonID, const ACSPersonCardL
     }
     const uint32_t udwSent = pstCardList->udwNum;
     cJSON *pBody = pacs::newBody(OVRA_HERE);
-    bool bOk = pBody != nullptr && pacs::addU32(pBody, "Num", udwSent);
-    cJSON *pList = bOk ? cJSON_AddArrayToObject(pBody, "ACSPersonCardList") : nullptr;
-    bOk = pList != nullptr;
-    for (uint32_t i = 0; bOk && i < udwSent; ++i) {
-        const ACSPersonCardInfo &stCard = pstCardList->pstCardList[i];
-        cJSON *pItem = cJSON_CreateObject();
-        bOk = pItem != nullptr;
-        if (bOk) {
-            cJSON_AddItemToArray(pList, pItem);
-            bOk = pacs::addText(pItem, "CardNo", stCard.szCardNo) && pacs::addU32(pItem, "ReqSeq", stCard.udwReqSeq) &&
-                  pacs::addU32(pItem, "CardID", stCard.udwCardID) &&
-                  pacs::addU32(pItem, "CardStatus", stCard.udwCardStatus) &&
-                  pacs::addU32(pItem, "CardType", stCard.udwCardType) &&
-                  pacs::addTimeSection(pItem, "TimeSection", stCard.stTimeSection);
-        }
-    }
-    if (!bOk) {
+    if (pBody != nullptr &&
+        !pacs::addEntryList(pBody, "ACSPersonCardList", pstCardList->pstCardList, udwSent,
+                            [](cJSON *pItem, const ACSPersonCardInfo &stCard) {
+                                return pacs::addText(pItem, "CardNo", stCard.szCardNo) &&
+                                       pacs::addU32(pItem, "ReqSeq", stCard.udwReqSeq) &&
+                                       pacs::addU32(pItem, "CardID", stCard.udwCardID) &&
+                                       pacs::addU32(pItem, "CardStatus", stCard.udwCardStatus) &&
+                                       pacs::addU32(pItem, "CardType", stCard.udwCardType) &&
+                                       pacs::addTimeSection(pItem, "TimeSection", stCard.stTimeSection);
+                            })) {
         cJSON_Delete(pBody);
         pBody = nullptr;
     }

@@ -106,6 +106,28 @@ inline bool addU32(cJSON *pObj, const char *pszKey, uint32_t udwValue)
     return cJSON_AddNumberToObject(pObj, pszKey, udwValue) != nullptr;
 }
 
+// Adds "Num" and pszKey with one object per entry, each filled by
+// write(object, entry): false when a node cannot be made.
+template <typename Entry, typename Write>
+bool addEntryList(cJSON *pBody, const char *pszKey, const Entry *pEntries, uint32_t udwNum, Write &&write)
+{
+    cJSON *pList = addU32(pBody, "Num", udwNum) ? cJSON_AddArrayToObject(pBody, pszKey) : nullptr;
+    if (pList == nullptr) {
+        return false;
+    }
+    for (uint32_t i = 0; i < udwNum; ++i) {
+        cJSON *pItem = cJSON_CreateObject();
+        if (pItem == nullptr) {
+            return false;
+        }
+        cJSON_AddItemToArray(pList, pItem);
+        if (!write(pItem, pEntries[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // An empty object, or null (logged) when it cannot be made.
 cJSON *newBody(const OvraCallSite &site);
 

@@ -231,17 +231,10 @@ uint32_t personBody(const ACSPersonInfo *pstPersons, uint32_t udwNum, bool bModi
     if (bModify) {
         bOk = bOk && addPersonKeys(pBody, pstPersons[0], true, pszWork);
     } else {
-        bOk = bOk && pacs::addU32(pBody, "Num", udwNum);
-        cJSON *pList = bOk ? cJSON_AddArrayToObject(pBody, "ACSPersonList") : nullptr;
-        bOk = pList != nullptr;
-        for (uint32_t i = 0; bOk && i < udwNum; ++i) {
-            cJSON *pPerson = cJSON_CreateObject();
-            bOk = pPerson != nullptr;
-            if (bOk) {
-                cJSON_AddItemToArray(pList, pPerson);
-                bOk = addPersonKeys(pPerson, pstPersons[i], false, pszWork);
-            }
-        }
+        bOk = bOk && pacs::addEntryList(pBody, "ACSPersonList", pstPersons, udwNum,
+                                        [&](cJSON *pPerson, const ACSPersonInfo &stPerson) {
+                                            return addPersonKeys(pPerson, stPerson, false, pszWork);
+                                        });
     }
     if (!bOk) {
         cJSON_Delete(pBody);
@@ -440,6 +433,10 @@ uint32_t CPacsOVRA::getACSPersonInfo(ACSPersonInfo *pstPersonInfo)
         const uint32_t udwScratch = COvraManager::getPicMemSize();
         TrackedBlock scratchA(udwScratch);
         TrackedBlock scratchB(udwScratch);
+        if (scratchA.get() == nullptr || scratchB.get() == nullptr) {
+            KLOG_ERR("malloc picture memory fail, size : %u", udwScratch);
+            return pacs::kNoMemory;
+        }
         uint32_t udwRet = ParseACSPersonInfo(pData, scratchA.get(), scratchB.get(), udwScratch, pstPersonInfo);
         if (udwRet != 0) {
             KLOG_ERR("Parse ACS Person Info fail, retcode : %d", udwRet);

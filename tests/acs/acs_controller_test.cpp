@@ -2,6 +2,7 @@
 // alarm points controlled and listed, persons and cards kept on the device and
 // read back through the list walks, the card password as the device decrypts
 // it, and the answers of the walk and of the other device class.
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -305,6 +306,43 @@ TEST_F(AcsControllerTest, AnOnvifDeviceAnswersNotSupported)
     EXPECT_EQ(sent(), "");
     ns_Velkit::CVudAdaice *pErased = ns_Velkit::s_pSingleObj->eraseDevice(lpOnvif);
     ns_Velkit::s_pSingleObj->releaseRef(pErased);
+}
+
+// A device that keeps answering that its key changed gets one fresh key and
+// one more attempt, and its second answer reaches the caller.
+TEST_F(AcsControllerTest, AKeyChangeCostsOneFreshKeyAndOneRetry)
+{
+    auto card = cleared<ACSCardInfo>();
+    setText(card->szCardNo, "K-9");
+    ACSCardList list = {1, card.get()};
+    ACSResultInfo row = {};
+    ACSResultList results = {1, 0, &row};
+    ASSERT_TRUE(KORVAL_AddACSCardList(lpUserID, &list, &results));
+    const std::string strPath = "/OVRA/V1.0/PACS/Card/" + std::to_string(row.udwID);
+    device->refuse("PUT", strPath, 60068);
+    server.clearRequests();
+    setText(card->szPassword, "Ladder-PIN-1");
+    EXPECT_FALSE(KORVAL_ModifyACSCard(lpUserID, row.udwID, card.get()));
+    EXPECT_EQ(KORVAL_GetLastError(), 60068u);
+    EXPECT_EQ(requestsTo("PUT", strPath), 2u);
+    EXPECT_EQ(requestsTo("GET", "/System/Security/RSA"), 1u);
+
+    std::string strBody;
+    for (const devsim::Request &r : server.requests()) {
+        if (r.authenticated && r.method == "PUT") {
+            strBody = r.body;
+        }
+    }
+    cJSON *pBody = cJSON_Parse(strBody.c_str());
+    std::vector<std::string> keys;
+    for (const cJSON *p = pBody != nullptr ? pBody->child : nullptr; p != nullptr; p = p->next) {
+        keys.push_back(p->string);
+    }
+    cJSON_Delete(pBody);
+    EXPECT_EQ(keys, (std::vector<std::string>{"CardNo", "CardID", "Status", "CardType", "TimeSection", "Password",
+                                              "RSAPublicKey"}));
+    EXPECT_EQ(strBody.find("Ladder-PIN-1"), std::string::npos);
+    EXPECT_EQ(logText().find("Ladder-PIN-1"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ovra_vms.h"
 
+#include "devsim_json.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,59 +22,9 @@ constexpr const char kAudioInfo[] = "/OVRA/V1.0/System/AudioFile/Info";
 // When the organisations were made, as the device reports it.
 constexpr uint32_t kOrgTime = 1700000000;
 
-struct JsonDelete {
-    void operator()(cJSON *p) const { cJSON_Delete(p); }
-};
-using Json = std::unique_ptr<cJSON, JsonDelete>;
+using namespace json;
+using Json = json::Tree;
 
-std::string printed(const cJSON *p)
-{
-    char *text = cJSON_PrintUnformatted(p);
-    std::string out = text != nullptr ? text : "{}";
-    cJSON_free(text);
-    return out;
-}
-
-long long number(const cJSON *obj, const char *key, long long fallback = 0)
-{
-    const cJSON *item = cJSON_GetObjectItemCaseSensitive(obj, key);
-    return cJSON_IsNumber(item) ? static_cast<long long>(item->valuedouble) : fallback;
-}
-
-std::string text(const cJSON *obj, const char *key)
-{
-    const cJSON *item = cJSON_GetObjectItemCaseSensitive(obj, key);
-    return cJSON_IsString(item) ? item->valuestring : "";
-}
-
-std::vector<long long> numbers(const cJSON *obj, const char *key)
-{
-    std::vector<long long> out;
-    const cJSON *list = cJSON_GetObjectItemCaseSensitive(obj, key);
-    for (const cJSON *p = cJSON_IsArray(list) ? list->child : nullptr; p != nullptr; p = p->next) {
-        if (cJSON_IsNumber(p)) {
-            out.push_back(static_cast<long long>(p->valuedouble));
-        }
-    }
-    return out;
-}
-
-std::string queryValue(const std::string &query, const std::string &name)
-{
-    size_t pos = 0;
-    while (pos <= query.size()) {
-        size_t end = query.find('&', pos);
-        std::string pair = query.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (pair.compare(0, name.size() + 1, name + "=") == 0) {
-            return pair.substr(name.size() + 1);
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        pos = end + 1;
-    }
-    return "";
-}
 
 // The number in a path segment: ".../Org/12/Channels" with the prefix ".../Org/".
 bool idAfter(const std::string &path, const std::string &prefix, long long *id, std::string *rest)

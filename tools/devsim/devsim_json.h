@@ -1,0 +1,71 @@
+// JSON helpers of the simulated device's request handlers: an owning tree
+// pointer, the compact printer, and readers of numbers, texts, number arrays
+// and query values that fall back to a default when a key is missing.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace devsim {
+namespace json {
+
+struct Delete {
+    void operator()(cJSON *p) const { cJSON_Delete(p); }
+};
+using Tree = std::unique_ptr<cJSON, Delete>;
+
+inline std::string printed(const cJSON *p)
+{
+    char *text = cJSON_PrintUnformatted(p);
+    std::string out = text != nullptr ? text : "{}";
+    cJSON_free(text);
+    return out;
+}
+
+inline long long number(const cJSON *obj, const char *key, long long fallback = 0)
+{
+    const cJSON *item = cJSON_GetObjectItemCaseSensitive(obj, key);
+    return cJSON_IsNumber(item) ? static_cast<long long>(item->valuedouble) : fallback;
+}
+
+inline std::string text(const cJSON *obj, const char *key)
+{
+    const cJSON *item = cJSON_GetObjectItemCaseSensitive(obj, key);
+    return cJSON_IsString(item) ? item->valuestring : "";
+}
+
+inline std::vector<long long> numbers(const cJSON *obj, const char *key)
+{
+    std::vector<long long> out;
+    const cJSON *list = cJSON_GetObjectItemCaseSensitive(obj, key);
+    for (const cJSON *p = cJSON_IsArray(list) ? list->child : nullptr; p != nullptr; p = p->next) {
+        if (cJSON_IsNumber(p)) {
+            out.push_back(static_cast<long long>(p->valuedouble));
+        }
+    }
+    return out;
+}
+
+// The value of name=value in a query string, empty when absent.
+inline std::string queryValue(const std::string &query, const std::string &name)
+{
+    size_t pos = 0;
+    while (pos <= query.size()) {
+        size_t end = query.find('&', pos);
+        std::string pair = query.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (pair.compare(0, name.size() + 1, name + "=") == 0) {
+            return pair.substr(name.size() + 1);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        pos = end + 1;
+    }
+    return "";
+}
+
+}  // namespace json
+}  // namespace devsim
