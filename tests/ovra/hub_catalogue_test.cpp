@@ -282,18 +282,12 @@ Pacs::getDoorDetailInfo
 Pacs::getDoorDetailInfoList
 Pacs::getPACSCap
 Pacs::getPacsCapability
-Pacs::getPassRecordList
 Pacs::getPermStatusList
-Pacs::getPerosonVerifyPic
 Pacs::getSinglePermGroupInfo
-Pacs::getVerifyTemplateCfg
-Pacs::getVerifyTmplBasicInfoList
 Pacs::modifyACSPersonBlackList
 Pacs::modifyACSPersonPermissionGroup
 Pacs::modifyCustomAlarm
 Pacs::modifyDoorDetailInfo
-Pacs::modifyVerifyTemplateCfg
-Pacs::remoteOpened
 Pacs::setACSPersonPermission
 Pacs::setPACSCaptureInfo
 Pacs::unboundDoorLocks
@@ -365,7 +359,6 @@ Smart::getSmartAttrMonitor
 Smart::getSmartCapInfo
 Smart::getSmartCapList
 Smart::getSmartWorkingStatus
-Smart::getStructInfo
 Smart::getSyncDetaiList
 Smart::getTrafficStatisticInfoList
 Smart::getTrafficStatisticProgress

@@ -21,6 +21,8 @@ protected:
         attach(people);
         attach(smart);
     }
+
+public:
     CPeopleLibOVRA people;
     CSmartOVRA smart;
 };
