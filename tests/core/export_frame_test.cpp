@@ -94,9 +94,10 @@ TEST_F(ExportFrame, StubAnswerBecomesTheLastError)
 {
     CVudAdaice *pDevice = login(kProtocolOnvif);
     LogWatch log;
-    // The ONVIF class has no passenger-flow subscription of its own yet.
+    // The ONVIF class answers the cloud device address with the stub.
+    std::string strUrl;
     EXPECT_EQ(deviceCall(KV_SITE, pDevice, {KV_ARG(pDevice)},
-                         [&](CVudAdaice &dev) { return dev.subscribePassengerFlow(); }),
+                         [&](CVudAdaice &dev) { return dev.getCloudDevUrl(strUrl); }),
               FALSE);
     EXPECT_EQ(KORVAL_GetLastError(), 203u);
     EXPECT_TRUE(log.saw("Fail, retcode : 203, userID : "));
