@@ -111,5 +111,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_passrecord.h"
 #include "korval/korval_zr.h"
 #include "korval/korval_monitor.h"
+#include "korval/korval_voice.h"
 
 #endif /* KORVAL_SDK_H */

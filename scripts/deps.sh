@@ -12,6 +12,7 @@ packages=(
   gir1.2-gst-rtsp-server-1.0 python3-gi gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly nginx-light libnginx-mod-rtmp
   coturn
+  libasound2-dev
 )
 missing=()
 for p in "${packages[@]}"; do

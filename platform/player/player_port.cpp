@@ -349,6 +349,11 @@ public:
             runHls();
             return;
         }
+        const std::string strFile = m_port.filePath();
+        if (!strFile.empty()) {
+            runContainer(strFile.c_str());
+            return;
+        }
         uint8_t abMagic[4];
         if (!readExact(abMagic, sizeof(abMagic))) {
             return;
@@ -527,25 +532,30 @@ private:
         return static_cast<Engine *>(pOpaque)->m_port.closing() ? 1 : 0;
     }
 
-    void runContainer()
+    // The port's input, or a local file (read at the pace of its timestamps).
+    void runContainer(const char *pszFile = nullptr)
     {
-        uint8_t *pBuffer = static_cast<uint8_t *>(av_malloc(kAvioBufferSize));
-        if (pBuffer == nullptr) {
+        m_pIn = avformat_alloc_context();
+        if (m_pIn == nullptr) {
             return;
         }
-        m_pAvio = avio_alloc_context(pBuffer, kAvioBufferSize, 0, this, &Engine::readPacket, nullptr, nullptr);
-        m_pIn = avformat_alloc_context();
-        if (m_pAvio == nullptr || m_pIn == nullptr) {
+        if (pszFile == nullptr) {
+            uint8_t *pBuffer = static_cast<uint8_t *>(av_malloc(kAvioBufferSize));
+            m_pAvio = pBuffer != nullptr ? avio_alloc_context(pBuffer, kAvioBufferSize, 0, this, &Engine::readPacket,
+                                                              nullptr, nullptr)
+                                         : nullptr;
             if (m_pAvio == nullptr) {
                 av_free(pBuffer);
+                avformat_free_context(m_pIn);
+                m_pIn = nullptr;
+                return;
             }
-            return;
+            m_pIn->pb = m_pAvio;
+            m_pIn->flags |= AVFMT_FLAG_CUSTOM_IO;
         }
-        m_pIn->pb = m_pAvio;
-        m_pIn->flags |= AVFMT_FLAG_CUSTOM_IO;
         m_pIn->interrupt_callback.callback = &Engine::interrupted;
         m_pIn->interrupt_callback.opaque = this;
-        if (avformat_open_input(&m_pIn, nullptr, nullptr, nullptr) < 0) {
+        if (avformat_open_input(&m_pIn, pszFile, nullptr, nullptr) < 0) {
             // avformat_open_input freed the context on failure.
             if (!m_port.closing()) {
                 fail("input of an unknown format");
@@ -574,7 +584,11 @@ private:
                 }
                 avcodec_parameters_copy(s.pPar, m_pIn->streams[index]->codecpar);
                 s.tb = m_pIn->streams[index]->time_base;
-            } else if (s.pPar->extradata_size == 0 && m_pIn->streams[index]->codecpar->extradata_size > 0) {
+            }
+            if (pszFile != nullptr && !pacePacket(s, m_pPkt)) {
+                return;
+            }
+            if (s.pPar->extradata_size == 0 && m_pIn->streams[index]->codecpar->extradata_size > 0) {
                 // FLV announces its parameter sets after the stream's first tag.
                 avcodec_parameters_copy(s.pPar, m_pIn->streams[index]->codecpar);
             }
@@ -727,14 +741,20 @@ private:
             if (m_pPkt->dts != AV_NOPTS_VALUE) {
                 m_pPkt->dts -= llShift;
             }
-            const int64_t llTs = m_pPkt->dts != AV_NOPTS_VALUE ? m_pPkt->dts : m_pPkt->pts;
-            if (llTs != AV_NOPTS_VALUE && !pace(av_rescale_q(llTs, s.tb, kMilliseconds)) && m_port.closing()) {
+            if (!pacePacket(s, m_pPkt)) {
                 return;
             }
             if (!process(index, m_pPkt)) {
                 return;
             }
         }
+    }
+
+    // Paces a packet of a source the port reads itself; false when the port closes.
+    bool pacePacket(const InStream &s, const AVPacket *pPkt)
+    {
+        const int64_t llTs = pPkt->dts != AV_NOPTS_VALUE ? pPkt->dts : pPkt->pts;
+        return llTs == AV_NOPTS_VALUE || pace(av_rescale_q(llTs, s.tb, kMilliseconds)) || !m_port.closing();
     }
 
     // ---- one packet: statistics, parse callbacks, recording, decoding
@@ -783,6 +803,13 @@ private:
             m_port.invoke(m_port.m_cbParseAudio, [&](const CallbackSlot<REZuvaze_ParseAudioCallBack> &cb) {
                 cb.pfn(m_port.m_dwPort, &info, cb.pUser, 0);
             });
+            // What a voice service receives from the device is voice.
+            if (m_port.m_audio.voiceOpen()) {
+                REZuvaze_ParseVoiceInfo voice = {pPkt->data, static_cast<uint32_t>(pPkt->size), udwCodec};
+                m_port.invoke(m_port.m_cbParseVoice, [&](const CallbackSlot<REZuvaze_ParseVoiceCallBack> &cb) {
+                    cb.pfn(m_port.m_dwPort, &voice, cb.pUser, 0);
+                });
+            }
         }
         uint32_t udwRecord = m_port.recorder().write(m_streams, index, pPkt);
         if (udwRecord != REZUVAZE_OK) {
@@ -957,6 +984,8 @@ private:
                 m_port.invoke(m_port.m_cbDecodeAudio, [&](const CallbackSlot<REZuvaze_DecodeAudioCallBack> &cb) {
                     cb.pfn(m_port.m_dwPort, &info, cb.pUser, 0);
                 });
+                m_port.m_audio.play(m_samples.data(), static_cast<uint32_t>(m_samples.size() / static_cast<size_t>(iChannels)),
+                                    static_cast<uint32_t>(m_pFrame->sample_rate), static_cast<uint32_t>(iChannels));
             }
             av_frame_unref(m_pFrame);
         }
@@ -1132,6 +1161,7 @@ void PlayerPort::closeAll()
         closeFeed(feed);
     }
     m_pRecorder->stop();
+    m_audio.closeAll();
 }
 
 PlayerPort::Feed PlayerPort::feed()
@@ -1223,6 +1253,18 @@ void PlayerPort::setPacketBuffer(uint32_t udwBlocks)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_udwMaxBlocks = udwBlocks;
+}
+
+uint32_t PlayerPort::packetBuffer()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_udwMaxBlocks;
+}
+
+uint32_t PlayerPort::queuedBytes()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<uint32_t>(m_queuedBytes);
 }
 
 void PlayerPort::setPlaybackOption(bool bOn)
@@ -1480,7 +1522,7 @@ bool PlayerPort::wantsVideoDecode()
 bool PlayerPort::wantsAudioDecode()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_cbDecodeAudio.pfn != nullptr;
+    return m_cbDecodeAudio.pfn != nullptr || m_audio.soundOpen();
 }
 
 bool PlayerPort::drawing()
@@ -1534,6 +1576,73 @@ void PlayerPort::notePicture(uint32_t udwWidth, uint32_t udwHeight)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stats.udwWidth = udwWidth;
     m_stats.udwHeight = udwHeight;
+}
+
+uint32_t PlayerPort::openFile(const char *pszFile)
+{
+    // The file is checked now, so that a file the player cannot read fails
+    // the open rather than the play.
+    AVFormatContext *pIn = nullptr;
+    if (avformat_open_input(&pIn, pszFile, nullptr, nullptr) < 0) {
+        return REZUVAZE_ERR_OPEN_FILE;
+    }
+    if (avformat_find_stream_info(pIn, nullptr) < 0) {
+        avformat_close_input(&pIn);
+        return REZUVAZE_ERR_OPEN_FILE;
+    }
+    const int64_t llDuration = pIn->duration;
+    avformat_close_input(&pIn);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_feed != Feed::None || !m_strFile.empty()) {
+        return REZUVAZE_ERR_STATE;
+    }
+    m_strFile = pszFile;
+    m_udwFileSeconds = llDuration > 0 ? static_cast<uint32_t>((llDuration + AV_TIME_BASE / 2) / AV_TIME_BASE) : 0;
+    return REZUVAZE_OK;
+}
+
+uint32_t PlayerPort::playFile()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_strFile.empty() || m_feed == Feed::File) {
+            return REZUVAZE_OK;
+        }
+    }
+    return openFeed(Feed::File, 0);
+}
+
+uint32_t PlayerPort::closeFile()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_strFile.empty()) {
+            return REZUVAZE_ERR_STATE;
+        }
+    }
+    if (feed() == Feed::File) {
+        closeFeed(Feed::File);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_strFile.clear();
+    m_udwFileSeconds = 0;
+    return REZUVAZE_OK;
+}
+
+uint32_t PlayerPort::fileSeconds(uint32_t *pudwSeconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_strFile.empty()) {
+        return REZUVAZE_ERR_STATE;
+    }
+    *pudwSeconds = m_udwFileSeconds;
+    return REZUVAZE_OK;
+}
+
+std::string PlayerPort::filePath()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_feed == Feed::File ? m_strFile : std::string();
 }
 
 void PlayerPort::runWorker()

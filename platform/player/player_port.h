@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/player/port_audio.h"
 #include "platform/player/rezuvaze.h"
 
 struct AVFrame;
@@ -23,6 +24,18 @@ namespace kv_player {
 void playerLog(int32_t dwLevel, uint32_t udwPort, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
     __attribute__((format(printf, 5, 6)));
 #define PLAYER_LOG(level, port, ...) ::kv_player::playerLog((level), (port), __FILE__, __LINE__, __VA_ARGS__)
+
+// The API's answers: the calling thread's last error and 1 or 0.
+int32_t fail(uint32_t udwCode);
+int32_t ok();
+int32_t answer(uint32_t udwCode);
+// The port, or null with the last error set.
+class PlayerPort;
+std::shared_ptr<PlayerPort> findPort(int32_t dwPort);
+std::vector<std::shared_ptr<PlayerPort>> allPorts();
+// An operation on an allocated port: op(port) answers a player code.
+template <typename Op>
+int32_t onPort(int32_t dwPort, Op &&op);
 
 void raiseException(uint32_t udwType, uint32_t udwPort, uint32_t udwCode, const char *pszMessage);
 
@@ -37,6 +50,28 @@ struct CallbackSlot {
 
 class Recorder;
 
+// What the feature switches of a port were last set to. Nothing is drawn by
+// this player, so the overlay, fisheye and GPU-drawing settings are kept for
+// the port and answered back, and act on nothing else.
+struct PortSwitches {
+    uint32_t udwIva = 0;
+    uint32_t audwIvaShow[2] = {};
+    uint32_t audwTargetTag[3] = {};
+    uint32_t udwIvaOsd = 0;
+    uint32_t udwPtzDisplayMode = 0;
+    uint32_t udwPtzMode = 0;
+    uint32_t udwInstallMode = 0;
+    uint32_t audwMouse[4] = {};  // operation, parameter, extra word, packed point
+    uint32_t udwGpuDraw = 0;
+    uint32_t udwRecordSize = 0;
+    uint32_t udwPos = 0;
+    uint32_t audwPosCfg[8] = {};
+    uint32_t audwTempe[3] = {};
+    uint32_t audwThermal[7] = {};
+    uint32_t udwPicQuality = 0;
+    uint32_t udwCacheFrames = 0;
+};
+
 class PlayerPort : public std::enable_shared_from_this<PlayerPort> {
 public:
     explicit PlayerPort(int32_t dwPort);
@@ -44,7 +79,7 @@ public:
 
     const int32_t m_dwPort;
 
-    enum class Feed { None, Net, Input, Hls };
+    enum class Feed { None, Net, Input, Hls, File };
 
     // What the API asks of an HLS port's thread: a new playlist (from its
     // start) or a new position in the one open. The caller waits for it.
@@ -64,6 +99,8 @@ public:
     uint16_t netPort();
     uint32_t input(const uint8_t *pData, uint32_t udwLen);
     void setPacketBuffer(uint32_t udwBlocks);
+    uint32_t packetBuffer();
+    uint32_t queuedBytes();
     void setPlaybackOption(bool bOn);
     void setPlaying(bool bPlaying);
     void setPause(bool bPause);
@@ -106,6 +143,19 @@ public:
     CallbackSlot<REZuvaze_ParseAudioCallBack> m_cbParseAudio;
     CallbackSlot<REZuvaze_DecodeAudioCallBack> m_cbDecodeAudio;
     CallbackSlot<REZuvaze_DrawCallBack> m_cbDraw;
+    CallbackSlot<REZuvaze_ParseVoiceCallBack> m_cbParseVoice;
+
+    // Sound, microphone and voice service; the feature switches.
+    PortAudio m_audio;
+    std::mutex m_switchMutex;
+    PortSwitches m_switches{};
+
+    // ---- a local file: opened (checked, its length read), then played
+    uint32_t openFile(const char *pszFile);
+    uint32_t playFile();
+    uint32_t closeFile();
+    uint32_t fileSeconds(uint32_t *pudwSeconds);
+    std::string filePath();
 
     // Statistics, taken under the port's lock.
     struct Stats {
@@ -202,6 +252,18 @@ private:
     std::map<uintptr_t, std::vector<int32_t>> m_zooms;  // window -> rectangle
     uint32_t m_udwRenderScale = 0;
     uint32_t m_audwNetAdjust[2] = {0, 0};
+    std::string m_strFile;  // the local file opened on the port
+    uint32_t m_udwFileSeconds = 0;
 };
+
+template <typename Op>
+int32_t onPort(int32_t dwPort, Op &&op)
+{
+    std::shared_ptr<PlayerPort> pPort = findPort(dwPort);
+    if (!pPort) {
+        return 0;
+    }
+    return answer(op(*pPort));
+}
 
 }  // namespace kv_player

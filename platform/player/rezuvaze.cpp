@@ -37,6 +37,8 @@ std::atomic<REZuvaze_LogCallBack> g_pfnLog{nullptr};
 std::atomic<REZuvaze_ExceptionCallBack> g_pfnException{nullptr};
 std::atomic<int32_t> g_dwLogLevel{REZUVAZE_LOG_INFO};
 
+}  // namespace
+
 int32_t fail(uint32_t udwCode)
 {
     t_udwLastError = udwCode;
@@ -68,16 +70,19 @@ std::shared_ptr<PlayerPort> findPort(int32_t dwPort)
     return g_ports[static_cast<size_t>(dwPort)];
 }
 
-// An operation on an allocated port: op(port) answers a player code.
-template <typename Op>
-int32_t onPort(int32_t dwPort, Op &&op)
+std::vector<std::shared_ptr<PlayerPort>> allPorts()
 {
-    std::shared_ptr<PlayerPort> pPort = findPort(dwPort);
-    if (!pPort) {
-        return 0;
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    std::vector<std::shared_ptr<PlayerPort>> ports;
+    for (const std::shared_ptr<PlayerPort> &pPort : g_ports) {
+        if (pPort) {
+            ports.push_back(pPort);
+        }
     }
-    return answer(op(*pPort));
+    return ports;
 }
+
+namespace {
 
 int32_t notSupported()
 {
@@ -303,7 +308,7 @@ int32_t REZuvaze_Play(int32_t dwPort, uintptr_t hWnd)
     }
     return onPort(dwPort, [](PlayerPort &port) {
         port.setPlaying(true);
-        return static_cast<uint32_t>(REZUVAZE_OK);
+        return port.playFile();  // a port with a local file starts reading it
     });
 }
 
@@ -492,11 +497,6 @@ int32_t REZuvaze_GetRecordPath(int32_t dwPort, char *pszPath, uint32_t udwSize)
     });
 }
 
-int32_t REZuvaze_SetRecordSize(int32_t dwPort, uint32_t)
-{
-    return notSupportedOnPort(dwPort);
-}
-
 int32_t REZuvaze_Capture(int32_t dwPort, const char *pszFile, uint32_t udwMode, uint32_t)
 {
     if (pszFile == nullptr || pszFile[0] == '\0') {
@@ -611,12 +611,6 @@ int32_t REZuvaze_SetDecodeAudioCallBack(int32_t dwPort, REZuvaze_DecodeAudioCall
 int32_t REZuvaze_SetDrawCallBack(int32_t dwPort, REZuvaze_DrawCallBack pfn, void *pUser)
 {
     return setCallback(dwPort, &PlayerPort::m_cbDraw, pfn, pUser, -1);
-}
-
-// No voice service and no analysis data exist in this player.
-int32_t REZuvaze_SetParseVoiceCallBack(int32_t dwPort, REZuvaze_ParseVoiceCallBack, uint32_t, void *)
-{
-    return notSupportedOnPort(dwPort);
 }
 
 int32_t REZuvaze_SetIvaDataCallBack(int32_t dwPort, REZuvaze_IvaDataCallBack, void *)
@@ -782,60 +776,6 @@ int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t udwFirst, uint32_t u
 
 // ---------------------------------------------------------------- not offered
 
-int32_t REZuvaze_OpenFile(int32_t dwPort, const char *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_CloseFile(int32_t dwPort) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_GetFileTotalTime(int32_t dwPort, uint32_t *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_OpenSound(int32_t dwPort) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_CloseSound(int32_t dwPort) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetSoundVolume(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_GetSoundVolume(int32_t dwPort, uint32_t *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetMute(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_GetMute(int32_t dwPort, uint32_t *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_MicSwitch(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetMicVolume(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_GetMicVolume(int32_t dwPort, uint32_t *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetVoiceEncodeType(int32_t dwPort, uint32_t, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_OpenVoiceService(int32_t dwPort, uint32_t, uint32_t, uint32_t, uint16_t, const char *, uint32_t,
-                                  uint32_t)
-{
-    return notSupportedOnPort(dwPort);
-}
-int32_t REZuvaze_CloseVoiceService(int32_t dwPort) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_InputVoiceData(int32_t dwPort, const uint8_t *, uint32_t, const uint32_t[3])
-{
-    return notSupportedOnPort(dwPort);
-}
-int32_t REZuvaze_EnableIVA(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetIVAShowParamEx(int32_t dwPort, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetIVAShowParam(uint32_t) { return notSupported(); }
-int32_t REZuvaze_EnableTargetTag(int32_t dwPort, uint32_t, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_EnableIVAOsd(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_IsFishEyeStream(int32_t dwPort)
-{
-    findPort(dwPort);
-    return 0;  // no stream of this player is a fisheye stream
-}
-int32_t REZuvaze_GetFishEyeParam(int32_t dwPort, uint16_t[2], uint32_t *, void *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetPtzDisplayMode(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetFishEyePtzAndFixMode(int32_t dwPort, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_GetFishEyePtzAndFixMode(int32_t dwPort, uint32_t *, uint32_t *) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_FishEyeMouse(int32_t dwPort, uint32_t, uint32_t, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_EnableGpuDraw(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_EnableGpuDecode(uint32_t) { return notSupported(); }
-int32_t REZuvaze_EnableGpuDecodeEx(uint32_t, uint32_t[8]) { return notSupported(); }
-int32_t REZuvaze_EnablePos(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetPosCfg(int32_t dwPort, const uint32_t[8]) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetTempeType(int32_t dwPort, uint32_t, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetThermalParam(int32_t dwPort, const uint32_t[5], uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetPicQuality(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_SetPacketCacheFrameNum(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
-int32_t REZuvaze_GetMemInfo(uint32_t *, void *) { return notSupported(); }
-int32_t REZuvaze_SetRsaKey(const void *) { return notSupported(); }
-int32_t REZuvaze_GetRsaKey(void *) { return notSupported(); }
 int32_t REZuvaze_CorrectFacePic(const char *, const char *, void *) { return notSupported(); }
-int32_t REZuvaze_SetDrawLanguage(uint32_t) { return notSupported(); }
-int32_t REZuvaze_SetCloudCachePath(const char *) { return notSupported(); }
-int32_t REZuvaze_SetCloudCacheSize(uint32_t) { return notSupported(); }
-int32_t REZuvaze_CleanCloudCache() { return notSupported(); }
 
 }  // extern "C"

@@ -12,9 +12,8 @@
 // close of the port's stream) has returned, no callback of that port runs
 // any more.
 //
-// Operations of the platform's player that this layer does not offer (sound
-// devices, voice, fisheye, IVA and the other overlays, GPU, stream keys,
-// cloud cache...) are declared all the same and answer 0 with
+// Operations of the platform's player that this layer does not offer (face
+// correction...) are declared all the same and answer 0 with
 // REZUVAZE_ERR_NOT_SUPPORT.
 #pragma once
 
@@ -57,6 +56,17 @@ enum { REZUVAZE_RECORD_MP4 = 0, REZUVAZE_RECORD_MKV = 1, REZUVAZE_RECORD_TS = 2 
 enum { REZUVAZE_CAPTURE_JPEG = 0 };
 // Data kinds of the data callback.
 enum { REZUVAZE_DATA_STREAM = 2 };
+// Voice service modes: microphone only, blocks handed in, both (talk).
+enum { REZUVAZE_VOICE_MIC = 1, REZUVAZE_VOICE_INPUT = 2, REZUVAZE_VOICE_TALK = 3 };
+// Voice encodings of REZuvaze_SetVoiceEncodeType.
+enum { REZUVAZE_VOICE_G711A = 0, REZUVAZE_VOICE_G711U = 1 };
+// First parameter word of REZuvaze_InputVoiceData: the block is in the
+// service's encoding (0) or 16-bit PCM at 8000 Hz to be encoded (1).
+enum { REZUVAZE_VOICE_DATA_ENCODED = 0, REZUVAZE_VOICE_DATA_PCM16 = 1 };
+// Type of the memory records of REZuvaze_GetMemInfo: one per allocated
+// port (its number, the bytes its input queue holds, its packet buffer).
+enum { REZUVAZE_MEM_PORT = 1 };
+constexpr uint32_t kRezuvazeRsaKeySize = 1188;
 // Exception types of the exception callback.
 enum { REZUVAZE_EXCEPTION_STREAM = 1, REZUVAZE_EXCEPTION_RECORD = 2 };
 
@@ -260,7 +270,11 @@ int32_t REZuvaze_GetPictureSize(int32_t dwPort, uint32_t *pudwWidth, uint32_t *p
 int32_t REZuvaze_GetPacketCount(int32_t dwPort, uint32_t *pudwReceived, uint32_t *pudwLost);
 int32_t REZuvaze_ResetPacketCount(int32_t dwPort);
 
-// ---- not offered by this player (REZUVAZE_ERR_NOT_SUPPORT)
+// ---- local files (played at their own pace once REZuvaze_Play is called),
+// sound, microphone, voice service (port_audio.h) and the feature switches.
+// Switches that act on drawing are kept and answered back (nothing is drawn).
+// REZuvaze_GetFileTotalTime answers seconds. REZuvaze_IsFishEyeStream answers
+// 1 for a fisheye stream, else 0 (no stream of this player is one).
 int32_t REZuvaze_OpenFile(int32_t dwPort, const char *pszFile);
 int32_t REZuvaze_CloseFile(int32_t dwPort);
 int32_t REZuvaze_GetFileTotalTime(int32_t dwPort, uint32_t *pudwTime);
@@ -302,10 +316,20 @@ int32_t REZuvaze_SetPacketCacheFrameNum(int32_t dwPort, uint32_t udwFrameNum);
 int32_t REZuvaze_GetMemInfo(uint32_t *pudwNum, void *pRecords);
 int32_t REZuvaze_SetRsaKey(const void *pKey);
 int32_t REZuvaze_GetRsaKey(void *pKey);
-int32_t REZuvaze_CorrectFacePic(const char *pszFile, const char *pszFace, void *pUser);
 int32_t REZuvaze_SetDrawLanguage(uint32_t udwLanguage);
 int32_t REZuvaze_SetCloudCachePath(const char *pszPath);
 int32_t REZuvaze_SetCloudCacheSize(uint32_t udwSize);
 int32_t REZuvaze_CleanCloudCache();
+
+// ---- not offered by this player (REZUVAZE_ERR_NOT_SUPPORT)
+int32_t REZuvaze_OpenHlsStream(int32_t dwPort);
+int32_t REZuvaze_CloseHlsStream(int32_t dwPort);
+int32_t REZuvaze_UpdateCloudMedia(int32_t dwPort, const char *pszUrl, uint32_t udwSeconds);
+int32_t REZuvaze_RenderScale(int32_t dwPort, uintptr_t hWnd, uint32_t udwScale);
+int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t adwValues[5]);
+int32_t REZuvaze_SetVideoAdjust(int32_t dwPort, uint32_t udwFlag, const uint32_t adwValues[5]);
+int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRect);
+int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t a, uint32_t b);
+int32_t REZuvaze_CorrectFacePic(const char *pszFile, const char *pszFace, void *pUser);
 
 }  // extern "C"

@@ -18,6 +18,7 @@
 
 #include "platform/player/av_log_route.h"
 #include "platform/player/rezuvaze_stream.h"
+#include "platform/relay/backchannel.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -200,6 +201,8 @@ public:
     const uint32_t m_udwNo;
     std::string m_strUrl;  // under g_mutex once listed
     bool m_bUdp = false;
+    bool m_bAudioOnly = false;
+    std::unique_ptr<kv_relay::BackChannel> m_pBackChannel;  // talk sessions
     uint16_t m_usLocalPort = 0;
     ZOMA_RM_DataCallBack m_pfnData = nullptr;
     ZOMA_RM_ErrorCallBack m_pfnError = nullptr;
@@ -269,7 +272,7 @@ int32_t Session::open(const std::string &strUrl)
                         0);
     }
     av_dict_set_int(&pOpts, "timeout", kReceiveTimeoutUs, 0);
-    av_dict_set(&pOpts, "allowed_media_types", "video+audio", 0);
+    av_dict_set(&pOpts, "allowed_media_types", m_bAudioOnly ? "audio" : "video+audio", 0);
     m_pCtx = avformat_alloc_context();
     if (m_pCtx == nullptr) {
         av_dict_free(&pOpts);
@@ -561,6 +564,9 @@ void Session::stop()
             m_reader.join();
         }
     }
+    if (m_pBackChannel) {
+        m_pBackChannel->close();
+    }
 }
 
 // ---------------------------------------------------------------- the session table
@@ -571,6 +577,7 @@ uint32_t g_udwMaxSessions = 0;
 uint32_t g_udwNextNo = 1;
 std::map<uint32_t, std::shared_ptr<Session>> g_sessions;
 std::map<uint32_t, std::string> g_pendingPasswords;  // set for a spare number before its start
+uint8_t g_abRsaKey[1188] = {};                       // the stream key of ZOMA_RM_SetRsaKey
 ZOMA_RM_ErrorCallBack g_pfnError = nullptr;
 ZOMA_RM_DataCallBack g_pfnData = nullptr;
 
@@ -697,7 +704,7 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         return ZOMA_RM_ERR_PARAM;
     }
     const bool bUdp = (udwFlags & ZOMA_RM_FLAG_UDP) != 0;
-    if (bUdp && usLocalPort == 0) {
+    if ((bUdp || (udwFlags & ZOMA_RM_FLAG_TALK) != 0) && usLocalPort == 0) {
         return ZOMA_RM_ERR_PARAM;
     }
     if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
@@ -736,6 +743,7 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         pSession->m_strUrl = bPassword ? withPassword(pszUrl, strPassword) : std::string(pszUrl);
         strUrl = pSession->m_strUrl;
         pSession->m_bUdp = bUdp;
+        pSession->m_bAudioOnly = (udwFlags & ZOMA_RM_FLAG_AUDIO_ONLY) != 0;
         pSession->m_usLocalPort = usLocalPort;
         pSession->m_udwBegin = udwBegin;
         pSession->m_bFast = udwStartMode == ZOMA_RM_START_FAST;
@@ -753,6 +761,18 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     {
         kv_av::ThreadLogSink sink(&avSink);
         dwRet = pSession->open(strUrl);
+        if (dwRet == ZOMA_RM_OK && (udwFlags & ZOMA_RM_FLAG_TALK) != 0) {
+            // The talk channel towards the device starts with the stream.
+            try {
+                pSession->m_pBackChannel.reset(new kv_relay::BackChannel);
+                dwRet = pSession->m_pBackChannel->open(strUrl, usLocalPort);
+            } catch (...) {
+                dwRet = ZOMA_RM_ERR_NO_MEMORY;
+            }
+            if (dwRet != ZOMA_RM_OK) {
+                RM_LOG(2, "Back channel of session %u failed: %d", udwSessionNo, dwRet);
+            }
+        }
         if (dwRet == ZOMA_RM_OK) {
             try {
                 pSession->start();
@@ -907,19 +927,52 @@ int32_t ZOMA_RM_SetStreamOneframeWithTime(uint32_t udwSessionNo, uint32_t udwTim
     return pSession->command(Command::Seek, nptOf(*pSession, udwTime), true);
 }
 
-int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *)
+int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket)
 {
-    return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+    if (pudwSocket == nullptr) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    if (!pSession) {
+        return ZOMA_RM_ERR_NO_SESSION;
+    }
+    if (!pSession->m_pBackChannel || pSession->m_pBackChannel->sendSocket() < 0) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;  // not a talk session
+    }
+    *pudwSocket = static_cast<uint32_t>(pSession->m_pBackChannel->sendSocket());
+    return ZOMA_RM_OK;
 }
 
-int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t[2])
+int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t adwRequest[2])
 {
-    return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
+    if (adwRequest == nullptr) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    if (!pSession) {
+        return ZOMA_RM_ERR_NO_SESSION;
+    }
+    switch (adwRequest[0]) {
+    case ZOMA_RM_STATUS_PLAYING:
+        adwRequest[1] = pSession->ended() ? 0 : 1;
+        return ZOMA_RM_OK;
+    case ZOMA_RM_STATUS_SEEKABLE:
+        adwRequest[1] = pSession->seekable() ? 1 : 0;
+        return ZOMA_RM_OK;
+    default:
+        return ZOMA_RM_ERR_NOT_SUPPORT;
+    }
 }
 
-int32_t ZOMA_RM_SetRsaKey(const void *)
+// The key is kept; encrypted streams are not decoded by this relay.
+int32_t ZOMA_RM_SetRsaKey(const void *pKey)
 {
-    return 0;  // encrypted streams are not read by this relay
+    if (pKey == nullptr) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    memcpy(g_abRsaKey, pKey, sizeof(g_abRsaKey));
+    return 1;
 }
 
 }  // extern "C"

@@ -45,10 +45,17 @@ enum {
     ZOMA_RM_EVENT_PAYLOAD_CHANGED = 6,
 };
 
-// Start flags.
-enum { ZOMA_RM_FLAG_UDP = 1 };
+// Start flags. A talk session also sets up the server's audio back channel
+// (RTP over UDP from usLocalPort); ZOMA_RM_GetSendSocket hands out its
+// socket, connected to the server.
+enum { ZOMA_RM_FLAG_UDP = 1, ZOMA_RM_FLAG_AUDIO_ONLY = 2, ZOMA_RM_FLAG_TALK = 8 };
 // Start modes.
 enum { ZOMA_RM_START_NORMAL = 1, ZOMA_RM_START_FAST = 2 };
+// Status types of ZOMA_RM_IsSupport: the answer is 1 or 0.
+enum {
+    ZOMA_RM_STATUS_PLAYING = 1,   // the stream runs (has not ended or dropped)
+    ZOMA_RM_STATUS_SEEKABLE = 2,  // the stream has a length and takes a play-from time
+};
 // Play speeds: the relay plays at the server's pace only (FFmpeg's RTSP
 // client sends no Scale or Speed header); other codes answer
 // ZOMA_RM_ERR_NOT_SUPPORT.
@@ -100,7 +107,8 @@ int32_t ZOMA_RM_GetPortWithIP(uint32_t udwSessionNo, uint16_t *pusPort, uint16_t
 //  udwSessionNo   a spare number, or 0xFFFFFFFF: the relay picks one;
 //                 the number used is written to *pudwSessionNo
 //  udwFlags       ZOMA_RM_FLAG_UDP or 0
-//  usLocalPort    first local RTP port (UDP); usLocalPort2 is not used
+//  usLocalPort    first local RTP port (UDP, and the back channel's port);
+//                 usLocalPort2 is not used
 //  udwSpeed       ZOMA_RM_SPEED_NORMAL
 //  udwBegin       clock time (seconds) at which the stream's range begins, or
 //                 0; times handed to the play calls count from it
@@ -138,9 +146,11 @@ int32_t ZOMA_RM_SetPlayTime(uint32_t udwSessionNo, uint32_t udwTime);
 int32_t ZOMA_RM_SetStreamOneframe(uint32_t udwSessionNo, uint32_t udwFlag);
 int32_t ZOMA_RM_SetStreamOneframeWithTime(uint32_t udwSessionNo, uint32_t udwTime);
 
-// Not offered by this relay (ZOMA_RM_ERR_NOT_SUPPORT; ZOMA_RM_SetRsaKey 0).
-int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket);
+// adwRequest[0] a ZOMA_RM_STATUS_* type; the answer goes to adwRequest[1].
 int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t adwRequest[2]);
+// Keeps the stream key (1188 bytes); 1 when kept. Encrypted streams are not
+// decoded by this relay.
 int32_t ZOMA_RM_SetRsaKey(const void *pKey);
+int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket);
 
 }  // extern "C"

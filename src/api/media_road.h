@@ -33,4 +33,48 @@ void discardMedia(CNetMedia *pMedia, uint32_t udwCode);
 // not registered ("Not find the play handle : %p", 2003).
 CNetMedia *takeMedia(const ExportSite &site, void *lpPlayHandle);
 
+// A play-handle export whose failure record names more than (code, handle):
+// logFail(code) writes it; pszSucceed, when given, is logged at level 3
+// with the handle.
+template <typename Op, typename LogFail>
+BOOL mediaCallLogged(const ExportSite &site, void *lpPlayHandle, std::initializer_list<ArgCheck> args, Op &&op,
+                     LogFail &&logFail, const char *pszSucceed = nullptr,
+                     const char *pszNotFound = "Not find the play handle : %p")
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    CNetMedia *pMedia = lookupMediaAs(site, lpPlayHandle, pszNotFound);
+    if (pMedia == nullptr) {
+        return FALSE;
+    }
+    const uint32_t udwResult = static_cast<uint32_t>(op(*pMedia));
+    releaseObject(pMedia);
+    if (udwResult != 0) {
+        logFail(udwResult);
+        storeLastError(udwResult);
+        return FALSE;
+    }
+    if (pszSucceed != nullptr) {
+        logAt(site, LOG_LEVEL_INF, pszSucceed, lpPlayHandle);
+    }
+    return TRUE;
+}
+
+// A process-wide media export: op() answers 0 or the code.
+template <typename Op, typename LogFail>
+BOOL mediaLibCall(const ExportSite &site, std::initializer_list<ArgCheck> args, Op &&op, LogFail &&logFail)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
+        return FALSE;
+    }
+    const uint32_t udwResult = static_cast<uint32_t>(op());
+    if (udwResult != 0) {
+        logFail(udwResult);
+        storeLastError(udwResult);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace ns_Velkit

@@ -253,10 +253,11 @@ int32_t CNetMedia::closeUrlForVoiceCom()
 
 int32_t CNetMedia::stopPlayMediaFile()
 {
-    if (getMediaKind() == kMediaNone) {
+    const int32_t dwPort = m_dwPlayerPort.load();
+    // A file opened but never started still holds its port and its file.
+    if (getMediaKind() == kMediaNone && dwPort == 0) {
         return 0;
     }
-    const int32_t dwPort = m_dwPlayerPort.load();
     if (REZuvaze_CloseFile(dwPort) != 1) {
         return playerFailure(KORVAL_FILE, __LINE__, __func__,
                              "Stop play media file fialed, retcode : %d, REZuvaze port : %d, playHandle : %p");

@@ -228,6 +228,64 @@ public:
     int32_t closeDigitalZoom(uintptr_t hWnd);
     int32_t setNetAdjustParam(uint32_t udwFirst, uint32_t udwSecond);
 
+    // ---- sound and microphone of the port (0 or the mapped player error)
+    int32_t openMic();
+    int32_t closeMic();
+    int32_t setMicVolume(uint32_t udwVolume);
+    int32_t getMicVolume(uint32_t *pudwVolume);
+    int32_t openSound();
+    int32_t setSoundVolume(uint32_t udwVolume);
+    int32_t getSoundVolume(uint32_t *pudwVolume);
+    int32_t setMuteStatus(uint32_t udwMute);
+    int32_t getMuteStatus(uint32_t *pudwMute);
+
+    // ---- voice talk, input and broadcast (udwMode: 1 microphone only,
+    // 2 blocks from the application, 3 talk). 0, -1 or an SDK code.
+    int32_t openUrlForVoiceCom(const std::string &strUrl, uint32_t udwMode);
+    // adwParam: three words, or null for zeros.
+    int32_t inputVoiceData(const uint8_t *pData, uint32_t udwLen, const uint32_t *adwParam);
+
+    // ---- local media files
+    int32_t openMediaFile(const char *pszFile);
+    int32_t startPlayMediaFile(uintptr_t hPlayWnd);
+    int32_t getMediaFileTime(uint32_t *pudwTotalTime);
+
+    // ---- player feature switches of the port (0, -1 or an SDK code)
+    int32_t setIVAEnable(uint32_t bEnable);
+    int32_t setIVAShowParamEx(uint32_t udwShowParam, uint32_t udwExtParam);
+    int32_t enabledTargetTag(const uint32_t adwTag[3]);
+    int32_t enabledIVAOsd(uint32_t bEnable);
+    int32_t isFishEyeStream(uint32_t *pbFishEye);
+    int32_t getFishEyeParam(uint32_t *pudwX, uint32_t *pudwY, uint32_t *pudwRadius, void *pExt);
+    int32_t setPtzDisplayMode(uint32_t udwMode);
+    int32_t setPtzAndFixMode(uint32_t udwPtzMode, uint32_t udwInstallMode);
+    int32_t getPtzAndFixMode(uint32_t *pudwPtzMode, uint32_t *pudwInstallMode);
+    int32_t setMouseMoveMode(uint32_t udwMode, uint32_t udwParam, uint16_t usExtra, uint32_t udwX, uint32_t udwY);
+    int32_t enableGpuDraw(uint32_t bEnable);
+    int32_t setDecodeQueueBufferNum(uint32_t udwNum);
+    int32_t getStatusByType(uint32_t udwType, uint32_t *pudwStatus);
+    int32_t setRecordSize(uint32_t udwFileSize);
+    int32_t enabledPos(uint32_t bEnable);
+    int32_t setPosCfgInfo(const uint32_t adwCfg[7]);
+    int32_t SetTempeType(uint32_t udwType);
+    int32_t setPicQuality(uint32_t udwQuality);
+    int32_t SetPacketCacheFrameNum(uint32_t udwFrameNum);
+    int32_t setThermalParam(const uint32_t adwParam[5]);
+
+    // ---- process-wide player switches
+    static int32_t setIVAShowParam(uint32_t udwShowParam);
+    static int32_t enabledGPUDecode(uint32_t bEnable);
+    static int32_t enabledGPUDecodeEx(uint32_t bEnable, uint32_t adwState[8]);
+    // adwTable: udwNum then 32 entries of three words.
+    static int32_t getTotalVirtualSize(uint32_t udwSystemType, uint32_t *pudwNum, uint32_t (*adwEntries)[3]);
+    static int32_t setRsaKey(const void *pKey);
+    static int32_t getRsaKey(void *pKey);
+    static int32_t correctFacePic(const char *pszFile, const char *pszFace, void *lpPlayHandle);
+    static int32_t setDrawLanguage(uint32_t udwLanguage);
+    static int32_t fileRemuxing(const char *pszInput, const char *pszOutput);
+    static int32_t setCloudMediaCache(const char *pszPath, uint32_t udwSize);
+    static int32_t CleanCloudMediaCache();
+
 protected:
     // The player's last error read at once after a failed call, logged with
     // the port and returned mapped.

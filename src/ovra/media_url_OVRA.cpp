@@ -412,7 +412,9 @@ uint32_t CMediaOVRA::getEventRecordList(const OvraEventRecordParam *pstParam, Ov
     if (udwRet != 0) {
         return udwRet;
     }
-    uint32_t udwNums = 0;
+    // Without a record count in the reply, the caller's num word caps the
+    // records kept; a count above what the reply lists is lowered to it.
+    uint32_t udwNums = pstResult->udwNum;
     CJsonFunc::GetUIntByKey(reply.data(), "Total", pstResult->udwTotal);
     CJsonFunc::GetUIntByKey(reply.data(), "Nums", udwNums);
     const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "RecordInfos");
@@ -421,16 +423,21 @@ uint32_t CMediaOVRA::getEventRecordList(const OvraEventRecordParam *pstParam, Ov
         uint32_t udwSize = static_cast<uint32_t>(cJSON_GetArraySize(pInfos));
         udwCount = udwNums < udwSize ? udwNums : udwSize;
     }
-    pstResult->udwNum = udwCount;
+    uint32_t udwKept = 0;
     const cJSON *pItem = pInfos != nullptr ? pInfos->child : nullptr;
     for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
+        if (!cJSON_IsObject(pItem) || pItem->child == nullptr) {
+            continue;  // an empty entry
+        }
         OvraEventRecord stRecord{};
         CJsonFunc::GetUIntByKey(pItem, "ChannelID", stRecord.udwChannelID);
         CJsonFunc::GetUIntByKey(pItem, "RecordType", stRecord.udwRecordType);
         CJsonFunc::GetUIntByKey(pItem, "Begin", stRecord.udwBegin);
         CJsonFunc::GetUIntByKey(pItem, "End", stRecord.udwEnd);
         pList->push(stRecord);
+        ++udwKept;
     }
+    pstResult->udwNum = udwKept;  // never more than the list holds
     return 0;
 }
 

@@ -233,3 +233,63 @@ TEST_F(CloudLiveTest, CloudLiveByUrlWithoutADevice)
 }  // namespace
 
 }  // namespace media_test
+
+namespace media_test {
+
+namespace {
+
+// A cloud view opened by URL gets its pull from the keep-alive export; the
+// view's stop ends it.
+TEST_F(CloudLiveTest, KeepAliveGivesAViewByUrlItsPull)
+{
+    if (!peersOrSkip()) {
+        GTEST_SKIP() << s_pRtmp->skipReason() << s_pRtsp->skipReason();
+    }
+    const std::string strUrl = m_script.vecAccounts[0].strRtmpUrl;
+    LPVOID lpPlay = KORVAL_GetCloudLiveByUrl(strUrl.c_str(), nullptr, nullptr);
+    ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
+    LPVOID lpCloud = reinterpret_cast<LPVOID>(kCloud);
+    // The URL as the cloud hands it out; its live ID is the stream name
+    // ("test") with its last character made "2".
+    const std::string strKeepUrl = s_pRtmp->url() + "?txTime=65A0B1C2&txSecret=" + kToken;
+    ASSERT_EQ(KORVAL_StartRtmpKeepAlive(lpCloud, lpPlay, strKeepUrl.c_str()), lpPlay) << KORVAL_GetLastError();
+    const std::string strLiveID = "tes2";
+    CloudJournal journal = SKYRELAY_JournalForTesting();
+    ASSERT_EQ(journal.vecPullsStarted.size(), 1u);
+    EXPECT_EQ(journal.vecPullsStarted[0], std::make_pair(strLiveID, std::string("client-1")));
+    ASSERT_EQ(journal.vecLiveKeepAlives.size(), 1u);
+    EXPECT_EQ(journal.vecLiveKeepAlives[0], std::make_pair(std::string("pull-9"), strLiveID));
+    ASSERT_TRUE(KORVAL_StopRealPlay(lpPlay));
+    journal = SKYRELAY_JournalForTesting();
+    ASSERT_EQ(journal.vecPullsStopped.size(), 1u);
+    EXPECT_EQ(journal.vecPullsStopped[0], std::make_pair(strLiveID, std::string("pull-9")));
+    EXPECT_EQ(logText().find(kToken), std::string::npos);
+}
+
+TEST_F(CloudLiveTest, KeepAliveRefusals)
+{
+    LPVOID lpCloud = reinterpret_cast<LPVOID>(kCloud);
+    LPVOID lpUnknown = reinterpret_cast<LPVOID>(0x5A5A5A);
+    // Without "?txTime" the live ID is empty, and still goes to the cloud.
+    EXPECT_EQ(KORVAL_StartRtmpKeepAlive(lpCloud, lpUnknown, "rtmp://127.0.0.1/live/abc1"), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    CloudJournal journal = SKYRELAY_JournalForTesting();
+    ASSERT_EQ(journal.vecPullsStarted.size(), 1u);
+    EXPECT_EQ(journal.vecPullsStarted[0].first, "");
+    // A pull that no session holds is stopped again.
+    ASSERT_EQ(journal.vecPullsStopped.size(), 1u);
+    EXPECT_EQ(journal.vecPullsStopped[0].second, "pull-9");
+    // A refused pull: 20011, no session looked at.
+    CloudScript script = m_script;
+    script.vecAccounts[0].strPullID.clear();
+    SKYRELAY_InstallScriptForTesting(&script);
+    EXPECT_EQ(KORVAL_StartRtmpKeepAlive(lpCloud, lpUnknown, "rtmp://h/live/abc1?txTime=1"), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 20011u);
+    EXPECT_EQ(KORVAL_StartRtmpKeepAlive(nullptr, lpUnknown, "rtmp://h/live/abc1?txTime=1"), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    SKYRELAY_InstallScriptForTesting(&m_script);
+}
+
+}  // namespace
+
+}  // namespace media_test

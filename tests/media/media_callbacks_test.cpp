@@ -236,12 +236,10 @@ TEST_F(Bridges, AudioDataAndDisplayRecords)
 
 TEST_F(Bridges, FeaturesThePlayerLacksKeepThePairAsItWas)
 {
-    // Analysis data, voice and callback modes: the player's "not supported".
+    // Analysis data and callback modes: the player's "not supported".
     EXPECT_EQ(m_pMedia->SetPlayIvaDataCB(fn(captureDisplay), &m_iUser), 1007);
-    EXPECT_EQ(m_pMedia->setParseVoiceDataCB(fn(captureDisplay), 1, &m_iUser), 1007);
     EXPECT_EQ(m_pMedia->setVideoCallbackMode(3), 1007);
     EXPECT_EQ(m_pMedia->callBack(kCbIva).pfn, nullptr);
-    EXPECT_EQ(m_pMedia->callBack(kCbParseVoice).pfn, nullptr);
     // A session whose port was given back registers nothing.
     m_pMedia->freePort();
     EXPECT_EQ(m_pMedia->setPlayParseCB(fn(captureParseVideo), 1, &m_iUser), 1003);

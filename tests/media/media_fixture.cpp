@@ -196,6 +196,9 @@ bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &optio
     if (!options.strFile.empty()) {
         args.insert(args.end(), {"--file", options.strFile});
     }
+    if (!options.strTalkFile.empty()) {
+        args.insert(args.end(), {"--talk-file", options.strTalkFile});
+    }
     return Peer::start(args, dir.file("rtsp.port"));
 }
 

@@ -47,6 +47,7 @@ struct RtspOptions {
     std::string strPassword;
     bool bBasic = false;
     std::string strFile;      // served as /file
+    std::string strTalkFile;  // /talk with a back channel written into this file
 };
 
 class RtspServer : public Peer {

@@ -177,8 +177,21 @@ TEST_F(Player, WrongCallsAnswerTheirCodes)
         {"input without a stream", [&] { return REZuvaze_InputData(dwPort, abData, 4); }, REZUVAZE_ERR_STATE},
         {"play time before any frame", [&] { return REZuvaze_GetPlayTime(dwPort, &udwValue); }, REZUVAZE_ERR_STATE},
         {"null out", [&] { return REZuvaze_GetBitRate(dwPort, nullptr); }, REZUVAZE_ERR_PARAM},
-        {"sound device", [&] { return REZuvaze_OpenSound(dwPort); }, REZUVAZE_ERR_NOT_SUPPORT},
-        {"fisheye", [&] { return REZuvaze_SetPtzDisplayMode(dwPort, 1); }, REZUVAZE_ERR_NOT_SUPPORT},
+        {"face correction", [] { return REZuvaze_CorrectFacePic("/tmp/a.jpg", "/tmp/b.jpg", nullptr); },
+         REZUVAZE_ERR_NOT_SUPPORT},
+        {"fisheye circle of a plain stream",
+         [&] {
+             uint16_t ausCenter[2];
+             return REZuvaze_GetFishEyeParam(dwPort, ausCenter, &udwValue, nullptr);
+         },
+         REZUVAZE_ERR_STATE},
+        {"sound closed twice", [&] { return REZuvaze_CloseSound(dwPort); }, REZUVAZE_ERR_STATE},
+        {"voice data without a voice service",
+         [&] {
+             const uint32_t adwParam[3] = {};
+             return REZuvaze_InputVoiceData(dwPort, abData, 4, adwParam);
+         },
+         REZUVAZE_ERR_STATE},
         {"unknown record format", [&] { return REZuvaze_StartLocalRecord(dwPort, "/tmp/x", 9, 0); },
          REZUVAZE_ERR_PARAM},
         {"record into a missing directory",

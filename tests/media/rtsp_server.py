@@ -6,6 +6,9 @@
   /h265   H.265 only, live
   /straight  the /live stream under a second name
   /file   the MP4 file given with --file (seekable), when one is given
+  /talk   G.711 A-law audio with an ONVIF audio back channel, when --talk-file
+          is given: what a client sends on the back channel (PCMA in RTP) is
+          written, depayloaded, to that file
 
 with Digest or Basic authentication when --user is given. The bound port is
 written to --port-file once the server listens. It ends on SIGTERM, when its
@@ -41,6 +44,14 @@ H265 = (
     "! x265enc tune=zerolatency speed-preset=ultrafast key-int-max=25 "
     "! rtph265pay name=pay0 pt=96 config-interval=1 )"
 )
+TALK = (
+    "( audiotestsrc is-live=true wave=sine ! audio/x-raw,rate=8000,channels=1 "
+    "! alawenc ! rtppcmapay name=pay0 pt=8 )"
+)
+BACKCHANNEL = (
+    '( capsfilter caps="application/x-rtp, media=audio, payload=8, clock-rate=8000, encoding-name=PCMA" '
+    'name=depay_backchannel ! rtppcmadepay ! filesink location=%s async=false sync=false buffer-mode=2 )'
+)
 FILE = "( filesrc location=%s ! qtdemux name=d d.video_0 ! queue ! h264parse ! rtph264pay name=pay0 pt=96 )"
 
 
@@ -52,6 +63,7 @@ def main():
     parser.add_argument("--password")
     parser.add_argument("--auth", choices=["digest", "basic"], default="digest")
     parser.add_argument("--file")
+    parser.add_argument("--talk-file")
     parser.add_argument("--lifetime", type=int, default=600)
     args = parser.parse_args()
 
@@ -61,7 +73,8 @@ def main():
             print("GStreamer element %s missing" % element, file=sys.stderr)
             sys.exit(77)
 
-    server = GstRtspServer.RTSPServer()
+    # The ONVIF server answers the back-channel "Require" of a talk client.
+    server = GstRtspServer.RTSPOnvifServer() if args.talk_file else GstRtspServer.RTSPServer()
     server.set_address("127.0.0.1")
     server.set_service("0")
     # The server's RTP and RTCP sockets on loopback too.
@@ -72,10 +85,17 @@ def main():
     launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE}
     if args.file:
         launches["/file"] = FILE % args.file
+    if args.talk_file:
+        launches["/talk"] = TALK
     for path, launch in launches.items():
-        factory = GstRtspServer.RTSPMediaFactory()
+        if path == "/talk":
+            factory = GstRtspServer.RTSPOnvifMediaFactory()
+            factory.set_backchannel_launch(BACKCHANNEL % args.talk_file)
+            factory.set_media_gtype(GstRtspServer.RTSPOnvifMedia.__gtype__)
+        else:
+            factory = GstRtspServer.RTSPMediaFactory()
         factory.set_launch(launch)
-        factory.set_shared(path != "/file")
+        factory.set_shared(path not in ("/file", "/talk"))
         factory.set_address_pool(pool)
         if args.user:
             factory.add_role_from_structure(
