@@ -134,9 +134,26 @@ int32_t CNetMedia::openUrlForVoiceCom(const std::string &strUrl, uint32_t udwMod
         freePort();
         return static_cast<int32_t>(kErrNoLocalPort);
     }
-    m_udwStreamSource.store(kStreamFromRelay);
-    uint32_t udwSessionNo = 0xFFFFFFFFu;
-    dwRet = ZOMA_RM_StartStreamV2(0xFFFFFFFFu, strUrl.c_str(), kVoiceRelayFlags, "", usPort, usPort, 1,
+    // The relay's first blocks name the device's streams: the session is
+    // known by its number and the port takes input before the relay starts,
+    // so that none of them is dropped.
+    uint32_t udwSessionNo = 0;
+    dwRet = ZOMA_RM_GetSpareSessionNo(&udwSessionNo);
+    if (dwRet != 0) {
+        KLOG_ERR("RM start Stream fail, retcode : %d, deviceHandle : %p, chl : %d, REZuvaze port : %d",
+                 static_cast<int>(dwRet), lpUser, chl, static_cast<int>(dwPort));
+        freePort();
+        return static_cast<int32_t>(kErrStreamStart);
+    }
+    if (REZuvaze_OpenInputStream(dwPort, 0, 0, 0) != 1) {
+        uint32_t udwErr = REZuvaze_GetLastError();
+        KLOG_ERR("Open Input Stream fail, retcode : %d, REZuvaze port : %d", static_cast<int>(udwErr),
+                 static_cast<int>(dwPort));
+        freePort();
+        return static_cast<int32_t>(mapPlayerError(udwErr));
+    }
+    setStreamSession(kStreamFromRelay, udwSessionNo);
+    dwRet = ZOMA_RM_StartStreamV2(udwSessionNo, strUrl.c_str(), kVoiceRelayFlags, "", usPort, usPort, 1,
                                   kPlaySpeedNormal, 0, 0, 0, &feedRelayDataToPlayer, m_udwVoiceInputOption,
                                   &udwSessionNo, m_szSessionID);
     if (dwRet != 0) {

@@ -44,13 +44,16 @@ H265 = (
     "! x265enc tune=zerolatency speed-preset=ultrafast key-int-max=25 "
     "! rtph265pay name=pay0 pt=96 config-interval=1 )"
 )
+# A talk client may set up the back channel alone, as cameras allow: the
+# audio it does not take must not stop the media (the tee lets it go unlinked).
 TALK = (
     "( audiotestsrc is-live=true wave=sine ! audio/x-raw,rate=8000,channels=1 "
-    "! alawenc ! rtppcmapay name=pay0 pt=8 )"
+    "! alawenc ! tee allow-not-linked=true ! rtppcmapay name=pay0 pt=8 )"
 )
+# Appended: every back-channel session writes the same file, which only grows.
 BACKCHANNEL = (
     '( capsfilter caps="application/x-rtp, media=audio, payload=8, clock-rate=8000, encoding-name=PCMA" '
-    'name=depay_backchannel ! rtppcmadepay ! filesink location=%s async=false sync=false buffer-mode=2 )'
+    'name=depay_backchannel ! rtppcmadepay ! filesink location=%s append=true async=false sync=false buffer-mode=2 )'
 )
 FILE = "( filesrc location=%s ! qtdemux name=d d.video_0 ! queue ! h264parse ! rtph264pay name=pay0 pt=96 )"
 
