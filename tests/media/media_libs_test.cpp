@@ -267,6 +267,8 @@ TEST_F(PlaySession, FeedsReachThePortOfTheSessionThatPlaysTheStream)
     EXPECT_EQ(pRelay->getPlayerPort(), 0);
     EXPECT_EQ(REZuvaze_CloseInputStream(dwPort), 0);  // the port is free
     EXPECT_EQ(pRelay->stopStream(), 0);
+    // The RTMP port's worker may still be calling back into this frame's counters: stop it here.
+    EXPECT_EQ(REZuvaze_CloseInputStream(pRtmp->getPlayerPort()), 1);
     s_pSingleObj->eraseMediaHandle(pRelay);
     s_pSingleObj->eraseMediaHandle(pRtmp);
 }
