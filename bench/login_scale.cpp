@@ -8,25 +8,20 @@
 // The simulated devices run in a child process, so that the resident memory
 // and CPU time measured here are the library's own.
 //   bench_login_scale [devices] [interval seconds]
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
-#include "devsim.h"
-#include "ovra_device.h"
+#include "device_fleet.h"
 
 namespace {
 
@@ -53,40 +48,6 @@ double cpuSeconds()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-bool readAll(int fd, void *buffer, size_t size)
-{
-    auto *p = static_cast<char *>(buffer);
-    while (size > 0) {
-        ssize_t n = read(fd, p, size);
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The child: n simulated devices, their ports written to fd, then it waits
-// to be ended.
-[[noreturn]] void serveDevices(int n, const std::string &password, int fd)
-{
-    std::vector<std::unique_ptr<devsim::Server>> servers;
-    std::vector<std::unique_ptr<devsim::OvraDevice>> devices;
-    for (int i = 0; i < n; ++i) {
-        servers.emplace_back(new devsim::Server());
-        devices.emplace_back(new devsim::OvraDevice(*servers.back()));
-        devices.back()->setCredentials(kUser, password);
-        uint16_t port = servers.back()->start() ? servers.back()->port() : 0;
-        if (write(fd, &port, sizeof(port)) != static_cast<ssize_t>(sizeof(port))) {
-            _exit(1);
-        }
-    }
-    close(fd);
-    pause();
-    _exit(0);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -97,41 +58,13 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: %s [devices] [interval seconds]\n", argv[0]);
         return 2;
     }
-    // A password of the run, never one built in.
-    char password[33];
-    FILE *random = fopen("/dev/urandom", "rb");
-    unsigned char bytes[16] = {};
-    if (random == nullptr || fread(bytes, 1, sizeof(bytes), random) != sizeof(bytes)) {
-        fprintf(stderr, "no random source\n");
-        return 1;
-    }
-    fclose(random);
-    for (int i = 0; i < 16; ++i) {
-        snprintf(password + 2 * i, 3, "%02x", bytes[i]);
-    }
-
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return 1;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        serveDevices(devices, password, fds[1]);
-    }
-    close(fds[1]);
-    std::vector<uint16_t> ports(static_cast<size_t>(devices));
-    bool ok = readAll(fds[0], ports.data(), ports.size() * sizeof(uint16_t));
-    close(fds[0]);
-    for (uint16_t port : ports) {
-        ok = ok && port != 0;
-    }
-    if (!ok) {
+    std::string password = bench::randomPassword();
+    bench::DeviceFleet fleet;
+    if (password.empty() || !fleet.start(devices, kUser, password)) {
         fprintf(stderr, "the simulated devices did not start\n");
-        kill(child, SIGTERM);
-        waitpid(child, nullptr, 0);
         return 1;
     }
+    const std::vector<uint16_t> &ports = fleet.ports;
 
     LOG_SetWriteFlag(0);  // the figures are the library's work, not its log's
     if (!KORVAL_Init()) {
@@ -147,15 +80,7 @@ int main(int argc, char **argv)
     auto start = std::chrono::steady_clock::now();
     for (uint16_t port : ports) {
         auto loginStart = std::chrono::steady_clock::now();
-        DeviceLoginRecord login{};
-        LoginLockInfo lock{};
-        snprintf(login.szDevIP, sizeof(login.szDevIP), "127.0.0.1");
-        login.udwDevPort = port;
-        snprintf(login.szUserName, sizeof(login.szUserName), "%s", kUser);
-        snprintf(login.szPassword, sizeof(login.szPassword), "%s", password);
-        login.udwProtocol = 1;
-        login.udwDevType = 1;
-        LPVOID handle = KORVAL_Login_V30(&login, &lock);
+        LPVOID handle = bench::loginTo(port, kUser, password);
         if (handle == nullptr) {
             fprintf(stderr, "login to port %u failed: %u\n", port, KORVAL_GetLastError());
             break;
@@ -195,7 +120,6 @@ int main(int argc, char **argv)
         KORVAL_Logout(handle);
     }
     KORVAL_Cleanup();
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    fleet.stop();
     return n == static_cast<size_t>(devices) ? 0 : 1;
 }

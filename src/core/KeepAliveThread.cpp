@@ -3,8 +3,11 @@
 #include <sys/socket.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "common/bp/log_writer.h"
@@ -26,7 +29,9 @@ uint64_t runTimeMs()
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-uint64_t secondsApart(uint64_t a, uint64_t b)
+// The distance of two clock readings either way (a clock set back counts
+// as time passed).
+uint64_t clockApart(uint64_t a, uint64_t b)
 {
     return a >= b ? a - b : b - a;
 }
@@ -130,17 +135,26 @@ size_t CKeepAliveThread::getDeviceCount()
 
 int32_t CKeepAliveThread::Run()
 {
-    uint64_t ullLastCycle = keepAliveNowSec();
+    // Milliseconds, and a wait that ends when the next cycle is due, so
+    // that cycles keep the interval instead of drifting by a wake-up each.
+    uint64_t ullLastCycle = runTimeMs();
     while (ShouldRun()) {
-        if (secondsApart(keepAliveNowSec(), ullLastCycle) >= m_udwWaitTime.load()) {
+        uint64_t ullInterval = static_cast<uint64_t>(m_udwWaitTime.load()) * 1000u;
+        if (clockApart(runTimeMs(), ullLastCycle) >= ullInterval) {
             runCycle();
-            ullLastCycle = keepAliveNowSec();
+            ullLastCycle = runTimeMs();
         }
         if (!ShouldRun()) {
             break;
         }
-        Sleep(1000);
+        // At most a second, so a changed interval is seen soon; interval 0
+        // runs a cycle at every wake-up.
+        uint64_t ullPassed = clockApart(runTimeMs(), ullLastCycle);
+        uint64_t ullWait = ullInterval > ullPassed ? std::min<uint64_t>(1000u, ullInterval - ullPassed) : 1000u;
+        Sleep(static_cast<uint32_t>(ullWait));
     }
+    // The devices and the context go once the loop has returned.
+    waitForWorkers();
     return 0;
 }
 
@@ -161,32 +175,87 @@ void CKeepAliveThread::runCycle()
         }
     }
 
-    for (CKeepAliveDevice &entry : m_lstKeepAliveDevice) {
-        if (!ShouldRun()) {
-            return;  // clean-up waits for us
+    // A device still in the exchange of an earlier cycle (one that does not
+    // answer) is not queued again; every other device is, at once.
+    {
+        std::lock_guard<std::mutex> lock(m_workMutex);
+        for (const CKeepAliveDevice &entry : m_lstKeepAliveDevice) {
+            if (m_setInFlight.insert(entry.m_lpUserID).second) {
+                m_queWork.push_back(entry);
+            }
         }
-        std::string strStatus;
-        uint32_t udwAnswer = entry.keepAlive(strStatus);
-        if (udwAnswer == 0) {
-            entry.renewDevice();
-        }
-
-        // The device's counters change under the lock, so that a logout
-        // waits until this step is over.
-        RWLockWriteGuard guard(m_lockKeepDevice);
-        auto it = m_mapKeepDevice.find(entry.m_lpUserID);
-        if (it == m_mapKeepDevice.end()) {
-            continue;
-        }
-        CVudAdaice *pDevice = registeredDevice(entry.m_lpUserID);
-        if (pDevice == nullptr) {
-            continue;
-        }
-        if (judgeAnswer(*pDevice, entry.m_lpUserID, udwAnswer, strStatus)) {
-            m_mapKeepDevice.erase(it);
-        }
-        s_pSingleObj->releaseRef(pDevice);
     }
+    growWorkers();
+}
+
+void CKeepAliveThread::growWorkers()
+{
+    std::lock_guard<std::mutex> lock(m_workMutex);
+    // Workers that are not in an exchange take from the queue; start more
+    // only for what they cannot take.
+    uint32_t udwWanted = std::min<uint32_t>(kMaxExchanges, m_udwWorkers + static_cast<uint32_t>(m_queWork.size()));
+    while (m_udwWorkers < udwWanted) {
+        try {
+            std::thread(&CKeepAliveThread::workerLoop, this).detach();
+        } catch (const std::system_error &) {
+            // The queue waits for the workers there are, or the next cycle.
+            KLOG_ERR("Keep alive worker not start, workers : %u", m_udwWorkers);
+            break;
+        }
+        ++m_udwWorkers;
+    }
+}
+
+void CKeepAliveThread::workerLoop()
+{
+    std::unique_lock<std::mutex> lock(m_workMutex);
+    while (!m_queWork.empty()) {
+        CKeepAliveDevice entry = m_queWork.front();
+        m_queWork.pop_front();
+        lock.unlock();
+        if (ShouldRun()) {
+            keepDevice(entry);  // a stop drains the queue without exchanges
+        }
+        lock.lock();
+        m_setInFlight.erase(entry.m_lpUserID);
+    }
+    --m_udwWorkers;
+    m_workersGone.notify_all();
+    // Nothing of this object is touched after the lock goes.
+}
+
+void CKeepAliveThread::waitForWorkers()
+{
+    std::unique_lock<std::mutex> lock(m_workMutex);
+    m_workersGone.wait(lock, [this] { return m_udwWorkers == 0; });
+    m_queWork.clear();
+    m_setInFlight.clear();
+}
+
+void CKeepAliveThread::keepDevice(const CKeepAliveDevice &entry)
+{
+    CKeepAliveDevice device(entry);
+    std::string strStatus;
+    uint32_t udwAnswer = device.keepAlive(strStatus);
+    if (udwAnswer == 0) {
+        device.renewDevice();
+    }
+
+    // The device's counters change under the lock, so that a logout waits
+    // until this step is over.
+    RWLockWriteGuard guard(m_lockKeepDevice);
+    auto it = m_mapKeepDevice.find(entry.m_lpUserID);
+    if (it == m_mapKeepDevice.end()) {
+        return;
+    }
+    CVudAdaice *pDevice = registeredDevice(entry.m_lpUserID);
+    if (pDevice == nullptr) {
+        return;
+    }
+    if (judgeAnswer(*pDevice, entry.m_lpUserID, udwAnswer, strStatus)) {
+        m_mapKeepDevice.erase(it);
+    }
+    s_pSingleObj->releaseRef(pDevice);
 }
 
 bool CKeepAliveThread::judgeAnswer(CVudAdaice &device, void *lpUserID, uint32_t udwAnswer,
@@ -484,7 +553,7 @@ int32_t CTMSSocketKeepAliveThread::Run()
     uint64_t ullLastSweep = static_cast<uint64_t>(time(nullptr));
     while (ShouldRun()) {
         uint64_t ullNow = static_cast<uint64_t>(time(nullptr));
-        if (secondsApart(ullNow, ullLastSweep) >= m_udwTimeOut) {
+        if (clockApart(ullNow, ullLastSweep) >= m_udwTimeOut) {
             sweep(ullNow);
             ullLastSweep = ullNow;
         }
@@ -507,7 +576,7 @@ int32_t CKeepAliveRTMP::Run()
 {
     uint64_t ullLast = keepAliveNowSec();
     while (ShouldRun()) {
-        if (secondsApart(keepAliveNowSec(), ullLast) >= m_udwRtmpInterval.load()) {
+        if (clockApart(keepAliveNowSec(), ullLast) >= m_udwRtmpInterval.load()) {
             std::string strClientID = m_pOwner->getClientID();
             m_pOwner->withFirstCloudLogin([&](void *lpCloudHandle) {
                 if (lpCloudHandle == nullptr || strClientID.empty()) {

@@ -5,9 +5,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "base/velkit_def.h"
@@ -55,8 +59,18 @@ public:
 protected:
     int32_t Run() override;
 
+    // Exchanges of one thread's devices that run at the same time, so that a
+    // device that does not answer never holds up the others.
+    static constexpr uint32_t kMaxExchanges = 32;
+
 private:
     void runCycle();
+    // One device's keep-alive, renewal and verdict, on a worker.
+    void keepDevice(const CKeepAliveDevice &entry);
+    // Hands the queued devices to workers, starting new ones up to the cap.
+    void growWorkers();
+    void workerLoop();
+    void waitForWorkers();
     // Applies one keep-alive answer to the device's counters; true when the
     // device is to be dropped.
     bool judgeAnswer(CVudAdaice &device, void *lpUserID, uint32_t udwAnswer, const std::string &strStatus);
@@ -66,6 +80,15 @@ private:
     RWLock m_lockKeepDevice;
     std::atomic<uint32_t> m_udwWaitTime{kDefaultKeepAliveWaitTime};
     std::atomic<uint32_t> m_udwTryTimes{kDefaultKeepAliveTryTimes};
+
+    // Under m_workMutex: devices waiting for a worker, devices queued or in
+    // an exchange (a device has one exchange at a time, so its verdicts keep
+    // their order), and the workers alive.
+    std::mutex m_workMutex;
+    std::condition_variable m_workersGone;
+    std::deque<CKeepAliveDevice> m_queWork;
+    std::set<void *> m_setInFlight;
+    uint32_t m_udwWorkers = 0;
 };
 
 // Keeps the dynamic passwords of cloud-logged-in devices current.

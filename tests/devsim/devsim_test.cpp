@@ -164,3 +164,20 @@ TEST_F(DevsimTest, StoreKeepsOneValuePerPathAndAnswersItBack)
     EXPECT_EQ(values.stored("/OVRA/V1.0/Chn/1/Motion"), "{\"Enable\":true}");
     EXPECT_EQ(values.stored("/OVRA/V1.0/Chn/2/Motion"), "");
 }
+
+// A frozen device takes the connection and never answers; thawed, it
+// answers again.
+TEST_F(DevsimTest, FrozenServerAnswersNothingUntilThawed)
+{
+    sim.route("GET", "/ping", devsim::Reply::text("pong"));
+    const std::string request = "GET /ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    sim.freeze(true);
+    std::string reply;
+    EXPECT_TRUE(devsim::sendRaw("127.0.0.1", sim.port(), request, &reply, 300));
+    EXPECT_EQ(reply, "");
+    EXPECT_TRUE(sim.requests().empty());
+
+    sim.freeze(false);
+    EXPECT_TRUE(devsim::sendRaw("127.0.0.1", sim.port(), request, &reply, 10000));
+    EXPECT_NE(reply.find("pong"), std::string::npos);
+}

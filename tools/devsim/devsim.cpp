@@ -351,6 +351,7 @@ struct Server::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopSignal;
     bool stopping = false;
+    bool frozen = false;
     int listenFd = -1;
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -428,6 +429,15 @@ bool Server::start(uint16_t port)
     d.stopping = false;
     d.acceptThread = std::thread([&d] { d.acceptLoop(); });
     return true;
+}
+
+void Server::freeze(bool frozen)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_impl->mutex);
+        m_impl->frozen = frozen;
+    }
+    m_impl->stopSignal.notify_all();
 }
 
 void Server::stop()
@@ -894,6 +904,10 @@ void Server::Impl::serve(int fd)
     for (;;) {
         Request request;
         Reply reply;
+        {
+            std::unique_lock<std::mutex> wait(mutex);
+            stopSignal.wait(wait, [this] { return !frozen || stopping; });
+        }
         if (!readRequest(fd, request, carry)) {
             break;
         }

@@ -136,6 +136,10 @@ public:
     // The kept connections open now.
     std::vector<uint32_t> keptConnections() const;
 
+    // A device that hangs: while frozen, connections are accepted and held
+    // open but nothing is read or answered (until thawed or stopped).
+    void freeze(bool frozen);
+
     // Every request received, in order (also those refused by the auth check).
     std::vector<Request> requests() const;
     // The last request whose path matches (glob allowed); false when none.

@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cctype>
@@ -127,6 +128,7 @@ struct OvraDevice::Impl {
     int remainLockTimes = 5;
     int remainUnlockTime = 0;
     int keepAliveStatus = 0;
+    std::vector<double> keepAliveTimes;
     std::string deviceStatusCode = "0";
     bool rsaV11 = true;
     std::string deviceInfo =
@@ -595,6 +597,9 @@ void OvraDevice::installRoutes()
     });
     server.route("PUT", kLogout, guarded([](Impl &, const Request &) { return Reply::envelope(0, "{}"); }));
     server.route("PUT", kKeepAlive, guarded([](Impl &i, const Request &) {
+                     struct timespec now {};
+                     clock_gettime(CLOCK_MONOTONIC, &now);
+                     i.keepAliveTimes.push_back(static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9);
                      if (i.keepAliveStatus != 0) {
                          return Reply::envelope(i.keepAliveStatus, "{}");
                      }
@@ -954,6 +959,12 @@ void OvraDevice::setRefusal(int statusCode, int remainLockTimes, int remainUnloc
     m_impl->refusalStatus = statusCode;
     m_impl->remainLockTimes = remainLockTimes;
     m_impl->remainUnlockTime = remainUnlockTime;
+}
+
+std::vector<double> OvraDevice::keepAliveTimes() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->keepAliveTimes;
 }
 
 void OvraDevice::setKeepAlive(int statusCode, const std::string &deviceStatusCode)

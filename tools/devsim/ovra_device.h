@@ -90,6 +90,9 @@ public:
     // Keep-alive: the envelope status (0 succeeds) and the DeviceStatusCode
     // text of a successful answer.
     void setKeepAlive(int statusCode, const std::string &deviceStatusCode);
+    // When each keep-alive was answered: seconds on CLOCK_MONOTONIC, which
+    // every process of the machine shares.
+    std::vector<double> keepAliveTimes() const;
     // The V1.1 key request answers 404 when switched off.
     void setRsaV11(bool available);
     // The Data object of the device-information answer (a JSON text).
