@@ -106,6 +106,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_capability.h"
 #include "korval/korval_smart.h"
 #include "korval/korval_devcfg.h"
+#include "korval/korval_onvifcfg.h"
 #include "korval/korval_peoplelib.h"
 #include "korval/korval_acs.h"
 #include "korval/korval_passrecord.h"

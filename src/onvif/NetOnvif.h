@@ -90,6 +90,12 @@ public:
     // A copy of the table, for tests.
     OnvifChannelTable channelTable();
 
+    // ---- quality levels of the library (0 best ... 31) and a device's
+    // quality range: the level of a device value (-1 for none or an empty
+    // range), and the device value of a level (another value passes as it is).
+    static int32_t convertImageQuality(float fQuality, int32_t dwMin, int32_t dwMax);
+    static uint32_t qualityLevelToValue(int32_t dwLevel, int32_t dwMin, int32_t dwMax, float &fValue);
+
     // ---- lookups by device token
     // The channel whose stream uses the video source configuration, or whose
     // video source is the token; -1 when none.
@@ -196,6 +202,25 @@ private:
     uint32_t subscribeWanAlarm(uint32_t udwSubscribeType);
     uint32_t unSubscribeWanAlarm();
 
+    // ---- stream encoding
+    // The stream's encoder token and its cached options: 0, or 102 for no
+    // stream or an empty token (logged for the get or the set).
+    uint32_t streamEncoder(uint32_t udwChn, uint32_t udwStreamType, bool bSet, std::string &strToken,
+                           OnvifEncoderOptions &stOptions, OnvifPlusEncoderOptions &stPlus);
+    // Runs store on the stream record found again under the channel lock
+    // (write): 0 or 102.
+    template <typename Store>
+    uint32_t storeInStream(uint32_t udwChn, uint32_t udwStreamType, Store store);
+    void fillStreamCfg(const OnvifVideoEncoderInfo &stInfo, bool bMedia2, VideoStreamCfg &stCfg);
+
+    // ---- on-screen displays
+    // The main stream's video source configuration token (and its OSD token
+    // list): 0, or 102 for no stream or an empty token, logged with the
+    // format (IP, channel, stream type 0 when bStreamType, device).
+    uint32_t osdSource(uint32_t udwChn, const char *pszEmptyFormat, bool bStreamType, std::string &strToken,
+                       std::string *pTokens);
+    uint32_t storeOsdTokens(uint32_t udwChn, const std::string *pTokens);
+
     // ---- record searches
     // Which search's log line an empty video source token gets.
     enum class RecordSearchKind { Service, Plus, ByEvent };
@@ -244,6 +269,11 @@ private:
     // ---- privacy mask index -> plus-service token, per channel
     RWLock m_lockPrivacyMask;
     std::map<uint32_t, std::map<uint32_t, std::string>> m_mapPrivacyMaskTokens;
+
+    // ---- the device's quality range, read once per session
+    std::atomic<uint32_t> m_udwEncoderOptionsFetched{0};
+    std::atomic<int32_t> m_dwQualityMin{0};
+    std::atomic<int32_t> m_dwQualityMax{0};
 
     // ---- the alarm subscription's text
     RWLock m_lockSession;

@@ -40,18 +40,6 @@ float fromPictureScale(int32_t dwField, float fMin, float fMax)
     return static_cast<float>(static_cast<double>(dwField) * static_cast<double>(fMax - fMin) / kPictureScale);
 }
 
-// The focus, IR-cut and defogging records of the configuration commands.
-struct FocusRecord {
-    uint32_t udwMode;  // 1 automatic, 2 manual
-};
-struct IrCutRecord {
-    uint32_t udwMode;  // 0 on, 1 off, 2 automatic
-};
-struct DefoggingRecord {
-    uint32_t udwMode;  // 0 on, 1 off
-    float fLevel;
-};
-
 constexpr uint32_t kFocusAuto = 1;
 constexpr uint32_t kFocusManual = 2;
 constexpr uint32_t kIrCutModes = 3;
@@ -178,11 +166,11 @@ uint32_t CNetOnvif::getFocusInfo(uint32_t udwChannelID, void *pInfo)
                  static_cast<void *>(this));
         return udwRet;
     }
-    FocusRecord *pstRecord = static_cast<FocusRecord *>(pInfo);
+    FocusModeInfo *pstRecord = static_cast<FocusModeInfo *>(pInfo);
     if (stSettings.udwAutoFocusMode == 0) {
-        pstRecord->udwMode = kFocusAuto;
+        pstRecord->udwFocusMode = kFocusAuto;
     } else if (stSettings.udwAutoFocusMode == 1) {
-        pstRecord->udwMode = kFocusManual;
+        pstRecord->udwFocusMode = kFocusManual;
     }
     return 0;
 }
@@ -198,7 +186,7 @@ uint32_t CNetOnvif::setFocusInfo(uint32_t udwChannelID, const void *pInfo)
         return udwRet;
     }
     OnvifImagingSettings stSettings;
-    stSettings.udwAutoFocusMode = static_cast<const FocusRecord *>(pInfo)->udwMode == kFocusManual ? 1 : 0;
+    stSettings.udwAutoFocusMode = static_cast<const FocusModeInfo *>(pInfo)->udwFocusMode == kFocusManual ? 1 : 0;
     return m_onvifManager.setImagingSettings(strSource, kOnvifImagingFocus, stSettings);
 }
 
@@ -226,7 +214,7 @@ uint32_t CNetOnvif::getIrCutFilterInfo(uint32_t udwChannelID, void *pInfo)
                  static_cast<int32_t>(udwChannelID), static_cast<void *>(this));
         return kErrInvalidParam;
     }
-    static_cast<IrCutRecord *>(pInfo)->udwMode = stSettings.udwIrCutFilterMode;
+    static_cast<IrCutFilterInfo *>(pInfo)->udwMode = stSettings.udwIrCutFilterMode;
     return 0;
 }
 
@@ -235,7 +223,7 @@ uint32_t CNetOnvif::setIrCutFilterInfo(uint32_t udwChannelID, const void *pInfo)
     if (pInfo == nullptr) {
         return kErrInvalidParam;
     }
-    const uint32_t udwMode = static_cast<const IrCutRecord *>(pInfo)->udwMode;
+    const uint32_t udwMode = static_cast<const IrCutFilterInfo *>(pInfo)->udwMode;
     if (udwMode >= kIrCutModes) {
         KLOG_ERR("Invalid param, not find IrCutFilterMode : %d, IP : %s, channel ID : %d, userID : %p",
                  static_cast<int32_t>(udwMode), devIP().c_str(), static_cast<int32_t>(udwChannelID),
@@ -270,7 +258,7 @@ uint32_t CNetOnvif::getDefoggingInfo(uint32_t udwChannelID, void *pInfo)
                  static_cast<void *>(this));
         return udwRet;
     }
-    DefoggingRecord *pstRecord = static_cast<DefoggingRecord *>(pInfo);
+    DefoggingInfo *pstRecord = static_cast<DefoggingInfo *>(pInfo);
     if (stSettings.strDefoggingMode == "ON") {
         pstRecord->udwMode = kDefoggingOn;
         pstRecord->fLevel = stSettings.fDefoggingLevel;
@@ -290,7 +278,7 @@ uint32_t CNetOnvif::setDefoggingInfo(uint32_t udwChannelID, const void *pInfo)
     if (pInfo == nullptr) {
         return kErrInvalidParam;
     }
-    const DefoggingRecord *pstRecord = static_cast<const DefoggingRecord *>(pInfo);
+    const DefoggingInfo *pstRecord = static_cast<const DefoggingInfo *>(pInfo);
     if (pstRecord->udwMode != kDefoggingOn && pstRecord->udwMode != kDefoggingOff) {
         KLOG_ERR("Invalid param, not find DefoggingMode : %d, IP : %s, channel ID : %d, userID : %p",
                  static_cast<int32_t>(pstRecord->udwMode), devIP().c_str(), static_cast<int32_t>(udwChannelID),

@@ -476,6 +476,14 @@ struct tt__AudioOutput {
     @char *token 0;
 };
 
+// An element the library does not map but must send back as the device
+// reported it (a configuration it reads before writing): kept in its
+// place, its children as literal XML.
+struct tt__KeptElement {
+    int __size 0;
+    _XML *__any;
+};
+
 // Configurations are read for their reference and the few values the
 // channel table keeps; the rest of each is skipped.
 struct tt__VideoSourceConfiguration {
@@ -504,6 +512,29 @@ struct tt__VideoRateControl {
     int BitrateLimit 0;
 };
 
+enum tt__Mpeg4Profile {
+    tt__Mpeg4Profile__SP = 0,
+    tt__Mpeg4Profile__ASP = 1,
+};
+
+enum tt__H264Profile {
+    tt__H264Profile__Baseline = 0,
+    tt__H264Profile__Main = 1,
+    tt__H264Profile__Extended = 2,
+    tt__H264Profile__High = 3,
+};
+
+struct tt__Mpeg4Configuration {
+    int GovLength 1;
+    enum tt__Mpeg4Profile Mpeg4Profile 1;
+};
+
+struct tt__H264Configuration {
+    int GovLength 1;
+    enum tt__H264Profile H264Profile 1;
+};
+
+// Written back whole by SetVideoEncoderConfiguration.
 struct tt__VideoEncoderConfiguration {
     char *Name 0;
     int UseCount 0;
@@ -511,7 +542,12 @@ struct tt__VideoEncoderConfiguration {
     struct tt__VideoResolution *Resolution 0;
     float Quality 0;
     struct tt__VideoRateControl *RateControl 0;
+    struct tt__Mpeg4Configuration *MPEG4 0;
+    struct tt__H264Configuration *H264 0;
+    struct tt__KeptElement *Multicast 0;
+    xsd__duration *SessionTimeout 0;
     @char *token 0;
+    @bool *GuaranteedFrameRate 0;
 };
 
 struct tt__AudioEncoderConfiguration {
@@ -555,6 +591,7 @@ struct tt__VideoResolution2 {
 struct tt__VideoRateControl2 {
     float FrameRateLimit 0;
     int BitrateLimit 0;
+    @bool *ConstantBitRate 0;
 };
 
 struct tt__VideoEncoder2Configuration {
@@ -565,6 +602,7 @@ struct tt__VideoEncoder2Configuration {
     struct tt__VideoRateControl2 *RateControl 0;
     float Quality 0;
     @char *token 0;
+    @int *GovLength 0;
 };
 
 struct tt__AudioEncoder2Configuration {
@@ -711,6 +749,176 @@ struct _trt__GetAudioOutputsResponse {
 int __trt__GetAudioOutputs(struct _trt__GetAudioOutputs *trt__GetAudioOutputs,
                            struct _trt__GetAudioOutputsResponse &trt__GetAudioOutputsResponse);
 
+// Video encoder configurations and their options.
+struct tt__IntRange {
+    int Min 0;
+    int Max 0;
+};
+
+struct tt__CodecOptions {
+    int __sizeResolutionsAvailable 0;
+    struct tt__VideoResolution *ResolutionsAvailable;
+    struct tt__IntRange *GovLengthRange 0;
+    struct tt__IntRange *FrameRateRange 0;
+    struct tt__IntRange *EncodingIntervalRange 0;
+};
+
+struct tt__CodecOptions2 {
+    struct tt__IntRange *BitrateRange 0;
+};
+
+struct tt__VideoEncoderOptionsExtension {
+    struct tt__CodecOptions2 *JPEG 0;
+    struct tt__CodecOptions2 *MPEG4 0;
+    struct tt__CodecOptions2 *H264 0;
+};
+
+struct tt__VideoEncoderConfigurationOptions {
+    struct tt__IntRange *QualityRange 0;
+    struct tt__CodecOptions *JPEG 0;
+    struct tt__CodecOptions *MPEG4 0;
+    struct tt__CodecOptions *H264 0;
+    struct tt__VideoEncoderOptionsExtension *Extension 0;
+};
+
+struct _trt__GetVideoEncoderConfiguration {
+    char *ConfigurationToken 1;
+};
+
+struct _trt__GetVideoEncoderConfigurationResponse {
+    struct tt__VideoEncoderConfiguration *Configuration 0;
+};
+
+//gsoap trt service method-action: GetVideoEncoderConfiguration http://www.onvif.org/ver10/media/wsdl/GetVideoEncoderConfiguration
+int __trt__GetVideoEncoderConfiguration(
+    struct _trt__GetVideoEncoderConfiguration *trt__GetVideoEncoderConfiguration,
+    struct _trt__GetVideoEncoderConfigurationResponse &trt__GetVideoEncoderConfigurationResponse);
+
+struct _trt__SetVideoEncoderConfiguration {
+    struct tt__VideoEncoderConfiguration *Configuration 1;
+    bool ForcePersistence 1;
+};
+
+struct _trt__SetVideoEncoderConfigurationResponse {
+
+};
+
+//gsoap trt service method-action: SetVideoEncoderConfiguration http://www.onvif.org/ver10/media/wsdl/SetVideoEncoderConfiguration
+int __trt__SetVideoEncoderConfiguration(
+    struct _trt__SetVideoEncoderConfiguration *trt__SetVideoEncoderConfiguration,
+    struct _trt__SetVideoEncoderConfigurationResponse &trt__SetVideoEncoderConfigurationResponse);
+
+struct _trt__GetVideoEncoderConfigurationOptions {
+    char *ConfigurationToken 0;
+    char *ProfileToken 0;
+};
+
+struct _trt__GetVideoEncoderConfigurationOptionsResponse {
+    struct tt__VideoEncoderConfigurationOptions *Options 0;
+};
+
+//gsoap trt service method-action: GetVideoEncoderConfigurationOptions http://www.onvif.org/ver10/media/wsdl/GetVideoEncoderConfigurationOptions
+int __trt__GetVideoEncoderConfigurationOptions(
+    struct _trt__GetVideoEncoderConfigurationOptions *trt__GetVideoEncoderConfigurationOptions,
+    struct _trt__GetVideoEncoderConfigurationOptionsResponse &trt__GetVideoEncoderConfigurationOptionsResponse);
+
+// On-screen displays.
+enum tt__OSDType {
+    tt__OSDType__Text = 0,
+    tt__OSDType__Image = 1,
+    tt__OSDType__Extended = 2,
+};
+
+struct tt__OSDVector {
+    @float x 1;
+    @float y 1;
+};
+
+struct tt__OSDPosConfiguration {
+    char *Type 1;
+    struct tt__OSDVector *Pos 0;
+    struct tt__KeptElement *Extension 0;
+};
+
+// A text without Type is sent without the element.
+struct tt__OSDTextConfiguration {
+    char *Type 0;
+    char *DateFormat 0;
+    char *TimeFormat 0;
+    int *FontSize 0;
+    struct tt__KeptElement *FontColor 0;
+    struct tt__KeptElement *BackgroundColor 0;
+    char *PlainText 0;
+    struct tt__KeptElement *Extension 0;
+    @bool *IsPersistentText 0;
+};
+
+struct tt__OSDConfiguration {
+    char *VideoSourceConfigurationToken 0;
+    enum tt__OSDType Type 1;
+    struct tt__OSDPosConfiguration *Position 0;
+    struct tt__OSDTextConfiguration *TextString 0;
+    struct tt__KeptElement *Image 0;
+    struct tt__KeptElement *Extension 0;
+    @char *token 0;
+};
+
+struct _trt__GetOSDs {
+    char *ConfigurationToken 0;
+};
+
+struct _trt__GetOSDsResponse {
+    int __sizeOSDs 0;
+    struct tt__OSDConfiguration *OSDs;
+};
+
+//gsoap trt service method-action: GetOSDs http://www.onvif.org/ver10/media/wsdl/GetOSDs
+int __trt__GetOSDs(struct _trt__GetOSDs *trt__GetOSDs, struct _trt__GetOSDsResponse &trt__GetOSDsResponse);
+
+struct _trt__GetOSD {
+    char *OSDToken 1;
+};
+
+struct _trt__GetOSDResponse {
+    struct tt__OSDConfiguration *OSD 0;
+};
+
+//gsoap trt service method-action: GetOSD http://www.onvif.org/ver10/media/wsdl/GetOSD
+int __trt__GetOSD(struct _trt__GetOSD *trt__GetOSD, struct _trt__GetOSDResponse &trt__GetOSDResponse);
+
+struct _trt__SetOSD {
+    struct tt__OSDConfiguration *OSD 1;
+};
+
+struct _trt__SetOSDResponse {
+
+};
+
+//gsoap trt service method-action: SetOSD http://www.onvif.org/ver10/media/wsdl/SetOSD
+int __trt__SetOSD(struct _trt__SetOSD *trt__SetOSD, struct _trt__SetOSDResponse &trt__SetOSDResponse);
+
+struct _trt__CreateOSD {
+    struct tt__OSDConfiguration *OSD 1;
+};
+
+struct _trt__CreateOSDResponse {
+    char *OSDToken 0;
+};
+
+//gsoap trt service method-action: CreateOSD http://www.onvif.org/ver10/media/wsdl/CreateOSD
+int __trt__CreateOSD(struct _trt__CreateOSD *trt__CreateOSD, struct _trt__CreateOSDResponse &trt__CreateOSDResponse);
+
+struct _trt__DeleteOSD {
+    char *OSDToken 1;
+};
+
+struct _trt__DeleteOSDResponse {
+
+};
+
+//gsoap trt service method-action: DeleteOSD http://www.onvif.org/ver10/media/wsdl/DeleteOSD
+int __trt__DeleteOSD(struct _trt__DeleteOSD *trt__DeleteOSD, struct _trt__DeleteOSDResponse &trt__DeleteOSDResponse);
+
 
 /* ---- media service (version 2) ------------------------------------------ */
 
@@ -728,6 +936,21 @@ struct _ns1__GetProfilesResponse {
 //gsoap ns1 service method-action: GetProfiles http://www.onvif.org/ver20/media/wsdl/GetProfiles
 int __ns1__GetProfiles(struct _ns1__GetProfiles *ns1__GetProfiles,
                        struct _ns1__GetProfilesResponse &ns1__GetProfilesResponse);
+
+struct _ns1__GetVideoEncoderConfigurations {
+    char *ConfigurationToken 0;
+    char *ProfileToken 0;
+};
+
+struct _ns1__GetVideoEncoderConfigurationsResponse {
+    int __sizeConfigurations 0;
+    struct tt__VideoEncoder2Configuration *Configurations;
+};
+
+//gsoap ns1 service method-action: GetVideoEncoderConfigurations http://www.onvif.org/ver20/media/wsdl/GetVideoEncoderConfigurations
+int __ns1__GetVideoEncoderConfigurations(
+    struct _ns1__GetVideoEncoderConfigurations *ns1__GetVideoEncoderConfigurations,
+    struct _ns1__GetVideoEncoderConfigurationsResponse &ns1__GetVideoEncoderConfigurationsResponse);
 
 
 /* ---- replay service -------------------------------------------------------- */
@@ -2515,14 +2738,6 @@ enum tt__IrCutFilterMode {
     tt__IrCutFilterMode__ON = 0,
     tt__IrCutFilterMode__OFF = 1,
     tt__IrCutFilterMode__AUTO = 2,
-};
-
-// The settings the library does not map are kept in their place, their
-// children as literal XML, so that a write sends back what the device
-// reported.
-struct tt__KeptElement {
-    int __size 0;
-    _XML *__any;
 };
 
 struct tt__FocusConfiguration20 {

@@ -1,5 +1,6 @@
 #include "src/onvif/media_Onvif.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "onvif/soapH.h"
@@ -351,6 +352,237 @@ uint32_t CMediaOnvif::getVideoSourceConfigurations(std::vector<OnvifConfigRef> &
             }
             return 0;
         });
+}
+
+// ---- video encoder configurations --------------------------------------------
+
+namespace {
+
+constexpr uint32_t kDefaultBitRateMin = 1;
+constexpr uint32_t kDefaultBitRateMax = 24576;
+
+uint32_t nonNegative(int iValue)
+{
+    return iValue >= 0 ? static_cast<uint32_t>(iValue) : 0;
+}
+
+void readRange(const tt__IntRange *pRange, uint32_t &udwMin, uint32_t &udwMax)
+{
+    udwMin = pRange != nullptr ? static_cast<uint32_t>(pRange->Min) : 0;
+    udwMax = pRange != nullptr ? static_cast<uint32_t>(pRange->Max) : 0;
+}
+
+void readCodecOptions(const tt__CodecOptions &stIn, const tt__CodecOptions2 *pExtension, bool bGovLength,
+                      OnvifCodecOptions &stOut)
+{
+    const uint32_t udwListed =
+        stIn.ResolutionsAvailable != nullptr ? nonNegative(stIn.__sizeResolutionsAvailable) : 0;
+    stOut.udwResolutionCount = std::min(udwListed, kOnvifMaxEncodeResolutions);
+    for (uint32_t i = 0; i < stOut.udwResolutionCount; ++i) {
+        stOut.astResolutions[i].udwWidth = static_cast<uint32_t>(stIn.ResolutionsAvailable[i].Width);
+        stOut.astResolutions[i].udwHeight = static_cast<uint32_t>(stIn.ResolutionsAvailable[i].Height);
+    }
+    if (bGovLength) {
+        readRange(stIn.GovLengthRange, stOut.udwGovLengthMin, stOut.udwGovLengthMax);
+    }
+    readRange(stIn.FrameRateRange, stOut.udwFrameRateMin, stOut.udwFrameRateMax);
+    readRange(stIn.EncodingIntervalRange, stOut.udwIntervalMin, stOut.udwIntervalMax);
+    if (pExtension != nullptr && pExtension->BitrateRange != nullptr) {
+        readRange(pExtension->BitrateRange, stOut.udwBitRateMin, stOut.udwBitRateMax);
+    } else {
+        stOut.udwBitRateMin = kDefaultBitRateMin;
+        stOut.udwBitRateMax = kDefaultBitRateMax;
+    }
+}
+
+}  // namespace
+
+uint32_t CMediaOnvif::getVideoEncoderCfg(const std::string &strConfigToken, OnvifVideoEncoderInfo &stInfo)
+{
+    _trt__GetVideoEncoderConfiguration stReq;
+    stReq.ConfigurationToken = soapText(strConfigToken);
+    _trt__GetVideoEncoderConfigurationResponse stResp;
+    return ONVIF_REQUEST(
+        serviceUrl(), onvifMediaNamespaces(), "Get video encoder cfg fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___trt__GetVideoEncoderConfiguration(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            const tt__VideoEncoderConfiguration *pIn = stResp.Configuration;
+            if (pIn == nullptr) {
+                KLOG_WAR("getVideoEncoderCfg, stGetVideoEncoderConfigResponse.Configuration is NULL, url : %s",
+                         serviceUrl().c_str());
+                return 0;
+            }
+            if (pIn->Resolution != nullptr) {
+                stInfo.udwHeight = static_cast<uint32_t>(pIn->Resolution->Height);
+                stInfo.udwWidth = static_cast<uint32_t>(pIn->Resolution->Width);
+            }
+            if (pIn->RateControl != nullptr) {
+                stInfo.udwFrameRate = nonNegative(pIn->RateControl->FrameRateLimit);
+                stInfo.udwBitRate = static_cast<uint32_t>(pIn->RateControl->BitrateLimit);
+            }
+            stInfo.udwUseCount = static_cast<uint32_t>(pIn->UseCount);
+            stInfo.fQuality = pIn->Quality;
+            stInfo.udwEncoding = static_cast<uint32_t>(pIn->Encoding);
+            stInfo.udwGovLength = 0;
+            if (stInfo.udwEncoding == kOnvifVideoMPEG4 && pIn->MPEG4 != nullptr) {
+                stInfo.udwGovLength = static_cast<uint32_t>(pIn->MPEG4->GovLength);
+            } else if (stInfo.udwEncoding == kOnvifVideoH264 && pIn->H264 != nullptr) {
+                stInfo.udwGovLength = static_cast<uint32_t>(pIn->H264->GovLength);
+            }
+            return 0;
+        });
+}
+
+uint32_t CMediaOnvif::getVideoEncoderCfgTr2(const std::string &strConfigToken,
+                                            std::vector<OnvifVideoEncoderInfo> &vecInfo)
+{
+    _ns1__GetVideoEncoderConfigurations stReq;
+    stReq.ConfigurationToken = strConfigToken.empty() ? nullptr : soapText(strConfigToken);
+    _ns1__GetVideoEncoderConfigurationsResponse stResp;
+    return ONVIF_REQUEST(
+        m_strMedia2Url, onvifMediaNamespaces(),
+        "Get video encoder cfg(media2) fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___ns1__GetVideoEncoderConfigurations(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.Configurations == nullptr || stResp.__sizeConfigurations <= 0) {
+                KLOG_WAR("Response GetVideoEncoderConfigurations(media2) is null, url : %s", m_strMedia2Url.c_str());
+                return 0;
+            }
+            for (int i = 0; i < stResp.__sizeConfigurations; ++i) {
+                const tt__VideoEncoder2Configuration &stIn = stResp.Configurations[i];
+                OnvifVideoEncoderInfo stOut;
+                if (stIn.token != nullptr) {
+                    stOut.strToken = stIn.token;
+                }
+                if (stIn.Resolution != nullptr) {
+                    stOut.udwHeight = static_cast<uint32_t>(stIn.Resolution->Height);
+                    stOut.udwWidth = static_cast<uint32_t>(stIn.Resolution->Width);
+                }
+                if (stIn.RateControl != nullptr) {
+                    stOut.udwFrameRate = onvifFloatToU32(stIn.RateControl->FrameRateLimit);
+                    stOut.udwBitRate = static_cast<uint32_t>(stIn.RateControl->BitrateLimit);
+                    if (stIn.RateControl->ConstantBitRate != nullptr) {
+                        stOut.udwConstantBitRate = *stIn.RateControl->ConstantBitRate ? 1 : 0;
+                    }
+                }
+                stOut.udwUseCount = static_cast<uint32_t>(stIn.UseCount);
+                stOut.fQuality = stIn.Quality;
+                if (stIn.Encoding != nullptr) {
+                    stOut.udwEncoding = std::strcmp(stIn.Encoding, "H265") == 0   ? kOnvifVideoH265
+                                        : std::strcmp(stIn.Encoding, "H264") == 0 ? kOnvifVideoH264
+                                                                                  : kOnvifVideoJPEG;
+                }
+                if (stIn.GovLength != nullptr) {
+                    stOut.udwGovLength = static_cast<uint32_t>(*stIn.GovLength);
+                }
+                vecInfo.push_back(stOut);
+            }
+            return 0;
+        });
+}
+
+uint32_t CMediaOnvif::getVideoEncoderCfgOptions(const std::string &strConfigToken, OnvifEncoderOptions &stOptions)
+{
+    _trt__GetVideoEncoderConfigurationOptions stReq;
+    stReq.ConfigurationToken = soapText(strConfigToken);
+    _trt__GetVideoEncoderConfigurationOptionsResponse stResp;
+    return ONVIF_REQUEST(
+        serviceUrl(), onvifMediaNamespaces(),
+        "Get video encoder cfg options fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            return soap_call___trt__GetVideoEncoderConfigurationOptions(pSoap, pszUrl, nullptr, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            const tt__VideoEncoderConfigurationOptions *pIn = stResp.Options;
+            if (pIn == nullptr) {
+                KLOG_ERR("Response video encoder cfg options is null, url : %s", serviceUrl().c_str());
+                return kOnvifFail;
+            }
+            stOptions.dwQualityMin = pIn->QualityRange != nullptr ? pIn->QualityRange->Min : 0;
+            stOptions.dwQualityMax = pIn->QualityRange != nullptr ? pIn->QualityRange->Max : 0;
+            const tt__VideoEncoderOptionsExtension *pExt = pIn->Extension;
+            if (pIn->H264 != nullptr) {
+                readCodecOptions(*pIn->H264, pExt != nullptr ? pExt->H264 : nullptr, true, stOptions.stH264);
+            }
+            if (pIn->MPEG4 != nullptr) {
+                readCodecOptions(*pIn->MPEG4, pExt != nullptr ? pExt->MPEG4 : nullptr, true, stOptions.stMPEG4);
+            }
+            if (pIn->JPEG != nullptr) {
+                readCodecOptions(*pIn->JPEG, pExt != nullptr ? pExt->JPEG : nullptr, false, stOptions.stJPEG);
+            }
+            return 0;
+        });
+}
+
+uint32_t CMediaOnvif::setVideoEncoderCfg(const std::string &strConfigToken, const OnvifVideoEncoderInfo &stInfo)
+{
+    const std::string strUrl = serviceUrl();
+    if (strUrl.empty()) {
+        KLOG_ERR("No Support.");
+        return kOnvifFail;
+    }
+    struct soap *pSoap = newSoapContext(onvifMediaNamespaces(), ONVIF_HERE);
+    if (pSoap == nullptr) {
+        return kOnvifFail;
+    }
+    CSoapGuard guard(pSoap);
+    _trt__GetVideoEncoderConfiguration stGetReq;
+    stGetReq.ConfigurationToken = soapText(strConfigToken);
+    _trt__GetVideoEncoderConfigurationResponse stGetResp;
+    uint32_t udwRet = signedCall(ONVIF_HERE, pSoap, strUrl,
+                                 "Set Video Encoder cfg fail, errcode : %d, retcode : %d, url : %s",
+                                 [&](struct soap *s, const char *pszUrl) {
+                                     return soap_call___trt__GetVideoEncoderConfiguration(s, pszUrl, nullptr,
+                                                                                          &stGetReq, stGetResp);
+                                 });
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    tt__VideoEncoderConfiguration *pCfg = stGetResp.Configuration;
+    if (pCfg == nullptr) {
+        KLOG_ERR("Video encoder cfg is null, url : %s", strUrl.c_str());
+        return kOnvifFail;
+    }
+    // What is laid over the device's configuration lives until it is sent.
+    tt__VideoRateControl stRate;
+    if (pCfg->RateControl == nullptr) {
+        stRate.EncodingInterval = 0;
+        pCfg->RateControl = &stRate;
+    }
+    pCfg->RateControl->FrameRateLimit = static_cast<int>(stInfo.udwFrameRate);
+    pCfg->RateControl->BitrateLimit = static_cast<int>(stInfo.udwBitRate);
+    if (pCfg->Resolution != nullptr) {
+        pCfg->Resolution->Width = static_cast<int>(stInfo.udwWidth);
+        pCfg->Resolution->Height = static_cast<int>(stInfo.udwHeight);
+    }
+    pCfg->Quality = stInfo.fQuality;
+    pCfg->Encoding = static_cast<enum tt__VideoEncoding>(stInfo.udwEncoding);
+    // A new GOP length keeps the profile the device has; only a device
+    // that reported none gets the base profile.
+    tt__Mpeg4Configuration stMpeg4;
+    tt__H264Configuration stH264;
+    if (stInfo.udwGovLength != 0 && stInfo.udwEncoding == kOnvifVideoMPEG4) {
+        stMpeg4.GovLength = static_cast<int>(stInfo.udwGovLength);
+        stMpeg4.Mpeg4Profile = pCfg->MPEG4 != nullptr ? pCfg->MPEG4->Mpeg4Profile : tt__Mpeg4Profile__SP;
+        pCfg->MPEG4 = &stMpeg4;
+    } else if (stInfo.udwGovLength != 0 && stInfo.udwEncoding == kOnvifVideoH264) {
+        stH264.GovLength = static_cast<int>(stInfo.udwGovLength);
+        stH264.H264Profile = pCfg->H264 != nullptr ? pCfg->H264->H264Profile : tt__H264Profile__Baseline;
+        pCfg->H264 = &stH264;
+    }
+    _trt__SetVideoEncoderConfiguration stSetReq;
+    stSetReq.Configuration = pCfg;
+    stSetReq.ForcePersistence = true;
+    _trt__SetVideoEncoderConfigurationResponse stSetResp;
+    return signedCall(ONVIF_HERE, pSoap, strUrl, "Set video encoder cfg fail, errcode : %d, retcode : %d, url : %s",
+                      [&](struct soap *s, const char *pszUrl) {
+                          return soap_call___trt__SetVideoEncoderConfiguration(s, pszUrl, nullptr, &stSetReq,
+                                                                               stSetResp);
+                      });
 }
 
 }  // namespace ns_Velkit

@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "KorvalSDK.h"
 #include "src/onvif/OnvifBase.h"
+
+struct tt__OSDPosConfiguration;
+struct tt__OSDVector;
+struct tt__OSDConfiguration;
+struct _trt__GetOSDsResponse;
+struct _trt__GetOSDResponse;
 
 namespace ns_Velkit {
 
@@ -67,6 +74,50 @@ struct OnvifProfileInfo {
     uint32_t udwFixed = 0;
 };
 
+// The ranges one codec of a video encoder offers.
+constexpr uint32_t kOnvifMaxEncodeResolutions = 32;
+struct OnvifResolution {
+    uint32_t udwWidth = 0;
+    uint32_t udwHeight = 0;
+};
+struct OnvifCodecOptions {
+    uint32_t udwResolutionCount = 0;
+    OnvifResolution astResolutions[kOnvifMaxEncodeResolutions];
+    uint32_t udwGovLengthMin = 0;
+    uint32_t udwGovLengthMax = 0;
+    uint32_t udwFrameRateMin = 0;
+    uint32_t udwFrameRateMax = 0;
+    uint32_t udwIntervalMin = 0;
+    uint32_t udwIntervalMax = 0;
+    uint32_t udwBitRateMin = 0;  // kbit/s
+    uint32_t udwBitRateMax = 0;
+};
+
+// The options of one video encoder configuration; the fetched flag is the
+// caller's.
+struct OnvifEncoderOptions {
+    uint32_t udwFetched = 0;
+    int32_t dwQualityMin = 0;
+    int32_t dwQualityMax = 0;
+    OnvifCodecOptions stH264;
+    OnvifCodecOptions stMPEG4;
+    OnvifCodecOptions stJPEG;
+};
+
+// One OSD of the flat list: kind 0 date and time (text: the date format, a
+// full stop, the time format), 1 plain text; the position on the grid.
+struct OnvifOsdEntry {
+    uint32_t udwKind = 0;
+    std::string strText;
+    std::string strToken;
+    uint32_t udwX = 0;
+    uint32_t udwY = 0;
+};
+
+// The OSD tokens behind the slots: [0] date and time, [1] channel name,
+// [2] to [7] the text overlays; empty when the device has none.
+constexpr uint32_t kOnvifOsdSlots = 8;
+
 class CMediaOnvif : public COnvifBase {
 public:
     // Empty when the device offers no media2 service.
@@ -93,7 +144,56 @@ public:
     // The video source configurations; each one's name is its ViewMode.
     uint32_t getVideoSourceConfigurations(std::vector<OnvifConfigRef> &vecConfigs);
 
+    // ---- video encoder configurations
+    // GetVideoEncoderConfiguration: the record's mapped fields (its token
+    // stays the caller's); a reply without a configuration leaves it as it was.
+    uint32_t getVideoEncoderCfg(const std::string &strConfigToken, OnvifVideoEncoderInfo &stInfo);
+    // Media2 GetVideoEncoderConfigurations (all of them for an empty token).
+    uint32_t getVideoEncoderCfgTr2(const std::string &strConfigToken, std::vector<OnvifVideoEncoderInfo> &vecInfo);
+    uint32_t getVideoEncoderCfgOptions(const std::string &strConfigToken, OnvifEncoderOptions &stOptions);
+    // Reads the device's configuration, lays the record over it and writes
+    // it back, persistent.
+    uint32_t setVideoEncoderCfg(const std::string &strConfigToken, const OnvifVideoEncoderInfo &stInfo);
+    // ---- on-screen displays of a video source configuration, on one
+    // context each (every inner request signed and retried on its own)
+    // The device's OSDs sorted into the record's slots, their tokens into
+    // the list: 0 or -1.
+    uint32_t getOSDCfg(const std::string &strVscToken, OSDCfg &stCfg, std::string (&astrTokens)[kOnvifOsdSlots]);
+    // Each slot changed, created or deleted on the device, stopping at the
+    // first failure: 0 or -1.
+    uint32_t setOSDCfgs(const std::string &strVscToken, const OSDCfg &stCfg, std::string (&astrTokens)[kOnvifOsdSlots]);
+    // The device's OSDs one to one (at most 8): 0, -1 or the request's code.
+    uint32_t getOsdCfgEx(const std::string &strVscToken, std::vector<OnvifOsdEntry> &vecEntries);
+    uint32_t setOsdCfgEx(uint32_t udwUnused, const std::vector<OnvifOsdEntry> &vecEntries);
+
 private:
+    // ---- OSD conversions and inner requests
+    struct OsdSlotWrite {
+        bool bTime = false;
+        uint32_t udwEnable = 0;
+        uint32_t udwX = 0;
+        uint32_t udwY = 0;
+        uint32_t udwTimeFormat = 0;
+        uint32_t udwDateFormat = 0;
+        std::string strText;
+    };
+    // A device position on the grid: 0, or 102 for none or an unknown type.
+    static uint32_t _getOSDPosition_(const tt__OSDPosConfiguration *pPos, uint32_t &udwX, uint32_t &udwY);
+    static void _setOSDPosition_(uint32_t udwX, uint32_t udwY, tt__OSDPosConfiguration &stPos,
+                                 tt__OSDVector &stVector);
+    static uint32_t _getOSDTimeFormat_(const char *pszTimeFormat, uint32_t &udwCode);
+    static uint32_t _convertTimeFormat_(uint32_t udwCode, const char *&pszTimeFormat);
+    static uint32_t _getOSDDateFormat_(const char *pszDateFormat);
+    static uint32_t _convertDateFormat_(uint32_t udwCode, const char *&pszDateFormat);
+    uint32_t _getOSDs_(struct soap *pSoap, const std::string &strVscToken, _trt__GetOSDsResponse &stResp);
+    uint32_t _getOSD_(struct soap *pSoap, const std::string &strOsdToken, _trt__GetOSDResponse &stResp);
+    uint32_t _creatOSD_(struct soap *pSoap, tt__OSDConfiguration &stOsd, std::string &strOsdToken);
+    uint32_t _setOSD_(struct soap *pSoap, tt__OSDConfiguration &stOsd);
+    uint32_t _deleteOSD_(struct soap *pSoap, const std::string &strOsdToken);
+    // Changes the slot's OSD, creates it, or deletes it when disabled.
+    uint32_t writeOsdSlot(struct soap *pSoap, const std::string &strVscToken, const OsdSlotWrite &stSlot,
+                          std::string &strToken);
+
     std::string m_strMedia2Url;
 };
 

@@ -12,6 +12,7 @@
 
 #include "src/onvif/imaging_Onvif.h"
 #include "src/onvif/media_Onvif.h"
+#include "src/onvif/plus_Onvif.h"
 #include "src/onvif/ptz_Onvif.h"
 
 namespace ns_Velkit {
@@ -36,6 +37,8 @@ struct OnvifStreamInfo {
     OnvifPtzNodeInfo stPTZNode;
     std::string astrOsdTokens[kOnvifOsdTokens];
     OnvifImagingOptions stImagingOptions;  // the channel's, kept on its main stream
+    OnvifEncoderOptions stEncoderOptions;
+    OnvifPlusEncoderOptions stPlusEncoderOptions;
 };
 
 struct OnvifChannelInfo {

@@ -416,6 +416,39 @@ public:
         return m_oImaging.moveImagingFocus(strSource, stMove);
     }
     uint32_t stopImagingFocus(const std::string &strSource) { return m_oImaging.stopImagingFocus(strSource); }
+    // media service: video encoders and on-screen displays
+    uint32_t getVideoEncoderCfg(const std::string &strToken, OnvifVideoEncoderInfo &stInfo)
+    {
+        return m_oMedia.getVideoEncoderCfg(strToken, stInfo);
+    }
+    uint32_t getVideoEncoderCfgTr2(const std::string &strToken, std::vector<OnvifVideoEncoderInfo> &vecInfo)
+    {
+        return m_oMedia.getVideoEncoderCfgTr2(strToken, vecInfo);
+    }
+    uint32_t getVideoEncoderCfgOptions(const std::string &strToken, OnvifEncoderOptions &stOptions)
+    {
+        return m_oMedia.getVideoEncoderCfgOptions(strToken, stOptions);
+    }
+    uint32_t setVideoEncoderCfg(const std::string &strToken, const OnvifVideoEncoderInfo &stInfo)
+    {
+        return m_oMedia.setVideoEncoderCfg(strToken, stInfo);
+    }
+    uint32_t getOSDCfg(const std::string &strVsc, OSDCfg &stCfg, std::string (&astrTokens)[kOnvifOsdSlots])
+    {
+        return m_oMedia.getOSDCfg(strVsc, stCfg, astrTokens);
+    }
+    uint32_t setOSDCfgs(const std::string &strVsc, const OSDCfg &stCfg, std::string (&astrTokens)[kOnvifOsdSlots])
+    {
+        return m_oMedia.setOSDCfgs(strVsc, stCfg, astrTokens);
+    }
+    uint32_t getOsdCfgEx(const std::string &strVsc, std::vector<OnvifOsdEntry> &vecEntries)
+    {
+        return m_oMedia.getOsdCfgEx(strVsc, vecEntries);
+    }
+    uint32_t setOsdCfgEx(uint32_t udwUnused, const std::vector<OnvifOsdEntry> &vecEntries)
+    {
+        return m_oMedia.setOsdCfgEx(udwUnused, vecEntries);
+    }
 
     // ---- the members, for the device class's own requests and for tests
 #define KV_ONVIF_SERVICE_ACCESSOR(name, cls, member) \

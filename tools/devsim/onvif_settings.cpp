@@ -14,8 +14,15 @@ std::string innerXml(const std::string &element)
     return element.substr(open + 1, close - open - 1);
 }
 
-OnvifSettings::OnvifSettings(OnvifCamera &camera)
+OnvifSettings::OnvifSettings(OnvifCamera &camera) : m_camera(camera)
 {
+    for (const char *op : {"trt:GetVideoEncoderConfiguration", "trt:SetVideoEncoderConfiguration",
+                           "trt:GetVideoEncoderConfigurationOptions"}) {
+        camera.answer(op, [this](const SoapRequest &req) { return answerEncoder(req); });
+    }
+    for (const char *op : {"GetOSDs", "GetOSD", "SetOSD", "CreateOSD", "DeleteOSD"}) {
+        camera.answer(std::string("trt:") + op, [this](const SoapRequest &req) { return answerOsd(req); });
+    }
     for (const char *op : {"GetImagingSettings", "SetImagingSettings", "GetOptions", "Move", "Stop"}) {
         camera.answer(std::string("timg:") + op, [this](const SoapRequest &req) { return answerImaging(req); });
     }
@@ -67,6 +74,181 @@ void OnvifSettings::setStatus(const std::string &xml)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_status = xml;
+}
+
+void OnvifSettings::setEncoder(const std::string &token, const std::string &xml)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_encoders[token] = xml;
+}
+
+std::string OnvifSettings::encoder(const std::string &token) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_encoders.find(token);
+    return it != m_encoders.end() ? it->second : std::string();
+}
+
+void OnvifSettings::setEncoderOptions(const std::string &token, const std::string &xml)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_encoderOptions[token] = xml;
+}
+
+void OnvifSettings::setMedia2Encoders(const std::string &xml)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_media2Encoders = xml;
+    }
+    m_camera.answer("tr2:GetVideoEncoderConfigurations", [this](const SoapRequest &req) { return answerEncoder(req); });
+}
+
+void OnvifSettings::answerPlus()
+{
+    if (m_plusAnswered) {
+        return;
+    }
+    m_plusAnswered = true;
+    for (const char *op : {"tpl:GetVideoEncoderConfiguration", "tpl:SetVideoEncoderConfiguration",
+                           "tpl:GetVideoEncoderConfigurationOptions"}) {
+        m_camera.answer(op, [this](const SoapRequest &req) { return answerEncoder(req); });
+    }
+}
+
+void OnvifSettings::setPlusEncoder(const std::string &token, const std::string &xml)
+{
+    answerPlus();
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_plusEncoders[token] = xml;
+}
+
+std::string OnvifSettings::plusEncoder(const std::string &token) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_plusEncoders.find(token);
+    return it != m_plusEncoders.end() ? it->second : std::string();
+}
+
+void OnvifSettings::setPlusEncoderOptions(const std::string &xml)
+{
+    answerPlus();
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_plusOptions = xml;
+}
+
+std::string OnvifSettings::answerEncoder(const SoapRequest &req)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string &op = req.operation;
+    const bool plus = req.operationNs.find("/plus/") != std::string::npos;
+    const bool media2 = req.operationNs.find("/ver20/media/") != std::string::npos;
+    const std::string token = req.text("ConfigurationToken");
+    if (media2) {
+        return "<tr2:GetVideoEncoderConfigurationsResponse>" + m_media2Encoders +
+               "</tr2:GetVideoEncoderConfigurationsResponse>";
+    }
+    if (plus) {
+        if (op == "GetVideoEncoderConfiguration") {
+            return "<tpl:GetVideoEncoderConfigurationResponse>" + m_plusEncoders[token] +
+                   "</tpl:GetVideoEncoderConfigurationResponse>";
+        }
+        if (op == "SetVideoEncoderConfiguration") {
+            const std::string cfg = req.element("Configuration");
+            const size_t at = cfg.find("token=\"");
+            const std::string key = at == std::string::npos ? token : cfg.substr(at + 7, cfg.find('"', at + 7) - at - 7);
+            m_plusEncoders[key] = cfg;
+            return "<tpl:SetVideoEncoderConfigurationResponse/>";
+        }
+        return "<tpl:GetVideoEncoderConfigurationOptionsResponse><tpl:Options>" + m_plusOptions +
+               "</tpl:Options></tpl:GetVideoEncoderConfigurationOptionsResponse>";
+    }
+    if (op == "GetVideoEncoderConfiguration") {
+        return "<trt:GetVideoEncoderConfigurationResponse><trt:Configuration token=\"" + xmlText(token) + "\">" +
+               m_encoders[token] + "</trt:Configuration></trt:GetVideoEncoderConfigurationResponse>";
+    }
+    if (op == "SetVideoEncoderConfiguration") {
+        const std::string cfg = req.element("Configuration");
+        const size_t at = cfg.find("token=\"");
+        const std::string key = at == std::string::npos ? std::string() : cfg.substr(at + 7, cfg.find('"', at + 7) - at - 7);
+        m_encoders[key] = innerXml(cfg);
+        return "<trt:SetVideoEncoderConfigurationResponse/>";
+    }
+    return "<trt:GetVideoEncoderConfigurationOptionsResponse><trt:Options>" + m_encoderOptions[token] +
+           "</trt:Options></trt:GetVideoEncoderConfigurationOptionsResponse>";
+}
+
+void OnvifSettings::setOsds(const std::vector<Osd> &osds)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_osds = osds;
+}
+
+std::vector<OnvifSettings::Osd> OnvifSettings::osds() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_osds;
+}
+
+namespace {
+
+std::string tokenAttribute(const std::string &element)
+{
+    const std::string tag = element.substr(0, element.find('>'));
+    const size_t at = tag.find(" token=\"");
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    return tag.substr(at + 8, tag.find('"', at + 8) - at - 8);
+}
+
+}  // namespace
+
+std::string OnvifSettings::answerOsd(const SoapRequest &req)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string &op = req.operation;
+    auto find = [this](const std::string &token) {
+        return std::find_if(m_osds.begin(), m_osds.end(), [&](const Osd &o) { return o.token == token; });
+    };
+    if (op == "GetOSDs") {
+        std::string xml;
+        for (const Osd &o : m_osds) {
+            xml += "<trt:OSDs token=\"" + xmlText(o.token) + "\">" + o.innerXml + "</trt:OSDs>";
+        }
+        return "<trt:GetOSDsResponse>" + xml + "</trt:GetOSDsResponse>";
+    }
+    if (op == "GetOSD") {
+        auto it = find(req.text("OSDToken"));
+        if (it == m_osds.end()) {
+            return "<trt:GetOSDResponse/>";
+        }
+        return "<trt:GetOSDResponse><trt:OSD token=\"" + xmlText(it->token) + "\">" + it->innerXml +
+               "</trt:OSD></trt:GetOSDResponse>";
+    }
+    if (op == "DeleteOSD") {
+        auto it = find(req.text("OSDToken"));
+        if (it != m_osds.end()) {
+            m_osds.erase(it);
+        }
+        return "<trt:DeleteOSDResponse/>";
+    }
+    const std::string element = req.element("OSD");
+    std::string token = tokenAttribute(element);
+    auto it = find(token);
+    if (op == "SetOSD") {
+        if (it != m_osds.end()) {
+            it->innerXml = innerXml(element);
+        } else {
+            m_osds.push_back({token, innerXml(element)});
+        }
+        return "<trt:SetOSDResponse/>";
+    }
+    if (token.empty() || it != m_osds.end()) {
+        token = "OSD_" + std::to_string(++m_osdSerial);
+    }
+    m_osds.push_back({token, innerXml(element)});
+    return "<trt:CreateOSDResponse>" + xmlElement("trt:OSDToken", token) + "</trt:CreateOSDResponse>";
 }
 
 std::string OnvifSettings::answerImaging(const SoapRequest &req)

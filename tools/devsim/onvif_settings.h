@@ -46,9 +46,40 @@ public:
     // what the last AbsoluteMove's Position was.
     void setStatus(const std::string &innerXml);
 
+    // ---- video encoders, by configuration token: media 1 configurations
+    // (the whole tt:VideoEncoderConfiguration element's children and its
+    // token), their options (the children of trt:Options), media2
+    // configurations (whole tr2:Configurations elements), and the plus
+    // service's configuration (whole tpl:Configuration elements) and options
+    // (the children of tpl:Options). A plus or media2 part never set is not
+    // answered (the camera refuses the operation).
+    void setEncoder(const std::string &token, const std::string &innerXml);
+    std::string encoder(const std::string &token) const;
+    void setEncoderOptions(const std::string &token, const std::string &innerXml);
+    void setMedia2Encoders(const std::string &configurationsXml);
+    void setPlusEncoder(const std::string &token, const std::string &configurationXml);
+    std::string plusEncoder(const std::string &token) const;
+    void setPlusEncoderOptions(const std::string &innerXml);
+
+    // ---- on-screen displays, in the device's order: token and the children
+    // of the tt:OSDConfiguration. CreateOSD keeps the token asked for when it
+    // is new, else makes "OSD_<n>"; GetOSD of an unknown token answers
+    // without an OSD.
+    struct Osd {
+        std::string token;
+        std::string innerXml;
+    };
+    void setOsds(const std::vector<Osd> &osds);
+    std::vector<Osd> osds() const;
+
 private:
     std::string answerImaging(const SoapRequest &req);
     std::string answerPtz(const SoapRequest &req);
+    std::string answerEncoder(const SoapRequest &req);
+    std::string answerOsd(const SoapRequest &req);
+    void answerPlus();
+
+    OnvifCamera &m_camera;
 
     mutable std::mutex m_lock;
     std::map<std::string, std::string> m_imaging;
@@ -56,6 +87,14 @@ private:
     std::vector<OnvifPreset> m_presets;
     std::vector<std::string> m_aux;
     std::string m_status;
+    std::map<std::string, std::string> m_encoders;
+    std::map<std::string, std::string> m_encoderOptions;
+    std::string m_media2Encoders;
+    std::map<std::string, std::string> m_plusEncoders;
+    std::string m_plusOptions;
+    bool m_plusAnswered = false;
+    std::vector<Osd> m_osds;
+    int m_osdSerial = 0;
 };
 
 // The children of an element as sent (its first tag and its end tag taken
