@@ -49,6 +49,28 @@ uint32_t askTalkUrl(CVudAdaice &dev, VoiceTarget &target, uint32_t udwChannel)
     return dev.getAudioComUrl(udwChannel, target.strUrl);
 }
 
+// The lead-in of the voice starts that take the device's talk URL: the
+// user handle checked, the URL asked for and the login's credentials put
+// in it. pszUrlFail takes (code, user handle, channel, stream type).
+bool talkTarget(const ExportSite &site, void *lpUserID, const char *pszNotFound, uint32_t udwChannel,
+                const char *pszUrlFail, VoiceTarget &target)
+{
+    if (s_pSingleObj == nullptr || !checkArgs(site, {KV_ARG(lpUserID)})) {
+        return false;
+    }
+    const uint32_t udwRet = askDevice(site, lpUserID, pszNotFound, askTalkUrl, udwChannel, target);
+    if (udwRet == kErrDeviceNotFound) {
+        return false;
+    }
+    if (udwRet != 0) {
+        logAt(site, LOG_LEVEL_ERR, pszUrlFail, static_cast<int>(udwRet), lpUserID, static_cast<int>(udwChannel), 0);
+        storeLastError(udwRet);
+        return false;
+    }
+    CCommonFunc::Replace2RtspUrl(target.stLogin.m_strUserName, target.stLogin.m_strPassword, target.strUrl);
+    return true;
+}
+
 // Registers a session, opens it with the mode; on failure the handle is
 // erased and the code stored. pszOpenFail takes (code, user handle).
 CNetMedia *openVoice(const ExportSite &site, const MediaSetup &setup, const std::string &strUrl, uint32_t udwMode,
@@ -138,21 +160,11 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartVoiceCom(LPVOID lpUserID, UINT32 dw
                                                      LPVOID lpUserData)
 {
     const ExportSite site = KV_SITE;
-    if (s_pSingleObj == nullptr || !checkArgs(site, {KV_ARG(lpUserID)})) {
-        return nullptr;
-    }
     VoiceTarget target;
-    uint32_t udwRet = askDevice(site, lpUserID, kNoDeviceFmt, askTalkUrl, dwChannelID, target);
-    if (udwRet == kErrDeviceNotFound) {
+    if (!talkTarget(site, lpUserID, kNoDeviceFmt, dwChannelID,
+                    "Get stream url fail, retcode :%d, userID : %p, chl : %d", target)) {
         return nullptr;
     }
-    if (udwRet != 0) {
-        logAt(site, LOG_LEVEL_ERR, "Get stream url fail, retcode :%d, userID : %p, chl : %d", static_cast<int>(udwRet),
-              lpUserID, static_cast<int>(dwChannelID));
-        storeLastError(udwRet);
-        return nullptr;
-    }
-    CCommonFunc::Replace2RtspUrl(target.stLogin.m_strUserName, target.stLogin.m_strPassword, target.strUrl);
     MediaSetup setup;
     setup.lpUserID = lpUserID;
     setup.udwDevType = target.stLogin.m_udwDevType;
@@ -172,21 +184,11 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartVoiceCom(LPVOID lpUserID, UINT32 dw
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartInputVoiceSrv(LPVOID lpUserID, UINT32 dwChannelID)
 {
     const ExportSite site = KV_SITE;
-    if (s_pSingleObj == nullptr || !checkArgs(site, {KV_ARG(lpUserID)})) {
-        return nullptr;
-    }
     VoiceTarget target;
-    uint32_t udwRet = askDevice(site, lpUserID, kNoDeviceFmt, askTalkUrl, dwChannelID, target);
-    if (udwRet == kErrDeviceNotFound) {
+    if (!talkTarget(site, lpUserID, kNoDeviceFmt, dwChannelID,
+                    "Get stream url fail,retcode:%d, userID : %p, chl : %d", target)) {
         return nullptr;
     }
-    if (udwRet != 0) {
-        logAt(site, LOG_LEVEL_ERR, "Get stream url fail,retcode:%d, userID : %p, chl : %d", static_cast<int>(udwRet),
-              lpUserID, static_cast<int>(dwChannelID));
-        storeLastError(udwRet);
-        return nullptr;
-    }
-    CCommonFunc::Replace2RtspUrl(target.stLogin.m_strUserName, target.stLogin.m_strPassword, target.strUrl);
     MediaSetup setup;
     setup.lpUserID = lpUserID;
     setup.udwDevType = target.stLogin.m_udwDevType;
@@ -326,21 +328,11 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_CreateVoiceBroadcastGroup(LPVOID lpUserI
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartVoiceBroadcast(LPVOID lpUserID, UINT32 dwChannelID)
 {
     const ExportSite site = KV_SITE;
-    if (s_pSingleObj == nullptr || !checkArgs(site, {KV_ARG(lpUserID)})) {
-        return nullptr;
-    }
     VoiceTarget target;
-    uint32_t udwRet = askDevice(site, lpUserID, "Not find the device", askTalkUrl, dwChannelID, target);
-    if (udwRet == kErrDeviceNotFound) {
+    if (!talkTarget(site, lpUserID, "Not find the device", dwChannelID,
+                    "Get stream url fail, retcode : %d, userID : %p, chl : %d, stream type : %d", target)) {
         return nullptr;
     }
-    if (udwRet != 0) {
-        logAt(site, LOG_LEVEL_ERR, "Get stream url fail, retcode : %d, userID : %p, chl : %d, stream type : %d",
-              static_cast<int>(udwRet), lpUserID, static_cast<int>(dwChannelID), 0);
-        storeLastError(udwRet);
-        return nullptr;
-    }
-    CCommonFunc::Replace2RtspUrl(target.stLogin.m_strUserName, target.stLogin.m_strPassword, target.strUrl);
     MediaSetup setup;
     setup.udwDevType = target.stLogin.m_udwDevType;
     CNetMedia *pMedia = openVoice(site, setup, target.strUrl, kModeBroadcast, "Open url fail, retcode : %d",
