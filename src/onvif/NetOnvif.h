@@ -197,6 +197,9 @@ private:
     // for once per channel: 0, 102, or the options request's code.
     uint32_t imagingSourceAndOptions(uint32_t udwChn, bool bWrite, std::string &strSource,
                                      OnvifImagingOptions &stOptions);
+    // The channel's current imaging settings: 0, the source lookup's code, or
+    // the request's (logged; the texts name the channel "channel ID" or "chl").
+    uint32_t readImaging(uint32_t udwChannelID, bool bChannelIdTexts, OnvifImagingSettings &stSettings);
 
     // ---- alarm subscription over the long connection (client behind NAT)
     uint32_t subscribeWanAlarm(uint32_t udwSubscribeType);

@@ -148,22 +148,32 @@ uint32_t CNetOnvif::setImageCfg(uint32_t udwChannel, const ImagingCfg *pstCfg)
                                              stSettings);
 }
 
+uint32_t CNetOnvif::readImaging(uint32_t udwChannelID, bool bChannelIdTexts, OnvifImagingSettings &stSettings)
+{
+    std::string strSource;
+    uint32_t udwRet =
+        channelVideoSource(udwChannelID, bChannelIdTexts ? kChannelIdEmptySource : kChlEmptySource, strSource);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    udwRet = m_onvifManager.getImagingSettings(strSource, stSettings);
+    if (udwRet != 0) {
+        KLOG_ERR(bChannelIdTexts ? "Get imaging settings fail, retcode : %d, IP : %s, channel ID : %d, userID : %p"
+                                 : "Get imaging settings fail, retcode : %d, IP : %s, chl : %d, userID : %p",
+                 static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChannelID),
+                 static_cast<void *>(this));
+    }
+    return udwRet;
+}
+
 uint32_t CNetOnvif::getFocusInfo(uint32_t udwChannelID, void *pInfo)
 {
     if (pInfo == nullptr) {
         return kErrInvalidParam;
     }
-    std::string strSource;
-    uint32_t udwRet = channelVideoSource(udwChannelID, kChlEmptySource, strSource);
-    if (udwRet != 0) {
-        return udwRet;
-    }
     OnvifImagingSettings stSettings;
-    udwRet = m_onvifManager.getImagingSettings(strSource, stSettings);
+    const uint32_t udwRet = readImaging(udwChannelID, false, stSettings);
     if (udwRet != 0) {
-        KLOG_ERR("Get imaging settings fail, retcode : %d, IP : %s, chl : %d, userID : %p",
-                 static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChannelID),
-                 static_cast<void *>(this));
         return udwRet;
     }
     FocusModeInfo *pstRecord = static_cast<FocusModeInfo *>(pInfo);
@@ -195,17 +205,9 @@ uint32_t CNetOnvif::getIrCutFilterInfo(uint32_t udwChannelID, void *pInfo)
     if (pInfo == nullptr) {
         return kErrInvalidParam;
     }
-    std::string strSource;
-    uint32_t udwRet = channelVideoSource(udwChannelID, kChannelIdEmptySource, strSource);
-    if (udwRet != 0) {
-        return udwRet;
-    }
     OnvifImagingSettings stSettings;
-    udwRet = m_onvifManager.getImagingSettings(strSource, stSettings);
+    const uint32_t udwRet = readImaging(udwChannelID, true, stSettings);
     if (udwRet != 0) {
-        KLOG_ERR("Get imaging settings fail, retcode : %d, IP : %s, channel ID : %d, userID : %p",
-                 static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChannelID),
-                 static_cast<void *>(this));
         return udwRet;
     }
     if (stSettings.udwIrCutFilterMode >= kIrCutModes) {
@@ -245,17 +247,9 @@ uint32_t CNetOnvif::getDefoggingInfo(uint32_t udwChannelID, void *pInfo)
     if (pInfo == nullptr) {
         return kErrInvalidParam;
     }
-    std::string strSource;
-    uint32_t udwRet = channelVideoSource(udwChannelID, kChannelIdEmptySource, strSource);
-    if (udwRet != 0) {
-        return udwRet;
-    }
     OnvifImagingSettings stSettings;
-    udwRet = m_onvifManager.getImagingSettings(strSource, stSettings);
+    const uint32_t udwRet = readImaging(udwChannelID, true, stSettings);
     if (udwRet != 0) {
-        KLOG_ERR("Get imaging settings fail, retcode : %d, IP : %s, channel ID : %d, userID : %p",
-                 static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChannelID),
-                 static_cast<void *>(this));
         return udwRet;
     }
     DefoggingInfo *pstRecord = static_cast<DefoggingInfo *>(pInfo);
