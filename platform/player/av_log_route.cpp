@@ -132,6 +132,19 @@ void maskRtmpQuery(char *pszText, char *pszAfterScheme)
 
 }  // namespace
 
+void layerLog(LayerLogFn pfn, int32_t dwMaxLevel, int32_t dwLevel, const char *pszFile, int32_t dwLine,
+              const char *pszFormat, va_list args)
+{
+    if (pfn == nullptr || dwLevel > dwMaxLevel) {
+        return;
+    }
+    char szMessage[512];
+    vsnprintf(szMessage, sizeof(szMessage), pszFormat, args);
+    maskCredentials(szMessage);
+    const char *pszBase = strrchr(pszFile, '/');
+    pfn(dwLevel, pszBase != nullptr ? pszBase + 1 : pszFile, dwLine, "%s", szMessage);
+}
+
 void maskCredentials(char *pszText)
 {
     static const char kMask[] = "******";

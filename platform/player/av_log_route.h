@@ -4,6 +4,7 @@
 // would send them anyway.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 namespace kv_av {
@@ -31,6 +32,15 @@ private:
 // The text with the password of every "scheme://user:password@" hidden, and
 // the values of an RTMP address's query (its access token).
 void maskCredentials(char *pszText);
+
+// A layer's own log callback, as the relay and RTMP layers offer it.
+typedef void (*LayerLogFn)(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...);
+
+// One message of a layer: formatted, its credentials hidden, handed to the
+// layer's callback with the source file's base name. Nothing when no
+// callback is set or the level is above the layer's.
+void layerLog(LayerLogFn pfn, int32_t dwMaxLevel, int32_t dwLevel, const char *pszFile, int32_t dwLine,
+              const char *pszFormat, va_list args);
 
 // FFmpeg's error text for an AVERROR code.
 const char *errorText(int iError, char *pszBuffer, uint32_t udwSize);

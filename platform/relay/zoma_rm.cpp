@@ -42,18 +42,10 @@ void relayLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *
     __attribute__((format(printf, 4, 5)));
 void relayLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
 {
-    ZOMA_RM_LogCallBack pfn = g_pfnLog.load();
-    if (pfn == nullptr || dwLevel > g_dwLogLevel.load()) {
-        return;
-    }
-    char szMessage[512];
     va_list args;
     va_start(args, pszFormat);
-    vsnprintf(szMessage, sizeof(szMessage), pszFormat, args);
+    kv_av::layerLog(g_pfnLog.load(), g_dwLogLevel.load(), dwLevel, pszFile, dwLine, pszFormat, args);
     va_end(args);
-    kv_av::maskCredentials(szMessage);
-    const char *pszBase = strrchr(pszFile, '/');
-    pfn(dwLevel, pszBase != nullptr ? pszBase + 1 : pszFile, dwLine, "%s", szMessage);
 }
 #define RM_LOG(level, ...) relayLog((level), __FILE__, __LINE__, __VA_ARGS__)
 
