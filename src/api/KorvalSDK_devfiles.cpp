@@ -12,32 +12,6 @@
 
 using namespace ns_Velkit;
 
-namespace {
-
-// A UTF-8 path in the local multibyte encoding, within the 256 bytes the
-// device operation takes; false when it cannot be converted or would be cut
-// (a cut path names another file).
-constexpr size_t kAudioPathSize = 256;
-bool localAudioPath(const char *pszUtf8, char (&szLocal)[kAudioPathSize])
-{
-    std::memset(szLocal, 0, sizeof(szLocal));
-    const size_t udwLen = std::strlen(pszUtf8);
-    // Room for the whole conversion, so that a cut shows.
-    std::string strWide(udwLen * 4 + 8, '\0');
-    if (CCommonFunc::UTF8ToMultiBytes(pszUtf8, static_cast<uint32_t>(strWide.size()), &strWide[0]) != 0) {
-        return false;
-    }
-    const size_t udwLocal = std::strlen(strWide.c_str());
-    // The conversion keeps at most its buffer size less two bytes.
-    if (udwLocal > kAudioPathSize - 2) {
-        return false;
-    }
-    std::memcpy(szLocal, strWide.c_str(), udwLocal);
-    return true;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- video channel, files, clean, shutdown, cloud
 
 KV_CHN_RECORD_ROW(KORVAL_GetVideoChannel, ChannelsBasicInfo *, pstChannelsBasicInfo, getChannel, kFailUserFmt,
@@ -65,12 +39,9 @@ KV_CHN_SEL_RECORD_ROW(KORVAL_SetScrollOSDContent, udwOSDIndex, const MarqueeCont
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ImportAudioFile(LPVOID lpUserID, const CHAR *pszFilePath)
 {
     return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszFilePath)}, [&](CVudAdaice &dev) -> uint32_t {
-        char szLocal[kAudioPathSize];
-        if (!localAudioPath(pszFilePath, szLocal)) {
-            logAt(KV_SITE, LOG_LEVEL_ERR, "Invalid param, pszFilePath : %p", static_cast<const void *>(pszFilePath));
-            return kErrInvalidParam;
-        }
-        return dev.importAudioFile(szLocal);
+        char szLocal[kLocalPathSize];
+        uint32_t udwRet = localPathArg(KV_SITE, pszFilePath, "pszFilePath", szLocal);
+        return udwRet != 0 ? udwRet : dev.importAudioFile(szLocal);
     });
 }
 

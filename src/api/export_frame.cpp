@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/velkit_func.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
 
@@ -58,6 +60,23 @@ void logAt(const ExportSite &site, int32_t level, const char *pszFormat, ...)
     vsnprintf(szMessage, sizeof(szMessage), pszFormat, args);
     va_end(args);
     LOG_Write(level, site.file, site.line, site.function, "%s", szMessage);
+}
+
+uint32_t localPathArg(const ExportSite &site, const char *pszUtf8, const char *pszName,
+                      char (&szLocal)[kLocalPathSize])
+{
+    std::memset(szLocal, 0, sizeof(szLocal));
+    // Room for the whole conversion, so that a cut shows.
+    std::string strWide(std::strlen(pszUtf8) * 4 + 8, '\0');
+    bool bOk = CCommonFunc::UTF8ToMultiBytes(pszUtf8, static_cast<uint32_t>(strWide.size()), &strWide[0]) == 0;
+    const size_t udwLocal = bOk ? std::strlen(strWide.c_str()) : 0;
+    // The conversion keeps at most its buffer size less two bytes.
+    if (!bOk || udwLocal > kLocalPathSize - 2) {
+        logAt(site, LOG_LEVEL_ERR, "Invalid param, %s : %p", pszName, static_cast<const void *>(pszUtf8));
+        return kErrInvalidParam;
+    }
+    std::memcpy(szLocal, strWide.c_str(), udwLocal);
+    return 0;
 }
 
 CVudAdaice *lookupDevice(const ExportSite &site, void *lpUserID)

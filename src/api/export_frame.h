@@ -75,6 +75,14 @@ void storeLastError(uint32_t udwCode);
 // Logs at level 1 with the export's site.
 void logAt(const ExportSite &site, int32_t level, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
 
+// A caller's UTF-8 path in the local multibyte encoding, inside the 256-byte
+// buffer the device's file operations take. A path that cannot be converted
+// or would be cut (a cut path names another file) is refused: 102, logged
+// under the parameter's name.
+constexpr size_t kLocalPathSize = 256;
+uint32_t localPathArg(const ExportSite &site, const char *pszUtf8, const char *pszName,
+                      char (&szLocal)[kLocalPathSize]);
+
 // Step 3: the lookups, each logging and storing its own code on failure.
 CVudAdaice *lookupDevice(const ExportSite &site, void *lpUserID);
 // The same with an export's own text for an unknown handle.

@@ -14,13 +14,19 @@
 #define KV_ROW_CODE static_cast<int>(udwResult), lpUserID
 #define KV_ROW_CODE_CHN static_cast<int>(udwResult), lpUserID, static_cast<int>(udwChannelID)
 
-#define KV_DEVICE_ROW(NAME, PARAMS, CHECKS, CALL, ...)                                                  \
-    KORVAL_API BOOL KORVAL_STDCALL NAME PARAMS                                                          \
-    {                                                                                                   \
-        return ::ns_Velkit::deviceCallAs(                                                               \
-            KV_SITE, lpUserID, {KV_UNPAREN CHECKS},                                                     \
-            [&](::ns_Velkit::CVudAdaice &dev) -> uint32_t { return dev.CALL; },                         \
-            [&](uint32_t udwResult) { ::ns_Velkit::logAt(KV_SITE, LOG_LEVEL_ERR, __VA_ARGS__); });      \
+#define KV_DEVICE_ROW(NAME, PARAMS, CHECKS, CALL, ...) \
+    KV_DEVICE_ROW_AT(NAME, PARAMS, CHECKS, dev.CALL, LOG_LEVEL_ERR, ::ns_Velkit::kNoDeviceFmt, __VA_ARGS__)
+
+// The general row: EXPR is the operation on `dev` (a CVudAdaice &), LEVEL
+// the level of the failure record, NOTFOUND the text of an unknown user
+// handle (with the handle).
+#define KV_DEVICE_ROW_AT(NAME, PARAMS, CHECKS, EXPR, LEVEL, NOTFOUND, ...)                          \
+    KORVAL_API BOOL KORVAL_STDCALL NAME PARAMS                                                      \
+    {                                                                                               \
+        return ::ns_Velkit::deviceCallAs(                                                           \
+            KV_SITE, lpUserID, {KV_UNPAREN CHECKS},                                                 \
+            [&](::ns_Velkit::CVudAdaice &dev) -> uint32_t { return EXPR; },                         \
+            [&](uint32_t udwResult) { ::ns_Velkit::logAt(KV_SITE, LEVEL, __VA_ARGS__); }, NOTFOUND); \
     }
 
 // (lpUserID): op()
@@ -43,3 +49,28 @@
 #define KV_CHN_SEL_RECORD_ROW(NAME, SEL, TYPE, REC, OP, ...)                                                  \
     KV_DEVICE_ROW(NAME, (LPVOID lpUserID, UINT32 udwChannelID, UINT32 SEL, TYPE REC), (KV_ARG(lpUserID), KV_ARG(REC)), \
                   OP(udwChannelID, SEL, REC), __VA_ARGS__)
+
+// The list walk, one row per export:
+// Find: the parameter list, the pointer checks, the family's list class, the
+// operation that fills `list` (a LIST &) on `dev`, and the FindTexts.
+#define KV_FIND_ROW(NAME, PARAMS, CHECKS, LIST, EXPR, TEXTS)                                         \
+    KORVAL_API LPVOID KORVAL_STDCALL NAME PARAMS                                                   \
+    {                                                                                              \
+        return ::ns_Velkit::findList<LIST>(                                                        \
+            KV_SITE, lpUserID, {KV_UNPAREN CHECKS},                                                \
+            [&](::ns_Velkit::CVudAdaice &dev, LIST &list) -> uint32_t { return EXPR; }, TEXTS);    \
+    }
+// FindNext: the record type and parameter, the bytes one record hands over,
+// the list class, the family's answers and the check of the find handle.
+#define KV_FIND_NEXT_ROW(NAME, TYPE, REC, SIZE, LIST, FAMILY, HANDLE_CHECK)                                      \
+    static_assert(sizeof(TYPE) == (SIZE), #NAME " hands over records of " #SIZE " bytes");                      \
+    KORVAL_API BOOL KORVAL_STDCALL NAME(LPVOID lpFindHandle, TYPE *REC)                                          \
+    {                                                                                                            \
+        return ::ns_Velkit::findNext<LIST>(KV_SITE, lpFindHandle, {HANDLE_CHECK, KV_ARG(REC)}, FAMILY, REC);     \
+    }
+// FindClose: the text of a closed handle.
+#define KV_FIND_CLOSE_ROW(NAME, SUCCEED)                                                        \
+    KORVAL_API BOOL KORVAL_STDCALL NAME(LPVOID lpFindHandle)                                    \
+    {                                                                                           \
+        return ::ns_Velkit::findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)}, SUCCEED); \
+    }

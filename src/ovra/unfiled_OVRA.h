@@ -17,7 +17,6 @@ namespace ns_Velkit {
 
 // Records of unfiled_chn_records.h (it needs the hub's channel base record).
 struct OvraVMSVersionInfo;
-struct OvraDevCapabilityInfo;
 struct OvraVideoChnQuery;
 struct OvraVideoChnModifyList;
 struct OvraModifyResultList;
@@ -49,7 +48,7 @@ public:
     // Read before any login: no device object, no authorisation.
     static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, OvraVMSVersionInfo *pstVersionInfo);
     uint32_t getSystemCap(uint32_t udwServerID, CSystemCapbilityQryList *pList, uint32_t *pudwSize);
-    uint32_t getDevCap(OvraDevCapabilityInfo *pstInfo);
+    uint32_t getDevCap(DevCapabilityInfo *pstInfo);
     uint32_t getDevCapList(CDevCapbilityQryList *pList);
     // ---- channel lists of one kind; the paged paths end in "Offset="
     uint32_t getEncodeChnList(const char *pszPath, CDevChnQryList *pList);

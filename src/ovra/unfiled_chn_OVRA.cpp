@@ -216,7 +216,7 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
     return 0;
 }
 
-uint32_t CUnfiledOVRA::getDevCap(OvraDevCapabilityInfo *pstInfo)
+uint32_t CUnfiledOVRA::getDevCap(DevCapabilityInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDevCapabilityInfo : %p", static_cast<void *>(pstInfo));

@@ -34,19 +34,8 @@ struct OvraSystemCapEntry {
     char *pszData;  // tracked array of udwSize bytes, owned by the list
 };
 
-struct OvraDevCapabilityInfo {
-    uint32_t udwID;
-    uint32_t udwFaceRecognition;
-    uint32_t udwFaceDetection;
-    uint32_t udwVehicleRecognition;
-    uint32_t udwSearchByImage;
-    uint32_t udwObjectSearch;
-    uint32_t udwFaceSearch;
-    uint32_t udwPersonSearch;
-    uint32_t udwNonMotorVehicleSearch;
-    uint32_t udwVehicleSearch;
-    uint32_t udwPassengerFlowStatistic;
-};
+// The device capability record is the caller's (DevCapabilityInfo).
+using OvraDevCapabilityInfo = DevCapabilityInfo;
 
 // The capability text buffers belong to the list until an entry is taken.
 class CSystemCapbilityQryList : public CQueryList<OvraSystemCapEntry> {

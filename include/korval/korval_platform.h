@@ -1,0 +1,300 @@
+/* KorvalSDK: Platform exports: record labels, alarm logs, views and view plans, e-maps, sequence group windows,
+ * wall sequence plans, decoder schemes, emergency bells, capabilities, alarm levels, the master/slave state,
+ * record locks, time templates and holidays, wall alarm tasks. Included by KorvalSDK.h; do not include directly. */
+#ifndef KORVAL_PLATFORM_H
+#define KORVAL_PLATFORM_H
+
+KORVAL_EXTERN_C_BEGIN
+
+/* ------------------------------------------------------------------ records */
+
+/* The alarm-log page of KORVAL_FindAlarmLogList: at most the first 48 conditions are sent. */
+typedef SmartQueryCond AlarmLogFindCond;
+
+/* A device's smart capabilities (528 bytes). udwID names the device (input of KORVAL_GetDevCapbilityInfo). */
+typedef struct DevCapabilityInfo {
+    UINT32 udwID;
+    UINT32 udwFaceRecognition;
+    UINT32 udwFaceDetection;
+    UINT32 udwVehicleRecognition;
+    UINT32 udwSearchByImage;
+    UINT32 udwObjectSearch;
+    UINT32 udwFaceSearch;
+    UINT32 udwPersonSearch;
+    UINT32 udwNonMotorVehicleSearch;
+    UINT32 udwVehicleSearch;
+    UINT32 udwPassengerFlowStatistic;
+    BYTE byRes[484];
+} DevCapabilityInfo;
+
+/* The platform's capability text. udwSize: the room of pcData in bytes, at least the size
+ * KORVAL_FindSystemCapbility reported; when it is smaller, KORVAL_FindSystemCapbilityInfo answers 130 with the
+ * size needed in udwSize and keeps the text for the next call. */
+typedef struct CapabilityInfo {
+    UINT32 udwSize;
+    CHAR *pcData;
+} CapabilityInfo;
+
+/* ---- sequence plans of a video wall */
+
+#define KORVAL_MAX_SEQ_PLAN_ENTRY_NUM 1024
+
+/* A scene's start time in time-table mode (148 bytes). */
+typedef struct ZRSequencePlanTimeTable {
+    UINT32 udwSceneID;
+    CHAR szStartTime[16];
+    BYTE byRes[128];
+} ZRSequencePlanTimeTable;
+
+/* A wall's sequence plan (156,704 bytes): udwMode 0 holds each of udwSceneNum scenes for udwInterval, 1 starts
+ * the udwTimeTableNum scenes of astTimeTable at their times. */
+typedef struct ZRSequencePlanInfo {
+    INT32 dwID;
+    CHAR szName[256];
+    INT32 dwOrderNo;
+    CHAR szDesc[516];
+    BYTE byRes1[128];
+    UINT32 udwStatus;
+    UINT32 udwMode;
+    UINT32 udwInterval;
+    UINT32 udwSceneNum;
+    UINT32 audwSceneIDs[KORVAL_MAX_SEQ_PLAN_ENTRY_NUM];
+    UINT32 udwTimeTableNum;
+    ZRSequencePlanTimeTable astTimeTable[KORVAL_MAX_SEQ_PLAN_ENTRY_NUM];
+    BYTE byRes2[128];
+} ZRSequencePlanInfo;
+
+/* ---- alarm tasks of a video wall */
+
+/* An alarm task as listed (1,036 bytes). */
+typedef struct ZRAlarmTask {
+    UINT32 udwTaskID;
+    UINT32 udwTVWallID;
+    CHAR szName[260];
+    CHAR szDescribe[512];
+    BYTE byRes[256];
+} ZRAlarmTask;
+
+/* The video source of one pane of an alarm window. */
+typedef struct ZRAlarmVideoInSourceInfo {
+    UINT32 udwPaneID;
+    UINT32 udwVideoInChannelID;
+    UINT32 udwStreamID;
+    UINT32 udwTransMode;
+    UINT32 udwPresetID;
+    BYTE byRes[256];
+} ZRAlarmVideoInSourceInfo;
+
+/* One window an alarm task opens, with udwSourceNum sources at pstSourceList. */
+typedef struct ZRAlarmWindowInfo {
+    UINT32 udwID;
+    UINT32 udwStatus;
+    UINT32 udwDecodeChlID;
+    UINT32 udwSplitScreenMod;
+    UINT32 udwLayer;
+    UINT32 udwTransparency;
+    UINT32 udwTopLeftX;
+    UINT32 udwTopLeftY;
+    UINT32 udwBotRightX;
+    UINT32 udwBotRightY;
+    UINT32 udwSourceNum;
+    ZRAlarmVideoInSourceInfo *pstSourceList;
+    BYTE byRes[256];
+} ZRAlarmWindowInfo;
+
+/* The text line an alarm task shows. */
+typedef struct ZRAlarmContentInfo {
+    CHAR szContent[260];
+    UINT32 udwFontType;
+    UINT32 udwFontSize;
+    UINT32 udwColor;
+    UINT32 udwPosition;
+} ZRAlarmContentInfo;
+
+/* An alarm task in full: the summary's fields, then udwWindowNum windows at pstWindowList and the text. */
+typedef struct ZRAlarmTaskInfo {
+    UINT32 udwTaskID;
+    UINT32 udwTVWallID;
+    CHAR szName[260];
+    CHAR szDescribe[512];
+    BYTE byRes[256];
+    UINT32 udwWindowNum;
+    ZRAlarmWindowInfo *pstWindowList;
+    ZRAlarmContentInfo stContent;
+} ZRAlarmTaskInfo;
+
+/* ------------------------------------------------------------------ record labels */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddRecordLabel(LPVOID lpUserID, UINT32 udwPosition, RecordLabel *pstRecordLabel);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyRecordLabel(LPVOID lpUserID, UINT32 udwPosition,
+                                                        RecordLabel *pstRecordLabel);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteRecordLabel(LPVOID lpUserID, LabelBaseList *pstLabelBaseList);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindRecordLabelList(LPVOID lpUserID, LabelFindData *pstLabelFindData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextRecordLabel(LPVOID lpFindHandle, RecordLabel *pstRecordLabel);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseRecordLable(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ alarm logs */
+
+/* Both find forms are walked by KORVAL_FindNextAlarmLog and closed by KORVAL_FindCloseAlarmLog. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindAlarmLogList(LPVOID lpUserID, AlarmLogFindCond *pstFindCond,
+                                                         UINT32 *pdwTotalRealRow);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindAlarmLogList_V30(LPVOID lpUserID, AlarmLogFindCondV30 *pstFindCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextAlarmLog(LPVOID lpFindHandle, AlarmLogInfo *pstAlarmLogInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseAlarmLog(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_CheckAlarmLogs(LPVOID lpUserID, AlarmCheckedList *pstAlarmCheckedList);
+
+/* ------------------------------------------------------------------ views and view plans */
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindViewList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextView(LPVOID lpFindHandle, PlanInfo *pstPlanInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseView(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddView(LPVOID lpUserID, PlanDetailInfo *pstPlanDetailInfo, UINT32 *pdwPlanID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyView(LPVOID lpUserID, PlanDetailInfo *pstPlanDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteViewList(LPVOID lpUserID, ViewIDList *pstPlanIDList);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindViewResList(LPVOID lpUserID, INT32 dwViewID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextViewRes(LPVOID lpFindHandle, ViewResInfo *pstViewResInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseViewRes(LPVOID lpFindHandle);
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetViewPlanOperate(LPVOID lpUserID, UINT32 udwViewPlanID, UINT32 udwOperation);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetViewPlan(LPVOID lpUserID, UINT32 udwViewPlanID,
+                                                  ViewPlanScenesInfo *pstScenesInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddViewPlan(LPVOID lpUserID, ViewPlanScenesInfo *pstScenesInfo,
+                                                  UINT32 *pudwViewPlanID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyViewPlan(LPVOID lpUserID, UINT32 udwViewPlanID,
+                                                     ViewPlanScenesInfo *pstScenesInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteViewPlan(LPVOID lpUserID, UINT32 udwViewPlanID);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindViewPlanList(LPVOID lpUserID, UINT32 *pudwScenesPlansNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextViewPlan(LPVOID lpFindHandle, ViewPlanInfo *pstViewPlanInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseViewPlanList(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ e-maps */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetEMapBasicInfo(LPVOID lpUserID, MapConfigInfo *pstMapConfigInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetEMapBasicInfo(LPVOID lpUserID, MapConfigInfo *pstMapConfigInfo);
+/* The new picture's ID goes back into pstPicInfo->udwID. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddEMapPic(LPVOID lpUserID, PicInfo *pstPicInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteEMapPic(LPVOID lpUserID, PicIDList *pstPicIDList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetEMapPicDetailInfo(LPVOID lpUserID, INT32 dwPicID, PicInfo *pstPicInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindEMapPicList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextEMapPic(LPVOID lpFindHandle, PicInfo *pstPicInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseEMapPic(LPVOID lpFindHandle);
+/* UTF-8 paths that must fit 255 bytes in the local encoding; one that does not, or cannot be converted, gives
+ * 102. The download writes pcLocalPath only when the whole picture has arrived. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_UploadEMapPic(LPVOID lpUserID, const CHAR *pszFilePath, UINT32 udwPicID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DownloadEMapPic(LPVOID lpUserID, const CHAR *pcServerPath,
+                                                      const CHAR *pcLocalPath);
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddEMapMarker(LPVOID lpUserID, MarkersInfo *pstMarkersInfo,
+                                                    UINT32 *pdwMarkerID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyEMapMarker(LPVOID lpUserID, MarkersInfo *pstMarkersInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteEMapMarker(LPVOID lpUserID, MarkerIDList *pstMarkerIDList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetEMapMarkerDetailInfo(LPVOID lpUserID, UINT32 udwMarkerID,
+                                                              MarkersInfo *pstMarkersInfo);
+/* dwMarkerType KORVAL_EMAP_MARKER_TYPE_ALL lists markers of every type. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindEMapMarkerList(LPVOID lpUserID, INT32 dwMarkerType);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextEMapMarker(LPVOID lpFindHandle, MarkersInfo *pstMarkersInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseEMapMarker(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ sequence groups and wall sequence plans */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetGroupSeqInfo(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 udwGroupWindowID,
+                                                      GroupSeqInfo *pstGroupSeqInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetGroupSeqStatus(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                        UINT32 udwGroupWindowID, UINT32 udwStatus);
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSequencePlanOperate(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                UINT32 udwScenesPlanID, UINT32 udwOperation);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSequencePlan(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 udwScenesPlanID,
+                                                         ZRSequencePlanInfo *pstScenesInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_AddSequencePlan(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                         ZRSequencePlanInfo *pstScenesInfo,
+                                                         UINT32 *pudwScenesPlanID, UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySequencePlan(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                            UINT32 udwScenesPlanID,
+                                                            ZRSequencePlanInfo *pstScenesInfo,
+                                                            UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSequencePlan(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                            UINT32 udwScenesPlanID, UINT32 *pudwLastChange);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindSequencePlanList(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                UINT32 *pudwScenesPlansNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextSequencePlan(LPVOID lpFindHandle,
+                                                              ZRSequencePlanInfo *pstSequencePlanInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseSequencePlanList(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ decoder scheme resources */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddDCSchemeRes(LPVOID lpUserID, DCSchemeRes *pstDCSchemeRes, UINT32 *pdwResID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDCSchemeRes(LPVOID lpUserID, DCSchemeRes *pstDCSchemeRes);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteDCSchemeRes(LPVOID lpUserID, ResIDList *pstResIDList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_EnabledDCSchemeRes(LPVOID lpUserID, UINT32 bEnable, ResIDList *pstResIDList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDCSchemeResDetailInfo(LPVOID lpUserID, INT32 dwResID,
+                                                               DCSchemeResInfo *pstDCSchemeResInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDCSchemeResList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDCSchemeRes(LPVOID lpFindHandle, SchemeResInfo *pstSchemeResInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDCSchemeRes(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ emergency bells */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetEmergencyBellList(LPVOID lpUserID, INT32 dwBellType,
+                                                           EmergencyBellList *pstEmergencyBellList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetEmergencyBellInfo(LPVOID lpUserID, INT32 dwBellID, INT32 dwBellType,
+                                                           EmergencyBellInfo *pstEmergencyBellInfo);
+
+/* ------------------------------------------------------------------ capabilities */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVideoDetailCapbilityInfo(LPVOID lpUserID, INT32 dwChannelID,
+                                                                  VideoCapabilityInfo *pstVideoCapabilityInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindVideoDetailCapbilityList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextVideoDetailCapbility(LPVOID lpFindHandle,
+                                                                   VideoCapabilityInfo *pstVideoCapabilityInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseVideoDetailCapbility(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevCapbilityInfo(LPVOID lpUserID, DevCapabilityInfo *pstDevCapabilityInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevCapbilityList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevCapbility(LPVOID lpFindHandle,
+                                                           DevCapabilityInfo *pstDevCapabilityInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDevCapbility(LPVOID lpFindHandle);
+/* The text's size arrives in *pudwSize; the text itself is read with KORVAL_FindSystemCapbilityInfo. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindSystemCapbility(LPVOID lpUserID, UINT32 udwServerID, UINT32 *pudwSize);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindSystemCapbilityInfo(LPVOID lpFindHandle, CapabilityInfo *pstCapabilityInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseSystemCapbility(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ alarm levels, master/slave state */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmLevel(LPVOID lpUserID, AlarmLevelInfoList *pstAlarmLevelInfoList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetMasterSlaveConfig(LPVOID lpUserID, MasterSlaveState *pstMasterSlaveState);
+
+/* ------------------------------------------------------------------ record locks */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_CreateRecordLock(LPVOID lpUserID, INT32 dwChannelID, UINT32 udwPosition,
+                                                       RecordSectionInfo *pstRecordSectionInfo,
+                                                       LockIdList *pstLockIdList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteRecordLock(LPVOID lpUserID, INT32 dwChannelID, LockIdInfo *pstLockIdInfo,
+                                                       UINT32 udwPosition);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindRecordLockList(LPVOID lpUserID, RecordLockQryInfo *pstRecordLockQryInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextRecordLockInfo(LPVOID lpFindHandle, RecordLockInfo *pstRecordLockInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseRecordLockList(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ time templates and holidays */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetTimeTemplateList(LPVOID lpUserID, INT32 dwTemplateType,
+                                                          TemplateList *pstTemplateList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetTimeTemplateInfo(LPVOID lpUserID, INT32 dwTemplateID,
+                                                          TimeTemplateInfo *pstTimeTemplateInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetHolidayInfoList(LPVOID lpUserID, HolidayInfoList *pstHolidayInfoList);
+
+/* ------------------------------------------------------------------ alarm tasks of a video wall */
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindAlarmTaskList(LPVOID lpUserID, INT32 dwTVWallID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextAlarmTask(LPVOID lpFindHandle, ZRAlarmTask *pstAlarmTask);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseAlarmTaskList(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetAlarmTaskDetailInfo(LPVOID lpUserID, INT32 dwTVWallID, INT32 dwTaskID,
+                                                             ZRAlarmTaskInfo *pstAlarmTaskInfo);
+/* The wall and the task are named inside pstAlarmTaskInfo. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddAlarmTask(LPVOID lpUserID, ZRAlarmTaskInfo *pstAlarmTaskInfo,
+                                                   UINT32 *pdwTaskID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyAlarmTask(LPVOID lpUserID, ZRAlarmTaskInfo *pstAlarmTaskInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteAlarmTask(LPVOID lpUserID, ZRIDResultList *pstPlanIDList);
+
+KORVAL_EXTERN_C_END
+
+#endif /* KORVAL_PLATFORM_H */

@@ -1,0 +1,387 @@
+// The export frame of the platform rows, one table: each export with a null
+// pointer (102 and its text, nothing sent), with a user handle nobody
+// logged in (101200), and against a device that refuses (its code and the
+// export's failure text). Then the same frame for the walk's FindNext and
+// FindClose exports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform_fixture.h"
+#include "src/core/sigleObject.h"
+
+using namespace platform_test;
+
+namespace {
+
+constexpr int kRefusal = 60019;
+
+// Records every export of the table may be given; arrays of one entry.
+struct Scratch {
+    std::unique_ptr<RecordLabel> label = zeroed<RecordLabel>();
+    LabelBaseInfo labelBase = {};
+    LabelBaseList labelList = {0, 1, &labelBase, 0};
+    UINT32 udwChannel = 1;
+    LabelFindData labelFind = {0, 1, &udwChannel, 0, 0, {}};
+    std::unique_ptr<AlarmLogFindCond> alarmCond = zeroed<AlarmLogFindCond>();
+    std::unique_ptr<AlarmLogFindCondV30> alarmCondV30 = zeroed<AlarmLogFindCondV30>();
+    UINT32 audwAlarmIDs[1] = {5};
+    AlarmCheckedEntry checked = {1, audwAlarmIDs, {}};
+    AlarmCheckedList checkedList = {1, &checked};
+    std::unique_ptr<PlanDetailInfo> view = zeroed<PlanDetailInfo>();
+    IDResultInfo idRow = {3, 0, {}};
+    ViewIDList ids = {1, &idRow};
+    std::unique_ptr<ViewPlanScenesInfo> viewPlan = zeroed<ViewPlanScenesInfo>();
+    MapConfigInfo mapConfig = {};
+    std::unique_ptr<PicInfo> pic = zeroed<PicInfo>();
+    std::unique_ptr<MarkersInfo> marker = zeroed<MarkersInfo>();
+    GroupWindowInfo window = {};
+    GroupSeqInfo groupSeq = {0, 0, 0, 0, 1, &window};
+    std::unique_ptr<ZRSequencePlanInfo> seqPlan = zeroed<ZRSequencePlanInfo>();
+    std::unique_ptr<DCSchemeRes> scheme = zeroed<DCSchemeRes>();
+    EmergencyBellInfo bell = {};
+    EmergencyBellList bells = {1, &bell};
+    std::unique_ptr<VideoCapabilityInfo> videoCap = zeroed<VideoCapabilityInfo>();
+    std::unique_ptr<DevCapabilityInfo> devCap = zeroed<DevCapabilityInfo>();
+    AlarmLevelInfo level = {605, 0, 2};
+    AlarmLevelInfoList levels = {1, &level};
+    std::unique_ptr<MasterSlaveState> masterSlave = zeroed<MasterSlaveState>();
+    std::unique_ptr<RecordSectionInfo> section = zeroed<RecordSectionInfo>();
+    LockIdInfo lockId = {};
+    LockIdList lockIds = {1, &lockId};
+    std::unique_ptr<RecordLockQryInfo> lockQuery = zeroed<RecordLockQryInfo>();
+    std::unique_ptr<TemplateList> templates = zeroed<TemplateList>();
+    std::unique_ptr<TimeTemplateInfo> timeTemplate = zeroed<TimeTemplateInfo>();
+    std::unique_ptr<HolidayInfoList> holidays = zeroed<HolidayInfoList>();
+    std::unique_ptr<ZRAlarmTaskInfo> alarmTask = zeroed<ZRAlarmTaskInfo>();
+    ZRIDResult taskRow = {7, 0, {}};
+    ZRIDResultList taskIDs = {1, &taskRow};
+    UINT32 udwOut = 0;
+    UINT32 udwOut2 = 0;
+    std::string strUpload;
+};
+
+// One export: its call with every argument given (bNull false) or with the
+// pointer named by nullText left null (bNull true). reaches: the device's
+// request behind it is built, so a refusing device is heard.
+struct Row {
+    const char *name;
+    const char *nullText;
+    const char *failText;  // with the refusal's code
+    bool reaches;
+    std::function<bool(void *, Scratch &, bool)> call;
+};
+
+template <typename T>
+T *nul(bool bNull, T *p)
+{
+    return bNull ? nullptr : p;
+}
+
+#define ROW(name, nullText, failText, reaches, body)                                         \
+    Row                                                                                      \
+    {                                                                                        \
+        name, nullText, failText, reaches, [](void *lp, [[maybe_unused]] Scratch &s, bool n) -> bool { body } \
+    }
+
+const std::vector<Row> &rows()
+{
+    static const std::vector<Row> kRows = {
+        ROW("AddRecordLabel", "Invalid param, pstRecordLabel : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_AddRecordLabel(lp, 0, nul(n, s.label.get()));),
+        ROW("ModifyRecordLabel", "Invalid param, pstRecordLabel : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_ModifyRecordLabel(lp, 0, nul(n, s.label.get()));),
+        ROW("DeleteRecordLabel", "Invalid param, pstLabelBaseList : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_DeleteRecordLabel(lp, nul(n, &s.labelList));),
+        ROW("FindRecordLabelList", "Invalid param, pstLabelFindData : ", "Failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_FindRecordLabelList(lp, nul(n, &s.labelFind)) != nullptr;),
+        ROW("FindAlarmLogList", "Invalid param, pdwTotalRealRow : ", "Fail, retcode : 60019, UserID : ", true,
+            return KORVAL_FindAlarmLogList(lp, s.alarmCond.get(), nul(n, &s.udwOut)) != nullptr;),
+        ROW("FindAlarmLogList_V30", "Invalid param, pstFindCond : ", "Fail, retcode : 60019, UserID : ", true,
+            return KORVAL_FindAlarmLogList_V30(lp, nul(n, s.alarmCondV30.get())) != nullptr;),
+        ROW("CheckAlarmLogs", "Invalid param, pstAlarmCheckedList : ", "Fail, retcode : 60019, UserID : ", true,
+            return KORVAL_CheckAlarmLogs(lp, nul(n, &s.checkedList));),
+        ROW("FindViewList", "Invalid param, lpUserID : ", "Fail, retcode : 60019, UserID : ", true,
+            return KORVAL_FindViewList(nul(n, lp)) != nullptr;),
+        ROW("AddView", "Invalid param, pdwPlanID : ", "Fail, retcode: 60019, userID : ", true,
+            return KORVAL_AddView(lp, s.view.get(), nul(n, &s.udwOut));),
+        ROW("ModifyView", "Invalid param, pstPlanDetailInfo : ", "Fail, retcode: 60019, userID : ", true,
+            return KORVAL_ModifyView(lp, nul(n, s.view.get()));),
+        ROW("DeleteViewList", "Invalid param, pstPlanIDList : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_DeleteViewList(lp, nul(n, &s.ids));),
+        ROW("FindViewResList", "Invalid param, lpUserID : ", "Fail, retcode : 60019, UserID : ", true,
+            return KORVAL_FindViewResList(nul(n, lp), -4) != nullptr;),
+        ROW("SetViewPlanOperate", "Invalid param, lpUserID : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_SetViewPlanOperate(nul(n, lp), 0xFFFFFFFFu, 2);),
+        ROW("GetViewPlan", "Invalid param, pstScenesInfo : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_GetViewPlan(lp, 1, nul(n, s.viewPlan.get()));),
+        ROW("AddViewPlan", "Invalid param, pudwViewPlanID : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_AddViewPlan(lp, s.viewPlan.get(), nul(n, &s.udwOut));),
+        ROW("ModifyViewPlan", "Invalid param, pstScenesInfo : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_ModifyViewPlan(lp, 1, nul(n, s.viewPlan.get()));),
+        ROW("DeleteViewPlan", "Invalid param, lpUserID : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_DeleteViewPlan(nul(n, lp), 1);),
+        ROW("FindViewPlanList", "Invalid param, pudwScenesPlansNum : ", "Fail, retcode : 60019, UserID : ", true,
+            return KORVAL_FindViewPlanList(lp, nul(n, &s.udwOut)) != nullptr;),
+        ROW("SetEMapBasicInfo", "Invalid param, pstMapConfigInfo : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_SetEMapBasicInfo(lp, nul(n, &s.mapConfig));),
+        ROW("GetEMapBasicInfo", "Invalid param, pstMapConfigInfo : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_GetEMapBasicInfo(lp, nul(n, &s.mapConfig));),
+        ROW("AddEMapPic", "Invalid param, pstPicInfo : ", "fail, retcode : 60019, userID : ", true,
+            return KORVAL_AddEMapPic(lp, nul(n, s.pic.get()));),
+        ROW("DeleteEMapPic", "Invalid param, pstPicIDList : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_DeleteEMapPic(lp, nul(n, &s.ids));),
+        ROW("GetEMapPicDetailInfo", "Invalid param, pstPicInfo : ", "fail, pic ID : -2, retcode : 60019 ,userID :",
+            true, return KORVAL_GetEMapPicDetailInfo(lp, -2, nul(n, s.pic.get()));),
+        ROW("FindEMapPicList", "Invalid param, lpUserID : ", "Fail, retcode : 60019, UserID : ", true,
+            return KORVAL_FindEMapPicList(nul(n, lp)) != nullptr;),
+        ROW("UploadEMapPic", "Invalid param, pszFilePath : ", "fail, retcode : 60019 ,userID : ", true,
+            return KORVAL_UploadEMapPic(lp, nul(n, s.strUpload.c_str()), 7);),
+        ROW("DownloadEMapPic", "Invalid param, pcLocalPath : ", nullptr, true,
+            return KORVAL_DownloadEMapPic(lp, "/Emaps/p.png", nul(n, s.strUpload.c_str()));),
+        ROW("AddEMapMarker", "Invalid param, pdwMarkerID : ", "fail, retcode : 60019, userID : ", true,
+            return KORVAL_AddEMapMarker(lp, s.marker.get(), nul(n, &s.udwOut));),
+        ROW("ModifyEMapMarker", "Invalid param, pstMarkersInfo : ", "fail, retcode : 60019, userID : ", true,
+            return KORVAL_ModifyEMapMarker(lp, nul(n, s.marker.get()));),
+        ROW("DeleteEMapMarker", "Invalid param, pstMarkerIDList : ", "fail, retcode : 60019, userID : ", true,
+            return KORVAL_DeleteEMapMarker(lp, nul(n, &s.ids));),
+        ROW("GetEMapMarkerDetailInfo", "Invalid param, pstMarkersInfo : ",
+            "fail, hot pot ID : 9, retcode : 60019, userID : ", true,
+            return KORVAL_GetEMapMarkerDetailInfo(lp, 9, nul(n, s.marker.get()));),
+        ROW("FindEMapMarkerList", "Invalid param, lpUserID : ", "fail, retcode : 60019, userID : ", true,
+            return KORVAL_FindEMapMarkerList(nul(n, lp), 255) != nullptr;),
+        ROW("GetGroupSeqInfo", "Invalid param, pstGroupSeqInfo : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_GetGroupSeqInfo(lp, 1, 2, nul(n, &s.groupSeq));),
+        ROW("SetGroupSeqStatus", "Invalid param, lpUserID : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_SetGroupSeqStatus(nul(n, lp), 1, 2, 1);),
+        ROW("ZR_SetSequencePlanOperate", "Invalid param, lpUserID : ", nullptr, false,
+            return KORVAL_ZR_SetSequencePlanOperate(nul(n, lp), 1, 2, 1);),
+        ROW("ZR_GetSequencePlan", "Invalid param, pstScenesInfo : ", nullptr, false,
+            return KORVAL_ZR_GetSequencePlan(lp, 1, 2, nul(n, s.seqPlan.get()));),
+        ROW("ZR_AddSequencePlan", "pudwLastChange Invalid param, pudwLastChange : ", nullptr, false,
+            return KORVAL_ZR_AddSequencePlan(lp, 1, s.seqPlan.get(), &s.udwOut, nul(n, &s.udwOut2));),
+        ROW("ZR_AddSequencePlan id", "udwScenesPlanID Invalid param, pudwScenesPlanID : ", nullptr, false,
+            return KORVAL_ZR_AddSequencePlan(lp, 1, s.seqPlan.get(), nul(n, &s.udwOut), &s.udwOut2);),
+        ROW("ZR_ModifySequencePlan", "Invalid param, pudwLastChange : ", nullptr, false,
+            return KORVAL_ZR_ModifySequencePlan(lp, 1, 2, s.seqPlan.get(), nul(n, &s.udwOut));),
+        ROW("ZR_DeleteSequencePlan", "Invalid param, pudwLastChange : ", nullptr, false,
+            return KORVAL_ZR_DeleteSequencePlan(lp, 1, 2, nul(n, &s.udwOut));),
+        ROW("ZR_FindSequencePlanList", "Invalid param, pudwScenesPlansNum : ", nullptr, false,
+            return KORVAL_ZR_FindSequencePlanList(lp, 1, nul(n, &s.udwOut)) != nullptr;),
+        ROW("AddDCSchemeRes", "Invalid param, pdwResID : ", "Fail, retcode : 60019 ,userID : ", true,
+            return KORVAL_AddDCSchemeRes(lp, s.scheme.get(), nul(n, &s.udwOut));),
+        ROW("ModifyDCSchemeRes", "Invalid param, pstDCSchemeRes : ", "Fail, retcode : 60019 ,userID : ", true,
+            return KORVAL_ModifyDCSchemeRes(lp, nul(n, s.scheme.get()));),
+        ROW("DeleteDCSchemeRes", "Invalid param, pstResIDList : ", "Fail, retcode : 60019 ,userID : ", true,
+            return KORVAL_DeleteDCSchemeRes(lp, nul(n, &s.ids));),
+        ROW("EnabledDCSchemeRes", "Invalid param, pstResIDList : ", "Fail, retcode : 60019 ,userID : ", true,
+            return KORVAL_EnabledDCSchemeRes(lp, 1, nul(n, &s.ids));),
+        ROW("GetDCSchemeResDetailInfo", "Invalid param, pstDCSchemeResInfo : ",
+            "Fail, retcode : 60019, resID : -6, userID : ", true,
+            return KORVAL_GetDCSchemeResDetailInfo(lp, -6, nul(n, s.scheme.get()));),
+        ROW("FindDCSchemeResList", "Invalid param, lpUserID : ", "Fail, retcode : 60019, UserID : ", true,
+            return KORVAL_FindDCSchemeResList(nul(n, lp)) != nullptr;),
+        ROW("GetEmergencyBellList", "Invalid param, pstEmergencyBellList : ", "Failed, retcode: 60019, userID: ",
+            true, return KORVAL_GetEmergencyBellList(lp, 2, nul(n, &s.bells));),
+        ROW("SetEmergencyBellInfo", "Invalid param, pstEmergencyBellInfo : ", "Failed, retcode: 60019, userID: ",
+            true, return KORVAL_SetEmergencyBellInfo(lp, 3, 2, nul(n, &s.bell));),
+        ROW("GetVideoDetailCapbilityInfo", "Invalid param, pstVideoCapabilityInfo : ",
+            "Get channel detail info fail, retcode : 60019, dwChannelID : 4, userID : ", true,
+            return KORVAL_GetVideoDetailCapbilityInfo(lp, 4, nul(n, s.videoCap.get()));),
+        ROW("FindVideoDetailCapbilityList", "KORVAL_FindVideoDetailCapbilityList. Invalid param, lpUserID : ",
+            "Failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_FindVideoDetailCapbilityList(nul(n, lp)) != nullptr;),
+        ROW("GetDevCapbilityInfo", "Invalid param, pstDevCapabilityInfo : ",
+            "Get channel detail info fail, retcode : 60019, DevID : 0, userID : ", true,
+            return KORVAL_GetDevCapbilityInfo(lp, nul(n, s.devCap.get()));),
+        ROW("FindDevCapbilityList", "Invalid param, lpUserID : ", "Failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_FindDevCapbilityList(nul(n, lp)) != nullptr;),
+        ROW("FindSystemCapbility", "Invalid param, pudwSize : ", "Failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_FindSystemCapbility(lp, 2, nul(n, &s.udwOut)) != nullptr;),
+        ROW("SetAlarmLevel", "Invalid param, pstAlarmLevelInfoList : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_SetAlarmLevel(lp, nul(n, &s.levels));),
+        ROW("GetMasterSlaveConfig", "Invalid param, pstMasterSlaveState : ", "Fail, retcode : 60019, userID : ", true,
+            return KORVAL_GetMasterSlaveConfig(lp, nul(n, s.masterSlave.get()));),
+        ROW("CreateRecordLock", "Invalid param, pstLockIdList : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_CreateRecordLock(lp, 1, 0, s.section.get(), nul(n, &s.lockIds));),
+        ROW("DeleteRecordLock", "Invalid param, pstLockIdInfo : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_DeleteRecordLock(lp, 1, nul(n, &s.lockId), 0);),
+        ROW("FindRecordLockList", "Invalid param, pstRecordLockQryInfo : ", "Failed, retcode: 60019, lpUserID: ",
+            true, return KORVAL_FindRecordLockList(lp, nul(n, s.lockQuery.get())) != nullptr;),
+        ROW("GetTimeTemplateList", "Invalid param, pstTemplateList : ",
+            "Fail, retcode: 60019, tamplate type : 3, userID : ", true,
+            return KORVAL_GetTimeTemplateList(lp, 3, nul(n, s.templates.get()));),
+        ROW("GetTimeTemplateInfo", "Invalid param, pstTimeTemplateInfo : ", "Failed: retcode: 60019", true,
+            return KORVAL_GetTimeTemplateInfo(lp, 3, nul(n, s.timeTemplate.get()));),
+        ROW("GetHolidayInfoList", "Invalid param, pstHolidayInfoList : ", "Failed, retcode: 60019", true,
+            return KORVAL_GetHolidayInfoList(lp, nul(n, s.holidays.get()));),
+        ROW("FindAlarmTaskList", "Invalid param, lpUserID : ", nullptr, false,
+            return KORVAL_FindAlarmTaskList(nul(n, lp), 1) != nullptr;),
+        ROW("GetAlarmTaskDetailInfo", "Invalid param, pstAlarmTaskInfo : ", nullptr, false,
+            return KORVAL_GetAlarmTaskDetailInfo(lp, 1, 2, nul(n, s.alarmTask.get()));),
+        ROW("AddAlarmTask", "Invalid param, pdwTaskID : ", nullptr, false,
+            return KORVAL_AddAlarmTask(lp, s.alarmTask.get(), nul(n, &s.udwOut));),
+        ROW("ModifyAlarmTask", "Invalid param, pstAlarmTaskInfo : ", nullptr, false,
+            return KORVAL_ModifyAlarmTask(lp, nul(n, s.alarmTask.get()));),
+        ROW("DeleteAlarmTask", "Invalid param, pstPlanIDList : ", nullptr, false,
+            return KORVAL_DeleteAlarmTask(lp, nul(n, &s.taskIDs));),
+    };
+    return kRows;
+}
+
+class PlatformRows : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        scratch.strUpload = m_logDir.file("map.png");
+        FILE *pFile = std::fopen(scratch.strUpload.c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        std::fputs("png", pFile);
+        std::fclose(pFile);
+    }
+    Scratch scratch;
+};
+
+TEST_F(PlatformRows, ANullPointerIsRefusedBeforeTheDeviceIsAsked)
+{
+    for (const Row &row : rows()) {
+        newLog();
+        server.clearRequests();
+        ns_Velkit::s_pSingleObj->setLastError(0);
+        EXPECT_FALSE(row.call(lpUserID, scratch, true)) << row.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.name;
+        EXPECT_NE(newLog().find(row.nullText), std::string::npos) << row.name << ": " << row.nullText;
+        EXPECT_TRUE(server.requests().empty()) << row.name;
+    }
+}
+
+TEST_F(PlatformRows, AUserHandleNobodyLoggedInIsNotFound)
+{
+    int iUnknown = 0;
+    for (const Row &row : rows()) {
+        ns_Velkit::s_pSingleObj->setLastError(0);
+        EXPECT_FALSE(row.call(&iUnknown, scratch, false)) << row.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 101200u) << row.name;
+    }
+    const std::string strLog = logText();
+    EXPECT_NE(strLog.find("KORVAL_FindVideoDetailCapbilityList. Not find the device userID : "), std::string::npos);
+    EXPECT_NE(strLog.find("KORVAL_ZR_AddSequencePlan. Not find the device userID : "), std::string::npos);
+    EXPECT_NE(strLog.find("Not  find the device"), std::string::npos);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(PlatformRows, ARefusingDeviceGivesItsCodeAndTheExportsText)
+{
+    reply("{}", kRefusal);
+    for (const Row &row : rows()) {
+        if (!row.reaches || row.failText == nullptr) {
+            continue;
+        }
+        newLog();
+        server.clearRequests();
+        ns_Velkit::s_pSingleObj->setLastError(0);
+        EXPECT_FALSE(row.call(lpUserID, scratch, false)) << row.name;
+        EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(kRefusal)) << row.name;
+        const std::string strLog = newLog();
+        const size_t udwAt = strLog.find(row.failText);
+        ASSERT_NE(udwAt, std::string::npos) << row.name << ": " << row.failText;
+        // Only the scheme enabling reports its failure as information.
+        const std::string strLine = strLog.substr(strLog.rfind('\n', udwAt) + 1, udwAt - strLog.rfind('\n', udwAt));
+        EXPECT_NE(strLine.find(std::string(row.name) == "EnabledDCSchemeRes" ? "[INF]" : "[ERR]"), std::string::npos)
+            << strLine;
+        EXPECT_FALSE(server.requests().empty()) << row.name;
+    }
+}
+
+// The walk's FindNext and FindClose exports: a null handle or record, a handle
+// nobody opened.
+struct WalkRow {
+    const char *name;
+    const char *handleText;
+    std::function<BOOL(void *, bool)> next;  // (handle, with a record)
+    std::function<BOOL(void *)> close;
+};
+
+TEST_F(PlatformRows, FindNextAndFindCloseCheckTheirHandle)
+{
+    auto big = zeroed<ZRSequencePlanInfo>();
+    auto viewPlan = zeroed<ViewPlanInfo>();
+    static char s_abyRecord[2048];
+    void *pRec = s_abyRecord;
+    CapabilityInfo cap = {sizeof(s_abyRecord), s_abyRecord};
+    const std::string kInvalid = "Invalid param, lpFindHandle : ";
+    const WalkRow walks[] = {
+        {"RecordLabel", " param, lpFindHandle : ",
+         [&](void *h, bool r) { return KORVAL_FindNextRecordLabel(h, r ? static_cast<RecordLabel *>(pRec) : nullptr); },
+         KORVAL_FindCloseRecordLable},
+        {"AlarmLog", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_FindNextAlarmLog(h, r ? static_cast<AlarmLogInfo *>(pRec) : nullptr); },
+         KORVAL_FindCloseAlarmLog},
+        {"View", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_FindNextView(h, r ? static_cast<PlanInfo *>(pRec) : nullptr); },
+         KORVAL_FindCloseView},
+        {"ViewRes", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_FindNextViewRes(h, r ? static_cast<ViewResInfo *>(pRec) : nullptr); },
+         KORVAL_FindCloseViewRes},
+        {"ViewPlan", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_FindNextViewPlan(h, r ? viewPlan.get() : nullptr); },
+         KORVAL_FindCloseViewPlanList},
+        {"EMapPic", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_FindNextEMapPic(h, r ? static_cast<PicInfo *>(pRec) : nullptr); },
+         KORVAL_FindCloseEMapPic},
+        {"EMapMarker", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_FindNextEMapMarker(h, r ? static_cast<MarkersInfo *>(pRec) : nullptr); },
+         KORVAL_FindCloseEMapMarker},
+        {"SequencePlan", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_ZR_FindNextSequencePlan(h, r ? big.get() : nullptr); },
+         KORVAL_ZR_FindCloseSequencePlanList},
+        {"DCSchemeRes", kInvalid.c_str(),
+         [&](void *h, bool r) {
+             return KORVAL_FindNextDCSchemeRes(h, r ? static_cast<SchemeResInfo *>(pRec) : nullptr);
+         },
+         KORVAL_FindCloseDCSchemeRes},
+        {"VideoCap", kInvalid.c_str(),
+         [&](void *h, bool r) {
+             return KORVAL_FindNextVideoDetailCapbility(h, r ? static_cast<VideoCapabilityInfo *>(pRec) : nullptr);
+         },
+         KORVAL_FindCloseVideoDetailCapbility},
+        {"DevCap", kInvalid.c_str(),
+         [&](void *h, bool r) {
+             return KORVAL_FindNextDevCapbility(h, r ? static_cast<DevCapabilityInfo *>(pRec) : nullptr);
+         },
+         KORVAL_FindCloseDevCapbility},
+        {"SystemCap", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_FindSystemCapbilityInfo(h, r ? &cap : nullptr); },
+         KORVAL_FindCloseSystemCapbility},
+        {"RecordLock", kInvalid.c_str(),
+         [&](void *h, bool r) {
+             return KORVAL_FindNextRecordLockInfo(h, r ? static_cast<RecordLockInfo *>(pRec) : nullptr);
+         },
+         KORVAL_FindCloseRecordLockList},
+        {"AlarmTask", kInvalid.c_str(),
+         [&](void *h, bool r) { return KORVAL_FindNextAlarmTask(h, r ? static_cast<ZRAlarmTask *>(pRec) : nullptr); },
+         KORVAL_FindCloseAlarmTaskList},
+    };
+    int iUnknown = 0;
+    for (const WalkRow &w : walks) {
+        newLog();
+        EXPECT_FALSE(w.next(nullptr, true)) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 102u) << w.name;
+        EXPECT_NE(newLog().find(w.handleText), std::string::npos) << w.name;
+        EXPECT_FALSE(w.next(&iUnknown, false)) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 102u) << w.name;  // the record is checked before the handle is looked up
+        EXPECT_FALSE(w.next(&iUnknown, true)) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 101200u) << w.name;
+        EXPECT_NE(newLog().find("Invalid FindHandle : "), std::string::npos) << w.name;
+        EXPECT_FALSE(w.close(nullptr)) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 102u) << w.name;
+        EXPECT_FALSE(w.close(&iUnknown)) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 101200u) << w.name;
+    }
+}
+
+}  // namespace
