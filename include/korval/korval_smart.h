@@ -454,6 +454,14 @@ typedef struct SmartInfo {
     UINT32 udwConnectionKind;
 } SmartInfo;
 
+/* Subscribes a channel's smart events (pstSubscribeInfo: the number of smart type codes and the codes): the
+ * device then posts them to the Ovra alarm server, or down the kept connection when it sees this host under
+ * another address. The record's ID, times and connection kind are written. An ONVIF session answers 203. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SubscribeSmart(LPVOID lpUserID, const SubscribeInfo *pstSubscribeInfo,
+                                                     SmartInfo *pstSmartInfo);
+/* Cancels the subscription the record's ID names; an ID this session did not make answers 0xFFFFFFFF. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_UnsubscribeSmart(LPVOID lpUserID, const SmartInfo *pstSmartInfo);
+
 /* The condition of one channel's passenger-flow statistics (32 bytes). */
 typedef struct StatisticCond {
     INT32 dwChannelID;
@@ -502,7 +510,7 @@ typedef struct PassengerFlowStatisticData {
  * library and is valid only during the callback. */
 #define KORVAL_TMS_PIC_COMMON_NUM 10
 #define KORVAL_LISTEN_TMS 1       /* the TMS server */
-#define KORVAL_LISTEN_DISCOVERY 2 /* the discovery layer (not supported) */
+#define KORVAL_LISTEN_DISCOVERY 2 /* the discovery layer */
 
 /* A picture of a heat map or a car plate. */
 typedef struct TmsPicture {
@@ -674,11 +682,12 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoStrutCallBack(LPVOID lpUserID,
                                                             KORVAL_VideoStrutCallBack_PF cbVideoStrutCallBack,
                                                             LPVOID lpUserData);
 
-/* Target KORVAL_LISTEN_TMS: the TMS server binds exactly this port (and, with KORVAL_SetListenAddr, this dotted
- * IPv4 address; "" for every local address) from now on; a running server is restarted on it. Both answer FALSE
- * for that target also when the change took effect, as callers of this interface expect: whether the server
- * listens shows in the log ("CTmsServerThread bind to port %d"). Any other target: FALSE, last error 203
- * (KORVAL_SetListenAddr: 102 for a null address). */
+/* Target KORVAL_LISTEN_TMS: the TMS server binds exactly this port (1 to 65535) and, with KORVAL_SetListenAddr,
+ * this dotted IPv4 address ("" for every local address) from now on; a running server is restarted on them, and
+ * TRUE means it listens there (FALSE with 207 when it cannot bind them: no TMS server runs until a change or a
+ * callback setter starts it again). Target KORVAL_LISTEN_DISCOVERY: the local port (0 any) and address the
+ * discovery layer's searches and address changes send from. Another target, port or address text: FALSE with
+ * 102, nothing changed (KORVAL_SetListenAddr: 102 also for a null address). */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenPort(INT32 dwListenType, UINT32 udwPort);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenAddr(INT32 dwListenType, const CHAR *pszAddr);
 

@@ -45,6 +45,9 @@ struct DiscoveryState {
     std::list<Search> searches;
     std::atomic<bool> bStop{false};
     std::atomic<uint16_t> usPort{kDiscoveryPort};
+    // Where the layer's own sockets bind: 0 any port, INADDR_ANY every address.
+    std::atomic<uint16_t> usListenPort{0};
+    std::atomic<uint32_t> udwListenAddr{INADDR_ANY};  // network byte order
     std::atomic<uint32_t> udwWaitMs{3000};
     std::atomic<uint32_t> udwSearchCount{0};
     std::mutex modifyLock;  // one address change at a time
@@ -194,7 +197,8 @@ int openUdpSocket()
     }
     sockaddr_in stLocal{};
     stLocal.sin_family = AF_INET;
-    stLocal.sin_addr.s_addr = htonl(INADDR_ANY);
+    stLocal.sin_addr.s_addr = state().udwListenAddr.load();
+    stLocal.sin_port = htons(state().usListenPort.load());
     if (bind(sock, reinterpret_cast<sockaddr *>(&stLocal), sizeof(stLocal)) != 0) {
         close(sock);
         return -1;
@@ -481,6 +485,26 @@ uint32_t DiscoveryDumpMemRecords()
 void DiscoverySetPort(uint16_t usPort)
 {
     state().usPort = usPort;
+}
+
+void DiscoverySetListenPort(uint16_t usPort)
+{
+    state().usListenPort = usPort;
+}
+
+uint32_t DiscoverySetListenAddr(const char *pszAddr)
+{
+    if (pszAddr == nullptr) {
+        return kDiscoveryFail;
+    }
+    in_addr stAddr{};
+    if (*pszAddr == '\0') {
+        stAddr.s_addr = htonl(INADDR_ANY);
+    } else if (inet_pton(AF_INET, pszAddr, &stAddr) != 1) {
+        return kDiscoveryFail;
+    }
+    state().udwListenAddr = stAddr.s_addr;
+    return 0;
 }
 
 void DiscoverySetWaitMs(uint32_t udwMs)

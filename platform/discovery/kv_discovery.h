@@ -46,6 +46,12 @@ uint32_t DiscoveryDumpMemRecords();
 // Where probes and changes are sent (3702 unless changed); set before a
 // search, for peers that listen elsewhere.
 void DiscoverySetPort(uint16_t usPort);
+// The local port and address the layer's sockets bind to from the next
+// search or address change on (0 and "" unless changed: any port, every
+// local address). A dotted IPv4 address or ""; kDiscoveryFail for another
+// text, which changes nothing.
+void DiscoverySetListenPort(uint16_t usPort);
+uint32_t DiscoverySetListenAddr(const char *pszAddr);
 // How long a search waits for answers after its last probe, and an address
 // change for each answer (3000 ms unless changed).
 void DiscoverySetWaitMs(uint32_t udwMs);

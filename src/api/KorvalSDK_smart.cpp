@@ -1,7 +1,11 @@
 // Smart analysis exports: the passenger-flow callback with its subscription,
-// the TMS report callbacks and the TMS server's listen settings. The servers
+// a channel's smart-event subscription, the TMS report callbacks and the
+// listen settings of the TMS server and the discovery layer. The servers
 // and report threads they need are started through the report-thread seam.
+#include <arpa/inet.h>
+
 #include "KorvalSDK.h"
+#include "platform/discovery/kv_discovery.h"
 #include "src/api/export_frame.h"
 #include "src/core/report_threads.h"
 #include "src/event/passengerFlow_thread.h"
@@ -72,6 +76,7 @@ BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUse
     CTmsServerThread::setMessageCallBack(&TmsInterfaceMessCallBack_PF);
     if (!ensureOrFail(site, Kind::TmsServer, setter.pszServerText) ||
         !ensureOrFail(site, Kind::TmsReport, setter.pszReportText)) {
+        storeLastError(kErrInitFailed);
         return FALSE;
     }
     if (lpUserID != nullptr) {
@@ -88,6 +93,7 @@ BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUse
         false);
     if (!bSet) {
         logAt(site, LOG_LEVEL_ERR, "%s", setter.pszReportText);
+        storeLastError(kErrInitFailed);
         return FALSE;
     }
     // From now on every TMS report goes to the process-wide pairs.
@@ -95,16 +101,28 @@ BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUse
     return TRUE;
 }
 
-// A running TMS server binds again with the new settings.
-void restartTmsServer(const ExportSite &site)
+// A running TMS server binds again with the new settings: true when it
+// listens on them, or when none runs (its next start takes them).
+BOOL restartTmsServer(const ExportSite &site)
 {
-    if (isReportThreadRunning(Kind::TmsServer)) {
-        releaseReportThread(Kind::TmsServer);
-        if (!ensureReportThread(Kind::TmsServer)) {
-            logAt(site, LOG_LEVEL_ERR, "TMS server not listening after the change, port : %u",
-                  CTmsServerThread::getPort());
-        }
+    if (!isReportThreadRunning(Kind::TmsServer)) {
+        return TRUE;
     }
+    releaseReportThread(Kind::TmsServer);
+    if (!ensureReportThread(Kind::TmsServer)) {
+        logAt(site, LOG_LEVEL_ERR, "TMS server not listening after the change, port : %u",
+              CTmsServerThread::getPort());
+        storeLastError(kErrInitFailed);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL refuseTarget(const ExportSite &site, INT32 dwListenType)
+{
+    logAt(site, LOG_LEVEL_ERR, "Invalid param, dwListenType : %d", static_cast<int>(dwListenType));
+    storeLastError(kErrInvalidParam);
+    return FALSE;
 }
 
 }  // namespace
@@ -185,19 +203,44 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoStrutCallBack(LPVOID lpUserID,
     return setTmsCallBack(KV_SITE, kSetter, lpUserID, asCallback(cbVideoStrutCallBack), lpUserData);
 }
 
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SubscribeSmart(LPVOID lpUserID, const SubscribeInfo *pstSubscribeInfo,
+                                                     SmartInfo *pstSmartInfo)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSubscribeInfo), KV_ARG(pstSmartInfo)},
+                      [&](CVudAdaice &dev) {
+                          // Sets the device's report road; the subscription takes it.
+                          (void)dev.getNatIPAddr();
+                          return dev.subscribeSmart(pstSubscribeInfo, pstSmartInfo);
+                      });
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_UnsubscribeSmart(LPVOID lpUserID, const SmartInfo *pstSmartInfo)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSmartInfo)},
+                      [&](CVudAdaice &dev) { return dev.unSubscribeSmart(pstSmartInfo); });
+}
+
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenPort(INT32 dwListenType, UINT32 udwPort)
 {
     if (s_pSingleObj == nullptr) {
         return FALSE;
     }
     logAt(KV_SITE, LOG_LEVEL_INF, "set listen port: %d", static_cast<int>(udwPort));
-    if (dwListenType == KORVAL_LISTEN_TMS) {
-        CTmsServerThread::setListenPort(udwPort);
-        restartTmsServer(KV_SITE);
-    } else {
-        storeLastError(kErrNotSupported);
+    if (dwListenType != KORVAL_LISTEN_TMS && dwListenType != KORVAL_LISTEN_DISCOVERY) {
+        return refuseTarget(KV_SITE, dwListenType);
     }
-    return FALSE;
+    // The TMS server binds the port it is given exactly: 0 is no port.
+    if (udwPort > 65535 || (udwPort == 0 && dwListenType == KORVAL_LISTEN_TMS)) {
+        logAt(KV_SITE, LOG_LEVEL_ERR, "Invalid param, udwPort : %u", udwPort);
+        storeLastError(kErrInvalidParam);
+        return FALSE;
+    }
+    if (dwListenType == KORVAL_LISTEN_DISCOVERY) {
+        DiscoverySetListenPort(static_cast<uint16_t>(udwPort));
+        return TRUE;
+    }
+    CTmsServerThread::setListenPort(udwPort);
+    return restartTmsServer(KV_SITE);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenAddr(INT32 dwListenType, const CHAR *pszAddr)
@@ -207,11 +250,21 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenAddr(INT32 dwListenType, const CH
         return FALSE;
     }
     logAt(KV_SITE, LOG_LEVEL_INF, "set listen Addr: %s", pszAddr);
-    if (dwListenType == KORVAL_LISTEN_TMS) {
-        CTmsServerThread::setListenAddr(pszAddr);
-        restartTmsServer(KV_SITE);
-    } else {
-        storeLastError(kErrNotSupported);
+    if (dwListenType != KORVAL_LISTEN_TMS && dwListenType != KORVAL_LISTEN_DISCOVERY) {
+        return refuseTarget(KV_SITE, dwListenType);
     }
-    return FALSE;
+    // A dotted IPv4 address, or "" for every local address; anything else
+    // changes nothing.
+    struct in_addr stAddr = {};
+    if (*pszAddr != '\0' && ::inet_pton(AF_INET, pszAddr, &stAddr) != 1) {
+        logAt(KV_SITE, LOG_LEVEL_ERR, "Invalid param, pszAddr is not an IPv4 address");
+        storeLastError(kErrInvalidParam);
+        return FALSE;
+    }
+    if (dwListenType == KORVAL_LISTEN_DISCOVERY) {
+        (void)DiscoverySetListenAddr(pszAddr);
+        return TRUE;
+    }
+    CTmsServerThread::setListenAddr(pszAddr);
+    return restartTmsServer(KV_SITE);
 }

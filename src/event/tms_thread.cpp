@@ -712,8 +712,9 @@ void TmsInterfaceMessCallBack_PF(const char *pszIP, int, const uint8_t *pData, u
     stData.udwDataLen = udwLen;
     copyText(stData.szPeerIP, pszIP, 15);
     if (CXmlParse::parseTmsInterfaceData(stData, pAck, *pudwAckLen) != 0) {
-        KLOG_ERR("Parse TMS Interface data error, msg buffer : %p, length : %u", static_cast<const void *>(pData),
-                 udwLen);
+        // What a device sends may name people and plates: never logged.
+        KLOG_ERR("Parse TMS Interface data error, command : %u, length : %u, IP : %s",
+                 udwLen >= 16 ? tmsWord(pData + 12) : 0u, udwLen, stData.szPeerIP);
         freeTmsInterfaceData(stData);
         return;
     }
@@ -745,17 +746,34 @@ void TmsInterfaceMessCallBack_PF(const char *pszIP, int, const uint8_t *pData, u
             // Per device a kind goes only where the device has a callback.
             auto wanted = [&](size_t k) { return abHas[k] && (!bPerDevice || apfn[k] != nullptr); };
             if (wanted(0) && thread.pushFaceSnapshotInfo(lpUserID, apfn[0], stData, apUser[0]) == 0) {
-                KLOG_DBG("Face Snapshot info, ip : %s, userID : %p, Face Picture num : %d", stData.szPeerIP,
-                         lpUserID, static_cast<int>(stData.stPerson.udwPicNumber));
+                if (bPerDevice) {
+                    KLOG_DBG("Face Snapshot info, userID : %p, Face Picture num : %d", lpUserID,
+                             static_cast<int>(stData.stPerson.udwPicNumber));
+                } else {
+                    KLOG_DBG("Face Snapshot info, ip : %s, Face Picture num : %d", stData.szPeerIP,
+                             static_cast<int>(stData.stPerson.udwPicNumber));
+                }
             }
             if (wanted(1) && thread.pushHeatMapInfo(lpUserID, apfn[1], stData, apUser[1]) == 0) {
-                KLOG_DBG("Report Heat Map info, IP : %s, userID : %p", stData.szPeerIP, lpUserID);
+                if (bPerDevice) {
+                    KLOG_DBG("Report Heat Map info, userID : %p", lpUserID);
+                } else {
+                    KLOG_DBG("Report Heat Map info, IP : %s", stData.szPeerIP);
+                }
             }
             if (wanted(2) && thread.pushCarPlateInfo(lpUserID, apfn[2], stData, apUser[2]) == 0) {
-                KLOG_DBG("Report Car Plate info, IP : %s, userID : %p", stData.szPeerIP, lpUserID);
+                if (bPerDevice) {
+                    KLOG_DBG("Report Car Plate info, userID : %p", lpUserID);
+                } else {
+                    KLOG_DBG("Report Car Plate info, IP : %s", stData.szPeerIP);
+                }
             }
             if (wanted(3) && thread.pushStrutInfo(lpUserID, apfn[3], stData, apUser[3]) == 0) {
-                KLOG_DBG("Report Video Strut info, IP : %s, userID : %p", stData.szPeerIP, lpUserID);
+                if (bPerDevice) {
+                    KLOG_DBG("Report Video Strut info, userID : %p", lpUserID);
+                } else {
+                    KLOG_DBG("Report Video Strut info, IP : %s", stData.szPeerIP);
+                }
             }
             return 0;
         },

@@ -15,11 +15,14 @@ CNetOnvif::~CNetOnvif()
     // none from here on.
     m_pfnAlarm_V30CallBack = nullptr;
     m_pAlarm_V30UserData = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lockCallBackPairs);
 #define KV_ONVIF_CALLBACK_CLEAR(name)    \
     m_pfn##name##CallBack = nullptr; \
     m_p##name##UserData = nullptr;
-    KV_ONVIF_CALLBACK_PAIRS(KV_ONVIF_CALLBACK_CLEAR)
+        KV_ONVIF_CALLBACK_PAIRS(KV_ONVIF_CALLBACK_CLEAR)
 #undef KV_ONVIF_CALLBACK_CLEAR
+    }
     {
         RWLockWriteGuard guard(m_stDigestCache.lock);
         m_stDigestCache.szAlgorithm[0] = '\0';
@@ -234,14 +237,24 @@ void *CNetOnvif::getAlarm_V30UserData()
     return m_pAlarm_V30UserData;
 }
 
+// Receiving threads read the pairs while the application sets them.
 #define KV_ONVIF_CALLBACK_BODIES(name)                                            \
     void CNetOnvif::set##name##CallBack(KvCallback pfnCallBack, void *pUserData) \
     {                                                                             \
+        std::lock_guard<std::mutex> guard(m_lockCallBackPairs);                   \
         m_pfn##name##CallBack = pfnCallBack;                                      \
         m_p##name##UserData = pUserData;                                          \
     }                                                                             \
-    KvCallback CNetOnvif::get##name##CallBack() { return m_pfn##name##CallBack; } \
-    void *CNetOnvif::get##name##UserData() { return m_p##name##UserData; }
+    KvCallback CNetOnvif::get##name##CallBack()                                   \
+    {                                                                             \
+        std::lock_guard<std::mutex> guard(m_lockCallBackPairs);                   \
+        return m_pfn##name##CallBack;                                             \
+    }                                                                             \
+    void *CNetOnvif::get##name##UserData()                                        \
+    {                                                                             \
+        std::lock_guard<std::mutex> guard(m_lockCallBackPairs);                   \
+        return m_p##name##UserData;                                               \
+    }
 KV_ONVIF_CALLBACK_PAIRS(KV_ONVIF_CALLBACK_BODIES)
 #undef KV_ONVIF_CALLBACK_BODIES
 

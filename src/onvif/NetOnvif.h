@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,7 @@ private:
     // ---- callbacks
     KvCallback m_pfnAlarm_V30CallBack = nullptr;
     void *m_pAlarm_V30UserData = nullptr;
+    std::mutex m_lockCallBackPairs;
 #define KV_ONVIF_CALLBACK_FIELDS(name)           \
     KvCallback m_pfn##name##CallBack = nullptr; \
     void *m_p##name##UserData = nullptr;

@@ -256,11 +256,12 @@ void cacheFaceInfo(TmsPersonData &stPerson, const TmsFaceInfo &stFace)
         if (stPerson.pstImages[i].udwFaceID == stFace.udwFaceID) {
             stPerson.pstImages[i].stFace = stFace;
         }
-        // A scene picture (FaceID 0) among more pictures than faces carries
-        // the last face processed.
-        if (stPerson.pstImages[0].udwFaceID == 0 && i == stPerson.udwFaceNum) {
-            stPerson.pstImages[0].stFace = stFace;
-        }
+    }
+    // A scene picture (FaceID 0) of a message that describes more pictures
+    // than faces carries the last face processed.
+    if (stPerson.udwImageCount != 0 && stPerson.pstImages[0].udwFaceID == 0 &&
+        stPerson.udwFaceNum < stPerson.udwPicNumber) {
+        stPerson.pstImages[0].stFace = stFace;
     }
 }
 

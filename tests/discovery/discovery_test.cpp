@@ -96,6 +96,12 @@ public:
         return m_lastModify;
     }
     int probes() const { return m_probes; }
+    // "address:port" the last probe came from.
+    std::string probeFrom()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_probeFrom;
+    }
 
 private:
     void reply(int sock, const sockaddr_in &to, const std::string &text)
@@ -119,6 +125,12 @@ private:
             std::string text(buf, static_cast<size_t>(got));
             if (text.find("Probe") != std::string::npos) {
                 ++m_probes;
+                {
+                    char szFrom[INET_ADDRSTRLEN] = {};
+                    inet_ntop(AF_INET, &from.sin_addr, szFrom, sizeof(szFrom));
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    m_probeFrom = std::string(szFrom) + ":" + std::to_string(ntohs(from.sin_port));
+                }
                 std::string id = between(text, "<a:MessageID>", "</a:MessageID>");
                 reply(m_stranger, from, probeMatch(id, "urn:uuid:stranger"));
                 reply(m_sock, from, probeMatch("urn:uuid:not-ours", "urn:uuid:unrelated"));
@@ -157,6 +169,7 @@ private:
     std::atomic<int> m_probes{0};
     std::mutex m_lock;
     std::string m_lastModify;
+    std::string m_probeFrom;
     std::thread m_thread;
 };
 
@@ -186,6 +199,8 @@ protected:
         DiscoveryCleanup();
         DiscoverySetPort(kDiscoveryPort);
         DiscoverySetWaitMs(3000);
+        DiscoverySetListenPort(0);
+        (void)DiscoverySetListenAddr("");
         destroySingleObject();
     }
     DevicePeer m_peer;
@@ -204,6 +219,38 @@ TEST_F(DiscoveryTest, SearchReportsOnlyAnswersOfProbedAddresses)
     EXPECT_STREQ(dev.szTypes, "dn:NetworkVideoTransmitter");
     EXPECT_STREQ(dev.szScopes, "onvif://www.onvif.org/type/video_encoder");
     EXPECT_STREQ(dev.szXAddrs, "http://127.0.0.1/onvif/device_service");
+}
+
+TEST_F(DiscoveryTest, ListenSettingsNameWhereProbesAreSentFrom)
+{
+    int holder = udpSocketOn("127.0.0.1");
+    const uint16_t port = portOf(holder);
+    close(holder);
+    Found found;
+    ASSERT_TRUE(KORVAL_SetDiscoveryCallBack(onDevice, &found));
+    EXPECT_TRUE(KORVAL_SetListenPort(KORVAL_LISTEN_DISCOVERY, port));
+    EXPECT_TRUE(KORVAL_SetListenAddr(KORVAL_LISTEN_DISCOVERY, "127.0.0.1"));
+    ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
+    DiscoveryWaitSearches();
+    EXPECT_EQ(m_peer.probeFrom(), "127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(found.devices.size(), 1u);
+
+    // Refused texts and ports change nothing.
+    EXPECT_FALSE(KORVAL_SetListenAddr(KORVAL_LISTEN_DISCOVERY, "not an address"));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_FALSE(KORVAL_SetListenPort(KORVAL_LISTEN_DISCOVERY, 65536));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
+    DiscoveryWaitSearches();
+    EXPECT_EQ(m_peer.probeFrom(), "127.0.0.1:" + std::to_string(port));
+
+    // Back to any port.
+    EXPECT_TRUE(KORVAL_SetListenPort(KORVAL_LISTEN_DISCOVERY, 0));
+    EXPECT_TRUE(KORVAL_SetListenAddr(KORVAL_LISTEN_DISCOVERY, ""));
+    ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
+    DiscoveryWaitSearches();
+    EXPECT_NE(m_peer.probeFrom(), "127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(m_peer.probes(), 3);
 }
 
 TEST_F(DiscoveryTest, AddressRangesOfTheSearch)

@@ -167,6 +167,40 @@ TEST(TmsParse, RefusedFramesAreNotAcknowledged)
     }
 }
 
+TEST(TmsParse, EachDataCommandIsAcknowledgedByItsTable)
+{
+    const std::string captureEnd =
+        "<Message><CamID>cam-3</CamID><RecordID>end-1</RecordID><PassTime>t</PassTime><FaceID>4</FaceID>"
+        "<FaceCaptureFinish>1</FaceCaptureFinish></Message>";
+    const std::string face = faceXml({0, 7}, 2, 1, faceElement(7, "1,2;3,4"));
+    const struct {
+        uint32_t udwCommand;
+        std::string xml;
+        uint32_t udwAck;
+        const char *pszTag;
+        const char *pszID;
+        const char *pszRecord;
+    } cases[] = {
+        {118, carPlateXml(), 16011, "CamID", "", ""},         {119, carPlateXml(), 16011, "CamID", "", ""},
+        {2011, face, 6012, "CamID", "cam-1", "rec-9"},         {2012, face, 6012, "CamID", "cam-1", "rec-9"},
+        {2015, captureEnd, 6014, "CamID", "cam-3", "end-1"},   {2101, "<StructureInfo/>", 16011, "CamID", "", ""},
+        {2102, "<StructureInfo/>", 16011, "CamID", "", ""},    {6061, heatMapXml(), 16011, "DevID", "dev-7", "hm-1"},
+        {6062, heatMapXml(), 16011, "DevID", "dev-7", "hm-1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.udwCommand);
+        Parsed p(dataFrame(c.udwCommand, c.xml, {"p1", "p2"}));
+        ASSERT_EQ(p.dwRet, 0);
+        EXPECT_EQ(p.ackXml(c.udwAck), ackText(c.pszTag, c.pszID, c.pszRecord, c.udwCommand));
+    }
+    // The end of a face capture is only acknowledged: nothing to deliver.
+    Parsed end(dataFrame(2015, captureEnd, {}));
+    EXPECT_EQ(end.stData.stPerson.udwPicNumber, 0u);
+    EXPECT_EQ(end.stData.stPerson.udwFaceID, 4u);
+    EXPECT_EQ(end.stData.stPerson.udwFaceCaptureFinish, 1u);
+    EXPECT_STREQ(end.stData.stPerson.szPassTime, "t");
+}
+
 TEST(TmsParse, FaceSnapshotPicturesCarryTheirFaces)
 {
     // A scene picture and a face picture; one face.
@@ -216,6 +250,12 @@ TEST(TmsParse, FaceSnapshotPictureCounts)
     ASSERT_EQ(fewer.stData.stPerson.udwImageCount, 3u);
     EXPECT_EQ(fewer.stData.stPerson.pstImages[0].stPic.udwSize, 1u);
     EXPECT_EQ(fewer.stData.stPerson.pstImages[2].stPic.udwSize, 0u);
+    // Three described, two sent, two faces: the scene picture still carries
+    // the last face.
+    Parsed scene(dataFrame(2011, faceXml({0, 7}, 3, 2, faceElement(7, "1,2;3,4")), {"s", "f"}));
+    ASSERT_EQ(scene.stData.stPerson.udwImageCount, 2u);
+    EXPECT_EQ(scene.stData.stPerson.pstImages[0].stFace.dwLeft, 1);
+    EXPECT_EQ(scene.stData.stPerson.pstImages[1].stFace.dwLeft, 1);
     // A count no element or picture backs makes no empty records.
     Parsed huge(dataFrame(2011, faceXml({1}, 4000000000u, 1, faceElement(1, "0,0;1,1")), {"a"}));
     ASSERT_EQ(huge.dwRet, 0);

@@ -3,6 +3,7 @@
 // connections, and what they carry reaches the process-wide or the sending
 // device's callbacks.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -233,6 +234,17 @@ TEST_F(TmsServerTest, EveryKindReachesItsProcessWideCallback)
     EXPECT_EQ(readDataAck(*peer), 16011u);
     ASSERT_TRUE(waitSeen(4));
     EXPECT_EQ(seen()[3].kind, "heat map");
+
+    // A refused frame gets no answer: the heartbeat's echo is what comes
+    // next. The log names the frame, never what it says.
+    const std::string secret =
+        "<StructureInfo><CommonHeader><PlaceName>Secret Street</PlaceName></CommonHeader></StructureInfo>";
+    ASSERT_TRUE(peer->send(dataFrame(2101, secret, {}) + heartbeat()));
+    EXPECT_EQ(wordAt(peer->read(52), 12), 501u);
+    const std::string log = library_test::logText();
+    EXPECT_NE(log.find("Parse TMS Interface data error, command : 2101, length : "), std::string::npos);
+    EXPECT_NE(log.find(", IP : 127.0.0.1"), std::string::npos);
+    EXPECT_EQ(log.find("Secret Street"), std::string::npos);
 }
 
 TEST_F(TmsServerTest, PerDeviceFramesGoToTheSendersCallbacksOnly)
@@ -281,11 +293,14 @@ TEST_F(TmsServerTest, TheListenPortMovesARunningServer)
     EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_DEVICE_NOT_FOUND));
     EXPECT_FALSE(TmsServer::exists());
 
+    // No server yet: the port is kept for its start.
+    uint16_t oldPort = freePort();
+    EXPECT_TRUE(KORVAL_SetListenPort(KORVAL_LISTEN_TMS, oldPort));
+    EXPECT_FALSE(TmsServer::exists());
     setGlobal(nullptr);
-    uint16_t oldPort = static_cast<uint16_t>(CTmsServerThread::getPort());
+    EXPECT_TRUE(listening(oldPort));
     uint16_t port = freePort();
-    // The answer stays FALSE, as callers expect; the server moved.
-    EXPECT_FALSE(KORVAL_SetListenPort(KORVAL_LISTEN_TMS, port));
+    EXPECT_TRUE(KORVAL_SetListenPort(KORVAL_LISTEN_TMS, port));
     EXPECT_EQ(CTmsServerThread::getPort(), port);
     EXPECT_FALSE(listening(oldPort));
     {
@@ -293,28 +308,43 @@ TEST_F(TmsServerTest, TheListenPortMovesARunningServer)
         ASSERT_TRUE(peer.send(heartbeat()));
         EXPECT_EQ(peer.read(52).size(), 52u);
     }
-    EXPECT_FALSE(KORVAL_SetListenAddr(KORVAL_LISTEN_TMS, "127.0.0.1"));
+    EXPECT_TRUE(KORVAL_SetListenAddr(KORVAL_LISTEN_TMS, "127.0.0.1"));
     EXPECT_TRUE(listening(port));
 
-    // A port another program holds: nothing listens, and the next setter
-    // that needs the server fails.
+    // Refused before anything changes: the server stays where it is.
+    const struct {
+        const char *pszName;
+        std::function<BOOL()> call;
+    } refused[] = {
+        {"port 0", [] { return KORVAL_SetListenPort(KORVAL_LISTEN_TMS, 0); }},
+        {"port above 65535", [] { return KORVAL_SetListenPort(KORVAL_LISTEN_TMS, 65536 + 80); }},
+        {"unknown target", [] { return KORVAL_SetListenPort(7, 8000); }},
+        {"null address", [] { return KORVAL_SetListenAddr(KORVAL_LISTEN_TMS, nullptr); }},
+        {"host name", [] { return KORVAL_SetListenAddr(KORVAL_LISTEN_TMS, "localhost"); }},
+        {"address of another target", [] { return KORVAL_SetListenAddr(0, ""); }},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INVALID_PARAM));
+        EXPECT_EQ(CTmsServerThread::getPort(), port);
+        EXPECT_TRUE(listening(port));
+    }
+
+    // A port another program holds: nothing listens, and the setters that
+    // need the server fail as a thread that does not start.
     PortHolder taken;
     EXPECT_FALSE(KORVAL_SetListenPort(KORVAL_LISTEN_TMS, taken.port));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INIT_FAILED));
     EXPECT_NE(library_test::logText().find("CTmsServerThread. Bind set port failed."), std::string::npos);
     EXPECT_FALSE(TmsServer::exists());
     EXPECT_FALSE(listening(port));
+    s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_SetHeatMapCallBack(nullptr, onHeatMap, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INIT_FAILED));
     taken.release();
     EXPECT_TRUE(KORVAL_SetHeatMapCallBack(nullptr, onHeatMap, nullptr));
     EXPECT_TRUE(listening(taken.port));
-
-    // The discovery layer's listen settings are not supported.
-    EXPECT_FALSE(KORVAL_SetListenPort(KORVAL_LISTEN_DISCOVERY, 3702));
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_NOT_SUPPORTED));
-    EXPECT_FALSE(KORVAL_SetListenAddr(KORVAL_LISTEN_DISCOVERY, "0.0.0.0"));
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_NOT_SUPPORTED));
-    EXPECT_FALSE(KORVAL_SetListenAddr(KORVAL_LISTEN_TMS, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(KORVAL_E_INVALID_PARAM));
 }
 
 TEST_F(TmsServerTest, ConnectionsBeyondTheCapAreRefusedAndCleanupEndsTheRest)
