@@ -113,5 +113,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_zr.h"
 #include "korval/korval_monitor.h"
 #include "korval/korval_voice.h"
+#include "korval/korval_personlist.h"
+#include "korval/korval_vehicle.h"
 
 #endif /* KORVAL_SDK_H */
