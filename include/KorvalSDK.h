@@ -114,5 +114,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_monitor.h"
 #include "korval/korval_voice.h"
 #include "korval/korval_platform.h"
+#include "korval/korval_personlist.h"
+#include "korval/korval_vehicle.h"
 
 #endif /* KORVAL_SDK_H */

@@ -355,3 +355,52 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPersonLibCustomAttrInfo(LPVOID lpUserID
                      [&](CVudAdaice &dev) { return dev.setPersonLibCustomAttrInfo(pstPersonLibAttrInfo); },
                      failText(kFailedUser));
 }
+
+// ------------------------------------------------------------------ vehicle monitoring tasks
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindVehicleMonitorList(LPVOID lpUserID)
+{
+    return smartFind<CFaceAndVehicleMonitorList>(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID)},
+        [&](CVudAdaice &dev, CFaceAndVehicleMonitorList &list) { return dev.getVehicleMonitorList(&list); }, false);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextVehicleMonitorInfo(LPVOID lpFindHandle,
+                                                                 VehicleMonitorInfo *pstMonitorInfo)
+{
+    return smartFindNext<CFaceAndVehicleMonitorList>(
+        KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstMonitorInfo)}, pstMonitorInfo, handOverTask);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseVehicleMonitorList(LPVOID lpFindHandle)
+{
+    return smartFindClose(KV_SITE, lpFindHandle);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddVehicleMonitorInfo(LPVOID lpUserID, VehicleMonitorInfo *pstMonitorInfo)
+{
+    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstMonitorInfo)},
+                     [&](CVudAdaice &dev) { return dev.addVehicleMonitorInfo(pstMonitorInfo); }, failText(kFailedUser));
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteVehicleMonitorInfo(LPVOID lpUserID, BatchResultList *pstBatchList)
+{
+    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstBatchList)},
+                     [&](CVudAdaice &dev) { return dev.deleteVehicleMonitorInfo(pstBatchList); }, failText(kFailedUser));
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVehicleMonitorInfo(LPVOID lpUserID, UINT32 udwMonitorID,
+                                                            MonitorRuleInfo *pstMonitorInfo)
+{
+    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstMonitorInfo)},
+                     [&](CVudAdaice &dev) { return dev.getVehicleMonitorRuleInfo(udwMonitorID, pstMonitorInfo); },
+                     failText(kFailedUser));
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVehicleMonitorInfo(LPVOID lpUserID, UINT32 udwMonitorID,
+                                                            MonitorRuleInfo *pstMonitorInfo)
+{
+    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstMonitorInfo)},
+                     [&](CVudAdaice &dev) { return dev.setVehicleMonitorRuleInfo(udwMonitorID, pstMonitorInfo); },
+                     failText(kFailedUser));
+}

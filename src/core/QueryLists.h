@@ -10,6 +10,7 @@
 #include "src/core/pass_record_tree.h"
 #include "src/core/monitor_record_tree.h"
 #include "src/core/security_records.h"
+#include "src/core/vehicle_record_tree.h"
 
 namespace ns_Velkit {
 

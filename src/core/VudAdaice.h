@@ -104,6 +104,11 @@ class CMemberMonitorStatusList;
 class CPersonLibCustomAttrList;
 class CPersonVerifyInfoList;
 class CStructDataInfoList;
+class CVehicleLibMemberQryList;
+class CPersonLibSyncInfoList;
+class CPersonSyncInfoList;
+class CVehicleSyncInfo;
+class CMemberStatusInfo;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -14,6 +14,8 @@ namespace ns_Velkit {
 
 class CPersonAndVehicleLibQryList;
 class CPersonInfoQryList;
+class CPersonLibSyncInfoList;
+class CPersonSyncInfoList;
 
 class CPeopleLibOVRA : public COvraAreaPeopleLib {
 public:
@@ -47,6 +49,40 @@ public:
     // and pictures; 105 when a picture block cannot be had.
     uint32_t getPersonInfoList(uint32_t udwLibID, const QueryCondList *pstCond, ListQueryResult *pstResult,
                                CPersonInfoQryList *pList);
+
+    // ---- ID lists, update stamps, image correction
+    // DELETE ".../PeopleLibraries/%u/People", POST and DELETE ".../People/Assign"
+    // {"PersonNum", "PersonIDList"}: one result per ID, at most the result
+    // list's capacity; a reply without "Result" writes none.
+    uint32_t deletePersonInfoList(uint32_t udwLibID, const MemberIDList *pstIDList, BatchResultList *pstResult);
+    uint32_t addPersonLibMember(uint32_t udwLibID, const MemberIDList *pstIDList, BatchResultList *pstResult);
+    uint32_t deletePersonLibMember(uint32_t udwLibID, const MemberIDList *pstIDList, BatchResultList *pstResult);
+    // POST ".../PeopleLibraries/%u/UpdateTime" {"Limit", "Offset"}; -1
+    // without "PersonList".
+    uint32_t queryPersonUpdateList(uint32_t udwLibID, const UpdateQueryInfo *pstQuery, PersonUpdateInfoList *pstList);
+    uint32_t queryPersonUpdateInfo(uint32_t udwLibID, uint32_t udwPersonID, UpdateInfo *pstInfo);
+    uint32_t getImageCorrectParam(ImageCorrectParam *pstParam);
+
+    // ---- time templates: ".../PeopleLibraries/TimeTemplates/%u"
+    // -1 for a reply without its week or exception plan.
+    uint32_t getTimeTemplatesCfg(uint32_t udwTemplateID, PersonTimeTemplateInfo *pstInfo);
+    uint32_t addTimeTemplatesCfg(uint32_t udwTemplateID, const PersonTimeTemplateInfo *pstInfo);
+    uint32_t modifyTimeTemplatesCfg(uint32_t udwTemplateID, const PersonTimeTemplateInfo *pstInfo);
+    uint32_t deleteTimeTemplatesCfg(uint32_t udwTemplateID);
+    uint32_t getTimeTemplateUpdateList(TimeTemplateUpdateInfo *pstInfo);
+
+    // ---- capacity and synchronisation to managed devices
+    // GET ".../PeopleLibraries/Capacity" within udwTimeOut seconds (114 when
+    // the device is silent that long).
+    uint32_t getPersonLibCapacity(uint32_t udwTimeOut, PersonLibCapacityList *pstList);
+    // PUT ".../Capacity", printed unformatted.
+    uint32_t setPersonLibCapacity(const PersonLibCapacityList *pstList);
+    uint32_t syncPersonLibToDevice(uint32_t udwLibID, const DeviceIDList *pstList);
+    // 205 when the device lists no device or no member.
+    uint32_t getPersonLibSyncInfoList(uint32_t udwLibID, CPersonLibSyncInfoList *pList);
+    uint32_t getPersonLibSyncDetaiInfoList(const SyncQueryInfo *pstQuery, ListQueryResult *pstResult,
+                                           CPersonSyncInfoList *pList);
+    uint32_t getSyncProgress(uint32_t udwLibID, uint32_t *pudwPercent);
 
     // ---- alarm subscription
     // POST "/OVRA/V1.0/System/Event/Subscription": this host's local address

@@ -24,6 +24,10 @@ class CMonitorResultList;
 class CMemberMonitorStatusList;
 class CPersonLibCustomAttrList;
 class CStructDataInfoList;
+class CVehicleLibMemberQryList;
+class CPersonAndVehicleLibQryList;
+class CVehicleSyncInfo;
+class CMemberStatusInfo;
 
 class CSmartOVRA : public COvraAreaSmart {
 public:
@@ -115,6 +119,49 @@ public:
     uint32_t getMonitorStatusList(uint32_t udwMonitorID, const FindLimit *pstLimit, CMemberMonitorStatusList *pList,
                                   ListQueryResult *pstResult);
     uint32_t resetMonitorBatchIssue(uint32_t udwMonitorID);
+
+    // ---- vehicle monitoring tasks:
+    // "/OVRA/V1.0/Smart/VehiclePlate/Recognition/Monitor"
+    uint32_t getVehicleMonitorList(CFaceAndVehicleMonitorList *pList);
+    uint32_t addVehicleMonitorInfo(VehicleMonitorInfo *pstInfo);
+    uint32_t deleteVehicleMonitorInfo(BatchResultList *pstList);
+    uint32_t getVehicleMonitorRuleInfo(uint32_t udwMonitorID, MonitorRuleInfo *pstRule);
+    uint32_t setVehicleMonitorRuleInfo(uint32_t udwMonitorID, const MonitorRuleInfo *pstRule);
+    // A vehicle task's rule object into the record; bTypeToo: also its
+    // "MonitorRuleType" (the task list carries it, the rule read does not).
+    static uint32_t parseVehicleMonitorRuleInfo(const cJSON *pJsRule, MonitorRuleInfo *pstRule, bool bTypeToo);
+
+    // ---- vehicles: "/OVRA/V1.0/VehicleLibraries/%u/Vehicle"
+    // Batches: 102 for no vehicle (adding) or a picture of 2 MiB or more,
+    // 111 for a batch over 4 MiB (nothing sent); results at most the result
+    // list's capacity.
+    uint32_t getVehicleMemberDetailList(uint32_t udwLibID, CVehicleLibMemberQryList *pList,
+                                        const QueryCondList *pstCond, ListQueryResult *pstResult);
+    uint32_t addVehicleMemberList(uint32_t udwLibID, const VehicleMemberList *pstList, BatchResultList *pstResult);
+    uint32_t modifyVehicleMemberInfo(uint32_t udwLibID, const VehicleMemberList *pstList, BatchResultList *pstResult);
+    uint32_t deleteVehicleMemberList(uint32_t udwLibID, const VehicleMemberList *pstList, BatchResultList *pstResult);
+    uint32_t deleteVehicleInfo(uint32_t udwLibID, uint32_t udwVehicleID);
+    // Into the caller's picture buffer and owner block; 130 with the size
+    // when the picture does not fit.
+    uint32_t getVehicleMemberInfo(uint32_t udwVehicleID, VehicleMemberInfo *pstInfo);
+    // A vehicle object into a record whose picture bytes become a tracked
+    // block (none for a picture at or over the picture memory); the owner is
+    // read when the record has an owner block. 0; 204 for a null argument;
+    // 105 when the picture block cannot be had.
+    static uint32_t parseVehicleMemberInfo(const cJSON *pJsMemberInfo, VehicleMemberInfo *pstMemberInfo);
+
+    // ---- vehicle libraries: "/OVRA/V1.0/VehicleLibraries"
+    uint32_t getVehicleLibList(CPersonAndVehicleLibQryList *pList);
+    uint32_t addVehicleLibInfo(VehicleLibInfo *pstInfo);
+    uint32_t modifyVehicleLibInfo(const VehicleLibList *pstList);
+    uint32_t deleteVehicleLibInfo(uint32_t udwLibID, const DelLibFlag *pstFlag);
+    uint32_t addVehicleLibMember(uint32_t udwLibID, const MemberIDList *pstIDList, BatchResultList *pstResult);
+    uint32_t deleteVehicleLibMember(uint32_t udwLibID, const MemberIDList *pstIDList, BatchResultList *pstResult);
+    // Synchronisation of a library to managed devices: empty lists are valid.
+    uint32_t syncVehicleLibToDevice(uint32_t udwLibID, const DeviceIDList *pstList);
+    uint32_t getVehicleLibSyncList(uint32_t udwLibID, CVehicleSyncInfo *pList);
+    uint32_t getSyncDetaiList(const SyncQueryInfo *pstQuery, ListQueryResult *pstResult, CMemberStatusInfo *pList);
+    uint32_t getVehicleLibSyncProgress(uint32_t udwLibID, uint32_t *pudwPercent);
 
     // ---- face members, the libraries' custom attributes and statistics
     // POST "/OVRA/V1.0/Smart/Face/Member": 102 for no member or a picture

@@ -157,6 +157,8 @@ uint32_t CSmartOVRA::parsePersonMonitorRuleInfo(const cJSON *pJsRule, MonitorRul
 
 namespace {
 
+void readQueuedTaskTail(CSmartOVRA &area, const cJSON *pItem, PersonMonitorInfo &stInfo);
+
 // One task of a list into a queued record whose arrays it allocates.
 void readQueuedTask(CSmartOVRA &area, const cJSON *pItem, PersonMonitorInfo &stInfo)
 {
@@ -182,6 +184,13 @@ void readQueuedTask(CSmartOVRA &area, const cJSON *pItem, PersonMonitorInfo &stI
             stRule.pudwChannelIDList = nullptr;
         }
     }
+    readQueuedTaskTail(area, pItem, stInfo);
+}
+
+// What a listed task carries after its rule: its strategies (allocated for
+// the queued record), week plan and validity window.
+void readQueuedTaskTail(CSmartOVRA &area, const cJSON *pItem, PersonMonitorInfo &stInfo)
+{
     // Strategies: no more than the reply lists, and a bounded number.
     const uint32_t udwStrategies = std::min(
         {countOf(pItem, "LinkageStrategyNum"), sizeOf(arrayOf(pItem, "LinkageStrategy")), kMaxQueuedStrategies});
@@ -239,8 +248,16 @@ uint32_t CSmartOVRA::getPersonMonitorList(uint32_t udwMonitorID, const MonitorQu
 
 namespace {
 
-// The task body of add (without "ID") and set.
-uint32_t buildTaskBody(const PersonMonitorInfo &stInfo, bool bWithID, std::string &strBody)
+void addPersonTaskRule(Builder &body, cJSON *pObj, const MonitorRuleInfo &stRule)
+{
+    addRule(body, pObj, stRule, true);
+}
+
+// The task body of add (without "ID") and set: the rule under pszRuleKey,
+// written by addTaskRule, then strategies, week plan and validity window.
+uint32_t buildTaskBody(const PersonMonitorInfo &stInfo, bool bWithID, std::string &strBody,
+                       const char *pszRuleKey = "MonitorBaseInfo",
+                       void (*addTaskRule)(Builder &, cJSON *, const MonitorRuleInfo &) = addPersonTaskRule)
 {
     if (stInfo.udwLinkageStrategyNum != 0 && stInfo.pstLinkageStrategyList == nullptr) {
         KLOG_ERR("Invalid param, pstLinkageStrategyList : %p", static_cast<void *>(nullptr));
@@ -251,7 +268,7 @@ uint32_t buildTaskBody(const PersonMonitorInfo &stInfo, bool bWithID, std::strin
     if (bWithID) {
         body.number(pBody, "ID", stInfo.udwID);
     }
-    addRule(body, body.object(pBody, "MonitorBaseInfo"), stInfo.stMonitorRuleInfo, true);
+    addTaskRule(body, body.object(pBody, pszRuleKey), stInfo.stMonitorRuleInfo);
     cJSON *pStrategies = cJSON_CreateArray();
     uint32_t udwStrategies = stInfo.udwLinkageStrategyNum;
     if (pStrategies == nullptr ||
@@ -544,6 +561,187 @@ uint32_t CSmartOVRA::getFaceMonitorPlan(uint32_t udwMonitorID, MonitorPlan *pstP
         }
         return 0u;
     });
+}
+
+// ---------------------------------------------------------------- vehicle tasks
+
+namespace {
+
+constexpr const char kVehicleMonitorPath[] = "/OVRA/V1.0/Smart/VehiclePlate/Recognition/Monitor";
+
+// A vehicle task's rule: the watched vehicles travel in the person entries
+// and its channels in the device list. Counts name the entries filled.
+void readVehicleRule(const cJSON *pRule, MonitorRuleInfo &stRule, bool bTypeToo)
+{
+    int32_t dwEnabled = 0;
+    if (CJsonFunc::GetINT32(pRule, "Enabled", dwEnabled) == 0) {
+        stRule.dwEnabled = dwEnabled;
+    }
+    readText(pRule, "Name", stRule.szName);
+    readText(pRule, "Reason", stRule.szReason);
+    if (bTypeToo) {
+        (void)CJsonFunc::GetUIntByKey(pRule, "MonitorRuleType", stRule.udwMonitorRuleType);
+    }
+    const uint32_t udwLibNum = countOf(pRule, "LibNum");
+    (void)CJsonFunc::GetUIntByKey(pRule, "MonitorAlarmType", stRule.udwMonitorType);
+    (void)CJsonFunc::GetUIntByKey(pRule, "MonitorReason", stRule.udwMonitorReason);
+    stRule.udwLibNum = readIDs(arrayOf(pRule, "LibIDList"), std::min(udwLibNum, kMaxLibs), stRule.audwLibIDList);
+    const uint32_t udwVehicles = std::min(countOf(pRule, "VehicleNum"), kMaxPersons);
+    stRule.udwPersonNum =
+        takeEntries(arrayOf(pRule, "VehicleInfoList"), udwVehicles, [&](const cJSON *pItem, uint32_t i) {
+            MonitorPersonEntry &stVehicle = stRule.astPersonInfoList[i];
+            (void)CJsonFunc::GetUIntByKey(pItem, "VehicleID", stVehicle.udwPersonID);
+            readText(pItem, "VehicleName", stVehicle.szPersonName);
+        });
+    const uint32_t udwChannels = std::min(countOf(pRule, "ChannelNum"), kMaxDevices);
+    stRule.udwDeviceNum = readIDs(arrayOf(pRule, "MonitorChlDList"), udwChannels, stRule.audwDeviceIDList);
+}
+
+void addVehicleRule(Builder &body, cJSON *pObj, const MonitorRuleInfo &stRule)
+{
+    body.number(pObj, "Enabled", stRule.dwEnabled);
+    body.text(pObj, "Name", stRule.szName);
+    body.text(pObj, "Reason", stRule.szReason);
+    body.number(pObj, "MonitorAlarmType", stRule.udwMonitorType);
+    body.number(pObj, "MonitorReason", stRule.udwMonitorReason);
+    const uint32_t udwLibs = std::min(stRule.udwLibNum, kMaxLibs);
+    body.number(pObj, "LibNum", udwLibs);
+    body.signedValues(pObj, "LibIDList", stRule.audwLibIDList, udwLibs);
+    const uint32_t udwVehicles = std::min(stRule.udwPersonNum, kMaxPersons);
+    body.number(pObj, "VehicleNum", udwVehicles);
+    cJSON *pVehicles = body.array(pObj, "VehicleInfoList");
+    for (uint32_t i = 0; i < udwVehicles && body.ok(); ++i) {
+        cJSON *pVehicle = body.entry(pVehicles);
+        body.number(pVehicle, "VehicleID", stRule.astPersonInfoList[i].udwPersonID);
+        body.text(pVehicle, "VehicleName", stRule.astPersonInfoList[i].szPersonName);
+    }
+    const uint32_t udwChannels = std::min(stRule.udwDeviceNum, kMaxDevices);
+    body.number(pObj, "ChannelNum", udwChannels);
+    body.signedValues(pObj, "MonitorChlDList", stRule.audwDeviceIDList, udwChannels);
+}
+
+}  // namespace
+
+uint32_t CSmartOVRA::parseVehicleMonitorRuleInfo(const cJSON *pJsRule, MonitorRuleInfo *pstRule, bool bTypeToo)
+{
+    if (pJsRule == nullptr || pstRule == nullptr) {
+        return invalidParam(pJsRule == nullptr ? "pJsRule" : "pstRule");
+    }
+    readVehicleRule(pJsRule, *pstRule, bTypeToo);
+    return 0;
+}
+
+uint32_t CSmartOVRA::getVehicleMonitorList(CFaceAndVehicleMonitorList *pList)
+{
+    if (pList == nullptr) {
+        return invalidParam("pList");
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kVehicleMonitorPath, std::string(), [&](const cJSON *pData) {
+        const uint32_t udwNum = countOf(pData, "Num");
+        if (udwNum == 0) {
+            KLOG_ERR("faild, no result, ");
+            return kErrListEnd;
+        }
+        const cJSON *pTasks = arrayOf(pData, "VehiclePlateMonitorList");
+        if (pTasks == nullptr) {
+            KLOG_ERR("VehiclePlateMonitorList  is NULL, ");
+            return kErrListEnd;
+        }
+        (void)takeEntries(pTasks, udwNum, [&](const cJSON *pItem, uint32_t) {
+            VehicleMonitorInfo stInfo;
+            std::memset(&stInfo, 0, sizeof(stInfo));
+            (void)CJsonFunc::GetUIntByKey(pItem, "ID", stInfo.udwID);
+            const cJSON *pBase = objectOf(pItem, "MointorBaseInfo");
+            if (pBase != nullptr) {
+                readVehicleRule(pBase, stInfo.stMonitorRuleInfo, true);
+            }
+            readQueuedTaskTail(*this, pItem, stInfo);
+            pList->push(stInfo);  // the strategies now belong to the queued record
+        });
+        return 0u;
+    });
+}
+
+uint32_t CSmartOVRA::addVehicleMonitorInfo(VehicleMonitorInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        return invalidParam("pstMonitorInfo");
+    }
+    std::string strBody;
+    const uint32_t udwRet = buildTaskBody(*pstInfo, false, strBody, "MointorBaseInfo", addVehicleRule);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, kVehicleMonitorPath, strBody, [&](const cJSON *pData) {
+        (void)CJsonFunc::GetUIntByKey(pData, "ID", pstInfo->udwID);
+        return 0u;
+    });
+}
+
+uint32_t CSmartOVRA::deleteVehicleMonitorInfo(BatchResultList *pstList)
+{
+    if (pstList == nullptr) {
+        return invalidParam("pstBatchList");
+    }
+    if (pstList->udwNum != 0 && pstList->pstResultList == nullptr) {
+        KLOG_ERR("Invalid param, pstResultList : %p", static_cast<void *>(nullptr));
+        return kOvraCodeNullPointer;
+    }
+    const uint32_t udwSent = pstList->udwNum;
+    cJSON *pBody = cJSON_CreateObject();
+    Builder body;
+    body.number(pBody, "Num", udwSent);
+    cJSON *pIDs = body.array(pBody, "MonitorIDList");
+    for (uint32_t i = 0; i < udwSent && body.ok(); ++i) {
+        cJSON *p = cJSON_CreateNumber(pstList->pstResultList[i].udwID);
+        if (p == nullptr || !cJSON_AddItemToArray(pIDs, p)) {
+            cJSON_Delete(p);
+            body.fail();
+        }
+    }
+    std::string strBody;
+    const uint32_t udwRet = ovraTakeBody(built(body, pBody), true, strBody, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, kVehicleMonitorPath, strBody, [&](const cJSON *pData) {
+        uint32_t udwNum = udwSent;
+        (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
+        const cJSON *pResults = arrayOf(pData, "Result");
+        if (pResults == nullptr) {
+            // The device acted; only its per-task answers are missing.
+            KLOG_ERR("Result is NULL");
+        }
+        readBatchResults(pResults, udwNum, *pstList, [](const cJSON *pItem, BatchResultEntry &stEntry) {
+            (void)CJsonFunc::GetUIntByKey(pItem, "ResultCode", stEntry.udwResultCode);
+            (void)CJsonFunc::GetUIntByKey(pItem, "ID", stEntry.udwID);
+        });
+        return 0u;
+    });
+}
+
+uint32_t CSmartOVRA::getVehicleMonitorRuleInfo(uint32_t udwMonitorID, MonitorRuleInfo *pstRule)
+{
+    if (pstRule == nullptr) {
+        return invalidParam("pstMonitorInfo");
+    }
+    OvraPath<512> path("%s/%u/Rule", kVehicleMonitorPath, udwMonitorID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        readVehicleRule(pData, *pstRule, false);
+        return 0u;
+    });
+}
+
+uint32_t CSmartOVRA::setVehicleMonitorRuleInfo(uint32_t udwMonitorID, const MonitorRuleInfo *pstRule)
+{
+    if (pstRule == nullptr) {
+        return invalidParam("pstMonitorInfo");
+    }
+    cJSON *pBody = cJSON_CreateObject();
+    Builder body;
+    addVehicleRule(body, pBody, *pstRule);
+    OvraPath<512> path("%s/%u/Rule", kVehicleMonitorPath, udwMonitorID);
+    return OVRA_SEND_JSON(OvraVerb::Put, path, built(body, pBody), true, nullptr);
 }
 
 }  // namespace ns_Velkit

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "KorvalSDK.h"
 #include "base/json_func.h"
 
 namespace ns_Velkit {
@@ -56,6 +57,17 @@ uint32_t takeEntries(const cJSON *pArray, uint32_t udwMax, Take &&take)
         take(pItem, udwTaken++);
     }
     return udwTaken;
+}
+
+// Per-item answers of a batch into the caller's result list: at most
+// udwCount (the reply's count) of them and never more than the list's
+// capacity on entry; Num becomes the number written.
+template <typename Read>
+void readBatchResults(const cJSON *pArray, uint32_t udwCount, BatchResultList &stResult, Read &&read)
+{
+    const uint32_t udwRoom = stResult.pstResultList != nullptr ? stResult.udwNum : 0u;
+    stResult.udwNum = takeEntries(pArray, udwCount < udwRoom ? udwCount : udwRoom,
+                                  [&](const cJSON *pItem, uint32_t i) { read(pItem, stResult.pstResultList[i]); });
 }
 
 // A body under construction: every add is skipped once one has failed, and
@@ -110,6 +122,19 @@ public:
         }
         return p;
     }
+    // An array of the first udwNum values as signed 32-bit numbers (an ID of
+    // 2^31 or more goes out negative, as the devices read IDs).
+    void signedValues(cJSON *pObj, const char *pszKey, const uint32_t *pudwValues, uint32_t udwNum)
+    {
+        cJSON *pArray = array(pObj, pszKey);
+        for (uint32_t i = 0; m_bOk && pudwValues != nullptr && i < udwNum; ++i) {
+            cJSON *p = cJSON_CreateNumber(static_cast<int32_t>(pudwValues[i]));
+            if (p == nullptr || !cJSON_AddItemToArray(pArray, p)) {
+                cJSON_Delete(p);
+                m_bOk = false;
+            }
+        }
+    }
     // An array of the first udwNum unsigned values (empty for none).
     void values(cJSON *pObj, const char *pszKey, const uint32_t *pudwValues, uint32_t udwNum)
     {
@@ -126,6 +151,17 @@ public:
 private:
     bool m_bOk = true;
 };
+
+// The body when every add succeeded; otherwise it is deleted and null (the
+// senders answer 105 for it).
+inline cJSON *built(const Builder &body, cJSON *pBody)
+{
+    if (!body.ok() || pBody == nullptr) {
+        cJSON_Delete(pBody);
+        return nullptr;
+    }
+    return pBody;
+}
 
 }  // namespace monitor_json
 }  // namespace ns_Velkit

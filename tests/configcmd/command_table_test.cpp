@@ -53,8 +53,8 @@ const std::set<CodeKey> kNotBuiltYet = {
     {CfgDispatcher::Get, 547}, {CfgDispatcher::Set, 509}, {CfgDispatcher::Set, 525}, {CfgDispatcher::Set, 533},
     {CfgDispatcher::Set, 535}, {CfgDispatcher::Set, 537}, {CfgDispatcher::Capability, 3},
     {CfgDispatcher::CapabilityList, 1},
-    // people-library image correction, video-wall KVM, access-control capabilities
-    {CfgDispatcher::Get, 510}, {CfgDispatcher::Get, 551}, {CfgDispatcher::Set, 552}, {CfgDispatcher::Capability, 15},
+    // video-wall KVM, access-control capabilities
+    {CfgDispatcher::Get, 551}, {CfgDispatcher::Set, 552}, {CfgDispatcher::Capability, 15},
     {CfgDispatcher::Capability, 24},
 };
 

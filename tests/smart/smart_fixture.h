@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "base/velkit_func.h"
 #include "src/core/sigleObject.h"
 #include "support/exported_device.h"
 
@@ -46,6 +47,24 @@ struct PersonUpload {
         return stInfo;
     }
 };
+
+// The Base64 text of some bytes, and bytes of a pattern.
+inline std::string toBase64(const std::string &strBytes)
+{
+    std::string strText((strBytes.size() + 2) / 3 * 4 + 1, '\0');
+    const int32_t dwLen = ns_Velkit::CCommonFunc::Base64Encode(reinterpret_cast<const uint8_t *>(strBytes.data()),
+                                                               static_cast<uint32_t>(strBytes.size()), &strText[0]);
+    strText.resize(static_cast<size_t>(dwLen));
+    return strText;
+}
+inline std::string patternBytes(size_t udwLen, unsigned char seed = 1)
+{
+    std::string s(udwLen, '\0');
+    for (size_t i = 0; i < udwLen; ++i) {
+        s[i] = static_cast<char>((i * 31 + seed) & 0xFF);
+    }
+    return s;
+}
 
 using SmartTest = korval_test::ExportedDeviceTest;
 

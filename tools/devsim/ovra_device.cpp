@@ -2,6 +2,7 @@
 #include "auth_params.h"
 #include "ovra_accounts.h"
 #include "ovra_monitors.h"
+#include "ovra_vehicles.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -116,6 +117,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraVms> vms;
     std::unique_ptr<OvraPeopleLib> peopleLib;  // set by keepPeopleLibraries()
     std::unique_ptr<OvraMonitors> monitors;    // set by keepMonitors()
+    std::unique_ptr<OvraVehicles> vehicles;    // set by keepVehicleLibraries()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     OvraAccounts::Crypto crypto;
     std::unique_ptr<OvraPassRecords> passRecords;  // set by the first addPassRecord()
@@ -536,6 +538,20 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installVehicleRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraVehicles::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->vehicles->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -731,6 +747,19 @@ std::string OvraDevice::keptFaceMember(uint32_t id) const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->monitors ? m_impl->monitors->member(id) : std::string();
+}
+
+void OvraDevice::keepVehicleLibraries()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->vehicles.reset(new OvraVehicles());
+    m_impl->installVehicleRoutes();
+}
+
+std::string OvraDevice::keptVehicle(uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->vehicles ? m_impl->vehicles->vehicle(id) : std::string();
 }
 
 std::vector<OvraFirmwareUpload> OvraDevice::firmwareUploads() const

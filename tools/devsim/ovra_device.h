@@ -129,6 +129,11 @@ public:
     // A kept task or face member (a JSON text), empty when none.
     std::string keptMonitorTask(uint32_t id) const;
     std::string keptFaceMember(uint32_t id) const;
+    // Vehicle libraries, their vehicles and their synchronisation are kept
+    // from now on (see ovra_vehicles.h), behind the same Digest check.
+    void keepVehicleLibraries();
+    // A kept vehicle as the device holds it (a JSON text), empty when none.
+    std::string keptVehicle(uint32_t id) const;
     // The device plays an access-control controller from now on (see
     // ovra_pacs.h), behind the same Digest check and the refusals of
     // refuse(); inspect() runs under the device's lock.
