@@ -103,6 +103,8 @@ class CMemberMonitorStatusList;
 class CPersonLibCustomAttrList;
 class CPersonVerifyInfoList;
 class CStructDataInfoList;
+class CTrafficStatisticQryList;
+class CCrowdDensityGroupQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

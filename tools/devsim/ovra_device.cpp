@@ -2,6 +2,7 @@
 #include "auth_params.h"
 #include "ovra_accounts.h"
 #include "ovra_monitors.h"
+#include "ovra_counting.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -116,6 +117,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraVms> vms;
     std::unique_ptr<OvraPeopleLib> peopleLib;  // set by keepPeopleLibraries()
     std::unique_ptr<OvraMonitors> monitors;    // set by keepMonitors()
+    std::unique_ptr<OvraCounting> counting;    // set by keepCounting()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     OvraAccounts::Crypto crypto;
     std::unique_ptr<OvraPassRecords> passRecords;  // set by the first addPassRecord()
@@ -536,6 +538,20 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installCountingRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraCounting::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->counting->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -625,6 +641,9 @@ void OvraDevice::installRoutes()
     }
     if (d->monitors) {
         d->installMonitorRoutes();
+    }
+    if (d->counting) {
+        d->installCountingRoutes();
     }
     if (d->firmware) {
         d->installFirmwareRoutes();
@@ -731,6 +750,28 @@ std::string OvraDevice::keptFaceMember(uint32_t id) const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->monitors ? m_impl->monitors->member(id) : std::string();
+}
+
+void OvraDevice::keepCounting()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->counting.reset(new OvraCounting());
+    m_impl->installCountingRoutes();
+}
+
+void OvraDevice::setChannelCounts(uint32_t channel, const std::vector<uint32_t> &enter,
+                                  const std::vector<uint32_t> &exit)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->counting) {
+        m_impl->counting->setCounts(channel, enter, exit);
+    }
+}
+
+std::string OvraDevice::keptCrowdGroup(uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->counting ? m_impl->counting->group(id) : std::string();
 }
 
 std::vector<OvraFirmwareUpload> OvraDevice::firmwareUploads() const
