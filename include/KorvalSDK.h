@@ -116,5 +116,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_platform.h"
 #include "korval/korval_personlist.h"
 #include "korval/korval_vehicle.h"
+#include "korval/korval_counting.h"
 
 #endif /* KORVAL_SDK_H */

@@ -365,7 +365,8 @@ const CfgCommand kCommands[] = {
     // ---- KORVAL_GetDeviceCapability
     CFG_CAP_ROW((1), "KORVAL_CAP_VIDEO_ENCODE", 4752, ChannelRecord, getVideoEncodeCap, 0),
     CFG_CAP_ROW((2), "KORVAL_CAP_OSD", 780, ChannelRecord, getOSDCap, 0),
-    CFG_CAP_ROW((3), "KORVAL_CAP_SMART", 4, ChannelRecord, getSmartCapInfo, 4),
+    CFG_CAP_ROW((3), "KORVAL_CAP_SMART", sizeof(SmartCapInfo), ChannelRecord, getSmartCapInfo,
+                sizeof(SmartCapInfo)),
     CFG_CAP_ROW((4), "KORVAL_CAP_VIDEO_ENCODE_EX", 12612, ChannelRecord, getVideoStreamCap, 0),
     CFG_CAP_ROW((5), "KORVAL_CAP_IMAGE", 15328, ChannelRecord, getImageCap, 0),
     CFG_CAP_ROW((6), "KORVAL_CAP_AUDIO", 11024, ChannelRecord, getAudioCap, 0),

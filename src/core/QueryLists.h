@@ -6,6 +6,7 @@
 #include "src/core/BaseQuery.h"
 #include "src/core/RecordFileEntry.h"
 #include "src/core/alarm_data_tree.h"
+#include "src/core/counting_records.h"
 #include "src/core/device_records.h"
 #include "src/core/pass_record_tree.h"
 #include "src/core/monitor_record_tree.h"

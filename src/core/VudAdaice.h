@@ -109,6 +109,8 @@ class CPersonLibSyncInfoList;
 class CPersonSyncInfoList;
 class CVehicleSyncInfo;
 class CMemberStatusInfo;
+class CTrafficStatisticQryList;
+class CCrowdDensityGroupQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

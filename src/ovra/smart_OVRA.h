@@ -28,6 +28,8 @@ class CVehicleLibMemberQryList;
 class CPersonAndVehicleLibQryList;
 class CVehicleSyncInfo;
 class CMemberStatusInfo;
+class CTrafficStatisticQryList;
+class CCrowdDensityGroupQryList;
 
 class CSmartOVRA : public COvraAreaSmart {
 public:
@@ -57,6 +59,50 @@ public:
     // the key leaves *pudwDiskMode as it was and still answers 0.
     uint32_t getDiskMode(uint32_t *pudwDiskMode);
     uint32_t setDiskMode(uint32_t udwDiskMode);
+
+    // ---- smart capabilities of a channel, one or a list (mode 0 every
+    // channel the device reports, 2 the channel's own; others 203)
+    uint32_t getSmartCapInfo(uint32_t udwChn, SmartCapInfo *pstCap);
+    uint32_t getSmartCapList(uint32_t udwChn, uint32_t udwMode, SmartCapList *pstList);
+    // The capability object into the record; keys it lacks leave fields.
+    static void parseSmartCap(const cJSON *pJsCap, SmartCapInfo &stCap);
+
+    // ---- passenger-flow searches, counter reset, position and compass
+    uint32_t startMultiTrafficStatistic(const MultiTrafficStatisticCond *pstCond, uint32_t *pudwSearchID);
+    uint32_t getTrafficStatisticProgress(uint32_t udwSearchID, uint32_t *pudwPercent);
+    uint32_t stopTrafficStatistic(uint32_t udwSearchID);
+    // Every result of the search appended: 11 for none, 102 or 204 for a
+    // broken result (those before it stay).
+    uint32_t getTrafficStatisticInfoList(uint32_t udwSearchID, CTrafficStatisticQryList *pList);
+    static uint32_t parseTrafficStatisticInfo(const cJSON *pJsInfo, TrafficStatisticInfo &stInfo);
+    uint32_t resetPassengerFlow(uint32_t udwChn);
+    uint32_t getGeolocationInfo(uint32_t udwChn, GeolocationInfo *pstInfo);
+    uint32_t getCompassInfo(uint32_t udwChn, float *pfAngle);
+
+    // ---- attribute collection, people-counting rules and the line reset;
+    // the rule reads answer 130 with the needed counts written back
+    uint32_t getAttrCollectInfo(uint32_t udwChn, AttrCollectInfo *pstInfo);
+    uint32_t setAttrCollectInfo(uint32_t udwChn, const AttrCollectInfo *pstInfo);
+    uint32_t getAreaPeopleCountRuleInfo(uint32_t udwChn, AreaPeopleCountRuleInfo *pstRule);
+    uint32_t setAreaPeopleCountRuleInfo(uint32_t udwChn, const AreaPeopleCountRuleInfo *pstRule);
+    uint32_t getLinePeopleCountRuleInfo(uint32_t udwChn, LinePeopleCountRuleInfo *pstRule);
+    uint32_t setLinePeopleCountRuleInfo(uint32_t udwChn, const LinePeopleCountRuleInfo *pstRule);
+    uint32_t getLinePeopleCountResetInfo(uint32_t udwChn, LinePeopleCountResetInfo *pstInfo);
+    uint32_t setLinePeopleCountResetInfo(uint32_t udwChn, const LinePeopleCountResetInfo *pstInfo);
+    uint32_t resetLinesPeopleCounting(uint32_t udwChn);
+
+    // ---- crowd-density groups: 202 when a group's counts disagree, 130
+    // (the count needed written back) for a missing or short rule array
+    uint32_t findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList);
+    uint32_t getCrowdDensityGroupInfo(uint32_t udwGroupID, CrowdDensityGroupInfo *pstInfo);
+    uint32_t addCrowdDensityGroupInfo(const CrowdDensityGroupInfo *pstInfo, uint32_t *pudwGroupID);
+    uint32_t modifyCrowdDensityGroupInfo(const CrowdDensityGroupInfo *pstInfo);
+    uint32_t deleteCrowdDensityGroupInfo(uint32_t udwGroupID);
+    // udwCommand 538, 541 or 544 (minor, major, critical); others 102.
+    uint32_t getCrowdDensityGroupsLinkageActionList(uint32_t udwCommand, CrowdDensityGroupsLinkageActionList *pstList);
+    static uint32_t parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDensityGroupInfo &stInfo);
+    // 102 (nothing built) for a rule count over 64 or rules without an array.
+    static uint32_t assembleCrowdDensityGroupInfo(const CrowdDensityGroupInfo &stInfo, std::string &strBody);
 
     // Pass records: one page appended to the list, the pictures inline
     // decoded into blocks the queued records own.

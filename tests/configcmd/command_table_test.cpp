@@ -47,12 +47,8 @@ const std::set<CodeKey> kOnvifOnly = {
 // Rows whose device operation is not built yet: only their size check is
 // looked at here. Take a row off when its operation reaches the device.
 const std::set<CodeKey> kNotBuiltYet = {
-    // smart rules, people counting, crowd density groups, attribute settings, box-dome linkage
-    {CfgDispatcher::Get, 508}, {CfgDispatcher::Get, 524}, {CfgDispatcher::Get, 532}, {CfgDispatcher::Get, 534},
-    {CfgDispatcher::Get, 536}, {CfgDispatcher::Get, 538}, {CfgDispatcher::Get, 541}, {CfgDispatcher::Get, 544},
-    {CfgDispatcher::Get, 547}, {CfgDispatcher::Set, 509}, {CfgDispatcher::Set, 525}, {CfgDispatcher::Set, 533},
-    {CfgDispatcher::Set, 535}, {CfgDispatcher::Set, 537}, {CfgDispatcher::Capability, 3},
-    {CfgDispatcher::CapabilityList, 1},
+    // smart attribute monitor, box-dome linkage
+    {CfgDispatcher::Get, 508}, {CfgDispatcher::Get, 547}, {CfgDispatcher::Set, 509},
     // video-wall KVM, access-control capabilities
     {CfgDispatcher::Get, 551}, {CfgDispatcher::Set, 552}, {CfgDispatcher::Capability, 15},
     {CfgDispatcher::Capability, 24},

@@ -135,10 +135,16 @@ TEST_F(Dispatch, BytesReturnedIsWrittenOnlyByTheTwoCapabilityRows)
     EXPECT_EQ(udwBytes, 260u);
     EXPECT_EQ(word(0), 1u);
 
-    // Row 3 writes it even when the operation fails.
+    // Row 3 writes the size of its whole record, even when the operation
+    // fails; a buffer below that record is refused before anything.
+    udwBytes = 77;
+    reply("{}", 5);
+    EXPECT_FALSE(cap(1, 3, sizeof(SmartCapInfo)));
+    EXPECT_EQ(udwBytes, sizeof(SmartCapInfo));
     udwBytes = 77;
     EXPECT_FALSE(cap(1, 3, 4));
-    EXPECT_EQ(udwBytes, 4u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+    EXPECT_EQ(udwBytes, 77u);
 
     udwBytes = 77;
     reply("{}");

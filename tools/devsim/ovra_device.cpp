@@ -3,6 +3,7 @@
 #include "ovra_accounts.h"
 #include "ovra_monitors.h"
 #include "ovra_vehicles.h"
+#include "ovra_counting.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -118,6 +119,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraPeopleLib> peopleLib;  // set by keepPeopleLibraries()
     std::unique_ptr<OvraMonitors> monitors;    // set by keepMonitors()
     std::unique_ptr<OvraVehicles> vehicles;    // set by keepVehicleLibraries()
+    std::unique_ptr<OvraCounting> counting;    // set by keepCounting()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     OvraAccounts::Crypto crypto;
     std::unique_ptr<OvraPassRecords> passRecords;  // set by the first addPassRecord()
@@ -552,6 +554,20 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installCountingRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraCounting::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->counting->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -641,6 +657,12 @@ void OvraDevice::installRoutes()
     }
     if (d->monitors) {
         d->installMonitorRoutes();
+    }
+    if (d->counting) {
+        d->installCountingRoutes();
+    }
+    if (d->vehicles) {
+        d->installVehicleRoutes();
     }
     if (d->firmware) {
         d->installFirmwareRoutes();
@@ -760,6 +782,28 @@ std::string OvraDevice::keptVehicle(uint32_t id) const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->vehicles ? m_impl->vehicles->vehicle(id) : std::string();
+}
+
+void OvraDevice::keepCounting()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->counting.reset(new OvraCounting());
+    m_impl->installCountingRoutes();
+}
+
+void OvraDevice::setChannelCounts(uint32_t channel, const std::vector<uint32_t> &enter,
+                                  const std::vector<uint32_t> &exit)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->counting) {
+        m_impl->counting->setCounts(channel, enter, exit);
+    }
+}
+
+std::string OvraDevice::keptCrowdGroup(uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->counting ? m_impl->counting->group(id) : std::string();
 }
 
 std::vector<OvraFirmwareUpload> OvraDevice::firmwareUploads() const

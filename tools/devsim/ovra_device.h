@@ -134,6 +134,13 @@ public:
     void keepVehicleLibraries();
     // A kept vehicle as the device holds it (a JSON text), empty when none.
     std::string keptVehicle(uint32_t id) const;
+    // People counting is kept from now on (see ovra_counting.h), behind the
+    // same Digest check: channel counts, statistics searches and
+    // crowd-density groups.
+    void keepCounting();
+    void setChannelCounts(uint32_t channel, const std::vector<uint32_t> &enter, const std::vector<uint32_t> &exit);
+    // A kept crowd-density group (a JSON text), empty when none.
+    std::string keptCrowdGroup(uint32_t id) const;
     // The device plays an access-control controller from now on (see
     // ovra_pacs.h), behind the same Digest check and the refusals of
     // refuse(); inspect() runs under the device's lock.
