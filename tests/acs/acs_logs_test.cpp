@@ -11,46 +11,14 @@
 #include <vector>
 
 #include "acs/acs_fixture.h"
+#include "acs/acs_scripted.h"
 #include "common/bp/mem_management.h"
-#include "support/exported_device.h"
-#include "support/temp_dir.h"
 
 using acs_test::setText;
 
 namespace {
 
-// A session against devsim answering as the test scripts it, with the
-// process log in a directory of the test's own.
-class AcsScripted : public korval_test::ExportedDeviceTest {
-protected:
-    void SetUp() override
-    {
-        korval_test::logInto(m_logDir);
-        ExportedDeviceTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ExportedDeviceTest::TearDown();
-        LOG_ResetForTesting();
-    }
-    std::string logText() { return korval_test::readFile(LOG_CurrentPathForTesting()); }
-    // The body of the one request sent, as a tree the caller deletes.
-    cJSON *sentBody()
-    {
-        std::string strBody;
-        size_t n = 0;
-        for (const devsim::Request &r : server.requests()) {
-            if (r.authenticated) {
-                strBody = r.body;
-                ++n;
-            }
-        }
-        EXPECT_EQ(n, 1u);
-        return cJSON_Parse(strBody.c_str());
-    }
-
-    korval_test::TempDir m_logDir;
-};
+using acs_test::AcsScripted;
 
 enum class Family { Attendance, Visit, Records };
 
