@@ -219,6 +219,183 @@ typedef struct ACSPersonBatchCtrlInfo {
     ACSPersonBatchResult *pstResult;
 } ACSPersonBatchCtrlInfo;
 
+/* ---- permissions, permission groups and blacklists */
+
+/* One permission group of a person (520 bytes). */
+typedef struct PermGroupBaseInfo {
+    UINT32 udwPermissionGroupID;
+    CHAR szPermissionGroupName[260];
+    BYTE byRes[256];
+} PermGroupBaseInfo;
+
+/* The permission groups of one person. udwNums: the capacity of pstGroupList on input, the entries written on
+ * output. */
+typedef struct ACSPermissionInfo {
+    UINT32 udwNums;
+    ACSTimeSection stTimeSection KORVAL_ALIGN8;
+    PermGroupBaseInfo *pstGroupList;
+} ACSPermissionInfo;
+
+/* One permission group (592 bytes on 32-bit): its persons and doors are BatchResultInfo entries whose udwID
+ * names them. To the device the counts say how many entries are sent; from the device they are the capacities
+ * of the arrays on input and the entries written on output (a count that does not fit gives 130 with the
+ * needed counts in the FindNext, 0 entries in the single read). */
+typedef struct PermissionGroupInfo {
+    UINT32 udwPermissionID;
+    CHAR szPermissionName[260];
+    UINT32 udwPermissionType;
+    INT32 dwPersonNum;
+    BatchResultInfo *pstPersonList;
+    UINT32 udwTemplateID;
+    ACSTimeSection stTimeSection KORVAL_ALIGN8;
+    INT32 dwDoorNum;
+    BatchResultInfo *pstDoorList;
+    BYTE byRes[256];
+} PermissionGroupInfo;
+
+/* One result of a permission-group delete (400 bytes). */
+typedef struct PermGroupDelResultInfo {
+    UINT32 udwRes1;
+    UINT32 udwResultCode;
+    UINT32 udwID;
+    BYTE byRes[388];
+} PermGroupDelResultInfo;
+
+/* udwNum: the capacity of pstResult on input, the rows written on output. */
+typedef struct PermGroupDelResultList {
+    UINT32 udwNum;
+    UINT32 udwRes;
+    PermGroupDelResultInfo *pstResult;
+} PermGroupDelResultList;
+
+/* One blacklist entry (520 bytes); udwType and szNumber identify the person. */
+typedef struct BlackListInfo {
+    UINT32 udwID;
+    UINT32 udwType;
+    CHAR szNumber[128];
+    BYTE byRes[384];
+} BlackListInfo;
+
+typedef struct BlackListQueryCond {
+    UINT32 udwLimit;
+    UINT32 udwOffset;
+} BlackListQueryCond;
+
+/* ---- logs, attendance records and capture */
+
+/* One attendance log (3,584 bytes on 32-bit). The two pictures: udwSize is the capacity of pucData on input and
+ * the picture's size on output; a null pucData takes no picture. udwAlarmType 65535 is an unknown type. */
+typedef struct ACSAttendanceLogInfo {
+    UINT32 udwAlarmType;
+    INT64 ddwTimeStamp KORVAL_ALIGN8;
+    CHAR szDoorName[260];
+    CHAR szDoorNo[64];
+    UINT32 udwDoorDirect;
+    CHAR szCardNo[64];
+    CHAR szPersonName[260];
+    UINT32 udwPersonType;
+    CHAR szPersonPhone[64];
+    CHAR szPersonDept[260];
+    ACSPersonImageInfo stPersonImage;
+    ACSPersonImageInfo stSnapshotImage;
+    BYTE byRes1[144];
+    UINT32 udwMaskFlag;
+    FLOAT fTemperature;
+    BYTE byRes2[132];
+    UINT32 udwCardStatus;
+    BYTE byRes3[12];
+    UINT32 udwMatchStatus;
+    BYTE byRes[844];
+} ACSAttendanceLogInfo;
+
+/* One visit log (1,416 bytes). */
+typedef struct ACSVisitLogInfo {
+    UINT32 udwLogID;
+    UINT32 udwVisitorID;
+    CHAR szVisitorName[260];
+    CHAR szVisitorCompany[260];
+    CHAR szVisitorPhone[64];
+    CHAR szCardNo[16];
+    UINT32 udwIntervieweeID;
+    CHAR szIntervieweeName[260];
+    CHAR szIntervieweeDept[260];
+    INT64 ddwScheduleStartTime KORVAL_ALIGN8;
+    INT64 ddwRealStartTime KORVAL_ALIGN8;
+    UINT32 udwStatus;
+    BYTE byRes[260];
+} ACSVisitLogInfo;
+
+/* One person's attendance on one day (584 bytes). */
+typedef struct AttendanceRecordInfo {
+    CHAR szDate[32];
+    CHAR szPersonName[128];
+    CHAR szPersonNumber[32];
+    CHAR szPersonDept[128];
+    CHAR szChannelName[128];
+    UINT32 udwFirstPassTime;
+    UINT32 udwLastPassTime;
+    BYTE byRes[128];
+} AttendanceRecordInfo;
+
+/* The controller's capture setting; the type is the device's. */
+typedef struct PACSCaptureInfo {
+    UINT32 udwCaptureType;
+    BYTE byRes[128];
+} PACSCaptureInfo;
+
+/* ---- door details, permission status, smart locks, persons of a permission group */
+
+/* The detail of one door (1,188 bytes); udwDevID to udwPermission place it on the platform. */
+typedef struct DoorDetailInfo {
+    UINT32 udwID;
+    CHAR szName[512];
+    UINT32 udwStatus;
+    UINT32 udwDevID;
+    UINT32 udwOrgID;
+    UINT32 udwChlIndex;
+    CHAR szDevName[256];
+    UINT32 udwPermission;
+    BYTE byRes1[128];
+    CHAR szDoorNo[128];
+    UINT32 udwDoorDirect;
+    UINT32 udwDoorStatus;
+    INT32 dwIsAttendanceSite;
+    BYTE byRes[128];
+} DoorDetailInfo;
+
+/* The permission status of one person at one door (1,300 bytes). */
+typedef struct ACSPermStatus {
+    UINT32 udwPersonID;
+    CHAR szPersonName[256];
+    UINT32 udwDepartmentID;
+    CHAR szDepartmentName[256];
+    UINT32 udwDoorID;
+    CHAR szDoorName[256];
+    UINT32 udwDeviceID;
+    CHAR szDeviceName[256];
+    UINT32 udwStatus;
+    BYTE byRes[256];
+} ACSPermStatus;
+
+/* A smart lock to bind: its type, serial number and IMEI. */
+typedef struct LockInfo {
+    UINT32 udwType;
+    CHAR szSN[64];
+    CHAR szIMEI[64];
+} LockInfo;
+
+/* One person of a permission group with the period in which the person holds its permission (184 bytes). */
+typedef struct ACSAddPersonInfo {
+    UINT32 udwID;
+    ACSTimeSection stTimeSection KORVAL_ALIGN8;
+    BYTE byRes[128];
+} ACSAddPersonInfo;
+
+typedef struct ACSAddPersonList {
+    UINT32 udwNum;
+    ACSAddPersonInfo *pstPersonList;
+} ACSAddPersonList;
+
 /* ---- exports */
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_AlarmPointCtrl(LPVOID lpUserID, INT32 dwChannelID, INT32 dwAction);
@@ -256,6 +433,87 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindACSCardList(LPVOID lpUserID, ACSCard
                                                         ListQueryResult *pstResult);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextACSCard(LPVOID lpFindHandle, ACSCardInfo *pstCardInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseACSCardList(LPVOID lpFindHandle);
+
+/* ---- permissions, permission groups and blacklists */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetACSPersonPermission(LPVOID lpUserID, UINT32 udwPersonID,
+                                                             ACSPermissionInfo *pstPermissionInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetACSPersonPermission(LPVOID lpUserID, UINT32 udwPersonID,
+                                                             ACSPermissionInfo *pstPermissionInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddACSPersonPermissionGroup(LPVOID lpUserID,
+                                                                  PermissionGroupInfo *pstPermissionGroupInfo,
+                                                                  UINT32 *pUdwGroupID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyACSPersonPermissionGroup(LPVOID lpUserID,
+                                                                     PermissionGroupInfo *pstPermissionGroupInfo);
+/* pstResultList is required (102 without it); only udwID of the entries of pstPermissionIDList is read. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteACSPersonPermissionGroup(LPVOID lpUserID,
+                                                                     BatchCtrlInfo *pstPermissionIDList,
+                                                                     PermGroupDelResultList *pstResultList);
+/* An unknown lpUserID gives 102. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSinglePermGroupInfo(LPVOID lpUserID, UINT32 udwPermGroupID,
+                                                             PermissionGroupInfo *pstAcsPerssionInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindACSPermissionGroupList(LPVOID lpUserID, QueryCondList *pstQueryCond,
+                                                                   ListQueryResult *pstResultInfo);
+/* The counts of pstACSPermissionInfo are the capacities of its lists (a null list takes no entries): too small a
+ * capacity gives 130 with the needed counts and keeps the group for the next call. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextACSPermissionGroupInfo(LPVOID lpFindHandle,
+                                                                     PermissionGroupInfo *pstACSPermissionInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseACSPermissionGroupList(LPVOID lpFindHandle);
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddACSPersonBlackList(LPVOID lpUserID, BlackListInfo *pstBlackListInfo,
+                                                            UINT32 *pUdwBlackListID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteACSPersonBlackList(LPVOID lpUserID, BatchCtrlInfo *pstBlackList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyACSPersonBlackList(LPVOID lpUserID, BlackListInfo *pstBlackListInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetACSPersonBlackList(LPVOID lpUserID, BlackListInfo *pstBlackListInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindACSPersonBlackList(LPVOID lpUserID, BlackListQueryCond *pstQueryCond,
+                                                               ListQueryResult *pstResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextACSPersonBlackListInfo(LPVOID lpFindHandle,
+                                                                     BlackListInfo *pstBlackListInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseACSPersonBlackList(LPVOID lpFindHandle);
+
+/* ---- logs, attendance records and capture */
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindACSAttendanceLogList(LPVOID lpUserID, SmartQueryCond *pstFindCond,
+                                                                 ListQueryResult *pstResultInfo);
+/* The picture sizes of pstACSLogInfo are the capacities of its picture buffers (a null buffer takes no picture):
+ * too small a capacity gives 130 with the needed sizes and keeps the log for the next call. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextACSAttendanceLog(LPVOID lpFindHandle,
+                                                               ACSAttendanceLogInfo *pstACSLogInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseACSAttendanceLogList(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindACSVisitLogList(LPVOID lpUserID, SmartQueryCond *pstFindCond,
+                                                            ListQueryResult *pstResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextACSVisitLog(LPVOID lpFindHandle, ACSVisitLogInfo *pstACSLogInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseACSVisitLog(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindAttendanceRecordList(LPVOID lpUserID,
+                                                                 SmartQueryCond *pstAttendanceRecordInfo,
+                                                                 ListQueryResult *pstBatchOperateBasicInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextAttendanceRecord(LPVOID lpFindHandle,
+                                                               AttendanceRecordInfo *pstAttendanceRecordInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseAttendanceRecordList(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPACSCaptureInfo(LPVOID lpUserID, PACSCaptureInfo *pstPACSCaptureInfo);
+
+/* ---- door details, permission status, smart locks, persons of a permission group */
+
+/* An unknown lpUserID gives 102 in the door-detail and lock exports. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDoorDetailInfo(LPVOID lpUserID, UINT32 udwDoorID,
+                                                           DoorDetailInfo *pstDoorDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDoorDetailInfo(LPVOID lpUserID, UINT32 udwDoorID,
+                                                        DoorDetailInfo *pstDoorDetailInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDoorDetailInfoList(LPVOID lpUserID, UINT32 udwDevID, UINT32 udwOrgID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDoorDetailInfo(LPVOID lpFindHandle, DoorDetailInfo *pstDoorDetailInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseDoorDetailInfoList(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindPermStatusList(LPVOID lpUserID, UINT32 udwPermGroupID,
+                                                           SmartQueryCond *pstQueryInfo,
+                                                           ListQueryResult *pstResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextPermStatusInfo(LPVOID lpFindHandle, ACSPermStatus *pstACSPermStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindClosePermStatusList(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddDoorLocks(LPVOID lpUserID, UINT32 udwOrgID, LockInfo *pstLockInfo,
+                                                   UINT32 *pudwDevID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_UnboundDoorLocks(LPVOID lpUserID, UINT32 udwOrgID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddPersonPermission(LPVOID lpUserID, UINT32 udwPermGroupID,
+                                                          ACSAddPersonList *pstACSAddPersonList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeletePersonPermission(LPVOID lpUserID, UINT32 udwPermGroupID,
+                                                             IDList *pstPersonDelList);
 
 KORVAL_EXTERN_C_END
 

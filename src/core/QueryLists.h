@@ -5,6 +5,7 @@
 #include "KorvalSDK.h"
 #include "src/core/BaseQuery.h"
 #include "src/core/RecordFileEntry.h"
+#include "src/core/acs_records.h"
 #include "src/core/alarm_data_tree.h"
 #include "src/core/counting_records.h"
 #include "src/core/device_records.h"

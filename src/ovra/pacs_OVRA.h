@@ -70,6 +70,55 @@ public:
                                        uint32_t udwScratchSize, ACSPersonInfo *pstPersonInfo);
     static uint32_t ParseACSPersonBaseInfo(const cJSON *pJsPerson, ACSPersonBaseInfo *pstPersonInfo);
 
+    // ---- person permissions, permission groups, blacklists (pacs_perm_OVRA.cpp)
+    // A count above 0 with a null array is 102 and sends nothing. Counts
+    // read are cut to the caller's capacity and to the reply's list, and a
+    // negative count reads as 0.
+    uint32_t getACSPersonPermission(uint32_t udwPersonID, ACSPermissionInfo *pstInfo);
+    uint32_t setACSPersonPermission(uint32_t udwPersonID, const ACSPermissionInfo *pstInfo);
+    // The envelope's "CreatedID" goes to *pudwGroupID on success only.
+    uint32_t addACSPersonPermissionGroup(const PermissionGroupInfo *pstGroup, uint32_t *pudwGroupID);
+    uint32_t modifyACSPersonPermissionGroup(const PermissionGroupInfo *pstGroup);
+    // The result list is required; it gets at most one row per ID sent, and
+    // its Num says how many rows were written.
+    uint32_t deleteACSPersonPermissionGroup(const BatchCtrlInfo *pstIDList, PermGroupDelResultList *pstResult);
+    // A reply count above the record's capacity (or a list without an
+    // array) is a warning: that count becomes 0 and the read succeeds.
+    uint32_t getSinglePermGroupInfo(uint32_t udwGroupID, PermissionGroupInfo *pstGroup);
+    // The queued groups own their person and door arrays.
+    uint32_t getACSPermissionGroupList(CACSPermissionGroupList *pList, const QueryCondList *pstQueryCond,
+                                       ListQueryResult *pstResult);
+    uint32_t addACSPersonBlackList(const BlackListInfo *pstInfo, uint32_t *pudwID);
+    uint32_t modifyACSPersonBlackList(const BlackListInfo *pstInfo);
+    uint32_t deleteACSPersonBlackList(const BatchCtrlInfo *pstIDList);
+    uint32_t getACSPersonBlackList(BlackListInfo *pstInfo);
+    uint32_t getACSPersonBlackLists(CACSPersonBlackListInfoQryList *pList, const BlackListQueryCond *pstQueryCond,
+                                    ListQueryResult *pstResult);
+
+    // ---- logs, attendance records, capture (pacs_log_OVRA.cpp)
+    // The queued logs own their pictures, each at most three quarters of
+    // the picture memory per record.
+    uint32_t getACSAttendanceLogList(const SmartQueryCond *pstCond, CACSAttendanceLogInfoQryList *pList,
+                                     ListQueryResult *pstResult);
+    uint32_t getACSVisitLogList(const SmartQueryCond *pstCond, CACSVisitLogInfoQryList *pList,
+                                ListQueryResult *pstResult);
+    uint32_t getAttendanceRecordList(const SmartQueryCond *pstCond, CAttendanceRecordQryList *pList,
+                                     ListQueryResult *pstResult);
+    uint32_t setPACSCaptureInfo(const PACSCaptureInfo *pstInfo);
+
+    // ---- door details, permission status, smart locks, persons of a group (pacs_door_OVRA.cpp)
+    uint32_t modifyDoorDetailInfo(uint32_t udwDoorID, const DoorDetailInfo *pstInfo);
+    // 205 when the reply lacks "VMSCommon" (the other fields are read).
+    uint32_t getDoorDetailInfo(uint32_t udwDoorID, DoorDetailInfo *pstInfo);
+    uint32_t getDoorDetailInfoList(uint32_t udwDevID, uint32_t udwOrgID, CDoorDetailInfoQryList *pList);
+    uint32_t getPermStatusList(uint32_t udwGroupID, const SmartQueryCond *pstCond, ListQueryResult *pstResult,
+                               CACSPermissionStatus *pList);
+    // The reply's "DevID" goes to *pudwDevID when present.
+    uint32_t addDoorLocks(uint32_t udwOrgID, const LockInfo *pstLock, uint32_t *pudwDevID);
+    uint32_t unboundDoorLocks(uint32_t udwOrgID);
+    uint32_t addPersonPermission(uint32_t udwGroupID, const ACSAddPersonList *pstList);
+    uint32_t deletePersonPermission(uint32_t udwGroupID, const IDList *pstList);
+
     // ---- door opening, pass records, verification templates (pacs_verify_OVRA.cpp)
     // PUT ".../Controller/RemoteOpened" with an empty body.
     uint32_t remoteOpened();

@@ -12,6 +12,7 @@
 
 #include "KorvalSDK.h"
 #include "base/json_func.h"
+#include "common/bp/log_writer.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
 
@@ -127,6 +128,42 @@ bool addEntryList(cJSON *pBody, const char *pszKey, const Entry *pEntries, uint3
     }
     return true;
 }
+
+// One page of a search reply: "Total", "Offset" and "Num" into the result;
+// no result (Total or Num 0) or no pszList is 205. Otherwise row(item) runs
+// for each of the first min(list length, Num) elements, in order, and stops
+// at its first non-zero code; Num becomes the rows taken.
+template <typename Row>
+uint32_t forEachPageRow(const cJSON *pData, const char *pszList, ListQueryResult &stResult, Row &&row)
+{
+    readListCounts(pData, stResult);
+    if (stResult.udwTotal == 0 || stResult.udwNum == 0) {
+        KLOG_ERR("faild, no result");
+        return kEmpty;
+    }
+    const cJSON *pList = cJSON_GetObjectItem(pData, pszList);
+    if (pList == nullptr) {
+        KLOG_ERR("List is NULL");
+        return kEmpty;
+    }
+    const uint32_t udwRows = std::min(arrayLength(pList), stResult.udwNum);
+    const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr;
+    uint32_t udwTaken = 0;
+    for (; udwTaken < udwRows && pItem != nullptr; ++udwTaken, pItem = pItem->next) {
+        const uint32_t udwRet = row(pItem);
+        if (udwRet != 0) {
+            stResult.udwNum = udwTaken;
+            return udwRet;
+        }
+    }
+    stResult.udwNum = udwTaken;
+    return 0;
+}
+
+// {"Num", "Limit", "Offset"} (signed) and "QueryInfoList" with the first
+// min(Num, 48) conditions, QryData as written, printed into strBody: 0 or
+// 105.
+uint32_t smartListBody(const SmartQueryCond &stCond, std::string &strBody);
 
 // An empty object, or null (logged) when it cannot be made.
 cJSON *newBody(const OvraCallSite &site);

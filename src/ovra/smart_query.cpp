@@ -33,7 +33,8 @@ uint32_t addAlarmCondition(cJSON *pItem, const QueryCondInfo &stCond, const Alar
     uint32_t udwRet = bSub ? COvraManager::getAlarmSubDescribes(strCodes.c_str(), strNames)
                            : COvraManager::getAlarmDescribes(strCodes.c_str(), strNames);
     if (udwRet != 0) {
-        KLOG_ERR(bSub ? texts.pszSubTypeFail : texts.pszTypeFail, static_cast<int32_t>(udwRet), pszPath);
+        const int32_t dwLogged = texts.dwLoggedCode != 0 ? texts.dwLoggedCode : static_cast<int32_t>(udwRet);
+        KLOG_ERR(bSub ? texts.pszSubTypeFail : texts.pszTypeFail, dwLogged, pszPath);
         return udwRet;
     }
     if (cJSON_AddNumberToObject(pItem, "QryType", stCond.dwQryType) == nullptr ||
@@ -88,6 +89,11 @@ uint32_t ovraAddAlarmQueryInfos(cJSON *pBody, const QueryCondInfo *pstConds, uin
                                 const AlarmCondTexts &texts, const char *pszPath)
 {
     return addConditions(pBody, "QueryInfos", pstConds, udwNum, &texts, pszPath);
+}
+
+uint32_t ovraAddQueryInfos(cJSON *pBody, const char *pszKey, const QueryCondInfo *pstConds, uint32_t udwNum)
+{
+    return addConditions(pBody, pszKey, pstConds, udwNum);
 }
 
 uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey)

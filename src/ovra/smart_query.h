@@ -24,6 +24,7 @@ uint32_t ovraAddSmartQueryCond(cJSON *pBody, const SmartQueryCond &stCond);
 struct AlarmCondTexts {
     const char *pszTypeFail;
     const char *pszSubTypeFail;
+    int32_t dwLoggedCode = 0;  // logged in place of the converter's code; 0 logs that code
 };
 
 // "QueryInfos" of udwNum conditions whose QryType 8 and 16 code lists are
@@ -31,6 +32,10 @@ struct AlarmCondTexts {
 // code (101 for an empty list; logged), or 105.
 uint32_t ovraAddAlarmQueryInfos(cJSON *pBody, const QueryCondInfo *pstConds, uint32_t udwNum,
                                 const AlarmCondTexts &texts, const char *pszPath);
+
+// pszKey as an array (present even when empty) of udwNum conditions, QryData
+// as written: 0, or 105 when a node cannot be made.
+uint32_t ovraAddQueryInfos(cJSON *pBody, const char *pszKey, const QueryCondInfo *pstConds, uint32_t udwNum);
 
 uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey = "QueryInfos");
 

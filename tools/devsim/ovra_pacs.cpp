@@ -14,6 +14,8 @@ constexpr const char kPrefix[] = "/OVRA/V1.0/PACS/";
 constexpr const char kCard[] = "/OVRA/V1.0/PACS/Card";
 constexpr const char kPerson[] = "/OVRA/V1.0/PACS/Person";
 constexpr const char kPersonList[] = "/OVRA/V1.0/PACS/PersonList";
+constexpr const char kGroup[] = "/OVRA/V1.0/PACS/PermissionGroup";
+constexpr const char kBlackList[] = "/OVRA/V1.0/PACS/Person/BlackList";
 
 using namespace json;
 using Json = json::Tree;
@@ -83,6 +85,26 @@ struct ResultRows {
     }
 };
 
+// One page of entries (JSON texts) as {"Total", "Offset", "Num", key: [...]}.
+Reply page(const std::vector<std::string> &entries, const cJSON *body, const char *key)
+{
+    const long long offset = std::max(0LL, number(body, "Offset"));
+    const long long limit = number(body, "Limit", static_cast<long long>(entries.size()));
+    std::string list;
+    long long num = 0;
+    for (size_t i = static_cast<size_t>(offset); i < entries.size() && num < limit; ++i, ++num) {
+        list += (num > 0 ? "," : "") + entries[i];
+    }
+    return Reply::envelope(0, "{\"Total\":" + std::to_string(entries.size()) + ",\"Offset\":" +
+                                  std::to_string(offset) + ",\"Num\":" + std::to_string(num) + ",\"" + key +
+                                  "\":[" + list + "]}");
+}
+
+uint32_t idAt(const std::vector<std::string> &seg, size_t i)
+{
+    return seg.size() > i && isNumber(seg[i]) ? static_cast<uint32_t>(std::strtoul(seg[i].c_str(), nullptr, 10)) : 0;
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>> &OvraPacs::routes()
@@ -104,6 +126,18 @@ const std::vector<std::pair<std::string, std::string>> &OvraPacs::routes()
         {"PUT", "/OVRA/V1.0/PACS/AlarmPoint/*"},
         {"GET", "/OVRA/V1.0/PACS/Door/*"},
         {"PUT", "/OVRA/V1.0/PACS/Door/*"},
+        {"POST", kGroup},
+        {"DELETE", kGroup},
+        {"GET", "/OVRA/V1.0/PACS/PermissionGroup/*"},
+        {"PUT", "/OVRA/V1.0/PACS/PermissionGroup/*"},
+        {"POST", "/OVRA/V1.0/PACS/PermissionGroup/*"},
+        {"DELETE", "/OVRA/V1.0/PACS/PermissionGroup/*"},
+        {"POST", "/OVRA/V1.0/PACS/AttendanceLogs"},
+        {"POST", "/OVRA/V1.0/PACS/VisitLogs"},
+        {"POST", "/OVRA/V1.0/PACS/AttendanceRecords"},
+        {"POST", "/OVRA/V1.0/PACS/Controller/CaptureInfo"},
+        {"POST", "/OVRA/V1.0/PACS/Org/*"},
+        {"DELETE", "/OVRA/V1.0/PACS/Org/*"},
     };
     return kRoutes;
 }
@@ -148,8 +182,37 @@ Reply OvraPacs::handle(const Request &request)
     if (seg.empty()) {
         return Reply::envelope(kNoSuchObject, "{}");
     }
+    if (seg[0] == "Door" && ((seg.size() == 3 && seg[2] == "DetailInfos" && request.method == "PUT") ||
+                             (seg.size() == 2 && seg[1] == "DetailInfos" && request.query.find('[') != std::string::npos))) {
+        return doorDetails(request, body.get());
+    }
     if (seg[0] == "AlarmPoint" || seg[0] == "Door") {
         return channelRequest(request, body.get(), seg[0] == "Door");
+    }
+    if (seg[0] == "PermissionGroup") {
+        return groupRequest(request, body.get());
+    }
+    if (path == kBlackList || path.compare(0, sizeof(kBlackList), std::string(kBlackList) + "/") == 0) {
+        return blackListRequest(request, body.get());
+    }
+    if (seg[0] == "AttendanceLogs") {
+        return page(m_attendanceLogs, body.get(), "ACSAttendanceLogList");
+    }
+    if (seg[0] == "VisitLogs") {
+        return page(m_visitLogs, body.get(), "ACSVisitLogList");
+    }
+    if (seg[0] == "AttendanceRecords") {
+        return page(m_attendanceRecords, body.get(), "AttendanceRecordList");
+    }
+    if (seg[0] == "Controller" && seg.size() == 2 && seg[1] == "CaptureInfo") {
+        if (member(body.get(), "CaptureType") == nullptr) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        m_captureType = number(body.get(), "CaptureType");
+        return Reply::envelope(0, "{}");
+    }
+    if (seg[0] == "Org") {
+        return lockRequest(request, body.get());
     }
     if (path == kCard) {
         if (request.method == "POST") {
@@ -236,7 +299,8 @@ Reply OvraPacs::channelRequest(const Request &request, const cJSON *body, bool d
         return Reply::envelope(kNoSuchObject, "{}");
     }
     if (request.method == "GET" && seg[2] == "DetailInfos") {
-        return Reply::envelope(0, channelJson(static_cast<uint32_t>(channel), door));
+        return Reply::envelope(0, door ? doorDetailJson(static_cast<uint32_t>(channel))
+                                       : channelJson(static_cast<uint32_t>(channel), door));
     }
     if (request.method == "PUT" && seg[2] == "Control") {
         if (body == nullptr || member(body, "Action") == nullptr) {
@@ -482,6 +546,17 @@ Reply OvraPacs::personRequest(const Request &request, const cJSON *body)
     if (seg.size() == 3 && seg[2] == "Card") {
         return personCards(id, request, body);
     }
+    if (seg.size() == 3 && seg[2] == "Permission") {
+        if (request.method == "PUT") {
+            if (member(body, "PermissionGroupList") == nullptr) {
+                return Reply::envelope(kBadBody, "{}");
+            }
+            m_permissions[id] = printed(body);
+            return Reply::envelope(0, "{}");
+        }
+        auto it = m_permissions.find(id);
+        return Reply::envelope(0, it != m_permissions.end() ? it->second : "{\"Nums\":0,\"PermissionGroupList\":[]}");
+    }
     if (seg.size() == 3 && seg[2] == "Signout" && request.method == "PUT") {
         m_signedOut.push_back(id);
         return Reply::envelope(0, "{}");
@@ -538,6 +613,269 @@ Reply OvraPacs::personCards(uint32_t id, const Request &request, const cJSON *bo
         return Reply::envelope(0, "{}");
     }
     return Reply::envelope(kNoSuchObject, "{}");
+}
+
+// ---- permission groups
+
+std::string OvraPacs::permissionGroup(uint32_t id) const
+{
+    auto it = m_groups.find(id);
+    if (it == m_groups.end()) {
+        return std::string();
+    }
+    Json o(cJSON_Parse(it->second.c_str()));
+    cJSON *persons = cJSON_CreateArray();
+    auto members = m_groupPersons.find(id);
+    if (members != m_groupPersons.end()) {
+        for (const auto &entry : members->second) {
+            cJSON_AddItemToArray(persons, cJSON_CreateNumber(entry.first));
+        }
+    }
+    setItem(o.get(), "PersonNum", cJSON_CreateNumber(cJSON_GetArraySize(persons)));
+    setItem(o.get(), "PersonList", persons);
+    return printed(o.get());
+}
+
+Reply OvraPacs::groupRequest(const Request &request, const cJSON *body)
+{
+    const std::vector<std::string> seg = segments(request.path);
+    if (seg.size() == 1 && request.method == "POST") {
+        if (member(body, "PermissionName") == nullptr) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        const uint32_t id = m_nextGroup++;
+        Json kept(cJSON_Duplicate(body, 1));
+        setItem(kept.get(), "PermissionID", cJSON_CreateNumber(id));
+        m_groups[id] = printed(kept.get());
+        auto &members = m_groupPersons[id];
+        for (long long person : numbers(body, "PersonList")) {
+            members[static_cast<uint32_t>(person)] = {0, 0};
+        }
+        return Reply::envelope(0, "{}", std::to_string(id));
+    }
+    if (seg.size() == 1 && request.method == "DELETE") {
+        if (member(body, "IDList") == nullptr) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        ResultRows rows;
+        for (long long id : numbers(body, "IDList")) {
+            const bool known = m_groups.erase(static_cast<uint32_t>(id)) != 0;
+            m_groupPersons.erase(static_cast<uint32_t>(id));
+            rows.add(id, known ? 0 : kNoSuchObject);
+        }
+        return rows.reply();
+    }
+    if (seg.size() == 2 && seg[1] == "PermissionInfo" && request.method == "POST") {
+        return groupList(body);
+    }
+    const uint32_t id = idAt(seg, 1);
+    if (m_groups.count(id) == 0) {
+        return Reply::envelope(kNoSuchObject, "{}");
+    }
+    if (seg.size() == 3 && seg[2] == "Person") {
+        return groupPersons(id, request, body);
+    }
+    if (seg.size() == 3 && seg[2] == "Status" && request.method == "POST") {
+        return groupStatus(id, body);
+    }
+    if (seg.size() != 2) {
+        return Reply::envelope(kNoSuchObject, "{}");
+    }
+    if (request.method == "GET") {
+        return Reply::envelope(0, permissionGroup(id));
+    }
+    if (request.method == "PUT") {
+        if (member(body, "PermissionName") == nullptr) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        Json kept(cJSON_Duplicate(body, 1));
+        setItem(kept.get(), "PermissionID", cJSON_CreateNumber(id));
+        m_groups[id] = printed(kept.get());
+        auto &members = m_groupPersons[id];
+        members.clear();
+        for (long long person : numbers(body, "PersonList")) {
+            members[static_cast<uint32_t>(person)] = {0, 0};
+        }
+        return Reply::envelope(0, "{}");
+    }
+    return Reply::envelope(kNoSuchObject, "{}");
+}
+
+Reply OvraPacs::groupList(const cJSON *body) const
+{
+    std::vector<std::string> entries;
+    for (const auto &entry : m_groups) {
+        entries.push_back(permissionGroup(entry.first));
+    }
+    return page(entries, body, "ACSPermissionList");
+}
+
+Reply OvraPacs::groupPersons(uint32_t id, const Request &request, const cJSON *body)
+{
+    const cJSON *list = member(body, "PersonList");
+    if (!cJSON_IsArray(list) || member(body, "PersonNum") == nullptr) {
+        return Reply::envelope(kBadBody, "{}");
+    }
+    auto &members = m_groupPersons[id];
+    if (request.method == "POST") {
+        for (const cJSON *p = list->child; p != nullptr; p = p->next) {
+            const cJSON *time = member(p, "TimeSection");
+            members[static_cast<uint32_t>(number(p, "ID"))] = {number(time, "StartTime"), number(time, "EndTime")};
+        }
+        return Reply::envelope(0, "{}");
+    }
+    if (request.method == "DELETE") {
+        for (long long person : numbers(body, "PersonList")) {
+            // The IDs travel as signed 32-bit numbers.
+            members.erase(static_cast<uint32_t>(static_cast<int32_t>(person)));
+        }
+        return Reply::envelope(0, "{}");
+    }
+    return Reply::envelope(kNoSuchObject, "{}");
+}
+
+Reply OvraPacs::groupStatus(uint32_t id, const cJSON *body) const
+{
+    Json group(cJSON_Parse(permissionGroup(id).c_str()));
+    std::vector<std::string> entries;
+    for (long long person : numbers(group.get(), "PersonList")) {
+        for (long long door : numbers(group.get(), "DoorList")) {
+            Json o(cJSON_CreateObject());
+            cJSON_AddNumberToObject(o.get(), "PersonID", static_cast<double>(person));
+            auto known = m_persons.find(static_cast<uint32_t>(person));
+            Json kept(known != m_persons.end() ? cJSON_Parse(known->second.c_str()) : nullptr);
+            cJSON_AddStringToObject(o.get(), "PersonName", text(kept.get(), "Name").c_str());
+            cJSON_AddNumberToObject(o.get(), "DepartmentID", 1);
+            cJSON_AddStringToObject(o.get(), "DepartmentName", "Staff");
+            cJSON_AddNumberToObject(o.get(), "DoorID", static_cast<double>(door));
+            cJSON_AddStringToObject(o.get(), "DoorName", ("Door " + std::to_string(door)).c_str());
+            cJSON_AddNumberToObject(o.get(), "DeviceID", 1);
+            cJSON_AddStringToObject(o.get(), "DeviceName", "devsim");
+            cJSON_AddNumberToObject(o.get(), "Status", 1);
+            entries.push_back(printed(o.get()));
+        }
+    }
+    return page(entries, body, "ACSPermissionStatusList");
+}
+
+// ---- blacklist
+
+Reply OvraPacs::blackListRequest(const Request &request, const cJSON *body)
+{
+    const std::vector<std::string> seg = segments(request.path);
+    if (seg.size() == 2 && request.method == "GET") {
+        std::vector<std::string> entries;
+        for (const auto &entry : m_blackList) {
+            entries.push_back(entry.second);
+        }
+        Json query(cJSON_CreateObject());
+        cJSON_AddNumberToObject(query.get(), "Limit",
+                                static_cast<double>(std::strtoul(queryValue(request.query, "Limit").c_str(), nullptr, 10)));
+        cJSON_AddNumberToObject(query.get(), "Offset",
+                                static_cast<double>(std::strtoul(queryValue(request.query, "Offset").c_str(), nullptr, 10)));
+        return page(entries, query.get(), "BlackListList");
+    }
+    if (seg.size() == 2 && request.method == "POST") {
+        if (member(body, "IdentificationInfo") == nullptr) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        const uint32_t id = m_nextBlackList++;
+        Json kept(cJSON_Duplicate(body, 1));
+        setItem(kept.get(), "ID", cJSON_CreateNumber(id));
+        m_blackList[id] = printed(kept.get());
+        return Reply::envelope(0, "{}", std::to_string(id));
+    }
+    if (seg.size() == 2 && request.method == "DELETE") {
+        if (member(body, "IDList") == nullptr) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        for (long long id : numbers(body, "IDList")) {
+            m_blackList.erase(static_cast<uint32_t>(id));
+        }
+        return Reply::envelope(0, "{}");
+    }
+    const uint32_t id = idAt(seg, 2);
+    if (seg.size() != 3 || m_blackList.count(id) == 0) {
+        return Reply::envelope(kNoSuchObject, "{}");
+    }
+    if (request.method == "GET") {
+        return Reply::envelope(0, m_blackList[id]);
+    }
+    if (request.method == "PUT" && member(body, "IdentificationInfo") != nullptr) {
+        Json kept(cJSON_Duplicate(body, 1));
+        setItem(kept.get(), "ID", cJSON_CreateNumber(id));
+        m_blackList[id] = printed(kept.get());
+        return Reply::envelope(0, "{}");
+    }
+    return Reply::envelope(kBadBody, "{}");
+}
+
+// ---- door details and smart locks
+
+std::string OvraPacs::doorDetailJson(uint32_t door) const
+{
+    Json o(cJSON_Parse(channelJson(door, true).c_str()));
+    cJSON_AddNumberToObject(o.get(), "DoorDirect", 0);
+    cJSON_AddNumberToObject(o.get(), "IsAttendanceSite", 0);
+    cJSON_AddStringToObject(cJSON_GetObjectItemCaseSensitive(o.get(), "VMSCommon"), "DevName", "devsim");
+    auto it = m_doorDetails.find(door);
+    if (it != m_doorDetails.end()) {
+        Json changed(cJSON_Parse(it->second.c_str()));
+        for (const cJSON *p = changed.get() != nullptr ? changed.get()->child : nullptr; p != nullptr; p = p->next) {
+            setItem(o.get(), p->string, cJSON_Duplicate(p, 1));
+        }
+        setItem(o.get(), "ID", cJSON_CreateNumber(door));
+    }
+    return printed(o.get());
+}
+
+Reply OvraPacs::doorDetails(const Request &request, const cJSON *body)
+{
+    const std::vector<std::string> seg = segments(request.path);
+    if (request.method == "PUT") {
+        const uint32_t door = idAt(seg, 1);
+        if (door < 1 || door > m_doors) {
+            return Reply::envelope(kNoSuchObject, "{}");
+        }
+        if (member(body, "VMSCommon") == nullptr) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        m_doorDetails[door] = printed(body);
+        return Reply::envelope(0, "{}");
+    }
+    // "?[DevID=%u]&[OrgID=%u]": 0 matches every device or organisation.
+    const uint32_t dev = static_cast<uint32_t>(std::strtoul(queryValue(request.query, "[DevID").c_str(), nullptr, 10));
+    const uint32_t org = static_cast<uint32_t>(std::strtoul(queryValue(request.query, "[OrgID").c_str(), nullptr, 10));
+    std::string list;
+    uint32_t num = 0;
+    for (uint32_t i = 1; i <= m_doors; ++i) {
+        Json o(cJSON_Parse(doorDetailJson(i).c_str()));
+        const cJSON *vms = member(o.get(), "VMSCommon");
+        if ((dev != 0 && number(vms, "DevID") != dev) || (org != 0 && number(vms, "OrgID") != org)) {
+            continue;
+        }
+        list += (num++ > 0 ? "," : "") + printed(o.get());
+    }
+    return Reply::envelope(0, "{\"Num\":" + std::to_string(num) + ",\"DetailInfos\":[" + list + "]}");
+}
+
+Reply OvraPacs::lockRequest(const Request &request, const cJSON *body)
+{
+    const std::vector<std::string> seg = segments(request.path);
+    const uint32_t org = idAt(seg, 1);
+    if (seg.size() != 4 || seg[2] != "Room" || seg[3] != "SmartLock" || org == 0) {
+        return Reply::envelope(kNoSuchObject, "{}");
+    }
+    if (request.method == "DELETE") {
+        m_locks.erase(org);
+        return Reply::envelope(0, "{}");
+    }
+    if (text(body, "SN").empty() || member(body, "IMEI") == nullptr) {
+        return Reply::envelope(kBadBody, "{}");
+    }
+    const uint32_t dev = m_nextLock++;
+    m_locks[org].push_back(dev);
+    return Reply::envelope(0, "{\"DevID\":" + std::to_string(dev) + "}");
 }
 
 }  // namespace devsim

@@ -4,7 +4,11 @@
 // batches, read, changed with the password encrypted with the device's key,
 // listed by page) and its persons (added with their cards and face
 // pictures, deleted, searched by page, read, changed, signed out) with the
-// cards bound to each. Internal to devsim: OvraDevice serialises every call.
+// cards bound to each, the permission groups of each person, permission
+// groups with their persons and doors, the person blacklist, the door
+// details, the smart locks of organisations and the capture setting; the
+// attendance logs, visit logs and attendance records it answers are the
+// ones a test gives it. Internal to devsim: OvraDevice serialises every call.
 #pragma once
 
 #include <cjson/cJSON.h>
@@ -53,6 +57,17 @@ public:
     // The person as the device keeps it (a JSON text), empty when none.
     std::string person(uint32_t id) const;
     std::vector<uint32_t> signedOut() const { return m_signedOut; }
+    // The logs and records searches page through: each entry a JSON object.
+    void setAttendanceLogs(std::vector<std::string> logs) { m_attendanceLogs = std::move(logs); }
+    void setVisitLogs(std::vector<std::string> logs) { m_visitLogs = std::move(logs); }
+    void setAttendanceRecords(std::vector<std::string> records) { m_attendanceRecords = std::move(records); }
+    // The group as the device keeps it (a JSON text), empty when none.
+    std::string permissionGroup(uint32_t id) const;
+    // The blacklist entries by ID, each a JSON text.
+    std::map<uint32_t, std::string> blackList() const { return m_blackList; }
+    // The organisations' bound locks: organisation -> lock device IDs.
+    std::map<uint32_t, std::vector<uint32_t>> locks() const { return m_locks; }
+    long long captureType() const { return m_captureType; }
 
 private:
     Reply channelRequest(const Request &request, const cJSON *body, bool door);
@@ -69,6 +84,14 @@ private:
     Reply personCards(uint32_t id, const Request &request, const cJSON *body);
     std::string personJson(uint32_t id) const;
     uint32_t bindCard(uint32_t person, const cJSON *card);
+    Reply groupRequest(const Request &request, const cJSON *body);
+    Reply groupList(const cJSON *body) const;
+    Reply groupPersons(uint32_t id, const Request &request, const cJSON *body);
+    Reply groupStatus(uint32_t id, const cJSON *body) const;
+    Reply blackListRequest(const Request &request, const cJSON *body);
+    Reply doorDetails(const Request &request, const cJSON *body);
+    Reply lockRequest(const Request &request, const cJSON *body);
+    std::string doorDetailJson(uint32_t door) const;
 
     Crypto m_crypto;
     uint32_t m_alarmPoints = 2;
@@ -80,6 +103,19 @@ private:
     std::map<uint32_t, std::string> m_persons;  // ID -> the person's object as sent, without its cards
     uint32_t m_nextPerson = 100;
     std::vector<uint32_t> m_signedOut;
+    std::map<uint32_t, std::string> m_permissions;  // person ID -> its permission object as sent
+    std::map<uint32_t, std::string> m_groups;       // group ID -> the group object
+    std::map<uint32_t, std::map<uint32_t, std::pair<long long, long long>>> m_groupPersons;  // group -> person -> period
+    uint32_t m_nextGroup = 1;
+    std::map<uint32_t, std::string> m_blackList;
+    uint32_t m_nextBlackList = 1;
+    std::map<uint32_t, std::string> m_doorDetails;  // door -> detail object as last changed
+    std::map<uint32_t, std::vector<uint32_t>> m_locks;
+    uint32_t m_nextLock = 500;
+    long long m_captureType = -1;
+    std::vector<std::string> m_attendanceLogs;
+    std::vector<std::string> m_visitLogs;
+    std::vector<std::string> m_attendanceRecords;
 };
 
 }  // namespace devsim
