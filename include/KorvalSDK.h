@@ -113,5 +113,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_zr.h"
 #include "korval/korval_monitor.h"
 #include "korval/korval_voice.h"
+#include "korval/korval_ipm.h"
 
 #endif /* KORVAL_SDK_H */

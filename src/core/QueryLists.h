@@ -7,6 +7,7 @@
 #include "src/core/RecordFileEntry.h"
 #include "src/core/alarm_data_tree.h"
 #include "src/core/device_records.h"
+#include "src/core/ipm_record_tree.h"
 #include "src/core/pass_record_tree.h"
 #include "src/core/monitor_record_tree.h"
 #include "src/core/security_records.h"

@@ -103,6 +103,13 @@ class CMemberMonitorStatusList;
 class CPersonLibCustomAttrList;
 class CPersonVerifyInfoList;
 class CStructDataInfoList;
+class CIPMPlayerProgramInfoQryList;
+class CIPMPlayerNameList;
+class CIPMPlayerBasicInfoQryList;
+class CIPMPublishInfoList;
+class CIPMPublishCheckList;
+class CIPMProgramBasicInfoQryList;
+class CIPMProgramPageInfoQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;
