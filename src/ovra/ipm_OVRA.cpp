@@ -49,8 +49,8 @@ cJSON *findCondBody(const IPMFindCond &stCond)
 
 void readListCounts(const cJSON *pData, ListQueryResult &stResult)
 {
-    (void)CJsonFunc::GetUIntByKey(pData, "Total", stResult.udwTotal);
-    (void)CJsonFunc::GetUIntByKey(pData, "Offset", stResult.udwOffset);
+    pacs::readListCounts(pData, stResult);
+    // A reply without a count holds no records.
     stResult.udwNum = countOf(pData, "Num");
 }
 
