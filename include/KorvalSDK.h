@@ -117,5 +117,6 @@ typedef const char *LPCSTR;
 #include "korval/korval_personlist.h"
 #include "korval/korval_vehicle.h"
 #include "korval/korval_counting.h"
+#include "korval/korval_ipm.h"
 
 #endif /* KORVAL_SDK_H */

@@ -9,6 +9,7 @@
 #include "src/core/alarm_data_tree.h"
 #include "src/core/counting_records.h"
 #include "src/core/device_records.h"
+#include "src/core/ipm_record_tree.h"
 #include "src/core/pass_record_tree.h"
 #include "src/core/monitor_record_tree.h"
 #include "src/core/security_records.h"

@@ -118,6 +118,13 @@ class CVehicleSyncInfo;
 class CMemberStatusInfo;
 class CTrafficStatisticQryList;
 class CCrowdDensityGroupQryList;
+class CIPMPlayerProgramInfoQryList;
+class CIPMPlayerNameList;
+class CIPMPlayerBasicInfoQryList;
+class CIPMPublishInfoList;
+class CIPMPublishCheckList;
+class CIPMProgramBasicInfoQryList;
+class CIPMProgramPageInfoQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -1,14 +1,82 @@
-// The information-publishing area.
+// The information-publishing area: programmes and their page trees, players,
+// publishing tasks and publish checks.
 // Operations not declared here answer 203 through the stubs of
 // COvraAreaIpm (ovra_catalogue.def); declaring one here replaces its stub.
+//
+// Every method returns 0 or a code: the verb's code unchanged, 102 for a
+// null record, 105 when memory for a request body or for a tree read from a
+// reply runs out (what was built is freed). A failed request appends nothing
+// and writes nothing into the caller's records; a key the reply lacks leaves
+// its field as it was.
 #pragma once
 
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+
+#include "KorvalSDK.h"
+#include "src/core/QueryLists.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 
 class CIpmOVRA : public COvraAreaIpm {
 public:
+    // ---- the programme content model (ipm_OVRA.cpp)
+    // A whole programme into the object: "BasicInfo" and "ContentInfo" with
+    // every page, block, item and table. A list whose pointer is null goes
+    // out counted 0 with an empty array.
+    static uint32_t packageProgramInfo(cJSON *pJsProgramInfo, const IPMProgramInfo *pstProgramInfo);
+    static uint32_t packageAreaContentItem(cJSON *pJsAreaContentItem, const AreaContentItem *pstAreaContentItem);
+    static uint32_t packageDatabaseDisplay(cJSON *pJsDatabaseDisplayStyle, const DatabaseDisplay *pstDatabaseDisplay);
+    static uint32_t packageBorderInfo(cJSON *pJsBorderInfo, const BorderInfo *pstBorderInfo);
+    // Readers into zero-filled records. Arrays are tracked allocations that
+    // hold exactly their count (the smaller of the reply's count and its
+    // array's length); on 105 the reader has freed what it allocated.
+    static uint32_t getAreaContentItem(const cJSON *pJsAreaContentItem, AreaContentItem *pstAreaContentItem);
+    static uint32_t parseDatabaseDisplay(const cJSON *pJsDatabaseDisplay, DatabaseDisplay *pstIPMDataBaseDisplay);
+    static uint32_t parseBorderInfo(const cJSON *pJsBorderInfo, BorderInfo *pstBorderInfo);
+    // The pages of a programme's reply ("ProgramPageNum", "ProgramPageList")
+    // appended with their trees; on 105 the page being read is freed.
+    static uint32_t parseProgramPageList(const cJSON *pData, CIPMProgramPageInfoQryList &list);
+
+    // ---- programmes (ipm_program_OVRA.cpp)
+    uint32_t getIPMProgramBasicInfoList(const IPMFindCond *pstFindCond, CIPMProgramBasicInfoQryList *pList,
+                                        ListQueryResult *pstResult);
+    // 204 when the reply has no "Result", 205 when no row can be taken; the
+    // rows are then not written.
+    uint32_t delIPMProgram(const IDList *pstIDList, OperateResultList *pstResultList);
+    uint32_t addIPMProgram(const IPMProgramInfo *pstProgramInfo);
+    uint32_t modifyIPMProgram(int32_t dwProgramID, const IPMProgramInfo *pstProgramInfo);
+    uint32_t getIPMProgramContentInfoList(int32_t dwProgramID, CIPMProgramPageInfoQryList *pList);
+
+    // ---- players (ipm_player_OVRA.cpp)
+    uint32_t getIPMPlayerDetails(uint32_t udwPlayerID, PlayerDetails *pstDetails);
+    // The path cut to udwSize - 1 characters and terminated; size 0 writes
+    // nothing.
+    uint32_t getIPMSnapshotPath(uint32_t udwPlayerID, uint32_t udwSize, char *pcSnapshotPath);
+    uint32_t getIPMProgramInfoList(uint32_t udwPlayerID, CIPMPlayerProgramInfoQryList *pList);
+    uint32_t setIPMProgramByName(uint32_t udwPlayerID, const char *pszProgramName);
+    // pszProgramList holds udwNum slots of KORVAL_IPM_PROGRAM_NAME_SLOT bytes.
+    uint32_t deleteProgramByName(uint32_t udwPlayerID, uint32_t udwNum, const char *pszProgramList);
+    uint32_t getIPMPlayerNameInfoList(uint32_t udwID, CIPMPlayerNameList *pList);
+    uint32_t getIPMPlayerBasicInfoList(CIPMPlayerBasicInfoQryList *pList);
+    uint32_t setIPMPlayerOrder(const IPMPlayerOrderInfoList *pstOrderList);
+    uint32_t getIPMCapability(IPMServerCapability *pstCapability);
+
+    // ---- publishing tasks and publish checks (ipm_publish_OVRA.cpp)
+    uint32_t addImmediatePublishTask(uint32_t udwPublishID, uint32_t udwProgramID, const IDList *pstPlayerIDList);
+    uint32_t deleteImmediatePublishTask(const IDList *pstIDList, OperateResultList *pstResultList);
+    uint32_t getPublishInfoList(uint32_t udwQueryType, const IPMFindCond *pstFindCond, CIPMPublishInfoList *pList,
+                                ListQueryResult *pstResult);
+    // The publish ID list is the caller's and is neither read nor written.
+    uint32_t addPlanPublishTask(const PlanPublishInfo *pstPlanPublishInfo, IDList *pstPublishIDList);
+    uint32_t deletePlanPublishTask(const IDList *pstIDList, OperateResultList *pstResultList);
+    uint32_t modifyPlanPublish(uint32_t udwPublishID, const PlanTimeInfo *pstPlanTime);
+    uint32_t submitPublishCheck(const CheckInfoList *pstCheckInfoList);
+    uint32_t deletePublishCheck(const IDList *pstIDList, OperateResultList *pstResultList);
+    uint32_t getPublishCheckInfoList(const IPMFindCond *pstFindCond, CIPMPublishCheckList *pList,
+                                     ListQueryResult *pstResult);
 };
 
 }  // namespace ns_Velkit

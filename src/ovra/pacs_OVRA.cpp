@@ -21,6 +21,26 @@ cJSON *newBody(const OvraCallSite &site)
     return pBody;
 }
 
+bool addQueryConds(cJSON *pBody, const QueryCondInfo *pstConds, uint32_t udwNum)
+{
+    cJSON *pList = cJSON_AddArrayToObject(pBody, "QueryInfoList");
+    bool bOk = pList != nullptr;
+    for (uint32_t i = 0; bOk && i < udwNum; ++i) {
+        const QueryCondInfo &q = pstConds[i];
+        cJSON *pItem = cJSON_CreateObject();
+        bOk = pItem != nullptr;
+        if (bOk) {
+            cJSON_AddItemToArray(pList, pItem);
+            char szData[sizeof(q.szQryData) + 1] = {};
+            std::memcpy(szData, q.szQryData, strnlen(q.szQryData, sizeof(q.szQryData)));
+            bOk = cJSON_AddNumberToObject(pItem, "QryType", q.dwQryType) != nullptr &&
+                  cJSON_AddNumberToObject(pItem, "QryCondition", q.dwQryCondition) != nullptr &&
+                  cJSON_AddStringToObject(pItem, "QryData", szData) != nullptr;
+        }
+    }
+    return bOk;
+}
+
 cJSON *listQueryBody(const QueryCondList &stCond)
 {
     if (stCond.udwNum != 0 && stCond.pstQueryCondList == nullptr) {
@@ -31,21 +51,7 @@ cJSON *listQueryBody(const QueryCondList &stCond)
     cJSON *pBody = cJSON_CreateObject();
     bool bOk = pBody != nullptr && cJSON_AddNumberToObject(pBody, "Num", stCond.udwNum) != nullptr;
     if (bOk && stCond.udwNum != 0) {
-        cJSON *pList = cJSON_AddArrayToObject(pBody, "QueryInfoList");
-        bOk = pList != nullptr;
-        for (uint32_t i = 0; bOk && i < stCond.udwNum; ++i) {
-            const QueryCondInfo &q = stCond.pstQueryCondList[i];
-            cJSON *pItem = cJSON_CreateObject();
-            bOk = pItem != nullptr;
-            if (bOk) {
-                cJSON_AddItemToArray(pList, pItem);
-                char szData[sizeof(q.szQryData) + 1] = {};
-                std::memcpy(szData, q.szQryData, strnlen(q.szQryData, sizeof(q.szQryData)));
-                bOk = cJSON_AddNumberToObject(pItem, "QryType", q.dwQryType) != nullptr &&
-                      cJSON_AddNumberToObject(pItem, "QryCondition", q.dwQryCondition) != nullptr &&
-                      cJSON_AddStringToObject(pItem, "QryData", szData) != nullptr;
-            }
-        }
+        bOk = addQueryConds(pBody, stCond.pstQueryCondList, stCond.udwNum);
     }
     bOk = bOk && cJSON_AddNumberToObject(pBody, "Limit", stCond.udwLimit) != nullptr &&
           cJSON_AddNumberToObject(pBody, "Offset", stCond.udwOffset) != nullptr;

@@ -1,6 +1,6 @@
 // The shapes every access-control request shares: the list-query body, the
 // page counters of a list reply, identifier arrays and the rows of a batch
-// result. Internal to the pacs_*_OVRA.cpp files.
+// result. Internal to the access-control and publishing areas.
 #pragma once
 
 #include <cjson/cJSON.h>
@@ -31,6 +31,9 @@ constexpr uint32_t kEmpty = 205;
 // when the tree cannot be made or the conditions are counted without their
 // array.
 cJSON *listQueryBody(const QueryCondList &stCond);
+// Adds "QueryInfoList" with one {"QryType", "QryCondition", "QryData"} per
+// condition: false when a node cannot be made.
+bool addQueryConds(cJSON *pBody, const QueryCondInfo *pstConds, uint32_t udwNum);
 
 // "Total", "Offset" and "Num" of a list reply into the caller's counters.
 void readListCounts(const cJSON *pData, ListQueryResult &stResult);

@@ -49,6 +49,28 @@ inline std::vector<long long> numbers(const cJSON *obj, const char *key)
     return out;
 }
 
+// The segments of a path after its prefix: ("/A/B/12/C", "/A/") -> {"B", "12", "C"}.
+inline std::vector<std::string> segmentsAfter(const std::string &path, size_t prefixLength)
+{
+    std::vector<std::string> out;
+    size_t pos = prefixLength;
+    while (pos < path.size()) {
+        size_t end = path.find('/', pos);
+        out.push_back(path.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (end == std::string::npos) {
+            break;
+        }
+        pos = end + 1;
+    }
+    return out;
+}
+
+// A path segment that is a decimal number (a sign allowed).
+inline bool isNumber(const std::string &s)
+{
+    return !s.empty() && s.find_first_not_of("0123456789-") == std::string::npos;
+}
+
 // The value of name=value in a query string, empty when absent.
 inline std::string queryValue(const std::string &query, const std::string &name)
 {

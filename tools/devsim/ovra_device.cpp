@@ -121,6 +121,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraVehicles> vehicles;    // set by keepVehicleLibraries()
     std::unique_ptr<OvraCounting> counting;    // set by keepCounting()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
+    std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
     std::unique_ptr<OvraPassRecords> passRecords;  // set by the first addPassRecord()
     bool sha256 = false;
@@ -512,6 +513,21 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installIpmRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraIpm::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                int status = d->refusal(request);
+                return status != 0 ? Reply::envelope(status, "{}") : d->ipm->handle(request);
+            });
+        }
+    }
+
     void installPassRecordRoutes()
     {
         Impl *d = this;
@@ -673,6 +689,9 @@ void OvraDevice::installRoutes()
     if (d->passRecords) {
         d->installPassRecordRoutes();
     }
+    if (d->ipm) {
+        d->installIpmRoutes();
+    }
 
     // Routes a test may make refuse with a status of its choice.
     using Body = Reply (*)(Impl &, const Request &);
@@ -733,6 +752,21 @@ void OvraDevice::inspectAccessControl(const std::function<void(OvraPacs &)> &ins
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     if (m_impl->pacs) {
         inspect(*m_impl->pacs);
+    }
+}
+
+void OvraDevice::keepInformationPublishing()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->ipm.reset(new OvraIpm());
+    m_impl->installIpmRoutes();
+}
+
+void OvraDevice::inspectInformationPublishing(const std::function<void(OvraIpm &)> &inspect) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->ipm) {
+        inspect(*m_impl->ipm);
     }
 }
 

@@ -32,6 +32,7 @@
 
 #include "devsim.h"
 #include "ovra_firmware.h"
+#include "ovra_ipm.h"
 #include "ovra_pacs.h"
 #include "ovra_passrecords.h"
 #include "ovra_vms.h"
@@ -146,6 +147,11 @@ public:
     // refuse(); inspect() runs under the device's lock.
     void keepAccessControl();
     void inspectAccessControl(const std::function<void(OvraPacs &)> &inspect) const;
+    // The device plays an information-publishing server from now on (see
+    // ovra_ipm.h), behind the same Digest check and the refusals of
+    // refuse(); inspect() runs under the device's lock.
+    void keepInformationPublishing();
+    void inspectInformationPublishing(const std::function<void(OvraIpm &)> &inspect) const;
     // A pass record the device keeps from now on (see ovra_passrecords.h),
     // behind the same Digest check; the first one installs the routes.
     void addPassRecord(PassKind kind, const std::string &recordJson, const std::string &picture = "");

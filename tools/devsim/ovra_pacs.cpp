@@ -25,20 +25,10 @@ const cJSON *member(const cJSON *obj, const char *key)
     return cJSON_GetObjectItemCaseSensitive(obj, key);
 }
 
-// The path's segments after the prefix: "Person/12/Card" -> {"Person", "12", "Card"}.
+// The path's segments after the prefix.
 std::vector<std::string> segments(const std::string &path)
 {
-    std::vector<std::string> out;
-    size_t pos = sizeof(kPrefix) - 1;
-    while (pos < path.size()) {
-        size_t end = path.find('/', pos);
-        out.push_back(path.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        if (end == std::string::npos) {
-            break;
-        }
-        pos = end + 1;
-    }
-    return out;
+    return segmentsAfter(path, sizeof(kPrefix) - 1);
 }
 
 // Sets key to item, replacing what was there.
@@ -46,11 +36,6 @@ void setItem(cJSON *obj, const char *key, cJSON *item)
 {
     cJSON_DeleteItemFromObjectCaseSensitive(obj, key);
     cJSON_AddItemToObject(obj, key, item);
-}
-
-bool isNumber(const std::string &s)
-{
-    return !s.empty() && s.find_first_not_of("0123456789-") == std::string::npos;
 }
 
 void addTime(cJSON *obj, const char *key, long long start, long long end)

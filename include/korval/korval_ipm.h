@@ -1,0 +1,426 @@
+/* KorvalSDK: Information publishing: list conditions and batch results, the programme content model, players,
+ * publishing tasks and publish checks. Included by KorvalSDK.h; do not include directly.
+ *
+ * Sizes in the comments are those of 32-bit builds. Arrays are a count followed by a pointer to that many records:
+ * going to the server the caller owns every array (a null pointer sends its count as 0); coming back, the arrays of a
+ * programme page belong to the library until the page is handed out. */
+#ifndef KORVAL_IPM_H
+#define KORVAL_IPM_H
+
+KORVAL_EXTERN_C_BEGIN
+
+/* ---- shared shapes */
+
+/* A list condition of the publishing searches (16 bytes). The page travels in the request's query string, the
+ * conditions in the body. */
+typedef struct IPMFindCond {
+    UINT32 udwLimit;                 /* page size */
+    UINT32 udwOffset;                /* index of the first record */
+    INT32 dwNum;                     /* conditions at pstQueryInfoList */
+    QueryCondInfo *pstQueryInfoList;
+} IPMFindCond;
+
+/* The device's answer for one ID of a batch request (400 bytes). */
+typedef struct OperateResult {
+    UINT32 udwReqSeq;     /* the caller's; never written */
+    UINT32 udwResultCode; /* 0 success, otherwise the device's code */
+    UINT32 udwID;
+    BYTE byRes[388];
+} OperateResult;
+
+/* The results of a batch deletion (12 bytes): udwNum is the capacity of pstResultList on input and the number of
+ * results written on return. */
+typedef struct OperateResultList {
+    UINT32 udwNum;
+    BYTE byRes[4];
+    OperateResult *pstResultList;
+} OperateResultList;
+
+/* ---- the programme content model */
+
+/* 24 bytes. */
+typedef struct BackgroundInfo {
+    UINT32 udwTransparency;
+    UINT32 udwColor;
+    BYTE byRes[16];
+} BackgroundInfo;
+
+/* 268 bytes. */
+typedef struct BorderInfo {
+    UINT32 udwType;
+    UINT32 udwColor;
+    UINT32 udwWidth;
+    BYTE byRes[256];
+} BorderInfo;
+
+/* A text font (68 bytes). */
+typedef struct FontInfo {
+    UINT32 udwFont;
+    UINT32 udwSize;
+    UINT32 udwReferFontSize;
+    UINT32 udwGap;
+    UINT32 udwLeftRightAlignment;
+    UINT32 udwUpDownAlignment;
+    UINT32 udwColor;
+    UINT32 udwScrollType;
+    UINT32 udwScrollSpeed;
+    UINT32 udwReferFontGap;
+    UINT32 udwRes1;
+    INT32 dwBold;
+    INT32 dwSlope;
+    INT32 dwUnderline;
+    UINT32 udwLineSpace;
+    UINT32 audwRes2[2];
+} FontInfo;
+
+/* Text content and its style (2348 bytes). */
+typedef struct CharacterDisplayStyle {
+    BackgroundInfo stBackground;
+    FontInfo stFont;
+    CHAR szContent[2000];
+    BYTE byRes[256];
+} CharacterDisplayStyle;
+
+/* The scale marks of an analog clock (272 bytes). */
+typedef struct AnalogClockScaleInfo {
+    INT32 dwEnabled;
+    UINT32 udwType;
+    UINT32 udwThickness;
+    UINT32 udwColor;
+    BYTE byRes[256];
+} AnalogClockScaleInfo;
+
+/* One hand of an analog clock (264 bytes). */
+typedef struct AnalogClockHandleInfo {
+    INT32 dwEnabled;
+    UINT32 udwColor;
+    BYTE byRes[256];
+} AnalogClockHandleInfo;
+
+/* 372 bytes. */
+typedef struct DigitalClock {
+    CHAR szDatetimeDisplayInfo[32];
+    UINT32 udwDateStyle;
+    UINT32 udwTimeFormat;
+    UINT32 udwShowMeridiem;
+    INT32 dwMultiLineMode;
+    FontInfo stFont;
+    BYTE byRes[256];
+} DigitalClock;
+
+/* 1344 bytes. */
+typedef struct AnalogClock {
+    UINT32 udwShape;
+    AnalogClockScaleInfo stHourScale;
+    AnalogClockScaleInfo stMinuteScale;
+    AnalogClockHandleInfo stHourHand;
+    AnalogClockHandleInfo stMinuteHand;
+    AnalogClockHandleInfo stSecondHand;
+    INT32 dwShowDate;
+} AnalogClock;
+
+/* Clock content (2776 bytes). */
+typedef struct ClockStyle {
+    UINT32 udwDisplayTimeZone;
+    CHAR szTimeZone[256];
+    UINT32 udwLanguage;
+    UINT32 udwClockType;
+    DigitalClock stDigital;
+    AnalogClock stAnalog;
+    BYTE byRes[792];
+} ClockStyle;
+
+/* 268 bytes. */
+typedef struct EffectInfo {
+    UINT32 udwEffectType;
+    UINT32 udwEffectTime;
+    UINT32 udwIsTran;
+    BYTE byRes[256];
+} EffectInfo;
+
+/* Entry and exit effects (800 bytes). */
+typedef struct PlayEffect {
+    UINT32 udwDuration;
+    EffectInfo stIn;
+    EffectInfo stOut;
+    UINT32 udwDisplayMode;
+    BYTE byRes[256];
+} PlayEffect;
+
+/* One header field of a table (772 bytes). */
+typedef struct FieldDisplayStyle {
+    CHAR szFieldName[256];
+    INT32 dwDisplay;
+    CHAR szAlias[256];
+    BYTE byRes[256];
+} FieldDisplayStyle;
+
+/* 356 bytes. */
+typedef struct CellDisplayStyle {
+    UINT32 udwCellWidth;
+    UINT32 udwCellHeight;
+    FontInfo stFont;
+    BackgroundInfo stBackground;
+    BYTE byRes[256];
+} CellDisplayStyle;
+
+/* A cell with a style of its own (872 bytes). */
+typedef struct SpecialCellDisplayStyle {
+    CHAR szFieldName[256];
+    UINT32 udwRowID;
+    CellDisplayStyle stCell;
+    BYTE byRes[256];
+} SpecialCellDisplayStyle;
+
+/* 832 bytes. */
+typedef struct TableTitleDisplayStyle {
+    UINT32 udwEnabled;
+    CHAR szTableTitle[480];
+    FontInfo stFont;
+    BackgroundInfo stBackground;
+    BYTE byRes[256];
+} TableTitleDisplayStyle;
+
+/* 268 bytes. */
+typedef struct TableHeaderDisplayStyle {
+    INT32 dwDisplay;
+    UINT32 udwFieldNum;
+    FieldDisplayStyle *pstFieldList;
+    BYTE byRes[256];
+} TableHeaderDisplayStyle;
+
+/* One database table shown in a block (3020 bytes). */
+typedef struct TableDisplayStyle {
+    TableTitleDisplayStyle stTitle;
+    TableHeaderDisplayStyle stHeader;
+    BorderInfo stBorder;
+    CellDisplayStyle stCommonCell;
+    UINT32 udwSpecialCellNum;
+    SpecialCellDisplayStyle *pstSpecialCellList;
+    CHAR szCommand[1024];
+    UINT32 udwDisplayCount;
+    UINT32 udwDisplayDuration;
+    BYTE byRes[256];
+} TableDisplayStyle;
+
+/* Database content (284 bytes). */
+typedef struct DatabaseDisplay {
+    UINT32 udwID;
+    UINT32 udwTotalPlayTime;
+    UINT32 udwPagePlayTime;
+    UINT32 udwRefreshInterval;
+    UINT32 udwTransparency;
+    UINT32 udwTableNum;
+    TableDisplayStyle *pstTableList;
+    BYTE byRes[256];
+} DatabaseDisplay;
+
+/* One item played in a block (8652 bytes). */
+typedef struct AreaContentItem {
+    UINT32 udwType;
+    UINT32 udwPlayTime;
+    UINT32 udwMediaMaterialID;
+    CHAR szPreviewPath[1024];
+    CHAR szThumbPath[1024];
+    CharacterDisplayStyle stCharacterStyle;
+    ClockStyle stClock;
+    CHAR szURL[128];
+    PlayEffect stEffect;
+    DatabaseDisplay stDatabase;
+    BYTE byRes[256];
+} AreaContentItem;
+
+/* One rectangular block of a page (560 bytes). */
+typedef struct IPMBlockInfo {
+    UINT32 udwBlockID;
+    UINT32 udwTopLeftX;
+    UINT32 udwTopLeftY;
+    UINT32 udwBottomRightX;
+    UINT32 udwBottomRightY;
+    BorderInfo stBorder;
+    UINT32 udwReuse;
+    UINT32 udwSyncPlay;
+    UINT32 udwAreaContentItemNum;
+    AreaContentItem *pstAreaContentItemList;
+    BYTE byRes[256];
+} IPMBlockInfo;
+
+/* One page of a programme (1824 bytes). The thumbnail is the caller's and goes to the server only when both its
+ * pointer and its size are set; from the server only its size comes back. */
+typedef struct IPMProgramPageInfo {
+    UINT32 udwProgramPageID;
+    UINT32 udwSeqNum;
+    UINT32 udwPlayTimeLength;
+    CHAR *pcProgramPageThumb;
+    UINT32 udwProgramPageThumbSize;
+    CHAR szThumbnailPath[1024];
+    UINT32 udwPlayTimeType;
+    BYTE byRes1[256];
+    UINT32 udwBlockNum;
+    IPMBlockInfo *pstBlockList;
+    BYTE byRes2[512];
+} IPMProgramPageInfo;
+
+/* A programme's basic data, and one record of the programme search (1816 bytes). */
+typedef struct IPMProgramBasicInfo {
+    UINT32 udwProgramID;
+    CHAR szProgramName[256];
+    UINT32 udwWidth;
+    UINT32 udwHeight;
+    UINT32 udwProgramSize;
+    UINT32 udwProgramType;
+    CHAR szUserName[256];
+    UINT32 udwUpdateTime;
+    CHAR szComments[1024];
+    BYTE byRes[256];
+} IPMProgramBasicInfo;
+
+/* A whole programme (1824 bytes). */
+typedef struct IPMProgramInfo {
+    IPMProgramBasicInfo stBasicInfo;
+    UINT32 udwProgramPageNum;
+    IPMProgramPageInfo *pstProgramPageList;
+} IPMProgramInfo;
+
+/* ---- players */
+
+/* 2192 bytes. */
+typedef struct PlayerDetails {
+    UINT32 udwStatus;
+    CHAR szModelName[256];
+    CHAR szBrocastingProgram[256]; /* the programme being played */
+    CHAR szRunningTime[128];
+    CHAR szLastOnlineTime[128];
+    CHAR szSystemTime[128];
+    CHAR szTimeZone[256];
+    CHAR szLanguage[256];
+    UINT32 udwColorTemperature;
+    UINT32 udwBrightness;
+    UINT32 udwVolume;
+    CHAR szSignal[256];
+    CHAR szTotalCapacity[256];
+    CHAR szSurplus[256];
+} PlayerDetails;
+
+/* One programme of a player (776 bytes). */
+typedef struct IPMPlayerProgramInfo {
+    CHAR szProgramName[256];
+    UINT32 udwProgramSize;
+    UINT32 udwStatus;
+    CHAR szSource[256];
+    BYTE byRes[256];
+} IPMPlayerProgramInfo;
+
+/* One player (696 bytes). */
+typedef struct IPMPlayerBasicCfg {
+    UINT32 udwPlayerID;
+    BYTE byRes1[8];
+    CHAR szPlayerName[128];
+    UINT32 udwOrgID;
+    CHAR szOrgName[128];
+    CHAR szPlayerManagementServerName[128];
+    CHAR szPlayerManagementServerIP[32];
+    UINT32 udwWidth;
+    UINT32 udwHeight;
+    BYTE byRes[256];
+} IPMPlayerBasicCfg;
+
+/* One player of a publish check (516 bytes). */
+typedef struct PlayerNameInfo {
+    UINT32 udwPublishID;
+    CHAR szPlayerName[256];
+    BYTE byRes[256];
+} PlayerNameInfo;
+
+/* 16 bytes. */
+typedef struct IPMPlayerOrderInfoList {
+    UINT32 udwNum;
+    UINT32 *pudwPlayerIDList;
+    UINT32 udwOperateType;
+    UINT32 udwValue;
+} IPMPlayerOrderInfoList;
+
+/* The server's limits (36 bytes). */
+typedef struct IPMServerCapability {
+    UINT32 udwMaxDepartmentNum;
+    UINT32 udwMaxDepartmentUserNum;
+    UINT32 udwMaxDepartmentLayerNum;
+    UINT32 udwMaxGatewayNum;
+    UINT32 udwMaxPlayerNum;
+    UINT32 udwMaxProgramPageNum;
+    UINT32 udwMaxProgramBlockNum;
+    UINT32 udwMaxFolderLayerNum;
+    UINT32 udwMaxMaterialUploadConcurrentNum;
+} IPMServerCapability;
+
+/* Programme names deleted from a player are an array of slots of this many bytes, one terminated name each. */
+#define KORVAL_IPM_PROGRAM_NAME_SLOT 512
+
+/* ---- publishing tasks and publish checks */
+
+/* When a plan task plays (836 bytes). */
+typedef struct PlanTimeInfo {
+    UINT32 udwPlanType;
+    CHAR szPlayDate[256];
+    CHAR szPlayTime[256];
+    CHAR szPlayWeek[64];
+    BYTE byRes[256];
+} PlanTimeInfo;
+
+/* A plan task (1364 bytes). */
+typedef struct PlanPublishInfo {
+    UINT32 udwProgramIDNum;
+    UINT32 *pudwProgramIDList;
+    BYTE byRes1[256];
+    UINT32 udwPlayerIDNum;
+    UINT32 *pudwPlayerIDList;
+    BYTE byRes2[256];
+    PlanTimeInfo stPlanTime;
+} PlanPublishInfo;
+
+/* One publishing task (2904 bytes). */
+typedef struct PublishInfo {
+    UINT32 udwPublishID;
+    CHAR szPlayerName[256];
+    UINT32 udwProgramID;
+    CHAR szProgramName[256];
+    CHAR szPublishUserName[256];
+    UINT32 udwStatus;
+    UINT32 udwPublishTime;
+    UINT32 udwPlanID;
+    PlanTimeInfo stPlanTime;
+    CHAR szComment[1024];
+    BYTE byRes[256];
+} PublishInfo;
+
+/* The check status given to one task (264 bytes). */
+typedef struct CheckInfo {
+    UINT32 udwPublishID;
+    UINT32 udwStatus;
+    BYTE byRes[256];
+} CheckInfo;
+
+/* A publish check to submit: its tasks and the check's comment, a terminated text of any length that follows the
+ * record. */
+typedef struct CheckInfoList {
+    UINT32 udwNum;
+    CheckInfo *pstCheckInfoList;
+    CHAR szComments[];
+} CheckInfoList;
+
+/* One publish check (1624 bytes). */
+typedef struct PublishCheckInfo {
+    UINT32 udwPublishGroupID;
+    UINT32 udwProgramID;
+    CHAR szProgramName[256];
+    CHAR szPublishUserName[256];
+    UINT32 udwPublishType;
+    PlanTimeInfo stPlanTime;
+    UINT32 udwPublishTime;
+    UINT32 udwTerminalNumber;
+    BYTE byRes[256];
+} PublishCheckInfo;
+
+KORVAL_EXTERN_C_END
+
+#endif /* KORVAL_IPM_H */

@@ -1,0 +1,138 @@
+// The shapes every information-publishing request shares: the list
+// condition (its page in the query string, its conditions in the body), the
+// page counters and records of a list reply, ID lists and the rows of a
+// batch deletion. Internal to the ipm_*_OVRA.cpp files.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "KorvalSDK.h"
+#include "common/bp/mem_management.h"
+#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/pacs_common.h"
+
+namespace ns_Velkit {
+namespace ipm {
+
+constexpr uint32_t kBadParam = 102;
+constexpr uint32_t kNoMemory = 105;
+constexpr uint32_t kNoResult = 204;
+constexpr uint32_t kNoneTaken = 205;
+
+using pacs::arrayLength;
+using pacs::countOf;
+using pacs::newBody;
+
+// A programme's basic data, in the order a programme body sends it; also
+// one element of the programme search.
+extern const OvraField kProgramBasicInfo[8];
+
+// n zero-filled records in one tracked array; null when n is 0 or there is
+// no memory.
+template <typename E>
+E *newZeroedArray(uint32_t udwCount)
+{
+    if (udwCount == 0) {
+        return nullptr;
+    }
+    E *p = KV_NEW_ARRAY(E, udwCount);
+    if (p != nullptr) {
+        std::memset(static_cast<void *>(p), 0, sizeof(E) * udwCount);
+    }
+    return p;
+}
+
+// {"Num", "QueryInfoList"} of a list condition; a condition list that is
+// null or counted 0 or less sends "Num": 0 and an empty list. Null when a
+// node cannot be made.
+cJSON *findCondBody(const IPMFindCond &stCond);
+
+// "Total" and "Offset" of a list reply when present, and "Num" (0 when
+// missing).
+void readListCounts(const cJSON *pData, ListQueryResult &stResult);
+
+// The first min(udwCount, length) elements of the array under pszListKey,
+// each read into a zero-filled record and appended to the list: the number
+// appended.
+template <typename List, size_t N>
+uint32_t appendRecords(const cJSON *pData, uint32_t udwCount, const char *pszListKey, const OvraField (&fields)[N],
+                       List &list)
+{
+    using Rec = typename List::Record;
+    const cJSON *pArray = cJSON_GetObjectItem(pData, pszListKey);
+    const uint32_t udwTaken = std::min(udwCount, arrayLength(pArray));
+    pacs::forEachRow(pArray, udwTaken, [&](uint32_t, const cJSON *pItem) {
+        Rec stRec;
+        std::memset(static_cast<void *>(&stRec), 0, sizeof(stRec));
+        (void)ovraReadRecord(pItem, fields, stRec);
+        list.push(stRec);
+    });
+    return udwTaken;
+}
+
+// POST the condition to the path (its page already in the query string):
+// the counters into the caller's result, whose Num becomes the number of
+// records appended.
+template <typename List, size_t N>
+uint32_t conditionQuery(COvraBase &area, const OvraCallSite &site, const char *pszPath, const IPMFindCond *pstCond,
+                        const char *pszListKey, const OvraField (&fields)[N], List *pList, ListQueryResult *pstResult)
+{
+    if (pstCond == nullptr || pList == nullptr || pstResult == nullptr) {
+        return kBadParam;
+    }
+    std::string strBody;
+    uint32_t udwRet = ovraTakeBody(findCondBody(*pstCond), true, strBody, site);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(site, area, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) -> uint32_t {
+        ListQueryResult stCounts = *pstResult;
+        readListCounts(pData, stCounts);
+        if (stCounts.udwNum != 0) {
+            stCounts.udwNum = appendRecords(pData, stCounts.udwNum, pszListKey, fields, *pList);
+        }
+        *pstResult = stCounts;
+        return 0u;
+    });
+}
+
+// GET a list without condition: its count key, then the records.
+template <typename List, size_t N>
+uint32_t plainListQuery(COvraBase &area, const OvraCallSite &site, const char *pszPath, const char *pszCountKey,
+                        const char *pszListKey, const OvraField (&fields)[N], List *pList)
+{
+    if (pList == nullptr) {
+        return kBadParam;
+    }
+    return ovraRequest(site, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
+        (void)appendRecords(pData, countOf(pData, pszCountKey), pszListKey, fields, *pList);
+        return 0u;
+    });
+}
+
+// Adds the count key and, when the list has IDs, the list key with each ID
+// as a signed 32-bit number; an empty or null list sends the count key with
+// 0 alone. False when a node cannot be made.
+bool addIDList(cJSON *pBody, const char *pszCountKey, const char *pszListKey, const IDList *pstIDs);
+
+// Up to the capacity of the caller's rows, "ResultCode" and "ID" of the
+// first elements of the reply's "Result" (at most its "Num", or
+// udwNumIfMissing without one): false, nothing written, when the reply has
+// no "Result" array. udwRows is the number written.
+bool readBatchRows(const cJSON *pData, uint32_t udwNumIfMissing, OperateResultList &stList, uint32_t &udwRows);
+
+// A batch deletion of the publishing family: DELETE the body (taken), then
+// the rows into the caller's list, whose Num becomes the number written (0
+// when the reply has no "Result").
+uint32_t batchDelete(COvraBase &area, const OvraCallSite &site, const char *pszPath, cJSON *pBody,
+                     OperateResultList *pstResults);
+
+}  // namespace ipm
+}  // namespace ns_Velkit
