@@ -178,9 +178,19 @@ TEST_F(IpmRequests, EachOperationSendsItsPathAndBody)
 // programme deletion as a failure.
 TEST_F(IpmRequests, BatchRepliesWriteNoMoreRowsThanTheCallerHasRoomFor)
 {
-    using Delete = uint32_t (CVudAdaice::*)(const IDList *, OperateResultList *);
-    const Delete publishing[] = {&CVudAdaice::deleteImmediatePublishTask, &CVudAdaice::deletePlanPublishTask,
-                                 &CVudAdaice::deletePublishCheck};
+    // Deletions 0 to 2 are the publishing ones, 3 the programme deletion.
+    auto deletion = [&](int which, const IDList *pIDs, OperateResultList *pRows) -> uint32_t {
+        switch (which) {
+        case 0:
+            return dev().deleteImmediatePublishTask(pIDs, pRows);
+        case 1:
+            return dev().deletePlanPublishTask(pIDs, pRows);
+        case 2:
+            return dev().deletePublishCheck(pIDs, pRows);
+        default:
+            return dev().delIPMProgram(pIDs, pRows);
+        }
+    };
     const std::string kTwoRows = R"("Result":[{"ID":4,"ResultCode":0},{"ID":-1,"ResultCode":60041}])";
     struct Case {
         const char *name;
@@ -212,7 +222,7 @@ TEST_F(IpmRequests, BatchRepliesWriteNoMoreRowsThanTheCallerHasRoomFor)
                 r.udwResultCode = 99;
             }
             OperateResultList rows = {c.capacity, {}, c.rowsGiven ? astRows : nullptr};
-            const uint32_t ret = which < 3 ? (dev().*publishing[which])(&ids, &rows) : dev().delIPMProgram(&ids, &rows);
+            const uint32_t ret = deletion(which, &ids, &rows);
             EXPECT_EQ(ret, which < 3 ? c.publishRet : c.programRet);
             EXPECT_EQ(rows.udwNum, which < 3 ? c.publishNum : c.programNum);
             const uint32_t written = ret == 0 ? rows.udwNum : 0;
