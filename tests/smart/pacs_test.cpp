@@ -104,6 +104,11 @@ const PacsCase kRequests[] = {
      "GET /OVRA/V1.0/PACS/Controller/PassRecord/Picture?Path=/snap/a..b.jpg"},
     {"PicturePathTooLongOnceEncoded", [](void *u) { return picture(u, std::string(160, ' ')); },
      KORVAL_E_INVALID_PARAM, ""},
+    // The request path holds 511 characters: 51 of them before the picture's path.
+    {"PicturePathAtTheBound", [](void *u) { return picture(u, std::string(460, 'a')); }, KORVAL_E_IMAGE_EMPTY,
+     "GET /OVRA/V1.0/PACS/Controller/PassRecord/Picture?Path=" + std::string(460, 'a')},
+    {"PicturePathOnePastTheBound", [](void *u) { return picture(u, std::string(461, 'a')); },
+     KORVAL_E_INVALID_PARAM, ""},
     {"PictureWithoutPath", [](void *u) { return picture(u, std::string()); }, KORVAL_E_IMAGE_EMPTY,
      "GET /OVRA/V1.0/PACS/Controller/PassRecord/Picture?Path="},
     {"TemplateIDUnsigned",
