@@ -55,6 +55,42 @@ LPVOID findSearchPage(const ExportSite &site, void *lpUserID, const PicQueryCond
     });
 }
 
+// The plain exports every search family has: op is the family's device
+// operation.
+template <typename Start, typename Rec>
+BOOL searchStart(const ExportSite &site, void *lpUserID, Rec *pstStartInfo, UINT32 *pudwSearchID, Start start,
+                 const char *pszFail)
+{
+    return smartCall(site, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstStartInfo), KV_ARG(pudwSearchID)},
+                     [&](CVudAdaice &dev) { return (dev.*start)(pstStartInfo, pudwSearchID); }, failText(pszFail));
+}
+
+BOOL searchProgress(const ExportSite &site, void *lpUserID, UINT32 udwSearchID, UINT32 *pudwPercent,
+                    uint32_t (CVudAdaice::*progress)(uint32_t, uint32_t *), const char *pszFail)
+{
+    return smartCall(site, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwPercent)},
+                     [&](CVudAdaice &dev) { return (dev.*progress)(udwSearchID, pudwPercent); }, failText(pszFail));
+}
+
+BOOL searchStop(const ExportSite &site, void *lpUserID, UINT32 udwSearchID, uint32_t (CVudAdaice::*stop)(uint32_t),
+                const char *pszFail)
+{
+    return smartCall(site, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) { return (dev.*stop)(udwSearchID); },
+                     failText(pszFail));
+}
+
+template <typename List, typename Result>
+LPVOID searchFind(const ExportSite &site, void *lpUserID, PicQueryCond *pstQueryCond, Result *pstQueryResult,
+                  uint32_t (CVudAdaice::*find)(const PicQueryCond *, Result *, List *), const char *pszNullList,
+                  const char *pszFail)
+{
+    return findSearchPage<List>(site, lpUserID, pstQueryCond,
+                                {KV_ARG(lpUserID), KV_ARG(pstQueryCond), KV_ARG(pstQueryResult)}, pszNullList,
+                                pszFail, [&](CVudAdaice &dev, List &list) {
+                                    return (dev.*find)(pstQueryCond, pstQueryResult, &list);
+                                });
+}
+
 uint32_t handOverPicture(CPicDataQryList &list, PicDataInfo &stTo)
 {
     PicDataInfo &stFrom = list.front();
@@ -261,27 +297,22 @@ uint32_t handOverSearchResult(const ExportSite &site, void *lpFindHandle, CSearc
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartGetCrossLinePic(LPVOID lpUserID, PicSearchStartInfo *pstStartInfo,
                                                            UINT32 *pudwSearchID)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstStartInfo), KV_ARG(pudwSearchID)},
-                     [&](CVudAdaice &dev) { return dev.startGetCrossLinePic(pstStartInfo, pudwSearchID); },
-                     failText(kCrossLineTexts.pszStartFail));
+    return searchStart(KV_SITE, lpUserID, pstStartInfo, pudwSearchID, &CVudAdaice::startGetCrossLinePic,
+                       kCrossLineTexts.pszStartFail);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCrossLinePicProg(LPVOID lpUserID, UINT32 udwSearchID, UINT32 *pudwPercent)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwPercent)},
-                     [&](CVudAdaice &dev) { return dev.getCrossLinePicProg(udwSearchID, pudwPercent); },
-                     failText(kCrossLineTexts.pszProgressFail));
+    return searchProgress(KV_SITE, lpUserID, udwSearchID, pudwPercent, &CVudAdaice::getCrossLinePicProg,
+                          kCrossLineTexts.pszProgressFail);
 }
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCrossLinePicList(LPVOID lpUserID, PicQueryCond *pstPicQueryCond,
                                                              PicQueryResult *pstPicQueryResult)
 {
-    return findSearchPage<CPicDataQryList>(
-        KV_SITE, lpUserID, pstPicQueryCond, {KV_ARG(lpUserID), KV_ARG(pstPicQueryCond), KV_ARG(pstPicQueryResult)},
-        "pCPicDataQryList null point, userID : %p", kCrossLineTexts.pszFindFail,
-        [&](CVudAdaice &dev, CPicDataQryList &list) {
-            return dev.findCrossLinePicList(pstPicQueryCond, pstPicQueryResult, &list);
-        });
+    return searchFind<CPicDataQryList>(KV_SITE, lpUserID, pstPicQueryCond, pstPicQueryResult,
+                                       &CVudAdaice::findCrossLinePicList, "pCPicDataQryList null point, userID : %p",
+                                       kCrossLineTexts.pszFindFail);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCrossLinePicInfo(LPVOID lpFindHandle, PicDataInfo *pstPicDataInfo)
@@ -297,9 +328,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseCrossLinePicList(LPVOID lpFindHan
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopGetCrossLinePic(LPVOID lpUserID, UINT32 udwSearchID)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)},
-                     [&](CVudAdaice &dev) { return dev.stopGetCrossLinePic(udwSearchID); },
-                     failText(kCrossLineTexts.pszStopFail));
+    return searchStop(KV_SITE, lpUserID, udwSearchID, &CVudAdaice::stopGetCrossLinePic, kCrossLineTexts.pszStopFail);
 }
 
 // ------------------------------------------------------------------ intrusion pictures
@@ -307,28 +336,23 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopGetCrossLinePic(LPVOID lpUserID, UINT3
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartGetInstrusionDetecPic(LPVOID lpUserID, PicSearchStartInfo *pstStartInfo,
                                                                  UINT32 *pudwSearchID)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstStartInfo), KV_ARG(pudwSearchID)},
-                     [&](CVudAdaice &dev) { return dev.startGetInstrusionDetecPic(pstStartInfo, pudwSearchID); },
-                     failText(kIntrusionTexts.pszStartFail));
+    return searchStart(KV_SITE, lpUserID, pstStartInfo, pudwSearchID, &CVudAdaice::startGetInstrusionDetecPic,
+                       kIntrusionTexts.pszStartFail);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetInstrusionDetecPicProg(LPVOID lpUserID, UINT32 udwSearchID,
                                                                 UINT32 *pudwPercent)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwPercent)},
-                     [&](CVudAdaice &dev) { return dev.getInstrusionDetecPicProg(udwSearchID, pudwPercent); },
-                     failText(kIntrusionTexts.pszProgressFail));
+    return searchProgress(KV_SITE, lpUserID, udwSearchID, pudwPercent, &CVudAdaice::getInstrusionDetecPicProg,
+                          kIntrusionTexts.pszProgressFail);
 }
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindInstrusionDetecPicList(LPVOID lpUserID, PicQueryCond *pstPicQueryCond,
                                                                    PicQueryResult *pstPicQueryResult)
 {
-    return findSearchPage<CPicDataQryList>(
-        KV_SITE, lpUserID, pstPicQueryCond, {KV_ARG(lpUserID), KV_ARG(pstPicQueryCond), KV_ARG(pstPicQueryResult)},
-        "pCPicDataQryList null point, userID : %p", kIntrusionTexts.pszFindFail,
-        [&](CVudAdaice &dev, CPicDataQryList &list) {
-            return dev.findInstrusionDetecPicList(pstPicQueryCond, pstPicQueryResult, &list);
-        });
+    return searchFind<CPicDataQryList>(KV_SITE, lpUserID, pstPicQueryCond, pstPicQueryResult,
+                                       &CVudAdaice::findInstrusionDetecPicList,
+                                       "pCPicDataQryList null point, userID : %p", kIntrusionTexts.pszFindFail);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextInstrusionDetecPicInfo(LPVOID lpFindHandle,
@@ -345,9 +369,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseInstrusionDetecPicList(LPVOID lpF
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopGetInstrusionDetecPic(LPVOID lpUserID, UINT32 udwSearchID)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)},
-                     [&](CVudAdaice &dev) { return dev.stopGetInstrusionDetecPic(udwSearchID); },
-                     failText(kIntrusionTexts.pszStopFail));
+    return searchStop(KV_SITE, lpUserID, udwSearchID, &CVudAdaice::stopGetInstrusionDetecPic,
+                      kIntrusionTexts.pszStopFail);
 }
 
 // ------------------------------------------------------------------ object search
@@ -355,27 +378,23 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopGetInstrusionDetecPic(LPVOID lpUserID,
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartObjectSearch(LPVOID lpUserID, ObjectSearchStartInfo *pstStartInfo,
                                                         UINT32 *pudwSearchID)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstStartInfo), KV_ARG(pudwSearchID)},
-                     [&](CVudAdaice &dev) { return dev.startObjectSearch(pstStartInfo, pudwSearchID); },
-                     failText(kObjectTexts.pszStartFail));
+    return searchStart(KV_SITE, lpUserID, pstStartInfo, pudwSearchID, &CVudAdaice::startObjectSearch,
+                       kObjectTexts.pszStartFail);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetObjectSearchProg(LPVOID lpUserID, UINT32 udwSearchID, UINT32 *pudwPercent)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwPercent)},
-                     [&](CVudAdaice &dev) { return dev.getObjectSearchProg(udwSearchID, pudwPercent); },
-                     failText(kObjectTexts.pszProgressFail));
+    return searchProgress(KV_SITE, lpUserID, udwSearchID, pudwPercent, &CVudAdaice::getObjectSearchProg,
+                          kObjectTexts.pszProgressFail);
 }
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindObjectSearchList(LPVOID lpUserID, PicQueryCond *pstQueryCond,
                                                              PicQueryResult *pstQueryResult)
 {
-    return findSearchPage<CObjectSearchDataQryList>(
-        KV_SITE, lpUserID, pstQueryCond, {KV_ARG(lpUserID), KV_ARG(pstQueryCond), KV_ARG(pstQueryResult)},
-        "pCObjectSearchDataQryList null point, userID : %p", kObjectTexts.pszFindFail,
-        [&](CVudAdaice &dev, CObjectSearchDataQryList &list) {
-            return dev.findObjectSearchList(pstQueryCond, pstQueryResult, &list);
-        });
+    return searchFind<CObjectSearchDataQryList>(KV_SITE, lpUserID, pstQueryCond, pstQueryResult,
+                                                &CVudAdaice::findObjectSearchList,
+                                                "pCObjectSearchDataQryList null point, userID : %p",
+                                                kObjectTexts.pszFindFail);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextObjectSearchInfo(LPVOID lpFindHandle,
@@ -396,9 +415,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseObjectSearchList(LPVOID lpFindHan
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopObjectSearch(LPVOID lpUserID, UINT32 udwSearchID)
 {
-    return smartCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)},
-                     [&](CVudAdaice &dev) { return dev.stopObjectSearch(udwSearchID); },
-                     failText(kObjectTexts.pszStopFail));
+    return searchStop(KV_SITE, lpUserID, udwSearchID, &CVudAdaice::stopObjectSearch, kObjectTexts.pszStopFail);
 }
 
 // ------------------------------------------------------------------ search by image

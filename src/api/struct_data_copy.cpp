@@ -14,7 +14,12 @@ void copyPicture(uint32_t udwSize, const uint8_t *pData, uint32_t &udwCallerSize
     }
 }
 
-void copyFile(const OvraFileInfo &stFrom, OvraFileInfo &stTo)
+namespace {
+
+// A picture record copied whole over the caller's, keeping the caller's
+// buffer, whose capacity is the caller's udwSize.
+template <typename Rec>
+void copyKeepingBuffer(const Rec &stFrom, Rec &stTo)
 {
     uint8_t *pBuffer = stTo.pData;
     uint32_t udwRoom = stTo.udwSize;
@@ -24,14 +29,16 @@ void copyFile(const OvraFileInfo &stFrom, OvraFileInfo &stTo)
     copyPicture(stFrom.udwSize, stFrom.pData, stTo.udwSize, pBuffer);
 }
 
+}  // namespace
+
+void copyFile(const OvraFileInfo &stFrom, OvraFileInfo &stTo)
+{
+    copyKeepingBuffer(stFrom, stTo);
+}
+
 void copyStructImage(const AlarmImageInfo &stFrom, AlarmImageInfo &stTo)
 {
-    uint8_t *pBuffer = stTo.pData;
-    uint32_t udwRoom = stTo.udwSize;
-    stTo = stFrom;
-    stTo.pData = pBuffer;
-    stTo.udwSize = udwRoom;
-    copyPicture(stFrom.udwSize, stFrom.pData, stTo.udwSize, pBuffer);
+    copyKeepingBuffer(stFrom, stTo);
 }
 
 namespace {

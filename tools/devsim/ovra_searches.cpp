@@ -1,5 +1,7 @@
 #include "ovra_searches.h"
 
+#include "devsim_json.h"
+
 #include <cjson/cJSON.h>
 
 #include <algorithm>
@@ -36,36 +38,19 @@ const char *kindList(SearchKind kind)
 // A query parameter's number, 0 when absent.
 uint32_t param(const std::string &query, const char *name)
 {
-    const std::string key = std::string(name) + "=";
-    for (size_t at = 0; at < query.size();) {
-        size_t end = query.find('&', at);
-        if (end == std::string::npos) {
-            end = query.size();
-        }
-        if (query.compare(at, key.size(), key) == 0) {
-            return static_cast<uint32_t>(std::strtoul(query.c_str() + at + key.size(), nullptr, 10));
-        }
-        at = end + 1;
-    }
-    return 0;
+    return static_cast<uint32_t>(std::strtoul(json::queryValue(query, name).c_str(), nullptr, 10));
 }
 
 uint32_t bodyNumber(const std::string &body, const char *key)
 {
-    cJSON *root = cJSON_Parse(body.c_str());
-    const cJSON *item = cJSON_GetObjectItem(root, key);
-    const uint32_t value = cJSON_IsNumber(item) && item->valuedouble > 0 ? static_cast<uint32_t>(item->valuedouble) : 0;
-    cJSON_Delete(root);
-    return value;
+    json::Tree root(cJSON_Parse(body.c_str()));
+    return static_cast<uint32_t>(std::max(0LL, json::number(root.get(), key)));
 }
 
 std::string print(cJSON *data)
 {
-    char *text = cJSON_PrintUnformatted(data);
-    std::string out = text != nullptr ? text : "{}";
-    cJSON_free(text);
-    cJSON_Delete(data);
-    return out;
+    json::Tree tree(data);
+    return json::printed(tree.get());
 }
 
 std::string percentData(uint32_t percent)
