@@ -264,8 +264,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSearchProgress(LPVOID lpUserID, UINT32 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindSearchResultList(LPVOID lpUserID, SearchResultQueryCond *pstQueryCond,
                                                              ListQueryResult *pstResultInfo);
 /* The next result. Pictures are copied when the capacity in udwSize holds them (udwSize then reads the
- * picture's size either way). For a person, each array's count is on entry its capacity: too small answers
- * 130 with the counts needed and the record stays. The end of the list answers last error 205. */
+ * picture's size either way). For a person, each given array's count is on entry its capacity: too small
+ * answers 130 with the counts needed and the record stays; a null array is not filled (its count reads 0). The end of the list answers last error 205. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextSearchResultInfo(LPVOID lpFindHandle, SearchResult *pstSearchResult);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseSearchResultList(LPVOID lpFindHandle);
 

@@ -253,9 +253,11 @@ void handOverPassRecord(const ExportSite &site, const SearchPassRecordResult &st
                      "pstSearchResult->stPassRecordResult.stSnapshotImage.stBigImage.udwSize = %u");
 }
 
-bool exceeds(uint32_t udwNeed, uint32_t udwRoom)
+// An array the caller gave (a null one is simply not filled) that is too
+// small for what is queued.
+bool exceeds(uint32_t udwNeed, uint32_t udwRoom, const void *pArray)
 {
-    return udwNeed != 0 && udwNeed > udwRoom;
+    return pArray != nullptr && udwNeed != 0 && udwNeed > udwRoom;
 }
 
 uint32_t handOverSearchResult(const ExportSite &site, void *lpFindHandle, CSearchResultList &list,
@@ -265,8 +267,9 @@ uint32_t handOverSearchResult(const ExportSite &site, void *lpFindHandle, CSearc
     if (stFrom.udwType == 2) {
         const OvraPersonInfo &stQ = stFrom.stPersonResult.stPersonInfo;
         OvraPersonInfo &stC = stTo.stPersonResult.stPersonInfo;
-        if (exceeds(stQ.udwBelongLibNum, stC.udwBelongLibNum) || exceeds(stQ.udwCustomNum, stC.udwCustomNum) ||
-            exceeds(stQ.udwTimeTemplateNum, stC.udwTimeTemplateNum)) {
+        if (exceeds(stQ.udwBelongLibNum, stC.udwBelongLibNum, stC.pudwBelongLibIDList) ||
+            exceeds(stQ.udwCustomNum, stC.udwCustomNum, stC.pstCustomValueList) ||
+            exceeds(stQ.udwTimeTemplateNum, stC.udwTimeTemplateNum, stC.pstTimeTemplateList)) {
             stC.udwBelongLibNum = stQ.udwBelongLibNum;
             stC.udwCustomNum = stQ.udwCustomNum;
             stC.udwTimeTemplateNum = stQ.udwTimeTemplateNum;

@@ -335,7 +335,13 @@ TEST_F(SearchByImageTest, ResultPagesQueueFacesThenPersons)
     EXPECT_EQ(KORVAL_GetLastError(), 130u);
     EXPECT_EQ(tight.stResult.stPersonResult.stPersonInfo.udwBelongLibNum, 3u);
     EXPECT_EQ(tight.stResult.udwType, 0u);
-    for (UINT32 udwID : {41u, 42u}) {
+    // Without a library array the person comes all the same, with no IDs.
+    ResultRoom noLibs(8192, 0);
+    noLibs.stResult.stPersonResult.stPersonInfo.pudwBelongLibIDList = nullptr;
+    ASSERT_TRUE(KORVAL_FindNextSearchResultInfo(h, &noLibs.stResult));
+    EXPECT_EQ(noLibs.stResult.stPersonResult.stPersonInfo.udwPersonID, 41u);
+    EXPECT_EQ(noLibs.stResult.stPersonResult.stPersonInfo.udwBelongLibNum, 0u);
+    for (UINT32 udwID : {42u}) {
         ResultRoom room(8192, 4);
         ASSERT_TRUE(KORVAL_FindNextSearchResultInfo(h, &room.stResult));
         const SearchPersonResult &st = room.stResult.stPersonResult;
