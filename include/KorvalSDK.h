@@ -110,6 +110,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_peoplelib.h"
 #include "korval/korval_acs.h"
 #include "korval/korval_passrecord.h"
+#include "korval/korval_search.h"
 #include "korval/korval_zr.h"
 #include "korval/korval_monitor.h"
 #include "korval/korval_voice.h"

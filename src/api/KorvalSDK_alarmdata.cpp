@@ -10,132 +10,18 @@
 
 #include "KorvalSDK.h"
 #include "src/api/export_frame.h"
+#include "src/api/struct_data_copy.h"
 #include "src/core/alarm_data_tree.h"
 
 using namespace ns_Velkit;
 
 namespace {
 
-// A picture into the caller's buffer when both exist and it fits the size
-// the caller declared; udwCallerSize becomes the bytes written.
-void copyPicture(uint32_t udwSize, const uint8_t *pData, uint32_t &udwCallerSize, uint8_t *pCallerData)
-{
-    if (pData != nullptr && pCallerData != nullptr && udwSize > 0 && udwSize <= udwCallerSize) {
-        std::memcpy(pCallerData, pData, udwSize);
-        udwCallerSize = udwSize;
-    } else {
-        udwCallerSize = 0;
-    }
-}
-
-// A file record copied whole over the caller's, keeping the caller's buffer.
-void copyFile(const OvraFileInfo &stFrom, OvraFileInfo &stTo)
-{
-    uint8_t *pBuffer = stTo.pData;
-    uint32_t udwRoom = stTo.udwSize;
-    stTo = stFrom;
-    stTo.pData = pBuffer;
-    stTo.udwSize = udwRoom;
-    copyPicture(stFrom.udwSize, stFrom.pData, stTo.udwSize, pBuffer);
-}
-
-// Entries of a counted array: the first min(count, room) into the caller's
-// array; the caller's count becomes the entries written.
-template <typename E, typename Copy>
-void copyEntries(const E *pFrom, uint32_t udwFrom, E *pTo, uint32_t &udwTo, Copy &&copy)
-{
-    const uint32_t udwNum = (pFrom != nullptr && pTo != nullptr) ? std::min(udwFrom, udwTo) : 0u;
-    for (uint32_t i = 0; i < udwNum; ++i) {
-        copy(pFrom[i], pTo[i]);
-    }
-    udwTo = udwNum;
-}
-
-template <typename E>
-void copyPlain(const E *pFrom, uint32_t udwFrom, E *pTo, uint32_t &udwTo)
-{
-    copyEntries(pFrom, udwFrom, pTo, udwTo, [](const E &stFrom, E &stTo) { stTo = stFrom; });
-}
-
-// A structured picture: the entry whole, the caller's buffer kept.
-void copyStructImage(const AlarmImageInfo &stFrom, AlarmImageInfo &stTo)
-{
-    uint8_t *pBuffer = stTo.pData;
-    uint32_t udwRoom = stTo.udwSize;
-    stTo = stFrom;
-    stTo.pData = pBuffer;
-    stTo.udwSize = udwRoom;
-    copyPicture(stFrom.udwSize, stFrom.pData, stTo.udwSize, pBuffer);
-}
-
 // A detection picture: its type and the picture only.
 void copyDetectionImage(const AlarmImageInfo &stFrom, AlarmImageInfo &stTo)
 {
     stTo.udwType = stFrom.udwType;
     copyPicture(stFrom.udwSize, stFrom.pData, stTo.udwSize, stTo.pData);
-}
-
-// The rule of an object: its 80 bytes, but never the library's points.
-void copyRule(const SmartRuleInfo *pstFrom, SmartRuleInfo *pstTo)
-{
-    if (pstFrom != nullptr && pstTo != nullptr) {
-        SmartRulePoint *pPoints = pstTo->pstPointList;
-        *pstTo = *pstFrom;
-        pstTo->pstPointList = pPoints;
-    }
-}
-
-void copyLane(const SmartLaneInfo *pstFrom, SmartLaneInfo *pstTo)
-{
-    if (pstFrom != nullptr && pstTo != nullptr) {
-        *pstTo = *pstFrom;
-    }
-}
-
-void copyStructData(const StructDataInfo &stFrom, StructDataInfo &stTo)
-{
-    copyEntries(stFrom.pstFaceInfoList, stFrom.udwFaceNum, stTo.pstFaceInfoList, stTo.udwFaceNum,
-                [](const SingleFaceInfo &a, SingleFaceInfo &b) {
-                    SmartRuleInfo *pRule = b.pstRuleInfo;
-                    b = a;
-                    b.pstRuleInfo = pRule;
-                    copyRule(a.pstRuleInfo, pRule);
-                });
-    copyEntries(stFrom.pstPersonInfoList, stFrom.udwPersonNum, stTo.pstPersonInfoList, stTo.udwPersonNum,
-                [](const SinglePersonInfo &a, SinglePersonInfo &b) {
-                    SmartRuleInfo *pRule = b.pstRuleInfo;
-                    b = a;
-                    b.pstRuleInfo = pRule;
-                    copyRule(a.pstRuleInfo, pRule);
-                });
-    copyEntries(stFrom.pstNonMotorVehicleInfoList, stFrom.udwNonMotorVehicleNum, stTo.pstNonMotorVehicleInfoList,
-                stTo.udwNonMotorVehicleNum, [](const SingleNonMotorVehInfo &a, SingleNonMotorVehInfo &b) {
-                    SmartRuleInfo *pRule = b.pstRuleInfo;
-                    SmartLaneInfo *pLane = b.pstLaneInfo;
-                    NonMotorPersonInfo *pRiders = b.pstPersonOnNoVehicleInfoList;
-                    uint32_t udwRiders = b.udwPersonOnNoVehicleNum;
-                    b = a;
-                    b.pstRuleInfo = pRule;
-                    b.pstLaneInfo = pLane;
-                    b.pstPersonOnNoVehicleInfoList = pRiders;
-                    b.udwPersonOnNoVehicleNum = udwRiders;
-                    copyRule(a.pstRuleInfo, pRule);
-                    copyLane(a.pstLaneInfo, pLane);
-                    copyPlain(a.pstPersonOnNoVehicleInfoList, a.udwPersonOnNoVehicleNum, pRiders,
-                              b.udwPersonOnNoVehicleNum);
-                });
-    copyEntries(stFrom.pstVehicleInfoList, stFrom.udwVehicleNum, stTo.pstVehicleInfoList, stTo.udwVehicleNum,
-                [](const SingleVehInfo &a, SingleVehInfo &b) {
-                    SmartRuleInfo *pRule = b.pstRuleInfo;
-                    SmartLaneInfo *pLane = b.pstLaneInfo;
-                    b = a;
-                    b.pstRuleInfo = pRule;
-                    b.pstLaneInfo = pLane;
-                    copyRule(a.pstRuleInfo, pRule);
-                    copyLane(a.pstLaneInfo, pLane);
-                });
-    copyEntries(stFrom.pstImageInfoList, stFrom.udwImageNum, stTo.pstImageInfoList, stTo.udwImageNum,
-                copyStructImage);
 }
 
 // Fire and smoke channels: the channel count and each channel's pictures.
@@ -167,36 +53,12 @@ void copyTemperature(const TemperatureInfo &stFrom, TemperatureInfo &stTo)
 
 void copyFaceComparison(const FacePassRecordInfo &stFrom, FacePassRecordInfo &stTo)
 {
-    OvraPersonInfo &stPerson = stTo.stPersonInfo;
-    PersonTimeTemplate *pTemplates = stPerson.pstTimeTemplateList;
-    uint32_t udwTemplates = stPerson.udwTimeTemplateNum;
-    uint32_t *pLibs = stPerson.pudwBelongLibIDList;
-    uint32_t udwLibs = stPerson.udwBelongLibNum;
-    PersonCustomValue *pCustoms = stPerson.pstCustomValueList;
-    uint32_t udwCustoms = stPerson.udwCustomNum;
-    OvraFileInfo astImages[KORVAL_MAX_PERSON_IMAGE_NUM];
-    for (uint32_t i = 0; i < KORVAL_MAX_PERSON_IMAGE_NUM; ++i) {
-        astImages[i] = stPerson.astImageList[i].stImage;
-    }
+    const OvraPersonInfo stPerson = stTo.stPersonInfo;
     const OvraFileInfo stBig = stTo.stBigImage;
     const OvraFileInfo stSmall = stTo.stSmallImage;
-
     stTo = stFrom;
-    stPerson.pstTimeTemplateList = pTemplates;
-    stPerson.udwTimeTemplateNum = udwTemplates;
-    stPerson.pudwBelongLibIDList = pLibs;
-    stPerson.udwBelongLibNum = udwLibs;
-    stPerson.pstCustomValueList = pCustoms;
-    stPerson.udwCustomNum = udwCustoms;
-    const OvraPersonInfo &stFromPerson = stFrom.stPersonInfo;
-    copyPlain(stFromPerson.pstTimeTemplateList, stFromPerson.udwTimeTemplateNum, pTemplates,
-              stPerson.udwTimeTemplateNum);
-    copyPlain(stFromPerson.pudwBelongLibIDList, stFromPerson.udwBelongLibNum, pLibs, stPerson.udwBelongLibNum);
-    copyPlain(stFromPerson.pstCustomValueList, stFromPerson.udwCustomNum, pCustoms, stPerson.udwCustomNum);
-    for (uint32_t i = 0; i < KORVAL_MAX_PERSON_IMAGE_NUM; ++i) {
-        stPerson.astImageList[i].stImage = astImages[i];
-        copyFile(stFromPerson.astImageList[i].stImage, stPerson.astImageList[i].stImage);
-    }
+    stTo.stPersonInfo = stPerson;
+    copyPersonRecord(stFrom.stPersonInfo, stTo.stPersonInfo);
     stTo.stBigImage = stBig;
     copyFile(stFrom.stBigImage, stTo.stBigImage);
     stTo.stSmallImage = stSmall;

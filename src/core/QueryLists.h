@@ -12,6 +12,7 @@
 #include "src/core/ipm_record_tree.h"
 #include "src/core/pass_record_tree.h"
 #include "src/core/monitor_record_tree.h"
+#include "src/core/search_record_tree.h"
 #include "src/core/security_records.h"
 #include "src/core/vehicle_record_tree.h"
 

@@ -125,6 +125,9 @@ class CIPMPublishInfoList;
 class CIPMPublishCheckList;
 class CIPMProgramBasicInfoQryList;
 class CIPMProgramPageInfoQryList;
+class CPicDataQryList;
+class CObjectSearchDataQryList;
+class CSearchResultList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -73,40 +73,57 @@ void releaseImageList(AlarmImageInfo *&pstList, uint32_t &udwNum)
     udwNum = 0;
 }
 
+void releaseFaceObject(SingleFaceInfo &stFace)
+{
+    releaseRule(stFace.pstRuleInfo);
+}
+
+void releasePersonObject(SinglePersonInfo &stPerson)
+{
+    releaseRule(stPerson.pstRuleInfo);
+}
+
+void releaseNonMotorObject(SingleNonMotorVehInfo &stVeh)
+{
+    freeArray(stVeh.pstPersonOnNoVehicleInfoList);
+    stVeh.udwPersonOnNoVehicleNum = 0;
+    releaseRule(stVeh.pstRuleInfo);
+    freeRecord(stVeh.pstLaneInfo);
+}
+
+void releaseVehicleObject(SingleVehInfo &stVeh)
+{
+    releaseRule(stVeh.pstRuleInfo);
+    freeRecord(stVeh.pstLaneInfo);
+}
+
+void releaseFileData(OvraFileInfo &stFile)
+{
+    releaseFile(stFile);
+}
+
+namespace {
+
+template <typename E, typename Release>
+void releaseObjects(E *&pList, uint32_t &udwNum, Release &&release)
+{
+    if (pList != nullptr) {
+        for (uint32_t i = 0; i < udwNum; ++i) {
+            release(pList[i]);
+        }
+        freeArray(pList);
+    }
+    udwNum = 0;
+}
+
+}  // namespace
+
 void releaseStructDataInfo(StructDataInfo &stInfo)
 {
-    if (stInfo.pstFaceInfoList != nullptr) {
-        for (uint32_t i = 0; i < stInfo.udwFaceNum; ++i) {
-            releaseRule(stInfo.pstFaceInfoList[i].pstRuleInfo);
-        }
-        freeArray(stInfo.pstFaceInfoList);
-    }
-    stInfo.udwFaceNum = 0;
-    if (stInfo.pstPersonInfoList != nullptr) {
-        for (uint32_t i = 0; i < stInfo.udwPersonNum; ++i) {
-            releaseRule(stInfo.pstPersonInfoList[i].pstRuleInfo);
-        }
-        freeArray(stInfo.pstPersonInfoList);
-    }
-    stInfo.udwPersonNum = 0;
-    if (stInfo.pstNonMotorVehicleInfoList != nullptr) {
-        for (uint32_t i = 0; i < stInfo.udwNonMotorVehicleNum; ++i) {
-            SingleNonMotorVehInfo &stVeh = stInfo.pstNonMotorVehicleInfoList[i];
-            freeArray(stVeh.pstPersonOnNoVehicleInfoList);
-            releaseRule(stVeh.pstRuleInfo);
-            freeRecord(stVeh.pstLaneInfo);
-        }
-        freeArray(stInfo.pstNonMotorVehicleInfoList);
-    }
-    stInfo.udwNonMotorVehicleNum = 0;
-    if (stInfo.pstVehicleInfoList != nullptr) {
-        for (uint32_t i = 0; i < stInfo.udwVehicleNum; ++i) {
-            releaseRule(stInfo.pstVehicleInfoList[i].pstRuleInfo);
-            freeRecord(stInfo.pstVehicleInfoList[i].pstLaneInfo);
-        }
-        freeArray(stInfo.pstVehicleInfoList);
-    }
-    stInfo.udwVehicleNum = 0;
+    releaseObjects(stInfo.pstFaceInfoList, stInfo.udwFaceNum, releaseFaceObject);
+    releaseObjects(stInfo.pstPersonInfoList, stInfo.udwPersonNum, releasePersonObject);
+    releaseObjects(stInfo.pstNonMotorVehicleInfoList, stInfo.udwNonMotorVehicleNum, releaseNonMotorObject);
+    releaseObjects(stInfo.pstVehicleInfoList, stInfo.udwVehicleNum, releaseVehicleObject);
     releaseImageList(stInfo.pstImageInfoList, stInfo.udwImageNum);
 }
 

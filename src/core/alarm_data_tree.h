@@ -34,6 +34,12 @@ void freePictureData(uint8_t *&pData);
 // Each leaves the record's pointers null and its counts 0.
 void releaseImageList(AlarmImageInfo *&pstList, uint32_t &udwNum);
 void releaseStructDataInfo(StructDataInfo &stInfo);
+// One structured object's rule, riders and lane; a file's picture data.
+void releaseFaceObject(SingleFaceInfo &stFace);
+void releasePersonObject(SinglePersonInfo &stPerson);
+void releaseNonMotorObject(SingleNonMotorVehInfo &stVeh);
+void releaseVehicleObject(SingleVehInfo &stVeh);
+void releaseFileData(OvraFileInfo &stFile);
 void releaseConflagrationInfo(ConflagrationInfo &stInfo);
 void releaseSmokingInfo(SmokingInfo &stInfo);
 void releaseTemperatureInfo(TemperatureInfo &stInfo);

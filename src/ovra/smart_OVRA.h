@@ -30,6 +30,9 @@ class CVehicleSyncInfo;
 class CMemberStatusInfo;
 class CTrafficStatisticQryList;
 class CCrowdDensityGroupQryList;
+class CPicDataQryList;
+class CObjectSearchDataQryList;
+class CSearchResultList;
 
 class CSmartOVRA : public COvraAreaSmart {
 public:
@@ -216,6 +219,41 @@ public:
     uint32_t getPersonLibCustomAttrList(CPersonLibCustomAttrList *pList);
     uint32_t setPersonLibCustomAttrInfo(const PersonLibAttrInfo *pstInfo);
     uint32_t getPersonLibStatisticsInfo(uint32_t udwLibID, PersonLibStatisticsInfo *pstInfo);
+
+    // ---- searches the device runs over its stored pictures: start (the
+    // search ID), progress, one result page into the list, stop. A picture
+    // page decodes through two 1 MiB work buffers; a picture announced
+    // larger is queued without data.
+    uint32_t startGetCrossLinePic(const PicSearchStartInfo *pstStartInfo, uint32_t *pudwSearchID);
+    uint32_t getCrossLinePicProg(uint32_t udwSearchID, uint32_t *pudwPercent);
+    uint32_t findCrossLinePicList(const PicQueryCond *pstCond, PicQueryResult *pstResult, CPicDataQryList *pList);
+    uint32_t stopGetCrossLinePic(uint32_t udwSearchID);
+    uint32_t startGetInstrusionDetecPic(const PicSearchStartInfo *pstStartInfo, uint32_t *pudwSearchID);
+    uint32_t getInstrusionDetecPicProg(uint32_t udwSearchID, uint32_t *pudwPercent);
+    uint32_t findInstrusionDetecPicList(const PicQueryCond *pstCond, PicQueryResult *pstResult,
+                                        CPicDataQryList *pList);
+    uint32_t stopGetInstrusionDetecPic(uint32_t udwSearchID);
+    // QryType 8 conditions go out as alarm-type names; an empty list is 101
+    // and nothing is sent.
+    uint32_t startObjectSearch(const ObjectSearchStartInfo *pstStartInfo, uint32_t *pudwSearchID);
+    uint32_t getObjectSearchProg(uint32_t udwSearchID, uint32_t *pudwPercent);
+    uint32_t findObjectSearchList(const PicQueryCond *pstCond, PicQueryResult *pstResult,
+                                  CObjectSearchDataQryList *pList);
+    uint32_t stopObjectSearch(uint32_t udwSearchID);
+
+    // ---- search by image: "/OVRA/V1.0/Smart/SearchByImage", the device
+    // parameter left out for KORVAL_SEARCH_OWN_DEVICE.
+    uint32_t createSearchByImageTask(uint32_t udwDevID, uint32_t *pudwTaskID);
+    uint32_t getSearchByImageTaskList(uint32_t udwDevID, SearchTaskList *pstList);
+    uint32_t getSearchByImageTask(uint32_t udwTaskID, uint32_t udwDevID, SearchTask *pstTask);
+    uint32_t delSearchByImageTask(uint32_t udwTaskID, uint32_t udwDevID);
+    uint32_t controlSearchByImageTask(const ControlSearchTask *pstControl);
+    // 211 for a target over 307,200 bytes, nothing sent.
+    uint32_t addSearchParam(uint32_t udwTaskID, uint32_t udwDevID, const SearchParam *pstParam);
+    uint32_t getSearchProgress(uint32_t udwTaskID, uint32_t udwDevID, SearchProgress *pstProgress);
+    // Face pass records queued first, then library persons.
+    uint32_t findSearchResultList(const SearchResultQueryCond *pstCond, ListQueryResult *pstResult,
+                                  CSearchResultList *pList);
 };
 
 }  // namespace ns_Velkit

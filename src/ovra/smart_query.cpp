@@ -58,7 +58,9 @@ uint32_t addConditions(cJSON *pBody, const char *pszKey, const QueryCondInfo *ps
             cJSON_Delete(pItem);
             return kOvraCodeNoMemory;
         }
-        const bool bAlarm = pstConds[i].dwQryType == kQryAlarmType || pstConds[i].dwQryType == kQryAlarmSubType;
+        const bool bAlarm = pstConds[i].dwQryType == kQryAlarmType ||
+                            (pstConds[i].dwQryType == kQryAlarmSubType && pTexts != nullptr &&
+                             pTexts->pszSubTypeFail != nullptr);
         uint32_t udwRet = pTexts != nullptr && bAlarm ? addAlarmCondition(pItem, pstConds[i], *pTexts, pszPath)
                                                       : ovraWriteRecord(pItem, kCondition, pstConds[i]);
         if (udwRet != 0) {

@@ -28,7 +28,8 @@ struct AlarmCondTexts {
 };
 
 // "QueryInfos" of udwNum conditions whose QryType 8 and 16 code lists are
-// sent as the names of those alarm types and sub-types. 0, the converter's
+// sent as the names of those alarm types and sub-types (QryType 16 as given
+// when pszSubTypeFail is null). 0, the converter's
 // code (101 for an empty list; logged), or 105.
 uint32_t ovraAddAlarmQueryInfos(cJSON *pBody, const QueryCondInfo *pstConds, uint32_t udwNum,
                                 const AlarmCondTexts &texts, const char *pszPath);

@@ -14,35 +14,9 @@
 #include "smart/smart_fixture.h"
 
 using namespace smart_test;
+using namespace smart_test::pictures;
 
 namespace {
-
-std::string base64(const std::string &strBytes)
-{
-    std::string strText((strBytes.size() + 2) / 3 * 4 + 1, '\0');
-    const int32_t dwLen = ns_Velkit::CCommonFunc::Base64Encode(reinterpret_cast<const uint8_t *>(strBytes.data()),
-                                                               static_cast<uint32_t>(strBytes.size()), &strText[0]);
-    strText.resize(static_cast<size_t>(dwLen));
-    return strText;
-}
-
-std::string bytes(size_t udwLen, unsigned char seed = 1)
-{
-    std::string s(udwLen, '\0');
-    for (size_t i = 0; i < udwLen; ++i) {
-        s[i] = static_cast<char>((i * 7 + seed) & 0xFF);
-    }
-    return s;
-}
-
-// An inline picture object; udwSize overrides the Base64 length sent.
-std::string picture(const std::string &strName, const std::string &strBytes, long long llSize = -1)
-{
-    const std::string strText = base64(strBytes);
-    return R"({"Name":")" + strName + R"(","Size":)" +
-           std::to_string(llSize < 0 ? static_cast<long long>(strText.size()) : llSize) + R"(,"URL":"/p/)" + strName +
-           R"(","Data":")" + strText + R"("})";
-}
 
 const std::string kMemberPic = bytes(300, 3);
 const std::string kSmallPic = bytes(200, 5);

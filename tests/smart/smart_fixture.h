@@ -66,6 +66,34 @@ inline std::string patternBytes(size_t udwLen, unsigned char seed = 1)
     return s;
 }
 
+// Pictures as devices send them.
+namespace pictures {
+
+inline std::string base64(const std::string &strBytes)
+{
+    return toBase64(strBytes);
+}
+
+inline std::string bytes(size_t udwLen, unsigned char seed = 1)
+{
+    std::string s(udwLen, '\0');
+    for (size_t i = 0; i < udwLen; ++i) {
+        s[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+    }
+    return s;
+}
+
+// An inline picture object; udwSize overrides the Base64 length sent.
+inline std::string picture(const std::string &strName, const std::string &strBytes, long long llSize = -1)
+{
+    const std::string strText = base64(strBytes);
+    return R"({"Name":")" + strName + R"(","Size":)" +
+           std::to_string(llSize < 0 ? static_cast<long long>(strText.size()) : llSize) + R"(,"URL":"/p/)" + strName +
+           R"(","Data":")" + strText + R"("})";
+}
+
+}  // namespace pictures
+
 using SmartTest = korval_test::ExportedDeviceTest;
 
 // A marker the last error holds before a call, so that a call that must not

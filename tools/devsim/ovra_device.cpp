@@ -124,6 +124,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
     std::unique_ptr<OvraPassRecords> passRecords;  // set by the first addPassRecord()
+    std::unique_ptr<OvraSearches> searches;        // set by keepSearches()
     bool sha256 = false;
     bool qop = true;
     bool unquoted = false;
@@ -542,6 +543,20 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installSearchRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraSearches::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->searches->handle(request);
+            });
+        }
+    }
+
     void installMonitorRoutes()
     {
         Impl *d = this;
@@ -692,6 +707,9 @@ void OvraDevice::installRoutes()
     if (d->ipm) {
         d->installIpmRoutes();
     }
+    if (d->searches) {
+        d->installSearchRoutes();
+    }
 
     // Routes a test may make refuse with a status of its choice.
     using Body = Reply (*)(Impl &, const Request &);
@@ -778,6 +796,35 @@ void OvraDevice::addPassRecord(PassKind kind, const std::string &recordJson, con
         m_impl->installPassRecordRoutes();
     }
     m_impl->passRecords->add(kind, recordJson, picture);
+}
+
+void OvraDevice::keepSearches()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->searches.reset(new OvraSearches());
+    m_impl->installSearchRoutes();
+}
+
+void OvraDevice::addSearchResult(SearchKind kind, const std::string &itemJson)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->searches) {
+        m_impl->searches->addResult(kind, itemJson);
+    }
+}
+
+void OvraDevice::addImageSearchResult(const std::string &listKey, const std::string &itemJson)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->searches) {
+        m_impl->searches->addImageResult(listKey, itemJson);
+    }
+}
+
+std::string OvraDevice::searchTargets(uint32_t taskId) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->searches ? m_impl->searches->targets(taskId) : std::string();
 }
 
 std::string OvraDevice::keptPerson(uint32_t personId) const

@@ -35,6 +35,7 @@
 #include "ovra_ipm.h"
 #include "ovra_pacs.h"
 #include "ovra_passrecords.h"
+#include "ovra_searches.h"
 #include "ovra_vms.h"
 
 namespace devsim {
@@ -155,6 +156,13 @@ public:
     // A pass record the device keeps from now on (see ovra_passrecords.h),
     // behind the same Digest check; the first one installs the routes.
     void addPassRecord(PassKind kind, const std::string &recordJson, const std::string &picture = "");
+    // The device runs picture searches and search-by-image tasks from now on
+    // (see ovra_searches.h), behind the same Digest check; a result item it
+    // lists on its pages, and the target body a task last received.
+    void keepSearches();
+    void addSearchResult(SearchKind kind, const std::string &itemJson);
+    void addImageSearchResult(const std::string &listKey, const std::string &itemJson);
+    std::string searchTargets(uint32_t taskId) const;
 
     // The address the NAT-address request reports (default "127.0.0.1").
     void setNatOutAddress(const std::string &address);
