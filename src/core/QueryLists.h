@@ -14,6 +14,7 @@
 #include "src/core/monitor_record_tree.h"
 #include "src/core/security_records.h"
 #include "src/core/vehicle_record_tree.h"
+#include "src/core/zr_records.h"
 
 namespace ns_Velkit {
 

@@ -125,6 +125,8 @@ class CIPMPublishInfoList;
 class CIPMPublishCheckList;
 class CIPMProgramBasicInfoQryList;
 class CIPMProgramPageInfoQryList;
+class CZRTVWallCfgQryList;
+class CZRTVWallCfgQryList_V30;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;
