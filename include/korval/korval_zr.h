@@ -1,4 +1,5 @@
-/* KorvalSDK: Records of decoders and video walls: the decoder profiles of video outputs, the receivers that
+/* KorvalSDK: Records of decoders and video walls: the capabilities and physical channels of a wall controller,
+ * TV-wall configurations in two generations, the decoder profiles of video outputs, the receivers that
  * feed their panes, playing a stream or a recording on a pane, audio outputs, serial ports, and the panes,
  * sources and data of passive decoding.
  * Included by KorvalSDK.h; do not include directly. */
@@ -155,6 +156,318 @@ typedef struct ZRPassiveSendData {
     INT32 dwDataLen;
     const CHAR *pData;
 } ZRPassiveSendData;
+
+/* ---- capabilities of a wall controller -------------------------------------------------------------------- */
+
+#define KORVAL_ZR_MAX_VIDEO_FORMAT 32
+#define KORVAL_ZR_MAX_EX_VIDEO_FORMAT 32
+#define KORVAL_ZR_PANE_TYPES_NONE 65535 /* PaneTypes[0] when the device reports no pane types */
+#define KORVAL_ZR_FORMAT_CUSTOM 100     /* custom timing (AdvancedParameters) */
+#define KORVAL_ZR_FORMAT_UNKNOWN 255    /* a format name the library does not know */
+
+/* The formats of one video output (200 bytes): udwFormatNum codes of audwFormats are valid. */
+typedef struct ZRExVideoFormatInfo {
+    UINT32 udwVideoOutID;
+    UINT32 udwFormatNum;
+    UINT32 audwFormats[KORVAL_ZR_MAX_EX_VIDEO_FORMAT];
+    UINT32 audwRes[16];
+} ZRExVideoFormatInfo;
+
+/* Alarm capabilities of a wall controller: only udwSupportOSD is written. */
+typedef struct ZRAlarmCap {
+    UINT32 udwSupportOSD;
+    BYTE byRes[60];
+} ZRAlarmCap;
+
+/* One screen-control protocol (96 bytes). */
+typedef struct ZRScreenProtocolInfo {
+    CHAR szName[32];
+    BYTE byRes[64];
+} ZRScreenProtocolInfo;
+
+/* udwScreenProtocolNum: the capacity of pstScreenProtocols on input, the entries filled on output. */
+typedef struct ZRScreenCtrlCap {
+    UINT32 udwScreenProtocolNum;
+    ZRScreenProtocolInfo *pstScreenProtocols;
+} ZRScreenCtrlCap;
+
+/* The capabilities of a wall controller, or of a decoder it manages (udwDevID not 0). The library writes
+ * nothing into the reserved words. udwPaneTypeNum and udwWindowTypeNum are the capacities of their arrays on
+ * input and the entries filled on output. udwExVideoFormatNum is the capacity of pstExVideoFormats on input
+ * and the entries filled on output; without an array it receives the device's number of entries. */
+typedef struct ZRCapInfo {
+    UINT32 udwMaxTVWallsNum;
+    UINT32 udwMaxScenesNum;
+    UINT32 udwMaxRowNum;
+    UINT32 udwMaxColumnNum;
+    UINT32 udwMaxScenesPlanNumPerTVWall;
+    UINT32 udwMaxPerTVWallVideoOutNum;
+    UINT32 audwRes1[14];
+    UINT32 udwVideoFormatNum;
+    UINT32 audwVideoFormats[KORVAL_ZR_MAX_VIDEO_FORMAT];
+    UINT32 audwRes2[16];
+    UINT32 udwMaxWindowsNum;
+    UINT32 udwMaxPerScreenWindowAreas;
+    UINT32 udwMaxPerWindowPaneNum;
+    UINT32 udwMinWindowWidth;
+    UINT32 udwMinWindowHeight;
+    UINT32 audwRes3[16];
+    UINT32 udwMaxBaseMapNum;
+    UINT32 udwMaxPerSceneBaseMapNum;
+    UINT32 udwMaxBaseMapSize;
+    UINT32 udwMaxBaseMapWidth;
+    UINT32 udwMaxBaseMapHeight;
+    UINT32 udwMinBaseMapWidth;
+    UINT32 udwMinBaseMapHeight;
+    CHAR szBaseMapType[40];
+    UINT32 audwRes4[4];
+    UINT32 udwMaxPerSceneVirtualLEDNum;
+    UINT32 udwMaxVirtualLEDRow;
+    UINT32 udwMaxVirtualLEDChars;
+    UINT32 udwMaxPerSceneRollingLEDNum;
+    UINT32 udwMaxVirtualLEDHeight;
+    UINT32 udwMaxVirtualLEDGap;
+    UINT32 udwMaxStaticVirtualLEDChars;
+    UINT32 udwSupportVirtualLEDDifferentColors;
+    UINT32 udwMaxPerSceneTimeLEDNum;
+    UINT32 audwRes5[10];
+    UINT32 udwMaxSequenceResourceNum;
+    UINT32 udwMaxPaneSequenceNum;
+    UINT32 udwMaxWindowSequenceNum;
+    UINT32 udwMaxSceneSequenceNum;
+    UINT32 udwMaxVideoNumPerSequenceResource;
+    UINT32 udwMaxSequencePerScene;
+    UINT32 audwRes6[14];
+    UINT32 udwPaneCapabilities;
+    UINT32 udwWindowRoamingCapabilities;
+    UINT32 udwWindowCapabilities;
+    UINT32 udwIsSupportBacktoShow;
+    UINT32 udwIsSupportOverlay;
+    UINT32 udwIsSupportTopWindowSetTransparency;
+    UINT32 udwMaxWindowsNumPerScreen;
+    UINT32 udwPaneTypeNum;
+    UINT32 *pudwPaneTypes;
+    UINT32 udwMaxEncodeDevicesNum;
+    UINT32 udwMaxVideoSourceNum;
+    UINT32 udwWindowTypeNum;
+    UINT32 *pudwWindowTypes;
+    UINT32 udwSupportAutoSelectVideoSource;
+    UINT32 udwSupportCustomizeOutputFormat;
+    UINT32 udwSupportCustomizeInputFormat;
+    UINT32 udwSupportTimingSwitchPlanCfg;
+    UINT32 udwSupportKVM;
+    UINT32 udwMaxEncoderNodeNum;
+    UINT32 udwMaxDecoderNodeNum;
+    UINT32 udwSupportTVWallType;
+    UINT32 udwRTSPSupportPTZ;
+    UINT32 udwSupportDistributedAudio;
+    UINT32 audwRes7[2];
+    UINT32 udwIsRSASupported;
+    UINT32 udwSupportDeviceManage;
+    UINT32 udwSupportDecode;
+    UINT32 udwSupportChromaCalibration;
+    UINT32 udwSuggestVideoFormat;
+    UINT32 udwExVideoFormatNum;
+    ZRExVideoFormatInfo *pstExVideoFormats;
+    UINT32 udwBatchCapabilities;
+    UINT32 udwSupportOrderNO;
+    ZRAlarmCap *pstAlarmCap;           /* may be NULL */
+    UINT32 udwDevID;                   /* in: 0 the device itself, else a decoder it manages */
+    ZRScreenCtrlCap *pstScreenCtrlCap; /* may be NULL */
+    UINT32 udwSupportStreamTypeAdaptive;
+    UINT32 udwSupportVideoPreview;
+    UINT32 udwSupportLEDScreen;
+} ZRCapInfo;
+
+/* ---- physical channels of a wall controller ---------------------------------------------------------------- */
+
+typedef struct ZRVideoInInfo {
+    INT32 dwChannelID;
+    INT32 dwIndex;
+    UINT32 udwVideoPortType;
+    UINT32 udwStatus;
+    UINT32 udwOfflineReason;
+    CHAR szChannelName[64];
+    BYTE byRes[128];
+} ZRVideoInInfo;
+
+typedef struct ZRVideoOutPortInfo {
+    INT32 dwChannelID;
+    INT32 dwSlotID;
+    INT32 dwIndex;
+    UINT32 udwVideoPortType;
+    UINT32 udwStatus;
+    CHAR szChannelName[64];
+    BYTE byRes[128];
+} ZRVideoOutPortInfo;
+
+typedef struct ZRAudioPortInfo {
+    INT32 dwChannelID;
+    UINT32 udwAudioPortType;
+    UINT32 udwIndex;
+    UINT32 udwStatus;
+    CHAR szChannelName[64];
+    BYTE byRes[128];
+} ZRAudioPortInfo;
+
+typedef struct ZRSerialPortInfo {
+    INT32 dwChannelID;
+    INT32 dwIndex;
+    UINT32 udwSerialPortType;
+    UINT32 udwStatus;
+    BYTE byRes[60];
+} ZRSerialPortInfo;
+
+/* Five caller arrays: each count is the capacity of its array on input and the entries filled on output;
+ * a kind the device reports no entries of keeps its count. */
+typedef struct ZRChannelsList {
+    UINT32 udwVideoInNum;
+    ZRVideoInInfo *pstVideoInInfos;
+    UINT32 udwVideoOutNum;
+    ZRVideoOutPortInfo *pstVideoOutInfos;
+    UINT32 udwAudioInNum;
+    ZRAudioPortInfo *pstAudioInInfos;
+    UINT32 udwAudioOutNum;
+    ZRAudioPortInfo *pstAudioOutInfos;
+    UINT32 udwSerialNum;
+    ZRSerialPortInfo *pstSerialInfos;
+} ZRChannelsList;
+
+/* The channel counts a device session keeps (ONVIF sessions: video channels and the second channel list). */
+typedef struct ZRChannelsNum {
+    UINT32 udwChnListSize;
+    UINT32 udwChnListSize2;
+} ZRChannelsNum;
+
+/* ---- TV-wall configurations --------------------------------------------------------------------------------- */
+
+#define KORVAL_ZR_MAX_SPECIAL_FORMAT 256
+#define KORVAL_ZR_MAX_SPECIAL_LED_RESOLUTION 256
+#define KORVAL_ZR_MAX_WALL_VIDEO_OUT 64
+
+/* A screen with a display format of its own (72 bytes): the code and its name. */
+typedef struct ZRTVWallSpecialFormat {
+    UINT32 udwScreenID;
+    UINT32 udwFormat;
+    CHAR szFormat[64];
+} ZRTVWallSpecialFormat;
+
+/* A screen with an LED resolution of its own (44 bytes). */
+typedef struct ZRTVWallSpecialLEDResolution {
+    UINT32 udwScreenID;
+    UINT32 udwWidth;
+    UINT32 udwHeight;
+    BYTE byRes[32];
+} ZRTVWallSpecialLEDResolution;
+
+/* The video output that drives a screen (40 bytes). */
+typedef struct ZRTVWallVideoOutInfo {
+    UINT32 udwScreenID;
+    UINT32 udwVideoOutID;
+    BYTE byRes[32];
+} ZRTVWallVideoOutInfo;
+
+typedef struct ZRLEDResolution {
+    UINT32 udwWidth;
+    UINT32 udwHeight;
+} ZRLEDResolution;
+
+/* The head both generations share: the wall, its grid and its display format (740 bytes). udwFormat is a
+ * display-format code (KORVAL_ZR_FORMAT_CUSTOM with custom timing, KORVAL_ZR_FORMAT_UNKNOWN for a name
+ * the library does not know) and szFormat its name; a non-empty szTVWallCode addresses the wall in reads and
+ * changes in place of udwID. */
+#define KORVAL_ZR_TVWALL_HEAD                   \
+    UINT32 udwID;                               \
+    CHAR szTVWallCode[64];                      \
+    CHAR szName[260];                           \
+    UINT32 udwOrderNo;                          \
+    UINT32 udwRowScreenNum;                     \
+    UINT32 udwColumnScreenNum;                  \
+    UINT32 udwFormat;                           \
+    CHAR szFormat[32];                          \
+    ZRLEDResolution stLEDResolution;            \
+    UINT32 udwAdvancedParametersEffect;         \
+    UINT32 udwHorizontalTotalPixets;            \
+    UINT32 udwHorizontalSyncFrontier;           \
+    UINT32 udwHorizontalSyncWidth;              \
+    UINT32 udwHorizontalSyncPolarity;           \
+    UINT32 udwVerticalTotalPixets;              \
+    UINT32 udwVerticalSyncFrontier;             \
+    UINT32 udwVerticalSyncWidth;                \
+    UINT32 udwVerticalSyncPolarity;             \
+    UINT32 audwRes1[80]
+
+/* A TV wall with its screen tables held in the record (33196 bytes). udwTvwallType and dwADUDeviceID are
+ * filled by devices that answer only the older management requests. */
+typedef struct ZRTVWallCfg {
+    KORVAL_ZR_TVWALL_HEAD;
+    UINT32 udwSpecialFormatNum;
+    ZRTVWallSpecialFormat astSpecialFormats[KORVAL_ZR_MAX_SPECIAL_FORMAT];
+    UINT32 udwSpecialLEDResolutionNum;
+    ZRTVWallSpecialLEDResolution astSpecialLEDResolution[KORVAL_ZR_MAX_SPECIAL_LED_RESOLUTION];
+    UINT32 udwVideoOutInfoNum;
+    ZRTVWallVideoOutInfo astVideoOutInfos[KORVAL_ZR_MAX_WALL_VIDEO_OUT];
+    UINT32 udwTvwallType;
+    INT32 dwADUDeviceID;
+    UINT32 udwZoomEnabled;
+    UINT32 audwRes2[44];
+} ZRTVWallCfg;
+
+/* A TV wall with its screen tables in the caller's arrays (780 bytes on 32-bit systems). On reading, each
+ * count is the capacity of its array on input and the entries filled on output; on create and modify, the
+ * entries to send. */
+typedef struct ZRTVWallCfg_V30 {
+    KORVAL_ZR_TVWALL_HEAD;
+    UINT32 udwSpecialFormatNum;
+    ZRTVWallSpecialFormat *pstSpecialFormats;
+    UINT32 udwSpecialLEDResolutionNum;
+    ZRTVWallSpecialLEDResolution *pstSpecialLEDResolution;
+    UINT32 udwVideoOutInfoNum;
+    ZRTVWallVideoOutInfo *pstVideoOutInfos;
+    UINT32 audwRes2[2];
+    UINT32 udwZoomEnabled;
+    UINT32 udwKVMEnabled;
+} ZRTVWallCfg_V30;
+
+/* ---- exports: capabilities, channels and TV walls ----------------------------------------------------------- */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCapability(LPVOID lpUserID, ZRCapInfo *pstCapInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCapInfoByDevID(LPVOID lpUserID, UINT32 udwDevID, ZRCapInfo *pstCapInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetChannelsInfoList(LPVOID lpUserID, ZRChannelsList *pstChannelsList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetChannelsNum(LPVOID lpUserID, ZRChannelsNum *pstEncode);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetLastChange(LPVOID lpUserID, UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteAllCfg(LPVOID lpUserID);
+/* Outputs of decoders reached over ONVIF; an Ovra session answers 203. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVideoOutProfiles(LPVOID lpUserID, ZRDCProfileList *pstDCProfiles);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetTVWallChlPaneNum(LPVOID lpUserID, UINT32 dwChannelID, UINT32 *pdwPaneNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetTVWallChlPaneNum(LPVOID lpUserID, UINT32 dwChannelID, UINT32 *pdwPaneNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChlVideoFormat(LPVOID lpUserID, UINT32 dwChannelID,
+                                                        UINT32 *pdwChlVideoFormat);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetChlVideoFormat(LPVOID lpUserID, UINT32 dwChannelID,
+                                                        UINT32 *pdwChlVideoFormat);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetReceiverInfoList(LPVOID lpUserID, UINT16 dwChannelID,
+                                                          ZRReceiverInfoList *pstReceiverInfoList);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindTVWallCfgList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextTVWallCfg(LPVOID lpFindHandle, ZRTVWallCfg *pstTVWallCfg);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseTVWallCfg(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetTVWallCfg(LPVOID lpUserID, UINT32 udwTVWallID, ZRTVWallCfg *pstTVWallCfg);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CreateTVWallCfg(LPVOID lpUserID, ZRTVWallCfg *pstTVWallCfg,
+                                                         UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyTVWallCfg(LPVOID lpUserID, ZRTVWallCfg *pstTVWallCfg,
+                                                         UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteTVWallCfg(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteTVWallList(LPVOID lpUserID, ZRIDResultList *pstTVWallIDList);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindTVWallCfgList_V30(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextTVWallCfg_V30(LPVOID lpFindHandle, ZRTVWallCfg_V30 *pstTVWallCfg);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseTVWallCfg_V30(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetTVWallCfg_V30(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                          ZRTVWallCfg_V30 *pstTVWallCfg);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CreateTVWallCfg_V30(LPVOID lpUserID, ZRTVWallCfg_V30 *pstTVWallCfg,
+                                                             UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyTVWallCfg_V30(LPVOID lpUserID, ZRTVWallCfg_V30 *pstTVWallCfg,
+                                                             UINT32 *pudwLastChange);
 
 KORVAL_EXTERN_C_END
 

@@ -15,6 +15,7 @@
 #include "src/core/search_record_tree.h"
 #include "src/core/security_records.h"
 #include "src/core/vehicle_record_tree.h"
+#include "src/core/zr_records.h"
 
 namespace ns_Velkit {
 

@@ -128,6 +128,8 @@ class CIPMProgramPageInfoQryList;
 class CPicDataQryList;
 class CObjectSearchDataQryList;
 class CSearchResultList;
+class CZRTVWallCfgQryList;
+class CZRTVWallCfgQryList_V30;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

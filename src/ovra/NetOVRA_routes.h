@@ -765,7 +765,7 @@
 #define OVRA_ROUTE_getVehicleLibSyncProgress              FWD, Smart, getVehicleLibSyncProgress
 #define OVRA_ROUTE_getZRCapability                        FWD, Display, getZRCapability
 #define OVRA_ROUTE_getZRCapByDevID                        FWD, Display, getZRCapByDevID
-#define OVRA_ROUTE_getZRChannelList                       PENDING, OWN, _
+#define OVRA_ROUTE_getZRChannelList                       FWD, Display, getZRChannelList
 #define OVRA_ROUTE_getVideoOutProfiles                    STUB203, _, _
 #define OVRA_ROUTE_getTVWallChlPaneNum                    STUB203, _, _
 #define OVRA_ROUTE_setTVWallChlPaneNum                    STUB203, _, _
@@ -776,10 +776,11 @@
 #define OVRA_ROUTE_realPlayToTVWall                       STUB203, _, _
 #define OVRA_ROUTE_stopPlayToTVWall                       STUB203, _, _
 #define OVRA_ROUTE_deleteZRAllCfg                         FWD, Display, deleteZRAllCfg
+#define OVRA_ROUTE_keepsChannelLists                      STUB0, _, _
 #define OVRA_ROUTE_getZRTVWallCfgList                     MGR, Manager, getZRTVWallCfgList
 #define OVRA_ROUTE_getZRTVWallCfg                         MGR, Manager, getZRTVWallCfg
-#define OVRA_ROUTE_createZRTVWallCfg                      PENDING, OWN, _
-#define OVRA_ROUTE_modifyZRTVWallCfg                      PENDING, OWN, _
+#define OVRA_ROUTE_createZRTVWallCfg                      OWN, _, _
+#define OVRA_ROUTE_modifyZRTVWallCfg                      OWN, _, _
 #define OVRA_ROUTE_deleteZRTVWallCfg                      FWD, Display, deleteZRTVWallCfg
 #define OVRA_ROUTE_deleteZRTVWalList                      FWD, Unfiled, deleteZRTVWalList
 #define OVRA_ROUTE_getZRSceneCfgList                      MGR, Manager, getZRSceneCfgList
@@ -919,8 +920,8 @@
 #define OVRA_ROUTE_modifyTVWallOrderNO                    FWD, Display, modifyTVWallOrderNO
 #define OVRA_ROUTE_getZRTVWallCfgList_V30                 MGR, Manager, getZRTVWallCfgList_V30
 #define OVRA_ROUTE_getZRTVWallCfg_V30                     MGR, Manager, getZRTVWallCfg_V30
-#define OVRA_ROUTE_createZRTVWallCfg_V30                  PENDING, OWN, _
-#define OVRA_ROUTE_modifyZRTVWallCfg_V30                  PENDING, OWN, _
+#define OVRA_ROUTE_createZRTVWallCfg_V30                  OWN, _, _
+#define OVRA_ROUTE_modifyZRTVWallCfg_V30                  OWN, _, _
 #define OVRA_ROUTE_createZRLEDWallInfo                    FWD, Display, createZRLEDWallInfo
 #define OVRA_ROUTE_getZRLEDWallInfo                       FWD, Display, getZRLEDWallInfo
 #define OVRA_ROUTE_modifyZRLEDWallInfo                    FWD, Display, modifyZRLEDWallInfo

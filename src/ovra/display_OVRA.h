@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KorvalSDK.h"
+#include "src/core/QueryLists.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {
@@ -18,6 +19,28 @@ public:
                              uint32_t *pudwTaskNo);
     // "StopLive" of the pane's task.
     uint32_t stopZRRealPlay(const ZRDisplayerID *pstDisplayerID, uint32_t udwTaskNo);
+
+    // ---- the controller as a whole (display_cap_OVRA.cpp)
+    uint32_t getZRCapability(ZRCapInfo *pstCapInfo);
+    // A decoder the controller manages: its reply names some keys in the singular.
+    uint32_t getZRCapByDevID(uint32_t udwDevID, ZRCapInfo *pstCapInfo);
+    uint32_t getZRLastChange(uint32_t *pudwLastChange);
+    uint32_t deleteZRAllCfg();
+    uint32_t getZRChannelList(ZRChannelsList *pstChannelsList);
+
+    // ---- TV walls (display_wall_OVRA.cpp). The records carry the format
+    // names the device layer wrote; the reads leave the codes to the hub,
+    // except the special formats of the single reads.
+    uint32_t getZRTVWallCfgList(CZRTVWallCfgQryList *pList);
+    uint32_t getZRTVWallCfg(uint32_t udwTVWallID, ZRTVWallCfg *pstTVWallCfg);
+    uint32_t createZRTVWallCfg(ZRTVWallCfg *pstTVWallCfg, uint32_t *pudwLastChange);
+    uint32_t modifyZRTVWallCfg(const ZRTVWallCfg *pstTVWallCfg, uint32_t *pudwLastChange);
+    uint32_t deleteZRTVWallCfg(uint32_t udwTVWallID, uint32_t *pudwLastChange);
+    // Each queued record owns its three tables, sized to the device's.
+    uint32_t getZRTVWallCfgList_V30(CZRTVWallCfgQryList_V30 *pList);
+    uint32_t getZRTVWallCfg_V30(uint32_t udwTVWallID, ZRTVWallCfg_V30 *pstTVWallCfg);
+    uint32_t createZRTVWallCfg_V30(ZRTVWallCfg_V30 *pstTVWallCfg, uint32_t *pudwLastChange);
+    uint32_t modifyZRTVWallCfg_V30(const ZRTVWallCfg_V30 *pstTVWallCfg, uint32_t *pudwLastChange);
 
 private:
     uint32_t startZRRealPlayEx(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,

@@ -280,27 +280,16 @@ public:
         return m_oSystemOVRA.getDevDetailInfo(devID, std::forward<Out>(out), 0);
     }
 
-    // The newer display-area request first, the older unfiled one on failure.
-    template <typename Cfg, typename Out>
-    uint32_t createZRTVWallCfg(Cfg &&cfg, Out &&out)
-    {
-        uint32_t udwRet = m_oDisplayOVRA.createZRTVWallCfg(cfg, std::forward<Out>(out));
-        if (udwRet == 0) {
-            return 0;
-        }
-        return m_oUnfiledOVRA.createZRTVWallCfg(std::forward<Cfg>(cfg));
-    }
-    template <typename Cfg, typename Out>
-    uint32_t modifyZRTVWallCfg(Cfg &&cfg, Out &&out)
-    {
-        uint32_t udwRet = m_oDisplayOVRA.modifyZRTVWallCfg(cfg, std::forward<Out>(out));
-        if (udwRet == 0) {
-            return 0;
-        }
-        auto *pCfg = ovraRecordPtr(cfg);
-        uint32_t udwWallID = pCfg != nullptr ? ovraFirstField(*pCfg) : 0;
-        return m_oUnfiledOVRA.modifyZRTVWallCfg(udwWallID, std::forward<Cfg>(cfg));
-    }
+    // The newer display-area request first; the older unfiled one only when
+    // the device refused it (refusedByDevice): after a time-out or a lost
+    // connection the wall may exist, and a second create would duplicate it.
+    uint32_t createZRTVWallCfg(ZRTVWallCfg *pstTVWallCfg, uint32_t *pudwLastChange);
+    uint32_t modifyZRTVWallCfg(ZRTVWallCfg *pstTVWallCfg, uint32_t *pudwLastChange);
+    // True for a code the device answered with (its status code, ResponseCode
+    // 5, an authentication refusal); false for success, the transfer codes
+    // (200, 114, -1), a reply that is no envelope (202) and a body that could
+    // not be built (105).
+    static bool refusedByDevice(uint32_t udwCode);
     template <typename A, typename B, typename C>
     uint32_t createZRSceneInfo(A &&a, B &&b, C &&c)
     {
@@ -339,16 +328,13 @@ public:
         return m_oUnfiledOVRA.resetPassengerFlow(udwConverted);
     }
 
-    // Video-wall readers: the device names display formats, the SDK's
-    // records carry their codes too (OvraTVWallListTraits, OvraTVWallCfgTraits).
-    template <typename List>
-    uint32_t getZRTVWallCfgList_V30(List &&list);
-    template <typename ID, typename Cfg>
-    uint32_t getZRTVWallCfg_V30(ID id, Cfg &&cfg);
-    template <typename List>
-    uint32_t getZRTVWallCfgList(List &&list);
-    template <typename ID, typename Cfg>
-    uint32_t getZRTVWallCfg(ID id, Cfg &&cfg);
+    // Video-wall readers: the device names display formats, the records
+    // carry their codes too. The first generation falls back to the unfiled
+    // area (the list not after 11); the fallback's codes are not checked.
+    uint32_t getZRTVWallCfgList_V30(CZRTVWallCfgQryList_V30 *pList);
+    uint32_t getZRTVWallCfg_V30(uint32_t udwTVWallID, ZRTVWallCfg_V30 *pstTVWallCfg);
+    uint32_t getZRTVWallCfgList(CZRTVWallCfgQryList *pList);
+    uint32_t getZRTVWallCfg(uint32_t udwTVWallID, ZRTVWallCfg *pstTVWallCfg);
 
     // ---- forwarders of the catalogue ---------------------------------------
 #define OVRA_AREA_BEGIN(area)

@@ -1,7 +1,7 @@
 // Field access the hub needs on records that other families define (the
-// channel query list, the managed device's detail record, the video-wall
-// configurations). The family that defines such a record specializes the
-// trait next to it; a hub operation over that record compiles only then.
+// channel query list, the managed device's detail record). The family that
+// defines such a record specializes the trait next to it; a hub operation
+// over that record compiles only then.
 #pragma once
 
 #include <cstdint>
@@ -20,22 +20,6 @@ struct OvraChnQueryTraits;
 // static const char *password(const Detail &d);
 template <typename Detail>
 struct OvraDevDetailTraits;
-
-// A video-wall configuration with its display format and format specs:
-// static uint32_t &formatCode(Cfg &c);
-// static const char *formatName(const Cfg &c);
-// static uint32_t specCount(const Cfg &c);          never more than the specs held
-// static uint32_t &specCode(Cfg &c, uint32_t i);
-// static const char *specName(const Cfg &c, uint32_t i);
-template <typename Cfg>
-struct OvraTVWallCfgTraits;
-
-// A list of video-wall configurations:
-// using Cfg = ...;
-// static uint32_t count(const List &l);
-// static Cfg &at(List &l, uint32_t i);
-template <typename List>
-struct OvraTVWallListTraits;
 
 // The first 32-bit field of a caller's record: the channel of a condition.
 template <typename Rec>

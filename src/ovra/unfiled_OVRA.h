@@ -3,6 +3,8 @@
 // COvraAreaUnfiled (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <cjson/cJSON.h>
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -145,6 +147,17 @@ public:
     // dwRevision 1 or 2 (102 for another); the base permission is read too.
     uint32_t getPermissionList(const char *pszUsername, int32_t dwRevision, CChnPermissionQryList *pList,
                                uint32_t *pudwBasePermission);
+
+    // ---- the older "Manage" TV walls (unfiled_wall_OVRA.cpp): the format
+    // travels as its code; the last-change counter is not answered.
+    uint32_t getZRTVWallCfgList(CZRTVWallCfgQryList *pList);
+    uint32_t getZRTVWallCfg(uint32_t udwTVWallID, ZRTVWallCfg *pstTVWallCfg);
+    uint32_t createZRTVWallCfg(ZRTVWallCfg *pstTVWallCfg);
+    uint32_t modifyZRTVWallCfg(uint32_t udwTVWallID, const ZRTVWallCfg *pstTVWallCfg);
+    uint32_t deleteZRTVWalList(ZRIDResultList *pstTVWallIDList);
+    // One wall object into the record: 0, 101 without an object, -1 when
+    // video outputs are announced but not listed.
+    static uint32_t parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWallCfg *pstTVWallCfg);
 
 private:
     // The permission list of the path prefix with the user name as its query

@@ -512,3 +512,40 @@ TEST_F(PassiveDecodeTest, AFailedStartStopsTheDecodersTask)
 }
 
 }  // namespace onvif_test
+
+namespace onvif_test {
+
+// The controller's capabilities over the Ovra hub, completed from the first
+// output's decoder profile when the device reports no pane types; and the
+// ONVIF session keeps the channel lists whose sizes the channel counts give.
+TEST_F(PassiveDecodeTest, WallCapabilitiesTakePaneTypesFromTheFirstOutput)
+{
+    std::string strCapabilities = R"({"SupportVideoFormats":["1920x1080@60"],"MaxTVWallsNum":2})";
+    m_server.route("GET", "/OVRA/V1.0/System/Displayer/Capabilities",
+                   [&](const devsim::Request &) { return devsim::Reply::envelope(0, strCapabilities); });
+    UINT32 audwPanes[4] = {};
+    ZRCapInfo stCap{};
+    stCap.udwPaneTypeNum = 4;
+    stCap.pudwPaneTypes = audwPanes;
+    ASSERT_EQ(m_dev->getZRCapability(&stCap), 0u);
+    EXPECT_EQ(stCap.udwMaxTVWallsNum, 2u);
+    EXPECT_EQ(stCap.udwMaxWindowsNumPerScreen, 16u);
+    EXPECT_EQ(audwPanes[0], 100u);
+    EXPECT_EQ(audwPanes[1], 400u);
+    EXPECT_EQ(audwPanes[2], 900u);
+
+    // Pane types the device reported stay.
+    strCapabilities = R"({"SupportVideoFormats":[],"SupportPaneTypes":[2],"MaxWindowsNumPerScreen":4})";
+    ASSERT_EQ(m_dev->getZRCapability(&stCap), 0u);
+    EXPECT_EQ(stCap.udwMaxWindowsNumPerScreen, 4u);
+    EXPECT_EQ(audwPanes[0], 2u);
+
+    // The handler outlives this scope on the fixture's server.
+    m_server.route("GET", "/OVRA/V1.0/System/Displayer/Capabilities",
+                   [](const devsim::Request &) { return devsim::Reply::envelope(0, "{}"); });
+
+    EXPECT_EQ(m_dev->keepsChannelLists(), 1u);
+    EXPECT_EQ(m_dev->getChnListSize2(), 2u);
+}
+
+}  // namespace onvif_test

@@ -44,8 +44,6 @@ Display::createZRLiveBind
 Display::createZRLiveBindV30
 Display::createZRSceneInfo
 Display::createZRSeqBind
-Display::createZRTVWallCfg
-Display::createZRTVWallCfg_V30
 Display::createZRVirtualLED
 Display::createZRWnd
 Display::createZRWndInfo
@@ -61,7 +59,6 @@ Display::deleteAudioOutputInfo
 Display::deleteBaseMap
 Display::deleteMonitorResource
 Display::deleteSequencePlan
-Display::deleteZRAllCfg
 Display::deleteZRAllVirtualLED
 Display::deleteZRBatchWnd
 Display::deleteZRCurrentSceneInfo
@@ -72,7 +69,6 @@ Display::deleteZRSencesSeqPlan
 Display::deleteZRSeqBind
 Display::deleteZRSeqResToScene
 Display::deleteZRSeqResource
-Display::deleteZRTVWallCfg
 Display::deleteZRVirtualLED
 Display::deleteZRWndInfo
 Display::findZRVirtualLEDList
@@ -95,9 +91,6 @@ Display::getScrnBrightGradualCfg
 Display::getSequencePlan
 Display::getSequencePlanList
 Display::getTaskProgressStatus
-Display::getZRCapByDevID
-Display::getZRCapability
-Display::getZRChannelList
 Display::getZRChlImgInModeCfg
 Display::getZRCurrentSceneID
 Display::getZRCurrentSceneInfo
@@ -108,7 +101,6 @@ Display::getZRKVMStatus
 Display::getZRLEDImageCfg
 Display::getZRLEDWallInfo
 Display::getZRLEDWallMapping
-Display::getZRLastChange
 Display::getZRLiveBindList
 Display::getZRLiveBindVideoSource
 Display::getZROutputChlsCap
@@ -134,10 +126,6 @@ Display::getZRSeqResList
 Display::getZRSeqResource
 Display::getZRSeqStatusList
 Display::getZRStreamList
-Display::getZRTVWallCfg
-Display::getZRTVWallCfgList
-Display::getZRTVWallCfgList_V30
-Display::getZRTVWallCfg_V30
 Display::getZRTVWallLoginStatus
 Display::getZRTimingSwitchPower
 Display::getZRVirtualLED
@@ -160,8 +148,6 @@ Display::modifyZRSencesSeqPlan
 Display::modifyZRSeqInterval
 Display::modifyZRSeqResToScene
 Display::modifyZRSeqResource
-Display::modifyZRTVWallCfg
-Display::modifyZRTVWallCfg_V30
 Display::modifyZRWndInfo
 Display::modifyZRWndNameDisplay
 Display::rebootRecvCard
@@ -270,19 +256,14 @@ Smart::setShift
 Smart::setSmartAttrMonitor
 Smart::setSmartWorkingStatus
 Unfiled::createZRSceneInfo
-Unfiled::createZRTVWallCfg
 Unfiled::deleteAudioOutputList
 Unfiled::deleteZRSceneList
-Unfiled::deleteZRTVWalList
 Unfiled::deleteZRVirtualLEDList
 Unfiled::getZRSceneCfgList
 Unfiled::getZRSerialInfoList
-Unfiled::getZRTVWallCfg
-Unfiled::getZRTVWallCfgList
 Unfiled::getZRTVWallCurrentScene
 Unfiled::modifyZRSceneName
 Unfiled::modifyZRSceneStatus
-Unfiled::modifyZRTVWallCfg
 Unfiled::modifyZRVirtualLED
 Unfiled::playBackZRBySession
 Unfiled::playBackZRByTime
@@ -445,10 +426,6 @@ TEST(HubCatalogue, OwnStepsReachTheirAreas)
         std::function<uint32_t()> call;
     };
     const OwnStep steps[] = {
-        {{"Display::createZRTVWallCfg", "Unfiled::createZRTVWallCfg"},
-         [&] { return hub->createZRTVWallCfg(rec, udwOut); }},
-        {{"Display::modifyZRTVWallCfg", "Unfiled::modifyZRTVWallCfg"},
-         [&] { return hub->modifyZRTVWallCfg(&rec, &udwOut); }},
         {{"Display::createZRSceneInfo", "Unfiled::createZRSceneInfo"},
          [&] { return hub->createZRSceneInfo(1u, &rec, &udwOut); }},
         {{"Display::getZRSceneCfgList", "Unfiled::getZRSceneCfgList"},

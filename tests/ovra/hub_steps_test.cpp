@@ -1,8 +1,9 @@
 // The hub's own steps: the channel rule, channels taken from records, the
-// fallbacks to the unfiled area, the channel-list paths and the display-
-// format codes of video walls. The area methods these reach are not built
-// here, so their stubs are given test bodies for test-only argument types;
-// a test skips once the real area method exists (its own tests cover it).
+// fallbacks to the unfiled area and the channel-list paths (the video-wall
+// steps are tested with the display area, tests/zr). The area methods
+// these reach are not built here, so their stubs are given test bodies for
+// test-only argument types; a test skips once the real area method exists
+// (its own tests cover it).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -46,51 +47,12 @@ Journal g_journal;
 
 namespace ns_Velkit {
 
-template <>
-struct OvraTVWallCfgTraits<WallRec> {
-    static uint32_t &formatCode(WallRec &c) { return c.udwFormat; }
-    static const char *formatName(const WallRec &c) { return c.szFormat; }
-    static uint32_t specCount(const WallRec &c) { return c.udwSpecNum < 4 ? c.udwSpecNum : 4; }
-    static uint32_t &specCode(WallRec &c, uint32_t i) { return c.astSpec[i].udwFormat; }
-    static const char *specName(const WallRec &c, uint32_t i) { return c.astSpec[i].szFormat; }
-};
-template <>
-struct OvraTVWallListTraits<WallList> {
-    using Cfg = WallRec;
-    static uint32_t count(const WallList &l) { return static_cast<uint32_t>(l.vecWalls.size()); }
-    static WallRec &at(WallList &l, uint32_t i) { return l.vecWalls[i]; }
-};
-
 // Test bodies of stubs, for the test's own argument types.
 template <>
-uint32_t COvraAreaDisplay::getZRCapability<LossProbe *>(LossProbe *&&probe)
+uint32_t COvraAreaDisplay::getZRSeqResList<LossProbe *>(LossProbe *&&probe)
 {
     probe->udwSeen = 1;
     return 60032;  // a device status code passes back unchanged
-}
-template <>
-uint32_t COvraAreaDisplay::createZRTVWallCfg<WallRec &, uint32_t &>(WallRec &, uint32_t &)
-{
-    g_journal.vecCalls.push_back("display create");
-    return g_journal.udwDisplayResult;
-}
-template <>
-uint32_t COvraAreaUnfiled::createZRTVWallCfg<WallRec &>(WallRec &)
-{
-    g_journal.vecCalls.push_back("unfiled create");
-    return g_journal.udwUnfiledResult;
-}
-template <>
-uint32_t COvraAreaDisplay::modifyZRTVWallCfg<WallRec &, uint32_t &>(WallRec &, uint32_t &)
-{
-    g_journal.vecCalls.push_back("display modify");
-    return g_journal.udwDisplayResult;
-}
-template <>
-uint32_t COvraAreaUnfiled::modifyZRTVWallCfg<uint32_t &, WallRec &>(uint32_t &wallID, WallRec &)
-{
-    g_journal.vecCalls.push_back("unfiled modify " + std::to_string(wallID));
-    return g_journal.udwUnfiledResult;
 }
 template <>
 uint32_t COvraAreaDisplay::getZRSceneCfgList<uint32_t &, WallList &>(uint32_t &, WallList &)
@@ -102,38 +64,6 @@ template <>
 uint32_t COvraAreaUnfiled::getZRSceneCfgList<uint32_t &, WallList &>(uint32_t &, WallList &)
 {
     g_journal.vecCalls.push_back("unfiled scenes");
-    return g_journal.udwUnfiledResult;
-}
-template <>
-uint32_t COvraAreaDisplay::getZRTVWallCfgList_V30<WallList &>(WallList &)
-{
-    return g_journal.udwDisplayResult;
-}
-template <>
-uint32_t COvraAreaDisplay::getZRTVWallCfgList<WallList &>(WallList &)
-{
-    return g_journal.udwDisplayResult;
-}
-template <>
-uint32_t COvraAreaUnfiled::getZRTVWallCfgList<WallList &>(WallList &)
-{
-    g_journal.vecCalls.push_back("unfiled walls");
-    return g_journal.udwUnfiledResult;
-}
-template <>
-uint32_t COvraAreaDisplay::getZRTVWallCfg_V30<uint32_t &, WallRec &>(uint32_t &, WallRec &)
-{
-    return g_journal.udwDisplayResult;
-}
-template <>
-uint32_t COvraAreaDisplay::getZRTVWallCfg<uint32_t &, WallRec &>(uint32_t &, WallRec &)
-{
-    return g_journal.udwDisplayResult;
-}
-template <>
-uint32_t COvraAreaUnfiled::getZRTVWallCfg<uint32_t &, WallRec &>(uint32_t &, WallRec &)
-{
-    g_journal.vecCalls.push_back("unfiled wall");
     return g_journal.udwUnfiledResult;
 }
 
@@ -198,9 +128,9 @@ TEST_F(HubSteps, ChannelRule)
 
 TEST_F(HubSteps, PlainOperationsPassArgumentsAndResultUnchanged)
 {
-    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, getZRCapability);
+    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, getZRSeqResList);
     LossProbe probe;
-    EXPECT_EQ(hub->getZRCapability(&probe), 60032u);
+    EXPECT_EQ(hub->getZRSeqResList(&probe), 60032u);
     EXPECT_EQ(probe.udwSeen, 1u);
 }
 
@@ -217,24 +147,7 @@ TEST_F(HubSteps, ChannelListKindsWithoutAPath)
 
 TEST_F(HubSteps, FallbacksToTheUnfiledArea)
 {
-    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, createZRTVWallCfg);
-    WallRec cfg{};
-    cfg.udwWallID = 12;
-    uint32_t udwOut = 0;
-    g_journal.udwDisplayResult = 0;
-    EXPECT_EQ(hub->createZRTVWallCfg(cfg, udwOut), 0u);
-    EXPECT_EQ(g_journal.vecCalls, (std::vector<std::string>{"display create"}));
-
-    // Any display failure tries the older request once; its result counts, 0 included.
-    g_journal = Journal();
-    g_journal.udwDisplayResult = 60001;
-    g_journal.udwUnfiledResult = 0;
-    EXPECT_EQ(hub->createZRTVWallCfg(cfg, udwOut), 0u);
-    g_journal.udwUnfiledResult = 33;
-    EXPECT_EQ(hub->modifyZRTVWallCfg(cfg, udwOut), 33u);
-    EXPECT_EQ(g_journal.vecCalls, (std::vector<std::string>{"display create", "unfiled create", "display modify",
-                                                            "unfiled modify 12"}));
-
+    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, getZRSceneCfgList);
     g_journal = Journal();
     WallList scenes;
     uint32_t udwWall = 1;
@@ -244,82 +157,6 @@ TEST_F(HubSteps, FallbacksToTheUnfiledArea)
     g_journal.udwUnfiledResult = 0;
     EXPECT_EQ(hub->getZRSceneCfgList(udwWall, scenes), 0u);
     EXPECT_EQ(g_journal.vecCalls, (std::vector<std::string>{"display scenes", "display scenes", "unfiled scenes"}));
-
-}
-
-
-WallRec wall(uint32_t udwCode, const char *pszName, std::vector<const char *> specs)
-{
-    WallRec w{};
-    w.udwFormat = udwCode;
-    std::strcpy(w.szFormat, pszName);
-    w.udwSpecNum = static_cast<uint32_t>(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        w.astSpec[i].udwFormat = 77;
-        std::strcpy(w.astSpec[i].szFormat, specs[i]);
-    }
-    return w;
-}
-
-TEST_F(HubSteps, VideoWallFormatsV30)
-{
-    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, getZRTVWallCfgList_V30);
-    WallList list;
-    list.vecWalls = {wall(0, "1920x1080@60", {"1280x720@25"}), wall(100, "bogus", {"bogus"}),
-                     wall(0, "bogus", {"3840x2160@30"})};
-    EXPECT_EQ(hub->getZRTVWallCfgList_V30(list), 0u);
-    EXPECT_EQ(list.vecWalls[0].udwFormat, 14u);
-    EXPECT_EQ(list.vecWalls[0].astSpec[0].udwFormat, 3u);
-    EXPECT_EQ(list.vecWalls[1].udwFormat, 100u);            // already unknown: left alone
-    EXPECT_EQ(list.vecWalls[1].astSpec[0].udwFormat, 77u);  // specs too
-    EXPECT_EQ(list.vecWalls[2].udwFormat, 100u);
-    EXPECT_EQ(list.vecWalls[2].astSpec[0].udwFormat, 21u);
-
-    list.vecWalls = {wall(0, "1920x1080@60", {"1920X1080@60", "1280x720@25"})};
-    EXPECT_EQ(hub->getZRTVWallCfgList_V30(list), 102u);
-    EXPECT_EQ(list.vecWalls[0].astSpec[1].udwFormat, 77u);  // the rest stays unconverted
-
-    g_journal.udwDisplayResult = 11;
-    EXPECT_EQ(hub->getZRTVWallCfgList_V30(list), 11u);
-
-    WallRec cfg = wall(0, "bogus", {});
-    g_journal.udwDisplayResult = 0;
-    EXPECT_EQ(hub->getZRTVWallCfg_V30(1u, cfg), 102u);
-    cfg = wall(0, "1024x768@60", {"5760x3240@60"});
-    EXPECT_EQ(hub->getZRTVWallCfg_V30(1u, cfg), 0u);
-    EXPECT_EQ(cfg.udwFormat, 15u);
-    EXPECT_EQ(cfg.astSpec[0].udwFormat, 29u);
-}
-
-TEST_F(HubSteps, VideoWallFormatsOlderForms)
-{
-    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, getZRTVWallCfgList);
-    WallList list;
-    list.vecWalls = {wall(0, "bogus", {"bogus", "1920x1080@25"})};
-    EXPECT_EQ(hub->getZRTVWallCfgList(list), 0u);  // never stops
-    EXPECT_EQ(list.vecWalls[0].udwFormat, 255u);
-    EXPECT_EQ(list.vecWalls[0].astSpec[0].udwFormat, 255u);
-    EXPECT_EQ(list.vecWalls[0].astSpec[1].udwFormat, 11u);
-
-    g_journal.udwDisplayResult = 11;
-    EXPECT_EQ(hub->getZRTVWallCfgList(list), 11u);
-    EXPECT_TRUE(g_journal.vecCalls.empty());
-    g_journal.udwDisplayResult = 4;
-    g_journal.udwUnfiledResult = 0;
-    EXPECT_EQ(hub->getZRTVWallCfgList(list), 0u);
-    EXPECT_EQ(g_journal.vecCalls, (std::vector<std::string>{"unfiled walls"}));
-
-    g_journal = Journal();
-    WallRec cfg = wall(0, "bogus", {"1280x720@60"});
-    uint32_t udwID = 3;
-    EXPECT_EQ(hub->getZRTVWallCfg(udwID, cfg), 0u);
-    EXPECT_EQ(cfg.udwFormat, 100u);  // unknown wall format, the call goes on
-    EXPECT_EQ(cfg.astSpec[0].udwFormat, 6u);
-    cfg = wall(0, "1280x720@60", {"bogus"});
-    EXPECT_EQ(hub->getZRTVWallCfg(udwID, cfg), 102u);
-    g_journal.udwDisplayResult = 9;
-    g_journal.udwUnfiledResult = 42;
-    EXPECT_EQ(hub->getZRTVWallCfg(udwID, cfg), 42u);
 }
 
 TEST_F(HubSteps, PictureMemorySize)

@@ -4,6 +4,7 @@
 #include "ovra_monitors.h"
 #include "ovra_vehicles.h"
 #include "ovra_counting.h"
+#include "ovra_walls.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -120,6 +121,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraMonitors> monitors;    // set by keepMonitors()
     std::unique_ptr<OvraVehicles> vehicles;    // set by keepVehicleLibraries()
     std::unique_ptr<OvraCounting> counting;    // set by keepCounting()
+    std::unique_ptr<OvraWalls> walls;          // set by keepVideoWalls()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -599,6 +601,20 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installWallRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraWalls::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->walls->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -694,6 +710,9 @@ void OvraDevice::installRoutes()
     }
     if (d->vehicles) {
         d->installVehicleRoutes();
+    }
+    if (d->walls) {
+        d->installWallRoutes();
     }
     if (d->firmware) {
         d->installFirmwareRoutes();
@@ -838,6 +857,32 @@ void OvraDevice::keepMonitors()
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->monitors.reset(new OvraMonitors());
     m_impl->installMonitorRoutes();
+}
+
+void OvraDevice::keepVideoWalls(bool displayService)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->walls.reset(new OvraWalls());
+    m_impl->walls->setDisplayService(displayService);
+    m_impl->installWallRoutes();
+}
+
+std::string OvraDevice::keptWall(uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->walls ? m_impl->walls->wall(id) : std::string();
+}
+
+std::string OvraDevice::keptManageWall(uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->walls ? m_impl->walls->manageWall(id) : std::string();
+}
+
+uint32_t OvraDevice::wallLastChange() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->walls ? m_impl->walls->lastChange() : 0;
 }
 
 std::string OvraDevice::keptMonitorTask(uint32_t id) const

@@ -143,6 +143,15 @@ public:
     void setChannelCounts(uint32_t channel, const std::vector<uint32_t> &enter, const std::vector<uint32_t> &exit);
     // A kept crowd-density group (a JSON text), empty when none.
     std::string keptCrowdGroup(uint32_t id) const;
+    // The device plays a video-wall controller from now on (see
+    // ovra_walls.h), behind the same Digest check; without the display
+    // service it answers only the older "Manage" wall requests.
+    void keepVideoWalls(bool displayService = true);
+    // A kept wall (a JSON text) of the display or the older resources, empty
+    // when none; the last-change counter.
+    std::string keptWall(uint32_t id) const;
+    std::string keptManageWall(uint32_t id) const;
+    uint32_t wallLastChange() const;
     // The device plays an access-control controller from now on (see
     // ovra_pacs.h), behind the same Digest check and the refusals of
     // refuse(); inspect() runs under the device's lock.

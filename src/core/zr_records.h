@@ -1,0 +1,29 @@
+// The tables that queued second-generation TV walls own: FindNext hands
+// them into the caller's arrays and frees them.
+#pragma once
+
+#include <array>
+
+#include "KorvalSDK.h"
+#include "src/core/BaseQuery.h"
+
+namespace ns_Velkit {
+
+template <>
+struct QueryRecordArrays<ZRTVWallCfg_V30> {
+    static constexpr bool kOwnsArrays = true;
+    static const std::array<QueryArrayField, 3> &fields()
+    {
+        static const std::array<QueryArrayField, 3> kFields = {
+            KV_QUERY_ARRAY(ZRTVWallCfg_V30, udwSpecialFormatNum, pstSpecialFormats,
+                           "pstTVWallCfg->pstSpecialFormats is NULL"),
+            KV_QUERY_ARRAY(ZRTVWallCfg_V30, udwSpecialLEDResolutionNum, pstSpecialLEDResolution,
+                           "pstTVWallCfg->pstSpecialLEDResolution is NULL"),
+            KV_QUERY_ARRAY(ZRTVWallCfg_V30, udwVideoOutInfoNum, pstVideoOutInfos,
+                           "pstTVWallCfg->pstVideoOutInfos is NULL"),
+        };
+        return kFields;
+    }
+};
+
+}  // namespace ns_Velkit

@@ -1,0 +1,50 @@
+// Tables of caller entries to and from JSON arrays of objects, for requests
+// whose tables the record-mapping engine does not describe.
+#pragma once
+
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+
+#include "src/ovra/ovra_mapping.h"
+
+namespace ns_Velkit {
+
+// udwCount entries as objects appended to the array, each filled by
+// write(object, entry): 0, or 105 when an object cannot be made.
+template <typename Entry, typename Write>
+uint32_t ovraAddObjects(cJSON *pArray, const Entry *pEntries, uint32_t udwCount, Write &&write)
+{
+    if (pArray == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    for (uint32_t i = 0; i < udwCount; ++i) {
+        cJSON *pEntry = cJSON_CreateObject();
+        if (pEntry == nullptr) {
+            return kOvraCodeNoMemory;
+        }
+        cJSON_AddItemToArray(pArray, pEntry);
+        write(pEntry, pEntries[i]);
+    }
+    return 0;
+}
+
+// Entries 0 to udwCount - 1 read from the elements of the same index by
+// read(element, entry, index); elements that are missing or null are skipped.
+template <typename Entry, typename Read>
+void ovraReadObjects(const cJSON *pArray, Entry *pEntries, uint32_t udwCount, Read &&read)
+{
+    for (uint32_t i = 0; i < udwCount; ++i) {
+        const cJSON *pEntry = cJSON_GetArrayItem(pArray, static_cast<int>(i));
+        if (pEntry != nullptr && !cJSON_IsNull(pEntry)) {
+            read(pEntry, pEntries[i], i);
+        }
+    }
+}
+
+inline uint32_t ovraArraySize(const cJSON *pArray)
+{
+    return cJSON_IsArray(pArray) ? static_cast<uint32_t>(cJSON_GetArraySize(pArray)) : 0;
+}
+
+}  // namespace ns_Velkit

@@ -1,0 +1,262 @@
+// The older "Manage" TV walls: list, read, create, modify and delete under
+// "/OVRA/V1.0/Manage/TVWalls". They share the first-generation record with
+// the display area, but send the format as its code and name the counts
+// and keys in their own way.
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/json_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/ovra_json_tables.h"
+#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/unfiled_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr size_t kPathSize = 512;
+constexpr const char kManageWalls[] = "/OVRA/V1.0/Manage/TVWalls";
+// The older reply carries at most this many special formats.
+constexpr uint32_t kManageSpecialFormats = 32;
+
+using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+
+// One wall as the older body sends it: every key, empty tables included,
+// never more entries than the record holds.
+cJSON *manageBody(const ZRTVWallCfg &c)
+{
+    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
+    if (pRoot == nullptr) {
+        return nullptr;
+    }
+    cJSON *p = pRoot.get();
+    cJSON_AddStringToObject(p, "Name", std::string(c.szName, strnlen(c.szName, sizeof(c.szName))).c_str());
+    cJSON_AddNumberToObject(p, "TvwallType", c.udwTvwallType);
+    cJSON_AddNumberToObject(p, "ADUDeviceID", c.dwADUDeviceID);
+    cJSON_AddNumberToObject(p, "Format", c.udwFormat);
+    cJSON_AddNumberToObject(p, "RowScreenNums", c.udwRowScreenNum);
+    cJSON_AddNumberToObject(p, "ColumnScreenNums", c.udwColumnScreenNum);
+    cJSON_AddNumberToObject(p, "SpecialFormatsNums", c.udwSpecialFormatNum);
+    cJSON *pLED = cJSON_AddObjectToObject(p, "LEDResolution");
+    if (pLED == nullptr) {
+        return nullptr;
+    }
+    cJSON_AddNumberToObject(pLED, "Width", c.stLEDResolution.udwWidth);
+    cJSON_AddNumberToObject(pLED, "Height", c.stLEDResolution.udwHeight);
+    cJSON_AddNumberToObject(p, "SpecialLEDResolutionNums", c.udwSpecialLEDResolutionNum);
+    uint32_t udwRet = ovraAddObjects(
+        cJSON_AddArrayToObject(p, "SpecialLEDResolution"), c.astSpecialLEDResolution,
+        std::min<uint32_t>(c.udwSpecialLEDResolutionNum, KORVAL_ZR_MAX_SPECIAL_LED_RESOLUTION),
+        [](cJSON *pEntry, const ZRTVWallSpecialLEDResolution &e) {
+            cJSON_AddNumberToObject(pEntry, "ScreenIndex", e.udwScreenID);
+            cJSON_AddNumberToObject(pEntry, "Width", e.udwWidth);
+            cJSON_AddNumberToObject(pEntry, "Height", e.udwHeight);
+        });
+    if (udwRet == 0) {
+        udwRet = ovraAddObjects(cJSON_AddArrayToObject(p, "SpecialFormats"), c.astSpecialFormats,
+                                std::min<uint32_t>(c.udwSpecialFormatNum, KORVAL_ZR_MAX_SPECIAL_FORMAT),
+                                [](cJSON *pEntry, const ZRTVWallSpecialFormat &e) {
+                                    cJSON_AddNumberToObject(pEntry, "ScreenIndex", e.udwScreenID);
+                                    cJSON_AddNumberToObject(pEntry, "Format", e.udwFormat);
+                                });
+    }
+    if (udwRet == 0) {
+        cJSON_AddNumberToObject(p, "VideoOutInfosNums", c.udwVideoOutInfoNum);
+        udwRet = ovraAddObjects(cJSON_AddArrayToObject(p, "VideoOutInfos"), c.astVideoOutInfos,
+                                std::min<uint32_t>(c.udwVideoOutInfoNum, KORVAL_ZR_MAX_WALL_VIDEO_OUT),
+                                [](cJSON *pEntry, const ZRTVWallVideoOutInfo &e) {
+                                    cJSON_AddNumberToObject(pEntry, "ScreenIndex", e.udwScreenID);
+                                    cJSON_AddNumberToObject(pEntry, "VideoOutID", e.udwVideoOutID);
+                                });
+    }
+    if (udwRet != 0) {
+        return nullptr;
+    }
+    return pRoot.release();
+}
+
+}  // namespace
+
+uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWallCfg *pstTVWallCfg)
+{
+    if (pJsTVWallInfo == nullptr || cJSON_IsNull(pJsTVWallInfo)) {
+        KLOG_ERR("pJsTVWallInfo is NULL");
+        return kErrNoObject;
+    }
+    ZRTVWallCfg &c = *pstTVWallCfg;
+    (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "TVWallID", c.udwID);
+    (void)CJsonFunc::GetStringByKey(pJsTVWallInfo, "Name", sizeof(c.szName), c.szName);
+    (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "TvwallType", c.udwTvwallType);
+    (void)CJsonFunc::GetINT32(pJsTVWallInfo, "ADUDeviceID", c.dwADUDeviceID);
+    (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "RowScreenNums", c.udwRowScreenNum);
+    (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "ColumnScreenNums", c.udwColumnScreenNum);
+    (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "Format", c.udwFormat);
+    const cJSON *pLED = cJSON_GetObjectItem(pJsTVWallInfo, "LEDResolution");
+    if (pLED == nullptr) {
+        KLOG_DBG("LEDResolution is NULL");
+    } else {
+        (void)CJsonFunc::GetUIntByKey(pLED, "Width", c.stLEDResolution.udwWidth);
+        (void)CJsonFunc::GetUIntByKey(pLED, "Height", c.stLEDResolution.udwHeight);
+    }
+
+    // Every count ends as the entries written: a count the device sent for
+    // a table it did not list would point the caller past the record.
+    uint32_t udwCount = 0;
+    (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "SpecialFormatsNums", udwCount);
+    const cJSON *pFormats = cJSON_GetObjectItem(pJsTVWallInfo, "SpecialFormats");
+    if (pFormats == nullptr) {
+        KLOG_DBG("SpecialFormats is NULL");
+        udwCount = 0;
+    }
+    udwCount = std::min({udwCount, ovraArraySize(pFormats), kManageSpecialFormats});
+    c.udwSpecialFormatNum = udwCount;
+    ovraReadObjects(pFormats, c.astSpecialFormats, udwCount, [](const cJSON *pEntry, ZRTVWallSpecialFormat &e, uint32_t) {
+        (void)CJsonFunc::GetUIntByKey(pEntry, "ScreenIndex", e.udwScreenID);
+        (void)CJsonFunc::GetUIntByKey(pEntry, "Format", e.udwFormat);
+    });
+
+    udwCount = 0;
+    (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "SpecialLEDResolutionNums", udwCount);
+    const cJSON *pLEDs = cJSON_GetObjectItem(pJsTVWallInfo, "SpecialLEDResolution");
+    if (pLEDs == nullptr) {
+        KLOG_DBG("SpecialLEDResolution is NULL");
+        udwCount = 0;
+    }
+    udwCount = std::min({udwCount, ovraArraySize(pLEDs), static_cast<uint32_t>(KORVAL_ZR_MAX_SPECIAL_LED_RESOLUTION)});
+    c.udwSpecialLEDResolutionNum = udwCount;
+    ovraReadObjects(pLEDs, c.astSpecialLEDResolution, udwCount,
+                    [](const cJSON *pEntry, ZRTVWallSpecialLEDResolution &e, uint32_t) {
+                        (void)CJsonFunc::GetUIntByKey(pEntry, "ScreenIndex", e.udwScreenID);
+                        (void)CJsonFunc::GetUIntByKey(pEntry, "Width", e.udwWidth);
+                        (void)CJsonFunc::GetUIntByKey(pEntry, "Height", e.udwHeight);
+                    });
+
+    udwCount = 0;
+    (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "VideoOutInfosNums", udwCount);
+    const cJSON *pOuts = cJSON_GetObjectItem(pJsTVWallInfo, "VideoOutInfos");
+    if (udwCount != 0 && pOuts == nullptr) {
+        KLOG_ERR("Get ZR TVWall video out info list failed");
+        return kOvraCodeFail;
+    }
+    udwCount = std::min({udwCount, ovraArraySize(pOuts), static_cast<uint32_t>(KORVAL_ZR_MAX_WALL_VIDEO_OUT)});
+    c.udwVideoOutInfoNum = udwCount;
+    ovraReadObjects(pOuts, c.astVideoOutInfos, udwCount, [](const cJSON *pEntry, ZRTVWallVideoOutInfo &e, uint32_t) {
+        (void)CJsonFunc::GetUIntByKey(pEntry, "ScreenIndex", e.udwScreenID);
+        (void)CJsonFunc::GetUIntByKey(pEntry, "VideoOutID", e.udwVideoOutID);
+    });
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
+{
+    if (pList == nullptr) {
+        return kErrInvalidParam;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kManageWalls, "", [&](const cJSON *pData) {
+        uint32_t udwNums = 0;
+        (void)CJsonFunc::GetUIntByKey(pData, "Nums", udwNums);
+        const cJSON *pWalls = cJSON_GetObjectItem(pData, "TVWalls");
+        if (udwNums != 0 && pWalls == nullptr) {
+            KLOG_ERR("failed, TVWalls is NULL");
+            return kErrNodeMissing;
+        }
+        // A count beyond the list stops at its first missing element.
+        for (uint32_t i = 0; i < udwNums; ++i) {
+            std::unique_ptr<ZRTVWallCfg> pCfg(new ZRTVWallCfg());
+            uint32_t udwRet = parseZRTVWallCfgInfo(cJSON_GetArrayItem(pWalls, static_cast<int>(i)), pCfg.get());
+            if (udwRet != 0) {
+                KLOG_ERR("failed, parse TVWall cfg failed, retcode: %d, ", static_cast<int32_t>(udwRet));
+                return udwRet;
+            }
+            pList->push(*pCfg);
+        }
+        return 0u;
+    });
+}
+
+uint32_t CUnfiledOVRA::getZRTVWallCfg(uint32_t udwTVWallID, ZRTVWallCfg *pstTVWallCfg)
+{
+    if (pstTVWallCfg == nullptr) {
+        return kErrInvalidParam;
+    }
+    const OvraPath<kPathSize> path("%s/%u", kManageWalls, udwTVWallID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+        uint32_t udwRet = parseZRTVWallCfgInfo(pData, pstTVWallCfg);
+        if (udwRet != 0) {
+            KLOG_ERR("failed, retcode: %d, TVWallID: %u ", static_cast<int32_t>(udwRet), udwTVWallID);
+        }
+        return udwRet;
+    });
+}
+
+uint32_t CUnfiledOVRA::createZRTVWallCfg(ZRTVWallCfg *pstTVWallCfg)
+{
+    if (pstTVWallCfg == nullptr) {
+        return kErrInvalidParam;
+    }
+    OvraReply oReply;
+    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, kManageWalls, manageBody(*pstTVWallCfg), true, &oReply);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    if (!oReply.createdID(pstTVWallCfg->udwID)) {
+        KLOG_ERR("get TVWallID failed, createdID: %p", static_cast<const void *>(nullptr));
+        return kOvraCodeFail;
+    }
+    return 0;
+}
+
+uint32_t CUnfiledOVRA::modifyZRTVWallCfg(uint32_t udwTVWallID, const ZRTVWallCfg *pstTVWallCfg)
+{
+    if (pstTVWallCfg == nullptr) {
+        return kErrInvalidParam;
+    }
+    const OvraPath<kPathSize> path("%s/%u", kManageWalls, udwTVWallID);
+    return OVRA_SEND_JSON(OvraVerb::Put, path, manageBody(*pstTVWallCfg), true, nullptr);
+}
+
+uint32_t CUnfiledOVRA::deleteZRTVWalList(ZRIDResultList *pstTVWallIDList)
+{
+    if (pstTVWallIDList == nullptr || pstTVWallIDList->dwNum < 0 ||
+        (pstTVWallIDList->dwNum > 0 && pstTVWallIDList->pstResult == nullptr)) {
+        KLOG_ERR("Invalid param, pstTVWallIDList : %p", static_cast<void *>(pstTVWallIDList));
+        return kErrInvalidParam;
+    }
+    const uint32_t udwNum = static_cast<uint32_t>(pstTVWallIDList->dwNum);
+    Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
+    cJSON *pIDs = pBody != nullptr ? cJSON_CreateArray() : nullptr;
+    if (pIDs == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    cJSON_AddNumberToObject(pBody.get(), "Nums", udwNum);
+    cJSON_AddItemToObject(pBody.get(), "IDs", pIDs);
+    for (uint32_t i = 0; i < udwNum; ++i) {
+        cJSON_AddItemToArray(pIDs, cJSON_CreateNumber(pstTVWallIDList->pstResult[i].udwID));
+    }
+    OvraReply oReply;
+    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Delete, kManageWalls, pBody.release(), true, &oReply);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
+    if (pResult == nullptr) {
+        KLOG_ERR("Result Data is NULL");
+        return kErrNodeMissing;
+    }
+    const uint32_t udwResults = std::min(udwNum, ovraArraySize(pResult));
+    for (uint32_t i = 0; i < udwResults; ++i) {
+        (void)CJsonFunc::GetINT32(cJSON_GetArrayItem(pResult, static_cast<int>(i)), "ResultCode",
+                                  pstTVWallIDList->pstResult[i].dwResultCode);
+    }
+    return 0;
+}
+
+}  // namespace ns_Velkit

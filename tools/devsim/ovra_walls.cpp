@@ -1,0 +1,193 @@
+#include "ovra_walls.h"
+
+#include <cjson/cJSON.h>
+
+#include <cstdlib>
+
+#include "devsim_json.h"
+
+namespace devsim {
+
+namespace {
+
+const char kDisplay[] = "/OVRA/V1.0/System/Displayer";
+const char kWalls[] = "/OVRA/V1.0/System/Displayer/TVWalls";
+const char kManageWalls[] = "/OVRA/V1.0/Manage/TVWalls";
+
+void setNumber(cJSON *obj, const char *key, double value)
+{
+    cJSON_DeleteItemFromObjectCaseSensitive(obj, key);
+    cJSON_AddNumberToObject(obj, key, value);
+}
+
+// A path segment with its %XX escapes undone.
+std::string unescaped(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::strtoul(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string listOf(const std::map<uint32_t, std::string> &walls, const char *countKey)
+{
+    std::string items;
+    for (const auto &w : walls) {
+        items += (items.empty() ? "" : ",") + w.second;
+    }
+    return "{\"" + std::string(countKey) + "\":" + std::to_string(walls.size()) + ",\"TVWalls\":[" + items + "]}";
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>> &OvraWalls::routes()
+{
+    static const std::vector<std::pair<std::string, std::string>> kRoutes = {
+        {"*", kWalls},
+        {"*", std::string(kWalls) + "/*"},
+        {"GET", std::string(kDisplay) + "/GetLastChange"},
+        {"DELETE", std::string(kDisplay) + "/DeleteAllConfigure"},
+        {"*", kManageWalls},
+        {"*", std::string(kManageWalls) + "/*"},
+    };
+    return kRoutes;
+}
+
+std::string OvraWalls::wall(uint32_t id) const
+{
+    auto it = m_walls.find(id);
+    return it == m_walls.end() ? std::string() : it->second;
+}
+
+std::string OvraWalls::manageWall(uint32_t id) const
+{
+    auto it = m_manageWalls.find(id);
+    return it == m_manageWalls.end() ? std::string() : it->second;
+}
+
+Reply OvraWalls::changed(const std::string &extraJson)
+{
+    ++m_lastChange;
+    return Reply::envelope(0, "{" + extraJson + (extraJson.empty() ? "" : ",") + "\"LastChange\":" +
+                                  std::to_string(m_lastChange) + "}");
+}
+
+Reply OvraWalls::handle(const Request &request)
+{
+    if (request.path.compare(0, sizeof(kManageWalls) - 1, kManageWalls) == 0) {
+        return manage(request);
+    }
+    if (!m_display) {
+        return Reply::envelope(kNotSupported, "{}");
+    }
+    return display(request);
+}
+
+Reply OvraWalls::display(const Request &request)
+{
+    const std::string &path = request.path;
+    if (path == std::string(kDisplay) + "/GetLastChange") {
+        return Reply::envelope(0, "{\"LastChange\":" + std::to_string(m_lastChange) + "}");
+    }
+    if (path == std::string(kDisplay) + "/DeleteAllConfigure") {
+        m_walls.clear();
+        return changed();
+    }
+    if (path == kWalls) {
+        if (request.method == "GET") {
+            return Reply::envelope(0, listOf(m_walls, "Num"));
+        }
+        json::Tree body(cJSON_Parse(request.body.c_str()));
+        if (request.method != "POST" || !cJSON_IsObject(body.get())) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        const uint32_t id = m_nextID++;
+        setNumber(body.get(), "ID", id);
+        if (json::number(body.get(), "OrderNo") == 0) {
+            setNumber(body.get(), "OrderNo", id);
+        }
+        const long long order = json::number(body.get(), "OrderNo");
+        m_walls[id] = json::printed(body.get());
+        return changed("\"ID\":" + std::to_string(id) + ",\"OrderNo\":" + std::to_string(order));
+    }
+    // ".../TVWalls/<ID or code>"
+    const std::string key = unescaped(path.substr(sizeof(kWalls)));
+    auto it = m_walls.end();
+    for (auto w = m_walls.begin(); w != m_walls.end(); ++w) {
+        json::Tree kept(cJSON_Parse(w->second.c_str()));
+        const std::string code = json::text(kept.get(), "TVWallCode");
+        if ((!code.empty() && code == key) || std::to_string(w->first) == key) {
+            it = w;
+            break;
+        }
+    }
+    if (it == m_walls.end()) {
+        return Reply::envelope(kNoSuchWall, "{}");
+    }
+    if (request.method == "GET") {
+        return Reply::envelope(0, it->second);
+    }
+    if (request.method == "DELETE") {
+        m_walls.erase(it);
+        return changed();
+    }
+    json::Tree body(cJSON_Parse(request.body.c_str()));
+    if (request.method != "PUT" || !cJSON_IsObject(body.get())) {
+        return Reply::envelope(kBadBody, "{}");
+    }
+    setNumber(body.get(), "ID", it->first);
+    it->second = json::printed(body.get());
+    return changed();
+}
+
+Reply OvraWalls::manage(const Request &request)
+{
+    if (request.path == kManageWalls) {
+        if (request.method == "GET") {
+            return Reply::envelope(0, listOf(m_manageWalls, "Nums"));
+        }
+        json::Tree body(cJSON_Parse(request.body.c_str()));
+        if (!cJSON_IsObject(body.get())) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        if (request.method == "DELETE") {
+            std::string results;
+            for (long long id : json::numbers(body.get(), "IDs")) {
+                const bool found = m_manageWalls.erase(static_cast<uint32_t>(id)) != 0;
+                results += (results.empty() ? "" : ",") + std::string("{\"ID\":") + std::to_string(id) +
+                           ",\"ResultCode\":" + std::to_string(found ? 0 : kNoSuchWall) + "}";
+            }
+            return Reply::envelope(0, "{\"Result\":[" + results + "]}");
+        }
+        if (request.method != "POST") {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        const uint32_t id = m_nextID++;
+        setNumber(body.get(), "TVWallID", id);
+        m_manageWalls[id] = json::printed(body.get());
+        return Reply::envelope(0, "{}", std::to_string(id));
+    }
+    const uint32_t id = static_cast<uint32_t>(std::strtoul(request.path.substr(sizeof(kManageWalls)).c_str(), nullptr, 10));
+    auto it = m_manageWalls.find(id);
+    if (it == m_manageWalls.end()) {
+        return Reply::envelope(kNoSuchWall, "{}");
+    }
+    if (request.method == "GET") {
+        return Reply::envelope(0, it->second);
+    }
+    json::Tree body(cJSON_Parse(request.body.c_str()));
+    if (request.method != "PUT" || !cJSON_IsObject(body.get())) {
+        return Reply::envelope(kBadBody, "{}");
+    }
+    setNumber(body.get(), "TVWallID", id);
+    it->second = json::printed(body.get());
+    return Reply::envelope(0, "{}");
+}
+
+}  // namespace devsim
