@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/platform_fixture.h"
 #include "src/core/sigleObject.h"
+#include "src/onvif/NetOnvif.h"
 
 using namespace platform_test;
 
@@ -295,6 +297,29 @@ TEST_F(PlatformRows, ARefusingDeviceGivesItsCodeAndTheExportsText)
             << strLine;
         EXPECT_FALSE(server.requests().empty()) << row.name;
     }
+}
+
+// An ONVIF session has none of these requests, except the ones it reaches
+// through the Ovra hub it embeds (the alarm logs by ID, the channel
+// capabilities), which a camera answers over Ovra.
+TEST_F(PlatformRows, AnOnvifSessionAnswersNotSupportedWithoutAsking)
+{
+    ns_Velkit::CNetOnvif *pOnvif = KV_NEW(ns_Velkit::CNetOnvif);
+    ASSERT_NE(pOnvif, nullptr);
+    ns_Velkit::s_pSingleObj->addDevice(pOnvif);
+    const std::set<std::string> kOverHub = {"FindAlarmLogList_V30", "GetVideoDetailCapbilityInfo",
+                                            "FindVideoDetailCapbilityList"};
+    for (const Row &row : rows()) {
+        if (!row.reaches || kOverHub.count(row.name) != 0) {
+            continue;
+        }
+        ns_Velkit::s_pSingleObj->setLastError(0);
+        EXPECT_FALSE(row.call(pOnvif, scratch, false)) << row.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 203u) << row.name;
+    }
+    EXPECT_TRUE(server.requests().empty());
+    ns_Velkit::CVudAdaice *pErased = ns_Velkit::s_pSingleObj->eraseDevice(pOnvif);
+    ns_Velkit::s_pSingleObj->releaseRef(pErased);
 }
 
 // The walk's FindNext and FindClose exports: a null handle or record, a handle
