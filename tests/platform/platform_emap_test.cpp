@@ -2,93 +2,42 @@
 // a picture uploaded and downloaded byte for byte, paths that cannot be used
 // refused before anything is sent, and a failed download that leaves the
 // caller's file as it was.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "platform/platform_fixture.h"
+#include "support/emap_pictures.h"
 
 using namespace platform_test;
 
 namespace {
 
-std::string pictureBytes()
-{
-    std::string out;
-    for (int i = 0; i < 3000; ++i) {
-        out += static_cast<char>((i * 31 + 7) & 0xFF);
-    }
-    return out;
-}
-
-void writeFile(const std::string &strPath, const std::string &strData)
-{
-    FILE *pFile = std::fopen(strPath.c_str(), "wb");
-    ASSERT_NE(pFile, nullptr) << strPath;
-    std::fwrite(strData.data(), 1, strData.size(), pFile);
-    std::fclose(pFile);
-}
-
-size_t entriesOf(const std::string &strDir)
-{
-    size_t n = 0;
-    DIR *pDir = opendir(strDir.c_str());
-    for (dirent *p = pDir != nullptr ? readdir(pDir) : nullptr; p != nullptr; p = readdir(pDir)) {
-        n += p->d_name[0] != '.' ? 1 : 0;
-    }
-    if (pDir != nullptr) {
-        closedir(pDir);
-    }
-    return n;
-}
-
-// A platform that keeps uploaded pictures and serves the one of picture 7.
-class EMapPictures : public PlatformTest {
+class MapPictures : public PlatformTest {
 protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
         server.clearRoutes();
-        server.route("POST", "/OVRA/V1.0/EMaps/Pictures/*/Upload", [this](const devsim::Request &r) {
-            devsim::FormPart part;
-            if (!devsim::formPart(r, "file", &part)) {
-                return devsim::Reply::envelope(60001);
-            }
-            std::lock_guard<std::mutex> lock(mutex);
-            pictures[r.path] = part.content;
-            return devsim::Reply::envelope(0);
-        });
-        server.route("GET", "/Emaps/Pictures/*", [this](const devsim::Request &r) {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto it = pictures.find("/OVRA/V1.0/EMaps/Pictures/7/Upload");
-            if (it == pictures.end() || r.path != "/Emaps/Pictures/7.png") {
-                return devsim::Reply::code(404);
-            }
-            return devsim::Reply::binary(it->second, "image/png");
-        });
+        pictures.install(server, "/Emaps/Pictures/*", "/Emaps/Pictures/7.png");
         server.route("*", "*", devsim::Reply::envelope(0));
         server.clearRequests();
     }
 
-    std::mutex mutex;
-    std::map<std::string, std::string> pictures;
+    korval_test::EMapPictures pictures;
     korval_test::TempDir dir;
 };
 
-TEST_F(EMapPictures, UploadedAndDownloadedThroughUtf8Paths)
+TEST_F(MapPictures, UploadedAndDownloadedThroughUtf8Paths)
 {
-    const std::string strBytes = pictureBytes();
-    const std::string strUpload = dir.file("\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0 1.png");  // "карта 1.png"
-    writeFile(strUpload, strBytes);
-    ASSERT_TRUE(KORVAL_UploadEMapPic(lpUserID, strUpload.c_str(), 7));
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_EQ(pictures["/OVRA/V1.0/EMaps/Pictures/7/Upload"], strBytes);
+    std::string strBytes(3000, '\0');
+    for (size_t i = 0; i < strBytes.size(); ++i) {
+        strBytes[i] = static_cast<char>(i * 31 + 7);  // every byte value, NULs and CRs among them
     }
+    const std::string strUpload = dir.file("\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0 1.png");  // "карта 1.png"
+    ASSERT_TRUE(korval_test::writeFile(strUpload, strBytes));
+    ASSERT_TRUE(KORVAL_UploadEMapPic(lpUserID, strUpload.c_str(), 7));
+    EXPECT_EQ(pictures.uploaded(korval_test::EMapPictures::kUploadOf7), strBytes);
     const std::string strLocal = dir.file("\xE5\x9C\xB0\xE5\x9B\xBE.png");  // "地图.png"
     ASSERT_TRUE(KORVAL_DownloadEMapPic(lpUserID, "/Emaps/Pictures/7.png", strLocal.c_str()));
     EXPECT_EQ(korval_test::readFile(strLocal), strBytes);
@@ -98,13 +47,13 @@ TEST_F(EMapPictures, UploadedAndDownloadedThroughUtf8Paths)
     EXPECT_FALSE(KORVAL_DownloadEMapPic(lpUserID, "/Emaps/Pictures/8.png", strLocal.c_str()));
     EXPECT_NE(KORVAL_GetLastError(), 0u);
     EXPECT_EQ(korval_test::readFile(strLocal), strBytes);
-    EXPECT_EQ(entriesOf(dir.path()), 2u);
+    EXPECT_EQ(korval_test::entriesOf(dir.path()), 2u);
 }
 
-TEST_F(EMapPictures, PathsThatCannotBeUsedAreRefusedAndNothingIsSent)
+TEST_F(MapPictures, PathsThatCannotBeUsedAreRefusedAndNothingIsSent)
 {
     const std::string strLocal = dir.file("p.png");
-    writeFile(strLocal, "png");
+    ASSERT_TRUE(korval_test::writeFile(strLocal, "png"));
     // 254 bytes fit the 256-byte buffer (the conversion keeps its last byte
     // back); one more would have to be cut.
     const std::string strFits = dir.path() + "/" + std::string(253 - dir.path().size(), 'a');
@@ -112,7 +61,7 @@ TEST_F(EMapPictures, PathsThatCannotBeUsedAreRefusedAndNothingIsSent)
     const std::string strBadUtf8 = dir.file("\xFF\xFE.png");
     const std::string strLongServer = "/" + std::string(300, 's');
     ASSERT_EQ(strFits.size(), 254u);
-    writeFile(strFits, "png");
+    ASSERT_TRUE(korval_test::writeFile(strFits, "png"));
 
     struct Case {
         const char *name;

@@ -328,68 +328,37 @@ struct WalkRow {
     const char *name;
     const char *handleText;
     std::function<BOOL(void *, bool)> next;  // (handle, with a record)
-    std::function<BOOL(void *)> close;
+    BOOL(KORVAL_STDCALL *close)(LPVOID);
 };
+
+template <typename Rec>
+WalkRow walk(const char *name, BOOL(KORVAL_STDCALL *next)(LPVOID, Rec *), BOOL(KORVAL_STDCALL *close)(LPVOID),
+             void *pRecord, const char *handleText = "Invalid param, lpFindHandle : ")
+{
+    return {name, handleText,
+            [next, pRecord](void *h, bool r) { return next(h, r ? static_cast<Rec *>(pRecord) : nullptr); }, close};
+}
 
 TEST_F(PlatformRows, FindNextAndFindCloseCheckTheirHandle)
 {
-    auto big = zeroed<ZRSequencePlanInfo>();
-    auto viewPlan = zeroed<ViewPlanInfo>();
-    static char s_abyRecord[2048];
-    void *pRec = s_abyRecord;
-    CapabilityInfo cap = {sizeof(s_abyRecord), s_abyRecord};
-    const std::string kInvalid = "Invalid param, lpFindHandle : ";
+    auto record = zeroed<ZRSequencePlanInfo>();  // room for the largest record
+    void *p = record.get();
+    CapabilityInfo cap = {0, nullptr};
     const WalkRow walks[] = {
-        {"RecordLabel", " param, lpFindHandle : ",
-         [&](void *h, bool r) { return KORVAL_FindNextRecordLabel(h, r ? static_cast<RecordLabel *>(pRec) : nullptr); },
-         KORVAL_FindCloseRecordLable},
-        {"AlarmLog", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextAlarmLog(h, r ? static_cast<AlarmLogInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseAlarmLog},
-        {"View", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextView(h, r ? static_cast<PlanInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseView},
-        {"ViewRes", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextViewRes(h, r ? static_cast<ViewResInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseViewRes},
-        {"ViewPlan", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextViewPlan(h, r ? viewPlan.get() : nullptr); },
-         KORVAL_FindCloseViewPlanList},
-        {"EMapPic", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextEMapPic(h, r ? static_cast<PicInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseEMapPic},
-        {"EMapMarker", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextEMapMarker(h, r ? static_cast<MarkersInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseEMapMarker},
-        {"SequencePlan", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_ZR_FindNextSequencePlan(h, r ? big.get() : nullptr); },
-         KORVAL_ZR_FindCloseSequencePlanList},
-        {"DCSchemeRes", kInvalid.c_str(),
-         [&](void *h, bool r) {
-             return KORVAL_FindNextDCSchemeRes(h, r ? static_cast<SchemeResInfo *>(pRec) : nullptr);
-         },
-         KORVAL_FindCloseDCSchemeRes},
-        {"VideoCap", kInvalid.c_str(),
-         [&](void *h, bool r) {
-             return KORVAL_FindNextVideoDetailCapbility(h, r ? static_cast<VideoCapabilityInfo *>(pRec) : nullptr);
-         },
-         KORVAL_FindCloseVideoDetailCapbility},
-        {"DevCap", kInvalid.c_str(),
-         [&](void *h, bool r) {
-             return KORVAL_FindNextDevCapbility(h, r ? static_cast<DevCapabilityInfo *>(pRec) : nullptr);
-         },
-         KORVAL_FindCloseDevCapbility},
-        {"SystemCap", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindSystemCapbilityInfo(h, r ? &cap : nullptr); },
-         KORVAL_FindCloseSystemCapbility},
-        {"RecordLock", kInvalid.c_str(),
-         [&](void *h, bool r) {
-             return KORVAL_FindNextRecordLockInfo(h, r ? static_cast<RecordLockInfo *>(pRec) : nullptr);
-         },
-         KORVAL_FindCloseRecordLockList},
-        {"AlarmTask", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextAlarmTask(h, r ? static_cast<ZRAlarmTask *>(pRec) : nullptr); },
-         KORVAL_FindCloseAlarmTaskList},
+        walk("RecordLabel", KORVAL_FindNextRecordLabel, KORVAL_FindCloseRecordLable, p, " param, lpFindHandle : "),
+        walk("AlarmLog", KORVAL_FindNextAlarmLog, KORVAL_FindCloseAlarmLog, p),
+        walk("View", KORVAL_FindNextView, KORVAL_FindCloseView, p),
+        walk("ViewRes", KORVAL_FindNextViewRes, KORVAL_FindCloseViewRes, p),
+        walk("ViewPlan", KORVAL_FindNextViewPlan, KORVAL_FindCloseViewPlanList, p),
+        walk("EMapPic", KORVAL_FindNextEMapPic, KORVAL_FindCloseEMapPic, p),
+        walk("EMapMarker", KORVAL_FindNextEMapMarker, KORVAL_FindCloseEMapMarker, p),
+        walk("SequencePlan", KORVAL_ZR_FindNextSequencePlan, KORVAL_ZR_FindCloseSequencePlanList, p),
+        walk("DCSchemeRes", KORVAL_FindNextDCSchemeRes, KORVAL_FindCloseDCSchemeRes, p),
+        walk("VideoCap", KORVAL_FindNextVideoDetailCapbility, KORVAL_FindCloseVideoDetailCapbility, p),
+        walk("DevCap", KORVAL_FindNextDevCapbility, KORVAL_FindCloseDevCapbility, p),
+        walk("SystemCap", KORVAL_FindSystemCapbilityInfo, KORVAL_FindCloseSystemCapbility, &cap),
+        walk("RecordLock", KORVAL_FindNextRecordLockInfo, KORVAL_FindCloseRecordLockList, p),
+        walk("AlarmTask", KORVAL_FindNextAlarmTask, KORVAL_FindCloseAlarmTaskList, p),
     };
     int iUnknown = 0;
     for (const WalkRow &w : walks) {
