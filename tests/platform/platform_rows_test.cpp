@@ -165,7 +165,7 @@ const std::vector<Row> &rows()
             return KORVAL_ZR_GetSequencePlan(lp, 1, 2, nul(n, s.seqPlan.get()));),
         ROW("ZR_AddSequencePlan", "pudwLastChange Invalid param, pudwLastChange : ", nullptr, false,
             return KORVAL_ZR_AddSequencePlan(lp, 1, s.seqPlan.get(), &s.udwOut, nul(n, &s.udwOut2));),
-        ROW("ZR_AddSequencePlan id", "udwScenesPlanID Invalid param, pudwScenesPlanID : ", nullptr, false,
+        ROW("ZR_AddSequencePlanID", "udwScenesPlanID Invalid param, pudwScenesPlanID : ", nullptr, false,
             return KORVAL_ZR_AddSequencePlan(lp, 1, s.seqPlan.get(), nul(n, &s.udwOut), &s.udwOut2);),
         ROW("ZR_ModifySequencePlan", "Invalid param, pudwLastChange : ", nullptr, false,
             return KORVAL_ZR_ModifySequencePlan(lp, 1, 2, s.seqPlan.get(), nul(n, &s.udwOut));),
@@ -248,78 +248,102 @@ protected:
     Scratch scratch;
 };
 
-TEST_F(PlatformRows, ANullPointerIsRefusedBeforeTheDeviceIsAsked)
-{
-    for (const Row &row : rows()) {
+class PlatformRow : public PlatformRows, public ::testing::WithParamInterface<Row> {
+protected:
+    void clear()
+    {
         newLog();
         server.clearRequests();
         ns_Velkit::s_pSingleObj->setLastError(0);
-        EXPECT_FALSE(row.call(lpUserID, scratch, true)) << row.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.name;
-        EXPECT_NE(newLog().find(row.nullText), std::string::npos) << row.name << ": " << row.nullText;
-        EXPECT_TRUE(server.requests().empty()) << row.name;
     }
-}
+};
 
-TEST_F(PlatformRows, AUserHandleNobodyLoggedInIsNotFound)
+// A null pointer, then a user handle nobody logged in, then a device that
+// refuses.
+TEST_P(PlatformRow, RefusesNullsAndUnknownHandlesAndPassesTheDevicesCode)
 {
-    int iUnknown = 0;
-    for (const Row &row : rows()) {
-        ns_Velkit::s_pSingleObj->setLastError(0);
-        EXPECT_FALSE(row.call(&iUnknown, scratch, false)) << row.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u) << row.name;
-    }
-    const std::string strLog = logText();
-    EXPECT_NE(strLog.find("KORVAL_FindVideoDetailCapbilityList. Not find the device userID : "), std::string::npos);
-    EXPECT_NE(strLog.find("KORVAL_ZR_AddSequencePlan. Not find the device userID : "), std::string::npos);
-    EXPECT_NE(strLog.find("Not  find the device"), std::string::npos);
+    const Row &row = GetParam();
+    clear();
+    EXPECT_FALSE(row.call(lpUserID, scratch, true));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_NE(newLog().find(row.nullText), std::string::npos) << row.nullText;
     EXPECT_TRUE(server.requests().empty());
+
+    int iUnknown = 0;
+    EXPECT_FALSE(row.call(&iUnknown, scratch, false));
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_TRUE(server.requests().empty());
+
+    if (!row.reaches || row.failText == nullptr) {
+        return;
+    }
+    reply("{}", kRefusal);
+    clear();
+    EXPECT_FALSE(row.call(lpUserID, scratch, false));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(kRefusal));
+    const std::string strLog = newLog();
+    const size_t udwAt = strLog.find(row.failText);
+    ASSERT_NE(udwAt, std::string::npos) << row.failText;
+    // Only the scheme enabling reports its failure as information.
+    const size_t udwLine = strLog.rfind('\n', udwAt);
+    const std::string strLine = strLog.substr(udwLine == std::string::npos ? 0 : udwLine + 1, udwAt);
+    EXPECT_NE(strLine.find(std::string(row.name) == "EnabledDCSchemeRes" ? "[INF]" : "[ERR]"), std::string::npos)
+        << strLine;
+    EXPECT_FALSE(server.requests().empty());
 }
 
-TEST_F(PlatformRows, ARefusingDeviceGivesItsCodeAndTheExportsText)
-{
-    reply("{}", kRefusal);
-    for (const Row &row : rows()) {
-        if (!row.reaches || row.failText == nullptr) {
-            continue;
-        }
-        newLog();
-        server.clearRequests();
-        ns_Velkit::s_pSingleObj->setLastError(0);
-        EXPECT_FALSE(row.call(lpUserID, scratch, false)) << row.name;
-        EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(kRefusal)) << row.name;
-        const std::string strLog = newLog();
-        const size_t udwAt = strLog.find(row.failText);
-        ASSERT_NE(udwAt, std::string::npos) << row.name << ": " << row.failText;
-        // Only the scheme enabling reports its failure as information.
-        const std::string strLine = strLog.substr(strLog.rfind('\n', udwAt) + 1, udwAt - strLog.rfind('\n', udwAt));
-        EXPECT_NE(strLine.find(std::string(row.name) == "EnabledDCSchemeRes" ? "[INF]" : "[ERR]"), std::string::npos)
-            << strLine;
-        EXPECT_FALSE(server.requests().empty()) << row.name;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Exports, PlatformRow, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
 
 // An ONVIF session has none of these requests, except the ones it reaches
 // through the Ovra hub it embeds (the alarm logs by ID, the channel
 // capabilities), which a camera answers over Ovra.
-TEST_F(PlatformRows, AnOnvifSessionAnswersNotSupportedWithoutAsking)
+std::vector<Row> ovraOnlyRows()
 {
+    const std::set<std::string> kOverHub = {"FindAlarmLogList_V30", "GetVideoDetailCapbilityInfo",
+                                            "FindVideoDetailCapbilityList"};
+    std::vector<Row> out;
+    for (const Row &row : rows()) {
+        if (row.reaches && kOverHub.count(row.name) == 0) {
+            out.push_back(row);
+        }
+    }
+    return out;
+}
+
+class PlatformOnvifRow : public PlatformRow {};
+
+TEST_P(PlatformOnvifRow, AnOnvifSessionAnswersNotSupportedWithoutAsking)
+{
+    const Row &row = GetParam();
     ns_Velkit::CNetOnvif *pOnvif = KV_NEW(ns_Velkit::CNetOnvif);
     ASSERT_NE(pOnvif, nullptr);
     ns_Velkit::s_pSingleObj->addDevice(pOnvif);
-    const std::set<std::string> kOverHub = {"FindAlarmLogList_V30", "GetVideoDetailCapbilityInfo",
-                                            "FindVideoDetailCapbilityList"};
-    for (const Row &row : rows()) {
-        if (!row.reaches || kOverHub.count(row.name) != 0) {
-            continue;
-        }
-        ns_Velkit::s_pSingleObj->setLastError(0);
-        EXPECT_FALSE(row.call(pOnvif, scratch, false)) << row.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 203u) << row.name;
-    }
+    clear();
+    EXPECT_FALSE(row.call(pOnvif, scratch, false));
+    EXPECT_EQ(KORVAL_GetLastError(), 203u);
     EXPECT_TRUE(server.requests().empty());
     ns_Velkit::CVudAdaice *pErased = ns_Velkit::s_pSingleObj->eraseDevice(pOnvif);
     ns_Velkit::s_pSingleObj->releaseRef(pErased);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, PlatformOnvifRow, ::testing::ValuesIn(ovraOnlyRows()),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+// The exports' own texts for a user handle nobody logged in.
+TEST_F(PlatformRows, SomeExportsNameAnUnknownUserHandleTheirOwnWay)
+{
+    int iUnknown = 0;
+    UINT32 udwOut = 0;
+    EXPECT_EQ(KORVAL_FindVideoDetailCapbilityList(&iUnknown), nullptr);
+    EXPECT_EQ(KORVAL_ZR_AddSequencePlan(&iUnknown, 1, scratch.seqPlan.get(), &udwOut, &udwOut), FALSE);
+    EXPECT_EQ(KORVAL_GetHolidayInfoList(&iUnknown, scratch.holidays.get()), FALSE);
+    EXPECT_EQ(KORVAL_GetTimeTemplateInfo(&iUnknown, 1, scratch.timeTemplate.get()), FALSE);
+    const std::string strLog = logText();
+    EXPECT_NE(strLog.find("KORVAL_FindVideoDetailCapbilityList. Not find the device userID : "), std::string::npos);
+    EXPECT_NE(strLog.find("KORVAL_ZR_AddSequencePlan. Not find the device userID : "), std::string::npos);
+    EXPECT_NE(strLog.find("Not  find the device"), std::string::npos);
+    EXPECT_NE(strLog.find("(KORVAL_GetTimeTemplateInfo) Not find the device\n"), std::string::npos);
 }
 
 // The walk's FindNext and FindClose exports: a null handle or record, a handle
