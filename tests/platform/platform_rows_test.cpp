@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/platform_fixture.h"
 #include "src/core/sigleObject.h"
+#include "src/onvif/NetOnvif.h"
 
 using namespace platform_test;
 
@@ -163,7 +165,7 @@ const std::vector<Row> &rows()
             return KORVAL_ZR_GetSequencePlan(lp, 1, 2, nul(n, s.seqPlan.get()));),
         ROW("ZR_AddSequencePlan", "pudwLastChange Invalid param, pudwLastChange : ", nullptr, false,
             return KORVAL_ZR_AddSequencePlan(lp, 1, s.seqPlan.get(), &s.udwOut, nul(n, &s.udwOut2));),
-        ROW("ZR_AddSequencePlan id", "udwScenesPlanID Invalid param, pudwScenesPlanID : ", nullptr, false,
+        ROW("ZR_AddSequencePlanID", "udwScenesPlanID Invalid param, pudwScenesPlanID : ", nullptr, false,
             return KORVAL_ZR_AddSequencePlan(lp, 1, s.seqPlan.get(), nul(n, &s.udwOut), &s.udwOut2);),
         ROW("ZR_ModifySequencePlan", "Invalid param, pudwLastChange : ", nullptr, false,
             return KORVAL_ZR_ModifySequencePlan(lp, 1, 2, s.seqPlan.get(), nul(n, &s.udwOut));),
@@ -246,55 +248,102 @@ protected:
     Scratch scratch;
 };
 
-TEST_F(PlatformRows, ANullPointerIsRefusedBeforeTheDeviceIsAsked)
-{
-    for (const Row &row : rows()) {
+class PlatformRow : public PlatformRows, public ::testing::WithParamInterface<Row> {
+protected:
+    void clear()
+    {
         newLog();
         server.clearRequests();
         ns_Velkit::s_pSingleObj->setLastError(0);
-        EXPECT_FALSE(row.call(lpUserID, scratch, true)) << row.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.name;
-        EXPECT_NE(newLog().find(row.nullText), std::string::npos) << row.name << ": " << row.nullText;
-        EXPECT_TRUE(server.requests().empty()) << row.name;
     }
+};
+
+// A null pointer, then a user handle nobody logged in, then a device that
+// refuses.
+TEST_P(PlatformRow, RefusesNullsAndUnknownHandlesAndPassesTheDevicesCode)
+{
+    const Row &row = GetParam();
+    clear();
+    EXPECT_FALSE(row.call(lpUserID, scratch, true));
+    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_NE(newLog().find(row.nullText), std::string::npos) << row.nullText;
+    EXPECT_TRUE(server.requests().empty());
+
+    int iUnknown = 0;
+    EXPECT_FALSE(row.call(&iUnknown, scratch, false));
+    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_TRUE(server.requests().empty());
+
+    if (!row.reaches || row.failText == nullptr) {
+        return;
+    }
+    reply("{}", kRefusal);
+    clear();
+    EXPECT_FALSE(row.call(lpUserID, scratch, false));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(kRefusal));
+    const std::string strLog = newLog();
+    const size_t udwAt = strLog.find(row.failText);
+    ASSERT_NE(udwAt, std::string::npos) << row.failText;
+    // Only the scheme enabling reports its failure as information.
+    const size_t udwLine = strLog.rfind('\n', udwAt);
+    const std::string strLine = strLog.substr(udwLine == std::string::npos ? 0 : udwLine + 1, udwAt);
+    EXPECT_NE(strLine.find(std::string(row.name) == "EnabledDCSchemeRes" ? "[INF]" : "[ERR]"), std::string::npos)
+        << strLine;
+    EXPECT_FALSE(server.requests().empty());
 }
 
-TEST_F(PlatformRows, AUserHandleNobodyLoggedInIsNotFound)
+INSTANTIATE_TEST_SUITE_P(Exports, PlatformRow, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+// An ONVIF session has none of these requests, except the ones it reaches
+// through the Ovra hub it embeds (the alarm logs by ID, the channel
+// capabilities), which a camera answers over Ovra.
+std::vector<Row> ovraOnlyRows()
+{
+    const std::set<std::string> kOverHub = {"FindAlarmLogList_V30", "GetVideoDetailCapbilityInfo",
+                                            "FindVideoDetailCapbilityList"};
+    std::vector<Row> out;
+    for (const Row &row : rows()) {
+        if (row.reaches && kOverHub.count(row.name) == 0) {
+            out.push_back(row);
+        }
+    }
+    return out;
+}
+
+class PlatformOnvifRow : public PlatformRow {};
+
+TEST_P(PlatformOnvifRow, AnOnvifSessionAnswersNotSupportedWithoutAsking)
+{
+    const Row &row = GetParam();
+    ns_Velkit::CNetOnvif *pOnvif = KV_NEW(ns_Velkit::CNetOnvif);
+    ASSERT_NE(pOnvif, nullptr);
+    ns_Velkit::s_pSingleObj->addDevice(pOnvif);
+    clear();
+    EXPECT_FALSE(row.call(pOnvif, scratch, false));
+    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_TRUE(server.requests().empty());
+    ns_Velkit::CVudAdaice *pErased = ns_Velkit::s_pSingleObj->eraseDevice(pOnvif);
+    ns_Velkit::s_pSingleObj->releaseRef(pErased);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, PlatformOnvifRow, ::testing::ValuesIn(ovraOnlyRows()),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+// The exports' own texts for a user handle nobody logged in.
+TEST_F(PlatformRows, SomeExportsNameAnUnknownUserHandleTheirOwnWay)
 {
     int iUnknown = 0;
-    for (const Row &row : rows()) {
-        ns_Velkit::s_pSingleObj->setLastError(0);
-        EXPECT_FALSE(row.call(&iUnknown, scratch, false)) << row.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u) << row.name;
-    }
+    UINT32 udwOut = 0;
+    EXPECT_EQ(KORVAL_FindVideoDetailCapbilityList(&iUnknown), nullptr);
+    EXPECT_EQ(KORVAL_ZR_AddSequencePlan(&iUnknown, 1, scratch.seqPlan.get(), &udwOut, &udwOut), FALSE);
+    EXPECT_EQ(KORVAL_GetHolidayInfoList(&iUnknown, scratch.holidays.get()), FALSE);
+    EXPECT_EQ(KORVAL_GetTimeTemplateInfo(&iUnknown, 1, scratch.timeTemplate.get()), FALSE);
     const std::string strLog = logText();
     EXPECT_NE(strLog.find("KORVAL_FindVideoDetailCapbilityList. Not find the device userID : "), std::string::npos);
     EXPECT_NE(strLog.find("KORVAL_ZR_AddSequencePlan. Not find the device userID : "), std::string::npos);
     EXPECT_NE(strLog.find("Not  find the device"), std::string::npos);
-    EXPECT_TRUE(server.requests().empty());
-}
-
-TEST_F(PlatformRows, ARefusingDeviceGivesItsCodeAndTheExportsText)
-{
-    reply("{}", kRefusal);
-    for (const Row &row : rows()) {
-        if (!row.reaches || row.failText == nullptr) {
-            continue;
-        }
-        newLog();
-        server.clearRequests();
-        ns_Velkit::s_pSingleObj->setLastError(0);
-        EXPECT_FALSE(row.call(lpUserID, scratch, false)) << row.name;
-        EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(kRefusal)) << row.name;
-        const std::string strLog = newLog();
-        const size_t udwAt = strLog.find(row.failText);
-        ASSERT_NE(udwAt, std::string::npos) << row.name << ": " << row.failText;
-        // Only the scheme enabling reports its failure as information.
-        const std::string strLine = strLog.substr(strLog.rfind('\n', udwAt) + 1, udwAt - strLog.rfind('\n', udwAt));
-        EXPECT_NE(strLine.find(std::string(row.name) == "EnabledDCSchemeRes" ? "[INF]" : "[ERR]"), std::string::npos)
-            << strLine;
-        EXPECT_FALSE(server.requests().empty()) << row.name;
-    }
+    EXPECT_NE(strLog.find("(KORVAL_GetTimeTemplateInfo) Not find the device\n"), std::string::npos);
 }
 
 // The walk's FindNext and FindClose exports: a null handle or record, a handle
@@ -303,68 +352,37 @@ struct WalkRow {
     const char *name;
     const char *handleText;
     std::function<BOOL(void *, bool)> next;  // (handle, with a record)
-    std::function<BOOL(void *)> close;
+    BOOL(KORVAL_STDCALL *close)(LPVOID);
 };
+
+template <typename Rec>
+WalkRow walk(const char *name, BOOL(KORVAL_STDCALL *next)(LPVOID, Rec *), BOOL(KORVAL_STDCALL *close)(LPVOID),
+             void *pRecord, const char *handleText = "Invalid param, lpFindHandle : ")
+{
+    return {name, handleText,
+            [next, pRecord](void *h, bool r) { return next(h, r ? static_cast<Rec *>(pRecord) : nullptr); }, close};
+}
 
 TEST_F(PlatformRows, FindNextAndFindCloseCheckTheirHandle)
 {
-    auto big = zeroed<ZRSequencePlanInfo>();
-    auto viewPlan = zeroed<ViewPlanInfo>();
-    static char s_abyRecord[2048];
-    void *pRec = s_abyRecord;
-    CapabilityInfo cap = {sizeof(s_abyRecord), s_abyRecord};
-    const std::string kInvalid = "Invalid param, lpFindHandle : ";
+    auto record = zeroed<ZRSequencePlanInfo>();  // room for the largest record
+    void *p = record.get();
+    CapabilityInfo cap = {0, nullptr};
     const WalkRow walks[] = {
-        {"RecordLabel", " param, lpFindHandle : ",
-         [&](void *h, bool r) { return KORVAL_FindNextRecordLabel(h, r ? static_cast<RecordLabel *>(pRec) : nullptr); },
-         KORVAL_FindCloseRecordLable},
-        {"AlarmLog", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextAlarmLog(h, r ? static_cast<AlarmLogInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseAlarmLog},
-        {"View", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextView(h, r ? static_cast<PlanInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseView},
-        {"ViewRes", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextViewRes(h, r ? static_cast<ViewResInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseViewRes},
-        {"ViewPlan", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextViewPlan(h, r ? viewPlan.get() : nullptr); },
-         KORVAL_FindCloseViewPlanList},
-        {"EMapPic", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextEMapPic(h, r ? static_cast<PicInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseEMapPic},
-        {"EMapMarker", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextEMapMarker(h, r ? static_cast<MarkersInfo *>(pRec) : nullptr); },
-         KORVAL_FindCloseEMapMarker},
-        {"SequencePlan", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_ZR_FindNextSequencePlan(h, r ? big.get() : nullptr); },
-         KORVAL_ZR_FindCloseSequencePlanList},
-        {"DCSchemeRes", kInvalid.c_str(),
-         [&](void *h, bool r) {
-             return KORVAL_FindNextDCSchemeRes(h, r ? static_cast<SchemeResInfo *>(pRec) : nullptr);
-         },
-         KORVAL_FindCloseDCSchemeRes},
-        {"VideoCap", kInvalid.c_str(),
-         [&](void *h, bool r) {
-             return KORVAL_FindNextVideoDetailCapbility(h, r ? static_cast<VideoCapabilityInfo *>(pRec) : nullptr);
-         },
-         KORVAL_FindCloseVideoDetailCapbility},
-        {"DevCap", kInvalid.c_str(),
-         [&](void *h, bool r) {
-             return KORVAL_FindNextDevCapbility(h, r ? static_cast<DevCapabilityInfo *>(pRec) : nullptr);
-         },
-         KORVAL_FindCloseDevCapbility},
-        {"SystemCap", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindSystemCapbilityInfo(h, r ? &cap : nullptr); },
-         KORVAL_FindCloseSystemCapbility},
-        {"RecordLock", kInvalid.c_str(),
-         [&](void *h, bool r) {
-             return KORVAL_FindNextRecordLockInfo(h, r ? static_cast<RecordLockInfo *>(pRec) : nullptr);
-         },
-         KORVAL_FindCloseRecordLockList},
-        {"AlarmTask", kInvalid.c_str(),
-         [&](void *h, bool r) { return KORVAL_FindNextAlarmTask(h, r ? static_cast<ZRAlarmTask *>(pRec) : nullptr); },
-         KORVAL_FindCloseAlarmTaskList},
+        walk("RecordLabel", KORVAL_FindNextRecordLabel, KORVAL_FindCloseRecordLable, p, " param, lpFindHandle : "),
+        walk("AlarmLog", KORVAL_FindNextAlarmLog, KORVAL_FindCloseAlarmLog, p),
+        walk("View", KORVAL_FindNextView, KORVAL_FindCloseView, p),
+        walk("ViewRes", KORVAL_FindNextViewRes, KORVAL_FindCloseViewRes, p),
+        walk("ViewPlan", KORVAL_FindNextViewPlan, KORVAL_FindCloseViewPlanList, p),
+        walk("EMapPic", KORVAL_FindNextEMapPic, KORVAL_FindCloseEMapPic, p),
+        walk("EMapMarker", KORVAL_FindNextEMapMarker, KORVAL_FindCloseEMapMarker, p),
+        walk("SequencePlan", KORVAL_ZR_FindNextSequencePlan, KORVAL_ZR_FindCloseSequencePlanList, p),
+        walk("DCSchemeRes", KORVAL_FindNextDCSchemeRes, KORVAL_FindCloseDCSchemeRes, p),
+        walk("VideoCap", KORVAL_FindNextVideoDetailCapbility, KORVAL_FindCloseVideoDetailCapbility, p),
+        walk("DevCap", KORVAL_FindNextDevCapbility, KORVAL_FindCloseDevCapbility, p),
+        walk("SystemCap", KORVAL_FindSystemCapbilityInfo, KORVAL_FindCloseSystemCapbility, &cap),
+        walk("RecordLock", KORVAL_FindNextRecordLockInfo, KORVAL_FindCloseRecordLockList, p),
+        walk("AlarmTask", KORVAL_FindNextAlarmTask, KORVAL_FindCloseAlarmTaskList, p),
     };
     int iUnknown = 0;
     for (const WalkRow &w : walks) {

@@ -1,6 +1,7 @@
 #include "support/exported_device.h"
 
 #include "common/bp/http.h"
+#include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"
@@ -88,6 +89,31 @@ std::string ExportedDeviceTest::sent()
     }
     server.clearRequests();
     return out;
+}
+
+void LoggedExportTest::SetUp()
+{
+    logInto(m_logDir);
+    ExportedDeviceTest::SetUp();
+}
+
+void LoggedExportTest::TearDown()
+{
+    ExportedDeviceTest::TearDown();
+    LOG_ResetForTesting();
+}
+
+std::string LoggedExportTest::logText()
+{
+    return readFile(LOG_CurrentPathForTesting());
+}
+
+std::string LoggedExportTest::newLog()
+{
+    const std::string strAll = logText();
+    const std::string strNew = strAll.size() >= m_udwLogSeen ? strAll.substr(m_udwLogSeen) : strAll;
+    m_udwLogSeen = strAll.size();
+    return strNew;
 }
 
 }  // namespace korval_test

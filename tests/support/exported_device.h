@@ -12,6 +12,7 @@
 #include "devsim.h"
 #include "ovra_device.h"
 #include "support/json_text.h"
+#include "support/temp_dir.h"
 
 namespace korval_test {
 
@@ -45,6 +46,21 @@ private:
     void installRoutes();
     std::vector<Answer> m_answers;
     devsim::Reply m_oDefault;
+};
+
+// The same with the process log in a directory of the test's own.
+class LoggedExportTest : public ExportedDeviceTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string logText();
+    // The log written since the last call.
+    std::string newLog();
+
+    TempDir m_logDir;
+
+private:
+    size_t m_udwLogSeen = 0;
 };
 
 }  // namespace korval_test

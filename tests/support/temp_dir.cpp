@@ -62,6 +62,23 @@ long fileSize(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
+bool writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out.flush());
+}
+
+size_t entriesOf(const std::string &dir)
+{
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(dir, ec)) {
+        n += entry.path().filename().string()[0] != '.' ? 1 : 0;
+    }
+    return n;
+}
+
 void logInto(const TempDir &dir, const char *name)
 {
     LOG_ResetForTesting();

@@ -1,13 +1,10 @@
 // The e-map of a platform session: basic settings, pictures and markers as
 // requests, and a picture file uploaded and downloaded over Digest.
-#include <dirent.h>
-
 #include <cstdio>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "devsim.h"
+#include "support/emap_pictures.h"
 #include "support/temp_dir.h"
 #include "unfiled/unfiled_golden.h"
 
@@ -206,70 +203,27 @@ std::string pictureBytes()
     return out + "\r\n--\r\n";
 }
 
-void writeFile(const std::string &strPath, const std::string &strData)
-{
-    FILE *pFile = std::fopen(strPath.c_str(), "wb");
-    ASSERT_NE(pFile, nullptr) << strPath;
-    std::fwrite(strData.data(), 1, strData.size(), pFile);
-    std::fclose(pFile);
-}
-
-size_t entriesOf(const std::string &strDir)
-{
-    size_t n = 0;
-    DIR *pDir = opendir(strDir.c_str());
-    for (dirent *p = pDir != nullptr ? readdir(pDir) : nullptr; p != nullptr; p = readdir(pDir)) {
-        n += p->d_name[0] != '.' ? 1 : 0;
-    }
-    if (pDir != nullptr) {
-        closedir(pDir);
-    }
-    return n;
-}
-
-// A platform that keeps uploaded pictures and serves them back.
+// A platform that keeps uploaded pictures and serves them back, under the
+// path the picture's record names, with a blank in its file name.
 class EMapFiles : public UnfiledSession {
 protected:
     void SetUp() override
     {
         UnfiledSession::SetUp();
         server.clearRoutes();
-        server.route("POST", "/OVRA/V1.0/EMaps/Pictures/*/Upload", [this](const devsim::Request &r) {
-            devsim::FormPart part;
-            if (!devsim::formPart(r, "file", &part)) {
-                return devsim::Reply::envelope(60001);
-            }
-            std::lock_guard<std::mutex> lock(mutex);
-            pictures[r.path] = part.content;
-            // The device takes the file without a Data node.
-            return devsim::Reply::json(R"({"Response":{"ResponseCode":0,"StatusCode":0}})");
-        });
-        // The path the picture's record names, with a blank in its file name.
-        server.route("GET", "/Emaps/Pictures/*", [this](const devsim::Request &r) {
-            std::lock_guard<std::mutex> lock(mutex);
-            auto it = pictures.find("/OVRA/V1.0/EMaps/Pictures/7/Upload");
-            if (it == pictures.end() || r.path != "/Emaps/Pictures/7/map%20one.png") {
-                return devsim::Reply::code(404);
-            }
-            return devsim::Reply::binary(it->second, "image/png");
-        });
+        pictures.install(server, "/Emaps/Pictures/*", "/Emaps/Pictures/7/map%20one.png");
     }
 
-    std::mutex mutex;
-    std::map<std::string, std::string> pictures;
+    korval_test::EMapPictures pictures;
 };
 
 TEST_F(EMapFiles, PictureUploadedAndDownloadedByteForByte)
 {
     TempDir dir;
     const std::string strBytes = pictureBytes();
-    writeFile(dir.file("map.png"), strBytes);
+    ASSERT_TRUE(korval_test::writeFile(dir.file("map.png"), strBytes));
     ASSERT_EQ(dev().uploadEMapPic(dir.file("map.png").c_str(), 7), 0u);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        ASSERT_EQ(pictures.count("/OVRA/V1.0/EMaps/Pictures/7/Upload"), 1u);
-        EXPECT_EQ(pictures["/OVRA/V1.0/EMaps/Pictures/7/Upload"], strBytes);
-    }
+    EXPECT_EQ(pictures.uploaded(korval_test::EMapPictures::kUploadOf7), strBytes);
 
     // Two levels below an existing directory: both are made first.
     const std::string strLocal = dir.path() + "/maps/floor1/map.png";
@@ -283,7 +237,7 @@ TEST_F(EMapFiles, PictureUploadedAndDownloadedByteForByte)
     // A failed download leaves the earlier file as it was, and nothing beside it.
     EXPECT_NE(dev().downloadEMapPic("/Emaps/Pictures/8.png", strLocal.c_str()), 0u);
     EXPECT_EQ(korval_test::readFile(strLocal), strBytes);
-    EXPECT_EQ(entriesOf(dir.path() + "/maps/floor1"), 1u);
+    EXPECT_EQ(korval_test::entriesOf(dir.path() + "/maps/floor1"), 1u);
 }
 
 TEST_F(EMapFiles, PathsThatCannotBeUsedSendNothing)
@@ -310,13 +264,13 @@ TEST_F(EMapFiles, PathsThatCannotBeUsedSendNothing)
     }
     EXPECT_EQ(dev().uploadEMapPic(nullptr, 1), 102u);
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(entriesOf(dir.path()), 0u);
+    EXPECT_EQ(korval_test::entriesOf(dir.path()), 0u);
 }
 
 TEST_F(EMapFiles, UploadRefusedOrWithoutFile)
 {
     TempDir dir;
-    writeFile(dir.file("map.png"), "png");
+    ASSERT_TRUE(korval_test::writeFile(dir.file("map.png"), "png"));
     server.route("POST", "/OVRA/V1.0/EMaps/Pictures/*/Upload", devsim::Reply::envelope(60003));
     EXPECT_EQ(dev().uploadEMapPic(dir.file("map.png").c_str(), 7), 60003u);
     EXPECT_NE(dev().uploadEMapPic(dir.file("absent.png").c_str(), 7), 0u);
