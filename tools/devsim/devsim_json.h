@@ -5,6 +5,8 @@
 
 #include <cjson/cJSON.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,41 @@ inline std::string queryValue(const std::string &query, const std::string &name)
         pos = end + 1;
     }
     return "";
+}
+
+// Sets key to a number; an earlier value of key is dropped first.
+inline void setNumber(cJSON *obj, const char *key, double value)
+{
+    cJSON_DeleteItemFromObjectCaseSensitive(obj, key);
+    cJSON_AddNumberToObject(obj, key, value);
+}
+
+// A query parameter as a number, or fallback when it is absent.
+inline uint32_t queryNumber(const std::string &query, const std::string &name, uint32_t fallback)
+{
+    size_t at = 0;
+    while (at <= query.size()) {
+        size_t end = query.find('&', at);
+        if (end == std::string::npos) {
+            end = query.size();
+        }
+        const std::string pair = query.substr(at, end - at);
+        if (pair.compare(0, name.size() + 1, name + "=") == 0) {
+            return static_cast<uint32_t>(std::strtoul(pair.c_str() + name.size() + 1, nullptr, 10));
+        }
+        at = end + 1;
+    }
+    return fallback;
+}
+
+// A path segment of decimal digits only, as an ID.
+inline bool unsignedSegment(const std::string &text, uint32_t *value)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    *value = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+    return true;
 }
 
 }  // namespace json

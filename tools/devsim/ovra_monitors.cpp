@@ -1,5 +1,7 @@
 #include "ovra_monitors.h"
 
+#include "devsim_json.h"
+
 #include <cjson/cJSON.h>
 
 #include <cstdlib>
@@ -7,6 +9,9 @@
 namespace devsim {
 
 namespace {
+
+using json::setNumber;
+using json::queryNumber;
 
 const char kMonitor[] = "/OVRA/V1.0/Smart/Face/Recognition/Monitor";
 const char kMembers[] = "/OVRA/V1.0/Smart/Face/Member";
@@ -25,29 +30,6 @@ uint32_t numberOf(const cJSON *obj, const char *key)
     return cJSON_IsNumber(item) ? static_cast<uint32_t>(item->valuedouble) : 0u;
 }
 
-void setNumber(cJSON *obj, const char *key, double value)
-{
-    cJSON_DeleteItemFromObjectCaseSensitive(obj, key);
-    cJSON_AddNumberToObject(obj, key, value);
-}
-
-// A query parameter as a number, or fallback.
-uint32_t queryNumber(const std::string &query, const std::string &name, uint32_t fallback)
-{
-    size_t at = 0;
-    while (at <= query.size()) {
-        size_t end = query.find('&', at);
-        if (end == std::string::npos) {
-            end = query.size();
-        }
-        const std::string pair = query.substr(at, end - at);
-        if (pair.compare(0, name.size() + 1, name + "=") == 0) {
-            return static_cast<uint32_t>(std::strtoul(pair.c_str() + name.size() + 1, nullptr, 10));
-        }
-        at = end + 1;
-    }
-    return fallback;
-}
 
 // The members of from moved into to, replacing those of the same name.
 void merge(cJSON *to, cJSON *from)

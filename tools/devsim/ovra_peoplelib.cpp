@@ -1,5 +1,7 @@
 #include "ovra_peoplelib.h"
 
+#include "devsim_json.h"
+
 #include <cjson/cJSON.h>
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 namespace devsim {
 
 namespace {
+
+using json::unsignedSegment;
 
 const char kBasicInfo[] = "/OVRA/V1.0/PeopleLibraries/BasicInfo";
 const char kPrefix[] = "/OVRA/V1.0/PeopleLibraries/";
@@ -51,15 +55,6 @@ std::vector<std::string> segments(const std::string &path)
     return out;
 }
 
-bool number(const std::string &text, uint32_t *value)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    *value = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-    return true;
-}
-
 }  // namespace
 
 const std::vector<std::pair<std::string, std::string>> &OvraPeopleLib::routes()
@@ -90,10 +85,10 @@ Reply OvraPeopleLib::handle(const Request &request)
     const std::vector<std::string> parts = segments(request.path);
     uint32_t first = 0;
     uint32_t second = 0;
-    if (parts.size() == 2 && parts[0] == "People" && number(parts[1], &second) && request.method == "GET") {
+    if (parts.size() == 2 && parts[0] == "People" && unsignedSegment(parts[1], &second) && request.method == "GET") {
         return readPerson(second);
     }
-    if (parts.empty() || !number(parts[0], &first)) {
+    if (parts.empty() || !unsignedSegment(parts[0], &first)) {
         return Reply::code(404);
     }
     if (parts.size() == 1 && request.method == "DELETE") {
@@ -105,7 +100,7 @@ Reply OvraPeopleLib::handle(const Request &request)
     if (parts.size() == 3 && parts[1] == "People" && parts[2] == "Info" && request.method == "POST") {
         return pagePersons(first, request);
     }
-    if (parts.size() == 3 && parts[1] == "People" && number(parts[2], &second) && request.method == "DELETE") {
+    if (parts.size() == 3 && parts[1] == "People" && unsignedSegment(parts[2], &second) && request.method == "DELETE") {
         return deletePerson(first, second);
     }
     return Reply::code(404);

@@ -1,5 +1,7 @@
 #include "ovra_vehicles.h"
 
+#include "devsim_json.h"
+
 #include <cjson/cJSON.h>
 
 #include <cstdlib>
@@ -7,6 +9,10 @@
 namespace devsim {
 
 namespace {
+
+using json::setNumber;
+using json::queryNumber;
+using json::unsignedSegment;
 
 const char kPrefix[] = "/OVRA/V1.0/VehicleLibraries/";
 
@@ -24,12 +30,6 @@ uint32_t numberOf(const cJSON *obj, const char *key)
     return cJSON_IsNumber(item) ? static_cast<uint32_t>(static_cast<int64_t>(item->valuedouble)) : 0u;
 }
 
-void setNumber(cJSON *obj, const char *key, double value)
-{
-    cJSON_DeleteItemFromObjectCaseSensitive(obj, key);
-    cJSON_AddNumberToObject(obj, key, value);
-}
-
 std::vector<std::string> segments(const std::string &path)
 {
     std::vector<std::string> out;
@@ -45,31 +45,6 @@ std::vector<std::string> segments(const std::string &path)
     return out;
 }
 
-bool number(const std::string &text, uint32_t *value)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    *value = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-    return true;
-}
-
-uint32_t queryNumber(const std::string &query, const std::string &name, uint32_t fallback)
-{
-    size_t at = 0;
-    while (at <= query.size()) {
-        size_t end = query.find('&', at);
-        if (end == std::string::npos) {
-            end = query.size();
-        }
-        const std::string pair = query.substr(at, end - at);
-        if (pair.compare(0, name.size() + 1, name + "=") == 0) {
-            return static_cast<uint32_t>(std::strtoul(pair.c_str() + name.size() + 1, nullptr, 10));
-        }
-        at = end + 1;
-    }
-    return fallback;
-}
 
 // The IDs of a number array (negative numbers as the devices send IDs).
 std::vector<uint32_t> idsOf(const cJSON *obj, const char *key)
@@ -110,10 +85,10 @@ Reply OvraVehicles::handle(const Request &request)
         }
         return method == "POST" ? createLibrary(request) : modifyLibraries(request);
     }
-    if (parts.size() == 2 && parts[0] == "Vehicle" && number(parts[1], &second) && method == "GET") {
+    if (parts.size() == 2 && parts[0] == "Vehicle" && unsignedSegment(parts[1], &second) && method == "GET") {
         return m_vehicles.count(second) != 0 ? Reply::envelope(0, answered(second)) : Reply::envelope(kNoSuchVehicle);
     }
-    if (parts.empty() || !number(parts[0], &first)) {
+    if (parts.empty() || !unsignedSegment(parts[0], &first)) {
         return Reply::code(404);
     }
     if (m_libraries.count(first) == 0) {
@@ -137,7 +112,7 @@ Reply OvraVehicles::handle(const Request &request)
     if (parts.size() == 3 && parts[2] == "Assign") {
         return assign(first, request);
     }
-    if (parts.size() == 3 && number(parts[2], &second) && method == "DELETE") {
+    if (parts.size() == 3 && unsignedSegment(parts[2], &second) && method == "DELETE") {
         if (m_vehicles.erase(second) == 0) {
             return Reply::envelope(kNoSuchVehicle);
         }

@@ -10,15 +10,11 @@ namespace devsim {
 
 namespace {
 
+using json::setNumber;
+
 const char kDisplay[] = "/OVRA/V1.0/System/Displayer";
 const char kWalls[] = "/OVRA/V1.0/System/Displayer/TVWalls";
 const char kManageWalls[] = "/OVRA/V1.0/Manage/TVWalls";
-
-void setNumber(cJSON *obj, const char *key, double value)
-{
-    cJSON_DeleteItemFromObjectCaseSensitive(obj, key);
-    cJSON_AddNumberToObject(obj, key, value);
-}
 
 // A path segment with its %XX escapes undone.
 std::string unescaped(const std::string &text)
