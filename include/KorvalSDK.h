@@ -118,6 +118,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_personlist.h"
 #include "korval/korval_vehicle.h"
 #include "korval/korval_counting.h"
+#include "korval/korval_parking.h"
 #include "korval/korval_ipm.h"
 
 #endif /* KORVAL_SDK_H */

@@ -94,6 +94,20 @@ public:
     uint32_t setLinePeopleCountResetInfo(uint32_t udwChn, const LinePeopleCountResetInfo *pstInfo);
     uint32_t resetLinesPeopleCounting(uint32_t udwChn);
 
+    // ---- parking lots, entrances and lanes; box-dome linkage, working
+    // status and attribute monitor. Lists are cut to their records.
+    uint32_t getParkInfoList(ParkInfoList *pstList);
+    uint32_t getParkEntranceInfoList(uint32_t udwParkingLotID, ParkEntranceInfoList *pstList);
+    uint32_t getParkLaneInfoList(const ParkLaneCond *pstCond, VehicleLaneList *pstList);
+    uint32_t getEntrLaneInfo(ParkEntrLaneInfo *pstInfo);
+    uint32_t getRmnSpace(uint32_t udwParkingLotID, SpaceInfo *pstInfo);
+    uint32_t manualLink(uint32_t udwChn, const ManualLinkInfo *pstInfo);
+    uint32_t getSmartWorkingStatus(uint32_t udwChn, SmartWorkingStatus *pstStatus);
+    uint32_t setSmartWorkingStatus(uint32_t udwChn, const SmartWorkingStatus *pstStatus);
+    uint32_t getSmartAttrMonitor(uint32_t udwChn, SmartAttrMonitorCfg *pstCfg);
+    uint32_t setSmartAttrMonitor(uint32_t udwChn, const SmartAttrMonitorCfg *pstCfg);
+    uint32_t getBoxDomeLinkageInfo(BoxDomeLinkageInfo *pstInfo);
+
     // ---- crowd-density groups: 202 when a group's counts disagree, 130
     // (the count needed written back) for a missing or short rule array
     uint32_t findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList);

@@ -47,8 +47,6 @@ const std::set<CodeKey> kOnvifOnly = {
 // Rows whose device operation is not built yet: only their size check is
 // looked at here. Take a row off when its operation reaches the device.
 const std::set<CodeKey> kNotBuiltYet = {
-    // smart attribute monitor, box-dome linkage
-    {CfgDispatcher::Get, 508}, {CfgDispatcher::Get, 547}, {CfgDispatcher::Set, 509},
     // video-wall KVM, access-control capabilities
     {CfgDispatcher::Get, 551}, {CfgDispatcher::Set, 552}, {CfgDispatcher::Capability, 15},
     {CfgDispatcher::Capability, 24},

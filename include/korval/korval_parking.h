@@ -1,0 +1,173 @@
+/* KorvalSDK: A parking controller's lots, entrances and lanes; the domes linked to a box camera, the manual link,
+ * a channel's smart working status and its attribute monitor. Included by KorvalSDK.h; do not include directly.
+ *
+ * Every count written back is the number of entries filled, never more than the record holds. */
+#ifndef KORVAL_PARKING_H
+#define KORVAL_PARKING_H
+
+KORVAL_EXTERN_C_BEGIN
+
+/* ------------------------------------------------------------------ parking lots, entrances, lanes */
+
+#define KORVAL_PARK_LOT_NUM 16
+#define KORVAL_PARK_ENTRANCE_NUM 32
+#define KORVAL_PARK_LANE_NUM 4
+#define KORVAL_PARK_TIME_SECTION_NUM 4
+#define KORVAL_PARK_LANE_DEV_NUM 4
+
+typedef struct LaneTimeSection {
+    CHAR szBegin[64];
+    CHAR szEnd[64];
+} LaneTimeSection;
+
+typedef struct LetThroughRule {
+    UINT32 udwType;
+    UINT32 udwNum;
+    LaneTimeSection astTimeSectionList[KORVAL_PARK_TIME_SECTION_NUM];
+} LetThroughRule;
+
+typedef struct VehicleLaneInfo {
+    UINT32 udwVehicleLaneID;
+    CHAR szName[128];
+    UINT32 udwType;
+    UINT32 udwNum;
+    LaneTimeSection astEnableTimeSectionList[KORVAL_PARK_TIME_SECTION_NUM];
+    LetThroughRule stTempVehicleLetThrough;
+    LetThroughRule stRegularVehicleLetThrough;
+    UINT32 udwDevNum;
+    UINT32 audwDevIDList[KORVAL_PARK_LANE_DEV_NUM];
+} VehicleLaneInfo;
+
+typedef struct VehicleLaneList {
+    UINT32 udwNum;
+    VehicleLaneInfo astVehicleLaneInfoList[KORVAL_PARK_LANE_NUM];
+} VehicleLaneList;
+
+typedef struct ParkEntrLaneInfo {
+    UINT32 udwParkingLotID;
+    UINT32 udwEntranceID;
+    UINT32 udwNum;
+    VehicleLaneInfo astVehicleLaneInfoList[KORVAL_PARK_LANE_NUM];
+} ParkEntrLaneInfo;
+
+typedef struct ParkLaneCond {
+    UINT32 udwParkingLotID;
+    UINT32 udwEntranceID;
+} ParkLaneCond;
+
+typedef struct SpaceInfo {
+    UINT32 udwTotalParkingSpaceNum;
+    UINT32 udwRemainingParkingSpaceNum;
+    UINT32 udwReservedParkingSpaceNum;
+    UINT32 udwRemainingReservedParkingSpaceNum;
+} SpaceInfo;
+
+typedef struct ParkInfo {
+    UINT32 udwParkingLotID;
+    CHAR szName[260];
+    UINT32 udwTotalParkingSpaceNum;
+    UINT32 udwRemainingParkingSpaceNum;
+    UINT32 udwReservedParkingSpaceNum;
+    UINT32 udwRemainingReservedParkingSpaceNum;
+    UINT32 udwMainParkingLotID;
+} ParkInfo;
+
+typedef struct ParkInfoList {
+    UINT32 udwNum;
+    ParkInfo astParkInfoList[KORVAL_PARK_LOT_NUM];
+} ParkInfoList;
+
+typedef struct ParkEntranceInfo {
+    UINT32 udwParkingLotEntranceID;
+    CHAR szName[260];
+    UINT32 udwVehicleLaneNum;
+} ParkEntranceInfo;
+
+typedef struct ParkEntranceInfoList {
+    UINT32 udwNum;
+    ParkEntranceInfo astParkEntranceInfoList[KORVAL_PARK_ENTRANCE_NUM];
+} ParkEntranceInfoList;
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetParkInfoList(LPVOID lpUserID, ParkInfoList *pstParkInfoList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetParkEntranceInfoList(LPVOID lpUserID, UINT32 udwParkingLotID,
+                                                              ParkEntranceInfoList *pstParkEntranceInfoList);
+/* 101 when the device sends no lane list. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetParkLaneInfoList(LPVOID lpUserID, ParkLaneCond *pstParkLaneCond,
+                                                          VehicleLaneList *pstVehicleLaneList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetEntrLaneInfo(LPVOID lpUserID, ParkEntrLaneInfo *pstParkEntrLaneInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetRmnSpace(LPVOID lpUserID, UINT32 udwParkingLotID,
+                                                       SpaceInfo *pstSpaceInfo);
+
+/* ------------------------------------------------------------------ box-dome linkage, working status */
+
+#define KORVAL_LINK_DOME_NUM 8
+#define KORVAL_SMART_WORKING_ID_NUM 512
+
+typedef struct LinkPoint {
+    INT32 dwX;
+    INT32 dwY;
+} LinkPoint;
+
+typedef struct LinkRectangle {
+    LinkPoint stTopLeft;
+    LinkPoint stBotRight;
+} LinkRectangle;
+
+typedef struct ManualLinkInfo {
+    UINT32 udwType;
+    LinkPoint stPoint;
+    LinkRectangle stRectangle;
+} ManualLinkInfo;
+
+/* Each count is at most 512; a larger one is refused with 102. */
+typedef struct SmartWorkingStatus {
+    UINT32 udwEnableNum;
+    UINT32 audwEnableIDs[KORVAL_SMART_WORKING_ID_NUM];
+    UINT32 udwDisableNum;
+    UINT32 audwDisableIDs[KORVAL_SMART_WORKING_ID_NUM];
+} SmartWorkingStatus;
+
+/* Command codes 508 (read) and 509 (write). */
+typedef struct SmartAttrMaskCfg {
+    UINT32 udwCondition;
+} SmartAttrMaskCfg;
+
+typedef struct SmartAttrTempCfg {
+    UINT32 udwCondition;
+    CHAR szThreshold[64];
+    CHAR szRange[64];
+} SmartAttrTempCfg;
+
+typedef struct SmartAttrMonitorCfg {
+    SmartAttrMaskCfg stMaskCfg;
+    SmartAttrTempCfg stTempCfg;
+    BYTE byRes[1536];
+} SmartAttrMonitorCfg;
+
+/* Command code 547. szPIN is the dome's password as the device reports it: it is written only into this record. */
+typedef struct DomeInfo {
+    UINT32 udwDomeID;
+    CHAR szIPAddr[64];
+    CHAR szUserName[64];
+    CHAR szPIN[64];
+    UINT32 udwHttpPort;
+    UINT32 udwZoomCoefficient;
+    BYTE byRes[144];
+} DomeInfo;
+
+typedef struct BoxDomeLinkageInfo {
+    UINT32 udwLinkDomeNum;
+    DomeInfo astDomeInfo[KORVAL_LINK_DOME_NUM];
+} BoxDomeLinkageInfo;
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ManualLink(LPVOID lpUserID, UINT32 udwChannelID,
+                                                 ManualLinkInfo *pstManualLinkInfo);
+/* 11 when the device counts functions without sending their IDs. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSmartWorkingStatus(LPVOID lpUserID, UINT32 udwChannelID,
+                                                            SmartWorkingStatus *pstSmartWorkingStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSmartWorkingStatus(LPVOID lpUserID, UINT32 udwChannelID,
+                                                            SmartWorkingStatus *pstSmartWorkingStatus);
+
+KORVAL_EXTERN_C_END
+
+#endif /* KORVAL_PARKING_H */

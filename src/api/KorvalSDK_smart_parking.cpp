@@ -1,0 +1,75 @@
+// The parking exports of lots, entrances and lanes, and the manual link and
+// smart working status of a channel.
+#include "KorvalSDK.h"
+#include "src/api/export_frame.h"
+
+using namespace ns_Velkit;
+
+namespace {
+
+constexpr const char *kFailedUser = "Failed, retcode: %d, userID: %p";
+constexpr const char *kFailedLower = "failed, retcode: %d, userID: %p";
+
+}  // namespace
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetParkInfoList(LPVOID lpUserID, ParkInfoList *pstParkInfoList)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstParkInfoList)},
+                      [&](CVudAdaice &dev) { return dev.getParkInfoList(pstParkInfoList); },
+                      "KORVAL_GetParkInfoList failed, retcode: %d, userID: %p");
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetParkEntranceInfoList(LPVOID lpUserID, UINT32 udwParkingLotID,
+                                                              ParkEntranceInfoList *pstParkEntranceInfoList)
+{
+    return deviceCall(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstParkEntranceInfoList)},
+        [&](CVudAdaice &dev) { return dev.getParkEntranceInfoList(udwParkingLotID, pstParkEntranceInfoList); },
+        "KORVAL_GetParkEntranceInfoList failed, retcode: %d, userID: %p");
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetParkLaneInfoList(LPVOID lpUserID, ParkLaneCond *pstParkLaneCond,
+                                                          VehicleLaneList *pstVehicleLaneList)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstParkLaneCond), KV_ARG(pstVehicleLaneList)},
+                      [&](CVudAdaice &dev) { return dev.getParkLaneInfoList(pstParkLaneCond, pstVehicleLaneList); },
+                      kFailedLower);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetEntrLaneInfo(LPVOID lpUserID, ParkEntrLaneInfo *pstParkEntrLaneInfo)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstParkEntrLaneInfo)},
+                      [&](CVudAdaice &dev) { return dev.getEntrLaneInfo(pstParkEntrLaneInfo); }, kFailedUser);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetRmnSpace(LPVOID lpUserID, UINT32 udwParkingLotID,
+                                                       SpaceInfo *pstSpaceInfo)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSpaceInfo)},
+                      [&](CVudAdaice &dev) { return dev.getRmnSpace(udwParkingLotID, pstSpaceInfo); }, kFailedUser);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ManualLink(LPVOID lpUserID, UINT32 udwChannelID,
+                                                 ManualLinkInfo *pstManualLinkInfo)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstManualLinkInfo)},
+                      [&](CVudAdaice &dev) { return dev.manualLink(udwChannelID, pstManualLinkInfo); });
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSmartWorkingStatus(LPVOID lpUserID, UINT32 udwChannelID,
+                                                            SmartWorkingStatus *pstSmartWorkingStatus)
+{
+    const ExportSite site = KV_SITE;
+    return deviceCallAs(
+        site, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSmartWorkingStatus)},
+        [&](CVudAdaice &dev) { return dev.getSmartWorkingStatus(udwChannelID, pstSmartWorkingStatus); },
+        [&](uint32_t udwResult) { logAt(site, LOG_LEVEL_ERR, kFailUserFmt, static_cast<int>(udwResult), lpUserID); },
+        " Not find the device userID : %p");
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSmartWorkingStatus(LPVOID lpUserID, UINT32 udwChannelID,
+                                                            SmartWorkingStatus *pstSmartWorkingStatus)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSmartWorkingStatus)},
+                      [&](CVudAdaice &dev) { return dev.setSmartWorkingStatus(udwChannelID, pstSmartWorkingStatus); });
+}

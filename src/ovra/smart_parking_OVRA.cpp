@@ -1,0 +1,292 @@
+// A parking controller's lots, entrances and lanes; the domes linked to a
+// box camera, the manual link, a channel's smart working status and its
+// attribute monitor.
+#include <cjson/cJSON.h>
+
+#include <cstdint>
+#include <string>
+
+#include "base/json_func.h"
+#include "common/bp/log_writer.h"
+#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/smart_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kBadParam = 102;
+constexpr uint32_t kNullObject = 101;
+constexpr uint32_t kFindEnd = 11;
+constexpr uint32_t kJsonNode = 204;
+
+// ---- lanes: every list is cut to its record and to the count the device sends
+
+constexpr OvraField kSection[] = {
+    OVRA_TEXT(LaneTimeSection, szBegin, "Begin"),
+    OVRA_TEXT(LaneTimeSection, szEnd, "End"),
+};
+constexpr OvraField kLetThrough[] = {
+    OVRA_U32(LetThroughRule, udwType, "Type"),
+    OVRA_ARRAY(LetThroughRule, udwNum, astTimeSectionList, "Num", "TimeSectionList", kSection)
+        .count(OvraCount::ClampToKey),
+};
+constexpr OvraField kLane[] = {
+    OVRA_U32(VehicleLaneInfo, udwVehicleLaneID, "VehicleLaneID"),
+    OVRA_TEXT(VehicleLaneInfo, szName, "Name"),
+    OVRA_U32(VehicleLaneInfo, udwType, "Type"),
+    OVRA_ARRAY(VehicleLaneInfo, udwNum, astEnableTimeSectionList, "Num", "EnableTimeSectionList", kSection)
+        .count(OvraCount::ClampToKey),
+    OVRA_SUBOBJ(VehicleLaneInfo, stTempVehicleLetThrough, "TempVehicleLetThrough", kLetThrough),
+    OVRA_SUBOBJ(VehicleLaneInfo, stRegularVehicleLetThrough, "RegularVehicleLetThrough", kLetThrough),
+    OVRA_VALUES(VehicleLaneInfo, udwDevNum, audwDevIDList, "DevNum", "DevIDList", OvraType::U32)
+        .count(OvraCount::ClampToKey),
+};
+constexpr OvraField kLaneList[] = {
+    OVRA_ARRAY(VehicleLaneList, udwNum, astVehicleLaneInfoList, "Num", "VehicleLaneInfoList", kLane)
+        .count(OvraCount::ClampToKey)
+        .required(kNullObject, "Vehicle Lane Info List pointer is NULL"),
+};
+constexpr OvraField kEntrLaneList[] = {
+    OVRA_ARRAY(ParkEntrLaneInfo, udwNum, astVehicleLaneInfoList, "Num", "VehicleLaneInfoList", kLane)
+        .count(OvraCount::ClampToKey),
+};
+constexpr OvraField kEntrLane[] = {
+    OVRA_U32(ParkEntrLaneInfo, udwParkingLotID, "ParkingLotID"),
+    OVRA_U32(ParkEntrLaneInfo, udwEntranceID, "EntranceID"),
+    OVRA_U32(ParkEntrLaneInfo, udwNum, "Num"),
+    OVRA_OBJ(ParkEntrLaneInfo, "VehicleLaneList", kEntrLaneList),
+};
+
+constexpr OvraField kSpace[] = {
+    OVRA_U32(SpaceInfo, udwTotalParkingSpaceNum, "TotalParkingSpaceNum"),
+    OVRA_U32(SpaceInfo, udwRemainingParkingSpaceNum, "RemainingParkingSpaceNum"),
+    OVRA_U32(SpaceInfo, udwReservedParkingSpaceNum, "ReservedParkingSpaceNum"),
+    OVRA_U32(SpaceInfo, udwRemainingReservedParkingSpaceNum, "RemainingReservedParkingSpaceNum"),
+};
+
+constexpr OvraField kLot[] = {
+    OVRA_U32(ParkInfo, udwParkingLotID, "ParkingLotID"),
+    OVRA_TEXT(ParkInfo, szName, "Name"),
+    OVRA_U32(ParkInfo, udwTotalParkingSpaceNum, "TotalParkingSpaceNum"),
+    OVRA_U32(ParkInfo, udwRemainingParkingSpaceNum, "RemainingParkingSpaceNum"),
+    OVRA_U32(ParkInfo, udwReservedParkingSpaceNum, "ReservedParkingSpaceNum"),
+    OVRA_U32(ParkInfo, udwRemainingReservedParkingSpaceNum, "RemainingReservedParkingSpaceNum"),
+    OVRA_U32(ParkInfo, udwMainParkingLotID, "MainParkingLotID"),
+};
+constexpr OvraField kLots[] = {
+    OVRA_ARRAY(ParkInfoList, udwNum, astParkInfoList, "Num", "ParkingLotInfoList", kLot).count(OvraCount::ClampToKey),
+};
+
+constexpr OvraField kEntrance[] = {
+    OVRA_U32(ParkEntranceInfo, udwParkingLotEntranceID, "ParkingLotEntranceID"),
+    OVRA_TEXT(ParkEntranceInfo, szName, "Name"),
+    OVRA_U32(ParkEntranceInfo, udwVehicleLaneNum, "VehicleLaneNum"),
+};
+constexpr OvraField kEntrances[] = {
+    OVRA_ARRAY(ParkEntranceInfoList, udwNum, astParkEntranceInfoList, "Num", "ParkingLotEntranceInfoList", kEntrance)
+        .count(OvraCount::ClampToKey),
+};
+
+// A lot or entrance list: the log texts say which part the reply lacked.
+template <size_t N, typename List>
+uint32_t readList(const cJSON *pData, const OvraField (&fields)[N], List &stList, const char *pszNoArray,
+                  const char *pszEmpty)
+{
+    uint32_t udwRet = ovraReadFields(pData, fields, static_cast<uint32_t>(N), &stList);
+    if (udwRet == 0 && !cJSON_IsArray(cJSON_GetObjectItem(pData, fields[0].pszKey))) {
+        KLOG_WAR("%s", pszNoArray);
+    } else if (udwRet == 0 && stList.udwNum == 0) {
+        KLOG_WAR("%s", pszEmpty);
+    }
+    return udwRet;
+}
+
+// ---- box-dome linkage, working status, attribute monitor
+
+constexpr OvraField kPoint[] = {
+    OVRA_I32(LinkPoint, dwX, "X"),
+    OVRA_I32(LinkPoint, dwY, "Y"),
+};
+constexpr OvraField kRectangle[] = {
+    OVRA_SUBOBJ(LinkRectangle, stTopLeft, "TopLeft", kPoint),
+    OVRA_SUBOBJ(LinkRectangle, stBotRight, "BotRight", kPoint),
+};
+constexpr OvraField kManualLink[] = {
+    OVRA_U32(ManualLinkInfo, udwType, "Type"),
+    OVRA_SUBOBJ(ManualLinkInfo, stPoint, "Point", kPoint),
+    OVRA_SUBOBJ(ManualLinkInfo, stRectangle, "Rectangle", kRectangle),
+};
+
+constexpr OvraField kWorkingStatus[] = {
+    OVRA_VALUES(SmartWorkingStatus, udwEnableNum, audwEnableIDs, "EnableNum", "EnableIDs", OvraType::U32)
+        .count(OvraCount::ClampToKey)
+        .requiredIfCounted(kFindEnd, "EnableIDs is NULL"),
+    OVRA_VALUES(SmartWorkingStatus, udwDisableNum, audwDisableIDs, "DisableNum", "DisableIDs", OvraType::U32)
+        .count(OvraCount::ClampToKey)
+        .requiredIfCounted(kFindEnd, "DisableIDs is NULL, "),
+};
+
+constexpr OvraField kMaskCfg[] = {
+    OVRA_U32(SmartAttrMaskCfg, udwCondition, "Condition"),
+};
+constexpr OvraField kTempCfg[] = {
+    OVRA_U32(SmartAttrTempCfg, udwCondition, "Condition"),
+    OVRA_TEXT(SmartAttrTempCfg, szThreshold, "Threshold"),
+    OVRA_TEXT(SmartAttrTempCfg, szRange, "Range"),
+};
+constexpr OvraField kFaceAttribute[] = {
+    OVRA_SUBOBJ(SmartAttrMonitorCfg, stMaskCfg, "MaskCfg", kMaskCfg),
+    OVRA_SUBOBJ(SmartAttrMonitorCfg, stTempCfg, "TempCfg", kTempCfg),
+};
+constexpr OvraField kAttrMonitor[] = {
+    OVRA_OBJ(SmartAttrMonitorCfg, "FaceAttribute", kFaceAttribute)
+        .required(kFindEnd, "FaceAttribute is NULL"),
+};
+
+constexpr OvraField kDome[] = {
+    OVRA_U32(DomeInfo, udwDomeID, "DomeID"),
+    OVRA_TEXT(DomeInfo, szIPAddr, "IPAddr"),
+    OVRA_TEXT(DomeInfo, szUserName, "UserName"),
+    OVRA_TEXT(DomeInfo, szPIN, "PIN"),
+    OVRA_U32(DomeInfo, udwHttpPort, "HttpPort"),
+    OVRA_U32(DomeInfo, udwZoomCoefficient, "ZoomCoefficient"),
+};
+constexpr OvraField kDomes[] = {
+    OVRA_ARRAY(BoxDomeLinkageInfo, udwLinkDomeNum, astDomeInfo, "LinkDomeNum", "DomeInfoList", kDome)
+        .count(OvraCount::ClampToKey),
+};
+
+bool countsFit(const SmartWorkingStatus &st)
+{
+    return st.udwEnableNum <= KORVAL_SMART_WORKING_ID_NUM && st.udwDisableNum <= KORVAL_SMART_WORKING_ID_NUM;
+}
+
+}  // namespace
+
+uint32_t CSmartOVRA::getParkInfoList(ParkInfoList *pstList)
+{
+    if (pstList == nullptr) {
+        return kBadParam;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/ParkingLots", std::string(),
+                       [&](const cJSON *pData) {
+                           return readList(pData, kLots, *pstList, "pJsParkingLotInfoList Pointer is NULL",
+                                           "get ParkingLot Info List Num  is 0");
+                       });
+}
+
+uint32_t CSmartOVRA::getParkEntranceInfoList(uint32_t udwParkingLotID, ParkEntranceInfoList *pstList)
+{
+    if (pstList == nullptr) {
+        return kBadParam;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/ParkingLots/%u/Entrances", udwParkingLotID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        return readList(pData, kEntrances, *pstList, "pJsParkingLotEntranceInfoList Pointer is NULL",
+                        "ParkingLot Entrance Info List Num is 0");
+    });
+}
+
+uint32_t CSmartOVRA::getParkLaneInfoList(const ParkLaneCond *pstCond, VehicleLaneList *pstList)
+{
+    if (pstCond == nullptr || pstList == nullptr) {
+        return kBadParam;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/ParkingLots/%u/Entrances/%u/Lanes", pstCond->udwParkingLotID,
+                        pstCond->udwEntranceID);
+    uint32_t udwRet = OVRA_GET_RECORD(path, kLaneList, *pstList);
+    if (udwRet == kNullObject) {
+        pstList->udwNum = 0;
+    }
+    return udwRet;
+}
+
+uint32_t CSmartOVRA::getEntrLaneInfo(ParkEntrLaneInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        return kBadParam;
+    }
+    uint32_t udwRet = OVRA_GET_RECORD("/OVRA/V1.0/ParkingLots/Operators/Lanes", kEntrLane, *pstInfo);
+    // The top-level count stands when the lane list is missing, but never
+    // claims more lanes than the record holds.
+    if (pstInfo->udwNum > KORVAL_PARK_LANE_NUM) {
+        pstInfo->udwNum = KORVAL_PARK_LANE_NUM;
+    }
+    return udwRet;
+}
+
+uint32_t CSmartOVRA::getRmnSpace(uint32_t udwParkingLotID, SpaceInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        return kBadParam;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/ParkingLots/%u/Statistics/ParkingSpaceInfo", udwParkingLotID);
+    return OVRA_GET_RECORD(path, kSpace, *pstInfo);
+}
+
+uint32_t CSmartOVRA::manualLink(uint32_t udwChn, const ManualLinkInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        return kBadParam;
+    }
+    OvraPath<512> path("/OVRA/V1.0/Channels/%u/Smart/BoxDomeLinkage/ManualLink", udwChn);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kManualLink, *pstInfo, true, 0);
+}
+
+uint32_t CSmartOVRA::getSmartWorkingStatus(uint32_t udwChn, SmartWorkingStatus *pstStatus)
+{
+    if (pstStatus == nullptr) {
+        return kBadParam;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/WorkingStatus", udwChn);
+    return OVRA_GET_RECORD(path, kWorkingStatus, *pstStatus);
+}
+
+uint32_t CSmartOVRA::setSmartWorkingStatus(uint32_t udwChn, const SmartWorkingStatus *pstStatus)
+{
+    if (pstStatus == nullptr || !countsFit(*pstStatus)) {
+        return kBadParam;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/WorkingStatus", udwChn);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kWorkingStatus, *pstStatus, true, 0);
+}
+
+uint32_t CSmartOVRA::getSmartAttrMonitor(uint32_t udwChn, SmartAttrMonitorCfg *pstCfg)
+{
+    if (pstCfg == nullptr) {
+        return kBadParam;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/AttributeMonitor", udwChn);
+    return OVRA_GET_RECORD(path, kAttrMonitor, *pstCfg);
+}
+
+uint32_t CSmartOVRA::setSmartAttrMonitor(uint32_t udwChn, const SmartAttrMonitorCfg *pstCfg)
+{
+    if (pstCfg == nullptr) {
+        return kBadParam;
+    }
+    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/AttributeMonitor", udwChn);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kAttrMonitor, *pstCfg, true, 0);
+}
+
+uint32_t CSmartOVRA::getBoxDomeLinkageInfo(BoxDomeLinkageInfo *pstInfo)
+{
+    if (pstInfo == nullptr) {
+        return kBadParam;
+    }
+    const char *pszPath = "/OVRA/V1.0/Smart/BoxDomeLinkage/DomeInfo";
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
+        uint32_t udwNum = 0;
+        (void)CJsonFunc::GetUIntByKey(pData, "LinkDomeNum", udwNum);
+        if (!cJSON_IsArray(cJSON_GetObjectItem(pData, "DomeInfoList")) || udwNum == 0) {
+            KLOG_ERR("DomeInfoList is NULL, url : %s", pszPath);
+            return kJsonNode;
+        }
+        return ovraReadFields(pData, kDomes, 1, pstInfo);
+    });
+}
+
+}  // namespace ns_Velkit
