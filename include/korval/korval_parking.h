@@ -1,5 +1,6 @@
 /* KorvalSDK: A parking controller's lots, entrances and lanes; the domes linked to a box camera, the manual link,
- * a channel's smart working status and its attribute monitor. Included by KorvalSDK.h; do not include directly.
+ * a channel's smart working status and its attribute monitor; a channel's face feature galleries. Included by
+ * KorvalSDK.h; do not include directly.
  *
  * Every count written back is the number of entries filled, never more than the record holds. */
 #ifndef KORVAL_PARKING_H
@@ -167,6 +168,17 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSmartWorkingStatus(LPVOID lpUserID, UIN
                                                             SmartWorkingStatus *pstSmartWorkingStatus);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSmartWorkingStatus(LPVOID lpUserID, UINT32 udwChannelID,
                                                             SmartWorkingStatus *pstSmartWorkingStatus);
+
+/* ------------------------------------------------------------------ face feature galleries */
+
+/* *pudwGalleyNum receives the number of galleries the device reports; none is 11. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFaceFeatureList(LPVOID lpUserID, UINT32 dwChannelID,
+                                                            UINT32 *pudwGalleyNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextFaceFeatureInfo(LPVOID lpFindHandle, FaceGalleyInfo *pstFaceGalleyInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseFaceFeatureList(LPVOID lpFindHandle);
+/* Uploads the file at pcFilePath as the channel's feature gallery; the path is only read. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetFaceFeatureFile(LPVOID lpUserID, UINT32 dwChannelID, CHAR *pcFilePath);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteFaceFeatureFile(LPVOID lpUserID, UINT32 dwChannelID);
 
 KORVAL_EXTERN_C_END
 

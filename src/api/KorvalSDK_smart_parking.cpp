@@ -1,7 +1,8 @@
-// The parking exports of lots, entrances and lanes, and the manual link and
-// smart working status of a channel.
+// The parking exports of lots, entrances and lanes, the manual link and
+// smart working status of a channel, and a channel's face feature galleries.
 #include "KorvalSDK.h"
 #include "src/api/export_frame.h"
+#include "src/core/QueryLists.h"
 
 using namespace ns_Velkit;
 
@@ -72,4 +73,46 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSmartWorkingStatus(LPVOID lpUserID, UIN
 {
     return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSmartWorkingStatus)},
                       [&](CVudAdaice &dev) { return dev.setSmartWorkingStatus(udwChannelID, pstSmartWorkingStatus); });
+}
+
+// ------------------------------------------------------------------ face feature galleries
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFaceFeatureList(LPVOID lpUserID, UINT32 dwChannelID,
+                                                            UINT32 *pudwGalleyNum)
+{
+    FindTexts texts;
+    texts.pszNullList = "null point, userID : %p";
+    texts.pszFail = "Get Find FaceFeature List fail, retcode : %d, userID : %p";
+    texts.pszSucceed = "success,  find handle : %p";
+    return findList<CFaceFeatureQryList>(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwGalleyNum)},
+        [&](CVudAdaice &dev, CFaceFeatureQryList &list) {
+            return dev.getFaceFeatureList(&list, static_cast<int32_t>(dwChannelID), pudwGalleyNum);
+        },
+        texts);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextFaceFeatureInfo(LPVOID lpFindHandle, FaceGalleyInfo *pstFaceGalleyInfo)
+{
+    return findNext<CFaceFeatureQryList>(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstFaceGalleyInfo)},
+                                         pstFaceGalleyInfo);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseFaceFeatureList(LPVOID lpFindHandle)
+{
+    return findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)});
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetFaceFeatureFile(LPVOID lpUserID, UINT32 dwChannelID, CHAR *pcFilePath)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pcFilePath)}, [&](CVudAdaice &dev) {
+        return dev.setFaceFeatureFile(static_cast<int32_t>(dwChannelID), pcFilePath);
+    });
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteFaceFeatureFile(LPVOID lpUserID, UINT32 dwChannelID)
+{
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) {
+        return dev.deleteFaceFeatureFile(static_cast<int32_t>(dwChannelID));
+    });
 }

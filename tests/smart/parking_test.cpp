@@ -1,6 +1,7 @@
 // Parking lots, entrances and lanes; the dome list and the attribute monitor
 // by command code, the manual link and the smart working status, against the
 // simulated device.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -317,4 +318,62 @@ TEST_F(SmartTest, WorkingStatusWriteSendsTheListsAndRefusesCountsPastThem)
         EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
         EXPECT_EQ(sent(), "");
     }
+}
+
+// ------------------------------------------------------------------ face feature galleries
+
+TEST_F(SmartTest, FaceFeatureGalleriesWalkUploadAndDelete)
+{
+    const std::string kPath = "/OVRA/V1.0/Channels/5/Smart/FaceRecognition/";
+    reply(R"({"GalleyNum":3,"Galley":[{"GalleyID":"g1","GalleyType":1,"FeatureFileDataLength":40,)"
+          R"("FeatureVersion":"v2","FeatureFileDataMD5":"0123456789abcdefXYZ"},{"GalleyID":"g2"}]})");
+    UINT32 udwNum = 0;
+    LPVOID lpFind = KORVAL_FindFaceFeatureList(lpUserID, 5, &udwNum);
+    ASSERT_NE(lpFind, nullptr);
+    EXPECT_EQ(sent(), "GET " + kPath + "FeatureInfo");
+    EXPECT_EQ(udwNum, 3u) << "the count the device reports";
+    FaceGalleyInfo st{};
+    ASSERT_TRUE(KORVAL_FindNextFaceFeatureInfo(lpFind, &st));
+    EXPECT_STREQ(st.szGalleyID, "g1");
+    EXPECT_EQ(st.udwFeatureFileDataLength, 40u);
+    EXPECT_STREQ(st.szFeatureVersion, "v2");
+    EXPECT_EQ(std::string(st.szFeatureFileDataMD5), "0123456789abcde") << "cut inside its field";
+    EXPECT_FALSE(KORVAL_FindNextFaceFeatureInfo(lpFind, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+    ASSERT_TRUE(KORVAL_FindNextFaceFeatureInfo(lpFind, &st));
+    EXPECT_STREQ(st.szGalleyID, "g2");
+    EXPECT_FALSE(KORVAL_FindNextFaceFeatureInfo(lpFind, &st));
+    EXPECT_EQ(KORVAL_GetLastError(), 11u) << "end of the list";
+    EXPECT_TRUE(KORVAL_FindCloseFaceFeatureList(lpFind));
+
+    reply(R"({"GalleyNum":0})");
+    udwNum = 9;
+    EXPECT_EQ(KORVAL_FindFaceFeatureList(lpUserID, 5, &udwNum), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(udwNum, 0u);
+
+    const std::string strFile = ::testing::TempDir() + "korval_gallery.bin";
+    const std::string strBytes = patternBytes(300);
+    {
+        std::FILE *pFile = std::fopen(strFile.c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        std::fwrite(strBytes.data(), 1, strBytes.size(), pFile);
+        std::fclose(pFile);
+    }
+    std::string strPathText = strFile;
+    reply("{}");
+    ASSERT_TRUE(KORVAL_SetFaceFeatureFile(lpUserID, 5, &strPathText[0]));
+    EXPECT_EQ(strPathText, strFile) << "the caller's path is only read";
+    const std::string strSent = sent();
+    EXPECT_EQ(strSent.rfind("POST " + kPath + "FeatureGalleyFile ", 0), 0u) << strSent.substr(0, 120);
+    EXPECT_NE(strSent.find("name=\"filename\""), std::string::npos);
+    EXPECT_NE(strSent.find(strBytes), std::string::npos) << "the file's bytes as they are";
+    std::remove(strFile.c_str());
+
+    EXPECT_FALSE(KORVAL_SetFaceFeatureFile(lpUserID, 5, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+
+    reply("{}");
+    ASSERT_TRUE(KORVAL_DeleteFaceFeatureFile(lpUserID, 5));
+    EXPECT_EQ(sent(), "DELETE " + kPath + "FeatureGalleyFile");
 }
