@@ -1,5 +1,5 @@
 /* KorvalSDK: A parking controller's lots, entrances and lanes; the domes linked to a box camera, the manual link,
- * a channel's smart working status and its attribute monitor; a channel's face feature galleries. Included by
+ * a channel's smart working status and its attribute monitor; a channel's face feature galleries and the face database import report. Included by
  * KorvalSDK.h; do not include directly.
  *
  * Every count written back is the number of entries filled, never more than the record holds. */
@@ -179,6 +179,29 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseFaceFeatureList(LPVOID lpFindHand
 /* Uploads the file at pcFilePath as the channel's feature gallery; the path is only read. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetFaceFeatureFile(LPVOID lpUserID, UINT32 dwChannelID, CHAR *pcFilePath);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteFaceFeatureFile(LPVOID lpUserID, UINT32 dwChannelID);
+
+/* ------------------------------------------------------------------ face database import report */
+
+/* udwNum is the number of databases the device reports; the list holds those it sent. */
+typedef struct FaceImportInfo {
+    UINT32 udwMaxMemberNum;
+    UINT32 udwImportedSum;
+    UINT32 udwNum;
+} FaceImportInfo;
+
+typedef struct FaceDBImportMemberInfo {
+    UINT32 udwID;
+    UINT32 udwImportedNum;
+    BYTE byRes[128];
+} FaceDBImportMemberInfo;
+
+/* udwTimeOut (seconds) bounds the whole request; a report that does not arrive in time is 114. No databases is
+ * 11, with the summary filled. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFaceDBImportMemberList(LPVOID lpUserID, UINT32 udwTimeOut,
+                                                                   FaceImportInfo *pstFaceImportInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextFaceDBImportMember(LPVOID lpFindHandle,
+                                                                 FaceDBImportMemberInfo *pstFaceGalleyInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseFaceDBImportMemberList(LPVOID lpFindHandle);
 
 KORVAL_EXTERN_C_END
 

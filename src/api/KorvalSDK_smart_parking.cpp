@@ -116,3 +116,31 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteFaceFeatureFile(LPVOID lpUserID, UIN
         return dev.deleteFaceFeatureFile(static_cast<int32_t>(dwChannelID));
     });
 }
+
+// ------------------------------------------------------------------ face database import report
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFaceDBImportMemberList(LPVOID lpUserID, UINT32 udwTimeOut,
+                                                                   FaceImportInfo *pstFaceImportInfo)
+{
+    FindTexts texts;
+    texts.pszNullList = "null point, userID : %p";
+    texts.pszSucceed = "success,  find handle : %p";
+    return findList<CFaceDBImportQryList>(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstFaceImportInfo)},
+        [&](CVudAdaice &dev, CFaceDBImportQryList &list) {
+            return dev.getFaceDBImportMemberInfo(udwTimeOut, &list, pstFaceImportInfo);
+        },
+        texts);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextFaceDBImportMember(LPVOID lpFindHandle,
+                                                                 FaceDBImportMemberInfo *pstFaceGalleyInfo)
+{
+    return findNext<CFaceDBImportQryList>(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstFaceGalleyInfo)},
+                                          pstFaceGalleyInfo);
+}
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseFaceDBImportMemberList(LPVOID lpFindHandle)
+{
+    return findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)});
+}

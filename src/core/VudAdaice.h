@@ -75,6 +75,7 @@ class CEMapPicQryList;
 class CEMapMarkerQryList;
 class CDCSchemeResQryList;
 class CFaceFeatureQryList;
+class CFaceDBImportQryList;
 class CChnPermissionQryList;
 class CLogQryList;
 class CLogQryListV30;

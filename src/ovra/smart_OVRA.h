@@ -15,6 +15,7 @@
 namespace ns_Velkit {
 
 class CFaceRecordDetailList;
+class CFaceDBImportQryList;
 class CVehicleRecordInfoList;
 class CNonMotorVehicleRecordList;
 class CPersonPassRecordList;
@@ -107,6 +108,7 @@ public:
     uint32_t getSmartAttrMonitor(uint32_t udwChn, SmartAttrMonitorCfg *pstCfg);
     uint32_t setSmartAttrMonitor(uint32_t udwChn, const SmartAttrMonitorCfg *pstCfg);
     uint32_t getBoxDomeLinkageInfo(BoxDomeLinkageInfo *pstInfo);
+    uint32_t getFaceDBImportMemberInfo(uint32_t udwTimeOut, CFaceDBImportQryList *pList, FaceImportInfo *pstInfo);
 
     // ---- crowd-density groups: 202 when a group's counts disagree, 130
     // (the count needed written back) for a missing or short rule array

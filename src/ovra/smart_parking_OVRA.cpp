@@ -8,10 +8,12 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
+#include "src/core/QueryLists.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
 #include "src/ovra/smart_OVRA.h"
+#include "src/ovra/unfiled_lists.h"
 
 namespace ns_Velkit {
 
@@ -159,6 +161,16 @@ constexpr OvraField kDomes[] = {
         .count(OvraCount::ClampToKey),
 };
 
+constexpr OvraField kImportSummary[] = {
+    OVRA_U32(FaceImportInfo, udwMaxMemberNum, "MaxMemberNum"),
+    OVRA_U32(FaceImportInfo, udwImportedSum, "ImportedSum"),
+    OVRA_U32(FaceImportInfo, udwNum, "Num"),
+};
+constexpr OvraField kImportEntry[] = {
+    OVRA_U32(FaceDBImportMemberInfo, udwID, "ID"),
+    OVRA_U32(FaceDBImportMemberInfo, udwImportedNum, "ImportedNum"),
+};
+
 bool countsFit(const SmartWorkingStatus &st)
 {
     return st.udwEnableNum <= KORVAL_SMART_WORKING_ID_NUM && st.udwDisableNum <= KORVAL_SMART_WORKING_ID_NUM;
@@ -287,6 +299,34 @@ uint32_t CSmartOVRA::getBoxDomeLinkageInfo(BoxDomeLinkageInfo *pstInfo)
         }
         return ovraReadFields(pData, kDomes, 1, pstInfo);
     });
+}
+
+uint32_t CSmartOVRA::getFaceDBImportMemberInfo(uint32_t udwTimeOut, CFaceDBImportQryList *pList,
+                                               FaceImportInfo *pstInfo)
+{
+    if (pList == nullptr || pstInfo == nullptr) {
+        return kBadParam;
+    }
+    cJSON *pCreatedID = nullptr;
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
+    uint32_t udwRet = ovraGetByHeaderWithTime("/OVRA/V1.0/Smart/Face/Database/Member/ImportInfos", udwTimeOut,
+                                              &pCreatedID, &pData, &pRoot);
+    if (udwRet != 0) {
+        cJSON_Delete(pRoot);
+        KLOG_ERR("operation fail, retcode : %d", static_cast<int32_t>(udwRet));
+        return udwRet;
+    }
+    (void)ovraReadFields(pData, kImportSummary, 3, pstInfo);
+    const cJSON *pArray = cJSON_GetObjectItem(pData, "DatabaseImportList");
+    if (pstInfo->udwNum == 0 || !cJSON_IsArray(pArray)) {
+        KLOG_ERR("FaceDBImportMemberInfolist is NULL");
+        udwRet = kFindEnd;
+    } else {
+        ovraAppendEntries(pArray, kImportEntry, *pList, pstInfo->udwNum);
+    }
+    cJSON_Delete(pRoot);
+    return udwRet;
 }
 
 }  // namespace ns_Velkit

@@ -19,3 +19,5 @@ KV_SIZE(SmartAttrMonitorCfg, 1672);
 KV_SIZE(DomeInfo, 348);
 KV_OFFSET(DomeInfo, szPIN, 132);
 KV_SIZE(BoxDomeLinkageInfo, 2788);
+KV_SIZE(FaceImportInfo, 12);
+KV_SIZE(FaceDBImportMemberInfo, 136);

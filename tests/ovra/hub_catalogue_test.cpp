@@ -235,7 +235,6 @@ Smart::findAbnChgRuleList
 Smart::findPassRecordList
 Smart::findTmpVehChgRecordList
 Smart::getAbnPayAmount
-Smart::getFaceDBImportMemberInfo
 Smart::getShiftInfo
 Smart::getVehSnapImage
 Smart::issueGateInfo

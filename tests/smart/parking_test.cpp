@@ -377,3 +377,47 @@ TEST_F(SmartTest, FaceFeatureGalleriesWalkUploadAndDelete)
     ASSERT_TRUE(KORVAL_DeleteFaceFeatureFile(lpUserID, 5));
     EXPECT_EQ(sent(), "DELETE " + kPath + "FeatureGalleyFile");
 }
+
+// ------------------------------------------------------------------ face database import report
+
+TEST_F(SmartTest, FaceDatabaseImportReport)
+{
+    const std::string kPath = "/OVRA/V1.0/Smart/Face/Database/Member/ImportInfos";
+    reply(R"({"MaxMemberNum":50000,"ImportedSum":70,"Num":5,"DatabaseImportList":[)"
+          R"({"ID":1,"ImportedNum":30},{"ID":2,"ImportedNum":40},{"ID":3}]})");
+    FaceImportInfo stInfo{};
+    LPVOID lpFind = KORVAL_FindFaceDBImportMemberList(lpUserID, 5, &stInfo);
+    ASSERT_NE(lpFind, nullptr);
+    EXPECT_EQ(sent(), "GET " + kPath);
+    EXPECT_EQ(stInfo.udwMaxMemberNum, 50000u);
+    EXPECT_EQ(stInfo.udwImportedSum, 70u);
+    EXPECT_EQ(stInfo.udwNum, 5u) << "the device's count; the list holds what it sent";
+    FaceDBImportMemberInfo st{};
+    UINT32 udwGot = 0;
+    while (KORVAL_FindNextFaceDBImportMember(lpFind, &st)) {
+        ++udwGot;
+        EXPECT_EQ(st.udwID, udwGot);
+    }
+    EXPECT_EQ(udwGot, 3u);
+    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_FALSE(KORVAL_FindNextFaceDBImportMember(lpFind, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+    EXPECT_TRUE(KORVAL_FindCloseFaceDBImportMemberList(lpFind));
+
+    const char *kNone[] = {R"({"MaxMemberNum":9,"ImportedSum":4,"Num":0,"DatabaseImportList":[{"ID":1}]})",
+                           R"({"MaxMemberNum":9,"ImportedSum":4,"Num":2})"};
+    for (const char *pszData : kNone) {
+        SCOPED_TRACE(pszData);
+        reply(pszData);
+        stInfo = FaceImportInfo{};
+        EXPECT_EQ(KORVAL_FindFaceDBImportMemberList(lpUserID, 5, &stInfo), nullptr);
+        EXPECT_EQ(KORVAL_GetLastError(), 11u);
+        EXPECT_EQ(stInfo.udwMaxMemberNum, 9u) << "the summary is filled first";
+        EXPECT_EQ(stInfo.udwImportedSum, 4u);
+    }
+
+    reply("{}");
+    answer("GET", kPath, devsim::Reply::envelope(0, R"({"Num":0})").delay(2500));
+    EXPECT_EQ(KORVAL_FindFaceDBImportMemberList(lpUserID, 1, &stInfo), nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), 114u) << "the report did not come within the caller's second";
+}
