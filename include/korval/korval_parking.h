@@ -1,6 +1,7 @@
-/* KorvalSDK: A parking controller's lots, entrances and lanes; the domes linked to a box camera, the manual link,
- * a channel's smart working status and its attribute monitor; a channel's face feature galleries and the face database import report. Included by
- * KorvalSDK.h; do not include directly.
+/* KorvalSDK: A parking controller's lots, entrances and lanes, its pass records, plate checks, barriers and
+ * charging; the domes linked to a box camera, the manual link, a channel's smart working status and its attribute
+ * monitor; a channel's face feature galleries and the face database import report. Included by KorvalSDK.h; do
+ * not include directly.
  *
  * Every count written back is the number of entries filled, never more than the record holds. */
 #ifndef KORVAL_PARKING_H
@@ -98,6 +99,157 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetParkLaneInfoList(LPVOID lpUserID, ParkL
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetEntrLaneInfo(LPVOID lpUserID, ParkEntrLaneInfo *pstParkEntrLaneInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetRmnSpace(LPVOID lpUserID, UINT32 udwParkingLotID,
                                                        SpaceInfo *pstSpaceInfo);
+
+/* ------------------------------------------------------------------ pass records, plate checks, charging */
+
+/* Pictures of this family are delivered only below 1,400,000 Base64 characters, so a picture is at most
+ * KORVAL_PARK_PICTURE_SIZE bytes with its trailing zero byte: a buffer the caller hands in must hold that many. */
+#define KORVAL_PARK_PICTURE_SIZE 1050000
+
+typedef struct AbnChgRuleQueryCond {
+    UINT32 udwParkingLotID;
+    UINT32 udwType;
+} AbnChgRuleQueryCond;
+
+typedef struct ChgRuleInfo {
+    UINT32 udwNum;
+    UINT32 udwType;
+} ChgRuleInfo;
+
+typedef struct AbnChgRuleInfo {
+    UINT32 udwID;
+    CHAR szName[128];
+    UINT32 udwChargeAmount;
+    CHAR szDescription[512];
+    UINT32 udwIsDefaultRule;
+} AbnChgRuleInfo;
+
+/* The pictures of an entry or exit are filled only when both of its buffers (pData) are given. */
+typedef struct MatchInfo {
+    UINT32 udwIsWhiteList;
+    UINT32 udwIsBlackList;
+    UINT32 udwParkingTime;
+    ParkEnterInfo *pstEnterInfo; /* may be NULL */
+    ParkExitInfo *pstExitInfo;   /* may be NULL */
+} MatchInfo;
+
+typedef struct SnapRecordID {
+    UINT32 udwEnterID;
+    UINT32 udwExitID;
+} SnapRecordID;
+
+/* stPlateImage.pData, when given, receives stPlateImage.udwSize bytes; the pointer itself is never changed. */
+typedef struct ParkPassRecordInfo {
+    UINT32 udwRecordID;
+    OvraFileInfo stPlateImage;
+    CHAR szPlateNo[16];
+    CHAR szName[128];
+    UINT32 udwVehicleType;
+    UINT32 udwVehicleColor;
+    UINT32 udwIsBlackList;
+    UINT32 udwIsWhiteList;
+    CHAR szParkingLotName[260];
+    UINT32 udwCrossDirection;
+    UINT32 udwPassTime;
+    CHAR szEntranceName[260];
+} ParkPassRecordInfo;
+
+typedef struct ChgAmount {
+    UINT32 udwAmount;
+    UINT32 udwManualPayment;
+    UINT32 udwSelfhelpPayment;
+} ChgAmount;
+
+typedef struct TmpVehChgRecord {
+    UINT32 udwRecordID;
+    CHAR szPlateNo[16];
+    UINT32 udwVehicleType;
+    UINT32 udwChargeTime;
+    INT64 sdwParkingTime KORVAL_ALIGN8;
+    UINT32 udwAmount;
+    CHAR szAbnormalRuleName[128];
+    UINT32 udwChargeType;
+    CHAR szParkingLot[260];
+    CHAR szOperator[260];
+    UINT32 udwFree;
+} TmpVehChgRecord;
+
+typedef struct ShiftInfo {
+    CHAR szName[260];
+    UINT32 udwAmount;
+} ShiftInfo;
+
+typedef struct ChgInfo {
+    CHAR szPlate[16];
+    UINT32 udwAmount;
+    UINT32 udwAbnormalRuleID;
+    UINT32 udwIsFree;
+    INT64 sdwParkingTime KORVAL_ALIGN8;
+} ChgInfo;
+
+typedef struct PayOrder {
+    CHAR szOrderNo[128];
+    UINT32 udwOrderStatus;
+    CHAR szPlateNo[128];
+    UINT32 udwPayType;
+    CHAR szPayTradeNo[128];
+    UINT32 udwTotalAmount;
+    UINT32 udwDiscountAmount;
+} PayOrder;
+
+typedef struct PayOrderCost {
+    UINT32 udwTotalAmount;
+    UINT32 udwEnterTime;
+    UINT32 udwExitLimitTime;
+} PayOrderCost;
+
+typedef struct AbnPayInfo {
+    UINT32 udwType;
+    UINT32 udwVehicleType;
+    UINT32 udwParkingTime;
+    UINT32 udwAmount;
+    UINT32 udwAbnormalRuleID;
+    UINT32 udwExitID;
+} AbnPayInfo;
+
+/* Rules: 205 when the device has none; FindNext ends with 11. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PARK_FindAbnChgRuleList(LPVOID lpUserID, AbnChgRuleQueryCond *pstQueryCondtion,
+                                                                ChgRuleInfo *pstChgRuleInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_FindNextAbnChgRuleInfo(LPVOID lpFindHandle,
+                                                                  AbnChgRuleInfo *pstAbnChgRuleInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_FindCloseAbnChgRuleList(LPVOID lpFindHandle);
+
+/* Pass records: 205 when the device has none (Total and Offset already written); FindNext ends with 11. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PARK_FindPassRecordList(LPVOID lpUserID, SmartQueryCond *pstFindCond,
+                                                                ListQueryResult *pstQueryResultNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_FindNextPassRecordInfo(LPVOID lpFindHandle,
+                                                                  ParkPassRecordInfo *pstPassRecordInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_FindClosePassRecordList(LPVOID lpFindHandle);
+
+/* Temporary-vehicle charges: 205 when the device has none; FindNext ends with 205. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PARK_FindTmpVehChgRecordList(LPVOID lpUserID, SmartQueryCond *pstFindCond,
+                                                                     ChgAmount *pstChgAmount,
+                                                                     ListQueryResult *pstQueryResultNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_FindNextTmpVehChgRecordInfo(LPVOID lpFindHandle,
+                                                                       TmpVehChgRecord *pstTmpVehChgRecord);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_FindCloseTmpVehChgRecordList(LPVOID lpFindHandle);
+
+/* Corrects a recognised plate; the entry and exit parts of the answer go where pstMatchInfo points. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_SetEntrExitRecordInfo(LPVOID lpUserID, UINT32 udwRecordID, CHAR *pszPlateNo,
+                                                                 UINT32 udwType, MatchInfo *pstMatchInfo);
+/* pstVehImage->pData must be a buffer of KORVAL_PARK_PICTURE_SIZE bytes (NULL is 102); 205 without a picture. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetVehSnapImage(LPVOID lpUserID, UINT32 udwRecordID,
+                                                           OvraFileInfo *pstVehImage);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetShiftInfo(LPVOID lpUserID, ShiftInfo *pstShiftInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_SetShift(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_ManCmpEntrExitData(LPVOID lpUserID, SnapRecordID *pstSnapRecordID,
+                                                              MatchInfo *pstMatchInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_IssueGateInfo(LPVOID lpUserID, UINT32 udwLaneID, UINT32 udwCommand);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_CalculateAmount(LPVOID lpUserID, UINT32 udwVehicleType,
+                                                           INT64 sdwParkingTime, UINT32 *pudwAmount);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_ModifyChgInfo(LPVOID lpUserID, UINT32 udwRecordID, ChgInfo *pstChgInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IssuePayOrder(LPVOID lpUserID, PayOrder *pstPayOrder, PayOrderCost *pstCost);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetAbnPayAmount(LPVOID lpUserID, AbnPayInfo *pstAbnPayInfo, UINT32 *pudwAmount);
 
 /* ------------------------------------------------------------------ box-dome linkage, working status */
 

@@ -33,4 +33,10 @@ struct QueryRecordRelease<PersonPassRecordInfo> {
     static void release(PersonPassRecordInfo &stInfo) { releasePersonPassRecord(stInfo); }
 };
 
+// A parking pass record owns its plate picture until FindNext hands it out.
+template <>
+struct QueryRecordRelease<ParkPassRecordInfo> {
+    static void release(ParkPassRecordInfo &stInfo) { freePictureData(stInfo.stPlateImage.pData); }
+};
+
 }  // namespace ns_Velkit

@@ -16,6 +16,9 @@ namespace ns_Velkit {
 
 class CFaceRecordDetailList;
 class CFaceDBImportQryList;
+class CAbnChgRuleInfoQryList;
+class CPassRecordList;
+class CTmpVehChgRecordList;
 class CVehicleRecordInfoList;
 class CNonMotorVehicleRecordList;
 class CPersonPassRecordList;
@@ -108,6 +111,27 @@ public:
     uint32_t getSmartAttrMonitor(uint32_t udwChn, SmartAttrMonitorCfg *pstCfg);
     uint32_t setSmartAttrMonitor(uint32_t udwChn, const SmartAttrMonitorCfg *pstCfg);
     uint32_t getBoxDomeLinkageInfo(BoxDomeLinkageInfo *pstInfo);
+
+    // ---- parking pass records, plate checks, barriers and charging.
+    // Pictures are decoded only below 1,400,000 Base64 characters.
+    uint32_t findAbnChgRuleList(const AbnChgRuleQueryCond *pstCond, ChgRuleInfo *pstInfo,
+                                CAbnChgRuleInfoQryList *pList);
+    uint32_t setEntrExitRecordInfo(uint32_t udwRecordID, const char *pszPlateNo, uint32_t udwType,
+                                   MatchInfo *pstMatchInfo);
+    uint32_t findPassRecordList(const SmartQueryCond *pstCond, ListQueryResult *pstResult, CPassRecordList *pList);
+    // The caller's picture buffer must be given: a block of ours in the
+    // caller's record would have no owner.
+    uint32_t getVehSnapImage(uint32_t udwRecordID, OvraFileInfo *pstImage);
+    uint32_t findTmpVehChgRecordList(const SmartQueryCond *pstCond, ChgAmount *pstAmount, ListQueryResult *pstResult,
+                                     CTmpVehChgRecordList *pList);
+    uint32_t getShiftInfo(ShiftInfo *pstInfo);
+    uint32_t setShift();
+    uint32_t manCmpEntrExitData(const SnapRecordID *pstIDs, MatchInfo *pstMatchInfo);
+    uint32_t issueGateInfo(uint32_t udwLaneID, uint32_t udwCommand);
+    uint32_t calculateAmount(uint32_t udwVehicleType, int64_t sdwParkingTime, uint32_t *pudwAmount);
+    uint32_t modifyChgInfo(uint32_t udwRecordID, const ChgInfo *pstInfo);
+    uint32_t issuePayOrder(const PayOrder *pstOrder, PayOrderCost *pstCost);
+    uint32_t getAbnPayAmount(const AbnPayInfo *pstInfo, uint32_t *pudwAmount);
     uint32_t getFaceDBImportMemberInfo(uint32_t udwTimeOut, CFaceDBImportQryList *pList, FaceImportInfo *pstInfo);
 
     // ---- crowd-density groups: 202 when a group's counts disagree, 130

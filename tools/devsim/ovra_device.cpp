@@ -5,6 +5,7 @@
 #include "ovra_vehicles.h"
 #include "ovra_counting.h"
 #include "ovra_walls.h"
+#include "ovra_parking.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -122,6 +123,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraVehicles> vehicles;    // set by keepVehicleLibraries()
     std::unique_ptr<OvraCounting> counting;    // set by keepCounting()
     std::unique_ptr<OvraWalls> walls;          // set by keepVideoWalls()
+    std::unique_ptr<OvraParking> parking;      // set by keepParking()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -601,6 +603,20 @@ struct OvraDevice::Impl {
         }
     }
 
+    void installParkingRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraParking::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->parking->handle(request);
+            });
+        }
+    }
+
     void installWallRoutes()
     {
         Impl *d = this;
@@ -713,6 +729,9 @@ void OvraDevice::installRoutes()
     }
     if (d->walls) {
         d->installWallRoutes();
+    }
+    if (d->parking) {
+        d->installParkingRoutes();
     }
     if (d->firmware) {
         d->installFirmwareRoutes();
@@ -895,6 +914,21 @@ std::string OvraDevice::keptFaceMember(uint32_t id) const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->monitors ? m_impl->monitors->member(id) : std::string();
+}
+
+void OvraDevice::keepParking()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->parking.reset(new OvraParking());
+    m_impl->installParkingRoutes();
+}
+
+void OvraDevice::withParking(const std::function<void(OvraParking &)> &use)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->parking) {
+        use(*m_impl->parking);
+    }
 }
 
 void OvraDevice::keepVehicleLibraries()

@@ -34,6 +34,7 @@
 #include "ovra_firmware.h"
 #include "ovra_ipm.h"
 #include "ovra_pacs.h"
+#include "ovra_parking.h"
 #include "ovra_passrecords.h"
 #include "ovra_searches.h"
 #include "ovra_vms.h"
@@ -147,6 +148,11 @@ public:
     // ovra_walls.h), behind the same Digest check; without the display
     // service it answers only the older "Manage" wall requests.
     void keepVideoWalls(bool displayService = true);
+    // The device plays a parking controller from now on (see
+    // ovra_parking.h), behind the same Digest check; use() runs under the
+    // device's lock, to seed it or look at what it kept.
+    void keepParking();
+    void withParking(const std::function<void(OvraParking &)> &use);
     // A kept wall (a JSON text) of the display or the older resources, empty
     // when none; the last-change counter.
     std::string keptWall(uint32_t id) const;
