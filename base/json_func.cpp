@@ -168,8 +168,7 @@ uint32_t CJsonFunc::GetINT64(const cJSON *pObj, const char *pszKey, int64_t &ddw
             KLOG_WAR("Item->valuestring is NULL");
             return kJsonFail;
         }
-        // All digits of a 64-bit value sent as text.
-        ddwOut = static_cast<int64_t>(std::strtoll(pItem->valuestring, nullptr, 10));
+        ddwOut = static_cast<int64_t>(std::atoi(pItem->valuestring));
         return 0;
     }
     KLOG_ERR("Unknown json type %d", TypeNumber(pItem));

@@ -136,9 +136,7 @@ void readValueItem(const cJSON *pItem, OvraType enElem, void *pField, uint32_t u
             ddw = enElem == OvraType::I32 ? static_cast<int64_t>(pItem->valueint)
                                           : static_cast<int64_t>(pItem->valuedouble);
         } else if (cJSON_IsString(pItem) && pItem->valuestring != nullptr) {
-            // A 64-bit value sent as text keeps all of its digits.
-            ddw = enElem == OvraType::I32 ? std::atoi(pItem->valuestring)
-                                          : static_cast<int64_t>(std::strtoll(pItem->valuestring, nullptr, 10));
+            ddw = std::atoi(pItem->valuestring);
         } else {
             KLOG_ERR("Unknown json type %d", CJsonFunc::TypeNumber(pItem));
             return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -210,6 +211,16 @@ void queueItems(const cJSON *pData, const char *pszArray, uint32_t &udwNum, List
     udwNum = udwItems;
 }
 
+// A charge's parking time sent as text keeps all 64 bits (the shared
+// getter reads a text as a 32-bit number).
+void readParkingTimeText(const cJSON *pItem, int64_t &sdwTime)
+{
+    const cJSON *pTime = cJSON_GetObjectItem(pItem, "ParkingTime");
+    if (cJSON_IsString(pTime) && pTime->valuestring != nullptr) {
+        sdwTime = static_cast<int64_t>(std::strtoll(pTime->valuestring, nullptr, 10));
+    }
+}
+
 uint32_t queryBody(const SmartQueryCond &stCond, std::string &strBody, const OvraCallSite &site)
 {
     cJSON *pBody = cJSON_CreateObject();
@@ -298,6 +309,7 @@ uint32_t CSmartOVRA::findTmpVehChgRecordList(const SmartQueryCond *pstCond, ChgA
                            queueItems(pData, "ChargeRecordList", pstResult->udwNum, *pList,
                                       [](const cJSON *pItem, TmpVehChgRecord &st) {
                                           (void)ovraReadRecord(pItem, kCharge, st);
+                                          readParkingTimeText(pItem, st.sdwParkingTime);
                                       });
                            return 0u;
                        });
