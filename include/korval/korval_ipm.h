@@ -1,5 +1,6 @@
 /* KorvalSDK: Information publishing: list conditions and batch results, the programme content model, players,
- * publishing tasks and publish checks. Included by KorvalSDK.h; do not include directly.
+ * publishing tasks and publish checks, order plans, media materials, sub-systems and database resources. Included by
+ * KorvalSDK.h; do not include directly.
  *
  * Sizes in the comments are those of 32-bit builds. Arrays are a count followed by a pointer to that many records:
  * going to the server the caller owns every array (a null pointer sends its count as 0); coming back, the arrays of a
@@ -420,6 +421,174 @@ typedef struct PublishCheckInfo {
     UINT32 udwTerminalNumber;
     BYTE byRes[256];
 } PublishCheckInfo;
+
+/* ---- order plans and the publish-check switch */
+
+/* One order plan (1120 bytes). The order type, value, enable flag and the three date and time texts are the
+ * server's and travel unchanged. */
+typedef struct IPMOrderPlanInfo {
+    UINT32 udwOrderID;
+    UINT32 udwOrderType;
+    UINT32 udwValue;
+    UINT32 udwEnable;
+    CHAR szEffectiveDate[256];
+    CHAR szExecutionTime[16];
+    CHAR szEffectiveWeek[64];
+    CHAR szPlayerName[256];
+    CHAR szUserName[256];
+    BYTE byRes[256];
+} IPMOrderPlanInfo;
+
+/* An order plan to add for udwPlayerIDNum players (1128 bytes); the new plans' IDs come back in an IDList. */
+typedef struct IPMAddOrderPlanInfo {
+    UINT32 udwPlayerIDNum;
+    UINT32 *pudwPlayerIDList;
+    IPMOrderPlanInfo stOrderInfo;
+} IPMAddOrderPlanInfo;
+
+/* Order plans switched on or off together (12 bytes). */
+typedef struct IPMOrderPlanStatus {
+    UINT32 udwOrderIDNum;
+    UINT32 *pudwOrderIDList;
+    UINT32 udwEnable;
+} IPMOrderPlanStatus;
+
+/* ---- media materials and their upload */
+
+/* One media material (3616 bytes). Size and MD5 are the application's own statements; PageNum and
+ * VideoTimeLength are read from lists only. */
+typedef struct MediaMaterialInfo {
+    UINT32 udwID;
+    CHAR szName[512];
+    INT64 ddwSize KORVAL_ALIGN8;
+    UINT32 udwOrgID;
+    UINT32 udwTime;
+    CHAR szUserName[256];
+    UINT32 udwType;
+    CHAR szThumbnailPath[1024];
+    CHAR szPreviewPath[1024];
+    CHAR szMD5[512];
+    UINT32 udwPageNum;
+    UINT32 udwVideoTimeLength;
+    BYTE byRes[252];
+} MediaMaterialInfo;
+
+/* The server's state of one chunk of an upload task (264 bytes). */
+typedef struct ChunkUploadStatus {
+    UINT32 udwChunkID;
+    UINT32 udwUploadStatus;
+    BYTE byRes[256];
+} ChunkUploadStatus;
+
+#define KORVAL_IPM_CHUNK_MAX 256
+
+/* An upload task (68108 bytes): its ID (written when the task is created, given when its state is read), the
+ * server's size and state values and up to 256 chunks. */
+typedef struct MediaMaterialUploadStatus {
+    CHAR szUploadTaskID[512];
+    UINT32 udwSize;
+    UINT32 udwStatus;
+    UINT32 udwNum; /* valid entries of astChunkUploadStatusList */
+    ChunkUploadStatus astChunkUploadStatusList[KORVAL_IPM_CHUNK_MAX];
+} MediaMaterialUploadStatus;
+
+/* ---- sub-systems, device bindings and database resources */
+
+/* One address (580 bytes). */
+typedef struct IPAddressInfo {
+    INT32 dwType;
+    CHAR szIP[512];
+    INT32 dwPort;
+    BYTE byRes[60];
+} IPAddressInfo;
+
+/* One sub-system (1372 bytes). The password is plain text here and goes to the server RSA-encrypted; read back
+ * it holds what the server sends. udwEmptyPIN 1 makes a modification send an empty password. Coming back from a
+ * single read, udwBackupIPAddressNum is the capacity of pstBackupIPAddressList on input and the addresses written
+ * on return. */
+typedef struct SubSystemInfo {
+    INT32 dwEnabled;
+    UINT32 udwProtocolType;
+    UINT32 udwSubSystemID;
+    CHAR szUserName[256];
+    UINT32 udwEmptyPIN;
+    CHAR szPassword[256];
+    IPAddressInfo stIPAddress;
+    UINT32 udwBackupIPAddressNum;
+    IPAddressInfo *pstBackupIPAddressList;
+    BYTE byRes[256];
+} SubSystemInfo;
+
+/* A device bound to a sub-system under its code there (388 bytes). */
+typedef struct DeviceBindInfo {
+    UINT32 udwDeviceID;
+    CHAR szRelativeDeviceCode[128];
+    BYTE byRes[256];
+} DeviceBindInfo;
+
+/* Devices to bind (8 bytes). */
+typedef struct DeviceList {
+    UINT32 udwNum;
+    DeviceBindInfo *pstDeviceList;
+} DeviceList;
+
+/* One bound device of one sub-system (8 bytes). */
+typedef struct IDInfo {
+    UINT32 udwSubSystemID;
+    UINT32 udwDeviceID;
+} IDInfo;
+
+/* The server's state of a sub-system (8 bytes). */
+typedef struct SubSystemStatus {
+    UINT32 udwStatus;
+    UINT32 udwOfflineReason;
+} SubSystemStatus;
+
+/* The results of a sub-system or binding batch (8 bytes): udwNum is the capacity of pstResultList on input and
+ * the number of results on return; when they do not fit it is the number the server gave, nothing is written. */
+typedef struct IPMResultInfo {
+    UINT32 udwNum;
+    BatchResultInfo *pstResultList;
+} IPMResultInfo;
+
+/* The results of a binding (12 bytes), udwNum as in IPMResultInfo. */
+typedef struct DeviceBindResultList {
+    UINT32 udwStatus;
+    UINT32 udwNum;
+    OperateResult *pstResultList;
+} DeviceBindResultList;
+
+/* A database resource (2124 bytes); the password as in SubSystemInfo. */
+typedef struct DatabaseConfig {
+    UINT32 udwID;
+    UINT32 udwType;
+    IPAddressInfo stIPAddress;
+    CHAR szName[1024];
+    CHAR szUserName[256];
+    CHAR szPassword[256];
+} DatabaseConfig;
+
+/* Field names and cells of table data: terminated texts of at most 256 characters in slots of 512 bytes. */
+#define KORVAL_IPM_TABLE_TEXT_SLOT 512
+typedef CHAR IPMTableText[KORVAL_IPM_TABLE_TEXT_SLOT];
+
+/* One row of table data (264 bytes). */
+typedef struct TableRowData {
+    UINT32 udwColumnNum;
+    IPMTableText *pszColumnDataList;
+    BYTE byRes[256];
+} TableRowData;
+
+/* One table of table data (528 bytes). Each count says how many entries its pointer reaches (0 with a null
+ * pointer). */
+typedef struct TableData {
+    CHAR szTableName[256];
+    UINT32 udwFieldNum;
+    IPMTableText *pszFieldNameList;
+    UINT32 udwRowNum;
+    TableRowData *pstRowDataList;
+    BYTE byRes[256];
+} TableData;
 
 KORVAL_EXTERN_C_END
 

@@ -44,4 +44,16 @@ void releaseProgramPageTree(IPMProgramPageInfo &stPage)
     freeArray(stPage.pstBlockList, stPage.udwBlockNum);
 }
 
+void releaseTableData(TableData &stTable)
+{
+    freeArray(stTable.pszFieldNameList, stTable.udwFieldNum);
+    if (stTable.pstRowDataList != nullptr) {
+        for (uint32_t r = 0; r < stTable.udwRowNum; ++r) {
+            TableRowData &stRow = stTable.pstRowDataList[r];
+            freeArray(stRow.pszColumnDataList, stRow.udwColumnNum);
+        }
+    }
+    freeArray(stTable.pstRowDataList, stTable.udwRowNum);
+}
+
 }  // namespace ns_Velkit

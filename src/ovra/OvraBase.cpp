@@ -263,13 +263,16 @@ uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const 
     if (stResult.udwRet != 0) {
         return stResult.udwRet;
     }
-    uint32_t udwRet = enEnvelope == Envelope::Strict
+    uint32_t udwRet = enEnvelope != Envelope::IgnoreStatus
                           ? COvraManager::parseResponse(strReply.c_str(), ppCreatedID, ppData, ppRoot)
                           : COvraManager::parseResponseIgnoreStatus(strReply.c_str(), ppCreatedID, ppData, ppRoot);
     if (udwRet == 0) {
         return 0;
     }
     udwRet = refusedAnswerCode(strReply, udwRet);
+    if (enEnvelope == Envelope::StrictAs202) {
+        udwRet = COvraManager::hasAuthChallenge(strReply) ? 11201 : 202;
+    }
     const std::string strMasked = maskSecretsForLog(strReply);
     if (bSpacedText) {
         VERB_LOG_ERR(pszVerb, " Parse response fail, retcode : %d, url : %s, response : %s", static_cast<int32_t>(udwRet),
@@ -368,12 +371,13 @@ uint32_t COvraBase::ovraPostMimeAll(const char *pszPath, const char *pszFileName
 }
 
 uint32_t COvraBase::ovraPostFileByForm(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID,
-                                       cJSON **ppData, cJSON **ppRoot)
+                                       cJSON **ppData, cJSON **ppRoot, bool bAnyRejectIs202)
 {
     auto send = [pszFileName](const char *url, const char *header, std::string &reply) {
         return CHttp::httpPostFileByForm(url, header, pszFileName, reply);
     };
-    return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+    return envelopeVerb(__func__, kTagPost, pszPath, send, bAnyRejectIs202 ? Envelope::StrictAs202 : Envelope::Strict,
+                        false, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraDeleteAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,

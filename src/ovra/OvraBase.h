@@ -74,8 +74,10 @@ public:
                               cJSON **ppData, cJSON **ppRoot);
     uint32_t ovraPostMimeAll(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID, cJSON **ppData,
                              cJSON **ppRoot);
+    // bAnyRejectIs202: every reply the envelope parser rejects, a device
+    // status included, is 202 (a refusal of the credentials stays 11201).
     uint32_t ovraPostFileByForm(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID, cJSON **ppData,
-                                cJSON **ppRoot);
+                                cJSON **ppRoot, bool bAnyRejectIs202 = false);
     uint32_t ovraDeleteAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
                            cJSON **ppRoot);
     uint32_t ovraDeleteByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
@@ -118,7 +120,7 @@ protected:
                             std::string &strReply);
 
 private:
-    enum class Envelope { Strict, IgnoreStatus };
+    enum class Envelope { Strict, IgnoreStatus, StrictAs202 };
     uint32_t envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const Sender &send, Envelope enEnvelope,
                           bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
 

@@ -63,6 +63,16 @@ bool addIDList(cJSON *pBody, const char *pszCountKey, const char *pszListKey, co
     return udwNum == 0 || pacs::addIDArray(pBody, pszListKey, udwNum, [&](uint32_t i) { return pstIDs->pudwIDs[i]; });
 }
 
+cJSON *idListBody(const char *pszCountKey, const char *pszListKey, const IDList *pstIDs, const OvraCallSite &site)
+{
+    cJSON *pBody = newBody(site);
+    if (pBody != nullptr && !addIDList(pBody, pszCountKey, pszListKey, pstIDs)) {
+        cJSON_Delete(pBody);
+        return nullptr;
+    }
+    return pBody;
+}
+
 bool readBatchRows(const cJSON *pData, uint32_t udwNumIfMissing, OperateResultList &stList, uint32_t &udwRows)
 {
     udwRows = 0;
@@ -84,7 +94,7 @@ bool readBatchRows(const cJSON *pData, uint32_t udwNumIfMissing, OperateResultLi
 }
 
 uint32_t batchDelete(COvraBase &area, const OvraCallSite &site, const char *pszPath, cJSON *pBody,
-                     OperateResultList *pstResults)
+                     OperateResultList *pstResults, bool bRowsRequired)
 {
     if (pstResults == nullptr) {
         cJSON_Delete(pBody);
@@ -96,7 +106,19 @@ uint32_t batchDelete(COvraBase &area, const OvraCallSite &site, const char *pszP
         return udwRet;
     }
     uint32_t udwRows = 0;
-    (void)readBatchRows(reply.data(), 0, *pstResults, udwRows);
+    const bool bHasRows = readBatchRows(reply.data(), bRowsRequired ? pstResults->udwNum : 0, *pstResults, udwRows);
+    if (bRowsRequired) {
+        // Without a row to take, the caller's entries stay as they were.
+        if (!bHasRows) {
+            LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
+                      "Parse response failed, Result Data is NULL");
+            return kNoResult;
+        }
+        if (udwRows == 0) {
+            LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Parse response failed");
+            return kNoneTaken;
+        }
+    }
     pstResults->udwNum = udwRows;
     return 0;
 }

@@ -1,5 +1,6 @@
 // The information-publishing area: programmes and their page trees, players,
-// publishing tasks and publish checks.
+// publishing tasks and publish checks, order plans, media materials,
+// sub-systems and database resources.
 // Operations not declared here answer 203 through the stubs of
 // COvraAreaIpm (ovra_catalogue.def); declaring one here replaces its stub.
 //
@@ -77,6 +78,38 @@ public:
     uint32_t deletePublishCheck(const IDList *pstIDList, OperateResultList *pstResultList);
     uint32_t getPublishCheckInfoList(const IPMFindCond *pstFindCond, CIPMPublishCheckList *pList,
                                      ListQueryResult *pstResult);
+
+    // ---- order plans and the publish-check switch (ipm_order_OVRA.cpp)
+    // The new plans' IDs into the caller's list (Num its capacity on entry,
+    // the IDs written on return): 102 when the reply has no "OrderIDList",
+    // 205 when no ID can be taken; the list is then as it was.
+    uint32_t addIPMOrderPlan(const IPMAddOrderPlanInfo *pstOrderPlan, IDList *pstOrderIDList);
+    // 204 when the reply has no "Result", 205 when no row can be taken.
+    uint32_t delIPMOrderPlan(const IDList *pstIDList, OperateResultList *pstResultList);
+    uint32_t modifyIPMOrderPlan(const IPMOrderPlanInfo *pstOrderPlan);
+    uint32_t setIPMOrderPlanStatus(const IPMOrderPlanStatus *pstStatus);
+    uint32_t getIPMOrderPlanInfoList(const IPMFindCond *pstFindCond, CIPMOrderPlanInfoQryList *pList,
+                                     ListQueryResult *pstResult);
+    uint32_t setIPMPublishStatus(int32_t dwEnableCheck);
+    uint32_t getIPMPublishStatus(uint32_t *pudwEnableCheck);
+
+    // ---- media materials and their upload (ipm_material_OVRA.cpp)
+    uint32_t setIPMMaxUploadSize(uint32_t udwMaxUploadSize);
+    uint32_t getIPMMaxUploadSize(uint32_t *pudwMaxUploadSize);
+    uint32_t deleteMediaMaterial(uint32_t udwOrgID, const IDList *pstIDList, OperateResultList *pstResultList);
+    // The task's ID, size and chunks (at most 256) into the caller's record;
+    // its Status is not touched.
+    uint32_t createMediaMaterialUploadTaskInfoList(const MediaMaterialInfo *pstMaterial,
+                                                   MediaMaterialUploadStatus *pstUploadStatus);
+    uint32_t getMediaMaterialInfoList(uint32_t udwOrgID, uint32_t udwLimit, uint32_t udwOffset,
+                                      CIPMMediaMaterialInfoList *pList, ListQueryResult *pstResult);
+    // The task named by the record's UploadTaskID (percent-encoded in the
+    // query); 102 when that text is not terminated inside its field.
+    uint32_t getMediaMaterialUploadStatus(MediaMaterialUploadStatus *pstUploadStatus);
+    // One chunk file posted whole as the form part "file"; any reply the
+    // envelope parser rejects, a device status included, is 202.
+    uint32_t uploadMediaMaterialChunk(uint32_t udwChunkID, const char *pszUploadTaskID, const char *pszFilePath,
+                                      uint32_t *pudwUploadStatus);
 };
 
 }  // namespace ns_Velkit

@@ -77,9 +77,29 @@ uint32_t appendRecords(const cJSON *pData, uint32_t udwCount, const char *pszLis
     return udwTaken;
 }
 
-// POST the condition to the path (its page already in the query string):
-// the counters into the caller's result, whose Num becomes the number of
-// records appended.
+// A paged list request: the counters into the caller's result, whose Num
+// becomes the number of records appended (none without a count).
+template <typename List, size_t N>
+uint32_t pagedListQuery(COvraBase &area, const OvraCallSite &site, OvraVerb enVerb, const char *pszPath,
+                        const std::string &strBody, const char *pszListKey, const OvraField (&fields)[N], List *pList,
+                        ListQueryResult *pstResult)
+{
+    if (pList == nullptr || pstResult == nullptr) {
+        return kBadParam;
+    }
+    return ovraRequest(site, area, enVerb, pszPath, strBody, [&](const cJSON *pData) -> uint32_t {
+        ListQueryResult stCounts = *pstResult;
+        readListCounts(pData, stCounts);
+        if (stCounts.udwNum != 0) {
+            stCounts.udwNum = appendRecords(pData, stCounts.udwNum, pszListKey, fields, *pList);
+        }
+        *pstResult = stCounts;
+        return 0u;
+    });
+}
+
+// POST the condition to the path (its page already in the query string),
+// read as pagedListQuery.
 template <typename List, size_t N>
 uint32_t conditionQuery(COvraBase &area, const OvraCallSite &site, const char *pszPath, const IPMFindCond *pstCond,
                         const char *pszListKey, const OvraField (&fields)[N], List *pList, ListQueryResult *pstResult)
@@ -92,15 +112,7 @@ uint32_t conditionQuery(COvraBase &area, const OvraCallSite &site, const char *p
     if (udwRet != 0) {
         return udwRet;
     }
-    return ovraRequest(site, area, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) -> uint32_t {
-        ListQueryResult stCounts = *pstResult;
-        readListCounts(pData, stCounts);
-        if (stCounts.udwNum != 0) {
-            stCounts.udwNum = appendRecords(pData, stCounts.udwNum, pszListKey, fields, *pList);
-        }
-        *pstResult = stCounts;
-        return 0u;
-    });
+    return pagedListQuery(area, site, OvraVerb::Post, pszPath, strBody, pszListKey, fields, pList, pstResult);
 }
 
 // GET a list without condition: its count key, then the records.
@@ -122,17 +134,24 @@ uint32_t plainListQuery(COvraBase &area, const OvraCallSite &site, const char *p
 // 0 alone. False when a node cannot be made.
 bool addIDList(cJSON *pBody, const char *pszCountKey, const char *pszListKey, const IDList *pstIDs);
 
+// A body of one ID list under its two keys (as addIDList); null when a node
+// cannot be made.
+cJSON *idListBody(const char *pszCountKey, const char *pszListKey, const IDList *pstIDs, const OvraCallSite &site);
+
 // Up to the capacity of the caller's rows, "ResultCode" and "ID" of the
 // first elements of the reply's "Result" (at most its "Num", or
 // udwNumIfMissing without one): false, nothing written, when the reply has
 // no "Result" array. udwRows is the number written.
 bool readBatchRows(const cJSON *pData, uint32_t udwNumIfMissing, OperateResultList &stList, uint32_t &udwRows);
 
-// A batch deletion of the publishing family: DELETE the body (taken), then
-// the rows into the caller's list, whose Num becomes the number written (0
-// when the reply has no "Result").
+// A batch deletion: DELETE the body (taken), then the rows into the
+// caller's list, whose Num becomes the number written. Without
+// bRowsRequired a reply without "Result" is none deleted (Num 0); with it,
+// 204 ("Parse response failed, Result Data is NULL") without a "Result"
+// array and 205 ("Parse response failed") when no row can be taken, both
+// with the caller's list as it was.
 uint32_t batchDelete(COvraBase &area, const OvraCallSite &site, const char *pszPath, cJSON *pBody,
-                     OperateResultList *pstResults);
+                     OperateResultList *pstResults, bool bRowsRequired = false);
 
 }  // namespace ipm
 }  // namespace ns_Velkit

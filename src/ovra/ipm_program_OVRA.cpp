@@ -48,28 +48,8 @@ uint32_t CIpmOVRA::delIPMProgram(const IDList *pstIDList, OperateResultList *pst
     if (pstIDList == nullptr || pstResultList == nullptr) {
         return ipm::kBadParam;
     }
-    cJSON *pBody = ipm::newBody(OVRA_HERE);
-    if (pBody != nullptr && !ipm::addIDList(pBody, "Num", "ProgramIDList", pstIDList)) {
-        cJSON_Delete(pBody);
-        pBody = nullptr;
-    }
-    OvraReply reply;
-    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Delete, "/OVRA/V1.0/IPM/Program", pBody, true, &reply);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    // Without a row to take, the caller's entries stay as they were.
-    uint32_t udwRows = 0;
-    if (!ipm::readBatchRows(reply.data(), pstResultList->udwNum, *pstResultList, udwRows)) {
-        KLOG_ERR("Parse response failed, Result Data is NULL");
-        return ipm::kNoResult;
-    }
-    if (udwRows == 0) {
-        KLOG_ERR("Parse response failed");
-        return ipm::kNoneTaken;
-    }
-    pstResultList->udwNum = udwRows;
-    return 0;
+    return ipm::batchDelete(*this, OVRA_HERE, "/OVRA/V1.0/IPM/Program",
+                            ipm::idListBody("Num", "ProgramIDList", pstIDList, OVRA_HERE), pstResultList, true);
 }
 
 uint32_t CIpmOVRA::addIPMProgram(const IPMProgramInfo *pstProgramInfo)

@@ -44,25 +44,13 @@ constexpr OvraField kCheck[] = {
     OVRA_U32(CheckInfo, udwStatus, "Status"),
 };
 
-// The body of an ID list under its two keys; null when a node cannot be
-// made.
-cJSON *idListBody(const char *pszCountKey, const char *pszListKey, const IDList *pstIDs, const OvraCallSite &site)
-{
-    cJSON *pBody = ipm::newBody(site);
-    if (pBody != nullptr && !ipm::addIDList(pBody, pszCountKey, pszListKey, pstIDs)) {
-        cJSON_Delete(pBody);
-        return nullptr;
-    }
-    return pBody;
-}
-
 uint32_t deleteByIDs(COvraBase &area, const OvraCallSite &site, const char *pszPath, const char *pszCountKey,
                      const char *pszListKey, const IDList *pstIDs, OperateResultList *pstResults)
 {
     if (pstIDs == nullptr || pstResults == nullptr) {
         return ipm::kBadParam;
     }
-    return ipm::batchDelete(area, site, pszPath, idListBody(pszCountKey, pszListKey, pstIDs, site), pstResults);
+    return ipm::batchDelete(area, site, pszPath, ipm::idListBody(pszCountKey, pszListKey, pstIDs, site), pstResults);
 }
 
 }  // namespace

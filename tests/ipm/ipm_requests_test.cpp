@@ -174,11 +174,12 @@ TEST_F(IpmRequests, EachOperationSendsItsPathAndBody)
 }
 
 // What a batch deletion's reply leaves in the caller's rows: the three
-// publishing deletions take a reply without rows as none deleted, the
-// programme deletion as a failure.
+// publishing deletions and the material deletion take a reply without rows
+// as none deleted, the programme and order-plan deletions as a failure.
 TEST_F(IpmRequests, BatchRepliesWriteNoMoreRowsThanTheCallerHasRoomFor)
 {
-    // Deletions 0 to 2 are the publishing ones, 3 the programme deletion.
+    // Deletions 0 to 3 read rows as the publishing ones, 4 and 5 as the
+    // programme deletion.
     auto deletion = [&](int which, const IDList *pIDs, OperateResultList *pRows) -> uint32_t {
         switch (which) {
         case 0:
@@ -187,6 +188,10 @@ TEST_F(IpmRequests, BatchRepliesWriteNoMoreRowsThanTheCallerHasRoomFor)
             return dev().deletePlanPublishTask(pIDs, pRows);
         case 2:
             return dev().deletePublishCheck(pIDs, pRows);
+        case 3:
+            return dev().deleteMediaMaterial(3, pIDs, pRows);
+        case 4:
+            return dev().delIPMOrderPlan(pIDs, pRows);
         default:
             return dev().delIPMProgram(pIDs, pRows);
         }
@@ -197,8 +202,8 @@ TEST_F(IpmRequests, BatchRepliesWriteNoMoreRowsThanTheCallerHasRoomFor)
         std::string data;
         uint32_t capacity;
         bool rowsGiven;
-        uint32_t publishRet, publishNum;   // the three publishing deletions
-        uint32_t programRet, programNum;   // the programme deletion
+        uint32_t publishRet, publishNum;   // the publishing and material deletions
+        uint32_t programRet, programNum;   // programmes and order plans
     };
     const Case cases[] = {
         {"a count without rows", R"({"Num":2})", 3, true, 0, 0, 204, 3},
@@ -213,7 +218,7 @@ TEST_F(IpmRequests, BatchRepliesWriteNoMoreRowsThanTheCallerHasRoomFor)
     const IDList ids = {3, audwIDs};
     for (const Case &c : cases) {
         reply(c.data);
-        for (int which = 0; which < 4; ++which) {
+        for (int which = 0; which < 6; ++which) {
             SCOPED_TRACE(std::string(c.name) + ", deletion " + std::to_string(which));
             OperateResult astRows[3];
             for (OperateResult &r : astRows) {
@@ -223,8 +228,8 @@ TEST_F(IpmRequests, BatchRepliesWriteNoMoreRowsThanTheCallerHasRoomFor)
             }
             OperateResultList rows = {c.capacity, {}, c.rowsGiven ? astRows : nullptr};
             const uint32_t ret = deletion(which, &ids, &rows);
-            EXPECT_EQ(ret, which < 3 ? c.publishRet : c.programRet);
-            EXPECT_EQ(rows.udwNum, which < 3 ? c.publishNum : c.programNum);
+            EXPECT_EQ(ret, which < 4 ? c.publishRet : c.programRet);
+            EXPECT_EQ(rows.udwNum, which < 4 ? c.publishNum : c.programNum);
             const uint32_t written = ret == 0 ? rows.udwNum : 0;
             for (uint32_t i = 0; i < 3; ++i) {
                 EXPECT_EQ(astRows[i].udwReqSeq, 77u);

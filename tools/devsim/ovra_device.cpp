@@ -814,7 +814,7 @@ void OvraDevice::inspectAccessControl(const std::function<void(OvraPacs &)> &ins
 void OvraDevice::keepInformationPublishing()
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
-    m_impl->ipm.reset(new OvraIpm());
+    m_impl->ipm.reset(new OvraIpm(m_impl->crypto));
     m_impl->installIpmRoutes();
 }
 

@@ -1,78 +1,16 @@
 #include "ovra_ipm.h"
 
 #include "devsim_json.h"
+#include "ovra_ipm_util.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace devsim {
 
-namespace {
+using namespace ipm_util;
 
-constexpr const char kPrefix[] = "/OVRA/V1.0/IPM/";
-
-using namespace json;
-using Json = json::Tree;
-
-const cJSON *member(const cJSON *obj, const char *key)
-{
-    return cJSON_GetObjectItemCaseSensitive(obj, key);
-}
-
-// The path's segments after the prefix.
-std::vector<std::string> segments(const std::string &path)
-{
-    return segmentsAfter(path, sizeof(kPrefix) - 1);
-}
-
-// IDs travel as signed 32-bit numbers; the server keeps their 32 bits.
-uint32_t idOf(long long value)
-{
-    return static_cast<uint32_t>(static_cast<int64_t>(value));
-}
-
-uint32_t idOf(const std::string &segment)
-{
-    return idOf(std::strtoll(segment.c_str(), nullptr, 10));
-}
-
-// The page of a list that Limit and Offset of the query string ask for (a
-// Limit of 0 asks for everything from Offset on).
-std::pair<size_t, size_t> page(const std::string &query, size_t total)
-{
-    const size_t offset = std::min(static_cast<size_t>(std::strtoul(queryValue(query, "Offset").c_str(), nullptr, 10)), total);
-    const size_t limit = static_cast<size_t>(std::strtoul(queryValue(query, "Limit").c_str(), nullptr, 10));
-    return {offset, limit == 0 ? total - offset : std::min(limit, total - offset)};
-}
-
-Reply listReply(size_t total, size_t offset, const char *key, const std::vector<std::string> &objects)
-{
-    std::string list;
-    for (const std::string &o : objects) {
-        list += (list.empty() ? "" : ",") + o;
-    }
-    return Reply::envelope(0, "{\"Total\":" + std::to_string(total) + ",\"Offset\":" + std::to_string(offset) +
-                                  ",\"Num\":" + std::to_string(objects.size()) + ",\"" + key + "\":[" + list + "]}");
-}
-
-// {"Num", "Result": [{"ID", "ResultCode"}]}
-struct ResultRows {
-    std::string rows;
-    size_t count = 0;
-    void add(uint32_t id, int code)
-    {
-        rows += (count++ == 0 ? "" : ",") + std::string("{\"ID\":") + std::to_string(static_cast<int32_t>(id)) +
-                ",\"ResultCode\":" + std::to_string(code) + "}";
-    }
-    Reply reply() const
-    {
-        return Reply::envelope(0, "{\"Num\":" + std::to_string(count) + ",\"Result\":[" + rows + "]}");
-    }
-};
-
-}  // namespace
-
-OvraIpm::OvraIpm()
+OvraIpm::OvraIpm(OvraAccounts::Crypto crypto) : m_crypto(std::move(crypto))
 {
     m_players.push_back({1, "Lobby screen", "", {}});
     m_players.push_back({2, "Canteen screen", "", {}});
@@ -146,6 +84,19 @@ Reply OvraIpm::handle(const Request &request)
     const std::vector<std::string> seg = segments(request.path);
     if (seg.empty()) {
         return Reply::envelope(kNoSuchObject, "{}");
+    }
+    if (seg[0] == "Program" && seg.size() >= 3 && seg[1] == "Block" && seg[2] == "Database") {
+        return databaseRequest(request, seg, body.get());
+    }
+    if (seg[0] == "OrderPlan" || (seg[0] == "Publish" && seg.size() == 3 && seg[1] == "PublishCheck" &&
+                                  seg[2] == "Enable")) {
+        return orderPlanRequest(request, seg, body.get());
+    }
+    if (seg[0] == "MaxUploadSize" || seg[0] == "MediaMaterial") {
+        return materialRequest(request, seg, body.get());
+    }
+    if (seg[0] == "SubSystem") {
+        return subSystemRequest(request, seg, body.get());
     }
     if (seg[0] == "Program") {
         return programmeRequest(request, seg, body.get());
