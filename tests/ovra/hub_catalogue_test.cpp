@@ -223,13 +223,6 @@ Ipm::setIPMOrderPlanStatus
 Ipm::setIPMPublishStatus
 Ipm::unBindDeviceList
 Ipm::uploadMediaMaterialChunk
-Pacs::addCustomAlarm
-Pacs::batchDeleteCustomAlarm
-Pacs::getCustomAlarm
-Pacs::getCustomAlarmList
-Pacs::getPACSCap
-Pacs::getPacsCapability
-Pacs::modifyCustomAlarm
 Smart::calculateAmount
 Smart::findAbnChgRuleList
 Smart::findPassRecordList
