@@ -257,6 +257,52 @@ typedef struct ChnSysResCapList {
     VideoChnResCap *pstVideoChnResCaps;
 } ChnSysResCapList;
 
+/* ---- access-control capabilities (KORVAL_GetDeviceCapability 15 and 24) ---------------------------------- */
+
+/* The capture capability of an access-control device (132 bytes). */
+typedef struct KORVAL_PACS_CAP_INFO_S {
+    UINT32 udwSupportCaptureMode;
+    BYTE byRes[128];
+} KORVAL_PACS_CAP_INFO_S;
+
+/* One device model of a manufacturer (352 bytes). */
+typedef struct PacsModelInfo {
+    UINT32 udwID;
+    CHAR szName[64];
+    UINT32 udwMode;
+    UINT32 audwPort[4];
+    UINT32 udwComBaudrate;
+    UINT32 udwRemoteConctrolCap;
+    BYTE byRes[256];
+} PacsModelInfo;
+
+/* One manufacturer (332 bytes). udwModelNum: in, the entries pstModelList holds; out, the models. */
+typedef struct PacsManufacInfo {
+    UINT32 udwID;
+    CHAR szName[64];
+    UINT32 udwModelNum;
+    PacsModelInfo *pstModelList;
+    BYTE byRes[256];
+} PacsManufacInfo;
+
+/* One manufacturer type (332 bytes). udwManuNum: in, the entries pstManufacList holds; out, the manufacturers. */
+typedef struct PacsManuTypeInfo {
+    UINT32 udwType;
+    CHAR szName[64];
+    UINT32 udwManuNum;
+    PacsManufacInfo *pstManufacList;
+    BYTE byRes[256];
+} PacsManuTypeInfo;
+
+/* The device types an access-control device supports (520 bytes), in arrays the caller owns on three levels.
+ * udwNum: in, the entries pstDeviceCapList holds; out, the manufacturer types. A level whose array is too small
+ * answers 130 with the count it needs written into its count field: enlarge that array and ask again. */
+typedef struct KORVAL_DEVICE_CAPABILITY_S {
+    UINT32 udwNum;
+    PacsManuTypeInfo *pstDeviceCapList;
+    BYTE byRes[512];
+} KORVAL_DEVICE_CAPABILITY_S;
+
 /* ---- configuration and capabilities by command code ------------------------------------------------------ */
 
 /* The command code chooses the record the buffer holds and its least size; a buffer below that size is

@@ -295,6 +295,129 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddAlarmTask(LPVOID lpUserID, ZRAlarmTaskI
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyAlarmTask(LPVOID lpUserID, ZRAlarmTaskInfo *pstAlarmTaskInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteAlarmTask(LPVOID lpUserID, ZRIDResultList *pstPlanIDList);
 
+/* ------------------------------------------------------------------ platform version, DC playback, channel details */
+
+/* The address of a platform asked for its version before any login. */
+typedef struct UserIPAddr {
+    UINT32 udwRes;
+    CHAR szIPAddr[512]; /* dotted address or host name */
+    UINT32 dwPort;      /* HTTP port */
+} UserIPAddr;
+
+/* A recording that a decoder transfers, played in a local window (40 bytes). */
+typedef struct DCPlaybackCond {
+    INT32 dwChannelID;
+    UINT32 udwSessionID;
+    INT64 tBeginTime KORVAL_ALIGN8;
+    INT64 tEndTime KORVAL_ALIGN8;
+    UINT32 dwStreamProtocol; /* 0 UDP, 1 TCP */
+    UINT32 hPlayWnd;         /* window to draw into, 0 for none */
+    UINT32 dwTransType;
+} DCPlaybackCond;
+
+/* Channel kinds of KORVAL_GetChnDetailByChnType; the least buffer is the detail record of the kind. */
+#define KORVAL_CHN_TYPE_ENCODE 0     /* 1092 bytes */
+#define KORVAL_CHN_TYPE_ALARMIN 1    /* 680 bytes */
+#define KORVAL_CHN_TYPE_ALARMOUT 2   /* 680 bytes; also the only kind KORVAL_SetChnDetailByChnType writes */
+#define KORVAL_CHN_TYPE_DECODE 3     /* 1196 bytes */
+#define KORVAL_CHN_TYPE_AUDIO 4      /* 672 bytes */
+#define KORVAL_CHN_TYPE_ALARMPOINT 6 /* 772 bytes */
+#define KORVAL_CHN_TYPE_DOOR 7       /* 772 bytes */
+#define KORVAL_CHN_TYPE_ADU_ENCODE 8 /* 676 bytes */
+#define KORVAL_CHN_TYPE_EMERGENCY 9  /* 256 bytes */
+
+/* Asks a platform at an address and port for its version information; no login needed. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVMSVersionInfo(UserIPAddr *pstUserIPAddr, VMSVersionInfo *pstVersionInfo);
+/* Plays a recording the platform transfers into a local window: answers the play handle (stopped with
+ * KORVAL_StopPlayBack), or NULL with the last error. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_TransDCPlayBackToWin(LPVOID lpUserID, DCPlaybackCond *pstDCPlaybackCond);
+/* Replays the recording of such a play handle on a pane of a wall window; the wall's session ID comes back. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_TransDCPlayBackToWall(LPVOID lpPlayHandle, DCPlaybackWallCond *pstDCPlaybackCond,
+                                                            UINT32 *pudwSessionID);
+/* pdwBytesReturned must not be null; it is not written. An unknown kind answers -1 (all bits set). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChnDetailByChnType(LPVOID lpUserID, INT32 dwChannelID, UINT32 dwChnType,
+                                                            LPVOID lpOutBuffer, UINT32 dwOutBufferSize,
+                                                            UINT32 *pdwBytesReturned);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetChnDetailByChnType(LPVOID lpUserID, INT32 dwChannelID, UINT32 dwChnType,
+                                                            LPVOID lpOutBuffer, UINT32 dwOutBufferSize);
+
+/* ------------------------------------------------------------------ output switches, related channels, exception alarms */
+
+/* Output switches switched by hand: udwNum entries, only each entry's ID is read. */
+typedef BatchCtrlInfo OutputSwitchCtrlInfo;
+/* The alarm state of one output switch (40 bytes). */
+typedef OutputSwitchStatus OutputSwitchAlarmStatus;
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetOutputSwitchList(LPVOID lpUserID, INT32 dwAction,
+                                                          OutputSwitchCtrlInfo *pstBatchCtrlInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindOutputSwitchStatusList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextOutputSwitchStatus(LPVOID lpFindHandle,
+                                                                 OutputSwitchAlarmStatus *pstAlarmStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseOutputSwitchStatus(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindRelatedChannelList(LPVOID lpUserID, INT32 dwChannelID);
+/* One related channel's ID per call. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextRelatedChannel(LPVOID lpFindHandle, UINT32 *dwChannelID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseRelatedChannel(LPVOID lpFindHandle);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindExcpAlarmCapList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextExcpAlarmCapInfo(LPVOID lpFindHandle,
+                                                                  ZRExcpAlarmCapInfo *pstZRExcpAlarmCapInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseExcpAlarmCapList(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ alarm plans */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddAlarmPlan(LPVOID lpUserID, AlarmPlanInfo *pstAlarmPlanInfo,
+                                                   UINT32 *pudwPlanID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDeleteAlarmPlan(LPVOID lpUserID, IDList *pstPlanIDList,
+                                                           BatchCtrlInfo *pstResultList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyAlarmPlan(LPVOID lpUserID, UINT32 udwPlanID, AlarmPlanInfo *pstAlarmPlan);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetAlarmPlan(LPVOID lpUserID, UINT32 udwPlanID, AlarmPlanInfo *pstAlarmPlan);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyAlarmPlanBaseInfo(LPVOID lpUserID, AlarmPlanBaseInfo *pstAlarmPlan);
+/* NULL with last error 11 when the platform has no alarm plan. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindAlarmPlanList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextAlarmPlan(LPVOID lpFindHandle, AlarmPlanBaseInfo *pstAlarmPlan);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseAlarmPlanList(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ custom alarms */
+
+/* An alarm type the platform's user defines (644 bytes); the texts are the device's vocabulary. */
+typedef struct CusAlarmInfo {
+    UINT32 udwID;
+    CHAR szAlarmType[128];
+    CHAR szAlarmSubType[128];
+    CHAR szAlarmDesc[128];
+    BYTE byRes[256];
+} CusAlarmInfo;
+
+/* The ID the device gives the new alarm comes back in pudwAlarmID. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddCustomAlarm(LPVOID lpUserID, CusAlarmInfo *pstCusAlarmInfo,
+                                                     UINT32 *pudwAlarmID);
+/* pstBatchDelResultList->udwNum: in, the entries its array holds; out, the rows written. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDeleteCustomAlarm(LPVOID lpUserID, IDList *pstDelAlarmList,
+                                                             ACSDelResultList *pstBatchDelResultList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyCustomAlarmInfo(LPVOID lpUserID, UINT32 udwAlarmID,
+                                                            CusAlarmInfo *pstCusAlarmInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCustomAlarmInfo(LPVOID lpUserID, UINT32 udwAlarmID,
+                                                         CusAlarmInfo *pstCusAlarmInfo);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCustomAlarmList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCustomAlarmInfo(LPVOID lpFindHandle, CusAlarmInfo *pstCusAlarmInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseCustomAlarmInfo(LPVOID lpFindHandle);
+
+/* ------------------------------------------------------------------ resource capabilities */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevSysResCapList(LPVOID lpUserID, UINT32 udwDevID,
+                                                          DevSysResCapList *pstDevSysResCapList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChnSysResCapList(LPVOID lpUserID, INT32 dwChannelID,
+                                                          ChnSysResCapList *pstChnSysResCapList);
+
+/* ------------------------------------------------------------------ domain users and the MOI switch */
+
+/* Asks a platform device to authorise a domain user (the record's user name and password); opens no session and
+ * registers nothing. Protocol 0 or 1 only; any other answers 0 and leaves the last error as it was. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_LoginByDomainUser(DeviceLoginRecord *pszUserName);
+/* Non-zero: later ONVIF logins read device information with HTTP Digest after a 401 instead of WS-Security, and
+ * media profiles from the Media service only. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_EnableMOI(UINT32 bEnable);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_PLATFORM_H */

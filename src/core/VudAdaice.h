@@ -63,6 +63,7 @@ class CCDNChlQryList;
 class CTimeTemplateBaseInfoList;
 class CExcpAlarmCapQryList;
 class CAlarmPlanInfoList;
+class CCustomAlarmQryList;
 class CRecordLabelQryList;
 class CRecordLockInfoList;
 class CUpgradeStatusQryList;

@@ -136,6 +136,23 @@ public:
     uint32_t modifyVerifyTemplateCfg(uint32_t udwTemplateID, const TemplateCfgInfo *pstCfg);
     // At most KORVAL_MAX_VERIFY_TEMPLATE entries.
     uint32_t getVerifyTmplBasicInfoList(TemplateBasicInfoList *pstList);
+
+    // ---- capabilities and custom alarms (pacs_custom_OVRA.cpp)
+    uint32_t getPACSCap(KORVAL_PACS_CAP_INFO_S *pstCap);
+    // The catalogue into the caller's arrays on three levels: a level too
+    // small answers 130 with its needed count written into its count field.
+    uint32_t getPacsCapability(KORVAL_DEVICE_CAPABILITY_S *pstCap);
+    static uint32_t parseManuTypeList(const cJSON *pJsList, uint32_t udwNum, PacsManuTypeInfo *pstList);
+    static uint32_t parseManufactoryList(const cJSON *pJsList, uint32_t udwNum, PacsManufacInfo *pstList);
+    static void parseModelInfo(const cJSON *pJsList, uint32_t udwNum, PacsModelInfo *pstList);
+    // The device's ID of the new alarm goes to *pudwAlarmID when it answers one.
+    uint32_t addCustomAlarm(const CusAlarmInfo *pstInfo, uint32_t *pudwAlarmID);
+    // Rows written: at most the result array's capacity (its Num on entry).
+    uint32_t batchDeleteCustomAlarm(const IDList *pstIDList, ACSDelResultList *pstResultList);
+    // Each queued record holds only what its own element carries.
+    uint32_t getCustomAlarmList(CCustomAlarmQryList *pList);
+    uint32_t modifyCustomAlarm(uint32_t udwAlarmID, const CusAlarmInfo *pstInfo);
+    uint32_t getCustomAlarm(uint32_t udwAlarmID, CusAlarmInfo *pstInfo);
 };
 
 }  // namespace ns_Velkit

@@ -170,13 +170,7 @@ uint32_t CPacsOVRA::deleteACSCardList(const IDList *pstIDList, ACSDelResultList 
                  pstIDList->udwNum);
         return pacs::kNullPointer;
     }
-    cJSON *pBody = pacs::newBody(OVRA_HERE);
-    if (pBody != nullptr &&
-        !(pacs::addU32(pBody, "Num", pstIDList->udwNum) &&
-          pacs::addIDArray(pBody, "IDList", pstIDList->udwNum, [&](uint32_t i) { return pstIDList->pudwIDs[i]; }))) {
-        cJSON_Delete(pBody);
-        pBody = nullptr;
-    }
+    cJSON *pBody = pacs::idListBody(*pstIDList, "IDList", OVRA_HERE);
     OvraReply reply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Delete, "/OVRA/V1.0/PACS/Card", pBody, true, &reply);
     if (udwRet != 0) {

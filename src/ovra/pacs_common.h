@@ -171,5 +171,18 @@ uint32_t smartListBody(const SmartQueryCond &stCond, std::string &strBody);
 // An empty object, or null (logged) when it cannot be made.
 cJSON *newBody(const OvraCallSite &site);
 
+// {"Num", pszKey: the identifiers}, or null when a node cannot be made.
+inline cJSON *idListBody(const IDList &stIDs, const char *pszKey, const OvraCallSite &site)
+{
+    cJSON *pBody = newBody(site);
+    if (pBody != nullptr &&
+        !(addU32(pBody, "Num", stIDs.udwNum) &&
+          addIDArray(pBody, pszKey, stIDs.udwNum, [&](uint32_t i) { return stIDs.pudwIDs[i]; }))) {
+        cJSON_Delete(pBody);
+        pBody = nullptr;
+    }
+    return pBody;
+}
+
 }  // namespace pacs
 }  // namespace ns_Velkit

@@ -72,3 +72,16 @@ KV_OFFSET(DevSysResCap, udwSupportedAudioOutChannelNums, 24);
 KV_SIZE(DevSysResCap, 1052);
 KV_SIZE(DevSysResCapList, 8);
 KV_SIZE(ChnSysResCapList, 8);
+
+KV_SIZE(KORVAL_PACS_CAP_INFO_S, 132);
+KV_SIZE(PacsModelInfo, 352);
+KV_OFFSET(PacsModelInfo, audwPort, 72);
+KV_OFFSET(PacsModelInfo, udwRemoteConctrolCap, 92);
+KV_SIZE(PacsManufacInfo, 332);
+KV_OFFSET(PacsManufacInfo, udwModelNum, 68);
+KV_OFFSET(PacsManufacInfo, pstModelList, 72);
+KV_SIZE(PacsManuTypeInfo, 332);
+KV_OFFSET(PacsManuTypeInfo, udwManuNum, 68);
+KV_OFFSET(PacsManuTypeInfo, pstManufacList, 72);
+KV_SIZE(KORVAL_DEVICE_CAPABILITY_S, 520);
+KV_OFFSET(KORVAL_DEVICE_CAPABILITY_S, pstDeviceCapList, 4);

@@ -25,3 +25,13 @@ KV_OFFSET(ZRAlarmTaskInfo, udwWindowNum, 1036);
 KV_OFFSET(ZRAlarmTaskInfo, pstWindowList, 1040);
 KV_OFFSET(ZRAlarmTaskInfo, stContent, 1044);
 KV_SIZE(ZRAlarmTaskInfo, 1320);
+
+KV_SIZE(UserIPAddr, 520);
+KV_OFFSET(UserIPAddr, dwPort, 516);
+KV_SIZE(DCPlaybackCond, 40);
+KV_OFFSET(DCPlaybackCond, tBeginTime, 8);
+KV_OFFSET(DCPlaybackCond, dwStreamProtocol, 24);
+KV_OFFSET(DCPlaybackCond, dwTransType, 32);
+KV_SIZE(CusAlarmInfo, 644);
+KV_OFFSET(CusAlarmInfo, szAlarmDesc, 260);
+KV_SIZE(OutputSwitchAlarmStatus, 40);

@@ -127,3 +127,50 @@ TEST_F(OnvifExportTest, AWrongPasswordIsRefused)
 }
 
 }  // namespace onvif_test
+
+namespace onvif_test {
+
+// The MOI switch, set through its export, changes the sessions logged in
+// after it: how device information authenticates and which media service
+// the profiles come from.
+TEST_F(OnvifExportTest, TheMoiSwitchChangesTheLoginsThatFollow)
+{
+    m_camera.setOpen("GetDeviceInformation", true);  // answered without WS-Security too
+    // A camera whose scopes name no type: the login looks for its media2 service.
+    m_camera.setScopes({SCOPE "/name/cam"});
+    const struct {
+        UINT32 bEnable;
+        bool bToken;               // device information signed with WS-Security
+        const char *pszProfiles;   // the service the profiles were read from
+    } rows[] = {
+        {0, true, "http://www.onvif.org/ver20/media/wsdl"},
+        {5, false, "http://www.onvif.org/ver10/media/wsdl"},
+        {0, true, "http://www.onvif.org/ver20/media/wsdl"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.bEnable);
+        ASSERT_TRUE(KORVAL_EnableMOI(row.bEnable));
+        m_camera.clearRequests();
+        DeviceInfo stInfo{};
+        LPVOID lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &stInfo);
+        ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
+        // The session reads the identity when asked for the device's settings.
+        DeviceCfg stCfg{};
+        UINT32 udwBytes = 0;
+        EXPECT_TRUE(KORVAL_GetDevConfig(lpUserID, 0, 100, &stCfg, sizeof(stCfg), &udwBytes)) << KORVAL_GetLastError();
+        const auto info = m_camera.requests("GetDeviceInformation");
+        ASSERT_FALSE(info.empty());
+        EXPECT_EQ(info.front().hasToken, row.bToken);
+        const auto profiles = m_camera.requests("GetProfiles");
+        ASSERT_FALSE(profiles.empty());
+        EXPECT_EQ(profiles.front().operationNs, row.pszProfiles);
+        EXPECT_TRUE(KORVAL_Logout(lpUserID));
+    }
+    KORVAL_Cleanup();
+    EXPECT_FALSE(KORVAL_EnableMOI(1));
+    DeviceLoginRecord stRecord{};
+    EXPECT_FALSE(KORVAL_LoginByDomainUser(&stRecord));
+    ASSERT_TRUE(KORVAL_Init());
+}
+
+}  // namespace onvif_test

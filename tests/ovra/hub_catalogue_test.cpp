@@ -209,13 +209,6 @@ Ipm::modifyBindDeviceList
 Ipm::modifyDatabaseCfg
 Ipm::modifySubSystemCfg
 Ipm::unBindDeviceList
-Pacs::addCustomAlarm
-Pacs::batchDeleteCustomAlarm
-Pacs::getCustomAlarm
-Pacs::getCustomAlarmList
-Pacs::getPACSCap
-Pacs::getPacsCapability
-Pacs::modifyCustomAlarm
 Unfiled::createZRSceneInfo
 Unfiled::deleteAudioOutputList
 Unfiled::deleteZRSceneList

@@ -61,6 +61,18 @@ struct Scratch {
     std::unique_ptr<ZRAlarmTaskInfo> alarmTask = zeroed<ZRAlarmTaskInfo>();
     ZRIDResult taskRow = {7, 0, {}};
     ZRIDResultList taskIDs = {1, &taskRow};
+    BatchResultInfo batchRow = {4, 0, {}};
+    OutputSwitchCtrlInfo switches = {1, &batchRow};
+    std::unique_ptr<AlarmPlanInfo> plan = zeroed<AlarmPlanInfo>();
+    std::unique_ptr<AlarmPlanBaseInfo> planBase = zeroed<AlarmPlanBaseInfo>();
+    UINT32 audwPlanIDs[1] = {6};
+    IDList planIDs = {1, audwPlanIDs};
+    BatchCtrlInfo planResults = {1, &batchRow};
+    CusAlarmInfo cusAlarm = {};
+    ACSDelResultInfo delRow = {};
+    ACSDelResultList delResults = {1, 0, &delRow};
+    DevSysResCapList devRes = {};
+    ChnSysResCapList chnRes = {};
     UINT32 udwOut = 0;
     UINT32 udwOut2 = 0;
     std::string strUpload;
@@ -230,6 +242,42 @@ const std::vector<Row> &rows()
             return KORVAL_ModifyAlarmTask(lp, nul(n, s.alarmTask.get()));),
         ROW("DeleteAlarmTask", "Invalid param, pstPlanIDList : ", nullptr, false,
             return KORVAL_DeleteAlarmTask(lp, nul(n, &s.taskIDs));),
+        ROW("SetOutputSwitchList", "Invalid param, pstBatchCtrlInfo : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_SetOutputSwitchList(lp, 1, nul(n, &s.switches));),
+        ROW("FindOutputSwitchStatusList", "Invalid param, lpUserID : ", "Failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_FindOutputSwitchStatusList(nul(n, lp)) != nullptr;),
+        ROW("FindRelatedChannelList", "Invalid param, lpUserID : ", "Failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_FindRelatedChannelList(nul(n, lp), 2) != nullptr;),
+        ROW("ZR_FindExcpAlarmCapList", "Invalid param, lpUserID : ", "failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_ZR_FindExcpAlarmCapList(nul(n, lp)) != nullptr;),
+        ROW("AddAlarmPlan", "Invalid param, pudwPlanID : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_AddAlarmPlan(lp, s.plan.get(), nul(n, &s.udwOut));),
+        ROW("BatchDeleteAlarmPlan", "Invalid param, pstResultList : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_BatchDeleteAlarmPlan(lp, &s.planIDs, nul(n, &s.planResults));),
+        ROW("ModifyAlarmPlan", "Invalid param, pstAlarmPlan : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_ModifyAlarmPlan(lp, 6, nul(n, s.plan.get()));),
+        ROW("GetAlarmPlan", "Invalid param, pstAlarmPlan : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_GetAlarmPlan(lp, 6, nul(n, s.plan.get()));),
+        ROW("ModifyAlarmPlanBaseInfo", "Invalid param, pstAlarmPlan : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_ModifyAlarmPlanBaseInfo(lp, nul(n, s.planBase.get()));),
+        ROW("FindAlarmPlanList", "Invalid param, lpUserID : ", "Failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_FindAlarmPlanList(nul(n, lp)) != nullptr;),
+        ROW("AddCustomAlarm", "Invalid param, pstCusAlarmInfo : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_AddCustomAlarm(lp, nul(n, &s.cusAlarm), &s.udwOut);),
+        ROW("BatchDeleteCustomAlarm", "Invalid param, pstBatchDelResultList : ", "Failed, retcode: 60019, userID: ",
+            true, return KORVAL_BatchDeleteCustomAlarm(lp, &s.planIDs, nul(n, &s.delResults));),
+        ROW("ModifyCustomAlarmInfo", "Invalid param, pstCusAlarmInfo : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_ModifyCustomAlarmInfo(lp, 3, nul(n, &s.cusAlarm));),
+        ROW("GetCustomAlarmInfo", "Invalid param, pstCusAlarmInfo : ", "Failed, retcode: 60019, userID: ", true,
+            return KORVAL_GetCustomAlarmInfo(lp, 3, nul(n, &s.cusAlarm));),
+        ROW("FindCustomAlarmList", "Invalid param, lpUserID : ", "Failed, retcode: 60019, lpUserID: ", true,
+            return KORVAL_FindCustomAlarmList(nul(n, lp)) != nullptr;),
+        ROW("GetDevSysResCapList", "Invalid param, pstDevSysResCapList : ",
+            "Failed, retcode : 60019, DevID : 7, userID : ", true,
+            return KORVAL_GetDevSysResCapList(lp, 7, nul(n, &s.devRes));),
+        ROW("GetChnSysResCapList", "Invalid param, pstChnSysResCapList : ",
+            "Failed, retcode : 60019, ChannelID : 3, userID : ", true,
+            return KORVAL_GetChnSysResCapList(lp, 3, nul(n, &s.chnRes));),
     };
     return kRows;
 }
@@ -297,11 +345,17 @@ INSTANTIATE_TEST_SUITE_P(Exports, PlatformRow, ::testing::ValuesIn(rows()),
 
 // An ONVIF session has none of these requests, except the ones it reaches
 // through the Ovra hub it embeds (the alarm logs by ID, the channel
-// capabilities), which a camera answers over Ovra.
+// capabilities, exception-alarm capabilities, alarm plans, custom alarms,
+// resource capabilities), which a camera answers over Ovra.
 std::vector<Row> ovraOnlyRows()
 {
     const std::set<std::string> kOverHub = {"FindAlarmLogList_V30", "GetVideoDetailCapbilityInfo",
-                                            "FindVideoDetailCapbilityList"};
+                                            "FindVideoDetailCapbilityList", "ZR_FindExcpAlarmCapList",
+                                            "AddAlarmPlan", "BatchDeleteAlarmPlan", "ModifyAlarmPlan",
+                                            "GetAlarmPlan", "ModifyAlarmPlanBaseInfo", "FindAlarmPlanList",
+                                            "AddCustomAlarm", "BatchDeleteCustomAlarm", "ModifyCustomAlarmInfo",
+                                            "GetCustomAlarmInfo", "FindCustomAlarmList", "GetDevSysResCapList",
+                                            "GetChnSysResCapList"};
     std::vector<Row> out;
     for (const Row &row : rows()) {
         if (row.reaches && kOverHub.count(row.name) == 0) {
@@ -383,6 +437,12 @@ TEST_F(PlatformRows, FindNextAndFindCloseCheckTheirHandle)
         walk("SystemCap", KORVAL_FindSystemCapbilityInfo, KORVAL_FindCloseSystemCapbility, &cap),
         walk("RecordLock", KORVAL_FindNextRecordLockInfo, KORVAL_FindCloseRecordLockList, p),
         walk("AlarmTask", KORVAL_FindNextAlarmTask, KORVAL_FindCloseAlarmTaskList, p),
+        walk("OutputSwitchStatus", KORVAL_FindNextOutputSwitchStatus, KORVAL_FindCloseOutputSwitchStatus, p),
+        walk("RelatedChannel", KORVAL_FindNextRelatedChannel, KORVAL_FindCloseRelatedChannel, p,
+             "Invalid param, lpFindHandle : "),
+        walk("ExcpAlarmCap", KORVAL_ZR_FindNextExcpAlarmCapInfo, KORVAL_ZR_FindCloseExcpAlarmCapList, p),
+        walk("AlarmPlan", KORVAL_FindNextAlarmPlan, KORVAL_FindCloseAlarmPlanList, p),
+        walk("CustomAlarm", KORVAL_FindNextCustomAlarmInfo, KORVAL_FindCloseCustomAlarmInfo, p),
     };
     int iUnknown = 0;
     for (const WalkRow &w : walks) {
