@@ -157,6 +157,62 @@ typedef struct ZRPassiveSendData {
     const CHAR *pData;
 } ZRPassiveSendData;
 
+/* ---- live view and playback on a pane ------------------------------------------------------------------- */
+
+/* The answer of a live view started with KORVAL_ZR_StartRealPlayV30. */
+typedef struct ZRLiveResult {
+    UINT32 udwTaskNo;
+    UINT32 udwStreamID;
+} ZRLiveResult;
+
+/* A recorded channel for a pane; lBegin and lEnd bound the time range. udwCredentialFlag 1 sends the login
+ * name and PIN. */
+typedef struct ZRPlaybackChannel {
+    UINT32 udwVideoInID;
+    CHAR szURL[512];
+    UINT32 udwCredentialFlag;
+    CHAR szLoginName[256];
+    CHAR szPIN[256];
+    BYTE byRes[68];
+    UINT32 udwTransMode;
+    UINT32 udwIsMulticast;
+    KORVAL_ALIGN8 INT64 lBegin;
+    KORVAL_ALIGN8 INT64 lEnd;
+    UINT32 udwManageType;
+} ZRPlaybackChannel;
+
+/* Control of a pane's playback task; the device defines the control types and their parameter. */
+typedef struct ZRPlaybackParam {
+    UINT32 udwTaskNo;
+    UINT32 udwControlType;
+    UINT32 udwControlParam;
+} ZRPlaybackParam;
+
+/* A camera channel's live view on a pane (the older wall requests). */
+typedef struct ZRPreviewInfo {
+    UINT32 udwTVWallID;
+    UINT32 udwWindowID;
+    UINT32 udwPaneID;
+    INT32 dwChlID;
+    UINT32 udwStreamIndex;
+    UINT32 udwTransportProtocal;
+    UINT32 udwTransType;
+} ZRPreviewInfo;
+
+/* A camera channel's recordings on a pane (the older wall requests). The playback by time writes the
+ * device's session into udwSessionID; the playback by session sends it. */
+typedef struct ZRPlayBackCond {
+    UINT32 udwTVWallID;
+    UINT32 udwWindowID;
+    UINT32 udwPaneID;
+    INT32 dwChlID;
+    UINT32 udwBeginTime;
+    UINT32 udwEndTime;
+    UINT32 udwRecordType;
+    UINT32 udwRecordLocation;
+    UINT32 udwSessionID;
+} ZRPlayBackCond;
+
 /* ---- capabilities of a wall controller -------------------------------------------------------------------- */
 
 #define KORVAL_ZR_MAX_VIDEO_FORMAT 32
@@ -468,6 +524,40 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CreateTVWallCfg_V30(LPVOID lpUserID, ZR
                                                              UINT32 *pudwLastChange);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyTVWallCfg_V30(LPVOID lpUserID, ZRTVWallCfg_V30 *pstTVWallCfg,
                                                              UINT32 *pudwLastChange);
+
+/* ---- exports: live view, playback and passive decoding on panes ------------------------------------------- */
+
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StartRealPlay(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
+                                                       ZRVideoSource *pstVideoSource, UINT32 *pudwTaskNo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StartRealPlayV30(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
+                                                          ZRVideoSource *pstVideoSource, ZRLiveResult *pstLiveInfo);
+/* The older wall requests; an ONVIF session answers 203. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StartRealPlay_V30(LPVOID lpUserID, ZRPreviewInfo *pstPriviewInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopRealPlay(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
+                                                      UINT32 udwTaskNo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopRealPlayWithoutTaskNo(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StartPlayback(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
+                                                       ZRPlaybackChannel *pstChannels, UINT32 *pudwTaskNo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopPlayback(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
+                                                      UINT32 udwTaskNo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ControlPlayback(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
+                                                         ZRPlaybackParam *pstPlaybackParam);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_PlayBackByTime(LPVOID lpUserID, ZRPlayBackCond *pstPlayBackCond);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_PlayBackBySession(LPVOID lpUserID, ZRPlayBackCond *pstPlayBackCond);
+/* Only the first three words of pstPaneIndex are read. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopPlay(LPVOID lpUserID, ZRDisplayerID *pstPaneIndex);
+/* Passive decoding: the application pushes its own stream to the pane's decoder (see ZRVideoSource and
+ * ZRPassiveSendData). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartPassiveDecode(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
+                                                         ZRVideoSource *pstVideoSource, UINT32 *pudwTaskNo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_SendPassiveData(LPVOID lpUserID, UINT32 udwTaskNo,
+                                                      ZRPassiveSendData *pstSendData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopPassiveDecode(LPVOID lpUserID, UINT32 udwTaskNo);
+/* Decoders reached over ONVIF; an Ovra session answers 203. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_RealPlayToTVWall(LPVOID lpUserID, ZRTvWallInfo *pstTvWallInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopPlayToTVWall(LPVOID lpUserID, UINT16 wChannelID, UINT16 wPaneIndex);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_PlayBackToTVWall(LPVOID lpUserID, ZRDCPlaybackCond *pstDCPlaybackCond,
+                                                       UINT32 *pudwSessionID);
 
 KORVAL_EXTERN_C_END
 

@@ -1,5 +1,6 @@
-// The display area: live view on a pane of a video wall and its stop. The
-// other display requests answer 203 through the area's stubs.
+// The display area: live view and playback on a pane of a video wall, their
+// stop and the playback control. The other display requests answer 203
+// through the area's stubs.
 #include "src/ovra/display_OVRA.h"
 
 #include <cjson/cJSON.h>
@@ -11,23 +12,23 @@
 #include <string>
 
 #include "base/json_func.h"
-#include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
+#include "src/ovra/display_source.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
-#include "src/ovra/ovra_rsa_retry.h"
 
 namespace ns_Velkit {
 
 namespace {
 
-constexpr int32_t kKeyModeV10 = 0;
-constexpr int32_t kKeyModeScramble = 1;
-constexpr int32_t kKeyModeV11 = 2;
 constexpr uint32_t kDecodePassive = 1;
 constexpr size_t kSourceUrlMax = 511;
+// The envelope reader's code for a reply without "Response" or "Data".
+constexpr uint32_t kReplyWithoutData = 202;
+
+using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 struct PanePath {
     explicit PanePath(const ZRDisplayerID &stPane, const char *pszAction)
@@ -43,66 +44,54 @@ std::string fieldText(const char *pszField, size_t uSize)
     return std::string(pszField, strnlen(pszField, uSize));
 }
 
-// The source's login name and PIN as they travel: the PIN encrypted with the
-// device's key, or both scrambled, by the key mode of the login record;
-// empty for a mode the rule does not know.
-void sourceCredentials(const DevLoginInfo &stLogin, const ZRVideoSource &stSource, std::string &strName,
-                       std::string &strPin)
+// The URL a live source sends: the caller's, or for passive decoding the
+// client's own address and the port the caller's URL ends with, where the
+// decoder is to expect the stream. 102 for a URL that names no port.
+uint32_t liveSourceUrl(const DevLoginInfo &stLogin, const ZRVideoSource &stSource, std::string &strUrl)
 {
-    const std::string strPlainName = fieldText(stSource.szLoginName, sizeof(stSource.szLoginName));
-    const std::string strPlainPin = fieldText(stSource.szPIN, sizeof(stSource.szPIN));
-    if (stLogin.m_enAuthMode == kKeyModeV10 || stLogin.m_enAuthMode == kKeyModeV11) {
-        strName = strPlainName;
-        strPin = ovraEncryptPin(stLogin, strPlainPin.c_str()).strPin;
-    } else if (stLogin.m_enAuthMode == kKeyModeScramble) {
-        char szScrambled[kScrambledTextSize] = {};
-        CCommonFunc::scramblePasswd(strPlainName.c_str(), szScrambled);
-        strName = szScrambled;
-        CCommonFunc::scramblePasswd(strPlainPin.c_str(), szScrambled);
-        strPin = szScrambled;
+    strUrl = fieldText(stSource.szURL, sizeof(stSource.szURL));
+    if (stSource.udwDecodeMode != kDecodePassive) {
+        return 0;
     }
+    const size_t uColon = strUrl.rfind(':');
+    if (uColon == std::string::npos && !strUrl.empty()) {
+        KLOG_ERR("startZRRealPlay: szRealplayURL%s", strUrl.c_str());
+        return kErrInvalidParam;
+    }
+    const int32_t dwPort = uColon == std::string::npos ? 0 : std::atoi(strUrl.c_str() + uColon + 1);
+    char szPassive[kSourceUrlMax + 1];
+    std::snprintf(szPassive, sizeof(szPassive), stSource.udwTransMode == 0 ? "tcp://%s:%d/" : "udp://%s:%d/",
+                  stLogin.m_strLocalIP.c_str(), dwPort);
+    strUrl = szPassive;
+    return 0;
 }
 
-}  // namespace
-
-uint32_t CDisplayOVRA::startZRRealPlayEx(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
-                                         uint32_t *pudwTaskNo)
+// The "StartLive" body: {"VideoSource": {...}} from the display object's
+// login record as it stands.
+uint32_t liveBody(const DevLoginInfo &stLogin, const ZRVideoSource &stSource, std::string &strBody)
 {
-    const DevLoginInfo stLogin = getLoginInfo();
-    std::string strUrl = fieldText(pstVideoSource->szURL, sizeof(pstVideoSource->szURL));
-    if (pstVideoSource->udwDecodeMode == kDecodePassive) {
-        // The decoder is to expect the client's own stream on the port the
-        // caller's URL ends with.
-        const size_t uColon = strUrl.rfind(':');
-        if (uColon == std::string::npos && !strUrl.empty()) {
-            KLOG_ERR("startZRRealPlay: szRealplayURL%s", strUrl.c_str());
-            return kErrInvalidParam;
-        }
-        const int32_t dwPort = uColon == std::string::npos ? 0 : std::atoi(strUrl.c_str() + uColon + 1);
-        char szPassive[kSourceUrlMax + 1];
-        std::snprintf(szPassive, sizeof(szPassive), pstVideoSource->udwTransMode == 0 ? "tcp://%s:%d/" : "udp://%s:%d/",
-                      stLogin.m_strLocalIP.c_str(), dwPort);
-        strUrl = szPassive;
+    std::string strUrl;
+    uint32_t udwRet = liveSourceUrl(stLogin, stSource, strUrl);
+    if (udwRet != 0) {
+        return udwRet;
     }
-    std::unique_ptr<cJSON, decltype(&cJSON_Delete)> pRoot(cJSON_CreateObject(), &cJSON_Delete);
+    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     cJSON *pSource = pRoot != nullptr ? cJSON_AddObjectToObject(pRoot.get(), "VideoSource") : nullptr;
-    if (pSource == nullptr || ovraAddPublicKey(pSource, stLogin) != 0) {
+    if (pSource == nullptr || zrAddSourceKey(pSource, stLogin) != 0) {
         return kErrNoMemory;
     }
-    cJSON_AddNumberToObject(pSource, "VideoInID", pstVideoSource->udwVideoInID);
-    cJSON_AddNumberToObject(pSource, "StreamID", pstVideoSource->udwStreamID);
+    cJSON_AddNumberToObject(pSource, "VideoInID", stSource.udwVideoInID);
+    cJSON_AddNumberToObject(pSource, "StreamID", stSource.udwStreamID);
     cJSON_AddStringToObject(pSource, "URL", strUrl.c_str());
-    if (pstVideoSource->udwCredentialFlag == 1) {
-        std::string strName, strPin;
-        sourceCredentials(stLogin, *pstVideoSource, strName, strPin);
-        cJSON_AddStringToObject(pSource, "LoginName", strName.c_str());
-        cJSON_AddStringToObject(pSource, "PIN", strPin.c_str());
+    udwRet = zrAddSourceCredentials(pSource, stLogin, stSource.udwCredentialFlag, zrCredentialsOf(stSource));
+    if (udwRet != 0) {
+        return udwRet;
     }
-    cJSON_AddNumberToObject(pSource, "TransMode", pstVideoSource->udwTransMode);
-    cJSON_AddNumberToObject(pSource, "TCPMode", pstVideoSource->udwDecodeMode == 0 ? 1 : 0);
-    cJSON_AddNumberToObject(pSource, "IsMulticast", pstVideoSource->udwIsMulticast);
-    cJSON_AddNumberToObject(pSource, "Type", pstVideoSource->udwType);
-    if (const ZRContentInfo *pContent = pstVideoSource->pstContentInfo) {
+    cJSON_AddNumberToObject(pSource, "TransMode", stSource.udwTransMode);
+    cJSON_AddNumberToObject(pSource, "TCPMode", stSource.udwDecodeMode == 0 ? 1 : 0);
+    cJSON_AddNumberToObject(pSource, "IsMulticast", stSource.udwIsMulticast);
+    cJSON_AddNumberToObject(pSource, "Type", stSource.udwType);
+    if (const ZRContentInfo *pContent = stSource.pstContentInfo) {
         cJSON *pInfo = cJSON_AddObjectToObject(pSource, "ContentInfo");
         if (pInfo == nullptr) {
             return kErrNoMemory;
@@ -113,14 +102,90 @@ uint32_t CDisplayOVRA::startZRRealPlayEx(const ZRDisplayerID *pstDisplayerID, co
         cJSON_AddNumberToObject(pInfo, "FontColor", pContent->udwFontColor);
         cJSON_AddNumberToObject(pInfo, "Position", pContent->udwPosition);
     }
-    std::string strBody;
-    if (!ovraPrintJson(pRoot.get(), true, strBody)) {
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kErrNoMemory;
+}
+
+// The "StartPlayback" body: {"Channels": {...}}.
+uint32_t playbackBody(const DevLoginInfo &stLogin, const ZRPlaybackChannel &stChannel, std::string &strBody)
+{
+    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
+    cJSON *pSource = pRoot != nullptr ? cJSON_AddObjectToObject(pRoot.get(), "Channels") : nullptr;
+    if (pSource == nullptr) {
         return kErrNoMemory;
     }
-    const PanePath path(*pstDisplayerID, "StartLive");
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path.szPath, strBody, [&](const cJSON *pData) {
-        (void)CJsonFunc::GetUIntByKey(pData, "TaskNo", *pudwTaskNo);
+    cJSON_AddNumberToObject(pSource, "VideoInID", stChannel.udwVideoInID);
+    cJSON_AddStringToObject(pSource, "URL", fieldText(stChannel.szURL, sizeof(stChannel.szURL)).c_str());
+    uint32_t udwRet = zrAddSourceCredentials(pSource, stLogin, stChannel.udwCredentialFlag, zrCredentialsOf(stChannel));
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    if (zrAddSourceKey(pSource, stLogin) != 0) {
+        return kErrNoMemory;
+    }
+    cJSON_AddNumberToObject(pSource, "TransMode", stChannel.udwTransMode);
+    cJSON_AddNumberToObject(pSource, "IsMulticast", stChannel.udwIsMulticast);
+    cJSON_AddNumberToObject(pSource, "Begin", static_cast<double>(stChannel.lBegin));
+    cJSON_AddNumberToObject(pSource, "End", static_cast<double>(stChannel.lEnd));
+    cJSON_AddNumberToObject(pSource, "ManageType", stChannel.udwManageType);
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kErrNoMemory;
+}
+
+// The stop requests' body: the task to stop.
+struct TaskNoBody {
+    uint32_t udwTaskNo;
+};
+constexpr OvraField kTaskNo[] = {
+    OVRA_U32(TaskNoBody, udwTaskNo, "TaskNo"),
+};
+
+}  // namespace
+
+// ---- live view
+
+namespace {
+
+// A start on the pane: the body built (udwBuilt its code), the request, the
+// reply's Data to read().
+template <typename Read>
+uint32_t startOnPane(COvraBase &display, const ZRDisplayerID &stPane, const char *pszAction, uint32_t udwBuilt,
+                     const std::string &strBody, Read &&read)
+{
+    if (udwBuilt != 0) {
+        return udwBuilt;
+    }
+    const PanePath path(stPane, pszAction);
+    return ovraRequest(OVRA_HERE, display, OvraVerb::Put, path.szPath, strBody, [&](const cJSON *pData) {
+        read(pData);
         return 0u;
+    });
+}
+
+}  // namespace
+
+uint32_t CDisplayOVRA::startZRRealPlayEx(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                                         uint32_t *pudwTaskNo)
+{
+    std::string strBody;
+    const uint32_t udwBuilt = liveBody(getLoginInfo(), *pstVideoSource, strBody);
+    return startOnPane(*this, *pstDisplayerID, "StartLive", udwBuilt, strBody,
+                       [&](const cJSON *pData) { (void)CJsonFunc::GetUIntByKey(pData, "TaskNo", *pudwTaskNo); });
+}
+
+uint32_t CDisplayOVRA::startZRRealPlayEX(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                                         ZRLiveResult *pstLiveInfo)
+{
+    std::string strBody;
+    const uint32_t udwBuilt = liveBody(getLoginInfo(), *pstVideoSource, strBody);
+    return startOnPane(*this, *pstDisplayerID, "StartLive", udwBuilt, strBody, [&](const cJSON *pData) {
+        (void)CJsonFunc::GetUIntByKey(pData, "TaskNo", pstLiveInfo->udwTaskNo);
+        const cJSON *pStream = cJSON_GetObjectItem(pData, "StreamInfo");
+        if (pStream == nullptr) {
+            char *pszText = cJSON_PrintUnformatted(pData);
+            KLOG_WAR("StreamInfo is NULL, response : %s", pszText != nullptr ? pszText : "");
+            cJSON_free(pszText);
+            return;
+        }
+        (void)CJsonFunc::GetUIntByKey(pStream, "StreamID", pstLiveInfo->udwStreamID);
     });
 }
 
@@ -130,7 +195,18 @@ uint32_t CDisplayOVRA::startZRRealPlay(const ZRDisplayerID *pstDisplayerID, cons
     if (pstDisplayerID == nullptr || pstVideoSource == nullptr || pudwTaskNo == nullptr) {
         return kErrInvalidParam;
     }
-    return ovraSendWithKeyRetry(*this, [&]() { return startZRRealPlayEx(pstDisplayerID, pstVideoSource, pudwTaskNo); });
+    return zrSendWithSource(*this, LOG_LEVEL_DBG,
+                            [&]() { return startZRRealPlayEx(pstDisplayerID, pstVideoSource, pudwTaskNo); });
+}
+
+uint32_t CDisplayOVRA::startZRRealPlayV30(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                                          ZRLiveResult *pstLiveInfo)
+{
+    if (pstDisplayerID == nullptr || pstVideoSource == nullptr || pstLiveInfo == nullptr) {
+        return kErrInvalidParam;
+    }
+    return zrSendWithSource(*this, LOG_LEVEL_WAR,
+                            [&]() { return startZRRealPlayEX(pstDisplayerID, pstVideoSource, pstLiveInfo); });
 }
 
 uint32_t CDisplayOVRA::stopZRRealPlay(const ZRDisplayerID *pstDisplayerID, uint32_t udwTaskNo)
@@ -138,14 +214,66 @@ uint32_t CDisplayOVRA::stopZRRealPlay(const ZRDisplayerID *pstDisplayerID, uint3
     if (pstDisplayerID == nullptr) {
         return kErrInvalidParam;
     }
-    std::unique_ptr<cJSON, decltype(&cJSON_Delete)> pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    std::string strBody;
-    if (pRoot == nullptr || cJSON_AddNumberToObject(pRoot.get(), "TaskNo", udwTaskNo) == nullptr ||
-        !ovraPrintJson(pRoot.get(), true, strBody)) {
-        return kErrNoMemory;
-    }
     const PanePath path(*pstDisplayerID, "StopLive");
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path.szPath, strBody);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kTaskNo, TaskNoBody{udwTaskNo}, true, 0);
+}
+
+uint32_t CDisplayOVRA::stopZRRealPlayWithoutTaskNo(const ZRDisplayerID *pstDisplayerID)
+{
+    if (pstDisplayerID == nullptr) {
+        return kErrInvalidParam;
+    }
+    const PanePath path(*pstDisplayerID, "StopLiveForInter");
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path.szPath, std::string());
+}
+
+// ---- playback
+
+uint32_t CDisplayOVRA::startZRPlaybackEx(const ZRDisplayerID *pstDisplayerID, const ZRPlaybackChannel *pstChannels,
+                                         uint32_t *pudwTaskNo)
+{
+    std::string strBody;
+    const uint32_t udwBuilt = playbackBody(getLoginInfo(), *pstChannels, strBody);
+    return startOnPane(*this, *pstDisplayerID, "StartPlayback", udwBuilt, strBody,
+                       [&](const cJSON *pData) { (void)CJsonFunc::GetUIntByKey(pData, "TaskNo", *pudwTaskNo); });
+}
+
+uint32_t CDisplayOVRA::startZRPlayback(const ZRDisplayerID *pstDisplayerID, const ZRPlaybackChannel *pstChannels,
+                                       uint32_t *pudwTaskNo)
+{
+    if (pstDisplayerID == nullptr || pstChannels == nullptr || pudwTaskNo == nullptr) {
+        return kErrInvalidParam;
+    }
+    return zrSendWithSource(*this, LOG_LEVEL_DBG,
+                            [&]() { return startZRPlaybackEx(pstDisplayerID, pstChannels, pudwTaskNo); });
+}
+
+uint32_t CDisplayOVRA::stopZRPlayback(const ZRDisplayerID *pstDisplayerID, uint32_t udwTaskNo)
+{
+    if (pstDisplayerID == nullptr) {
+        return kErrInvalidParam;
+    }
+    const PanePath path(*pstDisplayerID, "StopPlayback");
+    return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kTaskNo, TaskNoBody{udwTaskNo}, true, 0);
+}
+
+uint32_t CDisplayOVRA::ctrlZRPlayback(const ZRDisplayerID *pstDisplayerID, const ZRPlaybackParam *pstPlaybackParam)
+{
+    if (pstDisplayerID == nullptr || pstPlaybackParam == nullptr) {
+        return kErrInvalidParam;
+    }
+    static constexpr OvraField kControl[] = {
+        OVRA_U32(ZRPlaybackParam, udwTaskNo, "TaskNo"),
+        OVRA_U32(ZRPlaybackParam, udwControlType, "ControlType"),
+        OVRA_U32(ZRPlaybackParam, udwControlParam, "ControlParam"),
+    };
+    static constexpr OvraField kBody[] = {
+        OVRA_OBJ(ZRPlaybackParam, "Channels", kControl),
+    };
+    const PanePath path(*pstDisplayerID, "ControlPlayback");
+    const uint32_t udwRet = OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kBody, *pstPlaybackParam, true, 0);
+    // A controller that answers the control with an empty object has done it.
+    return udwRet == kReplyWithoutData ? 0 : udwRet;
 }
 
 }  // namespace ns_Velkit

@@ -17,8 +17,20 @@ public:
     // device reports a changed key.
     uint32_t startZRRealPlay(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
                              uint32_t *pudwTaskNo);
+    // The same with the device's stream index of the live view too.
+    uint32_t startZRRealPlayV30(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                                ZRLiveResult *pstLiveInfo);
     // "StopLive" of the pane's task.
     uint32_t stopZRRealPlay(const ZRDisplayerID *pstDisplayerID, uint32_t udwTaskNo);
+    // Whatever plays on the pane, without a task number.
+    uint32_t stopZRRealPlayWithoutTaskNo(const ZRDisplayerID *pstDisplayerID);
+    // A recorded channel on the pane: the device's task number into
+    // *pudwTaskNo; sent again once with a fresh key like the live view.
+    uint32_t startZRPlayback(const ZRDisplayerID *pstDisplayerID, const ZRPlaybackChannel *pstChannels,
+                             uint32_t *pudwTaskNo);
+    uint32_t stopZRPlayback(const ZRDisplayerID *pstDisplayerID, uint32_t udwTaskNo);
+    // A reply without Data counts as done.
+    uint32_t ctrlZRPlayback(const ZRDisplayerID *pstDisplayerID, const ZRPlaybackParam *pstPlaybackParam);
 
     // ---- the controller as a whole (display_cap_OVRA.cpp)
     uint32_t getZRCapability(ZRCapInfo *pstCapInfo);
@@ -43,7 +55,12 @@ public:
     uint32_t modifyZRTVWallCfg_V30(const ZRTVWallCfg_V30 *pstTVWallCfg, uint32_t *pudwLastChange);
 
 private:
+    // One attempt each, with the login record as it stands.
     uint32_t startZRRealPlayEx(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                               uint32_t *pudwTaskNo);
+    uint32_t startZRRealPlayEX(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                               ZRLiveResult *pstLiveInfo);
+    uint32_t startZRPlaybackEx(const ZRDisplayerID *pstDisplayerID, const ZRPlaybackChannel *pstChannels,
                                uint32_t *pudwTaskNo);
 };
 

@@ -1,5 +1,7 @@
 #include "src/ovra/ovra_rsa_retry.h"
 
+#include <mutex>
+
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
@@ -38,6 +40,10 @@ OvraCipherPin ovraEncryptPin(const DevLoginInfo &stLoginInfo, const char *pszPla
     char szCipher[kRsaBase64Length + 1] = {};
     // A key read over V1.1 gives its exponent in hexadecimal.
     uint32_t udwMode = stLoginInfo.m_enAuthMode == kKeyModeV11 ? 1 : 0;
+    // Credential encryptions run one at a time, under a lock of their own:
+    // device lookups never wait for them.
+    static std::mutex s_rsaLock;
+    std::lock_guard<std::mutex> guard(s_rsaLock);
     if (CCommonFunc::RSAEncode(udwMode, stPin.strKeyE.c_str(), stPin.strKeyN.c_str(),
                                pszPlain != nullptr ? pszPlain : "", szCipher) == 0) {
         stPin.strPin = szCipher;
@@ -76,13 +82,13 @@ uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo)
     return 0;
 }
 
-uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo)
+uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, int32_t dwExFailLevel)
 {
     uint32_t udwRet = fetchKey(area, "/OVRA/V1.1/System/Security/RSA", kKeyModeV11, stLoginInfo);
     if (udwRet == 0) {
         return 0;
     }
-    KLOG_DBG("Get RSA Public Key Ex faild");
+    KLOG(dwExFailLevel, "Get RSA Public Key Ex faild");
     udwRet = fetchKey(area, "/OVRA/V1.0/System/Security/RSA", kKeyModeV10, stLoginInfo);
     if (udwRet != 0) {
         KLOG_ERR("Get RSA Public Key faild");
@@ -93,7 +99,8 @@ uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo)
 namespace {
 // pTarget null: the key goes into a copy of the area's record taken after
 // the first attempt.
-uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, const std::function<uint32_t()> &send)
+uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, int32_t dwExFailLevel,
+                          const std::function<uint32_t()> &send)
 {
     uint32_t udwRet = send();
     if (udwRet == 0) {
@@ -108,7 +115,7 @@ uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, const std::fun
         stCopy = area.getLoginInfo();
         pTarget = &stCopy;
     }
-    udwRet = ovraFetchDeviceKey(area, *pTarget);
+    udwRet = ovraFetchDeviceKey(area, *pTarget, dwExFailLevel);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -121,12 +128,17 @@ uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, const std::fun
 
 uint32_t ovraSendWithKeyRetry(COvraBase &area, DevLoginInfo &stLoginInfo, const std::function<uint32_t()> &send)
 {
-    return sendWithKeyRetry(area, &stLoginInfo, send);
+    return sendWithKeyRetry(area, &stLoginInfo, LOG_LEVEL_DBG, send);
 }
 
 uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send)
 {
-    return sendWithKeyRetry(area, nullptr, send);
+    return sendWithKeyRetry(area, nullptr, LOG_LEVEL_DBG, send);
+}
+
+uint32_t ovraSendWithKeyRetryAt(COvraBase &area, int32_t dwExFailLevel, const std::function<uint32_t()> &send)
+{
+    return sendWithKeyRetry(area, nullptr, dwExFailLevel, send);
 }
 
 }  // namespace ns_Velkit

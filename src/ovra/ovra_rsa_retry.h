@@ -40,8 +40,9 @@ uint32_t ovraAddCipher(cJSON *pBody, const char *pszKey, const DevLoginInfo &stL
 uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo);
 
 // V1.1 key request first (key mode 2), then V1.0 (key mode 0), over the
-// area's own verbs; the texts and the mode go into stLoginInfo.
-uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo);
+// area's own verbs; the texts and the mode go into stLoginInfo. A failed
+// V1.1 request is logged at dwExFailLevel.
+uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, int32_t dwExFailLevel = 4);
 
 // send() builds the request from the area's current login record and sends
 // it; its result, or that of the one retry after a key change. A send that
@@ -51,5 +52,7 @@ uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &
 // The same with the key fetched into stLoginInfo, which then becomes the
 // area's login record.
 uint32_t ovraSendWithKeyRetry(COvraBase &area, DevLoginInfo &stLoginInfo, const std::function<uint32_t()> &send);
+// The first form with the level of the V1.1 failure's line given.
+uint32_t ovraSendWithKeyRetryAt(COvraBase &area, int32_t dwExFailLevel, const std::function<uint32_t()> &send);
 
 }  // namespace ns_Velkit

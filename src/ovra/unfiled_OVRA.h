@@ -159,6 +159,14 @@ public:
     // video outputs are announced but not listed.
     static uint32_t parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWallCfg *pstTVWallCfg);
 
+    // ---- the older "Manage" pane requests (unfiled_pane_OVRA.cpp): the
+    // playbacks write the device's session into SessionID (left as it was
+    // when the reply names none).
+    uint32_t startZRRealPlay_V30(const ZRPreviewInfo *pstPriviewInfo);
+    uint32_t playBackZRByTime(ZRPlayBackCond *pstPlayBackCond);
+    uint32_t playBackZRBySession(ZRPlayBackCond *pstPlayBackCond);
+    uint32_t stopZRPlay(const ZRDisplayerID *pstPaneIndex);
+
 private:
     // The permission list of the path prefix with the user name as its query
     // value; the base permission too when pudwBasePermission is given.

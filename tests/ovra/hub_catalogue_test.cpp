@@ -47,7 +47,6 @@ Display::createZRSeqBind
 Display::createZRVirtualLED
 Display::createZRWnd
 Display::createZRWndInfo
-Display::ctrlZRPlayback
 Display::ctrlZRScenesSeqPlanPlay
 Display::ctrlZRSequence
 Display::ctrlZRSequencePlay
@@ -184,10 +183,6 @@ Display::setZRSerialCfg
 Display::setZRSplitScreen
 Display::setZRTimingSwitchPower
 Display::setZRVirtualLED
-Display::startZRPlayback
-Display::startZRRealPlayV30
-Display::stopZRPlayback
-Display::stopZRRealPlayWithoutTaskNo
 Display::unBindTimeTemplate
 Display::upgradeRecvCard
 Display::zoomZRScreen
@@ -219,8 +214,6 @@ Unfiled::getZRTVWallCurrentScene
 Unfiled::modifyZRSceneName
 Unfiled::modifyZRSceneStatus
 Unfiled::modifyZRVirtualLED
-Unfiled::playBackZRBySession
-Unfiled::playBackZRByTime
 Unfiled::saveZRSceneInfo
 Unfiled::setZRScreenLayer
 Unfiled::setZRScreenLayout
@@ -233,8 +226,6 @@ Unfiled::setZRVirtualLEDFontInfo
 Unfiled::setZRVirtualLEDLayout
 Unfiled::setZRVirtualLEDStatus
 Unfiled::setZRVirtualLEDText
-Unfiled::startZRRealPlay_V30
-Unfiled::stopZRPlay
 )";
 
 // An argument no built area method accepts: a call with it compiles only

@@ -124,6 +124,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraCounting> counting;    // set by keepCounting()
     std::unique_ptr<OvraWalls> walls;          // set by keepVideoWalls()
     std::unique_ptr<OvraParking> parking;      // set by keepParking()
+    std::unique_ptr<OvraWallPlay> wallPlay;    // set by keepVideoWalls()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -620,6 +621,16 @@ struct OvraDevice::Impl {
     void installWallRoutes()
     {
         Impl *d = this;
+        // The pane requests ahead of the walls' own patterns.
+        for (const auto &route : OvraWallPlay::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->wallPlay->handle(request);
+            });
+        }
         for (const auto &route : OvraWalls::routes()) {
             server->route(route.first, route.second, [d](const Request &request) {
                 std::lock_guard<std::mutex> guard(d->mutex);
@@ -883,6 +894,7 @@ void OvraDevice::keepVideoWalls(bool displayService)
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->walls.reset(new OvraWalls());
     m_impl->walls->setDisplayService(displayService);
+    m_impl->wallPlay.reset(new OvraWallPlay(m_impl->crypto));
     m_impl->installWallRoutes();
 }
 
@@ -902,6 +914,53 @@ uint32_t OvraDevice::wallLastChange() const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->walls ? m_impl->walls->lastChange() : 0;
+}
+
+std::vector<OvraPaneTask> OvraDevice::paneTasks() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallPlay ? m_impl->wallPlay->tasks() : std::vector<OvraPaneTask>();
+}
+
+void OvraDevice::setPaneTaskNo(uint32_t taskNo)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->wallPlay) {
+        m_impl->wallPlay->setTaskNo(taskNo);
+    }
+}
+
+void OvraDevice::setDecoderListens(bool listens)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->wallPlay) {
+        m_impl->wallPlay->setDecoderListens(listens);
+    }
+}
+
+uint16_t OvraDevice::decoderPort(bool udp)
+{
+    return m_impl->wallPlay ? m_impl->wallPlay->decoderPort(udp) : 0;
+}
+
+std::string OvraDevice::decoderStream(uint32_t taskNo, size_t atLeast) const
+{
+    return m_impl->wallPlay ? m_impl->wallPlay->decoderStream(taskNo, atLeast) : std::string();
+}
+
+std::vector<std::string> OvraDevice::decoderDatagrams(uint32_t taskNo, size_t atLeast) const
+{
+    return m_impl->wallPlay ? m_impl->wallPlay->decoderDatagrams(taskNo, atLeast) : std::vector<std::string>();
+}
+
+bool OvraDevice::decoderPeerClosed(uint32_t taskNo) const
+{
+    return m_impl->wallPlay && m_impl->wallPlay->decoderPeerClosed(taskNo);
+}
+
+uint32_t OvraDevice::decoderConnections(uint32_t taskNo) const
+{
+    return m_impl->wallPlay ? m_impl->wallPlay->decoderConnections(taskNo) : 0;
 }
 
 std::string OvraDevice::keptMonitorTask(uint32_t id) const

@@ -38,6 +38,7 @@
 #include "ovra_passrecords.h"
 #include "ovra_searches.h"
 #include "ovra_vms.h"
+#include "ovra_wall_play.h"
 
 namespace devsim {
 
@@ -158,6 +159,17 @@ public:
     std::string keptWall(uint32_t id) const;
     std::string keptManageWall(uint32_t id) const;
     uint32_t wallLastChange() const;
+    // The tasks the controller started on panes, and its passive decoder
+    // (see ovra_wall_play.h); kept from keepVideoWalls() on. The decoder
+    // reads wait on the decoder's own lock, never on the device's.
+    std::vector<OvraPaneTask> paneTasks() const;
+    void setPaneTaskNo(uint32_t taskNo);
+    void setDecoderListens(bool listens);
+    uint16_t decoderPort(bool udp);
+    std::string decoderStream(uint32_t taskNo, size_t atLeast) const;
+    std::vector<std::string> decoderDatagrams(uint32_t taskNo, size_t atLeast) const;
+    bool decoderPeerClosed(uint32_t taskNo) const;
+    uint32_t decoderConnections(uint32_t taskNo) const;
     // The device plays an access-control controller from now on (see
     // ovra_pacs.h), behind the same Digest check and the refusals of
     // refuse(); inspect() runs under the device's lock.
