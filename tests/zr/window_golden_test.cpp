@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "common/bp/http.h"
 #include "devsim.h"
 #include "zr_fixture.h"
 
@@ -419,6 +420,32 @@ TEST_F(WindowGoldenTest, RefusedBeforeAnyRequest)
         EXPECT_TRUE(KORVAL_ZR_DeleteBatchWnd(lpUserID, dwTimeOut, 3, &oneIndex)) << dwTimeOut;
     }
     EXPECT_EQ(server.requests().size() >= 2, true);
+}
+
+// The two timed batches wait as long as the caller allows, not the normal
+// receive time-out (one second here); the batch modify has no time-out of
+// its own.
+TEST_F(WindowGoldenTest, BatchesWaitTheCallersTimeOut)
+{
+    struct RestoreTimeOuts {
+        ~RestoreTimeOuts() { ns_Velkit::CHttp::setTimeOut(ns_Velkit::CHttp::kDefaultTimeOut, ns_Velkit::CHttp::kDefaultFileTimeOut); }
+    } restore;
+    ns_Velkit::CHttp::setTimeOut(1, ns_Velkit::CHttp::kDefaultFileTimeOut);
+    const std::string strBatch = kBatch;
+    const std::string strReply = R"({"Num":0,"LastChange":3,"Result":[]})";
+    answer("POST", strBatch, devsim::Reply::envelope(0, strReply).delay(2000));
+    answer("DELETE", strBatch, devsim::Reply::envelope(0, strReply).delay(2000));
+    answer("PUT", strBatch, devsim::Reply::envelope(0, strReply).delay(2000));
+    ZRBatchWndItem item{};
+    ZRBatchWndInfo info{0, 1, &item};
+    ZRWndResultInfo one{};
+    ZRBatchWndResult result{0, 0, &one};
+    EXPECT_TRUE(KORVAL_ZR_CreateBatchWnd(lpUserID, 10, 3, &info, &result)) << KORVAL_GetLastError();
+    ZRWndIndexList list{1, 0, &one};
+    EXPECT_TRUE(KORVAL_ZR_DeleteBatchWnd(lpUserID, 10, 3, &list)) << KORVAL_GetLastError();
+    EXPECT_EQ(list.udwLastChange, 3u);
+    EXPECT_FALSE(KORVAL_ZR_ModifyBatchWnd(lpUserID, 3, &info, &result));
+    EXPECT_EQ(KORVAL_GetLastError(), 114u);
 }
 
 }  // namespace
