@@ -140,6 +140,9 @@ class CObjectSearchDataQryList;
 class CSearchResultList;
 class CZRTVWallCfgQryList;
 class CZRTVWallCfgQryList_V30;
+class CWndInfoList;
+class CZRWndInfoQryList;
+class CZRDecodeInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -882,7 +882,7 @@
 #define OVRA_ROUTE_getZRWndInfoList                       FWD, Display, getZRWndInfoList
 #define OVRA_ROUTE_zRGetWndInfo                           FWD, Display, getZRWndInfo
 #define OVRA_ROUTE_createZRWndInfo                        FWD, Display, createZRWndInfo
-#define OVRA_ROUTE_zRModifyWndInfo                        PENDING, FWDARGS, Display
+#define OVRA_ROUTE_zRModifyWndInfo                        FWDARGS, Display, modifyZRWndInfo
 #define OVRA_ROUTE_zRDeleteWndInfo                        FWD, Display, deleteZRWndInfo
 #define OVRA_ROUTE_setZRScreenMode                        FWD, Unfiled, setZRScreenMode
 #define OVRA_ROUTE_setZRScreenStatus                      FWD, Unfiled, setZRScreenStatus

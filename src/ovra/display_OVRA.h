@@ -3,11 +3,20 @@
 // COvraAreaDisplay (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <cjson/cJSON.h>
+
+#include <cstddef>
+#include <string>
+
 #include "KorvalSDK.h"
 #include "src/core/QueryLists.h"
 #include "src/ovra/ovra_area_stubs.h"
 
 namespace ns_Velkit {
+
+// "/OVRA/V1.0/System/Displayer/TVWalls/" and the wall's segment: the code
+// (percent-encoded) when the field holds one, else the ID.
+std::string displayWallPath(const char *pszCode, size_t udwCodeSize, uint32_t udwID);
 
 class CDisplayOVRA : public COvraAreaDisplay {
 public:
@@ -53,6 +62,46 @@ public:
     uint32_t getZRTVWallCfg_V30(uint32_t udwTVWallID, ZRTVWallCfg_V30 *pstTVWallCfg);
     uint32_t createZRTVWallCfg_V30(ZRTVWallCfg_V30 *pstTVWallCfg, uint32_t *pudwLastChange);
     uint32_t modifyZRTVWallCfg_V30(const ZRTVWallCfg_V30 *pstTVWallCfg, uint32_t *pudwLastChange);
+
+    // ---- windows and panes of a wall's current scene (display_window_OVRA.cpp).
+    // First generation: a reduced record in lists, LastChange after changes.
+    uint32_t getZRWndList(uint32_t udwTVWallID, CWndInfoList *pList);
+    uint32_t getZRWndInfo(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo);
+    uint32_t createZRWnd(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo, uint32_t *pudwLastChange);
+    // "ID", then the fields of the record's modify mask.
+    uint32_t modifyZRWndInfo(uint32_t udwTVWallID, const ZRWndInfo *pstWndInfo, uint32_t *pudwLastChange);
+    uint32_t deleteZRWndInfo(uint32_t udwTVWallID, uint32_t udwWndID, uint32_t *pudwLastChange);
+    // Second generation: every field with the panes; the new ID from "CreatedID".
+    uint32_t getZRWndInfoList(uint32_t udwTVWallID, CZRWndInfoQryList *pList);
+    uint32_t createZRWndInfo(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo);
+    uint32_t deleteZRWndInfo(uint32_t udwTVWallID, ZRIDResultList *pstWndIDList);
+    // Batches: never more results than windows sent.
+    uint32_t createZRBatchWnd(uint32_t udwTimeOut, uint32_t udwTVWallID, const ZRBatchWndInfo *pstWndInfo,
+                              ZRBatchWndResult *pstResult);
+    uint32_t modifyBatchWnd(uint32_t udwTVWallID, const ZRBatchWndInfo *pstWndInfo, ZRBatchWndResult *pstResult);
+    uint32_t deleteZRBatchWnd(uint32_t udwTimeOut, uint32_t udwTVWallID, ZRWndIndexList *pstWinInfoList);
+    // One pane object into the record: 102 without one.
+    static uint32_t parseZRPaneInfo(const cJSON *pJsPaneInfo, ZRPaneInfo *pstPaneInfo);
+
+    // ---- how windows are shown, screen control and power (display_screen_OVRA.cpp)
+    uint32_t setZRSplitScreen(uint32_t udwTVWallID, uint32_t udwWndID, const ZRScreenInfo *pstScreenInfo);
+    uint32_t modifyZRWndNameDisplay(uint32_t udwTVWallID, uint32_t udwDisplayType);
+    uint32_t zoomZRScreen(uint32_t udwTVWallID, uint32_t udwWndID, const ZRScreenZoomInfo *pstZoomInfo,
+                          ZRScreenModeInfo *pstModeInfo);
+    uint32_t getZRSceenCtrlParam(uint32_t udwTVWallID, ZRScreenCtrlParamInfo *pstParam);
+    uint32_t setZRSceenCtrlParam(uint32_t udwTVWallID, const ZRScreenCtrlParamInfo *pstParam,
+                                 uint32_t *pudwLastChange);
+    uint32_t manualZRSwitchPower(uint32_t udwTVWallID, const ZRManualSwitchPower *pstPower);
+    uint32_t delayZRSwitchPower(uint32_t udwTVWallID, const ZRDelaySwitchPower *pstPower);
+    uint32_t delDelayZRSwitchPower(uint32_t udwTVWallID);
+    uint32_t getZRTimingSwitchPower(uint32_t udwTVWallID, ZRTimingSwitchPower *pstPower);
+    uint32_t setZRTimingSwitchPower(uint32_t udwTVWallID, const ZRTimingSwitchPower *pstPower,
+                                    uint32_t *pudwLastChange);
+
+    // ---- decode state of panes (display_decode_OVRA.cpp)
+    uint32_t getZRDecodeInfoList(uint32_t *pudwNum, CZRDecodeInfoList *pList);
+    uint32_t getZRDecodeInfo(ZRDecodeInfo *pstDecodeInfo);
+    static uint32_t praseZRDecodeInfo(const cJSON *pJsDecodeInfo, ZRDecodeInfo *pstDecodeInfo);
 
 private:
     // One attempt each, with the login record as it stands.

@@ -275,11 +275,7 @@ std::string pathSegment(const std::string &strText)
 template <size_t N>
 std::string wallPath(const char (&szCode)[N], uint32_t udwID)
 {
-    const std::string strCode = fieldText(szCode);
-    if (!strCode.empty()) {
-        return std::string(kWalls) + "/" + pathSegment(strCode);
-    }
-    return std::string(kWalls) + "/" + std::to_string(udwID);
+    return displayWallPath(szCode, N, udwID);
 }
 
 uint32_t readLastChange(const cJSON *pData, uint32_t *pudwLastChange)
@@ -388,6 +384,15 @@ uint32_t sendWall(COvraBase &area, const OvraCallSite &site, OvraVerb enVerb, co
 }
 
 }  // namespace
+
+std::string displayWallPath(const char *pszCode, size_t udwCodeSize, uint32_t udwID)
+{
+    const std::string strCode(pszCode, strnlen(pszCode, udwCodeSize));
+    if (!strCode.empty()) {
+        return std::string(kWalls) + "/" + pathSegment(strCode);
+    }
+    return std::string(kWalls) + "/" + std::to_string(udwID);
+}
 
 uint32_t CDisplayOVRA::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
 {

@@ -36,23 +36,34 @@ bool OvraReply::createdID(uint32_t &udwID) const
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
                       const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot)
 {
+    return ovraExchangeWithTime(area, enVerb, pszPath, pszBody, 0, site, ppData, ppRoot);
+}
+
+uint32_t ovraExchangeWithTime(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
+                              uint32_t udwTimeOut, const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot)
+{
     cJSON *pCreatedID = nullptr;
     *ppData = nullptr;
     *ppRoot = nullptr;
     const char *pszText = pszBody != nullptr ? pszBody : "";
+    const bool bTimed = udwTimeOut != 0;
     uint32_t udwRet = 0;
     switch (enVerb) {
     case OvraVerb::Get:
-        udwRet = area.ovraGetByHeader(pszPath, &pCreatedID, ppData, ppRoot);
+        udwRet = bTimed ? area.ovraGetByHeaderWithTime(pszPath, udwTimeOut, &pCreatedID, ppData, ppRoot)
+                        : area.ovraGetByHeader(pszPath, &pCreatedID, ppData, ppRoot);
         break;
     case OvraVerb::Put:
-        udwRet = area.ovraPutAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
+        udwRet = bTimed ? area.ovraPutWithTime(pszPath, pszText, udwTimeOut, &pCreatedID, ppData, ppRoot)
+                        : area.ovraPutAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
         break;
     case OvraVerb::Post:
-        udwRet = area.ovraPostAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
+        udwRet = bTimed ? area.ovraPostWithTime(pszPath, pszText, udwTimeOut, &pCreatedID, ppData, ppRoot)
+                        : area.ovraPostAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
         break;
     case OvraVerb::Delete:
-        udwRet = area.ovraDeleteAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
+        udwRet = bTimed ? area.ovraDeleteWithTime(pszPath, pszText, udwTimeOut, &pCreatedID, ppData, ppRoot)
+                        : area.ovraDeleteAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
         break;
     }
     if (udwRet != 0) {

@@ -71,6 +71,10 @@ struct OvraCallSite {
 // caller owns *ppRoot (may be null) and deletes it.
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
                       const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot);
+// The same through the verb's WithTime form: udwTimeOut seconds as both the
+// connect and the total time-out (0: the HTTP layer's own time-outs).
+uint32_t ovraExchangeWithTime(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
+                              uint32_t udwTimeOut, const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot);
 
 // The reply tree of one area request held for the reader and freed on every
 // road.

@@ -166,6 +166,13 @@ public:
     uint32_t playBackZRByTime(ZRPlayBackCond *pstPlayBackCond);
     uint32_t playBackZRBySession(ZRPlayBackCond *pstPlayBackCond);
     uint32_t stopZRPlay(const ZRDisplayerID *pstPaneIndex);
+    // ---- one setting of one window of the current scene (unfiled_window_OVRA.cpp)
+    uint32_t setZRScreenMode(const ZRWndIndex *pstWndIndex, int32_t dwSplitMode);
+    uint32_t setZRScreenStatus(const ZRWndIndex *pstWndIndex, uint32_t udwStatus);
+    uint32_t setZRScreenLayer(const ZRWndIndex *pstWndIndex, uint32_t udwLayer);
+    uint32_t setZRScreenTransparency(const ZRWndIndex *pstWndIndex, uint32_t udwTransparency);
+    // The two corners at the body's top level.
+    uint32_t setZRScreenLayout(const ZRWndIndex *pstWndIndex, const ZRScreenLayout *pstLayout);
 
 private:
     // The permission list of the path prefix with the user name as its query

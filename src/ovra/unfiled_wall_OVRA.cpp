@@ -12,6 +12,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
+#include "src/ovra/ovra_id_list.h"
 #include "src/ovra/ovra_json_tables.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
@@ -225,38 +226,8 @@ uint32_t CUnfiledOVRA::modifyZRTVWallCfg(uint32_t udwTVWallID, const ZRTVWallCfg
 
 uint32_t CUnfiledOVRA::deleteZRTVWalList(ZRIDResultList *pstTVWallIDList)
 {
-    if (pstTVWallIDList == nullptr || pstTVWallIDList->dwNum < 0 ||
-        (pstTVWallIDList->dwNum > 0 && pstTVWallIDList->pstResult == nullptr)) {
-        KLOG_ERR("Invalid param, pstTVWallIDList : %p", static_cast<void *>(pstTVWallIDList));
-        return kErrInvalidParam;
-    }
-    const uint32_t udwNum = static_cast<uint32_t>(pstTVWallIDList->dwNum);
-    Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
-    cJSON *pIDs = pBody != nullptr ? cJSON_CreateArray() : nullptr;
-    if (pIDs == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    cJSON_AddNumberToObject(pBody.get(), "Nums", udwNum);
-    cJSON_AddItemToObject(pBody.get(), "IDs", pIDs);
-    for (uint32_t i = 0; i < udwNum; ++i) {
-        cJSON_AddItemToArray(pIDs, cJSON_CreateNumber(pstTVWallIDList->pstResult[i].udwID));
-    }
-    OvraReply oReply;
-    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Delete, kManageWalls, pBody.release(), true, &oReply);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
-    if (pResult == nullptr) {
-        KLOG_ERR("Result Data is NULL");
-        return kErrNodeMissing;
-    }
-    const uint32_t udwResults = std::min(udwNum, ovraArraySize(pResult));
-    for (uint32_t i = 0; i < udwResults; ++i) {
-        (void)CJsonFunc::GetINT32(cJSON_GetArrayItem(pResult, static_cast<int>(i)), "ResultCode",
-                                  pstTVWallIDList->pstResult[i].dwResultCode);
-    }
-    return 0;
+    return ovraDeleteIDList(*this, OVRA_HERE, kManageWalls, pstTVWallIDList, "Invalid param, pstTVWallIDList : %p",
+                            "Result Data is NULL");
 }
 
 }  // namespace ns_Velkit

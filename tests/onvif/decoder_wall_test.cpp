@@ -549,3 +549,39 @@ TEST_F(PassiveDecodeTest, WallCapabilitiesTakePaneTypesFromTheFirstOutput)
 }
 
 }  // namespace onvif_test
+
+namespace onvif_test {
+
+// Window requests of an ONVIF session go out through its Ovra hub, the
+// modify that keeps no counter too.
+TEST_F(PassiveDecodeTest, WindowRequestsGoThroughTheHub)
+{
+    std::vector<std::string> vecSeen;
+    std::mutex mutexSeen;
+    for (const char *pszPath : {"/OVRA/V1.0/System/Displayer/TVWalls/3/Scenes/Windows/7",
+                                "/OVRA/V1.0/Manage/TVWalls/3/Scenes/Windows/7/Layer"}) {
+        m_server.route("PUT", pszPath, [&](const devsim::Request &req) {
+            std::lock_guard<std::mutex> lock(mutexSeen);
+            vecSeen.push_back(req.target + " " + req.body);
+            return devsim::Reply::envelope(0, R"({"LastChange":4})");
+        });
+    }
+    ZRWndInfo stWnd{};
+    stWnd.udwID = 7;
+    EXPECT_EQ(m_dev->zRModifyWndInfo(3, &stWnd), 0u);
+    const ZRWndIndex stIndex{3, 7};
+    EXPECT_EQ(m_dev->setZRScreenLayer(&stIndex, 2), 0u);
+    std::lock_guard<std::mutex> lock(mutexSeen);
+    ASSERT_EQ(vecSeen.size(), 2u);
+    EXPECT_EQ(vecSeen[0].substr(0, vecSeen[0].find(' ')), "/OVRA/V1.0/System/Displayer/TVWalls/3/Scenes/Windows/7");
+    EXPECT_NE(vecSeen[0].find("\"ID\""), std::string::npos);
+    EXPECT_EQ(vecSeen[0].find("\"Layer\""), std::string::npos) << "mask 0 sends the ID only";
+    EXPECT_NE(vecSeen[1].find("\"Layer\":\t2"), std::string::npos) << vecSeen[1];
+    // The handlers outlive this scope on the fixture's server.
+    for (const char *pszPath : {"/OVRA/V1.0/System/Displayer/TVWalls/3/Scenes/Windows/7",
+                                "/OVRA/V1.0/Manage/TVWalls/3/Scenes/Windows/7/Layer"}) {
+        m_server.route("PUT", pszPath, devsim::Reply::envelope(0, "{}"));
+    }
+}
+
+}  // namespace onvif_test

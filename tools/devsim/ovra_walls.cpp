@@ -49,6 +49,7 @@ const std::vector<std::pair<std::string, std::string>> &OvraWalls::routes()
         {"*", std::string(kWalls) + "/*"},
         {"GET", std::string(kDisplay) + "/GetLastChange"},
         {"DELETE", std::string(kDisplay) + "/DeleteAllConfigure"},
+        {"GET", std::string(kDisplay) + "/DecodeInfos"},
         {"*", kManageWalls},
         {"*", std::string(kManageWalls) + "/*"},
     };
@@ -93,7 +94,16 @@ Reply OvraWalls::display(const Request &request)
     }
     if (path == std::string(kDisplay) + "/DeleteAllConfigure") {
         m_walls.clear();
+        m_windows.clear();
         return changed();
+    }
+    if (path == std::string(kDisplay) + "/DecodeInfos") {
+        std::map<uint32_t, std::string> codes;
+        for (const auto &w : m_walls) {
+            json::Tree kept(cJSON_Parse(w.second.c_str()));
+            codes[w.first] = json::text(kept.get(), "TVWallCode");
+        }
+        return m_windows.decodeInfos(codes);
     }
     if (path == kWalls) {
         if (request.method == "GET") {
@@ -112,19 +122,26 @@ Reply OvraWalls::display(const Request &request)
         m_walls[id] = json::printed(body.get());
         return changed("\"ID\":" + std::to_string(id) + ",\"OrderNo\":" + std::to_string(order));
     }
-    // ".../TVWalls/<ID or code>"
-    const std::string key = unescaped(path.substr(sizeof(kWalls)));
+    // ".../TVWalls/<ID or code>", and what lies below the wall
+    const std::string segment = path.substr(sizeof(kWalls));
+    const size_t slash = segment.find('/');
+    const std::string key = unescaped(segment.substr(0, slash));
     auto it = m_walls.end();
+    std::string wallCode;
     for (auto w = m_walls.begin(); w != m_walls.end(); ++w) {
         json::Tree kept(cJSON_Parse(w->second.c_str()));
         const std::string code = json::text(kept.get(), "TVWallCode");
         if ((!code.empty() && code == key) || std::to_string(w->first) == key) {
             it = w;
+            wallCode = code;
             break;
         }
     }
     if (it == m_walls.end()) {
         return Reply::envelope(kNoSuchWall, "{}");
+    }
+    if (slash != std::string::npos) {
+        return m_windows.handle(it->first, wallCode, segment.substr(slash + 1), request, m_lastChange);
     }
     if (request.method == "GET") {
         return Reply::envelope(0, it->second);
@@ -169,7 +186,11 @@ Reply OvraWalls::manage(const Request &request)
         m_manageWalls[id] = json::printed(body.get());
         return Reply::envelope(0, "{}", std::to_string(id));
     }
-    const uint32_t id = static_cast<uint32_t>(std::strtoul(request.path.substr(sizeof(kManageWalls)).c_str(), nullptr, 10));
+    const std::string segment = request.path.substr(sizeof(kManageWalls));
+    const uint32_t id = static_cast<uint32_t>(std::strtoul(segment.c_str(), nullptr, 10));
+    if (segment.find('/') != std::string::npos) {
+        return m_windows.manage(id, segment.substr(segment.find('/') + 1), request);
+    }
     auto it = m_manageWalls.find(id);
     if (it == m_manageWalls.end()) {
         return Reply::envelope(kNoSuchWall, "{}");

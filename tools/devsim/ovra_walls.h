@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "devsim.h"
+#include "ovra_windows.h"
 
 namespace devsim {
 
@@ -31,6 +32,8 @@ public:
     // A kept wall (a JSON text) of either family, empty when none.
     std::string wall(uint32_t id) const;
     std::string manageWall(uint32_t id) const;
+    // The windows of the walls' current scenes.
+    OvraWindows &windows() { return m_windows; }
 
 private:
     Reply display(const Request &request);
@@ -42,6 +45,7 @@ private:
     uint32_t m_nextID = 1;
     std::map<uint32_t, std::string> m_walls;        // ID -> the display form with "ID"
     std::map<uint32_t, std::string> m_manageWalls;  // ID -> the older form with "TVWallID"
+    OvraWindows m_windows;
 };
 
 }  // namespace devsim
