@@ -131,6 +131,7 @@ class CObjectSearchDataQryList;
 class CSearchResultList;
 class CZRTVWallCfgQryList;
 class CZRTVWallCfgQryList_V30;
+class CZRTVWallBaseMapQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

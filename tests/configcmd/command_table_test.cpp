@@ -47,9 +47,8 @@ const std::set<CodeKey> kOnvifOnly = {
 // Rows whose device operation is not built yet: only their size check is
 // looked at here. Take a row off when its operation reaches the device.
 const std::set<CodeKey> kNotBuiltYet = {
-    // video-wall KVM, access-control capabilities
-    {CfgDispatcher::Get, 551}, {CfgDispatcher::Set, 552}, {CfgDispatcher::Capability, 15},
-    {CfgDispatcher::Capability, 24},
+    // access-control capabilities
+    {CfgDispatcher::Capability, 15}, {CfgDispatcher::Capability, 24},
 };
 
 // A zeroed buffer holds no caller arrays; the reads that need one get it here.

@@ -23,15 +23,10 @@ namespace {
 // method off when you build it.
 const char *const kStillDefault = R"(
 Display::addAlarmTask
-Display::addBaseMap
 Display::addChlOrderNOInfo
 Display::addRelatedChn
-Display::addSequencePlan
 Display::addZRSencesSeqPlan
 Display::addZRSeqResource
-Display::batchBindTimeTemplate
-Display::batchUnBindTimeTemplate
-Display::bindTimeTemplate
 Display::bindZRSeqResToScene
 Display::clearZRBadPoint
 Display::commitLEDCfg
@@ -56,9 +51,7 @@ Display::delDelayZRSwitchPower
 Display::delayZRSwitchPower
 Display::deleteAlarmTask
 Display::deleteAudioOutputInfo
-Display::deleteBaseMap
 Display::deleteMonitorResource
-Display::deleteSequencePlan
 Display::deleteZRAllVirtualLED
 Display::deleteZRBatchWnd
 Display::deleteZRCurrentSceneInfo
@@ -74,12 +67,9 @@ Display::deleteZRWndInfo
 Display::findZRVirtualLEDList
 Display::getAlarmTaskDetailInfo
 Display::getAlarmTaskList
-Display::getAllBindTimeTemplateList
 Display::getAudioOutChnInfoList
 Display::getAudioOutputInfo
 Display::getAudioOutputList
-Display::getBaseMap
-Display::getBaseMapList
 Display::getChlOrderNOInfo
 Display::getLEDBoardType
 Display::getMonitorLinkConfig
@@ -88,8 +78,6 @@ Display::getPointCalChromaFile
 Display::getRecvCardDevPhyParm
 Display::getRelatedChn
 Display::getScrnBrightGradualCfg
-Display::getSequencePlan
-Display::getSequencePlanList
 Display::getTaskProgressStatus
 Display::getZRChlImgInModeCfg
 Display::getZRCurrentSceneID
@@ -97,7 +85,6 @@ Display::getZRCurrentSceneInfo
 Display::getZRDecodeInfo
 Display::getZRDecodeInfoList
 Display::getZRInputChlsCap
-Display::getZRKVMStatus
 Display::getZRLEDImageCfg
 Display::getZRLEDWallInfo
 Display::getZRLEDWallMapping
@@ -126,7 +113,6 @@ Display::getZRSeqResList
 Display::getZRSeqResource
 Display::getZRSeqStatusList
 Display::getZRStreamList
-Display::getZRTVWallLoginStatus
 Display::getZRTimingSwitchPower
 Display::getZRVirtualLED
 Display::getZRWndInfo
@@ -138,7 +124,6 @@ Display::modifyBatchWnd
 Display::modifyChlOrderNOInfo
 Display::modifyMonitorResource
 Display::modifySeqResOrderNO
-Display::modifySequencePlan
 Display::modifyTVWallOrderNO
 Display::modifyZRChlImgInModeCfg
 Display::modifyZRLEDWallInfo
@@ -154,7 +139,6 @@ Display::rebootRecvCard
 Display::resetSeamCal
 Display::setAudioOutputInfo
 Display::setAudioOutputList
-Display::setBaseMap
 Display::setCurSceneSessionMode
 Display::setLEDBoardType
 Display::setMonitorLinkConfig
@@ -162,9 +146,7 @@ Display::setPointCalCfg
 Display::setPointCalChromaFile
 Display::setScreenDisMode
 Display::setScrnBrightGradualCfg
-Display::setSeqPlanOperate
 Display::setZRCurrentSceneID
-Display::setZRKVMStatus
 Display::setZRLEDImageCfg
 Display::setZRLEDWallMapping
 Display::setZRPointCalBrightFile
@@ -188,7 +170,6 @@ Display::startZRPlayback
 Display::startZRRealPlayV30
 Display::stopZRPlayback
 Display::stopZRRealPlayWithoutTaskNo
-Display::unBindTimeTemplate
 Display::upgradeRecvCard
 Display::zoomZRScreen
 Ipm::addIPMOrderPlan

@@ -5,6 +5,7 @@
 #include "ovra_vehicles.h"
 #include "ovra_counting.h"
 #include "ovra_walls.h"
+#include "ovra_wall_maps.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -122,6 +123,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraVehicles> vehicles;    // set by keepVehicleLibraries()
     std::unique_ptr<OvraCounting> counting;    // set by keepCounting()
     std::unique_ptr<OvraWalls> walls;          // set by keepVideoWalls()
+    std::unique_ptr<OvraWallMaps> wallMaps;    // set with walls
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -604,6 +606,16 @@ struct OvraDevice::Impl {
     void installWallRoutes()
     {
         Impl *d = this;
+        // A wall's own resources before the walls' catch-all routes.
+        for (const auto &route : OvraWallMaps::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->wallMaps->handle(request);
+            });
+        }
         for (const auto &route : OvraWalls::routes()) {
             server->route(route.first, route.second, [d](const Request &request) {
                 std::lock_guard<std::mutex> guard(d->mutex);
@@ -864,6 +876,7 @@ void OvraDevice::keepVideoWalls(bool displayService)
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->walls.reset(new OvraWalls());
     m_impl->walls->setDisplayService(displayService);
+    m_impl->wallMaps.reset(new OvraWallMaps(*m_impl->walls));
     m_impl->installWallRoutes();
 }
 
@@ -871,6 +884,30 @@ std::string OvraDevice::keptWall(uint32_t id) const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->walls ? m_impl->walls->wall(id) : std::string();
+}
+
+bool OvraDevice::keptBaseMap(uint32_t wall, uint32_t id, std::string *picture, std::string *thumbnail) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    OvraWallMaps::BaseMap map;
+    if (!m_impl->wallMaps || !m_impl->wallMaps->baseMap(wall, id, &map)) {
+        return false;
+    }
+    *picture = map.picture;
+    *thumbnail = map.thumbnail;
+    return true;
+}
+
+std::vector<uint32_t> OvraDevice::boundTimeTemplates(uint32_t wall) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallMaps ? m_impl->wallMaps->boundTemplates(wall) : std::vector<uint32_t>();
+}
+
+std::string OvraDevice::keptSequencePlan(uint32_t wall, uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallMaps ? m_impl->wallMaps->plan(wall, id) : std::string();
 }
 
 std::string OvraDevice::keptManageWall(uint32_t id) const
