@@ -1,9 +1,12 @@
 #include "common/bp/http.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -34,6 +37,27 @@ struct BufferSink {
 };
 
 enum class Verb { Get, Post, Put, Delete };
+
+// A new, empty file beside strPath (same directory, so a rename replaces
+// strPath in one step): its name, or empty when none can be made.
+std::string partFileBeside(const char *pszPath)
+{
+    static std::atomic<uint32_t> s_udwPartCounter{0};
+    for (uint32_t udwTry = 0; udwTry < 16; ++udwTry) {
+        char szSuffix[40];
+        snprintf(szSuffix, sizeof(szSuffix), ".part%ld-%u", static_cast<long>(getpid()), s_udwPartCounter++);
+        std::string strPart = std::string(pszPath) + szSuffix;
+        int fd = ::open(strPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return strPart;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return std::string();
+}
 
 // One request as the operations describe it; perform() runs it.
 struct Exchange {
@@ -550,9 +574,16 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
     if (url == nullptr || !addHeaders(request, {kJson, nullptr, kConnClose, kUserAgentSlot}, header)) {
         return kFailed;
     }
-    FILE *file = fopen(localPath, "wb");
+    // The body goes to a file of its own beside the caller's, which takes the
+    // caller's name only once the whole body is there: a failed download
+    // leaves nothing behind and keeps a file of that name as it was.
+    const std::string strPart = partFileBeside(localPath);
+    FILE *file = strPart.empty() ? nullptr : fopen(strPart.c_str(), "wb");
     if (file == nullptr) {
         KLOG_ERR("Http get file. Create file on disk fail, pszFile : %s", localPath);
+        if (!strPart.empty()) {
+            remove(strPart.c_str());
+        }
         return kFailed;
     }
     char authLine[kAuthLineSize] = {0};
@@ -565,13 +596,13 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
     CURLcode rc = curl_easy_perform(curl);
-    fclose(file);
+    const bool bWritten = fclose(file) == 0;
     result.assign(authLine);
     long status = request.status();
-    if (status != 200) {
+    if (status != 200 || rc != CURLE_OK || !bWritten) {
         // Never leave a partial file or an error page behind.
-        remove(localPath);
-        if (status != 401) {
+        remove(strPart.c_str());
+        if (status != 200 && status != 401) {
             return kFailed;
         }
     }
@@ -579,6 +610,14 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
         KLOG_ERR("Http curl perform fail. retcode : %d. Download fail, retcode : %d", static_cast<int>(rc),
                  static_cast<int>(status));
         return mapCurlError(rc);
+    }
+    if (status == 401) {
+        return kOk;
+    }
+    if (!bWritten || rename(strPart.c_str(), localPath) != 0) {
+        KLOG_ERR("Http get file. Write file on disk fail, pszFile : %s", localPath);
+        remove(strPart.c_str());
+        return kFailed;
     }
     return kOk;
 }

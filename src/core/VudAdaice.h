@@ -143,6 +143,7 @@ class CZRTVWallCfgQryList_V30;
 class CWndInfoList;
 class CZRWndInfoQryList;
 class CZRDecodeInfoList;
+class CZRTVWallBaseMapQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -26,4 +26,18 @@ struct QueryRecordArrays<ZRTVWallCfg_V30> {
     }
 };
 
+// A listed base map owns its thumbnail (a tracked byte array) until FindNext
+// hands it over or the list goes.
+template <>
+struct QueryRecordRelease<ZRBaseMapInfo> {
+    static void release(ZRBaseMapInfo &rec)
+    {
+        if (rec.pcThumbnailPicData != nullptr) {
+            KV_DELETE_ARRAY(rec.pcThumbnailPicData);
+            rec.pcThumbnailPicData = nullptr;
+        }
+        rec.udwThumbnailSize = 0;
+    }
+};
+
 }  // namespace ns_Velkit

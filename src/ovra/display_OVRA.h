@@ -103,6 +103,35 @@ public:
     uint32_t getZRDecodeInfo(ZRDecodeInfo *pstDecodeInfo);
     static uint32_t praseZRDecodeInfo(const cJSON *pJsDecodeInfo, ZRDecodeInfo *pstDecodeInfo);
 
+    // ---- base maps, time templates bound to a wall, KVM and login state
+    // (display_maps_OVRA.cpp). A listed base map owns its thumbnail.
+    uint32_t getBaseMapList(uint32_t udwTVWallID, CZRTVWallBaseMapQryList *pList, uint32_t *pudwBaseMapNum);
+    uint32_t addBaseMap(uint32_t udwTVWallID, ZRBaseMapInfo *pstBaseMapInfo, uint32_t *pudwLastChange);
+    uint32_t setBaseMap(uint32_t udwTVWallID, const ZRBaseMapInfo *pstBaseMapInfo, uint32_t *pudwLastChange);
+    uint32_t deleteBaseMap(uint32_t udwTVWallID, uint32_t udwBaseMapID, uint32_t *pudwLastChange);
+    uint32_t getBaseMap(uint32_t udwTVWallID, uint32_t udwBaseMapID, const std::string &strFilePath);
+    uint32_t bindTimeTemplate(uint32_t udwTVWallID, uint32_t udwTemplateID, uint32_t *pudwLastChange);
+    uint32_t unBindTimeTemplate(uint32_t udwTVWallID, uint32_t udwTemplateID);
+    uint32_t batchBindTimeTemplate(uint32_t udwTVWallID, const ZRTimeTemplateBindInfo *pstBindInfo,
+                                   ZRTimeTemplateResultList *pstResultList);
+    uint32_t batchUnBindTimeTemplate(uint32_t udwTVWallID, const ZRTimeTemplateBindInfo *pstBindInfo,
+                                     ZRTimeTemplateResultList *pstResultList);
+    uint32_t getAllBindTimeTemplateList(uint32_t udwTVWallID, ZRTimeTemplateBindInfo *pstBindInfo);
+    uint32_t setZRKVMStatus(uint32_t udwChannelID, const ZRKVMStatus *pstStatus);
+    uint32_t getZRKVMStatus(uint32_t udwChannelID, ZRKVMStatus *pstStatus);
+    uint32_t getZRTVWallLoginStatus(ZRTVWallLoginStatusList *pstLoginStatusList);
+
+    // ---- the platform's sequence plans of a wall (display_seqplan_OVRA.cpp):
+    // fixed arrays of up to 1024 entries in the record.
+    uint32_t setSeqPlanOperate(uint32_t udwTVWallID, uint32_t udwScenesPlanID, uint32_t udwOperation);
+    uint32_t deleteSequencePlan(uint32_t udwTVWallID, uint32_t udwScenesPlanID, uint32_t *pudwLastChange);
+    uint32_t modifySequencePlan(uint32_t udwTVWallID, uint32_t udwScenesPlanID, const ZRSequencePlanInfo *pstScenesInfo,
+                                uint32_t *pudwLastChange);
+    uint32_t getSequencePlan(uint32_t udwTVWallID, uint32_t udwScenesPlanID, ZRSequencePlanInfo *pstScenesInfo);
+    uint32_t addSequencePlan(uint32_t udwTVWallID, const ZRSequencePlanInfo *pstScenesInfo, uint32_t *pudwScenesPlanID,
+                             uint32_t *pudwLastChange);
+    uint32_t getSequencePlanList(uint32_t udwTVWallID, uint32_t *pudwScenesPlansNum, CZRScenesPlansInfoQryList *pList);
+
 private:
     // One attempt each, with the login record as it stands.
     uint32_t startZRRealPlayEx(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,

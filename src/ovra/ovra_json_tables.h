@@ -5,7 +5,9 @@
 #include <cjson/cJSON.h>
 
 #include <cstdint>
+#include <cstdlib>
 
+#include "base/json_func.h"
 #include "src/ovra/ovra_mapping.h"
 
 namespace ns_Velkit {
@@ -45,6 +47,16 @@ void ovraReadObjects(const cJSON *pArray, Entry *pEntries, uint32_t udwCount, Re
 inline uint32_t ovraArraySize(const cJSON *pArray)
 {
     return cJSON_IsArray(pArray) ? static_cast<uint32_t>(cJSON_GetArraySize(pArray)) : 0;
+}
+
+// An array item that carries an unsigned number as a number or as a decimal
+// text (a text that is no number gives 0).
+inline uint32_t ovraItemU32(const cJSON *pItem)
+{
+    if (cJSON_IsString(pItem) && pItem->valuestring != nullptr) {
+        return static_cast<uint32_t>(std::strtoul(pItem->valuestring, nullptr, 10));
+    }
+    return CJsonFunc::GetUIntFromJson(pItem);
 }
 
 }  // namespace ns_Velkit

@@ -1,10 +1,7 @@
 // The unfiled area: the e-map of a management platform, its basic settings,
 // map pictures (with their image files) and markers.
 #include <cjson/cJSON.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -100,28 +97,6 @@ bool devicePath(const char *pszPath, std::string &strOut)
         }
     }
     return strOut.size() < kPathSize;
-}
-
-// A new, empty file beside strPath, for a download that replaces strPath
-// only once it is complete. Its name, or empty when none can be made.
-std::string partFileBeside(const std::string &strPath)
-{
-    for (uint32_t udwTry = 0; udwTry < 16; ++udwTry) {
-        uint32_t udwTag = udwTry;
-        (void)CCommonFunc::secureRandom(&udwTag, sizeof(udwTag));
-        char szSuffix[24];
-        std::snprintf(szSuffix, sizeof(szSuffix), ".part%08x", udwTag);
-        std::string strPart = strPath + szSuffix;
-        int fd = ::open(strPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return strPart;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    return std::string();
 }
 
 }  // namespace
@@ -235,20 +210,11 @@ uint32_t CUnfiledOVRA::downloadEMapPic(const char *pcServerPath, const char *pcL
     if (strLocal.find('/') != std::string::npos) {
         (void)CCommonFunc::CreateDirectoryW(strLocal.c_str());
     }
-    const std::string strPart = partFileBeside(strLocal);
-    if (strPart.empty()) {
-        KLOG_ERR("Create file fail, path : %s", strLocal.c_str());
-        return kOvraCodeFail;
-    }
+    // The download replaces the file only once it is complete.
     const std::string strUrl = buildUrl(getLoginInfo(), strUri);
     std::string strIgnored;
-    uint32_t udwRet = ovraGetFileByHeader(strUri.c_str(), strUrl.c_str(), strPart.c_str(), strIgnored);
-    if (udwRet == 0 && std::rename(strPart.c_str(), strLocal.c_str()) != 0) {
-        KLOG_ERR("Rename file fail, path : %s", strLocal.c_str());
-        udwRet = kOvraCodeFail;
-    }
+    uint32_t udwRet = ovraGetFileByHeader(strUri.c_str(), strUrl.c_str(), strLocal.c_str(), strIgnored);
     if (udwRet != 0) {
-        std::remove(strPart.c_str());
         KLOG_ERR("operation fail, retcode : %d", udwRet);
     }
     return udwRet;

@@ -47,8 +47,6 @@ const std::set<CodeKey> kOnvifOnly = {
 // Rows whose device operation is not built yet: only their size check is
 // looked at here. Take a row off when its operation reaches the device.
 const std::set<CodeKey> kNotBuiltYet = {
-    // video-wall KVM
-    {CfgDispatcher::Get, 551}, {CfgDispatcher::Set, 552},
 };
 
 // A zeroed buffer holds no caller arrays; the reads that need one get it here.

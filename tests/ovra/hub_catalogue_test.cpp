@@ -23,15 +23,10 @@ namespace {
 // method off when you build it.
 const char *const kStillDefault = R"(
 Display::addAlarmTask
-Display::addBaseMap
 Display::addChlOrderNOInfo
 Display::addRelatedChn
-Display::addSequencePlan
 Display::addZRSencesSeqPlan
 Display::addZRSeqResource
-Display::batchBindTimeTemplate
-Display::batchUnBindTimeTemplate
-Display::bindTimeTemplate
 Display::bindZRSeqResToScene
 Display::clearZRBadPoint
 Display::commitLEDCfg
@@ -50,9 +45,7 @@ Display::ctrlZRSequencePlay
 Display::delChlOrderNOInfo
 Display::deleteAlarmTask
 Display::deleteAudioOutputInfo
-Display::deleteBaseMap
 Display::deleteMonitorResource
-Display::deleteSequencePlan
 Display::deleteZRAllVirtualLED
 Display::deleteZRCurrentSceneInfo
 Display::deleteZRLEDWallInfo
@@ -66,12 +59,9 @@ Display::deleteZRVirtualLED
 Display::findZRVirtualLEDList
 Display::getAlarmTaskDetailInfo
 Display::getAlarmTaskList
-Display::getAllBindTimeTemplateList
 Display::getAudioOutChnInfoList
 Display::getAudioOutputInfo
 Display::getAudioOutputList
-Display::getBaseMap
-Display::getBaseMapList
 Display::getChlOrderNOInfo
 Display::getLEDBoardType
 Display::getMonitorLinkConfig
@@ -80,14 +70,11 @@ Display::getPointCalChromaFile
 Display::getRecvCardDevPhyParm
 Display::getRelatedChn
 Display::getScrnBrightGradualCfg
-Display::getSequencePlan
-Display::getSequencePlanList
 Display::getTaskProgressStatus
 Display::getZRChlImgInModeCfg
 Display::getZRCurrentSceneID
 Display::getZRCurrentSceneInfo
 Display::getZRInputChlsCap
-Display::getZRKVMStatus
 Display::getZRLEDImageCfg
 Display::getZRLEDWallInfo
 Display::getZRLEDWallMapping
@@ -115,13 +102,11 @@ Display::getZRSeqResList
 Display::getZRSeqResource
 Display::getZRSeqStatusList
 Display::getZRStreamList
-Display::getZRTVWallLoginStatus
 Display::getZRVirtualLED
 Display::modifyAlarmTask
 Display::modifyChlOrderNOInfo
 Display::modifyMonitorResource
 Display::modifySeqResOrderNO
-Display::modifySequencePlan
 Display::modifyTVWallOrderNO
 Display::modifyZRChlImgInModeCfg
 Display::modifyZRLEDWallInfo
@@ -135,7 +120,6 @@ Display::rebootRecvCard
 Display::resetSeamCal
 Display::setAudioOutputInfo
 Display::setAudioOutputList
-Display::setBaseMap
 Display::setCurSceneSessionMode
 Display::setLEDBoardType
 Display::setMonitorLinkConfig
@@ -143,9 +127,7 @@ Display::setPointCalCfg
 Display::setPointCalChromaFile
 Display::setScreenDisMode
 Display::setScrnBrightGradualCfg
-Display::setSeqPlanOperate
 Display::setZRCurrentSceneID
-Display::setZRKVMStatus
 Display::setZRLEDImageCfg
 Display::setZRLEDWallMapping
 Display::setZRPointCalBrightFile
@@ -162,7 +144,6 @@ Display::setZRSeamCalSelected
 Display::setZRSeqPlayIntervalInfo
 Display::setZRSerialCfg
 Display::setZRVirtualLED
-Display::unBindTimeTemplate
 Display::upgradeRecvCard
 Ipm::addSubSystemCfg
 Ipm::bindDeviceList

@@ -6,6 +6,7 @@
 #include "ovra_counting.h"
 #include "ovra_walls.h"
 #include "ovra_parking.h"
+#include "ovra_wall_maps.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -125,6 +126,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraWalls> walls;          // set by keepVideoWalls()
     std::unique_ptr<OvraParking> parking;      // set by keepParking()
     std::unique_ptr<OvraWallPlay> wallPlay;    // set by keepVideoWalls()
+    std::unique_ptr<OvraWallMaps> wallMaps;    // set with walls
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -621,25 +623,22 @@ struct OvraDevice::Impl {
     void installWallRoutes()
     {
         Impl *d = this;
-        // The pane requests ahead of the walls' own patterns.
-        for (const auto &route : OvraWallPlay::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->wallPlay->handle(request);
-            });
-        }
-        for (const auto &route : OvraWalls::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->walls->handle(request);
-            });
-        }
+        // The pane requests and a wall's own resources ahead of the walls'
+        // catch-all patterns.
+        auto add = [this, d](const auto &routes, auto area) {
+            for (const auto &route : routes) {
+                server->route(route.first, route.second, [d, area](const Request &request) {
+                    std::lock_guard<std::mutex> guard(d->mutex);
+                    if (!d->digestOk(request)) {
+                        return d->challenge();
+                    }
+                    return (d->*area)->handle(request);
+                });
+            }
+        };
+        add(OvraWallPlay::routes(), &Impl::wallPlay);
+        add(OvraWallMaps::routes(), &Impl::wallMaps);
+        add(OvraWalls::routes(), &Impl::walls);
     }
 
     void installFirmwareRoutes()
@@ -895,6 +894,7 @@ void OvraDevice::keepVideoWalls(bool displayService)
     m_impl->walls.reset(new OvraWalls());
     m_impl->walls->setDisplayService(displayService);
     m_impl->wallPlay.reset(new OvraWallPlay(m_impl->crypto));
+    m_impl->wallMaps.reset(new OvraWallMaps(*m_impl->walls));
     m_impl->installWallRoutes();
 }
 
@@ -902,6 +902,30 @@ std::string OvraDevice::keptWall(uint32_t id) const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->walls ? m_impl->walls->wall(id) : std::string();
+}
+
+bool OvraDevice::keptBaseMap(uint32_t wall, uint32_t id, std::string *picture, std::string *thumbnail) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    OvraWallMaps::BaseMap map;
+    if (!m_impl->wallMaps || !m_impl->wallMaps->baseMap(wall, id, &map)) {
+        return false;
+    }
+    *picture = map.picture;
+    *thumbnail = map.thumbnail;
+    return true;
+}
+
+std::vector<uint32_t> OvraDevice::boundTimeTemplates(uint32_t wall) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallMaps ? m_impl->wallMaps->boundTemplates(wall) : std::vector<uint32_t>();
+}
+
+std::string OvraDevice::keptSequencePlan(uint32_t wall, uint32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallMaps ? m_impl->wallMaps->plan(wall, id) : std::string();
 }
 
 std::string OvraDevice::keptManageWall(uint32_t id) const

@@ -158,6 +158,12 @@ public:
     // when none; the last-change counter.
     std::string keptWall(uint32_t id) const;
     std::string keptManageWall(uint32_t id) const;
+    // What a kept wall keeps of its own (see ovra_wall_maps.h): a base map's
+    // picture and thumbnail bytes (false when none), the bound template IDs,
+    // a sequence plan as the JSON last sent (empty when none).
+    bool keptBaseMap(uint32_t wall, uint32_t id, std::string *picture, std::string *thumbnail) const;
+    std::vector<uint32_t> boundTimeTemplates(uint32_t wall) const;
+    std::string keptSequencePlan(uint32_t wall, uint32_t id) const;
     uint32_t wallLastChange() const;
     // The tasks the controller started on panes, and its passive decoder
     // (see ovra_wall_play.h); kept from keepVideoWalls() on. The decoder

@@ -62,6 +62,15 @@ std::string OvraWalls::wall(uint32_t id) const
     return it == m_walls.end() ? std::string() : it->second;
 }
 
+std::vector<uint32_t> OvraWalls::wallIDs() const
+{
+    std::vector<uint32_t> ids;
+    for (const auto &w : m_walls) {
+        ids.push_back(w.first);
+    }
+    return ids;
+}
+
 std::string OvraWalls::manageWall(uint32_t id) const
 {
     auto it = m_manageWalls.find(id);

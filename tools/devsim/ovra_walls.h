@@ -29,6 +29,11 @@ public:
 
     void setDisplayService(bool available) { m_display = available; }
     uint32_t lastChange() const { return m_lastChange; }
+    // A change made on a wall's own resources (see ovra_wall_maps.h): the
+    // counter advanced, its new value.
+    uint32_t advanceLastChange() { return ++m_lastChange; }
+    // The IDs of the walls kept on the display resources.
+    std::vector<uint32_t> wallIDs() const;
     // A kept wall (a JSON text) of either family, empty when none.
     std::string wall(uint32_t id) const;
     std::string manageWall(uint32_t id) const;
