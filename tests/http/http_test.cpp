@@ -1,5 +1,6 @@
 // CHttp against the simulated device over loopback.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -38,6 +39,18 @@ std::string readFile(const std::string &path)
 }
 
 bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+size_t entriesOf(const std::string &path)
+{
+    size_t n = 0;
+    if (DIR *d = opendir(path.c_str())) {
+        while (dirent *e = readdir(d)) {
+            n += e->d_name[0] != '.';
+        }
+        closedir(d);
+    }
+    return n;
+}
 
 // A port on 127.0.0.1 that nobody listens on.
 uint16_t closedPort()
@@ -242,9 +255,12 @@ TEST_F(HttpTest, PictureIntoTheCallersBuffer)
     EXPECT_EQ(CHttp::ovraGetImageDataByHeader(sim.url("/pic.jpg").c_str(), "", -1, &big[0], &received, result), -1);
 }
 
+// A file takes the caller's name only once a 200 brought all of it: a failure
+// leaves no file (and nothing beside it), and a file already there as it was.
 TEST_F(HttpTest, FileDownloadKeepsOnlyWhatA200Brought)
 {
     std::string path = dir + "/snap.jpg";
+    std::string fresh = dir + "/fresh.jpg";
     std::string result;
     sim.route("GET", "/file", devsim::Reply::binary("file-bytes"));
     ASSERT_EQ(CHttp::httpGetFileByHeader(sim.url("/file").c_str(), "", path.c_str(), result), 0);
@@ -252,17 +268,22 @@ TEST_F(HttpTest, FileDownloadKeepsOnlyWhatA200Brought)
 
     sim.route("GET", "/gone", devsim::Reply::text("missing", 404));
     EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/gone").c_str(), "", path.c_str(), result), -1);
-    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(readFile(path), "file-bytes");
+    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/gone").c_str(), "", fresh.c_str(), result), -1);
+    EXPECT_FALSE(exists(fresh));
 
     sim.route("GET", "/auth", devsim::Reply::text("login first", 401).header("WWW-Authenticate", kChallenge));
-    ASSERT_EQ(CHttp::httpGetFileByHeader(sim.url("/auth").c_str(), "", path.c_str(), result), 0);
-    EXPECT_FALSE(exists(path));
+    ASSERT_EQ(CHttp::httpGetFileByHeader(sim.url("/auth").c_str(), "", fresh.c_str(), result), 0);
+    EXPECT_FALSE(exists(fresh));
     EXPECT_EQ(result, std::string("WWW-Authenticate: ") + kChallenge + "\r\n");
 
     CHttp::setTimeOut(1, 30);
     sim.route("GET", "/slow", devsim::Reply::binary("late").delay(5000));
     EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/slow").c_str(), "", path.c_str(), result), -1);
-    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(readFile(path), "file-bytes");
+    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/slow").c_str(), "", fresh.c_str(), result), -1);
+    EXPECT_FALSE(exists(fresh));
+    EXPECT_EQ(entriesOf(dir), 1u) << "no partial file left beside";
 
     EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/file").c_str(), "", (dir + "/no/such/dir/x").c_str(), result), -1);
     EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/file").c_str(), "", nullptr, result), -1);

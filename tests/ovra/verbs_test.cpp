@@ -429,7 +429,7 @@ TEST_F(OvraVerbs, PictureAndFileDownloads)
     EXPECT_EQ(first.ovraGetFileByHeader("/gone.tgz", gone.c_str(), nullptr, text), static_cast<uint32_t>(-1));
     EXPECT_EQ(text, "untouched");
     EXPECT_EQ(first.ovraGetFileByHeader("/gone.tgz", gone.c_str(), file.c_str(), text), static_cast<uint32_t>(-1));
-    EXPECT_NE(access(file.c_str(), F_OK), 0);
+    EXPECT_EQ(readFile(file), picture) << "the earlier file stays as it was";
 
     // Refused again (wrong password): no file, and the failure says so.
     unlink(file.c_str());
