@@ -701,47 +701,46 @@ typedef PersonVerificationInfo PersonVerifyInfo;
 #define KORVAL_MAX_VERIFY_DAY 8
 #define KORVAL_MAX_VERIFY_TEMPLATE 64 /* entries of TemplateBasicInfoList */
 
-/* One time section of a day and the verification modes that apply in it (92 bytes). */
-typedef struct VerifyTimeSection {
+/* One time section of a day and the verification modes that apply in it (348 bytes). */
+typedef struct VerifyTmplTimeSection {
     CHAR szBegin[32];
     CHAR szEnd[32];
-    UINT32 udwVerifyModeNum; /* at most 6 */
+    UINT32 udwVerifyModeNum; /* at most 6 when read */
     UINT32 audwVerifyModeList[KORVAL_MAX_VERIFY_MODE];
-} VerifyTimeSection;
+    BYTE byRes[256];
+} VerifyTmplTimeSection;
 
-/* One day of a verification template (744 bytes). */
-typedef struct VerifyDayPlan {
+/* One day of a verification template (3048 bytes). */
+typedef struct VerifyTmplDayInfo {
     UINT32 udwID;  /* the day number */
     UINT32 udwNum; /* time sections used, at most 8 */
-    VerifyTimeSection astTimeSectionInfos[KORVAL_MAX_VERIFY_TIME_SECTION];
-} VerifyDayPlan;
+    VerifyTmplTimeSection astTimeSectionInfos[KORVAL_MAX_VERIFY_TIME_SECTION];
+    BYTE byRes[256];
+} VerifyTmplDayInfo;
 
-/* The week of a verification template (5960 bytes). */
-typedef struct VerifyWeekPlan {
-    UINT32 udwEnabled;
-    UINT32 udwNum; /* days used, at most 8 */
-    VerifyDayPlan astDays[KORVAL_MAX_VERIFY_DAY];
-} VerifyWeekPlan;
-
-/* One verification template (6224 bytes). Counts read from the device are cut to their arrays. */
+/* One verification template (24656 bytes), with its week plan. Counts read from the device are cut to their
+ * arrays; nothing after the eighth day is touched. */
 typedef struct TemplateCfgInfo {
     UINT32 udwID;
     CHAR szName[256];
     UINT32 udwLastChange;
-    VerifyWeekPlan stWeekPlan;
+    UINT32 udwEnabled;
+    UINT32 udwNum; /* days used, at most 8 */
+    VerifyTmplDayInfo astDays[KORVAL_MAX_VERIFY_DAY];
 } TemplateCfgInfo;
 
-/* The name of one verification template (264 bytes). */
-typedef struct TemplateBasicInfo {
+/* The name of one verification template (520 bytes). */
+typedef struct VerifyTmplBasicInfo {
     UINT32 udwID;
     CHAR szName[256];
     UINT32 udwLastChange;
-} TemplateBasicInfo;
+    BYTE byRes[256];
+} VerifyTmplBasicInfo;
 
-/* The device's verification templates (16900 bytes): at most 64; udwNum names the entries written. */
+/* The device's verification templates (33284 bytes): at most 64; udwNum names the entries written. */
 typedef struct TemplateBasicInfoList {
     UINT32 udwNum;
-    TemplateBasicInfo astTemplates[KORVAL_MAX_VERIFY_TEMPLATE];
+    VerifyTmplBasicInfo astTemplates[KORVAL_MAX_VERIFY_TEMPLATE];
 } TemplateBasicInfoList;
 
 /* Opens the door of an access-control device. */

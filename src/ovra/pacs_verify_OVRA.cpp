@@ -63,7 +63,7 @@ bool climbsOut(const char *pszPath)
     return false;
 }
 
-void readSection(const cJSON *pSection, VerifyTimeSection &st)
+void readSection(const cJSON *pSection, VerifyTmplTimeSection &st)
 {
     (void)CJsonFunc::GetStringByKey(pSection, "Begin", sizeof(st.szBegin), st.szBegin);
     (void)CJsonFunc::GetStringByKey(pSection, "End", sizeof(st.szEnd), st.szEnd);
@@ -78,7 +78,7 @@ void readSection(const cJSON *pSection, VerifyTimeSection &st)
     }
 }
 
-void readDay(const cJSON *pDay, VerifyDayPlan &st)
+void readDay(const cJSON *pDay, VerifyTmplDayInfo &st)
 {
     (void)CJsonFunc::GetUIntByKey(pDay, "ID", st.udwID);
     uint32_t udwSections = 0;
@@ -92,7 +92,7 @@ void readDay(const cJSON *pDay, VerifyDayPlan &st)
     }
 }
 
-cJSON *sectionJson(const VerifyTimeSection &st)
+cJSON *sectionJson(const VerifyTmplTimeSection &st)
 {
     cJSON *p = cJSON_CreateObject();
     cJSON_AddStringToObject(p, "Begin", std::string(st.szBegin, strnlen(st.szBegin, sizeof(st.szBegin))).c_str());
@@ -201,7 +201,7 @@ uint32_t CPacsOVRA::getVerifyTemplateCfg(uint32_t udwTemplateID, TemplateCfgInfo
             KLOG_ERR("WeekPlan is NULL,url: %s ", path.c_str());
             return kFailed;
         }
-        VerifyWeekPlan &week = pstCfg->stWeekPlan;
+        TemplateCfgInfo &week = *pstCfg;
         (void)CJsonFunc::GetUIntByKey(pWeek, "Enabled", week.udwEnabled);
         uint32_t udwDays = 0;
         (void)CJsonFunc::GetUIntByKey(pWeek, "Num", udwDays);
@@ -234,13 +234,13 @@ uint32_t CPacsOVRA::modifyVerifyTemplateCfg(uint32_t udwTemplateID, const Templa
                             std::string(pstCfg->szName, strnlen(pstCfg->szName, sizeof(pstCfg->szName))).c_str());
     cJSON_AddNumberToObject(pBody, "LastChange", pstCfg->udwLastChange);
     cJSON *pWeek = cJSON_AddObjectToObject(pBody, "WeekPlan");
-    const VerifyWeekPlan &week = pstCfg->stWeekPlan;
+    const TemplateCfgInfo &week = *pstCfg;
     uint32_t udwDays = bounded(week.udwNum, KORVAL_MAX_VERIFY_DAY);
     cJSON_AddNumberToObject(pWeek, "Enabled", week.udwEnabled);
     cJSON_AddNumberToObject(pWeek, "Num", udwDays);
     cJSON *pDays = cJSON_AddArrayToObject(pWeek, "Days");
     for (uint32_t i = 0; i < udwDays; ++i) {
-        const VerifyDayPlan &day = week.astDays[i];
+        const VerifyTmplDayInfo &day = week.astDays[i];
         uint32_t udwSections = bounded(day.udwNum, KORVAL_MAX_VERIFY_TIME_SECTION);
         cJSON *pDay = cJSON_CreateObject();
         cJSON_AddNumberToObject(pDay, "ID", day.udwID);
@@ -274,7 +274,7 @@ uint32_t CPacsOVRA::getVerifyTmplBasicInfoList(TemplateBasicInfoList *pstList)
             udwNum = bounded(std::min(udwNum, arraySize(pItems)), KORVAL_MAX_VERIFY_TEMPLATE);
             const cJSON *pItem = pItems->child;
             for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-                TemplateBasicInfo &st = pstList->astTemplates[i];
+                VerifyTmplBasicInfo &st = pstList->astTemplates[i];
                 (void)CJsonFunc::GetUIntByKey(pItem, "ID", st.udwID);
                 (void)CJsonFunc::GetStringByKey(pItem, "Name", sizeof(st.szName), st.szName);
                 (void)CJsonFunc::GetUIntByKey(pItem, "LastChange", st.udwLastChange);

@@ -142,13 +142,13 @@ KV_OFFSET(VideoStrutInfo, szDevIP, 644);
 KV_OFFSET(VideoStrutInfo, astPic, 772);
 
 // Access-control verification templates.
-KV_SIZE(VerifyTimeSection, 92);
-KV_OFFSET(VerifyTimeSection, udwVerifyModeNum, 64);
-KV_SIZE(VerifyDayPlan, 744);
-KV_OFFSET(VerifyDayPlan, astTimeSectionInfos, 8);
-KV_SIZE(VerifyWeekPlan, 5960);
-KV_SIZE(TemplateCfgInfo, 6224);
+KV_SIZE(VerifyTmplTimeSection, 348);
+KV_OFFSET(VerifyTmplTimeSection, udwVerifyModeNum, 64);
+KV_SIZE(VerifyTmplDayInfo, 3048);
+KV_OFFSET(VerifyTmplDayInfo, astTimeSectionInfos, 8);
+KV_SIZE(TemplateCfgInfo, 24656);
 KV_OFFSET(TemplateCfgInfo, udwLastChange, 260);
-KV_OFFSET(TemplateCfgInfo, stWeekPlan, 264);
-KV_SIZE(TemplateBasicInfo, 264);
-KV_SIZE(TemplateBasicInfoList, 16900);
+KV_OFFSET(TemplateCfgInfo, udwEnabled, 264);
+KV_OFFSET(TemplateCfgInfo, astDays, 272);
+KV_SIZE(VerifyTmplBasicInfo, 520);
+KV_SIZE(TemplateBasicInfoList, 33284);

@@ -44,12 +44,12 @@ TemplateCfgInfo weekTemplate()
     st.udwID = 3;
     setText(st.szName, "Office");
     st.udwLastChange = 9;
-    st.stWeekPlan.udwEnabled = 1;
-    st.stWeekPlan.udwNum = 20;  // more days than a week plan holds
+    st.udwEnabled = 1;
+    st.udwNum = 20;  // more days than a week plan holds
     for (UINT32 d = 0; d < KORVAL_MAX_VERIFY_DAY; ++d) {
-        st.stWeekPlan.astDays[d].udwID = d + 1;
+        st.astDays[d].udwID = d + 1;
     }
-    VerifyDayPlan &stDay = st.stWeekPlan.astDays[0];
+    VerifyTmplDayInfo &stDay = st.astDays[0];
     stDay.udwNum = 1;
     setText(stDay.astTimeSectionInfos[0].szBegin, "08:00:00");
     setText(stDay.astTimeSectionInfos[0].szEnd, "18:00:00");
@@ -423,12 +423,12 @@ TEST_F(PassRecords, TemplatesReadWithTheirCountsCut)
     ASSERT_TRUE(KORVAL_GetVerifyTemplateCfg(lpUserID, 4, &st));
     EXPECT_EQ(st.udwID, 4u);
     EXPECT_EQ(std::string(st.szName).size(), 255u);
-    EXPECT_EQ(st.stWeekPlan.udwNum, 8u);
-    EXPECT_EQ(st.stWeekPlan.astDays[7].udwID, 8u);
-    EXPECT_EQ(st.stWeekPlan.astDays[7].udwNum, 8u);
-    EXPECT_EQ(st.stWeekPlan.astDays[7].astTimeSectionInfos[7].udwVerifyModeNum, 6u);
-    EXPECT_EQ(st.stWeekPlan.astDays[7].astTimeSectionInfos[7].audwVerifyModeList[5], 6u);
-    EXPECT_STREQ(st.stWeekPlan.astDays[7].astTimeSectionInfos[7].szEnd, "23:59");
+    EXPECT_EQ(st.udwNum, 8u);
+    EXPECT_EQ(st.astDays[7].udwID, 8u);
+    EXPECT_EQ(st.astDays[7].udwNum, 8u);
+    EXPECT_EQ(st.astDays[7].astTimeSectionInfos[7].udwVerifyModeNum, 6u);
+    EXPECT_EQ(st.astDays[7].astTimeSectionInfos[7].audwVerifyModeList[5], 6u);
+    EXPECT_STREQ(st.astDays[7].astTimeSectionInfos[7].szEnd, "23:59");
 
     // A week plan and its days are required.
     for (const char *pszReply : {R"({"ID":4})", R"({"ID":4,"WeekPlan":{"Num":1}})"}) {
