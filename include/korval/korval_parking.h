@@ -102,8 +102,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetRmnSpace(LPVOID lpUserID, UINT32 u
 
 /* ------------------------------------------------------------------ pass records, plate checks, charging */
 
-/* Pictures of this family are delivered only below 1,400,000 Base64 characters, so a picture is at most
- * KORVAL_PARK_PICTURE_SIZE bytes with its trailing zero byte: a buffer the caller hands in must hold that many. */
+/* Pictures below 1,400,000 Base64 characters are delivered: at most KORVAL_PARK_PICTURE_SIZE bytes with their zero
+ * byte, which a caller's buffer must hold. One not delivered keeps the size announced: 0, or above that. */
 #define KORVAL_PARK_PICTURE_SIZE 1050000
 
 typedef struct AbnChgRuleQueryCond {
