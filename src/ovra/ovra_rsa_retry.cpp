@@ -76,13 +76,17 @@ uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo)
     return 0;
 }
 
-uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo)
+uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, const char *pszV11Warning)
 {
     uint32_t udwRet = fetchKey(area, "/OVRA/V1.1/System/Security/RSA", kKeyModeV11, stLoginInfo);
     if (udwRet == 0) {
         return 0;
     }
-    KLOG_DBG("Get RSA Public Key Ex faild");
+    if (pszV11Warning != nullptr) {
+        KLOG_WAR("%s", pszV11Warning);
+    } else {
+        KLOG_DBG("Get RSA Public Key Ex faild");
+    }
     udwRet = fetchKey(area, "/OVRA/V1.0/System/Security/RSA", kKeyModeV10, stLoginInfo);
     if (udwRet != 0) {
         KLOG_ERR("Get RSA Public Key faild");
@@ -93,7 +97,8 @@ uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo)
 namespace {
 // pTarget null: the key goes into a copy of the area's record taken after
 // the first attempt.
-uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, const std::function<uint32_t()> &send)
+uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, const std::function<uint32_t()> &send,
+                          const char *pszV11Warning)
 {
     uint32_t udwRet = send();
     if (udwRet == 0) {
@@ -108,7 +113,7 @@ uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, const std::fun
         stCopy = area.getLoginInfo();
         pTarget = &stCopy;
     }
-    udwRet = ovraFetchDeviceKey(area, *pTarget);
+    udwRet = ovraFetchDeviceKey(area, *pTarget, pszV11Warning);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -121,12 +126,12 @@ uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, const std::fun
 
 uint32_t ovraSendWithKeyRetry(COvraBase &area, DevLoginInfo &stLoginInfo, const std::function<uint32_t()> &send)
 {
-    return sendWithKeyRetry(area, &stLoginInfo, send);
+    return sendWithKeyRetry(area, &stLoginInfo, send, nullptr);
 }
 
-uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send)
+uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send, const char *pszV11Warning)
 {
-    return sendWithKeyRetry(area, nullptr, send);
+    return sendWithKeyRetry(area, nullptr, send, pszV11Warning);
 }
 
 }  // namespace ns_Velkit
