@@ -11,6 +11,7 @@
 #include "src/core/ipm_record_tree.h"
 #include "src/ovra/ipm_common.h"
 #include "src/ovra/ovra_manager.h"
+#include "src/ovra/ovra_rsa_retry.h"
 
 namespace ns_Velkit {
 
@@ -61,6 +62,33 @@ bool addIDList(cJSON *pBody, const char *pszCountKey, const char *pszListKey, co
         return false;
     }
     return udwNum == 0 || pacs::addIDArray(pBody, pszListKey, udwNum, [&](uint32_t i) { return pstIDs->pudwIDs[i]; });
+}
+
+void readAddresses(const cJSON *pArray, uint32_t udwNum, IPAddressInfo *pstAddresses)
+{
+    pacs::forEachRow(pArray, udwNum,
+                     [&](uint32_t i, const cJSON *pItem) { (void)ovraReadRecord(pItem, kAddress, pstAddresses[i]); });
+}
+
+uint32_t addPassword(cJSON *pBody, const DevLoginInfo &stLogin, const char (&szPassword)[256], bool bEmptyPin)
+{
+    constexpr int32_t kKeyModeV10 = 0;  // key of the V1.0 request: decimal exponent
+    constexpr int32_t kKeyModeV11 = 2;  // key of the V1.1 request: hexadecimal exponent
+    std::string strCipher;
+    if (!bEmptyPin) {
+        if (stLogin.m_enAuthMode != kKeyModeV10 && stLogin.m_enAuthMode != kKeyModeV11) {
+            KLOG_ERR("RSA public key mode not supported : %d", stLogin.m_enAuthMode);
+            return kOvraCodeEncryptFail;
+        }
+        const std::string strPlain(szPassword, strnlen(szPassword, sizeof(szPassword)));
+        if (ovraEncryptCredential(stLogin, strPlain.c_str(), strCipher) != 0) {
+            return kOvraCodeEncryptFail;
+        }
+    }
+    if (ovraAddPublicKey(pBody, stLogin) != 0 || cJSON_AddStringToObject(pBody, "PIN", strCipher.c_str()) == nullptr) {
+        return kNoMemory;
+    }
+    return 0;
 }
 
 cJSON *idListBody(const char *pszCountKey, const char *pszListKey, const IDList *pstIDs, const OvraCallSite &site)

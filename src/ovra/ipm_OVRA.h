@@ -110,6 +110,47 @@ public:
     // envelope parser rejects, a device status included, is 202.
     uint32_t uploadMediaMaterialChunk(uint32_t udwChunkID, const char *pszUploadTaskID, const char *pszFilePath,
                                       uint32_t *pudwUploadStatus);
+
+    // ---- sub-systems and device bindings (ipm_subsystem_OVRA.cpp)
+    // Passwords go RSA-encrypted with the object's key (key word 0 or 2);
+    // one that cannot be encrypted fails the call with 200, nothing sent.
+    // On 60068 the key is read again (V1.1, then V1.0) into the object's
+    // record and the request sent once more.
+    uint32_t addSubSystemCfg(const SubSystemInfo *pstSubSystem, uint32_t *pudwSubSystemID);
+    uint32_t addSubSystemCfgEx(const SubSystemInfo *pstSubSystem, uint32_t *pudwSubSystemID);
+    // 11 when the reply lists none; the records own their backup addresses.
+    uint32_t getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *pList);
+    // Batch results: -1 (130 for the rebinding) with Num the server's
+    // count when they do not all fit, 204 without "Result".
+    uint32_t deleteSubSystemCfg(const IDList *pstIDList, IPMResultInfo *pstResultInfo);
+    // EmptyPIN 1 sends the key and an empty password, nothing encrypted.
+    uint32_t modifySubSystemCfg(uint32_t udwSubSystemID, const SubSystemInfo *pstSubSystem);
+    uint32_t modifySubSystemCfgEx(uint32_t udwSubSystemID, const SubSystemInfo *pstSubSystem);
+    // The backup addresses into the caller's array, up to its capacity.
+    uint32_t getSubSystemCfg(uint32_t udwSubSystemID, SubSystemInfo *pstSubSystem);
+    uint32_t deleteSubSystem(uint32_t udwSubSystemID);
+    uint32_t bindDeviceList(uint32_t udwSubSystemID, const DeviceList *pstDeviceList,
+                            DeviceBindResultList *pstResultList);
+    uint32_t modifyBindDeviceList(uint32_t udwSubSystemID, const DeviceList *pstDeviceList,
+                                  IPMResultInfo *pstResultInfo);
+    // 205 without a "DeviceList", -1 when it holds none; the count is then 0.
+    uint32_t getDeviceBindList(uint32_t udwSubSystemID, uint32_t *pudwNum, CIPMDeviceBindQryList *pList);
+    uint32_t unBindDeviceList(uint32_t udwSubSystemID, const IDList *pstDeviceIDList, IPMResultInfo *pstResultInfo);
+    uint32_t modifyBindDevice(const IDInfo *pstIDInfo, const DeviceBindInfo *pstDeviceBindInfo);
+    uint32_t getBindDevice(const IDInfo *pstIDInfo, DeviceBindInfo *pstDeviceBindInfo);
+    uint32_t getSubSystemStatus(uint32_t udwSubSystemID, SubSystemStatus *pstStatus);
+
+    // ---- database resources and table data (ipm_database_OVRA.cpp)
+    // The password as a sub-system's; 60068 is handed back, not repeated.
+    uint32_t creatDatabaseResource(const DatabaseConfig *pstDatabase, uint32_t *pudwID);
+    uint32_t getDatabaseCfg(uint32_t udwID, DatabaseConfig *pstDatabase);
+    uint32_t modifyDatabaseCfg(uint32_t udwID, const DatabaseConfig *pstDatabase);
+    uint32_t deleteDatabaseResource(uint32_t udwID);
+    // The command (at most 1,023 characters, else 102 with nothing sent) as
+    // one JSON text; 205 when the reply holds no table. The tables own
+    // their names, rows and cells.
+    uint32_t getTableDataList(uint32_t udwID, const char *pszCommand, uint32_t *pudwDataNum,
+                              CIPMTableDataList *pList);
 };
 
 }  // namespace ns_Velkit

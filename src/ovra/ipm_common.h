@@ -16,6 +16,7 @@
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
+#include "src/core/DevLoginInfo.h"
 #include "src/ovra/pacs_common.h"
 
 namespace ns_Velkit {
@@ -143,6 +144,35 @@ cJSON *idListBody(const char *pszCountKey, const char *pszListKey, const IDList 
 // udwNumIfMissing without one): false, nothing written, when the reply has
 // no "Result" array. udwRows is the number written.
 bool readBatchRows(const cJSON *pData, uint32_t udwNumIfMissing, OperateResultList &stList, uint32_t &udwRows);
+
+// Sends the JSON body (taken) with the verb, formatted, then read(Data) on
+// success.
+template <typename Read>
+uint32_t sendJsonAndRead(COvraBase &area, const OvraCallSite &site, OvraVerb enVerb, const char *pszPath,
+                         cJSON *pBody, Read &&read)
+{
+    OvraReply reply;
+    const uint32_t udwRet = ovraSendJson(area, enVerb, pszPath, pBody, true, &reply, site);
+    return udwRet != 0 ? udwRet : read(reply.data());
+}
+
+// An address {"Type", "IP", "Port"}, both ways.
+inline constexpr OvraField kAddress[] = {
+    OVRA_I32(IPAddressInfo, dwType, "Type"),
+    OVRA_TEXT(IPAddressInfo, szIP, "IP"),
+    OVRA_I32(IPAddressInfo, dwPort, "Port"),
+};
+// The first udwNum elements of an address array into the caller's entries
+// (an element that is no object leaves its entry as it was).
+void readAddresses(const cJSON *pArray, uint32_t udwNum, IPAddressInfo *pstAddresses);
+
+// Adds "RSAPublicKey" {"RSAPublicKeyE", "RSAPublicKeyN"} and "PIN", the
+// password encrypted with the record's key (key word 0: its exponent in
+// decimal, 2: in hexadecimal). bEmptyPin: the key and an empty "PIN",
+// nothing encrypted. 0; kOvraCodeEncryptFail when the password cannot be
+// encrypted (another key word, a failed encryption), nothing to be sent
+// then; or 105.
+uint32_t addPassword(cJSON *pBody, const DevLoginInfo &stLogin, const char (&szPassword)[256], bool bEmptyPin);
 
 // A batch deletion: DELETE the body (taken), then the rows into the
 // caller's list, whose Num becomes the number written. Without

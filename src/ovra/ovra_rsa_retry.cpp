@@ -82,13 +82,17 @@ uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo)
     return 0;
 }
 
-uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, int32_t dwExFailLevel)
+uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, int32_t dwExFailLevel, const char *pszV11Text)
 {
     uint32_t udwRet = fetchKey(area, "/OVRA/V1.1/System/Security/RSA", kKeyModeV11, stLoginInfo);
     if (udwRet == 0) {
         return 0;
     }
-    KLOG(dwExFailLevel, "Get RSA Public Key Ex faild");
+    if (pszV11Text != nullptr) {
+        KLOG(dwExFailLevel, "%s", pszV11Text);
+    } else {
+        KLOG(dwExFailLevel, "Get RSA Public Key Ex faild");
+    }
     udwRet = fetchKey(area, "/OVRA/V1.0/System/Security/RSA", kKeyModeV10, stLoginInfo);
     if (udwRet != 0) {
         KLOG_ERR("Get RSA Public Key faild");
@@ -99,7 +103,7 @@ uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, int32_t 
 namespace {
 // pTarget null: the key goes into a copy of the area's record taken after
 // the first attempt.
-uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, int32_t dwExFailLevel,
+uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, int32_t dwExFailLevel, const char *pszV11Text,
                           const std::function<uint32_t()> &send)
 {
     uint32_t udwRet = send();
@@ -115,7 +119,7 @@ uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, int32_t dwExFa
         stCopy = area.getLoginInfo();
         pTarget = &stCopy;
     }
-    udwRet = ovraFetchDeviceKey(area, *pTarget, dwExFailLevel);
+    udwRet = ovraFetchDeviceKey(area, *pTarget, dwExFailLevel, pszV11Text);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -128,17 +132,18 @@ uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, int32_t dwExFa
 
 uint32_t ovraSendWithKeyRetry(COvraBase &area, DevLoginInfo &stLoginInfo, const std::function<uint32_t()> &send)
 {
-    return sendWithKeyRetry(area, &stLoginInfo, LOG_LEVEL_DBG, send);
+    return sendWithKeyRetry(area, &stLoginInfo, LOG_LEVEL_DBG, nullptr, send);
 }
 
-uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send)
+uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send, const char *pszV11Warning)
 {
-    return sendWithKeyRetry(area, nullptr, LOG_LEVEL_DBG, send);
+    return sendWithKeyRetry(area, nullptr, pszV11Warning != nullptr ? LOG_LEVEL_WAR : LOG_LEVEL_DBG, pszV11Warning,
+                            send);
 }
 
 uint32_t ovraSendWithKeyRetryAt(COvraBase &area, int32_t dwExFailLevel, const std::function<uint32_t()> &send)
 {
-    return sendWithKeyRetry(area, nullptr, dwExFailLevel, send);
+    return sendWithKeyRetry(area, nullptr, dwExFailLevel, nullptr, send);
 }
 
 }  // namespace ns_Velkit

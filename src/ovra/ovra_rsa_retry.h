@@ -41,14 +41,17 @@ uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo);
 
 // V1.1 key request first (key mode 2), then V1.0 (key mode 0), over the
 // area's own verbs; the texts and the mode go into stLoginInfo. A failed
-// V1.1 request is logged at dwExFailLevel.
-uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, int32_t dwExFailLevel = 4);
+// V1.1 request is logged at dwExFailLevel, as pszV11Text when given.
+uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, int32_t dwExFailLevel = 4,
+                            const char *pszV11Text = nullptr);
 
 // send() builds the request from the area's current login record and sends
 // it; its result, or that of the one retry after a key change. A send that
 // could not encrypt (kOvraCodeNoCipher, nothing sent) is retried the same
 // way, and fails with kOvraCodeEncryptFail when the fresh key does not help.
-uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send);
+// pszV11Warning, when given, is the V1.1 failure's line, at warning level.
+uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send,
+                              const char *pszV11Warning = nullptr);
 // The same with the key fetched into stLoginInfo, which then becomes the
 // area's login record.
 uint32_t ovraSendWithKeyRetry(COvraBase &area, DevLoginInfo &stLoginInfo, const std::function<uint32_t()> &send);

@@ -110,12 +110,14 @@ inline bool addU32(cJSON *pObj, const char *pszKey, uint32_t udwValue)
     return cJSON_AddNumberToObject(pObj, pszKey, udwValue) != nullptr;
 }
 
-// Adds "Num" and pszKey with one object per entry, each filled by
-// write(object, entry): false when a node cannot be made.
+// Adds the count key ("Num" unless given) and pszKey with one object per
+// entry, each filled by write(object, entry): false when a node cannot be
+// made.
 template <typename Entry, typename Write>
-bool addEntryList(cJSON *pBody, const char *pszKey, const Entry *pEntries, uint32_t udwNum, Write &&write)
+bool addEntryList(cJSON *pBody, const char *pszKey, const Entry *pEntries, uint32_t udwNum, Write &&write,
+                  const char *pszCountKey = "Num")
 {
-    cJSON *pList = addU32(pBody, "Num", udwNum) ? cJSON_AddArrayToObject(pBody, pszKey) : nullptr;
+    cJSON *pList = addU32(pBody, pszCountKey, udwNum) ? cJSON_AddArrayToObject(pBody, pszKey) : nullptr;
     if (pList == nullptr) {
         return false;
     }

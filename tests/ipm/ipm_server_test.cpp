@@ -258,6 +258,24 @@ TEST_F(IpmServer, AnOnvifSessionAnswersNotSupportedWithoutARequest)
     EXPECT_EQ(onvif.addImmediatePublishTask(1, 1, &ids), 203u);
     EXPECT_EQ(onvif.modifyPlanPublish(1, &plan), 203u);
     EXPECT_EQ(onvif.deletePublishCheck(&ids, &rows), 203u);
+    IPMAddOrderPlanInfo order = {1, &udwID, cleared<IPMOrderPlanInfo>()};
+    IDList newIDs = {1, &udwID};
+    UINT32 udwValue = 0;
+    MediaMaterialInfo material = cleared<MediaMaterialInfo>();
+    MediaMaterialUploadStatus task = cleared<MediaMaterialUploadStatus>();
+    SubSystemInfo subSystem = cleared<SubSystemInfo>();
+    CIPMSubSystemQryList subSystems;
+    DatabaseConfig database = cleared<DatabaseConfig>();
+    CIPMTableDataList tables;
+    EXPECT_EQ(onvif.addIPMOrderPlan(&order, &newIDs), 203u);
+    EXPECT_EQ(onvif.setIPMPublishStatus(1), 203u);
+    EXPECT_EQ(onvif.getIPMMaxUploadSize(&udwValue), 203u);
+    EXPECT_EQ(onvif.createMediaMaterialUploadTaskInfoList(&material, &task), 203u);
+    EXPECT_EQ(onvif.uploadMediaMaterialChunk(1, "t", "/nonexistent", &udwValue), 203u);
+    EXPECT_EQ(onvif.addSubSystemCfg(&subSystem, &udwValue), 203u);
+    EXPECT_EQ(onvif.getSubSystemCfgList(&udwValue, &subSystems), 203u);
+    EXPECT_EQ(onvif.creatDatabaseResource(&database, &udwValue), 203u);
+    EXPECT_EQ(onvif.getTableDataList(1, "select 1", &udwValue, &tables), 203u);
     EXPECT_TRUE(server.requests().empty());
     pOnvif->ReleaseRef();
 }

@@ -1,0 +1,221 @@
+// Information-publishing area: database resources and the table data a
+// command fetches from one. A password travels as a sub-system's does; a
+// request refused because the device changed its key is not repeated.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/bp/log_writer.h"
+#include "src/core/ipm_record_tree.h"
+#include "src/ovra/ipm_OVRA.h"
+#include "src/ovra/ipm_common.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+// A resource in the order its body sends it; the password goes by
+// ipm::addPassword after these.
+constexpr OvraField kDatabase[] = {
+    OVRA_U32(DatabaseConfig, udwID, "ID"),
+    OVRA_U32(DatabaseConfig, udwType, "Type"),
+    OVRA_SUBOBJ(DatabaseConfig, stIPAddress, "IPAddress", ipm::kAddress),
+    OVRA_TEXT(DatabaseConfig, szName, "Name"),
+    OVRA_TEXT(DatabaseConfig, szUserName, "UserName"),
+    OVRA_TEXT(DatabaseConfig, szPassword, "PIN").readOnly(),
+};
+
+constexpr const char kDatabasePath[] = "/OVRA/V1.0/IPM/Program/Block/Database";
+// Characters a table-data command may hold; a longer one is refused, since a
+// cut command would ask for something else.
+constexpr size_t kCommandMax = 1023;
+// Characters kept of a field name or cell.
+constexpr size_t kCellMax = 256;
+
+uint32_t databaseBody(const DevLoginInfo &stLogin, const DatabaseConfig &stConfig, std::string &strBody,
+                      const OvraCallSite &site)
+{
+    cJSON *pBody = ipm::newBody(site);
+    if (pBody == nullptr) {
+        return ipm::kNoMemory;
+    }
+    uint32_t udwRet = ovraWriteRecord(pBody, kDatabase, stConfig);
+    if (udwRet == 0) {
+        udwRet = ipm::addPassword(pBody, stLogin, stConfig.szPassword, false);
+    }
+    if (udwRet != 0) {
+        cJSON_Delete(pBody);
+        return udwRet;
+    }
+    return ovraTakeBody(pBody, true, strBody, site);
+}
+
+// The first n elements of a text array into n zero-filled slots: strings
+// only, each cut to kCellMax characters (the rest of its slot stays zero).
+// False when the slots cannot be allocated.
+bool readTexts(const cJSON *pArray, uint32_t udwNum, IPMTableText *&pszTexts, uint32_t &udwCount)
+{
+    pszTexts = nullptr;
+    udwCount = 0;
+    if (udwNum == 0) {
+        return true;
+    }
+    pszTexts = ipm::newZeroedArray<IPMTableText>(udwNum);
+    if (pszTexts == nullptr) {
+        return false;
+    }
+    const cJSON *pItem = pArray->child;
+    for (uint32_t i = 0; i < udwNum; ++i, pItem = pItem->next) {
+        if (cJSON_IsString(pItem) && pItem->valuestring != nullptr) {
+            std::memcpy(pszTexts[i], pItem->valuestring, strnlen(pItem->valuestring, kCellMax));
+        }
+    }
+    udwCount = udwNum;
+    return true;
+}
+
+// One table of the reply into a zero-filled record with arrays of its own:
+// false when one cannot be allocated (what was allocated is then freed).
+bool readTable(const cJSON *pItem, TableData &stTable)
+{
+    pacs::readText(pItem, "TableName", stTable.szTableName);
+    uint32_t udwNum = 0;
+    pacs::readU32(pItem, "FieldNum", udwNum);
+    const cJSON *pFields = cJSON_GetObjectItem(pItem, "FieldNameList");
+    bool bOk = readTexts(pFields, std::min(udwNum, ipm::arrayLength(pFields)), stTable.pszFieldNameList,
+                         stTable.udwFieldNum);
+    udwNum = 0;
+    pacs::readU32(pItem, "RowNum", udwNum);
+    const cJSON *pRows = cJSON_GetObjectItem(pItem, "RowDataList");
+    const uint32_t udwRows = std::min(udwNum, ipm::arrayLength(pRows));
+    if (bOk && udwRows != 0) {
+        stTable.pstRowDataList = ipm::newZeroedArray<TableRowData>(udwRows);
+        bOk = stTable.pstRowDataList != nullptr;
+        stTable.udwRowNum = bOk ? udwRows : 0;
+    }
+    const cJSON *pRow = bOk && udwRows != 0 ? pRows->child : nullptr;
+    for (uint32_t r = 0; bOk && r < udwRows; ++r, pRow = pRow->next) {
+        if (!cJSON_IsObject(pRow)) {
+            continue;
+        }
+        TableRowData &stRow = stTable.pstRowDataList[r];
+        uint32_t udwColumns = 0;
+        pacs::readU32(pRow, "ColumnNum", udwColumns);
+        const cJSON *pCells = cJSON_GetObjectItem(pRow, "ColumnDataList");
+        bOk = readTexts(pCells, std::min(udwColumns, ipm::arrayLength(pCells)), stRow.pszColumnDataList,
+                        stRow.udwColumnNum);
+    }
+    if (!bOk) {
+        releaseTableData(stTable);
+    }
+    return bOk;
+}
+
+// The tables of a table-data reply, appended with their arrays; the count
+// is the number taken. 205 when none can be taken; 105 when an array cannot
+// be allocated, the tables of this reply then gone again and the count 0.
+uint32_t readTables(const cJSON *pData, uint32_t &udwDataNum, CIPMTableDataList &list)
+{
+    const cJSON *pTables = cJSON_GetObjectItem(pData, "DataInfoList");
+    if (!cJSON_IsArray(pTables)) {
+        KLOG_ERR("get DataInfoList Jason size is NULL");
+        return ipm::kNoneTaken;
+    }
+    const uint32_t udwTaken = std::min(ipm::countOf(pData, "DataNum"), ipm::arrayLength(pTables));
+    udwDataNum = udwTaken;
+    if (udwTaken == 0) {
+        KLOG_ERR("get DataInfoList Jason size is NULL");
+        return ipm::kNoneTaken;
+    }
+    const size_t udwBefore = list.size();
+    const cJSON *pItem = pTables->child;
+    for (uint32_t i = 0; i < udwTaken; ++i, pItem = pItem->next) {
+        TableData stTable;
+        std::memset(&stTable, 0, sizeof(stTable));
+        if (cJSON_IsObject(pItem) && !readTable(pItem, stTable)) {
+            // What this reply queued goes again, so the list is as it was.
+            while (list.size() > udwBefore) {
+                releaseTableData(list.m_lstRecord.back());
+                list.m_lstRecord.pop_back();
+            }
+            udwDataNum = 0;
+            KLOG_ERR("memory is not enough, table %u", i);
+            return ipm::kNoMemory;
+        }
+        KLOG_DBG("szTableName:%s, udwFieldNum:%d,udwRowNum:%d", stTable.szTableName,
+                 static_cast<int32_t>(stTable.udwFieldNum), static_cast<int32_t>(stTable.udwRowNum));
+        list.push(stTable);
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint32_t CIpmOVRA::creatDatabaseResource(const DatabaseConfig *pstDatabase, uint32_t *pudwID)
+{
+    if (pstDatabase == nullptr || pudwID == nullptr) {
+        return ipm::kBadParam;
+    }
+    std::string strBody;
+    uint32_t udwRet = databaseBody(getLoginInfo(), *pstDatabase, strBody, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, kDatabasePath, strBody, [&](const cJSON *pData) {
+        pacs::readU32(pData, "ID", *pudwID);
+        return 0u;
+    });
+}
+
+uint32_t CIpmOVRA::getDatabaseCfg(uint32_t udwID, DatabaseConfig *pstDatabase)
+{
+    if (pstDatabase == nullptr) {
+        return ipm::kBadParam;
+    }
+    OvraPath<512> path("/OVRA/V1.0/IPM/Program/Block/Database/%u", udwID);
+    return OVRA_GET_RECORD(path, kDatabase, *pstDatabase);
+}
+
+uint32_t CIpmOVRA::modifyDatabaseCfg(uint32_t udwID, const DatabaseConfig *pstDatabase)
+{
+    if (pstDatabase == nullptr) {
+        return ipm::kBadParam;
+    }
+    std::string strBody;
+    uint32_t udwRet = databaseBody(getLoginInfo(), *pstDatabase, strBody, OVRA_HERE);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    OvraPath<512> path("/OVRA/V1.0/IPM/Program/Block/Database/%u", udwID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody);
+}
+
+uint32_t CIpmOVRA::deleteDatabaseResource(uint32_t udwID)
+{
+    OvraPath<512> path("/OVRA/V1.0/IPM/Program/Block/Database/%u", udwID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path, std::string());
+}
+
+uint32_t CIpmOVRA::getTableDataList(uint32_t udwID, const char *pszCommand, uint32_t *pudwDataNum,
+                                    CIPMTableDataList *pList)
+{
+    if (pszCommand == nullptr || pudwDataNum == nullptr || pList == nullptr) {
+        return ipm::kBadParam;
+    }
+    // The command is the caller's business with the database: never logged.
+    if (strnlen(pszCommand, kCommandMax + 1) > kCommandMax) {
+        KLOG_ERR("Invalid param, command longer than %zu characters", kCommandMax);
+        return ipm::kBadParam;
+    }
+    cJSON *pBody = ipm::newBody(OVRA_HERE);
+    if (pBody != nullptr && cJSON_AddStringToObject(pBody, "Command", pszCommand) == nullptr) {
+        cJSON_Delete(pBody);
+        pBody = nullptr;
+    }
+    OvraPath<512> path("/OVRA/V1.0/IPM/Program/Block/Database/%u/Data", udwID);
+    return ipm::sendJsonAndRead(*this, OVRA_HERE, OvraVerb::Post, path, pBody, [&](const cJSON *pData) {
+        return readTables(pData, *pudwDataNum, *pList);
+    });
+}
+
+}  // namespace ns_Velkit
