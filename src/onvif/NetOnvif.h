@@ -20,6 +20,7 @@
 #include "src/onvif/onvif_manage.h"
 #include "src/ovra/alarm_sub_registry.h"
 #include "src/ovra/ovra_manager.h"
+#include "src/ovra/passive_decode.h"
 
 namespace ns_Velkit {
 
@@ -383,15 +384,8 @@ private:
     RWLock m_lockSerialMap;
     std::map<uint32_t, std::string> m_mapSerialPorts;
 
-    // ---- passive decoding: task number -> the pane address, and -> the
-    // socket pushing to the decoder
-    struct PassiveSocket;
-    // Stops a started task that cannot be fed and forgets it.
-    void abandonPassiveTask(uint32_t udwTaskNo, const ZRDisplayerID &stPane);
-    RWLock m_lockPassiveTask;
-    std::map<uint32_t, ZRDisplayerID> m_mapPassiveTasks;
-    RWLock m_lockPassiveSocket;
-    std::map<uint32_t, std::shared_ptr<PassiveSocket>> m_mapPassiveSockets;
+    // ---- passive decoding over the hub's live-view requests
+    CPassiveDecode m_passive{m_ovraManager};
 
     // ---- the cloud road: the cloud account's handle, the device's name on
     // the cloud (under m_lockText), the live-ID request's stream word

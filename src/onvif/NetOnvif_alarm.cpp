@@ -393,6 +393,8 @@ void CNetOnvif::getKeepAliveKey(std::string &strKey)
 
 uint32_t CNetOnvif::logout()
 {
+    // The decoders' push sockets end with the session, reachable or not.
+    m_passive.closeAll();
     const uint32_t udwTryTimes = s_pSingleObj != nullptr ? s_pSingleObj->m_udwKeepAliveTryTimes.load() : 3;
     if (m_udwKeepAliveFailCount >= udwTryTimes) {
         return 0;  // an offline device is not contacted

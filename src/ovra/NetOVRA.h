@@ -15,6 +15,7 @@
 #include "src/core/BaseQuery.h"
 #include "src/core/VudAdaice.h"
 #include "src/ovra/ovra_manager.h"
+#include "src/ovra/passive_decode.h"
 
 namespace ns_Velkit {
 
@@ -118,6 +119,9 @@ private:
 
     // ---- the digest challenge cache shared by every area object
     OvraDigestCache m_stDigestCache;
+
+    // ---- passive decoding over the hub's live-view requests
+    CPassiveDecode m_passive{m_manager};
 };
 
 }  // namespace ns_Velkit

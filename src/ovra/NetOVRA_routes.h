@@ -28,7 +28,7 @@
 #pragma once
 
 #define OVRA_ROUTE_login                                  OWN, _, _
-#define OVRA_ROUTE_logout                                 FWD, Security, logout
+#define OVRA_ROUTE_logout                                 OWN, _, _
 #define OVRA_ROUTE_keepAlive                              OWN, _, _
 #define OVRA_ROUTE_parseChnAndMode                        NOTHING, _, _
 #define OVRA_ROUTE_getKeepAliveKey                        NOTHING, _, _
@@ -815,9 +815,9 @@
 #define OVRA_ROUTE_playBackZRByTime                       FWD, Unfiled, playBackZRByTime
 #define OVRA_ROUTE_playBackZRBySession                    FWD, Unfiled, playBackZRBySession
 #define OVRA_ROUTE_stopZRPlay                             FWD, Unfiled, stopZRPlay
-#define OVRA_ROUTE_startPassiveDecode                     PENDING, OWN, _
-#define OVRA_ROUTE_sendPassiveData                        PENDING, OWN, _
-#define OVRA_ROUTE_stopPassiveDecode                      PENDING, OWN, _
+#define OVRA_ROUTE_startPassiveDecode                     OWN, _, _
+#define OVRA_ROUTE_sendPassiveData                        OWN, _, _
+#define OVRA_ROUTE_stopPassiveDecode                      OWN, _, _
 #define OVRA_ROUTE_createZRBatchWnd                       FWD, Display, createZRBatchWnd
 #define OVRA_ROUTE_deleteZRBatchWnd                       FWD, Display, deleteZRBatchWnd
 #define OVRA_ROUTE_modifyBatchWnd                         FWD, Display, modifyBatchWnd

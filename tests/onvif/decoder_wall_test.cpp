@@ -20,6 +20,7 @@
 #include "onvif_decoder.h"
 #include "ovra_device.h"
 #include "session_fixture.h"
+#include "support/interleaved_frames.h"
 
 namespace onvif_test {
 
@@ -390,21 +391,7 @@ protected:
     ZRDisplayerID m_stPane = {2, 3, 4, {9, 9, 9, 9}};
 };
 
-// The bytes a TCP send must produce: pieces of at most 16,000 bytes, each
-// behind '$', channel 0 and its length in two big-endian bytes.
-std::string framed(const std::string &strData)
-{
-    std::string strOut;
-    for (size_t uOffset = 0; uOffset < strData.size(); uOffset += 16000) {
-        const size_t uPart = std::min<size_t>(16000, strData.size() - uOffset);
-        strOut += '$';
-        strOut += '\0';
-        strOut += static_cast<char>(uPart >> 8);
-        strOut += static_cast<char>(uPart & 0xFF);
-        strOut += strData.substr(uOffset, uPart);
-    }
-    return strOut;
-}
+using korval_test::interleavedFrames;
 
 }  // namespace
 
@@ -433,7 +420,7 @@ TEST_F(PassiveDecodeTest, TcpDataReachesTheDecoderFramed)
     }
     ZRPassiveSendData stSend = {0, static_cast<int32_t>(strData.size()), strData.data()};
     ASSERT_EQ(m_dev->sendPassiveData(udwTaskNo, &stSend), 0u);
-    const std::string strExpected = framed(strData);
+    const std::string strExpected = interleavedFrames(strData);
     ASSERT_EQ(strExpected.size(), 40012u);
     EXPECT_TRUE(listener.readStream(strExpected.size()) == strExpected) << "byte for byte";
 

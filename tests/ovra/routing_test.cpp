@@ -92,9 +92,11 @@ TEST(OvraRouting, ForwardsReachTheirArea)
         std::function<uint32_t()> call;
         const char *pszMethod;
         const char *pszPath;
+        OvraRouteKind enKind;  // the logout closes the session's own sockets first
     } cases[] = {
-        {"logout", [&] { return dev->logout(); }, "PUT", "/OVRA/V1.0/System/Security/Logout"},
-        {"changePassword", [&] { return dev->changePassword("pw"); }, "PUT", "/OVRA/V1.0/System/Security/ChangePwd"},
+        {"logout", [&] { return dev->logout(); }, "PUT", "/OVRA/V1.0/System/Security/Logout", OvraRouteKind::OWN},
+        {"changePassword", [&] { return dev->changePassword("pw"); }, "PUT", "/OVRA/V1.0/System/Security/ChangePwd",
+         OvraRouteKind::FWD},
     };
     uint32_t udwCount = 0;
     const OvraRouteRow *pRows = ovraRouteTable(udwCount);
@@ -106,8 +108,8 @@ TEST(OvraRouting, ForwardsReachTheirArea)
             }
         }
         ASSERT_NE(pRow, nullptr) << c.pszOperation;
-        EXPECT_EQ(pRow->enKind, OvraRouteKind::FWD);
-        EXPECT_STREQ(pRow->pszArea, "Security");
+        EXPECT_EQ(pRow->enKind, c.enKind);
+        EXPECT_STREQ(pRow->pszArea, c.enKind == OvraRouteKind::FWD ? "Security" : "_");
         server.clearRequests();
         EXPECT_EQ(c.call(), 0u) << c.pszOperation;
         devsim::Request last;

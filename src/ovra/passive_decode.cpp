@@ -1,0 +1,197 @@
+#include "src/ovra/passive_decode.h"
+
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/velkit_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/ovra_manager.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr uint32_t kPassiveFail = static_cast<uint32_t>(-1);
+
+bool knownTransMode(uint32_t udwMode)
+{
+    return udwMode == 0 || udwMode == 1;
+}
+
+// The port the caller's URL ends with (the number after its last ':'): 0
+// when the URL names none a socket can reach.
+uint16_t urlPort(const ZRVideoSource &stSource)
+{
+    const std::string strUrl(stSource.szURL, strnlen(stSource.szURL, sizeof(stSource.szURL)));
+    const size_t uColon = strUrl.rfind(':');
+    if (uColon == std::string::npos) {
+        if (!strUrl.empty()) {
+            KLOG_ERR("startZRRealPlay: szRealplayURL%s", strUrl.c_str());
+        }
+        return 0;
+    }
+    const long lPort = std::strtol(strUrl.c_str() + uColon + 1, nullptr, 10);
+    return lPort > 0 && lPort <= 65535 ? static_cast<uint16_t>(lPort) : 0;
+}
+
+}  // namespace
+
+// A push socket; closed when the last holder lets it go, so a send in
+// progress never writes to a descriptor a stop has already reused.
+struct CPassiveDecode::Socket {
+    Socket(int iSock, uint16_t wPort) : iSock(iSock), wPort(wPort) {}
+    ~Socket() { CCommonFunc::closeSocket(iSock); }
+    Socket(const Socket &) = delete;
+    Socket &operator=(const Socket &) = delete;
+    // Ends a send still running on another thread.
+    void cut() const { ::shutdown(iSock, SHUT_RDWR); }
+    const int iSock;
+    const uint16_t wPort;
+};
+
+CPassiveDecode::~CPassiveDecode()
+{
+    closeAll();
+}
+
+uint32_t CPassiveDecode::start(const std::string &strDevIP, const ZRDisplayerID *pstDisplayerID,
+                               const ZRVideoSource *pstVideoSource, uint32_t *pudwTaskNo)
+{
+    // Nothing is started that no socket could feed.
+    if (!knownTransMode(pstVideoSource->udwTransMode)) {
+        KLOG_ERR("Invalid param, udwTransMode : %u", pstVideoSource->udwTransMode);
+        return kErrInvalidParam;
+    }
+    const uint16_t wPort = urlPort(*pstVideoSource);
+    if (wPort == 0) {
+        KLOG_ERR("Invalid param, no port in the URL, IP : %s", strDevIP.c_str());
+        return kErrInvalidParam;
+    }
+    uint32_t udwRet = m_hub.startZRRealPlay(pstDisplayerID, pstVideoSource, pudwTaskNo);
+    if (udwRet != 0) {
+        KLOG_ERR("start ZR RealPlay fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet), strDevIP.c_str());
+        return udwRet;
+    }
+    const uint32_t udwTaskNo = *pudwTaskNo;
+    {
+        RWLockWriteGuard guard(m_lockTasks);
+        m_mapTasks.emplace(udwTaskNo, *pstDisplayerID);
+    }
+    {
+        RWLockReadGuard guard(m_lockSockets);
+        if (m_mapSockets.count(udwTaskNo) != 0) {
+            return 0;
+        }
+    }
+    int iSock = -1;
+    udwRet = CCommonFunc::connectTcp(strDevIP.c_str(), wPort, pstVideoSource->udwTransMode, &iSock);
+    if (udwRet != 0) {
+        KLOG_ERR("create socket fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet), strDevIP.c_str());
+        if (iSock >= 0) {
+            CCommonFunc::closeSocket(iSock);
+        }
+        abandon(udwTaskNo, *pstDisplayerID);
+        return kPassiveFail;
+    }
+    auto pSocket = std::make_shared<Socket>(iSock, wPort);
+    RWLockWriteGuard guard(m_lockSockets);
+    // A start of the same task on another thread that got here first keeps
+    // its socket; this one is closed.
+    m_mapSockets.emplace(udwTaskNo, std::move(pSocket));
+    return 0;
+}
+
+void CPassiveDecode::abandon(uint32_t udwTaskNo, const ZRDisplayerID &stPane)
+{
+    // Without a socket the task can receive nothing: stop it on the device.
+    {
+        RWLockWriteGuard guard(m_lockTasks);
+        m_mapTasks.erase(udwTaskNo);
+    }
+    const uint32_t udwRet = m_hub.stopZRRealPlay(&stPane, udwTaskNo);
+    if (udwRet != 0) {
+        KLOG_WAR("Stop passive decode fail, iRet:%d, taskno:%d", static_cast<int32_t>(udwRet),
+                 static_cast<int32_t>(udwTaskNo));
+    }
+}
+
+uint32_t CPassiveDecode::send(const std::string &strDevIP, uint32_t udwTaskNo, const ZRPassiveSendData *pstSendData)
+{
+    if (pstSendData->dwDataLen < 0 || (pstSendData->dwDataLen > 0 && pstSendData->pData == nullptr) ||
+        !knownTransMode(pstSendData->udwTransMode)) {
+        KLOG_ERR("Invalid param, pstSendData : %p", static_cast<const void *>(pstSendData));
+        return kErrInvalidParam;
+    }
+    std::shared_ptr<Socket> pSocket;
+    {
+        RWLockReadGuard guard(m_lockSockets);
+        auto it = m_mapSockets.find(udwTaskNo);
+        if (it == m_mapSockets.end()) {
+            return kPassiveFail;
+        }
+        pSocket = it->second;
+    }
+    const uint32_t udwRet = CCommonFunc::sendDate(pSocket->iSock, strDevIP.c_str(), pSocket->wPort,
+                                                  pstSendData->udwTransMode, pstSendData->dwDataLen,
+                                                  pstSendData->pData);
+    if (udwRet != 0) {
+        KLOG_ERR("Send data fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet), strDevIP.c_str());
+        return kPassiveFail;
+    }
+    return 0;
+}
+
+uint32_t CPassiveDecode::stop(uint32_t udwTaskNo)
+{
+    ZRDisplayerID stPane;
+    {
+        RWLockWriteGuard guard(m_lockTasks);
+        auto it = m_mapTasks.find(udwTaskNo);
+        if (it == m_mapTasks.end()) {
+            KLOG_ERR("Stop passive decode fail, Not find ID info. taskno:%d", static_cast<int32_t>(udwTaskNo));
+            return kPassiveFail;
+        }
+        stPane = it->second;
+        m_mapTasks.erase(it);
+    }
+    std::shared_ptr<Socket> pSocket;
+    {
+        RWLockWriteGuard guard(m_lockSockets);
+        auto it = m_mapSockets.find(udwTaskNo);
+        if (it == m_mapSockets.end()) {
+            KLOG_ERR("Stop passive decode fail, Not find socket info. taskno:%d", static_cast<int32_t>(udwTaskNo));
+            return kPassiveFail;
+        }
+        pSocket = std::move(it->second);
+        m_mapSockets.erase(it);
+    }
+    const uint32_t udwRet = m_hub.stopZRRealPlay(&stPane, udwTaskNo);
+    pSocket->cut();
+    pSocket.reset();
+    if (udwRet != 0) {
+        KLOG_WAR("Stop passive decode fail, iRet:%d, taskno:%d", static_cast<int32_t>(udwRet),
+                 static_cast<int32_t>(udwTaskNo));
+    }
+    return udwRet;
+}
+
+void CPassiveDecode::closeAll()
+{
+    std::map<uint32_t, std::shared_ptr<Socket>> mapSockets;
+    {
+        RWLockWriteGuard guard(m_lockSockets);
+        mapSockets.swap(m_mapSockets);
+    }
+    {
+        RWLockWriteGuard guard(m_lockTasks);
+        m_mapTasks.clear();
+    }
+    for (const auto &entry : mapSockets) {
+        entry.second->cut();
+    }
+}
+
+}  // namespace ns_Velkit
