@@ -27,8 +27,8 @@ namespace {
 
 using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
-constexpr uint32_t kThumbnailLimit = 8388608;  // an add sends less than this
-constexpr uint32_t kPictureLimit = 33554432;
+constexpr uint32_t kThumbnailLimit = KORVAL_ZR_MAX_THUMBNAIL_SIZE + 1;  // an add sends less than this
+constexpr uint32_t kPictureLimit = KORVAL_ZR_MAX_PICTURE_SIZE + 1;
 // The Base64 length of the largest thumbnail: a listed one announced longer
 // is not taken.
 constexpr uint32_t kThumbnailTextLimit = (kThumbnailLimit - 1 + 2) / 3 * 4;
