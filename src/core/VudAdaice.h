@@ -144,6 +144,8 @@ class CWndInfoList;
 class CZRWndInfoQryList;
 class CZRDecodeInfoList;
 class CZRTVWallBaseMapQryList;
+class CWiredCfgList;
+class CRecvCardsStatusInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

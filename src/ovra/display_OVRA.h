@@ -132,6 +132,66 @@ public:
                              uint32_t *pudwLastChange);
     uint32_t getSequencePlanList(uint32_t udwTVWallID, uint32_t *pudwScenesPlansNum, CZRScenesPlansInfoQryList *pList);
 
+    // ---- LED walls and receiving cards (display_led_OVRA.cpp). Counts
+    // that come with a caller's array are its capacity on entry; the
+    // device's lists never fill past it.
+    uint32_t createZRLEDWallInfo(const ZRLEDWallLayoutInfo *pstLayout, const ZRWiredCfg *pstWiredCfgs,
+                                 ZRIDAndLastChange *pstIDAndLastChange);
+    uint32_t getZRLEDWallInfo(ZRLEDWallLayoutInfo *pstLayout, CWiredCfgList *pList);
+    uint32_t modifyZRLEDWallInfo(const ZRLEDWallLayoutInfo *pstLayout, const ZRWiredCfg *pstWiredCfgs,
+                                 uint32_t *pudwLastChange);
+    uint32_t deleteZRLEDWallInfo(uint32_t *pudwLastChange);
+    uint32_t setZRLEDWallMapping(const ZRLEDWallMappingInfo *pstMappingInfo);
+    uint32_t getZRLEDWallMapping(ZRLEDWallMappingInfo *pstMappingInfo);
+    uint32_t getZROutputRecvCardsStatus(CRecvCardsStatusInfoList *pList, uint32_t *pudwNum);
+    uint32_t getRecvCardDevPhyParm(ZRRecvCardDevPhyParm *pstPhyParm);
+    uint32_t setZRRecvCardsParamCfg(const ZRRecvCardsParamCfg *pstParamCfg);
+    uint32_t getZRRecvCardsParamCfg(ZRRecvCardsParamCfg *pstParamCfg);
+    uint32_t setZRRecvCardsGamma(const ZRGammaInfoList *pstGammaInfoList);
+    uint32_t getZRRecvCardsGamma(ZRGammaInfoList *pstGammaInfoList);
+    uint32_t commitRecvCardsCfg();
+    uint32_t clearZRBadPoint(const ZRClearBadPointInfo *pstInfo);
+    uint32_t upgradeRecvCard(const std::string &strFilePath);
+    uint32_t rebootRecvCard();
+    uint32_t getTaskProgressStatus(uint32_t udwTaskType, ZRProgressInfo *pstProgressInfo);
+
+    // ---- capabilities, image modes, LED picture and calibration
+    // (display_ledcal_OVRA.cpp)
+    uint32_t getZRResolutionAdvancedParameters(const ZRResolutionInfo *pstResolutionInfo,
+                                               ZRAdvanceParameters *pstAdvanceParameters);
+    uint32_t getZROutputChlsCap(ZROutputChlCapInfo *pstCapInfo);
+    uint32_t getZRInputChlsCap(ZRInputChlCapInfo *pstCapInfo);
+    uint32_t getZRChlImgInModeCfg(ZRImgInModeInfoList *pstList);
+    uint32_t modifyZRChlImgInModeCfg(const ZRImgInModeInfo *pstInfo);
+    uint32_t setCurSceneSessionMode(uint32_t udwTVWallID, uint32_t udwSessionMode, uint32_t *pudwLastChange);
+    uint32_t setScreenDisMode(const ZRDisplayParam *pstDisplayParam);
+    uint32_t setZRLEDImageCfg(const ZRLEDImageCfg *pstImageCfg);
+    uint32_t getZRLEDImageCfg(ZRLEDImageCfg *pstImageCfg);
+    uint32_t setZRPointCalStatus(uint32_t udwStatus);
+    uint32_t getZRPointCalStatus(uint32_t *pudwStatus);
+    uint32_t setPointCalCfg(const ZRPointCalCfg *pstPointCalCfg);
+    uint32_t getPointCalCfg(ZRPointCalCfg *pstPointCalCfg);
+    uint32_t setZRPointCalBrightFile(const std::string &strFilePath, uint32_t udwVideoOutID, uint32_t udwCardID);
+    uint32_t getZRPointCalBrightFile(const std::string &strFilePath, uint32_t udwVideoOutID, uint32_t udwCardID);
+    uint32_t setPointCalChromaFile(const std::string &strFilePath, uint32_t udwVideoOutID, uint32_t udwCardID);
+    uint32_t getPointCalChromaFile(const std::string &strFilePath, uint32_t udwVideoOutID, uint32_t udwCardID);
+    uint32_t setZRSeamCalEnabled(int32_t dwEnabled, ZRIDAndLastChange *pstIDAndLastChange);
+    uint32_t getZRSeamCalEnabled(int32_t *pdwEnabled);
+    uint32_t setZRSeamCalDisplayMode(uint32_t udwDisplayMode);
+    uint32_t getZRSeamCalDisplayMode(uint32_t *pudwDisplayMode);
+    uint32_t setZRSeamCal(const ZRSeamInfoList *pstSeamInfoList);
+    uint32_t resetSeamCal();
+    uint32_t commitSeamCal();
+    uint32_t setZRSeamCalRefLine(const ZRReflineInfo *pstReflineInfo);
+    uint32_t setZRSeamCalSelected(const ZRSelectedSeamInfo *pstSelectedSeamInfo);
+    uint32_t getZRScreenParmFile(const std::string &strFilePath);
+    uint32_t setZRScreenParmFile(const std::string &strFilePath);
+    uint32_t getLEDBoardType(uint32_t *pudwType);
+    uint32_t setLEDBoardType(uint32_t udwType);
+    uint32_t commitLEDCfg(uint32_t udwCommitType);
+    uint32_t setScrnBrightGradualCfg(const ZRScrnBrightGradualCfg *pstCfg);
+    uint32_t getScrnBrightGradualCfg(ZRScrnBrightGradualCfg *pstCfg);
+
 private:
     // One attempt each, with the login record as it stands.
     uint32_t startZRRealPlayEx(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,

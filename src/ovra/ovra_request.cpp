@@ -89,6 +89,19 @@ uint32_t ovraPostFile(COvraBase &area, const char *pszPath, const char *pszFile,
     return udwRet;
 }
 
+uint32_t ovraPutWithoutBody(COvraBase &area, const char *pszPath, const OvraCallSite &site)
+{
+    cJSON *pCreatedID = nullptr;
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
+    uint32_t udwRet = area.ovraPutByHeader(pszPath, &pCreatedID, &pData, &pRoot);
+    cJSON_Delete(pRoot);
+    if (udwRet != 0) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "operation fail, retcode : %d", udwRet);
+    }
+    return udwRet;
+}
+
 uint32_t ovraTakeBody(cJSON *pBody, bool bFormatted, std::string &strBody, const OvraCallSite &site)
 {
     bool bPrinted = ovraPrintJson(pBody, bFormatted, strBody);

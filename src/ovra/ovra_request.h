@@ -124,6 +124,10 @@ uint32_t ovraSendRecordFields(COvraBase &area, OvraVerb enVerb, const char *pszP
 // the caller reads. 0, or the verb's code (logged).
 uint32_t ovraPostFile(COvraBase &area, const char *pszPath, const char *pszFile, const OvraCallSite &site);
 
+// A PUT that sends no body at all (not even an empty object); the reply
+// carries nothing the caller reads. 0, or the verb's code (logged).
+uint32_t ovraPutWithoutBody(COvraBase &area, const char *pszPath, const OvraCallSite &site);
+
 // GET the path and read the reply's Data into the record.
 template <size_t N, typename Rec>
 uint32_t ovraGetRecord(COvraBase &area, const char *pszPath, const OvraField (&fields)[N], Rec &rec,

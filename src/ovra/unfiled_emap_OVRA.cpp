@@ -10,6 +10,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
+#include "src/ovra/ovra_download.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request_read.h"
 #include "src/ovra/unfiled_OVRA.h"
@@ -210,14 +211,7 @@ uint32_t CUnfiledOVRA::downloadEMapPic(const char *pcServerPath, const char *pcL
     if (strLocal.find('/') != std::string::npos) {
         (void)CCommonFunc::CreateDirectoryW(strLocal.c_str());
     }
-    // The download replaces the file only once it is complete.
-    const std::string strUrl = buildUrl(getLoginInfo(), strUri);
-    std::string strIgnored;
-    uint32_t udwRet = ovraGetFileByHeader(strUri.c_str(), strUrl.c_str(), strLocal.c_str(), strIgnored);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-    }
-    return udwRet;
+    return ovraDownloadFile(*this, strUri.c_str(), strLocal, OVRA_HERE);
 }
 
 // ---- markers ---------------------------------------------------------------------

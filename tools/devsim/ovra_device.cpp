@@ -7,6 +7,7 @@
 #include "ovra_walls.h"
 #include "ovra_parking.h"
 #include "ovra_wall_maps.h"
+#include "ovra_led.h"
 #include "ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
@@ -127,6 +128,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraParking> parking;      // set by keepParking()
     std::unique_ptr<OvraWallPlay> wallPlay;    // set by keepVideoWalls()
     std::unique_ptr<OvraWallMaps> wallMaps;    // set with walls
+    std::unique_ptr<OvraLed> led;              // set by keepLEDScreen()
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -641,6 +643,20 @@ struct OvraDevice::Impl {
         add(OvraWalls::routes(), &Impl::walls);
     }
 
+    void installLedRoutes()
+    {
+        Impl *d = this;
+        for (const auto &route : OvraLed::routes()) {
+            server->route(route.first, route.second, [d](const Request &request) {
+                std::lock_guard<std::mutex> guard(d->mutex);
+                if (!d->digestOk(request)) {
+                    return d->challenge();
+                }
+                return d->led->handle(request);
+            });
+        }
+    }
+
     void installFirmwareRoutes()
     {
         Impl *d = this;
@@ -896,6 +912,33 @@ void OvraDevice::keepVideoWalls(bool displayService)
     m_impl->wallPlay.reset(new OvraWallPlay(m_impl->crypto));
     m_impl->wallMaps.reset(new OvraWallMaps(*m_impl->walls));
     m_impl->installWallRoutes();
+}
+
+void OvraDevice::keepLEDScreen()
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->led.reset(new OvraLed());
+    m_impl->installLedRoutes();
+}
+
+std::string OvraDevice::keptLEDFile(const std::string &target) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->led ? m_impl->led->file(target) : std::string();
+}
+
+void OvraDevice::putLEDFile(const std::string &target, const std::string &bytes)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->led) {
+        m_impl->led->setFile(target, bytes);
+    }
+}
+
+std::string OvraDevice::keptLEDLayout() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->led ? m_impl->led->layout() : std::string();
 }
 
 std::string OvraDevice::keptWall(uint32_t id) const

@@ -176,6 +176,16 @@ public:
     std::vector<std::string> decoderDatagrams(uint32_t taskNo, size_t atLeast) const;
     bool decoderPeerClosed(uint32_t taskNo) const;
     uint32_t decoderConnections(uint32_t taskNo) const;
+    // The device drives an LED screen from now on (see ovra_led.h), behind
+    // the same Digest check: the LED-wall layout, the LED and card settings
+    // and the calibration, screen-parameter and upgrade files.
+    void keepLEDScreen();
+    // A kept file by its request target (path and query), empty when none;
+    // a file put there for a download.
+    std::string keptLEDFile(const std::string &target) const;
+    void putLEDFile(const std::string &target, const std::string &bytes);
+    // The kept LED-wall layout (a JSON text), empty when none.
+    std::string keptLEDLayout() const;
     // The device plays an access-control controller from now on (see
     // ovra_pacs.h), behind the same Digest check and the refusals of
     // refuse(); inspect() runs under the device's lock.

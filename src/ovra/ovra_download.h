@@ -1,0 +1,19 @@
+// A file of the device fetched into a local path of the caller. The HTTP
+// layer writes the body beside that path and replaces it only once the whole
+// body arrived; on any failure nothing of the download is left behind and an
+// earlier file of that name stays as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "src/ovra/ovra_request.h"
+
+namespace ns_Velkit {
+
+// GET pszPath from the device (its own address and port, authenticated) into
+// strLocal: 0, or the code, logged as "operation fail, retcode : %d".
+uint32_t ovraDownloadFile(COvraBase &area, const char *pszPath, const std::string &strLocal,
+                          const OvraCallSite &site);
+
+}  // namespace ns_Velkit
