@@ -146,6 +146,11 @@ class CZRDecodeInfoList;
 class CZRTVWallBaseMapQryList;
 class CWiredCfgList;
 class CRecvCardsStatusInfoList;
+class CStreamInfoList;
+class CLiveBindSourceList;
+class CSequenceBindSourceList;
+class CSequenceStatusList;
+class CScenesPlansInfoList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -191,6 +191,22 @@ public:
     uint32_t commitLEDCfg(uint32_t udwCommitType);
     uint32_t setScrnBrightGradualCfg(const ZRScrnBrightGradualCfg *pstCfg);
     uint32_t getScrnBrightGradualCfg(ZRScrnBrightGradualCfg *pstCfg);
+    // ---- live and sequence bindings of the current scene, decoded streams
+    // (display_bind_OVRA.cpp). The creates are sent again once with a fresh
+    // key when the device reports a changed key; a sequence binding holds at
+    // most 128 sources (more: 102).
+    uint32_t createZRLiveBind(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                              uint32_t *pudwLastChange);
+    uint32_t createZRLiveBindV30(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                                 ZRLiveBindResult *pstResult);
+    uint32_t getZRLiveBindVideoSource(const ZRDisplayerID *pstDisplayerID, ZRVideoSource *pstVideoSource);
+    uint32_t deleteZRLiveBind(const ZRDisplayerID *pstDisplayerID, uint32_t *pudwLastChange);
+    uint32_t getZRLiveBindList(uint32_t udwTVWallID, CLiveBindSourceList *pList);
+    uint32_t createZRSeqBind(uint32_t udwTVWallID, const ZRSequenceBindInfo *pstBindInfo, uint32_t *pudwLastChange);
+    uint32_t getZRSeqBindVideoSource(uint32_t udwTVWallID, ZRSequenceBindInfo *pstBindInfo);
+    uint32_t deleteZRSeqBind(uint32_t udwTVWallID, uint32_t udwWindowID, uint32_t *pudwLastChange);
+    uint32_t getZRSeqBindList(uint32_t udwTVWallID, CSequenceBindSourceList *pList);
+    uint32_t getZRStreamList(uint32_t udwTVWallID, CStreamInfoList *pList);
 
 private:
     // One attempt each, with the login record as it stands.
@@ -200,6 +216,12 @@ private:
                                ZRLiveResult *pstLiveInfo);
     uint32_t startZRPlaybackEx(const ZRDisplayerID *pstDisplayerID, const ZRPlaybackChannel *pstChannels,
                                uint32_t *pudwTaskNo);
+    // One attempt each of the binding creates, with the login record as it stands.
+    uint32_t createZRLiveBindEx(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                                uint32_t *pudwLastChange);
+    uint32_t createZRLiveBindEX(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
+                                ZRLiveBindResult *pstResult);
+    uint32_t createZRSeqBindEx(uint32_t udwTVWallID, const ZRSequenceBindInfo *pstBindInfo, uint32_t *pudwLastChange);
 };
 
 }  // namespace ns_Velkit

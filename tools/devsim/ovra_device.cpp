@@ -129,6 +129,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraWallPlay> wallPlay;    // set by keepVideoWalls()
     std::unique_ptr<OvraWallMaps> wallMaps;    // set with walls
     std::unique_ptr<OvraLed> led;              // set by keepLEDScreen()
+    std::unique_ptr<OvraWallSeq> wallSeq;      // set with walls
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -640,6 +641,7 @@ struct OvraDevice::Impl {
         };
         add(OvraWallPlay::routes(), &Impl::wallPlay);
         add(OvraWallMaps::routes(), &Impl::wallMaps);
+        add(OvraWallSeq::routes(), &Impl::wallSeq);
         add(OvraWalls::routes(), &Impl::walls);
     }
 
@@ -911,6 +913,7 @@ void OvraDevice::keepVideoWalls(bool displayService)
     m_impl->walls->setDisplayService(displayService);
     m_impl->wallPlay.reset(new OvraWallPlay(m_impl->crypto));
     m_impl->wallMaps.reset(new OvraWallMaps(*m_impl->walls));
+    m_impl->wallSeq.reset(new OvraWallSeq(m_impl->crypto, *m_impl->walls));
     m_impl->installWallRoutes();
 }
 
@@ -981,6 +984,20 @@ uint32_t OvraDevice::wallLastChange() const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->walls ? m_impl->walls->lastChange() : 0;
+}
+
+void OvraDevice::setSourceScrambler(std::function<std::string(const std::string &)> scrambler)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->wallSeq) {
+        m_impl->wallSeq->setScrambler(std::move(scrambler));
+    }
+}
+
+std::vector<OvraSourceCredential> OvraDevice::sourceCredentials() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallSeq ? m_impl->wallSeq->credentials() : std::vector<OvraSourceCredential>();
 }
 
 std::vector<OvraPaneTask> OvraDevice::paneTasks() const

@@ -39,6 +39,7 @@
 #include "ovra_searches.h"
 #include "ovra_vms.h"
 #include "ovra_wall_play.h"
+#include "ovra_wall_seq.h"
 
 namespace devsim {
 
@@ -169,6 +170,11 @@ public:
     // (see ovra_wall_play.h); kept from keepVideoWalls() on. The decoder
     // reads wait on the decoder's own lock, never on the device's.
     std::vector<OvraPaneTask> paneTasks() const;
+    // Bindings, resources and plans (see ovra_wall_seq.h): the scrambler
+    // their reads hand the kept credentials back through, and every source
+    // credential received.
+    void setSourceScrambler(std::function<std::string(const std::string &)> scrambler);
+    std::vector<OvraSourceCredential> sourceCredentials() const;
     void setPaneTaskNo(uint32_t taskNo);
     void setDecoderListens(bool listens);
     uint16_t decoderPort(bool udp);

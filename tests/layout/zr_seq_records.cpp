@@ -1,0 +1,38 @@
+#include "layout/layout_check.h"
+
+KV_SIZE(ZRLiveBindResult, 8);
+KV_OFFSET(ZRSequenceSource, szURL, 12);
+KV_OFFSET(ZRSequenceSource, udwCredentialFlag, 528);
+KV_OFFSET(ZRSequenceSource, szPIN, 788);
+KV_OFFSET(ZRSequenceSource, udwTransMode, 1112);
+KV_OFFSET(ZRSequenceSource, byRes2, 1124);
+KV_SIZE(ZRSequenceSource, 1188);
+KV_OFFSET(ZRSequenceBindInfo, astSources, 8);
+KV_OFFSET(ZRSequenceBindInfo, byRes, 152072);
+KV_SIZE(ZRSequenceBindInfo, 152104);
+KV_SIZE(ZRStreamSrcInfo, 92);
+KV_SIZE(ZRStreamDestInfo, 92);
+KV_OFFSET(ZRStreamInfo, stDest, 100);
+KV_OFFSET(ZRStreamInfo, stResolution, 200);
+KV_OFFSET(ZRStreamInfo, udwIsInvalidAfterReboot, 216);
+KV_SIZE(ZRStreamInfo, 284);
+KV_OFFSET(ZRSeqResBasicInfo, dwEnabled, 324);
+KV_SIZE(ZRSeqResBasicInfo, 456);
+KV_OFFSET(ZRSeqResVideoIn, udwCredentialFlag, 524);
+KV_OFFSET(ZRSeqResVideoIn, udwTransMode, 1108);
+KV_OFFSET(ZRSeqResVideoIn, udwPreset, 1152);
+KV_SIZE(ZRSeqResVideoIn, 1220);
+KV_OFFSET(ZRSeqResInfo, udwVideoInNum, 460);
+KV_OFFSET(ZRSeqResInfo, pstVideoInList, 464);
+KV_SIZE(ZRSeqResInfo, 472);
+KV_OFFSET(ZRSeqResBindInfo, audwWindowList, 20);
+KV_SIZE(ZRSeqResBindInfo, 1428);
+KV_SIZE(ZRSeqStatusInfo, 72);
+KV_SIZE(ZRPaneBindService, 24);
+KV_SIZE(ZRSequenceCfg, 20);
+KV_SIZE(ZRScenesPlanTimeTable, 84);
+KV_OFFSET(ZRScenesPlanInfo, udwOrderNo, 68);
+KV_OFFSET(ZRScenesPlanInfo, udwMode, 332);
+KV_OFFSET(ZRScenesPlanInfo, stTimerInfo, 336);
+KV_OFFSET(ZRScenesPlanInfo, stTimeTableInfo, 412);
+KV_SIZE(ZRScenesPlanInfo, 608);
