@@ -50,6 +50,23 @@ BindPath livePath(const ZRDisplayerID &stPane)
     return BindPath(stPane.udwTVWallID, "%u/Panes/%u/LiveBind", stPane.udwWindowID, stPane.udwPaneID);
 }
 
+// The keys a bound source reads back, into either record: the channel, the
+// stream, the URL (a missing one leaves the text), the transport and type,
+// the credentials unscrambled.
+template <typename Source>
+void readSourceKeys(const cJSON *pSource, Source &stSource, uint32_t &udwChannel)
+{
+    (void)CJsonFunc::GetUIntByKey(pSource, "VideoInChannelID", udwChannel);
+    (void)CJsonFunc::GetUIntByKey(pSource, "StreamID", stSource.udwStreamID);
+    if (cJSON_GetObjectItem(pSource, "URL") != nullptr) {
+        (void)CJsonFunc::GetStringByKey(pSource, "URL", sizeof(stSource.szURL), stSource.szURL);
+    }
+    (void)CJsonFunc::GetUIntByKey(pSource, "TransMode", stSource.udwTransMode);
+    zrReadSourceCredentials(pSource, stSource.szLoginName, stSource.szPIN);
+    (void)CJsonFunc::GetUIntByKey(pSource, "IsMulticast", stSource.udwIsMulticast);
+    (void)CJsonFunc::GetUIntByKey(pSource, "Type", stSource.udwType);
+}
+
 // ---- live bindings
 
 uint32_t liveBindBody(const DevLoginInfo &stLogin, const ZRDisplayerID &stPane, const ZRVideoSource &stSource,
@@ -95,15 +112,7 @@ uint32_t readLiveBind(const cJSON *pData, ZRVideoSource &stSource)
         KLOG_ERR("VideoInSource is NULL");
         return kMissingNode;
     }
-    (void)CJsonFunc::GetUIntByKey(pSource, "VideoInChannelID", stSource.udwVideoInID);
-    (void)CJsonFunc::GetUIntByKey(pSource, "StreamID", stSource.udwStreamID);
-    if (cJSON_GetObjectItem(pSource, "URL") != nullptr) {
-        (void)CJsonFunc::GetStringByKey(pSource, "URL", sizeof(stSource.szURL), stSource.szURL);
-    }
-    (void)CJsonFunc::GetUIntByKey(pSource, "TransMode", stSource.udwTransMode);
-    zrReadSourceCredentials(pSource, stSource.szLoginName, stSource.szPIN);
-    (void)CJsonFunc::GetUIntByKey(pSource, "IsMulticast", stSource.udwIsMulticast);
-    (void)CJsonFunc::GetUIntByKey(pSource, "Type", stSource.udwType);
+    readSourceKeys(pSource, stSource, stSource.udwVideoInID);
     return 0;
 }
 
@@ -161,15 +170,7 @@ uint32_t readSeqBind(const cJSON *pItem, ZRSequenceBindInfo &stBind, const char 
     for (uint32_t i = 0; i < udwNum; ++i) {
         const cJSON *pSource = cJSON_GetArrayItem(pList, static_cast<int>(i));
         ZRSequenceSource &stSource = stBind.astSources[i];
-        (void)CJsonFunc::GetUIntByKey(pSource, "VideoInChannelID", stSource.udwVideoInChannelID);
-        (void)CJsonFunc::GetUIntByKey(pSource, "StreamID", stSource.udwStreamID);
-        if (cJSON_GetObjectItem(pSource, "URL") != nullptr) {
-            (void)CJsonFunc::GetStringByKey(pSource, "URL", sizeof(stSource.szURL), stSource.szURL);
-        }
-        (void)CJsonFunc::GetUIntByKey(pSource, "TransMode", stSource.udwTransMode);
-        zrReadSourceCredentials(pSource, stSource.szLoginName, stSource.szPIN);
-        (void)CJsonFunc::GetUIntByKey(pSource, "IsMulticast", stSource.udwIsMulticast);
-        (void)CJsonFunc::GetUIntByKey(pSource, "Type", stSource.udwType);
+        readSourceKeys(pSource, stSource, stSource.udwVideoInChannelID);
         (void)CJsonFunc::GetUIntByKey(pSource, "SequenceInterval", stSource.udwSequenceInterval);
         (void)CJsonFunc::GetUIntByKey(pSource, "Preset", stSource.udwPreset);
     }
