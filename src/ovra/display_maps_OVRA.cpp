@@ -16,6 +16,7 @@
 #include "common/bp/mem_management.h"
 #include "src/core/korval_errors.h"
 #include "src/ovra/display_OVRA.h"
+#include "src/ovra/ovra_download.h"
 #include "src/ovra/ovra_json_tables.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
@@ -293,15 +294,9 @@ uint32_t CDisplayOVRA::getBaseMap(uint32_t udwTVWallID, uint32_t udwBaseMapID, c
         return kErrInvalidParam;
     }
     OvraPath<1024> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/BaseMaps/%u", udwTVWallID, udwBaseMapID);
-    const std::string strUrl = buildUrl(getLoginInfo(), path.c_str());
-    std::string strIgnored;
     // The body is the picture; the client writes it beside the caller's
     // path and renames it there only when the whole picture has come.
-    const uint32_t udwRet = ovraGetFileByHeader(path, strUrl.c_str(), strFilePath.c_str(), strIgnored);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", static_cast<int32_t>(udwRet));
-    }
-    return udwRet;
+    return ovraDownloadFile(*this, path.c_str(), strFilePath, OVRA_HERE);
 }
 
 // ---- time templates bound to a wall

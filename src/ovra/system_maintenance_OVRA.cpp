@@ -12,6 +12,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
+#include "src/ovra/ovra_download.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
@@ -202,14 +203,7 @@ uint32_t CSystemOVRA::getConfigFile(const char *pszConfigPath)
         KLOG_ERR("Invalid param, pszConfigPath : %p", static_cast<const void *>(pszConfigPath));
         return kInvalidParam;
     }
-    const char *pszPath = "/OVRA/V1.0/System/Configuration";
-    const std::string strUrl = buildUrl(getLoginInfo(), pszPath);
-    std::string strIgnored;
-    uint32_t udwRet = ovraGetFileByHeader(pszPath, strUrl.c_str(), pszConfigPath, strIgnored);
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", udwRet);
-    }
-    return udwRet;
+    return ovraDownloadFile(*this, "/OVRA/V1.0/System/Configuration", pszConfigPath, OVRA_HERE);
 }
 
 uint32_t CSystemOVRA::setConfigFile(const char *pszConfigPath)
