@@ -73,17 +73,22 @@ using namespace ns_Velkit;
 
 namespace {
 
-// True while the area still answers through its stub.
-#define KV_STUBBED(cls, operation)                                                       \
-    [] {                                                                                 \
-        auto probe = [](auto &area) -> decltype(area.operation(StubProbe{}), true) { return true; }; \
-        (void)probe;                                                                     \
-        return std::is_invocable_v<decltype(probe), cls &>;                              \
-    }()
-#define KV_SKIP_UNLESS_STUBBED(cls, operation)                                          \
-    if (!KV_STUBBED(cls, operation)) {                                                   \
-        GTEST_SKIP() << #cls "::" #operation " is built; its own tests cover it";        \
-    }
+// True while the area of Hub still answers through its stub. Dependent on
+// Hub, so a test body written for the stub's test-only argument types is
+// never compiled once the real area method exists.
+template <typename T, typename = void>
+struct StubbedSeqResList : std::false_type {};
+template <typename T>
+struct StubbedSeqResList<T, std::void_t<decltype(std::declval<T &>().getZRSeqResList(StubProbe{}))>>
+    : std::true_type {};
+template <typename T, typename = void>
+struct StubbedSceneCfgList : std::false_type {};
+template <typename T>
+struct StubbedSceneCfgList<T, std::void_t<decltype(std::declval<T &>().getZRSceneCfgList(StubProbe{}))>>
+    : std::true_type {};
+#define KV_STUBBED(Hub, area, probe) \
+    probe<std::remove_reference_t<decltype(std::declval<Hub &>().ovraArea##area())>>::value
+#define KV_SKIP_REASON(area, operation) #area "::" #operation " is built; its own tests cover it"
 
 class HubSteps : public ::testing::Test {
 protected:
@@ -126,12 +131,21 @@ TEST_F(HubSteps, ChannelRule)
     }
 }
 
+template <typename Hub>
+void plainForward(Hub &hub)
+{
+    if constexpr (KV_STUBBED(Hub, Display, StubbedSeqResList)) {
+        LossProbe probe;
+        EXPECT_EQ(hub.getZRSeqResList(&probe), 60032u);
+        EXPECT_EQ(probe.udwSeen, 1u);
+    } else {
+        GTEST_SKIP() << KV_SKIP_REASON(Display, getZRSeqResList);
+    }
+}
+
 TEST_F(HubSteps, PlainOperationsPassArgumentsAndResultUnchanged)
 {
-    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, getZRSeqResList);
-    LossProbe probe;
-    EXPECT_EQ(hub->getZRSeqResList(&probe), 60032u);
-    EXPECT_EQ(probe.udwSeen, 1u);
+    plainForward(*hub);
 }
 
 // The kinds without a path fail before any request. The paths of the other
@@ -145,18 +159,28 @@ TEST_F(HubSteps, ChannelListKindsWithoutAPath)
     }
 }
 
+template <typename Hub>
+void sceneFallback(Hub &hub)
+{
+    if constexpr (KV_STUBBED(Hub, Display, StubbedSceneCfgList)) {
+        WallList scenes;
+        uint32_t udwWall = 1;
+        g_journal.udwDisplayResult = 11;
+        EXPECT_EQ(hub.getZRSceneCfgList(udwWall, scenes), 11u);
+        g_journal.udwDisplayResult = 5;
+        g_journal.udwUnfiledResult = 0;
+        EXPECT_EQ(hub.getZRSceneCfgList(udwWall, scenes), 0u);
+        EXPECT_EQ(g_journal.vecCalls,
+                  (std::vector<std::string>{"display scenes", "display scenes", "unfiled scenes"}));
+    } else {
+        GTEST_SKIP() << KV_SKIP_REASON(Display, getZRSceneCfgList);
+    }
+}
+
 TEST_F(HubSteps, FallbacksToTheUnfiledArea)
 {
-    KV_SKIP_UNLESS_STUBBED(CDisplayOVRA, getZRSceneCfgList);
     g_journal = Journal();
-    WallList scenes;
-    uint32_t udwWall = 1;
-    g_journal.udwDisplayResult = 11;
-    EXPECT_EQ(hub->getZRSceneCfgList(udwWall, scenes), 11u);
-    g_journal.udwDisplayResult = 5;
-    g_journal.udwUnfiledResult = 0;
-    EXPECT_EQ(hub->getZRSceneCfgList(udwWall, scenes), 0u);
-    EXPECT_EQ(g_journal.vecCalls, (std::vector<std::string>{"display scenes", "display scenes", "unfiled scenes"}));
+    sceneFallback(*hub);
 }
 
 TEST_F(HubSteps, PictureMemorySize)
