@@ -590,6 +590,109 @@ typedef struct TableData {
     BYTE byRes[256];
 } TableData;
 
+/* ---- exports that act once ------------------------------------------------------------------------------------- */
+
+/* Every export answers FALSE with the reason in the last error; on ONVIF sessions each answers 203. The batches
+ * marked "results" check their result list before anything is sent: room (udwNum) for fewer results than the
+ * request has entries answers 130 with the number needed written to udwNum; room without an array answers 101. */
+
+/* Players. At most udwPathLen bytes of the snapshot path are written, terminated. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetPlayerDetails(LPVOID lpUserID, UINT32 udwPlayerID,
+                                                           PlayerDetails *pstPlayerDetails);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetSnapshotPath(LPVOID lpUserID, UINT32 udwPlayerID, UINT32 udwPathLen,
+                                                          CHAR *pcSnapshotPath);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_SetPlayProgramByName(LPVOID lpUserID, UINT32 udwPlayerID,
+                                                               const CHAR *pszProgramName);
+/* udwNum names, one terminated name per slot. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteProgramByName(LPVOID lpUserID, UINT32 udwPlayerID, UINT32 udwNum,
+                                                              CHAR pstProgramList[][KORVAL_IPM_PROGRAM_NAME_SLOT]);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_SetPlayerOrder(LPVOID lpUserID,
+                                                         IPMPlayerOrderInfoList *pstIPMPlayerOrderInfoList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetServerCapability(LPVOID lpUserID,
+                                                              IPMServerCapability *pstServerCapability);
+
+/* Publishing tasks and publish checks. The deletes are batches with results. pstPublishIDList of a plan task is
+ * required but neither read nor written. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_AddImmediatePublishTask(LPVOID lpUserID, UINT32 udwPublishID,
+                                                                  UINT32 udwProgramID, IDList *pstPlayerIDList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteImmediatePublishTask(LPVOID lpUserID, IDList *pstPublishIDList,
+                                                                     OperateResultList *pstOperateResultList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_AddPlanPublishTask(LPVOID lpUserID, PlanPublishInfo *pstPlanPublishInfo,
+                                                             IDList *pstPublishIDList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeletePlanPublishTask(LPVOID lpUserID, IDList *pstPublishIDList,
+                                                                OperateResultList *pstOperateResultList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_ModifyPlanPublish(LPVOID lpUserID, UINT32 udwPublishID,
+                                                            PlanTimeInfo *pstPlanTimeInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_SubmitPublishCheck(LPVOID lpUserID, CheckInfoList *pstCheckInfoList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeletePublishCheck(LPVOID lpUserID, IDList *pstPublishGroupIDList,
+                                                             OperateResultList *pstOperateResultList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_SetPublishStatus(LPVOID lpUserID, BOOL bEnableCheck);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetPublishStatus(LPVOID lpUserID, BOOL *pbEnableCheck);
+
+/* Programmes, sent whole with their page trees. The delete is a batch with results. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_AddProgram(LPVOID lpUserID, IPMProgramInfo *pstIPMProgramInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_ModifyProgram(LPVOID lpUserID, UINT32 udwProgramID,
+                                                        IPMProgramInfo *pstIPMProgramInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteProgram(LPVOID lpUserID, IDList *pstIPMDelProgramIDList,
+                                                        OperateResultList *pstOperateResultList);
+
+/* Order plans. Adding is a batch whose results are the new plans' IDs, one per player of the plan: the room of
+ * pstOperateResultList is compared with udwPlayerIDNum. The delete is a batch with results. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_AddOrderPlan(LPVOID lpUserID, IPMAddOrderPlanInfo *pstIPMAddOrderPlanInfo,
+                                                       IDList *pstOperateResultList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteOrderPlan(LPVOID lpUserID, IDList *pstIPMAddOrderPlanInfo,
+                                                          OperateResultList *pstAddResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_ModifyOrderPlan(LPVOID lpUserID, IPMOrderPlanInfo *pstIPMOrderPlanInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_SetOrderPlanStatus(LPVOID lpUserID, IPMOrderPlanStatus *pstOrderPlanStatus);
+
+/* Media materials. An upload is the caller's three steps: create the task (size and MD5 are the caller's), send
+ * each chunk file under its chunk ID, read the task's state. The delete is a batch with results. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_SetMaxUploadSize(LPVOID lpUserID, UINT32 udwMaxUploadSize);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetMaxUploadSize(LPVOID lpUserID, UINT32 *pudwMaxUploadSize);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteMediaMaterial(LPVOID lpUserID, UINT32 udwOrgID,
+                                                              IDList *pstMediaMaterialIDList,
+                                                              OperateResultList *pstOperateResultList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_CreateMediaMaterialUploadTask(
+    LPVOID lpUserID, MediaMaterialInfo *pstMediaMaterialInfo, MediaMaterialUploadStatus *pstMediaMaterialUploadStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetMediaMaterialUploadStatus(
+    LPVOID lpUserID, MediaMaterialUploadStatus *pstMediaMaterialUploadStatus);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_UploadMediaMaterialChunk(LPVOID lpUserID, UINT32 udwChunkID,
+                                                                   const CHAR *pcUploadTaskID,
+                                                                   const CHAR *pcChunkPath,
+                                                                   UINT32 *pudwUploadStatus);
+
+/* Sub-systems and the devices bound to them. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_AddSubSystemCfg(LPVOID lpUserID, SubSystemInfo *pstSubSystemInfo,
+                                                          UINT32 *pudwSubSystemID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteSubSystemCfg(LPVOID lpUserID, IDList *pstSubSystemIDList,
+                                                             IPMResultInfo *pstResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_ModifySubSystemCfg(LPVOID lpUserID, UINT32 udwSubSystemID,
+                                                             SubSystemInfo *pstSubSystemInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetSubSystemCfg(LPVOID lpUserID, UINT32 udwSubSystemID,
+                                                          SubSystemInfo *pstSubSystemInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteSubSystem(LPVOID lpUserID, UINT32 udwSubSystemID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_BindDeviceList(LPVOID lpUserID, UINT32 udwSubSystemID,
+                                                         DeviceList *pstDeviceList, DeviceBindResultList *pstResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_ModifyBindDeviceList(LPVOID lpUserID, UINT32 udwSubSystemID,
+                                                               DeviceList *pstDeviceList, IPMResultInfo *pstResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_UnBindDeviceList(LPVOID lpUserID, UINT32 udwSubSystemID,
+                                                           IDList *pstDeviceIDList, IPMResultInfo *pstResultInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_ModifyBindDevice(LPVOID lpUserID, IDInfo *pstIDInfo,
+                                                           DeviceBindInfo *pstDeviceBindInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetBindDevice(LPVOID lpUserID, IDInfo *pstIDInfo,
+                                                        DeviceBindInfo *pstDeviceBindInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetSubSystemStatus(LPVOID lpUserID, UINT32 udwSubSystemID,
+                                                             SubSystemStatus *pstSubSystemStatus);
+
+/* Database resources. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_CreatDatabaseResource(LPVOID lpUserID, DatabaseConfig *pstDatabaseConfig,
+                                                                UINT32 *pudwID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_GetDatabaseCfg(LPVOID lpUserID, UINT32 udwID,
+                                                         DatabaseConfig *pstDatabaseConfig);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_ModifyDatabaseCfg(LPVOID lpUserID, UINT32 udwID,
+                                                            DatabaseConfig *pstDatabaseConfig);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteDatabaseResource(LPVOID lpUserID, UINT32 udwID);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_IPM_H */

@@ -23,10 +23,11 @@
 #define KV_DEVICE_ROW_AT(NAME, PARAMS, CHECKS, EXPR, LEVEL, NOTFOUND, ...)                          \
     KORVAL_API BOOL KORVAL_STDCALL NAME PARAMS                                                      \
     {                                                                                               \
+        const ::ns_Velkit::ExportSite site = KV_SITE; /* the failure record names the export */     \
         return ::ns_Velkit::deviceCallAs(                                                           \
-            KV_SITE, lpUserID, {KV_UNPAREN CHECKS},                                                 \
+            site, lpUserID, {KV_UNPAREN CHECKS},                                                    \
             [&](::ns_Velkit::CVudAdaice &dev) -> uint32_t { return EXPR; },                         \
-            [&](uint32_t udwResult) { ::ns_Velkit::logAt(KV_SITE, LEVEL, __VA_ARGS__); }, NOTFOUND); \
+            [&](uint32_t udwResult) { ::ns_Velkit::logAt(site, LEVEL, __VA_ARGS__); }, NOTFOUND);   \
     }
 
 // (lpUserID): op()
