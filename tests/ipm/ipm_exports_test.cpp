@@ -290,16 +290,16 @@ struct BatchRow {
 
 void PrintTo(const BatchRow &row, std::ostream *pOut) { *pOut << row.name; }
 
-using DeleteExport = BOOL(KORVAL_STDCALL *)(LPVOID, IDList *, OperateResultList *);
+using DeleteExport = std::function<BOOL(void *, IDList *, OperateResultList *)>;
 
-BatchRow deletes(const char *name, DeleteExport pfnExport)
+BatchRow deletes(const char *name, DeleteExport call)
 {
-    return {name, [pfnExport](void *lp, UINT32 udwRoom, bool bArray, UINT32 &udwAfter) {
+    return {name, [call](void *lp, UINT32 udwRoom, bool bArray, UINT32 &udwAfter) {
                 UINT32 audwIDs[3] = {1, 2, 3};
                 IDList ids = {3, audwIDs};
                 OperateResult astRows[3] = {};
                 OperateResultList results = {udwRoom, {}, bArray ? astRows : nullptr};
-                const BOOL bOk = pfnExport(lp, &ids, &results);
+                const BOOL bOk = call(lp, &ids, &results);
                 udwAfter = results.udwNum;
                 return bOk;
             }};
@@ -313,16 +313,10 @@ const std::vector<BatchRow> &batchRows()
         deletes("DeletePublishCheck", KORVAL_IPM_DeletePublishCheck),
         deletes("DeleteProgram", KORVAL_IPM_DeleteProgram),
         deletes("DeleteOrderPlan", KORVAL_IPM_DeleteOrderPlan),
-        {"DeleteMediaMaterial",
-         [](void *lp, UINT32 udwRoom, bool bArray, UINT32 &udwAfter) {
-             UINT32 audwIDs[3] = {1, 2, 3};
-             IDList ids = {3, audwIDs};
-             OperateResult astRows[3] = {};
-             OperateResultList results = {udwRoom, {}, bArray ? astRows : nullptr};
-             const BOOL bOk = KORVAL_IPM_DeleteMediaMaterial(lp, 3, &ids, &results);
-             udwAfter = results.udwNum;
-             return bOk;
-         }},
+        deletes("DeleteMediaMaterial",
+                [](void *lp, IDList *pIDs, OperateResultList *pResults) {
+                    return KORVAL_IPM_DeleteMediaMaterial(lp, 3, pIDs, pResults);
+                }),
         // The room is that for one new order per player of the plan.
         {"AddOrderPlan",
          [](void *lp, UINT32 udwRoom, bool bArray, UINT32 &udwAfter) {
