@@ -1,6 +1,9 @@
 #include "src/ovra/vled_board.h"
 
+#include <cstddef>
+
 #include "common/bp/log_writer.h"
+#include "src/ovra/ovra_hub_record.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_mapping.h"
 
@@ -8,79 +11,16 @@ namespace ns_Velkit {
 
 namespace {
 
-// ---- the analog clock's scales and hands go through the hub's own readers
-// and writers, so every request reads and writes them alike.
-
-void toHub(const ZRAnalogClockScaleInfo &rec, OvraAnalogClockScale &hub)
-{
-    hub = OvraAnalogClockScale{rec.dwEnabled, rec.udwType, rec.udwThickness, rec.udwColor};
-}
-void fromHub(const OvraAnalogClockScale &hub, ZRAnalogClockScaleInfo &rec)
-{
-    rec.dwEnabled = hub.dwEnabled;
-    rec.udwType = hub.udwType;
-    rec.udwThickness = hub.udwThickness;
-    rec.udwColor = hub.udwColor;
-}
-void toHub(const ZRAnalogClockHandleInfo &rec, OvraAnalogClockHand &hub)
-{
-    hub = OvraAnalogClockHand{rec.dwEnabled, rec.udwColor};
-}
-void fromHub(const OvraAnalogClockHand &hub, ZRAnalogClockHandleInfo &rec)
-{
-    rec.dwEnabled = hub.dwEnabled;
-    rec.udwColor = hub.udwColor;
-}
-
-uint32_t parseHub(const cJSON *pItem, OvraAnalogClockScale &hub)
-{
-    return COvraManager::parseAnalogClockScaleInfo(pItem, hub);
-}
-uint32_t parseHub(const cJSON *pItem, OvraAnalogClockHand &hub)
-{
-    return COvraManager::parseAnalogClockHandleInfo(pItem, hub);
-}
-uint32_t packageHub(cJSON *pItem, const OvraAnalogClockScale &hub)
-{
-    return COvraManager::packageAnalogClockScaleStyle(pItem, hub);
-}
-uint32_t packageHub(cJSON *pItem, const OvraAnalogClockHand &hub)
-{
-    return COvraManager::packageAnalogClockHandleInfo(pItem, hub);
-}
-
-template <typename Rec, typename Hub>
-struct ClockPart {
-    // A part the reply lacks leaves the record's as it was.
-    static uint32_t read(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
-    {
-        const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
-        if (!cJSON_IsObject(pItem)) {
-            return kOvraCodeFail;
-        }
-        Rec &rec = *static_cast<Rec *>(pField);
-        Hub hub{};
-        toHub(rec, hub);
-        const uint32_t udwRet = parseHub(pItem, hub);
-        if (udwRet == 0) {
-            fromHub(hub, rec);
-        }
-        return udwRet;
-    }
-    static uint32_t write(cJSON *pObj, const char *pszKey, const void *pField, uint32_t)
-    {
-        cJSON *pItem = cJSON_AddObjectToObject(pObj, pszKey);
-        if (pItem == nullptr) {
-            return kOvraCodeNoMemory;
-        }
-        Hub hub{};
-        toHub(*static_cast<const Rec *>(pField), hub);
-        return packageHub(pItem, hub) == 0 ? 0 : kOvraCodeNoMemory;
-    }
-    static constexpr OvraCustom kHandler{&read, &write};
-};
-using ScalePart = ClockPart<ZRAnalogClockScaleInfo, OvraAnalogClockScale>;
-using HandPart = ClockPart<ZRAnalogClockHandleInfo, OvraAnalogClockHand>;
+// The analog clock's scales and hands go through the hub's own readers and
+// writers.
+static_assert(offsetof(ZRAnalogClockScaleInfo, udwColor) == offsetof(OvraAnalogClockScale, udwColor),
+              "the scale's words sit where the hub's scale record has them");
+static_assert(offsetof(ZRAnalogClockHandleInfo, udwColor) == offsetof(OvraAnalogClockHand, udwColor),
+              "the hand's words sit where the hub's hand record has them");
+using ScalePart = HubRecord<ZRAnalogClockScaleInfo, OvraAnalogClockScale, &COvraManager::parseAnalogClockScaleInfo,
+                            &COvraManager::packageAnalogClockScaleStyle>;
+using HandPart = HubRecord<ZRAnalogClockHandleInfo, OvraAnalogClockHand, &COvraManager::parseAnalogClockHandleInfo,
+                           &COvraManager::packageAnalogClockHandleInfo>;
 
 // ---- fonts
 

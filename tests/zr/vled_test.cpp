@@ -19,6 +19,7 @@ namespace zr_test {
 namespace {
 
 using VledTest = WallControllerTest;
+using VledLogTest = korval_test::LoggedExportTest;
 
 constexpr const char kBoards[] = "/OVRA/V1.0/System/Displayer/TVWalls/3/Scenes/VirtualLEDs";
 constexpr const char kManage[] = "/OVRA/V1.0/Manage/TVWalls/3/Scenes/VirtualLEDs";
@@ -509,6 +510,68 @@ TEST_F(VledTest, BoardsKeptByTheController)
     EXPECT_EQ(udwLast, device->wallLastChange());
     EXPECT_EQ(KORVAL_ZR_FindVirtualLEDList(lpUserID, 3), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 11u);
+}
+
+// The clock-style warning stands where a style would have gone and the
+// board has none; nowhere else.
+TEST_F(VledLogTest, ClockStyleWarningWhereAStyleIsMissing)
+{
+    struct Row {
+        const char *pszName;
+        std::function<BOOL(void *, ZRVirtualLEDInfo &)> call;
+        bool bBlock;
+        bool bWarns;
+    };
+    const std::vector<Row> kRows = {
+        {"create without a style",
+         [](void *u, ZRVirtualLEDInfo &b) {
+             UINT32 udwLast = 0;
+             return KORVAL_ZR_CreateVirtualLED(u, 3, &b, &udwLast);
+         },
+         false, true},
+        {"create with one",
+         [](void *u, ZRVirtualLEDInfo &b) {
+             UINT32 udwLast = 0;
+             return KORVAL_ZR_CreateVirtualLED(u, 3, &b, &udwLast);
+         },
+         true, false},
+        {"set of the font without a style",
+         [](void *u, ZRVirtualLEDInfo &b) {
+             UINT32 udwLast = 0;
+             b.udwChangeMask = KORVAL_ZR_VLED_FONT;
+             return KORVAL_ZR_SetVirtualLED(u, 3, &b, &udwLast);
+         },
+         false, true},
+        {"set of the background needs no style",
+         [](void *u, ZRVirtualLEDInfo &b) {
+             UINT32 udwLast = 0;
+             b.udwChangeMask = KORVAL_ZR_VLED_BACKGROUND;
+             return KORVAL_ZR_SetVirtualLED(u, 3, &b, &udwLast);
+         },
+         false, false},
+        {"get without a style", [](void *u, ZRVirtualLEDInfo &b) { return KORVAL_ZR_GetVirtualLED(u, 3, &b); }, false,
+         true},
+        {"modify without a style", [](void *u, ZRVirtualLEDInfo &b) {
+             UINT32 udwLast = 0;
+             return KORVAL_ZR_ModifyVirtualLED(u, 3, &b, &udwLast);
+         },
+         false, false},
+    };
+    for (const Row &row : kRows) {
+        SCOPED_TRACE(row.pszName);
+        reply(R"({"LastChange":2})");
+        ZRClockStyle stClock = sampleClock();
+        ZRVirtualLEDInfo stBoard = sampleBoard(row.bBlock ? &stClock : nullptr);
+        newLog();
+        EXPECT_TRUE(row.call(lpUserID, stBoard)) << KORVAL_GetLastError();
+        const bool bWarned = newLog().find("pstClockStyle is NULL, please allocate memory.") != std::string::npos;
+        EXPECT_EQ(bWarned, row.bWarns);
+    }
+
+    ZRLEDIndex idx{3, 5};
+    newLog();
+    EXPECT_FALSE(KORVAL_ZR_SetVirtualLEDLayout(lpUserID, &idx, nullptr));
+    EXPECT_NE(newLog().find("Invalid param, pstLayout: "), std::string::npos);
 }
 
 }  // namespace zr_test
