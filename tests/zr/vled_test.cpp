@@ -205,6 +205,13 @@ TEST_F(VledTest, RequestsOfTheOtherExports)
              return KORVAL_ZR_GetVirtualLED(u, 3, &b);
          },
          std::string("GET ") + kBoards + "/9"},
+        {"list delete below the Manage root",
+         [u] {
+             ZRIDResult ids[2] = {{4, 9, {}}, {4294967295u, 9, {}}};
+             ZRIDResultList list{2, ids};
+             return KORVAL_ZR_DeleteVirtualLEDList(u, 3, &list);
+         },
+         std::string("DELETE ") + kManage + R"( {"Nums":2,"IDs":[4,4294967295]})"},
         {"area below the Manage root",
          [u] {
              ZRLEDIndex idx{3, 5};
