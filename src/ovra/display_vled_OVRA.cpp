@@ -10,7 +10,6 @@
 #include "common/bp/mem_management.h"
 #include "src/core/korval_errors.h"
 #include "src/ovra/display_OVRA.h"
-#include "src/ovra/ovra_json_tables.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
