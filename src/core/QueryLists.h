@@ -16,6 +16,7 @@
 #include "src/core/security_records.h"
 #include "src/core/vehicle_record_tree.h"
 #include "src/core/zr_records.h"
+#include "src/core/zr_vled_records.h"
 
 namespace ns_Velkit {
 

@@ -151,6 +151,7 @@ class CLiveBindSourceList;
 class CSequenceBindSourceList;
 class CSequenceStatusList;
 class CScenesPlansInfoList;
+class CZRVirtualLEDInfoQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -207,6 +207,17 @@ public:
     uint32_t deleteZRSeqBind(uint32_t udwTVWallID, uint32_t udwWindowID, uint32_t *pudwLastChange);
     uint32_t getZRSeqBindList(uint32_t udwTVWallID, CSequenceBindSourceList *pList);
     uint32_t getZRStreamList(uint32_t udwTVWallID, CStreamInfoList *pList);
+    // ---- virtual LED boards of a wall's scene (display_vled_OVRA.cpp). A
+    // board without a clock-style block is read and written without its
+    // clock style. Every listed board gets a block of its own, which the
+    // list owns.
+    uint32_t findZRVirtualLEDList(uint32_t udwTVWallID, CZRVirtualLEDInfoQryList *pList);
+    uint32_t createZRVirtualLED(uint32_t udwTVWallID, ZRVirtualLEDInfo *pstVirtualLEDInfo, uint32_t *pudwLastChange);
+    uint32_t deleteZRAllVirtualLED(uint32_t udwTVWallID, uint32_t *pudwLastChange);
+    uint32_t getZRVirtualLED(uint32_t udwTVWallID, ZRVirtualLEDInfo *pstVirtualLEDInfo);
+    uint32_t setZRVirtualLED(uint32_t udwTVWallID, const ZRVirtualLEDInfo *pstVirtualLEDInfo,
+                             uint32_t *pudwLastChange);
+    uint32_t deleteZRVirtualLED(uint32_t udwTVWallID, uint32_t udwLEDID, uint32_t *pudwLastChange);
 
 private:
     // One attempt each, with the login record as it stands.

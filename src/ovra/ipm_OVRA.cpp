@@ -10,6 +10,7 @@
 #include "common/bp/log_writer.h"
 #include "src/core/ipm_record_tree.h"
 #include "src/ovra/ipm_common.h"
+#include "src/ovra/ovra_hub_record.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_rsa_retry.h"
 
@@ -159,38 +160,6 @@ using ipm::kBadParam;
 using ipm::kNoMemory;
 
 // ---- the style records, described once for both ways (keys in send order)
-
-// The font and clock-part records begin with the fields that the hub's own
-// builders and readers know, in the same order.
-template <typename Pub, typename Own, uint32_t (*Parse)(const cJSON *, Own &),
-          uint32_t (*Package)(cJSON *, const Own &)>
-struct HubRecord {
-    static_assert(std::is_trivially_copyable<Own>::value && sizeof(Own) <= sizeof(Pub), "a prefix of the record");
-
-    static uint32_t read(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
-    {
-        const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
-        if (!cJSON_IsObject(pItem)) {
-            return kOvraCodeFail;
-        }
-        Own stOwn;
-        std::memcpy(&stOwn, pField, sizeof(stOwn));
-        (void)Parse(pItem, stOwn);
-        std::memcpy(pField, &stOwn, sizeof(stOwn));
-        return 0;
-    }
-    static uint32_t write(cJSON *pObj, const char *pszKey, const void *pField, uint32_t)
-    {
-        cJSON *pItem = cJSON_AddObjectToObject(pObj, pszKey);
-        if (pItem == nullptr) {
-            return kNoMemory;
-        }
-        Own stOwn;
-        std::memcpy(&stOwn, pField, sizeof(stOwn));
-        return Package(pItem, stOwn);
-    }
-    static constexpr OvraCustom kHandler{&read, &write};
-};
 
 static_assert(offsetof(FontInfo, udwLineSpace) == offsetof(OvraFontInfo, udwLineSpace) &&
                   offsetof(FontInfo, dwBold) == offsetof(OvraFontInfo, dwBold),

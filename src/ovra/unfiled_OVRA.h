@@ -173,6 +173,16 @@ public:
     uint32_t setZRScreenTransparency(const ZRWndIndex *pstWndIndex, uint32_t udwTransparency);
     // The two corners at the body's top level.
     uint32_t setZRScreenLayout(const ZRWndIndex *pstWndIndex, const ZRScreenLayout *pstLayout);
+    // ---- the virtual LED boards of the current scene (unfiled_vled_OVRA.cpp):
+    // the whole-board modify and the enable flag below the display root,
+    // the others below the "Manage" root.
+    uint32_t modifyZRVirtualLED(uint32_t udwTVWallID, const ZRVirtualLEDInfo *pstVirtualLED, uint32_t *pudwLastChange);
+    uint32_t deleteZRVirtualLEDList(uint32_t udwTVWallID, ZRIDResultList *pstLEDIDList);
+    uint32_t setZRVirtualLEDLayout(const ZRLEDIndex *pstLEDIndex, const ZRVirtualLEDLayout *pstLayout);
+    uint32_t setZRVirtualLEDStatus(const ZRLEDIndex *pstLEDIndex, uint32_t udwStatus);
+    uint32_t setZRVirtualLEDBackground(const ZRLEDIndex *pstLEDIndex, const ZRVirtualLEDBackground *pstBackground);
+    uint32_t setZRVirtualLEDFontInfo(const ZRLEDIndex *pstLEDIndex, const ZRLEDFontInfo *pstFontInfo);
+    uint32_t setZRVirtualLEDText(const ZRLEDIndex *pstLEDIndex, const char *pszText);
 
 private:
     // The permission list of the path prefix with the user name as its query

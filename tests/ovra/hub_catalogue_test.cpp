@@ -30,7 +30,6 @@ Display::addZRSeqResource
 Display::bindZRSeqResToScene
 Display::createMonitorResource
 Display::createZRSceneInfo
-Display::createZRVirtualLED
 Display::ctrlZRScenesSeqPlanPlay
 Display::ctrlZRSequence
 Display::ctrlZRSequencePlay
@@ -38,14 +37,11 @@ Display::delChlOrderNOInfo
 Display::deleteAlarmTask
 Display::deleteAudioOutputInfo
 Display::deleteMonitorResource
-Display::deleteZRAllVirtualLED
 Display::deleteZRCurrentSceneInfo
 Display::deleteZRSceneInfo
 Display::deleteZRSencesSeqPlan
 Display::deleteZRSeqResToScene
 Display::deleteZRSeqResource
-Display::deleteZRVirtualLED
-Display::findZRVirtualLEDList
 Display::getAlarmTaskDetailInfo
 Display::getAlarmTaskList
 Display::getAudioOutChnInfoList
@@ -65,7 +61,6 @@ Display::getZRSeqPlayIntervalInfo
 Display::getZRSeqResList
 Display::getZRSeqResource
 Display::getZRSeqStatusList
-Display::getZRVirtualLED
 Display::modifyAlarmTask
 Display::modifyChlOrderNOInfo
 Display::modifyMonitorResource
@@ -84,24 +79,16 @@ Display::setZRCurrentSceneID
 Display::setZRScenePlan
 Display::setZRSeqPlayIntervalInfo
 Display::setZRSerialCfg
-Display::setZRVirtualLED
 Unfiled::createZRSceneInfo
 Unfiled::deleteAudioOutputList
 Unfiled::deleteZRSceneList
-Unfiled::deleteZRVirtualLEDList
 Unfiled::getZRSceneCfgList
 Unfiled::getZRSerialInfoList
 Unfiled::getZRTVWallCurrentScene
 Unfiled::modifyZRSceneName
 Unfiled::modifyZRSceneStatus
-Unfiled::modifyZRVirtualLED
 Unfiled::saveZRSceneInfo
 Unfiled::setZRSequenceCfg
-Unfiled::setZRVirtualLEDBackground
-Unfiled::setZRVirtualLEDFontInfo
-Unfiled::setZRVirtualLEDLayout
-Unfiled::setZRVirtualLEDStatus
-Unfiled::setZRVirtualLEDText
 )";
 
 // An argument no built area method accepts: a call with it compiles only

@@ -130,6 +130,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraWallMaps> wallMaps;    // set with walls
     std::unique_ptr<OvraLed> led;              // set by keepLEDScreen()
     std::unique_ptr<OvraWallSeq> wallSeq;      // set with walls
+    std::unique_ptr<OvraWallVled> wallVled;    // set with walls
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -642,6 +643,7 @@ struct OvraDevice::Impl {
         add(OvraWallPlay::routes(), &Impl::wallPlay);
         add(OvraWallMaps::routes(), &Impl::wallMaps);
         add(OvraWallSeq::routes(), &Impl::wallSeq);
+        add(OvraWallVled::routes(), &Impl::wallVled);
         add(OvraWalls::routes(), &Impl::walls);
     }
 
@@ -914,6 +916,7 @@ void OvraDevice::keepVideoWalls(bool displayService)
     m_impl->wallPlay.reset(new OvraWallPlay(m_impl->crypto));
     m_impl->wallMaps.reset(new OvraWallMaps(*m_impl->walls));
     m_impl->wallSeq.reset(new OvraWallSeq(m_impl->crypto, *m_impl->walls));
+    m_impl->wallVled.reset(new OvraWallVled(*m_impl->walls));
     m_impl->installWallRoutes();
 }
 

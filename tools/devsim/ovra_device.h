@@ -40,6 +40,7 @@
 #include "ovra_vms.h"
 #include "ovra_wall_play.h"
 #include "ovra_wall_seq.h"
+#include "ovra_wall_vled.h"
 
 namespace devsim {
 
