@@ -173,6 +173,8 @@ public:
     uint32_t setZRScreenTransparency(const ZRWndIndex *pstWndIndex, uint32_t udwTransparency);
     // The two corners at the body's top level.
     uint32_t setZRScreenLayout(const ZRWndIndex *pstWndIndex, const ZRScreenLayout *pstLayout);
+    // ---- the sequence configuration of a wall's current scene (unfiled_seq_OVRA.cpp)
+    uint32_t setZRSequenceCfg(const ZRSequenceCfg *pstSeqCond);
 
 private:
     // The permission list of the path prefix with the user name as its query
