@@ -168,6 +168,19 @@ void readSceneIDs(const cJSON *pScenes, uint32_t *pudwIDs, uint32_t udwCount)
     }
 }
 
+// udwNum entries for a caller's array of capacity udwCapacity: 18 with the
+// needed count written back when it cannot take them, 102 when the entries
+// have no array to go to.
+uint32_t fitsCaller(uint32_t udwNum, uint32_t &udwCapacity, const void *pArray, const char *pszTooSmall)
+{
+    if (udwNum > udwCapacity) {
+        KLOG_ERR("%s", pszTooSmall);
+        udwCapacity = udwNum;
+        return kErrSeqArrayTooSmall;
+    }
+    return udwNum > 0 && pArray == nullptr ? kErrInvalidParam : 0;
+}
+
 // One plan into the caller's record and arrays.
 uint32_t readPlanInto(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
 {
@@ -179,13 +192,10 @@ uint32_t readPlanInto(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
             return kErrNodeMissing;
         }
         const uint32_t udwNum = ovraArraySize(pScenes);
-        if (udwNum > stTimer.udwSceneNum) {
-            KLOG_ERR("stTimerInfo.pudwSceneIDList memory is not enough, ");
-            stTimer.udwSceneNum = udwNum;
-            return kErrSeqArrayTooSmall;
-        }
-        if (udwNum > 0 && stTimer.pudwSceneIDList == nullptr) {
-            return kErrInvalidParam;
+        const uint32_t udwFits = fitsCaller(udwNum, stTimer.udwSceneNum, stTimer.pudwSceneIDList,
+                                            "stTimerInfo.pudwSceneIDList memory is not enough, ");
+        if (udwFits != 0) {
+            return udwFits;
         }
         readSceneIDs(pScenes, stTimer.pudwSceneIDList, udwNum);
         stTimer.udwSceneNum = udwNum;
@@ -196,13 +206,10 @@ uint32_t readPlanInto(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
             return kErrNodeMissing;
         }
         const uint32_t udwNum = ovraArraySize(pTable);
-        if (udwNum > stTable.udwTimeTableNum) {
-            KLOG_ERR("stTimeTableInfo.pstTimeTableList memory is not enough, ");
-            stTable.udwTimeTableNum = udwNum;
-            return kErrSeqArrayTooSmall;
-        }
-        if (udwNum > 0 && stTable.pstTimeTableList == nullptr) {
-            return kErrInvalidParam;
+        const uint32_t udwFits = fitsCaller(udwNum, stTable.udwTimeTableNum, stTable.pstTimeTableList,
+                                            "stTimeTableInfo.pstTimeTableList memory is not enough, ");
+        if (udwFits != 0) {
+            return udwFits;
         }
         ovraReadObjects(pTable, stTable.pstTimeTableList, udwNum,
                         [](const cJSON *pItem, ZRScenesPlanTimeTable &e, uint32_t) { readTimeTableEntry(pItem, e); });

@@ -30,25 +30,12 @@ constexpr uint32_t kMissingNode = 0xFFFFFFFFu;
 constexpr uint32_t kMaxWindows = KORVAL_ZR_MAX_SEQ_WINDOW_NUM;
 constexpr const char kResources[] = "/OVRA/V1.0/System/Displayer/SequenceRes";
 constexpr const char kResourceFmt[] = "/OVRA/V1.0/System/Displayer/SequenceRes/%u";
-constexpr const char kScenesFmt[] = "/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/";
 
 template <size_t N>
 std::string fieldText(const char (&szField)[N])
 {
     return std::string(szField, strnlen(szField, N));
 }
-
-// A path under the wall's current scene.
-struct ScenePath {
-    ScenePath(uint32_t udwTVWallID, const char *pszRestFmt, uint32_t udwA = 0, uint32_t udwB = 0)
-    {
-        int n = std::snprintf(szPath, sizeof(szPath), kScenesFmt, udwTVWallID);
-        if (n > 0 && static_cast<size_t>(n) < sizeof(szPath)) {
-            std::snprintf(szPath + n, sizeof(szPath) - static_cast<size_t>(n), pszRestFmt, udwA, udwB);
-        }
-    }
-    char szPath[512] = {};
-};
 
 uint32_t readLastChange(const cJSON *pData, uint32_t *pudwLastChange)
 {
@@ -150,42 +137,18 @@ uint32_t readResource(const cJSON *pData, ZRSeqResInfo &stRes)
     }
     stRes.udwVideoInNum = udwNum;
     // Credentials are never read back.
-    ovraReadObjects(pList, stRes.pstVideoInList, udwNum,
-                    [](const cJSON *pItem, ZRSeqResVideoIn &stIn, uint32_t) { (void)ovraReadRecord(pItem, kVideoIn, stIn); });
+    ovraReadObjects(pList, stRes.pstVideoInList, udwNum, [](const cJSON *pItem, ZRSeqResVideoIn &stIn, uint32_t) {
+        (void)ovraReadRecord(pItem, kVideoIn, stIn);
+    });
     return 0;
 }
 
 // ---- bindings of resources to the scene's windows
 
 // The body of a bind and of a modify: "WinNum" as the record holds it, then
-// its windows.
-uint32_t bindingBody(const ZRSeqResBindInfo &stBind, std::string &strBody)
-{
-    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    if (pRoot == nullptr) {
-        return kErrNoMemory;
-    }
-    cJSON *p = pRoot.get();
-    cJSON_AddNumberToObject(p, "SequenceResID", stBind.udwSequenceResID);
-    cJSON_AddNumberToObject(p, "Interval", stBind.udwInterval);
-    cJSON_AddNumberToObject(p, "Status", stBind.udwStatus);
-    cJSON_AddNumberToObject(p, "WinNum", stBind.udwWinNum);
-    cJSON *pWindows = cJSON_AddArrayToObject(p, "WindowList");
-    if (pWindows == nullptr) {
-        return kErrNoMemory;
-    }
-    for (uint32_t i = 0; i < std::min(stBind.udwWinNum, kMaxWindows); ++i) {
-        cJSON *pID = cJSON_CreateNumber(stBind.audwWindowList[i]);
-        if (pID == nullptr || !cJSON_AddItemToArray(pWindows, pID)) {
-            cJSON_Delete(pID);
-            return kErrNoMemory;
-        }
-    }
-    return ovraPrintJson(p, true, strBody) ? 0 : kErrNoMemory;
-}
-
-// The record holds 288 windows; a larger count names windows it does not have.
-uint32_t checkBinding(const ZRSeqResBindInfo *pstBind, const uint32_t *pudwLastChange)
+// its windows. The record holds 288 windows; a larger count names windows
+// it does not have (102, nothing sent).
+uint32_t bindingBody(const ZRSeqResBindInfo *pstBind, const uint32_t *pudwLastChange, std::string &strBody)
 {
     if (pstBind == nullptr || pudwLastChange == nullptr) {
         return kErrInvalidParam;
@@ -194,7 +157,27 @@ uint32_t checkBinding(const ZRSeqResBindInfo *pstBind, const uint32_t *pudwLastC
         KLOG_ERR("WinNum over %u, WinNum : %u", kMaxWindows, pstBind->udwWinNum);
         return kErrInvalidParam;
     }
-    return 0;
+    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
+    if (pRoot == nullptr) {
+        return kErrNoMemory;
+    }
+    cJSON *p = pRoot.get();
+    cJSON_AddNumberToObject(p, "SequenceResID", pstBind->udwSequenceResID);
+    cJSON_AddNumberToObject(p, "Interval", pstBind->udwInterval);
+    cJSON_AddNumberToObject(p, "Status", pstBind->udwStatus);
+    cJSON_AddNumberToObject(p, "WinNum", pstBind->udwWinNum);
+    cJSON *pWindows = cJSON_AddArrayToObject(p, "WindowList");
+    if (pWindows == nullptr) {
+        return kErrNoMemory;
+    }
+    for (uint32_t i = 0; i < pstBind->udwWinNum; ++i) {
+        cJSON *pID = cJSON_CreateNumber(pstBind->audwWindowList[i]);
+        if (pID == nullptr || !cJSON_AddItemToArray(pWindows, pID)) {
+            cJSON_Delete(pID);
+            return kErrNoMemory;
+        }
+    }
+    return ovraPrintJson(p, true, strBody) ? 0 : kErrNoMemory;
 }
 
 struct WindowOperation {
@@ -318,15 +301,16 @@ uint32_t CDisplayOVRA::getZRSeqResList(uint32_t *pudwResNum, ZRSeqResBasicInfo *
 
 uint32_t CDisplayOVRA::ctrlZRSequence(uint32_t udwTVWallID, uint32_t udwWindowID, uint32_t udwOperation)
 {
-    const ScenePath path(udwTVWallID, "Windows/SequenceCtrl");
-    return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kWindowOperation, (WindowOperation{udwWindowID, udwOperation}),
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Windows/SequenceCtrl", udwTVWallID);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kWindowOperation, (WindowOperation{udwWindowID, udwOperation}),
                             true, 0);
 }
 
 uint32_t CDisplayOVRA::modifyZRSeqInterval(uint32_t udwTVWallID, uint32_t udwWindowID, uint32_t udwInterval)
 {
-    const ScenePath path(udwTVWallID, "Windows/ModifySequenceInterval");
-    return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kWindowInterval, (WindowOperation{udwWindowID, udwInterval}),
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Windows/ModifySequenceInterval",
+                             udwTVWallID);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kWindowInterval, (WindowOperation{udwWindowID, udwInterval}),
                             true, 0);
 }
 
@@ -335,8 +319,8 @@ uint32_t CDisplayOVRA::getZRSeqStatusList(uint32_t udwTVWallID, CSequenceStatusL
     if (pList == nullptr) {
         return kErrInvalidParam;
     }
-    const ScenePath path(udwTVWallID, "Windows/Sequence");
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path.szPath, "", [&](const cJSON *pData) {
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Windows/Sequence", udwTVWallID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
@@ -367,15 +351,12 @@ uint32_t CDisplayOVRA::bindZRSeqResToScene(uint32_t udwTVWallID, ZRSeqResBindInf
                                            uint32_t *pudwLastChange)
 {
     std::string strBody;
-    uint32_t udwRet = checkBinding(pstSeqResBindInfo, pudwLastChange);
-    if (udwRet == 0) {
-        udwRet = bindingBody(*pstSeqResBindInfo, strBody);
+    const uint32_t udwBuilt = bindingBody(pstSeqResBindInfo, pudwLastChange, strBody);
+    if (udwBuilt != 0) {
+        return udwBuilt;
     }
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    const ScenePath path(udwTVWallID, "Sequence");
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path.szPath, strBody, [&](const cJSON *pData) {
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Sequence", udwTVWallID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) {
         (void)CJsonFunc::GetUIntByKey(pData, "ID", pstSeqResBindInfo->udwID);
         return readLastChange(pData, pudwLastChange);
     });
@@ -385,15 +366,13 @@ uint32_t CDisplayOVRA::modifyZRSeqResToScene(uint32_t udwTVWallID, const ZRSeqRe
                                              uint32_t *pudwLastChange)
 {
     std::string strBody;
-    uint32_t udwRet = checkBinding(pstSeqResBindInfo, pudwLastChange);
-    if (udwRet == 0) {
-        udwRet = bindingBody(*pstSeqResBindInfo, strBody);
+    const uint32_t udwBuilt = bindingBody(pstSeqResBindInfo, pudwLastChange, strBody);
+    if (udwBuilt != 0) {
+        return udwBuilt;
     }
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    const ScenePath path(udwTVWallID, "Sequence/%u", pstSeqResBindInfo->udwID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path.szPath, strBody,
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Sequence/%u",
+                             udwTVWallID, pstSeqResBindInfo->udwID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody,
                        [&](const cJSON *pData) { return readLastChange(pData, pudwLastChange); });
 }
 
@@ -402,8 +381,8 @@ uint32_t CDisplayOVRA::deleteZRSeqResToScene(uint32_t udwTVWallID, uint32_t udwB
     if (pudwLastChange == nullptr) {
         return kErrInvalidParam;
     }
-    const ScenePath path(udwTVWallID, "Sequence/%u", udwBindID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path.szPath, "",
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Sequence/%u", udwTVWallID, udwBindID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path, "",
                        [&](const cJSON *pData) { return readLastChange(pData, pudwLastChange); });
 }
 
@@ -412,8 +391,9 @@ uint32_t CDisplayOVRA::ctrlZRSequencePlay(uint32_t udwTVWallID, const ZRSeqPlayC
     if (pstSeqPlayCtrlInfo == nullptr) {
         return kErrInvalidParam;
     }
-    const ScenePath path(udwTVWallID, "SequenceCtrl/%u", pstSeqPlayCtrlInfo->udwID);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kPlayOperation, *pstSeqPlayCtrlInfo, true, 0);
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceCtrl/%u",
+                             udwTVWallID, pstSeqPlayCtrlInfo->udwID);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kPlayOperation, *pstSeqPlayCtrlInfo, true, 0);
 }
 
 uint32_t CDisplayOVRA::getZRSeqPlayIntervalInfo(uint32_t udwTVWallID, ZRSeqIntervalInfo *pstSeqIntervalInfo)
@@ -421,8 +401,9 @@ uint32_t CDisplayOVRA::getZRSeqPlayIntervalInfo(uint32_t udwTVWallID, ZRSeqInter
     if (pstSeqIntervalInfo == nullptr) {
         return kErrInvalidParam;
     }
-    const ScenePath path(udwTVWallID, "SequenceIntervalCtrl/%u", pstSeqIntervalInfo->udwID);
-    return OVRA_GET_RECORD(path.szPath, kPlayInterval, *pstSeqIntervalInfo);
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceIntervalCtrl/%u",
+                             udwTVWallID, pstSeqIntervalInfo->udwID);
+    return OVRA_GET_RECORD(path, kPlayInterval, *pstSeqIntervalInfo);
 }
 
 uint32_t CDisplayOVRA::setZRSeqPlayIntervalInfo(uint32_t udwTVWallID, const ZRSeqIntervalInfo *pstSeqIntervalInfo)
@@ -430,8 +411,9 @@ uint32_t CDisplayOVRA::setZRSeqPlayIntervalInfo(uint32_t udwTVWallID, const ZRSe
     if (pstSeqIntervalInfo == nullptr) {
         return kErrInvalidParam;
     }
-    const ScenePath path(udwTVWallID, "SequenceIntervalCtrl/%u", pstSeqIntervalInfo->udwID);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kPlayInterval, *pstSeqIntervalInfo, true, 0);
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceIntervalCtrl/%u",
+                             udwTVWallID, pstSeqIntervalInfo->udwID);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kPlayInterval, *pstSeqIntervalInfo, true, 0);
 }
 
 uint32_t CDisplayOVRA::modifyZRPaneBindService(const ZRPaneBindService *pstPaneBindService)
@@ -439,9 +421,10 @@ uint32_t CDisplayOVRA::modifyZRPaneBindService(const ZRPaneBindService *pstPaneB
     if (pstPaneBindService == nullptr) {
         return kErrInvalidParam;
     }
-    const ScenePath path(pstPaneBindService->udwTVWallID, "Windows/%u/Panes/%u/BindInfo",
+    const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Windows/%u/Panes/%u/BindInfo",
+                             pstPaneBindService->udwTVWallID,
                          pstPaneBindService->udwWindowID, pstPaneBindService->udwPaneID);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kPaneBind, *pstPaneBindService, true, 0);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kPaneBind, *pstPaneBindService, true, 0);
 }
 
 }  // namespace ns_Velkit

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "seq_test_support.h"
 #include "zr_fixture.h"
 
 namespace zr_test {
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char kPlans[] = "/OVRA/V1.0/System/Displayer/TVWalls/1/ScenesPlans";
 
-using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+using Tree = JsonTree;
 
 // A plan record with arrays of its own for the caller's side.
 struct PlanRecord {
@@ -70,25 +71,7 @@ protected:
         WallControllerTest::SetUp();
         keepOneWall();
     }
-    void keepOneWall(const std::vector<Override> &overrides = {})
-    {
-        keepWalls(true, overrides);
-        ZRTVWallCfg stWall = sampleWall("Hall");
-        UINT32 udwLastChange = 0;
-        ASSERT_TRUE(KORVAL_ZR_CreateTVWallCfg(lpUserID, &stWall, &udwLastChange));
-        ASSERT_EQ(stWall.udwID, 1u);
-        server.clearRequests();
-    }
-    Tree lastBody(const std::string &strLine)
-    {
-        std::string strBody;
-        for (const devsim::Request &r : server.requests()) {
-            if (r.authenticated && r.method + " " + r.target == strLine) {
-                strBody = r.body;
-            }
-        }
-        return Tree(cJSON_Parse(strBody.c_str()), &cJSON_Delete);
-    }
+    Tree lastBody(const std::string &strLine) { return lastBodyOf(server, strLine); }
     // One plan listed by the device as given.
     LPVOID listOf(const std::string &strData)
     {
@@ -136,7 +119,8 @@ TEST_F(ScenesPlanTest, PlanModeRows)
         EXPECT_EQ(cJSON_GetObjectItem(pBody.get(), "TimeTableModeInfo") != nullptr,
                   row.pszModeKey != nullptr && row.udwMode == 1);
         if (row.udwMode == 0) {
-            const cJSON *pScenes = cJSON_GetObjectItem(cJSON_GetObjectItem(pBody.get(), "IntervalModeInfo"), "SceneList");
+            const cJSON *pInterval = cJSON_GetObjectItem(pBody.get(), "IntervalModeInfo");
+            const cJSON *pScenes = cJSON_GetObjectItem(pInterval, "SceneList");
             // Without scenes the device takes an empty object.
             EXPECT_EQ(cJSON_IsArray(pScenes), row.bSceneListArray);
             EXPECT_EQ(cJSON_IsObject(pScenes), !row.bSceneListArray);
@@ -272,7 +256,8 @@ TEST_F(ScenesPlanTest, FindWalksThePlans)
 // one are released with the list (run under ASan, nothing leaks).
 TEST_F(ScenesPlanTest, ListReplyShapes)
 {
-    const std::string strInterval = "{\"ID\":3,\"Mode\":0,\"IntervalModeInfo\":{\"Interval\":5,\"SceneList\":[1,\"2\"]}}";
+    const std::string strInterval =
+        "{\"ID\":3,\"Mode\":0,\"IntervalModeInfo\":{\"Interval\":5,\"SceneList\":[1,\"2\"]}}";
     const std::string strTable = "{\"ID\":4,\"Mode\":1,\"TimeTableModeInfo\":[]}";
     struct Row {
         const char *pszName;

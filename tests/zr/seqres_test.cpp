@@ -15,6 +15,7 @@
 
 #include "KorvalSDK.h"
 #include "src/ovra/NetOVRA.h"
+#include "seq_test_support.h"
 #include "source_key_rows.h"
 #include "zr_fixture.h"
 
@@ -29,22 +30,7 @@ constexpr const char kResources[] = "/OVRA/V1.0/System/Displayer/SequenceRes";
 constexpr const char kScenes[] = "/OVRA/V1.0/System/Displayer/TVWalls/1/Scenes/";
 constexpr UINT32 kMissingNode = 0xFFFFFFFFu;
 
-using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
-
-template <size_t N>
-void put(char (&field)[N], const std::string &strText)
-{
-    std::snprintf(field, N, "%s", strText.c_str());
-}
-
-size_t count(const std::vector<std::string> &lines, const std::string &strLine)
-{
-    size_t n = 0;
-    for (const std::string &l : lines) {
-        n += l == strLine ? 1 : 0;
-    }
-    return n;
-}
+using Tree = JsonTree;
 
 class SeqResTest : public WallControllerTest {
 protected:
@@ -83,17 +69,7 @@ protected:
         st.pstVideoInList = inputs.empty() ? nullptr : inputs.data();
         return st;
     }
-    // The last body sent as "METHOD path", parsed.
-    Tree lastBody(const std::string &strLine)
-    {
-        std::string strBody;
-        for (const devsim::Request &r : server.requests()) {
-            if (r.authenticated && r.method + " " + r.target == strLine) {
-                strBody = r.body;
-            }
-        }
-        return Tree(cJSON_Parse(strBody.c_str()), &cJSON_Delete);
-    }
+    Tree lastBody(const std::string &strLine) { return lastBodyOf(server, strLine); }
 };
 
 }  // namespace
