@@ -96,9 +96,14 @@ uint32_t addModePart(cJSON *pBody, const ZRScenesPlanInfo &stPlan)
     return 0;
 }
 
-// The plan as an add (ID and order number too) or a modify sends it.
-uint32_t planBody(const ZRScenesPlanInfo &stPlan, bool bAdd, std::string &strBody)
+// The plan as an add (ID and order number too) or a modify sends it; 102
+// for a missing record or output, or a count without its array.
+uint32_t planBody(const ZRScenesPlanInfo *pstPlan, const uint32_t *pudwLastChange, bool bAdd, std::string &strBody)
 {
+    if (pstPlan == nullptr || pudwLastChange == nullptr || !modeArraysUsable(*pstPlan)) {
+        return kErrInvalidParam;
+    }
+    const ZRScenesPlanInfo &stPlan = *pstPlan;
     Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
     if (pBody == nullptr) {
         return kErrNoMemory;
@@ -317,11 +322,8 @@ uint32_t CDisplayOVRA::getZRSencesSeqPlan(uint32_t udwTVWallID, ZRScenesPlanInfo
 uint32_t CDisplayOVRA::addZRSencesSeqPlan(uint32_t udwTVWallID, ZRScenesPlanInfo *pstScenesPlanInfo,
                                           uint32_t *pudwLastChange)
 {
-    if (pstScenesPlanInfo == nullptr || pudwLastChange == nullptr || !modeArraysUsable(*pstScenesPlanInfo)) {
-        return kErrInvalidParam;
-    }
     std::string strBody;
-    const uint32_t udwRet = planBody(*pstScenesPlanInfo, true, strBody);
+    const uint32_t udwRet = planBody(pstScenesPlanInfo, pudwLastChange, true, strBody);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -337,11 +339,8 @@ uint32_t CDisplayOVRA::addZRSencesSeqPlan(uint32_t udwTVWallID, ZRScenesPlanInfo
 uint32_t CDisplayOVRA::modifyZRSencesSeqPlan(uint32_t udwTVWallID, const ZRScenesPlanInfo *pstScenesPlanInfo,
                                              uint32_t *pudwLastChange)
 {
-    if (pstScenesPlanInfo == nullptr || pudwLastChange == nullptr || !modeArraysUsable(*pstScenesPlanInfo)) {
-        return kErrInvalidParam;
-    }
     std::string strBody;
-    const uint32_t udwRet = planBody(*pstScenesPlanInfo, false, strBody);
+    const uint32_t udwRet = planBody(pstScenesPlanInfo, pudwLastChange, false, strBody);
     if (udwRet != 0) {
         return udwRet;
     }
