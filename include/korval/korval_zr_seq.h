@@ -254,6 +254,65 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindStreamList(LPVOID lpUserID, UINT3
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextStreamInfo(LPVOID lpFindHandle, ZRStreamInfo *pstZRStreamInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseStreamInfo(LPVOID lpFindHandle);
 
+/* Sequence resources of the controller. The list and the single read fail with 18 when the caller's array is
+ * too small, the needed count written back. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSequenceResList(LPVOID lpUserID, UINT32 *udwResNum,
+                                                            ZRSeqResBasicInfo *pstSequenceResInfoList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_AddSequenceResource(LPVOID lpUserID, ZRSeqResInfo *pstSeqResInfo,
+                                                             UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySequenceResource(LPVOID lpUserID, ZRSeqResInfo *pstSeqResInfo,
+                                                                UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSequenceResource(LPVOID lpUserID, UINT32 udwResID,
+                                                                UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSequenceResource(LPVOID lpUserID, ZRSeqResInfo *pstSeqResInfo);
+
+/* Sequences that windows run, and their status. */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ControlSequence(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 udwWindowID,
+                                                         UINT32 udwOperation);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySequenceInterval(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                UINT32 udwWindowID, UINT32 udwInterval);
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindSequenceStatusList(LPVOID lpUserID, UINT32 udwTVWallID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextSequenceStatus(LPVOID lpFindHandle,
+                                                                ZRSeqStatusInfo *pstSequenceSourceList);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseSequenceStatus(LPVOID lpFindHandle);
+
+/* Resources bound to windows of the current scene: at most 288 windows (more: 102). */
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_BindSequenceResToScene(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                ZRSeqResBindInfo *pstSeqResBindInfo,
+                                                                UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySequenceResToScene(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                  ZRSeqResBindInfo *pstSeqResBindInfo,
+                                                                  UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSequenceResToScene(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                  UINT32 udwBindID, UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SequencePlayControl(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                             ZRSeqPlayCtrlInfo *pstSeqPlayCtrlInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSequencePlayIntervalInfo(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                     ZRSeqIntervalInfo *pstSeqIntervalInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSequencePlayIntervalInfo(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                     ZRSeqIntervalInfo *pstSeqIntervalInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyPaneBindService(LPVOID lpUserID, ZRPaneBindService *pstPaneBindService);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSequenceCfg(LPVOID lpUserID, ZRSequenceCfg *pstSeqCond);
+
+/* Scene sequence plans of a wall. FindNext fills the caller's array of the plan's mode, which must hold the
+ * plan's entries (else 18 with both counts written back; the same plan comes again on the next call). */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindSencesSequencePlanList(LPVOID lpUserID, UINT32 udwTVWallID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextSencesSequencePlan(LPVOID lpFindHandle,
+                                                                    ZRScenesPlanInfo *pstScenesPlanInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseSencesSequencePlan(LPVOID lpFindHandle);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSencesSequencePlan(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                               ZRScenesPlanInfo *pstScenesPlanInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_AddSencesSequencePlan(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                               ZRScenesPlanInfo *pstScenesPlanInfo,
+                                                               UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySencesSequencePlan(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                  ZRScenesPlanInfo *pstScenesPlanInfo,
+                                                                  UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSencesSequencePlan(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                  UINT32 udwPlanID, UINT32 *pudwLastChange);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ScenesSeqPlanPlayControl(LPVOID lpUserID, UINT32 udwTVWallID,
+                                                                  ZRScenesPlanPlayCtrlInfo *pstScenesPlanPlayCtrlInfo);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_ZR_SEQ_H */

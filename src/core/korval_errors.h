@@ -27,5 +27,8 @@ constexpr uint32_t kErrSerialNotFound = 1001;
 constexpr uint32_t kErrPlayHandleNotFound = KORVAL_E_PLAY_HANDLE_NOT_FOUND;
 constexpr uint32_t kErrFindHandleNotExist = KORVAL_E_FIND_LIST_GONE;
 constexpr uint32_t kErrDeviceNotFound = KORVAL_E_DEVICE_NOT_FOUND;
+// A caller array of a sequence resource or a scene sequence plan is too small
+// for the device's entries; the needed count is written back.
+constexpr uint32_t kErrSeqArrayTooSmall = 18;
 
 }  // namespace ns_Velkit

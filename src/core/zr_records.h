@@ -40,4 +40,21 @@ struct QueryRecordRelease<ZRBaseMapInfo> {
     }
 };
 
+// A listed scene sequence plan owns its scene list and its time table
+// (tracked arrays) until FindNext hands the plan out or the list goes.
+template <>
+struct QueryRecordRelease<ZRScenesPlanInfo> {
+    static void release(ZRScenesPlanInfo &rec)
+    {
+        if (rec.stTimerInfo.pudwSceneIDList != nullptr) {
+            KV_DELETE_ARRAY(rec.stTimerInfo.pudwSceneIDList);
+            rec.stTimerInfo.pudwSceneIDList = nullptr;
+        }
+        if (rec.stTimeTableInfo.pstTimeTableList != nullptr) {
+            KV_DELETE_ARRAY(rec.stTimeTableInfo.pstTimeTableList);
+            rec.stTimeTableInfo.pstTimeTableList = nullptr;
+        }
+    }
+};
+
 }  // namespace ns_Velkit

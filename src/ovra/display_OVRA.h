@@ -218,6 +218,37 @@ public:
     uint32_t setZRVirtualLED(uint32_t udwTVWallID, const ZRVirtualLEDInfo *pstVirtualLEDInfo,
                              uint32_t *pudwLastChange);
     uint32_t deleteZRVirtualLED(uint32_t udwTVWallID, uint32_t udwLEDID, uint32_t *pudwLastChange);
+    // ---- sequence resources and sequence control on windows and scenes
+    // (display_seqres_OVRA.cpp). The resource writes are sent again once with
+    // a fresh key when the device reports a changed key; a caller array too
+    // small for the device's list is 18 with the needed count written back.
+    uint32_t addZRSeqResource(ZRSeqResInfo *pstSeqResInfo, uint32_t *pudwLastChange);
+    uint32_t modifyZRSeqResource(const ZRSeqResInfo *pstSeqResInfo, uint32_t *pudwLastChange);
+    uint32_t deleteZRSeqResource(uint32_t udwResID, uint32_t *pudwLastChange);
+    uint32_t getZRSeqResource(ZRSeqResInfo *pstSeqResInfo);
+    uint32_t getZRSeqResList(uint32_t *pudwResNum, ZRSeqResBasicInfo *pstResList);
+    uint32_t ctrlZRSequence(uint32_t udwTVWallID, uint32_t udwWindowID, uint32_t udwOperation);
+    uint32_t modifyZRSeqInterval(uint32_t udwTVWallID, uint32_t udwWindowID, uint32_t udwInterval);
+    uint32_t getZRSeqStatusList(uint32_t udwTVWallID, CSequenceStatusList *pList);
+    // A binding names at most 288 windows (more: 102).
+    uint32_t bindZRSeqResToScene(uint32_t udwTVWallID, ZRSeqResBindInfo *pstSeqResBindInfo, uint32_t *pudwLastChange);
+    uint32_t modifyZRSeqResToScene(uint32_t udwTVWallID, const ZRSeqResBindInfo *pstSeqResBindInfo,
+                                   uint32_t *pudwLastChange);
+    uint32_t deleteZRSeqResToScene(uint32_t udwTVWallID, uint32_t udwBindID, uint32_t *pudwLastChange);
+    uint32_t ctrlZRSequencePlay(uint32_t udwTVWallID, const ZRSeqPlayCtrlInfo *pstSeqPlayCtrlInfo);
+    uint32_t getZRSeqPlayIntervalInfo(uint32_t udwTVWallID, ZRSeqIntervalInfo *pstSeqIntervalInfo);
+    uint32_t setZRSeqPlayIntervalInfo(uint32_t udwTVWallID, const ZRSeqIntervalInfo *pstSeqIntervalInfo);
+    uint32_t modifyZRPaneBindService(const ZRPaneBindService *pstPaneBindService);
+    // ---- scene sequence plans of a wall (display_scenesplan_OVRA.cpp): the
+    // scene list and the time table in the caller's arrays (18 when too
+    // small); a listed plan owns arrays of its own until it is handed out.
+    uint32_t getZRSencesSeqPlanList(uint32_t udwTVWallID, CScenesPlansInfoList *pList);
+    uint32_t getZRSencesSeqPlan(uint32_t udwTVWallID, ZRScenesPlanInfo *pstScenesPlanInfo);
+    uint32_t addZRSencesSeqPlan(uint32_t udwTVWallID, ZRScenesPlanInfo *pstScenesPlanInfo, uint32_t *pudwLastChange);
+    uint32_t modifyZRSencesSeqPlan(uint32_t udwTVWallID, const ZRScenesPlanInfo *pstScenesPlanInfo,
+                                   uint32_t *pudwLastChange);
+    uint32_t deleteZRSencesSeqPlan(uint32_t udwTVWallID, uint32_t udwPlanID, uint32_t *pudwLastChange);
+    uint32_t ctrlZRScenesSeqPlanPlay(uint32_t udwTVWallID, const ZRScenesPlanPlayCtrlInfo *pstScenesPlanPlayCtrlInfo);
 
 private:
     // One attempt each, with the login record as it stands.
@@ -233,6 +264,9 @@ private:
     uint32_t createZRLiveBindEX(const ZRDisplayerID *pstDisplayerID, const ZRVideoSource *pstVideoSource,
                                 ZRLiveBindResult *pstResult);
     uint32_t createZRSeqBindEx(uint32_t udwTVWallID, const ZRSequenceBindInfo *pstBindInfo, uint32_t *pudwLastChange);
+    // One attempt each of the resource writes, with the login record as it stands.
+    uint32_t addZRSeqResourceEx(ZRSeqResInfo *pstSeqResInfo, uint32_t *pudwLastChange);
+    uint32_t modifyZRSeqResourceEx(const ZRSeqResInfo *pstSeqResInfo, uint32_t *pudwLastChange);
 };
 
 }  // namespace ns_Velkit

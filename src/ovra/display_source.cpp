@@ -24,6 +24,14 @@ uint32_t zrAddSourceKey(cJSON *pSource, const DevLoginInfo &stLogin)
     return ovraAddPublicKey(pSource, stLogin);
 }
 
+uint32_t zrAddInputKey(cJSON *pSource, const DevLoginInfo &stLogin, uint32_t udwCredentialFlag)
+{
+    if (udwCredentialFlag != 1 || (stLogin.m_enAuthMode != kKeyModeV10 && stLogin.m_enAuthMode != kKeyModeV11)) {
+        return 0;
+    }
+    return zrAddSourceKey(pSource, stLogin);
+}
+
 uint32_t zrAddSourceCredentials(cJSON *pSource, const DevLoginInfo &stLogin, uint32_t udwCredentialFlag,
                                 const ZRSourceCredentials &stCredentials)
 {

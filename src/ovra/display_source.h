@@ -40,6 +40,10 @@ ZRSourceCredentials zrCredentialsOf(const Source &stSource)
 // texts; sent with every source, with credentials or without.
 uint32_t zrAddSourceKey(cJSON *pSource, const DevLoginInfo &stLogin);
 
+// "RSAPublicKey" for one input of a list whose inputs name the key each:
+// only with credential flag 1 under one of the two key requests' modes.
+uint32_t zrAddInputKey(cJSON *pSource, const DevLoginInfo &stLogin, uint32_t udwCredentialFlag);
+
 // With credential flag 1, "LoginName" and "PIN" (encrypted) into pSource:
 // 0, kOvraCodeNoCipher (nothing added) or 105. Any other flag adds neither
 // and needs no key.

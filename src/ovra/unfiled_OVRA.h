@@ -183,6 +183,8 @@ public:
     uint32_t setZRVirtualLEDBackground(const ZRLEDIndex *pstLEDIndex, const ZRVirtualLEDBackground *pstBackground);
     uint32_t setZRVirtualLEDFontInfo(const ZRLEDIndex *pstLEDIndex, const ZRLEDFontInfo *pstFontInfo);
     uint32_t setZRVirtualLEDText(const ZRLEDIndex *pstLEDIndex, const char *pszText);
+    // ---- the sequence configuration of a wall's current scene (unfiled_seq_OVRA.cpp)
+    uint32_t setZRSequenceCfg(const ZRSequenceCfg *pstSeqCond);
 
 private:
     // The permission list of the path prefix with the user name as its query

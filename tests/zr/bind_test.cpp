@@ -13,6 +13,7 @@
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
 #include "src/ovra/NetOVRA.h"
+#include "seq_test_support.h"
 #include "source_key_rows.h"
 #include "zr_fixture.h"
 
@@ -30,21 +31,6 @@ std::string scrambled(const std::string &strPlain)
     char szOut[ns_Velkit::kScrambledTextSize] = {};
     ns_Velkit::CCommonFunc::scramblePasswd(strPlain.c_str(), szOut);
     return szOut;
-}
-
-template <size_t N>
-void put(char (&field)[N], const std::string &strText)
-{
-    std::snprintf(field, N, "%s", strText.c_str());
-}
-
-size_t count(const std::vector<std::string> &lines, const std::string &strLine)
-{
-    size_t n = 0;
-    for (const std::string &l : lines) {
-        n += l == strLine ? 1 : 0;
-    }
-    return n;
 }
 
 class BindTest : public WallControllerTest {

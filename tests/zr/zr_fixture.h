@@ -13,6 +13,8 @@
 
 namespace zr_test {
 
+inline ZRTVWallCfg sampleWall(const char *pszName, uint32_t udwFormat);
+
 class WallControllerTest : public korval_test::ExportedDeviceTest {
 protected:
     struct Override {
@@ -30,6 +32,16 @@ protected:
         }
         device->installRoutes();
         device->keepVideoWalls(bDisplayService);
+        server.clearRequests();
+    }
+    // The walls kept with one wall (ID 1) made through the exports.
+    void keepOneWall(const std::vector<Override> &overrides = {})
+    {
+        keepWalls(true, overrides);
+        ZRTVWallCfg stWall = sampleWall("Hall", 14);
+        UINT32 udwLastChange = 0;
+        ASSERT_TRUE(KORVAL_ZR_CreateTVWallCfg(lpUserID, &stWall, &udwLastChange));
+        ASSERT_EQ(stWall.udwID, 1u);
         server.clearRequests();
     }
     // "METHOD path" of each authenticated request since the last call.

@@ -272,7 +272,8 @@ Reply OvraWallMaps::plans(uint32_t wall, const Request &request, const std::vect
             json::setNumber(body.get(), "OrderNo", id);
         }
         plans[id] = json::printed(body.get());
-        return changed("\"ID\":" + std::to_string(id));
+        return changed("\"ID\":" + std::to_string(id) +
+                       ",\"OrderNo\":" + std::to_string(json::number(body.get(), "OrderNo")));
     }
     const uint32_t id = static_cast<uint32_t>(std::strtoul(rest[0].c_str(), nullptr, 10));
     auto it = plans.find(id);
@@ -297,6 +298,11 @@ Reply OvraWallMaps::plans(uint32_t wall, const Request &request, const std::vect
         return Reply::envelope(OvraWalls::kBadBody, "{}");
     }
     json::setNumber(body.get(), "ID", id);
+    // A modify that names no order number keeps the plan's.
+    if (cJSON_GetObjectItemCaseSensitive(body.get(), "OrderNo") == nullptr) {
+        json::Tree kept(cJSON_Parse(it->second.c_str()));
+        json::setNumber(body.get(), "OrderNo", static_cast<double>(json::number(kept.get(), "OrderNo")));
+    }
     it->second = json::printed(body.get());
     return changed();
 }

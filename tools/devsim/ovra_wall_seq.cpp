@@ -45,12 +45,25 @@ const std::vector<std::pair<std::string, std::string>> &OvraWallSeq::routes()
         {"*", std::string(kWindows) + "*/SequenceBind"},
         {"GET", std::string(kWindows) + "SequenceBind"},
         {"GET", std::string(kWindows) + "Panes/StreamInfos"},
+        {"*", "/OVRA/V1.0/System/Displayer/SequenceRes"},
+        {"*", "/OVRA/V1.0/System/Displayer/SequenceRes/*"},
+        {"*", "/OVRA/V1.0/System/Displayer/TVWalls/*/Scenes/Sequence"},
+        {"*", "/OVRA/V1.0/System/Displayer/TVWalls/*/Scenes/Sequence/*"},
+        {"PUT", "/OVRA/V1.0/System/Displayer/TVWalls/*/Scenes/SequenceCtrl/*"},
+        {"*", "/OVRA/V1.0/System/Displayer/TVWalls/*/Scenes/SequenceIntervalCtrl/*"},
+        {"PUT", std::string(kWindows) + "SequenceCtrl"},
+        {"PUT", std::string(kWindows) + "ModifySequenceInterval"},
+        {"GET", std::string(kWindows) + "Sequence"},
+        {"PUT", std::string(kWindows) + "*/Panes/*/BindInfo"},
     };
     return kRoutes;
 }
 
 Reply OvraWallSeq::handle(const Request &request)
 {
+    if (isSequencePath(request.path)) {
+        return sequence(request);
+    }
     // <wall> Scenes Windows ...
     const std::vector<std::string> parts = wallSegments(request.path);
     if (parts.size() < 4) {

@@ -1,7 +1,11 @@
 // What a devsim::OvraDevice keeps as a wall controller for the standing
 // assignments of a wall's current scene: live bindings of panes, sequence
 // bindings of windows, and the streams the wall decodes (one per live
-// binding). Every change advances the walls' last-change counter.
+// binding); and the controller's sequence resources, the resources the
+// scene binds to its windows, the sequences windows run with their status,
+// pane bind services and the older sequence configuration of a scene
+// (ovra_wall_seqres.cpp). Every change advances the walls' last-change
+// counter.
 //
 // A source that carries a PIN must name the device's current key and decrypt
 // with it: a stale key is refused with 60068. The device keeps the plain
@@ -38,6 +42,7 @@ public:
     static constexpr int kBadCipher = 2;
     static constexpr int kKeyChanged = 60068;
     static constexpr int kNoSuchBinding = 60241;
+    static constexpr int kNoSuchResource = 60242;
 
     OvraWallSeq(Crypto crypto, OvraWalls &walls);
 
@@ -61,12 +66,30 @@ private:
     // A kept source as a reply carries it.
     std::string readBack(const std::string &sourceJson) const;
 
+    // ---- sequences (ovra_wall_seqres.cpp)
+    static bool isSequencePath(const std::string &path);
+    Reply sequence(const Request &request);
+    Reply resources(const Request &request, const std::vector<std::string> &rest);
+    Reply sceneSequence(const Request &request, uint32_t wall, const std::vector<std::string> &rest);
+    Reply windowSequence(const Request &request, uint32_t wall, const std::vector<std::string> &rest);
+    // The inputs' credentials taken from a resource body: 0 or the refusal.
+    int takeInputs(cJSON *body);
+
     Crypto m_crypto;
     OvraWalls &m_walls;
     Scrambler m_scrambler;
     std::vector<OvraSourceCredential> m_credentials;
     std::map<std::tuple<uint32_t, uint32_t, uint32_t>, std::string> m_live;  // (wall, window, pane) -> source
     std::map<std::pair<uint32_t, uint32_t>, std::vector<std::string>> m_seq;   // (wall, window) -> sources
+    struct WindowSequence {
+        uint32_t status = 0;
+        uint32_t interval = 0;
+    };
+    std::map<uint32_t, std::string> m_resources;  // ID -> resource without credentials
+    uint32_t m_nextResourceID = 1;
+    std::map<std::pair<uint32_t, uint32_t>, std::string> m_sceneSeq;  // (wall, ID) -> binding
+    uint32_t m_nextSceneSeqID = 1;
+    std::map<std::pair<uint32_t, uint32_t>, WindowSequence> m_windowSeq;  // (wall, window)
 };
 
 }  // namespace devsim
