@@ -63,6 +63,31 @@ public:
     uint32_t createZRTVWallCfg_V30(ZRTVWallCfg_V30 *pstTVWallCfg, uint32_t *pudwLastChange);
     uint32_t modifyZRTVWallCfg_V30(const ZRTVWallCfg_V30 *pstTVWallCfg, uint32_t *pudwLastChange);
 
+    // ---- scenes of a wall, its current scene and week plan
+    // (display_scene_OVRA.cpp). The changes hand back "LastChange".
+    // 11 for a wall without scenes; the scenes are appended to the list.
+    uint32_t getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryList *pList);
+    uint32_t createZRSceneInfo(uint32_t udwTVWallID, ZRSceneBase *pstSceneBase, uint32_t *pudwLastChange);
+    // The wall from the record: its code when not empty, else its ID.
+    uint32_t getZRSceneInfo(uint32_t udwSceneID, ZRSceneDetailInfo *pstSceneDetailInfo);
+    // ModifyType 0 renames, 1 changes the whole scene; another is 102.
+    uint32_t modifyZRSceneInfo(uint32_t udwTVWallID, const ZRSceneModifyInfo *pstSceneModifyInfo,
+                               uint32_t *pudwLastChange);
+    uint32_t deleteZRSceneInfo(uint32_t udwTVWallID, uint32_t udwSceneID, uint32_t *pudwLastChange);
+    // Waits 20 seconds, or the normal receive time-out when that is longer.
+    uint32_t setZRCurrentSceneID(uint32_t udwTVWallID, uint32_t udwSceneID, uint32_t *pudwLastChange);
+    uint32_t getZRCurrentSceneID(uint32_t udwTVWallID, uint32_t *pudwSceneID);
+    // The wall by the record's code when not empty, else by udwTVWallID.
+    uint32_t getZRCurrentSceneInfo(uint32_t udwTVWallID, ZRSceneDetailInfo *pstSceneDetailInfo);
+    uint32_t deleteZRCurrentSceneInfo(int32_t dwTimeOut, uint32_t udwTVWallID);
+    // Always 8 days of at most 8 sections each, either way.
+    uint32_t setZRScenePlan(uint32_t udwTVWallID, const ZRScenePlan *pstScenePlan, uint32_t *pudwLastChange);
+    uint32_t getZRScenePlan(uint32_t udwTVWallID, ZRScenePlan *pstScenePlan);
+    // A scene's full content into the caller's five arrays: 0; 102 for a
+    // null node or record; 105 with the five needed counts written back when
+    // a capacity is too small; -1 for a required node that is missing.
+    static uint32_t praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo *pstSceneDetailInfo);
+
     // ---- windows and panes of a wall's current scene (display_window_OVRA.cpp).
     // First generation: a reduced record in lists, LastChange after changes.
     uint32_t getZRWndList(uint32_t udwTVWallID, CWndInfoList *pList);

@@ -14,6 +14,7 @@
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
 #include "src/ovra/display_OVRA.h"
+#include "src/ovra/display_bind_read.h"
 #include "src/ovra/display_source.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
@@ -279,6 +280,13 @@ uint32_t changeRequest(const OvraCallSite &site, COvraBase &area, OvraVerb enVer
 }
 
 }  // namespace
+
+uint32_t zrReadLiveBind(const cJSON *pItem, ZRVideoSource &stSource) { return readLiveBind(pItem, stSource); }
+
+uint32_t zrReadSeqBind(const cJSON *pItem, ZRSequenceBindInfo &stBind, const char *pszMissing)
+{
+    return readSeqBind(pItem, stBind, pszMissing);
+}
 
 // ---- live bindings
 

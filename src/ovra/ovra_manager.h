@@ -290,12 +290,13 @@ public:
     // (200, 114, -1), a reply that is no envelope (202) and a body that could
     // not be built (105).
     static bool refusedByDevice(uint32_t udwCode);
+    // A scene is created the same way: the older request only after a refusal.
     template <typename A, typename B, typename C>
     uint32_t createZRSceneInfo(A &&a, B &&b, C &&c)
     {
         uint32_t udwRet = m_oDisplayOVRA.createZRSceneInfo(a, b, c);
-        if (udwRet == 0) {
-            return 0;
+        if (!refusedByDevice(udwRet)) {
+            return udwRet;
         }
         return m_oUnfiledOVRA.createZRSceneInfo(std::forward<A>(a), std::forward<B>(b), std::forward<C>(c));
     }

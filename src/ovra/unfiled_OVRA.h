@@ -159,6 +159,20 @@ public:
     // video outputs are announced but not listed.
     static uint32_t parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWallCfg *pstTVWallCfg);
 
+    // ---- the older "Manage" scenes and the current scene's overview
+    // (unfiled_scene_OVRA.cpp); the last-change counter is not answered.
+    uint32_t getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryList *pList);
+    // The new ID from the reply's created ID.
+    uint32_t createZRSceneInfo(uint32_t udwTVWallID, ZRSceneBase *pstSceneBase, uint32_t *pudwLastChange);
+    uint32_t modifyZRSceneName(const ZRSceneBase *pstSceneInfo);
+    uint32_t modifyZRSceneStatus(int32_t dwTimeOut, const ZRSceneBase *pstSceneInfo);
+    uint32_t saveZRSceneInfo(uint32_t udwSceneID, uint32_t udwTVWallID);
+    uint32_t deleteZRSceneList(uint32_t udwTVWallID, ZRIDResultList *pstSceneIDList);
+    // 0; 130 with the device's counts written back when a capacity is too
+    // small; 102 for a count the device has for a null array; 204 for a
+    // required node that is missing.
+    uint32_t getZRTVWallCurrentScene(uint32_t udwTVWallID, ZRTVWallCurrentScene *pstSceneDetailInfo);
+
     // ---- the older "Manage" pane requests (unfiled_pane_OVRA.cpp): the
     // playbacks write the device's session into SessionID (left as it was
     // when the reply names none).

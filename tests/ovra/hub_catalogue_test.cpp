@@ -26,13 +26,10 @@ Display::addAlarmTask
 Display::addChlOrderNOInfo
 Display::addRelatedChn
 Display::createMonitorResource
-Display::createZRSceneInfo
 Display::delChlOrderNOInfo
 Display::deleteAlarmTask
 Display::deleteAudioOutputInfo
 Display::deleteMonitorResource
-Display::deleteZRCurrentSceneInfo
-Display::deleteZRSceneInfo
 Display::getAlarmTaskDetailInfo
 Display::getAlarmTaskList
 Display::getAudioOutChnInfoList
@@ -41,32 +38,17 @@ Display::getAudioOutputList
 Display::getChlOrderNOInfo
 Display::getMonitorLinkConfig
 Display::getRelatedChn
-Display::getZRCurrentSceneID
-Display::getZRCurrentSceneInfo
-Display::getZRSceneCfgList
-Display::getZRSceneInfo
-Display::getZRScenePlan
 Display::modifyAlarmTask
 Display::modifyChlOrderNOInfo
 Display::modifyMonitorResource
 Display::modifySeqResOrderNO
 Display::modifyTVWallOrderNO
-Display::modifyZRSceneInfo
 Display::setAudioOutputInfo
 Display::setAudioOutputList
 Display::setMonitorLinkConfig
-Display::setZRCurrentSceneID
-Display::setZRScenePlan
 Display::setZRSerialCfg
-Unfiled::createZRSceneInfo
 Unfiled::deleteAudioOutputList
-Unfiled::deleteZRSceneList
-Unfiled::getZRSceneCfgList
 Unfiled::getZRSerialInfoList
-Unfiled::getZRTVWallCurrentScene
-Unfiled::modifyZRSceneName
-Unfiled::modifyZRSceneStatus
-Unfiled::saveZRSceneInfo
 )";
 
 // An argument no built area method accepts: a call with it compiles only
@@ -142,12 +124,6 @@ TEST(HubCatalogue, TheAreaMethodsStillAnsweringTheDefaultAreTheListedOnes)
     EXPECT_TRUE(lost.empty()) << "answering the default, not on the list:\n" << joined(lost);
 }
 
-bool isListed(const std::string &name)
-{
-    static const std::vector<std::string> listed = listedStillDefault();
-    return std::binary_search(listed.begin(), listed.end(), name);
-}
-
 // The hub's forward of an operation whose method still answers the default
 // gives that 203 back unchanged. One small function per operation: a single
 // function holding all ~940 calls takes the compiler many minutes and
@@ -191,40 +167,6 @@ TEST(HubCatalogue, ForwardsOfUnbuiltMethodsGiveTheirAnswerBack)
 #define OVRA_OP(area, operation, kind) check_##area##_##operation(*hub);
 #include "src/ovra/ovra_catalogue.def"
 #undef OVRA_OP
-}
-
-struct ChannelRec {
-    uint32_t udwChannel;
-    uint32_t udwOther;
-};
-
-// The hub's own steps reach their area methods: while every method a step
-// calls answers the default, the step answers 203. A step whose methods are
-// built is tested with its area against the simulated device, and leaves
-// this table.
-TEST(HubCatalogue, OwnStepsReachTheirAreas)
-{
-    auto hub = std::make_unique<COvraManager>();
-    ChannelRec rec{3, 7};
-    uint32_t udwOut = 0;
-    struct OwnStep {
-        std::vector<std::string> methods;
-        std::function<uint32_t()> call;
-    };
-    const OwnStep steps[] = {
-        {{"Display::createZRSceneInfo", "Unfiled::createZRSceneInfo"},
-         [&] { return hub->createZRSceneInfo(1u, &rec, &udwOut); }},
-        {{"Display::getZRSceneCfgList", "Unfiled::getZRSceneCfgList"},
-         [&] { return hub->getZRSceneCfgList(1u, &rec); }},
-    };
-    for (const OwnStep &step : steps) {
-        bool bAllDefault = std::all_of(step.methods.begin(), step.methods.end(), isListed);
-        if (!bAllDefault) {
-            ADD_FAILURE() << step.methods.front() << " is built: test its step with its area, and drop it here";
-            continue;
-        }
-        EXPECT_EQ(step.call(), kOvraNotBuilt) << step.methods.front();
-    }
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ Reply OvraWalls::display(const Request &request)
     if (path == std::string(kDisplay) + "/DeleteAllConfigure") {
         m_walls.clear();
         m_windows.clear();
+        m_scenes.clear();
         return changed();
     }
     if (path == std::string(kDisplay) + "/DecodeInfos") {
@@ -148,6 +149,9 @@ Reply OvraWalls::display(const Request &request)
     }
     if (it == m_walls.end()) {
         return Reply::envelope(kNoSuchWall, "{}");
+    }
+    if (slash != std::string::npos && OvraWallScenes::owns(segment.substr(slash + 1))) {
+        return m_scenes.display(it->first, wallCode, segment.substr(slash + 1), request, m_lastChange, m_windows);
     }
     if (slash != std::string::npos) {
         return m_windows.handle(it->first, wallCode, segment.substr(slash + 1), request, m_lastChange);
@@ -197,6 +201,9 @@ Reply OvraWalls::manage(const Request &request)
     }
     const std::string segment = request.path.substr(sizeof(kManageWalls));
     const uint32_t id = static_cast<uint32_t>(std::strtoul(segment.c_str(), nullptr, 10));
+    if (segment.find('/') != std::string::npos && OvraWallScenes::ownsManage(segment.substr(segment.find('/') + 1))) {
+        return m_scenes.manage(id, segment.substr(segment.find('/') + 1), request, m_windows);
+    }
     if (segment.find('/') != std::string::npos) {
         return m_windows.manage(id, segment.substr(segment.find('/') + 1), request);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "devsim.h"
+#include "ovra_wall_scenes.h"
 #include "ovra_windows.h"
 
 namespace devsim {
@@ -51,6 +52,7 @@ private:
     std::map<uint32_t, std::string> m_walls;        // ID -> the display form with "ID"
     std::map<uint32_t, std::string> m_manageWalls;  // ID -> the older form with "TVWallID"
     OvraWindows m_windows;
+    OvraWallScenes m_scenes;
 };
 
 }  // namespace devsim

@@ -60,6 +60,24 @@ void OvraWindows::merge(cJSON *kept, const cJSON *body)
     }
 }
 
+std::vector<std::string> OvraWindows::windowsOf(uint32_t wall) const
+{
+    std::vector<std::string> out;
+    for (const auto &w : m_windows) {
+        if (w.first.first == wall) {
+            out.push_back(json::printed(w.second.get()));
+        }
+    }
+    return out;
+}
+
+void OvraWindows::clearWall(uint32_t wall)
+{
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
+        it = it->first.first == wall ? m_windows.erase(it) : std::next(it);
+    }
+}
+
 uint32_t OvraWindows::add(uint32_t wall, cJSON *body)
 {
     json::Tree window(cJSON_CreateObject());

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "devsim.h"
 #include "devsim_json.h"
@@ -35,6 +36,9 @@ public:
     // A kept window (a JSON text), empty when none.
     std::string window(uint32_t wall, uint32_t id) const;
     void clear() { m_windows.clear(); }
+    // The kept windows of one wall (JSON texts, by ID), and all of them removed.
+    std::vector<std::string> windowsOf(uint32_t wall) const;
+    void clearWall(uint32_t wall);
 
 private:
     using Key = std::pair<uint32_t, uint32_t>;

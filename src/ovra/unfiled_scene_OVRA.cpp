@@ -1,0 +1,335 @@
+// The older "Manage" scenes of a TV wall under "/OVRA/V1.0/Manage/TVWalls/%u/Scenes"
+// (list, create, rename, status, save, delete a list) and the overview of a
+// wall's current scene: its windows, window groups and what each window
+// shows, into the caller's arrays.
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/json_func.h"
+#include "common/bp/log_writer.h"
+#include "src/core/korval_errors.h"
+#include "src/ovra/ovra_id_list.h"
+#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/ovra_request.h"
+#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/unfiled_OVRA.h"
+
+namespace ns_Velkit {
+
+namespace {
+
+constexpr size_t kPathSize = 512;
+
+using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+
+std::string fieldText(const char *pszField, size_t uSize)
+{
+    return std::string(pszField, strnlen(pszField, uSize));
+}
+
+// ---- the current scene's overview
+
+// The texts a missing part of a window logs: the scene's own windows and
+// the member windows of a group name them differently.
+struct WindowTexts {
+    const char *pszNoArea;
+    const char *pszNoTopLeft;
+    const char *pszNoBotRight;
+    bool bZoomAndSplit;  // ZoomType and SplitIndex are read
+};
+constexpr WindowTexts kSceneWindowTexts = {"failed, area is null", "failed, top left is null",
+                                           "failed, bottom right is null", true};
+constexpr WindowTexts kMemberWindowTexts = {"failed, AreaInfo is null", "failed, top left is null",
+                                            "failed, BotRightis null", false};
+
+constexpr OvraField kWindowKeys[] = {
+    OVRA_U32(ZRSceneWindowInfo, udwID, "ID"),
+    OVRA_TEXT(ZRSceneWindowInfo, szName, "Name"),
+    OVRA_U32(ZRSceneWindowInfo, udwWindowType, "WindowType"),
+    OVRA_U32(ZRSceneWindowInfo, udwStatus, "Status"),
+    OVRA_U32(ZRSceneWindowInfo, udwDecodeChlID, "DecodeChlID"),
+    OVRA_U32(ZRSceneWindowInfo, udwSplitScreenMod, "SplitScreenMod"),
+    OVRA_U32(ZRSceneWindowInfo, udwLayer, "Layer"),
+    OVRA_U32(ZRSceneWindowInfo, udwTransparency, "Transparency"),
+};
+
+const cJSON *required(const cJSON *pObj, const char *pszKey, const char *pszMissing)
+{
+    const cJSON *pNode = cJSON_GetObjectItem(pObj, pszKey);
+    if (pNode == nullptr || cJSON_IsNull(pNode)) {
+        KLOG_ERR("%s", pszMissing);
+        return nullptr;
+    }
+    return pNode;
+}
+
+uint32_t readWindow(const cJSON *pItem, ZRSceneWindowInfo &stWnd, const WindowTexts &texts)
+{
+    (void)ovraReadRecord(pItem, kWindowKeys, stWnd);
+    if (texts.bZoomAndSplit) {
+        (void)CJsonFunc::GetUIntByKey(pItem, "ZoomType", stWnd.udwZoomType);
+        (void)CJsonFunc::GetUIntByKey(pItem, "SplitIndex", stWnd.udwSplitIndex);
+    }
+    const cJSON *pArea = required(pItem, "AreaInfo", texts.pszNoArea);
+    const cJSON *pTopLeft = pArea != nullptr ? required(pArea, "TopLeft", texts.pszNoTopLeft) : nullptr;
+    const cJSON *pBotRight = pTopLeft != nullptr ? required(pArea, "BotRight", texts.pszNoBotRight) : nullptr;
+    if (pBotRight == nullptr) {
+        return kErrNodeMissing;
+    }
+    (void)CJsonFunc::GetUIntByKey(pTopLeft, "X", stWnd.udwTopLeftX);
+    (void)CJsonFunc::GetUIntByKey(pTopLeft, "Y", stWnd.udwTopLeftY);
+    (void)CJsonFunc::GetUIntByKey(pBotRight, "X", stWnd.udwBotRightX);
+    (void)CJsonFunc::GetUIntByKey(pBotRight, "Y", stWnd.udwBotRightY);
+    return 0;
+}
+
+// The list under pszKey, required when udwCount is above 0; each of its
+// first udwCount elements is required and read by read(element, entry).
+template <typename Entry, typename Read>
+uint32_t readRequiredList(const cJSON *pData, const char *pszKey, const char *pszNoList, Entry *pEntries,
+                          uint32_t udwCount, Read &&read)
+{
+    if (udwCount == 0) {
+        return 0;
+    }
+    const cJSON *pList = required(pData, pszKey, pszNoList);
+    if (pList == nullptr) {
+        return kErrNodeMissing;
+    }
+    for (uint32_t i = 0; i < udwCount; ++i) {
+        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        if (pItem == nullptr) {
+            KLOG_ERR("Parse response failed, retcode: %d ", 0);
+            return kErrNodeMissing;
+        }
+        const uint32_t udwRet = read(pItem, pEntries[i]);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    return 0;
+}
+
+// One window group; its member windows come into the group's own array,
+// whose capacity is the group's WindowNum.
+uint32_t readGroup(const cJSON *pItem, ZRGroupWindowInfo &stGroup)
+{
+    (void)CJsonFunc::GetUIntByKey(pItem, "GroupWindowID", stGroup.udwGroupWindowID);
+    (void)CJsonFunc::GetUIntByKey(pItem, "Status", stGroup.udwStatus);
+    (void)CJsonFunc::GetUIntByKey(pItem, "SequenceID", stGroup.udwSequenceID);
+    (void)CJsonFunc::GetUIntByKey(pItem, "SequenceStatus", stGroup.udwSequenceStatus);
+    // The device names the member count with a trailing blank.
+    uint32_t udwMembers = 0;
+    (void)CJsonFunc::GetUIntByKey(pItem, "GroupWindowNum ", udwMembers);
+    if (udwMembers > stGroup.udwWindowNum) {
+        KLOG_ERR("WindowNum: %u < %u ", stGroup.udwWindowNum, udwMembers);
+        stGroup.udwWindowNum = udwMembers;
+        return kOvraCodeTooSmall;
+    }
+    const cJSON *pMembers = required(pItem, "GroupWindowInfoList", "GroupWindowInfoList is NULL");
+    if (pMembers == nullptr) {
+        return kErrNodeMissing;
+    }
+    const uint32_t udwNum = std::min(udwMembers, static_cast<uint32_t>(std::max(cJSON_GetArraySize(pMembers), 0)));
+    if (udwNum != 0 && stGroup.pstWindowInfo == nullptr) {
+        KLOG_ERR("GroupWindowID : %u, pstWindowInfo is NULL, WindowNum : %u", stGroup.udwGroupWindowID, udwNum);
+        return kErrInvalidParam;
+    }
+    stGroup.udwWindowNum = udwNum;
+    for (uint32_t j = 0; j < udwNum; ++j) {
+        const cJSON *pMember = cJSON_GetArrayItem(pMembers, static_cast<int>(j));
+        if (pMember == nullptr) {
+            continue;
+        }
+        const uint32_t udwRet = readWindow(pMember, stGroup.pstWindowInfo[j], kMemberWindowTexts);
+        if (udwRet != 0) {
+            return udwRet;
+        }
+    }
+    return 0;
+}
+
+uint32_t readChannel(const cJSON *pItem, ZRSceneVideoInChannel &stChannel)
+{
+    (void)CJsonFunc::GetUIntByKey(pItem, "WindowID", stChannel.udwWindowID);
+    (void)CJsonFunc::GetUIntByKey(pItem, "SequenceID", stChannel.udwSequenceID);
+    (void)CJsonFunc::GetUIntByKey(pItem, "SequenceStatus", stChannel.udwSequenceStatus);
+    const cJSON *pSource = cJSON_GetObjectItem(pItem, "VideoInSourceInfo");
+    if (pSource != nullptr) {
+        ZRPaneInfo &stPane = stChannel.stPaneInfo;
+        (void)CJsonFunc::GetUIntByKey(pSource, "PaneID", stPane.udwPaneID);
+        (void)CJsonFunc::GetINT32(pSource, "VideoInChannelID", stPane.dwVideoInChannelID);
+        (void)CJsonFunc::GetUIntByKey(pSource, "StreamID", stPane.udwStreamID);
+        (void)CJsonFunc::GetUIntByKey(pSource, "SessionID", stPane.udwSessionID);
+        (void)CJsonFunc::GetUIntByKey(pSource, "TransMode", stPane.udwTransMode);
+        (void)CJsonFunc::GetUIntByKey(pSource, "SessionType", stPane.udwSessionType);
+    }
+    return 0;
+}
+
+uint32_t readCurrentScene(const cJSON *pData, ZRTVWallCurrentScene &stScene)
+{
+    uint32_t udwLEDs = 0;
+    uint32_t udwWindows = 0;
+    uint32_t udwGroups = 0;
+    uint32_t udwChannels = 0;
+    (void)CJsonFunc::GetUIntByKey(pData, "VirtualLEDNum", udwLEDs);
+    (void)CJsonFunc::GetUIntByKey(pData, "WindowNum", udwWindows);
+    (void)CJsonFunc::GetUIntByKey(pData, "GroupWindowNum", udwGroups);
+    (void)CJsonFunc::GetUIntByKey(pData, "VideoInChannelNum", udwChannels);
+    if (udwLEDs > stScene.udwVirtualLEDNum || udwWindows > stScene.udwWindowNum ||
+        udwGroups > stScene.udwGroupWindowNum || udwChannels > stScene.udwVideoInChannelNum) {
+        stScene.udwVirtualLEDNum = udwLEDs;
+        stScene.udwWindowNum = udwWindows;
+        stScene.udwGroupWindowNum = udwGroups;
+        stScene.udwVideoInChannelNum = udwChannels;
+        KLOG_ERR("Need more memory Parse response failed");
+        return kOvraCodeTooSmall;
+    }
+    // A count the device has for an array the caller did not give could
+    // only be written through null.
+    if ((udwLEDs != 0 && stScene.pstVirtualLEDInfo == nullptr) || (udwWindows != 0 && stScene.pstWindowInfo == nullptr) ||
+        (udwGroups != 0 && stScene.pstGroupWindowInfo == nullptr) ||
+        (udwChannels != 0 && stScene.pstVideoInChannel == nullptr)) {
+        KLOG_ERR("Parse response failed, a list without its array, VirtualLEDNum : %u, WindowNum : %u, "
+                 "GroupWindowNum : %u, VideoInChannelNum : %u",
+                 udwLEDs, udwWindows, udwGroups, udwChannels);
+        return kErrInvalidParam;
+    }
+    if (udwLEDs != 0 && required(pData, "VirtualLEDInfoList", "VirtualLEDInfoList is NULL") == nullptr) {
+        return kErrNodeMissing;
+    }
+    uint32_t udwRet = readRequiredList(pData, "SceneWindowInfoList", "Parse response failed, retcode: 0 ",
+                                       stScene.pstWindowInfo, udwWindows,
+                                       [](const cJSON *pItem, ZRSceneWindowInfo &stWnd) {
+                                           return readWindow(pItem, stWnd, kSceneWindowTexts);
+                                       });
+    if (udwRet == 0) {
+        udwRet = readRequiredList(pData, "SceneGroupWindowInfoList", "Parse response failed, retcode: 0 ",
+                                  stScene.pstGroupWindowInfo, udwGroups, readGroup);
+    }
+    if (udwRet == 0) {
+        udwRet = readRequiredList(pData, "VideoInChannelInfoList", "Parse response failed, retcode: 0 ",
+                                  stScene.pstVideoInChannel, udwChannels, readChannel);
+    }
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    stScene.udwVirtualLEDNum = udwLEDs;
+    stScene.udwWindowNum = udwWindows;
+    stScene.udwGroupWindowNum = udwGroups;
+    stScene.udwVideoInChannelNum = udwChannels;
+    // The boards' own record belongs to the virtual-LED family, which this
+    // reader cannot fill yet: the caller who asked for them is told so.
+    if (udwLEDs != 0) {
+        KLOG_ERR("virtual LED boards of the current scene are not read, VirtualLEDNum : %u", udwLEDs);
+        return kErrNotSupported;
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint32_t CUnfiledOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryList *pList)
+{
+    if (pList == nullptr) {
+        return kErrInvalidParam;
+    }
+    const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes", udwTVWallID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+        uint32_t udwNums = 0;
+        (void)CJsonFunc::GetUIntByKey(pData, "Nums", udwNums);
+        const cJSON *pScenes = cJSON_GetObjectItem(pData, "SceneInfos");
+        if (udwNums != 0 && pScenes == nullptr) {
+            KLOG_ERR("failed, SceneInfos is NULL");
+            return kErrNodeMissing;
+        }
+        // Every announced scene gets a record, an empty one where the list
+        // falls short.
+        for (uint32_t i = 0; i < udwNums; ++i) {
+            ZRSceneShortInfo stScene{};
+            const cJSON *pItem = cJSON_GetArrayItem(pScenes, static_cast<int>(i));
+            if (pItem != nullptr) {
+                (void)CJsonFunc::GetUIntByKey(pItem, "SceneID", stScene.udwID);
+                (void)CJsonFunc::GetStringByKey(pItem, "Name", sizeof(stScene.szName), stScene.szName);
+                (void)CJsonFunc::GetUIntByKey(pItem, "Status", stScene.udwStatus);
+            }
+            pList->push(stScene);
+        }
+        return 0u;
+    });
+}
+
+uint32_t CUnfiledOVRA::createZRSceneInfo(uint32_t udwTVWallID, ZRSceneBase *pstSceneBase, uint32_t *pudwLastChange)
+{
+    (void)pudwLastChange;
+    if (pstSceneBase == nullptr) {
+        return kErrInvalidParam;
+    }
+    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
+    if (pRoot != nullptr) {
+        cJSON_AddStringToObject(pRoot.get(), "Name", fieldText(pstSceneBase->szName, sizeof(pstSceneBase->szName)).c_str());
+        cJSON_AddNumberToObject(pRoot.get(), "Status", pstSceneBase->udwStatus);
+    }
+    const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes", udwTVWallID);
+    OvraReply oReply;
+    const uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, path, pRoot.release(), true, &oReply);
+    if (udwRet == 0) {
+        (void)oReply.createdID(pstSceneBase->udwID);
+    }
+    return udwRet;
+}
+
+uint32_t CUnfiledOVRA::modifyZRSceneName(const ZRSceneBase *pstSceneInfo)
+{
+    if (pstSceneInfo == nullptr) {
+        return kErrInvalidParam;
+    }
+    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
+    if (pRoot != nullptr) {
+        cJSON_AddStringToObject(pRoot.get(), "Name", fieldText(pstSceneInfo->szName, sizeof(pstSceneInfo->szName)).c_str());
+    }
+    const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes/%u/Name", pstSceneInfo->udwTVWallID,
+                                   pstSceneInfo->udwID);
+    return OVRA_SEND_JSON(OvraVerb::Put, path, pRoot.release(), true, nullptr);
+}
+
+uint32_t CUnfiledOVRA::modifyZRSceneStatus(int32_t dwTimeOut, const ZRSceneBase *pstSceneInfo)
+{
+    if (pstSceneInfo == nullptr) {
+        return kErrInvalidParam;
+    }
+    const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes/%u/Status", pstSceneInfo->udwTVWallID,
+                                   pstSceneInfo->udwID);
+    return ovraRequestWithTime(OVRA_HERE, *this, OvraVerb::Put, path, "", static_cast<uint32_t>(dwTimeOut),
+                               [](const cJSON *) { return 0u; });
+}
+
+uint32_t CUnfiledOVRA::saveZRSceneInfo(uint32_t udwSceneID, uint32_t udwTVWallID)
+{
+    const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes/%u", udwTVWallID, udwSceneID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, " ");
+}
+
+uint32_t CUnfiledOVRA::deleteZRSceneList(uint32_t udwTVWallID, ZRIDResultList *pstSceneIDList)
+{
+    const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes", udwTVWallID);
+    return ovraDeleteIDList(*this, OVRA_HERE, path, pstSceneIDList, "Invalid param, pstSceneIDList : %p",
+                            "Result Data is NULL");
+}
+
+uint32_t CUnfiledOVRA::getZRTVWallCurrentScene(uint32_t udwTVWallID, ZRTVWallCurrentScene *pstSceneDetailInfo)
+{
+    if (pstSceneDetailInfo == nullptr) {
+        return kErrInvalidParam;
+    }
+    const OvraPath<kPathSize> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/CurrentScene/DetailInfos", udwTVWallID);
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "",
+                       [&](const cJSON *pData) { return readCurrentScene(pData, *pstSceneDetailInfo); });
+}
+
+}  // namespace ns_Velkit
