@@ -97,24 +97,9 @@ typedef struct ZRSceneDetailInfo {
     UINT32 udwSceneSessionMode;
 } ZRSceneDetailInfo;
 
-/* A window of the current-scene overview, also a member window of a window group (312 bytes; ZoomType and
- * SplitIndex are not read for group members). */
-typedef struct ZRSceneWindowInfo {
-    UINT32 udwID;
-    UINT32 udwDecodeChlID;
-    CHAR szName[260];
-    UINT32 udwWindowType;
-    UINT32 udwStatus;
-    UINT32 udwSplitScreenMod;
-    UINT32 udwZoomType;
-    UINT32 udwSplitIndex;
-    UINT32 udwLayer;
-    UINT32 udwTransparency;
-    UINT32 udwTopLeftX;
-    UINT32 udwTopLeftY;
-    UINT32 udwBotRightX;
-    UINT32 udwBotRightY;
-} ZRSceneWindowInfo;
+/* A window of the current-scene overview, also a member window of a window group: the record of a sequence
+ * group's window (ZoomType and SplitIndex are not read for group members). */
+typedef GroupWindowInfo ZRSceneWindowInfo;
 
 /* A window group: udwWindowNum is the capacity of pstWindowInfo on input, the number of member windows on
  * output. */
@@ -155,37 +140,35 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindSceneCfgList(LPVOID lpUserID, UIN
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextSceneCfg(LPVOID lpFindHandle, ZRSceneShortInfo *pstSceneShortInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseSceneCfg(LPVOID lpFindHandle);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSceneInfo(LPVOID lpUserID, UINT32 udwSceneID,
-                                                    ZRSceneDetailInfo *pstSceneDetailInfo);
+                                                      ZRSceneDetailInfo *pstSceneDetailInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CreateSceneInfo(LPVOID lpUserID, UINT32 udwTVWallID, ZRSceneBase *pstSceneBase,
-                                                       UINT32 *pudwLastChange);
+                                                         UINT32 *pudwLastChange);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySceneInfo(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                       ZRSceneModifyInfo *pstSceneModifyInfo,
-                                                       UINT32 *pudwLastChange);
+                                                         ZRSceneModifyInfo *pstSceneModifyInfo, UINT32 *pudwLastChange);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSceneInfo(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 udwSceneID,
-                                                       UINT32 *pudwLastChange);
+                                                         UINT32 *pudwLastChange);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCurrentSceneID(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 *pudwSceneID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetCurrentSceneID(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 udwSceneID,
-                                                         UINT32 *pudwLastChange);
+                                                           UINT32 *pudwLastChange);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCurrentSceneInfo(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                           ZRSceneDetailInfo *pstSceneDetailInfo);
+                                                             ZRSceneDetailInfo *pstSceneDetailInfo);
 /* dwTimeOut: 10 to 60 seconds. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteCurrentSceneInfo(LPVOID lpUserID, INT32 dwTimeOut, UINT32 udwTVWallID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetScenePlan(LPVOID lpUserID, UINT32 udwTVWallID, ZRScenePlan *pstScenePlan);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetScenePlan(LPVOID lpUserID, UINT32 udwTVWallID, ZRScenePlan *pstScenePlan,
-                                                    UINT32 *pudwLastChange);
+                                                      UINT32 *pudwLastChange);
 
 /* ---- scenes on the older "Manage" resources -------------------------------------------------------------- */
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetTVWallCurrentScene(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                             ZRTVWallCurrentScene *pstSceneDetailInfo);
+                                                               ZRTVWallCurrentScene *pstSceneDetailInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySceneName(LPVOID lpUserID, ZRSceneBase *pstSceneInfo);
 /* dwTimeOut: 10 to 60 seconds. */
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySceneStatus(LPVOID lpUserID, INT32 dwTimeOut,
-                                                         ZRSceneBase *pstSceneInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySceneStatus(LPVOID lpUserID, INT32 dwTimeOut, ZRSceneBase *pstSceneInfo);
 /* The scene first, then its wall. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SaveSceneInfo(LPVOID lpUserID, UINT32 udwSceneID, UINT32 udwTVWallID);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSceneList(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                       ZRIDResultList *pstSceneIDList);
+                                                         ZRIDResultList *pstSceneIDList);
 
 KORVAL_EXTERN_C_END
 

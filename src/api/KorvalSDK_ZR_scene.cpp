@@ -39,22 +39,22 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindCloseSceneCfg(LPVOID lpFindHandle)
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSceneInfo(LPVOID lpUserID, UINT32 udwSceneID,
-                                                    ZRSceneDetailInfo *pstSceneDetailInfo)
+                                                      ZRSceneDetailInfo *pstSceneDetailInfo)
 {
     return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSceneDetailInfo)},
                       [&](CVudAdaice &dev) { return dev.getZRSceneInfo(udwSceneID, pstSceneDetailInfo); });
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CreateSceneInfo(LPVOID lpUserID, UINT32 udwTVWallID, ZRSceneBase *pstSceneBase,
-                                                       UINT32 *pudwLastChange)
+                                                         UINT32 *pudwLastChange)
 {
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSceneBase), KV_ARG(pudwLastChange)},
-                      [&](CVudAdaice &dev) { return dev.createZRSceneInfo(udwTVWallID, pstSceneBase, pudwLastChange); });
+    return deviceCall(
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSceneBase), KV_ARG(pudwLastChange)},
+        [&](CVudAdaice &dev) { return dev.createZRSceneInfo(udwTVWallID, pstSceneBase, pudwLastChange); });
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySceneInfo(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                       ZRSceneModifyInfo *pstSceneModifyInfo,
-                                                       UINT32 *pudwLastChange)
+                                                         ZRSceneModifyInfo *pstSceneModifyInfo, UINT32 *pudwLastChange)
 {
     return deviceCallAs(
         KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSceneModifyInfo), KV_ARG(pudwLastChange)},
@@ -64,7 +64,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySceneInfo(LPVOID lpUserID, UINT32
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSceneInfo(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 udwSceneID,
-                                                       UINT32 *pudwLastChange)
+                                                         UINT32 *pudwLastChange)
 {
     return deviceCallAs(
         KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwLastChange)},
@@ -80,14 +80,15 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCurrentSceneID(LPVOID lpUserID, UINT
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetCurrentSceneID(LPVOID lpUserID, UINT32 udwTVWallID, UINT32 udwSceneID,
-                                                         UINT32 *pudwLastChange)
+                                                           UINT32 *pudwLastChange)
 {
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwLastChange)},
-                      [&](CVudAdaice &dev) { return dev.setZRCurrentSceneID(udwTVWallID, udwSceneID, pudwLastChange); });
+    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwLastChange)}, [&](CVudAdaice &dev) {
+        return dev.setZRCurrentSceneID(udwTVWallID, udwSceneID, pudwLastChange);
+    });
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCurrentSceneInfo(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                           ZRSceneDetailInfo *pstSceneDetailInfo)
+                                                             ZRSceneDetailInfo *pstSceneDetailInfo)
 {
     return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSceneDetailInfo)},
                       [&](CVudAdaice &dev) { return dev.getZRCurrentSceneInfo(udwTVWallID, pstSceneDetailInfo); });
@@ -108,7 +109,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetScenePlan(LPVOID lpUserID, UINT32 ud
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetScenePlan(LPVOID lpUserID, UINT32 udwTVWallID, ZRScenePlan *pstScenePlan,
-                                                    UINT32 *pudwLastChange)
+                                                      UINT32 *pudwLastChange)
 {
     return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstScenePlan), KV_ARG(pudwLastChange)},
                       [&](CVudAdaice &dev) { return dev.setZRScenePlan(udwTVWallID, pstScenePlan, pudwLastChange); });
@@ -117,11 +118,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetScenePlan(LPVOID lpUserID, UINT32 ud
 // ---- scenes on the older "Manage" resources
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetTVWallCurrentScene(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                             ZRTVWallCurrentScene *pstSceneDetailInfo)
+                                                               ZRTVWallCurrentScene *pstSceneDetailInfo)
 {
     return deviceCallAs(
-        KV_SITE, lpUserID,
-        {KV_ARG(lpUserID), KV_ARG_TEXT(pstSceneDetailInfo, "Invalid param, pstSceneDetailInfo: %p")},
+        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG_TEXT(pstSceneDetailInfo, "Invalid param, pstSceneDetailInfo: %p")},
         [&](CVudAdaice &dev) { return dev.getZRTVWallCurrentScene(udwTVWallID, pstSceneDetailInfo); },
         [&](uint32_t udwResult) {
             storeLastError(udwResult);
@@ -154,7 +154,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SaveSceneInfo(LPVOID lpUserID, UINT32 u
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSceneList(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                       ZRIDResultList *pstSceneIDList)
+                                                         ZRIDResultList *pstSceneIDList)
 {
     return deviceCall(
         KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSceneIDList)},

@@ -37,10 +37,7 @@ constexpr uint32_t kPlanSections = KORVAL_ZR_SCENE_TIME_SECTIONS;
 // Switching a wall's scene can take long: never less than this.
 constexpr int32_t kSwitchTimeOut = 20;
 
-std::string fieldText(const char *pszField, size_t uSize)
-{
-    return std::string(pszField, strnlen(pszField, uSize));
-}
+std::string fieldText(const char *pszField, size_t uSize) { return std::string(pszField, strnlen(pszField, uSize)); }
 
 // "/OVRA/V1.0/System/Displayer/TVWalls/<ID>/" and the rest.
 std::string wallPath(uint32_t udwTVWallID, const std::string &strRest)
@@ -57,7 +54,8 @@ std::string wallPath(const ZRSceneDetailInfo &stInfo, uint32_t udwTVWallID, cons
 uint32_t nameBody(const char *pszName, size_t uSize, std::string &strBody)
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    if (pRoot == nullptr || cJSON_AddStringToObject(pRoot.get(), "Name", fieldText(pszName, uSize).c_str()) == nullptr) {
+    if (pRoot == nullptr ||
+        cJSON_AddStringToObject(pRoot.get(), "Name", fieldText(pszName, uSize).c_str()) == nullptr) {
         return kOvraCodeNoMemory;
     }
     return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kOvraCodeNoMemory;
@@ -75,6 +73,20 @@ uint32_t changeRequest(const OvraCallSite &site, COvraBase &area, OvraVerb enVer
 
 // ---- the scene's full content
 
+constexpr OvraField kWndTopLeft[] = {
+    OVRA_U32(ZRWndInfo, udwTopLeftX, "X"),
+    OVRA_U32(ZRWndInfo, udwTopLeftY, "Y"),
+};
+constexpr OvraField kWndBotRight[] = {
+    OVRA_U32(ZRWndInfo, udwBottomRightX, "X"),
+    OVRA_U32(ZRWndInfo, udwBottomRightY, "Y"),
+};
+constexpr OvraField kWndArea[] = {
+    OVRA_OBJ(ZRWndInfo, "TopLeft", kWndTopLeft).required(kMissingNode, "praseZRSceneInfo fail, TopLeft is NULL"),
+    OVRA_OBJ(ZRWndInfo, "BotRight", kWndBotRight).required(kMissingNode, "praseZRSceneInfo fail, BotRight is NULL"),
+};
+// The keys a scene reply carries for a window; the rest of the record
+// (modify mask, panes, type, decode channel, status) stays as it was.
 constexpr OvraField kSceneWindow[] = {
     OVRA_U32(ZRWndInfo, udwID, "ID"),
     OVRA_TEXT(ZRWndInfo, szName, "Name"),
@@ -84,44 +96,16 @@ constexpr OvraField kSceneWindow[] = {
     OVRA_U32(ZRWndInfo, udwZoomType, "ZoomType"),
     OVRA_U32(ZRWndInfo, udwSplitIndex, "SplitIndex"),
     OVRA_U32(ZRWndInfo, udwScaleStatus, "ScaleStatus"),
+    OVRA_OBJ(ZRWndInfo, "Area", kWndArea).required(kMissingNode, "praseZRSceneInfo fail, Area is NULL"),
 };
 
-const cJSON *requiredNode(const cJSON *pObj, const char *pszKey, const char *pszMissing)
-{
-    const cJSON *pNode = cJSON_GetObjectItem(pObj, pszKey);
-    if (!cJSON_IsObject(pNode)) {
-        KLOG_ERR("%s", pszMissing);
-        return nullptr;
-    }
-    return pNode;
-}
-
-uint32_t readSceneWindow(const cJSON *pItem, ZRWndInfo &stWnd)
-{
-    (void)ovraReadRecord(pItem, kSceneWindow, stWnd);
-    const cJSON *pArea = requiredNode(pItem, "Area", "praseZRSceneInfo fail, Area is NULL");
-    if (pArea == nullptr) {
-        return kMissingNode;
-    }
-    const cJSON *pTopLeft = requiredNode(pArea, "TopLeft", "praseZRSceneInfo fail, TopLeft is NULL");
-    if (pTopLeft == nullptr) {
-        return kMissingNode;
-    }
-    (void)CJsonFunc::GetUIntByKey(pTopLeft, "X", stWnd.udwTopLeftX);
-    (void)CJsonFunc::GetUIntByKey(pTopLeft, "Y", stWnd.udwTopLeftY);
-    const cJSON *pBotRight = requiredNode(pArea, "BotRight", "praseZRSceneInfo fail, BotRight is NULL");
-    if (pBotRight == nullptr) {
-        return kMissingNode;
-    }
-    (void)CJsonFunc::GetUIntByKey(pBotRight, "X", stWnd.udwBottomRightX);
-    (void)CJsonFunc::GetUIntByKey(pBotRight, "Y", stWnd.udwBottomRightY);
-    return 0;
-}
+uint32_t readSceneWindow(const cJSON *pItem, ZRWndInfo &stWnd) { return ovraReadRecord(pItem, kSceneWindow, stWnd); }
 
 uint32_t readSceneLiveBind(const cJSON *pItem, ZRLiveBindInfo &stBind)
 {
-    const cJSON *pSource = requiredNode(pItem, "VideoInSource", "praseZRSceneInfo fail, VideoInSource is NULL");
-    if (pSource == nullptr) {
+    const cJSON *pSource = cJSON_GetObjectItem(pItem, "VideoInSource");
+    if (!cJSON_IsObject(pSource)) {
+        KLOG_ERR("praseZRSceneInfo fail, VideoInSource is NULL");
         return kMissingNode;
     }
     const uint32_t udwRet = zrReadLiveBind(pItem, stBind);
@@ -197,8 +181,7 @@ constexpr SceneList kSceneLists[] = {
      &ZRSceneDetailInfo::udwWndSize},
     {"LiveBindlNum", "LiveBindInfos", "praseZRSceneInfo fail, LiveBindInfos is NULL, LiveBindlNum : %u",
      &ZRSceneDetailInfo::udwLiveBindSize},
-    {"SequenceBindlNum", "SequenceBindInfos",
-     "praseZRSceneInfo fail, SequenceBindInfos is NULL, SequenceBindlNum : %u",
+    {"SequenceBindlNum", "SequenceBindInfos", "praseZRSceneInfo fail, SequenceBindInfos is NULL, SequenceBindlNum : %u",
      &ZRSceneDetailInfo::udwSequenceBindSize},
     {"WindowsSequenceBindNum", "WindowsSequenceBindInfoList",
      "praseZRSceneInfo fail, WindowsSequenceBindInfoList is NULL, WindowsSequenceBindNum : %u",
@@ -238,7 +221,8 @@ uint32_t planBody(const ZRScenePlan &stPlan, std::string &strBody)
                 [](cJSON *pSection, const ZRSceneTimeSection &stSection) {
                     cJSON_AddStringToObject(pSection, "Begin",
                                             fieldText(stSection.szBegin, sizeof(stSection.szBegin)).c_str());
-                    cJSON_AddStringToObject(pSection, "End", fieldText(stSection.szEnd, sizeof(stSection.szEnd)).c_str());
+                    cJSON_AddStringToObject(pSection, "End",
+                                            fieldText(stSection.szEnd, sizeof(stSection.szEnd)).c_str());
                     cJSON_AddNumberToObject(pSection, "SceneID", stSection.udwSceneID);
                 });
             if (udwSections != 0) {
@@ -343,11 +327,11 @@ uint32_t CDisplayOVRA::praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo 
     }
     if (bTooSmall) {
         KLOG_WAR("praseZRSceneInfo fail,  Need more memory");
-        KLOG_DBG("praseZRSceneInfo fail,  udwVirtualLEDSize : %u != %u, udwWndSize : %u != %u, udwLiveBindSize : %u "
-                 "!= %u, udwSequenceBindSize : %u != %u, udwWindowsSequenceBindSize: %u != %u ",
-                 stInfo.udwVirtualLEDSize, audwNeed[0], stInfo.udwWndSize, audwNeed[1], stInfo.udwLiveBindSize,
-                 audwNeed[2], stInfo.udwSequenceBindSize, audwNeed[3], stInfo.udwWindowsSequenceBindSize,
-                 audwNeed[4]);
+        KLOG_DBG(
+            "praseZRSceneInfo fail,  udwVirtualLEDSize : %u != %u, udwWndSize : %u != %u, udwLiveBindSize : %u "
+            "!= %u, udwSequenceBindSize : %u != %u, udwWindowsSequenceBindSize: %u != %u ",
+            stInfo.udwVirtualLEDSize, audwNeed[0], stInfo.udwWndSize, audwNeed[1], stInfo.udwLiveBindSize, audwNeed[2],
+            stInfo.udwSequenceBindSize, audwNeed[3], stInfo.udwWindowsSequenceBindSize, audwNeed[4]);
     }
     for (size_t k = 0; k < kListCount; ++k) {
         stInfo.*kSceneLists[k].pCount = audwNeed[k];
@@ -473,8 +457,8 @@ uint32_t CDisplayOVRA::deleteZRSceneInfo(uint32_t udwTVWallID, uint32_t udwScene
     if (pudwLastChange == nullptr) {
         return kErrInvalidParam;
     }
-    return changeRequest(OVRA_HERE, *this, OvraVerb::Delete, wallPath(udwTVWallID, "Scenes/" + std::to_string(udwSceneID)),
-                         "", pudwLastChange);
+    return changeRequest(OVRA_HERE, *this, OvraVerb::Delete,
+                         wallPath(udwTVWallID, "Scenes/" + std::to_string(udwSceneID)), "", pudwLastChange);
 }
 
 uint32_t CDisplayOVRA::setZRCurrentSceneID(uint32_t udwTVWallID, uint32_t udwSceneID, uint32_t *pudwLastChange)

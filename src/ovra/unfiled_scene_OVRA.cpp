@@ -26,26 +26,29 @@ constexpr size_t kPathSize = 512;
 
 using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
-std::string fieldText(const char *pszField, size_t uSize)
-{
-    return std::string(pszField, strnlen(pszField, uSize));
-}
+std::string fieldText(const char *pszField, size_t uSize) { return std::string(pszField, strnlen(pszField, uSize)); }
 
 // ---- the current scene's overview
 
-// The texts a missing part of a window logs: the scene's own windows and
-// the member windows of a group name them differently.
-struct WindowTexts {
-    const char *pszNoArea;
-    const char *pszNoTopLeft;
-    const char *pszNoBotRight;
-    bool bZoomAndSplit;  // ZoomType and SplitIndex are read
+// The scene's own windows and the member windows of a group: the member
+// windows carry no zoom type or split index, and name a missing part in
+// their own words.
+constexpr OvraField kTopLeft[] = {
+    OVRA_U32(ZRSceneWindowInfo, udwTopLeftX, "X"),
+    OVRA_U32(ZRSceneWindowInfo, udwTopLeftY, "Y"),
 };
-constexpr WindowTexts kSceneWindowTexts = {"failed, area is null", "failed, top left is null",
-                                           "failed, bottom right is null", true};
-constexpr WindowTexts kMemberWindowTexts = {"failed, AreaInfo is null", "failed, top left is null",
-                                            "failed, BotRightis null", false};
-
+constexpr OvraField kBotRight[] = {
+    OVRA_U32(ZRSceneWindowInfo, udwBotRightX, "X"),
+    OVRA_U32(ZRSceneWindowInfo, udwBotRightY, "Y"),
+};
+constexpr OvraField kSceneWindowArea[] = {
+    OVRA_OBJ(ZRSceneWindowInfo, "TopLeft", kTopLeft).required(kErrNodeMissing, "failed, top left is null"),
+    OVRA_OBJ(ZRSceneWindowInfo, "BotRight", kBotRight).required(kErrNodeMissing, "failed, bottom right is null"),
+};
+constexpr OvraField kMemberWindowArea[] = {
+    OVRA_OBJ(ZRSceneWindowInfo, "TopLeft", kTopLeft).required(kErrNodeMissing, "failed, top left is null"),
+    OVRA_OBJ(ZRSceneWindowInfo, "BotRight", kBotRight).required(kErrNodeMissing, "failed, BotRightis null"),
+};
 constexpr OvraField kWindowKeys[] = {
     OVRA_U32(ZRSceneWindowInfo, udwID, "ID"),
     OVRA_TEXT(ZRSceneWindowInfo, szName, "Name"),
@@ -56,6 +59,25 @@ constexpr OvraField kWindowKeys[] = {
     OVRA_U32(ZRSceneWindowInfo, udwLayer, "Layer"),
     OVRA_U32(ZRSceneWindowInfo, udwTransparency, "Transparency"),
 };
+constexpr OvraField kZoomAndSplit[] = {
+    OVRA_U32(ZRSceneWindowInfo, udwZoomType, "ZoomType"),
+    OVRA_U32(ZRSceneWindowInfo, udwSplitIndex, "SplitIndex"),
+};
+constexpr OvraField kSceneWindowAreaInfo[] = {
+    OVRA_OBJ(ZRSceneWindowInfo, "AreaInfo", kSceneWindowArea).required(kErrNodeMissing, "failed, area is null"),
+};
+constexpr OvraField kMemberWindowAreaInfo[] = {
+    OVRA_OBJ(ZRSceneWindowInfo, "AreaInfo", kMemberWindowArea).required(kErrNodeMissing, "failed, AreaInfo is null"),
+};
+
+uint32_t readWindow(const cJSON *pItem, ZRSceneWindowInfo &stWnd, bool bMember)
+{
+    (void)ovraReadRecord(pItem, kWindowKeys, stWnd);
+    if (!bMember) {
+        (void)ovraReadRecord(pItem, kZoomAndSplit, stWnd);
+    }
+    return ovraReadRecord(pItem, bMember ? kMemberWindowAreaInfo : kSceneWindowAreaInfo, stWnd);
+}
 
 const cJSON *required(const cJSON *pObj, const char *pszKey, const char *pszMissing)
 {
@@ -65,26 +87,6 @@ const cJSON *required(const cJSON *pObj, const char *pszKey, const char *pszMiss
         return nullptr;
     }
     return pNode;
-}
-
-uint32_t readWindow(const cJSON *pItem, ZRSceneWindowInfo &stWnd, const WindowTexts &texts)
-{
-    (void)ovraReadRecord(pItem, kWindowKeys, stWnd);
-    if (texts.bZoomAndSplit) {
-        (void)CJsonFunc::GetUIntByKey(pItem, "ZoomType", stWnd.udwZoomType);
-        (void)CJsonFunc::GetUIntByKey(pItem, "SplitIndex", stWnd.udwSplitIndex);
-    }
-    const cJSON *pArea = required(pItem, "AreaInfo", texts.pszNoArea);
-    const cJSON *pTopLeft = pArea != nullptr ? required(pArea, "TopLeft", texts.pszNoTopLeft) : nullptr;
-    const cJSON *pBotRight = pTopLeft != nullptr ? required(pArea, "BotRight", texts.pszNoBotRight) : nullptr;
-    if (pBotRight == nullptr) {
-        return kErrNodeMissing;
-    }
-    (void)CJsonFunc::GetUIntByKey(pTopLeft, "X", stWnd.udwTopLeftX);
-    (void)CJsonFunc::GetUIntByKey(pTopLeft, "Y", stWnd.udwTopLeftY);
-    (void)CJsonFunc::GetUIntByKey(pBotRight, "X", stWnd.udwBotRightX);
-    (void)CJsonFunc::GetUIntByKey(pBotRight, "Y", stWnd.udwBotRightY);
-    return 0;
 }
 
 // The list under pszKey, required when udwCount is above 0; each of its
@@ -145,7 +147,7 @@ uint32_t readGroup(const cJSON *pItem, ZRGroupWindowInfo &stGroup)
         if (pMember == nullptr) {
             continue;
         }
-        const uint32_t udwRet = readWindow(pMember, stGroup.pstWindowInfo[j], kMemberWindowTexts);
+        const uint32_t udwRet = readWindow(pMember, stGroup.pstWindowInfo[j], true);
         if (udwRet != 0) {
             return udwRet;
         }
@@ -192,22 +194,22 @@ uint32_t readCurrentScene(const cJSON *pData, ZRTVWallCurrentScene &stScene)
     }
     // A count the device has for an array the caller did not give could
     // only be written through null.
-    if ((udwLEDs != 0 && stScene.pstVirtualLEDInfo == nullptr) || (udwWindows != 0 && stScene.pstWindowInfo == nullptr) ||
+    if ((udwLEDs != 0 && stScene.pstVirtualLEDInfo == nullptr) ||
+        (udwWindows != 0 && stScene.pstWindowInfo == nullptr) ||
         (udwGroups != 0 && stScene.pstGroupWindowInfo == nullptr) ||
         (udwChannels != 0 && stScene.pstVideoInChannel == nullptr)) {
-        KLOG_ERR("Parse response failed, a list without its array, VirtualLEDNum : %u, WindowNum : %u, "
-                 "GroupWindowNum : %u, VideoInChannelNum : %u",
-                 udwLEDs, udwWindows, udwGroups, udwChannels);
+        KLOG_ERR(
+            "Parse response failed, a list without its array, VirtualLEDNum : %u, WindowNum : %u, "
+            "GroupWindowNum : %u, VideoInChannelNum : %u",
+            udwLEDs, udwWindows, udwGroups, udwChannels);
         return kErrInvalidParam;
     }
     if (udwLEDs != 0 && required(pData, "VirtualLEDInfoList", "VirtualLEDInfoList is NULL") == nullptr) {
         return kErrNodeMissing;
     }
-    uint32_t udwRet = readRequiredList(pData, "SceneWindowInfoList", "Parse response failed, retcode: 0 ",
-                                       stScene.pstWindowInfo, udwWindows,
-                                       [](const cJSON *pItem, ZRSceneWindowInfo &stWnd) {
-                                           return readWindow(pItem, stWnd, kSceneWindowTexts);
-                                       });
+    uint32_t udwRet = readRequiredList(
+        pData, "SceneWindowInfoList", "Parse response failed, retcode: 0 ", stScene.pstWindowInfo, udwWindows,
+        [](const cJSON *pItem, ZRSceneWindowInfo &stWnd) { return readWindow(pItem, stWnd, false); });
     if (udwRet == 0) {
         udwRet = readRequiredList(pData, "SceneGroupWindowInfoList", "Parse response failed, retcode: 0 ",
                                   stScene.pstGroupWindowInfo, udwGroups, readGroup);
@@ -272,7 +274,8 @@ uint32_t CUnfiledOVRA::createZRSceneInfo(uint32_t udwTVWallID, ZRSceneBase *pstS
     }
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot != nullptr) {
-        cJSON_AddStringToObject(pRoot.get(), "Name", fieldText(pstSceneBase->szName, sizeof(pstSceneBase->szName)).c_str());
+        cJSON_AddStringToObject(pRoot.get(), "Name",
+                                fieldText(pstSceneBase->szName, sizeof(pstSceneBase->szName)).c_str());
         cJSON_AddNumberToObject(pRoot.get(), "Status", pstSceneBase->udwStatus);
     }
     const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes", udwTVWallID);
@@ -291,7 +294,8 @@ uint32_t CUnfiledOVRA::modifyZRSceneName(const ZRSceneBase *pstSceneInfo)
     }
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot != nullptr) {
-        cJSON_AddStringToObject(pRoot.get(), "Name", fieldText(pstSceneInfo->szName, sizeof(pstSceneInfo->szName)).c_str());
+        cJSON_AddStringToObject(pRoot.get(), "Name",
+                                fieldText(pstSceneInfo->szName, sizeof(pstSceneInfo->szName)).c_str());
     }
     const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes/%u/Name", pstSceneInfo->udwTVWallID,
                                    pstSceneInfo->udwID);

@@ -25,7 +25,18 @@ constexpr uint32_t kMissing = 0xFFFFFFFFu;
 
 Tree parse(const std::string &strJson) { return Tree(cJSON_Parse(strJson.c_str()), &cJSON_Delete); }
 
-std::string window(uint32_t udwID) { return R"({"ID":)" + std::to_string(udwID) + R"(,"Name":"W","Layer":2,"Area":{"TopLeft":{"X":1,"Y":2},"BotRight":{"X":30,"Y":40}}})"; }
+std::string window(uint32_t udwID)
+{
+    return R"({"ID":)" + std::to_string(udwID) +
+           R"(,"Name":"W","Layer":2,"Area":{"TopLeft":{"X":1,"Y":2},"BotRight":{"X":30,"Y":40}}})";
+}
+
+std::string scrambled(const char *pszPlain)
+{
+    char sz[ns_Velkit::kScrambledTextSize] = {};
+    ns_Velkit::CCommonFunc::scramblePasswd(pszPlain, sz);
+    return sz;
+}
 
 // Caller arrays big enough for every row.
 struct Arrays {
@@ -123,11 +134,7 @@ TEST(SceneReader, FillsInPlaceAndAcceptsNullArrays)
                        window(7) +
                        R"(],"LiveBindlNum":1,"LiveBindInfos":[{"WindowID":7,"PaneID":1,"VideoInSource":)"
                        R"({"VideoInChannelID":4,"URL":"rtsp://a","ManageType":6,"PIN":")" +
-                       [] {
-                           char sz[ns_Velkit::kScrambledTextSize] = {};
-                           ns_Velkit::CCommonFunc::scramblePasswd("pin-1", sz);
-                           return std::string(sz);
-                       }() + R"("}}]})");
+                       scrambled("pin-1") + R"("}}]})");
     Arrays arrays;
     arrays.vecWnd[0].udwPaneInfoNum = 9;  // not a key of the scene reply: kept
     arrays.vecLive[0].udwCredentialFlag = 1;
@@ -169,8 +176,8 @@ TEST(SceneReader, BindingsKeepTheirCaps)
     for (int i = 0; i < 300; ++i) {
         strWindows += (i == 0 ? "" : ",") + std::to_string(i + 1);
     }
-    Tree pData = parse(R"({"SequenceBindlNum":1,"SequenceBindInfos":[{"WindowID":4,"VideoInSourceList":[)" + strSources +
-                       R"(]}],"WindowsSequenceBindNum":1,"WindowsSequenceBindInfoList":[{"ID":2,"WinNum":300,)"
+    Tree pData = parse(R"({"SequenceBindlNum":1,"SequenceBindInfos":[{"WindowID":4,"VideoInSourceList":[)" +
+                       strSources + R"(]}],"WindowsSequenceBindNum":1,"WindowsSequenceBindInfoList":[{"ID":2,"WinNum":300,)"
                        R"("WindowList":[)" +
                        strWindows + "]}]}");
     Arrays arrays;

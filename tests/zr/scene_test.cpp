@@ -308,7 +308,8 @@ TEST_F(SceneTest, WeekPlanIsEightDaysOfEightSections)
     // A reply longer than the record fills 8 days of 8 sections.
     std::string strSections;
     for (int j = 0; j < 12; ++j) {
-        strSections += (j == 0 ? "" : ",") + std::string(R"({"Begin":"00:00:00","End":"23:59:59.123456789","SceneID":)") +
+        strSections += (j == 0 ? "" : ",") +
+                       std::string(R"({"Begin":"00:00:00","End":"23:59:59.123456789","SceneID":)") +
                        std::to_string(j + 1) + "}";
     }
     std::string strDays;
@@ -337,7 +338,8 @@ TEST_F(SceneTest, WeekPlanIsEightDaysOfEightSections)
 // caller did not give.
 TEST_F(SceneTest, CurrentSceneOverview)
 {
-    const std::string kWindow = R"({"ID":3,"Name":"W","ZoomType":2,"AreaInfo":{"TopLeft":{"X":1,"Y":1},"BotRight":{"X":9,"Y":9}}})";
+    const std::string kWindow =
+        R"({"ID":3,"Name":"W","ZoomType":2,"AreaInfo":{"TopLeft":{"X":1,"Y":1},"BotRight":{"X":9,"Y":9}}})";
     const std::string kTwoWindows = R"("WindowNum":2,"SceneWindowInfoList":[)" + kWindow + "," + kWindow + "]";
     auto group = [&](const std::string &strCountKey, int n, bool bList) {
         std::string s = R"({"GroupWindowNum":1,"SceneGroupWindowInfoList":[{"GroupWindowID":6)";
@@ -368,6 +370,7 @@ TEST_F(SceneTest, CurrentSceneOverview)
         {"member count without the blank is none", group("GroupWindowNum", 2, true), 0, 4, true, 0, 0, 0},
         {"no member count", group("", 0, true), 0, 4, true, 0, 0, 0},
         {"no member list, even for none", group("GroupWindowNum ", 0, false), 0, 4, true, 204, 0, 4},
+        {"group members without their array (102)", group("GroupWindowNum ", 2, true), 0, 4, false, 102, 0, 4},
         {"window without AreaInfo", R"({"WindowNum":1,"SceneWindowInfoList":[{"ID":1}]})", 2, 4, true, 204, 2, 4},
         {"no window list", R"({"WindowNum":1})", 2, 4, true, 204, 2, 4},
     };
@@ -378,7 +381,7 @@ TEST_F(SceneTest, CurrentSceneOverview)
         std::vector<ZRSceneWindowInfo> members(4);
         ZRGroupWindowInfo stGroup{};
         stGroup.udwWindowNum = c.udwGroupWindowCap;
-        stGroup.pstWindowInfo = members.data();
+        stGroup.pstWindowInfo = c.bArrays ? members.data() : nullptr;
         ZRTVWallCurrentScene stScene{};
         stScene.udwWindowNum = c.udwWindowCap;
         stScene.pstWindowInfo = c.bArrays ? windows.data() : nullptr;
@@ -418,6 +421,29 @@ TEST_F(SceneTest, CurrentSceneOverview)
     ASSERT_TRUE(KORVAL_ZR_GetTVWallCurrentScene(lpUserID, wall, &stScene)) << KORVAL_GetLastError();
     EXPECT_EQ(stScene.udwWindowNum, 1u) << "the count tells how many entries were written";
     EXPECT_EQ(windows[0].udwBotRightX, 100u);
+}
+
+// Switching and clearing the current scene wait longer than the HTTP
+// layer's own time-out; a plain request does not.
+TEST_F(SceneTest, LongSceneRequestsWaitLonger)
+{
+    const devsim::Reply oSlow = devsim::Reply::envelope(0, R"({"LastChange":4,"SceneseID":2})").delay(2500);
+    keepWalls(true, {{"PUT", wallPath("Scenes/ChangeToCurrent"), oSlow},
+                     {"DELETE", wallPath("CurrentScene"), oSlow},
+                     {"GET", wallPath("Scenes/GetCurrentLink"), oSlow}});
+    ns_Velkit::CHttp::setTimeOut(1, 1);
+    UINT32 udwLast = 0;
+    const BOOL bSwitched = KORVAL_ZR_SetCurrentSceneID(lpUserID, wall, 2, &udwLast);
+    const BOOL bCleared = KORVAL_ZR_DeleteCurrentSceneInfo(lpUserID, 10, wall);
+    UINT32 udwScene = 0;
+    const BOOL bRead = KORVAL_ZR_GetCurrentSceneID(lpUserID, wall, &udwScene);
+    const UINT32 udwReadError = KORVAL_GetLastError();
+    ns_Velkit::CHttp::setTimeOut(5, 5);
+    EXPECT_TRUE(bSwitched);
+    EXPECT_EQ(udwLast, 4u);
+    EXPECT_TRUE(bCleared);
+    EXPECT_FALSE(bRead);
+    EXPECT_EQ(udwReadError, 114u);
 }
 
 }  // namespace zr_test

@@ -16,10 +16,7 @@ std::string changed(uint32_t &lastChange, const std::string &extraJson = "")
     return "{" + extraJson + (extraJson.empty() ? "" : ",") + "\"LastChange\":" + std::to_string(lastChange) + "}";
 }
 
-uint32_t idOf(const std::string &text)
-{
-    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-}
+uint32_t idOf(const std::string &text) { return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10)); }
 
 std::string joined(const std::vector<std::string> &items)
 {
@@ -200,8 +197,7 @@ Reply OvraWallScenes::overview(uint32_t wall, const OvraWindows &windows) const
                                   "],\"GroupWindowNum\":0,\"VideoInChannelNum\":0}");
 }
 
-Reply OvraWallScenes::manage(uint32_t wall, const std::string &rest, const Request &request,
-                             const OvraWindows &windows)
+Reply OvraWallScenes::manage(uint32_t wall, const std::string &rest, const Request &request, const OvraWindows &windows)
 {
     json::Tree body(cJSON_Parse(request.body.c_str()));
     if (rest == "Scenes") {

@@ -47,8 +47,8 @@ private:
 
     uint32_t m_nextID = 1;
     std::map<uint32_t, std::map<uint32_t, Scene>> m_scenes;  // wall -> scene ID -> scene
-    std::map<uint32_t, uint32_t> m_current;                   // wall -> current scene ID
-    std::map<uint32_t, std::string> m_plans;                  // wall -> week plan as sent
+    std::map<uint32_t, uint32_t> m_current;                  // wall -> current scene ID
+    std::map<uint32_t, std::string> m_plans;                 // wall -> week plan as sent
 };
 
 }  // namespace devsim
