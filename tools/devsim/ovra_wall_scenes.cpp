@@ -102,7 +102,15 @@ Reply OvraWallScenes::display(uint32_t wall, const std::string &code, const std:
         return Reply::envelope(0, changed(lastChange));
     }
     if (rest == "Scenes") {
-        return request.method == "GET" ? sceneList(wall) : create(wall, request, lastChange);
+        if (request.method == "GET") {
+            return sceneList(wall);
+        }
+        const uint32_t id = add(wall, request);
+        if (id == 0) {
+            return Reply::envelope(kBadBody, "{}");
+        }
+        const std::string order = std::to_string(m_scenes[wall][id].orderNo);
+        return Reply::envelope(0, changed(lastChange, "\"ID\":" + std::to_string(id) + ",\"OrderNo\":" + order));
     }
     if (parts.size() == 2 && parts[1] == "GetCurrentLink") {
         return Reply::envelope(0, "{\"SceneseID\":" + std::to_string(m_current[wall]) + "}");
@@ -155,19 +163,18 @@ Reply OvraWallScenes::sceneList(uint32_t wall) const
     return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"SceneInfos\":[" + joined(items) + "]}");
 }
 
-Reply OvraWallScenes::create(uint32_t wall, const Request &request, uint32_t &lastChange)
+uint32_t OvraWallScenes::add(uint32_t wall, const Request &request)
 {
     json::Tree body(cJSON_Parse(request.body.c_str()));
     if (request.method != "POST" || !cJSON_IsObject(body.get())) {
-        return Reply::envelope(kBadBody, "{}");
+        return 0;
     }
     const uint32_t id = m_nextID++;
     Scene &scene = m_scenes[wall][id];
     scene.name = json::text(body.get(), "Name");
     scene.status = static_cast<uint32_t>(json::number(body.get(), "Status"));
     scene.orderNo = static_cast<uint32_t>(m_scenes[wall].size());
-    return Reply::envelope(
-        0, changed(lastChange, "\"ID\":" + std::to_string(id) + ",\"OrderNo\":" + std::to_string(scene.orderNo)));
+    return id;
 }
 
 Reply OvraWallScenes::detail(uint32_t wall, const std::string &code, uint32_t id, const OvraWindows &windows) const
@@ -207,14 +214,8 @@ Reply OvraWallScenes::manage(uint32_t wall, const std::string &rest, const Reque
         if (request.method == "DELETE") {
             return manageDelete(wall, request);
         }
-        if (request.method != "POST" || !cJSON_IsObject(body.get())) {
-            return Reply::envelope(kBadBody, "{}");
-        }
-        const uint32_t id = m_nextID++;
-        Scene &scene = m_scenes[wall][id];
-        scene.name = json::text(body.get(), "Name");
-        scene.status = static_cast<uint32_t>(json::number(body.get(), "Status"));
-        return Reply::envelope(0, "{}", std::to_string(id));
+        const uint32_t id = add(wall, request);
+        return id == 0 ? Reply::envelope(kBadBody, "{}") : Reply::envelope(0, "{}", std::to_string(id));
     }
     const std::vector<std::string> parts = json::segmentsAfter("/" + rest, 1);
     auto it = parts.size() >= 2 ? m_scenes[wall].find(idOf(parts[1])) : m_scenes[wall].end();

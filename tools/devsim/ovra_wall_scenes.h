@@ -39,7 +39,8 @@ private:
         std::vector<std::string> windows;  // kept by a save
     };
     Reply sceneList(uint32_t wall) const;
-    Reply create(uint32_t wall, const Request &request, uint32_t &lastChange);
+    // A scene made from a create body: its ID, 0 for a body that is no object.
+    uint32_t add(uint32_t wall, const Request &request);
     Reply detail(uint32_t wall, const std::string &code, uint32_t id, const OvraWindows &windows) const;
     Reply overview(uint32_t wall, const OvraWindows &windows) const;
     Reply manageList(uint32_t wall) const;
