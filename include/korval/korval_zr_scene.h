@@ -13,9 +13,6 @@ KORVAL_EXTERN_C_BEGIN
 #define KORVAL_ZR_SCENE_MODIFY_NAME 0
 #define KORVAL_ZR_SCENE_MODIFY_WHOLE 1
 
-/* A virtual LED board; its record belongs to the board family. */
-struct ZRVirtualLEDInfo;
-
 /* One scene (296 bytes). Creation sends Name (and Status on the older controllers) and writes ID (and OrderNo
  * on the newer ones); the older rename and status calls take ID and TVWallID. */
 typedef struct ZRSceneBase {
@@ -83,7 +80,7 @@ typedef struct ZRSceneDetailInfo {
     CHAR szTVWallCode[64];
     BYTE byRes[408];
     UINT32 udwVirtualLEDSize;
-    struct ZRVirtualLEDInfo *pstVirtualLEDInfo;
+    ZRVirtualLEDInfo *pstVirtualLEDInfo;
     UINT32 udwWndSize;
     ZRWndInfo *pstWndInfo;
     UINT32 udwLiveBindSize;
@@ -125,7 +122,7 @@ typedef struct ZRSceneVideoInChannel {
  * back. A NULL array with a non-zero number in the reply is refused with 102. */
 typedef struct ZRTVWallCurrentScene {
     UINT32 udwVirtualLEDNum;
-    struct ZRVirtualLEDInfo *pstVirtualLEDInfo;
+    ZRVirtualLEDInfo *pstVirtualLEDInfo;
     UINT32 udwWindowNum;
     ZRSceneWindowInfo *pstWindowInfo;
     UINT32 udwGroupWindowNum;

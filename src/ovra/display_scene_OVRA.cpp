@@ -21,6 +21,7 @@
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
+#include "src/ovra/vled_board.h"
 
 namespace ns_Velkit {
 
@@ -100,6 +101,16 @@ constexpr OvraField kSceneWindow[] = {
 };
 
 uint32_t readSceneWindow(const cJSON *pItem, ZRWndInfo &stWnd) { return ovraReadRecord(pItem, kSceneWindow, stWnd); }
+
+// A board without a clock block is read without its clock style.
+uint32_t readSceneBoard(const cJSON *pItem, ZRVirtualLEDInfo &stBoard)
+{
+    if (stBoard.pstClockStyle == nullptr) {
+        KLOG_WAR("%s", kNoClockStyleText);
+    }
+    vledReadBoard(pItem, stBoard);
+    return 0;
+}
 
 uint32_t readSceneLiveBind(const cJSON *pItem, ZRLiveBindInfo &stBind)
 {
@@ -340,7 +351,10 @@ uint32_t CDisplayOVRA::praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo 
         return kSceneTooSmall;
     }
 
-    uint32_t udwRet = fillList(apArrays[1], stInfo.pstWndInfo, audwNeed[1], readSceneWindow);
+    uint32_t udwRet = fillList(apArrays[0], stInfo.pstVirtualLEDInfo, audwNeed[0], readSceneBoard);
+    if (udwRet == 0) {
+        udwRet = fillList(apArrays[1], stInfo.pstWndInfo, audwNeed[1], readSceneWindow);
+    }
     if (udwRet == 0) {
         udwRet = fillList(apArrays[2], stInfo.pstLiveBindInfo, audwNeed[2], readSceneLiveBind);
     }
@@ -350,17 +364,7 @@ uint32_t CDisplayOVRA::praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo 
     if (udwRet == 0) {
         udwRet = fillList(apArrays[4], stInfo.pstWindowsSequenceBindInfo, audwNeed[4], readSceneSeqResBind);
     }
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    // The boards' own record belongs to the virtual-LED family, which this
-    // reader cannot fill yet: a caller who asks for them is told so after
-    // everything else was read.
-    if (stInfo.pstVirtualLEDInfo != nullptr && audwNeed[0] != 0) {
-        KLOG_ERR("praseZRSceneInfo fail, virtual LED boards of a scene are not read, VirtualLEDNum : %u", audwNeed[0]);
-        return kErrNotSupported;
-    }
-    return 0;
+    return udwRet;
 }
 
 uint32_t CDisplayOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryList *pList)

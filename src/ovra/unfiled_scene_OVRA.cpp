@@ -17,6 +17,7 @@
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
 #include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/vled_board.h"
 
 namespace ns_Velkit {
 
@@ -155,6 +156,27 @@ uint32_t readGroup(const cJSON *pItem, ZRGroupWindowInfo &stGroup)
     return 0;
 }
 
+// One board of the overview: its area with both corners, its background
+// and its font are required here; the clock style is read only into a block
+// the record points to.
+uint32_t readBoard(const cJSON *pItem, ZRVirtualLEDInfo &stBoard)
+{
+    const cJSON *pArea = cJSON_GetObjectItem(pItem, "Area");
+    if (pArea == nullptr) {
+        KLOG_ERR("Parse response failed, retcode: %d", 0);
+        return kErrNodeMissing;
+    }
+    for (const cJSON *pNode : {cJSON_GetObjectItem(pArea, "TopLeft"), cJSON_GetObjectItem(pArea, "BottomRight"),
+                               cJSON_GetObjectItem(pItem, "Background"), cJSON_GetObjectItem(pItem, "FontInfo")}) {
+        if (pNode == nullptr) {
+            KLOG_ERR("Parse response failed, retcode: %d ", 0);
+            return kErrNodeMissing;
+        }
+    }
+    vledReadBoard(pItem, stBoard);
+    return 0;
+}
+
 uint32_t readChannel(const cJSON *pItem, ZRSceneVideoInChannel &stChannel)
 {
     (void)CJsonFunc::GetUIntByKey(pItem, "WindowID", stChannel.udwWindowID);
@@ -204,12 +226,13 @@ uint32_t readCurrentScene(const cJSON *pData, ZRTVWallCurrentScene &stScene)
             udwLEDs, udwWindows, udwGroups, udwChannels);
         return kErrInvalidParam;
     }
-    if (udwLEDs != 0 && required(pData, "VirtualLEDInfoList", "VirtualLEDInfoList is NULL") == nullptr) {
-        return kErrNodeMissing;
+    uint32_t udwRet = readRequiredList(pData, "VirtualLEDInfoList", "VirtualLEDInfoList is NULL",
+                                       stScene.pstVirtualLEDInfo, udwLEDs, readBoard);
+    if (udwRet == 0) {
+        udwRet = readRequiredList(
+            pData, "SceneWindowInfoList", "Parse response failed, retcode: 0 ", stScene.pstWindowInfo, udwWindows,
+            [](const cJSON *pItem, ZRSceneWindowInfo &stWnd) { return readWindow(pItem, stWnd, false); });
     }
-    uint32_t udwRet = readRequiredList(
-        pData, "SceneWindowInfoList", "Parse response failed, retcode: 0 ", stScene.pstWindowInfo, udwWindows,
-        [](const cJSON *pItem, ZRSceneWindowInfo &stWnd) { return readWindow(pItem, stWnd, false); });
     if (udwRet == 0) {
         udwRet = readRequiredList(pData, "SceneGroupWindowInfoList", "Parse response failed, retcode: 0 ",
                                   stScene.pstGroupWindowInfo, udwGroups, readGroup);
@@ -225,12 +248,6 @@ uint32_t readCurrentScene(const cJSON *pData, ZRTVWallCurrentScene &stScene)
     stScene.udwWindowNum = udwWindows;
     stScene.udwGroupWindowNum = udwGroups;
     stScene.udwVideoInChannelNum = udwChannels;
-    // The boards' own record belongs to the virtual-LED family, which this
-    // reader cannot fill yet: the caller who asked for them is told so.
-    if (udwLEDs != 0) {
-        KLOG_ERR("virtual LED boards of the current scene are not read, VirtualLEDNum : %u", udwLEDs);
-        return kErrNotSupported;
-    }
     return 0;
 }
 

@@ -71,8 +71,8 @@ std::vector<uint32_t> counts(const ZRSceneDetailInfo &st)
 
 TEST(SceneReader, CapacitiesCountsAndMissingNodes)
 {
-    const std::string kThreeWindows = R"("WindowNum":3,"SceneWindows":[)" + window(1) + "," + window(2) + "," +
-                                      window(3) + "]";
+    const std::string kThreeWindows =
+        R"("WindowNum":3,"SceneWindows":[)" + window(1) + "," + window(2) + "," + window(3) + "]";
     struct Case {
         const char *pszWhat;
         std::string strData;
@@ -82,30 +82,62 @@ TEST(SceneReader, CapacitiesCountsAndMissingNodes)
         uint32_t udwWindowsFilled;     // windows whose ID was written
     };
     const Case kCases[] = {
-        {"all counts 0: arrays not looked at", R"({"Name":"S","SceneWindows":[{"ID":5}]})", {4, 4, 2, 2, 2}, 0,
-         {0, 0, 0, 0, 0}, 0},
+        {"all counts 0: arrays not looked at",
+         R"({"Name":"S","SceneWindows":[{"ID":5}]})",
+         {4, 4, 2, 2, 2},
+         0,
+         {0, 0, 0, 0, 0},
+         0},
         {"capacities 0: all five needed counts back",
          R"({"VirtualLEDNum":2,"VirtualLEDInfo":[{},{}],"WindowNum":4,"SceneWindows":[{},{},{},{}],)"
          R"("SequenceBindlNum":1,"SequenceBindInfos":[{"VideoInSourceList":[]}]})",
-         {0, 0, 0, 0, 0}, 105, {2, 4, 0, 1, 0}, 0},
+         {0, 0, 0, 0, 0},
+         105,
+         {2, 4, 0, 1, 0},
+         0},
         {"the array decides the number, not the count key",
-         R"({"VirtualLEDNum":0,"VirtualLEDInfo":[{},{},{}],"WindowNum":1,"SceneWindows":[{}]})", {0, 4, 0, 0, 0},
-         105, {3, 1, 0, 0, 0}, 0},
+         R"({"VirtualLEDNum":0,"VirtualLEDInfo":[{},{},{}],"WindowNum":1,"SceneWindows":[{}]})",
+         {0, 4, 0, 0, 0},
+         105,
+         {3, 1, 0, 0, 0},
+         0},
         {"count without its array", R"({"LiveBindlNum":1})", {4, 4, 2, 2, 2}, kMissing, {4, 4, 2, 2, 2}, 0},
         {"window without Area: earlier windows stay",
-         R"({"WindowNum":3,"SceneWindows":[)" + window(1) + R"(,{"ID":2},)" + window(3) + "]}", {0, 4, 0, 0, 0},
-         kMissing, {0, 3, 0, 0, 0}, 2},
-        {"window without TopLeft", R"({"WindowNum":1,"SceneWindows":[{"ID":1,"Area":{"BotRight":{}}}]})",
-         {0, 4, 0, 0, 0}, kMissing, {0, 1, 0, 0, 0}, 1},
-        {"window without BotRight", R"({"WindowNum":1,"SceneWindows":[{"ID":1,"Area":{"TopLeft":{}}}]})",
-         {0, 4, 0, 0, 0}, kMissing, {0, 1, 0, 0, 0}, 1},
-        {"live binding without VideoInSource", R"({"LiveBindlNum":1,"LiveBindInfos":[{"WindowID":1}]})",
-         {0, 0, 2, 0, 0}, kMissing, {0, 0, 1, 0, 0}, 0},
-        {"sequence binding without VideoInSourceList", R"({"SequenceBindlNum":1,"SequenceBindInfos":[{}]})",
-         {0, 0, 0, 2, 0}, kMissing, {0, 0, 0, 1, 0}, 0},
+         R"({"WindowNum":3,"SceneWindows":[)" + window(1) + R"(,{"ID":2},)" + window(3) + "]}",
+         {0, 4, 0, 0, 0},
+         kMissing,
+         {0, 3, 0, 0, 0},
+         2},
+        {"window without TopLeft",
+         R"({"WindowNum":1,"SceneWindows":[{"ID":1,"Area":{"BotRight":{}}}]})",
+         {0, 4, 0, 0, 0},
+         kMissing,
+         {0, 1, 0, 0, 0},
+         1},
+        {"window without BotRight",
+         R"({"WindowNum":1,"SceneWindows":[{"ID":1,"Area":{"TopLeft":{}}}]})",
+         {0, 4, 0, 0, 0},
+         kMissing,
+         {0, 1, 0, 0, 0},
+         1},
+        {"live binding without VideoInSource",
+         R"({"LiveBindlNum":1,"LiveBindInfos":[{"WindowID":1}]})",
+         {0, 0, 2, 0, 0},
+         kMissing,
+         {0, 0, 1, 0, 0},
+         0},
+        {"sequence binding without VideoInSourceList",
+         R"({"SequenceBindlNum":1,"SequenceBindInfos":[{}]})",
+         {0, 0, 0, 2, 0},
+         kMissing,
+         {0, 0, 0, 1, 0},
+         0},
         {"windows' binding without WindowList",
-         R"({"WindowsSequenceBindNum":1,"WindowsSequenceBindInfoList":[{"ID":1}]})", {0, 0, 0, 0, 2}, kMissing,
-         {0, 0, 0, 0, 1}, 0},
+         R"({"WindowsSequenceBindNum":1,"WindowsSequenceBindInfoList":[{"ID":1}]})",
+         {0, 0, 0, 0, 2},
+         kMissing,
+         {0, 0, 0, 0, 1},
+         0},
         {"three windows into room for four", "{" + kThreeWindows + "}", {0, 4, 0, 0, 0}, 0, {0, 3, 0, 0, 0}, 3},
     };
     for (const Case &c : kCases) {
@@ -176,10 +208,11 @@ TEST(SceneReader, BindingsKeepTheirCaps)
     for (int i = 0; i < 300; ++i) {
         strWindows += (i == 0 ? "" : ",") + std::to_string(i + 1);
     }
-    Tree pData = parse(R"({"SequenceBindlNum":1,"SequenceBindInfos":[{"WindowID":4,"VideoInSourceList":[)" +
-                       strSources + R"(]}],"WindowsSequenceBindNum":1,"WindowsSequenceBindInfoList":[{"ID":2,"WinNum":300,)"
-                       R"("WindowList":[)" +
-                       strWindows + "]}]}");
+    Tree pData =
+        parse(R"({"SequenceBindlNum":1,"SequenceBindInfos":[{"WindowID":4,"VideoInSourceList":[)" + strSources +
+              R"(]}],"WindowsSequenceBindNum":1,"WindowsSequenceBindInfoList":[{"ID":2,"WinNum":300,)"
+              R"("WindowList":[)" +
+              strWindows + "]}]}");
     Arrays arrays;
     ZRSceneDetailInfo st = arrays.record({0, 0, 0, 1, 1});
     ASSERT_EQ(CDisplayOVRA::praseZRSceneInfo(pData.get(), &st), 0u);
@@ -187,6 +220,30 @@ TEST(SceneReader, BindingsKeepTheirCaps)
     EXPECT_EQ(arrays.pSeq[0].astSources[127].udwVideoInChannelID, 127u);
     EXPECT_EQ(arrays.pSeqRes[0].udwWinNum, 288u);
     EXPECT_EQ(arrays.pSeqRes[0].audwWindowList[287], 288u);
+}
+
+// Boards are read whole; the clock style only into a block the board
+// points to, the rest of a board without one all the same.
+TEST(SceneReader, BoardsWithAndWithoutAClockBlock)
+{
+    Tree pData =
+        parse(R"({"VirtualLEDNum":2,"VirtualLEDInfo":[)"
+              R"({"ID":1,"Content":"Hello","Area":{"BottomRight":{"X":90}},"ClockDisplayStyle":{"TimeZone":"UTC+8"}},)"
+              R"({"ID":2,"Content":"Bye","ClockDisplayStyle":{"TimeZone":"UTC+1"}}]})");
+    std::vector<ZRVirtualLEDInfo> boards(2);
+    ZRClockStyle stClock{};
+    boards[0].pstClockStyle = &stClock;
+    ZRSceneDetailInfo st{};
+    st.udwVirtualLEDSize = 2;
+    st.pstVirtualLEDInfo = boards.data();
+    ASSERT_EQ(CDisplayOVRA::praseZRSceneInfo(pData.get(), &st), 0u);
+    EXPECT_EQ(st.udwVirtualLEDSize, 2u);
+    EXPECT_STREQ(boards[0].szContent, "Hello");
+    EXPECT_EQ(boards[0].udwBottomRightX, 90u);
+    EXPECT_STREQ(stClock.szTimeZone, "UTC+8");
+    EXPECT_EQ(boards[1].udwID, 2u);
+    EXPECT_STREQ(boards[1].szContent, "Bye");
+    EXPECT_EQ(boards[1].pstClockStyle, nullptr);
 }
 
 }  // namespace zr_test

@@ -446,4 +446,56 @@ TEST_F(SceneTest, LongSceneRequestsWaitLonger)
     EXPECT_EQ(udwReadError, 114u);
 }
 
+// The overview's boards: area, both corners, background and font are
+// required; the clock style goes only into a block the board points to.
+TEST_F(SceneTest, CurrentSceneOverviewBoards)
+{
+    const std::string kBoard =
+        R"({"ID":%d,"Content":"Hi","Area":{"TopLeft":{"X":1,"Y":1},"BottomRight":{"X":50,"Y":20}},)"
+        R"("Background":{"Transparency":3,"Color":255},"FontInfo":{"Size":12},"ClockDisplayStyle":{"TimeZone":"UTC"}})";
+    auto board = [&](int id) {
+        char sz[512] = {};
+        std::snprintf(sz, sizeof(sz), kBoard.c_str(), id);
+        return std::string(sz);
+    };
+    struct Case {
+        const char *pszWhat;
+        std::string strBoards;
+        UINT32 udwError;
+        UINT32 udwFilled;  // boards whose ID was written
+    };
+    const Case kCases[] = {
+        {"two boards", board(1) + "," + board(2), 0, 2},
+        {"second board without FontInfo",
+         board(1) + R"(,{"ID":2,"Area":{"TopLeft":{},"BottomRight":{}},"Background":{}})", 204, 1},
+        {"second board without BottomRight",
+         board(1) + R"(,{"ID":2,"Area":{"TopLeft":{}},"Background":{},"FontInfo":{}})", 204, 1},
+        {"first board without Area", R"({"ID":1,"Background":{},"FontInfo":{}},)" + board(2), 204, 0},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        keepWalls(true,
+                  {{"GET", wallPath("CurrentScene/DetailInfos"),
+                    devsim::Reply::envelope(0, R"({"VirtualLEDNum":2,"VirtualLEDInfoList":[)" + c.strBoards + "]}")}});
+        std::vector<ZRVirtualLEDInfo> boards(2);
+        ZRClockStyle stClock{};
+        boards[1].pstClockStyle = &stClock;
+        ZRTVWallCurrentScene stScene{};
+        stScene.udwVirtualLEDNum = 2;
+        stScene.pstVirtualLEDInfo = boards.data();
+        const BOOL bOk = KORVAL_ZR_GetTVWallCurrentScene(lpUserID, wall, &stScene);
+        EXPECT_EQ(bOk, c.udwError == 0 ? TRUE : FALSE);
+        if (c.udwError != 0) {
+            EXPECT_EQ(KORVAL_GetLastError(), c.udwError);
+        }
+        EXPECT_EQ((boards[0].udwID != 0 ? 1u : 0u) + (boards[1].udwID != 0 ? 1u : 0u), c.udwFilled);
+        if (bOk) {
+            EXPECT_EQ(boards[0].udwBottomRightX, 50u);
+            EXPECT_EQ(boards[0].udwBackgroundColor, 255u);
+            EXPECT_EQ(boards[0].stFontInfo.udwSize, 12u);
+            EXPECT_STREQ(stClock.szTimeZone, "UTC");
+        }
+    }
+}
+
 }  // namespace zr_test
