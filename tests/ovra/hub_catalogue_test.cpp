@@ -22,47 +22,29 @@ namespace {
 // Area methods not built yet, "Area::method", one a line, sorted. Take a
 // method off when you build it.
 const char *const kStillDefault = R"(
-Display::addAlarmTask
-Display::addChlOrderNOInfo
 Display::addRelatedChn
-Display::createMonitorResource
 Display::createZRSceneInfo
-Display::delChlOrderNOInfo
-Display::deleteAlarmTask
 Display::deleteAudioOutputInfo
-Display::deleteMonitorResource
 Display::deleteZRCurrentSceneInfo
 Display::deleteZRSceneInfo
-Display::getAlarmTaskDetailInfo
-Display::getAlarmTaskList
 Display::getAudioOutChnInfoList
 Display::getAudioOutputInfo
 Display::getAudioOutputList
-Display::getChlOrderNOInfo
-Display::getMonitorLinkConfig
 Display::getRelatedChn
 Display::getZRCurrentSceneID
 Display::getZRCurrentSceneInfo
 Display::getZRSceneCfgList
 Display::getZRSceneInfo
 Display::getZRScenePlan
-Display::modifyAlarmTask
-Display::modifyChlOrderNOInfo
-Display::modifyMonitorResource
-Display::modifySeqResOrderNO
-Display::modifyTVWallOrderNO
 Display::modifyZRSceneInfo
 Display::setAudioOutputInfo
 Display::setAudioOutputList
-Display::setMonitorLinkConfig
 Display::setZRCurrentSceneID
 Display::setZRScenePlan
-Display::setZRSerialCfg
 Unfiled::createZRSceneInfo
 Unfiled::deleteAudioOutputList
 Unfiled::deleteZRSceneList
 Unfiled::getZRSceneCfgList
-Unfiled::getZRSerialInfoList
 Unfiled::getZRTVWallCurrentScene
 Unfiled::modifyZRSceneName
 Unfiled::modifyZRSceneStatus
