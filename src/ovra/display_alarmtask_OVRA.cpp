@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,17 +116,19 @@ uint32_t taskBody(const ZRAlarmTaskInfo &stTask, std::string &strBody)
         udwRet = kErrNoMemory;
     }
     if (udwRet == 0) {
+        uint32_t udwWindowRet = 0;
         udwRet = ovraAddObjects(cJSON_AddArrayToObject(pRoot, "AlarmWindowInfoList"), stTask.pstWindowList,
                                 stTask.udwWindowNum, [&](cJSON *pItem, const ZRAlarmWindowInfo &stWindow) {
-                                    const uint32_t udwWrite = ovraWriteRecord(pItem, kWindow, stWindow);
-                                    if (udwRet == 0 && udwWrite != 0) {
-                                        udwRet = udwWrite;
+                                    uint32_t udwWrite = ovraWriteRecord(pItem, kWindow, stWindow);
+                                    if (udwWrite == 0) {
+                                        udwWrite = ovraWriteRecord(pItem, kWindowSources, stWindow);
                                     }
-                                    const uint32_t udwSources = ovraWriteRecord(pItem, kWindowSources, stWindow);
-                                    if (udwRet == 0 && udwSources != 0) {
-                                        udwRet = udwSources == kOvraCodeNullPointer ? kErrInvalidParam : udwSources;
+                                    if (udwWindowRet == 0) {
+                                        // A source count without its array is the caller's error.
+                                        udwWindowRet = udwWrite == kOvraCodeNullPointer ? kErrInvalidParam : udwWrite;
                                     }
                                 });
+        udwRet = udwRet != 0 ? udwRet : udwWindowRet;
     }
     if (udwRet == 0) {
         udwRet = ovraWriteRecord(pRoot, kTaskTail, stTask);
@@ -233,8 +234,10 @@ uint32_t CDisplayOVRA::addAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo, uin
     OvraPath<512> path(kAlarmTasksFmt, static_cast<int32_t>(pstAlarmTaskInfo->udwTVWallID));
     OvraReply oReply;
     const uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Post, path, strBody, oReply, OVRA_HERE);
-    if (udwRet == 0) {
-        (void)oReply.createdID(*pdwTaskID);
+    // The envelope's CreatedID, a number or a decimal text; none leaves the output.
+    const cJSON *pCreated = cJSON_GetObjectItem(cJSON_GetObjectItem(oReply.m_pRoot, "Response"), "CreatedID");
+    if (udwRet == 0 && pCreated != nullptr) {
+        *pdwTaskID = ovraItemU32(pCreated);
     }
     return udwRet;
 }
