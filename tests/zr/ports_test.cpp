@@ -404,16 +404,23 @@ TEST_F(PortsTest, FormatCheckRows)
              return bRet;
          }},
     };
-    for (const Row &row : kRows) {
-        reply("{}");
-        char names[3][32] = {};
-        EXPECT_FALSE(row.call(lpUserID, names)) << row.pszName;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.pszName;
-        EXPECT_STREQ(names[0], "1920x1080@60") << row.pszName;
-        EXPECT_STREQ(names[1], "1920x1080@50") << row.pszName;
-        EXPECT_STREQ(names[2], "") << row.pszName;
-        EXPECT_EQ(sent(), "") << row.pszName;
+    // Both session kinds write the names before their hub sends anything.
+    ns_Velkit::CNetOnvif *pOnvif = KV_NEW(ns_Velkit::CNetOnvif);
+    ASSERT_NE(pOnvif, nullptr);
+    ns_Velkit::s_pSingleObj->addDevice(pOnvif);
+    for (void *pSession : {lpUserID, static_cast<void *>(pOnvif)}) {
+        for (const Row &row : kRows) {
+            reply("{}");
+            char names[3][32] = {};
+            EXPECT_FALSE(row.call(pSession, names)) << row.pszName;
+            EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.pszName;
+            EXPECT_STREQ(names[0], "1920x1080@60") << row.pszName;
+            EXPECT_STREQ(names[1], "1920x1080@50") << row.pszName;
+            EXPECT_STREQ(names[2], "") << row.pszName;
+            EXPECT_EQ(sent(), "") << row.pszName;
+        }
     }
+    ns_Velkit::s_pSingleObj->releaseRef(ns_Velkit::s_pSingleObj->eraseDevice(pOnvif));
     // A count without its entries is refused the same way.
     ZRMonitorResInfoList stNull{2, nullptr};
     ZRMonitorResultInfo stResult{};
