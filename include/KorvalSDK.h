@@ -118,6 +118,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_zr_seq.h"
 #include "korval/korval_zr_vled.h"
 #include "korval/korval_zr_scene.h"
+#include "korval/korval_zr_ports.h"
 #include "korval/korval_monitor.h"
 #include "korval/korval_voice.h"
 #include "korval/korval_platform.h"

@@ -906,9 +906,9 @@
 #define OVRA_ROUTE_getZRSerialInfoList                    FWD, Unfiled, getZRSerialInfoList
 #define OVRA_ROUTE_getCustomLayoutInfo                    FWD, Media, getCustomLayoutInfo
 #define OVRA_ROUTE_setCustomLayoutInfo                    FWD, Media, setCustomLayoutInfo
-#define OVRA_ROUTE_createMonitorResource                  PENDING, OWN, _
+#define OVRA_ROUTE_createMonitorResource                  OWN, _, _
 #define OVRA_ROUTE_deleteMonitorResource                  FWD, Display, deleteMonitorResource
-#define OVRA_ROUTE_modifyMonitorResource                  PENDING, OWN, _
+#define OVRA_ROUTE_modifyMonitorResource                  OWN, _, _
 #define OVRA_ROUTE_setZRSerialCfg                         FWD, Display, setZRSerialCfg
 #define OVRA_ROUTE_getMonitorLinkConfig                   FWD, Display, getMonitorLinkConfig
 #define OVRA_ROUTE_setMonitorLinkConfig                   FWD, Display, setMonitorLinkConfig

@@ -274,6 +274,32 @@ public:
                                    uint32_t *pudwLastChange);
     uint32_t deleteZRSencesSeqPlan(uint32_t udwTVWallID, uint32_t udwPlanID, uint32_t *pudwLastChange);
     uint32_t ctrlZRScenesSeqPlanPlay(uint32_t udwTVWallID, const ZRScenesPlanPlayCtrlInfo *pstScenesPlanPlayCtrlInfo);
+    // ---- serial port settings, order numbers and monitor resources
+    // (display_ports_OVRA.cpp). Result counts are the capacity of their
+    // arrays on entry: more results than fit is 130 with the needed count.
+    // The monitor records carry the format names the device layer wrote.
+    uint32_t setZRSerialCfg(const ZRSerialInfo *pstSerialCfg);
+    uint32_t getChlOrderNOInfo(ZRChlOrderNOInfoList *pstChlOrderNOInfoList);
+    uint32_t addChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrderNOInfoList, ZRAddResultInfo *pstAddResultInfo);
+    uint32_t modifyChlOrderNOInfo(const ZRChlOrderNOInfo *pstChlOrderNOInfo);
+    uint32_t delChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrderNOInfoList, ZRIDResultList *pstDelResultInfo);
+    uint32_t modifySeqResOrderNO(uint32_t udwSeqResID, const ZROrderNOInfo *pstOrderNOInfo);
+    uint32_t modifyTVWallOrderNO(uint32_t udwTVWallID, const ZROrderNOInfo *pstOrderNOInfo);
+    uint32_t createMonitorResource(const ZRMonitorResInfoList *pstMonitorResInfo,
+                                   ZRMonitorResultInfo *pstMonitorResultInfo);
+    uint32_t deleteMonitorResource(const ZRMonitorIDList *pstMonitorList, uint32_t *pudwLastChange);
+    uint32_t modifyMonitorResource(const ZRMonitorInfoList *pstMonitorInfo, uint32_t *pudwLastChange);
+    // ---- alarm tasks and the monitor link of a wall (display_alarmtask_OVRA.cpp).
+    // The window count and each window's source count are capacities on
+    // entry like the results above; a task sent holds at most 128 windows.
+    uint32_t getAlarmTaskList(int32_t dwTVWallID, CAlarmTaskQryList *pList);
+    uint32_t getAlarmTaskDetailInfo(int32_t dwTVWallID, int32_t dwTaskID, ZRAlarmTaskInfo *pstAlarmTaskInfo);
+    uint32_t addAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo, uint32_t *pdwTaskID);
+    uint32_t modifyAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo);
+    uint32_t deleteAlarmTask(ZRIDResultList *pstPlanIDList);
+    // The wall by its code (percent-encoded) when the record names one.
+    uint32_t getMonitorLinkConfig(uint32_t udwTVWallID, ZRMonitorLinkConfig *pstMonitorLinkConfig);
+    uint32_t setMonitorLinkConfig(uint32_t udwTVWallID, const ZRMonitorLinkConfig *pstMonitorLinkConfig);
 
 private:
     // One attempt each, with the login record as it stands.

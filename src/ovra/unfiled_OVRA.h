@@ -199,6 +199,9 @@ public:
     uint32_t setZRVirtualLEDText(const ZRLEDIndex *pstLEDIndex, const char *pszText);
     // ---- the sequence configuration of a wall's current scene (unfiled_seq_OVRA.cpp)
     uint32_t setZRSequenceCfg(const ZRSequenceCfg *pstSeqCond);
+    // ---- the serial ports of a display device (unfiled_serial_OVRA.cpp):
+    // at most 16, never more than the reply lists.
+    uint32_t getZRSerialInfoList(uint32_t udwDeviceID, ZRSerialInfoList *pstSerialList);
 
 private:
     // The permission list of the path prefix with the user name as its query

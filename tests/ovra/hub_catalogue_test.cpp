@@ -22,33 +22,15 @@ namespace {
 // Area methods not built yet, "Area::method", one a line, sorted. Take a
 // method off when you build it.
 const char *const kStillDefault = R"(
-Display::addAlarmTask
-Display::addChlOrderNOInfo
 Display::addRelatedChn
-Display::createMonitorResource
-Display::delChlOrderNOInfo
-Display::deleteAlarmTask
 Display::deleteAudioOutputInfo
-Display::deleteMonitorResource
-Display::getAlarmTaskDetailInfo
-Display::getAlarmTaskList
 Display::getAudioOutChnInfoList
 Display::getAudioOutputInfo
 Display::getAudioOutputList
-Display::getChlOrderNOInfo
-Display::getMonitorLinkConfig
 Display::getRelatedChn
-Display::modifyAlarmTask
-Display::modifyChlOrderNOInfo
-Display::modifyMonitorResource
-Display::modifySeqResOrderNO
-Display::modifyTVWallOrderNO
 Display::setAudioOutputInfo
 Display::setAudioOutputList
-Display::setMonitorLinkConfig
-Display::setZRSerialCfg
 Unfiled::deleteAudioOutputList
-Unfiled::getZRSerialInfoList
 )";
 
 // An argument no built area method accepts: a call with it compiles only

@@ -235,15 +235,15 @@ const std::vector<Row> &rows()
             return KORVAL_GetTimeTemplateInfo(lp, 3, nul(n, s.timeTemplate.get()));),
         ROW("GetHolidayInfoList", "Invalid param, pstHolidayInfoList : ", "Failed, retcode: 60019", true,
             return KORVAL_GetHolidayInfoList(lp, nul(n, s.holidays.get()));),
-        ROW("FindAlarmTaskList", "Invalid param, lpUserID : ", nullptr, false,
+        ROW("FindAlarmTaskList", "Invalid param, lpUserID : ", "Failed, retcode: 60019, lpUserID: ", true,
             return KORVAL_FindAlarmTaskList(nul(n, lp), 1) != nullptr;),
-        ROW("GetAlarmTaskDetailInfo", "Invalid param, pstAlarmTaskInfo : ", nullptr, false,
+        ROW("GetAlarmTaskDetailInfo", "Invalid param, pstAlarmTaskInfo : ", "Fail, retcode : 60019 ,userID : ", true,
             return KORVAL_GetAlarmTaskDetailInfo(lp, 1, 2, nul(n, s.alarmTask.get()));),
-        ROW("AddAlarmTask", "Invalid param, pdwTaskID : ", nullptr, false,
+        ROW("AddAlarmTask", "Invalid param, pdwTaskID : ", "Fail, retcode : 60019 ,userID : ", true,
             return KORVAL_AddAlarmTask(lp, s.alarmTask.get(), nul(n, &s.udwOut));),
-        ROW("ModifyAlarmTask", "Invalid param, pstAlarmTaskInfo : ", nullptr, false,
+        ROW("ModifyAlarmTask", "Invalid param, pstAlarmTaskInfo : ", "Fail, retcode : 60019 ,userID : ", true,
             return KORVAL_ModifyAlarmTask(lp, nul(n, s.alarmTask.get()));),
-        ROW("DeleteAlarmTask", "Invalid param, pstPlanIDList : ", nullptr, false,
+        ROW("DeleteAlarmTask", "Invalid param, pstPlanIDList : ", "Fail, retcode : 60019 ,userID : ", true,
             return KORVAL_DeleteAlarmTask(lp, nul(n, &s.taskIDs));),
         ROW("SetOutputSwitchList", "Invalid param, pstBatchCtrlInfo : ", "Failed, retcode: 60019, userID: ", true,
             return KORVAL_SetOutputSwitchList(lp, 1, nul(n, &s.switches));),
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, PlatformRow, ::testing::ValuesIn(rows()),
 // An ONVIF session has none of these requests, except the ones it reaches
 // through the Ovra hub it embeds (the alarm logs by ID, the channel
 // capabilities, exception-alarm capabilities, alarm plans, custom alarms,
-// resource capabilities), which a camera answers over Ovra.
+// resource capabilities, wall alarm tasks), which a camera answers over Ovra.
 std::vector<Row> ovraOnlyRows()
 {
     const std::set<std::string> kOverHub = {"FindAlarmLogList_V30", "GetVideoDetailCapbilityInfo",
@@ -358,7 +358,8 @@ std::vector<Row> ovraOnlyRows()
                                             "GetAlarmPlan", "ModifyAlarmPlanBaseInfo", "FindAlarmPlanList",
                                             "AddCustomAlarm", "BatchDeleteCustomAlarm", "ModifyCustomAlarmInfo",
                                             "GetCustomAlarmInfo", "FindCustomAlarmList", "GetDevSysResCapList",
-                                            "GetChnSysResCapList"};
+                                            "GetChnSysResCapList", "FindAlarmTaskList", "GetAlarmTaskDetailInfo",
+                                            "AddAlarmTask", "ModifyAlarmTask", "DeleteAlarmTask"};
     std::vector<Row> out;
     for (const Row &row : rows()) {
         if (row.reaches && kOverHub.count(row.name) == 0) {

@@ -131,6 +131,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraLed> led;              // set by keepLEDScreen()
     std::unique_ptr<OvraWallSeq> wallSeq;      // set with walls
     std::unique_ptr<OvraWallVled> wallVled;    // set with walls
+    std::unique_ptr<OvraWallPorts> wallPorts;  // set with walls
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -642,6 +643,8 @@ struct OvraDevice::Impl {
         };
         add(OvraWallPlay::routes(), &Impl::wallPlay);
         add(OvraWallMaps::routes(), &Impl::wallMaps);
+        // Order numbers of sequence resources ahead of the resources' own pattern.
+        add(OvraWallPorts::routes(), &Impl::wallPorts);
         add(OvraWallSeq::routes(), &Impl::wallSeq);
         add(OvraWallVled::routes(), &Impl::wallVled);
         add(OvraWalls::routes(), &Impl::walls);
@@ -917,6 +920,7 @@ void OvraDevice::keepVideoWalls(bool displayService)
     m_impl->wallMaps.reset(new OvraWallMaps(*m_impl->walls));
     m_impl->wallSeq.reset(new OvraWallSeq(m_impl->crypto, *m_impl->walls));
     m_impl->wallVled.reset(new OvraWallVled(*m_impl->walls));
+    m_impl->wallPorts.reset(new OvraWallPorts(*m_impl->walls));
     m_impl->installWallRoutes();
 }
 
@@ -1001,6 +1005,12 @@ std::vector<OvraSourceCredential> OvraDevice::sourceCredentials() const
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->wallSeq ? m_impl->wallSeq->credentials() : std::vector<OvraSourceCredential>();
+}
+
+std::string OvraDevice::readWallPorts(const std::function<std::string(const OvraWallPorts &)> &read) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallPorts ? read(*m_impl->wallPorts) : std::string();
 }
 
 std::vector<OvraPaneTask> OvraDevice::paneTasks() const

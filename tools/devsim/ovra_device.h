@@ -41,6 +41,7 @@
 #include "ovra_wall_play.h"
 #include "ovra_wall_seq.h"
 #include "ovra_wall_vled.h"
+#include "ovra_wall_ports.h"
 
 namespace devsim {
 
@@ -176,6 +177,10 @@ public:
     // credential received.
     void setSourceScrambler(std::function<std::string(const std::string &)> scrambler);
     std::vector<OvraSourceCredential> sourceCredentials() const;
+    // Serial ports, order numbers, monitors, alarm tasks and monitor links
+    // (see ovra_wall_ports.h), read under the device's lock; empty before
+    // keepVideoWalls().
+    std::string readWallPorts(const std::function<std::string(const OvraWallPorts &)> &read) const;
     void setPaneTaskNo(uint32_t taskNo);
     void setDecoderListens(bool listens);
     uint16_t decoderPort(bool udp);

@@ -1,0 +1,32 @@
+#include "layout/layout_check.h"
+
+KV_SIZE(ZRChlOrderNOInfo, 272);
+KV_OFFSET(ZRChlOrderNOInfo, udwOrderNO, 12);
+KV_OFFSET(ZRChlOrderNOInfoList, pstChlOrderNOInfoList, 4);
+KV_SIZE(ZRChlOrderNOInfoList, 8);
+KV_SIZE(ZRChlOrderNOResult, 400);
+KV_OFFSET(ZRChlOrderNOResult, udwID, 8);
+KV_OFFSET(ZRAddResultInfo, udwNum, 4);
+KV_OFFSET(ZRAddResultInfo, pstResultList, 8);
+KV_SIZE(ZRAddResultInfo, 12);
+KV_SIZE(ZROrderNOInfo, 4);
+KV_OFFSET(ZRMonitorResInfo, szFormat, 8);
+KV_OFFSET(ZRMonitorResInfo, byRes, 40);
+KV_SIZE(ZRMonitorResInfo, 296);
+KV_OFFSET(ZRMonitorInfo, szFormat, 8);
+KV_SIZE(ZRMonitorInfo, 296);
+KV_SIZE(ZRMonitorResInfoList, 8);
+KV_SIZE(ZRMonitorInfoList, 8);
+KV_SIZE(ZRMonitorResult, 264);
+KV_OFFSET(ZRMonitorResultInfo, pstMonitorResultList, 4);
+KV_OFFSET(ZRMonitorResultInfo, udwLastChange, 8);
+KV_SIZE(ZRMonitorResultInfo, 12);
+KV_SIZE(ZRMonitorIDList, 8);
+KV_OFFSET(ZRMonitorLinkConfig, szTVWallCode, 4);
+KV_OFFSET(ZRMonitorLinkConfig, udwControlType, 68);
+KV_OFFSET(ZRMonitorLinkConfig, szIPAddress, 76);
+KV_OFFSET(ZRMonitorLinkConfig, szIPv6Address, 140);
+KV_OFFSET(ZRMonitorLinkConfig, szDomainName, 204);
+KV_OFFSET(ZRMonitorLinkConfig, udwPort, 268);
+KV_OFFSET(ZRMonitorLinkConfig, udwSerialProtocal, 276);
+KV_SIZE(ZRMonitorLinkConfig, 280);
