@@ -152,6 +152,7 @@ class CSequenceBindSourceList;
 class CSequenceStatusList;
 class CScenesPlansInfoList;
 class CZRVirtualLEDInfoQryList;
+class CAudioOutChnQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

@@ -185,6 +185,9 @@ public:
     uint32_t setZRVirtualLEDText(const ZRLEDIndex *pstLEDIndex, const char *pszText);
     // ---- the sequence configuration of a wall's current scene (unfiled_seq_OVRA.cpp)
     uint32_t setZRSequenceCfg(const ZRSequenceCfg *pstSeqCond);
+    // ---- a wall's pane audio outputs removed in one request (unfiled_audio_OVRA.cpp)
+    uint32_t deleteAudioOutputList(uint32_t udwTVWallID, const ZRWinAudioOutputList *pstList,
+                                   uint32_t *pudwLastChange);
 
 private:
     // The permission list of the path prefix with the user name as its query
