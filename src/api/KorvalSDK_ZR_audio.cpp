@@ -10,12 +10,6 @@ namespace {
 
 constexpr const char *kFailedUserFmt = "Failed, retcode: %d, userID: %p";
 
-// The set and delete exports of one pane's output share their checks.
-#define KV_PANE_AUDIO_CHECKS                                                                      \
-    KV_ARG(lpUserID), KV_ARG_TEXT(pstDisplayerID, "Invalid param, DisplayerID : %p"),            \
-        KV_ARG_TEXT(pstAudioOutputInfo, "Invalid param, AudioOutputInfo : %p"),                  \
-        KV_ARG_TEXT(pudwLastChange, "Invalid param, LastChange : %p")
-
 }  // namespace
 
 extern "C" {
@@ -29,41 +23,21 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetAudioOutputInfo(LPVOID lpUserID, ZRD
                       [&](CVudAdaice &dev) { return dev.getAudioOutputInfo(pstDisplayerID, pstAudioOutputInfo); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetAudioOutputInfo(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
-                                                            ZRAudioOutputInfo *pstAudioOutputInfo,
-                                                            UINT32 *pudwLastChange)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_PANE_AUDIO_CHECKS}, [&](CVudAdaice &dev) {
-        return dev.setAudioOutputInfo(pstDisplayerID, pstAudioOutputInfo, pudwLastChange);
-    });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetAudioOutputInfo_V30(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
-                                                                ZRAudioOutputInfo *pstAudioOutputInfo,
-                                                                UINT32 *pudwLastChange)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_PANE_AUDIO_CHECKS}, [&](CVudAdaice &dev) {
-        return dev.zRSetAudioOutputInfoV30(pstDisplayerID, pstAudioOutputInfo, pudwLastChange);
-    });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteAudioOutputInfo(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
-                                                               ZRAudioOutputInfo *pstAudioOutputInfo,
-                                                               UINT32 *pudwLastChange)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_PANE_AUDIO_CHECKS}, [&](CVudAdaice &dev) {
-        return dev.deleteAudioOutputInfo(pstDisplayerID, pstAudioOutputInfo, pudwLastChange);
-    });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteAudioOutputInfo_V30(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
-                                                                   ZRAudioOutputInfo *pstAudioOutputInfo,
-                                                                   UINT32 *pudwLastChange)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_PANE_AUDIO_CHECKS}, [&](CVudAdaice &dev) {
-        return dev.zRDeleteAudioOutputInfoV30(pstDisplayerID, pstAudioOutputInfo, pudwLastChange);
-    });
-}
+// The set and delete exports of one pane's output: one row each.
+#define KV_PANE_AUDIO_ROW(NAME, OP)                                                                              \
+    KORVAL_API BOOL KORVAL_STDCALL NAME(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,                            \
+                                        ZRAudioOutputInfo *pstAudioOutputInfo, UINT32 *pudwLastChange)              \
+    {                                                                                                            \
+        return deviceCall(KV_SITE, lpUserID,                                                                     \
+                          {KV_ARG(lpUserID), KV_ARG_TEXT(pstDisplayerID, "Invalid param, DisplayerID : %p"),     \
+                           KV_ARG_TEXT(pstAudioOutputInfo, "Invalid param, AudioOutputInfo : %p"),               \
+                           KV_ARG_TEXT(pudwLastChange, "Invalid param, LastChange : %p")},                       \
+                          [&](CVudAdaice &dev) { return dev.OP(pstDisplayerID, pstAudioOutputInfo, pudwLastChange); }); \
+    }
+KV_PANE_AUDIO_ROW(KORVAL_ZR_SetAudioOutputInfo, setAudioOutputInfo)
+KV_PANE_AUDIO_ROW(KORVAL_ZR_SetAudioOutputInfo_V30, zRSetAudioOutputInfoV30)
+KV_PANE_AUDIO_ROW(KORVAL_ZR_DeleteAudioOutputInfo, deleteAudioOutputInfo)
+KV_PANE_AUDIO_ROW(KORVAL_ZR_DeleteAudioOutputInfo_V30, zRDeleteAudioOutputInfoV30)
 
 // ---- the audio outputs of a wall's panes
 
@@ -75,47 +49,28 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetAudioChlInfoList(LPVOID lpUserID,
         [&](CVudAdaice &dev) { return dev.getZRAudioChlInfoList(pstAudioChannelsList); }, kFailedUserFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetAudioOutputList(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                            ZRWinAudioOutputList *pstZRWinAudioOutputList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstZRWinAudioOutputList)},
-        [&](CVudAdaice &dev) { return dev.getAudioOutputList(udwTVWallID, pstZRWinAudioOutputList); },
-        kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetAudioOutputList_V30(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                                ZRWinAudioOutputList *pstZRWinAudioOutputList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstZRWinAudioOutputList)},
-        [&](CVudAdaice &dev) { return dev.getAudioOutputList_V30(udwTVWallID, pstZRWinAudioOutputList); },
-        kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetAudioOutputList(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                            ZRWinAudioOutputList *pstZRWinAudioOutputList,
-                                                            UINT32 *pudwLastChange)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstZRWinAudioOutputList), KV_ARG(pudwLastChange)},
-        [&](CVudAdaice &dev) {
-            return dev.setAudioOutputList(udwTVWallID, pstZRWinAudioOutputList, pudwLastChange);
-        },
-        kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteAudioOutputList(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                               ZRWinAudioOutputList *pstZRWinAudioOutputList,
-                                                               UINT32 *pudwLastChange)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstZRWinAudioOutputList), KV_ARG(pudwLastChange)},
-        [&](CVudAdaice &dev) {
-            return dev.deleteAudioOutputList(udwTVWallID, pstZRWinAudioOutputList, pudwLastChange);
-        },
-        kFailedUserFmt);
-}
+// The list exports: one row each, failures logged as "Failed".
+#define KV_WALL_AUDIO_GET_ROW(NAME, OP)                                                                            \
+    KORVAL_API BOOL KORVAL_STDCALL NAME(LPVOID lpUserID, UINT32 udwTVWallID,                                       \
+                                        ZRWinAudioOutputList *pstZRWinAudioOutputList)                              \
+    {                                                                                                            \
+        return deviceCall(                                                                                       \
+            KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstZRWinAudioOutputList)},                              \
+            [&](CVudAdaice &dev) { return dev.OP(udwTVWallID, pstZRWinAudioOutputList); }, kFailedUserFmt);      \
+    }
+#define KV_WALL_AUDIO_CHANGE_ROW(NAME, OP)                                                                         \
+    KORVAL_API BOOL KORVAL_STDCALL NAME(LPVOID lpUserID, UINT32 udwTVWallID,                                       \
+                                        ZRWinAudioOutputList *pstZRWinAudioOutputList, UINT32 *pudwLastChange)      \
+    {                                                                                                            \
+        return deviceCall(                                                                                       \
+            KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstZRWinAudioOutputList), KV_ARG(pudwLastChange)},      \
+            [&](CVudAdaice &dev) { return dev.OP(udwTVWallID, pstZRWinAudioOutputList, pudwLastChange); },       \
+            kFailedUserFmt);                                                                                     \
+    }
+KV_WALL_AUDIO_GET_ROW(KORVAL_ZR_GetAudioOutputList, getAudioOutputList)
+KV_WALL_AUDIO_GET_ROW(KORVAL_ZR_GetAudioOutputList_V30, getAudioOutputList_V30)
+KV_WALL_AUDIO_CHANGE_ROW(KORVAL_ZR_SetAudioOutputList, setAudioOutputList)
+KV_WALL_AUDIO_CHANGE_ROW(KORVAL_ZR_DeleteAudioOutputList, deleteAudioOutputList)
 
 // ---- the audio output ports of a wall
 

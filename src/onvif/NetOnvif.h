@@ -395,6 +395,8 @@ public:
 private:
     uint32_t translateAudioIDs(uint32_t *const *ppudwIDs, uint32_t udwCount, bool bToDevice,
                                const AudioMapTexts &texts);
+    uint32_t changeAudioOutputInfo(const ZRDisplayerID *pstDisplayerID, const ZRAudioOutputInfo *pstAudioOutputInfo,
+                                   uint32_t *pudwLastChange, bool bDelete);
     uint32_t changeAudioOutputList(uint32_t udwTVWallID, const ZRWinAudioOutputList *pstList,
                                    uint32_t *pudwLastChange, bool bDelete);
 

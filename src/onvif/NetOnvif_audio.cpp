@@ -104,8 +104,9 @@ uint32_t CNetOnvif::getAudioOutputInfo(const ZRDisplayerID *pstDisplayerID, ZRAu
     return translateAudioIDs(apudwIDs, 1, false, kGetOneTexts);
 }
 
-uint32_t CNetOnvif::setAudioOutputInfo(const ZRDisplayerID *pstDisplayerID,
-                                       const ZRAudioOutputInfo *pstAudioOutputInfo, uint32_t *pudwLastChange)
+uint32_t CNetOnvif::changeAudioOutputInfo(const ZRDisplayerID *pstDisplayerID,
+                                          const ZRAudioOutputInfo *pstAudioOutputInfo, uint32_t *pudwLastChange,
+                                          bool bDelete)
 {
     if (pstAudioOutputInfo == nullptr) {
         return kErrInvalidParam;
@@ -116,22 +117,20 @@ uint32_t CNetOnvif::setAudioOutputInfo(const ZRDisplayerID *pstDisplayerID,
     if (udwRet != 0) {
         return udwRet;
     }
-    return m_ovraManager.setAudioOutputInfo(pstDisplayerID, &stDevice, pudwLastChange);
+    return bDelete ? m_ovraManager.deleteAudioOutputInfo(pstDisplayerID, &stDevice, pudwLastChange)
+                   : m_ovraManager.setAudioOutputInfo(pstDisplayerID, &stDevice, pudwLastChange);
+}
+
+uint32_t CNetOnvif::setAudioOutputInfo(const ZRDisplayerID *pstDisplayerID,
+                                       const ZRAudioOutputInfo *pstAudioOutputInfo, uint32_t *pudwLastChange)
+{
+    return changeAudioOutputInfo(pstDisplayerID, pstAudioOutputInfo, pudwLastChange, false);
 }
 
 uint32_t CNetOnvif::deleteAudioOutputInfo(const ZRDisplayerID *pstDisplayerID,
                                           const ZRAudioOutputInfo *pstAudioOutputInfo, uint32_t *pudwLastChange)
 {
-    if (pstAudioOutputInfo == nullptr) {
-        return kErrInvalidParam;
-    }
-    ZRAudioOutputInfo stDevice = *pstAudioOutputInfo;
-    uint32_t *apudwIDs[] = {&stDevice.udwID};
-    const uint32_t udwRet = translateAudioIDs(apudwIDs, 1, true, kSetOneTexts);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return m_ovraManager.deleteAudioOutputInfo(pstDisplayerID, &stDevice, pudwLastChange);
+    return changeAudioOutputInfo(pstDisplayerID, pstAudioOutputInfo, pudwLastChange, true);
 }
 
 uint32_t CNetOnvif::getAudioOutputList(uint32_t udwTVWallID, ZRWinAudioOutputList *pstList)

@@ -27,6 +27,7 @@ namespace {
 
 constexpr uint32_t kMissingNode = 0xFFFFFFFFu;
 constexpr uint32_t kMaxWinAudioOutputs = KORVAL_ZR_MAX_WIN_AUDIO_OUTPUT;
+constexpr const char kWallAudioOutputsFmt[] = "/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/AudioOutputs";
 
 constexpr OvraField kAudioOutput[] = {
     OVRA_U32(ZRAudioOutputInfo, udwID, "ID"),
@@ -86,6 +87,17 @@ uint32_t audioOutputBody(const ZRAudioOutputInfo &stInfo, std::string &strBody)
     return ovraTakeBody(pBody, true, strBody, OVRA_HERE);
 }
 
+// A change whose reply carries the new "LastChange" (kept as it was when it
+// has none).
+uint32_t lastChangeRequest(const OvraCallSite &site, COvraBase &area, OvraVerb enVerb, const char *pszPath,
+                             const std::string &strBody, uint32_t *pudwLastChange)
+{
+    return ovraRequest(site, area, enVerb, pszPath, strBody, [&](const cJSON *pData) {
+        (void)CJsonFunc::GetUIntByKey(pData, "LastChange", *pudwLastChange);
+        return 0u;
+    });
+}
+
 // A set or a removal of one pane's output: the output's keys as the body.
 uint32_t changePaneAudioOutput(const OvraCallSite &site, COvraBase &area, OvraVerb enVerb,
                                const ZRDisplayerID *pstDisplayerID, const ZRAudioOutputInfo *pstAudioOutputInfo,
@@ -99,12 +111,10 @@ uint32_t changePaneAudioOutput(const OvraCallSite &site, COvraBase &area, OvraVe
     if (udwBuilt != 0) {
         return udwBuilt;
     }
-    return zrLastChangeRequest(site, area, enVerb, panePath(*pstDisplayerID), strBody, pudwLastChange);
+    return lastChangeRequest(site, area, enVerb, panePath(*pstDisplayerID), strBody, pudwLastChange);
 }
 
-}  // namespace
-
-uint32_t zrWinAudioOutputBody(const ZRWinAudioOutputList &stList, std::string &strBody)
+uint32_t winAudioOutputBody(const ZRWinAudioOutputList &stList, std::string &strBody)
 {
     // The record holds no more entries; a larger count would read past it.
     if (stList.udwNum > kMaxWinAudioOutputs) {
@@ -128,13 +138,21 @@ uint32_t zrWinAudioOutputBody(const ZRWinAudioOutputList &stList, std::string &s
     return ovraTakeBody(pBody, true, strBody, OVRA_HERE);
 }
 
-uint32_t zrLastChangeRequest(const OvraCallSite &site, COvraBase &area, OvraVerb enVerb, const char *pszPath,
-                             const std::string &strBody, uint32_t *pudwLastChange)
+}  // namespace
+
+uint32_t zrSendWinAudioOutputList(const OvraCallSite &site, COvraBase &area, OvraVerb enVerb, uint32_t udwTVWallID,
+                                  const ZRWinAudioOutputList *pstList, uint32_t *pudwLastChange)
 {
-    return ovraRequest(site, area, enVerb, pszPath, strBody, [&](const cJSON *pData) {
-        (void)CJsonFunc::GetUIntByKey(pData, "LastChange", *pudwLastChange);
-        return 0u;
-    });
+    if (pstList == nullptr || pudwLastChange == nullptr) {
+        return kErrInvalidParam;
+    }
+    std::string strBody;
+    const uint32_t udwBuilt = winAudioOutputBody(*pstList, strBody);
+    if (udwBuilt != 0) {
+        return udwBuilt;
+    }
+    const OvraPath<512> path(kWallAudioOutputsFmt, udwTVWallID);
+    return lastChangeRequest(site, area, enVerb, path, strBody, pudwLastChange);
 }
 
 // ---- the audio output of one pane
@@ -167,7 +185,7 @@ uint32_t CDisplayOVRA::getAudioOutputList(uint32_t udwTVWallID, ZRWinAudioOutput
     if (pstList == nullptr) {
         return kErrInvalidParam;
     }
-    const OvraPath<512> path(kZRWallAudioOutputsFmt, udwTVWallID);
+    const OvraPath<512> path(kWallAudioOutputsFmt, udwTVWallID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
         uint32_t udwNum = pstList->udwNum;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
@@ -194,16 +212,7 @@ uint32_t CDisplayOVRA::getAudioOutputList(uint32_t udwTVWallID, ZRWinAudioOutput
 uint32_t CDisplayOVRA::setAudioOutputList(uint32_t udwTVWallID, const ZRWinAudioOutputList *pstList,
                                           uint32_t *pudwLastChange)
 {
-    if (pstList == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
-    }
-    std::string strBody;
-    const uint32_t udwBuilt = zrWinAudioOutputBody(*pstList, strBody);
-    if (udwBuilt != 0) {
-        return udwBuilt;
-    }
-    const OvraPath<512> path(kZRWallAudioOutputsFmt, udwTVWallID);
-    return zrLastChangeRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody, pudwLastChange);
+    return zrSendWinAudioOutputList(OVRA_HERE, *this, OvraVerb::Put, udwTVWallID, pstList, pudwLastChange);
 }
 
 // ---- the audio output ports of a wall

@@ -1,9 +1,6 @@
 // The older wall request that removes the audio outputs of a wall's panes:
 // a DELETE whose body lists them as the display area's set does (an empty
 // list for Num 0).
-#include <string>
-
-#include "src/core/korval_errors.h"
 #include "src/ovra/display_audio.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/unfiled_OVRA.h"
@@ -13,16 +10,7 @@ namespace ns_Velkit {
 uint32_t CUnfiledOVRA::deleteAudioOutputList(uint32_t udwTVWallID, const ZRWinAudioOutputList *pstList,
                                              uint32_t *pudwLastChange)
 {
-    if (pstList == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
-    }
-    std::string strBody;
-    const uint32_t udwBuilt = zrWinAudioOutputBody(*pstList, strBody);
-    if (udwBuilt != 0) {
-        return udwBuilt;
-    }
-    const OvraPath<512> path(kZRWallAudioOutputsFmt, udwTVWallID);
-    return zrLastChangeRequest(OVRA_HERE, *this, OvraVerb::Delete, path, strBody, pudwLastChange);
+    return zrSendWinAudioOutputList(OVRA_HERE, *this, OvraVerb::Delete, udwTVWallID, pstList, pudwLastChange);
 }
 
 }  // namespace ns_Velkit
