@@ -119,6 +119,7 @@ typedef const char *LPCSTR;
 #include "korval/korval_zr_vled.h"
 #include "korval/korval_zr_scene.h"
 #include "korval/korval_zr_ports.h"
+#include "korval/korval_zr_audio.h"
 #include "korval/korval_monitor.h"
 #include "korval/korval_voice.h"
 #include "korval/korval_platform.h"

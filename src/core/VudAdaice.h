@@ -153,6 +153,7 @@ class CSequenceStatusList;
 class CScenesPlansInfoList;
 class CZRVirtualLEDInfoQryList;
 class CZRSceneInfoQryList;
+class CAudioOutChnQryList;
 
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;

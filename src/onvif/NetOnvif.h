@@ -383,6 +383,22 @@ private:
     std::map<uint32_t, std::string> m_oAudioMap;
     RWLock m_lockSerialMap;
     std::map<uint32_t, std::string> m_mapSerialPorts;
+    // ---- pane audio outputs named by those numbers (NetOnvif_audio.cpp):
+    // every ID of the list translated, or none (-1, logged with the texts).
+public:
+    struct AudioMapTexts {
+        const char *pszEmpty;    // (map size)
+        const char *pszCount;    // (count, map size)
+        const char *pszMissing;  // (the ID without an entry)
+    };
+
+private:
+    uint32_t translateAudioIDs(uint32_t *const *ppudwIDs, uint32_t udwCount, bool bToDevice,
+                               const AudioMapTexts &texts);
+    uint32_t changeAudioOutputInfo(const ZRDisplayerID *pstDisplayerID, const ZRAudioOutputInfo *pstAudioOutputInfo,
+                                   uint32_t *pudwLastChange, bool bDelete);
+    uint32_t changeAudioOutputList(uint32_t udwTVWallID, const ZRWinAudioOutputList *pstList,
+                                   uint32_t *pudwLastChange, bool bDelete);
 
     // ---- passive decoding over the hub's live-view requests
     CPassiveDecode m_passive{m_ovraManager};

@@ -300,6 +300,22 @@ public:
     // The wall by its code (percent-encoded) when the record names one.
     uint32_t getMonitorLinkConfig(uint32_t udwTVWallID, ZRMonitorLinkConfig *pstMonitorLinkConfig);
     uint32_t setMonitorLinkConfig(uint32_t udwTVWallID, const ZRMonitorLinkConfig *pstMonitorLinkConfig);
+    // ---- audio outputs of panes, a wall's audio output ports, related
+    // channels (display_audio_OVRA.cpp). Reply lists fill at most the
+    // caller's array: more is 130 with the needed count written back.
+    uint32_t getAudioOutputInfo(const ZRDisplayerID *pstDisplayerID, ZRAudioOutputInfo *pstAudioOutputInfo);
+    uint32_t setAudioOutputInfo(const ZRDisplayerID *pstDisplayerID, const ZRAudioOutputInfo *pstAudioOutputInfo,
+                                uint32_t *pudwLastChange);
+    // A DELETE with the output's keys as its body.
+    uint32_t deleteAudioOutputInfo(const ZRDisplayerID *pstDisplayerID, const ZRAudioOutputInfo *pstAudioOutputInfo,
+                                   uint32_t *pudwLastChange);
+    // No pane with an output: 205.
+    uint32_t getAudioOutputList(uint32_t udwTVWallID, ZRWinAudioOutputList *pstList);
+    uint32_t setAudioOutputList(uint32_t udwTVWallID, const ZRWinAudioOutputList *pstList, uint32_t *pudwLastChange);
+    // No port: 11.
+    uint32_t getAudioOutChnInfoList(uint32_t udwTVWallID, CAudioOutChnQryList *pList);
+    uint32_t addRelatedChn(uint32_t udwChannelID, const ZRChnIDList *pstChnList, ZRRelatedChnResList *pstResults);
+    uint32_t getRelatedChn(uint32_t udwChannelID, ZRChnIDList *pstChnList);
 
 private:
     // One attempt each, with the login record as it stands.

@@ -202,6 +202,9 @@ public:
     // ---- the serial ports of a display device (unfiled_serial_OVRA.cpp):
     // at most 16, never more than the reply lists.
     uint32_t getZRSerialInfoList(uint32_t udwDeviceID, ZRSerialInfoList *pstSerialList);
+    // ---- a wall's pane audio outputs removed in one request (unfiled_audio_OVRA.cpp)
+    uint32_t deleteAudioOutputList(uint32_t udwTVWallID, const ZRWinAudioOutputList *pstList,
+                                   uint32_t *pudwLastChange);
 
 private:
     // The permission list of the path prefix with the user name as its query

@@ -22,15 +22,6 @@ namespace {
 // Area methods not built yet, "Area::method", one a line, sorted. Take a
 // method off when you build it.
 const char *const kStillDefault = R"(
-Display::addRelatedChn
-Display::deleteAudioOutputInfo
-Display::getAudioOutChnInfoList
-Display::getAudioOutputInfo
-Display::getAudioOutputList
-Display::getRelatedChn
-Display::setAudioOutputInfo
-Display::setAudioOutputList
-Unfiled::deleteAudioOutputList
 )";
 
 // An argument no built area method accepts: a call with it compiles only

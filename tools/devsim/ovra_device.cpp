@@ -132,6 +132,7 @@ struct OvraDevice::Impl {
     std::unique_ptr<OvraWallSeq> wallSeq;      // set with walls
     std::unique_ptr<OvraWallVled> wallVled;    // set with walls
     std::unique_ptr<OvraWallPorts> wallPorts;  // set with walls
+    std::unique_ptr<OvraWallAudio> wallAudio;  // set with walls
     std::unique_ptr<OvraPacs> pacs;            // set by keepAccessControl()
     std::unique_ptr<OvraIpm> ipm;              // set by keepInformationPublishing()
     OvraAccounts::Crypto crypto;
@@ -647,6 +648,7 @@ struct OvraDevice::Impl {
         add(OvraWallPorts::routes(), &Impl::wallPorts);
         add(OvraWallSeq::routes(), &Impl::wallSeq);
         add(OvraWallVled::routes(), &Impl::wallVled);
+        add(OvraWallAudio::routes(), &Impl::wallAudio);
         add(OvraWalls::routes(), &Impl::walls);
     }
 
@@ -921,6 +923,7 @@ void OvraDevice::keepVideoWalls(bool displayService)
     m_impl->wallSeq.reset(new OvraWallSeq(m_impl->crypto, *m_impl->walls));
     m_impl->wallVled.reset(new OvraWallVled(*m_impl->walls));
     m_impl->wallPorts.reset(new OvraWallPorts(*m_impl->walls));
+    m_impl->wallAudio.reset(new OvraWallAudio(*m_impl->walls));
     m_impl->installWallRoutes();
 }
 
@@ -1011,6 +1014,27 @@ std::string OvraDevice::readWallPorts(const std::function<std::string(const Ovra
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     return m_impl->wallPorts ? read(*m_impl->wallPorts) : std::string();
+}
+
+void OvraDevice::setWallAudioPorts(uint32_t wall, std::vector<OvraAudioPort> ports)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    if (m_impl->wallAudio) {
+        m_impl->wallAudio->setPorts(wall, std::move(ports));
+    }
+}
+
+std::map<std::pair<uint32_t, uint32_t>, OvraAudioOutput> OvraDevice::wallAudioOutputs(uint32_t wall) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallAudio ? m_impl->wallAudio->outputs(wall)
+                             : std::map<std::pair<uint32_t, uint32_t>, OvraAudioOutput>();
+}
+
+std::vector<uint32_t> OvraDevice::relatedChannels(uint32_t channel) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->wallAudio ? m_impl->wallAudio->relatedChannels(channel) : std::vector<uint32_t>();
 }
 
 std::vector<OvraPaneTask> OvraDevice::paneTasks() const

@@ -42,6 +42,7 @@
 #include "ovra_wall_seq.h"
 #include "ovra_wall_vled.h"
 #include "ovra_wall_ports.h"
+#include "ovra_wall_audio.h"
 
 namespace devsim {
 
@@ -181,6 +182,11 @@ public:
     // (see ovra_wall_ports.h), read under the device's lock; empty before
     // keepVideoWalls().
     std::string readWallPorts(const std::function<std::string(const OvraWallPorts &)> &read) const;
+    // Pane audio outputs, a wall's audio ports and related channels (see
+    // ovra_wall_audio.h); kept from keepVideoWalls() on.
+    void setWallAudioPorts(uint32_t wall, std::vector<OvraAudioPort> ports);
+    std::map<std::pair<uint32_t, uint32_t>, OvraAudioOutput> wallAudioOutputs(uint32_t wall) const;
+    std::vector<uint32_t> relatedChannels(uint32_t channel) const;
     void setPaneTaskNo(uint32_t taskNo);
     void setDecoderListens(bool listens);
     uint16_t decoderPort(bool udp);
