@@ -4,15 +4,14 @@
 // last FindNext that read it. Run under ThreadSanitizer in CI.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
+#include "find_race_fixture.h"
 #include "src/api/export_frame.h"
 #include "src/core/QueryLists.h"
 #include "src/core/sigleObject.h"
@@ -41,21 +40,8 @@ TableData queuedTable(int i)
     return t;
 }
 
-class IpmFindLogoutRace : public ::testing::Test {
+class IpmFindLogoutRace : public korval_test::FindRaceTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(createSingleObject(), nullptr);
-        m_pDevice = CVudAdaice::CreateDevice(kProtocolOvra, 0);
-        ASSERT_NE(m_pDevice, nullptr);
-        s_pSingleObj->addDevice(m_pDevice);
-    }
-    void TearDown() override
-    {
-        logout();
-        destroySingleObject();
-    }
-
     LPVOID find()
     {
         return findList<CIPMTableDataList>(KV_SITE, m_pDevice, {}, [](CVudAdaice &, CIPMTableDataList &list) {
@@ -66,69 +52,35 @@ protected:
         });
     }
 
-    void logout()
-    {
-        CVudAdaice *pErased = s_pSingleObj != nullptr ? s_pSingleObj->eraseDevice(m_pDevice) : nullptr;
-        if (pErased != nullptr) {
-            pErased->clearQueryMap();
-            s_pSingleObj->releaseRef(pErased);
-        }
-    }
-
-    // Walkers take tables until the handle answers no more; the stopper runs
-    // once some are out. Answers the tables taken, checked whole.
+    // Each walker takes tables into arrays of its own and checks them whole.
     template <typename Stop>
     std::vector<int> race(LPVOID lpFindHandle, Stop &&stop)
     {
-        std::atomic<int> udwTaken{0};
-        std::vector<std::vector<int>> taken(kWalkers);
-        std::vector<std::thread> walkers;
-        for (int w = 0; w < kWalkers; ++w) {
-            walkers.emplace_back([&, w] {
+        return FindRaceTest::race(
+            kWalkers, kTables / 4,
+            [lpFindHandle](int &id) {
                 IPMTableText names[1];
-                TableRowData rows[1];
+                TableRowData rows[1] = {};
                 IPMTableText cells[1];
-                for (;;) {
-                    TableData caller{};
-                    caller.udwFieldNum = 1;
-                    caller.pszFieldNameList = names;
-                    caller.udwRowNum = 1;
-                    caller.pstRowDataList = rows;
-                    rows[0] = TableRowData{};
-                    rows[0].udwColumnNum = 1;
-                    rows[0].pszColumnDataList = cells;
-                    if (KORVAL_IPM_FindNextTableDataInfo(lpFindHandle, &caller) != TRUE) {
-                        break;
-                    }
-                    const int i = std::atoi(caller.szTableName);
-                    char szCell[32];
-                    std::snprintf(szCell, sizeof(szCell), "cell %d", i);
-                    EXPECT_STREQ(cells[0], szCell);
-                    taken[static_cast<size_t>(w)].push_back(i);
-                    udwTaken.fetch_add(1);
+                TableData caller{};
+                caller.udwFieldNum = 1;
+                caller.pszFieldNameList = names;
+                caller.udwRowNum = 1;
+                caller.pstRowDataList = rows;
+                rows[0].udwColumnNum = 1;
+                rows[0].pszColumnDataList = cells;
+                if (KORVAL_IPM_FindNextTableDataInfo(lpFindHandle, &caller) != TRUE) {
+                    return false;
                 }
-            });
-        }
-        std::thread stopper([&] {
-            while (udwTaken.load() < kTables / 4) {
-                std::this_thread::yield();
-            }
-            stop();
-        });
-        for (std::thread &t : walkers) {
-            t.join();
-        }
-        stopper.join();
-        std::vector<int> all;
-        for (const std::vector<int> &ids : taken) {
-            all.insert(all.end(), ids.begin(), ids.end());
-        }
-        std::sort(all.begin(), all.end());
-        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a table was handed out twice";
-        return all;
+                id = std::atoi(caller.szTableName);
+                char szCell[32];
+                std::snprintf(szCell, sizeof(szCell), "cell %d", id);
+                EXPECT_STREQ(cells[0], szCell);
+                EXPECT_STREQ(names[0], "Name");
+                return true;
+            },
+            stop);
     }
-
-    CVudAdaice *m_pDevice = nullptr;
 };
 
 TEST_F(IpmFindLogoutRace, TablesAreDrainedWhileTheDeviceLogsOut)
