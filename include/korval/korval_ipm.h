@@ -715,7 +715,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextPublishCheckInfo(LPVOID lpFind
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindClosePublishCheckInfoList(LPVOID lpFindHandle);
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindPlayerNameInfoList(LPVOID lpUserID, UINT32 udwPublishGroupID);
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextPlayerNameInfo(LPVOID lpFindHandle, PlayerNameInfo *pstPlayerNameInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextPlayerNameInfo(LPVOID lpFindHandle,
+                                                                 PlayerNameInfo *pstPlayerNameInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindClosePlayerNameInfoList(LPVOID lpFindHandle);
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindPlayerBasicInfoList(LPVOID lpUserID);

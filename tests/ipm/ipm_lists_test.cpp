@@ -81,7 +81,8 @@ const std::vector<Family> &families()
          nextOf(KORVAL_IPM_FindNextPublishInfo, [](const PublishInfo &r) { return num(r.udwPublishID); }),
          KORVAL_IPM_FindClosePublishInfoList, "102", 205, 205},
         {"publish checks", [](LPVOID u) { return KORVAL_IPM_FindPublishCheckInfoList(u, &g_stCond, &g_stResult); },
-         nextOf(KORVAL_IPM_FindNextPublishCheckInfo, [](const PublishCheckInfo &r) { return num(r.udwPublishGroupID); }),
+         nextOf(KORVAL_IPM_FindNextPublishCheckInfo,
+                [](const PublishCheckInfo &r) { return num(r.udwPublishGroupID); }),
          KORVAL_IPM_FindClosePublishCheckInfoList, "103", 205, 205},
         {"player names", [](LPVOID u) { return KORVAL_IPM_FindPlayerNameInfoList(u, 900); },
          nextOf(KORVAL_IPM_FindNextPlayerNameInfo, [](const PlayerNameInfo &r) { return num(r.udwPublishID); }),
@@ -492,8 +493,9 @@ TEST_F(IpmPages, ALevelTooSmallAnswersItsCountAndKeepsThePage)
         const char *text;
     };
     const Case cases[] = {
-        {"blocks", [](CallerPage &c) { c.page.udwBlockNum = 0; }, [](const CallerPage &c) { return c.page.udwBlockNum; },
-         2, "memory is not enough,user BlockNum:0, device BlockNum:2"},
+        {"blocks", [](CallerPage &c) { c.page.udwBlockNum = 0; },
+         [](const CallerPage &c) { return c.page.udwBlockNum; }, 2,
+         "memory is not enough,user BlockNum:0, device BlockNum:2"},
         {"thumbnail", [](CallerPage &c) { c.page.udwProgramPageThumbSize = 3; },
          [](const CallerPage &c) { return c.page.udwProgramPageThumbSize; }, 10,
          "ProgramPageThumb memory is not enough,user size:3, device size:10 "},
