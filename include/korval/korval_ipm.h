@@ -693,6 +693,85 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_ModifyDatabaseCfg(LPVOID lpUserID, UIN
                                                             DatabaseConfig *pstDatabaseConfig);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_DeleteDatabaseResource(LPVOID lpUserID, UINT32 udwID);
 
+/* ---- lists: a Find reads one result into a find handle, each FindNext hands out one record, FindClose ends it.
+ * FindNext answers the family's end code after the last record: 205 for publish tasks, publish checks, media
+ * materials, sub-systems, device bindings and programme pages, 11 for the others. */
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindProgramInfoList(LPVOID lpUserID, UINT32 udwPlayerID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextProgramInfo(LPVOID lpFindHandle,
+                                                              IPMPlayerProgramInfo *pstIPMPlayerBasicCfg);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindCloseProgramInfoList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindPublishInfoList(LPVOID lpUserID, UINT32 udwQueryType,
+                                                                IPMFindCond *pstFindCond,
+                                                                ListQueryResult *pstBatchOperateBasicInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextPublishInfo(LPVOID lpFindHandle, PublishInfo *pstPublishInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindClosePublishInfoList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindPublishCheckInfoList(LPVOID lpUserID, IPMFindCond *pstFindCond,
+                                                                     ListQueryResult *pstBatchOperateBasicInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextPublishCheckInfo(LPVOID lpFindHandle,
+                                                                   PublishCheckInfo *pstPublishCheckInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindClosePublishCheckInfoList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindPlayerNameInfoList(LPVOID lpUserID, UINT32 udwPublishGroupID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextPlayerNameInfo(LPVOID lpFindHandle,
+                                                                 PlayerNameInfo *pstPlayerNameInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindClosePlayerNameInfoList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindPlayerBasicInfoList(LPVOID lpUserID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextPlayerBasicInfo(LPVOID lpFindHandle,
+                                                                  IPMPlayerBasicCfg *pstIPMPlayerBasicCfg);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindClosePlayerBasicInfoList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindProgramBasicInfoList(LPVOID lpUserID, IPMFindCond *pstFindCond,
+                                                                     ListQueryResult *pstOperateResult);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextProgramBasicInfo(LPVOID lpFindHandle,
+                                                                   IPMProgramBasicInfo *pstIPMProgramBasicInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindCloseProgramBasicInfoList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindOrderPlanInfoList(LPVOID lpUserID, IPMFindCond *pstFindCond,
+                                                                  ListQueryResult *pstOperateResult);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextOrderPlanInfo(LPVOID lpFindHandle,
+                                                                IPMOrderPlanInfo *pstIPMOrderPlanInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindCloseOrderPlanInfoList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindMediaMaterialInfoList(LPVOID lpUserID, UINT32 udwOrgID,
+                                                                      UINT32 udwLimit, UINT32 udwOffset,
+                                                                      ListQueryResult *pstBatchOperateBasicInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextMediaMaterialInfo(LPVOID lpFindHandle,
+                                                                    MediaMaterialInfo *pstMediaMaterialInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindCloseMediaMaterialInfoList(LPVOID lpFindHandle);
+
+/* A server without sub-systems answers NULL with 11. FindNext: udwBackupIPAddressNum is the capacity of the
+ * caller's pstBackupIPAddressList; too small a capacity answers 130 with the needed count, no array for a record
+ * that has addresses answers 130 alone, and either way the record waits for the next call. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindSubSystemCfgList(LPVOID lpUserID, UINT32 *pudwSubSystemNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextSubSystemCfg(LPVOID lpFindHandle, SubSystemInfo *pstSubSystemInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindCloseSubSystemCfgList(LPVOID lpFindHandle);
+
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindDeviceBindList(LPVOID lpUserID, UINT32 udwSubSystemID,
+                                                               UINT32 *pudwDeviceNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextDeviceBind(LPVOID lpFindHandle, DeviceBindInfo *pstDeviceInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindCloseDeviceBindList(LPVOID lpFindHandle);
+
+/* udwDataNum receives the number of tables. FindNext: udwFieldNum, udwRowNum and each row's udwColumnNum are the
+ * capacities of the caller's arrays; too small answers 130 with the needed counts and keeps the table. A handle no
+ * longer listed by its device answers 4. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindTableDataList(LPVOID lpUserID, UINT32 udwID, const CHAR *pszCommand,
+                                                              UINT32 *udwDataNum);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextTableDataInfo(LPVOID lpFindHandle, TableData *pstTableData);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindCloseTableDataList(LPVOID lpFindHandle);
+
+/* The pages of a programme. FindNext copies a page's tree level by level into the caller's arrays (blocks, items,
+ * tables, field and special-cell styles, the thumbnail buffer), each count being the capacity of its array; a level
+ * that does not fit answers 130 with the needed count in that level and keeps the page for the next call. A level
+ * with enough room but a null array gets its count and nothing below it. */
+KORVAL_API LPVOID KORVAL_STDCALL KORVAL_IPM_FindProgramContentInfoList(LPVOID lpUserID, UINT32 udwProgramID);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindNextProgramContentInfo(LPVOID lpFindHandle,
+                                                                     IPMProgramPageInfo *pstIPMProgramPageInfo);
+KORVAL_API BOOL KORVAL_STDCALL KORVAL_IPM_FindCloseProgramContentInfoList(LPVOID lpFindHandle);
+
 KORVAL_EXTERN_C_END
 
 #endif /* KORVAL_IPM_H */

@@ -2,14 +2,12 @@
 // closes it or logs its device out; run under ThreadSanitizer in CI.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <set>
-#include <thread>
 #include <vector>
 
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
+#include "find_race_fixture.h"
 #include "src/api/export_frame.h"
 #include "src/core/QueryLists.h"
 #include "src/core/sigleObject.h"
@@ -21,21 +19,8 @@ using namespace ns_Velkit;
 constexpr int kRecords = 2000;
 constexpr int kWalkers = 3;
 
-class FindWalkRace : public ::testing::Test {
+class FindWalkRace : public korval_test::FindRaceTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(createSingleObject(), nullptr);
-        m_pDevice = CVudAdaice::CreateDevice(kProtocolOvra, 0);
-        ASSERT_NE(m_pDevice, nullptr);
-        s_pSingleObj->addDevice(m_pDevice);
-    }
-    void TearDown() override
-    {
-        logout();
-        destroySingleObject();
-    }
-
     LPVOID find()
     {
         return findList<CLogQryList>(KV_SITE, m_pDevice, {}, [](CVudAdaice &, CLogQryList &list) {
@@ -48,53 +33,22 @@ protected:
         });
     }
 
-    void logout()
-    {
-        CVudAdaice *pErased = s_pSingleObj != nullptr ? s_pSingleObj->eraseDevice(m_pDevice) : nullptr;
-        if (pErased != nullptr) {
-            pErased->clearQueryMap();
-            s_pSingleObj->releaseRef(pErased);
-        }
-    }
-
-    // Walkers take records until the handle answers no more; the stopper
-    // runs once a few records are out. Every record goes to one walker.
+    // Every record goes to one walker.
     template <typename Stop>
     std::vector<int> race(LPVOID lpFindHandle, Stop &&stop)
     {
-        std::atomic<int> udwTaken{0};
-        std::vector<std::vector<int>> taken(kWalkers);
-        std::vector<std::thread> walkers;
-        for (int w = 0; w < kWalkers; ++w) {
-            walkers.emplace_back([&, w] {
+        return FindRaceTest::race(
+            kWalkers, kRecords / 4,
+            [lpFindHandle](int &id) {
                 LogInfo rec{};
-                while (KORVAL_FindNextLogInfo(lpFindHandle, &rec) == TRUE) {
-                    taken[static_cast<size_t>(w)].push_back(rec.dwID);
-                    udwTaken.fetch_add(1);
+                if (KORVAL_FindNextLogInfo(lpFindHandle, &rec) != TRUE) {
+                    return false;
                 }
-            });
-        }
-        std::thread stopper([&] {
-            while (udwTaken.load() < kRecords / 4) {
-                std::this_thread::yield();
-            }
-            stop();
-        });
-        for (std::thread &t : walkers) {
-            t.join();
-        }
-        stopper.join();
-        std::vector<int> all;
-        for (const std::vector<int> &ids : taken) {
-            EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));  // the device's order, per walker
-            all.insert(all.end(), ids.begin(), ids.end());
-        }
-        std::sort(all.begin(), all.end());
-        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a record was handed out twice";
-        return all;
+                id = rec.dwID;
+                return true;
+            },
+            stop);
     }
-
-    CVudAdaice *m_pDevice = nullptr;
 };
 
 TEST_F(FindWalkRace, WalkersShareTheRecordsWhileTheHandleIsClosed)
