@@ -577,7 +577,7 @@ TEST_F(IpmPages, AProgrammeWalksBackPageByPageFromTheServer)
     server.clearRoutes();
     device->keepInformationPublishing();
     device->installRoutes();
-    ASSERT_EQ(dev().addIPMProgram(&programme.info), 0u);
+    ASSERT_TRUE(KORVAL_IPM_AddProgram(lpUserID, &programme.info)) << KORVAL_GetLastError();
 
     ListQueryResult result = {};
     LPVOID hProgrammes = KORVAL_IPM_FindProgramBasicInfoList(lpUserID, &g_stCond, &result);
