@@ -126,5 +126,21 @@ inline bool unsignedSegment(const std::string &text, uint32_t *value)
     return true;
 }
 
+// A decimal ID of a path segment (0 when it is none).
+inline uint32_t segmentId(const std::string &text)
+{
+    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+// JSON texts joined with commas, the members of an array.
+inline std::string joined(const std::vector<std::string> &items)
+{
+    std::string out;
+    for (const std::string &item : items) {
+        out += (out.empty() ? "" : ",") + item;
+    }
+    return out;
+}
+
 }  // namespace json
 }  // namespace devsim

@@ -65,14 +65,6 @@ std::string withoutKey(const cJSON *body)
     return printed(copy.get());
 }
 
-std::string joined(const std::vector<std::string> &objects)
-{
-    std::string out;
-    for (const std::string &o : objects) {
-        out += (out.empty() ? "" : ",") + o;
-    }
-    return out;
-}
 
 template <typename Map>
 std::vector<std::string> values(const Map &map)
@@ -209,7 +201,7 @@ std::string OvraIpm::uploadState(const Upload &upload, bool withStatus) const
     Json material(cJSON_Parse(upload.material.c_str()));
     return "{" + (withStatus ? "\"Status\":" + std::to_string(upload.status) + "," : std::string()) +
            "\"UploadTaskID\":" + quoted(upload.id) + ",\"Size\":" + std::to_string(number(material.get(), "Size")) +
-           ",\"Num\":" + std::to_string(chunks.size()) + ",\"ChunkUploadStatusList\":[" + joined(chunks) + "]}";
+           ",\"Num\":" + std::to_string(chunks.size()) + ",\"ChunkUploadStatusList\":[" + json::joined(chunks) + "]}";
 }
 
 Reply OvraIpm::uploadChunk(const Request &request, const std::string &taskId, uint32_t chunk)
@@ -328,7 +320,7 @@ Reply OvraIpm::subSystemRequest(const Request &request, const std::vector<std::s
     }
     if (seg.size() == 1 && m == "GET") {
         return Reply::envelope(0, "{\"SubSystemNum\":" + std::to_string(m_subSystems.size()) +
-                                      ",\"SubSystemInfoList\":[" + joined(values(m_subSystems)) + "]}");
+                                      ",\"SubSystemInfoList\":[" + json::joined(values(m_subSystems)) + "]}");
     }
     if (seg.size() == 1 && m == "DELETE") {
         ResultRows rows;
@@ -405,7 +397,7 @@ Reply OvraIpm::subSystemRequest(const Request &request, const std::vector<std::s
             list.push_back(bindingJson(b.first, b.second));
         }
         return Reply::envelope(0, "{\"DeviceNum\":" + std::to_string(list.size()) + ",\"DeviceList\":[" +
-                                      joined(list) + "]}");
+                                      json::joined(list) + "]}");
     }
     if (seg.size() == 3 && m == "DELETE") {
         ResultRows rows;

@@ -64,14 +64,6 @@ void takeOrgFields(const cJSON *body, OvraOrganisation &org)
     org.desc = text(body, "Desc");
 }
 
-std::string joined(const std::vector<std::string> &items)
-{
-    std::string out;
-    for (const std::string &item : items) {
-        out += (out.empty() ? "" : ",") + item;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -147,7 +139,7 @@ Reply OvraVms::addChannels(const cJSON *body)
         m_channels[channel.id] = channel;
         ids.push_back(std::to_string(channel.id));
     }
-    return Reply::envelope(0, "{\"Num\":" + std::to_string(ids.size()) + ",\"ChannelList\":[" + joined(ids) + "]}");
+    return Reply::envelope(0, "{\"Num\":" + std::to_string(ids.size()) + ",\"ChannelList\":[" + json::joined(ids) + "]}");
 }
 
 Reply OvraVms::modifyChannel(uint32_t id, const cJSON *body)
@@ -265,7 +257,7 @@ Reply OvraVms::orgRequest(const Request &request, const cJSON *body)
             ids.push_back(std::to_string(channel));
         }
         return Reply::envelope(0, "{\"OrgID\":" + std::to_string(org->id) + ",\"Num\":" + std::to_string(ids.size()) +
-                                      ",\"ChannelIDs\":[" + joined(ids) + "]}");
+                                      ",\"ChannelIDs\":[" + json::joined(ids) + "]}");
     }
     if (rest == "/Channels" && method == "PUT") {
         org->channels.clear();
@@ -289,7 +281,7 @@ Reply OvraVms::orgList(const Request &request) const
             orgs.push_back(orgJson(org));
         }
     }
-    return Reply::envelope(0, "{\"Num\":" + std::to_string(orgs.size()) + ",\"Orgs\":[" + joined(orgs) + "]}");
+    return Reply::envelope(0, "{\"Num\":" + std::to_string(orgs.size()) + ",\"Orgs\":[" + json::joined(orgs) + "]}");
 }
 
 Reply OvraVms::orgPage(const Request &request) const
@@ -305,7 +297,7 @@ Reply OvraVms::orgPage(const Request &request) const
         ++index;
     }
     return Reply::envelope(0, "{\"Total\":" + std::to_string(m_orgs.size()) + ",\"Offset\":" + std::to_string(offset) +
-                                  ",\"Num\":" + std::to_string(page.size()) + ",\"OrgInfoList\":[" + joined(page) + "]}");
+                                  ",\"Num\":" + std::to_string(page.size()) + ",\"OrgInfoList\":[" + json::joined(page) + "]}");
 }
 
 Reply OvraVms::orgChannelInfos(const Request &request) const
@@ -322,7 +314,7 @@ Reply OvraVms::orgChannelInfos(const Request &request) const
                         ",\"ChlName\":\"Channel " + std::to_string(channel) + "\",\"ChlIndex\":" + std::to_string(channel) +
                         ",\"ChlType\":" + std::to_string(type) + ",\"Status\":1,\"DevID\":0,\"DevName\":\"devsim\"}");
     }
-    return Reply::envelope(0, "{\"ChlInfos\":[" + joined(infos) + "]}");
+    return Reply::envelope(0, "{\"ChlInfos\":[" + json::joined(infos) + "]}");
 }
 
 Reply OvraVms::deleteOrgs(const cJSON *body)
@@ -333,7 +325,7 @@ Reply OvraVms::deleteOrgs(const cJSON *body)
         results.push_back("{\"ID\":" + std::to_string(id) + ",\"ResultCode\":" + std::to_string(code) + "}");
     }
     return Reply::envelope(0, "{\"Status\":0,\"Num\":" + std::to_string(results.size()) + ",\"Result\":[" +
-                                  joined(results) + "]}");
+                                  json::joined(results) + "]}");
 }
 
 std::vector<OvraOrganisation> OvraVms::organisations() const
@@ -371,7 +363,7 @@ Reply OvraVms::audioRequest(const Request &request)
             cJSON_AddStringToObject(o.get(), "FileName", entry.second.fileName.c_str());
             files.push_back(printed(o.get()));
         }
-        return Reply::envelope(0, "{\"Num\":" + std::to_string(files.size()) + ",\"FileInfoList\":[" + joined(files) + "]}");
+        return Reply::envelope(0, "{\"Num\":" + std::to_string(files.size()) + ",\"FileInfoList\":[" + json::joined(files) + "]}");
     }
     long long id = 0;
     std::string rest;

@@ -13,10 +13,6 @@ namespace {
 
 const char kWalls[] = "/OVRA/V1.0/System/Displayer/TVWalls/";
 
-uint32_t idOf(const std::string &text)
-{
-    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-}
 
 OvraAudioOutput outputOf(const cJSON *obj)
 {
@@ -56,18 +52,18 @@ Reply OvraWallAudio::handle(const Request &request)
     const std::string &path = request.path;
     if (path.compare(0, 19, "/OVRA/V1.0/Channels") == 0) {
         const std::vector<std::string> parts = json::segmentsAfter(path, 20);
-        return parts.empty() ? Reply::envelope(kBadBody) : related(request, idOf(parts[0]));
+        return parts.empty() ? Reply::envelope(kBadBody) : related(request, json::segmentId(parts[0]));
     }
     // <wall> ...
     const std::vector<std::string> parts = json::segmentsAfter(path, sizeof(kWalls) - 1);
     if (parts.size() == 2 && parts[1] == "AudioOutputChannels") {
-        return ports(idOf(parts[0]));
+        return ports(json::segmentId(parts[0]));
     }
     if (parts.size() == 3 && parts[2] == "AudioOutputs") {
-        return wallList(request, idOf(parts[0]));
+        return wallList(request, json::segmentId(parts[0]));
     }
     if (parts.size() == 7 && parts[6] == "AudioOutput") {
-        return pane(request, idOf(parts[0]), idOf(parts[3]), idOf(parts[5]));
+        return pane(request, json::segmentId(parts[0]), json::segmentId(parts[3]), json::segmentId(parts[5]));
     }
     return Reply::envelope(kBadBody);
 }

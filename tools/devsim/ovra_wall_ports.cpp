@@ -12,19 +12,7 @@ namespace {
 
 const char kDisplay[] = "/OVRA/V1.0/System/Displayer/";
 
-uint32_t idOf(const std::string &text)
-{
-    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-}
 
-std::string joined(const std::vector<std::string> &items)
-{
-    std::string out;
-    for (const std::string &item : items) {
-        out += (out.empty() ? "" : ",") + item;
-    }
-    return out;
-}
 
 std::string entryJson(const cJSON *entry, const std::vector<const char *> &keys)
 {
@@ -77,7 +65,7 @@ Reply OvraWallPorts::handle(const Request &request)
         return serialList();
     }
     if (parts.size() == 2 && parts[0] == "Serial") {
-        return setSerial(request, idOf(parts[1]));
+        return setSerial(request, json::segmentId(parts[1]));
     }
     if (parts.size() == 1 && parts[0] == "ChannelOrderNO") {
         return channelOrder(request);
@@ -147,7 +135,7 @@ Reply OvraWallPorts::serialList() const
     for (const auto &port : m_serial) {
         items.push_back(port.second);
     }
-    return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"SerialInfoList\":[" + joined(items) +
+    return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"SerialInfoList\":[" + json::joined(items) +
                                   "]}");
 }
 
@@ -179,7 +167,7 @@ Reply OvraWallPorts::channelOrder(const Request &request)
             items.push_back(entry.second);
         }
         return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"ChannelOrderNOList\":[" +
-                                      joined(items) + "]}");
+                                      json::joined(items) + "]}");
     }
     json::Tree body(cJSON_Parse(request.body.c_str()));
     if (body == nullptr) {
@@ -214,7 +202,7 @@ Reply OvraWallPorts::channelOrder(const Request &request)
         }
     }
     return Reply::envelope(0, "{\"Status\":0,\"Num\":" + std::to_string(results.size()) + ",\"Result\":[" +
-                                  joined(results) + "]}");
+                                  json::joined(results) + "]}");
 }
 
 // ---- monitor resources
@@ -265,14 +253,14 @@ Reply OvraWallPorts::monitors(const Request &request)
         return Reply::envelope(0, "{" + tail);
     }
     return Reply::envelope(0, "{\"MonitorNum\":" + std::to_string(results.size()) + ",\"MonitorResultInfoList\":[" +
-                                  joined(results) + "]," + tail);
+                                  json::joined(results) + "]," + tail);
 }
 
 // ---- alarm tasks
 
 Reply OvraWallPorts::alarmTasks(const Request &request, const std::vector<std::string> &parts)
 {
-    const uint32_t wall = idOf(parts[1]);
+    const uint32_t wall = json::segmentId(parts[1]);
     if (parts.size() == 3 && request.method == "GET") {
         std::vector<std::string> items;
         for (const auto &task : m_tasks) {
@@ -288,10 +276,10 @@ Reply OvraWallPorts::alarmTasks(const Request &request, const std::vector<std::s
             items.push_back(json::printed(summary.get()));
         }
         return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"AlarmTaskInfoList\":[" +
-                                      joined(items) + "]}");
+                                      json::joined(items) + "]}");
     }
     if (parts.size() == 4 && request.method == "GET") {
-        auto it = m_tasks.find({wall, idOf(parts[3])});
+        auto it = m_tasks.find({wall, json::segmentId(parts[3])});
         return it == m_tasks.end() ? Reply::envelope(kNoSuchEntry) : Reply::envelope(0, it->second);
     }
     json::Tree body(cJSON_Parse(request.body.c_str()));
@@ -305,7 +293,7 @@ Reply OvraWallPorts::alarmTasks(const Request &request, const std::vector<std::s
         return Reply::envelope(0, "{}", std::to_string(id));
     }
     if (parts.size() == 4 && request.method == "PUT") {
-        const uint32_t id = idOf(parts[3]);
+        const uint32_t id = json::segmentId(parts[3]);
         if (m_tasks.count({wall, id}) == 0) {
             return Reply::envelope(kNoSuchEntry);
         }
@@ -330,7 +318,7 @@ Reply OvraWallPorts::deleteAlarmTasks(const Request &request)
         }
         results.push_back("{\"ID\":" + std::to_string(id) + ",\"ResultCode\":" + std::to_string(code) + "}");
     }
-    return Reply::envelope(0, "{\"Result\":[" + joined(results) + "]}");
+    return Reply::envelope(0, "{\"Result\":[" + json::joined(results) + "]}");
 }
 
 // ---- monitor links

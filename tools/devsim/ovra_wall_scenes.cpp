@@ -16,16 +16,7 @@ std::string changed(uint32_t &lastChange, const std::string &extraJson = "")
     return "{" + extraJson + (extraJson.empty() ? "" : ",") + "\"LastChange\":" + std::to_string(lastChange) + "}";
 }
 
-uint32_t idOf(const std::string &text) { return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10)); }
 
-std::string joined(const std::vector<std::string> &items)
-{
-    std::string out;
-    for (const std::string &item : items) {
-        out += (out.empty() ? "" : ",") + item;
-    }
-    return out;
-}
 
 bool startsWith(const std::string &text, const std::string &prefix)
 {
@@ -126,7 +117,7 @@ Reply OvraWallScenes::display(uint32_t wall, const std::string &code, const std:
     if (parts.size() < 2 || parts.size() > 3 || (parts.size() == 3 && parts[2] != "Name")) {
         return Reply::envelope(kBadBody, "{}");
     }
-    auto it = m_scenes[wall].find(idOf(parts[1]));
+    auto it = m_scenes[wall].find(json::segmentId(parts[1]));
     if (it == m_scenes[wall].end()) {
         return Reply::envelope(kNoSuchScene, "{}");
     }
@@ -160,7 +151,7 @@ Reply OvraWallScenes::sceneList(uint32_t wall) const
                             ",\"IsCurrent\":" + (isCurrent ? "1" : "0") + "}");
         }
     }
-    return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"SceneInfos\":[" + joined(items) + "]}");
+    return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"SceneInfos\":[" + json::joined(items) + "]}");
 }
 
 uint32_t OvraWallScenes::add(uint32_t wall, const Request &request)
@@ -189,7 +180,7 @@ Reply OvraWallScenes::detail(uint32_t wall, const std::string &code, uint32_t id
         current != m_current.end() && current->second == id ? windows.windowsOf(wall) : scene.windows;
     return Reply::envelope(0, "{\"Name\":" + quoted(scene.name) + ",\"TVWallID\":" + std::to_string(wall) +
                                   ",\"TVWallCode\":" + quoted(code) + ",\"VirtualLEDNum\":0,\"WindowNum\":" +
-                                  std::to_string(shown.size()) + ",\"SceneWindows\":[" + joined(shown) +
+                                  std::to_string(shown.size()) + ",\"SceneWindows\":[" + json::joined(shown) +
                                   "],\"LiveBindlNum\":0,\"SequenceBindlNum\":0,\"WindowsSequenceBindNum\":0}");
 }
 
@@ -200,7 +191,7 @@ Reply OvraWallScenes::overview(uint32_t wall, const OvraWindows &windows) const
         items.push_back(overviewWindow(w));
     }
     return Reply::envelope(0, "{\"VirtualLEDNum\":0,\"WindowNum\":" + std::to_string(items.size()) +
-                                  ",\"SceneWindowInfoList\":[" + joined(items) +
+                                  ",\"SceneWindowInfoList\":[" + json::joined(items) +
                                   "],\"GroupWindowNum\":0,\"VideoInChannelNum\":0}");
 }
 
@@ -218,7 +209,7 @@ Reply OvraWallScenes::manage(uint32_t wall, const std::string &rest, const Reque
         return id == 0 ? Reply::envelope(kBadBody, "{}") : Reply::envelope(0, "{}", std::to_string(id));
     }
     const std::vector<std::string> parts = json::segmentsAfter("/" + rest, 1);
-    auto it = parts.size() >= 2 ? m_scenes[wall].find(idOf(parts[1])) : m_scenes[wall].end();
+    auto it = parts.size() >= 2 ? m_scenes[wall].find(json::segmentId(parts[1])) : m_scenes[wall].end();
     if (request.method != "PUT" || it == m_scenes[wall].end()) {
         return Reply::envelope(it == m_scenes[wall].end() ? kNoSuchScene : kBadBody, "{}");
     }
@@ -248,7 +239,7 @@ Reply OvraWallScenes::manageList(uint32_t wall) const
                             ",\"Status\":" + std::to_string(s.second.status) + "}");
         }
     }
-    return Reply::envelope(0, "{\"Nums\":" + std::to_string(items.size()) + ",\"SceneInfos\":[" + joined(items) + "]}");
+    return Reply::envelope(0, "{\"Nums\":" + std::to_string(items.size()) + ",\"SceneInfos\":[" + json::joined(items) + "]}");
 }
 
 Reply OvraWallScenes::manageDelete(uint32_t wall, const Request &request)
@@ -263,7 +254,7 @@ Reply OvraWallScenes::manageDelete(uint32_t wall, const Request &request)
         results.push_back("{\"ID\":" + std::to_string(id) +
                           ",\"ResultCode\":" + std::to_string(found ? 0 : kNoSuchScene) + "}");
     }
-    return Reply::envelope(0, "{\"Result\":[" + joined(results) + "]}");
+    return Reply::envelope(0, "{\"Result\":[" + json::joined(results) + "]}");
 }
 
 }  // namespace devsim

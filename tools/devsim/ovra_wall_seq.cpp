@@ -19,19 +19,7 @@ std::vector<std::string> wallSegments(const std::string &path)
     return at == std::string::npos ? std::vector<std::string>() : json::segmentsAfter(path, at + 9);
 }
 
-uint32_t idOf(const std::string &text)
-{
-    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-}
 
-std::string joined(const std::vector<std::string> &items)
-{
-    std::string out;
-    for (const std::string &item : items) {
-        out += (out.empty() ? "" : ",") + item;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -69,7 +57,7 @@ Reply OvraWallSeq::handle(const Request &request)
     if (parts.size() < 4) {
         return Reply::envelope(kBadBody);
     }
-    const uint32_t wall = idOf(parts[0]);
+    const uint32_t wall = json::segmentId(parts[0]);
     const std::vector<std::string> rest(parts.begin() + 3, parts.end());
     if (rest.size() == 1 && rest[0] == "LiveBind") {
         return liveBindList(wall);
@@ -81,10 +69,10 @@ Reply OvraWallSeq::handle(const Request &request)
         return streams(wall);
     }
     if (rest.size() == 2 && rest[1] == "SequenceBind") {
-        return seqBind(request, wall, idOf(rest[0]));
+        return seqBind(request, wall, json::segmentId(rest[0]));
     }
     if (rest.size() == 4 && rest[1] == "Panes" && rest[3] == "LiveBind") {
-        return liveBind(request, wall, idOf(rest[0]), idOf(rest[2]));
+        return liveBind(request, wall, json::segmentId(rest[0]), json::segmentId(rest[2]));
     }
     return Reply::envelope(kBadBody);
 }
@@ -170,7 +158,7 @@ Reply OvraWallSeq::liveBindList(uint32_t wall) const
                             ",\"VideoInSource\":" + readBack(bind.second) + "}");
         }
     }
-    return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"LiveBindInfos\":[" + joined(items) +
+    return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"LiveBindInfos\":[" + json::joined(items) +
                                   "]}");
 }
 
@@ -193,7 +181,7 @@ Reply OvraWallSeq::seqBind(const Request &request, uint32_t wall, uint32_t windo
             sources.push_back(readBack(source));
         }
         return Reply::envelope(0, "{\"WindowID\":" + std::to_string(window) + ",\"VideoInSourceList\":[" +
-                                      joined(sources) + "]}");
+                                      json::joined(sources) + "]}");
     }
     json::Tree body(cJSON_Parse(request.body.c_str()));
     const cJSON *list = cJSON_GetObjectItemCaseSensitive(body.get(), "VideoInSourceList");
@@ -228,10 +216,10 @@ Reply OvraWallSeq::seqBindList(uint32_t wall) const
             sources.push_back(readBack(source));
         }
         items.push_back("{\"WindowID\":" + std::to_string(bind.first.second) + ",\"VideoInSourceList\":[" +
-                        joined(sources) + "]}");
+                        json::joined(sources) + "]}");
     }
     return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"SequenceBindInfos\":[" +
-                                  joined(items) + "]}");
+                                  json::joined(items) + "]}");
 }
 
 // ---- decoded streams: one task per live binding
@@ -258,7 +246,7 @@ Reply OvraWallSeq::streams(uint32_t wall) const
             ",\"Resolution\":{\"Width\":1920,\"Height\":1080},\"Frame\":25,\"EncodeFormat\":1,"
             "\"IsInvalidAfterReboot\":0}");
     }
-    return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"StreamInfos\":[" + joined(items) +
+    return Reply::envelope(0, "{\"Num\":" + std::to_string(items.size()) + ",\"StreamInfos\":[" + json::joined(items) +
                                   "]}");
 }
 

@@ -15,10 +15,6 @@ namespace {
 
 const char kResources[] = "/OVRA/V1.0/System/Displayer/SequenceRes";
 
-uint32_t idOf(const std::string &text)
-{
-    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-}
 
 bool hasNumbers(const cJSON *body, std::initializer_list<const char *> keys)
 {
@@ -76,7 +72,7 @@ Reply OvraWallSeq::sequence(const Request &request)
                                                                : std::vector<std::string>());
     }
     const std::vector<std::string> parts = sceneSegments(request.path);
-    const uint32_t wall = idOf(parts[0]);
+    const uint32_t wall = json::segmentId(parts[0]);
     if (parts[2] == "Windows") {
         return windowSequence(request, wall, std::vector<std::string>(parts.begin() + 3, parts.end()));
     }
@@ -135,7 +131,7 @@ Reply OvraWallSeq::resources(const Request &request, const std::vector<std::stri
         m_resources[id] = json::printed(body.get());
         return changed("\"ID\":" + std::to_string(id) + ",\"OrderNO\":" + std::to_string(id));
     }
-    const uint32_t id = idOf(rest[0]);
+    const uint32_t id = json::segmentId(rest[0]);
     auto it = m_resources.find(id);
     if (rest.size() != 1 || it == m_resources.end()) {
         return Reply::envelope(kNoSuchResource);
@@ -189,7 +185,7 @@ Reply OvraWallSeq::sceneSequence(const Request &request, uint32_t wall, const st
     if (rest.size() != 2) {
         return Reply::envelope(kBadBody);
     }
-    auto it = m_sceneSeq.find(std::make_pair(wall, idOf(rest[1])));
+    auto it = m_sceneSeq.find(std::make_pair(wall, json::segmentId(rest[1])));
     if (it == m_sceneSeq.end()) {
         return Reply::envelope(kNoSuchBinding);
     }
@@ -199,7 +195,7 @@ Reply OvraWallSeq::sceneSequence(const Request &request, uint32_t wall, const st
         return changed();
     }
     if (what == "Sequence" && request.method == "PUT" && bindingBody) {
-        json::setNumber(body.get(), "ID", idOf(rest[1]));
+        json::setNumber(body.get(), "ID", json::segmentId(rest[1]));
         it->second = json::printed(body.get());
         return changed();
     }
