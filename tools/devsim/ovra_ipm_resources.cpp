@@ -65,7 +65,6 @@ std::string withoutKey(const cJSON *body)
     return printed(copy.get());
 }
 
-
 template <typename Map>
 std::vector<std::string> values(const Map &map)
 {

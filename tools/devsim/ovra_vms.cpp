@@ -25,7 +25,6 @@ constexpr uint32_t kOrgTime = 1700000000;
 using namespace json;
 using Json = json::Tree;
 
-
 // The number in a path segment: ".../Org/12/Channels" with the prefix ".../Org/".
 bool idAfter(const std::string &path, const std::string &prefix, long long *id, std::string *rest)
 {
@@ -63,7 +62,6 @@ void takeOrgFields(const cJSON *body, OvraOrganisation &org)
     org.name = text(body, "Name");
     org.desc = text(body, "Desc");
 }
-
 
 }  // namespace
 

@@ -13,7 +13,6 @@ namespace {
 
 const char kWalls[] = "/OVRA/V1.0/System/Displayer/TVWalls/";
 
-
 OvraAudioOutput outputOf(const cJSON *obj)
 {
     OvraAudioOutput out;

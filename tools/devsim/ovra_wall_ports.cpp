@@ -12,8 +12,6 @@ namespace {
 
 const char kDisplay[] = "/OVRA/V1.0/System/Displayer/";
 
-
-
 std::string entryJson(const cJSON *entry, const std::vector<const char *> &keys)
 {
     json::Tree out(cJSON_CreateObject());

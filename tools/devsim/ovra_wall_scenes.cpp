@@ -16,8 +16,6 @@ std::string changed(uint32_t &lastChange, const std::string &extraJson = "")
     return "{" + extraJson + (extraJson.empty() ? "" : ",") + "\"LastChange\":" + std::to_string(lastChange) + "}";
 }
 
-
-
 bool startsWith(const std::string &text, const std::string &prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;

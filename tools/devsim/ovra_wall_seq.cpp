@@ -19,8 +19,6 @@ std::vector<std::string> wallSegments(const std::string &path)
     return at == std::string::npos ? std::vector<std::string>() : json::segmentsAfter(path, at + 9);
 }
 
-
-
 }  // namespace
 
 OvraWallSeq::OvraWallSeq(Crypto crypto, OvraWalls &walls) : m_crypto(std::move(crypto)), m_walls(walls) {}

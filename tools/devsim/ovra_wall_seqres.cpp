@@ -15,7 +15,6 @@ namespace {
 
 const char kResources[] = "/OVRA/V1.0/System/Displayer/SequenceRes";
 
-
 bool hasNumbers(const cJSON *body, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
