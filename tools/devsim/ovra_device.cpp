@@ -498,187 +498,60 @@ struct OvraDevice::Impl {
         return ok;
     }
 
-    void installPeopleLibRoutes()
+    // Routes answered by one area object of the device, behind the digest
+    // check and the device's lock; a refusable area first answers the status
+    // a test set for the request's route.
+    template <typename Routes, typename Area>
+    void addRoutes(const Routes &routes, Area area, bool refusable = false)
     {
         Impl *d = this;
-        for (const auto &route : OvraPeopleLib::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
+        for (const auto &route : routes) {
+            server->route(route.first, route.second, [d, area, refusable](const Request &request) {
                 std::lock_guard<std::mutex> guard(d->mutex);
                 if (!d->digestOk(request)) {
                     return d->challenge();
                 }
-                return d->peopleLib->handle(request);
+                const int status = refusable ? d->refusal(request) : 0;
+                return status != 0 ? Reply::envelope(status, "{}") : (d->*area)->handle(request);
             });
         }
     }
 
-    void installPacsRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraPacs::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                int status = d->refusal(request);
-                return status != 0 ? Reply::envelope(status, "{}") : d->pacs->handle(request);
-            });
-        }
-    }
+    void installPeopleLibRoutes() { addRoutes(OvraPeopleLib::routes(), &Impl::peopleLib); }
 
-    void installIpmRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraIpm::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                int status = d->refusal(request);
-                return status != 0 ? Reply::envelope(status, "{}") : d->ipm->handle(request);
-            });
-        }
-    }
+    void installPacsRoutes() { addRoutes(OvraPacs::routes(), &Impl::pacs, true); }
 
-    void installPassRecordRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraPassRecords::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->passRecords->handle(request);
-            });
-        }
-    }
+    void installIpmRoutes() { addRoutes(OvraIpm::routes(), &Impl::ipm, true); }
 
-    void installSearchRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraSearches::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->searches->handle(request);
-            });
-        }
-    }
+    void installPassRecordRoutes() { addRoutes(OvraPassRecords::routes(), &Impl::passRecords); }
 
-    void installMonitorRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraMonitors::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->monitors->handle(request);
-            });
-        }
-    }
+    void installSearchRoutes() { addRoutes(OvraSearches::routes(), &Impl::searches); }
 
-    void installVehicleRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraVehicles::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->vehicles->handle(request);
-            });
-        }
-    }
+    void installMonitorRoutes() { addRoutes(OvraMonitors::routes(), &Impl::monitors); }
 
-    void installCountingRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraCounting::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->counting->handle(request);
-            });
-        }
-    }
+    void installVehicleRoutes() { addRoutes(OvraVehicles::routes(), &Impl::vehicles); }
 
-    void installParkingRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraParking::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->parking->handle(request);
-            });
-        }
-    }
+    void installCountingRoutes() { addRoutes(OvraCounting::routes(), &Impl::counting); }
+
+    void installParkingRoutes() { addRoutes(OvraParking::routes(), &Impl::parking); }
 
     void installWallRoutes()
     {
-        Impl *d = this;
         // The pane requests and a wall's own resources ahead of the walls'
         // catch-all patterns.
-        auto add = [this, d](const auto &routes, auto area) {
-            for (const auto &route : routes) {
-                server->route(route.first, route.second, [d, area](const Request &request) {
-                    std::lock_guard<std::mutex> guard(d->mutex);
-                    if (!d->digestOk(request)) {
-                        return d->challenge();
-                    }
-                    return (d->*area)->handle(request);
-                });
-            }
-        };
-        add(OvraWallPlay::routes(), &Impl::wallPlay);
-        add(OvraWallMaps::routes(), &Impl::wallMaps);
+        addRoutes(OvraWallPlay::routes(), &Impl::wallPlay);
+        addRoutes(OvraWallMaps::routes(), &Impl::wallMaps);
         // Order numbers of sequence resources ahead of the resources' own pattern.
-        add(OvraWallPorts::routes(), &Impl::wallPorts);
-        add(OvraWallSeq::routes(), &Impl::wallSeq);
-        add(OvraWallVled::routes(), &Impl::wallVled);
-        add(OvraWallAudio::routes(), &Impl::wallAudio);
-        add(OvraWalls::routes(), &Impl::walls);
+        addRoutes(OvraWallPorts::routes(), &Impl::wallPorts);
+        addRoutes(OvraWallSeq::routes(), &Impl::wallSeq);
+        addRoutes(OvraWallVled::routes(), &Impl::wallVled);
+        addRoutes(OvraWallAudio::routes(), &Impl::wallAudio);
+        addRoutes(OvraWalls::routes(), &Impl::walls);
     }
 
-    void installLedRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraLed::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->led->handle(request);
-            });
-        }
-    }
+    void installLedRoutes() { addRoutes(OvraLed::routes(), &Impl::led); }
 
-    void installFirmwareRoutes()
-    {
-        Impl *d = this;
-        for (const auto &route : OvraFirmware::routes()) {
-            server->route(route.first, route.second, [d](const Request &request) {
-                std::lock_guard<std::mutex> guard(d->mutex);
-                if (!d->digestOk(request)) {
-                    return d->challenge();
-                }
-                return d->firmware->handle(request);
-            });
-        }
-    }
+    void installFirmwareRoutes() { addRoutes(OvraFirmware::routes(), &Impl::firmware); }
 
     Reply rsaKey(bool v11) const
     {
