@@ -15,6 +15,7 @@
 #include "base/velkit_func.h"
 #include "src/ovra/NetOVRA.h"
 #include "src/ovra/display_source.h"
+#include "source_key_rows.h"
 #include "zr_fixture.h"
 
 namespace zr_test {
@@ -40,15 +41,7 @@ protected:
         m_stSource.udwCredentialFlag = 1;
     }
     ns_Velkit::CDisplayOVRA &display() { return static_cast<CNetOVRA *>(lpUserID)->manager().ovraAreaDisplay(); }
-    // The display object's key mode, with the key texts of that mode.
-    void setKeyMode(int32_t dwMode)
-    {
-        DevLoginInfo st = display().getLoginInfo();
-        st.m_enAuthMode = dwMode;
-        st.m_strRSAPublicKeyE = dwMode == 0 ? device->rsaExponentDecimal() : device->rsaExponentHex();
-        st.m_strRSAPublicKeyN = device->rsaModulusHex();
-        display().setLoginInfo(st);
-    }
+    void setKeyMode(int32_t dwMode) { setSourceKeyMode(display(), *device, dwMode); }
     BOOL start(UINT32 &udwTaskNo) { return KORVAL_ZR_StartRealPlay(lpUserID, &m_stPane, &m_stSource, &udwTaskNo); }
     // The StartLive bodies the device received since the last call.
     std::vector<std::string> startBodies()
@@ -82,17 +75,8 @@ size_t count(const std::vector<std::string> &lines, const std::string &strLine)
 // first, so the PIN never goes out empty or merely scrambled.
 TEST_F(SourceCredentialsTest, FlagByKeyMode)
 {
-    struct Row {
-        uint32_t udwFlag;
-        int32_t dwMode;
-        bool bFetchesKey;
-    };
-    const Row rows[] = {
-        {0, 2, false}, {0, 0, false}, {0, 1, false}, {0, -1, false},
-        {1, 2, false}, {1, 0, false}, {1, 1, true},  {1, 3, true}, {1, -1, true},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE("flag " + std::to_string(row.udwFlag) + ", key mode " + std::to_string(row.dwMode));
+    for (const SourceKeyRow &row : sourceKeyRows()) {
+        SCOPED_TRACE(sourceKeyTrace(row));
         setKeyMode(row.dwMode);
         m_stSource.udwCredentialFlag = row.udwFlag;
         server.clearRequests();
