@@ -16,6 +16,7 @@
 #include "src/core/korval_errors.h"
 #include "src/ovra/display_OVRA.h"
 #include "src/ovra/display_audio.h"
+#include "src/ovra/display_fill.h"
 #include "src/ovra/ovra_json_tables.h"
 #include "src/ovra/ovra_mapping.h"
 #include "src/ovra/ovra_request.h"
@@ -65,15 +66,11 @@ OvraPath<1024> relatedPath(uint32_t udwChannelID)
 uint32_t boundedFill(const cJSON *pData, const cJSON *pArray, uint32_t udwCapacity, uint32_t *pudwNum,
                      uint32_t &udwFill)
 {
-    uint32_t udwNum = *pudwNum;
-    (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-    udwFill = std::min(udwNum, ovraArraySize(pArray));
-    if (udwFill > udwCapacity) {
+    udwFill = zrDeliveredCount(pData, "Num", pArray, *pudwNum);
+    if (!zrFitCount(udwFill, udwCapacity, *pudwNum)) {
         KLOG_ERR("caller's array too small, capacity : %u, needed : %u", udwCapacity, udwFill);
-        *pudwNum = udwFill;
         return kErrNeedMoreMemory;
     }
-    *pudwNum = udwFill;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/json_func.h"
@@ -14,25 +15,31 @@
 namespace ns_Velkit {
 
 // The entries a reply's array delivers: its length, cut to the reply's
-// count key when that names fewer (no array: none).
-inline uint32_t zrDeliveredCount(const cJSON *pData, const char *pszNumKey, const cJSON *pArray)
+// count key when that names fewer (no array: none). A reply without the key
+// counts udwMissingKey, which is no limit unless the caller gives one.
+inline uint32_t zrDeliveredCount(const cJSON *pData, const char *pszNumKey, const cJSON *pArray,
+                                 uint32_t udwMissingKey = UINT32_MAX)
 {
-    uint32_t udwNum = ovraArraySize(pArray);
-    uint32_t udwKey = 0;
-    if (pszNumKey != nullptr && CJsonFunc::GetUIntByKey(pData, pszNumKey, udwKey) == 0 && udwKey < udwNum) {
-        udwNum = udwKey;
+    uint32_t udwKey = udwMissingKey;
+    if (pszNumKey != nullptr) {
+        (void)CJsonFunc::GetUIntByKey(pData, pszNumKey, udwKey);
     }
-    return udwNum;
+    return std::min(ovraArraySize(pArray), udwKey);
 }
 
-// The delivered count into the caller's count field: true when the array
-// (no array: no room) holds that many, false when the count now names what
-// is needed.
-inline bool zrTakeCount(uint32_t udwDelivered, uint32_t &udwCount, const void *pEntries)
+// The delivered count into the caller's count field: true when the room
+// holds that many, false when the count now names what is needed.
+inline bool zrFitCount(uint32_t udwDelivered, uint32_t udwCapacity, uint32_t &udwCount)
 {
-    const uint32_t udwCapacity = pEntries == nullptr ? 0 : udwCount;
     udwCount = udwDelivered;
     return udwDelivered <= udwCapacity;
+}
+
+// The same, the count field holding the room of the caller's array on entry
+// (no array: no room).
+inline bool zrTakeCount(uint32_t udwDelivered, uint32_t &udwCount, const void *pEntries)
+{
+    return zrFitCount(udwDelivered, pEntries == nullptr ? 0 : udwCount, udwCount);
 }
 
 }  // namespace ns_Velkit
