@@ -29,7 +29,7 @@ void addAddressing(struct soap *pSoap, const std::string &strTo, const char *psz
 {
     soap_header(pSoap);
     SOAP_ENV__Header *pHeader = pSoap->header;
-    pHeader->wsa5__MessageID = soap_strdup(pSoap, ("urn:uuid:" + makeUuid()).c_str());
+    pHeader->wsa5__MessageID = soap_strdup(pSoap, makeUuid().c_str());  // already "urn:uuid:..."
     if (pHeader->wsa5__ReplyTo == nullptr) {
         pHeader->wsa5__ReplyTo = soap_new_wsa5__EndpointReferenceType(pSoap);
     }
