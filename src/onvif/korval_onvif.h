@@ -2866,8 +2866,13 @@ int __timg__Stop(struct _timg__Stop *timg__Stop, struct _timg__StopResponse &tim
 
 /* ---- events: subscriptions, pull points and notifications ---------------- */
 
+// The text of a topic expression. Read by a serialiser of our own
+// (onvif_topic_text.cpp) that resolves its namespace prefixes while the
+// bindings of the message are in scope; written as plain text.
+extern typedef char *wsnt__TopicText;
+
 struct wsnt__TopicExpressionType {
-    char *__item;
+    wsnt__TopicText __item;
     @char *Dialect 0;
 };
 

@@ -80,6 +80,17 @@ const TopicRow kTopicTable[] = {
 };
 static_assert(sizeof(kTopicTable) / sizeof(kTopicTable[0]) == 41, "one row per topic");
 
+constexpr const char *kXmlSpace = " \t\r\n";
+
+std::string trimXmlSpace(const std::string &strText)
+{
+    const size_t uStart = strText.find_first_not_of(kXmlSpace);
+    if (uStart == std::string::npos) {
+        return std::string();
+    }
+    return strText.substr(uStart, strText.find_last_not_of(kXmlSpace) - uStart + 1);
+}
+
 const TopicRow *findTopic(const std::string &strTopic)
 {
     for (const TopicRow &row : kTopicTable) {
@@ -571,6 +582,43 @@ uint32_t applyState(uint32_t udwType, uint32_t udwState)
 
 }  // namespace
 
+std::string onvifTopicKey(const std::string &strText, const std::function<const char *(const std::string &)> &resolve)
+{
+    const std::string strTopic = trimXmlSpace(strText);
+    std::string strKey;
+    strKey.reserve(strTopic.size());
+    size_t uStep = 0;
+    for (bool bFirst = true; uStep <= strTopic.size(); bFirst = false) {
+        size_t uEnd = strTopic.find('/', uStep);
+        if (uEnd == std::string::npos) {
+            uEnd = strTopic.size();
+        }
+        const std::string strStep = strTopic.substr(uStep, uEnd - uStep);
+        const size_t uColon = strStep.find(':');
+        const bool bPrefixed = uColon != std::string::npos && uColon > 0;
+        const char *pszNs = nullptr;
+        if (bPrefixed) {
+            pszNs = resolve(strStep.substr(0, uColon));
+        } else if (bFirst && !strStep.empty()) {
+            pszNs = resolve(std::string());
+            pszNs = pszNs != nullptr && *pszNs != '\0' ? pszNs : nullptr;
+        }
+        const std::string strName = bPrefixed ? strStep.substr(uColon + 1) : strStep;
+        if (!bFirst) {
+            strKey += '/';
+        }
+        if (pszNs == nullptr) {
+            strKey += strStep;
+        } else if (std::strcmp(pszNs, kOnvifTopicNamespace) == 0) {
+            strKey += (bFirst ? "tns1:" : "") + strName;
+        } else {
+            strKey += "\"" + std::string(pszNs) + "\":" + strName;
+        }
+        uStep = uEnd + 1;
+    }
+    return strKey;
+}
+
 bool CXmlParse::topicAlarmType(const std::string &strTopic, uint32_t &udwType, bool &bTypeOnly)
 {
     const TopicRow *pRow = findTopic(strTopic);
@@ -624,9 +672,11 @@ int32_t CXmlParse::parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRec
                  nullptr);
         return -1;
     }
-    const TopicRow *pRow = findTopic(stMsg.strTopic);
+    // Devices pad the topic with white space and line breaks.
+    const std::string strTopic = trimXmlSpace(stMsg.strTopic);
+    const TopicRow *pRow = findTopic(strTopic);
     if (pRow == nullptr) {
-        KLOG_WAR("invalid alarm info: %s", stMsg.strTopic.c_str());
+        KLOG_WAR("invalid alarm info: %s", strTopic.c_str());
         return -1;
     }
     stRecord.dwAlarmType = pRow->udwType;
@@ -636,7 +686,7 @@ int32_t CXmlParse::parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRec
     std::string strMessage = stMsg.strMessage;
     int32_t dwRet = matchAlarmType(stMsg.bHasMessage ? &strMessage : nullptr, stRecord, pszSourceToken);
     if (dwRet != 0) {
-        KLOG_WAR("match Alarm Type fail, strReportAlarm:%s, iRet:%d", stMsg.strTopic.c_str(), dwRet);
+        KLOG_WAR("match Alarm Type fail, strReportAlarm:%s, iRet:%d", strTopic.c_str(), dwRet);
         return -1;
     }
     return 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ns_Velkit {
@@ -40,6 +41,19 @@ struct AlarmInfoRecord {
     uint32_t udwTotalStreamNum = 0;
     uint32_t udwFreeStreamNum = 0;
 };
+
+// The namespace of the ONVIF topic tree ("tns1" in the topic table).
+constexpr const char *kOnvifTopicNamespace = "http://www.onvif.org/ver10/topics";
+
+// A topic as the topic table spells it. XML white space around the text is
+// trimmed and each step's prefix is read by the namespace it is bound to
+// (resolve gives the namespace of a prefix, "" for the default namespace, or
+// null when nothing binds it): the first step in the topic namespace is
+// written "tns1:", a later step in it loses its prefix (a topic's children
+// share its namespace), a step in another namespace is written
+// "\"<namespace>\":<name>", and a prefix nothing binds stays as written. The
+// first step without a prefix takes the default namespace.
+std::string onvifTopicKey(const std::string &strText, const std::function<const char *(const std::string &)> &resolve);
 
 // The decoding itself is CXmlParse's (xmlParse.h): parseAlarmEvent,
 // matchAlarmType and topicAlarmType.

@@ -128,6 +128,11 @@ TEST_F(OnvifEventsTest, NotificationsReachEachCallbackForm)
     ASSERT_EQ(subscribe.size(), 1u);
     EXPECT_EQ(subscribe[0].text("InitialTerminationTime"), "PT1H");
     EXPECT_EQ(subscribe[0].text("Action"), "http://docs.oasis-open.org/wsn/bw-2/NotificationProducer/SubscribeRequest");
+    // One "urn:uuid:" and a UUID after it.
+    const std::string strMessageId = subscribe[0].text("MessageID");
+    EXPECT_EQ(strMessageId.rfind("urn:uuid:", 0), 0u) << strMessageId;
+    EXPECT_EQ(strMessageId.find("urn:uuid:", 1), std::string::npos) << strMessageId;
+    EXPECT_EQ(strMessageId.size(), 9u + 36u) << strMessageId;
     EXPECT_TRUE(hasSubScribeDevice(m_lpUserID));
 
     ASSERT_EQ(m_events.notify({OnvifEvents::motion(true, "VSC_VS_1"), OnvifEvents::motion(false, "VSC_VS_1"),
@@ -225,6 +230,58 @@ TEST_F(OnvifEventsTest, PullPoint)
     udwCount = 3;
     ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, astList), TRUE);
     EXPECT_EQ(udwCount, 0u);
+}
+
+// Cameras pad the topic with white space and bind its namespace to a prefix
+// of their choosing, or make it the default namespace: the topic is known by
+// its namespace. A prefix that nothing binds is taken as it is spelt.
+TEST_F(OnvifEventsTest, TopicsAreKnownByTheirNamespace)
+{
+    using devsim::OnvifEvents;
+    using devsim::TopicSpelling;
+    using Binding = TopicSpelling::Binding;
+    const std::string strTopics = "http://www.onvif.org/ver10/topics";
+    const std::string strVendor = "http://example.com/vendor/topics";
+    struct Case {
+        const char *pszWhat;
+        TopicSpelling stSpelling;
+        const char *pszDropped;  // the topic of the line that drops it; null: read as motion
+    };
+    const Case aCases[] = {
+        {"tns1 padded with a line break", {"tns1", strTopics, Binding::Message, "\n    "}, nullptr},
+        {"tns", {"tns", strTopics, Binding::Message, ""}, nullptr},
+        {"ns1 bound on the topic, tabs", {"ns1", strTopics, Binding::Topic, "\t"}, nullptr},
+        {"default namespace", {"", strTopics, Binding::Topic, " "}, nullptr},
+        {"tns1 bound nowhere", {"tns1", strTopics, Binding::None, " \r\n"}, nullptr},
+        {"tns1 of another namespace", {"tns1", strVendor, Binding::Message, ""},
+         "\"http://example.com/vendor/topics\":VideoSource/MotionAlarm"},
+        {"default namespace of another", {"", strVendor, Binding::Topic, "\n"},
+         "\"http://example.com/vendor/topics\":VideoSource/MotionAlarm"},
+        {"tns bound nowhere", {"tns", strTopics, Binding::None, " "}, "tns:VideoSource/MotionAlarm"},
+    };
+    for (const Case &c : aCases) {
+        m_events.setTopicSpelling(c.stSpelling);
+        m_events.queuePull({OnvifEvents::motion(false, "VSC_VS_1")});
+        PullAlarmInfo stAlarm{};
+        UINT32 udwCount = 1;
+        ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE) << c.pszWhat;
+        if (c.pszDropped == nullptr) {
+            EXPECT_EQ(udwCount, 1u) << c.pszWhat;
+            EXPECT_EQ(stAlarm.udwAlarmType, 2u) << c.pszWhat;
+        } else {
+            EXPECT_EQ(udwCount, 0u) << c.pszWhat;
+            EXPECT_NE(logText().find(std::string("invalid alarm info: ") + c.pszDropped + "\n"), std::string::npos)
+                << c.pszWhat;
+        }
+    }
+
+    // The notification server reads a Notify's topics the same way.
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+    m_events.setTopicSpelling({"tns", strTopics, Binding::Topic, "\n  "});
+    ASSERT_EQ(m_events.notify({OnvifEvents::motion(true, "VSC_VS_1")}), 1u);
+    const auto got = m_collector.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].udwType, 1u);
 }
 
 TEST_F(OnvifEventsTest, RenewalAndItsFailure)

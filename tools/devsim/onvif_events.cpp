@@ -76,16 +76,31 @@ bool splitUrl(const std::string &url, std::string &host, uint16_t &port, std::st
     return true;
 }
 
-std::string holders(const std::vector<OnvifEvent> &events, const std::string &reference)
+// The NotificationMessages of the events; their topics written the camera's
+// way when it has one (a "tns1:" topic takes the camera's prefix).
+std::string holders(const std::vector<OnvifEvent> &events, const std::string &reference,
+                    const TopicSpelling *spelling = nullptr)
 {
     std::string out;
     for (const OnvifEvent &e : events) {
-        out += "<wsnt:NotificationMessage>";
+        std::string topic = e.topic;
+        std::string binding;
+        if (spelling != nullptr) {
+            if (topic.compare(0, 5, "tns1:") == 0) {
+                topic = (spelling->prefix.empty() ? "" : spelling->prefix + ":") + topic.substr(5);
+            }
+            topic = spelling->padding + topic + spelling->padding;
+            binding = " xmlns" + (spelling->prefix.empty() ? "" : ":" + spelling->prefix) + "=\"" + spelling->ns + "\"";
+        }
+        const bool onMessage = spelling != nullptr && spelling->binding == TopicSpelling::Binding::Message;
+        const bool onTopic = spelling != nullptr && spelling->binding == TopicSpelling::Binding::Topic;
+        out += "<wsnt:NotificationMessage" + (onMessage ? binding : "") + ">";
         if (!reference.empty()) {
             out += "<wsnt:SubscriptionReference><wsa5:Address>" + reference +
                    "</wsa5:Address></wsnt:SubscriptionReference>";
         }
-        out += "<wsnt:Topic Dialect=\"" + std::string(kDialect) + "\">" + e.topic + "</wsnt:Topic>";
+        out += "<wsnt:Topic Dialect=\"" + std::string(kDialect) + "\"" + (onTopic ? binding : "") + ">" + topic +
+               "</wsnt:Topic>";
         out += "<wsnt:Message>" + e.messageXml + "</wsnt:Message></wsnt:NotificationMessage>";
     }
     return out;
@@ -162,6 +177,11 @@ OnvifEvent OnvifEvents::inputAlarm(bool on, const std::string &inputToken)
 
 std::string OnvifEvents::notifyEnvelope(const std::vector<OnvifEvent> &events, const std::string &reference)
 {
+    return envelopeOf(holders(events, reference));
+}
+
+std::string OnvifEvents::envelopeOf(const std::string &holdersXml)
+{
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" "
            "xmlns:wsa5=\"http://www.w3.org/2005/08/addressing\" xmlns:wsnt=\"http://docs.oasis-open.org/wsn/b-2\" "
@@ -169,7 +189,7 @@ std::string OnvifEvents::notifyEnvelope(const std::vector<OnvifEvent> &events, c
            "xmlns:tns1=\"http://www.onvif.org/ver10/topics\"><SOAP-ENV:Header><wsa5:Action>"
            "http://docs.oasis-open.org/wsn/bw-2/NotificationConsumer/Notify</wsa5:Action></SOAP-ENV:Header>"
            "<SOAP-ENV:Body><wsnt:Notify>" +
-           holders(events, reference) + "</wsnt:Notify></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+           holdersXml + "</wsnt:Notify></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
 bool OnvifEvents::postNotify(const std::string &consumer, const std::string &body, size_t pieces, uint32_t pauseMs)
@@ -192,17 +212,30 @@ bool OnvifEvents::postNotify(const std::string &consumer, const std::string &bod
 size_t OnvifEvents::notify(const std::vector<OnvifEvent> &events, bool withReference)
 {
     std::vector<Subscription> subs;
+    bool spelled = false;
+    TopicSpelling spelling;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         subs = m_subs;
+        spelled = m_bSpelled;
+        spelling = m_spelling;
     }
     size_t reached = 0;
     for (const Subscription &s : subs) {
-        if (s.live && postNotify(s.consumer, notifyEnvelope(events, withReference ? s.reference : ""))) {
+        const std::string body =
+            envelopeOf(holders(events, withReference ? s.reference : "", spelled ? &spelling : nullptr));
+        if (s.live && postNotify(s.consumer, body)) {
             ++reached;
         }
     }
     return reached;
+}
+
+void OnvifEvents::setTopicSpelling(const TopicSpelling &spelling)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_bSpelled = true;
+    m_spelling = spelling;
 }
 
 void OnvifEvents::queuePull(const std::vector<OnvifEvent> &events)
@@ -294,12 +327,17 @@ std::string OnvifEvents::onUnsubscribe(const SoapRequest &req)
 std::string OnvifEvents::onPull(const SoapRequest &)
 {
     std::vector<OnvifEvent> events;
+    bool spelled = false;
+    TopicSpelling spelling;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         events.swap(m_pull);
+        spelled = m_bSpelled;
+        spelling = m_spelling;
     }
     return "<tev:PullMessagesResponse><tev:CurrentTime>" + utcNow() + "</tev:CurrentTime><tev:TerminationTime>" +
-           utcNow() + "</tev:TerminationTime>" + holders(events, "") + "</tev:PullMessagesResponse>";
+           utcNow() + "</tev:TerminationTime>" + holders(events, "", spelled ? &spelling : nullptr) +
+           "</tev:PullMessagesResponse>";
 }
 
 }  // namespace devsim

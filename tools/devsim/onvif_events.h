@@ -9,6 +9,7 @@
 //   ... the library subscribes ...
 //   events.notify({devsim::OnvifEvents::motion(true)});
 //   events.queuePull({devsim::OnvifEvents::inputAlarm(true, "AlarmIn_D1_1")});
+//   events.setTopicSpelling({"tns", ns, devsim::TopicSpelling::Binding::Topic, "\n  "});
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,18 @@ namespace devsim {
 struct OnvifEvent {
     std::string topic;
     std::string messageXml;
+};
+
+// How a camera writes its topics; cameras differ. The prefix it gives the
+// topic namespace (empty: the namespace is the default one), the namespace
+// that prefix is bound to, where the binding is declared, and the white
+// space around the text.
+struct TopicSpelling {
+    enum class Binding { Message, Topic, None };  // on NotificationMessage, on Topic, nowhere
+    std::string prefix = "tns1";
+    std::string ns = "http://www.onvif.org/ver10/topics";
+    Binding binding = Binding::Message;
+    std::string padding;
 };
 
 class OnvifEvents {
@@ -48,6 +61,10 @@ public:
                            uint32_t pauseMs = 0);
     // The envelope of a Notify with these events.
     static std::string notifyEnvelope(const std::vector<OnvifEvent> &events, const std::string &reference);
+
+    // Every topic sent from now on (Notify and PullMessages) is written so;
+    // until then a topic goes as its event holds it.
+    void setTopicSpelling(const TopicSpelling &spelling);
 
     // What the next PullMessages answers with (then cleared).
     void queuePull(const std::vector<OnvifEvent> &events);
@@ -74,6 +91,8 @@ private:
     std::string onRenew(const SoapRequest &req);
     std::string onUnsubscribe(const SoapRequest &req);
     std::string onPull(const SoapRequest &req);
+    // A Notify envelope around these NotificationMessages.
+    static std::string envelopeOf(const std::string &holdersXml);
 
     OnvifCamera &m_camera;
     Server &m_server;
@@ -83,6 +102,8 @@ private:
     size_t m_renewed = 0;
     size_t m_unsubscribed = 0;
     std::string m_nextReference;
+    bool m_bSpelled = false;
+    TopicSpelling m_spelling;
 };
 
 }  // namespace devsim
