@@ -9,7 +9,20 @@ KORVAL_EXTERN_C_BEGIN
 #define KORVAL_MAX_CRUISE_POINT_NUM 32
 #define KORVAL_MAX_TRACK_CRUISE_NUM 16
 
-/* One preset (644 bytes). */
+/* One preset (644 bytes).
+ *
+ * On an ONVIF device dwID is the library's number for the device's preset
+ * token, kept per channel with the token. A token of decimal digits only is
+ * its own number ("5" is preset 5), and a preset set under a number the
+ * device does not have yet gets that number as its token. A device that
+ * names its presets itself ("P001", "Home") has each name numbered: by the
+ * last digits in it ("P001" is 1, "cam2_preset12" is 12) unless another
+ * preset of the channel holds that number, otherwise by the lowest number
+ * from 1 up that no preset holds; within a session a preset keeps its number
+ * while the device lists it. Going to, setting and removing a preset by its number send the
+ * device's own token; setting a number such a device does not have lets the
+ * device name the new preset, which then keeps that number. Cruise points
+ * name presets by the same numbers. */
 typedef struct PresetInfo {
     INT32 dwID;
     CHAR szName[128];

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -189,6 +190,17 @@ private:
     // The command's auxiliary text when the channel's cached node lists it,
     // else empty; 102 when the channel is gone.
     uint32_t checkPTZAux(uint32_t udwChn, uint32_t udwCmd, std::string &strAux);
+    // ---- preset IDs, kept with the device's tokens in the channel record
+    // The channel's preset IDs; the device's list is read for them once per
+    // channel table.
+    OnvifPresetIds presetIds(uint32_t udwChn, const std::string &strProfile);
+    // Takes a GetPresets answer (its code and list) into the channel's IDs:
+    // the ID of each preset listed; pstIds receives the IDs as now kept.
+    std::vector<int32_t> takePresetList(uint32_t udwChn, uint32_t udwRet, const OnvifPtzPresetList &stList,
+                                        OnvifPresetIds *pstIds = nullptr);
+    // Changes the channel's IDs under the channel lock (write); a channel
+    // gone meanwhile has fn change a copy of nothing.
+    void changePresetIds(uint32_t udwChn, const std::function<void(OnvifPresetIds &)> &fn);
     // The channel's video source token under the channel lock: 0, or 102 for
     // no channel or an empty token (logged with the format: IP, channel,
     // stream type 0, device).

@@ -57,13 +57,6 @@ float ptzVelocity(int32_t dwSpeed)
     return static_cast<float>(static_cast<double>(dwSpeed) / 9.0);
 }
 
-// The preset number a device token spells: leading blanks and a sign, then
-// digits up to the first other character; 0 when no digit comes first.
-uint32_t presetIdOf(const std::string &strToken)
-{
-    return static_cast<uint32_t>(std::strtol(strToken.c_str(), nullptr, 10));
-}
-
 enum PresetCommand : uint32_t { kPresetSet = 0, kPresetRemove = 1, kPresetGoto = 2 };
 enum HomeCommand : uint32_t { kHomeSet = 0, kHomeGoto = 1 };
 
@@ -325,20 +318,70 @@ uint32_t CNetOnvif::getPTZPresetList(uint32_t udwChn, PresetListV30 *pstPresetLi
     }
     std::unique_ptr<OnvifPtzPresetList> pList(new OnvifPtzPresetList());
     udwRet = m_onvifManager.getPTZPresets(strProfile, *pList);
+    const std::vector<int32_t> vecIds = takePresetList(udwChn, udwRet, *pList);
     if (udwRet != 0) {
         KLOG_ERR("Get PTZ preset list fail, retcode : %d, IP : %s, chl : %d, userID : %p",
                  static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChn),
                  static_cast<void *>(this));
         return udwRet;
     }
-    const uint32_t udwCount = std::min(pList->udwCount, kOnvifMaxPresets);
+    const uint32_t udwCount = static_cast<uint32_t>(vecIds.size());
     pstPresetList->udwNum = udwCount;
     for (uint32_t i = 0; i < udwCount; ++i) {
         PresetInfo &stOut = pstPresetList->astPresetInfo[i];
-        stOut.dwID = static_cast<int32_t>(presetIdOf(pList->astPresets[i].strToken));
+        stOut.dwID = vecIds[i];
         std::snprintf(stOut.szName, sizeof(stOut.szName), "%s", pList->astPresets[i].strName.c_str());
     }
     return 0;
+}
+
+std::vector<int32_t> CNetOnvif::takePresetList(uint32_t udwChn, uint32_t udwRet, const OnvifPtzPresetList &stList,
+                                               OnvifPresetIds *pstIds)
+{
+    std::vector<std::string> vecTokens;
+    if (udwRet == 0) {
+        const uint32_t udwCount = std::min(stList.udwCount, kOnvifMaxPresets);
+        for (uint32_t i = 0; i < udwCount; ++i) {
+            vecTokens.push_back(stList.astPresets[i].strToken);
+        }
+    }
+    std::vector<int32_t> vecIds;
+    changePresetIds(udwChn, [&](OnvifPresetIds &stIds) {
+        // A device that answers it has no presets has none to keep.
+        if (udwRet == 0 || udwRet == kOnvifNoPresets) {
+            vecIds = stIds.take(vecTokens);
+        } else {
+            stIds.markRead();
+        }
+        if (pstIds != nullptr) {
+            *pstIds = stIds;
+        }
+    });
+    return vecIds;
+}
+
+void CNetOnvif::changePresetIds(uint32_t udwChn, const std::function<void(OnvifPresetIds &)> &fn)
+{
+    RWLockWriteGuard guard(m_lockChannel);
+    OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
+    OnvifPresetIds stNone;
+    fn(pChannel != nullptr ? pChannel->stPresetIds : stNone);
+}
+
+OnvifPresetIds CNetOnvif::presetIds(uint32_t udwChn, const std::string &strProfile)
+{
+    {
+        RWLockReadGuard guard(m_lockChannel);
+        const OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
+        if (pChannel != nullptr && pChannel->stPresetIds.isRead()) {
+            return pChannel->stPresetIds;
+        }
+    }
+    std::unique_ptr<OnvifPtzPresetList> pList(new OnvifPtzPresetList());
+    const uint32_t udwRet = m_onvifManager.getPTZPresets(strProfile, *pList);
+    OnvifPresetIds stIds;
+    (void)takePresetList(udwChn, udwRet, *pList, &stIds);
+    return stIds;
 }
 
 uint32_t CNetOnvif::ctrlPTZPreset(uint32_t udwChn, uint32_t udwCmd, const PresetInfo *pstPresetInfo)
@@ -353,16 +396,33 @@ uint32_t CNetOnvif::ctrlPTZPreset(uint32_t udwChn, uint32_t udwCmd, const Preset
         KLOG_ERR("PTZ preset control. Get profile token fail.");
         return udwRet;
     }
-    char szToken[16] = {};
-    std::snprintf(szToken, sizeof(szToken), "%u", static_cast<uint32_t>(pstPresetInfo->dwID));
+    // The device's token of the ID; an ID the channel does not keep is its
+    // number as text, except that a new preset of a device that names its
+    // presets itself is left to the device to name.
+    const int32_t dwID = pstPresetInfo->dwID;
+    const OnvifPresetIds stIds = presetIds(udwChn, strProfile);
+    std::string strToken;
+    if (!stIds.tokenOf(dwID, strToken) && !(udwCmd == kPresetSet && stIds.deviceNames())) {
+        char szToken[16] = {};
+        std::snprintf(szToken, sizeof(szToken), "%u", static_cast<uint32_t>(dwID));
+        strToken = szToken;
+    }
     char szName[sizeof(pstPresetInfo->szName) + 1] = {};
     std::memcpy(szName, pstPresetInfo->szName, sizeof(pstPresetInfo->szName));
     if (udwCmd == kPresetSet) {
-        udwRet = m_onvifManager.setPTZPreset(strProfile, szName, szToken);
+        std::string strAnswered;
+        udwRet = m_onvifManager.setPTZPreset(strProfile, szName, strToken, &strAnswered);
+        const std::string strStored = strAnswered.empty() ? strToken : strAnswered;
+        if (udwRet == 0 && !strStored.empty()) {
+            changePresetIds(udwChn, [&](OnvifPresetIds &stChannelIds) { stChannelIds.keep(dwID, strStored); });
+        }
     } else if (udwCmd == kPresetRemove) {
-        udwRet = m_onvifManager.removePTZPreset(strProfile, szToken);
+        udwRet = m_onvifManager.removePTZPreset(strProfile, strToken);
+        if (udwRet == 0) {
+            changePresetIds(udwChn, [&](OnvifPresetIds &stChannelIds) { stChannelIds.forget(dwID); });
+        }
     } else {
-        udwRet = m_onvifManager.gotoPTZPreset(strProfile, szToken);
+        udwRet = m_onvifManager.gotoPTZPreset(strProfile, strToken);
     }
     if (udwRet != 0) {
         KLOG_ERR("PTZ Preset fail, retcode : %d, IP : %s, chl : %d, Command Type : %d, userID : %p",

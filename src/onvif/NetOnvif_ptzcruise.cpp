@@ -60,6 +60,13 @@ uint32_t CNetOnvif::getPTZCruiseList(uint32_t udwChn, CruiseList *pstCruiseList)
                  devIP().c_str(), static_cast<int32_t>(udwChn), static_cast<void *>(this));
         return udwRet;
     }
+    // A spot names its preset by the device's token: listed under the
+    // preset's ID.
+    const OnvifPresetIds stIds = presetIds(udwChn, strProfile);
+    auto spotPreset = [&stIds](const std::string &strToken) {
+        int32_t dwID = 0;
+        return stIds.idOf(strToken, dwID) ? static_cast<uint32_t>(dwID) : tokenNumber(strToken);
+    };
     const uint32_t udwTours = std::min<uint32_t>(pList->udwCount, KORVAL_MAX_CRUISE_NUM);
     pstCruiseList->udwNum = udwTours;
     for (uint32_t i = 0; i < udwTours; ++i) {
@@ -70,7 +77,7 @@ uint32_t CNetOnvif::getPTZCruiseList(uint32_t udwChn, CruiseList *pstCruiseList)
         const uint32_t udwSpots = std::min<uint32_t>(stTour.udwSpotCount, KORVAL_MAX_CRUISE_POINT_NUM);
         stCruise.udwNum = udwSpots;
         for (uint32_t j = 0; j < udwSpots; ++j) {
-            stCruise.astActions[j].udwPresetID = tokenNumber(stTour.astSpots[j].strPresetToken);
+            stCruise.astActions[j].udwPresetID = spotPreset(stTour.astSpots[j].strPresetToken);
             stCruise.astActions[j].udwDuration = stTour.astSpots[j].udwStayTimeMs;
             stCruise.astActions[j].udwPara1 = stTour.astSpots[j].udwSpeedLevel;
         }
@@ -86,12 +93,21 @@ uint32_t CNetOnvif::ctrlPTZCruise(uint32_t udwChn, uint32_t udwCmd, CruiseInfo *
         KLOG_ERR("PTZ curise. Get profile token fail.");
         return udwRet;
     }
+    // The spots of a tour written name their presets by the device's tokens.
+    OnvifPresetIds stIds;
+    if (udwCmd == kCruiseAdd || udwCmd == kCruiseModify) {
+        stIds = presetIds(udwChn, strProfile);
+    }
+    auto spotToken = [&stIds](uint32_t udwPresetID) {
+        std::string strToken;
+        return stIds.tokenOf(static_cast<int32_t>(udwPresetID), strToken) ? strToken : decimalText(udwPresetID);
+    };
     auto pTour = std::make_unique<OnvifPtzTour>();
     pTour->strToken = decimalText(pstCruiseInfo->udwID);
     pTour->strName.assign(pstCruiseInfo->szName, strnlen(pstCruiseInfo->szName, sizeof(pstCruiseInfo->szName)));
     pTour->udwSpotCount = std::min<uint32_t>(pstCruiseInfo->udwNum, kOnvifMaxTourSpots);
     for (uint32_t i = 0; i < pTour->udwSpotCount; ++i) {
-        pTour->astSpots[i].strPresetToken = decimalText(pstCruiseInfo->astActions[i].udwPresetID);
+        pTour->astSpots[i].strPresetToken = spotToken(pstCruiseInfo->astActions[i].udwPresetID);
         pTour->astSpots[i].udwStayTimeMs = pstCruiseInfo->astActions[i].udwDuration;
         pTour->astSpots[i].udwSpeedLevel = pstCruiseInfo->astActions[i].udwPara1;
     }

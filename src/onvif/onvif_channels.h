@@ -12,6 +12,7 @@
 
 #include "src/onvif/imaging_Onvif.h"
 #include "src/onvif/media_Onvif.h"
+#include "src/onvif/onvif_preset_ids.h"
 #include "src/onvif/plus_Onvif.h"
 #include "src/onvif/ptz_Onvif.h"
 
@@ -51,6 +52,7 @@ struct OnvifChannelInfo {
     uint32_t udwPtzSupport = 0;
     uint32_t udwChannelNo = 0;
     int32_t dwTrackCruiseCapacity = -1;  // unknown until asked
+    OnvifPresetIds stPresetIds;          // the IDs of the presets of the main stream's profile
     int32_t dwPrivacyMaskCount = -1;
 };
 

@@ -189,9 +189,10 @@ public:
     {
         return m_oPTZ.getPTZStatus(strProfile, stStatus);
     }
-    uint32_t setPTZPreset(const std::string &strProfile, const std::string &strName, const std::string &strToken)
+    uint32_t setPTZPreset(const std::string &strProfile, const std::string &strName, const std::string &strToken,
+                          std::string *pstrAnswered = nullptr)
     {
-        return m_oPTZ.setPTZPreset(strProfile, strName, strToken);
+        return m_oPTZ.setPTZPreset(strProfile, strName, strToken, pstrAnswered);
     }
     uint32_t getPTZPresets(const std::string &strProfile, OnvifPtzPresetList &stList)
     {

@@ -11,7 +11,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kNoPresets = 11;
 constexpr float kSpeedLevelScale = 10.0f;
 constexpr float kSpeedLevelRounding = 0.05f;
 
@@ -325,18 +324,23 @@ uint32_t CPTZOnvif::getPTZStatus(const std::string &strProfileToken, OnvifPtzSta
 }
 
 uint32_t CPTZOnvif::setPTZPreset(const std::string &strProfileToken, const std::string &strPresetName,
-                                 const std::string &strPresetToken)
+                                 const std::string &strPresetToken, std::string *pstrAnswered)
 {
     _tptz__SetPreset stReq = profileRequest<_tptz__SetPreset>(strProfileToken);
     stReq.PresetName = soapText(strPresetName);
-    stReq.PresetToken = soapText(strPresetToken);
+    stReq.PresetToken = strPresetToken.empty() ? nullptr : soapText(strPresetToken);
     _tptz__SetPresetResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPTZNamespaces(), "Set PTZ preset fail, errcode : %d, retcode : %d, url : %s",
         [&](struct soap *pSoap, const char *pszUrl) {
             return soap_call___tptz__SetPreset(pSoap, pszUrl, nullptr, &stReq, stResp);
         },
-        nullptr);
+        [&](struct soap *) -> uint32_t {
+            if (pstrAnswered != nullptr) {
+                *pstrAnswered = stResp.PresetToken != nullptr ? stResp.PresetToken : "";
+            }
+            return 0;
+        });
 }
 
 uint32_t CPTZOnvif::getPTZPresets(const std::string &strProfileToken, OnvifPtzPresetList &stList)
@@ -351,7 +355,7 @@ uint32_t CPTZOnvif::getPTZPresets(const std::string &strProfileToken, OnvifPtzPr
         [&](struct soap *) -> uint32_t {
             if (stResp.Preset == nullptr || stResp.__sizePreset <= 0) {
                 KLOG_ERR("Response Preset is null, url : %s", serviceUrl().c_str());
-                return kNoPresets;
+                return kOnvifNoPresets;
             }
             stList.udwCount = std::min(static_cast<uint32_t>(stResp.__sizePreset), kOnvifMaxPresets);
             for (uint32_t i = 0; i < stList.udwCount; ++i) {

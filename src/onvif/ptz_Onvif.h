@@ -125,6 +125,9 @@ struct OnvifPtzTourList {
     OnvifPtzTour astTours[kOnvifMaxTours];
 };
 
+// The answer of a device that lists no preset.
+constexpr uint32_t kOnvifNoPresets = 11;
+
 class CPTZOnvif : public COnvifBase {
 public:
     uint32_t getPTZNode(const std::string &strNodeToken, OnvifPtzNodeInfo &stNode);
@@ -133,8 +136,11 @@ public:
     uint32_t continuousMovePTZ(const std::string &strProfileToken, const OnvifPtzVector &stVelocity);
     uint32_t stopPTZ(const std::string &strProfileToken, const OnvifPtzStopFlags &stFlags);
     uint32_t getPTZStatus(const std::string &strProfileToken, OnvifPtzStatusInfo &stStatus);
+    // An empty preset token is left out, so that the device makes a new
+    // preset and names it; pstrAnswered receives the token the device
+    // answers (empty when it answers none).
     uint32_t setPTZPreset(const std::string &strProfileToken, const std::string &strPresetName,
-                          const std::string &strPresetToken);
+                          const std::string &strPresetToken, std::string *pstrAnswered = nullptr);
     // 11 when the device lists no preset.
     uint32_t getPTZPresets(const std::string &strProfileToken, OnvifPtzPresetList &stList);
     uint32_t gotoPTZPreset(const std::string &strProfileToken, const std::string &strPresetToken);

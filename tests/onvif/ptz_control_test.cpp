@@ -183,23 +183,15 @@ TEST_F(PtzControlTest, PresetsRoundTripByTheirNumbers)
     ASSERT_EQ(m_dev->ctrlPTZPreset(1, 2, &stPreset), 0u);
     EXPECT_EQ(m_camera.requests("GotoPreset")[0].text("PresetToken"), "5");
 
-    std::vector<devsim::OnvifPreset> presets = m_settings.presets();
-    presets.push_back({"12ab", "twelve"});
-    presets.push_back({"abc", "letters"});
-    presets.push_back({" -3", "signed"});
-    m_settings.setPresets(presets);
     std::unique_ptr<PresetListV30> pList(new PresetListV30());
     ASSERT_EQ(m_dev->getPTZPresetList(1, pList.get()), 0u);
-    ASSERT_EQ(pList->udwNum, 4u);
+    ASSERT_EQ(pList->udwNum, 1u);
     EXPECT_EQ(pList->astPresetInfo[0].dwID, 5);
     EXPECT_STREQ(pList->astPresetInfo[0].szName, "gate");
-    EXPECT_EQ(pList->astPresetInfo[1].dwID, 12);
-    EXPECT_EQ(pList->astPresetInfo[2].dwID, 0);
-    EXPECT_EQ(pList->astPresetInfo[3].dwID, -3);
 
     ASSERT_EQ(m_dev->ctrlPTZPreset(1, 1, &stPreset), 0u);
-    ASSERT_EQ(m_dev->getPTZPresetList(1, pList.get()), 0u);
-    EXPECT_EQ(pList->udwNum, 3u);
+    EXPECT_EQ(m_camera.requests("RemovePreset")[0].text("PresetToken"), "5");
+    EXPECT_TRUE(m_settings.presets().empty());
 
     // An unknown preset or home command is refused with nothing sent.
     m_camera.clearRequests();

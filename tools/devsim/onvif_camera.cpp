@@ -254,6 +254,9 @@ bool parseCreated(const std::string &text, int64_t *seconds)
 // The attachments the answer being built carries (MTOM); set by the
 // built-in answers on the request's own thread.
 thread_local std::vector<MtomPart> t_replyAttachments;
+// The fault a handler answered its request with (refuseAnswer).
+thread_local bool t_refused = false;
+thread_local SoapFault t_refusal;
 
 // Name and location scopes are the configurable ones.
 bool configurableScope(const std::string &scope)
@@ -855,6 +858,7 @@ Reply OnvifCamera::Impl::faultReply(const SoapFault &fault) const
 Reply OnvifCamera::Impl::handle(const Request &request)
 {
     t_replyAttachments.clear();
+    t_refused = false;
     SoapRequest soap;
     SoapFault fault;
     bool faulted = false;
@@ -883,6 +887,10 @@ Reply OnvifCamera::Impl::handle(const Request &request)
     bool found = false;
     bool unknown = false;
     std::string body = answerOf(soap, &found, &unknown);
+    if (t_refused) {
+        t_refused = false;
+        return faultReply(t_refusal);
+    }
     if (unknown) {
         return faultReply(SoapFault::invalidArgVal());
     }
@@ -1041,6 +1049,12 @@ void OnvifCamera::setOpen(const std::string &operation, bool open)
 void OnvifCamera::answer(const std::string &operation, const std::string &bodyXml)
 {
     answer(operation, [bodyXml](const SoapRequest &) { return bodyXml; });
+}
+
+void OnvifCamera::refuseAnswer(const SoapFault &fault)
+{
+    t_refused = true;
+    t_refusal = fault;
 }
 
 void OnvifCamera::answer(const std::string &operation, AnswerFn handler)

@@ -139,6 +139,9 @@ public:
     // file comment); replaces a built-in answer.
     void answer(const std::string &operation, const std::string &bodyXml);
     void answer(const std::string &operation, AnswerFn handler);
+    // Called from inside a handler: the request is answered with the fault
+    // instead of what the handler returns.
+    static void refuseAnswer(const SoapFault &fault);
     // A prefix every answer's envelope declares.
     void declarePrefix(const std::string &prefix, const std::string &uri);
 

@@ -1,6 +1,7 @@
 #include "onvif_settings.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace devsim {
 
@@ -62,6 +63,12 @@ std::vector<OnvifPreset> OnvifSettings::presets() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_presets;
+}
+
+void OnvifSettings::setOwnPresetTokens(const std::string &format)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_presetTokenFormat = format;
 }
 
 void OnvifSettings::setAuxiliaryCommands(const std::vector<std::string> &commands)
@@ -282,10 +289,27 @@ std::string OnvifSettings::answerPtz(const SoapRequest &req)
         }
         return "<tptz:GetPresetsResponse>" + xml + "</tptz:GetPresetsResponse>";
     }
+    const bool ownTokens = !m_presetTokenFormat.empty();
+    auto presetOf = [this](const std::string &token) {
+        return std::find_if(m_presets.begin(), m_presets.end(), [&](const OnvifPreset &p) { return p.token == token; });
+    };
+    if ((op == "SetPreset" || op == "GotoPreset" || op == "RemovePreset") && ownTokens &&
+        req.element("PresetToken").size() > 0 && presetOf(req.text("PresetToken")) == m_presets.end()) {
+        SoapFault noToken = SoapFault::invalidArgVal();
+        noToken.reason = "No such PTZNode or Preset";
+        OnvifCamera::refuseAnswer(noToken);
+        return std::string();
+    }
     if (op == "SetPreset") {
-        const std::string token = req.text("PresetToken");
-        auto it = std::find_if(m_presets.begin(), m_presets.end(),
-                               [&](const OnvifPreset &p) { return p.token == token; });
+        std::string token = req.text("PresetToken");
+        if (ownTokens && req.element("PresetToken").empty()) {
+            for (int n = 1; token.empty() || presetOf(token) != m_presets.end(); ++n) {
+                char name[64];
+                std::snprintf(name, sizeof(name), m_presetTokenFormat.c_str(), n);
+                token = name;
+            }
+        }
+        auto it = presetOf(token);
         if (it != m_presets.end()) {
             it->name = req.text("PresetName");
         } else {

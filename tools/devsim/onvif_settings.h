@@ -41,6 +41,13 @@ public:
     // the position an absolute move left
     void setPresets(const std::vector<OnvifPreset> &presets);
     std::vector<OnvifPreset> presets() const;
+    // By default the camera takes the preset token a SetPreset names, new or
+    // not, and goes to or removes any token. A camera that names its presets
+    // itself (a printf format of one number, such as "P%03d") gives a
+    // SetPreset without a token the format's name with the lowest number no
+    // preset has, and refuses a token it does not have (InvalidArgVal,
+    // NoToken) in SetPreset, GotoPreset and RemovePreset.
+    void setOwnPresetTokens(const std::string &format);
     void setAuxiliaryCommands(const std::vector<std::string> &commands);
     // The GetStatus answer's children (Position, MoveStatus ...); by default
     // what the last AbsoluteMove's Position was.
@@ -85,6 +92,7 @@ private:
     std::map<std::string, std::string> m_imaging;
     std::map<std::string, std::string> m_imagingOptions;
     std::vector<OnvifPreset> m_presets;
+    std::string m_presetTokenFormat;
     std::vector<std::string> m_aux;
     std::string m_status;
     std::map<std::string, std::string> m_encoders;
