@@ -76,6 +76,13 @@ std::vector<int32_t> OnvifPresetIds::take(const std::vector<std::string> &vecTok
             settle(i, llId);
         }
     }
+    // A preset without a token cannot be named in a request: listed as 0,
+    // kept under nothing.
+    for (size_t i = 0; i < n; ++i) {
+        if (vecTokens[i].empty()) {
+            vecIds[i] = 0;
+        }
+    }
     for (size_t i = 0; i < n; ++i) {
         int32_t dwKept = 0;
         if (vecIds[i] < 0 && idOf(vecTokens[i], dwKept) && isFree(dwKept)) {
@@ -104,10 +111,10 @@ std::vector<int32_t> OnvifPresetIds::take(const std::vector<std::string> &vecTok
     for (size_t i = 0; i < n; ++i) {
         vecOut[i] = static_cast<int32_t>(vecIds[i]);
         std::string strKnown;
-        if (!tokenOf(vecOut[i], strKnown)) {
+        if (!vecTokens[i].empty() && !tokenOf(vecOut[i], strKnown)) {
             m_vecIds.emplace_back(vecOut[i], vecTokens[i]);
         }
-        m_bDeviceNames = m_bDeviceNames || decimalToken(vecTokens[i]) < 0;
+        m_bDeviceNames = m_bDeviceNames || (!vecTokens[i].empty() && decimalToken(vecTokens[i]) < 0);
     }
     m_bRead = true;
     return vecOut;

@@ -12,7 +12,7 @@
 //      ("P001" is 1, "cam2_preset12" is 12), when no other preset holds it;
 //   4. any other: the lowest ID from 1 up that no preset holds.
 // Each step goes through the list in the device's order. Tokens the device no
-// longer lists are forgotten.
+// longer lists are forgotten; a preset listed without a token is listed as 0.
 #pragma once
 
 #include <cstdint>

@@ -246,6 +246,7 @@ TEST_F(OnvifEventsTest, TopicsAreKnownByTheirNamespace)
         const char *pszWhat;
         TopicSpelling stSpelling;
         const char *pszDropped;  // the topic of the line that drops it; null: read as motion
+        const char *pszTopic = "tns1:VideoSource/MotionAlarm";  // before the camera spells it
     };
     const Case aCases[] = {
         {"tns1 padded with a line break", {"tns1", strTopics, Binding::Message, "\n    "}, nullptr},
@@ -258,10 +259,13 @@ TEST_F(OnvifEventsTest, TopicsAreKnownByTheirNamespace)
         {"default namespace of another", {"", strVendor, Binding::Topic, "\n"},
          "\"http://example.com/vendor/topics\":VideoSource/MotionAlarm"},
         {"tns bound nowhere", {"tns", strTopics, Binding::None, " "}, "tns:VideoSource/MotionAlarm"},
+        {"every step prefixed", {"tns", strTopics, Binding::Message, ""}, nullptr, "tns1:VideoSource/tns1:MotionAlarm"},
     };
     for (const Case &c : aCases) {
         m_events.setTopicSpelling(c.stSpelling);
-        m_events.queuePull({OnvifEvents::motion(false, "VSC_VS_1")});
+        devsim::OnvifEvent stEvent = OnvifEvents::motion(false, "VSC_VS_1");
+        stEvent.topic = c.pszTopic;
+        m_events.queuePull({stEvent});
         PullAlarmInfo stAlarm{};
         UINT32 udwCount = 1;
         ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE) << c.pszWhat;

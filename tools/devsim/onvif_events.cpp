@@ -77,7 +77,7 @@ bool splitUrl(const std::string &url, std::string &host, uint16_t &port, std::st
 }
 
 // The NotificationMessages of the events; their topics written the camera's
-// way when it has one (a "tns1:" topic takes the camera's prefix).
+// way when it has one (each "tns1:" of a topic becomes the camera's prefix).
 std::string holders(const std::vector<OnvifEvent> &events, const std::string &reference,
                     const TopicSpelling *spelling = nullptr)
 {
@@ -86,8 +86,14 @@ std::string holders(const std::vector<OnvifEvent> &events, const std::string &re
         std::string topic = e.topic;
         std::string binding;
         if (spelling != nullptr) {
-            if (topic.compare(0, 5, "tns1:") == 0) {
-                topic = (spelling->prefix.empty() ? "" : spelling->prefix + ":") + topic.substr(5);
+            const std::string prefix = spelling->prefix.empty() ? "" : spelling->prefix + ":";
+            for (size_t at = 0; at < topic.size(); at = topic.find('/', at) + 1) {
+                if (topic.compare(at, 5, "tns1:") == 0) {
+                    topic.replace(at, 5, prefix);
+                }
+                if (topic.find('/', at) == std::string::npos) {
+                    break;
+                }
             }
             topic = spelling->padding + topic + spelling->padding;
             binding = " xmlns" + (spelling->prefix.empty() ? "" : ":" + spelling->prefix) + "=\"" + spelling->ns + "\"";
