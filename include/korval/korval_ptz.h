@@ -18,11 +18,11 @@ KORVAL_EXTERN_C_BEGIN
  * names its presets itself ("P001", "Home") has each name numbered: by the
  * last digits in it ("P001" is 1, "cam2_preset12" is 12) unless another
  * preset of the channel holds that number, otherwise by the lowest number
- * from 1 up that no preset holds; within a session a preset keeps its number
- * while the device lists it. Going to, setting and removing a preset by its number send the
- * device's own token; setting a number such a device does not have lets the
- * device name the new preset, which then keeps that number. Cruise points
- * name presets by the same numbers. */
+ * from 1 up that no preset holds; within a session a preset keeps its
+ * number while the device lists it. Going to, setting and removing a preset
+ * by its number send the device's own token; setting a number such a device
+ * does not have lets the device name the new preset, which then keeps that
+ * number. Cruise points name presets by the same numbers. */
 typedef struct PresetInfo {
     INT32 dwID;
     CHAR szName[128];
