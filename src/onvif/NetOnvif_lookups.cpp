@@ -209,13 +209,9 @@ uint32_t CNetOnvif::getNatIPAddr()
 
 uint32_t CNetOnvif::getRSAPublicKey(DevLoginInfo &stLoginInfo)
 {
-    std::string strNonce;
-    std::string strQop;
-    {
-        RWLockReadGuard guard(m_stDigestCache.lock);
-        strNonce = m_stDigestCache.szNonce;
-        strQop = m_stDigestCache.szQop;
-    }
+    const OvraDigestChallenge stCached = m_oDigestCache.read();
+    const std::string &strNonce = stCached.strNonce;
+    const std::string &strQop = stCached.strQop;
     CSecurityOVRA &security = m_ovraManager.ovraAreaSecurity();
     uint32_t udwRet = security.getRSAPublicKeyEx(stLoginInfo, strNonce, strQop, "");
     if (udwRet == 0) {

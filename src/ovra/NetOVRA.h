@@ -118,7 +118,7 @@ private:
     DevLoginInfo m_stLoginInfo;
 
     // ---- the digest challenge cache shared by every area object
-    OvraDigestCache m_stDigestCache;
+    OvraDigestCache m_oDigestCache;
 
     // ---- passive decoding over the hub's live-view requests
     CPassiveDecode m_passive{m_manager};
