@@ -247,7 +247,7 @@ uint32_t CNetOnvif::calcDynamicPasswd()
         m_stLoginInfo.m_strPassword = szPassword;
         stRecord = m_stLoginInfo;
     }
-    memset(szPassword, 0, sizeof(szPassword));
+    wipeBytes(szPassword, sizeof(szPassword));
     setLoginInfo(stRecord);
     return 0;
 }

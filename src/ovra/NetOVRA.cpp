@@ -174,14 +174,17 @@ uint32_t CNetOVRA::calcDynamicPasswd()
         KLOG_ERR("Calculate dynamic password fail, retcode : %d", udwRet);
         return udwRet;
     }
+    // One store of the password for the record and the dynamic-password copy.
+    const SecretText strPassword(szPassword);
+    wipeBytes(szPassword, sizeof(szPassword));
     {
         RWLockWriteGuard guard(m_lockCloudText);
-        m_strDynamicPasswd = szPassword;
+        m_strDynamicPasswd = strPassword;
     }
     DevLoginInfo stRecord;
     {
         RWLockWriteGuard guard(m_lockLoginInfo);
-        m_stLoginInfo.m_strPassword = szPassword;
+        m_stLoginInfo.m_strPassword = strPassword;
         stRecord = m_stLoginInfo;
     }
     setLoginInfo(stRecord);
