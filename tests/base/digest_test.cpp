@@ -110,27 +110,35 @@ TEST(Sha256, NullArgumentsWriteNothing)
     SHA256_HexString("abc", 3, nullptr);
 }
 
+namespace {
+
+// The request of the published examples: Mufasa asks for /dir/index.html
+// with qop auth.
+DigestAnswer mufasa(const char *pszRealm, const char *pszNonce, const char *pszCnonce)
+{
+    DigestAnswer answer;
+    answer.strUser = "Mufasa";
+    answer.strRealm = pszRealm;
+    answer.strNonce = pszNonce;
+    answer.strUri = "/dir/index.html";
+    answer.strQop = "auth";
+    answer.strCnonce = pszCnonce;
+    return answer;
+}
+
+}  // namespace
+
 // The published HTTP Digest examples through the library's Digest answer
 // (RFC 2617 section 3.5, RFC 7616 section 3.9.1), and the Authorization value
 // they give in a form that names every parameter.
 TEST(HttpDigest, PublishedVectors)
 {
-    DigestAnswer rfc2617;
-    rfc2617.strUser = "Mufasa";
-    rfc2617.strRealm = "testrealm@host.com";
-    rfc2617.strNonce = "dcd98b7102dd2f0e8b11d0f600bfb0c093";
-    rfc2617.strUri = "/dir/index.html";
-    rfc2617.strQop = "auth";
-    rfc2617.strCnonce = "0a4f113b";
-    EXPECT_EQ(digestResponse(rfc2617, "GET", "Circle Of Life"), "6629fae49393a05397450978507c4ef1");
+    EXPECT_EQ(digestResponse(mufasa("testrealm@host.com", "dcd98b7102dd2f0e8b11d0f600bfb0c093", "0a4f113b"), "GET",
+                             "Circle Of Life"),
+              "6629fae49393a05397450978507c4ef1");
 
-    DigestAnswer rfc7616;
-    rfc7616.strUser = "Mufasa";
-    rfc7616.strRealm = "http-auth@example.org";
-    rfc7616.strNonce = "7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v";
-    rfc7616.strUri = "/dir/index.html";
-    rfc7616.strQop = "auth";
-    rfc7616.strCnonce = "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ";
+    DigestAnswer rfc7616 = mufasa("http-auth@example.org", "7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v",
+                                  "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ");
     rfc7616.strOpaque = "FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS";
     struct Case {
         DigestHash enHash;

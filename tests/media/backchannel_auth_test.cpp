@@ -9,7 +9,6 @@
 
 #include <map>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "media/media_fixture.h"
 #include "platform/relay/backchannel.h"
 #include "platform/relay/zoma_rm.h"
+#include "support/auth_params.h"
 #include "support/md5_hex.h"
 
 namespace media_test {
@@ -53,16 +53,6 @@ uint16_t freeUdpPort()
     uint16_t usPort = boundPort(iSocket);
     close(iSocket);
     return usPort;
-}
-
-std::map<std::string, std::string> authParams(const std::string &strLine)
-{
-    std::map<std::string, std::string> params;
-    std::regex re(R"re(([a-z]+)=(?:"([^"]*)"|([^, ]*)))re");
-    for (auto it = std::sregex_iterator(strLine.begin(), strLine.end(), re); it != std::sregex_iterator(); ++it) {
-        params[(*it)[1]] = (*it)[2].matched ? (*it)[2].str() : (*it)[3].str();
-    }
-    return params;
 }
 
 std::string headerOf(const std::string &strRequest, const std::string &strName)
@@ -118,7 +108,7 @@ private:
         if (m_strChallenge.compare(0, 6, "Basic ") == 0) {
             return stSeen.strAuthorization == "Basic YWRtaW46cGE6c3M=";  // admin:pa:ss
         }
-        std::map<std::string, std::string> p = authParams(stSeen.strAuthorization);
+        std::map<std::string, std::string> p = korval_test::authParams(stSeen.strAuthorization);
         const std::string strHA1 = korval_test::md5Hex(std::string(kUser) + ":" + kRealm + ":" + kPassword);
         const std::string strHA2 = korval_test::md5Hex(stSeen.strMethod + ":" + p["uri"]);
         const std::string strTail = p.count("qop") != 0 ? p["nc"] + ":" + p["cnonce"] + ":" + p["qop"] + ":" : "";
@@ -238,7 +228,7 @@ TEST(BackChannelAuth, AnswersTheChallengeOnEveryRequest)
                 EXPECT_EQ(line, "Basic YWRtaW46cGE6c3M=");
                 continue;
             }
-            std::map<std::string, std::string> p = authParams(line);
+            std::map<std::string, std::string> p = korval_test::authParams(line);
             const std::string strHead = "Digest username=\"admin\", realm=\"talk\", nonce=\"0b3c5d\", uri=\"" +
                                         seen[i].strUri + "\", ";
             EXPECT_EQ(line.compare(0, strHead.size(), strHead), 0);
