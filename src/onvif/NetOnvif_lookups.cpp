@@ -210,15 +210,13 @@ uint32_t CNetOnvif::getNatIPAddr()
 uint32_t CNetOnvif::getRSAPublicKey(DevLoginInfo &stLoginInfo)
 {
     const OvraDigestChallenge stCached = m_oDigestCache.read();
-    const std::string &strNonce = stCached.strNonce;
-    const std::string &strQop = stCached.strQop;
     CSecurityOVRA &security = m_ovraManager.ovraAreaSecurity();
-    uint32_t udwRet = security.getRSAPublicKeyEx(stLoginInfo, strNonce, strQop, "");
+    uint32_t udwRet = security.getRSAPublicKeyEx(stLoginInfo, stCached.strNonce, stCached.strQop, "");
     if (udwRet == 0) {
         return 0;
     }
     KLOG_DBG("getRSAPublicKeyEx failed ,retcode : %d", udwRet);
-    return security.getRSAPublicKey(stLoginInfo, strNonce, strQop, "");
+    return security.getRSAPublicKey(stLoginInfo, stCached.strNonce, stCached.strQop, "");
 }
 
 uint32_t CNetOnvif::calcDynamicPasswd()
