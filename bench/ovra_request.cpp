@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     login.m_strPassword = kPass;
     OvraDigestCache cache;
     COvraBase area;
-    area.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+    area.setDigestCache(&cache);
     area.setLoginInfo(login);
 
     // One request fills the cache, as the login would.

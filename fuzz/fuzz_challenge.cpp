@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     COvraManager::getChallengeValue(reply, "realm", realm);
     COvraManager::getChallengeValue(reply, "nonce", nonce);
     COvraManager::buildDigestLine("GET:", "admin", realm, "pw", nonce, qop, "/OVRA/V1.0/x", algorithm);
-    for (const AuthChallenge &c : COvraManager::readAuthChallenges(reply)) {
+    for (const AuthChallenge &c : readAuthChallenges(reply)) {
         for (const auto &p : c.params) {
             std::string v;
             COvraManager::getChallengeValue(reply, p.first, v);

@@ -8,15 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "base/http_digest.h"
 #include "platform/relay/zoma_rm.h"
 
 namespace kv_relay {
@@ -28,6 +26,16 @@ constexpr int kConnectTimeoutMs = 5000;
 constexpr int kReplyTimeoutSec = 10;
 constexpr size_t kMaxReply = 64 * 1024;
 constexpr auto kKeepAliveEvery = std::chrono::seconds(20);
+
+// The form of the RTSP server's Digest answer: qop and nc bare, the
+// response after the client nonce, the opaque value echoed last.
+const ns_Velkit::DigestParamForm kRtspDigestForm[] = {
+    {ns_Velkit::DigestParam::Username, true}, {ns_Velkit::DigestParam::Realm, true},
+    {ns_Velkit::DigestParam::Nonce, true},    {ns_Velkit::DigestParam::Uri, true},
+    {ns_Velkit::DigestParam::Qop, false},     {ns_Velkit::DigestParam::Nc, false},
+    {ns_Velkit::DigestParam::Cnonce, true},   {ns_Velkit::DigestParam::Response, true},
+    {ns_Velkit::DigestParam::Opaque, true},
+};
 
 std::string lower(std::string s)
 {
@@ -52,27 +60,6 @@ std::string percentDecode(const std::string &s)
     return out;
 }
 
-std::string md5Hex(const std::string &s)
-{
-    unsigned char abDigest[EVP_MAX_MD_SIZE];
-    unsigned int uLen = 0;
-    EVP_Digest(s.data(), s.size(), abDigest, &uLen, EVP_md5(), nullptr);
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < uLen; ++i) {
-        out += kHex[abDigest[i] >> 4];
-        out += kHex[abDigest[i] & 0xF];
-    }
-    return out;
-}
-
-std::string base64(const std::string &s)
-{
-    std::vector<unsigned char> out(4 * ((s.size() + 2) / 3) + 1);
-    int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char *>(s.data()), static_cast<int>(s.size()));
-    return std::string(reinterpret_cast<char *>(out.data()), n > 0 ? static_cast<size_t>(n) : 0);
-}
-
 // The value of a header (first of that name), empty when absent.
 std::string headerValue(const std::string &strHeaders, const std::string &strName)
 {
@@ -92,26 +79,6 @@ std::string headerValue(const std::string &strHeaders, const std::string &strNam
             return strLine.substr(v);
         }
         pos = end + 2;
-    }
-    return std::string();
-}
-
-// A parameter of a challenge: name="value" or name=value.
-std::string challengeParam(const std::string &strChallenge, const std::string &strName)
-{
-    const std::string strLow = lower(strChallenge);
-    size_t pos = 0;
-    while ((pos = strLow.find(strName + "=", pos)) != std::string::npos) {
-        if (pos == 0 || strLow[pos - 1] == ' ' || strLow[pos - 1] == ',') {
-            size_t v = pos + strName.size() + 1;
-            if (v < strChallenge.size() && strChallenge[v] == '"') {
-                size_t e = strChallenge.find('"', v + 1);
-                return strChallenge.substr(v + 1, e == std::string::npos ? std::string::npos : e - v - 1);
-            }
-            size_t e = strChallenge.find_first_of(", ", v);
-            return strChallenge.substr(v, e == std::string::npos ? std::string::npos : e - v);
-        }
-        pos += strName.size();
     }
     return std::string();
 }
@@ -351,28 +318,17 @@ int BackChannel::request(const std::string &strMethod, const std::string &strUri
         return iStatus;
     }
     // The server's challenge: Digest where it offers one, else Basic.
-    size_t pos = 0;
-    while (pos < strHeaders.size()) {
-        size_t end = strHeaders.find("\r\n", pos);
-        if (end == std::string::npos) {
-            end = strHeaders.size();
-        }
-        const std::string strLine = strHeaders.substr(pos, end - pos);
-        pos = end + 2;
-        if (lower(strLine.substr(0, 17)) != "www-authenticate:") {
-            continue;
-        }
-        std::string strValue = strLine.substr(17);
-        strValue.erase(0, strValue.find_first_not_of(' '));
-        if (lower(strValue.substr(0, 6)) == "digest") {
-            m_bDigest = true;
-            m_strRealm = challengeParam(strValue, "realm");
-            m_strNonce = challengeParam(strValue, "nonce");
-            m_strOpaque = challengeParam(strValue, "opaque");
-            m_bQop = lower(challengeParam(strValue, "qop")).find("auth") != std::string::npos;
-        } else if (lower(strValue.substr(0, 5)) == "basic" && !m_bDigest) {
-            m_bBasic = true;
-        }
+    const std::vector<ns_Velkit::AuthChallenge> vecChallenges = ns_Velkit::readAuthChallenges(strHeaders);
+    if (const ns_Velkit::AuthChallenge *pDigest = ns_Velkit::pickDigestChallenge(vecChallenges, false)) {
+        m_bDigest = true;
+        pDigest->param("realm", m_strRealm);
+        pDigest->param("nonce", m_strNonce);
+        pDigest->param("opaque", m_strOpaque);
+        std::string strQop;
+        pDigest->param("qop", strQop);
+        m_bQop = ns_Velkit::qopOffersAuth(strQop);
+    } else if (ns_Velkit::findAuthChallenge(vecChallenges, "Basic") != nullptr) {
+        m_bBasic = true;
     }
     if (!m_bDigest && !m_bBasic) {
         return iStatus;
@@ -383,30 +339,23 @@ int BackChannel::request(const std::string &strMethod, const std::string &strUri
 std::string BackChannel::authorization(const std::string &strMethod, const std::string &strUri)
 {
     if (m_bBasic && !m_bDigest) {
-        return "Authorization: Basic " + base64(m_strUser + ":" + m_strPassword) + "\r\n";
+        return "Authorization: " + ns_Velkit::basicAuthorization(m_strUser, m_strPassword) + "\r\n";
     }
     if (!m_bDigest) {
         return std::string();
     }
-    const std::string strHa1 = md5Hex(m_strUser + ":" + m_strRealm + ":" + m_strPassword);
-    const std::string strHa2 = md5Hex(strMethod + ":" + strUri);
-    std::string strText = "Authorization: Digest username=\"" + m_strUser + "\", realm=\"" + m_strRealm +
-                          "\", nonce=\"" + m_strNonce + "\", uri=\"" + strUri + "\"";
+    ns_Velkit::DigestAnswer stAnswer;
+    stAnswer.strUser = m_strUser;
+    stAnswer.strRealm = m_strRealm;
+    stAnswer.strNonce = m_strNonce;
+    stAnswer.strUri = strUri;
+    stAnswer.strOpaque = m_strOpaque;
     if (m_bQop) {
-        char szNc[9];
-        snprintf(szNc, sizeof(szNc), "%08x", ++m_udwNc);
-        char szCnonce[17];
-        std::random_device rd;
-        snprintf(szCnonce, sizeof(szCnonce), "%08x%08x", rd(), rd());
-        strText += ", qop=auth, nc=" + std::string(szNc) + ", cnonce=\"" + szCnonce + "\", response=\"" +
-                   md5Hex(strHa1 + ":" + m_strNonce + ":" + szNc + ":" + szCnonce + ":auth:" + strHa2) + "\"";
-    } else {
-        strText += ", response=\"" + md5Hex(strHa1 + ":" + m_strNonce + ":" + strHa2) + "\"";
+        stAnswer.strQop = "auth";
+        stAnswer.udwNc = ++m_udwNc;
     }
-    if (!m_strOpaque.empty()) {
-        strText += ", opaque=\"" + m_strOpaque + "\"";
-    }
-    return strText + "\r\n";
+    return "Authorization: " + ns_Velkit::digestAuthorization(stAnswer, strMethod, m_strPassword, kRtspDigestForm) +
+           "\r\n";
 }
 
 int BackChannel::exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "base/secret_text.h"
+
 namespace kv_relay {
 
 class BackChannel {
@@ -42,7 +44,7 @@ private:
     int m_iUdp = -1;
     uint32_t m_udwCSeq = 0;
     std::string m_strUser;
-    std::string m_strPassword;
+    ns_Velkit::SecretText m_strPassword;
     std::string m_strUrl;  // without user info
     std::string m_strSession;
     // The server's challenge once it asked for credentials.

@@ -318,7 +318,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_LoginByDomainUser(DeviceLoginRecord *pszUs
     DevLoginInfo stLogin;
     stLogin.m_strDevIP.assign(stRecord.szDevIP, strnlen(stRecord.szDevIP, sizeof(stRecord.szDevIP)));
     stLogin.m_strUserName.assign(stRecord.szUserName, strnlen(stRecord.szUserName, sizeof(stRecord.szUserName)));
-    stLogin.m_strPassword.assign(stRecord.szPassword, strnlen(stRecord.szPassword, sizeof(stRecord.szPassword)));
+    stLogin.m_strPassword = SecretText(stRecord.szPassword, strnlen(stRecord.szPassword, sizeof(stRecord.szPassword)));
     stLogin.m_udwPort = stRecord.udwDevPort;
     stLogin.m_dwLoginMode = static_cast<int32_t>(stRecord.udwProtocol);
     stLogin.m_udwDevType = stRecord.udwDevType;
@@ -326,7 +326,6 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_LoginByDomainUser(DeviceLoginRecord *pszUs
     CVudAdaice *pDevice =
         CVudAdaice::CreateDevice(static_cast<int32_t>(stRecord.udwProtocol), static_cast<int32_t>(stRecord.udwDevType));
     if (pDevice == nullptr) {
-        stLogin.m_strPassword.assign(stLogin.m_strPassword.size(), '\0');
         return FALSE;
     }
     // The password travels only under the device's key: without one nothing is sent.
@@ -342,8 +341,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_LoginByDomainUser(DeviceLoginRecord *pszUs
                   static_cast<int>(udwRet), stLogin.m_strUserName.c_str());
         }
     }
+    // The password's store is wiped once the record, the last holder, goes.
     pDevice->ReleaseRef();
-    stLogin.m_strPassword.assign(stLogin.m_strPassword.size(), '\0');
     if (udwRet != 0) {
         storeLastError(udwRet);
         return FALSE;

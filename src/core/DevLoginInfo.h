@@ -1,9 +1,13 @@
 // The login record of one device session: built by a login, kept by the
-// device object and copied into every request object of the device.
+// device object and copied into every request object of the device. The
+// copies share one store of the password (SecretText): it is held once per
+// session and wiped when the last of them goes.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "base/secret_text.h"
 
 namespace ns_Velkit {
 
@@ -14,7 +18,7 @@ constexpr uint32_t kDevAddrKindIPv6 = 1;
 struct DevLoginInfo {
     std::string m_strDevIP;           // IPv4 or IPv6 address (or the address a domain name resolved to)
     std::string m_strUserName;
-    std::string m_strPassword;        // the dynamic password where one is used
+    SecretText m_strPassword;         // the dynamic password where one is used
     std::string m_strReserved;        // carried with the record, read by nobody
     std::string m_strRealm;           // digest realm of the device's challenge
     std::string m_strLocalIP;         // our own address on the route to the device

@@ -13,6 +13,7 @@
 #include "platform/rsa/kv_rsa.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/SnapShotRequest.h"
+#include "src/core/digest_cache.h"
 #include "src/core/korval_errors.h"
 
 namespace ns_Velkit {

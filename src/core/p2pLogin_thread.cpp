@@ -179,11 +179,13 @@ CVudAdaice *CP2PLoginThread::loginDevice(const std::string &strUserName, const C
 
     if (m_bDynamicPasswd == 1) {
         std::string strPublicIP = fieldText(m_stNatInfo.szPublicIP);
-        if (!applyDynamicPasswd(pDevice, strPublicIP.c_str(), stLogin.m_strPassword)) {
+        std::string strPassword = stLogin.m_strPassword;
+        if (!applyDynamicPasswd(pDevice, strPublicIP.c_str(), strPassword)) {
             destroyDevice(pDevice);
             m_udwResultCode.store(static_cast<uint32_t>(-1));
             return nullptr;
         }
+        stLogin.m_strPassword = strPassword;
     }
 
     uint32_t udwRet = pDevice->login(stLogin, 0, nullptr);

@@ -23,11 +23,6 @@ CNetOnvif::~CNetOnvif()
         KV_ONVIF_CALLBACK_PAIRS(KV_ONVIF_CALLBACK_CLEAR)
 #undef KV_ONVIF_CALLBACK_CLEAR
     }
-    {
-        RWLockWriteGuard guard(m_stDigestCache.lock);
-        m_stDigestCache.szAlgorithm[0] = '\0';
-        m_stDigestCache.szRealm[0] = '\0';
-    }
     m_udwAlarmSubFlag = 0;
     m_udwWanSubFlag = 0;
     m_udwOvraAlarmSubID = 0;

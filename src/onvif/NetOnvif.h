@@ -341,7 +341,7 @@ private:
     RWLock m_lockLoginInfo;
     DevLoginInfo m_stLoginInfo;
     // The hub's digest challenge cache, lent to it at login.
-    OvraDigestCache m_stDigestCache;
+    OvraDigestCache m_oDigestCache;
     // Device UTC minus local UTC, shared by every service object.
     RWLock m_lockTimeOffset;
     int64_t m_ddwTimeOffset = 0;

@@ -148,8 +148,7 @@ uint32_t CNetOnvif::login(DevLoginInfo &stLoginInfo, uint32_t udwChnInfoFlag, vo
 {
     (void)pLockInfo;
     setLoginInfo(stLoginInfo);
-    setDigestCache(&m_stDigestCache.lock, m_stDigestCache.szNonce, m_stDigestCache.szQop, m_stDigestCache.szAlgorithm,
-                   m_stDigestCache.szRealm);
+    setDigestCache(&m_oDigestCache);
     m_onvifManager.setTimeOffsetRef(&m_lockTimeOffset, &m_ddwTimeOffset);
 
     DevLoginInfo stRecord = stLoginInfo;

@@ -209,20 +209,14 @@ uint32_t CNetOnvif::getNatIPAddr()
 
 uint32_t CNetOnvif::getRSAPublicKey(DevLoginInfo &stLoginInfo)
 {
-    std::string strNonce;
-    std::string strQop;
-    {
-        RWLockReadGuard guard(m_stDigestCache.lock);
-        strNonce = m_stDigestCache.szNonce;
-        strQop = m_stDigestCache.szQop;
-    }
+    const OvraDigestChallenge stCached = m_oDigestCache.read();
     CSecurityOVRA &security = m_ovraManager.ovraAreaSecurity();
-    uint32_t udwRet = security.getRSAPublicKeyEx(stLoginInfo, strNonce, strQop, "");
+    uint32_t udwRet = security.getRSAPublicKeyEx(stLoginInfo, stCached.strNonce, stCached.strQop, "");
     if (udwRet == 0) {
         return 0;
     }
     KLOG_DBG("getRSAPublicKeyEx failed ,retcode : %d", udwRet);
-    return security.getRSAPublicKey(stLoginInfo, strNonce, strQop, "");
+    return security.getRSAPublicKey(stLoginInfo, stCached.strNonce, stCached.strQop, "");
 }
 
 uint32_t CNetOnvif::calcDynamicPasswd()
@@ -251,7 +245,7 @@ uint32_t CNetOnvif::calcDynamicPasswd()
         m_stLoginInfo.m_strPassword = szPassword;
         stRecord = m_stLoginInfo;
     }
-    memset(szPassword, 0, sizeof(szPassword));
+    wipeBytes(szPassword, sizeof(szPassword));
     setLoginInfo(stRecord);
     return 0;
 }

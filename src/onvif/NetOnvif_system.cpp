@@ -809,8 +809,7 @@ uint32_t CNetOnvif::getDevManageInfo(DevManageInfo &stManageInfo)
 uint32_t CNetOnvif::loginByDomainUser(DevLoginInfo &stLoginInfo)
 {
     setLoginInfo(stLoginInfo);
-    m_ovraManager.setDigestCache(&m_stDigestCache.lock, m_stDigestCache.szNonce, m_stDigestCache.szQop,
-                                 m_stDigestCache.szAlgorithm, m_stDigestCache.szRealm);
+    m_ovraManager.setDigestCache(&m_oDigestCache);
     return m_ovraManager.loginByDomainUser(stLoginInfo);
 }
 

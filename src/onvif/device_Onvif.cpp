@@ -10,14 +10,13 @@
 #include <cstring>
 #include <memory>
 
-#include "base/md5.h"
+#include "base/http_digest.h"
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
 #include "src/core/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/soap_func.h"
-#include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
 
@@ -49,16 +48,12 @@ public:
     CSoapTransportWatch &operator=(const CSoapTransportWatch &) = delete;
 
     const std::string &localAddr() const { return m_strLocalAddr; }
-    // A parameter of the last Digest challenge; false when it had none.
+    // A parameter of the Digest challenge to answer; false when there is no
+    // such challenge or it has no such parameter.
     bool challengeValue(const char *pszName, std::string &strValue) const
     {
-        for (const auto &param : m_stChallenge.params) {
-            if (strcasecmp(param.first.c_str(), pszName) == 0) {
-                strValue = param.second;
-                return true;
-            }
-        }
-        return false;
+        const AuthChallenge *pChallenge = pickDigestChallenge(m_vecChallenges, false);
+        return pChallenge != nullptr && pChallenge->param(pszName, strValue);
     }
 
 private:
@@ -67,11 +62,8 @@ private:
         auto *pWatch = static_cast<CSoapTransportWatch *>(pSoap->user);
         pWatch->m_strLocalAddr = socketLocalAddr(pSoap->socket);
         if (pszKey != nullptr && pszValue != nullptr && strcasecmp(pszKey, "WWW-Authenticate") == 0) {
-            for (const AuthChallenge &stChallenge :
-                 COvraManager::readAuthChallenges(std::string("WWW-Authenticate:") + pszValue + "\n")) {
-                if (strcasecmp(stChallenge.scheme.c_str(), "Digest") == 0) {
-                    pWatch->m_stChallenge = stChallenge;
-                }
+            for (AuthChallenge &stChallenge : readAuthChallenges(std::string("WWW-Authenticate:") + pszValue)) {
+                pWatch->m_vecChallenges.push_back(std::move(stChallenge));
             }
         }
         return pWatch->m_pfnParseHeader != nullptr ? pWatch->m_pfnParseHeader(pSoap, pszKey, pszValue) : SOAP_OK;
@@ -109,7 +101,7 @@ private:
     int (*m_pfnParseHeader)(struct soap *, const char *, const char *) = nullptr;
     void *m_pOldUser = nullptr;
     std::string m_strLocalAddr;
-    AuthChallenge m_stChallenge;
+    std::vector<AuthChallenge> m_vecChallenges;  // of every WWW-Authenticate header, in order
 };
 
 void storeXAddr(const char *pszXAddr, std::string &strField)
@@ -158,12 +150,13 @@ bool fillDateTime(const tt__DateTime *pDateTime, uint32_t &udwYear, uint32_t &ud
     return true;
 }
 
-std::string md5Hex(const std::string &strText)
-{
-    char szHex[33] = {};
-    MD5_HexString(strText.data(), static_cast<uint32_t>(strText.size()), szHex);
-    return szHex;
-}
+// The device service's form: qop quoted and before the algorithm, which is
+// always named, the response last.
+const DigestParamForm kOnvifDigestForm[] = {
+    {DigestParam::Username, true}, {DigestParam::Realm, true}, {DigestParam::Qop, true},
+    {DigestParam::Algorithm, true}, {DigestParam::Uri, true},  {DigestParam::Nonce, true},
+    {DigestParam::Nc, false},      {DigestParam::Cnonce, true}, {DigestParam::Response, true},
+};
 
 }  // namespace
 
@@ -175,20 +168,15 @@ std::string onvifDigestAuthorization(const std::string &strUser, const std::stri
     if (strRealm.empty() || strNonce.empty()) {
         return std::string();
     }
-    const std::string strHA1 = md5Hex(strUser + ":" + strRealm + ":" + strPassword);
-    const std::string strHA2 = md5Hex("POST:" + strUri);
-    if (strQop.empty()) {
-        const std::string strResponse = md5Hex(strHA1 + ":" + strNonce + ":" + strHA2);
-        return "Digest username=\"" + strUser + "\", realm=\"" + strRealm + "\", algorithm=\"MD5\", uri=\"" + strUri +
-               "\", nonce=\"" + strNonce + "\", response=\"" + strResponse + "\"";
-    }
-    char szNc[16] = {};
-    snprintf(szNc, sizeof(szNc), "%08X", 1u);
-    const std::string strResponse =
-        md5Hex(strHA1 + ":" + strNonce + ":" + szNc + ":" + strCnonce + ":" + strQop + ":" + strHA2);
-    return "Digest username=\"" + strUser + "\", realm=\"" + strRealm + "\", qop=\"" + strQop +
-           "\", algorithm=\"MD5\", uri=\"" + strUri + "\", nonce=\"" + strNonce + "\", nc=" + szNc + ", cnonce=\"" +
-           strCnonce + "\", response=\"" + strResponse + "\"";
+    DigestAnswer stAnswer;
+    stAnswer.strAlgorithm = "MD5";
+    stAnswer.strUser = strUser;
+    stAnswer.strRealm = strRealm;
+    stAnswer.strNonce = strNonce;
+    stAnswer.strUri = strUri;
+    stAnswer.strQop = strQop;
+    stAnswer.strCnonce = strCnonce;
+    return digestAuthorization(stAnswer, "POST", strPassword, kOnvifDigestForm);
 }
 
 uint32_t CDeviceOnvif::getCapabilities()
@@ -354,10 +342,8 @@ uint32_t CDeviceOnvif::getDeviceInfoWithDigest(OnvifDeviceIdentity &stIdentity)
         watch.challengeValue("nonce", strNonce);
         size_t pos = strUrl.find("/onvif");
         std::string strUri = pos == std::string::npos ? std::string() : strUrl.substr(pos);
-        char szCnonce[kOnvifNonceLength + 1] = {};
-        CCommonFunc::CalcNonce(sizeof(szCnonce), szCnonce);
         std::string strAuthorization = onvifDigestAuthorization(stLogin.m_strUserName, stLogin.m_strPassword, strRealm,
-                                                                strQop, strNonce, strUri, szCnonce);
+                                                                strQop, strNonce, strUri, digestClientNonce());
         std::string strHeader = strAuthorization.empty() ? std::string() : "Authorization: " + strAuthorization;
         pSoap->http_extra_header = strHeader.empty() ? nullptr : strHeader.c_str();
         iRet = soap_call___tds__GetDeviceInformation(pSoap, strUrl.c_str(), nullptr, &stReq, stResp);

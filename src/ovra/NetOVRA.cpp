@@ -61,8 +61,7 @@ uint32_t CNetOVRA::login(DevLoginInfo &stLoginInfo, uint32_t udwChnInfoFlag, voi
 {
     (void)udwChnInfoFlag;
     setLoginInfo(stLoginInfo);
-    m_manager.setDigestCache(&m_stDigestCache.lock, m_stDigestCache.szNonce, m_stDigestCache.szQop,
-                             m_stDigestCache.szAlgorithm, m_stDigestCache.szRealm);
+    m_manager.setDigestCache(&m_oDigestCache);
 
     DevLoginInfo stDevice;
     {
@@ -99,10 +98,7 @@ uint32_t CNetOVRA::login(DevLoginInfo &stLoginInfo, uint32_t udwChnInfoFlag, voi
     stDevice.m_strRealm = stArea.m_strRealm;
     stDevice.m_strDevIP = stArea.m_strDevIP;
     stDevice.m_strLocalIP = stArea.m_strLocalIP;
-    {
-        RWLockReadGuard guard(m_stDigestCache.lock);
-        stDevice.m_strAuthorization = COvraManager::buildNonceAuthorization(m_stDigestCache.szNonce);
-    }
+    stDevice.m_strAuthorization = COvraManager::buildNonceAuthorization(m_oDigestCache.read().strNonce);
     setLoginInfo(stDevice);
     return 0;
 }
@@ -178,14 +174,17 @@ uint32_t CNetOVRA::calcDynamicPasswd()
         KLOG_ERR("Calculate dynamic password fail, retcode : %d", udwRet);
         return udwRet;
     }
+    // One store of the password for the record and the dynamic-password copy.
+    const SecretText strPassword(szPassword);
+    wipeBytes(szPassword, sizeof(szPassword));
     {
         RWLockWriteGuard guard(m_lockCloudText);
-        m_strDynamicPasswd = szPassword;
+        m_strDynamicPasswd = strPassword;
     }
     DevLoginInfo stRecord;
     {
         RWLockWriteGuard guard(m_lockLoginInfo);
-        m_stLoginInfo.m_strPassword = szPassword;
+        m_stLoginInfo.m_strPassword = strPassword;
         stRecord = m_stLoginInfo;
     }
     setLoginInfo(stRecord);

@@ -92,7 +92,7 @@ private:
     std::string m_strCloudLoginKey;     // A: the key of the dynamic password
     std::string m_strCloudLoginType;    // B: the algorithm tag
     std::string m_strCloudLoginSerial;  // C: the device serial number
-    std::string m_strDynamicPasswd;
+    SecretText m_strDynamicPasswd;
     std::string m_strDevIPAddr;
     std::string m_strDevSN;
     std::string m_strCloudDevName;      // the device's name on the cloud
@@ -118,7 +118,7 @@ private:
     DevLoginInfo m_stLoginInfo;
 
     // ---- the digest challenge cache shared by every area object
-    OvraDigestCache m_stDigestCache;
+    OvraDigestCache m_oDigestCache;
 
     // ---- passive decoding over the hub's live-view requests
     CPassiveDecode m_passive{m_manager};

@@ -131,8 +131,7 @@ uint32_t CNetOVRA::modifyCurrentPin(const char *pszOldPassword, const char *pszN
 uint32_t CNetOVRA::loginByDomainUser(DevLoginInfo &stLoginInfo)
 {
     setLoginInfo(stLoginInfo);
-    m_manager.setDigestCache(&m_stDigestCache.lock, m_stDigestCache.szNonce, m_stDigestCache.szQop,
-                             m_stDigestCache.szAlgorithm, m_stDigestCache.szRealm);
+    m_manager.setDigestCache(&m_oDigestCache);
     return m_manager.loginByDomainUser(stLoginInfo);
 }
 

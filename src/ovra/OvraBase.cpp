@@ -81,14 +81,7 @@ std::string withoutBrackets(const std::string &strHost)
 
 COvraBase::COvraBase() = default;
 
-COvraBase::~COvraBase()
-{
-    m_pDigestLock = nullptr;
-    m_pszNonce = nullptr;
-    m_pszQop = nullptr;
-    m_pszAlgorithm = nullptr;
-    m_pszRealm = nullptr;
-}
+COvraBase::~COvraBase() = default;
 
 void COvraBase::setLoginInfo(const DevLoginInfo &stLoginInfo)
 {
@@ -102,13 +95,9 @@ DevLoginInfo COvraBase::getLoginInfo()
     return m_stLoginInfo;
 }
 
-void COvraBase::setDigestCache(RWLock *pLock, char *pszNonce, char *pszQop, char *pszAlgorithm, char *pszRealm)
+void COvraBase::setDigestCache(OvraDigestCache *pCache)
 {
-    m_pDigestLock = pLock;
-    m_pszNonce = pszNonce;
-    m_pszQop = pszQop;
-    m_pszAlgorithm = pszAlgorithm;
-    m_pszRealm = pszRealm;
+    m_pDigestCache = pCache;
 }
 
 // The three readers below take no lock, as the device login calls them on its
@@ -159,15 +148,8 @@ uint32_t COvraBase::refusedAnswerCode(const std::string &strReply, uint32_t udwP
 void COvraBase::storeLoginChallenge(const std::string &strNonce, const std::string &strQop,
                                     const std::string &strAlgorithm, std::string &strRealm)
 {
-    if (m_pDigestLock == nullptr) {
-        return;
-    }
-    RWLockWriteGuard guard(*m_pDigestLock);
-    storeDigestText(m_pszNonce, strNonce, kDigestNonceMax);
-    storeDigestText(m_pszQop, strQop, kDigestValueMax);
-    storeDigestText(m_pszAlgorithm, strAlgorithm, kDigestValueMax);
-    if (strRealm.empty() && m_pszRealm != nullptr) {
-        strRealm = m_pszRealm;
+    if (m_pDigestCache != nullptr) {
+        m_pDigestCache->storeLogin(strNonce, strQop, strAlgorithm, strRealm);
     }
 }
 
@@ -178,22 +160,18 @@ COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *p
     ExchangeResult stResult;
     DevLoginInfo stLogin = getLoginInfo();
 
-    std::string strNonce;
-    std::string strQop;
-    std::string strAlgorithm;
-    if (m_pDigestLock != nullptr) {
-        RWLockReadGuard guard(*m_pDigestLock);
-        strNonce = m_pszNonce != nullptr ? m_pszNonce : "";
-        strQop = m_pszQop != nullptr ? m_pszQop : "";
-        strAlgorithm = m_pszAlgorithm != nullptr ? m_pszAlgorithm : "";
-        if (m_pszRealm != nullptr && stLogin.m_strRealm.empty()) {
-            stLogin.m_strRealm = m_pszRealm;
+    OvraDigestChallenge stCached;
+    if (m_pDigestCache != nullptr) {
+        stCached = m_pDigestCache->read();
+        if (stLogin.m_strRealm.empty()) {
+            stLogin.m_strRealm = stCached.strRealm;
         }
     }
 
     std::string strLine;
     if (bCredentialsAllowed) {
-        strLine = COvraManager::buildDigestAuthorization(pszTag, stLogin, strNonce, strQop, strUri, strAlgorithm);
+        strLine = COvraManager::buildDigestAuthorization(pszTag, stLogin, stCached.strNonce, stCached.strQop, strUri,
+                                                         stCached.strAlgorithm);
     }
     int32_t dwRet = send(strUrl.c_str(), strLine.c_str(), strReply);
     if (dwRet != 0) {
@@ -217,8 +195,8 @@ COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *p
         return stResult;
     }
     if (COvraManager::offersAuthScheme(strReply, "Digest")) {
-        COvraManager::parseAuthChallenge(stLogin, pszTag, strReply, strUri, strNonce, strQop, strAlgorithm,
-                                         strLine);
+        COvraManager::parseAuthChallenge(stLogin, pszTag, strReply, strUri, stCached.strNonce, stCached.strQop,
+                                         stCached.strAlgorithm, strLine);
     } else if (COvraManager::offersAuthScheme(strReply, "Basic")) {
         COvraManager::buildBasicAuthorization(stLogin.m_strUserName, stLogin.m_strPassword, strLine);
     } else {
@@ -226,12 +204,9 @@ COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *p
         stResult.udwRet = 11201;
         return stResult;
     }
-    if (m_pDigestLock != nullptr) {
-        RWLockWriteGuard guard(*m_pDigestLock);
-        storeDigestText(m_pszNonce, strNonce, kDigestNonceMax);
-        storeDigestText(m_pszQop, strQop, kDigestValueMax);
-        storeDigestText(m_pszAlgorithm, strAlgorithm, kDigestValueMax);
-        storeDigestText(m_pszRealm, stLogin.m_strRealm, kDigestValueMax);
+    if (m_pDigestCache != nullptr) {
+        stCached.strRealm = stLogin.m_strRealm;
+        m_pDigestCache->store(stCached);
     }
 
     stResult.bResent = true;

@@ -17,6 +17,7 @@
 
 #include "base/velkit_def.h"
 #include "src/core/DevLoginInfo.h"
+#include "src/core/digest_cache.h"
 
 namespace ns_Velkit {
 
@@ -37,11 +38,9 @@ public:
 
     void setLoginInfo(const DevLoginInfo &stLoginInfo);
     DevLoginInfo getLoginInfo();
-    // The device's OvraDigestCache: its lock and texts (the nonce buffer holds
-    // kDigestNonceMax + 1 bytes, the others kDigestValueMax + 1). Only the
-    // realm may be null. The cache belongs to the device object and outlives
-    // this object.
-    void setDigestCache(RWLock *pLock, char *pszNonce, char *pszQop, char *pszAlgorithm, char *pszRealm);
+    // The device's challenge cache. It belongs to the device object and
+    // outlives this object; without one every request starts unanswered.
+    void setDigestCache(OvraDigestCache *pCache);
     std::string getRealm();
     std::string getAddress();
     std::string getLocalAddress();
@@ -126,11 +125,7 @@ private:
 
     RWLock m_oLoginLock;
     DevLoginInfo m_stLoginInfo;
-    RWLock *m_pDigestLock = nullptr;
-    char *m_pszNonce = nullptr;
-    char *m_pszQop = nullptr;
-    char *m_pszAlgorithm = nullptr;
-    char *m_pszRealm = nullptr;
+    OvraDigestCache *m_pDigestCache = nullptr;
 };
 
 }  // namespace ns_Velkit

@@ -2,81 +2,44 @@
 // with or without qop), the Digest answer to a challenge, Basic, and the
 // nonce-only line the login keeps.
 #include <cstdio>
-#include <cstring>
 
-#include "base/md5.h"
-#include "base/sha256.h"
-#include "base/velkit_func.h"
+#include "base/http_digest.h"
 #include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
 
 namespace {
 
-std::string digestHex(bool bSha256, const std::string &strText)
-{
-    char szHex[65] = {};
-    if (bSha256) {
-        SHA256_HexString(strText.data(), static_cast<uint32_t>(strText.size()), szHex);
-    } else {
-        MD5_HexString(strText.data(), static_cast<uint32_t>(strText.size()), szHex);
-    }
-    return szHex;
-}
+// The Ovra form: qop and nc bare, every other value quoted, the algorithm
+// named only for SHA-256.
+const DigestParamForm kOvraDigestForm[] = {
+    {DigestParam::Username, true}, {DigestParam::Realm, true}, {DigestParam::Nonce, true},
+    {DigestParam::Algorithm, true}, {DigestParam::Uri, true},  {DigestParam::Response, true},
+    {DigestParam::Qop, false},     {DigestParam::Nc, false},   {DigestParam::Cnonce, true},
+};
 
-std::string clientNonce()
+// The method of a method tag ("GET:").
+std::string methodOfTag(const std::string &strTag)
 {
-    char szNonce[64] = {};
-    CCommonFunc::CalcNonce(sizeof(szNonce), szNonce);
-    return szNonce;
-}
-
-std::string base64Of(const std::string &strText)
-{
-    std::string strOut(4 * ((strText.size() + 2) / 3) + 1, '\0');
-    CCommonFunc::Base64Encode(reinterpret_cast<const uint8_t *>(strText.data()), static_cast<uint32_t>(strText.size()),
-                              &strOut[0]);
-    strOut.resize(std::strlen(strOut.c_str()));
-    return strOut;
+    return !strTag.empty() && strTag.back() == ':' ? strTag.substr(0, strTag.size() - 1) : strTag;
 }
 
 }  // namespace
-
-void storeDigestText(char *pszDst, const std::string &strValue, size_t udwMax)
-{
-    if (pszDst == nullptr) {
-        return;
-    }
-    size_t len = strValue.size() < udwMax ? strValue.size() : udwMax;
-    std::memcpy(pszDst, strValue.data(), len);
-    pszDst[len] = '\0';
-}
 
 std::string COvraManager::buildDigestLine(const std::string &strMethod, const std::string &strUser,
                                           const std::string &strRealm, const std::string &strPassword,
                                           const std::string &strNonce, const std::string &strQop,
                                           const std::string &strUri, const std::string &strAlgorithm)
 {
-    const bool bSha256 = (strAlgorithm == "SHA-256");
-    const std::string strHA1 = digestHex(bSha256, strUser + ":" + strRealm + ":" + strPassword);
-    const std::string strHA2 = digestHex(bSha256, strMethod + strUri);
-
-    std::string strLine = "Authorization: Digest username=\"" + strUser + "\", realm=\"" + strRealm +
-                          "\", nonce=\"" + strNonce + "\", ";
-    if (bSha256) {
-        strLine += "algorithm=\"" + strAlgorithm + "\", ";
-    }
-    strLine += "uri=\"" + strUri + "\", response=\"";
-    if (strQop.empty()) {
-        strLine += digestHex(bSha256, strHA1 + ":" + strNonce + ":" + strHA2) + "\"";
-        return strLine;
-    }
-    const std::string strCnonce = clientNonce();
-    const char kNonceCount[] = "00000001";
-    strLine += digestHex(bSha256, strHA1 + ":" + strNonce + ":" + kNonceCount + ":" + strCnonce + ":" + strQop + ":" +
-                                      strHA2);
-    strLine += "\", qop=" + strQop + ", nc=" + kNonceCount + ", cnonce=\"" + strCnonce + "\"";
-    return strLine;
+    DigestAnswer stAnswer;
+    stAnswer.enHash = strAlgorithm == "SHA-256" ? DigestHash::SHA256 : DigestHash::MD5;
+    stAnswer.strAlgorithm = stAnswer.enHash == DigestHash::SHA256 ? strAlgorithm : std::string();
+    stAnswer.strUser = strUser;
+    stAnswer.strRealm = strRealm;
+    stAnswer.strNonce = strNonce;
+    stAnswer.strUri = strUri;
+    stAnswer.strQop = strQop;
+    return "Authorization: " + digestAuthorization(stAnswer, methodOfTag(strMethod), strPassword, kOvraDigestForm);
 }
 
 std::string COvraManager::buildDigestAuthorization(const std::string &strMethod, const DevLoginInfo &stLoginInfo,
@@ -115,7 +78,7 @@ void COvraManager::buildDigestFromChallenge(DevLoginInfo &stLoginInfo, const std
 void COvraManager::buildBasicAuthorization(const std::string &strUser, const std::string &strPassword,
                                            std::string &strLine)
 {
-    strLine = "Authorization: Basic " + base64Of(strUser + ":" + strPassword);
+    strLine = "Authorization: " + basicAuthorization(strUser, strPassword);
 }
 
 std::string COvraManager::buildNonceAuthorization(const std::string &strNonce)

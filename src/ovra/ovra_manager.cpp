@@ -37,9 +37,9 @@ DevLoginInfo &COvraManager::getLoginInfo(DevLoginInfo &stOut)
     return stOut;
 }
 
-void COvraManager::setDigestCache(RWLock *pLock, char *pszNonce, char *pszQop, char *pszAlgorithm, char *pszRealm)
+void COvraManager::setDigestCache(OvraDigestCache *pCache)
 {
-#define KV_OVRA_GIVE_CACHE(area, cls, member) member.setDigestCache(pLock, pszNonce, pszQop, pszAlgorithm, pszRealm);
+#define KV_OVRA_GIVE_CACHE(area, cls, member) member.setDigestCache(pCache);
     KV_OVRA_AREAS(KV_OVRA_GIVE_CACHE)
 #undef KV_OVRA_GIVE_CACHE
 }
@@ -172,7 +172,7 @@ uint32_t COvraManager::managedDevicePicture(DevLoginInfo &stInfo, const char *ps
     // digest cache that the session's never sees.
     struct PrivateContext {
         CSystemOVRA oSystem;
-        OvraDigestCache stCache;  // its realm text stays unused
+        OvraDigestCache oCache;
     };
     PrivateContext *pCtx = KV_NEW(PrivateContext);
     if (pCtx == nullptr) {
@@ -180,8 +180,7 @@ uint32_t COvraManager::managedDevicePicture(DevLoginInfo &stInfo, const char *ps
         return 105;
     }
     pCtx->oSystem.setLoginInfo(stInfo);
-    pCtx->oSystem.setDigestCache(&pCtx->stCache.lock, pCtx->stCache.szNonce, pCtx->stCache.szQop,
-                                 pCtx->stCache.szAlgorithm, nullptr);
+    pCtx->oSystem.setDigestCache(&pCtx->oCache);
     uint32_t udwRet = pCtx->oSystem.getSystemPicture_V30(strUrl.c_str(), dwSize, pszData);
     KV_DELETE(pCtx);
     return udwRet;

@@ -21,9 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/http_digest.h"
 #include "base/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "src/core/DevLoginInfo.h"
+#include "src/core/digest_cache.h"
 #include "src/ovra/WanAlarm.h"
 #include "src/ovra/alarm_OVRA.h"
 #include "src/ovra/display_OVRA.h"
@@ -47,35 +49,6 @@ namespace ns_Velkit {
 
 using PassengerFlowInfo = ::PassengerFlowStatisticData;
 struct AlarmListenHead;
-
-// Values are cut to these many characters whenever they are stored: qop,
-// algorithm and realm to 63, the nonce to the 127 its buffer holds, since
-// servers of RFC 7616 send SHA-256 nonces longer than 63 characters and a cut
-// nonce can never be answered pre-emptively.
-constexpr size_t kDigestValueMax = 63;
-constexpr size_t kDigestNonceMax = 127;
-
-// The last challenge an Ovra request of the device received; one per device
-// object, read under the read lock before every request and written under
-// the write lock after a challenge. Never held during an HTTP exchange.
-struct OvraDigestCache {
-    RWLock lock;
-    char szNonce[kDigestNonceMax + 1] = {};
-    char szQop[kDigestValueMax + 1] = {};
-    char szAlgorithm[kDigestValueMax + 1] = {};
-    char szRealm[kDigestValueMax + 1] = {};
-};
-
-// Stores a value into a cache text of at most udwMax characters, terminated;
-// nothing for a null text.
-void storeDigestText(char *pszDst, const std::string &strValue, size_t udwMax);
-
-// One challenge of a "WWW-Authenticate:" line: its scheme and auth-params
-// (names as sent, values unquoted).
-struct AuthChallenge {
-    std::string scheme;
-    std::vector<std::pair<std::string, std::string>> params;
-};
 
 // Display-format name ("1920x1080@60") to code: 1 found; 0 with code 255.
 int32_t ZRFormat_atoi(const char *pszName, uint32_t &udwCode);
@@ -179,7 +152,7 @@ public:
     void setLoginInfo(const DevLoginInfo &stInfo);
     DevLoginInfo &getLoginInfo(DevLoginInfo &stOut);
     // The device's digest-challenge cache, handed unchanged to every area.
-    void setDigestCache(RWLock *pLock, char *pszNonce, char *pszQop, char *pszAlgorithm, char *pszRealm);
+    void setDigestCache(OvraDigestCache *pCache);
     void setVideoChnNum(uint32_t udwCount);
     // A camera with a single video channel numbers it 0 in its Ovra paths,
     // the SDK numbers channels from 1.
@@ -387,12 +360,11 @@ public:
     // ---- authentication ---------------------------------------------------
     // True when the text holds "WWW-Authenticate:" (exact case).
     static bool hasAuthChallenge(const std::string &strReply);
-    // The challenges of every "WWW-Authenticate:" line of the reply, in order.
-    static std::vector<AuthChallenge> readAuthChallenges(const std::string &strReply);
     // True when one of the challenges names the scheme (any case).
     static bool offersAuthScheme(const std::string &strReply, const char *pszScheme);
-    // The value of the named parameter of the reply's Digest challenge (of its
-    // first challenge when none is Digest); left unchanged when absent.
+    // The value of the named parameter of the reply's Digest challenge (the
+    // one pickDigestChallenge answers; the first challenge when none is
+    // Digest); left unchanged when absent.
     static void getChallengeValue(const std::string &strText, const std::string &strName, std::string &strValue);
 
     // The pre-emptive Digest line from a cached challenge, with the record's

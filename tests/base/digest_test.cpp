@@ -1,9 +1,13 @@
-// The library's own MD5 and SHA-256 against published vectors and OpenSSL.
+// The library's own MD5 and SHA-256 against published vectors and OpenSSL, and
+// the HTTP Digest answers built on them.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/http_digest.h"
 #include "base/md5.h"
 #include "base/sha256.h"
 
@@ -106,21 +110,136 @@ TEST(Sha256, NullArgumentsWriteNothing)
     SHA256_HexString("abc", 3, nullptr);
 }
 
-// HTTP Digest responses composed from the hex helpers (RFC 2617 section 3.5,
-// RFC 7616 section 3.9.1).
-TEST(Digests, HttpDigestVectors)
+namespace {
+
+// The request of the published examples: Mufasa asks for /dir/index.html
+// with qop auth.
+DigestAnswer mufasa(const char *pszRealm, const char *pszNonce, const char *pszCnonce)
 {
-    {
-        std::string ha1 = md5("Mufasa:testrealm@host.com:Circle Of Life");
-        std::string ha2 = md5("GET:/dir/index.html");
-        EXPECT_EQ(md5(ha1 + ":dcd98b7102dd2f0e8b11d0f600bfb0c093:00000001:0a4f113b:auth:" + ha2),
-                  "6629fae49393a05397450978507c4ef1");
+    DigestAnswer answer;
+    answer.strUser = "Mufasa";
+    answer.strRealm = pszRealm;
+    answer.strNonce = pszNonce;
+    answer.strUri = "/dir/index.html";
+    answer.strQop = "auth";
+    answer.strCnonce = pszCnonce;
+    return answer;
+}
+
+}  // namespace
+
+// The published HTTP Digest examples through the library's Digest answer
+// (RFC 2617 section 3.5, RFC 7616 section 3.9.1), and the Authorization value
+// they give in a form that names every parameter.
+TEST(HttpDigest, PublishedVectors)
+{
+    EXPECT_EQ(digestResponse(mufasa("testrealm@host.com", "dcd98b7102dd2f0e8b11d0f600bfb0c093", "0a4f113b"), "GET",
+                             "Circle Of Life"),
+              "6629fae49393a05397450978507c4ef1");
+
+    DigestAnswer rfc7616 = mufasa("http-auth@example.org", "7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v",
+                                  "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ");
+    rfc7616.strOpaque = "FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS";
+    struct Case {
+        DigestHash enHash;
+        const char *algorithm;
+        const char *response;
+    } cases[] = {
+        {DigestHash::MD5, "MD5", "8ca523f5e9506fed4657c9700eebdbec"},
+        {DigestHash::SHA256, "SHA-256", "753927fa0e85d155564e2e272a28d1802ca10daf4496794697cf8db5856cb6c1"},
+    };
+    const DigestParamForm form[] = {
+        {DigestParam::Username, true}, {DigestParam::Realm, true},  {DigestParam::Uri, true},
+        {DigestParam::Algorithm, false}, {DigestParam::Nonce, true}, {DigestParam::Nc, false},
+        {DigestParam::Cnonce, true},   {DigestParam::Qop, false},   {DigestParam::Response, true},
+        {DigestParam::Opaque, true},
+    };
+    for (const Case &c : cases) {
+        rfc7616.enHash = c.enHash;
+        rfc7616.strAlgorithm = c.algorithm;
+        EXPECT_EQ(digestResponse(rfc7616, "GET", "Circle of Life"), c.response);
+        EXPECT_EQ(digestAuthorization(rfc7616, "GET", "Circle of Life", form),
+                  std::string("Digest username=\"Mufasa\", realm=\"http-auth@example.org\", uri=\"/dir/index.html\", "
+                              "algorithm=") +
+                      c.algorithm +
+                      ", nonce=\"7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v\", nc=00000001, "
+                      "cnonce=\"f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ\", qop=auth, response=\"" +
+                      c.response + "\", opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\"");
     }
-    const std::string nonce = "7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v";
-    const std::string cnonce = "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ";
-    const std::string tail = ":" + nonce + ":00000001:" + cnonce + ":auth:";
-    EXPECT_EQ(md5(md5("Mufasa:http-auth@example.org:Circle of Life") + tail + md5("GET:/dir/index.html")),
-              "8ca523f5e9506fed4657c9700eebdbec");
-    EXPECT_EQ(sha256(sha256("Mufasa:http-auth@example.org:Circle of Life") + tail + sha256("GET:/dir/index.html")),
-              "753927fa0e85d155564e2e272a28d1802ca10daf4496794697cf8db5856cb6c1");
+}
+
+// What a form leaves out, the nonce count, the quoting of values that hold
+// quotes, and the client nonce drawn for a qop answer without one.
+TEST(HttpDigest, FormRules)
+{
+    const DigestParamForm form[] = {
+        {DigestParam::Username, true}, {DigestParam::Realm, true}, {DigestParam::Nonce, true},
+        {DigestParam::Algorithm, true}, {DigestParam::Uri, true},  {DigestParam::Qop, false},
+        {DigestParam::Nc, false},      {DigestParam::Cnonce, true}, {DigestParam::Response, true},
+        {DigestParam::Opaque, true},
+    };
+    DigestAnswer answer;
+    answer.strUser = "u";
+    answer.strRealm = "a \"quoted\" \\ realm";
+    answer.strNonce = "n";
+    answer.strUri = "/x";
+    const std::string bare = digestAuthorization(answer, "PUT", "p", form);
+    const std::string ha1 = md5("u:" + answer.strRealm + ":p");
+    EXPECT_EQ(bare, "Digest username=\"u\", realm=\"a \\\"quoted\\\" \\\\ realm\", nonce=\"n\", uri=\"/x\", "
+                    "response=\"" + md5(ha1 + ":n:" + md5("PUT:/x")) + "\"");
+
+    answer.strQop = "auth";
+    answer.udwNc = 26;
+    const std::string line = digestAuthorization(answer, "PUT", "p", form);
+    const size_t at = line.find("cnonce=\"");
+    ASSERT_NE(at, std::string::npos) << line;
+    const std::string cnonce = line.substr(at + 8, line.find('"', at + 8) - at - 8);
+    EXPECT_EQ(cnonce.size(), 20u);
+    EXPECT_EQ(cnonce.find_first_not_of("0123456789abcdef"), std::string::npos) << cnonce;
+    EXPECT_NE(line.find(", qop=auth, nc=0000001a, cnonce="), std::string::npos) << line;
+    EXPECT_NE(line.find("response=\"" + md5(ha1 + ":n:0000001a:" + cnonce + ":auth:" + md5("PUT:/x")) + "\""),
+              std::string::npos)
+        << line;
+    EXPECT_NE(digestAuthorization(answer, "PUT", "p", form), line);  // a fresh client nonce each time
+}
+
+TEST(HttpDigest, ChallengeChoiceAndQop)
+{
+    struct Case {
+        const char *reply;
+        bool bSha256;
+        const char *nonce;  // of the chosen challenge; null: none chosen
+    } cases[] = {
+        {"WWW-Authenticate: Digest nonce=\"a\"\r\n", false, "a"},
+        {"WWW-Authenticate: Basic realm=\"x\"\r\n", false, nullptr},
+        // The first the client computes, in the server's order of preference.
+        {"WWW-Authenticate: Digest algorithm=SHA-256, nonce=\"s\"\r\nWWW-Authenticate: Digest algorithm=MD5, "
+         "nonce=\"m\"\r\n",
+         false, "m"},
+        {"WWW-Authenticate: Digest algorithm=SHA-256, nonce=\"s\"\r\nWWW-Authenticate: Digest algorithm=MD5, "
+         "nonce=\"m\"\r\n",
+         true, "s"},
+        {"WWW-Authenticate: Digest algorithm=SHA-512-256, nonce=\"x\", Digest nonce=\"plain\"\r\n", true, "plain"},
+        // None it computes: the first Digest challenge all the same.
+        {"WWW-Authenticate: Basic realm=\"b\", Digest algorithm=SHA-512-256, nonce=\"x\"\r\n", false, "x"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<AuthChallenge> challenges = readAuthChallenges(c.reply);
+        const AuthChallenge *chosen = pickDigestChallenge(challenges, c.bSha256);
+        std::string nonce;
+        ASSERT_EQ(chosen != nullptr, c.nonce != nullptr) << c.reply;
+        if (chosen != nullptr) {
+            EXPECT_TRUE(chosen->param("NONCE", nonce));
+            EXPECT_EQ(nonce, c.nonce) << c.reply;
+        }
+    }
+    EXPECT_NE(findAuthChallenge(readAuthChallenges("www-authenticate: basic realm=\"b\"\r\n"), "Basic"), nullptr);
+
+    const std::pair<const char *, bool> qops[] = {
+        {"auth", true}, {"auth-int", false}, {"auth-int, auth", true}, {" Auth ", true}, {"", false}, {"xauth", false},
+    };
+    for (const auto &q : qops) {
+        EXPECT_EQ(qopOffersAuth(q.first), q.second) << q.first;
+    }
+    EXPECT_EQ(basicAuthorization("Aladdin", "open sesame"), "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==");
 }

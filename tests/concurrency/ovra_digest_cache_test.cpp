@@ -32,7 +32,7 @@ TEST(OvraDigestCacheConcurrency, AreasShareTheCacheWhileTheNonceRotates)
     constexpr int kRequests = 25;
     COvraBase areas[kAreas];
     for (COvraBase &area : areas) {
-        area.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        area.setDigestCache(&cache);
         area.setLoginInfo(login);
     }
 
@@ -71,10 +71,11 @@ TEST(OvraDigestCacheConcurrency, AreasShareTheCacheWhileTheNonceRotates)
     rotator.join();
 
     EXPECT_EQ(failures.load(), 0);
-    // Every store left one whole, terminated set behind.
-    EXPECT_LE(std::strlen(cache.szNonce), kDigestNonceMax);
-    EXPECT_STREQ(cache.szQop, "auth");
-    EXPECT_STREQ(cache.szAlgorithm, "SHA-256");
+    // Every store left one whole set behind.
+    const OvraDigestChallenge stCached = cache.read();
+    EXPECT_LE(stCached.strNonce.size(), kDigestNonceMax);
+    EXPECT_EQ(stCached.strQop, "auth");
+    EXPECT_EQ(stCached.strAlgorithm, "SHA-256");
     // With the rotation stopped the cached nonce is either current or
     // answered once more, and the next request succeeds.
     cJSON *created = nullptr, *data = nullptr, *root = nullptr;

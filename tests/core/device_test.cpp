@@ -44,13 +44,14 @@ TEST(DevLoginInfo, DefaultsAndCopies)
     EXPECT_FALSE(stDefault.isIPv6());
 
     DevLoginInfo stFull;
-    const std::string texts[] = {"::1", "admin", "secret", "r", "realm", "127.0.0.1", "Digest x", "010001", "C0FFEE"};
-    std::string *fields[] = {&stFull.m_strDevIP,         &stFull.m_strUserName,      &stFull.m_strPassword,
-                             &stFull.m_strReserved,      &stFull.m_strRealm,         &stFull.m_strLocalIP,
-                             &stFull.m_strAuthorization, &stFull.m_strRSAPublicKeyE, &stFull.m_strRSAPublicKeyN};
-    for (size_t i = 0; i < 9; ++i) {
+    const std::string texts[] = {"::1", "admin", "r", "realm", "127.0.0.1", "Digest x", "010001", "C0FFEE"};
+    std::string *fields[] = {&stFull.m_strDevIP,         &stFull.m_strUserName,      &stFull.m_strReserved,
+                             &stFull.m_strRealm,         &stFull.m_strLocalIP,       &stFull.m_strAuthorization,
+                             &stFull.m_strRSAPublicKeyE, &stFull.m_strRSAPublicKeyN};
+    for (size_t i = 0; i < 8; ++i) {
         *fields[i] = texts[i];
     }
+    stFull.m_strPassword = "secret";
     stFull.m_enAuthMode = 2;
     stFull.m_udwDevType = 101;
     stFull.m_dwLoginMode = -1;
@@ -66,6 +67,8 @@ TEST(DevLoginInfo, DefaultsAndCopies)
         EXPECT_EQ(p->m_strDevIP, "::1");
         EXPECT_EQ(p->m_strRSAPublicKeyN, "C0FFEE");
         EXPECT_EQ(p->m_strPassword, "secret");
+        // The password is held once: copies share its store.
+        EXPECT_EQ(p->m_strPassword.data(), stFull.m_strPassword.data());
         EXPECT_EQ(p->m_enAuthMode, 2);
         EXPECT_EQ(p->m_dwLoginMode, -1);
         EXPECT_EQ(p->m_udwPort, 8080u);
@@ -73,9 +76,12 @@ TEST(DevLoginInfo, DefaultsAndCopies)
         EXPECT_TRUE(p->isIPv6());
         EXPECT_EQ(p->m_udwConnMode, 3u);
     }
-    // A copy is independent of its source.
+    // A copy is independent of its source, its password too.
     stFull.m_strDevIP = "10.0.0.1";
+    stFull.m_strPassword = "changed";
     EXPECT_EQ(stCopy.m_strDevIP, "::1");
+    EXPECT_EQ(stCopy.m_strPassword, "secret");
+    EXPECT_EQ(stAssigned.m_strPassword.data(), stCopy.m_strPassword.data());
 }
 
 // Both classes keep the session state themselves; the ONVIF class answers

@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         AreaFixture::SetUp();
-        wan.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        wan.setDigestCache(&cache);
         wan.setLoginInfo(login);
         dev.route("POST", kSub, devsim::Reply::envelope(0, "{\"ID\":101}"));
         dev.route("POST", kPerm, devsim::Reply::envelope(0, "{\"ID\":101}"));

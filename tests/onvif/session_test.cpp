@@ -335,6 +335,32 @@ TEST(OnvifRelayToken, ChannelOfARelayOutput)
 
 // Credentials of the session: every holder of the login record follows a
 // new password or the dynamic password.
+// The device object, the service manager and its services, the Ovra hub
+// and its areas hold the session's password in one store.
+TEST_F(OnvifSessionTest, ThePasswordIsHeldOnce)
+{
+    login();
+    for (const char *pszPassword : {"pw", "new-pw"}) {
+        SCOPED_TRACE(pszPassword);
+        ASSERT_EQ(m_dev->updatePassword("admin", pszPassword), 0u);
+        DevLoginInfo st;
+        m_dev->getLoginInfo(st);
+        EXPECT_EQ(st.m_strPassword, pszPassword);
+        const char *pStore = st.m_strPassword.data();
+        EXPECT_EQ(m_dev->onvifManager().getLoginInfo().m_strPassword.data(), pStore);
+#define KV_SAME_STORE(name, cls, member) \
+    EXPECT_EQ(m_dev->onvifManager().service##name().getLoginInfo().m_strPassword.data(), pStore) << #name;
+        KV_ONVIF_SERVICES(KV_SAME_STORE)
+#undef KV_SAME_STORE
+        DevLoginInfo hub;
+        EXPECT_EQ(m_dev->ovraManager().getLoginInfo(hub).m_strPassword.data(), pStore);
+#define KV_SAME_STORE(area, cls, member) \
+    EXPECT_EQ(m_dev->ovraManager().ovraArea##area().getLoginInfo().m_strPassword.data(), pStore) << #area;
+        KV_OVRA_AREAS(KV_SAME_STORE)
+#undef KV_SAME_STORE
+    }
+}
+
 TEST_F(OnvifSessionTest, PasswordsReachEveryHolder)
 {
     login();

@@ -35,7 +35,7 @@ protected:
 
     void attach(ns_Velkit::COvraBase &area)
     {
-        area.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        area.setDigestCache(&cache);
         area.setLoginInfo(login);
     }
 
@@ -45,7 +45,7 @@ protected:
     {
         login.m_udwDevType = 1;
         hub.setLoginInfo(login);
-        hub.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        hub.setDigestCache(&cache);
         hub.setVideoChnNum(1);
     }
 

@@ -7,6 +7,7 @@
 
 #include "base/log_mask.h"
 #include "src/ovra/ovra_manager.h"
+#include "support/auth_params.h"
 
 using namespace ns_Velkit;
 
@@ -25,17 +26,6 @@ std::string hexDigest(const EVP_MD *md, const std::string &text)
         hex += two;
     }
     return hex;
-}
-
-// Parameters of an Authorization line, quoted or not.
-std::map<std::string, std::string> lineParams(const std::string &line)
-{
-    std::map<std::string, std::string> params;
-    std::regex re(R"re(([a-z]+)=(?:"([^"]*)"|([^, ]*)))re");
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), re); it != std::sregex_iterator(); ++it) {
-        params[(*it)[1]] = (*it)[2].matched ? (*it)[2].str() : (*it)[3].str();
-    }
-    return params;
 }
 
 std::string expectedResponse(const EVP_MD *md, const std::string &user, const std::string &realm,
@@ -67,7 +57,7 @@ TEST(AuthLines, DigestForms)
         std::string line = COvraManager::buildDigestLine("GET:", "admin", "dev realm", "pa ss", "n0nce", c.qop,
                                                          "/OVRA/V1.0/System/DeviceInfo?x=1", c.algorithm);
         SCOPED_TRACE(line);
-        auto p = lineParams(line);
+        auto p = korval_test::authParams(line);
         std::string prefix = "Authorization: Digest username=\"admin\", realm=\"dev realm\", nonce=\"n0nce\", ";
         ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0);
         const EVP_MD *md = c.sha256 ? EVP_sha256() : EVP_md5();
@@ -94,8 +84,8 @@ TEST(AuthLines, DigestForms)
 
 TEST(AuthLines, ClientNonceIsFreshEachTime)
 {
-    auto a = lineParams(COvraManager::buildDigestLine("PUT:", "u", "r", "p", "n", "auth", "/x", ""));
-    auto b = lineParams(COvraManager::buildDigestLine("PUT:", "u", "r", "p", "n", "auth", "/x", ""));
+    auto a = korval_test::authParams(COvraManager::buildDigestLine("PUT:", "u", "r", "p", "n", "auth", "/x", ""));
+    auto b = korval_test::authParams(COvraManager::buildDigestLine("PUT:", "u", "r", "p", "n", "auth", "/x", ""));
     EXPECT_NE(a["cnonce"], b["cnonce"]);
     EXPECT_EQ(a["nc"], "00000001");
     EXPECT_EQ(b["nc"], "00000001");
@@ -212,7 +202,7 @@ TEST(AuthLines, FromTheLoginRecordAndTheChallenge)
     login.m_strRealm = "cached realm";
     // Nothing cached: no line at all.
     EXPECT_EQ(COvraManager::buildDigestAuthorization("GET:", login, "", "auth", "/x", "SHA-256"), "");
-    auto pre = lineParams(COvraManager::buildDigestAuthorization("GET:", login, "n1", "", "/x", ""));
+    auto pre = korval_test::authParams(COvraManager::buildDigestAuthorization("GET:", login, "n1", "", "/x", ""));
     EXPECT_EQ(pre["realm"], "cached realm");
     EXPECT_EQ(pre["response"], expectedResponse(EVP_md5(), "admin", "cached realm", "pw", "GET", "/x", "n1", "", ""));
 
@@ -224,7 +214,7 @@ TEST(AuthLines, FromTheLoginRecordAndTheChallenge)
     EXPECT_EQ(qop, "auth");
     EXPECT_EQ(algorithm, "SHA-256");
     EXPECT_EQ(login.m_strRealm, "new");
-    auto p = lineParams(line);
+    auto p = korval_test::authParams(line);
     EXPECT_EQ(p["realm"], "new");
     EXPECT_EQ(p["algorithm"], "SHA-256");
     EXPECT_EQ(p["response"], expectedResponse(EVP_sha256(), "admin", "new", "pw", "PUT", "/y", "n2", "auth", p["cnonce"]));
@@ -233,5 +223,5 @@ TEST(AuthLines, FromTheLoginRecordAndTheChallenge)
     COvraManager::parseAuthChallenge(login, "GET:", "WWW-Authenticate: Digest nonce=\"n3\"\r\n", "/z", nonce, qop,
                                      algorithm, line);
     EXPECT_EQ(login.m_strRealm, "");
-    EXPECT_EQ(lineParams(line)["realm"], "");
+    EXPECT_EQ(korval_test::authParams(line)["realm"], "");
 }

@@ -48,7 +48,7 @@ protected:
         }
         s_pSingleObj->m_bRSAStreamUrlFailed.store(0);
         setMode(0);
-        device->setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        device->setDigestCache(&cache);
     }
     void TearDown() override
     {

@@ -38,7 +38,7 @@ protected:
         info.m_strPassword = "Secret#1";
         info.m_udwDevType = 101;
         hub->setLoginInfo(info);
-        hub->setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        hub->setDigestCache(&cache);
     }
 
     devsim::Server device;
@@ -51,7 +51,7 @@ TEST_F(HubAreas, EveryAreaCarriesTheLoginRecordAndTheCachedChallenge)
     // The first request meets the challenge and fills the shared cache.
     ASSERT_EQ(askDevice(hub->ovraAreaSecurity()), 0u);
     ASSERT_EQ(device.challengeCount(), 1u);
-    ASSERT_STRNE(cache.szNonce, "");
+    ASSERT_NE(cache.read().strNonce, "");
     const std::string strNonce = "nonce=\"" + device.nonce() + "\"";
 
     std::vector<std::string> vecAreas;

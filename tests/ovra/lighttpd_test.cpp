@@ -247,7 +247,7 @@ TEST_P(LighttpdPeer, VerbsAuthenticateAndPreemptFromAnotherArea)
     OvraDigestCache cache;
     COvraBase system, media, security;
     for (COvraBase *area : {&system, &media, &security}) {
-        area->setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        area->setDigestCache(&cache);
         area->setLoginInfo(login);
     }
 
@@ -255,10 +255,11 @@ TEST_P(LighttpdPeer, VerbsAuthenticateAndPreemptFromAnotherArea)
     ASSERT_EQ(system.ovraGetByHeader("/OVRA/V1.0/System/DeviceInfo?Channel=1", &get.created, &get.data, &get.root), 0u);
     EXPECT_EQ(get.text("Method"), "GET");
     EXPECT_EQ(get.text("Uri"), "/OVRA/V1.0/System/DeviceInfo?Channel=1");
-    EXPECT_STREQ(cache.szAlgorithm, algorithm.c_str());
-    EXPECT_STREQ(cache.szQop, "auth");
-    EXPECT_STREQ(cache.szRealm, kRealm);
-    EXPECT_GT(std::string(cache.szNonce).size(), 8u);
+    const OvraDigestChallenge stCached = cache.read();
+    EXPECT_EQ(stCached.strAlgorithm, algorithm);
+    EXPECT_EQ(stCached.strQop, "auth");
+    EXPECT_EQ(stCached.strRealm, kRealm);
+    EXPECT_GT(stCached.strNonce.size(), 8u);
 
     Outputs put;
     ASSERT_EQ(media.ovraPutAll("/OVRA/V1.0/Media/Config", R"({"Enable":1})", &put.created, &put.data, &put.root), 0u);
@@ -280,7 +281,7 @@ TEST_P(LighttpdPeer, VerbsAuthenticateAndPreemptFromAnotherArea)
     COvraBase wrong;
     DevLoginInfo bad = login;
     bad.m_strPassword = "not it";
-    wrong.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+    wrong.setDigestCache(&cache);
     wrong.setLoginInfo(bad);
     Outputs refused;
     EXPECT_EQ(wrong.ovraGetByHeader("/OVRA/V1.0/System/DeviceInfo", &refused.created, &refused.data, &refused.root),

@@ -408,7 +408,7 @@ TEST_F(PtzArea, HubConvertsTheChannelWhereTheAreaNeedsIt)
 {
     COvraManager hub;
     login.m_udwDevType = 1;
-    hub.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+    hub.setDigestCache(&cache);
     hub.setLoginInfo(login);
     hub.setVideoChnNum(1);
 

@@ -295,6 +295,26 @@ TEST_F(OvraSession, PasswordChangeThenUpdate)
     EXPECT_FALSE(log.contains("n3w-Pass"));
 }
 
+// The device object, the hub and every area object hold the session's
+// password in one store, before and after it changes.
+TEST_F(OvraSession, ThePasswordIsHeldOnce)
+{
+    ASSERT_EQ(login(), 0u);
+    for (const char *pszPassword : {kPassword, "n3w-Pass"}) {
+        SCOPED_TRACE(pszPassword);
+        ASSERT_EQ(dev->updatePassword(kUser, pszPassword), 0u);
+        DevLoginInfo st;
+        dev->getLoginInfo(st);
+        EXPECT_EQ(st.m_strPassword, pszPassword);
+        DevLoginInfo hub;
+        EXPECT_EQ(dev->manager().getLoginInfo(hub).m_strPassword.data(), st.m_strPassword.data());
+#define KV_SAME_STORE(area, cls, member) \
+    EXPECT_EQ(dev->manager().ovraArea##area().getLoginInfo().m_strPassword.data(), st.m_strPassword.data()) << #area;
+        KV_OVRA_AREAS(KV_SAME_STORE)
+#undef KV_SAME_STORE
+    }
+}
+
 TEST_F(OvraSession, Logout)
 {
     ASSERT_EQ(login(), 0u);

@@ -35,7 +35,7 @@ protected:
         login.m_strPassword = kDevPassword;
         login.m_udwDevType = 101;
         hub = std::make_unique<ns_Velkit::COvraManager>();
-        hub->setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        hub->setDigestCache(&cache);
         hub->setLoginInfo(login);
     }
 

@@ -31,7 +31,7 @@ protected:
         info.m_strPassword = "Secret#1";
         info.m_udwDevType = 101;  // channels pass unconverted
         hub->setLoginInfo(info);
-        hub->setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        hub->setDigestCache(&cache);
     }
     void TearDown() override { COvraManager::setPicMemPreSet(3); }
 

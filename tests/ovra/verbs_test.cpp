@@ -57,7 +57,7 @@ protected:
 
     void attach(COvraBase &area)
     {
-        area.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+        area.setDigestCache(&cache);
         area.setLoginInfo(login);
     }
 
@@ -87,8 +87,8 @@ TEST_F(OvraVerbs, ChallengeAnsweredOnceThenPreemptiveFromAnyArea)
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.qop);
         OvraDigestCache fresh;
-        first.setDigestCache(&fresh.lock, fresh.szNonce, fresh.szQop, fresh.szAlgorithm, fresh.szRealm);
-        second.setDigestCache(&fresh.lock, fresh.szNonce, fresh.szQop, fresh.szAlgorithm, fresh.szRealm);
+        first.setDigestCache(&fresh);
+        second.setDigestCache(&fresh);
         dev.setAuth(c.mode, kUser, kPass, c.qop);
         dev.setRealm("ovra device");
         dev.clearRequests();
@@ -102,10 +102,11 @@ TEST_F(OvraVerbs, ChallengeAnsweredOnceThenPreemptiveFromAnyArea)
         ASSERT_EQ(reqs.size(), 2u);
         EXPECT_FALSE(reqs[0].hasHeader("Authorization"));  // empty cache: nothing to sign with
         EXPECT_TRUE(reqs[1].authenticated);
-        EXPECT_STREQ(fresh.szNonce, dev.nonce().c_str());
-        EXPECT_STREQ(fresh.szQop, c.qop ? "auth" : "");
-        EXPECT_STREQ(fresh.szAlgorithm, c.algorithm);
-        EXPECT_STREQ(fresh.szRealm, "ovra device");
+        const OvraDigestChallenge stCached = fresh.read();
+        EXPECT_EQ(stCached.strNonce, dev.nonce());
+        EXPECT_EQ(stCached.strQop, c.qop ? "auth" : "");
+        EXPECT_EQ(stCached.strAlgorithm, c.algorithm);
+        EXPECT_EQ(stCached.strRealm, "ovra device");
 
         uint32_t challenges = dev.challengeCount();
         Outputs b;
@@ -118,8 +119,8 @@ TEST_F(OvraVerbs, ChallengeAnsweredOnceThenPreemptiveFromAnyArea)
         EXPECT_EQ(line.find("nc=00000001") != std::string::npos, c.qop) << line;
         EXPECT_EQ(line.find("qop=") != std::string::npos, c.qop) << line;
     }
-    first.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
-    second.setDigestCache(&cache.lock, cache.szNonce, cache.szQop, cache.szAlgorithm, cache.szRealm);
+    first.setDigestCache(&cache);
+    second.setDigestCache(&cache);
 }
 
 TEST_F(OvraVerbs, EveryEnvelopeVerbSendsItsMethodAndBody)
@@ -229,8 +230,7 @@ TEST_F(OvraVerbs, PathWithQueryIsTheDigestUri)
 
 TEST_F(OvraVerbs, BasicChallengeKeepsTheDigestCache)
 {
-    std::strcpy(cache.szNonce, "old-nonce");
-    std::strcpy(cache.szQop, "auth");
+    cache.store({"old-nonce", "auth", "", ""});
     dev.setAuth(devsim::Auth::Basic, kUser, kPass);
     for (int i = 0; i < 2; ++i) {
         Outputs out;
@@ -241,7 +241,7 @@ TEST_F(OvraVerbs, BasicChallengeKeepsTheDigestCache)
     EXPECT_EQ(reqs[0].header("Authorization").rfind("Digest ", 0), 0u);
     EXPECT_EQ(reqs[1].header("Authorization"), "Basic YWRtaW46UGFzczp3b3JkMQ==");
     EXPECT_TRUE(reqs[3].authenticated);
-    EXPECT_STREQ(cache.szNonce, "old-nonce");
+    EXPECT_EQ(cache.read().strNonce, "old-nonce");
 }
 
 TEST_F(OvraVerbs, ChallengeFailures)
@@ -287,8 +287,8 @@ TEST_F(OvraVerbs, OversizedNonceIsCachedCutAndCostsOneMoreExchange)
     });
     Outputs a;
     ASSERT_EQ(first.ovraGetByHeader("/long", &a.created, &a.data, &a.root), 0u);
-    EXPECT_EQ(std::strlen(cache.szNonce), 127u);
-    EXPECT_EQ(std::strlen(cache.szRealm), 63u);
+    EXPECT_EQ(cache.read().strNonce.size(), 127u);
+    EXPECT_EQ(cache.read().strRealm.size(), 63u);
     dev.clearRequests();
     Outputs b;
     ASSERT_EQ(second.ovraGetByHeader("/long", &b.created, &b.data, &b.root), 0u);

@@ -1,0 +1,33 @@
+#include "base/secret_text.h"
+
+#include <openssl/crypto.h>
+
+#include <cstring>
+
+namespace ns_Velkit {
+
+void wipeBytes(void *pData, size_t udwSize)
+{
+    if (pData != nullptr && udwSize != 0) {
+        OPENSSL_cleanse(pData, udwSize);
+    }
+}
+
+SecretText::SecretText(const char *pszText) : SecretText(pszText, pszText != nullptr ? std::strlen(pszText) : 0) {}
+
+SecretText::SecretText(const std::string &strText) : SecretText(strText.data(), strText.size()) {}
+
+SecretText::SecretText(const char *pData, size_t udwSize)
+{
+    if (pData != nullptr && udwSize != 0) {
+        m_pStore = std::make_shared<Store>(pData, udwSize);
+    }
+}
+
+const std::string &SecretText::emptyText()
+{
+    static const std::string s_strEmpty;
+    return s_strEmpty;
+}
+
+}  // namespace ns_Velkit
