@@ -2,7 +2,7 @@
 // what a logout takes apart.
 #include <cstring>
 
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "src/core/QueryLists.h"
 #include "support/library_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/bp/http.h"
 #include "onvif_fixture.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "src/onvif/NetOnvif.h"
 
 namespace onvif_test {
