@@ -89,7 +89,8 @@ public:
     void setDeviceType(int32_t dwTypeRecognised, uint32_t udwDevType);
     void setVideoChnNum(int32_t dwCount) { m_dwVideoChnNum = dwCount; }
     int32_t getVideoChnNum() const { return m_dwVideoChnNum; }
-    // A copy of the table, for tests.
+    // A copy of the table, for tests (a test hook: the shipped library has
+    // no body for it).
     OnvifChannelTable channelTable();
 
     // ---- quality levels of the library (0 best ... 31) and a device's
