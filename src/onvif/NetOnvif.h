@@ -276,10 +276,11 @@ private:
     RWLock m_lockPrivacyMask;
     std::map<uint32_t, std::map<uint32_t, std::string>> m_mapPrivacyMaskTokens;
 
-    // ---- the device's quality range, read once per session
+    // ---- the device's quality range, read once per session; until then
+    // {0, -1} (the maximum reads 4,294,967,295 as an unsigned word)
     std::atomic<uint32_t> m_udwEncoderOptionsFetched{0};
     std::atomic<int32_t> m_dwQualityMin{0};
-    std::atomic<int32_t> m_dwQualityMax{0};
+    std::atomic<int32_t> m_dwQualityMax{-1};
 
     // ---- the alarm subscription's text
     RWLock m_lockSession;
