@@ -109,10 +109,4 @@ void CRefObject::ReleaseRef()
     }
 }
 
-int32_t CRefObject::RefCountForTesting()
-{
-    RWLockReadGuard guard(m_objLock);
-    return m_dwRefCount;
-}
-
 }  // namespace ns_Velkit

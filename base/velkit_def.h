@@ -69,6 +69,8 @@ public:
 
     void AddRef();
     void ReleaseRef();
+    // The count as it stands; the test hooks define it (tests/support/hooks),
+    // the shipped library has no body for it.
     int32_t RefCountForTesting();
 
 protected:

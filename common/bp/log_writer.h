@@ -41,8 +41,10 @@ std::string getModuleDir();
 int32_t makeDir(const char *path);
 void sleepMs(uint32_t udwMs);
 
-// Test support: closes the log and puts every setting back to its default,
-// so that a test can start from a process that has never logged.
+// Test support, defined with the test hooks (tests/support/hooks); the
+// shipped library has no body for them. Closes the log and puts every
+// setting back to its default, so that a test can start from a process that
+// has never logged.
 void LOG_ResetForTesting();
 // The full path of the current log file, empty while none is open.
 std::string LOG_CurrentPathForTesting();

@@ -4,25 +4,21 @@
 #include <map>
 
 #include "base/velkit_def.h"
+#include "common/bp/mem_tracker.h"
 
+using mem_tracker::Tracker;
+using mem_tracker::tracker;
 using ns_Velkit::RWLock;
 using ns_Velkit::RWLockReadGuard;
 using ns_Velkit::RWLockWriteGuard;
 
-namespace {
-
-struct Tracker {
-    RWLock lock;
-    std::map<const void *, UsrMemInfo> records;
-};
-
-// Lives from load to unload and beyond: objects released by static
-// destructors still find it.
-Tracker &tracker()
+Tracker &mem_tracker::tracker()
 {
     static Tracker *t = new Tracker();
     return *t;
 }
+
+namespace {
 
 void copyCut(char *dst, size_t cap, const char *src)
 {
@@ -108,30 +104,6 @@ void MEM_GetUsrMemInfo()
     KLOG_ERR("GlobalMemSize=%ld", static_cast<long>(total));
 }
 
-size_t MEM_LiveCount()
-{
-    Tracker &t = tracker();
-    RWLockReadGuard guard(t.lock);
-    return t.records.size();
-}
-
-uint32_t MEM_LiveBytes()
-{
-    uint32_t total = 0;
-    Tracker &t = tracker();
-    RWLockReadGuard guard(t.lock);
-    for (const auto &entry : t.records) {
-        total += entry.second.size;
-    }
-    return total;
-}
-
-bool MEM_IsTracked(const void *address)
-{
-    Tracker &t = tracker();
-    RWLockReadGuard guard(t.lock);
-    return t.records.count(address) != 0;
-}
 
 void *MEM_Malloc(uint32_t size, const char *file, int32_t line, const char *function)
 {

@@ -26,7 +26,9 @@ bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info);
 void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser);
 // Logs every live record in address order and their total.
 void MEM_GetUsrMemInfo();
-// Number of live records and their total size (for tests and benchmarks).
+// Number of live records and their total size, and whether an address is a
+// live record: for tests and benchmarks, defined with the test hooks
+// (tests/support/hooks); the shipped library has no body for them.
 size_t MEM_LiveCount();
 uint32_t MEM_LiveBytes();
 bool MEM_IsTracked(const void *address);

@@ -1,13 +1,13 @@
 // Our own layer in place of the cloud relay library: the operations the SDK
-// core calls and the two records they fill.
+// core calls and the records they exchange.
 //
-// There is no cloud service on this platform. The default layer answers
+// There is no cloud service on this platform. Without one the layer answers
 // every remote operation as an unreachable cloud does: look-ups and
-// connections fail and the last error is the "could not connect" code. The
-// local settings (log, client identifier, payload) are kept and succeed.
-// The STUN query for this host's public address goes to the STUN server
-// itself (stun_probe.h).
-// Tests install a scripted cloud (skyrelay_script.h) to drive every road.
+// connections fail and the last error is the "could not connect" code;
+// nothing is kept. The log settings succeed (the layer's records go into the
+// SDK's own log), and the STUN query for this host's public address goes to
+// the STUN server itself (stun_probe.h). A cloud service may be put behind
+// the layer (CloudService below); the library itself puts none there.
 //
 // All operations may be called from several threads at once.
 #pragma once
@@ -304,145 +304,33 @@ static_assert(sizeof(CloudVideoTimeCond) == 280, "CloudVideoTimeCond layout");
 static_assert(offsetof(CloudVideoTimeCond, szText) == 24, "CloudVideoTimeCond layout");
 static_assert(sizeof(CloudVideoTimeBlock) == 144, "CloudVideoTimeBlock layout");
 
-// The library's code of its last failure (per process).
+// The calling thread's code of the layer's last failure.
 uint32_t SKYRELAY_GetLastError();
-// ---- cloud accounts and their devices
-// An account handle, or 0 on failure.
-SkyrelayHandle SKYRELAY_Login(const CloudLoginRecord *pstLogin);
-// The account's device list in two forms: the Ex walk, and the V30 walk
-// by a page condition of kCloudPageCondSize bytes. A list handle goes back
-// to the next and close operations of the form that opened it. Next gives
-// 1 with the record filled, anything else at the end or on failure.
-SkyrelayListHandle SKYRELAY_FindDevListEx(SkyrelayHandle hCloud);
-int32_t SKYRELAY_FindNextDevInfoEx(SkyrelayListHandle hList, CloudDevRecord *pstDev);
-int32_t SKYRELAY_FindCloseDevListEx(SkyrelayListHandle hList);
-SkyrelayListHandle SKYRELAY_FindDevList_V30(SkyrelayHandle hCloud, const void *pPageCond);
-int32_t SKYRELAY_FindNextDevInfo_V30(SkyrelayListHandle hList, CloudDevRecord *pstDev);
-int32_t SKYRELAY_FindCloseDevInfo_V30(SkyrelayListHandle hList);
-// One device by its register code or by the name the account gave it; 1 with the record filled.
-int32_t SKYRELAY_GetDevByRegCode(SkyrelayHandle hCloud, const char *pszRegCode, CloudDevRecord *pstDev);
-int32_t SKYRELAY_GetDevByName(SkyrelayHandle hCloud, const char *pszDevName, CloudDevRecord *pstDev);
-// Device management; 1 on success.
-int32_t SKYRELAY_AddDevice(SkyrelayHandle hCloud, const char *pszRegCode, const char *pszDevName,
-                           CloudDevBaseRecord *pstBase);
-int32_t SKYRELAY_ModifyDevName(SkyrelayHandle hCloud, const char *pszDevUserName, const char *pszDevName);
-int32_t SKYRELAY_ModifyShareDevName(SkyrelayHandle hCloud, const char *pszDevUserName, const char *pszDevName);
-int32_t SKYRELAY_DeleteDevice(SkyrelayHandle hCloud, const char *pszDevUserName);
-int32_t SKYRELAY_DeleteBatchDevice(SkyrelayHandle hCloud, const CloudBatchDevList *pstList);
-// The NAT type behind a domain into *pudwNATType; 1 on success.
-int32_t SKYRELAY_GetNATType(const char *pszDomain, uint32_t *pudwNATType);
-// Log settings of the library's own log: 1 on success.
-int32_t SKYRELAY_SetLogPath(const char *pszPath);
-int32_t SKYRELAY_SetLogFileSize(uint32_t udwSize, uint32_t udwCount);
-int32_t SKYRELAY_SetWriteLogFlag(uint32_t udwSwitch);
-int32_t SKYRELAY_SetLogToFile(uint32_t udwLevel, const char *pszPath, uint32_t udwSize, uint32_t udwCount);
-void SKYRELAY_SetClientID(const char *pszClientID);
-int32_t SKYRELAY_Init();
-void SKYRELAY_Cleanup();
-void SKYRELAY_DumpMemoryInfo();
-// Ending a cloud login takes two calls with the same handle: the account's
-// sessions first, then the account itself.
-void SKYRELAY_LogoutSessions(SkyrelayHandle hCloud);
-void SKYRELAY_Logout(SkyrelayHandle hCloud);
-// A connection to the device in the network mode; 0 on failure, else a
-// non-zero connection handle with pstConn filled.
-uint32_t SKYRELAY_Connect(SkyrelayHandle hCloud, const char *pszDevName, uint32_t udwNetworkMode, uint32_t udwLookup1,
-                          uint32_t udwConnectMode, const CloudNatRecord *pstNat, CloudConnRecord *pstConn);
-void SKYRELAY_Disconnect(uint32_t udwConnHandle);
-// The library may store the next keep-alive interval (seconds) in *pudwInterval.
-int32_t SKYRELAY_RtmpKeepAlive(SkyrelayHandle hCloud, const char *pszClientID, uint32_t *pudwInterval);
-int32_t SKYRELAY_SetT2UPayLoad(uint32_t udwPayload);
-// 1 when the device was found and pstNat filled.
-int32_t SKYRELAY_GetDevNatInfo(SkyrelayHandle hCloud, const char *pszDevName, uint32_t udwLookup1, uint32_t udwLookup2,
-                               CloudNatRecord *pstNat);
-// 1 with the device's address (at most 259 characters) and port.
-int32_t SKYRELAY_GetHostByDomain(const char *pszServer, const char *pszDevName, const char *pszPassword,
-                                 char szAddr[260], uint32_t *pudwPort);
-// A live ID (at most 259 characters) for a stream of a device's channel;
-// 1 on success. The library may change *pudwResult (4: keep the cloud
-// stream).
-int32_t SKYRELAY_GetLiveID(SkyrelayHandle hCloud, uint32_t udwChannel, uint32_t udwStreamType, uint32_t udwStreamFlag,
-                           uint32_t udwStreamMode, const char *pszDevID, char szLiveID[260], uint32_t *pudwResult);
-// Keeps the pull session of a live ID alive; no result.
-void SKYRELAY_AddLiveKeepAlive(SkyrelayHandle hCloud, const char *pszPullID, const char *pszLiveID);
-// ---- a device's live stream pulled through the cloud, by its live ID
-// 1 when the pull started; szPullID (at most 259 characters) names it.
-int32_t SKYRELAY_StartPullStream(SkyrelayHandle hCloud, const char *pszLiveID, const char *pszClientID,
-                                 char szPullID[260]);
-// 1 with the RTMP address (at most 259 characters) the stream plays at.
-int32_t SKYRELAY_GetRtmpUrl(SkyrelayHandle hCloud, const char *pszLiveID, uint32_t udwFlag, char szUrl[260]);
-// 1 with the state of the device's push of the stream into *pudwStatus.
-int32_t SKYRELAY_GetPushStreamStatus(SkyrelayHandle hCloud, const char *pszLiveID, uint32_t *pudwStatus);
-// 1 when the pull stopped.
-int32_t SKYRELAY_StopPullStream(SkyrelayHandle hCloud, const char *pszLiveID, const char *pszPullID);
-void SKYRELAY_ReleaseLiveID(SkyrelayHandle hCloud, const char *pszLiveID);
-// The cloud recordings of a device: the caller's condition record
-// (CloudVideoTimeCond, its first word the channel) and the device's cloud
-// ID; a list handle of time blocks, or 0.
-SkyrelayListHandle SKYRELAY_FindVideoTimeList(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID);
-int32_t SKYRELAY_FindNextVideoTime(SkyrelayListHandle hList, CloudVideoTimeBlock *pstBlock);
-int32_t SKYRELAY_FindCloseVideoTimeList(SkyrelayListHandle hList);
-// Their playlist information into the caller's record of
-// kCloudVideoInfoSize bytes; 1 on success.
-int32_t SKYRELAY_GetVideoM3u8Info(SkyrelayHandle hCloud, const void *pCond, const char *pszDevID, void *pVideoInfo);
-// A mobile client's report (kCloudMobileInfoSize bytes) answered with the
-// account's limits (kCloudLimitSize bytes); 1 on success.
-int32_t SKYRELAY_ReportMobileInfo(SkyrelayHandle hCloud, const void *pMobileInfo, void *pLimitInfo);
-// A binding without an account and its cancellation (kCloudNoAccountSize
-// bytes); 1 on success.
-int32_t SKYRELAY_NoAccountBinding(SkyrelayHandle hCloud, const void *pNoAccountInfo);
-int32_t SKYRELAY_NoAccountCancel(SkyrelayHandle hCloud, const void *pNoAccountInfo);
 
-// ---- sharing. Lists walk as the device lists do: next gives 1 with the
-// record filled, anything else at the end or on failure.
-SkyrelayListHandle SKYRELAY_FindShareRecordList(SkyrelayHandle hCloud);
-int32_t SKYRELAY_FindNextShareRecordInfo(SkyrelayListHandle hList, CloudShareRecord *pstRecord);
-int32_t SKYRELAY_FindCloseShareRecordList(SkyrelayListHandle hList);
-// The shared devices: the record's entry array is the caller's, with room
-// for dwEntryNum entries; dwEntryNum comes back as the entries written.
-SkyrelayListHandle SKYRELAY_FindDevShareList(SkyrelayHandle hCloud);
-int32_t SKYRELAY_FindNextDevShareInfo(SkyrelayListHandle hList, CloudDevShareRecord *pstRecord);
-int32_t SKYRELAY_FindCloseDevShareList(SkyrelayListHandle hList);
-int32_t SKYRELAY_GetShareDevInfoByName(SkyrelayHandle hCloud, const char *pszDevUserName,
-                                       CloudDevShareRecord *pstRecord);
-// Starts a share; the cloud may write each entry's value back.
-int32_t SKYRELAY_StartDevShare(SkyrelayHandle hCloud, CloudShareCfg *pstCfg);
-int32_t SKYRELAY_StopDevShare(SkyrelayHandle hCloud, const char *pszDevUserName, uint32_t udwShareParam,
-                              const char *pszTarget);
-int32_t SKYRELAY_StopBatchDevShare(SkyrelayHandle hCloud, const CloudBatchShareList *pstList);
-// The share records of one device; the list information is written on success.
-SkyrelayListHandle SKYRELAY_FindDevShareRecordList(SkyrelayHandle hCloud, const char *pszDevUserName,
-                                                   CloudDevShareRecordListInfo *pstInfo);
-// The same without a login: the account's server and credentials.
-SkyrelayListHandle SKYRELAY_FindDevShareRecordListByDynamic(const char *pszCloudSrvUrl, const char *pszUserName,
-                                                            const char *pszPasswd, const char *pszDevUserName,
-                                                            CloudDevShareRecordListInfo *pstInfo);
-int32_t SKYRELAY_FindNextDevShareRecordInfo(SkyrelayListHandle hList, CloudDevShareLogRecord *pstRecord);
-int32_t SKYRELAY_FindCloseDevShareRecordList(SkyrelayListHandle hList);
-// Channel shares of a device, through a login or by the cloud server's address.
-int32_t SKYRELAY_SetDevChannelShare(SkyrelayHandle hCloud, const CloudChannelShareSet *pstSet,
-                                   CloudChannelShareResult *pstResult);
-int32_t SKYRELAY_SetDevChannelShareByDynamic(const char *pszCloudSrvUrl, const CloudChannelShareSet *pstSet,
-                                            CloudChannelShareResult *pstResult);
-int32_t SKYRELAY_DeleteDevChannelShare(SkyrelayHandle hCloud, const CloudChannelShareDelete *pstDelete);
-int32_t SKYRELAY_DeleteDevChannelShareByDynamic(const char *pszCloudSrvUrl, const CloudChannelShareDelete *pstDelete);
+#define KV_CLOUD_OP(ret, name, params, args) ret SKYRELAY_##name params;
+#define KV_CLOUD_LOCAL(ret, name, params, args) ret SKYRELAY_##name params;
+#include "platform/cloud/skyrelay_ops.def"
 
-// ---- organisations, device channels and population
-int32_t SKYRELAY_AddOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, const char *pszOrgName, uint32_t *pudwNewOrgID);
-int32_t SKYRELAY_ModifyOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, const char *pszOrgName);
-int32_t SKYRELAY_DeleteOrg(SkyrelayHandle hCloud, uint32_t udwOrgID, uint32_t udwDeleteMode);
-SkyrelayListHandle SKYRELAY_FindOrgList(SkyrelayHandle hCloud);
-int32_t SKYRELAY_FindNextOrgInfo(SkyrelayListHandle hList, CloudOrgRecord *pstRecord);
-int32_t SKYRELAY_FindCloseOrgList(SkyrelayListHandle hList);
-// pBindInfo: kCloudBindRecordSize bytes.
-int32_t SKYRELAY_AddDevice2Org(SkyrelayHandle hCloud, const void *pBindInfo, uint32_t udwBindParam);
-SkyrelayListHandle SKYRELAY_FindDevChlList(SkyrelayHandle hCloud, const char *pszDeviceSN);
-int32_t SKYRELAY_FindNextDevChlInfo(SkyrelayListHandle hList, CloudDevChlRecord *pstRecord);
-int32_t SKYRELAY_FindCloseDevChlList(SkyrelayListHandle hList);
-int32_t SKYRELAY_GetDevPopulation(SkyrelayHandle hCloud, CloudPopulRecord *pstRecord);
-// 1 with this host's public address (at most 31 characters) and port as
-// the STUN server ("host" or "host:port", port 3478 by default) sees it.
-int32_t SKYRELAY_GetNatIPAddr(SkyrelayHandle hCloud, const char *pszStunAddr, uint32_t udwFlag, char szIP[32],
-                              uint32_t *pudwPort);
+// ---- the cloud service behind the layer
+
+// Each operation of the layer, as a service answers it. The base class is
+// the layer without a service: an unreachable cloud, with the local work
+// described above.
+class CloudService {
+public:
+    virtual ~CloudService() = default;
+#define KV_CLOUD_OP(ret, name, params, args) virtual ret name params;
+#define KV_CLOUD_LOCAL(ret, name, params, args) virtual ret name params;
+#include "platform/cloud/skyrelay_ops.def"
+
+    // Stores the calling thread's last error and answers 0.
+    static int32_t fail(uint32_t udwCode);
+};
+
+// The service the layer stands on from now on (null: none). It must outlive
+// every call that may still reach it.
+void SKYRELAY_SetService(CloudService *pService);
+// Whether a service stands behind the layer.
+bool SKYRELAY_HasService();
 
 }  // namespace ns_Velkit

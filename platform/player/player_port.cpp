@@ -1493,13 +1493,6 @@ void PlayerPort::setRenderScale(uintptr_t, uint32_t udwScale)
     m_udwRenderScale = udwScale;
 }
 
-void PlayerPort::setNetAdjust(uint32_t udwFirst, uint32_t udwSecond)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_audwNetAdjust[0] = udwFirst;
-    m_audwNetAdjust[1] = udwSecond;
-}
-
 PlayerPort::Stats PlayerPort::stats()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -29,6 +29,10 @@ void playerLog(int32_t dwLevel, uint32_t udwPort, const char *pszFile, int32_t d
 int32_t fail(uint32_t udwCode);
 int32_t ok();
 int32_t answer(uint32_t udwCode);
+// An operation this player does not offer: 0 with REZUVAZE_ERR_NOT_SUPPORT;
+// on a port, one that must exist all the same (else REZUVAZE_ERR_PORT).
+int32_t notSupported();
+int32_t notSupportedOnPort(int32_t dwPort);
 // The port, or null with the last error set.
 class PlayerPort;
 std::shared_ptr<PlayerPort> findPort(int32_t dwPort);
@@ -50,26 +54,9 @@ struct CallbackSlot {
 
 class Recorder;
 
-// What the feature switches of a port were last set to. Nothing is drawn by
-// this player, so the overlay, fisheye and GPU-drawing settings are kept for
-// the port and answered back, and act on nothing else.
+// What the picture switches of a port were last set to.
 struct PortSwitches {
-    uint32_t udwIva = 0;
-    uint32_t audwIvaShow[2] = {};
-    uint32_t audwTargetTag[3] = {};
-    uint32_t udwIvaOsd = 0;
-    uint32_t udwPtzDisplayMode = 0;
-    uint32_t udwPtzMode = 0;
-    uint32_t udwInstallMode = 0;
-    uint32_t audwMouse[4] = {};  // operation, parameter, extra word, packed point
-    uint32_t udwGpuDraw = 0;
-    uint32_t udwRecordSize = 0;
-    uint32_t udwPos = 0;
-    uint32_t audwPosCfg[8] = {};
-    uint32_t audwTempe[3] = {};
-    uint32_t audwThermal[7] = {};
     uint32_t udwPicQuality = 0;
-    uint32_t udwCacheFrames = 0;
 };
 
 class PlayerPort : public std::enable_shared_from_this<PlayerPort> {
@@ -119,7 +106,6 @@ public:
     uint32_t digitalZoom(uintptr_t hWnd, const int32_t *pRect);
     bool zoomOf(uintptr_t hWnd, int32_t aRect[4]);
     void setRenderScale(uintptr_t hWnd, uint32_t udwScale);
-    void setNetAdjust(uint32_t udwFirst, uint32_t udwSecond);
 
     // Installs one callback pair. A pair that is replaced or removed is not
     // running any more once this returns (unless called from a callback).
@@ -251,7 +237,6 @@ private:
     uint32_t m_adwAdjust[5] = {100, 100, 180, 180, 50};
     std::map<uintptr_t, std::vector<int32_t>> m_zooms;  // window -> rectangle
     uint32_t m_udwRenderScale = 0;
-    uint32_t m_audwNetAdjust[2] = {0, 0};
     std::string m_strFile;  // the local file opened on the port
     uint32_t m_udwFileSeconds = 0;
 };

@@ -82,19 +82,17 @@ std::vector<std::shared_ptr<PlayerPort>> allPorts()
     return ports;
 }
 
-namespace {
-
 int32_t notSupported()
 {
     return fail(REZUVAZE_ERR_NOT_SUPPORT);
 }
 
-// The one operation of the platform's player that this layer does not
-// offer, on a port that must exist all the same.
 int32_t notSupportedOnPort(int32_t dwPort)
 {
     return findPort(dwPort) ? notSupported() : 0;
 }
+
+namespace {
 
 template <typename Fn>
 int32_t setCallback(int32_t dwPort, CallbackSlot<Fn> PlayerPort::*slot, Fn pfn, void *pUser, int iDisplay)
@@ -766,15 +764,11 @@ int32_t REZuvaze_GetDigitalZoom(int32_t dwPort, uintptr_t hWnd, int32_t aRect[4]
     });
 }
 
-int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t udwFirst, uint32_t udwSecond)
-{
-    return onPort(dwPort, [&](PlayerPort &port) {
-        port.setNetAdjust(udwFirst, udwSecond);
-        return static_cast<uint32_t>(REZUVAZE_OK);
-    });
-}
-
 // ---------------------------------------------------------------- not offered
+
+// The port takes its stream at the feeder's pace with its own buffer: it has
+// no network adjustment to tune.
+int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
 
 int32_t REZuvaze_CorrectFacePic(const char *, const char *, void *) { return notSupported(); }
 

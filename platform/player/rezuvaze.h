@@ -273,6 +273,9 @@ int32_t REZuvaze_ResetPacketCount(int32_t dwPort);
 // ---- local files (played at their own pace once REZuvaze_Play is called),
 // sound, microphone, voice service (port_audio.h) and the feature switches.
 // Switches that act on drawing are kept and answered back (nothing is drawn).
+// The analysis-overlay, fisheye, GPU, POS, thermal, record-size,
+// packet-cache, draw-language, stream-key and cloud-cache switches are not
+// offered: they answer REZUVAZE_ERR_NOT_SUPPORT and keep nothing.
 // REZuvaze_GetFileTotalTime answers seconds. REZuvaze_IsFishEyeStream answers
 // 1 for a fisheye stream, else 0 (no stream of this player is one).
 int32_t REZuvaze_OpenFile(int32_t dwPort, const char *pszFile);

@@ -1,7 +1,5 @@
 // The player's local files, sound, microphone, voice service and feature
 // switches.
-#include <sys/stat.h>
-
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -17,24 +15,6 @@ namespace {
 
 constexpr uint32_t kOk = REZUVAZE_OK;
 
-// Process-wide switches and the stream key.
-struct GlobalSwitches {
-    std::mutex mutex;
-    uint32_t udwIvaShow = 0;
-    uint32_t udwGpuDecode = 0;
-    uint32_t udwDrawLanguage = 0;
-    bool bHaveKey = false;
-    uint8_t abRsaKey[kRezuvazeRsaKeySize] = {};
-    std::string strCachePath;
-    uint32_t udwCacheSize = 0;
-};
-
-GlobalSwitches &globals()
-{
-    static GlobalSwitches s_globals;
-    return s_globals;
-}
-
 // Writes one port's switches under its lock.
 template <typename Write>
 int32_t setSwitch(int32_t dwPort, Write &&write)
@@ -44,15 +24,6 @@ int32_t setSwitch(int32_t dwPort, Write &&write)
         write(port.m_switches);
         return kOk;
     });
-}
-
-template <typename Write>
-int32_t setGlobal(Write &&write)
-{
-    GlobalSwitches &g = globals();
-    std::lock_guard<std::mutex> lock(g.mutex);
-    write(g);
-    return ok();
 }
 
 template <typename Op>
@@ -200,32 +171,19 @@ int32_t REZuvaze_SetParseVoiceCallBack(int32_t dwPort, REZuvaze_ParseVoiceCallBa
 
 // ---------------------------------------------------------------- switches of a port
 
-int32_t REZuvaze_EnableIVA(int32_t dwPort, uint32_t bEnable)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwIva = bEnable; });
-}
+// This player draws no analysis overlays, target tags, POS or thermal text,
+// has no fisheye stream to de-warp or steer, decodes and draws on the CPU
+// only (no hardware decoder is used), writes each recording as one file and
+// hands packets on without a frame cache of its own. Those switches are not
+// offered: they answer REZUVAZE_ERR_NOT_SUPPORT and keep nothing.
 
-int32_t REZuvaze_SetIVAShowParamEx(int32_t dwPort, uint32_t a, uint32_t b)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) {
-        s.audwIvaShow[0] = a;
-        s.audwIvaShow[1] = b;
-    });
-}
+int32_t REZuvaze_EnableIVA(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 
-int32_t REZuvaze_EnableTargetTag(int32_t dwPort, uint32_t a, uint32_t b, uint32_t c)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) {
-        s.audwTargetTag[0] = a;
-        s.audwTargetTag[1] = b;
-        s.audwTargetTag[2] = c;
-    });
-}
+int32_t REZuvaze_SetIVAShowParamEx(int32_t dwPort, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
 
-int32_t REZuvaze_EnableIVAOsd(int32_t dwPort, uint32_t bEnable)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwIvaOsd = bEnable; });
-}
+int32_t REZuvaze_EnableTargetTag(int32_t dwPort, uint32_t, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
+
+int32_t REZuvaze_EnableIVAOsd(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 
 int32_t REZuvaze_IsFishEyeStream(int32_t dwPort)
 {
@@ -242,88 +200,30 @@ int32_t REZuvaze_GetFishEyeParam(int32_t dwPort, uint16_t ausCenter[2], uint32_t
     return onPort(dwPort, [](PlayerPort &) { return static_cast<uint32_t>(REZUVAZE_ERR_STATE); });
 }
 
-int32_t REZuvaze_SetPtzDisplayMode(int32_t dwPort, uint32_t udwMode)
+int32_t REZuvaze_SetPtzDisplayMode(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
+
+int32_t REZuvaze_SetFishEyePtzAndFixMode(int32_t dwPort, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
+
+int32_t REZuvaze_GetFishEyePtzAndFixMode(int32_t dwPort, uint32_t *, uint32_t *) { return notSupportedOnPort(dwPort); }
+
+int32_t REZuvaze_FishEyeMouse(int32_t dwPort, uint32_t, uint32_t, uint32_t, uint32_t)
 {
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwPtzDisplayMode = udwMode; });
+    return notSupportedOnPort(dwPort);
 }
 
-int32_t REZuvaze_SetFishEyePtzAndFixMode(int32_t dwPort, uint32_t udwPtzMode, uint32_t udwInstallMode)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) {
-        s.udwPtzMode = udwPtzMode;
-        s.udwInstallMode = udwInstallMode;
-    });
-}
+int32_t REZuvaze_EnableGpuDraw(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 
-int32_t REZuvaze_GetFishEyePtzAndFixMode(int32_t dwPort, uint32_t *pudwPtzMode, uint32_t *pudwInstallMode)
-{
-    if (pudwPtzMode == nullptr || pudwInstallMode == nullptr) {
-        return fail(REZUVAZE_ERR_PARAM);
-    }
-    return onPort(dwPort, [&](PlayerPort &port) {
-        std::lock_guard<std::mutex> lock(port.m_switchMutex);
-        *pudwPtzMode = port.m_switches.udwPtzMode;
-        *pudwInstallMode = port.m_switches.udwInstallMode;
-        return kOk;
-    });
-}
+int32_t REZuvaze_SetRecordSize(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 
-int32_t REZuvaze_FishEyeMouse(int32_t dwPort, uint32_t udwOperation, uint32_t udwParam, uint32_t udwExtra,
-                              uint32_t udwPoint)
-{
-    if (udwOperation > 3) {
-        return fail(REZUVAZE_ERR_PARAM);
-    }
-    return setSwitch(dwPort, [&](PortSwitches &s) {
-        s.audwMouse[0] = udwOperation;
-        s.audwMouse[1] = udwParam;
-        s.audwMouse[2] = udwExtra;
-        s.audwMouse[3] = udwPoint;
-    });
-}
+int32_t REZuvaze_EnablePos(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 
-int32_t REZuvaze_EnableGpuDraw(int32_t dwPort, uint32_t bEnable)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwGpuDraw = bEnable; });
-}
+int32_t REZuvaze_SetPosCfg(int32_t dwPort, const uint32_t *) { return notSupportedOnPort(dwPort); }
 
-int32_t REZuvaze_SetRecordSize(int32_t dwPort, uint32_t udwFileSize)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwRecordSize = udwFileSize; });
-}
+int32_t REZuvaze_SetTempeType(int32_t dwPort, uint32_t, uint32_t, uint32_t) { return notSupportedOnPort(dwPort); }
 
-int32_t REZuvaze_EnablePos(int32_t dwPort, uint32_t bEnable)
+int32_t REZuvaze_SetThermalParam(int32_t dwPort, const uint32_t *, uint32_t, uint32_t)
 {
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwPos = bEnable; });
-}
-
-int32_t REZuvaze_SetPosCfg(int32_t dwPort, const uint32_t adwCfg[8])
-{
-    if (adwCfg == nullptr) {
-        return fail(REZUVAZE_ERR_PARAM);
-    }
-    return setSwitch(dwPort, [&](PortSwitches &s) { memcpy(s.audwPosCfg, adwCfg, sizeof(s.audwPosCfg)); });
-}
-
-int32_t REZuvaze_SetTempeType(int32_t dwPort, uint32_t udwType, uint32_t a, uint32_t b)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) {
-        s.audwTempe[0] = udwType;
-        s.audwTempe[1] = a;
-        s.audwTempe[2] = b;
-    });
-}
-
-int32_t REZuvaze_SetThermalParam(int32_t dwPort, const uint32_t adwParam[5], uint32_t a, uint32_t b)
-{
-    if (adwParam == nullptr) {
-        return fail(REZUVAZE_ERR_PARAM);
-    }
-    return setSwitch(dwPort, [&](PortSwitches &s) {
-        memcpy(s.audwThermal, adwParam, 5 * sizeof(uint32_t));
-        s.audwThermal[5] = a;
-        s.audwThermal[6] = b;
-    });
+    return notSupportedOnPort(dwPort);
 }
 
 int32_t REZuvaze_SetPicQuality(int32_t dwPort, uint32_t udwQuality)
@@ -331,36 +231,19 @@ int32_t REZuvaze_SetPicQuality(int32_t dwPort, uint32_t udwQuality)
     return setSwitch(dwPort, [&](PortSwitches &s) { s.udwPicQuality = udwQuality; });
 }
 
-int32_t REZuvaze_SetPacketCacheFrameNum(int32_t dwPort, uint32_t udwFrameNum)
-{
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwCacheFrames = udwFrameNum; });
-}
+int32_t REZuvaze_SetPacketCacheFrameNum(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 
 // ---------------------------------------------------------------- process-wide
 
-int32_t REZuvaze_SetIVAShowParam(uint32_t a)
-{
-    return setGlobal([&](GlobalSwitches &g) { g.udwIvaShow = a; });
-}
+// Not offered either, for the same reasons: analysis overlays, GPU decoding,
+// overlay languages; the player reads no encrypted streams, so it keeps no
+// stream key; it plays no cloud media, so it has no cloud cache.
 
-// Decoding stays on the CPU: the switch is kept, and the state record says
-// that no GPU decoder is in use.
-int32_t REZuvaze_EnableGpuDecode(uint32_t bEnable)
-{
-    return setGlobal([&](GlobalSwitches &g) { g.udwGpuDecode = bEnable; });
-}
+int32_t REZuvaze_SetIVAShowParam(uint32_t) { return notSupported(); }
 
-int32_t REZuvaze_EnableGpuDecodeEx(uint32_t bEnable, uint32_t adwState[8])
-{
-    if (adwState == nullptr) {
-        return fail(REZUVAZE_ERR_PARAM);
-    }
-    return setGlobal([&](GlobalSwitches &g) {
-        g.udwGpuDecode = bEnable;
-        memset(adwState, 0, 8 * sizeof(uint32_t));
-        adwState[0] = bEnable;
-    });
-}
+int32_t REZuvaze_EnableGpuDecode(uint32_t) { return notSupported(); }
+
+int32_t REZuvaze_EnableGpuDecodeEx(uint32_t, uint32_t *) { return notSupported(); }
 
 int32_t REZuvaze_GetMemInfo(uint32_t *pudwNum, void *pRecords)
 {
@@ -383,64 +266,16 @@ int32_t REZuvaze_GetMemInfo(uint32_t *pudwNum, void *pRecords)
     return ok();
 }
 
-// The key is kept for the application to read back; encrypted streams are
-// not decoded by this player.
-int32_t REZuvaze_SetRsaKey(const void *pKey)
-{
-    if (pKey == nullptr) {
-        return fail(REZUVAZE_ERR_PARAM);
-    }
-    return setGlobal([&](GlobalSwitches &g) {
-        memcpy(g.abRsaKey, pKey, sizeof(g.abRsaKey));
-        g.bHaveKey = true;
-    });
-}
+int32_t REZuvaze_SetRsaKey(const void *) { return notSupported(); }
 
-int32_t REZuvaze_GetRsaKey(void *pKey)
-{
-    if (pKey == nullptr) {
-        return fail(REZUVAZE_ERR_PARAM);
-    }
-    GlobalSwitches &g = globals();
-    std::lock_guard<std::mutex> lock(g.mutex);
-    if (!g.bHaveKey) {
-        return fail(REZUVAZE_ERR_STATE);
-    }
-    memcpy(pKey, g.abRsaKey, sizeof(g.abRsaKey));
-    return ok();
-}
+int32_t REZuvaze_GetRsaKey(void *) { return notSupported(); }
 
-int32_t REZuvaze_SetDrawLanguage(uint32_t udwLanguage)
-{
-    return setGlobal([&](GlobalSwitches &g) { g.udwDrawLanguage = udwLanguage; });
-}
+int32_t REZuvaze_SetDrawLanguage(uint32_t) { return notSupported(); }
 
-// The cache lives in an existing directory the application names.
-int32_t REZuvaze_SetCloudCachePath(const char *pszPath)
-{
-    struct stat st {};
-    if (pszPath == nullptr || pszPath[0] == '\0') {
-        return fail(REZUVAZE_ERR_PARAM);
-    }
-    if (stat(pszPath, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return fail(REZUVAZE_ERR_OPEN_FILE);
-    }
-    return setGlobal([&](GlobalSwitches &g) { g.strCachePath = pszPath; });
-}
+int32_t REZuvaze_SetCloudCachePath(const char *) { return notSupported(); }
 
-int32_t REZuvaze_SetCloudCacheSize(uint32_t udwSize)
-{
-    return setGlobal([&](GlobalSwitches &g) { g.udwCacheSize = udwSize; });
-}
+int32_t REZuvaze_SetCloudCacheSize(uint32_t) { return notSupported(); }
 
-// Nothing of the cache outlives this call; the player keeps no files of its
-// own in the directory, so none are removed.
-int32_t REZuvaze_CleanCloudCache()
-{
-    return setGlobal([](GlobalSwitches &g) {
-        g.strCachePath.clear();
-        g.udwCacheSize = 0;
-    });
-}
+int32_t REZuvaze_CleanCloudCache() { return notSupported(); }
 
 }  // extern "C"

@@ -569,7 +569,6 @@ uint32_t g_udwMaxSessions = 0;
 uint32_t g_udwNextNo = 1;
 std::map<uint32_t, std::shared_ptr<Session>> g_sessions;
 std::map<uint32_t, std::string> g_pendingPasswords;  // set for a spare number before its start
-uint8_t g_abRsaKey[1188] = {};                       // the stream key of ZOMA_RM_SetRsaKey
 ZOMA_RM_ErrorCallBack g_pfnError = nullptr;
 ZOMA_RM_DataCallBack g_pfnData = nullptr;
 
@@ -956,15 +955,10 @@ int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t adwRequest[2])
     }
 }
 
-// The key is kept; encrypted streams are not decoded by this relay.
-int32_t ZOMA_RM_SetRsaKey(const void *pKey)
+// This relay reads no encrypted streams, so it takes no stream key.
+int32_t ZOMA_RM_SetRsaKey(const void *)
 {
-    if (pKey == nullptr) {
-        return 0;
-    }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    memcpy(g_abRsaKey, pKey, sizeof(g_abRsaKey));
-    return 1;
+    return 0;
 }
 
 }  // extern "C"

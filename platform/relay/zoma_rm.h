@@ -148,8 +148,8 @@ int32_t ZOMA_RM_SetStreamOneframeWithTime(uint32_t udwSessionNo, uint32_t udwTim
 
 // adwRequest[0] a ZOMA_RM_STATUS_* type; the answer goes to adwRequest[1].
 int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t adwRequest[2]);
-// Keeps the stream key (1188 bytes); 1 when kept. Encrypted streams are not
-// decoded by this relay.
+// The stream key (1188 bytes) for encrypted streams, 1 when taken. This
+// relay reads no encrypted streams: it takes none and answers 0.
 int32_t ZOMA_RM_SetRsaKey(const void *pKey);
 int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket);
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "KorvalSDK.h"
+#include "platform/cloud/skyrelay.h"
 #include "src/api/export_frame.h"
+#include "src/core/p2pLogin_thread.h"
 #include "src/core/report_threads.h"
 #include "src/event/alarmListen_thread.h"
 #include "src/event/alarmServer_OVRA.h"
@@ -301,6 +303,13 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetCloudDevLoginCallBack(KORVAL_CLOUD_DEV_
                                                                LPVOID lpUserData)
 {
     if (s_pSingleObj == nullptr) {
+        return FALSE;
+    }
+    // Only a cloud road makes the report; without a cloud to reach no road
+    // ever connects, so a callback is refused (switching it off is not).
+    if (cbCloudDevLoginCallBack != nullptr && !SKYRELAY_HasService()) {
+        logAt(KV_SITE, LOG_LEVEL_ERR, "No cloud to reach, the cloud device login callback is not set");
+        storeLastError(static_cast<uint32_t>(mapCloudError(kSkyrelayErrUnreachable)));
         return FALSE;
     }
     // The user data first, so a worker that sees the new function sees its data.

@@ -360,9 +360,13 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPersonLibCustomAttrInfo(LPVOID lpUserID
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindVehicleMonitorList(LPVOID lpUserID)
 {
+    FindTexts texts;
+    texts.pszNullList = "pList Malloc memory Fail";
+    texts.udwNullListCode = KORVAL_E_NO_MEMORY;
     return smartFind<CFaceAndVehicleMonitorList>(
         KV_SITE, lpUserID, {KV_ARG(lpUserID)},
-        [&](CVudAdaice &dev, CFaceAndVehicleMonitorList &list) { return dev.getVehicleMonitorList(&list); }, false);
+        [&](CVudAdaice &dev, CFaceAndVehicleMonitorList &list) { return dev.getVehicleMonitorList(&list); }, false,
+        kSmartFindFailFmt, texts);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextVehicleMonitorInfo(LPVOID lpFindHandle,

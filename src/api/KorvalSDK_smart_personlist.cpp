@@ -33,6 +33,16 @@ LPVOID vehicleSyncFind(const ExportSite &site, void *lpUserID, std::initializer_
     return findList<List>(site, lpUserID, args, op, texts);
 }
 
+// The person synchronisation walks log an unknown handle with a text of
+// their own.
+template <typename List>
+constexpr FindFamily personSyncFamily()
+{
+    FindFamily family = QueryFamilyOf<List>::kFamily;
+    family.pszNoHandleText = " Invalid FindHandle : %p";
+    return family;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ ID lists and update stamps
@@ -151,8 +161,9 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindPersonLibSyncInfoList(LPVOID lpUserI
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextPersonLibSyncInfo(LPVOID lpFindHandle,
                                                                 LibSyncInfo *pstPersonLibSyncInfoStats)
 {
-    return smartFindNext<CPersonLibSyncInfoList>(
-        KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstPersonLibSyncInfoStats)}, pstPersonLibSyncInfoStats);
+    return findNext<CPersonLibSyncInfoList>(KV_SITE, lpFindHandle,
+                                            {KV_ARG(lpFindHandle), KV_ARG(pstPersonLibSyncInfoStats)},
+                                            personSyncFamily<CPersonLibSyncInfoList>(), pstPersonLibSyncInfoStats);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindClosePersonLibSyncInfoList(LPVOID lpFindHandle)
@@ -175,8 +186,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindPersonLibSyncDetaiInfoList(LPVOID lp
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextPersonLibSyncDetailInfo(LPVOID lpFindHandle,
                                                                       PersonSyncInfo *pstPersonSyncInfo)
 {
-    return smartFindNext<CPersonSyncInfoList>(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstPersonSyncInfo)},
-                                              pstPersonSyncInfo);
+    return findNext<CPersonSyncInfoList>(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstPersonSyncInfo)},
+                                         personSyncFamily<CPersonSyncInfoList>(), pstPersonSyncInfo);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindClosePersonLibSyncDetailInfoList(LPVOID lpFindHandle)

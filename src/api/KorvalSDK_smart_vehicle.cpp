@@ -61,10 +61,12 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddVehicleMemberList(LPVOID lpUserID, UINT
                                                            VehicleMemberList *pstVehicleMemberList,
                                                            BatchResultList *pstResultList)
 {
+    SmartTexts texts = failText();
+    texts.pszNotFound = "KORVAL_AddVehicleMemberList. Not find the device userID : %p";
     return smartCall(
         KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstVehicleMemberList), KV_ARG(pstResultList)},
         [&](CVudAdaice &dev) { return dev.addVehicleMemberList(udwVehicleLibID, pstVehicleMemberList, pstResultList); },
-        failText());
+        texts);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_DelVehicleMemberList(LPVOID lpUserID, UINT32 udwVehicleLibID,

@@ -239,6 +239,7 @@ struct FindTexts {
     const char *pszSucceed = "Succeed, find handle : %p";  // null: no success record
     const char *pszNotFound = nullptr;  // (userID); null: the frame's own text
     uint32_t udwNoDeviceCode = kErrDeviceNotFound;  // stored for an unknown user handle
+    uint32_t udwNullListCode = kErrNoObject;  // stored when the list cannot be made
 };
 
 // A Find whose failure message names more than the code and the handle:
@@ -278,7 +279,7 @@ LPVOID findListLogged(const ExportSite &site, void *lpUserID, std::initializer_l
     if (pList == nullptr) {
         releaseObject(pDevice);
         logAt(site, LOG_LEVEL_ERR, texts.pszNullList, lpUserID);
-        storeLastError(kErrNoObject);
+        storeLastError(texts.udwNullListCode);
         return nullptr;
     }
     uint32_t udwResult = op(*pDevice, *pList);
@@ -342,7 +343,7 @@ BOOL findNextWith(const ExportSite &site, void *lpFindHandle, std::initializer_l
     if (s_pSingleObj == nullptr || !checkArgs(site, args)) {
         return FALSE;
     }
-    CVudAdaice *pDevice = lookupFindOwner(site, lpFindHandle);
+    CVudAdaice *pDevice = lookupFindOwner(site, lpFindHandle, family.pszNoHandleText);
     if (pDevice == nullptr) {
         return FALSE;
     }

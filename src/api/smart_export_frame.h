@@ -30,13 +30,14 @@ struct SmartTexts {
     const char *pszBegin = nullptr;       // level 4 before the call (userID)
     const char *pszSuccess = nullptr;     // level 3 after success: (userID), or (0, userID) with bSuccessCode
     bool bSuccessCode = false;
+    const char *pszNotFound = kNoDeviceFmt;  // level 1 for an unknown user handle (userID)
 };
 
 template <typename Op>
 BOOL smartCall(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
                const SmartTexts &texts = SmartTexts())
 {
-    return deviceCallLogged(
+    return deviceCallAs(
         site, lpUserID, args,
         [&](CVudAdaice &dev) {
             if (texts.pszBegin != nullptr) {
@@ -52,7 +53,8 @@ BOOL smartCall(const ExportSite &site, void *lpUserID, std::initializer_list<Arg
             }
             return udwResult;
         },
-        [&](uint32_t udwResult) { logAt(site, LOG_LEVEL_ERR, texts.pszFail, static_cast<int>(udwResult), lpUserID); });
+        [&](uint32_t udwResult) { logAt(site, LOG_LEVEL_ERR, texts.pszFail, static_cast<int>(udwResult), lpUserID); },
+        texts.pszNotFound);
 }
 
 // Find: op(dev, list) fills the family's list in one exchange. A failure
@@ -60,9 +62,8 @@ BOOL smartCall(const ExportSite &site, void *lpUserID, std::initializer_list<Arg
 // nothing is still a handle, whose first FindNext reports the end.
 template <typename List, typename Op>
 LPVOID smartFind(const ExportSite &site, void *lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
-                 bool bLogSucceed = true, const char *pszFail = kSmartFindFailFmt)
+                 bool bLogSucceed = true, const char *pszFail = kSmartFindFailFmt, FindTexts texts = FindTexts())
 {
-    FindTexts texts;
     texts.pszFail = pszFail;
     texts.pszSucceed = nullptr;
     LPVOID lpFindHandle = findList<List>(site, lpUserID, args, op, texts);

@@ -145,12 +145,14 @@ public:
     }
 
 // What a FindNext family answers when the handle's device has no such list
-// and when the list is drained.
+// and when the list is drained, and what it logs for a handle no device
+// holds (101200).
 struct FindFamily {
     uint32_t udwNotFoundCode;
     const char *pszNotFoundText;  // with the find handle
     uint32_t udwEndCode;
     const char *pszEndText;       // with the list size
+    const char *pszNoHandleText = "Invalid FindHandle : %p";
 };
 constexpr const char *kFindHandleNotExistText = "Find handle not exist : %p";
 constexpr const char *kThisHandleNotExistText = "This handle not exist, find handle : %p";

@@ -18,8 +18,6 @@ constexpr uint32_t kSecondWorkerDelayMs = 500;
 constexpr uint32_t kReaperPeriodMs = 500;
 constexpr uint32_t kRaceNetworkModes[2] = {kNetworkModeP2P5, kNetworkModeP2P4};
 
-std::atomic<uint32_t> g_udwLoginTimeoutMs{kCloudLoginTimeoutMs};
-
 template <size_t N>
 std::string fieldText(const char (&field)[N])
 {
@@ -126,10 +124,12 @@ void CLoginManager::startThread()
     }
 }
 
+std::atomic<uint32_t> CLoginManager::s_udwLoginTimeoutMs{kCloudLoginTimeoutMs};
+
 CVudAdaice *CLoginManager::getLoginResult()
 {
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(g_udwLoginTimeoutMs.load());
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(s_udwLoginTimeoutMs.load());
     for (;;) {
         bool bAllEnded = true;
         for (uint32_t i = 0; i < 2; ++i) {
@@ -288,11 +288,6 @@ void CLoginManager::stopWorkers()
 {
     m_workers[0].stopAndWait();
     m_workers[1].stopAndWait();
-}
-
-void CLoginManager::setLoginTimeoutForTesting(uint32_t udwMs)
-{
-    g_udwLoginTimeoutMs.store(udwMs == 0 ? kCloudLoginTimeoutMs : udwMs);
 }
 
 void releaseFailedLoginMgr(CLoginManager *pManager)

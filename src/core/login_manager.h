@@ -63,10 +63,14 @@ public:
     // Asks running workers to give up and waits until they have ended.
     void stopWorkers();
 
-    // The overall time-out of a race (milliseconds); tests shorten it.
+    // The overall time-out of a race (milliseconds; 0 puts the default
+    // back). Tests shorten it; a test hook (tests/support/hooks) defines it,
+    // the shipped library has no body for it.
     static void setLoginTimeoutForTesting(uint32_t udwMs);
 
 private:
+    static std::atomic<uint32_t> s_udwLoginTimeoutMs;
+
     void prepareWorker(CP2PLoginThread &worker);
     // What follows a successful attempt of the login itself.
     CVudAdaice *succeed(CVudAdaice *pDevice, uint32_t udwNetworkMode);

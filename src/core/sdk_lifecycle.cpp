@@ -17,6 +17,8 @@
 
 namespace ns_Velkit {
 
+std::atomic<ThreadPoolCreateFn> g_pfnPoolCreate{nullptr};
+
 namespace {
 
 constexpr const char *kDefaultLogName = "korvalsdk.log";
@@ -27,8 +29,6 @@ sdk_threadpool_t *g_pConnPool = nullptr;
 sdk_threadpool_t *g_pParsePool = nullptr;
 bool g_bLayersUp = false;  // libcurl, discovery, cloud and media layers initialised
 std::atomic<uint32_t> g_udwMaxDecChlNum{kDefaultMaxDecChlNum};
-std::atomic<ThreadPoolCreateFn> g_pfnPoolCreate{nullptr};
-
 sdk_threadpool_t *createPool(int32_t dwThreads, int32_t dwQueue)
 {
     ThreadPoolCreateFn pfnCreate = g_pfnPoolCreate.load();
@@ -150,11 +150,6 @@ bool createThreadPools()
 {
     return ensurePool(g_pConnPool, kConnPoolThreads, kConnPoolQueue) &&
            ensurePool(g_pParsePool, kParsePoolThreads, kParsePoolQueue);
-}
-
-void setThreadPoolCreateForTesting(ThreadPoolCreateFn pfnCreate)
-{
-    g_pfnPoolCreate.store(pfnCreate);
 }
 
 int32_t sdkInit()

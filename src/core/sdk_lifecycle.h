@@ -4,6 +4,7 @@
 // server.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "common/bp/sdk_threadpool.h"
@@ -30,9 +31,11 @@ sdk_threadpool_t *getParsePool();
 uint32_t getMaxDecChlNum();
 void setMaxDecChlNum(uint32_t udwNum);
 
-// Test support: the pool creation that initialisation calls (null puts the
-// real one back).
+// Test support: the pool creation that initialisation calls in place of the
+// real one while it is not null. The library never sets it; the test hook
+// (tests/support/hooks) does, and the shipped library has no body for it.
 typedef sdk_threadpool_t *(*ThreadPoolCreateFn)(int32_t dwThreads, int32_t dwQueue);
+extern std::atomic<ThreadPoolCreateFn> g_pfnPoolCreate;
 void setThreadPoolCreateForTesting(ThreadPoolCreateFn pfnCreate);
 
 }  // namespace ns_Velkit

@@ -25,16 +25,6 @@ constexpr uint32_t kAcceptsPerPass = 64;
 std::atomic<uint32_t> CTcpAcceptThread::s_udwBindAddr{htonl(INADDR_ANY)};
 std::atomic<bool> CTcpAcceptThread::s_bBindLoopback6{false};
 
-void CTcpAcceptThread::setBindAddressForTesting(uint32_t udwAddr)
-{
-    s_udwBindAddr = udwAddr;
-}
-
-void CTcpAcceptThread::setBindLoopback6ForTesting(bool bLoopback)
-{
-    s_bBindLoopback6 = bLoopback;
-}
-
 uint32_t CTcpAcceptThread::defaultBindAddress()
 {
     return s_udwBindAddr.load();

@@ -46,9 +46,10 @@ public:
     void shutdown();
 
     // Where the servers listen: the any-address, unless a test asks for
-    // another one (network order).
+    // another one (network order); IPv6 servers bind ::1 instead of the
+    // any-address. Test hooks (tests/support/hooks): the shipped library has
+    // no body for them.
     static void setBindAddressForTesting(uint32_t udwAddr);
-    // IPv6 servers bind ::1 instead of the any-address.
     static void setBindLoopback6ForTesting(bool bLoopback);
     // The IPv4 address a server without an address of its own binds.
     static uint32_t defaultBindAddress();

@@ -113,11 +113,6 @@ const ServerTexts kFixedTexts = {
 
 std::atomic<TmsMessageHandler> s_pfnHandler{nullptr};
 
-std::mutex s_lockSettings;
-uint32_t s_udwPort = CTmsServerThread::kFirstPort;
-bool s_bFixedPort = false;
-std::string s_strAddr;
-
 CReadingConnections s_connections;
 
 // The connection threads: counted while they run, joined once they ended.
@@ -236,6 +231,11 @@ bool startConnectionThread(int sock, const char *szPeer)
 
 }  // namespace
 
+std::mutex CTmsServerThread::s_lockSettings;
+uint32_t CTmsServerThread::s_udwPort = CTmsServerThread::kFirstPort;
+bool CTmsServerThread::s_bFixedPort = false;
+std::string CTmsServerThread::s_strAddr;
+
 CTmsServerThread::CTmsServerThread(bool bFixedPort) : CTcpAcceptThread(bFixedPort ? kFixedTexts : kScanTexts) {}
 
 CTmsServerThread *CTmsServerThread::create()
@@ -316,14 +316,6 @@ void CTmsServerThread::setListenAddr(const char *pszAddr)
 {
     std::lock_guard<std::mutex> lock(s_lockSettings);
     s_strAddr = pszAddr != nullptr ? std::string(pszAddr, strnlen(pszAddr, 15)) : std::string();
-}
-
-void CTmsServerThread::resetListenSettingsForTesting()
-{
-    std::lock_guard<std::mutex> lock(s_lockSettings);
-    s_udwPort = kFirstPort;
-    s_bFixedPort = false;
-    s_strAddr.clear();
 }
 
 uint32_t CTmsServerThread::getPort()

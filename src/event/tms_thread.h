@@ -80,11 +80,19 @@ public:
     // The port bound last (54000 before any), or the port set.
     static uint32_t getPort();
     static uint32_t connectionCount();
-    // Back to scanning from 54000 on every local address.
+    // Back to scanning from 54000 on every local address (a test hook: the
+    // shipped library has no body for it).
     static void resetListenSettingsForTesting();
 
 protected:
     void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
+
+private:
+    // The bind settings, under their lock.
+    static std::mutex s_lockSettings;
+    static uint32_t s_udwPort;
+    static bool s_bFixedPort;
+    static std::string s_strAddr;
 };
 
 using TmsServer = CThreadSingleton<CTmsServerThread>;

@@ -28,6 +28,15 @@ uint32_t playerError()
     return REZuvaze_GetLastError();
 }
 
+// A refusal of a switch whose failures answer dwOther: a switch the player
+// does not offer answers the player's "not supported" all the same, so that
+// the caller can tell it from a switch that failed.
+int32_t refusedOr(int32_t dwOther)
+{
+    const uint32_t udwErr = playerError();
+    return udwErr == REZUVAZE_ERR_NOT_SUPPORT ? static_cast<int32_t>(mapPlayerError(udwErr)) : dwOther;
+}
+
 }  // namespace
 
 #define KV_PLAYER_CALL(call, text) \
@@ -51,7 +60,7 @@ int32_t CNetMedia::setIVAShowParamEx(uint32_t udwShowParam, uint32_t udwExtParam
 {
     if (REZuvaze_SetIVAShowParamEx(m_dwPlayerPort.load(), udwShowParam, udwExtParam) != 1) {
         KLOG_ERR("Set IVA show param fail, showparam : %d", static_cast<int>(udwShowParam));
-        return -1;
+        return refusedOr(-1);
     }
     return 0;
 }
@@ -60,7 +69,7 @@ int32_t CNetMedia::enabledTargetTag(const uint32_t adwTag[3])
 {
     if (REZuvaze_EnableTargetTag(m_dwPlayerPort.load(), adwTag[0], adwTag[1], adwTag[2]) != 1) {
         KLOG_ERR("enabled target tag fail.");
-        return -1;
+        return refusedOr(-1);
     }
     return 0;
 }
@@ -69,7 +78,7 @@ int32_t CNetMedia::enabledIVAOsd(uint32_t bEnable)
 {
     if (REZuvaze_EnableIVAOsd(m_dwPlayerPort.load(), bEnable) != 1) {
         KLOG_ERR("enabled IVA osd fail.");
-        return -1;
+        return refusedOr(-1);
     }
     return 0;
 }
@@ -183,7 +192,7 @@ int32_t CNetMedia::SetTempeType(uint32_t udwType)
 {
     if (REZuvaze_SetTempeType(m_dwPlayerPort.load(), udwType, 0, 0) != 1) {
         KLOG_ERR("SetTempeType fail.");
-        return -1;
+        return refusedOr(-1);
     }
     return 0;
 }
@@ -215,7 +224,7 @@ int32_t CNetMedia::setIVAShowParam(uint32_t udwShowParam)
 {
     if (REZuvaze_SetIVAShowParam(udwShowParam) != 1) {
         KLOG_ERR("Set IVA show param fail, showparam : %d", static_cast<int>(udwShowParam));
-        return -1;
+        return refusedOr(-1);
     }
     return 0;
 }
@@ -224,7 +233,7 @@ int32_t CNetMedia::enabledGPUDecode(uint32_t bEnable)
 {
     if (REZuvaze_EnableGpuDecode(bEnable) != 1) {
         KLOG_ERR("Enabled GPU failed");
-        return -1;
+        return refusedOr(-1);
     }
     KLOG_INF("Enabled GPU succeed");
     return 0;
@@ -236,7 +245,7 @@ int32_t CNetMedia::enabledGPUDecodeEx(uint32_t bEnable, uint32_t adwState[8])
     memcpy(adwCopy, adwState, sizeof(adwCopy));
     if (REZuvaze_EnableGpuDecodeEx(bEnable, adwCopy) != 1) {
         KLOG_ERR("Enabled GPU EX failed");
-        return -1;
+        return refusedOr(-1);
     }
     memcpy(adwState, adwCopy, sizeof(adwCopy));
     KLOG_INF("Enabled GPU EX succeed");

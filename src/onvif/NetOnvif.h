@@ -90,7 +90,8 @@ public:
     void setDeviceType(int32_t dwTypeRecognised, uint32_t udwDevType);
     void setVideoChnNum(int32_t dwCount) { m_dwVideoChnNum = dwCount; }
     int32_t getVideoChnNum() const { return m_dwVideoChnNum; }
-    // A copy of the table, for tests.
+    // A copy of the table, for tests (a test hook: the shipped library has
+    // no body for it).
     OnvifChannelTable channelTable();
 
     // ---- quality levels of the library (0 best ... 31) and a device's
@@ -287,10 +288,11 @@ private:
     RWLock m_lockPrivacyMask;
     std::map<uint32_t, std::map<uint32_t, std::string>> m_mapPrivacyMaskTokens;
 
-    // ---- the device's quality range, read once per session
+    // ---- the device's quality range, read once per session; until then
+    // {0, -1} (the maximum reads 4,294,967,295 as an unsigned word)
     std::atomic<uint32_t> m_udwEncoderOptionsFetched{0};
     std::atomic<int32_t> m_dwQualityMin{0};
-    std::atomic<int32_t> m_dwQualityMax{0};
+    std::atomic<int32_t> m_dwQualityMax{-1};
 
     // ---- the alarm subscription's text
     RWLock m_lockSession;

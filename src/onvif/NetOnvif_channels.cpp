@@ -51,12 +51,6 @@ void CNetOnvif::setDeviceType(int32_t dwTypeRecognised, uint32_t udwDevType)
     m_udwDevType = udwDevType;
 }
 
-OnvifChannelTable CNetOnvif::channelTable()
-{
-    RWLockReadGuard guard(m_lockChannel);
-    return m_mapChannels;
-}
-
 // ---- building the table ---------------------------------------------------------
 
 uint32_t CNetOnvif::getSourceChnInfo()

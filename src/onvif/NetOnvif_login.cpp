@@ -306,7 +306,7 @@ bool CNetOnvif::discoverPorts(DevLoginInfo &stRecord, uint32_t &udwRet)
     std::string strPath;
     udwRet = pageUrl(szUrl, stRecord, "/Version.html") ? parseVersionHtml(szUrl, strPath) : kErrNotJson;
     if (udwRet != 0) {
-        LOGIN_LOG(LOG_LEVEL_ERR, "Get version.html faild,  Url\xA3\xBA%s", szUrl);
+        LOGIN_LOG(LOG_LEVEL_ERR, "Get version.html faild,  Url:%s", szUrl);
         return false;
     }
     int32_t dwRtspPort = -1;
@@ -318,7 +318,7 @@ bool CNetOnvif::discoverPorts(DevLoginInfo &stRecord, uint32_t &udwRet)
                                                 dwOnvifPort, udwConnMode)
                              : kErrNotJson;
     if (udwMapRet != 0) {
-        LOGIN_LOG(LOG_LEVEL_WAR, "Get mapping.html faild, Url\xA3\xBA%s", szMappingUrl);
+        LOGIN_LOG(LOG_LEVEL_WAR, "Get mapping.html faild, Url:%s", szMappingUrl);
     } else {
         stRecord.m_udwConnMode = udwConnMode;
     }

@@ -89,7 +89,8 @@ public:
     // "Channel" list, 11 for an empty one, or the verb's code (the table is
     // then as it was). Runs on the alarm report threads.
     uint32_t updateBaseInfo();
-    // A copy of the channel table, by channel number.
+    // A copy of the channel table, by channel number, for tests (a test
+    // hook: the shipped library has no body for it).
     std::map<int32_t, NetChannelEntry> channelTable() const;
 
 private:

@@ -269,10 +269,4 @@ uint32_t CNetWorkOVRA::updateBaseInfo()
     return 0;
 }
 
-std::map<int32_t, NetChannelEntry> CNetWorkOVRA::channelTable() const
-{
-    RWLockReadGuard guard(m_oChnLock);
-    return m_mapChannels;
-}
-
 }  // namespace ns_Velkit

@@ -5,6 +5,8 @@
 # 2. The library's dynamic symbol table holds no other function or object:
 #    nothing of the static engines linked into it leaves it.
 # 3. It needs no gSOAP library at run time and no text relocation.
+# 4. It holds no test hook and nothing of the tests' scripted cloud (those
+#    are built into the tests' archive only).
 set -euo pipefail
 inc=$1 lib=$2 cc=$3 work=$4
 mkdir -p "$work"
@@ -34,5 +36,7 @@ if [ -n "$extra" ]; then echo "exported but not declared:"; echo "$extra" | head
 if [ -n "$missing" ]; then echo "declared but not exported:"; echo "$missing" | head -50; status=1; fi
 if grep -q 'NEEDED.*libgsoap' <<< "$dynamic"; then echo "needs a gSOAP library at run time:"; grep NEEDED <<< "$dynamic"; status=1; fi
 if grep -qE 'TEXTREL|FLAGS.*TEXTREL' <<< "$dynamic"; then echo "has text relocations"; status=1; fi
+hooks=$(nm -C --defined-only "$lib" 2>/dev/null | grep -E 'ForTesting|ScriptedCloud|CloudScript|CloudJournal|MEM_LiveCount|MEM_LiveBytes|MEM_IsTracked|::channelTable\(\)' || true)
+if [ -n "$hooks" ]; then echo "holds test hooks:"; echo "$hooks" | head -20; status=1; fi
 echo "$(echo "$declared" | grep -c . || true) exports checked"
 exit $status

@@ -18,6 +18,7 @@
 #include "src/event/alarm_dispatch.h"
 #include "src/event/eventServer_OVRA.h"
 #include "src/event/eventServer_thread.h"
+#include "support/hooks/skyrelay_script.h"
 
 namespace {
 
@@ -217,11 +218,20 @@ TEST_F(AlarmExports, AlarmListenStartsAndStops)
 
 TEST_F(AlarmExports, CloudDeviceLoginCallbackIsKeptByTheContext)
 {
+    // No cloud to reach: no road can ever report, the callback is refused.
     int iUser = 0;
+    EXPECT_FALSE(KORVAL_SetCloudDevLoginCallBack(onCloudLogin, &iUser));
+    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(s_pSingleObj->m_pfnCloudDevLoginCallBack.load(), nullptr);
+    EXPECT_EQ(s_pSingleObj->m_pCloudDevLoginUserData.load(), nullptr);
+
+    CloudScript script;
+    SKYRELAY_InstallScriptForTesting(&script);
     EXPECT_TRUE(KORVAL_SetCloudDevLoginCallBack(onCloudLogin, &iUser));
     EXPECT_EQ(s_pSingleObj->m_pfnCloudDevLoginCallBack.load(), reinterpret_cast<void (*)()>(onCloudLogin));
     EXPECT_EQ(s_pSingleObj->m_pCloudDevLoginUserData.load(), &iUser);
-    EXPECT_TRUE(KORVAL_SetCloudDevLoginCallBack(nullptr, nullptr));
+    SKYRELAY_InstallScriptForTesting(nullptr);
+    EXPECT_TRUE(KORVAL_SetCloudDevLoginCallBack(nullptr, nullptr));  // switching it off needs no cloud
     EXPECT_EQ(s_pSingleObj->m_pfnCloudDevLoginCallBack.load(), nullptr);
 }
 

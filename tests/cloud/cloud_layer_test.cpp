@@ -6,7 +6,7 @@
 
 #include "common/base/common_utils.h"
 #include "platform/cloud/skyrelay.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 
 using namespace ns_Velkit;
 
@@ -73,12 +73,15 @@ TEST_F(CloudLayer, DefaultLayerIsAnUnreachableCloud)
     uint32_t interval = 7;
     EXPECT_EQ(SKYRELAY_RtmpKeepAlive(1, "client", &interval), 0);
     EXPECT_EQ(interval, 7u);
-    // Local settings need no cloud.
+    // The payload is the cloud's: nothing takes it.
+    EXPECT_EQ(SKYRELAY_SetT2UPayLoad(5), 0);
+    EXPECT_EQ(sdkCodeOf(SKYRELAY_GetLastError()), 200u);
+    EXPECT_FALSE(SKYRELAY_HasService());
+    // The log settings need no cloud (its records go to the SDK's log).
     EXPECT_EQ(SKYRELAY_SetLogPath("/tmp"), 1);
     EXPECT_EQ(SKYRELAY_SetLogFileSize(1024, 3), 1);
     EXPECT_EQ(SKYRELAY_SetWriteLogFlag(1), 1);
     EXPECT_EQ(SKYRELAY_SetLogToFile(3, "/tmp", 1024, 3), 1);
-    EXPECT_EQ(SKYRELAY_SetT2UPayLoad(5), 1);
     SKYRELAY_Disconnect(0);
     SKYRELAY_LogoutSessions(1);
     SKYRELAY_Logout(1);

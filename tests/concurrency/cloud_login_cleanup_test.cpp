@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "src/core/login_manager.h"
 #include "src/core/sigleObject.h"
 #include "support/cloud_fixture.h"

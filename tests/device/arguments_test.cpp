@@ -34,6 +34,23 @@ const ArgCase kArgCases[] = {
          return KORVAL_FindNextDevInfo(u, &st);
      },
      101200, "Invalid FindHandle : "},
+    // Exports with texts of their own (the record puts one blank before a message).
+    {"add_vehicles_unknown_user", [](LPVOID u) {
+         VehicleMemberList l{};
+         BatchResultList r{};
+         return KORVAL_AddVehicleMemberList(static_cast<char *>(u) + 1, 7, &l, &r);
+     },
+     101200, "KORVAL_AddVehicleMemberList. Not find the device userID : "},
+    {"person_sync_next_unknown_handle", [](LPVOID u) {
+         LibSyncInfo st{};
+         return KORVAL_FindNextPersonLibSyncInfo(u, &st);
+     },
+     101200, "  Invalid FindHandle : "},
+    {"person_sync_detail_next_unknown_handle", [](LPVOID u) {
+         PersonSyncInfo st{};
+         return KORVAL_FindNextPersonLibSyncDetailInfo(u, &st);
+     },
+     101200, "  Invalid FindHandle : "},
 };
 
 class Arguments : public DeviceTest, public ::testing::WithParamInterface<ArgCase> {};

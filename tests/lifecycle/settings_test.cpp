@@ -1,6 +1,6 @@
 // The process-wide settings exports and their range checks.
 #include "common/bp/http.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "support/library_fixture.h"
 #include "src/onvif/soap_func.h"
 #include "src/core/sdk_lifecycle.h"
@@ -134,8 +134,8 @@ TEST_F(Settings, ClientIDAndAlarmServerPort)
     EXPECT_NE(logText().find("KORVAL_SetAlarmServerParam. Invalid param, dwPort : -1 < 0"), std::string::npos);
 }
 
-// The cloud layer keeps a log of its own; its refusal fails the export after
-// the library's own settings changed.
+// A cloud behind the layer keeps a log of its own; its refusal fails the
+// export after the library's own settings changed.
 TEST_F(Settings, CloudRefusesLogSettings)
 {
     CloudScript script;
@@ -149,11 +149,15 @@ TEST_F(Settings, CloudRefusesLogSettings)
     EXPECT_EQ(KORVAL_SetLogToFile(3, other.path().c_str(), 1 << 20, 3), FALSE);
     EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
     EXPECT_NE(logText().find("set cloud log file fail"), std::string::npos);
-    SKYRELAY_InstallScriptForTesting(nullptr);
+    script.dwLogSettingResult = 1;
+    SKYRELAY_InstallScriptForTesting(&script);
     EXPECT_EQ(KORVAL_SetLogPath(m_dir.path().c_str()), TRUE);
     EXPECT_EQ(SKYRELAY_JournalForTesting().strLogPath, m_dir.path());
     EXPECT_EQ(KORVAL_SetClientID("client-9"), TRUE);
     EXPECT_EQ(SKYRELAY_JournalForTesting().strClientID, "client-9");
+    // Without a cloud the layer has no log of its own to refuse.
+    SKYRELAY_InstallScriptForTesting(nullptr);
+    EXPECT_EQ(KORVAL_SetLogPath(m_dir.path().c_str()), TRUE);
 }
 
 // The client identifier lives in the context and goes with it.

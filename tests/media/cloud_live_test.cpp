@@ -6,7 +6,7 @@
 #include <string>
 
 #include "media/live_fixture.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
 

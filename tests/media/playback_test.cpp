@@ -479,7 +479,6 @@ TEST_F(PlaybackTest, PictureAdjustmentAndDigitalZoom)
     EXPECT_EQ(KORVAL_SetDigitalZoom(lpPlay, nullptr, nullptr), FALSE);
     EXPECT_EQ(KORVAL_GetLastError(), 102u);
     EXPECT_EQ(KORVAL_SetPictureFluency(lpPlay, 1), TRUE);
-    EXPECT_EQ(KORVAL_SetNetAdjustParam(lpPlay, 1, 2), TRUE);
     // Without a play window there is nothing to scale.
     EXPECT_EQ(KORVAL_SetRenderScale(lpPlay, 2), FALSE);
     EXPECT_EQ(KORVAL_StopPlayBack(lpPlay), TRUE);

@@ -183,27 +183,30 @@ TEST_F(PlayerFeatures, SwitchesOfAPlayHandle)
         std::function<BOOL(LPVOID)> call;
         uint32_t udwError;  // 0: succeeds
     } cases[] = {
-        {"IVA", [](LPVOID h) { return KORVAL_SetIVAEnable(h, 1); }, 0},
-        {"IVA show", [](LPVOID h) { return KORVAL_SetIVAShowParamEx(h, 3, 4); }, 0},
-        {"target tag", [&](LPVOID h) { return KORVAL_EnableTargetTag(h, &stTag); }, 0},
+        // The switches of features this player does not have: its "not supported".
+        {"IVA", [](LPVOID h) { return KORVAL_SetIVAEnable(h, 1); }, 1007},
+        {"IVA show", [](LPVOID h) { return KORVAL_SetIVAShowParamEx(h, 3, 4); }, 1007},
+        {"target tag", [&](LPVOID h) { return KORVAL_EnableTargetTag(h, &stTag); }, 1007},
         {"target tag null", [](LPVOID h) { return KORVAL_EnableTargetTag(h, nullptr); }, 102},
-        {"IVA OSD", [](LPVOID h) { return KORVAL_EnableIVAOsd(h, 1); }, 0},
-        {"PTZ display", [](LPVOID h) { return KORVAL_SetPtzDisplayMode(h, 2); }, 0},
-        {"PTZ and fix", [](LPVOID h) { return KORVAL_SetPtzAndFixMode(h, 5, 6); }, 0},
-        {"mouse 0", [&](LPVOID h) { return KORVAL_SetMouseMoveMode(h, 0, 1, 9, &stPoint); }, 0},
-        {"mouse 3", [&](LPVOID h) { return KORVAL_SetMouseMoveMode(h, 3, 1, 9, &stPoint); }, 0},
+        {"IVA OSD", [](LPVOID h) { return KORVAL_EnableIVAOsd(h, 1); }, 1007},
+        {"PTZ display", [](LPVOID h) { return KORVAL_SetPtzDisplayMode(h, 2); }, 1007},
+        {"PTZ and fix", [](LPVOID h) { return KORVAL_SetPtzAndFixMode(h, 5, 6); }, 1007},
+        {"PTZ and fix read", [&](LPVOID h) { return KORVAL_GetPtzAndFixMode(h, &udwA, &udwB); }, 1007},
+        {"mouse 0", [&](LPVOID h) { return KORVAL_SetMouseMoveMode(h, 0, 1, 9, &stPoint); }, 1007},
+        {"mouse 3", [&](LPVOID h) { return KORVAL_SetMouseMoveMode(h, 3, 1, 9, &stPoint); }, 1007},
         {"mouse 4", [&](LPVOID h) { return KORVAL_SetMouseMoveMode(h, 4, 1, 9, &stPoint); }, 1001},
         {"mouse null point", [](LPVOID h) { return KORVAL_SetMouseMoveMode(h, 0, 1, 9, nullptr); }, 102},
-        {"GPU draw", [](LPVOID h) { return KORVAL_EnableGpuDraw(h, 1); }, 0},
+        {"GPU draw", [](LPVOID h) { return KORVAL_EnableGpuDraw(h, 1); }, 1007},
         {"decode queue", [](LPVOID h) { return KORVAL_SetDecodeQueueBufferNum(h, 8); }, 0xFFFFFFFF},
-        {"record size", [](LPVOID h) { return KORVAL_SetRecordSize(h, 1u << 20); }, 0},
-        {"POS", [](LPVOID h) { return KORVAL_EnabledPos(h, 1); }, 0},
-        {"POS config", [&](LPVOID h) { return KORVAL_SetPosCfgInfo(h, &stPos); }, 0},
-        {"temperature", [&](LPVOID h) { return KORVAL_SetTempeParam(h, &stTempe); }, 0},
+        {"record size", [](LPVOID h) { return KORVAL_SetRecordSize(h, 1u << 20); }, 1007},
+        {"POS", [](LPVOID h) { return KORVAL_EnabledPos(h, 1); }, 1007},
+        {"POS config", [&](LPVOID h) { return KORVAL_SetPosCfgInfo(h, &stPos); }, 1007},
+        {"temperature", [&](LPVOID h) { return KORVAL_SetTempeParam(h, &stTempe); }, 1007},
         {"temperature null", [](LPVOID h) { return KORVAL_SetTempeParam(h, nullptr); }, 102},
         {"quality", [](LPVOID h) { return KORVAL_SetPicQuality(h, 2); }, 0},
-        {"packet cache", [](LPVOID h) { return KORVAL_SetPacketCacheFrameNum(h, 25); }, 0},
-        {"thermal", [&](LPVOID h) { return KORVAL_SetThermalParam(h, &stThermal); }, 0},
+        {"packet cache", [](LPVOID h) { return KORVAL_SetPacketCacheFrameNum(h, 25); }, 1007},
+        {"thermal", [&](LPVOID h) { return KORVAL_SetThermalParam(h, &stThermal); }, 1007},
+        {"net adjustment", [](LPVOID h) { return KORVAL_SetNetAdjustParam(h, 1, 2); }, 1007},
         {"fisheye circle", [&](LPVOID h) { return KORVAL_GetFishEyeParam(h, &stPoint, &udwA, nullptr); }, 1004},
         // No relay session behind a local file: the relay's "no session".
         {"status", [&](LPVOID h) { return KORVAL_GetStatusByType(h, &stStatus); }, 2301},
@@ -223,9 +226,6 @@ TEST_F(PlayerFeatures, SwitchesOfAPlayHandle)
     // Outputs are written only when the player answered.
     EXPECT_EQ(stPoint.dwX, 70000u);
     EXPECT_EQ(stStatus.dwStatus, 77u);
-    ASSERT_TRUE(KORVAL_GetPtzAndFixMode(lpPlay, &udwA, &udwB));
-    EXPECT_EQ(udwA, 5u);
-    EXPECT_EQ(udwB, 6u);
     udwA = 9;
     ASSERT_TRUE(KORVAL_IsFishEyeStream(lpPlay, &udwA));
     EXPECT_EQ(udwA, 0u);
@@ -233,30 +233,40 @@ TEST_F(PlayerFeatures, SwitchesOfAPlayHandle)
     const std::string strLog = logText();
     EXPECT_NE(strLog.find(" Not find the play handle : "), std::string::npos);  // the record-size text
     EXPECT_NE(strLog.find("Set mouse move mode fail,retcode : 1,  opreate mode : 4"), std::string::npos);
-    EXPECT_NE(strLog.find("KORVAL_SetTempeParam Success, PlayHandle:"), std::string::npos);
+    EXPECT_NE(strLog.find("KORVAL_SetTempeParam fail, retcode : 1007, play handle : "), std::string::npos);
 }
 
 TEST_F(PlayerFeatures, ProcessWideSwitches)
 {
-    EXPECT_TRUE(KORVAL_SetIVAShowParam(3));
-    EXPECT_TRUE(KORVAL_EnabledGPUDecode(0));
+    // Features this player does not have: no GPU decoder is used, no overlay
+    // is drawn, no stream is decrypted, no cloud media is cached.
     GpuAbleState stGpu;
     memset(&stGpu, 0xEE, sizeof(stGpu));
-    ASSERT_TRUE(KORVAL_EnabledGPUDecodeEx(1, &stGpu));
-    EXPECT_EQ(stGpu.audwState[0], 1u);
-    EXPECT_EQ(stGpu.audwState[1], 0u);  // no GPU decoder in use
-    EXPECT_FALSE(KORVAL_EnabledGPUDecodeEx(1, nullptr));
-    EXPECT_TRUE(KORVAL_SetDrawLanguage(2));
-
-    // The stream key goes to both layers and comes back as the player holds it.
     RsaKeyInfo stKey{};
     stKey.udwKeyType = 1;
-    snprintf(stKey.szModulus, sizeof(stKey.szModulus), "%s", "C0FFEE");
-    snprintf(stKey.szExponent2, sizeof(stKey.szExponent2), "%s", "last");
-    ASSERT_TRUE(KORVAL_SetRsaKey(&stKey));
-    RsaKeyInfo stRead{};
-    ASSERT_TRUE(KORVAL_GetRsaKey(&stRead));
-    EXPECT_EQ(memcmp(&stRead, &stKey, sizeof(stKey)), 0);
+    const struct {
+        const char *pszName;
+        std::function<BOOL()> call;
+        uint32_t udwError;
+    } cases[] = {
+        {"IVA show", [] { return KORVAL_SetIVAShowParam(3); }, 1007},
+        {"GPU decode", [] { return KORVAL_EnabledGPUDecode(1); }, 1007},
+        {"GPU decode off", [] { return KORVAL_EnabledGPUDecode(0); }, 1007},
+        {"GPU decode Ex", [&] { return KORVAL_EnabledGPUDecodeEx(1, &stGpu); }, 1007},
+        {"GPU decode Ex null", [] { return KORVAL_EnabledGPUDecodeEx(1, nullptr); }, 102},
+        {"draw language", [] { return KORVAL_SetDrawLanguage(2); }, 1007},
+        {"stream key", [&] { return KORVAL_SetRsaKey(&stKey); }, 1007},
+        {"stream key read", [&] { return KORVAL_GetRsaKey(&stKey); }, 1007},
+        {"cloud cache", [&] { return KORVAL_CreateCloudMediaCache(m_dir.path().c_str(), 64); }, 1007},
+        {"cloud cache null", [] { return KORVAL_CreateCloudMediaCache(nullptr, 64); }, 102},
+        {"cloud cache clean", [] { return KORVAL_DeleteCloudMediaCache(); }, 1007},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(c.call()) << c.pszName;
+        EXPECT_EQ(KORVAL_GetLastError(), c.udwError) << c.pszName;
+    }
+    EXPECT_EQ(stGpu.audwState[0], 0xEEEEEEEEu);  // a refusal writes nothing back
+    EXPECT_EQ(stKey.udwKeyType, 1u);
 
     // The memory table: one record per port of the type asked for.
     PlayMemTable stTable{};
@@ -288,15 +298,8 @@ TEST_F(PlayerFeatures, ProcessWideSwitches)
     ASSERT_TRUE(KORVAL_StopPlayMediaFile(lpPlay));
 }
 
-TEST_F(PlayerFeatures, CloudCacheAndPacketBuffer)
+TEST_F(PlayerFeatures, SessionIdOfALocalFile)
 {
-    ASSERT_TRUE(KORVAL_CreateCloudMediaCache(m_dir.path().c_str(), 64));
-    EXPECT_FALSE(KORVAL_CreateCloudMediaCache(m_dir.file("no-such-dir").c_str(), 64));
-    EXPECT_EQ(KORVAL_GetLastError(), 1006u);
-    EXPECT_FALSE(KORVAL_CreateCloudMediaCache(nullptr, 64));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
-    EXPECT_TRUE(KORVAL_DeleteCloudMediaCache());
-
     // The session ID of a session without a relay stream is empty.
     LPVOID lpPlay = openClip();
     if (lpPlay == nullptr) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "session_fixture.h"
 #include "src/core/sigleObject.h"
 

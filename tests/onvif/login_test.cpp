@@ -8,7 +8,7 @@
 
 #include "common/bp/http.h"
 #include "onvif_fixture.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "src/onvif/NetOnvif.h"
 
 namespace onvif_test {
@@ -186,7 +186,7 @@ TEST_F(OnvifLoginTest, PortsFromTheMappingPage)
     }
     EXPECT_TRUE(m_log.contains("Parse mapping html. Unknow network mode, input port : " + strPort +
                                ", http port : " + strPort + ", nat http port : -1"));
-    EXPECT_TRUE(m_log.contains("Get mapping.html faild, Url\xA3\xBAhttp://127.0.0.1:" + strPort +
+    EXPECT_TRUE(m_log.contains("Get mapping.html faild, Url:http://127.0.0.1:" + strPort +
                                "/cgi/mapping.json"));
     devsim::Request stRequest;
     ASSERT_TRUE(m_server.lastRequest("/cgi/mapping.json", &stRequest));
@@ -237,7 +237,7 @@ TEST_F(OnvifLoginTest, PortsFromTheNetworkProtocols)
     EXPECT_EQ(m_dev->getHttpPort(), 8080u);
     EXPECT_EQ(m_dev->getRtspPort(), 0u);  // the RTSP entry had no port
     EXPECT_TRUE(m_log.contains("NetworkProtocols port is null, url : " + deviceUrl()));
-    EXPECT_TRUE(m_log.contains("Get version.html faild,  Url\xA3\xBAhttp://127.0.0.1:" +
+    EXPECT_TRUE(m_log.contains("Get version.html faild,  Url:http://127.0.0.1:" +
                                std::to_string(m_server.port()) + "/Version.html"));
     // The login record keeps the ports it logged in with.
     EXPECT_EQ(record().m_udwPort, m_server.port());

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "device_fixture.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "src/core/QueryLists.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/bp/mem_management.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "src/ovra/ovra_manager.h"
 
 using namespace ns_Velkit;

@@ -8,7 +8,7 @@
 #include "common/bp/http.h"
 #include "devsim.h"
 #include "platform/cloud/skyrelay.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 #include "src/core/sigleObject.h"
 
 namespace {
@@ -85,6 +85,7 @@ TEST(SettingsNoContext, OnlyThePayloadWorksBeforeInit)
     EXPECT_EQ(KORVAL_SetT2UPayLoad(900), 1);
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwPayload, 900u);
     SKYRELAY_InstallScriptForTesting(nullptr);
+    EXPECT_EQ(KORVAL_SetT2UPayLoad(900), 0);  // no cloud takes it
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "platform/cloud/skyrelay_script.h"
+#include "support/hooks/skyrelay_script.h"
 
 namespace korval_test {
 

@@ -187,12 +187,15 @@ protected:
     void check(const std::vector<CapacityRow> &rows, const std::function<BOOL(UINT32 &, ResultArrays &)> &call,
                const std::function<UINT32(const ResultArrays &)> &lastFilled)
     {
+        constexpr UINT32 kUntouched = 0x5EED;
         for (const CapacityRow &row : rows) {
             reply(row.strData);
             ResultArrays arrays;
             UINT32 udwCount = row.udwCapacity;
+            ns_Velkit::s_pSingleObj->setLastError(kUntouched);
             EXPECT_EQ(call(udwCount, arrays), row.bOk ? TRUE : FALSE) << row.pszName;
-            EXPECT_EQ(KORVAL_GetLastError(), row.bOk ? KORVAL_GetLastError() : 130u) << row.pszName;
+            // A success leaves the last error as it was.
+            EXPECT_EQ(KORVAL_GetLastError(), row.bOk ? kUntouched : 130u) << row.pszName;
             EXPECT_EQ(udwCount, row.udwCountAfter) << row.pszName;
             if (row.bOk && udwCount > 0) {
                 EXPECT_NE(lastFilled(arrays), 0u) << row.pszName;  // the last entry counted was written

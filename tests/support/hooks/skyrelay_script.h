@@ -1,6 +1,7 @@
-// Test hook of the cloud layer: a scripted cloud of accounts and devices, so
+// The scripted cloud of the tests (scripted_cloud.cpp): accounts and devices
+// that a script gives, standing behind the cloud layer as its service, so
 // that every cloud road of the SDK can be driven against simulated devices
-// on 127.0.0.1. Nothing in the library installs a script by itself.
+// on 127.0.0.1. Only the tests and benchmarks are built with it.
 #pragma once
 
 #include <string>
@@ -169,8 +170,8 @@ struct CloudJournal {
     uint32_t udwPayload = 0;
 };
 
-// Installs a copy of the script (null: back to the unreachable cloud) and
-// clears the journal.
+// Installs a copy of the script as the cloud layer's service (null: no
+// service, the layer's own unreachable cloud) and clears the journal.
 void SKYRELAY_InstallScriptForTesting(const CloudScript *pScript);
 CloudJournal SKYRELAY_JournalForTesting();
 

@@ -1,0 +1,124 @@
+// The test hooks of the library's layers: what tests set, reset or read that
+// the library itself never does. They are built into the archive the tests
+// and benchmarks link (korval_internal), never into the shipped library.
+#include <arpa/inet.h>
+
+#include "base/velkit_def.h"
+#include "common/bp/log_writer.h"
+#include "common/bp/log_writer_state.h"
+#include "common/bp/mem_tracker.h"
+#include "src/core/login_manager.h"
+#include "src/core/sdk_lifecycle.h"
+#include "src/event/TCPSocket.h"
+#include "src/event/tms_thread.h"
+#include "src/onvif/NetOnvif.h"
+#include "src/ovra/network_OVRA.h"
+
+// ---------------------------------------------------------------- log writer
+
+void LOG_ResetForTesting()
+{
+    using namespace log_writer_state;
+    std::lock_guard<std::mutex> lock(fileLock());
+    delete rotator();
+    rotator() = nullptr;
+    LogConfig &cfg = config();
+    cfg.writeFlag = 1;
+    cfg.level = LOG_LEVEL_INF;
+    cfg.maxFileSize = kLogDefaultMaxFileSize;
+    cfg.maxFileNum = kLogDefaultMaxFileNum;
+    cfg.dir.clear();
+    cfg.fileName.clear();
+}
+
+std::string LOG_CurrentPathForTesting()
+{
+    using namespace log_writer_state;
+    std::lock_guard<std::mutex> lock(fileLock());
+    return (rotator() != nullptr && rotator()->isOpen()) ? rotator()->path() : std::string();
+}
+
+// ---------------------------------------------------------------- tracked allocator
+
+size_t MEM_LiveCount()
+{
+    mem_tracker::Tracker &t = mem_tracker::tracker();
+    ns_Velkit::RWLockReadGuard guard(t.lock);
+    return t.records.size();
+}
+
+uint32_t MEM_LiveBytes()
+{
+    uint32_t total = 0;
+    mem_tracker::Tracker &t = mem_tracker::tracker();
+    ns_Velkit::RWLockReadGuard guard(t.lock);
+    for (const auto &entry : t.records) {
+        total += entry.second.size;
+    }
+    return total;
+}
+
+bool MEM_IsTracked(const void *address)
+{
+    mem_tracker::Tracker &t = mem_tracker::tracker();
+    ns_Velkit::RWLockReadGuard guard(t.lock);
+    return t.records.count(address) != 0;
+}
+
+namespace ns_Velkit {
+
+// ---------------------------------------------------------------- references
+
+int32_t CRefObject::RefCountForTesting()
+{
+    RWLockReadGuard guard(m_objLock);
+    return m_dwRefCount;
+}
+
+// ---------------------------------------------------------------- device tables
+
+OnvifChannelTable CNetOnvif::channelTable()
+{
+    RWLockReadGuard guard(m_lockChannel);
+    return m_mapChannels;
+}
+
+std::map<int32_t, NetChannelEntry> CNetWorkOVRA::channelTable() const
+{
+    RWLockReadGuard guard(m_oChnLock);
+    return m_mapChannels;
+}
+
+// ---------------------------------------------------------------- servers
+
+void CTcpAcceptThread::setBindAddressForTesting(uint32_t udwAddr)
+{
+    s_udwBindAddr = udwAddr;
+}
+
+void CTcpAcceptThread::setBindLoopback6ForTesting(bool bLoopback)
+{
+    s_bBindLoopback6 = bLoopback;
+}
+
+void CTmsServerThread::resetListenSettingsForTesting()
+{
+    std::lock_guard<std::mutex> lock(s_lockSettings);
+    s_udwPort = kFirstPort;
+    s_bFixedPort = false;
+    s_strAddr.clear();
+}
+
+// ---------------------------------------------------------------- core
+
+void setThreadPoolCreateForTesting(ThreadPoolCreateFn pfnCreate)
+{
+    g_pfnPoolCreate.store(pfnCreate);
+}
+
+void CLoginManager::setLoginTimeoutForTesting(uint32_t udwMs)
+{
+    s_udwLoginTimeoutMs.store(udwMs == 0 ? kCloudLoginTimeoutMs : udwMs);
+}
+
+}  // namespace ns_Velkit
