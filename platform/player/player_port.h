@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/player/port_audio.h"
+#include "platform/player/port_view.h"
 #include "platform/player/rezuvaze.h"
 
 struct AVFrame;
@@ -50,9 +50,9 @@ struct CallbackSlot {
 
 class Recorder;
 
-// What the feature switches of a port were last set to. Nothing is drawn by
-// this player, so the overlay, fisheye and GPU-drawing settings are kept for
-// the port and answered back, and act on nothing else.
+// What the feature switches of a port were last set to. The player draws no
+// overlays, no fisheye views and nothing on a GPU, so these settings are
+// kept for the port and answered back, and act on nothing else.
 struct PortSwitches {
     uint32_t udwIva = 0;
     uint32_t audwIvaShow[2] = {};
@@ -68,7 +68,6 @@ struct PortSwitches {
     uint32_t audwPosCfg[8] = {};
     uint32_t audwTempe[3] = {};
     uint32_t audwThermal[7] = {};
-    uint32_t udwPicQuality = 0;
     uint32_t udwCacheFrames = 0;
 };
 
@@ -113,13 +112,9 @@ public:
     uint32_t hlsRequest(const char *pszUrl, uint32_t udwSeconds);
     uint32_t setSpeed(uint32_t udwSpeed);
     double rate();  // of the speed set: the pace of a source the port reads itself
-    // Display settings of the port (nothing is drawn: they are kept and read back).
-    uint32_t setVideoAdjust(const uint32_t adwValues[5]);
-    void videoAdjust(uint32_t adwValues[5]);
-    uint32_t digitalZoom(uintptr_t hWnd, const int32_t *pRect);
-    bool zoomOf(uintptr_t hWnd, int32_t aRect[4]);
-    void setRenderScale(uintptr_t hWnd, uint32_t udwScale);
     void setNetAdjust(uint32_t udwFirst, uint32_t udwSecond);
+    // What the port shows in windows and the settings of the picture shown.
+    PortView &view() { return *m_pView; }
 
     // Installs one callback pair. A pair that is replaced or removed is not
     // running any more once this returns (unless called from a callback).
@@ -248,10 +243,8 @@ private:
     std::unique_ptr<Recorder> m_pRecorder;
     std::deque<HlsRequest *> m_hlsRequests;
     uint32_t m_udwSpeed = 2;  // the player's normal speed
-    uint32_t m_adwAdjust[5] = {100, 100, 180, 180, 50};
-    std::map<uintptr_t, std::vector<int32_t>> m_zooms;  // window -> rectangle
-    uint32_t m_udwRenderScale = 0;
     uint32_t m_audwNetAdjust[2] = {0, 0};
+    std::shared_ptr<PortView> m_pView;
     std::string m_strFile;  // the local file opened on the port
     uint32_t m_udwFileSeconds = 0;
 };

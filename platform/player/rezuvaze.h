@@ -33,6 +33,8 @@ enum {
     REZUVAZE_ERR_NO_PICTURE = 9,    // no decoded picture came in time
     REZUVAZE_ERR_ENCODE = 10,       // a picture or a file could not be encoded
     REZUVAZE_ERR_BUFFER_FULL = 11,  // input dropped: the port's packet buffer is full
+    REZUVAZE_ERR_NO_DISPLAY = 12,   // no X display could be opened (DISPLAY unset, or its server unreachable)
+    REZUVAZE_ERR_WINDOW = 13,       // the window does not exist on the display, or cannot be drawn into
 };
 
 // Log levels of the player (1 most severe).

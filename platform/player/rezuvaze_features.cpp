@@ -328,7 +328,10 @@ int32_t REZuvaze_SetThermalParam(int32_t dwPort, const uint32_t adwParam[5], uin
 
 int32_t REZuvaze_SetPicQuality(int32_t dwPort, uint32_t udwQuality)
 {
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwPicQuality = udwQuality; });
+    return onPort(dwPort, [&](PlayerPort &port) {
+        port.view().setQuality(udwQuality);
+        return kOk;
+    });
 }
 
 int32_t REZuvaze_SetPacketCacheFrameNum(int32_t dwPort, uint32_t udwFrameNum)
