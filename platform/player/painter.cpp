@@ -57,11 +57,12 @@ struct XErrorRecord {
 
 // Our connection, the errors of its requests (only the painter's thread
 // makes them and reads their replies, so only it touches the list), the
-// handler errors of every other connection go to, and the loss of the
+// handlers errors of every other connection go to, and the loss of the
 // connection.
 std::atomic<Display *> g_pOurDisplay{nullptr};
 std::vector<XErrorRecord> g_errors;
 std::atomic<XErrorHandler> g_pfnOtherErrors{nullptr};
+std::atomic<XIOErrorHandler> g_pfnOtherIoErrors{nullptr};
 std::atomic<bool> g_bConnectionLost{false};
 
 int onXError(Display *pDisplay, XErrorEvent *pEvent)
@@ -75,17 +76,30 @@ int onXError(Display *pDisplay, XErrorEvent *pEvent)
     return pfn != nullptr && pfn != &onXError ? pfn(pDisplay, pEvent) : 0;
 }
 
-// Xlib ends the process once a connection breaks, unless the connection's
-// exit handler returns: the painter ends its drawing instead.
+// Xlib ends the process once a connection breaks: its default I/O error
+// handler exits, and so does the connection's exit handler unless one of
+// our own returns. For our connection both return and the painter ends its
+// drawing instead; another connection's break goes to the handler that was
+// installed before.
+int onXIoError(Display *pDisplay)
+{
+    if (pDisplay != nullptr && pDisplay == g_pOurDisplay.load()) {
+        g_bConnectionLost = true;
+        return 0;
+    }
+    XIOErrorHandler pfn = g_pfnOtherIoErrors.load();
+    return pfn != nullptr && pfn != &onXIoError ? pfn(pDisplay) : 0;
+}
+
 void onConnectionLost(Display *, void *)
 {
     g_bConnectionLost = true;
 }
 
-// Our error handler in place for the requests of one scope, which ends with
+// Our error handlers in place for the X calls of one scope, which ends with
 // a round trip so that every error of those requests has come in. The
-// handler that was in place before comes back afterwards (an inner scope
-// gives back ours).
+// handlers that were in place before come back afterwards (an inner scope
+// gives back ours). Every X call of the painter runs inside one.
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display *pDisplay) : m_pDisplay(pDisplay)
@@ -94,12 +108,17 @@ public:
         if (m_pfnPrevious != &onXError) {
             g_pfnOtherErrors = m_pfnPrevious;
         }
+        m_pfnPreviousIo = XSetIOErrorHandler(&onXIoError);
+        if (m_pfnPreviousIo != &onXIoError) {
+            g_pfnOtherIoErrors = m_pfnPreviousIo;
+        }
     }
     ~ErrorTrap()
     {
-        if (m_pDisplay != nullptr) {
+        if (m_pDisplay != nullptr && !g_bConnectionLost) {
             XSync(m_pDisplay, False);
         }
+        XSetIOErrorHandler(m_pfnPreviousIo);
         XSetErrorHandler(m_pfnPrevious);
     }
     ErrorTrap(const ErrorTrap &) = delete;
@@ -121,6 +140,7 @@ public:
 private:
     Display *m_pDisplay;
     XErrorHandler m_pfnPrevious = nullptr;
+    XIOErrorHandler m_pfnPreviousIo = nullptr;
 };
 
 // The FFmpeg pixel format of a window's pixels, or AV_PIX_FMT_NONE.
@@ -423,18 +443,24 @@ private:
 
     bool openDisplay()
     {
-        Display *pDisplay = XOpenDisplay(nullptr);
+        Display *pDisplay = nullptr;
+        {
+            ErrorTrap trap(nullptr);
+            pDisplay = XOpenDisplay(nullptr);
+        }
         if (pDisplay == nullptr) {
             const char *pszName = getenv("DISPLAY");
             PLAYER_LOG(REZUVAZE_LOG_ERROR, 0, "No X display to draw on (DISPLAY %s)",
                        pszName != nullptr ? pszName : "not set");
             return false;
         }
-        XSetIOErrorExitHandler(pDisplay, &onConnectionLost, nullptr);
         g_bConnectionLost = false;
         g_pOurDisplay = pDisplay;
         m_pDisplay = pDisplay;
+        ErrorTrap trap(pDisplay);
+        XSetIOErrorExitHandler(pDisplay, &onConnectionLost, nullptr);
         m_bShm = XShmQueryExtension(pDisplay) == True;
+        m_bLoggedStrayError = false;
         PLAYER_LOG(REZUVAZE_LOG_INFO, 0, "Drawing on X display %s%s", DisplayString(pDisplay),
                    m_bShm ? " with shared memory" : "");
         return true;
@@ -456,6 +482,7 @@ private:
     // The connection broke: every window stops, nothing more is sent.
     void loseConnection()
     {
+        PLAYER_LOG(REZUVAZE_LOG_ERROR, 0, "Lost the connection to X display %s", DisplayString(m_pDisplay));
         for (auto &entry : m_windows) {
             WindowState &w = entry.second;
             for (const std::shared_ptr<Surface> &pSurface : w.surfaces) {
@@ -465,7 +492,10 @@ private:
             freeImage(w, false);
         }
         m_windows.clear();
-        XCloseDisplay(m_pDisplay);  // after the loss it only frees
+        {
+            ErrorTrap trap(m_pDisplay);
+            trap.close();  // after the loss it only frees
+        }
         m_pDisplay = nullptr;
         g_pOurDisplay = nullptr;
         g_bConnectionLost = false;
@@ -616,9 +646,12 @@ private:
         return true;
     }
 
+    // The segment's record lives in the window's state: the image keeps a
+    // pointer to it.
     bool shmImage(WindowState &w, uint32_t udwWidth, uint32_t udwHeight)
     {
-        XShmSegmentInfo shm{};
+        XShmSegmentInfo &shm = w.shm;
+        shm = XShmSegmentInfo{};
         XImage *pImage = XShmCreateImage(m_pDisplay, w.pVisual, static_cast<unsigned>(w.iDepth), ZPixmap, nullptr,
                                          &shm, udwWidth, udwHeight);
         if (pImage == nullptr) {
@@ -643,19 +676,26 @@ private:
         // The segment goes once both sides have let it go.
         shmctl(shm.shmid, IPC_RMID, nullptr);
         if (g_errors.size() != mark || g_bConnectionLost) {
-            // A server that cannot reach our memory (another host): pictures are sent instead.
             g_errors.resize(mark);
             pImage->data = nullptr;
             XDestroyImage(pImage);
             shmdt(shm.shmaddr);
-            m_bShm = false;
-            PLAYER_LOG(REZUVAZE_LOG_INFO, 0, "The X server does not share memory with the player: pictures are sent");
+            noSharedMemory();
             return false;
         }
         w.pImage = pImage;
-        w.shm = shm;
         w.bShmImage = true;
         return true;
+    }
+
+    // A server that cannot reach our memory (another host, another IPC
+    // namespace): pictures are sent with each request instead.
+    void noSharedMemory()
+    {
+        if (m_bShm) {
+            m_bShm = false;
+            PLAYER_LOG(REZUVAZE_LOG_INFO, 0, "The X server does not share memory with the player: pictures are sent");
+        }
     }
 
     void put(WindowState &w, const Picture &picture)
@@ -689,21 +729,35 @@ private:
             loseConnection();
             return;
         }
-        // A window destroyed while it was drawn: its requests failed.
+        // A request of a window's drawing failed: a window destroyed meanwhile
+        // stops, a shared segment the server refuses makes pictures go by
+        // request.
         std::vector<XErrorRecord> errors;
         errors.swap(g_errors);
-        std::vector<unsigned long> dropped;
         for (const XErrorRecord &error : errors) {
-            if (std::find(dropped.begin(), dropped.end(), error.ulResource) != dropped.end()) {
-                continue;
+            auto it = m_windows.begin();
+            bool bSegment = false;
+            for (; it != m_windows.end(); ++it) {
+                const WindowState &w = it->second;
+                bSegment = w.bShmImage && w.shm.shmseg == error.ulResource;
+                if (w.window == error.ulResource || bSegment ||
+                    (w.gc != nullptr && XGContextFromGC(w.gc) == error.ulResource)) {
+                    break;
+                }
             }
-            auto it = m_windows.find(static_cast<Window>(error.ulResource));
             if (it == m_windows.end()) {
-                PLAYER_LOG(REZUVAZE_LOG_WARN, 0, "X error %d of request %d on resource 0x%lx", error.iCode,
-                           error.iRequest, error.ulResource);
+                if (!m_bLoggedStrayError) {
+                    m_bLoggedStrayError = true;
+                    PLAYER_LOG(REZUVAZE_LOG_WARN, 0, "X error %d of request %d on resource 0x%lx", error.iCode,
+                               error.iRequest, error.ulResource);
+                }
                 continue;
             }
-            dropped.push_back(error.ulResource);
+            if (bSegment) {
+                freeImage(it->second, true);
+                noSharedMemory();
+                continue;
+            }
             dropWindow(it, "the window was destroyed");
         }
         g_errors.clear();
@@ -821,7 +875,7 @@ private:
         } else if (m_llNextDueMs != INT64_MAX) {
             iTimeout = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(m_llNextDueMs - steadyMs(), kMaxWaitMs)));
         }
-        XFlush(m_pDisplay);
+        // Every request went out with the last round trip.
         pollfd fds[2] = {{ConnectionNumber(m_pDisplay), POLLIN, 0}, {m_iWake.load(), POLLIN, 0}};
         poll(fds, 2, iTimeout);
         if (fds[1].revents & POLLIN) {
@@ -842,6 +896,7 @@ private:
     // The painter's thread only.
     Display *m_pDisplay = nullptr;
     bool m_bShm = false;
+    bool m_bLoggedStrayError = false;  // once per connection
     std::map<Window, WindowState> m_windows;
     int64_t m_llNextDueMs = INT64_MAX;
 };
