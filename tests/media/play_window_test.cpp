@@ -15,11 +15,13 @@
 
 #include "demo_device.h"
 #include "media/live_fixture.h"
+#include "platform/player/port_view.h"
 #include "src/media/media_libs.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/frame.h>
 }
 
 namespace media_test {
@@ -130,6 +132,24 @@ std::pair<int, int> chromaOf(const std::string &strFile, int iX, int iY)
     avcodec_free_context(&pCtx);
     avformat_close_input(&pIn);
     return out;
+}
+
+// A picture of one colour (limited-range BT.601), planar 4:2:0.
+AVFrame *solid(int iY, int iU, int iV)
+{
+    AVFrame *pFrame = av_frame_alloc();
+    pFrame->format = AV_PIX_FMT_YUV420P;
+    pFrame->width = 64;
+    pFrame->height = 48;
+    av_frame_get_buffer(pFrame, 0);
+    for (int y = 0; y < 48; ++y) {
+        memset(pFrame->data[0] + y * pFrame->linesize[0], iY, 64);
+    }
+    for (int y = 0; y < 24; ++y) {
+        memset(pFrame->data[1] + y * pFrame->linesize[1], iU, 32);
+        memset(pFrame->data[2] + y * pFrame->linesize[2], iV, 32);
+    }
+    return pFrame;
 }
 
 }  // namespace
@@ -527,6 +547,64 @@ TEST_F(PlayWindowTest, AWindowOrAnXServerThatGoesAwayEndsOnlyTheDrawing)
     ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
     EXPECT_TRUE(showsBarsIn(ulThird, kLiveBars)) << row(s_pX->grab(ulThird));
     ASSERT_TRUE(KORVAL_StopRealPlay(lpPlay));
+}
+
+}  // namespace media_test
+
+namespace media_test {
+
+// Pictures handed over at once, half a second apart in the stream: with a
+// picture fluency the display shows each in turn at its time; without one
+// the newest takes the window at once.
+TEST_F(PlayWindowTest, PictureFluencyShowsPicturesAtTheirTimes)
+{
+    if (!xOrSkip()) {
+        GTEST_SKIP() << s_pX->skipReason();
+    }
+    AVFrame *apPictures[3] = {solid(81, 90, 240), solid(145, 54, 34), solid(41, 240, 110)};  // red, green, blue
+    struct Case {
+        uint32_t udwFluency;
+        std::vector<Rgb> seen;  // the colours the window takes in turn, up to blue
+    } cases[] = {
+        {3, {kRed, kGreen, kBlue}},
+        {0, {kBlue}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.udwFluency);
+        const unsigned long ulWindow = s_pX->window(0, 0, 160, 120, kBackground);
+        std::shared_ptr<kv_player::PortView> pView = std::make_shared<kv_player::PortView>(1);
+        pView->setFluency(c.udwFluency);
+        ASSERT_EQ(pView->play(ulWindow), static_cast<uint32_t>(REZUVAZE_OK));
+        for (int i = 0; i < 3; ++i) {
+            pView->show(apPictures[i], i * 500, 1.0);
+        }
+        std::vector<Rgb> seen;
+        eventually([&] {
+            const Rgb now = s_pX->grab(ulWindow).at(80, 60);
+            if (!near(now, kBackgroundRgb, 8) && (seen.empty() || !near(now, seen.back(), kTolerance))) {
+                seen.push_back(now);
+            }
+            return !seen.empty() && near(seen.back(), kBlue, kTolerance);
+        }, 10);
+        std::string strSeen;
+        for (const Rgb &colour : seen) {
+            strSeen += text(colour) + " ";
+        }
+        if (c.udwFluency == 0) {
+            ASSERT_FALSE(seen.empty());
+            EXPECT_TRUE(near(seen.back(), kBlue, kTolerance)) << strSeen;
+        } else {
+            ASSERT_EQ(seen.size(), c.seen.size()) << strSeen;
+            for (size_t i = 0; i < seen.size(); ++i) {
+                EXPECT_TRUE(near(seen[i], c.seen[i], kTolerance)) << strSeen;
+            }
+        }
+        pView->stop();
+        s_pX->destroy(ulWindow);
+    }
+    for (AVFrame *pPicture : apPictures) {
+        av_frame_free(&pPicture);
+    }
 }
 
 }  // namespace media_test
