@@ -198,6 +198,25 @@ protected:
         return KORVAL_RealPlay(lpUser, &st, onPlayData, &m_data);
     }
 
+    // A live view of the bars into a new 320x240 window, once the bars
+    // show; null (the failure added) when it does not come.
+    LPVOID liveBars(unsigned long &ulWindow)
+    {
+        LPVOID lpUser = login();
+        if (lpUser == nullptr) {
+            ADD_FAILURE() << "no login: " << KORVAL_GetLastError();
+            return nullptr;
+        }
+        ulWindow = s_pX->window(0, 0, 320, 240, kBackground);
+        LPVOID lpPlay = liveInto(lpUser, ulWindow);
+        if (lpPlay == nullptr) {
+            ADD_FAILURE() << "no live view: " << KORVAL_GetLastError();
+        } else if (!showsBarsIn(ulWindow, kLiveBars)) {
+            ADD_FAILURE() << "no bars: " << row(s_pX->grab(ulWindow));
+        }
+        return lpPlay;
+    }
+
     // Waits until what the window shows passes the check.
     bool shows(unsigned long ulWindow, const std::function<bool(const XServer::Image &)> &check)
     {
@@ -290,12 +309,9 @@ TEST_F(PlayWindowTest, EachKindOfSessionDrawsItsPicturesIntoTheWindow)
 TEST_F(PlayWindowTest, DigitalZoomShowsTheRegion)
 {
     PEERS_OR_SKIP();
-    LPVOID lpUser = login();
-    ASSERT_NE(lpUser, nullptr) << KORVAL_GetLastError();
-    const unsigned long ulWindow = s_pX->window(0, 0, 320, 240, kBackground);
-    LPVOID lpPlay = liveInto(lpUser, ulWindow);
-    ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
-    ASSERT_TRUE(showsBarsIn(ulWindow, kLiveBars)) << row(s_pX->grab(ulWindow));
+    unsigned long ulWindow = 0;
+    LPVOID lpPlay = liveBars(ulWindow);
+    ASSERT_NE(lpPlay, nullptr);
     // The bars are sevenths of the width, over the top two thirds.
     struct Zoom {
         const char *pszName;
@@ -339,12 +355,9 @@ TEST_F(PlayWindowTest, DigitalZoomShowsTheRegion)
 TEST_F(PlayWindowTest, PictureFollowsTheWindowSizeAndTheRenderScale)
 {
     PEERS_OR_SKIP();
-    LPVOID lpUser = login();
-    ASSERT_NE(lpUser, nullptr) << KORVAL_GetLastError();
-    const unsigned long ulWindow = s_pX->window(0, 0, 320, 240, kBackground);
-    LPVOID lpPlay = liveInto(lpUser, ulWindow);
-    ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
-    ASSERT_TRUE(showsBarsIn(ulWindow, kLiveBars)) << row(s_pX->grab(ulWindow));
+    unsigned long ulWindow = 0;
+    LPVOID lpPlay = liveBars(ulWindow);
+    ASSERT_NE(lpPlay, nullptr);
     // Resized while playing: the bars fill the new size, the last one reaching the right edge.
     const int aiSizes[][2] = {{640, 480}, {200, 300}, {500, 120}};
     for (const auto &size : aiSizes) {
@@ -375,12 +388,9 @@ TEST_F(PlayWindowTest, PictureFollowsTheWindowSizeAndTheRenderScale)
 TEST_F(PlayWindowTest, VideoEffectChangesWhatIsShownAndCaptured)
 {
     PEERS_OR_SKIP();
-    LPVOID lpUser = login();
-    ASSERT_NE(lpUser, nullptr) << KORVAL_GetLastError();
-    const unsigned long ulWindow = s_pX->window(0, 0, 320, 240, kBackground);
-    LPVOID lpPlay = liveInto(lpUser, ulWindow);
-    ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
-    ASSERT_TRUE(showsBarsIn(ulWindow, kLiveBars)) << row(s_pX->grab(ulWindow));
+    unsigned long ulWindow = 0;
+    LPVOID lpPlay = liveBars(ulWindow);
+    ASSERT_NE(lpPlay, nullptr);
     const double dNormal = s_pX->grab(ulWindow).brightness();
     struct Effect {
         const char *pszName;

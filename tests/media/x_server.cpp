@@ -1,5 +1,7 @@
 #include "media/x_server.h"
 
+#include "media/media_fixture.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -145,20 +147,7 @@ void XServer::stop()
         XCloseDisplay(m_pDisplay);
         m_pDisplay = nullptr;
     }
-    if (m_iPid <= 0) {
-        return;
-    }
-    kill(m_iPid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(m_iPid, nullptr, WNOHANG) == m_iPid) {
-            m_iPid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(m_iPid, SIGKILL);
-    waitpid(m_iPid, nullptr, 0);
-    m_iPid = -1;
+    endChild(m_iPid);
 }
 
 void XServer::crash()
