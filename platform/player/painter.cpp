@@ -483,6 +483,8 @@ private:
     void loseConnection()
     {
         PLAYER_LOG(REZUVAZE_LOG_ERROR, 0, "Lost the connection to X display %s", DisplayString(m_pDisplay));
+        // After the loss Xlib sends nothing more: these calls only free.
+        ErrorTrap trap(m_pDisplay);
         for (auto &entry : m_windows) {
             WindowState &w = entry.second;
             for (const std::shared_ptr<Surface> &pSurface : w.surfaces) {
@@ -490,12 +492,12 @@ private:
                 pSurface->m_pShown.reset();
             }
             freeImage(w, false);
+            if (w.gc != nullptr) {
+                XFreeGC(m_pDisplay, w.gc);
+            }
         }
         m_windows.clear();
-        {
-            ErrorTrap trap(m_pDisplay);
-            trap.close();  // after the loss it only frees
-        }
+        trap.close();
         m_pDisplay = nullptr;
         g_pOurDisplay = nullptr;
         g_bConnectionLost = false;
