@@ -512,16 +512,13 @@ TEST_F(PlayWindowTest, PlayWithoutAWindowOrADisplayFails)
     }
 }
 
-TEST_F(PlayWindowTest, AWindowOrAnXServerThatGoesAwayEndsOnlyTheDrawing)
+TEST_F(PlayWindowTest, AWindowThatGoesAwayEndsOnlyItsDrawing)
 {
     PEERS_OR_SKIP();
-    LPVOID lpUser = login();
-    ASSERT_NE(lpUser, nullptr) << KORVAL_GetLastError();
     const int iErrors = XServer::errorsSeen();
-    const unsigned long ulWindow = s_pX->window(0, 0, 320, 240, kBackground);
-    LPVOID lpPlay = liveInto(lpUser, ulWindow);
-    ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
-    ASSERT_TRUE(showsBarsIn(ulWindow, kLiveBars));
+    unsigned long ulWindow = 0;
+    LPVOID lpPlay = liveBars(ulWindow);
+    ASSERT_NE(lpPlay, nullptr);
     // The caller destroys its window while the session draws: the session
     // plays on, the drawing ends with one log line, and the library's X
     // errors never reach the caller's error handler, which still gets its own.
@@ -536,14 +533,25 @@ TEST_F(PlayWindowTest, AWindowOrAnXServerThatGoesAwayEndsOnlyTheDrawing)
     s_pX->provokeError();
     EXPECT_EQ(XServer::errorsSeen(), iErrors + 1);
     ASSERT_TRUE(KORVAL_StopRealPlay(lpPlay));
+}
 
+TEST_F(PlayWindowTest, AnXServerThatCrashesEndsOnlyTheDrawing)
+{
+#if defined(__SANITIZE_THREAD__)
+    // Xlib (1.8.4) unlocks a connection's lock twice on its way back from a
+    // broken connection, which ThreadSanitizer reports as an error of its own.
+    GTEST_SKIP() << "Xlib's recovery from a broken connection trips ThreadSanitizer";
+#endif
+    PEERS_OR_SKIP();
+    LPVOID lpUser = login();
+    ASSERT_NE(lpUser, nullptr) << KORVAL_GetLastError();
     // The X server crashes under a drawing session: the process and the
     // session live on.
     const int iDisplay = s_pX->number();
-    const unsigned long ulSecond = s_pX->window(0, 0, 320, 240, kBackground);
-    lpPlay = liveInto(lpUser, ulSecond);
+    const unsigned long ulWindow = s_pX->window(0, 0, 320, 240, kBackground);
+    LPVOID lpPlay = liveInto(lpUser, ulWindow);
     ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
-    ASSERT_TRUE(showsBarsIn(ulSecond, kLiveBars));
+    ASSERT_TRUE(showsBarsIn(ulWindow, kLiveBars));
     s_pX->crash();
     EXPECT_TRUE(eventually([&] { return logText().find("Lost the connection to X display") != std::string::npos; }));
     EXPECT_NE(logText().find("the connection to the X server was lost"), std::string::npos);
@@ -552,16 +560,12 @@ TEST_F(PlayWindowTest, AWindowOrAnXServerThatGoesAwayEndsOnlyTheDrawing)
     ASSERT_TRUE(KORVAL_StopRealPlay(lpPlay));
     // The server back: the next session draws again on a new connection.
     ASSERT_TRUE(s_pX->start(iDisplay));
-    const unsigned long ulThird = s_pX->window(0, 0, 320, 240, kBackground);
-    lpPlay = liveInto(lpUser, ulThird);
+    const unsigned long ulAgain = s_pX->window(0, 0, 320, 240, kBackground);
+    lpPlay = liveInto(lpUser, ulAgain);
     ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
-    EXPECT_TRUE(showsBarsIn(ulThird, kLiveBars)) << row(s_pX->grab(ulThird));
+    EXPECT_TRUE(showsBarsIn(ulAgain, kLiveBars)) << row(s_pX->grab(ulAgain));
     ASSERT_TRUE(KORVAL_StopRealPlay(lpPlay));
 }
-
-}  // namespace media_test
-
-namespace media_test {
 
 // Pictures handed over at once, half a second apart in the stream: with a
 // picture fluency the display shows each in turn at its time; without one
