@@ -60,7 +60,8 @@ struct XErrorRecord {
 // handlers errors of every other connection go to, and the loss of the
 // connection.
 std::atomic<Display *> g_pOurDisplay{nullptr};
-std::vector<XErrorRecord> g_errors;
+// Never destroyed: the painter may still draw while the process exits.
+std::vector<XErrorRecord> &g_errors = *new std::vector<XErrorRecord>;
 std::atomic<XErrorHandler> g_pfnOtherErrors{nullptr};
 std::atomic<XIOErrorHandler> g_pfnOtherIoErrors{nullptr};
 std::atomic<bool> g_bConnectionLost{false};
