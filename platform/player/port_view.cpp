@@ -518,7 +518,7 @@ void PortView::renderLocked(Target &target, const AVFrame *pPicture, int64_t llD
     if (iDstW != static_cast<int>(udwWidth) || iDstH != static_cast<int>(udwHeight)) {
         memset(pOut->data.data(), 0, pOut->data.size());  // black bars
     }
-    const int iFlags = m_udwQuality == 0 ? SWS_FAST_BILINEAR : SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
+    const int iFlags = m_udwQuality == 0 ? SWS_FAST_BILINEAR : SWS_BICUBIC;
     target.pSws = sws_getCachedContext(target.pSws, iSrcW, iSrcH, AV_PIX_FMT_YUV420P, iDstW, iDstH,
                                        static_cast<AVPixelFormat>(iFormat), iFlags, nullptr, nullptr, nullptr);
     if (target.pSws == nullptr) {
