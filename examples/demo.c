@@ -12,7 +12,8 @@
  * The password is read from the environment variable KORVAL_DEMO_PASSWORD so
  * that it does not show in the process list. The download goes to the file
  * KORVAL_DEMO_DOWNLOAD names (korval_demo_download.mp4 without it); the
- * recording lasts KORVAL_DEMO_RECORD_SECONDS (4 without it).
+ * recording lasts KORVAL_DEMO_RECORD_SECONDS (4 without it). With DISPLAY set,
+ * the live view is shown in a window of the demo's own on that X display.
  */
 #define _POSIX_C_SOURCE 200112L
 #include <pthread.h>
@@ -21,6 +22,8 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
+
+#include <X11/Xlib.h>
 
 #include <KorvalSDK.h>
 
@@ -333,28 +336,65 @@ static void KORVAL_STDCALL onLivePicture(LPVOID play, DecodeVideoData *picture, 
     pthread_mutex_unlock(&liveLock);
 }
 
+/* A window of the demo's own on the X display DISPLAY names, mapped and
+ * ready to be drawn into; 0 without a display. */
+static Window openWindow(Display **display)
+{
+    XEvent event;
+    Window window;
+
+    *display = getenv("DISPLAY") != NULL ? XOpenDisplay(NULL) : NULL;
+    if (*display == NULL) {
+        return 0;
+    }
+    window = XCreateSimpleWindow(*display, DefaultRootWindow(*display), 0, 0, 640, 480, 0, 0,
+                                 BlackPixel(*display, DefaultScreen(*display)));
+    XStoreName(*display, window, "KorvalSDK demo: live view");
+    XSelectInput(*display, window, StructureNotifyMask);
+    XMapWindow(*display, window);
+    do {
+        XNextEvent(*display, &event);
+    } while (event.type != MapNotify);
+    return window;
+}
+
 /* Live view of the first channel over TCP for three seconds: the stream the
- * device names, its data blocks and its decoded pictures. */
+ * device names, its data blocks and its decoded pictures, drawn into a
+ * window when there is a display. */
 static int showLiveView(LPVOID user)
 {
     PreviewInfo preview;
     LPVOID play;
     struct timespec pause = {3, 0};
+    Display *display = NULL;
+    Window window = openWindow(&display);
 
     memset(&preview, 0, sizeof(preview));
     preview.dwChannelID = 1;
     preview.dwLinkMode = 1;
-    play = KORVAL_RealPlay(user, &preview, onLiveData, NULL);
-    if (play == NULL) {
-        return fail("LiveView");
+    preview.hPlayWnd = (UINT32)window;
+    if (window != 0) {
+        printf("%-10s drawn into window 0x%lx on %s\n", "LiveView", (unsigned long)window, DisplayString(display));
     }
-    if (!KORVAL_SetPlayDecodeVideoCB(play, onLivePicture, 1, NULL)) {
-        KORVAL_StopRealPlay(play);
+    play = KORVAL_RealPlay(user, &preview, onLiveData, NULL);
+    if (play == NULL || !KORVAL_SetPlayDecodeVideoCB(play, onLivePicture, 1, NULL)) {
+        if (play != NULL) {
+            KORVAL_StopRealPlay(play);
+        }
+        if (display != NULL) {
+            XCloseDisplay(display);
+        }
         return fail("LiveView");
     }
     nanosleep(&pause, NULL);
     if (!KORVAL_StopRealPlay(play)) {
+        if (display != NULL) {
+            XCloseDisplay(display);
+        }
         return fail("LiveView");
+    }
+    if (display != NULL) {
+        XCloseDisplay(display); /* the window goes with the connection that made it */
     }
     pthread_mutex_lock(&liveLock);
     printf("%-10s 3 s of channel 1: %u pictures of %ux%u, %u data blocks (%lu bytes)\n", "LiveView", livePictures,

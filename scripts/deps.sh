@@ -13,6 +13,7 @@ packages=(
   gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly nginx-light libnginx-mod-rtmp
   coturn
   libasound2-dev
+  libx11-dev libxext-dev xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

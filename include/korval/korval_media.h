@@ -204,7 +204,10 @@ typedef VOID(KORVAL_STDCALL *KORVAL_IVADataCallBack_PF)(LPVOID lpPlayHandle, UIN
 
 /* Live view of a channel: the stream the device names (or, for a device reached through the cloud, the cloud's
  * RTMP stream) pulled over pstPreviewInfo->dwLinkMode. Answers the play handle, or NULL with the last error. A
- * cloud stream writes 4 into dwFluency; a device address containing "straight" writes 0 into dwLinkMode. */
+ * cloud stream writes 4 into dwFluency; a device address containing "straight" writes 0 into dwLinkMode.
+ * Every play export with a play window (an X11 window of the display DISPLAY names, by its ID) draws each picture
+ * into it at the window's current size and leaves the window to its owner when the session ends; with a window
+ * that is not one of that display the play fails with 1013, without a display that can be opened with 1012. */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_RealPlay(LPVOID lpUserID, PreviewInfo *pstPreviewInfo,
                                                  KORVAL_PlayDataCallBack_PF cbPlayDataCallBack, LPVOID lpUserData);
 /* As KORVAL_RealPlay, with the stream callbacks of lpStreamDataCB in place of the data callback. */
@@ -273,7 +276,7 @@ typedef struct PlayBackNameInfo {
     INT64 tBeginTime KORVAL_ALIGN8;
     INT64 tEndTime KORVAL_ALIGN8;
     UINT32 dwLinkMode;        /* 0 UDP, 1 TCP */
-    LPVOID hPlayWnd;
+    LPVOID hPlayWnd;          /* X11 window (its ID) to draw into, 0 for none */
     UINT32 dwReserved3;
     UINT32 dwDownloadSpeed;
     UINT32 dwRelayFlags;
@@ -349,7 +352,8 @@ typedef struct ZoomRect {
     INT32 dwBottom;
 } ZoomRect;
 
-/* Picture adjustment: the first four values 0 to 255, the fifth 0 to 10. */
+/* Picture adjustment of what the play window shows: brightness, contrast, saturation and hue 0 to 255 (128 leaves
+ * the picture as it is; hue turns the colours up to half a turn either way), then gamma 0 to 10 (5 as it is). */
 typedef struct VideoEffectInfo {
     INT32 dwAdjust1;
     INT32 dwAdjust2;
@@ -371,14 +375,20 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetResolution(LPVOID lpPlayHandle, UINT32 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetLostPacketRate(LPVOID lpPlayHandle, UINT32 *pulRecvPktNum,
                                                         UINT32 *pulLostPktNum);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ResetLostPacketRate(LPVOID lpPlayHandle);
-/* The next picture as a JPEG file (UTF-8, at most 259 bytes used). */
+/* A picture as a JPEG file (UTF-8, at most 259 bytes used; dwCaptureMode 0): the one the play window shows, as
+ * shown (whole, with the picture adjustment), or without a play window the next one decoded. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_CapturePicture(LPVOID lpPlayHandle, const CHAR *pszFileName,
                                                      UINT32 dwCaptureMode);
+/* How the picture fills the play window: 0 stretched over the whole window, 1 in its own proportions with black
+ * bars. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetRenderScale(LPVOID lpPlayHandle, UINT32 dwRenderScale);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVideoEffect(LPVOID lpPlayHandle, VideoEffectInfo *pstImageInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetVideoEffect(LPVOID lpPlayHandle, const VideoEffectInfo *pstImageInfo);
-/* Zooms hWnd into pstZoomRect; NULL ends the zoom of that window. */
+/* hWnd shows the part pstZoomRect of the picture: the play window itself, or another window beside it while the
+ * handle draws; NULL ends the zoom of that window (another window is then cleared). */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDigitalZoom(LPVOID lpPlayHandle, LPVOID hWnd, const ZoomRect *pstZoomRect);
+/* 0: each picture is drawn as soon as it is decoded; n: the display holds up to n pictures back (25 at most) and
+ * draws them at the pace of their timestamps, smoothing out an uneven stream at the cost of n pictures' delay. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPictureFluency(LPVOID lpPlayHandle, UINT32 dwFluency);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetNetAdjustParam(LPVOID lpPlayHandle, UINT32 dwAdjustParam1,
                                                         UINT32 dwAdjustParam2);

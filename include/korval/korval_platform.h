@@ -311,7 +311,7 @@ typedef struct DCPlaybackCond {
     INT64 tBeginTime KORVAL_ALIGN8;
     INT64 tEndTime KORVAL_ALIGN8;
     UINT32 dwStreamProtocol; /* 0 UDP, 1 TCP */
-    UINT32 hPlayWnd;         /* window to draw into, 0 for none */
+    UINT32 hPlayWnd;         /* X11 window (its ID) to draw into, 0 for none */
     UINT32 dwTransType;
 } DCPlaybackCond;
 

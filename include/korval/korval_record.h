@@ -27,8 +27,8 @@ typedef struct PreviewInfo {
     UINT32 dwChannelID;
     UINT32 dwStreamType;      /* the stream index asked of the device */
     UINT32 dwLinkMode;        /* 0 UDP, 1 TCP */
-    UINT32 hPlayWnd;          /* window to draw into, 0 for none */
-    UINT32 dwFluency;
+    UINT32 hPlayWnd;          /* X11 window (its ID) to draw into, 0 for none */
+    UINT32 dwFluency;         /* picture fluency, as KORVAL_SetPictureFluency takes it */
     UINT32 dwRelayFlags;
     UINT32 dwStreamMode;      /* 0 automatic, 1 cloud, other values direct */
     UINT32 dwAutoCloudEnable;
@@ -45,7 +45,7 @@ typedef struct PlayBackCond {
     INT64 tBeginTime KORVAL_ALIGN8;
     INT64 tEndTime KORVAL_ALIGN8;
     UINT32 dwLinkMode;        /* 0 UDP, 1 TCP */
-    LPVOID hPlayWnd;
+    LPVOID hPlayWnd;          /* X11 window (its ID) to draw into, 0 for none */
     UINT32 dwFileType;        /* the record type asked of the device */
     UINT32 dwDownloadSpeed;
     UINT32 dwRelayFlags;

@@ -95,7 +95,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetSoundVolume(LPVOID lpPlayHandle, UINT32
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetMuteStatus(LPVOID lpPlayHandle, UINT32 bMute);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetMuteStatus(LPVOID lpPlayHandle, UINT32 *pbMute);
 
-/* ---- local media files; the total time is in seconds */
+/* ---- local media files; the total time is in seconds; lpPlayWnd an X11 window (its ID) */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_OpenMediaFile(const CHAR *pszFilename);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartPlayMediaFile(LPVOID lpPlayHandle, LPVOID lpPlayWnd);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopPlayMediaFile(LPVOID lpPlayHandle);
@@ -180,6 +180,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetRecordSize(LPVOID lpPlayHandle, UINT32 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_EnabledPos(LPVOID lpPlayHandle, BOOL bEnable);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPosCfgInfo(LPVOID lpPlayHandle, PosCfgInfo *pstPosCfgInfo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetTempeParam(LPVOID lpPlayHandle, TempeParam *pstTempePram);
+/* 0: the play window's picture is scaled fast; any other value: finer (bicubic), at more processor time. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPicQuality(LPVOID lpPlayHandle, UINT32 dwPicQuality);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPacketCacheFrameNum(LPVOID lpPlayHandle, UINT32 udwFrameNum);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetThermalParam(LPVOID lpPlayHandle, ThermalParam *pstThermalParam);

@@ -964,6 +964,7 @@ private:
             cb.pfn(m_port.m_dwPort, &info, cb.pUser, 0);
         });
         if (m_port.drawing()) {
+            m_port.view().show(pPicture, static_cast<int64_t>(ullMs), m_port.rate());
             m_port.invoke(m_port.m_cbDraw, [&](const CallbackSlot<REZuvaze_DrawCallBack> &cb) {
                 cb.pfn(m_port.m_dwPort, static_cast<uint32_t>(ullMs), cb.pUser, 0);
             });
@@ -1079,7 +1080,10 @@ uint32_t writeJpeg(const AVFrame *pFrame, const char *pszFile)
 
 // ---------------------------------------------------------------- the port
 
-PlayerPort::PlayerPort(int32_t dwPort) : m_dwPort(dwPort), m_pRecorder(new Recorder) {}
+PlayerPort::PlayerPort(int32_t dwPort)
+    : m_dwPort(dwPort), m_pRecorder(new Recorder), m_pView(std::make_shared<PortView>(dwPort))
+{
+}
 
 PlayerPort::~PlayerPort()
 {
@@ -1162,6 +1166,7 @@ void PlayerPort::closeAll()
     }
     m_pRecorder->stop();
     m_audio.closeAll();
+    m_pView->stop();
 }
 
 PlayerPort::Feed PlayerPort::feed()
@@ -1296,6 +1301,7 @@ void PlayerPort::setPauseFlag(bool bSet)
 
 void PlayerPort::cleanQueue()
 {
+    m_pView->dropWaiting();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // A block half read by the port's thread stays, so that the stream
@@ -1328,7 +1334,14 @@ uint32_t PlayerPort::capture(const char *pszFile, uint32_t udwMode)
     if (udwMode != REZUVAZE_CAPTURE_JPEG) {
         return REZUVAZE_ERR_NOT_SUPPORT;
     }
-    AVFrame *pFrame = nullptr;
+    // A port that draws into a window takes the picture it shows, as shown
+    // (a paused stream too); otherwise the next picture it decodes.
+    AVFrame *pFrame = m_pView->shownPicture();
+    if (pFrame != nullptr) {
+        uint32_t udwRet = writeJpeg(pFrame, pszFile);
+        av_frame_free(&pFrame);
+        return udwRet;
+    }
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_feed == Feed::None) {
@@ -1435,62 +1448,6 @@ double PlayerPort::rate()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return kSpeedRates[m_udwSpeed];
-}
-
-uint32_t PlayerPort::setVideoAdjust(const uint32_t adwValues[5])
-{
-    static const uint32_t kMax[5] = {199, 199, 359, 359, 99};
-    for (int i = 0; i < 5; ++i) {
-        if (adwValues[i] > kMax[i]) {
-            return REZUVAZE_ERR_PARAM;
-        }
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    memcpy(m_adwAdjust, adwValues, sizeof(m_adwAdjust));
-    return REZUVAZE_OK;
-}
-
-void PlayerPort::videoAdjust(uint32_t adwValues[5])
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    memcpy(adwValues, m_adwAdjust, sizeof(m_adwAdjust));
-}
-
-uint32_t PlayerPort::digitalZoom(uintptr_t hWnd, const int32_t *pRect)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (pRect == nullptr) {
-        m_zooms.erase(hWnd);
-        return REZUVAZE_OK;
-    }
-    // left, top, right, bottom in ten-thousandths of the picture
-    for (int i = 0; i < 4; ++i) {
-        if (pRect[i] < 0 || pRect[i] > 10000) {
-            return REZUVAZE_ERR_PARAM;
-        }
-    }
-    if (pRect[2] < pRect[0] || pRect[3] < pRect[1]) {
-        return REZUVAZE_ERR_PARAM;
-    }
-    m_zooms[hWnd] = std::vector<int32_t>(pRect, pRect + 4);
-    return REZUVAZE_OK;
-}
-
-bool PlayerPort::zoomOf(uintptr_t hWnd, int32_t aRect[4])
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_zooms.find(hWnd);
-    if (it == m_zooms.end()) {
-        return false;
-    }
-    memcpy(aRect, it->second.data(), 4 * sizeof(int32_t));
-    return true;
-}
-
-void PlayerPort::setRenderScale(uintptr_t, uint32_t udwScale)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_udwRenderScale = udwScale;
 }
 
 PlayerPort::Stats PlayerPort::stats()

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/player/port_audio.h"
+#include "platform/player/port_view.h"
 #include "platform/player/rezuvaze.h"
 
 struct AVFrame;
@@ -53,11 +53,6 @@ struct CallbackSlot {
 };
 
 class Recorder;
-
-// What the picture switches of a port were last set to.
-struct PortSwitches {
-    uint32_t udwPicQuality = 0;
-};
 
 class PlayerPort : public std::enable_shared_from_this<PlayerPort> {
 public:
@@ -100,12 +95,8 @@ public:
     uint32_t hlsRequest(const char *pszUrl, uint32_t udwSeconds);
     uint32_t setSpeed(uint32_t udwSpeed);
     double rate();  // of the speed set: the pace of a source the port reads itself
-    // Display settings of the port (nothing is drawn: they are kept and read back).
-    uint32_t setVideoAdjust(const uint32_t adwValues[5]);
-    void videoAdjust(uint32_t adwValues[5]);
-    uint32_t digitalZoom(uintptr_t hWnd, const int32_t *pRect);
-    bool zoomOf(uintptr_t hWnd, int32_t aRect[4]);
-    void setRenderScale(uintptr_t hWnd, uint32_t udwScale);
+    // What the port shows in windows and the settings of the picture shown.
+    PortView &view() { return *m_pView; }
 
     // Installs one callback pair. A pair that is replaced or removed is not
     // running any more once this returns (unless called from a callback).
@@ -133,8 +124,6 @@ public:
 
     // Sound, microphone and voice service; the feature switches.
     PortAudio m_audio;
-    std::mutex m_switchMutex;
-    PortSwitches m_switches{};
 
     // ---- a local file: opened (checked, its length read), then played
     uint32_t openFile(const char *pszFile);
@@ -234,9 +223,7 @@ private:
     std::unique_ptr<Recorder> m_pRecorder;
     std::deque<HlsRequest *> m_hlsRequests;
     uint32_t m_udwSpeed = 2;  // the player's normal speed
-    uint32_t m_adwAdjust[5] = {100, 100, 180, 180, 50};
-    std::map<uintptr_t, std::vector<int32_t>> m_zooms;  // window -> rectangle
-    uint32_t m_udwRenderScale = 0;
+    std::shared_ptr<PortView> m_pView;
     std::string m_strFile;  // the local file opened on the port
     uint32_t m_udwFileSeconds = 0;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/player/av_log_route.h"
+#include "platform/player/painter.h"
 #include "platform/player/player_port.h"
 #include "platform/player/rezuvaze_stream.h"
 
@@ -178,6 +179,7 @@ int32_t REZuvaze_Cleanup()
             pPort->closeAll();
         }
     }
+    painter::shutdown();
     kv_av::releaseLogHook();
     return ok();
 }
@@ -292,11 +294,12 @@ int32_t REZuvaze_SetPlaybackOption(int32_t dwPort, uint32_t bOn)
     });
 }
 
-// Nothing is drawn, so there is no smoothing of the display to tune; the
-// value is taken for any port.
-int32_t REZuvaze_SetPictureFluency(int32_t dwPort, uint32_t)
+int32_t REZuvaze_SetPictureFluency(int32_t dwPort, uint32_t udwFluency)
 {
-    return onPort(dwPort, [](PlayerPort &) { return static_cast<uint32_t>(REZUVAZE_OK); });
+    return onPort(dwPort, [&](PlayerPort &port) {
+        port.view().setFluency(udwFluency);
+        return static_cast<uint32_t>(REZUVAZE_OK);
+    });
 }
 
 int32_t REZuvaze_Play(int32_t dwPort, uintptr_t hWnd)
@@ -304,9 +307,18 @@ int32_t REZuvaze_Play(int32_t dwPort, uintptr_t hWnd)
     if (hWnd == 0) {
         return fail(REZUVAZE_ERR_PARAM);
     }
-    return onPort(dwPort, [](PlayerPort &port) {
+    return onPort(dwPort, [&](PlayerPort &port) {
+        uint32_t udwRet = port.view().play(hWnd);
+        if (udwRet != REZUVAZE_OK) {
+            return udwRet;
+        }
         port.setPlaying(true);
-        return port.playFile();  // a port with a local file starts reading it
+        udwRet = port.playFile();  // a port with a local file starts reading it
+        if (udwRet != REZUVAZE_OK) {
+            port.setPlaying(false);
+            port.view().stop();
+        }
+        return udwRet;
     });
 }
 
@@ -314,6 +326,7 @@ int32_t REZuvaze_Stop(int32_t dwPort, uintptr_t)
 {
     return onPort(dwPort, [](PlayerPort &port) {
         port.setPlaying(false);
+        port.view().stop();
         return static_cast<uint32_t>(REZUVAZE_OK);
     });
 }
@@ -721,10 +734,7 @@ int32_t REZuvaze_RenderScale(int32_t dwPort, uintptr_t hWnd, uint32_t udwScale)
     if (hWnd == 0) {
         return fail(REZUVAZE_ERR_PARAM);
     }
-    return onPort(dwPort, [&](PlayerPort &port) {
-        port.setRenderScale(hWnd, udwScale);
-        return static_cast<uint32_t>(REZUVAZE_OK);
-    });
+    return onPort(dwPort, [&](PlayerPort &port) { return port.view().setRenderScale(hWnd, udwScale); });
 }
 
 int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t adwValues[5])
@@ -733,7 +743,7 @@ int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t adwValues[5])
         return fail(REZUVAZE_ERR_PARAM);
     }
     return onPort(dwPort, [&](PlayerPort &port) {
-        port.videoAdjust(adwValues);
+        port.view().adjust(adwValues);
         return static_cast<uint32_t>(REZUVAZE_OK);
     });
 }
@@ -743,7 +753,7 @@ int32_t REZuvaze_SetVideoAdjust(int32_t dwPort, uint32_t, const uint32_t adwValu
     if (adwValues == nullptr) {
         return fail(REZUVAZE_ERR_PARAM);
     }
-    return onPort(dwPort, [&](PlayerPort &port) { return port.setVideoAdjust(adwValues); });
+    return onPort(dwPort, [&](PlayerPort &port) { return port.view().setAdjust(adwValues); });
 }
 
 int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRect)
@@ -751,7 +761,7 @@ int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRec
     if (hWnd == 0) {
         return fail(REZUVAZE_ERR_PARAM);
     }
-    return onPort(dwPort, [&](PlayerPort &port) { return port.digitalZoom(hWnd, pRect); });
+    return onPort(dwPort, [&](PlayerPort &port) { return port.view().setZoom(hWnd, pRect); });
 }
 
 int32_t REZuvaze_GetDigitalZoom(int32_t dwPort, uintptr_t hWnd, int32_t aRect[4])
@@ -760,7 +770,8 @@ int32_t REZuvaze_GetDigitalZoom(int32_t dwPort, uintptr_t hWnd, int32_t aRect[4]
         return fail(REZUVAZE_ERR_PARAM);
     }
     return onPort(dwPort, [&](PlayerPort &port) {
-        return port.zoomOf(hWnd, aRect) ? static_cast<uint32_t>(REZUVAZE_OK) : static_cast<uint32_t>(REZUVAZE_ERR_STATE);
+        return port.view().zoomOf(hWnd, aRect) ? static_cast<uint32_t>(REZUVAZE_OK)
+                                               : static_cast<uint32_t>(REZUVAZE_ERR_STATE);
     });
 }
 

@@ -2,9 +2,10 @@
 // RTMP layer or the caller), demux and decode it with FFmpeg, hand it to the
 // registered callbacks, record it into a local file and capture pictures.
 //
-// Window handles are opaque: nothing is drawn. "Playing into a window" means
-// that the port decodes every picture as a player that shows it would, and
-// calls the draw callback for each.
+// A window handle is an X11 window of the display DISPLAY names (its ID).
+// A port that plays into one draws each decoded picture into it, scaled to
+// the window's current size, and calls the draw callback for each
+// (painter.h); the window stays its owner's.
 //
 // Conventions: every operation answers 1 on success and 0 on failure; the
 // reason of the last failure on the calling thread is REZuvaze_GetLastError().
@@ -33,6 +34,8 @@ enum {
     REZUVAZE_ERR_NO_PICTURE = 9,    // no decoded picture came in time
     REZUVAZE_ERR_ENCODE = 10,       // a picture or a file could not be encoded
     REZUVAZE_ERR_BUFFER_FULL = 11,  // input dropped: the port's packet buffer is full
+    REZUVAZE_ERR_NO_DISPLAY = 12,   // no X display could be opened (DISPLAY unset, or its server unreachable)
+    REZUVAZE_ERR_WINDOW = 13,       // the window does not exist on the display, or cannot be drawn into
 };
 
 // Log levels of the player (1 most severe).
@@ -194,7 +197,13 @@ int32_t REZuvaze_FreePort(int32_t dwPort);
 // wait (playback option on, or while recording).
 int32_t REZuvaze_SetPacketBuffer(int32_t dwPort, uint32_t udwBlocks, uint32_t udwReserved);
 int32_t REZuvaze_SetPlaybackOption(int32_t dwPort, uint32_t bOn);
+// 0: each picture is drawn as soon as it is decoded; n (25 at most, larger
+// values act as 25): the display holds up to n pictures back and draws them
+// at the pace of their timestamps.
 int32_t REZuvaze_SetPictureFluency(int32_t dwPort, uint32_t udwFluency);
+// Draws into hWnd from now on (a port with a local file starts reading it):
+// REZUVAZE_ERR_NO_DISPLAY without a display, REZUVAZE_ERR_WINDOW when hWnd
+// is not a window of it. Stop ends the drawing and clears the window.
 int32_t REZuvaze_Play(int32_t dwPort, uintptr_t hWnd);
 int32_t REZuvaze_Stop(int32_t dwPort, uintptr_t hWnd);
 
@@ -229,15 +238,18 @@ int32_t REZuvaze_OpenHlsStream(int32_t dwPort);
 int32_t REZuvaze_CloseHlsStream(int32_t dwPort);
 int32_t REZuvaze_UpdateCloudMedia(int32_t dwPort, const char *pszUrl, uint32_t udwSeconds);
 
-// ---- display settings: nothing is drawn, so the port keeps them for the
-// window (zoom rectangle: left, top, right, bottom, 0 to 10000; adjustment:
-// five values up to 199, 199, 359, 359, 99) and reads them back.
+// ---- what the drawn picture looks like (port_view.h). Render scale of a
+// window: 0 the picture fills it, 1 it keeps its proportions. Adjustment:
+// brightness, contrast (up to 199), hue, saturation (up to 359) and gamma
+// (up to 99), each neutral in the middle of its range. Digital zoom: the
+// region left, top, right, bottom (0 to 10000) shown in hWnd, the play
+// window or another one beside it; null ends it. Picture quality: 0 fast
+// scaling, else finer.
 int32_t REZuvaze_RenderScale(int32_t dwPort, uintptr_t hWnd, uint32_t udwScale);
 int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t adwValues[5]);
 int32_t REZuvaze_SetVideoAdjust(int32_t dwPort, uint32_t udwFlag, const uint32_t adwValues[5]);
-int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRect);  // null: ends it
+int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRect);
 int32_t REZuvaze_GetDigitalZoom(int32_t dwPort, uintptr_t hWnd, int32_t aRect[4]);  // 0 when none
-int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t a, uint32_t b);
 
 // ---- recording and capture
 int32_t REZuvaze_StartLocalRecord(int32_t dwPort, const char *pszFile, uint32_t udwFormat, uint32_t udwReserved);
@@ -245,7 +257,8 @@ int32_t REZuvaze_StopLocalRecord(int32_t dwPort);
 // The path of the port's current or last recording, cut and terminated.
 int32_t REZuvaze_GetRecordPath(int32_t dwPort, char *pszPath, uint32_t udwSize);
 int32_t REZuvaze_SetRecordSize(int32_t dwPort, uint32_t udwFileSize);
-// Writes the next (or the last) decoded picture; waits for one while none is there.
+// Writes the picture the port shows, as shown; without a window the next
+// decoded one (waiting for one while none is there).
 int32_t REZuvaze_Capture(int32_t dwPort, const char *pszFile, uint32_t udwMode, uint32_t udwReserved);
 int32_t REZuvaze_FileRemuxing(const char *pszInput, const char *pszOutput);
 
@@ -272,7 +285,7 @@ int32_t REZuvaze_ResetPacketCount(int32_t dwPort);
 
 // ---- local files (played at their own pace once REZuvaze_Play is called),
 // sound, microphone, voice service (port_audio.h) and the feature switches.
-// Switches that act on drawing are kept and answered back (nothing is drawn).
+// Switches that act on the drawn picture act on it (port_view.h).
 // The analysis-overlay, fisheye, GPU, POS, thermal, record-size,
 // packet-cache, draw-language, stream-key and cloud-cache switches are not
 // offered: they answer REZUVAZE_ERR_NOT_SUPPORT and keep nothing.
@@ -328,10 +341,6 @@ int32_t REZuvaze_CleanCloudCache();
 int32_t REZuvaze_OpenHlsStream(int32_t dwPort);
 int32_t REZuvaze_CloseHlsStream(int32_t dwPort);
 int32_t REZuvaze_UpdateCloudMedia(int32_t dwPort, const char *pszUrl, uint32_t udwSeconds);
-int32_t REZuvaze_RenderScale(int32_t dwPort, uintptr_t hWnd, uint32_t udwScale);
-int32_t REZuvaze_GetVideoAdjust(int32_t dwPort, uint32_t adwValues[5]);
-int32_t REZuvaze_SetVideoAdjust(int32_t dwPort, uint32_t udwFlag, const uint32_t adwValues[5]);
-int32_t REZuvaze_DigitalZoom(int32_t dwPort, uintptr_t hWnd, const int32_t *pRect);
 int32_t REZuvaze_SetNetAdjustParam(int32_t dwPort, uint32_t a, uint32_t b);
 int32_t REZuvaze_CorrectFacePic(const char *pszFile, const char *pszFace, void *pUser);
 

@@ -8,23 +8,11 @@
 #include "platform/player/rezuvaze.h"
 
 using kv_player::PlayerPort;
-using kv_player::PortSwitches;
 using namespace kv_player;
 
 namespace {
 
 constexpr uint32_t kOk = REZUVAZE_OK;
-
-// Writes one port's switches under its lock.
-template <typename Write>
-int32_t setSwitch(int32_t dwPort, Write &&write)
-{
-    return onPort(dwPort, [&](PlayerPort &port) {
-        std::lock_guard<std::mutex> lock(port.m_switchMutex);
-        write(port.m_switches);
-        return kOk;
-    });
-}
 
 template <typename Op>
 int32_t onAudio(int32_t dwPort, Op &&op)
@@ -228,7 +216,10 @@ int32_t REZuvaze_SetThermalParam(int32_t dwPort, const uint32_t *, uint32_t, uin
 
 int32_t REZuvaze_SetPicQuality(int32_t dwPort, uint32_t udwQuality)
 {
-    return setSwitch(dwPort, [&](PortSwitches &s) { s.udwPicQuality = udwQuality; });
+    return onPort(dwPort, [&](PlayerPort &port) {
+        port.view().setQuality(udwQuality);
+        return kOk;
+    });
 }
 
 int32_t REZuvaze_SetPacketCacheFrameNum(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }

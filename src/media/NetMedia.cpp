@@ -254,8 +254,10 @@ int32_t CNetMedia::closeUrlForVoiceCom()
 int32_t CNetMedia::stopPlayMediaFile()
 {
     const int32_t dwPort = m_dwPlayerPort.load();
-    // A file opened but never started still holds its port and its file.
-    if (getMediaKind() == kMediaNone && dwPort == 0) {
+    // A file opened but never started still holds its port and its file; a
+    // failed start (a window that cannot be drawn) gave both back already.
+    if (dwPort == 0) {
+        setMediaKind(kMediaNone);
         return 0;
     }
     if (REZuvaze_CloseFile(dwPort) != 1) {

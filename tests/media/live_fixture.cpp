@@ -188,6 +188,50 @@ std::string LiveViewTest::logText() const
     return korval_test::readFile(LOG_CurrentPathForTesting());
 }
 
+XServer *DrawingTest::s_pX = nullptr;
+
+void DrawingTest::SetUpTestSuite()
+{
+    LiveViewTest::SetUpTestSuite();
+    startX();
+}
+
+void DrawingTest::TearDownTestSuite()
+{
+    stopX();
+    LiveViewTest::TearDownTestSuite();
+}
+
+void DrawingTest::startX()
+{
+    if (s_pX != nullptr) {
+        return;
+    }
+    s_pX = new XServer();
+    if (s_pX->start()) {
+        // Before KORVAL_Init: the library reads it when it first draws.
+        setenv("DISPLAY", s_pX->name().c_str(), 1);
+    }
+}
+
+void DrawingTest::stopX()
+{
+    delete s_pX;
+    s_pX = nullptr;
+    unsetenv("DISPLAY");
+}
+
+bool DrawingTest::xOrSkip()
+{
+    if (s_pX != nullptr && !s_pX->name().empty()) {
+        return true;
+    }
+    if (s_pX != nullptr && s_pX->skipReason().empty()) {
+        ADD_FAILURE() << "the X server did not start";
+    }
+    return false;
+}
+
 size_t taskCount()
 {
     size_t n = 0;

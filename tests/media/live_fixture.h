@@ -14,6 +14,7 @@
 #include "KorvalSDK.h"
 #include "devsim.h"
 #include "media/media_fixture.h"
+#include "media/x_server.h"
 #include "ovra_device.h"
 #include "support/temp_dir.h"
 
@@ -73,6 +74,23 @@ protected:
 
     static korval_test::TempDir *s_pDir;
     static RtspServer *s_pRtsp;
+};
+
+// Suites that draw into windows: an X server of their own (Xvfb), which
+// DISPLAY names before the library comes up.
+class DrawingTest : public LiveViewTest {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    // Starts the suite's X server (once); LiveViewTest's peers are the caller's.
+    static void startX();
+    static void stopX();
+    // The X server of the suite, or a skip when it cannot run.
+    bool xOrSkip();
+    // A mapped window of the suite's X server, as the play window exports take it.
+    static LPVOID asWindow(unsigned long ulWindow) { return reinterpret_cast<LPVOID>(ulWindow); }
+
+    static XServer *s_pX;
 };
 
 size_t taskCount();

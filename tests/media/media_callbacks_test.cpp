@@ -275,17 +275,21 @@ bool stays(const std::atomic<uint32_t> &counter)
     return counter.load() == udwBefore;
 }
 
-TEST_F(LiveViewTest, CallbackExportsOnALiveView)
+TEST_F(DrawingTest, CallbackExportsOnALiveView)
 {
     if (!rtspOrSkip()) {
         GTEST_SKIP() << s_pRtsp->skipReason();
+    }
+    if (!xOrSkip()) {
+        GTEST_SKIP() << s_pX->skipReason();
     }
     LPVOID lpUserID = login();
     ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
     Calls data;
     Calls display;
     PreviewInfo st = preview(1);
-    st.hPlayWnd = 0x51;  // opaque: the player draws it as a window
+    // The display callback comes with each picture drawn into the window.
+    st.hPlayWnd = static_cast<UINT32>(s_pX->window(0, 0, 320, 240, 0));
     LPVOID lpPlay = KORVAL_RealPlay(lpUserID, &st, onPlayData, &data);
     ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
     ASSERT_TRUE(KORVAL_SetPlayDisplayCB(lpPlay, onDisplay, &display));

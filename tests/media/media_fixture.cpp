@@ -165,22 +165,27 @@ bool Peer::start(const std::vector<std::string> &args, const std::string &portFi
     return false;
 }
 
-void Peer::stop()
+void endChild(int &iPid)
 {
-    if (m_iPid <= 0) {
+    if (iPid <= 0) {
         return;
     }
-    kill(m_iPid, SIGTERM);
+    kill(iPid, SIGTERM);
     for (int i = 0; i < 100; ++i) {
-        if (waitpid(m_iPid, nullptr, WNOHANG) == m_iPid) {
-            m_iPid = -1;
+        if (waitpid(iPid, nullptr, WNOHANG) == iPid) {
+            iPid = -1;
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    kill(m_iPid, SIGKILL);
-    waitpid(m_iPid, nullptr, 0);
-    m_iPid = -1;
+    kill(iPid, SIGKILL);
+    waitpid(iPid, nullptr, 0);
+    iPid = -1;
+}
+
+void Peer::stop()
+{
+    endChild(m_iPid);
 }
 
 bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &options)

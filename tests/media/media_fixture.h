@@ -25,6 +25,10 @@ namespace media_test {
 // only loopback exists (FFmpeg binds its RTP sockets on every address).
 bool networkIsolated();
 
+// Ends a child process of the tests: asked first, killed when it does not
+// end within five seconds; the id is -1 afterwards.
+void endChild(int &iPid);
+
 // A helper script under tests/media run as a child process; it writes the
 // port it listens on into a file. skipReason() is set when the peer's
 // packages are missing.

@@ -21,7 +21,7 @@ void KORVAL_STDCALL countPicture(LPVOID, DecodeVideoData *, LPVOID)
     ++g_udwPictures;
 }
 
-class PlayerFeatures : public LiveViewTest {
+class PlayerFeatures : public DrawingTest {
 protected:
     // A 3-second MP4 with H.264 and AAC, made by ffmpeg; empty when it cannot.
     std::string clip()
@@ -53,7 +53,6 @@ protected:
     }
 };
 
-LPVOID const kWindow = reinterpret_cast<LPVOID>(0x1234);
 LPVOID const kUnknown = reinterpret_cast<LPVOID>(0x5A5A5A);
 
 TEST_F(PlayerFeatures, LocalFilePlaysThroughAPlayHandle)
@@ -70,7 +69,11 @@ TEST_F(PlayerFeatures, LocalFilePlaysThroughAPlayHandle)
     EXPECT_EQ(KORVAL_GetLastError(), 102u);
     g_udwPictures = 0;
     ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, countPicture, 1, nullptr));
-    ASSERT_TRUE(KORVAL_StartPlayMediaFile(lpPlay, kWindow));
+    if (!xOrSkip()) {
+        KORVAL_StopPlayMediaFile(lpPlay);
+        GTEST_SKIP() << s_pX->skipReason();
+    }
+    ASSERT_TRUE(KORVAL_StartPlayMediaFile(lpPlay, asWindow(s_pX->window(0, 0, 320, 240, 0))));
     // Played at its own pace: some pictures soon, not all 75 at once.
     ASSERT_TRUE(eventually([] { return g_udwPictures.load() >= 10; }));
     EXPECT_LT(g_udwPictures.load(), 75u);

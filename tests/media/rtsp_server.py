@@ -4,6 +4,8 @@
 
   /live   H.264 (320x240, 25 frames a second) and G.711 A-law audio, live
   /h265   H.265 only, live
+  /bars   H.264 only (320x240), live: the seven colour bars of the SMPTE
+          pattern at full strength across the top two thirds
   /straight  the /live stream under a second name
   /file   the MP4 file given with --file (seekable), when one is given
   /talk   G.711 A-law audio with an ONVIF audio back channel, when --talk-file
@@ -43,6 +45,11 @@ H265 = (
     "( videotestsrc is-live=true ! video/x-raw,width=320,height=240,framerate=25/1 "
     "! x265enc tune=zerolatency speed-preset=ultrafast key-int-max=25 "
     "! rtph265pay name=pay0 pt=96 config-interval=1 )"
+)
+BARS = (
+    "( videotestsrc is-live=true pattern=smpte100 ! video/x-raw,width=320,height=240,framerate=25/1 "
+    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 bitrate=800 "
+    "! rtph264pay name=pay0 pt=96 config-interval=1 )"
 )
 # A talk client may set up the back channel alone, as cameras allow: the
 # audio it does not take must not stop the media (the tee lets it go unlinked).
@@ -85,7 +92,7 @@ def main():
     pool.add_range("127.0.0.1", "127.0.0.1", args.udp_base, args.udp_base + 199, 0)
 
     mounts = server.get_mount_points()
-    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE}
+    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE, "/bars": BARS}
     if args.file:
         launches["/file"] = FILE % args.file
     if args.talk_file:
