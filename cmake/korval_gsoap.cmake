@@ -35,19 +35,34 @@ endforeach()
 # The archive is built position-independent for executables: its one
 # reference to libstdc++'s std::nothrow would need a text relocation in a
 # shared object. A copy of its objects refers to an object of our own instead
-# (gsoap_nothrow.cpp), which needs none.
+# (gsoap_nothrow.cpp), which needs none. The objects are unpacked afresh on
+# every configure but replace the ones in the tree only when they differ, so
+# that configuring again relinks nothing.
 set(KORVAL_GSOAP_ENGINE_DIR ${CMAKE_BINARY_DIR}/generated/gsoap_engine)
-file(REMOVE_RECURSE ${KORVAL_GSOAP_ENGINE_DIR})
-file(MAKE_DIRECTORY ${KORVAL_GSOAP_ENGINE_DIR})
+set(korval_gsoap_unpack ${CMAKE_BINARY_DIR}/generated/gsoap_engine.unpack)
+file(REMOVE_RECURSE ${korval_gsoap_unpack})
+file(MAKE_DIRECTORY ${korval_gsoap_unpack} ${KORVAL_GSOAP_ENGINE_DIR})
 foreach(step "${CMAKE_OBJCOPY};--redefine-sym;_ZSt7nothrow=korval_gsoap_nothrow;${KORVAL_GSOAP_ARCHIVE};engine.a"
              "${CMAKE_AR};x;engine.a")
-  execute_process(COMMAND ${step} WORKING_DIRECTORY ${KORVAL_GSOAP_ENGINE_DIR} RESULT_VARIABLE korval_gsoap_rc)
+  execute_process(COMMAND ${step} WORKING_DIRECTORY ${korval_gsoap_unpack} RESULT_VARIABLE korval_gsoap_rc)
   if(NOT korval_gsoap_rc EQUAL 0)
     message(FATAL_ERROR "cannot prepare the gSOAP engine from ${KORVAL_GSOAP_ARCHIVE}")
   endif()
 endforeach()
-file(REMOVE ${KORVAL_GSOAP_ENGINE_DIR}/engine.a)
-file(GLOB KORVAL_GSOAP_ENGINE_OBJECTS ${KORVAL_GSOAP_ENGINE_DIR}/*.o)
+file(GLOB korval_gsoap_stale ${KORVAL_GSOAP_ENGINE_DIR}/*.o)
+file(GLOB korval_gsoap_unpacked RELATIVE ${korval_gsoap_unpack} ${korval_gsoap_unpack}/*.o)
+set(KORVAL_GSOAP_ENGINE_OBJECTS "")
+foreach(object ${korval_gsoap_unpacked})
+  file(COPY_FILE ${korval_gsoap_unpack}/${object} ${KORVAL_GSOAP_ENGINE_DIR}/${object} ONLY_IF_DIFFERENT)
+  list(APPEND KORVAL_GSOAP_ENGINE_OBJECTS ${KORVAL_GSOAP_ENGINE_DIR}/${object})
+endforeach()
+if(korval_gsoap_stale AND KORVAL_GSOAP_ENGINE_OBJECTS)
+  list(REMOVE_ITEM korval_gsoap_stale ${KORVAL_GSOAP_ENGINE_OBJECTS})
+endif()
+if(korval_gsoap_stale)
+  file(REMOVE ${korval_gsoap_stale})
+endif()
+file(REMOVE_RECURSE ${korval_gsoap_unpack})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVAL_GSOAP_ARCHIVE})
 
 add_library(korval_gsoap_engine STATIC ${KORVAL_GSOAP_ENGINE_OBJECTS} ${CMAKE_SOURCE_DIR}/cmake/gsoap_nothrow.cpp)
