@@ -7,8 +7,10 @@
 #
 # What this module offers:
 #   korval_gsoap_engine                 static engine target, self-contained
-#   korval_gsoap_generate(<definition> <dir> <CLIENT|SERVER> <sources var>)
-#                                       soapcpp2 over a definition, quietly
+#   korval_gsoap_generate(<definition> <dir> <CLIENT|SERVER> <sources var> [SHARDS <n>])
+#                                       soapcpp2 over a definition, quietly; the
+#                                       serialisers in n files that compile in
+#                                       parallel (one soapC.cpp without SHARDS)
 # A shared object that links the engine and generated code keeps them hidden
 # with -Wl,--exclude-libs,ALL and hidden visibility for the generated sources.
 
@@ -33,29 +35,44 @@ endforeach()
 # The archive is built position-independent for executables: its one
 # reference to libstdc++'s std::nothrow would need a text relocation in a
 # shared object. A copy of its objects refers to an object of our own instead
-# (gsoap_nothrow.cpp), which needs none.
+# (gsoap_nothrow.cpp), which needs none. The objects are unpacked afresh on
+# every configure but replace the ones in the tree only when they differ, so
+# that configuring again relinks nothing.
 set(KORVAL_GSOAP_ENGINE_DIR ${CMAKE_BINARY_DIR}/generated/gsoap_engine)
-file(REMOVE_RECURSE ${KORVAL_GSOAP_ENGINE_DIR})
-file(MAKE_DIRECTORY ${KORVAL_GSOAP_ENGINE_DIR})
+set(korval_gsoap_unpack ${CMAKE_BINARY_DIR}/generated/gsoap_engine.unpack)
+file(REMOVE_RECURSE ${korval_gsoap_unpack})
+file(MAKE_DIRECTORY ${korval_gsoap_unpack} ${KORVAL_GSOAP_ENGINE_DIR})
 foreach(step "${CMAKE_OBJCOPY};--redefine-sym;_ZSt7nothrow=korval_gsoap_nothrow;${KORVAL_GSOAP_ARCHIVE};engine.a"
              "${CMAKE_AR};x;engine.a")
-  execute_process(COMMAND ${step} WORKING_DIRECTORY ${KORVAL_GSOAP_ENGINE_DIR} RESULT_VARIABLE korval_gsoap_rc)
+  execute_process(COMMAND ${step} WORKING_DIRECTORY ${korval_gsoap_unpack} RESULT_VARIABLE korval_gsoap_rc)
   if(NOT korval_gsoap_rc EQUAL 0)
     message(FATAL_ERROR "cannot prepare the gSOAP engine from ${KORVAL_GSOAP_ARCHIVE}")
   endif()
 endforeach()
-file(REMOVE ${KORVAL_GSOAP_ENGINE_DIR}/engine.a)
-file(GLOB KORVAL_GSOAP_ENGINE_OBJECTS ${KORVAL_GSOAP_ENGINE_DIR}/*.o)
+file(GLOB korval_gsoap_stale ${KORVAL_GSOAP_ENGINE_DIR}/*.o)
+file(GLOB korval_gsoap_unpacked RELATIVE ${korval_gsoap_unpack} ${korval_gsoap_unpack}/*.o)
+set(KORVAL_GSOAP_ENGINE_OBJECTS "")
+foreach(object ${korval_gsoap_unpacked})
+  file(COPY_FILE ${korval_gsoap_unpack}/${object} ${KORVAL_GSOAP_ENGINE_DIR}/${object} ONLY_IF_DIFFERENT)
+  list(APPEND KORVAL_GSOAP_ENGINE_OBJECTS ${KORVAL_GSOAP_ENGINE_DIR}/${object})
+endforeach()
+if(korval_gsoap_stale AND KORVAL_GSOAP_ENGINE_OBJECTS)
+  list(REMOVE_ITEM korval_gsoap_stale ${KORVAL_GSOAP_ENGINE_OBJECTS})
+endif()
+if(korval_gsoap_stale)
+  file(REMOVE ${korval_gsoap_stale})
+endif()
+file(REMOVE_RECURSE ${korval_gsoap_unpack})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVAL_GSOAP_ARCHIVE})
 
 add_library(korval_gsoap_engine STATIC ${KORVAL_GSOAP_ENGINE_OBJECTS} ${CMAKE_SOURCE_DIR}/cmake/gsoap_nothrow.cpp)
 set_target_properties(korval_gsoap_engine PROPERTIES CXX_VISIBILITY_PRESET hidden LINKER_LANGUAGE CXX)
 target_link_libraries(korval_gsoap_engine PUBLIC m)
 
-# soapcpp2 writes a banner on every run; its messages are shown only when it
-# fails. -L no sample library, -x no sample messages, -2 SOAP 1.2, -w no
-# schema files.
+# cmake/gsoap_generate.cmake runs soapcpp2 and splits its output.
+set(KORVAL_GSOAP_GENERATE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gsoap_generate.cmake)
 function(korval_gsoap_generate interface dir side sources_var)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "SHARDS" "")
   if(side STREQUAL "CLIENT")
     set(side_flag -C)
     set(calls ${dir}/soapClient.cpp)
@@ -65,17 +82,26 @@ function(korval_gsoap_generate interface dir side sources_var)
   else()
     message(FATAL_ERROR "korval_gsoap_generate: CLIENT or SERVER, not ${side}")
   endif()
-  set(sources ${dir}/soapC.cpp ${calls})
+  set(shards 1)
+  set(serialisers ${dir}/soapC.cpp)
+  if(arg_SHARDS GREATER 1)
+    set(shards ${arg_SHARDS})
+    set(serialisers "")
+    foreach(n RANGE 1 ${shards})
+      list(APPEND serialisers ${dir}/soapC_${n}.cpp)
+    endforeach()
+  endif()
+  set(sources ${serialisers} ${calls})
   get_filename_component(name ${interface} NAME)
   string(TOLOWER ${side} side_name)
   file(MAKE_DIRECTORY ${dir})
   add_custom_command(
     OUTPUT ${sources} ${dir}/soapH.h ${dir}/soapStub.h
-    COMMAND sh -c "\"$0\" \"$@\" 2> soapcpp2.log || { cat soapcpp2.log >&2; exit 1; }"
-            ${KORVAL_SOAPCPP2} ${side_flag} -L -x -2 -w -I${KORVAL_GSOAP_IMPORT_DIR} -I${KORVAL_GSOAP_SHARE_DIR} -d ${dir}
-            ${interface}
+    COMMAND ${CMAKE_COMMAND} -DSOAPCPP2=${KORVAL_SOAPCPP2} -DSIDE=${side_flag} -DIMPORT=${KORVAL_GSOAP_IMPORT_DIR}
+            -DSHARE=${KORVAL_GSOAP_SHARE_DIR} -DINTERFACE=${interface} -DDIR=${dir} -DSHARDS=${shards}
+            -P ${KORVAL_GSOAP_GENERATE_SCRIPT}
     WORKING_DIRECTORY ${dir}
-    DEPENDS ${interface}
+    DEPENDS ${interface} ${KORVAL_GSOAP_GENERATE_SCRIPT}
     COMMENT "Generating the SOAP ${side_name} code of ${name}"
     VERBATIM)
   # Generated code is not ours to keep warning-free.
@@ -83,11 +109,13 @@ function(korval_gsoap_generate interface dir side sources_var)
   set(${sources_var} ${sources} PARENT_SCOPE)
 endfunction()
 
+# The ONVIF serialisers are the largest file of the library by far: in eight
+# parts they are no longer what every build waits for at the end.
 korval_gsoap_generate(${CMAKE_SOURCE_DIR}/src/onvif/korval_onvif.h ${CMAKE_BINARY_DIR}/generated/onvif CLIENT
-                      KORVAL_GSOAP_SOURCES)
+                      KORVAL_GSOAP_SOURCES SHARDS 8)
 # xsd:duration as milliseconds; compiled as C++ against the generated header.
 set_source_files_properties(${KORVAL_GSOAP_DURATION_SOURCE} PROPERTIES LANGUAGE CXX COMPILE_OPTIONS -w
                             INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/generated/onvif
                             OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/onvif/soapH.h)
-list(APPEND KORVAL_GENERATED_SOURCES ${KORVAL_GSOAP_SOURCES} ${KORVAL_GSOAP_DURATION_SOURCE})
+list(APPEND KORVAL_SOAP_SOURCES ${KORVAL_GSOAP_SOURCES} ${KORVAL_GSOAP_DURATION_SOURCE})
 list(APPEND KORVAL_EXTRA_LIBS korval_gsoap_engine)

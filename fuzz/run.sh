@@ -4,15 +4,14 @@
 # A crash, leak or sanitizer report fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Paths inside the tree reach the compiler cache relative, so clones share it.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
+. scripts/build_env.sh
 seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+korval_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKORVAL_BUILD_FUZZ=ON -DKORVAL_BUILD_TESTS=OFF -DKORVAL_BUILD_BENCH=OFF \
-  -DKORVAL_SANITIZE=address,undefined > /dev/null
+  -DKORVAL_SANITIZE=address,undefined
 targets=()
 for src in fuzz/fuzz_*.cpp; do
   targets+=("$(basename "$src" .cpp)")

@@ -3,11 +3,11 @@
 # tests need. Packages already present are left alone.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache
   libcurl4-openssl-dev libcjson-dev libmxml-dev gsoap libgsoap-dev libssl-dev
   g++-multilib libgtest-dev libgmock-dev
   curl lighttpd
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   gir1.2-gst-rtsp-server-1.0 python3-gi gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly nginx-light libnginx-mod-rtmp

@@ -15,7 +15,6 @@ using namespace push_read;
 
 namespace {
 
-constexpr uint32_t kUnset = 255;
 constexpr uint32_t kUnknownType = 65535;
 constexpr uint32_t kNoType = 0xFFFFFFFF;
 constexpr uint32_t kFailed = static_cast<uint32_t>(-1);

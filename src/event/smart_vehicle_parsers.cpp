@@ -15,8 +15,6 @@ using namespace push_read;
 namespace {
 
 constexpr uint32_t kUnset = 255;
-constexpr uint32_t kUnsetWide = 65535;
-constexpr uint32_t kNoType = 0xFFFFFFFF;
 // The frame of the vehicle and parking readers.
 const ParseFrame kEventFrame = {"param is null, Buf : %p, pstReportInfo : %p", nullptr,
                                 "Failed to decode response message, Buf : %s", 202};

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t kBadValue = 102;
 constexpr uint32_t kGridCentre = 5000;
-constexpr uint32_t kGridMax = 10000;
 constexpr uint32_t kSlotTime = 0;
 constexpr uint32_t kSlotName = 1;
 constexpr uint32_t kSlotOverlay = 2;

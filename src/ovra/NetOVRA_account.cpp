@@ -18,8 +18,6 @@ using security_detail::textOf;
 
 namespace {
 
-constexpr uint32_t kErrNoSuchChannel = static_cast<uint32_t>(-1);
-
 // At most udwSize - 1 characters of a text the device filled, terminated.
 template <size_t N, size_t M>
 void copyText(char (&szDst)[N], const char (&szSrc)[M], size_t udwSize = N)

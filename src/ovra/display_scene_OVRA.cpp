@@ -31,7 +31,6 @@ using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 constexpr uint32_t kMissingNode = 0xFFFFFFFFu;
 constexpr uint32_t kSceneTooSmall = 105;
-constexpr uint32_t kMaxSources = KORVAL_ZR_MAX_SEQ_SOURCE_NUM;
 constexpr uint32_t kMaxWindows = KORVAL_ZR_MAX_SEQ_WINDOW_NUM;
 constexpr uint32_t kPlanDays = KORVAL_ZR_SCENE_PLAN_DAYS;
 constexpr uint32_t kPlanSections = KORVAL_ZR_SCENE_TIME_SECTIONS;

@@ -20,7 +20,6 @@ namespace ns_Velkit {
 namespace {
 
 constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
-constexpr uint32_t kNullObject = 101;
 constexpr uint32_t kInvalidParam = 102;
 constexpr uint32_t kNeedMoreMemory = 130;
 constexpr uint32_t kImageEmpty = 210;

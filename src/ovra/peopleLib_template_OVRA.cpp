@@ -17,9 +17,7 @@ namespace {
 
 constexpr uint32_t kMaxUpdates = KORVAL_MAX_PERSON_UPDATE_NUM;
 constexpr uint32_t kMaxDays = KORVAL_MAX_TEMPLATE_DAY_NUM;
-constexpr uint32_t kMaxDaySections = KORVAL_MAX_TEMPLATE_SECTION_NUM;
 constexpr uint32_t kMaxExceptionDays = KORVAL_MAX_EXCEPTION_DAY_NUM;
-constexpr uint32_t kMaxExceptionSections = KORVAL_MAX_EXCEPTION_SECTION_NUM;
 constexpr uint32_t kMaxTemplateUpdates = KORVAL_MAX_TEMPLATE_UPDATE_NUM;
 constexpr const char kTemplatePath[] = "/OVRA/V1.0/PeopleLibraries/TimeTemplates";
 

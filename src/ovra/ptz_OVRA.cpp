@@ -610,7 +610,7 @@ uint32_t CPtzOVRA::getPTZCapList(int32_t dwChn, uint32_t udwMode, PTZCapInfoList
                                          "/OVRA/V1.0/Channels/%d/PTZ/Capabilities", "PTZCapabilitiesList",
                                          "PTZCapabilities"};
     return ovraCapabilityList(*this, OVRA_HERE, kPaths, dwChn, udwMode, pstCapList->udwNum, pstCapList->pstCapInfo,
-                              [this](const cJSON *pCap, PTZChnCapInfo &stEntry) {
+                              [](const cJSON *pCap, PTZChnCapInfo &stEntry) {
                                   parsePTZCapability(pCap, stEntry.stPTZCap);
                               });
 }
