@@ -1,5 +1,6 @@
 #include "common/bp/sdk_threadpool.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "common/bp/mem_management.h"
@@ -40,6 +41,16 @@ sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size
 
 namespace {
 
+// A worker busy with one task for longer than this may be held up: a new
+// task then wakes another, whatever the count.
+constexpr int64_t kCyclingNs = 1000000;
+
+int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size,
                 const std::atomic<bool> *pbCancel, bool bWait)
 {
@@ -68,6 +79,7 @@ int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *ar
         pool->room.Wait();
     }
     int32_t err = 0;
+    bool bQueued = false;
     if (pool->count == pool->queue_size) {
         err = SDK_THREADPOOL_QUEUE_FULL;
         if (bWait) {
@@ -80,14 +92,22 @@ int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *ar
         pool->queue[pool->tail].argument = copy;
         pool->tail = (pool->tail + 1) % pool->queue_size;
         pool->count++;
-        if (pool->notify.WakeOne() != 0) {
-            err = SDK_THREADPOOL_THREAD_FAILURE;
-        }
+        // A worker is woken only when the tasks waiting outnumber the
+        // workers at work, which take the next task as soon as theirs is
+        // done without a sleep and a wake-up in between, or when those have
+        // taken none for a while.
+        bQueued = pool->idle > 0 &&
+                  (pool->count > pool->started - pool->idle || nowNs() - pool->lastTakeNs > kCyclingNs);
     }
     if (err == SDK_THREADPOOL_QUEUE_FULL || err == SDK_THREADPOOL_SHUTDOWN) {
         KV_FREE(copy);
     }
     if (pool->lock.Unlock() != 0) {
+        err = SDK_THREADPOOL_THREAD_FAILURE;
+    }
+    // The worker is woken once the lock is free, so that it does not wake
+    // only to wait for it.
+    if (bQueued && pool->notify.WakeOne() != 0) {
         err = SDK_THREADPOOL_THREAD_FAILURE;
     }
     return err;
@@ -121,7 +141,9 @@ void *sdk_threadpool_thread(void *arg)
     for (;;) {
         pool->lock.Lock();
         while (pool->count == 0 && pool->shutdown == 0) {
+            pool->idle++;
             pool->notify.Wait();
+            pool->idle--;
         }
         if (pool->shutdown == SDK_THREADPOOL_IMMEDIATE_SHUTDOWN ||
             (pool->shutdown == SDK_THREADPOOL_GRACEFUL_SHUTDOWN && pool->count == 0)) {
@@ -130,6 +152,7 @@ void *sdk_threadpool_thread(void *arg)
         sdk_threadpool_task_t task = pool->queue[pool->head];
         pool->head = (pool->head + 1) % pool->queue_size;
         pool->count--;
+        pool->lastTakeNs = nowNs();
         pool->room.WakeOne();
         pool->lock.Unlock();
 
