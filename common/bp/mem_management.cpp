@@ -1,19 +1,33 @@
 #include "common/bp/mem_management.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
-
-#include "base/velkit_def.h"
-
-using ns_Velkit::RWLock;
-using ns_Velkit::RWLockReadGuard;
-using ns_Velkit::RWLockWriteGuard;
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
-struct Tracker {
-    RWLock lock;
+// The records in shards by address, each under a lock of its own: the
+// threads that receive and report alarms allocate and free all the time,
+// and one lock for all of them would have them queue for it.
+struct Shard {
+    std::mutex lock;
     std::map<const void *, UsrMemInfo> records;
+};
+
+constexpr size_t kShards = 64;
+
+struct Tracker {
+    Shard shards[kShards];
+
+    Shard &of(const void *address)
+    {
+        // Blocks are at least 16-byte aligned: the bits above spread them.
+        const uintptr_t key = reinterpret_cast<uintptr_t>(address) >> 4;
+        return shards[(key ^ (key >> 6) ^ (key >> 12)) % kShards];
+    }
 };
 
 // Lives from load to unload and beyond: objects released by static
@@ -22,6 +36,21 @@ Tracker &tracker()
 {
     static Tracker *t = new Tracker();
     return *t;
+}
+
+// Every live record, in address order.
+std::vector<std::pair<const void *, UsrMemInfo>> allRecords()
+{
+    std::vector<std::pair<const void *, UsrMemInfo>> vecAll;
+    for (Shard &shard : tracker().shards) {
+        std::lock_guard<std::mutex> guard(shard.lock);
+        vecAll.insert(vecAll.end(), shard.records.begin(), shard.records.end());
+    }
+    std::sort(vecAll.begin(), vecAll.end(),
+              [](const std::pair<const void *, UsrMemInfo> &a, const std::pair<const void *, UsrMemInfo> &b) {
+                  return std::less<const void *>()(a.first, b.first);
+              });
+    return vecAll;
 }
 
 void copyCut(char *dst, size_t cap, const char *src)
@@ -70,9 +99,9 @@ bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info)
     }
     KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld", address, info->file, info->line, info->function,
              static_cast<long>(info->size));
-    Tracker &t = tracker();
-    RWLockWriteGuard guard(t.lock);
-    return t.records.emplace(address, *info).second;
+    Shard &shard = tracker().of(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    return shard.records.emplace(address, *info).second;
 }
 
 void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser)
@@ -80,57 +109,57 @@ void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser)
     if (releaser != nullptr) {
         KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s", address, releaser->file, releaser->line, releaser->function);
     }
-    Tracker &t = tracker();
-    RWLockWriteGuard guard(t.lock);
-    auto it = t.records.find(address);
-    if (it == t.records.end()) {
+    Shard &shard = tracker().of(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    auto it = shard.records.find(address);
+    if (it == shard.records.end()) {
         return;
     }
     const UsrMemInfo &rec = it->second;
     KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", address, rec.file, rec.line, rec.function,
              static_cast<long>(rec.size));
-    t.records.erase(it);
+    shard.records.erase(it);
 }
 
 void MEM_GetUsrMemInfo()
 {
     uint32_t total = 0;
-    Tracker &t = tracker();
-    {
-        RWLockReadGuard guard(t.lock);
-        for (const auto &entry : t.records) {
-            const UsrMemInfo &rec = entry.second;
-            KLOG_ERR("addr:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", entry.first, rec.file, rec.line,
-                     rec.function, static_cast<long>(rec.size));
-            total += rec.size;
-        }
+    for (const auto &entry : allRecords()) {
+        const UsrMemInfo &rec = entry.second;
+        KLOG_ERR("addr:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", entry.first, rec.file, rec.line, rec.function,
+                 static_cast<long>(rec.size));
+        total += rec.size;
     }
     KLOG_ERR("GlobalMemSize=%ld", static_cast<long>(total));
 }
 
 size_t MEM_LiveCount()
 {
-    Tracker &t = tracker();
-    RWLockReadGuard guard(t.lock);
-    return t.records.size();
+    size_t count = 0;
+    for (Shard &shard : tracker().shards) {
+        std::lock_guard<std::mutex> guard(shard.lock);
+        count += shard.records.size();
+    }
+    return count;
 }
 
 uint32_t MEM_LiveBytes()
 {
     uint32_t total = 0;
-    Tracker &t = tracker();
-    RWLockReadGuard guard(t.lock);
-    for (const auto &entry : t.records) {
-        total += entry.second.size;
+    for (Shard &shard : tracker().shards) {
+        std::lock_guard<std::mutex> guard(shard.lock);
+        for (const auto &entry : shard.records) {
+            total += entry.second.size;
+        }
     }
     return total;
 }
 
 bool MEM_IsTracked(const void *address)
 {
-    Tracker &t = tracker();
-    RWLockReadGuard guard(t.lock);
-    return t.records.count(address) != 0;
+    Shard &shard = tracker().of(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    return shard.records.count(address) != 0;
 }
 
 void *MEM_Malloc(uint32_t size, const char *file, int32_t line, const char *function)
