@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -178,6 +179,10 @@ int32_t CTcpAcceptThread::bindFamily(const struct sockaddr_storage &stAddr, uint
     }
     KLOG_INF(m_stTexts.pszBound, udwBound);
     (void)::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
+    if (m_bReading) {
+        int iDefer = 1;
+        (void)::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &iDefer, sizeof(iDefer));
+    }
     if (create_pipe(&m_stPipe) != 0) {
         KLOG_ERR("%s", m_stTexts.pszPipeFail);
         ::close(sock);

@@ -109,8 +109,9 @@ void parseTaskEntry(void *pArg)
         return;
     }
     std::string &strText = *pTask->pText;
+    // The reference is only looked for while a subscription is given up.
     std::string strReference;
-    PushBody::trimLists(strText, &strReference);
+    PushBody::trimLists(strText, s_udwGivenUp.load() != 0 ? &strReference : nullptr);
     // The device's answer comes before the message is dispatched.
     if (pTask->sockToAnswer != kSockInvalid) {
         if (PushBody(strText.c_str())) {

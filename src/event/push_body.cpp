@@ -83,7 +83,11 @@ size_t PushBody::trimLists(char *pText, size_t udwLength, std::string *pReferenc
         return 0;
     }
     char *pBody = static_cast<char *>(std::memchr(pText, '{', udwLength));
-    if (pBody == nullptr) {
+    // A list of more items than a record holds takes a comma and a
+    // character per item: a shorter body has none, and no reference is
+    // asked for.
+    if (pBody == nullptr || (pReference == nullptr && udwLength - static_cast<size_t>(pBody - pText) <=
+                                                          2 * kMaxListItems)) {
         return udwLength;
     }
     // One frame per open object or list; a list counts the items begun.
