@@ -1,6 +1,5 @@
 #include "common/bp/sdk_threadpool.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "common/bp/mem_management.h"
@@ -41,15 +40,8 @@ sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size
 
 namespace {
 
-// A worker busy with one task for longer than this may be held up: a new
-// task then wakes another, whatever the count.
-constexpr int64_t kCyclingNs = 1000000;
-
-int64_t nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+// How often the watching worker looks at the queue while others work.
+constexpr uint32_t kWatchMs = 1;
 
 int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size,
                 const std::atomic<bool> *pbCancel, bool bWait)
@@ -80,7 +72,9 @@ int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *ar
     }
     int32_t err = 0;
     bool bQueued = false;
-    if (pool->count == pool->queue_size) {
+    if (bWait && pool->shutdown != 0) {
+        err = SDK_THREADPOOL_SHUTDOWN;  // it waited for room and the pool went down
+    } else if (pool->count == pool->queue_size) {
         err = SDK_THREADPOOL_QUEUE_FULL;
         if (bWait) {
             pool->room.WakeOne();
@@ -92,12 +86,11 @@ int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *ar
         pool->queue[pool->tail].argument = copy;
         pool->tail = (pool->tail + 1) % pool->queue_size;
         pool->count++;
-        // A worker is woken only when the tasks waiting outnumber the
-        // workers at work, which take the next task as soon as theirs is
-        // done without a sleep and a wake-up in between, or when those have
-        // taken none for a while.
-        bQueued = pool->idle > 0 &&
-                  (pool->count > pool->started - pool->idle || nowNs() - pool->lastTakeNs > kCyclingNs);
+        // Workers at work take the next task as soon as theirs is done,
+        // without a sleep and a wake-up in between: one is woken only when
+        // the tasks waiting outnumber them, or when no sleeping worker
+        // watches the queue in case those are held up.
+        bQueued = pool->idle > 0 && (pool->count > pool->started - pool->idle || pool->watching == 0);
     }
     if (err == SDK_THREADPOOL_QUEUE_FULL || err == SDK_THREADPOOL_SHUTDOWN) {
         KV_FREE(copy);
@@ -140,10 +133,29 @@ void *sdk_threadpool_thread(void *arg)
     auto *pool = static_cast<sdk_threadpool_t *>(arg);
     for (;;) {
         pool->lock.Lock();
+        bool bWatching = false;
         while (pool->count == 0 && pool->shutdown == 0) {
+            // While other workers are at work, one sleeper watches: it looks
+            // at the queue every kWatchMs, so that a task queued behind a
+            // worker held up by a long task does not wait for it.
+            const bool bOthersAtWork = pool->started - pool->idle > 1;
+            if (!bWatching && bOthersAtWork && pool->watching == 0) {
+                pool->watching = 1;
+                bWatching = true;
+            } else if (bWatching && !bOthersAtWork) {
+                pool->watching = 0;
+                bWatching = false;
+            }
             pool->idle++;
-            pool->notify.Wait();
+            if (bWatching) {
+                pool->notify.WaitTimeout(kWatchMs);
+            } else {
+                pool->notify.Wait();
+            }
             pool->idle--;
+        }
+        if (bWatching) {
+            pool->watching = 0;
         }
         if (pool->shutdown == SDK_THREADPOOL_IMMEDIATE_SHUTDOWN ||
             (pool->shutdown == SDK_THREADPOOL_GRACEFUL_SHUTDOWN && pool->count == 0)) {
@@ -152,7 +164,6 @@ void *sdk_threadpool_thread(void *arg)
         sdk_threadpool_task_t task = pool->queue[pool->head];
         pool->head = (pool->head + 1) % pool->queue_size;
         pool->count--;
-        pool->lastTakeNs = nowNs();
         pool->room.WakeOne();
         pool->lock.Unlock();
 

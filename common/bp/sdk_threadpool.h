@@ -44,8 +44,8 @@ struct sdk_threadpool_t {
     int32_t count = 0;
     int32_t shutdown = 0;
     int32_t started = 0;
-    int32_t idle = 0;  // workers asleep, waiting for a task
-    int64_t lastTakeNs = 0;  // when a worker last took a task (steady clock)
+    int32_t idle = 0;       // workers asleep, waiting for a task
+    int32_t watching = 0;   // 1 while a sleeping worker looks at the queue now and then
 };
 
 sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size);
