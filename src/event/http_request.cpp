@@ -164,6 +164,14 @@ HttpReadState HttpRequestReader::feed(const char *pData, size_t udwSize)
             }
             return feed(pData, udwSize);
         }
+        if (strText.size() >= udwMax) {
+            // The bound comes before the head's end.
+            if (!m_stFraming.bWholeText) {
+                return m_enState = HttpReadState::TooLarge;
+            }
+            strText.resize(udwMax);
+            return m_enState = HttpReadState::Complete;
+        }
         if (strText.size() <= kMaxHead) {
             return m_enState;
         }
