@@ -169,6 +169,16 @@ size_t PushBody::trimLists(char *pText, size_t udwLength, std::string *pReferenc
                 if (udwSkipFrom != 0 && udwDepth + 1 == udwSkipFrom) {
                     udwSkipFrom = 0;  // the cut list ends here
                 }
+                if (udwDepth == 0) {
+                    // The body ends here; what follows is not part of it.
+                    pText[w++] = c;
+                    std::memmove(pText + w, pText + r + 1, udwLength - r - 1);
+                    w += udwLength - r - 1;
+                    if (w < udwLength) {
+                        pText[w] = '\0';
+                    }
+                    return w;
+                }
             }
             bKey = false;
             break;
