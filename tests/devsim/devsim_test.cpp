@@ -189,11 +189,7 @@ TEST_F(DevsimTest, FrozenServerAnswersNothingUntilThawed)
 TEST_F(DevsimTest, ThawedWithItsHeldConnectionsDroppedItNeverTakesThem)
 {
     sim.route("GET", "/ping", devsim::Reply::text("pong"));
-    const std::string request = "GET /ping HTTP/1.1
-Host: x
-Connection: close
-
-";
+    const std::string request = "GET /ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     sim.freeze(true);
     std::string reply = "x";
     std::thread held([&] { EXPECT_TRUE(devsim::sendRaw("127.0.0.1", sim.port(), request, &reply, 10000)); });
