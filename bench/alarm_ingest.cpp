@@ -1,14 +1,29 @@
-// Pushed alarms through the Ovra alarm server into a counting callback:
-// 20,000 posts from 8 client threads, one connection each as devices post,
-// next to nginx (Debian's nginx-light, a "return 200" location) taking the
-// same posts on another port of 127.0.0.1 in the same run. Prints posts per
-// second of both and how many alarms the callback received.
+// Pushed alarms through the Ovra alarm server into a counting callback, as
+// devices push: one connection per post, the alarm server answering nothing
+// and closing. Three parts, each with its goal; the program exits non-zero
+// when one is missed.
+//
+// 1. Large alarms: 30 alarms of 3 MB with 100,000 related objects each, one
+//    after the other. The process may grow by 64 MiB at most.
+// 2. Throughput at 1, 8 and 64 senders, next to nginx (Debian's nginx-light,
+//    2 workers, a "return 200" location) taking the same posts from the
+//    same client on another port of 127.0.0.1, each server three times in
+//    turn and the best run of each compared. At 8 and 64 senders the alarm
+//    server takes at least as many posts a second as nginx. Every post must
+//    get its answer (nothing from the alarm server, a 200 from nginx) and
+//    every alarm must reach the callback.
+// 3. Slow senders: 200 connections from a logged-in device that send one
+//    byte of a request and then nothing. An alarm of another device reaches
+//    its callback within 1 s meanwhile, and the slow connections are closed
+//    at their deadline (5 s).
 #include <arpa/inet.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +35,6 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "common/bp/log_writer.h"
 #include "devsim.h"
 #include "ovra_device.h"
 #include "src/event/TCPSocket.h"
@@ -28,30 +42,81 @@
 
 namespace {
 
-constexpr int kThreads = 8;
-constexpr int kPosts = 20000;
+using Clock = std::chrono::steady_clock;
+
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Bench-pw1";
+constexpr const char *kOther = "127.0.0.2";  // the second device's address
+constexpr uint32_t kLargeAlarms = 30;
+constexpr uint32_t kRelatedObjects = 100000;
+constexpr double kLargeGrowthMiB = 64;
+constexpr uint32_t kSlowSenders = 200;
+constexpr double kOtherAlarmSeconds = 1.0;
+constexpr double kDeadlineSeconds = ns_Velkit::CAlarmServerThreadOVRA_Old::kRequestTimeoutMs / 1000.0;
+constexpr double kDeadlineSlackSeconds = 1.0;
+constexpr int kRunsPerRound = 3;
 
 std::atomic<uint32_t> g_udwDelivered{0};
+std::atomic<uint32_t> g_udwLargeDelivered{0};
+std::atomic<uint32_t> g_udwOtherDelivered{0};
+std::atomic<void *> g_lpOther{nullptr};
+std::atomic<int64_t> g_ddwOtherAtNs{0};
 
-void KORVAL_STDCALL onAlarm(LPVOID, OvraAlarmInfo *, LPVOID)
+int64_t nowNs()
 {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void KORVAL_STDCALL onAlarm(LPVOID lpUserID, OvraAlarmInfo *pInfo, LPVOID)
+{
+    if (lpUserID == g_lpOther.load()) {
+        g_ddwOtherAtNs = nowNs();
+        ++g_udwOtherDelivered;
+        return;
+    }
+    if (pInfo != nullptr && pInfo->udwObjectNum > 0) {
+        ++g_udwLargeDelivered;
+    }
     ++g_udwDelivered;
 }
 
-// Posts per second of kPosts posts spread over kThreads threads; failed
-// posts are counted in udwFailed.
-double postAll(uint16_t port, const std::string &body, uint32_t &udwFailed)
+// Waits until the count reaches n or the time is up: true when it did.
+bool waitCount(const std::atomic<uint32_t> &count, uint32_t n, double dSeconds)
+{
+    auto deadline = Clock::now() + std::chrono::duration<double>(dSeconds);
+    while (count.load() < n && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return count.load() >= n;
+}
+
+double rssMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long lSize = 0;
+    long lResident = 0;
+    statm >> lSize >> lResident;
+    return static_cast<double>(lResident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct Posts {
+    double dPerSecond = 0;
+    uint32_t udwFailed = 0;  // no connection, or not the answer it should get
+};
+
+// udwPosts posts spread over udwSenders client threads, one connection each.
+Posts postAll(uint16_t port, const std::string &body, uint32_t udwSenders, uint32_t udwPosts, bool bExpect200)
 {
     std::atomic<uint32_t> failed{0};
-    auto start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     std::vector<std::thread> clients;
-    for (int t = 0; t < kThreads; ++t) {
+    for (uint32_t t = 0; t < udwSenders; ++t) {
         clients.emplace_back([&, t] {
-            for (int i = t; i < kPosts; i += kThreads) {
+            for (uint32_t i = t; i < udwPosts; i += udwSenders) {
                 std::string reply;
-                if (!devsim::postEvent("127.0.0.1", port, devsim::OvraDevice::kAlarmPath, body, &reply, 10000)) {
+                bool bOk = devsim::postEvent("127.0.0.1", port, devsim::OvraDevice::kAlarmPath, body, &reply, 10000);
+                bool bAnswer = bExpect200 ? reply.compare(0, 12, "HTTP/1.1 200") == 0 : reply.empty();
+                if (!bOk || !bAnswer) {
                     ++failed;
                 }
             }
@@ -60,28 +125,10 @@ double postAll(uint16_t port, const std::string &body, uint32_t &udwFailed)
     for (std::thread &client : clients) {
         client.join();
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    udwFailed = failed;
-    return kPosts / seconds;
-}
-
-// Occurrences of the text in the log after the offset.
-uint32_t countInLog(const std::string &strText, std::streamoff offset)
-{
-    std::ifstream log(LOG_CurrentPathForTesting());
-    log.seekg(offset);
-    std::string line;
-    uint32_t udwCount = 0;
-    while (std::getline(log, line)) {
-        udwCount += line.find(strText) != std::string::npos ? 1 : 0;
-    }
-    return udwCount;
-}
-
-std::streamoff logSize()
-{
-    std::ifstream log(LOG_CurrentPathForTesting(), std::ios::ate);
-    return log ? static_cast<std::streamoff>(log.tellg()) : 0;
+    Posts stPosts;
+    stPosts.dPerSecond = udwPosts / std::chrono::duration<double>(Clock::now() - start).count();
+    stPosts.udwFailed = failed;
+    return stPosts;
 }
 
 uint16_t freePort()
@@ -101,7 +148,7 @@ uint16_t freePort()
 }
 
 // nginx on 127.0.0.1 answering every request with 200, started and ended
-// by the bench; 0 when it is not installed or does not come up.
+// by the bench.
 struct Nginx {
     pid_t pid = -1;
     uint16_t port = 0;
@@ -130,7 +177,8 @@ struct Nginx {
              << "error_log " << dir << "/error.log;\nevents { worker_connections 1024; }\n"
              << "http {\n  access_log off;\n  client_body_temp_path " << dir << ";\n  proxy_temp_path " << dir
              << ";\n  fastcgi_temp_path " << dir << ";\n  uwsgi_temp_path " << dir << ";\n  scgi_temp_path " << dir
-             << ";\n  server {\n    listen 127.0.0.1:" << port << ";\n    location / { return 200; }\n  }\n}\n";
+             << ";\n  server {\n    listen 127.0.0.1:" << port << " backlog=100;\n    location / { return 200; }\n"
+             << "  }\n}\n";
         conf.close();
         pid = fork();
         if (pid == 0) {
@@ -139,7 +187,8 @@ struct Nginx {
             _exit(127);
         }
         for (int i = 0; i < 100; ++i) {
-            if (devsim::sendRaw("127.0.0.1", port, "GET / HTTP/1.0\r\n\r\n", nullptr, 1000)) {
+            std::string reply;
+            if (devsim::sendRaw("127.0.0.1", port, "GET / HTTP/1.0\r\n\r\n", &reply, 1000) && !reply.empty()) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -159,21 +208,10 @@ struct Nginx {
     }
 };
 
-}  // namespace
-
-int main()
+LPVOID login(devsim::Server &sim)
 {
-    signal(SIGPIPE, SIG_IGN);
-    ns_Velkit::CTcpAcceptThread::setBindAddressForTesting(htonl(INADDR_LOOPBACK));
-    devsim::Server sim;
-    devsim::OvraDevice device(sim);
-    device.setCredentials(kUser, kPassword);
-    if (!sim.start() || !KORVAL_Init()) {
-        fprintf(stderr, "cannot start the simulated device or the library\n");
-        return 1;
-    }
     DeviceLoginRecord stRecord{};
-    std::strcpy(stRecord.szDevIP, "127.0.0.1");
+    std::strncpy(stRecord.szDevIP, sim.address().c_str(), sizeof(stRecord.szDevIP) - 1);
     stRecord.udwDevPort = sim.port();
     std::strcpy(stRecord.szUserName, kUser);
     std::strcpy(stRecord.szPassword, kPassword);
@@ -182,49 +220,195 @@ int main()
     LoginLockInfo stLock{};
     LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
     if (lpUserID == nullptr || !KORVAL_SetAlarmCallBackEx(lpUserID, onAlarm, nullptr)) {
-        fprintf(stderr, "login or subscription failed, last error %u\n", KORVAL_GetLastError());
+        fprintf(stderr, "login or subscription of %s failed, last error %u\n", sim.address().c_str(),
+                KORVAL_GetLastError());
+        return nullptr;
+    }
+    return lpUserID;
+}
+
+std::string largeAlarm()
+{
+    std::string body = "{\"Reference\":\"devsim-subscription-101\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\","
+                       "\"TimeStamp\":1798372800,\"AlarmSrcType\":1,\"AlarmSrcID\":1},\"RelatedObjects\":{"
+                       "\"ObjectNum\":" +
+                       std::to_string(kRelatedObjects) + ",\"ObjectList\":[";
+    for (uint32_t i = 0; i < kRelatedObjects; ++i) {
+        body += (i == 0 ? "" : ",") + std::string("{\"ObjectType\":1,\"ObjectID\":") + std::to_string(100000 + i) + "}";
+    }
+    return body + "]}}";
+}
+
+// Part 1: true when the goal is met.
+bool largeAlarms(uint16_t port)
+{
+    const std::string body = largeAlarm();
+    const uint32_t udwBefore = g_udwDelivered.load();
+    // One ordinary alarm first, so that what starts is counted from a
+    // server that has taken an alarm.
+    (void)devsim::postEvent("127.0.0.1", port, devsim::OvraDevice::kAlarmPath, devsim::OvraDevice::sampleAlarm());
+    (void)waitCount(g_udwDelivered, udwBefore + 1, 30);
+    const double dStart = rssMiB();
+    double dPeak = dStart;
+    uint32_t udwFailed = 0;
+    for (uint32_t i = 0; i < kLargeAlarms; ++i) {
+        std::string reply;
+        if (!devsim::postEvent("127.0.0.1", port, devsim::OvraDevice::kAlarmPath, body, &reply, 30000) ||
+            !reply.empty()) {
+            ++udwFailed;
+        }
+        (void)waitCount(g_udwLargeDelivered, i + 1, 30);
+        dPeak = std::max(dPeak, rssMiB());
+    }
+    const double dEnd = rssMiB();
+    printf("large alarms: %u of %.1f MB with %u related objects, %u delivered, %u failed; resident %.1f MiB before, "
+           "%.1f after (+%.1f, highest +%.1f; goal +%.0f at most)\n",
+           kLargeAlarms, body.size() / 1e6, kRelatedObjects, g_udwLargeDelivered.load(), udwFailed, dStart, dEnd,
+           dEnd - dStart, dPeak - dStart, kLargeGrowthMiB);
+    return udwFailed == 0 && g_udwLargeDelivered.load() == kLargeAlarms && dEnd - dStart <= kLargeGrowthMiB;
+}
+
+// Part 2: true when the goals are met.
+bool throughput(uint16_t port)
+{
+    const std::string body = devsim::OvraDevice::sampleAlarm();
+    Nginx nginx;
+    if (!nginx.start()) {
+        printf("nginx did not start (is nginx-light installed?): no comparison\n");
+        return false;
+    }
+    struct Round {
+        uint32_t udwSenders;
+        uint32_t udwPosts;
+        bool bGoal;  // at least nginx's rate
+    };
+    const Round kRounds[] = {{1, 5000, false}, {8, 20000, true}, {64, 20000, true}};
+    bool bMet = true;
+    for (const Round &round : kRounds) {
+        // Each server three times, in turn, and the best run of each counts:
+        // what else runs on the machine moves the figures of a single run.
+        Posts sdk;
+        Posts ref;
+        uint32_t udwFailed = 0;
+        uint32_t udwRefFailed = 0;
+        uint32_t udwLost = 0;
+        for (int iRun = 0; iRun < kRunsPerRound; ++iRun) {
+            const uint32_t udwBefore = g_udwDelivered.load();
+            Posts one = postAll(port, body, round.udwSenders, round.udwPosts, false);
+            (void)waitCount(g_udwDelivered, udwBefore + round.udwPosts, 60);
+            udwLost += udwBefore + round.udwPosts - std::min(g_udwDelivered.load(), udwBefore + round.udwPosts);
+            udwFailed += one.udwFailed;
+            sdk.dPerSecond = std::max(sdk.dPerSecond, one.dPerSecond);
+            Posts oneRef = postAll(nginx.port, body, round.udwSenders, round.udwPosts, true);
+            udwRefFailed += oneRef.udwFailed;
+            ref.dPerSecond = std::max(ref.dPerSecond, oneRef.dPerSecond);
+        }
+        const double dRatio = sdk.dPerSecond / ref.dPerSecond;
+        const bool bOk = udwLost == 0 && udwFailed == 0 && udwRefFailed == 0 && (!round.bGoal || dRatio >= 1.0);
+        printf("%2u senders, %d x %u posts: alarm server %.0f posts/s (%u without their answer, %u not delivered), "
+               "nginx %.0f posts/s (%u without their answer): %.2f of nginx%s%s\n",
+               round.udwSenders, kRunsPerRound, round.udwPosts, sdk.dPerSecond, udwFailed, udwLost, ref.dPerSecond,
+               udwRefFailed, dRatio, round.bGoal ? " (goal 1.00 or more)" : "", bOk ? "" : "  MISSED");
+        bMet = bMet && bOk;
+    }
+    return bMet;
+}
+
+int connectTo(uint16_t port)
+{
+    int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    struct sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    if (sock >= 0 && ::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
+        ::close(sock);
+        sock = -1;
+    }
+    return sock;
+}
+
+// Part 3: true when the goals are met.
+bool slowSenders(uint16_t port, const devsim::OvraDevice &other)
+{
+    std::vector<int> vecSocks;
+    std::vector<Clock::time_point> vecOpened;
+    for (uint32_t i = 0; i < kSlowSenders; ++i) {
+        int sock = connectTo(port);
+        if (sock < 0 || ::send(sock, "P", 1, MSG_NOSIGNAL) != 1) {
+            printf("slow senders: connection %u failed\n", i);
+            return false;
+        }
+        vecSocks.push_back(sock);
+        vecOpened.push_back(Clock::now());
+    }
+    // Every slow connection held by the server before the other alarm.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const uint32_t udwBefore = g_udwOtherDelivered.load();
+    const int64_t ddwSentNs = nowNs();
+    const uint32_t udwReached = other.pushAlarm();
+    const bool bArrived = waitCount(g_udwOtherDelivered, udwBefore + 1, 10);
+    const double dOther = (g_ddwOtherAtNs.load() - ddwSentNs) / 1e9;
+    // The slow connections are closed by the server: the time each took.
+    double dFirst = 1e9;
+    double dLast = 0;
+    uint32_t udwOpen = 0;
+    for (size_t i = 0; i < vecSocks.size(); ++i) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        vecOpened[i] + std::chrono::duration<double>(kDeadlineSeconds + 5) - Clock::now())
+                        .count();
+        struct pollfd pfd = {vecSocks[i], POLLIN, 0};
+        char c;
+        if (::poll(&pfd, 1, static_cast<int>(std::max<long long>(0, left))) == 1 &&
+            ::recv(vecSocks[i], &c, 1, 0) <= 0) {
+            double dClosed = std::chrono::duration<double>(Clock::now() - vecOpened[i]).count();
+            dFirst = std::min(dFirst, dClosed);
+            dLast = std::max(dLast, dClosed);
+        } else {
+            ++udwOpen;
+        }
+        ::close(vecSocks[i]);
+    }
+    const bool bOk = udwReached == 1 && bArrived && dOther <= kOtherAlarmSeconds && udwOpen == 0 &&
+                     dFirst >= kDeadlineSeconds - 0.1 && dLast <= kDeadlineSeconds + kDeadlineSlackSeconds;
+    printf("slow senders: %u connections sending one byte; the other device's alarm %s in %.3f s (goal %.1f s at "
+           "most); the slow ones closed after %.2f to %.2f s, %u left open (goal: at %.0f s)%s\n",
+           kSlowSenders, bArrived ? "delivered" : "NOT delivered", bArrived ? dOther : 0.0, kOtherAlarmSeconds,
+           udwOpen == kSlowSenders ? 0.0 : dFirst, dLast, udwOpen, kDeadlineSeconds, bOk ? "" : "  MISSED");
+    return bOk;
+}
+
+}  // namespace
+
+int main()
+{
+    signal(SIGPIPE, SIG_IGN);
+    ns_Velkit::CTcpAcceptThread::setBindAddressForTesting(htonl(INADDR_LOOPBACK));
+    devsim::Server sim;
+    devsim::OvraDevice device(sim);
+    devsim::Server otherSim;
+    devsim::OvraDevice otherDevice(otherSim);
+    device.setCredentials(kUser, kPassword);
+    otherDevice.setCredentials(kUser, kPassword);
+    if (!sim.start() || !otherSim.start(0, kOther) || !KORVAL_Init()) {
+        fprintf(stderr, "cannot start the simulated devices or the library\n");
         return 1;
     }
-    uint16_t port = static_cast<uint16_t>(ns_Velkit::CAlarmServerThreadOVRA_Old::getPort());
-    const std::string body = devsim::OvraDevice::sampleAlarm();
+    LPVOID lpUserID = login(sim);
+    LPVOID lpOther = login(otherSim);
+    if (lpUserID == nullptr || lpOther == nullptr) {
+        return 1;
+    }
+    g_lpOther = lpOther;
+    const uint16_t port = static_cast<uint16_t>(ns_Velkit::CAlarmServerThreadOVRA_Old::getPort());
 
-    uint32_t udwFailed = 0;
-    std::streamoff logStart = logSize();
-    double dSdk = postAll(port, body, udwFailed);
-    // Messages past the parse pool's queue (30 tasks) are lost with a log
-    // line, as the server's limits say; a machine short of CPU reaches it.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    uint32_t udwLost = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        udwLost = countInLog("sdk_threadpool_add Task failed", logStart);
-        if (g_udwDelivered + udwLost >= static_cast<uint32_t>(kPosts)) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    printf("alarm server: %d posts from %d threads, %.0f posts/s, %u failed, %u delivered to the callback, "
-           "%u lost at the parse queue's limit\n",
-           kPosts, kThreads, dSdk, udwFailed, g_udwDelivered.load(), udwLost);
+    bool bMet = largeAlarms(port);
+    bMet = throughput(port) && bMet;
+    bMet = slowSenders(port, otherDevice) && bMet;
 
-    int rc = 0;
-    {
-        Nginx nginx;
-        if (!nginx.start()) {
-            printf("nginx: not installed or did not start (apt-get install nginx-light); no comparison\n");
-        } else {
-            uint32_t udwNginxFailed = 0;
-            double dNginx = postAll(nginx.port, body, udwNginxFailed);
-            printf("nginx (return 200, 2 workers): %d posts, %.0f posts/s, %u failed\n", kPosts, dNginx,
-                   udwNginxFailed);
-            printf("alarm server / nginx: %.2f (target 0.50 or more)\n", dSdk / dNginx);
-        }
-    }
-    if (g_udwDelivered + udwLost != static_cast<uint32_t>(kPosts) || udwFailed != 0) {
-        printf("delivered %u of %d posted, %u lost at the limit: the rest went missing\n", g_udwDelivered.load(),
-               kPosts, udwLost);
-        rc = 1;
-    }
+    KORVAL_Logout(lpOther);
     KORVAL_Logout(lpUserID);
     KORVAL_Cleanup();
-    return rc;
+    printf("%s\n", bMet ? "all goals met" : "a goal was missed");
+    return bMet ? 0 : 1;
 }

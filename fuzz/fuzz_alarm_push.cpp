@@ -1,7 +1,12 @@
 // The readers of pushed event messages over whatever a device may post:
 // every reader runs on the same text, counts never claim more entries than
 // were kept, texts stay terminated, and what a reader allocates is freed
-// with the record.
+// with the record. The lists of the text are cut to what a record holds as
+// the receivers cut them: a body that parsed still parses, and no list is
+// left longer than its bound.
+#include <cjson/cJSON.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +29,37 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 namespace {
 
+// The longest list anywhere in the tree.
+size_t longestList(const cJSON *pItem)
+{
+    size_t udwLongest = 0;
+    for (; pItem != nullptr; pItem = pItem->next) {
+        if (cJSON_IsArray(pItem)) {
+            udwLongest = std::max(udwLongest, static_cast<size_t>(cJSON_GetArraySize(pItem)));
+        }
+        udwLongest = std::max(udwLongest, longestList(pItem->child));
+    }
+    return udwLongest;
+}
+
+void checkTrimmed(const std::string &text)
+{
+    std::string trimmed = text;
+    std::string reference;
+    PushBody::trimLists(trimmed, &reference);
+    if (trimmed.size() > text.size() || std::strlen(trimmed.c_str()) != trimmed.size()) {
+        std::abort();
+    }
+    PushBody before(text.c_str());
+    PushBody after(trimmed.c_str());
+    if (before && (!after || longestList(after.get()) > PushBody::kMaxResources)) {
+        std::abort();
+    }
+    if (before && longestList(before.get()) <= PushBody::kMaxListItems && trimmed != text) {
+        std::abort();  // nothing to cut, nothing cut
+    }
+}
+
 template <size_t N>
 void mustBeTerminated(const char (&sz)[N])
 {
@@ -38,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string text(reinterpret_cast<const char *>(data), size);
     const char *psz = text.c_str();
+    checkTrimmed(std::string(psz));
 
     std::unique_ptr<AlarmInfoV30> pV30(new AlarmInfoV30());
     char szReference[260];

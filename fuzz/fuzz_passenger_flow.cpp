@@ -1,17 +1,17 @@
 // A passenger-flow report as the server reads it off its connection (the
-// request's head, a body to its Content-Length or to the close, within the
-// bound) and parses it: what is kept never exceeds the bound, a complete
-// request is exactly its head and body, and the reader never fails on it.
-#include <sys/socket.h>
-#include <unistd.h>
-
+// request's head, a body to its Content-Length or to the close, or a text
+// without a head, within the bound) and parses it: the first byte of the
+// input sets how the bytes are cut. What is kept never exceeds the bound, a
+// complete request with a length is exactly its head and body, the cut
+// makes no difference, and the reader never fails on it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/event/httpProtocol.h"
+#include "src/event/http_request.h"
 #include "src/event/ovra_event_records.h"
 #include "src/event/passengerFlow_thread.h"
 #include "src/ovra/ovra_manager.h"
@@ -24,32 +24,36 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+namespace {
+
+HttpReadState readAll(const uint8_t *data, size_t size, size_t udwCut, HttpRequestReader &reader)
+{
+    for (size_t pos = 0; pos < size && reader.state() == HttpReadState::Reading; pos += udwCut) {
+        (void)reader.feed(reinterpret_cast<const char *>(data) + pos, std::min(udwCut, size - pos));
+    }
+    return reader.end();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    int aSock[2];
-    if (size > 65536 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, aSock) != 0) {
+    if (size == 0 || size > 131072) {
         return 0;
     }
-    int bufSize = 1 << 20;
-    (void)::setsockopt(aSock[1], SOL_SOCKET, SO_SNDBUF, &bufSize, sizeof(bufSize));
-    size_t sent = 0;
-    while (sent < size) {
-        ssize_t n = ::send(aSock[1], data + sent, size - sent, MSG_NOSIGNAL);
-        if (n <= 0) {
-            break;
-        }
-        sent += static_cast<size_t>(n);
-    }
-    ::shutdown(aSock[1], SHUT_WR);
-    HttpRequestText stReport;
-    HttpReadResult enRead = readHttpRequest(aSock[0], 2000, CPassengerFlowServerThread::kMaxReport, stReport);
-    ::close(aSock[0]);
-    ::close(aSock[1]);
-    if (enRead == HttpReadResult::TimedOut || stReport.strText.size() > CPassengerFlowServerThread::kMaxReport ||
-        (enRead == HttpReadResult::Complete && stReport.strText.size() != stReport.udwHeadSize + stReport.udwLength)) {
+    const HttpFraming stFraming = {CPassengerFlowServerThread::kMaxReport, true};
+    HttpRequestReader whole(stFraming);
+    HttpRequestReader cut(stFraming);
+    HttpReadState enWhole = readAll(data + 1, size - 1, size, whole);
+    HttpReadState enCut = readAll(data + 1, size - 1, 1 + data[0], cut);
+    const HttpRequestText &st = whole.request();
+    if (enWhole != enCut || st.strText != cut.request().strText || st.strText.size() > stFraming.udwMaxBytes ||
+        (enWhole == HttpReadState::Complete && st.bHasLength && st.strText.size() != st.udwHeadSize + st.udwLength)) {
         std::abort();
     }
-    PassengerFlowInfo stInfo = {};
-    (void)COvraManager::parsePassengerFlowData(stReport.strText.c_str(), &stInfo);
+    if (enWhole == HttpReadState::Complete) {
+        PassengerFlowInfo stInfo = {};
+        (void)COvraManager::parsePassengerFlowData(st.strText.c_str(), &stInfo);
+    }
     return 0;
 }

@@ -1,16 +1,17 @@
 #include "common/bp/mem_management.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
-#include "base/velkit_def.h"
 #include "common/bp/mem_tracker.h"
 
+using mem_tracker::Shard;
 using mem_tracker::Tracker;
 using mem_tracker::tracker;
-using ns_Velkit::RWLock;
-using ns_Velkit::RWLockReadGuard;
-using ns_Velkit::RWLockWriteGuard;
 
 Tracker &mem_tracker::tracker()
 {
@@ -19,6 +20,21 @@ Tracker &mem_tracker::tracker()
 }
 
 namespace {
+
+// Every live record, in address order.
+std::vector<std::pair<const void *, UsrMemInfo>> allRecords()
+{
+    std::vector<std::pair<const void *, UsrMemInfo>> vecAll;
+    for (Shard &shard : tracker().shards) {
+        std::lock_guard<std::mutex> guard(shard.lock);
+        vecAll.insert(vecAll.end(), shard.records.begin(), shard.records.end());
+    }
+    std::sort(vecAll.begin(), vecAll.end(),
+              [](const std::pair<const void *, UsrMemInfo> &a, const std::pair<const void *, UsrMemInfo> &b) {
+                  return std::less<const void *>()(a.first, b.first);
+              });
+    return vecAll;
+}
 
 void copyCut(char *dst, size_t cap, const char *src)
 {
@@ -66,9 +82,9 @@ bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info)
     }
     KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld", address, info->file, info->line, info->function,
              static_cast<long>(info->size));
-    Tracker &t = tracker();
-    RWLockWriteGuard guard(t.lock);
-    return t.records.emplace(address, *info).second;
+    Shard &shard = tracker().of(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    return shard.records.emplace(address, *info).second;
 }
 
 void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser)
@@ -76,34 +92,29 @@ void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser)
     if (releaser != nullptr) {
         KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s", address, releaser->file, releaser->line, releaser->function);
     }
-    Tracker &t = tracker();
-    RWLockWriteGuard guard(t.lock);
-    auto it = t.records.find(address);
-    if (it == t.records.end()) {
+    Shard &shard = tracker().of(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    auto it = shard.records.find(address);
+    if (it == shard.records.end()) {
         return;
     }
     const UsrMemInfo &rec = it->second;
     KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", address, rec.file, rec.line, rec.function,
              static_cast<long>(rec.size));
-    t.records.erase(it);
+    shard.records.erase(it);
 }
 
 void MEM_GetUsrMemInfo()
 {
     uint32_t total = 0;
-    Tracker &t = tracker();
-    {
-        RWLockReadGuard guard(t.lock);
-        for (const auto &entry : t.records) {
-            const UsrMemInfo &rec = entry.second;
-            KLOG_ERR("addr:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", entry.first, rec.file, rec.line,
-                     rec.function, static_cast<long>(rec.size));
-            total += rec.size;
-        }
+    for (const auto &entry : allRecords()) {
+        const UsrMemInfo &rec = entry.second;
+        KLOG_ERR("addr:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", entry.first, rec.file, rec.line, rec.function,
+                 static_cast<long>(rec.size));
+        total += rec.size;
     }
     KLOG_ERR("GlobalMemSize=%ld", static_cast<long>(total));
 }
-
 
 void *MEM_Malloc(uint32_t size, const char *file, int32_t line, const char *function)
 {

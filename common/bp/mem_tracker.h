@@ -2,16 +2,34 @@
 // what the test hooks count.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <mutex>
 
-#include "base/velkit_def.h"
 #include "common/bp/mem_management.h"
 
 namespace mem_tracker {
 
-struct Tracker {
-    ns_Velkit::RWLock lock;
+// The records in shards by address, each under a lock of its own: the
+// threads that receive and report alarms allocate and free all the time,
+// and one lock for all of them would have them queue for it.
+struct Shard {
+    std::mutex lock;
     std::map<const void *, UsrMemInfo> records;
+};
+
+constexpr size_t kShards = 64;
+
+struct Tracker {
+    Shard shards[kShards];
+
+    Shard &of(const void *address)
+    {
+        // Blocks are at least 16-byte aligned: the bits above spread them.
+        const uintptr_t key = reinterpret_cast<uintptr_t>(address) >> 4;
+        return shards[(key ^ (key >> 6) ^ (key >> 12)) % kShards];
+    }
 };
 
 // Lives from load to unload and beyond: objects released by static

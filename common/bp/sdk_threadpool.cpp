@@ -20,8 +20,8 @@ sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size
     pool->threads = static_cast<pthread_t *>(KV_MALLOC(sizeof(pthread_t) * static_cast<uint32_t>(thread_count)));
     pool->queue = static_cast<sdk_threadpool_task_t *>(
         KV_MALLOC(sizeof(sdk_threadpool_task_t) * static_cast<uint32_t>(queue_size)));
-    if (pool->lock.Init() != 0 || pool->notify.Init(&pool->lock) != 0 || pool->threads == nullptr ||
-        pool->queue == nullptr) {
+    if (pool->lock.Init() != 0 || pool->notify.Init(&pool->lock) != 0 || pool->room.Init(&pool->lock) != 0 ||
+        pool->threads == nullptr || pool->queue == nullptr) {
         sdk_threadpool_free(pool);
         return nullptr;
     }
@@ -38,7 +38,13 @@ sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size
     return pool;
 }
 
-int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size)
+namespace {
+
+// How often the watching worker looks at the queue while others work.
+constexpr uint32_t kWatchMs = 1;
+
+int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size,
+                const std::atomic<bool> *pbCancel, bool bWait)
 {
     void *copy = nullptr;
     if (size > 0) {
@@ -58,9 +64,21 @@ int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), con
         KV_FREE(copy);
         return SDK_THREADPOOL_LOCK_FAILURE;
     }
+    // A producer that waits sleeps until a worker frees a slot; one that
+    // gives up passes the wake-up on, so that no slot goes unnoticed.
+    while (bWait && pool->count == pool->queue_size && pool->shutdown == 0 &&
+           (pbCancel == nullptr || !pbCancel->load())) {
+        pool->room.Wait();
+    }
     int32_t err = 0;
-    if (pool->count == pool->queue_size) {
+    bool bQueued = false;
+    if (bWait && pool->shutdown != 0) {
+        err = SDK_THREADPOOL_SHUTDOWN;  // it waited for room and the pool went down
+    } else if (pool->count == pool->queue_size) {
         err = SDK_THREADPOOL_QUEUE_FULL;
+        if (bWait) {
+            pool->room.WakeOne();
+        }
     } else if (pool->shutdown != 0) {
         err = SDK_THREADPOOL_SHUTDOWN;
     } else {
@@ -68,9 +86,11 @@ int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), con
         pool->queue[pool->tail].argument = copy;
         pool->tail = (pool->tail + 1) % pool->queue_size;
         pool->count++;
-        if (pool->notify.WakeOne() != 0) {
-            err = SDK_THREADPOOL_THREAD_FAILURE;
-        }
+        // Workers at work take the next task as soon as theirs is done,
+        // without a sleep and a wake-up in between: one is woken only when
+        // the tasks waiting outnumber them, or when no sleeping worker
+        // watches the queue in case those are held up.
+        bQueued = pool->idle > 0 && (pool->count > pool->started - pool->idle || pool->watching == 0);
     }
     if (err == SDK_THREADPOOL_QUEUE_FULL || err == SDK_THREADPOOL_SHUTDOWN) {
         KV_FREE(copy);
@@ -78,7 +98,34 @@ int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), con
     if (pool->lock.Unlock() != 0) {
         err = SDK_THREADPOOL_THREAD_FAILURE;
     }
+    // The worker is woken once the lock is free, so that it does not wake
+    // only to wait for it.
+    if (bQueued && pool->notify.WakeOne() != 0) {
+        err = SDK_THREADPOOL_THREAD_FAILURE;
+    }
     return err;
+}
+
+}  // namespace
+
+int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size)
+{
+    return addTask(pool, function, argument, size, nullptr, false);
+}
+
+int32_t sdk_threadpool_add_wait(sdk_threadpool_t *pool, void (*function)(void *), const void *argument,
+                                uint32_t size, const std::atomic<bool> *pbCancel)
+{
+    return addTask(pool, function, argument, size, pbCancel, true);
+}
+
+void sdk_threadpool_wake_waiters(sdk_threadpool_t *pool)
+{
+    if (pool == nullptr || pool->lock.Lock() != 0) {
+        return;
+    }
+    pool->room.WakeAll();
+    pool->lock.Unlock();
 }
 
 void *sdk_threadpool_thread(void *arg)
@@ -86,8 +133,29 @@ void *sdk_threadpool_thread(void *arg)
     auto *pool = static_cast<sdk_threadpool_t *>(arg);
     for (;;) {
         pool->lock.Lock();
+        bool bWatching = false;
         while (pool->count == 0 && pool->shutdown == 0) {
-            pool->notify.Wait();
+            // While other workers are at work, one sleeper watches: it looks
+            // at the queue every kWatchMs, so that a task queued behind a
+            // worker held up by a long task does not wait for it.
+            const bool bOthersAtWork = pool->started - pool->idle > 1;
+            if (!bWatching && bOthersAtWork && pool->watching == 0) {
+                pool->watching = 1;
+                bWatching = true;
+            } else if (bWatching && !bOthersAtWork) {
+                pool->watching = 0;
+                bWatching = false;
+            }
+            pool->idle++;
+            if (bWatching) {
+                pool->notify.WaitTimeout(kWatchMs);
+            } else {
+                pool->notify.Wait();
+            }
+            pool->idle--;
+        }
+        if (bWatching) {
+            pool->watching = 0;
         }
         if (pool->shutdown == SDK_THREADPOOL_IMMEDIATE_SHUTDOWN ||
             (pool->shutdown == SDK_THREADPOOL_GRACEFUL_SHUTDOWN && pool->count == 0)) {
@@ -96,6 +164,7 @@ void *sdk_threadpool_thread(void *arg)
         sdk_threadpool_task_t task = pool->queue[pool->head];
         pool->head = (pool->head + 1) % pool->queue_size;
         pool->count--;
+        pool->room.WakeOne();
         pool->lock.Unlock();
 
         task.function(task.argument);
@@ -120,6 +189,7 @@ int32_t sdk_threadpool_destroy(sdk_threadpool_t *pool, int32_t flags)
     }
     pool->shutdown = (flags & 1) ? SDK_THREADPOOL_GRACEFUL_SHUTDOWN : SDK_THREADPOOL_IMMEDIATE_SHUTDOWN;
     int32_t err = 0;
+    (void)pool->room.WakeAll();  // waiting producers give up
     if (pool->notify.WakeAll() != 0 || pool->lock.Unlock() != 0) {
         err = SDK_THREADPOOL_LOCK_FAILURE;
     }
@@ -151,6 +221,7 @@ int32_t sdk_threadpool_free(sdk_threadpool_t *pool)
     KV_FREE(pool->threads);
     KV_FREE(pool->queue);
     pool->notify.Destroy();
+    pool->room.Destroy();
     pool->lock.Destroy();
     KV_DELETE(pool);
     return 0;

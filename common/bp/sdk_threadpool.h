@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "common/bp/jthread.h"
@@ -33,6 +34,7 @@ struct sdk_threadpool_task_t {
 struct sdk_threadpool_t {
     ns_Velkit::JMutex lock;
     ns_Velkit::JCondition notify;
+    ns_Velkit::JCondition room;  // producers that wait for a free slot sleep on it
     pthread_t *threads = nullptr;
     sdk_threadpool_task_t *queue = nullptr;
     int32_t thread_count = 0;
@@ -42,10 +44,22 @@ struct sdk_threadpool_t {
     int32_t count = 0;
     int32_t shutdown = 0;
     int32_t started = 0;
+    int32_t idle = 0;       // workers asleep, waiting for a task
+    int32_t watching = 0;   // 1 while a sleeping worker looks at the queue now and then
 };
 
 sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size);
 int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size);
+// The same, but a full queue is waited out instead of refused: the caller
+// sleeps until a worker takes a task and the new one fits. It gives up only
+// when the pool shuts down (-4) or when *pbCancel is true once woken by
+// sdk_threadpool_wake_waiters (-3). So a producer that must not lose its
+// task is slowed down to the pace of the workers.
+int32_t sdk_threadpool_add_wait(sdk_threadpool_t *pool, void (*function)(void *), const void *argument,
+                                uint32_t size, const std::atomic<bool> *pbCancel);
+// Wakes every producer waiting for room, so that one whose cancel flag is
+// set gives up.
+void sdk_threadpool_wake_waiters(sdk_threadpool_t *pool);
 // flags bit 0 set: graceful (queued tasks still run); clear: immediate.
 int32_t sdk_threadpool_destroy(sdk_threadpool_t *pool, int32_t flags);
 int32_t sdk_threadpool_free(sdk_threadpool_t *pool);

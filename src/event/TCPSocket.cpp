@@ -2,12 +2,17 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <sys/select.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "common/bp/log_writer.h"
 #include "src/event/httpProtocol.h"
@@ -16,9 +21,51 @@ namespace ns_Velkit {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kListenBacklog = 100;
-constexpr uint32_t kSelectSeconds = 5;
+constexpr int kIdleWaitMs = 5000;
+// Out of descriptors, accepting is tried again this soon.
+constexpr int kAcceptRetryMs = 100;
 constexpr uint32_t kAcceptsPerPass = 64;
+constexpr int kEventsPerWait = 64;
+constexpr size_t kReadChunk = 65536;
+// Reads of one connection per readiness, so that a fast sender of a large
+// request does not keep the others waiting.
+constexpr int kReadsPerTurn = 16;
+
+}  // namespace
+
+struct CTcpAcceptThread::Connection {
+    Connection(int s, const HttpFraming &stFraming) : sock(s), reader(stFraming) {}
+    int sock;
+    HttpRequestReader reader;
+    struct sockaddr_storage stPeer = {};
+    char szPeer[INET6_ADDRSTRLEN] = {};
+    Clock::time_point deadline;  // on the loop's clock (Loop::now)
+    std::list<Connection>::iterator self;
+    bool bWatched = false;  // in the loop's epoll set
+};
+
+// What one loop keeps: its own epoll set and connections, touched only by
+// its thread (the pool it waits on is read by shutdown too).
+struct CTcpAcceptThread::Loop {
+    int dwEpoll = -1;
+    bool bListenWatched = false;
+    std::list<Connection> connections;  // in deadline order
+    std::unique_ptr<char[]> pReadBuffer;
+    // Time spent waiting for a pool's room: the deadlines stand still
+    // meanwhile, as the loop read nothing.
+    Clock::duration paused{0};
+    std::atomic<sdk_threadpool_t *> pWaitingPool{nullptr};
+
+    Clock::time_point now() const { return Clock::now() - paused; }
+};
+
+namespace {
+
+// The loop of the calling thread, for handOff.
+thread_local void *t_pLoop = nullptr;
 
 }  // namespace
 
@@ -122,6 +169,10 @@ int32_t CTcpAcceptThread::bindFamily(const struct sockaddr_storage &stAddr, uint
     }
     KLOG_INF(m_stTexts.pszBound, udwBound);
     (void)::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
+    if (m_bReading) {
+        int iDefer = 1;
+        (void)::setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &iDefer, sizeof(iDefer));
+    }
     if (create_pipe(&m_stPipe) != 0) {
         KLOG_ERR("%s", m_stTexts.pszPipeFail);
         ::close(sock);
@@ -134,42 +185,261 @@ int32_t CTcpAcceptThread::bindFamily(const struct sockaddr_storage &stAddr, uint
 
 void CTcpAcceptThread::shutdown()
 {
-    // The stop request first, so that the loop woken by the pipe leaves.
+    // The stop request first, so that the loop woken by the pipe leaves;
+    // a loop waiting for a pool's room gives up.
     m_bStopping = true;
     if (m_stPipe.writeSocket != kSockInvalid) {
         const uint32_t udwWord = 1;
         (void)pipe_write(&m_stPipe, &udwWord, sizeof(udwWord));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_loopsLock);
+        for (Loop *pLoop : m_listLoops) {
+            if (sdk_threadpool_t *pPool = pLoop->pWaitingPool.load()) {
+                sdk_threadpool_wake_waiters(pPool);
+            }
+        }
     }
     Stop();
 }
 
 int32_t CTcpAcceptThread::Run()
 {
-    while (!m_bStopping && ShouldRun()) {
-        fd_set readSet;
-        FD_ZERO(&readSet);
-        FD_SET(m_dwListenSock, &readSet);
-        FD_SET(m_stPipe.readSocket, &readSet);
-        int highest = m_dwListenSock > m_stPipe.readSocket ? m_dwListenSock : m_stPipe.readSocket;
-        struct timeval wait = {static_cast<time_t>(kSelectSeconds), 0};
-        int rc = ::select(highest + 1, &readSet, nullptr, nullptr, &wait);
-        if (rc <= 0) {
-            continue;
+    const uint32_t udwLoops = m_bReading ? std::max<uint32_t>(1, m_stReading.udwLoops) : 1;
+    std::list<Loop> loops;
+    for (uint32_t i = 0; i < udwLoops; ++i) {
+        loops.emplace_back();
+        Loop &loop = loops.back();
+        loop.dwEpoll = ::epoll_create1(EPOLL_CLOEXEC);
+        if (m_bReading) {
+            loop.pReadBuffer.reset(new (std::nothrow) char[kReadChunk]);
         }
-        if (FD_ISSET(m_stPipe.readSocket, &readSet)) {
-            // Anyone on this host can send to the pipe's port: only a stop
-            // request ends the loop.
-            char abDiscard[16];
-            while (::recv(m_stPipe.readSocket, abDiscard, sizeof(abDiscard), MSG_DONTWAIT) > 0) {
+        if (loop.dwEpoll < 0 || (m_bReading && !loop.pReadBuffer)) {
+            KLOG_ERR("%s", m_stTexts.pszListenFail);
+            for (Loop &made : loops) {
+                (void)::close(made.dwEpoll);
             }
-            continue;  // the loop's test sees a stop request
+            return 0;
         }
-        if (!FD_ISSET(m_dwListenSock, &readSet)) {
-            continue;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_loopsLock);
+        for (Loop &loop : loops) {
+            m_listLoops.push_back(&loop);
         }
-        acceptWaiting();
+    }
+    // This thread runs the first loop; the others have threads of their
+    // own, which end with it.
+    std::vector<std::thread> vecThreads;
+    for (auto it = std::next(loops.begin()); it != loops.end(); ++it) {
+        try {
+            Loop *pLoop = &*it;
+            vecThreads.emplace_back([this, pLoop] { runLoop(*pLoop); });
+        } catch (const std::system_error &) {
+            KLOG_WAR("Server loop not started, %zu of %u run", vecThreads.size() + 1, udwLoops);
+            break;
+        }
+    }
+    runLoop(loops.front());
+    for (std::thread &thread : vecThreads) {
+        thread.join();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_loopsLock);
+        m_listLoops.clear();
+    }
+    for (Loop &loop : loops) {
+        (void)::close(loop.dwEpoll);
     }
     return 0;
+}
+
+void CTcpAcceptThread::runLoop(Loop &loop)
+{
+    t_pLoop = &loop;
+    struct epoll_event stPipe = {};
+    stPipe.events = EPOLLIN;
+    stPipe.data.ptr = &m_stPipe;
+    (void)::epoll_ctl(loop.dwEpoll, EPOLL_CTL_ADD, m_stPipe.readSocket, &stPipe);
+    watchListener(loop, true);
+    struct epoll_event aEvents[kEventsPerWait];
+    while (!m_bStopping && ShouldRun()) {
+        int n = ::epoll_wait(loop.dwEpoll, aEvents, kEventsPerWait, nextWaitMs(loop));
+        for (int i = 0; i < n && !m_bStopping; ++i) {
+            void *pTag = aEvents[i].data.ptr;
+            if (pTag == &m_stPipe) {
+                // Anyone on this host can send to the pipe's port: only a
+                // stop request ends the loop. The word of a stop stays, so
+                // that every loop sees it.
+                char abDiscard[16];
+                while (!m_bStopping && ::recv(m_stPipe.readSocket, abDiscard, sizeof(abDiscard), MSG_DONTWAIT) > 0) {
+                }
+            } else if (pTag == this) {
+                acceptWaiting(loop);
+            } else {
+                // A connection appears once per wait, and only its own event
+                // ends it, so the pointer is good.
+                (void)readConnection(loop, *static_cast<Connection *>(pTag));
+            }
+        }
+        expireConnections(loop);
+    }
+    // Connections still being read end with the server.
+    for (Connection &conn : loop.connections) {
+        sock_close(conn.sock);
+    }
+    m_udwReading -= loop.connections.size();
+    loop.connections.clear();
+    t_pLoop = nullptr;
+}
+
+void CTcpAcceptThread::watchListener(Loop &loop, bool bWatch)
+{
+    if (bWatch == loop.bListenWatched) {
+        return;
+    }
+    struct epoll_event stListen = {};
+    // Several loops share the socket: a connection wakes one of them.
+    stListen.events = EPOLLIN | EPOLLEXCLUSIVE;
+    stListen.data.ptr = this;
+    if (::epoll_ctl(loop.dwEpoll, bWatch ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, m_dwListenSock, &stListen) == 0) {
+        loop.bListenWatched = bWatch;
+    }
+}
+
+int CTcpAcceptThread::nextWaitMs(Loop &loop)
+{
+    int iWait = loop.bListenWatched ? kIdleWaitMs : kAcceptRetryMs;
+    if (!loop.connections.empty()) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(loop.connections.front().deadline - loop.now())
+                .count();
+        // Rounded up, so that the wait does not end a little early and spin.
+        iWait = static_cast<int>(std::max<long long>(0, std::min<long long>(iWait, left + 1)));
+    }
+    return iWait;
+}
+
+bool CTcpAcceptThread::admit(const char *, const struct sockaddr_storage &)
+{
+    return true;
+}
+
+void CTcpAcceptThread::onRequest(ReadRequest &stRequest)
+{
+    sock_close(stRequest.sock);
+}
+
+uint32_t CTcpAcceptThread::maxPerLoop() const
+{
+    const uint32_t udwLoops = std::max<uint32_t>(1, m_stReading.udwLoops);
+    return std::max<uint32_t>(1, m_stReading.udwMaxConnections / udwLoops);
+}
+
+bool CTcpAcceptThread::addConnection(Loop &loop, int sock, const struct sockaddr_storage &stPeer, const char *szPeer)
+{
+    Connection *pConn = nullptr;
+    try {
+        loop.connections.emplace_back(sock, m_stReading.stFraming);
+        pConn = &loop.connections.back();
+        pConn->self = std::prev(loop.connections.end());
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    pConn->stPeer = stPeer;
+    std::strncpy(pConn->szPeer, szPeer, sizeof(pConn->szPeer) - 1);
+    pConn->deadline = loop.now() + std::chrono::milliseconds(m_stReading.udwTimeoutMs);
+    ++m_udwReading;
+    // A request sent right after the connection is often there already.
+    if (!readConnection(loop, *pConn)) {
+        return true;
+    }
+    struct epoll_event stEvent = {};
+    stEvent.events = EPOLLIN | EPOLLRDHUP;
+    stEvent.data.ptr = pConn;
+    if (::epoll_ctl(loop.dwEpoll, EPOLL_CTL_ADD, sock, &stEvent) != 0) {
+        --m_udwReading;
+        loop.connections.erase(pConn->self);
+        return false;
+    }
+    pConn->bWatched = true;
+    return true;
+}
+
+bool CTcpAcceptThread::readConnection(Loop &loop, Connection &conn)
+{
+    char *pBuffer = loop.pReadBuffer.get();
+    for (int i = 0; i < kReadsPerTurn; ++i) {
+        ssize_t n = ::recv(conn.sock, pBuffer, kReadChunk, 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return true;
+        }
+        HttpReadState enState = n > 0 ? conn.reader.feed(pBuffer, static_cast<size_t>(n)) : conn.reader.end();
+        if (enState != HttpReadState::Reading || n <= 0) {
+            endConnection(loop, conn,
+                          enState == HttpReadState::Complete
+                              ? RequestEnd::Complete
+                              : (enState == HttpReadState::Reading ? RequestEnd::Incomplete : RequestEnd::Refused));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CTcpAcceptThread::endConnection(Loop &loop, Connection &conn, RequestEnd enEnd)
+{
+    if (conn.bWatched) {
+        (void)::epoll_ctl(loop.dwEpoll, EPOLL_CTL_DEL, conn.sock, nullptr);
+    }
+    ReadRequest stRequest;
+    stRequest.sock = conn.sock;
+    stRequest.pszPeer = conn.szPeer;
+    stRequest.stPeer = conn.stPeer;
+    stRequest.enEnd = enEnd;
+    stRequest.enState = conn.reader.state();
+    stRequest.pRequest = &conn.reader.request();
+    onRequest(stRequest);
+    loop.connections.erase(conn.self);
+    --m_udwReading;
+    if (!m_bStopping && loop.connections.size() < maxPerLoop()) {
+        watchListener(loop, true);
+    }
+}
+
+void CTcpAcceptThread::expireConnections(Loop &loop)
+{
+    const Clock::time_point now = loop.now();
+    while (!m_bStopping && !loop.connections.empty() && loop.connections.front().deadline <= now) {
+        Connection &conn = loop.connections.front();
+        // A request that ends with its sender (no length announced) is
+        // whole when the sender stops; any other is not.
+        HttpReadState enState = conn.reader.end();
+        endConnection(loop, conn, enState == HttpReadState::Complete ? RequestEnd::Complete : RequestEnd::Incomplete);
+    }
+    if (!loop.bListenWatched && !m_bStopping && (!m_bReading || loop.connections.size() < maxPerLoop())) {
+        watchListener(loop, true);
+    }
+}
+
+int32_t CTcpAcceptThread::handOff(sdk_threadpool_t *pPool, void (*pfnTask)(void *), const void *pArg,
+                                  uint32_t udwSize)
+{
+    int32_t dwRet = sdk_threadpool_add(pPool, pfnTask, pArg, udwSize);
+    auto *pLoop = static_cast<Loop *>(t_pLoop);
+    if (dwRet == SDK_THREADPOOL_QUEUE_FULL && pLoop != nullptr) {
+        // Every worker busy and the queue full: the loop waits with the
+        // request, and its senders wait with it through TCP.
+        const Clock::time_point start = Clock::now();
+        pLoop->pWaitingPool = pPool;
+        dwRet = sdk_threadpool_add_wait(pPool, pfnTask, pArg, udwSize, &m_bStopping);
+        pLoop->pWaitingPool = nullptr;
+        pLoop->paused += Clock::now() - start;
+    }
+    // -5: queued, with no worker woken for it; a worker takes it later.
+    return dwRet == SDK_THREADPOOL_THREAD_FAILURE ? 0 : dwRet;
 }
 
 // ---- the client socket
@@ -245,14 +515,25 @@ int32_t CSocket::closeSocket(int32_t sock)
 
 // Every connection waiting now, without a wait between them (the listening
 // socket does not block).
-void CTcpAcceptThread::acceptWaiting()
+void CTcpAcceptThread::acceptWaiting(Loop &loop)
 {
     for (uint32_t i = 0; i < kAcceptsPerPass; ++i) {
+        if (m_bReading && loop.connections.size() >= maxPerLoop()) {
+            // Further connections wait in the backlog until one ends.
+            watchListener(loop, false);
+            return;
+        }
         struct sockaddr_storage stPeer;
         std::memset(&stPeer, 0, sizeof(stPeer));
         socklen_t len = sizeof(stPeer);
-        int sock = ::accept4(m_dwListenSock, reinterpret_cast<struct sockaddr *>(&stPeer), &len, SOCK_CLOEXEC);
+        int sock = ::accept4(m_dwListenSock, reinterpret_cast<struct sockaddr *>(&stPeer), &len,
+                             SOCK_CLOEXEC | (m_bReading ? SOCK_NONBLOCK : 0));
         if (sock < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors: the listener would stay readable and
+                // spin the loop; it is watched again a little later.
+                watchListener(loop, false);
+            }
             return;
         }
         char szPeer[INET6_ADDRSTRLEN] = {};
@@ -266,7 +547,11 @@ void CTcpAcceptThread::acceptWaiting()
             continue;
         }
         KLOG_DBG("Peer IP address : %s", szPeer);
-        if (stPeer.ss_family == AF_INET6) {
+        if (m_bReading) {
+            if (!admit(szPeer, stPeer) || !addConnection(loop, sock, stPeer, szPeer)) {
+                sock_close(sock);
+            }
+        } else if (stPeer.ss_family == AF_INET6) {
             onAccepted6(sock, *reinterpret_cast<struct sockaddr_in6 *>(&stPeer), szPeer);
         } else {
             onAccepted(sock, *reinterpret_cast<struct sockaddr_in *>(&stPeer), szPeer);

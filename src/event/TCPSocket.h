@@ -1,23 +1,60 @@
 // The shape every event server shares: a TCP socket (IPv4, or IPv6 for the
 // servers that also take IPv6 peers) listening on the first free port of a
-// range, one accept thread that waits on it and on a loopback wake pipe five
-// seconds at a time, and a subclass that is handed each accepted connection
-// (most give it to a thread pool at once).
+// range, one accept thread that waits on it and on a loopback wake pipe, and
+// a subclass that is handed each accepted connection, or, for the servers
+// that take one request per connection, each request once it has been read
+// whole.
 #pragma once
 
 #include <netinet/in.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "common/bp/sdk_threadpool.h"
 #include "common/bp/sock_utils.h"
 #include "src/core/StoppableThread.h"
+#include "src/event/http_request.h"
 
 namespace ns_Velkit {
+
+// How a server reads its connections when it takes one request on each: on
+// its accept thread, all of them at once over non-blocking sockets, each
+// with a deadline for its whole request, so that a slow sender holds no
+// thread. A worker is only ever handed a request that was read whole.
+struct RequestReading {
+    HttpFraming stFraming;
+    uint32_t udwTimeoutMs = 5000;  // a connection's whole request
+    // Connections read at once; further ones wait in the listen backlog.
+    uint32_t udwMaxConnections = 1024;
+    // Loops that share the listening socket, each on its own thread with
+    // its own connections: a server that many devices push to at once keeps
+    // up with them.
+    uint32_t udwLoops = 1;
+};
+
+// How the reading of a connection ended.
+enum class RequestEnd {
+    Complete,    // the whole request
+    Incomplete,  // the sender closed, or its time ran out, before the request ended
+    Refused,     // too large, or framed as no request may be
+};
+
+// A connection whose reading ended, as the server is handed it.
+struct ReadRequest {
+    int sock = kSockInvalid;  // still open, the callee's to close
+    const char *pszPeer = "";  // dotted IPv4 or IPv6 text
+    struct sockaddr_storage stPeer = {};
+    RequestEnd enEnd = RequestEnd::Incomplete;
+    HttpReadState enState = HttpReadState::Reading;
+    HttpRequestText *pRequest = nullptr;  // the callee may move the text out
+};
 
 // The log texts of one server's binding and accept loop.
 struct ServerTexts {
@@ -32,6 +69,11 @@ struct ServerTexts {
 class CTcpAcceptThread : public CStoppableThread {
 public:
     explicit CTcpAcceptThread(const ServerTexts &stTexts) : m_stTexts(stTexts) {}
+    // A server that reads each connection's request on its accept thread.
+    CTcpAcceptThread(const ServerTexts &stTexts, const RequestReading &stReading)
+        : m_stTexts(stTexts), m_bReading(true), m_stReading(stReading)
+    {
+    }
     ~CTcpAcceptThread() override;
 
     // Binds the first free port of [udwFirst, udwEnd), listens and makes the
@@ -42,8 +84,11 @@ public:
     int32_t bindPortAt(uint32_t udwAddr, uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);
     // The same on IPv6 only (the IPv4 peers go to an IPv4 server).
     int32_t bindPortV6(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);
-    // Ends the accept loop at once and the thread with it.
+    // Ends the accept loop at once and the thread with it; connections
+    // still being read are closed.
     void shutdown();
+    // Connections being read now (reading servers).
+    size_t readingCount() const { return m_udwReading.load(); }
 
     // Where the servers listen: the any-address, unless a test asks for
     // another one (network order); IPv6 servers bind ::1 instead of the
@@ -61,16 +106,50 @@ protected:
     virtual void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer);
     virtual void onAccepted6(int sock, const struct sockaddr_in6 &stPeer, const char *szPeer);
 
+    // Reading servers: whether a peer may send at all (false: it is closed
+    // at once, unread); on the accept thread.
+    virtual bool admit(const char *szPeer, const struct sockaddr_storage &stPeer);
+    // Reading servers: a connection whose reading ended, on the accept
+    // thread. The callee hands a whole request on (handOff) and closes the
+    // socket, or keeps it to answer later.
+    virtual void onRequest(ReadRequest &stRequest);
+    // Queues a task on a pool for a request that was read; a full queue is
+    // waited out, and the reading of every other connection waits with it,
+    // so that senders slow down instead of losing what they sent. Their
+    // deadlines do not run meanwhile. 0, or the pool's code when it shuts
+    // down or the server stops.
+    int32_t handOff(sdk_threadpool_t *pPool, void (*pfnTask)(void *), const void *pArg, uint32_t udwSize);
+
 private:
+    struct Connection;
+    struct Loop;
+
     int32_t Run() final;
     int32_t bindFamily(const struct sockaddr_storage &stAddr, uint32_t udwFirst, uint32_t udwEnd,
                        uint32_t &udwPort);
-    void acceptWaiting();
+    // One loop over the listening socket (and, reading, its connections).
+    void runLoop(Loop &loop);
+    void acceptWaiting(Loop &loop);
+    // The reading servers' side of a loop.
+    bool addConnection(Loop &loop, int sock, const struct sockaddr_storage &stPeer, const char *szPeer);
+    // false when the connection's reading ended (it is gone).
+    bool readConnection(Loop &loop, Connection &conn);
+    void endConnection(Loop &loop, Connection &conn, RequestEnd enEnd);
+    void expireConnections(Loop &loop);
+    int nextWaitMs(Loop &loop);
+    void watchListener(Loop &loop, bool bWatch);
+    uint32_t maxPerLoop() const;
 
     ServerTexts m_stTexts;
     int m_dwListenSock = kSockInvalid;
     LoopbackPipe m_stPipe;
     std::atomic<bool> m_bStopping{false};
+
+    const bool m_bReading = false;
+    const RequestReading m_stReading;
+    std::atomic<size_t> m_udwReading{0};
+    std::mutex m_loopsLock;  // the loops' pools waited on, for shutdown
+    std::list<Loop *> m_listLoops;
     static std::atomic<uint32_t> s_udwBindAddr;
     static std::atomic<bool> s_bBindLoopback6;
 };

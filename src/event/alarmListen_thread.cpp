@@ -12,6 +12,7 @@
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
 #include "src/event/httpProtocol.h"
+#include "src/event/push_body.h"
 #include "src/ovra/ovra_manager.h"
 
 namespace ns_Velkit {
@@ -27,8 +28,13 @@ const ServerTexts kTexts = {
     "AlarmListenThread. Invalid param, pszStrAddr : %p",
 };
 
+const RequestReading kReading = {
+    {CAlarmListenThread::kMaxRequest, false},
+    CAlarmListenThread::kRequestTimeoutMs,
+    CAlarmListenThread::kMaxConnections,
+};
+
 std::atomic<AlarmListenHandler> s_pfnHandler{nullptr};
-CReadingConnections s_reading;
 
 std::mutex s_lockParam;
 int32_t s_dwListenPort = 0;
@@ -38,58 +44,35 @@ std::mutex s_lockCallBack;
 KvCallback s_pfnCallBack = nullptr;
 void *s_pUserData = nullptr;
 
-struct ConnectionTask {
-    int sock;
+// A request read whole, for a pool worker.
+struct AlarmTask {
+    std::string *pText;  // tracked; the task deletes it
     char szIP[INET_ADDRSTRLEN];
 };
 
-void readAlarm(int sock, const char *pszIP)
+void alarmTaskEntry(void *pArg)
 {
-    sock_settimeout(sock, 5, 5);
-    HttpRequestText stRequest;
-    HttpReadResult enRead = readHttpRequest(sock, CAlarmListenThread::kRequestTimeoutMs,
-                                            CAlarmListenThread::kMaxRequest, stRequest);
-    if (enRead != HttpReadResult::Complete && enRead != HttpReadResult::Closed) {
-        KLOG_WAR("Alarm listen message dropped, IP : %s, %s", pszIP,
-                 enRead == HttpReadResult::TimedOut ? "not complete in time" : "over the size limit or invalid length");
-        return;
-    }
-    AlarmListenHead stHead = {};
-    if (COvraManager::getAlarmListenInfo(stRequest.strText.c_str(), &stHead) == 0) {
-        KLOG_ERR("Get alarm listen info fail, response : %s", stRequest.strText.c_str());
-        return;
-    }
-    AlarmListenHandler pfnHandler = s_pfnHandler.load();
-    if (pfnHandler != nullptr) {
-        AlarmListenInfo stInfo;
-        CAlarmListenThread::buildListenInfo(pszIP, stHead, stInfo);
-        pfnHandler(stInfo);
-    }
-}
-
-void connectionTaskEntry(void *pArg)
-{
-    auto *pTask = static_cast<ConnectionTask *>(pArg);
-    if (pTask == nullptr) {
+    auto *pTask = static_cast<AlarmTask *>(pArg);
+    if (pTask == nullptr || pTask->pText == nullptr) {
         KLOG_ERR("Invaild Params.");
         return;
     }
-    // Only devices logged in to may post; nothing else is read.
-    void *lpUserID = nullptr;
-    findUserIDByIP(pTask->szIP, 0, &lpUserID);
-    if (lpUserID == nullptr) {
-        KLOG_WAR("Alarm listen message refused, not a logged-in device, IP : %s", pTask->szIP);
-    } else if (s_reading.add(pTask->sock)) {
-        readAlarm(pTask->sock, pTask->szIP);
-        s_reading.remove(pTask->sock);
+    std::string &strText = *pTask->pText;
+    PushBody::trimLists(strText);
+    AlarmListenHead stHead = {};
+    if (COvraManager::getAlarmListenInfo(strText.c_str(), &stHead) == 0) {
+        KLOG_ERR("Get alarm listen info fail, response : %s", strText.c_str());
+    } else if (AlarmListenHandler pfnHandler = s_pfnHandler.load()) {
+        AlarmListenInfo stInfo;
+        CAlarmListenThread::buildListenInfo(pTask->szIP, stHead, stInfo);
+        pfnHandler(stInfo);
     }
-    // No reply: the connection is closed.
-    sock_close(pTask->sock);
+    KV_DELETE(pTask->pText);
 }
 
 }  // namespace
 
-CAlarmListenThread::CAlarmListenThread() : CTcpAcceptThread(kTexts) {}
+CAlarmListenThread::CAlarmListenThread() : CTcpAcceptThread(kTexts, kReading) {}
 
 CAlarmListenThread *CAlarmListenThread::create()
 {
@@ -123,7 +106,6 @@ CAlarmListenThread *CAlarmListenThread::create()
         KV_DELETE(p);
         return nullptr;
     }
-    s_reading.open();
     if (p->StartLoop() != 0) {
         KLOG_ERR("AlarmListenThread not start");
         KV_DELETE(p);
@@ -135,7 +117,6 @@ CAlarmListenThread *CAlarmListenThread::create()
 void CAlarmListenThread::shutdown()
 {
     CTcpAcceptThread::shutdown();
-    s_reading.shutdownAll();
 }
 
 void CAlarmListenThread::setListenParam(int32_t dwPort, const char *pszIPAddr)
@@ -173,16 +154,37 @@ void CAlarmListenThread::buildListenInfo(const char *pszSenderIP, const AlarmLis
     }
 }
 
-void CAlarmListenThread::onAccepted(int sock, const struct sockaddr_in &, const char *szPeer)
+bool CAlarmListenThread::admit(const char *szPeer, const struct sockaddr_storage &)
 {
-    ConnectionTask stTask = {sock, {}};
-    std::strncpy(stTask.szIP, szPeer, sizeof(stTask.szIP) - 1);
-    int32_t dwRet = sdk_threadpool_add(getConnectionPool(), &connectionTaskEntry, &stTask, sizeof(stTask));
+    // Only devices logged in to may post; nothing else is read.
+    void *lpUserID = nullptr;
+    findUserIDByIP(szPeer, 0, &lpUserID);
+    if (lpUserID == nullptr) {
+        KLOG_WAR("Alarm listen message refused, not a logged-in device, IP : %s", szPeer);
+        return false;
+    }
+    return true;
+}
+
+void CAlarmListenThread::onRequest(ReadRequest &stRead)
+{
+    // Nothing is answered: the sender may go on at once.
+    sock_close(stRead.sock);
+    if (stRead.enEnd != RequestEnd::Complete) {
+        KLOG_WAR("Alarm listen message dropped, IP : %s, %s", stRead.pszPeer,
+                 stRead.enEnd == RequestEnd::Incomplete ? "not complete in time"
+                                                        : "over the size limit or invalid length");
+        return;
+    }
+    AlarmTask stTask = {KV_NEW(std::string, std::move(stRead.pRequest->strText)), {}};
+    if (stTask.pText == nullptr) {
+        return;
+    }
+    std::strncpy(stTask.szIP, stRead.pszPeer, sizeof(stTask.szIP) - 1);
+    int32_t dwRet = handOff(getConnectionPool(), &alarmTaskEntry, &stTask, sizeof(stTask));
     if (dwRet != 0) {
         KLOG_WAR("sdk_threadpool_add Task failed, nRet=%d", dwRet);
-        if (dwRet != SDK_THREADPOOL_THREAD_FAILURE) {
-            sock_close(sock);  // queued with no worker signalled, the task closes it
-        }
+        KV_DELETE(stTask.pText);
     }
 }
 

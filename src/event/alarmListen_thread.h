@@ -24,6 +24,7 @@ class CAlarmListenThread : public CTcpAcceptThread {
 public:
     static constexpr size_t kMaxRequest = 65536;
     static constexpr uint32_t kRequestTimeoutMs = 5000;
+    static constexpr uint32_t kMaxConnections = 1024;
     // The last error of a start whose address and port cannot be bound.
     static constexpr uint32_t kErrBindFailed = 13;
 
@@ -47,7 +48,8 @@ public:
     static void buildListenInfo(const char *pszSenderIP, const AlarmListenHead &stHead, AlarmListenInfo &stInfo);
 
 protected:
-    void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
+    bool admit(const char *szPeer, const struct sockaddr_storage &stPeer) override;
+    void onRequest(ReadRequest &stRead) override;
 };
 
 using AlarmListenServer = CThreadSingleton<CAlarmListenThread>;

@@ -5,7 +5,10 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "common/bp/log_writer.h"
@@ -34,8 +37,6 @@ const ServerTexts kTexts = {
 std::atomic<uint32_t> s_udwPort{CAlarmServerThreadOVRA_Old::kFirstPort};
 std::atomic<OvraAlarmMsgHandler> s_apfnHandlers[static_cast<size_t>(OvraPushHandler::Count)];
 
-CReadingConnections s_reading;
-
 struct PathRow {
     OvraPushHandler enWord;
     const char *apszPaths[11];
@@ -62,14 +63,27 @@ const PathRow kPathTable[] = {
     {OvraPushHandler::Temperature, {"Notification/TemperatureDetection"}},
 };
 
-struct ConnectionTask {
-    int sock;
-    uint32_t udwAddr;  // network order
+const RequestReading kReading = {
+    {CAlarmServerThreadOVRA_Old::kMaxRequest, false},
+    CAlarmServerThreadOVRA_Old::kRequestTimeoutMs,
+    CAlarmServerThreadOVRA_Old::kMaxConnections,
+    CAlarmServerThreadOVRA_Old::kReadingLoops,
 };
 
+// The subscriptions given up, by device address and reference, with the
+// time after which the device pushes for them no more.
+using Clock = std::chrono::steady_clock;
+std::mutex s_lockGivenUp;
+std::map<std::string, std::map<std::string, Clock::time_point>> s_mapGivenUp;
+std::atomic<size_t> s_udwGivenUp{0};  // devices with any; read without the lock
+
+// A request read whole, for the parse pool. A structured-data push keeps
+// its connection, which the worker answers once the message is known to be
+// good and then closes.
 struct ParseTask {
-    uint32_t udwAddr;
-    char *pszText;  // tracked; the task frees it
+    uint32_t udwAddr;    // network order
+    std::string *pText;  // tracked; the task deletes it
+    int sockToAnswer;    // kSockInvalid: nothing to answer
 };
 
 bool dottedAddress(uint32_t udwAddr, char (&szIP)[INET_ADDRSTRLEN])
@@ -86,95 +100,42 @@ bool isRegisteredDevice(const char *pszIP)
     return lpUserID != nullptr;
 }
 
-// The message's own copy, terminated, for the parse pool.
-char *copyText(const std::string &strText)
-{
-    char *p = static_cast<char *>(KV_MALLOC(static_cast<uint32_t>(strText.size() + 1)));
-    if (p != nullptr) {
-        std::memcpy(p, strText.data(), strText.size());
-        p[strText.size()] = '\0';
-    }
-    return p;
-}
 
 void parseTaskEntry(void *pArg)
 {
     auto *pTask = static_cast<ParseTask *>(pArg);
-    if (pTask == nullptr || pTask->pszText == nullptr) {
+    if (pTask == nullptr || pTask->pText == nullptr) {
         KLOG_ERR("Invaild Params.");
         return;
     }
-    char szIP[INET_ADDRSTRLEN] = {};
-    if (dottedAddress(pTask->udwAddr, szIP)) {
-        CAlarmServerThreadOVRA_Old::parseAlarmInfo(szIP, pTask->pszText);
-    }
-    KV_FREE(pTask->pszText);
-}
-
-// One request: read (within the time allowed, bounded), handed to the parse
-// pool, and a structured-data push answered once its message is taken.
-void serveConnection(int sock, const char *pszIP, uint32_t udwAddr)
-{
-    sock_settimeout(sock, 5, 5);
-    HttpRequestText stRequest;
-    HttpReadResult enRead = readHttpRequest(sock, CAlarmServerThreadOVRA_Old::kRequestTimeoutMs,
-                                            CAlarmServerThreadOVRA_Old::kMaxRequest, stRequest);
-    if (enRead == HttpReadResult::TooLarge || enRead == HttpReadResult::BadRequest) {
-        KLOG_WAR("Alarm message refused, IP : %s, Content-Length : %zu, %s", pszIP, stRequest.udwLength,
-                 enRead == HttpReadResult::TooLarge ? "over the size limit" : "invalid length");
-        return;
-    }
-    bool bStruct = stRequest.strText.find(kStructPath) != std::string::npos;
-    bool bAnswer = bStruct && enRead == HttpReadResult::Complete && PushBody(stRequest.strText.c_str());
-    ParseTask stTask = {udwAddr, copyText(stRequest.strText)};
-    if (stTask.pszText == nullptr) {
-        KLOG_ERR("Alarm message lost, no memory, IP : %s", pszIP);
-        return;
-    }
-    int32_t dwRet = sdk_threadpool_add(getParsePool(), &parseTaskEntry, &stTask, sizeof(stTask));
-    if (dwRet != 0 && dwRet != SDK_THREADPOOL_THREAD_FAILURE) {
-        KLOG_WAR("sdk_threadpool_add Task failed");
-        KV_FREE(stTask.pszText);
-        return;
-    }
-    if (bAnswer) {
-        const char *pszReply = CAlarmServerThreadOVRA_Old::structReply();
-        (void)sendAll(sock, pszReply, std::strlen(pszReply));
-    }
-}
-
-void connectionTaskEntry(void *pArg)
-{
-    auto *pTask = static_cast<ConnectionTask *>(pArg);
-    if (pTask == nullptr) {
-        KLOG_ERR("Invaild Params.");
-        return;
+    std::string &strText = *pTask->pText;
+    // The reference is only looked for while a subscription is given up.
+    std::string strReference;
+    PushBody::trimLists(strText, s_udwGivenUp.load() != 0 ? &strReference : nullptr);
+    // The device's answer comes before the message is dispatched.
+    if (pTask->sockToAnswer != kSockInvalid) {
+        if (PushBody(strText.c_str())) {
+            const char *pszReply = CAlarmServerThreadOVRA_Old::structReply();
+            (void)sendAll(pTask->sockToAnswer, pszReply, std::strlen(pszReply));
+        }
+        sock_close(pTask->sockToAnswer);
     }
     char szIP[INET_ADDRSTRLEN] = {};
     if (!dottedAddress(pTask->udwAddr, szIP)) {
-        sock_close(pTask->sock);
-        KLOG_ERR("invalid iPV4 address");
+        KV_DELETE(pTask->pText);
         return;
     }
-    if (pTask->sock == kSockInvalid) {
-        return;
+    if (CAlarmServerThreadOVRA_Old::isGivenUp(szIP, strReference)) {
+        KLOG_DBG("Push of a subscription given up dropped, IP : %s, Reference : %s", szIP, strReference.c_str());
+    } else {
+        CAlarmServerThreadOVRA_Old::parseAlarmInfo(szIP, strText.c_str());
     }
-    // Only devices logged in to may push; nothing else is read.
-    if (!isRegisteredDevice(szIP)) {
-        KLOG_WAR("Alarm message refused, not a logged-in device, IP : %s", szIP);
-        sock_close(pTask->sock);
-        return;
-    }
-    if (s_reading.add(pTask->sock)) {
-        serveConnection(pTask->sock, szIP, pTask->udwAddr);
-        s_reading.remove(pTask->sock);
-    }
-    sock_close(pTask->sock);
+    KV_DELETE(pTask->pText);
 }
 
 }  // namespace
 
-CAlarmServerThreadOVRA_Old::CAlarmServerThreadOVRA_Old() : CTcpAcceptThread(kTexts) {}
+CAlarmServerThreadOVRA_Old::CAlarmServerThreadOVRA_Old() : CTcpAcceptThread(kTexts, kReading) {}
 
 CAlarmServerThreadOVRA_Old *CAlarmServerThreadOVRA_Old::create()
 {
@@ -193,7 +154,6 @@ CAlarmServerThreadOVRA_Old *CAlarmServerThreadOVRA_Old::create()
         return nullptr;
     }
     s_udwPort = udwPort;
-    s_reading.open();
     if (p->StartLoop() != 0) {
         KLOG_ERR("OvraAlarmServerThread not start");
         KV_DELETE(p);
@@ -205,7 +165,6 @@ CAlarmServerThreadOVRA_Old *CAlarmServerThreadOVRA_Old::create()
 void CAlarmServerThreadOVRA_Old::shutdown()
 {
     CTcpAcceptThread::shutdown();
-    s_reading.shutdownAll();
 }
 
 uint32_t CAlarmServerThreadOVRA_Old::getPort()
@@ -225,15 +184,51 @@ OvraAlarmMsgHandler CAlarmServerThreadOVRA_Old::getHandler(OvraPushHandler enWor
     return enWord < OvraPushHandler::Count ? s_apfnHandlers[static_cast<size_t>(enWord)].load() : nullptr;
 }
 
-void CAlarmServerThreadOVRA_Old::onAccepted(int sock, const struct sockaddr_in &stPeer, const char *)
+bool CAlarmServerThreadOVRA_Old::admit(const char *szPeer, const struct sockaddr_storage &)
 {
-    ConnectionTask stTask = {sock, stPeer.sin_addr.s_addr};
-    int32_t dwRet = sdk_threadpool_add(getConnectionPool(), &connectionTaskEntry, &stTask, sizeof(stTask));
+    // Only devices logged in to may push; nothing else is read.
+    if (!isRegisteredDevice(szPeer)) {
+        KLOG_WAR("Alarm message refused, not a logged-in device, IP : %s", szPeer);
+        return false;
+    }
+    return true;
+}
+
+void CAlarmServerThreadOVRA_Old::onRequest(ReadRequest &stRead)
+{
+    HttpRequestText &stRequest = *stRead.pRequest;
+    if (stRead.enEnd != RequestEnd::Complete) {
+        if (stRead.enEnd == RequestEnd::Refused) {
+            KLOG_WAR("Alarm message refused, IP : %s, Content-Length : %zu, %s", stRead.pszPeer, stRequest.udwLength,
+                     stRead.enState == HttpReadState::TooLarge ? "over the size limit" : "invalid length");
+        } else {
+            KLOG_WAR("Alarm message dropped, IP : %s, not complete when the sender stopped (%zu bytes)",
+                     stRead.pszPeer, stRequest.strText.size());
+        }
+        sock_close(stRead.sock);
+        return;
+    }
+    const bool bStruct = stRequest.strText.find(kStructPath) != std::string::npos;
+    if (!bStruct) {
+        // Nothing is answered: the device may go on at once. What it sent
+        // is kept until a worker takes it.
+        sock_close(stRead.sock);
+        stRead.sock = kSockInvalid;
+    }
+    ParseTask stTask = {reinterpret_cast<const struct sockaddr_in &>(stRead.stPeer).sin_addr.s_addr,
+                        KV_NEW(std::string, std::move(stRequest.strText)), stRead.sock};
+    if (stTask.pText == nullptr) {
+        KLOG_ERR("Alarm message lost, no memory, IP : %s", stRead.pszPeer);
+        sock_close(stRead.sock);
+        return;
+    }
+    // A full parse queue is waited out: what a device handed over is not
+    // dropped for want of room.
+    int32_t dwRet = handOff(getParsePool(), &parseTaskEntry, &stTask, sizeof(stTask));
     if (dwRet != 0) {
         KLOG_WAR("sdk_threadpool_add Task failed, nRet=%d", dwRet);
-        if (dwRet != SDK_THREADPOOL_THREAD_FAILURE) {
-            sock_close(sock);  // queued with no worker signalled, the task closes it
-        }
+        KV_DELETE(stTask.pText);
+        sock_close(stRead.sock);
     }
 }
 
@@ -264,6 +259,53 @@ void CAlarmServerThreadOVRA_Old::parseAlarmInfo(const char *pszIP, const char *p
     } else if (OvraAlarmMsgHandler pfnV40 = getHandler(OvraPushHandler::V40)) {
         pfnV40(pszIP, 0, pszText);
     }
+}
+
+void CAlarmServerThreadOVRA_Old::subscriptionGivenUp(const std::string &strDevIP, const std::string &strReference)
+{
+    if (strReference.empty()) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(s_lockGivenUp);
+    s_mapGivenUp[strDevIP][strReference] = Clock::now() + std::chrono::seconds(kGivenUpSeconds);
+    s_udwGivenUp = s_mapGivenUp.size();
+}
+
+void CAlarmServerThreadOVRA_Old::subscriptionGranted(const std::string &strDevIP, const std::string &strReference)
+{
+    std::lock_guard<std::mutex> lock(s_lockGivenUp);
+    auto it = s_mapGivenUp.find(strDevIP);
+    if (it == s_mapGivenUp.end()) {
+        return;
+    }
+    it->second.erase(strReference);
+    if (it->second.empty()) {
+        s_mapGivenUp.erase(it);
+    }
+    s_udwGivenUp = s_mapGivenUp.size();
+}
+
+bool CAlarmServerThreadOVRA_Old::isGivenUp(const std::string &strDevIP, const std::string &strReference)
+{
+    if (s_udwGivenUp.load() == 0 || strReference.empty()) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(s_lockGivenUp);
+    auto it = s_mapGivenUp.find(strDevIP);
+    if (it == s_mapGivenUp.end()) {
+        return false;
+    }
+    // Those that ran out go, the device's with them when none is left.
+    const Clock::time_point now = Clock::now();
+    for (auto ref = it->second.begin(); ref != it->second.end();) {
+        ref = ref->second <= now ? it->second.erase(ref) : std::next(ref);
+    }
+    const bool bGivenUp = it->second.count(strReference) != 0;
+    if (it->second.empty()) {
+        s_mapGivenUp.erase(it);
+        s_udwGivenUp = s_mapGivenUp.size();
+    }
+    return bGivenUp;
 }
 
 const char *CAlarmServerThreadOVRA_Old::structReply()

@@ -1,11 +1,13 @@
 // The Ovra alarm server: devices the library subscribed to POST their
-// alarms and smart events here. Each connection carries one request, read on
-// the first thread pool; the text is handed to the second pool, where the
-// path it contains picks the handler that parses it and queues the record
-// for a report thread.
+// alarms and smart events here. Each connection carries one request, read
+// on the server's own thread together with every other connection; once
+// whole, the text is handed to the parse pool, where the path it contains
+// picks the handler that parses it and queues the record for a report
+// thread.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "src/event/TCPSocket.h"
 #include "src/event/report_thread.h"
@@ -43,6 +45,11 @@ public:
     // The longest request kept (the text and its terminator fit 4 MiB).
     static constexpr size_t kMaxRequest = 4194303;
     static constexpr uint32_t kRequestTimeoutMs = 5000;
+    // Connections read at once; more wait in the listen backlog.
+    static constexpr uint32_t kMaxConnections = 1024;
+    // Threads that read the connections, so that the pushes of many devices
+    // at once are taken as fast as they come.
+    static constexpr uint32_t kReadingLoops = 4;
 
     CAlarmServerThreadOVRA_Old();
     static CAlarmServerThreadOVRA_Old *create();
@@ -68,8 +75,25 @@ public:
     // What a structured-data push is answered with.
     static const char *structReply();
 
+    // Subscriptions this library gave up while the device may still hold
+    // them: it logged out, or cancelled, and the device may not have taken
+    // it (it hung meanwhile, or was cut off). Such a device goes on pushing
+    // for them until they run out, and each alarm would come twice once the
+    // device is subscribed again. The pushes carry the reference the
+    // subscription was granted with: pushes from the device's address with a
+    // given-up reference are dropped until the subscription would have run
+    // out. A reference granted anew is taken again. Empty references are
+    // not kept.
+    static void subscriptionGivenUp(const std::string &strDevIP, const std::string &strReference);
+    static void subscriptionGranted(const std::string &strDevIP, const std::string &strReference);
+    static bool isGivenUp(const std::string &strDevIP, const std::string &strReference);
+    // How long a given-up subscription may still push: its duration, and a
+    // margin for the device's clock.
+    static constexpr uint32_t kGivenUpSeconds = 660;
+
 protected:
-    void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
+    bool admit(const char *szPeer, const struct sockaddr_storage &stPeer) override;
+    void onRequest(ReadRequest &stRead) override;
 };
 
 using OvraAlarmServer = CThreadSingleton<CAlarmServerThreadOVRA_Old>;

@@ -47,59 +47,27 @@ std::atomic<OnvifNotifyHandler> s_pfnHandler{nullptr};
 std::mutex s_lockInstance;
 CEventServerThread *s_pInstance = nullptr;
 
-// Connections being read, ended at once by a release.
-std::mutex s_lockReading;
-std::set<int> s_setReading;
-bool s_bReleasing = false;
-
-struct ConnectionTask {
-    int sock;
-    uint32_t udwAddr;  // network order
+const RequestReading kReading = {
+    {CEventServerThread::kMaxRequest, false},
+    CEventServerThread::kRequestTimeoutMs,
+    CEventServerThread::kMaxConnections,
 };
 
-bool startReading(int sock)
-{
-    std::lock_guard<std::mutex> lock(s_lockReading);
-    if (s_bReleasing) {
-        return false;
-    }
-    s_setReading.insert(sock);
-    return true;
-}
+// A request read whole, for a pool worker.
+struct NotifyTask {
+    std::string *pText;  // tracked; the task deletes it
+    char szIP[INET6_ADDRSTRLEN];
+};
 
-void endReading(int sock)
+void notifyTaskEntry(void *pArg)
 {
-    std::lock_guard<std::mutex> lock(s_lockReading);
-    s_setReading.erase(sock);
-}
-
-void connectionTaskEntry(void *pArg)
-{
-    auto *pTask = static_cast<ConnectionTask *>(pArg);
-    if (pTask == nullptr) {
+    auto *pTask = static_cast<NotifyTask *>(pArg);
+    if (pTask == nullptr || pTask->pText == nullptr) {
         KLOG_ERR("Invaild Params.");
         return;
     }
-    if (pTask->sock == kSockInvalid) {
-        return;
-    }
-    char szIP[INET_ADDRSTRLEN] = {};
-    struct in_addr stAddr;
-    stAddr.s_addr = pTask->udwAddr;
-    if (::inet_ntop(AF_INET, &stAddr, szIP, sizeof(szIP)) != nullptr && startReading(pTask->sock)) {
-        // The whole request to its length within the time allowed: a
-        // notification split over several segments is not lost.
-        HttpRequestText stRequest;
-        HttpReadResult enRead = readHttpRequest(pTask->sock, CEventServerThread::kRequestTimeoutMs,
-                                                CEventServerThread::kMaxRequest, stRequest);
-        endReading(pTask->sock);
-        if (enRead == HttpReadResult::Complete || enRead == HttpReadResult::Closed) {
-            (void)CEventServerThread::handleRequest(szIP, stRequest.strText.data(), stRequest.strText.size());
-        } else {
-            KLOG_WAR("Notification refused, IP : %s, read result : %d", szIP, static_cast<int>(enRead));
-        }
-    }
-    sock_close(pTask->sock);
+    (void)CEventServerThread::handleRequest(pTask->szIP, pTask->pText->data(), pTask->pText->size());
+    KV_DELETE(pTask->pText);
 }
 
 // A new server bound to [udwFirst, udwEnd) and started; null (logged) when
@@ -119,10 +87,6 @@ CEventServerThread *newServer(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwP
         KLOG_ERR("Bind port in eventServer fail, retcode : %d", 13);
         KV_DELETE(p);
         return nullptr;
-    }
-    {
-        std::lock_guard<std::mutex> lock(s_lockReading);
-        s_bReleasing = false;
     }
     if (p->StartLoop() != 0) {
         KLOG_ERR("EventServerThread not start");
@@ -223,7 +187,7 @@ void deliverToDevice(CVudAdaice *pDevice, const OnvifAlarmInfo &stInfo)
 
 }  // namespace
 
-CEventServerThread::CEventServerThread() : CTcpAcceptThread(kTexts) {}
+CEventServerThread::CEventServerThread() : CTcpAcceptThread(kTexts, kReading) {}
 
 bool CEventServerThread::start()
 {
@@ -319,22 +283,25 @@ void CEventServerThread::setNotifyCallBack(OnvifNotifyHandler pfnHandler)
 void CEventServerThread::shutdown()
 {
     CTcpAcceptThread::shutdown();
-    std::lock_guard<std::mutex> lock(s_lockReading);
-    s_bReleasing = true;
-    for (int sock : s_setReading) {
-        (void)::shutdown(sock, SHUT_RDWR);
-    }
 }
 
-void CEventServerThread::onAccepted(int sock, const struct sockaddr_in &stPeer, const char *)
+void CEventServerThread::onRequest(ReadRequest &stRead)
 {
-    ConnectionTask stTask = {sock, stPeer.sin_addr.s_addr};
-    int32_t dwRet = sdk_threadpool_add(getConnectionPool(), &connectionTaskEntry, &stTask, sizeof(stTask));
+    // Nothing is answered: the sender may go on at once.
+    sock_close(stRead.sock);
+    if (stRead.enEnd != RequestEnd::Complete) {
+        KLOG_WAR("Notification refused, IP : %s, read result : %d", stRead.pszPeer, static_cast<int>(stRead.enEnd));
+        return;
+    }
+    NotifyTask stTask = {KV_NEW(std::string, std::move(stRead.pRequest->strText)), {}};
+    if (stTask.pText == nullptr) {
+        return;
+    }
+    std::strncpy(stTask.szIP, stRead.pszPeer, sizeof(stTask.szIP) - 1);
+    int32_t dwRet = handOff(getConnectionPool(), &notifyTaskEntry, &stTask, sizeof(stTask));
     if (dwRet != 0) {
         KLOG_WAR("sdk_threadpool_add Task failed, nRet=%d", dwRet);
-        if (dwRet != SDK_THREADPOOL_THREAD_FAILURE) {
-            sock_close(sock);
-        }
+        KV_DELETE(stTask.pText);
     }
 }
 

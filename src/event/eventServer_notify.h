@@ -25,6 +25,7 @@ public:
     static constexpr uint32_t kEndPort = 52999;  // exclusive
     static constexpr size_t kMaxRequest = 1048576;
     static constexpr uint32_t kRequestTimeoutMs = 5000;
+    static constexpr uint32_t kMaxConnections = 1024;
 
     // Bound and running (on the first free port from 52000 unless a port was
     // set before): true; false when no port could be bound or the thread did
@@ -51,7 +52,7 @@ public:
     void shutdown();
 
 protected:
-    void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
+    void onRequest(ReadRequest &stRead) override;
 };
 
 // The dispatcher of notifications: each message goes to the device whose

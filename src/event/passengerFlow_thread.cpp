@@ -42,45 +42,29 @@ std::atomic<uint32_t> s_udwPort{CPassengerFlowServerThread::kFirstPort};
 // The port each family's running instance listens on, 0 while none does.
 std::atomic<uint32_t> s_audwBound[2] = {{0}, {0}};
 std::atomic<PassengerFlowHandler> s_pfnHandler{nullptr};
-CReadingConnections s_aReading[2];
+const RequestReading kReading = {
+    {CPassengerFlowServerThread::kMaxReport, true},
+    CPassengerFlowServerThread::kRecvTimeoutSec * 1000,
+    CPassengerFlowServerThread::kMaxConnections,
+};
 
-struct ConnectionTask {
-    int sock;
-    uint32_t udwFamily;
+// A report read whole, for a pool worker.
+struct ReportTask {
+    std::string *pText;  // tracked; the task deletes it
     char szIP[64];
 };
 
-// One report: everything the sender wrote until it closed, the time ran out
-// or the buffer is full.
-void readReport(int sock, const char *pszIP)
+void reportTaskEntry(void *pArg)
 {
-    HttpRequestText stReport;
-    HttpReadResult enRead = readHttpRequest(sock, CPassengerFlowServerThread::kRecvTimeoutSec * 1000,
-                                            CPassengerFlowServerThread::kMaxReport, stReport);
-    if (enRead == HttpReadResult::BadRequest || (enRead == HttpReadResult::TooLarge && stReport.bHasLength)) {
-        KLOG_WAR("Passenger flow report refused, IP : %s, Content-Length : %zu", pszIP, stReport.udwLength);
-        return;
-    }
-    PassengerFlowHandler pfnHandler = s_pfnHandler.load();
-    if (pfnHandler != nullptr && !stReport.strText.empty()) {
-        pfnHandler(pszIP, stReport.strText.c_str());
-    }
-}
-
-void connectionTaskEntry(void *pArg)
-{
-    auto *pTask = static_cast<ConnectionTask *>(pArg);
-    if (pTask == nullptr || pTask->udwFamily > CPassengerFlowServerThread::kIPv6) {
+    auto *pTask = static_cast<ReportTask *>(pArg);
+    if (pTask == nullptr || pTask->pText == nullptr) {
         KLOG_ERR("Invaild Params.");
         return;
     }
-    CReadingConnections &reading = s_aReading[pTask->udwFamily];
-    if (reading.add(pTask->sock)) {
-        readReport(pTask->sock, pTask->szIP);
-        reading.remove(pTask->sock);
+    if (PassengerFlowHandler pfnHandler = s_pfnHandler.load()) {
+        pfnHandler(pTask->szIP, pTask->pText->c_str());
     }
-    // No reply: the connection is closed.
-    sock_close(pTask->sock);
+    KV_DELETE(pTask->pText);
 }
 
 struct DeviceRelease {
@@ -95,7 +79,7 @@ struct DeviceRelease {
 }  // namespace
 
 CPassengerFlowServerThread::CPassengerFlowServerThread(uint32_t udwFamily)
-    : CTcpAcceptThread(kTexts[udwFamily == kIPv6 ? kIPv6 : kIPv4]), m_udwFamily(udwFamily)
+    : CTcpAcceptThread(kTexts[udwFamily == kIPv6 ? kIPv6 : kIPv4], kReading), m_udwFamily(udwFamily)
 {
 }
 
@@ -127,7 +111,6 @@ bool CPassengerFlowServerThread::bindAndStart(CPassengerFlowServerThread *p)
     }
     s_udwPort = udwPort;
     s_audwBound[p->m_udwFamily] = udwPort;
-    s_aReading[p->m_udwFamily].open();
     if (p->StartLoop() != 0) {
         KLOG_ERR("CPassengerFlowServerThread not start");
         return false;
@@ -139,7 +122,6 @@ void CPassengerFlowServerThread::shutdown()
 {
     CTcpAcceptThread::shutdown();
     s_audwBound[m_udwFamily] = 0;
-    s_aReading[m_udwFamily].shutdownAll();
 }
 
 CPassengerFlowServerThread *CPassengerFlowServerThread::GetInstance(uint32_t udwFamily)
@@ -178,27 +160,33 @@ uint32_t CPassengerFlowServerThread::getPort()
     return s_udwPort;
 }
 
-void CPassengerFlowServerThread::onAccepted(int sock, const struct sockaddr_in &, const char *szPeer)
-{
-    queueConnection(sock, szPeer);
-}
-
-void CPassengerFlowServerThread::onAccepted6(int sock, const struct sockaddr_in6 &, const char *szPeer)
-{
-    queueConnection(sock, szPeer);
-}
-
-void CPassengerFlowServerThread::queueConnection(int sock, const char *szPeer)
+bool CPassengerFlowServerThread::admit(const char *szPeer, const struct sockaddr_storage &)
 {
     KLOG_INF(m_udwFamily == kIPv6 ? "Peer IPV6 address : %s" : "Peer IPV4 address : %s", szPeer);
-    ConnectionTask stTask = {sock, m_udwFamily, {}};
-    std::strncpy(stTask.szIP, szPeer, sizeof(stTask.szIP) - 1);
-    int32_t dwRet = sdk_threadpool_add(getConnectionPool(), &connectionTaskEntry, &stTask, sizeof(stTask));
+    return true;
+}
+
+void CPassengerFlowServerThread::onRequest(ReadRequest &stRead)
+{
+    // Nothing is answered: the sender may go on at once.
+    sock_close(stRead.sock);
+    HttpRequestText &stReport = *stRead.pRequest;
+    if (stRead.enEnd != RequestEnd::Complete) {
+        KLOG_WAR("Passenger flow report refused, IP : %s, Content-Length : %zu", stRead.pszPeer, stReport.udwLength);
+        return;
+    }
+    if (stReport.strText.empty()) {
+        return;
+    }
+    ReportTask stTask = {KV_NEW(std::string, std::move(stReport.strText)), {}};
+    if (stTask.pText == nullptr) {
+        return;
+    }
+    std::strncpy(stTask.szIP, stRead.pszPeer, sizeof(stTask.szIP) - 1);
+    int32_t dwRet = handOff(getConnectionPool(), &reportTaskEntry, &stTask, sizeof(stTask));
     if (dwRet != 0) {
         KLOG_WAR("sdk_threadpool_add Task failed, nRet=%d", dwRet);
-        if (dwRet != SDK_THREADPOOL_THREAD_FAILURE) {
-            sock_close(sock);  // queued with no worker signalled, the task closes it
-        }
+        KV_DELETE(stTask.pText);
     }
 }
 

@@ -30,6 +30,7 @@ public:
     // The most a report may hold; the text stays terminated in its buffer.
     static constexpr uint32_t kMaxReport = 65534;
     static constexpr uint32_t kRecvTimeoutSec = 5;
+    static constexpr uint32_t kMaxConnections = 1024;
 
     explicit CPassengerFlowServerThread(uint32_t udwFamily);
     void shutdown();
@@ -48,12 +49,10 @@ public:
 protected:
     // Binds the first free port from 53000 for the family, then starts.
     static bool bindAndStart(CPassengerFlowServerThread *p);
-    void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
-    void onAccepted6(int sock, const struct sockaddr_in6 &stPeer, const char *szPeer) override;
+    bool admit(const char *szPeer, const struct sockaddr_storage &stPeer) override;
+    void onRequest(ReadRequest &stRead) override;
 
 private:
-    void queueConnection(int sock, const char *szPeer);
-
     uint32_t m_udwFamily;
 };
 

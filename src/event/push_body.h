@@ -10,6 +10,7 @@
 #include <cjson/cJSON.h>
 
 #include <cstddef>
+#include <string>
 
 namespace ns_Velkit {
 
@@ -37,6 +38,24 @@ public:
     // after it or nests deeper than kMaxDepth.
     static const char *findBody(const char *pszText);
     static bool acceptable(const char *pszText) { return findBody(pszText) != nullptr; }
+
+    // No record holds more items of a list than this, except the resource
+    // list of a resource event, which keeps kMaxResources: 1,024 in the
+    // record itself and the rest beside it.
+    static constexpr size_t kMaxListItems = 1024;
+    static constexpr size_t kMaxResources = 2048;
+    // Cuts every list of a received body, in place, to what a record holds,
+    // before the body is parsed: the items after those are taken out of the
+    // text, so that a message of a few megabytes with a hundred thousand
+    // items costs no more than one with the items kept. The text before
+    // the body is left alone. The new length; the text stays terminated.
+    // pReference, when given, takes the body's own "Reference" text as it
+    // was sent (empty without one).
+    static size_t trimLists(char *pText, size_t udwLength, std::string *pReference = nullptr);
+    static void trimLists(std::string &strText, std::string *pReference = nullptr)
+    {
+        strText.resize(trimLists(&strText[0], strText.size(), pReference));
+    }
 
 private:
     cJSON *m_pRoot = nullptr;

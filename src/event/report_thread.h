@@ -44,10 +44,12 @@ TrackedPtr<T> newRecord()
 template <typename Entry>
 class CReportQueue {
 public:
-    void push(TrackedPtr<Entry> pEntry)
+    // true when the queue was empty before: its thread may be asleep.
+    bool push(TrackedPtr<Entry> pEntry)
     {
         RWLockWriteGuard guard(m_lock);
         m_entries.push_back(std::move(pEntry));
+        return m_entries.size() == 1;
     }
     // The front record, or null when the queue is empty.
     TrackedPtr<Entry> pop()
@@ -123,8 +125,11 @@ public:
             Record::release(*pRecord);
             return -1;
         }
-        queue.push(std::move(pRecord));
-        wakeUp();
+        // A thread with records waiting takes the next one without a
+        // wake-up: it sleeps only once its queue is empty.
+        if (queue.push(std::move(pRecord))) {
+            wakeUp();
+        }
         return 0;
     }
 

@@ -29,6 +29,11 @@ constexpr uint32_t kErrBindNotify = 24;
 constexpr uint32_t kErrThreadStart = 207;
 const uint32_t kFailed = static_cast<uint32_t>(-1);
 
+std::string referenceOf(const OvraSubscribeSuccInfo &stReply)
+{
+    return std::string(stReply.szReference, strnlen(stReply.szReference, sizeof(stReply.szReference)));
+}
+
 OvraSubscribeInfo ownSubscription(uint32_t udwType)
 {
     OvraSubscribeInfo st;
@@ -102,7 +107,8 @@ uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
         }
         m_udwSubscribed = 1;
         m_udwOvraAlarmSubID = stReply.udwSubscribeID;
-        eventAlarmSubIDAdd(stReply.udwSubscribeID, kModeNormal, kKindOwnNormal, stInfo, 0);
+        CAlarmServerThreadOVRA_Old::subscriptionGranted(devIPAddr(), referenceOf(stReply));
+        m_alarmSubs.add(stReply.udwSubscribeID, kModeNormal, kKindOwnNormal, stInfo, 0, referenceOf(stReply));
         return 0;
     }
 
@@ -143,6 +149,9 @@ uint32_t CNetOVRA::unSubscribe()
     }
     if (m_udwAlarmSubFlag != 1) {
         m_udwSubscribed = 0;
+        // Whether or not the device took the cancel, its pushes for this
+        // subscription are no longer wanted.
+        COvraAlarmSubRegistry::giveUp(devIPAddr(), stRecord);
         return m_manager.unSubscribeOvraAlarm(udwID);
     }
     // Cancelled the way it was made: the device's kind word may have been
@@ -167,7 +176,8 @@ uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribe
     if (m_dwNetWorkModeClient != kModeWan) {
         uint32_t udwRet = m_manager.subscibeOvraAlarm(stSubInfo, &stSubSuccInfo);
         if (udwRet == 0) {
-            eventAlarmSubIDAdd(stSubSuccInfo.udwSubscribeID, kModeNormal, 0, stSubInfo, 0);
+            CAlarmServerThreadOVRA_Old::subscriptionGranted(devIPAddr(), referenceOf(stSubSuccInfo));
+            m_alarmSubs.add(stSubSuccInfo.udwSubscribeID, kModeNormal, 0, stSubInfo, 0, referenceOf(stSubSuccInfo));
         }
         return udwRet;
     }
@@ -214,6 +224,7 @@ uint32_t CNetOVRA::unSubscribeOvraAlarm(uint32_t udwID)
         return kFailed;
     }
     if (stRecord.udwNetworkMode != kModeWan) {
+        COvraAlarmSubRegistry::giveUp(devIPAddr(), stRecord);
         return m_manager.unSubscribeOvraAlarm(udwID);
     }
     // A permanent subscription may deliver the device's own alarms too: it

@@ -24,6 +24,9 @@ uint32_t CNetOVRA::logout()
 {
     // The decoders' push sockets end with the session.
     m_passive.closeAll();
+    // The device ends the session's subscriptions when it takes the logout;
+    // whatever it may still push for them is not delivered.
+    m_alarmSubs.giveUpAll(devIPAddr());
     return m_manager.logout();
 }
 

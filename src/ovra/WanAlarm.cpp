@@ -8,6 +8,7 @@
 #include "base/json_func.h"
 #include "base/log_mask.h"
 #include "common/bp/log_writer.h"
+#include "src/event/push_body.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/smart_OVRA.h"
@@ -504,6 +505,7 @@ void CWanAlarm::wanAlarmRecvCallBack(std::string strMessage, void *pUser)
     }
     // From here on only the copies: a handler may drop the device's last
     // reference, and this object goes with it.
+    PushBody::trimLists(strMessage);
     WanPushHandler apfnCalled[static_cast<size_t>(WanPushWord::Count)] = {};
     size_t udwCalled = 0;
     for (const PushRoute &route : kPushRoutes) {

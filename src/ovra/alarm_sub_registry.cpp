@@ -4,6 +4,7 @@
 
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
+#include "src/event/alarmServer_OVRA.h"
 #include "src/ovra/WanAlarm.h"
 #include "src/ovra/ovra_manager.h"
 
@@ -32,7 +33,8 @@ void reportResubscription(void *lpUserID, uint32_t udwType, uint32_t udwOldID, u
 }  // namespace
 
 void COvraAlarmSubRegistry::add(uint32_t udwSubscribeID, uint32_t udwNetworkMode, uint32_t udwKind,
-                                const OvraSubscribeInfo &stSubInfo, uint32_t udwFailCount)
+                                const OvraSubscribeInfo &stSubInfo, uint32_t udwFailCount,
+                                const std::string &strReference)
 {
     OvraAlarmSubRecord stRecord;
     stRecord.udwSubscribeID = udwSubscribeID;
@@ -40,9 +42,24 @@ void COvraAlarmSubRegistry::add(uint32_t udwSubscribeID, uint32_t udwNetworkMode
     stRecord.udwKind = udwKind;
     stRecord.udwFailCount = udwFailCount;
     stRecord.stSubInfo = stSubInfo;
+    stRecord.strReference = strReference;
     RWLockWriteGuard guard(m_lock);
     if (!m_map.emplace(udwSubscribeID, stRecord).second) {
         KLOG_ERR("eventAlarmSubIDAdd failed, subID:%d", udwSubscribeID);
+    }
+}
+
+void COvraAlarmSubRegistry::giveUp(const std::string &strDevIP, const OvraAlarmSubRecord &stRecord)
+{
+    if (stRecord.udwNetworkMode != kModeWan) {
+        CAlarmServerThreadOVRA_Old::subscriptionGivenUp(strDevIP, stRecord.strReference);
+    }
+}
+
+void COvraAlarmSubRegistry::giveUpAll(const std::string &strDevIP)
+{
+    for (const OvraAlarmSubRecord &stRecord : records()) {
+        giveUp(strDevIP, stRecord);
     }
 }
 
@@ -109,6 +126,8 @@ uint32_t COvraAlarmSubRegistry::replace(COvraManager &manager, const OvraAlarmSu
     const uint32_t udwType = stRecord.stSubInfo.udwSubscribeType;
     uint32_t udwNewID = 0;
     uint32_t udwRet = 0;
+    std::string strDevIP;
+    std::string strNewReference;
     if (stRecord.udwNetworkMode == kModeWan) {
         CWanAlarm &wan = manager.ovraAreaWanAlarm();
         (void)wan.unSubscribeWan(stRecord.udwKind, udwOldID);
@@ -121,11 +140,17 @@ uint32_t COvraAlarmSubRegistry::replace(COvraManager &manager, const OvraAlarmSu
         stInfo.udwImagePushMode = stRecord.stSubInfo.udwImagePushMode;
         udwRet = wan.subscribeWan(stInfo, stRecord.udwKind, udwNewID);
     } else {
+        // The device may hold the old one still, though it did not renew.
         (void)manager.unSubscribeOvraAlarm(udwOldID);
+        DevLoginInfo stLogin;
+        strDevIP = manager.getLoginInfo(stLogin).m_strDevIP;
+        giveUp(strDevIP, stRecord);
         OvraSubscribeSuccInfo stReply;
         std::memset(&stReply, 0, sizeof(stReply));
         udwRet = manager.subscibeOvraAlarm(stRecord.stSubInfo, &stReply);
         udwNewID = stReply.udwSubscribeID;
+        strNewReference.assign(stReply.szReference, strnlen(stReply.szReference, sizeof(stReply.szReference)));
+        CAlarmServerThreadOVRA_Old::subscriptionGranted(strDevIP, strNewReference);
     }
     if (udwRet != 0) {
         // The old record stays, so the next round tries again.
@@ -143,7 +168,7 @@ uint32_t COvraAlarmSubRegistry::replace(COvraManager &manager, const OvraAlarmSu
     }
     OvraAlarmSubRecord stOld;
     (void)take(udwOldID, stOld);
-    add(udwNewID, stRecord.udwNetworkMode, stRecord.udwKind, stRecord.stSubInfo, 0);
+    add(udwNewID, stRecord.udwNetworkMode, stRecord.udwKind, stRecord.stSubInfo, 0, strNewReference);
     KLOG_INF("Subscribe success, SubID:%d, SubType:%d, NetworkMode:%d", udwNewID, udwType, stRecord.udwNetworkMode);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "KorvalSDK.h"
@@ -22,6 +23,7 @@ struct OvraAlarmSubRecord {
     uint32_t udwKind = 0;         // long connection: 1 permanent, 2 with a duration
     uint32_t udwFailCount = 0;    // consecutive failed renewals
     OvraSubscribeInfo stSubInfo = {};
+    std::string strReference;  // the normal road: what the device's pushes carry
 };
 
 class COvraAlarmSubRegistry {
@@ -30,7 +32,13 @@ public:
 
     // An ID already recorded keeps its old record (logged).
     void add(uint32_t udwSubscribeID, uint32_t udwNetworkMode, uint32_t udwKind, const OvraSubscribeInfo &stSubInfo,
-             uint32_t udwFailCount);
+             uint32_t udwFailCount, const std::string &strReference = std::string());
+    // A subscription of the normal road that this session gives up: the
+    // alarm server drops the pushes the device may still make for it (the
+    // device's address, the record).
+    static void giveUp(const std::string &strDevIP, const OvraAlarmSubRecord &stRecord);
+    // Every subscription of the normal road, at the end of the session.
+    void giveUpAll(const std::string &strDevIP);
     // A copy in ascending ID order.
     std::vector<OvraAlarmSubRecord> records();
     // Removes the ID's record: true with it, false when the ID is unknown.

@@ -2,9 +2,11 @@
 // client, nonce handling, routes and the request log.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "base/md5.h"
 #include "common/bp/http.h"
@@ -179,5 +181,38 @@ TEST_F(DevsimTest, FrozenServerAnswersNothingUntilThawed)
 
     sim.freeze(false);
     EXPECT_TRUE(devsim::sendRaw("127.0.0.1", sim.port(), request, &reply, 10000));
+    EXPECT_NE(reply.find("pong"), std::string::npos);
+}
+
+// A device that lost what it held while it hung: the held request is never
+// taken, the next one is.
+TEST_F(DevsimTest, ThawedWithItsHeldConnectionsDroppedItNeverTakesThem)
+{
+    sim.route("GET", "/ping", devsim::Reply::text("pong"));
+    const std::string request = "GET /ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    sim.freeze(true);
+    std::string reply = "x";
+    std::thread held([&] { EXPECT_TRUE(devsim::sendRaw("127.0.0.1", sim.port(), request, &reply, 10000)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sim.freeze(false, true);
+    held.join();
+    EXPECT_EQ(reply, "");
+    EXPECT_TRUE(sim.requests().empty());
+    EXPECT_TRUE(devsim::sendRaw("127.0.0.1", sim.port(), request, &reply, 10000));
+    EXPECT_NE(reply.find("pong"), std::string::npos);
+    EXPECT_EQ(sim.requests().size(), 1u);
+}
+
+// A second simulated device with an address of its own on the loopback.
+TEST(Devsim, ListensOnTheLoopbackAddressItIsGiven)
+{
+    devsim::Server other;
+    ASSERT_TRUE(other.start(0, "127.0.0.2"));
+    other.route("GET", "/ping", devsim::Reply::text("pong"));
+    EXPECT_EQ(other.address(), "127.0.0.2");
+    EXPECT_EQ(other.url("/ping"), "http://127.0.0.2:" + std::to_string(other.port()) + "/ping");
+    std::string reply;
+    EXPECT_TRUE(devsim::sendRaw("127.0.0.2", other.port(), "GET /ping HTTP/1.1\r\nHost: x\r\n\r\n", &reply,
+                                10000));
     EXPECT_NE(reply.find("pong"), std::string::npos);
 }

@@ -11,7 +11,9 @@
 #include "devsim.h"
 #include "event_fixture.h"
 #include "smart_fixture.h"
+#include "common/bp/http.h"
 #include "ovra_device.h"
+#include "src/event/push_body.h"
 #include "src/event/smart_bridges.h"
 
 namespace {
@@ -295,3 +297,75 @@ TEST_F(AlarmRoad, EverySmartKindArrivesFromTheDevice)
 }
 
 }  // namespace
+
+// ---- a large alarm, and a re-login after a device hung through the logout
+
+void KORVAL_STDCALL onExObjects(LPVOID lpUserID, OvraAlarmInfo *pst, LPVOID lpUserData)
+{
+    std::string last = pst->udwObjectNum > 0 ? std::to_string(pst->pstObjectList[pst->udwObjectNum - 1].udwObjectID)
+                                             : std::string();
+    g_pSeen->add({lpUserID, lpUserData, "Ex", pst->udwAlarmType, pst->dwChannelID, last, pst->udwObjectNum,
+                  nullptr});
+}
+
+// 100,000 related objects in a 3 MB push: the record holds the first 1,024.
+TEST_F(AlarmRoad, ALargeAlarmKeepsTheObjectsARecordHolds)
+{
+    LPVOID lpUserID = login(101);
+    ASSERT_NE(lpUserID, nullptr);
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onExObjects, nullptr));
+    std::string body = "{\"Reference\":\"devsim-subscription-101\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\"},"
+                       "\"RelatedObjects\":{\"ObjectNum\":100000,\"ObjectList\":[";
+    for (uint32_t i = 0; i < 100000; ++i) {
+        body += (i == 0 ? "" : ",") + std::string("{\"ObjectType\":1,\"ObjectID\":") + std::to_string(i) + "}";
+    }
+    body += "]}}";
+    ASSERT_GT(body.size(), 3000000u);
+    ASSERT_EQ(m_device.pushAlarm(devsim::OvraDevice::kAlarmPath, body), 1u);
+    ASSERT_TRUE(m_seen.waitFor(1));
+    EXPECT_EQ(m_seen.seen()[0].udwObjects, PushBody::kMaxListItems);
+    EXPECT_EQ(m_seen.seen()[0].text, std::to_string(PushBody::kMaxListItems - 1));
+    EXPECT_EQ(m_seen.seen()[0].udwAlarmType, 1u);
+}
+
+// The device hangs while the session logs out and never takes the logout:
+// it keeps the old subscription. Logged in again, it holds two and pushes
+// each alarm through both; the callback hears it once.
+TEST_F(AlarmRoad, ReLoginAfterAHungLogoutDeliversEachAlarmOnce)
+{
+    LPVOID lpUserID = login(101);
+    ASSERT_NE(lpUserID, nullptr);
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onEx, nullptr));
+    ASSERT_EQ(m_device.subscriptions().size(), 1u);
+    // An unhung logout ends the device's subscription.
+    ASSERT_TRUE(KORVAL_Logout(lpUserID));
+    EXPECT_TRUE(m_device.subscriptions().empty());
+
+    lpUserID = login(101);
+    ASSERT_NE(lpUserID, nullptr);
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onEx, nullptr));
+    const uint32_t udwTimeOut = CHttp::getTimeOut();
+    CHttp::setTimeOut(1, CHttp::getFileTimeOut());  // the hung device is not waited for long
+    m_server.freeze(true);
+    EXPECT_TRUE(KORVAL_Logout(lpUserID));
+    m_server.freeze(false, true);  // what it held while hung is lost
+    CHttp::setTimeOut(udwTimeOut, CHttp::getFileTimeOut());
+    ASSERT_EQ(m_device.subscriptions().size(), 1u);
+
+    lpUserID = login(101);
+    ASSERT_NE(lpUserID, nullptr);
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onEx, nullptr));
+    ASSERT_EQ(m_device.subscriptions().size(), 2u);
+    const int32_t dwLevel = LOG_GetLevel();
+    LOG_SetLevel(LOG_LEVEL_DBG);
+    EXPECT_EQ(m_device.pushAlarm(), 2u);
+    // The push of the old subscription is recognised; only the new one's
+    // reaches the callback.
+    EXPECT_TRUE(library_test::eventually([] {
+        return library_test::logText().find("Push of a subscription given up dropped") != std::string::npos;
+    }));
+    ASSERT_TRUE(m_seen.waitFor(1));
+    LOG_SetLevel(dwLevel);
+    EXPECT_EQ(m_seen.count(), 1u);
+    EXPECT_EQ(m_seen.seen()[0].lpUserID, lpUserID);
+}

@@ -6,7 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -248,33 +252,110 @@ TEST_F(AlarmServer, RefusesOversizedAndMalformedLengthsAndStrangers)
     EXPECT_NE(log.find("Alarm message refused, not a logged-in device, IP : 127.0.0.1"), std::string::npos);
 }
 
-TEST_F(AlarmServer, ASlowSenderIsCutOffAtTheRequestTimeOut)
+// Senders that never finish their request hold no thread: while 200 of
+// them, from a logged-in address, are being read, another device's alarm
+// is read and handed on at once; they are closed at their deadline, and
+// nothing of theirs reaches a handler.
+TEST_F(AlarmServer, SlowSendersDelayNoOtherDevice)
 {
     uint16_t port = start();
-    install<OvraPushHandler::V2>();
-    Client client(port);
-    ASSERT_TRUE(client.connected);
-    std::string request = post(kAlarm, kBody);
-    // One byte every 400 ms would take far longer than the request may.
-    bool bCut = false;
-    for (size_t i = 0; i < 40 && !bCut; ++i) {
-        if (!client.send(request.substr(i, 1))) {
-            bCut = true;
-            break;
-        }
-        struct timeval wait = {0, 400000};
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(client.sock, &set);
-        if (::select(client.sock + 1, &set, nullptr, nullptr, &wait) > 0) {
-            char c;
-            bCut = ::recv(client.sock, &c, 1, 0) <= 0;
-        }
+    registerDeviceAt("127.0.0.2");
+    using Clock = std::chrono::steady_clock;
+    static std::atomic<int64_t> s_ddwHandledAt{0};
+    s_ddwHandledAt = 0;
+    CAlarmServerThreadOVRA_Old::setHandler(OvraPushHandler::V2, [](const char *pszIP, uint32_t, const char *pszBuf) {
+        s_ddwHandledAt = Clock::now().time_since_epoch().count();
+        Seen seen;
+        seen.form = pszIP;
+        seen.text = pszBuf;
+        g_pTexts->add(seen);
+    });
+    constexpr size_t kSlow = 200;
+    std::vector<std::unique_ptr<Client>> slow;
+    const std::string request = post(kAlarm, kBody);
+    for (size_t i = 0; i < kSlow; ++i) {
+        slow.emplace_back(new Client(port));
+        ASSERT_TRUE(slow.back()->connected);
+        ASSERT_TRUE(slow.back()->send(request.substr(0, 1)));
     }
-    EXPECT_TRUE(bCut);
-    // What came is handed on, as a device's partial push would be.
+    CAlarmServerThreadOVRA_Old *pServer = OvraAlarmServer::GetInstance();
+    ASSERT_TRUE(library_test::eventually([&] { return pServer->readingCount() == kSlow; }));
+
+    ASSERT_TRUE(devsim::postEvent("127.0.0.1", port, kAlarm, kBody, nullptr, 10000, "127.0.0.2"));
     ASSERT_TRUE(m_texts.waitFor(1));
-    EXPECT_EQ(request.compare(0, m_texts.seen()[0].text.size(), m_texts.seen()[0].text), 0);
+    EXPECT_EQ(m_texts.seen()[0].form, "127.0.0.2");
+    EXPECT_EQ(m_texts.seen()[0].text.compare(0, 50, request, 0, 50), 0);  // the head of the request
+    EXPECT_NE(m_texts.seen()[0].text.find(kBody), std::string::npos);
+
+    // Every slow connection is closed by the server, none before the
+    // other device's alarm was handed on.
+    int64_t ddwFirstClosed = 0;
+    for (const std::unique_ptr<Client> &client : slow) {
+        EXPECT_EQ(client->readToClose(), "");
+        const int64_t now = Clock::now().time_since_epoch().count();
+        ddwFirstClosed = ddwFirstClosed == 0 ? now : std::min(ddwFirstClosed, now);
+    }
+    EXPECT_LT(s_ddwHandledAt.load(), ddwFirstClosed);
+    EXPECT_EQ(pServer->readingCount(), 0u);
+    EXPECT_EQ(m_texts.count(), 1u);
+    const std::string log = library_test::logText();
+    EXPECT_NE(log.find("Alarm message dropped, IP : 127.0.0.1, not complete when the sender stopped (1 bytes)"),
+              std::string::npos);
+}
+
+// With every parse worker busy and the parse queue full, the server waits
+// for room: the senders are slowed down, and every alarm they handed over
+// reaches the handler once the workers are free again.
+TEST_F(AlarmServer, AFullParseQueueSlowsSendersAndLosesNothing)
+{
+    uint16_t port = start();
+    static std::mutex s_gateLock;
+    static std::condition_variable s_gate;
+    static bool s_bOpen = false;
+    static std::atomic<int> s_iEntered{0};
+    s_bOpen = false;
+    s_iEntered = 0;
+    CAlarmServerThreadOVRA_Old::setHandler(OvraPushHandler::V2, [](const char *, uint32_t, const char *pszBuf) {
+        ++s_iEntered;
+        {
+            std::unique_lock<std::mutex> lock(s_gateLock);
+            s_gate.wait(lock, [] { return s_bOpen; });
+        }
+        Seen seen;
+        seen.text = pszBuf;
+        g_pTexts->add(seen);
+    });
+    // More than the workers and the queue can hold together.
+    constexpr int kParseWorkers = 50;
+    constexpr int kPosts = kParseWorkers + 30 + 40;
+    std::vector<std::thread> senders;
+    std::atomic<int> delivered{0};
+    for (int i = 0; i < kPosts; ++i) {
+        senders.emplace_back([&, i] {
+            std::string reply = "x";
+            const std::string body = "{\"Reference\":\"r\",\"AlarmInfo\":{\"AlarmSeq\":" + std::to_string(i) + "}}";
+            if (devsim::postEvent("127.0.0.1", port, kAlarm, body, &reply, 60000) && reply.empty()) {
+                ++delivered;
+            }
+        });
+    }
+    ASSERT_TRUE(library_test::eventually([] { return s_iEntered == kParseWorkers; }));
+    {
+        std::lock_guard<std::mutex> lock(s_gateLock);
+        s_bOpen = true;
+    }
+    s_gate.notify_all();
+    for (std::thread &sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(delivered, kPosts);
+    ASSERT_TRUE(m_texts.waitFor(kPosts));
+    std::set<std::string> texts;
+    for (const Seen &seen : m_texts.seen()) {
+        texts.insert(seen.text);
+    }
+    EXPECT_EQ(texts.size(), static_cast<size_t>(kPosts));  // each once
+    EXPECT_EQ(library_test::logText().find("sdk_threadpool_add Task failed"), std::string::npos);
 }
 
 TEST_F(AlarmServer, ReleaseEndsReadsInProgress)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -132,6 +134,119 @@ TEST(ThreadPool, ArgumentIsCopiedAndBadArgumentsRefused)
     EXPECT_EQ(seen, 11);
     EXPECT_EQ(sdk_threadpool_destroy(nullptr, 0), SDK_THREADPOOL_INVALID);
     EXPECT_EQ(sdk_threadpool_free(nullptr), SDK_THREADPOOL_INVALID);
+}
+
+}  // namespace
+
+namespace {
+
+// Two workers held on the gate and a full queue of two: the pool takes no
+// task until a worker is free.
+struct FullPool {
+    Gate gate;
+    Gate *arg = &gate;
+    sdk_threadpool_t *pool = sdk_threadpool_create(2, 2);
+
+    FullPool()
+    {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(sdk_threadpool_add(pool, blockingTask, &arg, sizeof(arg)), 0);
+        }
+        while (gate.started < 2) {
+            std::this_thread::yield();
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), 0);
+        }
+    }
+    bool waiting()
+    {
+        pool->lock.Lock();
+        bool full = pool->count == pool->queue_size;
+        pool->lock.Unlock();
+        return full;
+    }
+};
+
+TEST(ThreadPool, WaitingAddQueuesOnceAWorkerIsFree)
+{
+    FullPool full;
+    ASSERT_NE(full.pool, nullptr);
+    std::atomic<int> result{1};
+    std::thread producer([&] { result = sdk_threadpool_add_wait(full.pool, countingTask, &full.arg, sizeof(full.arg), nullptr); });
+    // The producer is still waiting while every worker is held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(full.waiting());
+    openGate(full.gate);
+    producer.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(sdk_threadpool_destroy(full.pool, 1), 0);
+    EXPECT_EQ(full.gate.ran, 5);  // nothing refused, nothing lost
+}
+
+TEST(ThreadPool, WaitingAddGivesUpWhenCancelledOrShutDown)
+{
+    struct Case {
+        const char *name;
+        bool bShutdown;
+        int32_t expected;
+    };
+    const Case cases[] = {{"cancel flag and wake-up", false, SDK_THREADPOOL_QUEUE_FULL},
+                          {"immediate shutdown", true, SDK_THREADPOOL_SHUTDOWN}};
+    for (const Case &c : cases) {
+        FullPool full;
+        ASSERT_NE(full.pool, nullptr);
+        std::atomic<bool> cancel{false};
+        std::atomic<int> result{1};
+        std::thread producer(
+            [&] { result = sdk_threadpool_add_wait(full.pool, countingTask, &full.arg, sizeof(full.arg), &cancel); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::thread stopper;
+        if (c.bShutdown) {
+            stopper = std::thread([&] { EXPECT_EQ(sdk_threadpool_destroy(full.pool, 0), 0) << c.name; });
+        } else {
+            cancel = true;
+            sdk_threadpool_wake_waiters(full.pool);
+        }
+        // The producer gives up while the workers are still held.
+        while (result == 1) {
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(result, c.expected) << c.name;
+        openGate(full.gate);
+        producer.join();
+        if (stopper.joinable()) {
+            stopper.join();
+        } else {
+            EXPECT_EQ(sdk_threadpool_destroy(full.pool, 1), 0);
+        }
+        EXPECT_EQ(full.gate.ran, c.bShutdown ? 2 : 4) << c.name;  // the given-up task never ran
+    }
+}
+
+// A worker held up by a long task does not keep a lone new task waiting
+// while another worker sleeps.
+TEST(ThreadPool, AHeldWorkerDoesNotHoldUpTheNextTask)
+{
+    Gate gate;
+    Gate *arg = &gate;
+    sdk_threadpool_t *pool = sdk_threadpool_create(2, 8);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(sdk_threadpool_add(pool, blockingTask, &arg, sizeof(arg)), 0);
+    while (gate.started < 1) {
+        std::this_thread::yield();
+    }
+    // Long enough for the held worker to count as held up.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), 0);
+    for (int i = 0; i < 2000 && gate.ran < 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(gate.ran, 1);  // ran while the first is still held
+    openGate(gate);
+    EXPECT_EQ(sdk_threadpool_destroy(pool, 1), 0);
+    EXPECT_EQ(gate.ran, 2);
 }
 
 }  // namespace

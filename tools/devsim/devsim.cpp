@@ -352,6 +352,11 @@ struct Server::Impl {
     std::condition_variable stopSignal;
     bool stopping = false;
     bool frozen = false;
+    // Freezes so far, and the last one whose held connections are dropped:
+    // a connection that waited through such a freeze is closed unread.
+    uint64_t freezes = 0;
+    uint64_t droppedFreeze = 0;
+    std::string address = "127.0.0.1";
     int listenFd = -1;
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -398,7 +403,7 @@ Server::Server() : m_impl(new Impl) {}
 
 Server::~Server() { stop(); }
 
-bool Server::start(uint16_t port)
+bool Server::start(uint16_t port, const std::string &address)
 {
     Impl &d = *m_impl;
     if (d.listenFd >= 0) {
@@ -413,7 +418,10 @@ bool Server::start(uint16_t port)
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
+        close(fd);
+        return false;
+    }
     int pipeFds[2];
     if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 || listen(fd, 64) != 0 ||
         pipe(pipeFds) != 0) {
@@ -423,6 +431,7 @@ bool Server::start(uint16_t port)
     socklen_t length = sizeof(addr);
     getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
     d.boundPort = ntohs(addr.sin_port);
+    d.address = address;
     d.listenFd = fd;
     d.wakeRead = pipeFds[0];
     d.wakeWrite = pipeFds[1];
@@ -431,10 +440,16 @@ bool Server::start(uint16_t port)
     return true;
 }
 
-void Server::freeze(bool frozen)
+void Server::freeze(bool frozen, bool dropHeld)
 {
     {
         std::lock_guard<std::mutex> guard(m_impl->mutex);
+        if (frozen && !m_impl->frozen) {
+            ++m_impl->freezes;
+        }
+        if (!frozen && m_impl->frozen && dropHeld) {
+            m_impl->droppedFreeze = m_impl->freezes;
+        }
         m_impl->frozen = frozen;
     }
     m_impl->stopSignal.notify_all();
@@ -469,9 +484,11 @@ void Server::stop()
 
 uint16_t Server::port() const { return m_impl->boundPort; }
 
+std::string Server::address() const { return m_impl->address; }
+
 std::string Server::url(const std::string &path) const
 {
-    return "http://127.0.0.1:" + std::to_string(m_impl->boundPort) + path;
+    return "http://" + m_impl->address + ":" + std::to_string(m_impl->boundPort) + path;
 }
 
 void Server::setAuth(Auth mode, const std::string &user, const std::string &password, bool qop)
@@ -904,11 +921,14 @@ void Server::Impl::serve(int fd)
     for (;;) {
         Request request;
         Reply reply;
+        bool dropped = false;
         {
             std::unique_lock<std::mutex> wait(mutex);
+            const uint64_t heldThrough = frozen ? freezes : 0;
             stopSignal.wait(wait, [this] { return !frozen || stopping; });
+            dropped = heldThrough != 0 && droppedFreeze >= heldThrough;
         }
-        if (!readRequest(fd, request, carry)) {
+        if (dropped || !readRequest(fd, request, carry)) {
             break;
         }
         // A client that asks for it keeps the connection: a long connection.
@@ -1028,7 +1048,7 @@ std::vector<uint32_t> Server::keptConnections() const
 }
 
 bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, std::string *reply,
-             uint32_t timeoutMs)
+             uint32_t timeoutMs, const std::string &from)
 {
     struct sockaddr_in addr;
     std::memset(&addr, 0, sizeof(addr));
@@ -1040,6 +1060,16 @@ bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, s
     int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0) {
         return false;
+    }
+    if (!from.empty()) {
+        struct sockaddr_in local;
+        std::memset(&local, 0, sizeof(local));
+        local.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
+            ::bind(sock, reinterpret_cast<struct sockaddr *>(&local), sizeof(local)) != 0) {
+            ::close(sock);
+            return false;
+        }
     }
     if (::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
         ::close(sock);
@@ -1087,12 +1117,12 @@ bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, s
 }
 
 bool postEvent(const std::string &host, uint16_t port, const std::string &path, const std::string &bodyJson,
-               std::string *reply, uint32_t timeoutMs)
+               std::string *reply, uint32_t timeoutMs, const std::string &from)
 {
     std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + host + ":" + std::to_string(port) +
                           "\r\nContent-Type: application/json\r\nContent-Length: " +
                           std::to_string(bodyJson.size()) + "\r\nConnection: close\r\n\r\n" + bodyJson;
-    return sendRaw(host, port, request, reply, timeoutMs);
+    return sendRaw(host, port, request, reply, timeoutMs, from);
 }
 
 }  // namespace devsim

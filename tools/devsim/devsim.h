@@ -92,11 +92,14 @@ public:
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
 
-    // Listens on 127.0.0.1:port (0: ephemeral). false when it cannot listen.
-    bool start(uint16_t port = 0);
+    // Listens on address:port (0: ephemeral), a loopback address, so that
+    // several simulated devices have addresses of their own. false when it
+    // cannot listen.
+    bool start(uint16_t port = 0, const std::string &address = "127.0.0.1");
     void stop();
     uint16_t port() const;
-    // "http://127.0.0.1:<port>" followed by path.
+    std::string address() const;
+    // "http://<address>:<port>" followed by path.
     std::string url(const std::string &path = "") const;
 
     // Authentication asked of every request. qop: offer and require
@@ -138,7 +141,9 @@ public:
 
     // A device that hangs: while frozen, connections are accepted and held
     // open but nothing is read or answered (until thawed or stopped).
-    void freeze(bool frozen);
+    // Thawed with dropHeld, the connections it held are closed unread, as a
+    // device that lost them while it hung: what they asked is never done.
+    void freeze(bool frozen, bool dropHeld = false);
 
     // Every request received, in order (also those refused by the auth check).
     std::vector<Request> requests() const;
@@ -155,14 +160,15 @@ private:
 std::string statusText(int status);
 
 // A client of the library's servers, as a device is one when it pushes.
-// Sends the bytes on a fresh TCP connection to host:port, then reads what
-// comes back until the peer closes or timeoutMs pass. false when the
-// connection or the send failed.
+// Sends the bytes on a fresh TCP connection to host:port, from the local
+// address "from" when one is given, then reads what comes back until the
+// peer closes or timeoutMs pass. false when the connection or the send
+// failed.
 bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, std::string *reply = nullptr,
-             uint32_t timeoutMs = 10000);
+             uint32_t timeoutMs = 10000, const std::string &from = "");
 // "POST path HTTP/1.1" with a JSON body and its Content-Length, over sendRaw.
 bool postEvent(const std::string &host, uint16_t port, const std::string &path, const std::string &bodyJson,
-               std::string *reply = nullptr, uint32_t timeoutMs = 10000);
+               std::string *reply = nullptr, uint32_t timeoutMs = 10000, const std::string &from = "");
 
 // One part of a multipart/form-data request body, found by its form name:
 // its bytes and the file name it was sent under. false when the request is

@@ -598,7 +598,17 @@ void OvraDevice::installRoutes()
         std::lock_guard<std::mutex> guard(d->mutex);
         return d->login(request);
     });
-    server.route("PUT", kLogout, guarded([](Impl &, const Request &) { return Reply::envelope(0, "{}"); }));
+    // A logout ends the alarm subscriptions that name where to post: the
+    // device pushes to that client no more. A device that never takes the
+    // logout (frozen meanwhile) keeps them.
+    server.route("PUT", kLogout, guarded([](Impl &i, const Request &) {
+                     i.subs.erase(std::remove_if(i.subs.begin(), i.subs.end(),
+                                                 [](const OvraSubscription &sub) {
+                                                     return !sub.smart && !sub.permanent && sub.connection == 0;
+                                                 }),
+                                  i.subs.end());
+                     return Reply::envelope(0, "{}");
+                 }));
     server.route("PUT", kKeepAlive, guarded([](Impl &i, const Request &) {
                      struct timespec now {};
                      clock_gettime(CLOCK_MONOTONIC, &now);
@@ -1104,7 +1114,8 @@ uint32_t postToSubscribers(Server &server, const std::vector<OvraSubscription> &
         if (!ok) {
             continue;
         }
-        if (postEvent(host, static_cast<uint16_t>(port), path, body, nullptr, 10000)) {
+        // From the device's own address, as a device posts.
+        if (postEvent(host, static_cast<uint16_t>(port), path, body, nullptr, 10000, server.address())) {
             ++reached;
         }
     }

@@ -231,7 +231,8 @@ public:
     // status (0: the device works again).
     void refuse(const std::string &method, const std::string &path, int statusCode);
     // The subscriptions held now, in the order they were made; IDs count up
-    // from 101.
+    // from 101. A logout ends those of the normal road (not the smart ones,
+    // nor those made over a long connection).
     std::vector<OvraSubscription> subscriptions() const;
 
     // Where pushAlarm posts when given no path, and what: a motion alarm of

@@ -42,27 +42,31 @@ std::string LOG_CurrentPathForTesting()
 
 size_t MEM_LiveCount()
 {
-    mem_tracker::Tracker &t = mem_tracker::tracker();
-    ns_Velkit::RWLockReadGuard guard(t.lock);
-    return t.records.size();
+    size_t count = 0;
+    for (mem_tracker::Shard &shard : mem_tracker::tracker().shards) {
+        std::lock_guard<std::mutex> guard(shard.lock);
+        count += shard.records.size();
+    }
+    return count;
 }
 
 uint32_t MEM_LiveBytes()
 {
     uint32_t total = 0;
-    mem_tracker::Tracker &t = mem_tracker::tracker();
-    ns_Velkit::RWLockReadGuard guard(t.lock);
-    for (const auto &entry : t.records) {
-        total += entry.second.size;
+    for (mem_tracker::Shard &shard : mem_tracker::tracker().shards) {
+        std::lock_guard<std::mutex> guard(shard.lock);
+        for (const auto &entry : shard.records) {
+            total += entry.second.size;
+        }
     }
     return total;
 }
 
 bool MEM_IsTracked(const void *address)
 {
-    mem_tracker::Tracker &t = mem_tracker::tracker();
-    ns_Velkit::RWLockReadGuard guard(t.lock);
-    return t.records.count(address) != 0;
+    mem_tracker::Shard &shard = mem_tracker::tracker().of(address);
+    std::lock_guard<std::mutex> guard(shard.lock);
+    return shard.records.count(address) != 0;
 }
 
 namespace ns_Velkit {
