@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/KeepAliveRTMP.h"
 #include "src/core/VudAdaice.h"
+#include "src/core/keepalive_steps.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
@@ -60,11 +59,16 @@ uint32_t CKeepAliveDevice::keepAlive(std::string &strStatus)
     }
     uint32_t udwRet = pDevice->keepAlive(strStatus);
     s_pSingleObj->releaseRef(pDevice);
+    logAnswer(udwRet);
+    return udwRet;
+}
+
+void CKeepAliveDevice::logAnswer(uint32_t udwRet) const
+{
     if (udwRet != 0) {
         KLOG_ERR("Device keep alive fail, retcode : %d, url : %s, userID : %p", static_cast<int>(udwRet),
                  m_strKeepAliveKey.c_str(), m_lpUserID);
     }
-    return udwRet;
 }
 
 uint32_t CKeepAliveDevice::renewDevice()
@@ -84,6 +88,14 @@ uint32_t CKeepAliveDevice::renewDevice()
 
 // ---------------------------------------------------------------- CKeepAliveThread
 
+namespace {
+
+// Workers and waiting renewals of one keep-alive thread.
+constexpr int32_t kRenewWorkers = 4;
+constexpr int32_t kRenewQueue = 8192;
+
+}  // namespace
+
 CKeepAliveThread::CKeepAliveThread() = default;
 
 CKeepAliveThread::~CKeepAliveThread()
@@ -93,10 +105,17 @@ CKeepAliveThread::~CKeepAliveThread()
 
 int32_t CKeepAliveThread::addDevice(CVudAdaice *pDevice)
 {
-    RWLockWriteGuard guard(m_lockKeepDevice);
-    if (!m_mapKeepDevice.emplace(static_cast<void *>(pDevice), pDevice).second) {
-        KLOG_INF("The keep device is exist, userID : %p", static_cast<void *>(pDevice));
-        return -1;
+    {
+        RWLockWriteGuard guard(m_lockKeepDevice);
+        if (!m_mapKeepDevice.emplace(static_cast<void *>(pDevice), pDevice).second) {
+            KLOG_INF("The keep device is exist, userID : %p", static_cast<void *>(pDevice));
+            return -1;
+        }
+    }
+    // The thread comes with its first device; a running one answers -5.
+    int32_t dwRet = StartLoop();
+    if (dwRet != 0 && dwRet != -5) {
+        KLOG_ERR("Keep alive thread not start, retcode : %d", static_cast<int>(dwRet));
     }
     return 0;
 }
@@ -133,28 +152,66 @@ size_t CKeepAliveThread::getDeviceCount()
     return m_mapKeepDevice.size();
 }
 
+void CKeepAliveThread::WakeLoop()
+{
+    std::lock_guard<std::mutex> lock(m_multiMutex);
+    if (m_pMulti != nullptr) {
+        m_pMulti->wake();
+    }
+}
+
 int32_t CKeepAliveThread::Run()
 {
-    // Milliseconds, and a wait that ends when the next cycle is due, so
-    // that cycles keep the interval instead of drifting by a wake-up each.
+    CHttpMulti multi;
+    {
+        std::lock_guard<std::mutex> lock(m_multiMutex);
+        m_pMulti = &multi;
+    }
+    // A cycle is due an interval after the one before began, however long
+    // its exchanges take, so that every device keeps its schedule.
     uint64_t ullLastCycle = runTimeMs();
     while (ShouldRun()) {
+        // Interval 0 runs a cycle at every wake-up of the old loop, that is
+        // about every second.
         uint64_t ullInterval = static_cast<uint64_t>(m_udwWaitTime.load()) * 1000u;
-        if (clockApart(runTimeMs(), ullLastCycle) >= ullInterval) {
+        if (ullInterval == 0) {
+            ullInterval = 1000u;
+        }
+        uint64_t ullNow = runTimeMs();
+        uint64_t ullPassed = clockApart(ullNow, ullLastCycle);
+        if (ullPassed >= ullInterval) {
             runCycle();
-            ullLastCycle = runTimeMs();
+            // A cycle more than an interval late begins a new schedule.
+            ullLastCycle = ullPassed < 2 * ullInterval ? ullLastCycle + ullInterval : ullNow;
         }
         if (!ShouldRun()) {
             break;
         }
-        // At most a second, so a changed interval is seen soon; interval 0
-        // runs a cycle at every wake-up.
-        uint64_t ullPassed = clockApart(runTimeMs(), ullLastCycle);
-        uint64_t ullWait = ullInterval > ullPassed ? std::min<uint64_t>(1000u, ullInterval - ullPassed) : 1000u;
-        Sleep(static_cast<uint32_t>(ullWait));
+        // At most a second, so a changed interval is seen soon.
+        ullPassed = clockApart(runTimeMs(), ullLastCycle);
+        uint64_t ullWait = ullInterval > ullPassed ? std::min<uint64_t>(1000u, ullInterval - ullPassed) : 0u;
+        if (multi.isReady()) {
+            multi.run(static_cast<uint32_t>(ullWait));  // returns early when exchanges end
+        } else {
+            Sleep(static_cast<uint32_t>(ullWait));
+        }
+        releaseFinished();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_multiMutex);
+        m_pMulti = nullptr;
     }
     // The devices and the context go once the loop has returned.
-    waitForWorkers();
+    multi.clear();
+    dropExchanges();
+    if (m_pRenewPool != nullptr) {
+        // Renewals still waiting are not run; running ones end first.
+        int32_t dwRet = sdk_threadpool_destroy(m_pRenewPool, 0);
+        if (dwRet != 0) {
+            KLOG_WAR("Keep alive renewal pool not destroyed, retcode : %d", static_cast<int>(dwRet));
+        }
+        m_pRenewPool = nullptr;
+    }
     return 0;
 }
 
@@ -174,73 +231,73 @@ void CKeepAliveThread::runCycle()
             s_pSingleObj->releaseRef(pDevice);
         }
     }
-
     // A device still in the exchange of an earlier cycle (one that does not
-    // answer) is not queued again; every other device is, at once.
-    {
-        std::lock_guard<std::mutex> lock(m_workMutex);
-        for (const CKeepAliveDevice &entry : m_lstKeepAliveDevice) {
-            if (m_setInFlight.insert(entry.m_lpUserID).second) {
-                m_queWork.push_back(entry);
-            }
+    // answer) is not asked again; every other device is, at once.
+    for (const CKeepAliveDevice &entry : m_lstKeepAliveDevice) {
+        if (m_mapInFlight.count(entry.m_lpUserID) == 0) {
+            startKeepAlive(entry);
         }
     }
-    growWorkers();
 }
 
-void CKeepAliveThread::growWorkers()
+void CKeepAliveThread::startKeepAlive(const CKeepAliveDevice &entry)
 {
-    std::lock_guard<std::mutex> lock(m_workMutex);
-    // Workers that are not in an exchange take from the queue; start more
-    // only for what they cannot take.
-    uint32_t udwWanted = std::min<uint32_t>(kMaxExchanges, m_udwWorkers + static_cast<uint32_t>(m_queWork.size()));
-    while (m_udwWorkers < udwWanted) {
-        try {
-            std::thread(&CKeepAliveThread::workerLoop, this).detach();
-        } catch (const std::system_error &) {
-            // The queue waits for the workers there are, or the next cycle.
-            KLOG_ERR("Keep alive worker not start, workers : %u", m_udwWorkers);
-            break;
-        }
-        ++m_udwWorkers;
+    void *lpUserID = entry.m_lpUserID;
+    CVudAdaice *pDevice = registeredDevice(lpUserID);
+    if (pDevice == nullptr) {
+        KLOG_ERR("keepAlive. Not find the device userID : %p", lpUserID);
+        judgeDevice(entry, kErrDeviceNotFound, std::string());
+        return;
     }
-}
-
-void CKeepAliveThread::workerLoop()
-{
-    std::unique_lock<std::mutex> lock(m_workMutex);
-    while (!m_queWork.empty()) {
-        CKeepAliveDevice entry = m_queWork.front();
-        m_queWork.pop_front();
-        lock.unlock();
-        if (ShouldRun()) {
-            keepDevice(entry);  // a stop drains the queue without exchanges
-        }
-        lock.lock();
-        m_setInFlight.erase(entry.m_lpUserID);
+    std::shared_ptr<CKeepAliveSteps> pSteps(pDevice->keepAliveSteps());
+    if (pSteps == nullptr) {
+        // A class without steps answers at once.
+        std::string strStatus;
+        uint32_t udwAnswer = pDevice->keepAlive(strStatus);
+        s_pSingleObj->releaseRef(pDevice);
+        entry.logAnswer(udwAnswer);
+        judgeDevice(entry, udwAnswer, strStatus);
+        return;
     }
-    --m_udwWorkers;
-    m_workersGone.notify_all();
-    // Nothing of this object is touched after the lock goes.
+    // The exchange works on the device: it keeps a reference until the
+    // loop has seen it end.
+    m_mapInFlight.emplace(lpUserID, pDevice);
+    m_pMulti->add(pSteps, [this, entry, pSteps]() {
+        std::string strStatus;
+        uint32_t udwAnswer = pSteps->answer(strStatus);
+        entry.logAnswer(udwAnswer);
+        judgeDevice(entry, udwAnswer, strStatus);
+        auto it = m_mapInFlight.find(entry.m_lpUserID);
+        if (it != m_mapInFlight.end()) {
+            // Given back once the steps are gone (the loop's next turn).
+            m_vecReleaseLater.push_back(it->second);
+            m_mapInFlight.erase(it);
+        }
+    });
 }
 
-void CKeepAliveThread::waitForWorkers()
+void CKeepAliveThread::releaseFinished()
 {
-    std::unique_lock<std::mutex> lock(m_workMutex);
-    m_workersGone.wait(lock, [this] { return m_udwWorkers == 0; });
-    m_queWork.clear();
-    m_setInFlight.clear();
+    for (CVudAdaice *pDevice : m_vecReleaseLater) {
+        s_pSingleObj->releaseRef(pDevice);
+    }
+    m_vecReleaseLater.clear();
 }
 
-void CKeepAliveThread::keepDevice(const CKeepAliveDevice &entry)
+void CKeepAliveThread::dropExchanges()
 {
-    CKeepAliveDevice device(entry);
-    std::string strStatus;
-    uint32_t udwAnswer = device.keepAlive(strStatus);
+    releaseFinished();
+    for (auto &entry : m_mapInFlight) {
+        s_pSingleObj->releaseRef(entry.second);
+    }
+    m_mapInFlight.clear();
+}
+
+void CKeepAliveThread::judgeDevice(const CKeepAliveDevice &entry, uint32_t udwAnswer, const std::string &strStatus)
+{
     if (udwAnswer == 0) {
-        device.renewDevice();
+        queueRenewal(entry.m_lpUserID);
     }
-
     // The device's counters change under the lock, so that a logout waits
     // until this step is over.
     RWLockWriteGuard guard(m_lockKeepDevice);
@@ -256,6 +313,28 @@ void CKeepAliveThread::keepDevice(const CKeepAliveDevice &entry)
         m_mapKeepDevice.erase(it);
     }
     s_pSingleObj->releaseRef(pDevice);
+}
+
+void CKeepAliveThread::queueRenewal(void *lpUserID)
+{
+    if (m_pRenewPool == nullptr) {
+        // Its workers start as renewals come.
+        m_pRenewPool = sdk_threadpool_create(kRenewWorkers, kRenewQueue);
+        if (m_pRenewPool == nullptr) {
+            KLOG_ERR("renewDevice fail, retcode : %d, userID : %p", -1, lpUserID);
+            return;
+        }
+    }
+    int32_t dwRet = sdk_threadpool_add(m_pRenewPool, &CKeepAliveThread::renewTask, &lpUserID, sizeof(lpUserID));
+    if (dwRet != 0) {
+        KLOG_ERR("renewDevice fail, retcode : %d, userID : %p", static_cast<int>(dwRet), lpUserID);
+    }
+}
+
+void CKeepAliveThread::renewTask(void *pArg)
+{
+    void *lpUserID = *static_cast<void **>(pArg);
+    CKeepAliveDevice(std::string(), lpUserID).renewDevice();
 }
 
 bool CKeepAliveThread::judgeAnswer(CVudAdaice &device, void *lpUserID, uint32_t udwAnswer,
@@ -332,8 +411,10 @@ Singleton<CTMSSocketKeepAliveThread> &tmsSocketSingleton()
     return s;
 }
 
+// The object only: its thread starts when there is work for it
+// (startWork), so that a process that never needs it runs no thread.
 template <typename T, typename Make>
-T *getInstance(Singleton<T> &single, Make &&make, const char *pszStartFail)
+T *getInstance(Singleton<T> &single, Make &&make)
 {
     {
         RWLockReadGuard guard(single.lock);
@@ -344,12 +425,21 @@ T *getInstance(Singleton<T> &single, Make &&make, const char *pszStartFail)
     RWLockWriteGuard guard(single.lock);
     if (single.pInstance == nullptr) {
         single.pInstance = make();
-        if (single.pInstance != nullptr && single.pInstance->StartLoop() != 0) {
-            // Kept all the same: a later start is not tried.
-            KLOG_ERR("%s", pszStartFail);
-        }
     }
     return single.pInstance;
+}
+
+template <typename T>
+void startInstance(Singleton<T> &single, const char *pszStartFail)
+{
+    RWLockReadGuard guard(single.lock);
+    if (single.pInstance == nullptr) {
+        return;
+    }
+    int32_t dwRet = single.pInstance->StartLoop();
+    if (dwRet != 0 && dwRet != -5) {  // -5: running already
+        KLOG_ERR("%s", pszStartFail);
+    }
 }
 
 template <typename T>
@@ -371,9 +461,12 @@ int32_t releaseInstance(Singleton<T> &single)
 
 CDynamicPwThread *CDynamicPwThread::GetInstance()
 {
-    return getInstance(
-        dynamicPwSingleton(), [] { return KV_NEW(CDynamicPwThread); },
-        "Dynamic password keepalive Thread not start");
+    return getInstance(dynamicPwSingleton(), [] { return KV_NEW(CDynamicPwThread); });
+}
+
+void CDynamicPwThread::startWork()
+{
+    startInstance(dynamicPwSingleton(), "Dynamic password keepalive Thread not start");
 }
 
 int32_t CDynamicPwThread::ReleaseInstance()
@@ -502,10 +595,7 @@ CTMSSocketKeepAliveThread::~CTMSSocketKeepAliveThread()
 
 CTMSSocketKeepAliveThread *CTMSSocketKeepAliveThread::GetInstance()
 {
-    return getInstance(
-        tmsSocketSingleton(),
-        [] { return KV_NEW(CTMSSocketKeepAliveThread); },
-        "TMS Socket Keep Alive Thread not start");
+    return getInstance(tmsSocketSingleton(), [] { return KV_NEW(CTMSSocketKeepAliveThread); });
 }
 
 int32_t CTMSSocketKeepAliveThread::ReleaseInstance()
