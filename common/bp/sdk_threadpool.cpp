@@ -25,18 +25,29 @@ sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size
         sdk_threadpool_free(pool);
         return nullptr;
     }
-    for (int32_t i = 0; i < thread_count; ++i) {
-        if (beginThread(&pool->threads[i], &sdk_threadpool_thread, pool) != 0) {
-            sdk_threadpool_destroy(pool, 0);
-            return nullptr;
-        }
-        pool->lock.Lock();
-        pool->thread_count++;
-        pool->started++;
-        pool->lock.Unlock();
-    }
+    pool->thread_max = thread_count;
     return pool;
 }
+
+namespace {
+
+// Under the pool lock: one more worker when the waiting tasks outnumber the
+// idle workers and the pool may grow; false when one was due and could not
+// be started.
+bool growForTasks(sdk_threadpool_t *pool)
+{
+    if (pool->count <= pool->idle || pool->thread_count >= pool->thread_max) {
+        return true;
+    }
+    if (beginThread(&pool->threads[pool->thread_count], &sdk_threadpool_thread, pool) != 0) {
+        return false;
+    }
+    pool->thread_count++;
+    pool->started++;
+    return true;
+}
+
+}  // namespace
 
 int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size)
 {
@@ -68,7 +79,13 @@ int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), con
         pool->queue[pool->tail].argument = copy;
         pool->tail = (pool->tail + 1) % pool->queue_size;
         pool->count++;
-        if (pool->notify.WakeOne() != 0) {
+        if (!growForTasks(pool) && pool->thread_count == 0) {
+            // No worker will ever run it: the task goes back.
+            pool->tail = (pool->tail + pool->queue_size - 1) % pool->queue_size;
+            pool->count--;
+            KV_FREE(copy);
+            err = SDK_THREADPOOL_THREAD_FAILURE;
+        } else if (pool->notify.WakeOne() != 0) {
             err = SDK_THREADPOOL_THREAD_FAILURE;
         }
     }
@@ -87,7 +104,9 @@ void *sdk_threadpool_thread(void *arg)
     for (;;) {
         pool->lock.Lock();
         while (pool->count == 0 && pool->shutdown == 0) {
+            pool->idle++;
             pool->notify.Wait();
+            pool->idle--;
         }
         if (pool->shutdown == SDK_THREADPOOL_IMMEDIATE_SHUTDOWN ||
             (pool->shutdown == SDK_THREADPOOL_GRACEFUL_SHUTDOWN && pool->count == 0)) {

@@ -42,6 +42,10 @@ struct sdk_threadpool_t {
     int32_t count = 0;
     int32_t shutdown = 0;
     int32_t started = 0;
+    // Workers start as tasks come, one whenever more tasks wait than idle
+    // workers can take, up to thread_max: a pool nobody uses runs no thread.
+    int32_t thread_max = 0;
+    int32_t idle = 0;
 };
 
 sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size);
