@@ -1,4 +1,5 @@
 // Bringing the library up and down through KORVAL_Init and KORVAL_Cleanup.
+#include <atomic>
 #include <filesystem>
 
 #include "support/library_fixture.h"
@@ -30,6 +31,13 @@ size_t threadCount()
     return udwCount;
 }
 
+void noteRun(void *pArg)
+{
+    ++**static_cast<std::atomic<int> **>(pArg);
+}
+
+// Init starts no thread: each comes with the work it exists for. Cleanup
+// joins whatever that work started.
 TEST_F(Lifecycle, InitCleanupCycles)
 {
     const size_t udwThreadsBefore = threadCount();
@@ -38,17 +46,28 @@ TEST_F(Lifecycle, InitCleanupCycles)
         ASSERT_NE(s_pSingleObj, nullptr);
         EXPECT_EQ(KORVAL_GetLastError(), 0u);
         EXPECT_NE(s_pSingleObj->m_pKeepAliveThreads, nullptr);
-        EXPECT_NE(s_pSingleObj->m_pTransChanelThread, nullptr);
         EXPECT_NE(s_pSingleObj->m_pDynamicPwThread, nullptr);
         EXPECT_NE(s_pSingleObj->m_pTMSSocketKeepAliveThread, nullptr);
         EXPECT_NE(getConnectionPool(), nullptr);
         EXPECT_NE(getParsePool(), nullptr);
-        EXPECT_GT(threadCount(), udwThreadsBefore);
+        EXPECT_EQ(s_pSingleObj->m_pTransChanelThread, nullptr);
+        EXPECT_EQ(threadCount(), udwThreadsBefore) << "cycle " << i;
+
+        // A device to keep alive and a task for a pool start their threads.
+        ASSERT_EQ(KORVAL_SetConnectTime(0, 3), TRUE);
+        ScriptedDevice *pDevice = registerScripted({{0, "up"}});
+        ASSERT_NE(pDevice, nullptr);
+        std::atomic<int> iRan{0};
+        std::atomic<int> *pRan = &iRan;
+        ASSERT_EQ(sdk_threadpool_add(getConnectionPool(), &noteRun, &pRan, sizeof(pRan)), 0);
+        ASSERT_TRUE(eventually([&] { return pDevice->calls() >= 1 && iRan.load() == 1; }));
+        EXPECT_GE(threadCount(), udwThreadsBefore + 2);
+
         EXPECT_EQ(KORVAL_Cleanup(), TRUE);
         EXPECT_EQ(s_pSingleObj, nullptr);
         EXPECT_EQ(getConnectionPool(), nullptr);
         EXPECT_EQ(KORVAL_GetLastError(), 6u);
-        // Every thread the initialisation started has ended.
+        // Every thread that was started has ended.
         EXPECT_EQ(threadCount(), udwThreadsBefore) << "cycle " << i;
     }
     std::string strLog = logText();
