@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "common/bp/log_writer.h"
@@ -90,9 +91,13 @@ uint32_t CKeepAliveDevice::renewDevice()
 
 namespace {
 
-// Workers and waiting renewals of one keep-alive thread.
+// Renewals after a successful keep-alive may talk to the device at length:
+// they run beside the loops, on a pool of all keep-alive threads whose
+// workers start as renewals come.
 constexpr int32_t kRenewWorkers = 4;
-constexpr int32_t kRenewQueue = 8192;
+constexpr int32_t kRenewQueue = 16384;
+std::mutex g_renewMutex;
+sdk_threadpool_t *g_pRenewPool = nullptr;
 
 }  // namespace
 
@@ -196,6 +201,7 @@ int32_t CKeepAliveThread::Run()
             Sleep(static_cast<uint32_t>(ullWait));
         }
         releaseFinished();
+        startMissed();
     }
     {
         std::lock_guard<std::mutex> lock(m_multiMutex);
@@ -204,14 +210,6 @@ int32_t CKeepAliveThread::Run()
     // The devices and the context go once the loop has returned.
     multi.clear();
     dropExchanges();
-    if (m_pRenewPool != nullptr) {
-        // Renewals still waiting are not run; running ones end first.
-        int32_t dwRet = sdk_threadpool_destroy(m_pRenewPool, 0);
-        if (dwRet != 0) {
-            KLOG_WAR("Keep alive renewal pool not destroyed, retcode : %d", static_cast<int>(dwRet));
-        }
-        m_pRenewPool = nullptr;
-    }
     return 0;
 }
 
@@ -232,9 +230,27 @@ void CKeepAliveThread::runCycle()
         }
     }
     // A device still in the exchange of an earlier cycle (one that does not
-    // answer) is not asked again; every other device is, at once.
+    // answer) is asked again as soon as that exchange ends; every other
+    // device is asked at once.
+    ++m_ullCycle;
     for (const CKeepAliveDevice &entry : m_lstKeepAliveDevice) {
         if (m_mapInFlight.count(entry.m_lpUserID) == 0) {
+            startKeepAlive(entry);
+        }
+    }
+}
+
+void CKeepAliveThread::startMissed()
+{
+    std::vector<CKeepAliveDevice> vecMissed;
+    vecMissed.swap(m_vecMissed);
+    for (const CKeepAliveDevice &entry : vecMissed) {
+        bool bKept = false;
+        {
+            RWLockReadGuard guard(m_lockKeepDevice);
+            bKept = m_mapKeepDevice.count(entry.m_lpUserID) != 0;
+        }
+        if (bKept && m_mapInFlight.count(entry.m_lpUserID) == 0) {
             startKeepAlive(entry);
         }
     }
@@ -262,7 +278,8 @@ void CKeepAliveThread::startKeepAlive(const CKeepAliveDevice &entry)
     // The exchange works on the device: it keeps a reference until the
     // loop has seen it end.
     m_mapInFlight.emplace(lpUserID, pDevice);
-    m_pMulti->add(pSteps, [this, entry, pSteps]() {
+    const uint64_t ullCycle = m_ullCycle;
+    m_pMulti->add(pSteps, [this, entry, pSteps, ullCycle]() {
         std::string strStatus;
         uint32_t udwAnswer = pSteps->answer(strStatus);
         entry.logAnswer(udwAnswer);
@@ -272,6 +289,9 @@ void CKeepAliveThread::startKeepAlive(const CKeepAliveDevice &entry)
             // Given back once the steps are gone (the loop's next turn).
             m_vecReleaseLater.push_back(it->second);
             m_mapInFlight.erase(it);
+        }
+        if (m_ullCycle != ullCycle) {
+            m_vecMissed.push_back(entry);  // its turn came meanwhile
         }
     });
 }
@@ -286,6 +306,7 @@ void CKeepAliveThread::releaseFinished()
 
 void CKeepAliveThread::dropExchanges()
 {
+    m_vecMissed.clear();
     releaseFinished();
     for (auto &entry : m_mapInFlight) {
         s_pSingleObj->releaseRef(entry.second);
@@ -317,17 +338,34 @@ void CKeepAliveThread::judgeDevice(const CKeepAliveDevice &entry, uint32_t udwAn
 
 void CKeepAliveThread::queueRenewal(void *lpUserID)
 {
-    if (m_pRenewPool == nullptr) {
-        // Its workers start as renewals come.
-        m_pRenewPool = sdk_threadpool_create(kRenewWorkers, kRenewQueue);
-        if (m_pRenewPool == nullptr) {
+    std::lock_guard<std::mutex> lock(g_renewMutex);
+    if (g_pRenewPool == nullptr) {
+        g_pRenewPool = sdk_threadpool_create(kRenewWorkers, kRenewQueue);
+        if (g_pRenewPool == nullptr) {
             KLOG_ERR("renewDevice fail, retcode : %d, userID : %p", -1, lpUserID);
             return;
         }
     }
-    int32_t dwRet = sdk_threadpool_add(m_pRenewPool, &CKeepAliveThread::renewTask, &lpUserID, sizeof(lpUserID));
+    int32_t dwRet = sdk_threadpool_add(g_pRenewPool, &CKeepAliveThread::renewTask, &lpUserID, sizeof(lpUserID));
     if (dwRet != 0) {
         KLOG_ERR("renewDevice fail, retcode : %d, userID : %p", static_cast<int>(dwRet), lpUserID);
+    }
+}
+
+void CKeepAliveThread::stopRenewals()
+{
+    sdk_threadpool_t *pPool = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_renewMutex);
+        std::swap(pPool, g_pRenewPool);
+    }
+    if (pPool == nullptr) {
+        return;
+    }
+    // Renewals still waiting are not run; running ones end first.
+    int32_t dwRet = sdk_threadpool_destroy(pPool, 0);
+    if (dwRet != 0) {
+        KLOG_WAR("Keep alive renewal pool not destroyed, retcode : %d", static_cast<int>(dwRet));
     }
 }
 

@@ -61,6 +61,8 @@ public:
     int32_t findDevice(CVudAdaice *pDevice);    // 0 when held, else -1
     void setParam(uint32_t udwWaitTime, uint32_t udwTryTimes);
     size_t getDeviceCount();
+    // Ends the renewals of every thread; after the threads have stopped.
+    static void stopRenewals();
 
 protected:
     int32_t Run() override;
@@ -76,6 +78,8 @@ private:
     // Applies one keep-alive answer to the device's counters; true when the
     // device is to be dropped.
     bool judgeAnswer(CVudAdaice &device, void *lpUserID, uint32_t udwAnswer, const std::string &strStatus);
+    // Asks the devices whose turn came while they were in an exchange.
+    void startMissed();
     void queueRenewal(void *lpUserID);
     static void renewTask(void *pArg);
     // Gives back the references of exchanges that have ended.
@@ -95,10 +99,9 @@ private:
     CHttpMulti *m_pMulti = nullptr;
     std::map<void *, CVudAdaice *> m_mapInFlight;
     std::vector<CVudAdaice *> m_vecReleaseLater;
+    uint64_t m_ullCycle = 0;
+    std::vector<CKeepAliveDevice> m_vecMissed;
     std::mutex m_multiMutex;  // guards m_pMulti for WakeLoop
-    // Renewals after a successful keep-alive may talk to the device at
-    // length: they run beside the loop, on workers started as needed.
-    sdk_threadpool_t *m_pRenewPool = nullptr;
 };
 
 // Keeps the dynamic passwords of cloud-logged-in devices current.

@@ -271,6 +271,7 @@ void CSingleObject::stopKeepAliveThread()
     for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
         m_pKeepAliveThreads[i].Stop();
     }
+    CKeepAliveThread::stopRenewals();
     KV_DELETE_ARRAY(m_pKeepAliveThreads);
     m_pKeepAliveThreads = nullptr;
 }
