@@ -77,6 +77,21 @@ TEST_F(Lifecycle, InitCleanupCycles)
     EXPECT_NE(strLog.find("KorvalSDK clean up succeed."), std::string::npos);
 }
 
+// What serves cloud logins (the RTMP and dynamic-password keep-alives)
+// starts with the first one, once.
+TEST_F(Lifecycle, FirstCloudLoginStartsItsKeepAlives)
+{
+    const size_t udwThreadsBefore = threadCount();
+    ASSERT_EQ(KORVAL_Init(), TRUE);
+    int aiAccounts[2] = {};
+    s_pSingleObj->addCloudLogin(&aiAccounts[0]);
+    EXPECT_EQ(threadCount(), udwThreadsBefore + 2);
+    s_pSingleObj->addCloudLogin(&aiAccounts[1]);
+    EXPECT_EQ(threadCount(), udwThreadsBefore + 2);
+    EXPECT_EQ(KORVAL_Cleanup(), TRUE);
+    EXPECT_EQ(threadCount(), udwThreadsBefore);
+}
+
 TEST_F(Lifecycle, SecondInitKeepsWhatTheFirstStarted)
 {
     ASSERT_EQ(KORVAL_Init(), TRUE);
