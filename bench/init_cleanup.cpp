@@ -7,24 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
+#include "tests/support/thread_count.h"
 
 namespace {
 
 constexpr double kTargetMeanMs = 5.0;
-
-size_t threadCount()
-{
-    size_t udwCount = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++udwCount;
-    }
-    return udwCount;
-}
 
 }  // namespace
 
@@ -36,7 +26,7 @@ int main(int argc, char **argv)
         return 2;
     }
     LOG_SetWriteFlag(0);
-    const size_t udwThreadsBefore = threadCount();
+    const size_t udwThreadsBefore = korval_test::threadCount();
     size_t udwMostThreads = 0;
     double total = 0;
     double worst = 0;
@@ -47,7 +37,7 @@ int main(int argc, char **argv)
             return 1;
         }
         auto inited = std::chrono::steady_clock::now();
-        size_t udwThreads = threadCount() - udwThreadsBefore;  // not timed
+        size_t udwThreads = korval_test::threadCount() - udwThreadsBefore;  // not timed
         udwMostThreads = udwThreads > udwMostThreads ? udwThreads : udwMostThreads;
         auto cleanupStart = std::chrono::steady_clock::now();
         KORVAL_Cleanup();
@@ -61,6 +51,6 @@ int main(int argc, char **argv)
     printf("mean per cycle        %.3f ms (target below %.0f ms)\n", mean, kTargetMeanMs);
     printf("worst cycle           %.2f ms\n", worst);
     printf("threads after Init    %zu\n", udwMostThreads);
-    printf("threads after Cleanup %zu\n", threadCount() - udwThreadsBefore);
+    printf("threads after Cleanup %zu\n", korval_test::threadCount() - udwThreadsBefore);
     return mean < kTargetMeanMs ? 0 : 1;
 }

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <random>
@@ -24,6 +23,7 @@
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
 #include "device_fleet.h"
+#include "tests/support/thread_count.h"
 
 namespace {
 
@@ -36,16 +36,6 @@ double monotonicNow()
     struct timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-size_t threadCount()
-{
-    size_t count = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
 }
 
 std::mutex g_lock;
@@ -177,7 +167,7 @@ int main(int argc, char **argv)
     size_t mostThreads = 0;
     while (!allReported && monotonicNow() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        mostThreads = std::max(mostThreads, threadCount());
+        mostThreads = std::max(mostThreads, korval_test::threadCount());
         std::lock_guard<std::mutex> guard(g_lock);
         allReported = std::all_of(expected.begin(), expected.end(),
                                   [](LPVOID handle) { return g_offline.count(handle) != 0; });
