@@ -232,6 +232,36 @@ TEST_P(FrozenNeighbours, HealthyDevicesKeepTheirScheduleAndFrozenOnesGoOfflineOn
     }
 }
 
+// A clean-up while a device holds its keep-alive unanswered ends the
+// exchange instead of waiting for its time-out, and frees the session.
+TEST_F(FrozenNeighbours, CleanupDoesNotWaitForAHangingExchange)
+{
+    ASSERT_EQ(KORVAL_Init(), TRUE);
+    RevTimeOutInfo stTimeOut{};
+    stTimeOut.udwRevTimeOut = 600;
+    stTimeOut.udwFileRevTimeOut = 600;
+    ASSERT_EQ(KORVAL_SetRevTimeOut(&stTimeOut), TRUE);
+    Peer peer(Protocol::Ovra);
+    ASSERT_TRUE(peer.started);
+    peer.handle = peer.login();
+    ASSERT_NE(peer.handle, nullptr) << KORVAL_GetLastError();
+    const char *pszKeepAlive = "/OVRA/V1.0/System/Security/KeepAlive";
+    peer.server.route("PUT", pszKeepAlive, devsim::Reply::envelope(0).delay(600000));
+    ASSERT_EQ(KORVAL_SetConnectTime(0, 3), TRUE);
+    ASSERT_TRUE(eventually([&] { return peer.server.lastRequest(pszKeepAlive, nullptr); }));
+
+    std::atomic<bool> bDone{false};
+    std::thread cleanup([&] {
+        KORVAL_Cleanup();
+        bDone = true;
+    });
+    bool bEnded = eventually([&] { return bDone.load(); });
+    peer.server.stop();  // lets a clean-up that waited go on
+    cleanup.join();
+    EXPECT_TRUE(bEnded);
+    EXPECT_FALSE(MEM_IsTracked(peer.handle));
+}
+
 INSTANTIATE_TEST_SUITE_P(OvraAndOnvif, FrozenNeighbours, ::testing::Values(Protocol::Ovra, Protocol::Onvif),
                          [](const ::testing::TestParamInfo<Protocol> &info) {
                              return info.param == Protocol::Ovra ? "Ovra" : "Onvif";
