@@ -173,7 +173,8 @@ int32_t CKeepAliveThread::Run()
         m_pMulti = &multi;
     }
     // A cycle is due an interval after the one before began, however long
-    // its exchanges take, so that every device keeps its schedule.
+    // its exchanges take, so that every device keeps its schedule; the
+    // start counts as a cycle.
     uint64_t ullLastCycle = runTimeMs();
     while (ShouldRun()) {
         // Interval 0 runs a cycle at every wake-up of the old loop, that is
@@ -183,18 +184,24 @@ int32_t CKeepAliveThread::Run()
             ullInterval = 1000u;
         }
         uint64_t ullNow = runTimeMs();
-        uint64_t ullPassed = clockApart(ullNow, ullLastCycle);
-        if (ullPassed >= ullInterval) {
+        uint64_t ullDue = slotAfter(ullLastCycle, ullInterval);
+        if (ullNow >= ullDue + ullInterval) {
+            // A whole interval late (the interval changed): a new schedule
+            // from the next slot.
+            ullDue = slotAfter(ullNow, ullInterval);
+            ullLastCycle = ullDue - ullInterval;
+        }
+        if (ullNow >= ullDue) {
             runCycle();
-            // A cycle more than an interval late begins a new schedule.
-            ullLastCycle = ullPassed < 2 * ullInterval ? ullLastCycle + ullInterval : ullNow;
+            ullLastCycle = ullDue;
+            ullDue = slotAfter(ullLastCycle, ullInterval);
         }
         if (!ShouldRun()) {
             break;
         }
         // At most a second, so a changed interval is seen soon.
-        ullPassed = clockApart(runTimeMs(), ullLastCycle);
-        uint64_t ullWait = ullInterval > ullPassed ? std::min<uint64_t>(1000u, ullInterval - ullPassed) : 0u;
+        ullNow = runTimeMs();
+        uint64_t ullWait = ullDue > ullNow ? std::min<uint64_t>(1000u, ullDue - ullNow) : 0u;
         if (multi.isReady()) {
             multi.run(static_cast<uint32_t>(ullWait));  // returns early when exchanges end
         } else {
@@ -211,6 +218,19 @@ int32_t CKeepAliveThread::Run()
     multi.clear();
     dropExchanges();
     return 0;
+}
+
+void CKeepAliveThread::setPhase(uint32_t udwIndex, uint32_t udwCount)
+{
+    m_udwPhaseIndex.store(udwCount != 0 ? udwIndex % udwCount : 0);
+    m_udwPhaseCount.store(udwCount != 0 ? udwCount : 1);
+}
+
+uint64_t CKeepAliveThread::slotAfter(uint64_t ullAfter, uint64_t ullInterval) const
+{
+    uint64_t ullPhase = ullInterval * m_udwPhaseIndex.load() / m_udwPhaseCount.load();
+    uint64_t ullSlot = ullAfter - ullAfter % ullInterval + ullPhase;
+    return ullSlot > ullAfter ? ullSlot : ullSlot + ullInterval;
 }
 
 void CKeepAliveThread::runCycle()

@@ -60,6 +60,10 @@ public:
     int32_t deleteDevice(CVudAdaice *pDevice);  // 0, or -1 when not held
     int32_t findDevice(CVudAdaice *pDevice);    // 0 when held, else -1
     void setParam(uint32_t udwWaitTime, uint32_t udwTryTimes);
+    // Thread udwIndex of udwCount starts its cycles that share of the
+    // interval later than the first, so that the threads spread their
+    // exchanges over the interval.
+    void setPhase(uint32_t udwIndex, uint32_t udwCount);
     size_t getDeviceCount();
     // Ends the renewals of every thread; after the threads have stopped.
     static void stopRenewals();
@@ -69,6 +73,9 @@ protected:
     void WakeLoop() override;
 
 private:
+    // The first time after ullAfter (ms) on the thread's share of the
+    // interval.
+    uint64_t slotAfter(uint64_t ullAfter, uint64_t ullInterval) const;
     void runCycle();
     // Starts one device's keep-alive; its verdict comes once it has ended.
     void startKeepAlive(const CKeepAliveDevice &entry);
@@ -92,6 +99,8 @@ private:
     RWLock m_lockKeepDevice;
     std::atomic<uint32_t> m_udwWaitTime{kDefaultKeepAliveWaitTime};
     std::atomic<uint32_t> m_udwTryTimes{kDefaultKeepAliveTryTimes};
+    std::atomic<uint32_t> m_udwPhaseIndex{0};
+    std::atomic<uint32_t> m_udwPhaseCount{1};
 
     // The loop's own, touched by its thread only: the transfers, and the
     // devices in an exchange with the reference each holds (a device has

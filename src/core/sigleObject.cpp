@@ -260,6 +260,10 @@ void CSingleObject::startKeepAliveThread()
     m_pKeepAliveThreads = KV_NEW_ARRAY(CKeepAliveThread, kKeepAliveThreadNum);
     if (m_pKeepAliveThreads == nullptr) {
         KLOG_ERR("Keep alive threads not created");
+        return;
+    }
+    for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
+        m_pKeepAliveThreads[i].setPhase(i, kKeepAliveThreadNum);
     }
 }
 
