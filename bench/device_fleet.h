@@ -1,9 +1,13 @@
-// Simulated Ovra devices for the benchmarks, in a child process, so that
-// the memory and CPU time a benchmark measures are the library's own. The
-// child answers one-byte commands from the benchmark through a pipe.
+// Simulated Ovra devices for the benchmarks, in child processes, so that
+// the memory and CPU time a benchmark measures are the library's own. Each
+// child serves a slice of the fleet (a simulated device holds a few file
+// descriptors and threads of its own, so slices keep every child inside the
+// process limits) and answers one-byte commands from the benchmark through a
+// pipe.
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +40,23 @@ inline bool readAll(int fd, void *buffer, size_t size)
 inline bool writeAll(int fd, const void *buffer, size_t size)
 {
     return write(fd, buffer, size) == static_cast<ssize_t>(size);
+}
+
+// Raises this process's soft limit of open files to its hard limit (the
+// children inherit it): thousands of sessions need more than the usual
+// 1,024. The limit afterwards.
+inline rlim_t raiseFileLimit()
+{
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return 0;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur;
 }
 
 // A password of the run, never one built in; empty when there is no random
@@ -71,6 +92,7 @@ inline LPVOID loginTo(uint16_t port, const char *pszUser, const std::string &pas
     return KORVAL_Login_V30(&login, &lock);
 }
 
+// The devices of one child; their indexes are the child's own, from 0.
 struct Fleet {
     std::vector<std::unique_ptr<devsim::Server>> servers;
     std::vector<std::unique_ptr<devsim::OvraDevice>> devices;
@@ -82,69 +104,96 @@ using FleetCommand = std::function<void(Fleet &fleet, char command, int in, int 
 
 class DeviceFleet {
 public:
+    static constexpr int kDevicesPerChild = 1000;
+
     ~DeviceFleet() { stop(); }
 
     // n devices with these credentials; false when they did not all start.
     bool start(int n, const std::string &user, const std::string &password, FleetCommand onCommand = nullptr)
     {
-        int up[2];
-        int down[2];
-        if (pipe(up) != 0 || pipe(down) != 0) {
-            return false;
-        }
-        m_child = fork();
-        if (m_child == 0) {
-            close(up[0]);
-            close(down[1]);
-            serve(n, user, password, up[1], down[0], onCommand);
-        }
-        close(up[1]);
-        close(down[0]);
-        m_fromChild = up[0];
-        m_toChild = down[1];
         ports.resize(static_cast<size_t>(n));
-        bool ok = m_child > 0 && readAll(m_fromChild, ports.data(), ports.size() * sizeof(uint16_t));
+        for (int first = 0; first < n; first += kDevicesPerChild) {
+            int count = n - first < kDevicesPerChild ? n - first : kDevicesPerChild;
+            Child child;
+            child.first = static_cast<size_t>(first);
+            child.count = static_cast<size_t>(count);
+            int up[2];
+            int down[2];
+            if (pipe(up) != 0 || pipe(down) != 0) {
+                return false;
+            }
+            child.pid = fork();
+            if (child.pid == 0) {
+                close(up[0]);
+                close(down[1]);
+                serve(count, user, password, up[1], down[0], onCommand);
+            }
+            close(up[1]);
+            close(down[0]);
+            child.fromChild = up[0];
+            child.toChild = down[1];
+            m_children.push_back(child);
+            if (child.pid <= 0) {
+                return false;
+            }
+        }
+        // The children make their devices side by side; each then sends its
+        // ports.
+        bool ok = true;
+        for (const Child &child : m_children) {
+            ok = ok && readAll(child.fromChild, &ports[child.first], child.count * sizeof(uint16_t));
+        }
         for (uint16_t port : ports) {
             ok = ok && port != 0;
         }
         return ok;
     }
 
-    // Sends a command and reads size bytes of reply.
-    bool command(char c, void *reply = nullptr, size_t size = 0)
-    {
-        return writeAll(m_toChild, &c, 1) && (size == 0 || readAll(m_fromChild, reply, size));
-    }
-
     void stop()
     {
-        if (m_child > 0) {
-            kill(m_child, SIGTERM);
-            waitpid(m_child, nullptr, 0);
-            m_child = -1;
-            close(m_fromChild);
-            close(m_toChild);
+        for (Child &child : m_children) {
+            if (child.pid > 0) {
+                kill(child.pid, SIGTERM);
+                waitpid(child.pid, nullptr, 0);
+            }
+            close(child.fromChild);
+            close(child.toChild);
         }
+        m_children.clear();
     }
 
-    int toChild() const { return m_toChild; }
-    int fromChild() const { return m_fromChild; }
+    size_t children() const { return m_children.size(); }
+    int toChild(size_t c) const { return m_children[c].toChild; }
+    int fromChild(size_t c) const { return m_children[c].fromChild; }
+    // The child that serves the device of that index, and the index the
+    // child knows it by.
+    size_t childOf(size_t device) const { return device / kDevicesPerChild; }
+    size_t indexInChild(size_t device) const { return device % kDevicesPerChild; }
 
     std::vector<uint16_t> ports;
 
 private:
+    struct Child {
+        pid_t pid = -1;
+        int fromChild = -1;
+        int toChild = -1;
+        size_t first = 0;
+        size_t count = 0;
+    };
+
     [[noreturn]] static void serve(int n, const std::string &user, const std::string &password, int up, int down,
                                    const FleetCommand &onCommand)
     {
         Fleet fleet;
+        std::vector<uint16_t> ports;
         for (int i = 0; i < n; ++i) {
             fleet.servers.emplace_back(new devsim::Server());
             fleet.devices.emplace_back(new devsim::OvraDevice(*fleet.servers.back()));
             fleet.devices.back()->setCredentials(user, password);
-            uint16_t port = fleet.servers.back()->start() ? fleet.servers.back()->port() : 0;
-            if (!writeAll(up, &port, sizeof(port))) {
-                _exit(1);
-            }
+            ports.push_back(fleet.servers.back()->start() ? fleet.servers.back()->port() : 0);
+        }
+        if (!writeAll(up, ports.data(), ports.size() * sizeof(uint16_t))) {
+            _exit(1);
         }
         char c;
         while (read(down, &c, 1) == 1) {
@@ -155,9 +204,7 @@ private:
         _exit(0);
     }
 
-    pid_t m_child = -1;
-    int m_fromChild = -1;
-    int m_toChild = -1;
+    std::vector<Child> m_children;
 };
 
 }  // namespace bench

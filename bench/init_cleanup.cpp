@@ -1,6 +1,8 @@
 // KORVAL_Init followed by KORVAL_Cleanup, 100 times; prints the mean and
-// the worst cycle. An application that restarts the library should not pay
-// for the background threads' polling periods.
+// the worst cycle and the threads an initialisation leaves running. An
+// application that restarts the library should not pay for background
+// threads it has not used yet, nor for their polling periods. Exits 1 when
+// the mean is 5 ms or more.
 //   bench_init_cleanup [cycles]
 #include <chrono>
 #include <cstdio>
@@ -8,6 +10,13 @@
 
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
+#include "tests/support/thread_count.h"
+
+namespace {
+
+constexpr double kTargetMeanMs = 5.0;
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -17,6 +26,8 @@ int main(int argc, char **argv)
         return 2;
     }
     LOG_SetWriteFlag(0);
+    const size_t udwThreadsBefore = korval_test::threadCount();
+    size_t udwMostThreads = 0;
     double total = 0;
     double worst = 0;
     for (int i = 0; i < cycles; ++i) {
@@ -25,13 +36,21 @@ int main(int argc, char **argv)
             fprintf(stderr, "KORVAL_Init failed: %u\n", KORVAL_GetLastError());
             return 1;
         }
+        auto inited = std::chrono::steady_clock::now();
+        size_t udwThreads = korval_test::threadCount() - udwThreadsBefore;  // not timed
+        udwMostThreads = udwThreads > udwMostThreads ? udwThreads : udwMostThreads;
+        auto cleanupStart = std::chrono::steady_clock::now();
         KORVAL_Cleanup();
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        auto end = std::chrono::steady_clock::now();
+        double ms = std::chrono::duration<double, std::milli>((inited - start) + (end - cleanupStart)).count();
         total += ms;
         worst = ms > worst ? ms : worst;
     }
+    double mean = total / cycles;
     printf("Init+Cleanup cycles   %d\n", cycles);
-    printf("mean per cycle        %.2f ms\n", total / cycles);
+    printf("mean per cycle        %.3f ms (target below %.0f ms)\n", mean, kTargetMeanMs);
     printf("worst cycle           %.2f ms\n", worst);
-    return 0;
+    printf("threads after Init    %zu\n", udwMostThreads);
+    printf("threads after Cleanup %zu\n", korval_test::threadCount() - udwThreadsBefore);
+    return mean < kTargetMeanMs ? 0 : 1;
 }

@@ -1,8 +1,11 @@
-// 1,000 logged-in sessions to simulated devices, 100 of which then hang
-// (they take the connection and never answer). Prints the time until every
+// Logged-in sessions to simulated devices, some of which then hang (they
+// take the connection and never answer). Prints the time until every
 // hanging device has been reported offline through the exception callback,
-// against tries x interval + one request time-out + 5 s, and the worst
-// delay of a healthy device's keep-alive beyond the interval (target: 1 s).
+// against tries x interval + one request time-out + 5 s, the worst delay of
+// a healthy device's keep-alive beyond the interval (target: 1 s), and the
+// most threads the library ran meanwhile. Exits 1 when either figure misses
+// its target, when a healthy device is reported offline, or a hanging one
+// more than once.
 //   bench_keepalive_dead [devices] [hanging] [interval seconds] [tries]
 #include <time.h>
 
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -19,11 +23,13 @@
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
 #include "device_fleet.h"
+#include "tests/support/thread_count.h"
 
 namespace {
 
 const char *kUser = "admin";
 constexpr double kRequestTimeOut = 10;  // seconds, the library's default
+constexpr double kGapTarget = 1;        // seconds beyond the interval
 
 double monotonicNow()
 {
@@ -33,21 +39,21 @@ double monotonicNow()
 }
 
 std::mutex g_lock;
-std::set<LPVOID> g_offline;
+std::map<LPVOID, int> g_offline;  // handle -> reports
 double g_lastOffline = 0;
 
 void KORVAL_STDCALL onException(LPVOID lpUserID, UINT32 udwType, UINT32, LPVOID, LPVOID)
 {
     if (udwType == 0x8000) {
         std::lock_guard<std::mutex> guard(g_lock);
-        if (g_offline.insert(lpUserID).second) {
+        if (g_offline[lpUserID]++ == 0) {
             g_lastOffline = monotonicNow();
         }
     }
 }
 
-// Commands of the device child.
-constexpr char kFreeze = 'F';   // then the count and the indexes of the devices to hang
+// Commands of the device children.
+constexpr char kFreeze = 'F';    // then the count and the indexes of the devices to hang
 constexpr char kWorstGap = 'G';  // then the time of the freeze: the worst gap of the others since
 
 void fleetCommand(bench::Fleet &fleet, char command, int down, int fd)
@@ -91,6 +97,14 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: %s [devices] [hanging] [interval seconds] [tries]\n", argv[0]);
         return 2;
     }
+    // Every session holds a socket while its keep-alive runs, a hanging one
+    // for the whole time-out.
+    rlim_t files = bench::raiseFileLimit();
+    if (files < static_cast<rlim_t>(devices) + 256) {
+        fprintf(stderr, "open files limited to %llu: too few for %d sessions\n",
+                static_cast<unsigned long long>(files), devices);
+        return 2;
+    }
     std::string password = bench::randomPassword();
     bench::DeviceFleet fleet;
     if (password.empty() || !fleet.start(devices, kUser, password, &fleetCommand)) {
@@ -127,55 +141,83 @@ int main(int argc, char **argv)
     std::shuffle(order.begin(), order.end(), std::mt19937(46));
     order.resize(static_cast<size_t>(hanging));
     std::set<LPVOID> expected;
+    std::vector<std::vector<uint32_t>> perChild(fleet.children());
     for (uint32_t i : order) {
         expected.insert(handles[i]);
+        perChild[fleet.childOf(i)].push_back(static_cast<uint32_t>(fleet.indexInChild(i)));
     }
-    uint32_t n = static_cast<uint32_t>(hanging);
+    // The earliest freeze counts: the detection time is not flattered.
     double frozenAt = 0;
-    if (!bench::writeAll(fleet.toChild(), &kFreeze, 1) || !bench::writeAll(fleet.toChild(), &n, sizeof(n)) ||
-        !bench::writeAll(fleet.toChild(), order.data(), n * sizeof(uint32_t)) ||
-        !bench::readAll(fleet.fromChild(), &frozenAt, sizeof(frozenAt))) {
-        fprintf(stderr, "the device child did not answer\n");
-        KORVAL_Cleanup();
-        return 1;
+    for (size_t c = 0; c < fleet.children(); ++c) {
+        uint32_t n = static_cast<uint32_t>(perChild[c].size());
+        double at = 0;
+        if (!bench::writeAll(fleet.toChild(c), &kFreeze, 1) || !bench::writeAll(fleet.toChild(c), &n, sizeof(n)) ||
+            !bench::writeAll(fleet.toChild(c), perChild[c].data(), n * sizeof(uint32_t)) ||
+            !bench::readAll(fleet.fromChild(c), &at, sizeof(at))) {
+            fprintf(stderr, "a device child did not answer\n");
+            KORVAL_Cleanup();
+            return 1;
+        }
+        frozenAt = c == 0 ? at : std::min(frozenAt, at);
     }
 
     double target = tries * interval + kRequestTimeOut + 5;
     double deadline = frozenAt + target + 60;
     bool allReported = false;
+    size_t mostThreads = 0;
     while (!allReported && monotonicNow() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        mostThreads = std::max(mostThreads, korval_test::threadCount());
         std::lock_guard<std::mutex> guard(g_lock);
-        allReported = std::includes(g_offline.begin(), g_offline.end(), expected.begin(), expected.end());
+        allReported = std::all_of(expected.begin(), expected.end(),
+                                  [](LPVOID handle) { return g_offline.count(handle) != 0; });
     }
+    // A little longer, so that a second report or a late wrong one shows.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     size_t wrongly = 0;
+    size_t twice = 0;
     double reportedAfter = 0;
     {
         std::lock_guard<std::mutex> guard(g_lock);
-        for (LPVOID handle : g_offline) {
-            wrongly += expected.count(handle) == 0 ? 1 : 0;
+        for (const auto &entry : g_offline) {
+            wrongly += expected.count(entry.first) == 0 ? 1 : 0;
+            twice += entry.second > 1 ? 1 : 0;
         }
         reportedAfter = g_lastOffline - frozenAt;
     }
     double worstGap = 0;
-    if (!bench::writeAll(fleet.toChild(), &kWorstGap, 1) ||
-        !bench::writeAll(fleet.toChild(), &frozenAt, sizeof(frozenAt)) ||
-        !bench::readAll(fleet.fromChild(), &worstGap, sizeof(worstGap))) {
-        worstGap = -1;
+    for (size_t c = 0; c < fleet.children(); ++c) {
+        double worst = 0;
+        if (!bench::writeAll(fleet.toChild(c), &kWorstGap, 1) ||
+            !bench::writeAll(fleet.toChild(c), &frozenAt, sizeof(frozenAt)) ||
+            !bench::readAll(fleet.fromChild(c), &worst, sizeof(worst))) {
+            worstGap = -1;
+            break;
+        }
+        worstGap = std::max(worstGap, worst);
     }
 
+    bool detected = hanging == 0 || (allReported && reportedAfter <= target);
+    bool onTime = worstGap >= 0 && worstGap - interval <= kGapTarget;
     printf("sessions                      %d, %d of them hanging\n", devices, hanging);
     printf("interval, tries               %d s, %d\n", interval, tries);
-    if (allReported) {
-        printf("all hanging reported offline  %.1f s after they hung (target %.0f s)\n", reportedAfter, target);
+    if (hanging == 0) {
+        printf("hanging reported offline      none hung\n");
+    } else if (allReported) {
+        printf("all hanging reported offline  %.1f s after they hung (target %.0f s)%s\n", reportedAfter, target,
+               detected ? "" : "  MISSED");
     } else {
-        printf("hanging reported offline      NOT ALL within %.0f s\n", target + 60);
+        printf("hanging reported offline      NOT ALL within %.0f s  MISSED\n", target + 60);
     }
     printf("healthy reported offline      %zu\n", wrongly);
+    printf("hanging reported twice        %zu\n", twice);
     if (worstGap >= 0) {
-        printf("worst healthy keep-alive gap  %.2f s (%.2f s beyond the interval; target 1 s)\n", worstGap,
-               worstGap - interval);
+        printf("worst healthy keep-alive gap  %.2f s (%.2f s beyond the interval; target %.0f s)%s\n", worstGap,
+               worstGap - interval, kGapTarget, onTime ? "" : "  MISSED");
+    } else {
+        printf("worst healthy keep-alive gap  unknown: a device child did not answer\n");
     }
+    printf("library threads, most seen    %zu\n", mostThreads);
     // Gone devices refuse at once; hanging ones would each hold a logout
     // for the whole time-out.
     fleet.stop();
@@ -183,5 +225,5 @@ int main(int argc, char **argv)
         KORVAL_Logout(handle);
     }
     KORVAL_Cleanup();
-    return allReported && wrongly == 0 ? 0 : 1;
+    return detected && onTime && wrongly == 0 && twice == 0 ? 0 : 1;
 }

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "common/bp/log_writer.h"
@@ -66,6 +68,7 @@ struct Exchange {
     // Header lines in order; kUserAgentSlot is replaced by the User-Agent line.
     std::vector<const char *> headers;
     const char *callerHeader = nullptr;  // put where the order names nullptr
+    std::vector<std::string> ownLines;   // whole lines sent before the ordered ones
     long connectTimeout = 0;             // 0: libcurl's default
     long totalTimeout = 0;
     bool includeHeaders = false;  // status line and headers before the body
@@ -200,52 +203,110 @@ void collectInto(CURL *curl, std::string *output)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, output);
 }
 
-// The JSON verbs: one exchange, the reply text in result.
+// A transfer of one exchange: the easy handle and everything libcurl reads
+// from or writes to while it runs.
+class Transfer : public CHttpTransfer {
+public:
+    bool setUp(const char *url, const Exchange &exchange)
+    {
+        m_exchange = exchange;
+        if (exchange.body != nullptr) {
+            m_strBody = exchange.body;
+            m_exchange.body = m_strBody.c_str();
+        }
+        if (exchange.callerHeader != nullptr) {
+            m_strCallerHeader = exchange.callerHeader;
+            m_exchange.callerHeader = m_strCallerHeader.c_str();
+        }
+        CURL *curl = m_request.handle();
+        if (curl == nullptr) {
+            KLOG_ERR("curl_easy_init fail, pCurlHandle : %p", static_cast<void *>(curl));
+            return false;
+        }
+        for (const std::string &line : m_exchange.ownLines) {
+            // A line end inside would start a header of its own.
+            if (line.find_first_of("\r\n") != std::string::npos || !m_request.addHeader(line.c_str())) {
+                KLOG_ERR("Invalid param, header : %s", line.c_str());
+                return false;
+            }
+        }
+        if (url == nullptr || !addHeaders(m_request, m_exchange.headers, m_exchange.callerHeader)) {
+            KLOG_ERR("Invalid param, url : %p", static_cast<const void *>(url));
+            return false;
+        }
+        setCommonOptions(curl, url);
+        setVerb(curl, m_exchange.verb, m_exchange.body);
+        setTimeouts(curl, m_exchange.connectTimeout, m_exchange.totalTimeout);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, m_request.headers());
+        if (m_exchange.includeHeaders) {
+            curl_easy_setopt(curl, CURLOPT_HEADER, 1L);
+        }
+        if (m_exchange.followRedirects) {
+            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        }
+        if (m_exchange.keepAuthLine) {
+            captureAuthLine(curl, m_authLine);
+        }
+        collectInto(curl, &m_output);
+        return true;
+    }
+
+    void *easyHandle() override { return m_request.handle(); }
+
+    int32_t finish(int32_t curlCode) override
+    {
+        m_result.assign(m_authLine);
+        m_result += m_output;
+        if (curlCode != CURLE_OK) {
+            KLOG_ERR("Http curl perform fail. retcode : %d", static_cast<int>(curlCode));
+            return CHttp::mapCurlError(curlCode);
+        }
+        if (m_exchange.onlyOk) {
+            long status = m_request.status();
+            if (status != 200 && status != 401) {
+                // An error page is not the file asked for.
+                KLOG_ERR("Http get file fail, status : %d", static_cast<int>(status));
+                m_result.clear();
+                return CHttp::kFailed;
+            }
+        }
+        return CHttp::kOk;
+    }
+
+    std::string &result() override { return m_result; }
+
+private:
+    Exchange m_exchange;
+    std::string m_strBody;
+    std::string m_strCallerHeader;
+    CurlRequest m_request;
+    char m_authLine[CHttp::kAuthLineSize] = {0};
+    std::string m_output;
+    std::string m_result;
+};
+
+// A transfer of the exchange set up on its easy handle; null (logged) when
+// it cannot be.
+std::unique_ptr<CHttpTransfer> makeTransfer(const char *url, const Exchange &exchange)
+{
+    std::unique_ptr<Transfer> transfer(new (std::nothrow) Transfer);
+    if (transfer == nullptr || !transfer->setUp(url, exchange)) {
+        return nullptr;
+    }
+    return transfer;
+}
+
+// The JSON verbs: one exchange on the calling thread, the reply text in
+// result.
 int32_t perform(const char *url, const Exchange &exchange, std::string &result)
 {
-    CurlRequest request;
-    CURL *curl = request.handle();
-    if (curl == nullptr) {
-        KLOG_ERR("curl_easy_init fail, pCurlHandle : %p", static_cast<void *>(curl));
+    std::unique_ptr<CHttpTransfer> transfer = makeTransfer(url, exchange);
+    if (transfer == nullptr) {
         return CHttp::kFailed;
     }
-    if (url == nullptr || !addHeaders(request, exchange.headers, exchange.callerHeader)) {
-        KLOG_ERR("Invalid param, url : %p", static_cast<const void *>(url));
-        return CHttp::kFailed;
-    }
-    char authLine[CHttp::kAuthLineSize] = {0};
-    std::string output;
-    setCommonOptions(curl, url);
-    setVerb(curl, exchange.verb, exchange.body);
-    setTimeouts(curl, exchange.connectTimeout, exchange.totalTimeout);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers());
-    if (exchange.includeHeaders) {
-        curl_easy_setopt(curl, CURLOPT_HEADER, 1L);
-    }
-    if (exchange.followRedirects) {
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    }
-    if (exchange.keepAuthLine) {
-        captureAuthLine(curl, authLine);
-    }
-    collectInto(curl, &output);
-    CURLcode rc = curl_easy_perform(curl);
-    result.assign(authLine);
-    result += output;
-    if (rc != CURLE_OK) {
-        KLOG_ERR("Http curl perform fail. retcode : %d", static_cast<int>(rc));
-        return CHttp::mapCurlError(rc);
-    }
-    if (exchange.onlyOk) {
-        long status = request.status();
-        if (status != 200 && status != 401) {
-            // An error page is not the file asked for.
-            KLOG_ERR("Http get file fail, status : %d", static_cast<int>(status));
-            result.clear();
-            return CHttp::kFailed;
-        }
-    }
-    return CHttp::kOk;
+    int32_t dwRet = transfer->perform();
+    result.swap(transfer->result());
+    return dwRet;
 }
 
 long normalTimeOut() { return static_cast<long>(s_udwTimeOut.load()); }
@@ -341,6 +402,11 @@ int32_t postForm(const char *url, const char *header, const char *localPath, con
 }
 
 }  // namespace
+
+int32_t CHttpTransfer::perform()
+{
+    return finish(static_cast<int32_t>(curl_easy_perform(static_cast<CURL *>(easyHandle()))));
+}
 
 int32_t CHttp::mapCurlError(int32_t curlCode)
 {
@@ -447,13 +513,27 @@ int32_t CHttp::httpGet(const char *url, std::string &output)
     return rc;
 }
 
-int32_t CHttp::httpGetByHeader(const char *url, const char *header, std::string &result)
+namespace {
+
+Exchange getByHeaderExchange(const char *header)
 {
     Exchange exchange;
     exchange.headers = {kConnClose, kJson, nullptr, kUserAgentSlot};
     exchange.callerHeader = header;
     exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
-    return perform(url, exchange, result);
+    return exchange;
+}
+
+}  // namespace
+
+int32_t CHttp::httpGetByHeader(const char *url, const char *header, std::string &result)
+{
+    return perform(url, getByHeaderExchange(header), result);
+}
+
+std::unique_ptr<CHttpTransfer> CHttp::transferGetByHeader(const char *url, const char *header)
+{
+    return makeTransfer(url, getByHeaderExchange(header));
 }
 
 int32_t CHttp::httpGetBodyByHeader(const char *url, const char *header, std::string &result)
@@ -477,8 +557,7 @@ int32_t CHttp::httpGetByHeaderWithTime(const char *url, const char *header, uint
 
 namespace {
 
-int32_t postOrPut(Verb verb, const char *url, const char *header, const char *body, long seconds, bool withHeaders,
-                  std::string &result)
+Exchange postOrPutExchange(Verb verb, const char *header, const char *body, long seconds, bool withHeaders)
 {
     Exchange exchange;
     exchange.verb = verb;
@@ -487,7 +566,13 @@ int32_t postOrPut(Verb verb, const char *url, const char *header, const char *bo
     exchange.callerHeader = header;
     exchange.connectTimeout = exchange.totalTimeout = seconds;
     exchange.includeHeaders = withHeaders;
-    return perform(url, exchange, result);
+    return exchange;
+}
+
+int32_t postOrPut(Verb verb, const char *url, const char *header, const char *body, long seconds, bool withHeaders,
+                  std::string &result)
+{
+    return perform(url, postOrPutExchange(verb, header, body, seconds, withHeaders), result);
 }
 
 int32_t deleteWith(const char *url, const char *header, const char *body, long seconds, bool withHeaders,
@@ -514,6 +599,27 @@ int32_t CHttp::httpPostWithTime(const char *url, const char *header, const char 
                                 std::string &result)
 {
     return postOrPut(Verb::Post, url, header, body, static_cast<long>(seconds), true, result);
+}
+
+std::unique_ptr<CHttpTransfer> CHttp::transferPutAll(const char *url, const char *header, const char *body)
+{
+    return makeTransfer(url, postOrPutExchange(Verb::Put, header, body, normalTimeOut(), false));
+}
+
+std::unique_ptr<CHttpTransfer> CHttp::transferSoapPost(const char *url, const std::vector<std::string> &lines,
+                                                       const std::string &body, uint32_t seconds)
+{
+    // The request's own lines (its content type and action) go first; the
+    // reply keeps its status line and headers.
+    Exchange exchange;
+    exchange.verb = Verb::Post;
+    exchange.body = body.c_str();
+    exchange.headers = {kNoExpect, kConnClose, kUserAgentSlot};
+    exchange.ownLines = lines;
+    exchange.connectTimeout = exchange.totalTimeout = static_cast<long>(seconds);
+    exchange.includeHeaders = true;
+    exchange.keepAuthLine = false;
+    return makeTransfer(url, exchange);
 }
 
 int32_t CHttp::httpPutByHeader(const char *url, const char *header, std::string &result)

@@ -11,9 +11,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ns_Velkit {
+
+// One request of a verb set up on its own easy handle. Run on the calling
+// thread (perform) or handed to a curl multi handle by a loop that runs many
+// at once (CHttpMulti), it is the same request as the blocking verb of that
+// name and ends with the same code and result.
+class CHttpTransfer {
+public:
+    virtual ~CHttpTransfer() = default;
+    // The CURL easy handle.
+    virtual void *easyHandle() = 0;
+    // The code of the transfer that libcurl ended with curlCode; result()
+    // then holds what the blocking verb hands back.
+    virtual int32_t finish(int32_t curlCode) = 0;
+    virtual std::string &result() = 0;
+    // Runs it on the calling thread and finishes it.
+    int32_t perform();
+};
 
 class CHttp {
 public:
@@ -40,6 +59,14 @@ public:
     // As httpGetByHeader for a file's bytes: a status other than 200 gives -1
     // and an empty result; 401 gives 0 with the challenge.
     static int32_t httpGetBodyByHeader(const char *url, const char *header, std::string &result);
+    // httpGetByHeader, httpPutAll and a SOAP POST as transfers; null (logged)
+    // when one cannot be set up. The SOAP POST sends the request's own lines
+    // (its content type, its action), waits seconds for connection and
+    // transfer, and its result carries the status line and the headers.
+    static std::unique_ptr<CHttpTransfer> transferGetByHeader(const char *url, const char *header);
+    static std::unique_ptr<CHttpTransfer> transferPutAll(const char *url, const char *header, const char *body);
+    static std::unique_ptr<CHttpTransfer> transferSoapPost(const char *url, const std::vector<std::string> &lines,
+                                                           const std::string &body, uint32_t seconds);
     // The result also carries the status line and the headers before the body.
     static int32_t httpPostAll(const char *url, const char *header, const char *body, std::string &result);
     static int32_t httpPostWithTime(const char *url, const char *header, const char *body, uint32_t seconds,

@@ -338,6 +338,16 @@ void JThread::Wake()
     m_condition.WakeAll();
 }
 
+void JThread::AskToEnd()
+{
+    if (!m_bMutexesReady) {
+        return;
+    }
+    JMutexAutoLock lock(m_runningMutex);
+    m_bRunning = false;
+    m_condition.WakeAll();
+}
+
 // ----------------------------------------------------------- beginThread
 
 size_t beginThreadStackSize()

@@ -96,6 +96,10 @@ protected:
 public:
     // Wakes the thread's condition (hands new work to a sleeping thread).
     void Wake();
+    // Clears running and wakes the condition under the same lock as the
+    // waits, so that a wait about to begin does not sleep through it; the
+    // thread is left to return by itself (Kill then reaps it at once).
+    void AskToEnd();
 
     // Grace period given to a thread in Kill(), in milliseconds.
     static constexpr uint32_t kKillGraceMs = 100;

@@ -25,20 +25,27 @@ sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size
         sdk_threadpool_free(pool);
         return nullptr;
     }
-    for (int32_t i = 0; i < thread_count; ++i) {
-        if (beginThread(&pool->threads[i], &sdk_threadpool_thread, pool) != 0) {
-            sdk_threadpool_destroy(pool, 0);
-            return nullptr;
-        }
-        pool->lock.Lock();
-        pool->thread_count++;
-        pool->started++;
-        pool->lock.Unlock();
-    }
+    pool->thread_max = thread_count;
     return pool;
 }
 
 namespace {
+
+// Under the pool lock: one more worker when the waiting tasks outnumber the
+// idle workers and the pool may grow; false when one was due and could not
+// be started.
+bool growForTasks(sdk_threadpool_t *pool)
+{
+    if (pool->count <= pool->idle || pool->thread_count >= pool->thread_max) {
+        return true;
+    }
+    if (beginThread(&pool->threads[pool->thread_count], &sdk_threadpool_thread, pool) != 0) {
+        return false;
+    }
+    pool->thread_count++;
+    pool->started++;
+    return true;
+}
 
 // How often the watching worker looks at the queue while others work.
 constexpr uint32_t kWatchMs = 1;
@@ -86,11 +93,19 @@ int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *ar
         pool->queue[pool->tail].argument = copy;
         pool->tail = (pool->tail + 1) % pool->queue_size;
         pool->count++;
-        // Workers at work take the next task as soon as theirs is done,
-        // without a sleep and a wake-up in between: one is woken only when
-        // the tasks waiting outnumber them, or when no sleeping worker
-        // watches the queue in case those are held up.
-        bQueued = pool->idle > 0 && (pool->count > pool->started - pool->idle || pool->watching == 0);
+        if (!growForTasks(pool) && pool->thread_count == 0) {
+            // No worker will ever run it: the task goes back.
+            pool->tail = (pool->tail + pool->queue_size - 1) % pool->queue_size;
+            pool->count--;
+            KV_FREE(copy);
+            err = SDK_THREADPOOL_THREAD_FAILURE;
+        } else {
+            // Workers at work take the next task as soon as theirs is done,
+            // without a sleep and a wake-up in between: one is woken only
+            // when the tasks waiting outnumber them, or when no sleeping
+            // worker watches the queue in case those are held up.
+            bQueued = pool->idle > 0 && (pool->count > pool->started - pool->idle || pool->watching == 0);
+        }
     }
     if (err == SDK_THREADPOOL_QUEUE_FULL || err == SDK_THREADPOOL_SHUTDOWN) {
         KV_FREE(copy);

@@ -44,6 +44,9 @@ struct sdk_threadpool_t {
     int32_t count = 0;
     int32_t shutdown = 0;
     int32_t started = 0;
+    // Workers start as tasks come, one whenever more tasks wait than idle
+    // workers can take, up to thread_max: a pool nobody uses runs no thread.
+    int32_t thread_max = 0;
     int32_t idle = 0;       // workers asleep, waiting for a task
     int32_t watching = 0;   // 1 while a sleeping worker looks at the queue now and then
 };

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <system_error>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/KeepAliveRTMP.h"
 #include "src/core/VudAdaice.h"
+#include "src/core/keepalive_steps.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
@@ -60,11 +60,16 @@ uint32_t CKeepAliveDevice::keepAlive(std::string &strStatus)
     }
     uint32_t udwRet = pDevice->keepAlive(strStatus);
     s_pSingleObj->releaseRef(pDevice);
+    logAnswer(udwRet);
+    return udwRet;
+}
+
+void CKeepAliveDevice::logAnswer(uint32_t udwRet) const
+{
     if (udwRet != 0) {
         KLOG_ERR("Device keep alive fail, retcode : %d, url : %s, userID : %p", static_cast<int>(udwRet),
                  m_strKeepAliveKey.c_str(), m_lpUserID);
     }
-    return udwRet;
 }
 
 uint32_t CKeepAliveDevice::renewDevice()
@@ -84,6 +89,18 @@ uint32_t CKeepAliveDevice::renewDevice()
 
 // ---------------------------------------------------------------- CKeepAliveThread
 
+namespace {
+
+// Renewals after a successful keep-alive may talk to the device at length:
+// they run beside the loops, on a pool of all keep-alive threads whose
+// workers start as renewals come.
+constexpr int32_t kRenewWorkers = 4;
+constexpr int32_t kRenewQueue = 16384;
+std::mutex g_renewMutex;
+sdk_threadpool_t *g_pRenewPool = nullptr;
+
+}  // namespace
+
 CKeepAliveThread::CKeepAliveThread() = default;
 
 CKeepAliveThread::~CKeepAliveThread()
@@ -93,10 +110,17 @@ CKeepAliveThread::~CKeepAliveThread()
 
 int32_t CKeepAliveThread::addDevice(CVudAdaice *pDevice)
 {
-    RWLockWriteGuard guard(m_lockKeepDevice);
-    if (!m_mapKeepDevice.emplace(static_cast<void *>(pDevice), pDevice).second) {
-        KLOG_INF("The keep device is exist, userID : %p", static_cast<void *>(pDevice));
-        return -1;
+    {
+        RWLockWriteGuard guard(m_lockKeepDevice);
+        if (!m_mapKeepDevice.emplace(static_cast<void *>(pDevice), pDevice).second) {
+            KLOG_INF("The keep device is exist, userID : %p", static_cast<void *>(pDevice));
+            return -1;
+        }
+    }
+    // The thread comes with its first device; a running one answers -5.
+    int32_t dwRet = StartLoop();
+    if (dwRet != 0 && dwRet != -5) {
+        KLOG_ERR("Keep alive thread not start, retcode : %d", static_cast<int>(dwRet));
     }
     return 0;
 }
@@ -133,29 +157,80 @@ size_t CKeepAliveThread::getDeviceCount()
     return m_mapKeepDevice.size();
 }
 
+void CKeepAliveThread::WakeLoop()
+{
+    std::lock_guard<std::mutex> lock(m_multiMutex);
+    if (m_pMulti != nullptr) {
+        m_pMulti->wake();
+    }
+}
+
 int32_t CKeepAliveThread::Run()
 {
-    // Milliseconds, and a wait that ends when the next cycle is due, so
-    // that cycles keep the interval instead of drifting by a wake-up each.
+    CHttpMulti multi;
+    {
+        std::lock_guard<std::mutex> lock(m_multiMutex);
+        m_pMulti = &multi;
+    }
+    // A cycle is due an interval after the one before began, however long
+    // its exchanges take, so that every device keeps its schedule; the
+    // start counts as a cycle.
     uint64_t ullLastCycle = runTimeMs();
     while (ShouldRun()) {
+        // Interval 0 runs a cycle at every wake-up of the old loop, that is
+        // about every second.
         uint64_t ullInterval = static_cast<uint64_t>(m_udwWaitTime.load()) * 1000u;
-        if (clockApart(runTimeMs(), ullLastCycle) >= ullInterval) {
+        if (ullInterval == 0) {
+            ullInterval = 1000u;
+        }
+        uint64_t ullNow = runTimeMs();
+        uint64_t ullDue = slotAfter(ullLastCycle, ullInterval);
+        if (ullNow >= ullDue + ullInterval) {
+            // A whole interval late (the interval changed): a new schedule
+            // from the next slot.
+            ullDue = slotAfter(ullNow, ullInterval);
+            ullLastCycle = ullDue - ullInterval;
+        }
+        if (ullNow >= ullDue) {
             runCycle();
-            ullLastCycle = runTimeMs();
+            ullLastCycle = ullDue;
+            ullDue = slotAfter(ullLastCycle, ullInterval);
         }
         if (!ShouldRun()) {
             break;
         }
-        // At most a second, so a changed interval is seen soon; interval 0
-        // runs a cycle at every wake-up.
-        uint64_t ullPassed = clockApart(runTimeMs(), ullLastCycle);
-        uint64_t ullWait = ullInterval > ullPassed ? std::min<uint64_t>(1000u, ullInterval - ullPassed) : 1000u;
-        Sleep(static_cast<uint32_t>(ullWait));
+        // At most a second, so a changed interval is seen soon.
+        ullNow = runTimeMs();
+        uint64_t ullWait = ullDue > ullNow ? std::min<uint64_t>(1000u, ullDue - ullNow) : 0u;
+        if (multi.isReady()) {
+            multi.run(static_cast<uint32_t>(ullWait));  // returns early when exchanges end
+        } else {
+            Sleep(static_cast<uint32_t>(ullWait));
+        }
+        releaseFinished();
+        startMissed();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_multiMutex);
+        m_pMulti = nullptr;
     }
     // The devices and the context go once the loop has returned.
-    waitForWorkers();
+    multi.clear();
+    dropExchanges();
     return 0;
+}
+
+void CKeepAliveThread::setPhase(uint32_t udwIndex, uint32_t udwCount)
+{
+    m_udwPhaseIndex.store(udwCount != 0 ? udwIndex % udwCount : 0);
+    m_udwPhaseCount.store(udwCount != 0 ? udwCount : 1);
+}
+
+uint64_t CKeepAliveThread::slotAfter(uint64_t ullAfter, uint64_t ullInterval) const
+{
+    uint64_t ullPhase = ullInterval * m_udwPhaseIndex.load() / m_udwPhaseCount.load();
+    uint64_t ullSlot = ullAfter - ullAfter % ullInterval + ullPhase;
+    return ullSlot > ullAfter ? ullSlot : ullSlot + ullInterval;
 }
 
 void CKeepAliveThread::runCycle()
@@ -174,73 +249,96 @@ void CKeepAliveThread::runCycle()
             s_pSingleObj->releaseRef(pDevice);
         }
     }
-
     // A device still in the exchange of an earlier cycle (one that does not
-    // answer) is not queued again; every other device is, at once.
-    {
-        std::lock_guard<std::mutex> lock(m_workMutex);
-        for (const CKeepAliveDevice &entry : m_lstKeepAliveDevice) {
-            if (m_setInFlight.insert(entry.m_lpUserID).second) {
-                m_queWork.push_back(entry);
-            }
+    // answer) is asked again as soon as that exchange ends; every other
+    // device is asked at once.
+    ++m_ullCycle;
+    for (const CKeepAliveDevice &entry : m_lstKeepAliveDevice) {
+        if (m_mapInFlight.count(entry.m_lpUserID) == 0) {
+            startKeepAlive(entry);
         }
     }
-    growWorkers();
 }
 
-void CKeepAliveThread::growWorkers()
+void CKeepAliveThread::startMissed()
 {
-    std::lock_guard<std::mutex> lock(m_workMutex);
-    // Workers that are not in an exchange take from the queue; start more
-    // only for what they cannot take.
-    uint32_t udwWanted = std::min<uint32_t>(kMaxExchanges, m_udwWorkers + static_cast<uint32_t>(m_queWork.size()));
-    while (m_udwWorkers < udwWanted) {
-        try {
-            std::thread(&CKeepAliveThread::workerLoop, this).detach();
-        } catch (const std::system_error &) {
-            // The queue waits for the workers there are, or the next cycle.
-            KLOG_ERR("Keep alive worker not start, workers : %u", m_udwWorkers);
-            break;
+    std::vector<CKeepAliveDevice> vecMissed;
+    vecMissed.swap(m_vecMissed);
+    for (const CKeepAliveDevice &entry : vecMissed) {
+        bool bKept = false;
+        {
+            RWLockReadGuard guard(m_lockKeepDevice);
+            bKept = m_mapKeepDevice.count(entry.m_lpUserID) != 0;
         }
-        ++m_udwWorkers;
+        if (bKept && m_mapInFlight.count(entry.m_lpUserID) == 0) {
+            startKeepAlive(entry);
+        }
     }
 }
 
-void CKeepAliveThread::workerLoop()
+void CKeepAliveThread::startKeepAlive(const CKeepAliveDevice &entry)
 {
-    std::unique_lock<std::mutex> lock(m_workMutex);
-    while (!m_queWork.empty()) {
-        CKeepAliveDevice entry = m_queWork.front();
-        m_queWork.pop_front();
-        lock.unlock();
-        if (ShouldRun()) {
-            keepDevice(entry);  // a stop drains the queue without exchanges
-        }
-        lock.lock();
-        m_setInFlight.erase(entry.m_lpUserID);
+    void *lpUserID = entry.m_lpUserID;
+    CVudAdaice *pDevice = registeredDevice(lpUserID);
+    if (pDevice == nullptr) {
+        KLOG_ERR("keepAlive. Not find the device userID : %p", lpUserID);
+        judgeDevice(entry, kErrDeviceNotFound, std::string());
+        return;
     }
-    --m_udwWorkers;
-    m_workersGone.notify_all();
-    // Nothing of this object is touched after the lock goes.
+    std::shared_ptr<CKeepAliveSteps> pSteps(pDevice->keepAliveSteps());
+    if (pSteps == nullptr) {
+        // A class without steps answers at once.
+        std::string strStatus;
+        uint32_t udwAnswer = pDevice->keepAlive(strStatus);
+        s_pSingleObj->releaseRef(pDevice);
+        entry.logAnswer(udwAnswer);
+        judgeDevice(entry, udwAnswer, strStatus);
+        return;
+    }
+    // The exchange works on the device: it keeps a reference until the
+    // loop has seen it end.
+    m_mapInFlight.emplace(lpUserID, pDevice);
+    const uint64_t ullCycle = m_ullCycle;
+    m_pMulti->add(pSteps, [this, entry, pSteps, ullCycle]() {
+        std::string strStatus;
+        uint32_t udwAnswer = pSteps->answer(strStatus);
+        entry.logAnswer(udwAnswer);
+        judgeDevice(entry, udwAnswer, strStatus);
+        auto it = m_mapInFlight.find(entry.m_lpUserID);
+        if (it != m_mapInFlight.end()) {
+            // Given back once the steps are gone (the loop's next turn).
+            m_vecReleaseLater.push_back(it->second);
+            m_mapInFlight.erase(it);
+        }
+        if (m_ullCycle != ullCycle) {
+            m_vecMissed.push_back(entry);  // its turn came meanwhile
+        }
+    });
 }
 
-void CKeepAliveThread::waitForWorkers()
+void CKeepAliveThread::releaseFinished()
 {
-    std::unique_lock<std::mutex> lock(m_workMutex);
-    m_workersGone.wait(lock, [this] { return m_udwWorkers == 0; });
-    m_queWork.clear();
-    m_setInFlight.clear();
+    for (CVudAdaice *pDevice : m_vecReleaseLater) {
+        s_pSingleObj->releaseRef(pDevice);
+    }
+    m_vecReleaseLater.clear();
 }
 
-void CKeepAliveThread::keepDevice(const CKeepAliveDevice &entry)
+void CKeepAliveThread::dropExchanges()
 {
-    CKeepAliveDevice device(entry);
-    std::string strStatus;
-    uint32_t udwAnswer = device.keepAlive(strStatus);
+    m_vecMissed.clear();
+    releaseFinished();
+    for (auto &entry : m_mapInFlight) {
+        s_pSingleObj->releaseRef(entry.second);
+    }
+    m_mapInFlight.clear();
+}
+
+void CKeepAliveThread::judgeDevice(const CKeepAliveDevice &entry, uint32_t udwAnswer, const std::string &strStatus)
+{
     if (udwAnswer == 0) {
-        device.renewDevice();
+        queueRenewal(entry.m_lpUserID);
     }
-
     // The device's counters change under the lock, so that a logout waits
     // until this step is over.
     RWLockWriteGuard guard(m_lockKeepDevice);
@@ -256,6 +354,45 @@ void CKeepAliveThread::keepDevice(const CKeepAliveDevice &entry)
         m_mapKeepDevice.erase(it);
     }
     s_pSingleObj->releaseRef(pDevice);
+}
+
+void CKeepAliveThread::queueRenewal(void *lpUserID)
+{
+    std::lock_guard<std::mutex> lock(g_renewMutex);
+    if (g_pRenewPool == nullptr) {
+        g_pRenewPool = sdk_threadpool_create(kRenewWorkers, kRenewQueue);
+        if (g_pRenewPool == nullptr) {
+            KLOG_ERR("renewDevice fail, retcode : %d, userID : %p", -1, lpUserID);
+            return;
+        }
+    }
+    int32_t dwRet = sdk_threadpool_add(g_pRenewPool, &CKeepAliveThread::renewTask, &lpUserID, sizeof(lpUserID));
+    if (dwRet != 0) {
+        KLOG_ERR("renewDevice fail, retcode : %d, userID : %p", static_cast<int>(dwRet), lpUserID);
+    }
+}
+
+void CKeepAliveThread::stopRenewals()
+{
+    sdk_threadpool_t *pPool = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_renewMutex);
+        std::swap(pPool, g_pRenewPool);
+    }
+    if (pPool == nullptr) {
+        return;
+    }
+    // Renewals still waiting are not run; running ones end first.
+    int32_t dwRet = sdk_threadpool_destroy(pPool, 0);
+    if (dwRet != 0) {
+        KLOG_WAR("Keep alive renewal pool not destroyed, retcode : %d", static_cast<int>(dwRet));
+    }
+}
+
+void CKeepAliveThread::renewTask(void *pArg)
+{
+    void *lpUserID = *static_cast<void **>(pArg);
+    CKeepAliveDevice(std::string(), lpUserID).renewDevice();
 }
 
 bool CKeepAliveThread::judgeAnswer(CVudAdaice &device, void *lpUserID, uint32_t udwAnswer,
@@ -332,8 +469,10 @@ Singleton<CTMSSocketKeepAliveThread> &tmsSocketSingleton()
     return s;
 }
 
+// The object only: its thread starts when there is work for it
+// (startWork), so that a process that never needs it runs no thread.
 template <typename T, typename Make>
-T *getInstance(Singleton<T> &single, Make &&make, const char *pszStartFail)
+T *getInstance(Singleton<T> &single, Make &&make)
 {
     {
         RWLockReadGuard guard(single.lock);
@@ -344,12 +483,21 @@ T *getInstance(Singleton<T> &single, Make &&make, const char *pszStartFail)
     RWLockWriteGuard guard(single.lock);
     if (single.pInstance == nullptr) {
         single.pInstance = make();
-        if (single.pInstance != nullptr && single.pInstance->StartLoop() != 0) {
-            // Kept all the same: a later start is not tried.
-            KLOG_ERR("%s", pszStartFail);
-        }
     }
     return single.pInstance;
+}
+
+template <typename T>
+void startInstance(Singleton<T> &single, const char *pszStartFail)
+{
+    RWLockReadGuard guard(single.lock);
+    if (single.pInstance == nullptr) {
+        return;
+    }
+    int32_t dwRet = single.pInstance->StartLoop();
+    if (dwRet != 0 && dwRet != -5) {  // -5: running already
+        KLOG_ERR("%s", pszStartFail);
+    }
 }
 
 template <typename T>
@@ -371,9 +519,12 @@ int32_t releaseInstance(Singleton<T> &single)
 
 CDynamicPwThread *CDynamicPwThread::GetInstance()
 {
-    return getInstance(
-        dynamicPwSingleton(), [] { return KV_NEW(CDynamicPwThread); },
-        "Dynamic password keepalive Thread not start");
+    return getInstance(dynamicPwSingleton(), [] { return KV_NEW(CDynamicPwThread); });
+}
+
+void CDynamicPwThread::startWork()
+{
+    startInstance(dynamicPwSingleton(), "Dynamic password keepalive Thread not start");
 }
 
 int32_t CDynamicPwThread::ReleaseInstance()
@@ -502,10 +653,7 @@ CTMSSocketKeepAliveThread::~CTMSSocketKeepAliveThread()
 
 CTMSSocketKeepAliveThread *CTMSSocketKeepAliveThread::GetInstance()
 {
-    return getInstance(
-        tmsSocketSingleton(),
-        [] { return KV_NEW(CTMSSocketKeepAliveThread); },
-        "TMS Socket Keep Alive Thread not start");
+    return getInstance(tmsSocketSingleton(), [] { return KV_NEW(CTMSSocketKeepAliveThread); });
 }
 
 int32_t CTMSSocketKeepAliveThread::ReleaseInstance()

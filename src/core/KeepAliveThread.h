@@ -5,16 +5,16 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "base/velkit_def.h"
+#include "common/bp/http_multi.h"
+#include "common/bp/sdk_threadpool.h"
 #include "src/core/StoppableThread.h"
 
 namespace ns_Velkit {
@@ -40,11 +40,17 @@ public:
     // The device's keep-alive; strStatus receives what the device reports.
     uint32_t keepAlive(std::string &strStatus);
     uint32_t renewDevice();
+    // The failure line of a keep-alive answer (nothing for 0).
+    void logAnswer(uint32_t udwRet) const;
 
     std::string m_strKeepAliveKey;  // only for log lines
     void *m_lpUserID;
 };
 
+// Keeps its devices alive on one thread: every interval it starts the
+// keep-alive of each of them at once, as transfers on one curl multi handle,
+// so that a device that does not answer costs its own exchange and nothing
+// else. The thread starts with the first device it is given.
 class CKeepAliveThread : public CStoppableThread {
 public:
     CKeepAliveThread();
@@ -54,48 +60,67 @@ public:
     int32_t deleteDevice(CVudAdaice *pDevice);  // 0, or -1 when not held
     int32_t findDevice(CVudAdaice *pDevice);    // 0 when held, else -1
     void setParam(uint32_t udwWaitTime, uint32_t udwTryTimes);
+    // Thread udwIndex of udwCount starts its cycles that share of the
+    // interval later than the first, so that the threads spread their
+    // exchanges over the interval.
+    void setPhase(uint32_t udwIndex, uint32_t udwCount);
     size_t getDeviceCount();
+    // Ends the renewals of every thread; after the threads have stopped.
+    static void stopRenewals();
 
 protected:
     int32_t Run() override;
-
-    // Exchanges of one thread's devices that run at the same time, so that a
-    // device that does not answer never holds up the others.
-    static constexpr uint32_t kMaxExchanges = 32;
+    void WakeLoop() override;
 
 private:
+    // The first time after ullAfter (ms) on the thread's share of the
+    // interval.
+    uint64_t slotAfter(uint64_t ullAfter, uint64_t ullInterval) const;
     void runCycle();
-    // One device's keep-alive, renewal and verdict, on a worker.
-    void keepDevice(const CKeepAliveDevice &entry);
-    // Hands the queued devices to workers, starting new ones up to the cap.
-    void growWorkers();
-    void workerLoop();
-    void waitForWorkers();
+    // Starts one device's keep-alive; its verdict comes once it has ended.
+    void startKeepAlive(const CKeepAliveDevice &entry);
+    // The device's answer: the renewal queued on success, the counters
+    // and the verdict under the lock.
+    void judgeDevice(const CKeepAliveDevice &entry, uint32_t udwAnswer, const std::string &strStatus);
     // Applies one keep-alive answer to the device's counters; true when the
     // device is to be dropped.
     bool judgeAnswer(CVudAdaice &device, void *lpUserID, uint32_t udwAnswer, const std::string &strStatus);
+    // Asks the devices whose turn came while they were in an exchange.
+    void startMissed();
+    void queueRenewal(void *lpUserID);
+    static void renewTask(void *pArg);
+    // Gives back the references of exchanges that have ended.
+    void releaseFinished();
+    // Ends what is still running (at a stop): no verdicts.
+    void dropExchanges();
 
     std::map<void *, CVudAdaice *> m_mapKeepDevice;
     std::list<CKeepAliveDevice> m_lstKeepAliveDevice;
     RWLock m_lockKeepDevice;
     std::atomic<uint32_t> m_udwWaitTime{kDefaultKeepAliveWaitTime};
     std::atomic<uint32_t> m_udwTryTimes{kDefaultKeepAliveTryTimes};
+    std::atomic<uint32_t> m_udwPhaseIndex{0};
+    std::atomic<uint32_t> m_udwPhaseCount{1};
 
-    // Under m_workMutex: devices waiting for a worker, devices queued or in
-    // an exchange (a device has one exchange at a time, so its verdicts keep
-    // their order), and the workers alive.
-    std::mutex m_workMutex;
-    std::condition_variable m_workersGone;
-    std::deque<CKeepAliveDevice> m_queWork;
-    std::set<void *> m_setInFlight;
-    uint32_t m_udwWorkers = 0;
+    // The loop's own, touched by its thread only: the transfers, and the
+    // devices in an exchange with the reference each holds (a device has
+    // one exchange at a time, so its verdicts keep their order).
+    CHttpMulti *m_pMulti = nullptr;
+    std::map<void *, CVudAdaice *> m_mapInFlight;
+    std::vector<CVudAdaice *> m_vecReleaseLater;
+    uint64_t m_ullCycle = 0;
+    std::vector<CKeepAliveDevice> m_vecMissed;
+    std::mutex m_multiMutex;  // guards m_pMulti for WakeLoop
 };
 
 // Keeps the dynamic passwords of cloud-logged-in devices current.
 class CDynamicPwThread : public CStoppableThread {
 public:
     CDynamicPwThread() = default;  // one per process: use GetInstance
+    // The object; its thread starts with startWork, at the first cloud
+    // login (every device with a dynamic password comes through one).
     static CDynamicPwThread *GetInstance();
+    static void startWork();
     static int32_t ReleaseInstance();  // 1
     ~CDynamicPwThread() override;
 
@@ -129,6 +154,8 @@ struct TmsSocketRecord {
 class CTMSSocketKeepAliveThread : public CStoppableThread {
 public:
     CTMSSocketKeepAliveThread();  // one per process: use GetInstance
+    // The object. Its sweeps have work only once sockets are registered,
+    // which nothing does yet: its thread is not started.
     static CTMSSocketKeepAliveThread *GetInstance();
     static int32_t ReleaseInstance();  // 1
     ~CTMSSocketKeepAliveThread() override;

@@ -31,16 +31,16 @@ int32_t CStoppableThread::StartLoop()
 void CStoppableThread::Stop()
 {
     {
-        std::unique_lock<std::mutex> lock(m_loopMutex);
+        std::lock_guard<std::mutex> lock(m_loopMutex);
         m_bStopAsked = true;
-        while (m_bInLoop) {
-            lock.unlock();
-            Wake();
-            lock.lock();
-            // Woken again now and then in case the loop was between its
-            // check and its wait when the first wake came.
-            m_loopDone.wait_for(lock, std::chrono::milliseconds(50), [this] { return !m_bInLoop; });
-        }
+    }
+    // Under the waits' own lock: a loop between its check and its wait
+    // cannot miss it, so the join below needs no polling.
+    AskToEnd();
+    WakeLoop();
+    {
+        std::unique_lock<std::mutex> lock(m_loopMutex);
+        m_loopDone.wait(lock, [this] { return !m_bInLoop; });
     }
     Kill();
 }

@@ -32,6 +32,9 @@ protected:
     bool ShouldRun();
     // Sleeps up to udwMs; a stop request ends the sleep at once.
     void Sleep(uint32_t udwMs) { TimedWait(udwMs); }
+    // Ends a wait of the loop's own (a socket, a transfer) when a stop is
+    // asked; Sleep needs none.
+    virtual void WakeLoop() {}
 
 private:
     int32_t Thread() final;

@@ -1,5 +1,7 @@
 #include "src/core/VudAdaice.h"
 
+#include "src/core/keepalive_steps.h"
+
 #include "src/onvif/NetOnvif.h"
 #include "src/ovra/NetOVRA.h"
 #include "src/ovra/unfiled_chn_records.h"
@@ -44,6 +46,11 @@ static_assert(offsetof(VMSVersionInfo, szGateClientVersion) == offsetof(OvraVMSV
 uint32_t CVudAdaice::getVMSVersionInfo(const DevLoginInfo &stInfo, VMSVersionInfo *pstVersionInfo)
 {
     return COvraManager::getVMSVersionInfo(stInfo, reinterpret_cast<OvraVMSVersionInfo *>(pstVersionInfo));
+}
+
+std::unique_ptr<CKeepAliveSteps> CVudAdaice::keepAliveSteps()
+{
+    return nullptr;
 }
 
 // The shared stub bodies.

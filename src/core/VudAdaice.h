@@ -19,6 +19,7 @@
 namespace ns_Velkit {
 
 class CBaseQuery;
+class CKeepAliveSteps;
 using QueryHold = std::shared_ptr<CBaseQuery>;  // a list held by a FindNext
 // Records of the channel-list, stream URL and recording operations
 // (src/ovra/unfiled_chn_records.h, src/ovra/media_url_records.h).
@@ -180,6 +181,12 @@ public:
 #define KV_OP(ret, name, params, args, stub) virtual ret name params;
 #include "src/core/vudadaice_ops.def"
 #undef KV_OP
+
+    // The keep-alive as steps (src/core/keepalive_steps.h), so that the
+    // keep-alive threads can keep many devices alive at once without a
+    // thread per exchange; a class whose keep-alive talks to the device
+    // offers it. Null: the threads call keepAlive themselves.
+    virtual std::unique_ptr<CKeepAliveSteps> keepAliveSteps();
 };
 
 }  // namespace ns_Velkit

@@ -166,10 +166,13 @@ int32_t sdkInit()
     if (pContext == nullptr) {
         return 0;  // nowhere to keep an error code
     }
+    // The objects are made here; each thread starts when its work first
+    // comes: a keep-alive thread with its first device, the transparent-
+    // channel receive thread with the first serial channel, the RTMP and
+    // dynamic-password keep-alives with the first cloud login, the login-
+    // manager reaper with the first manager to wait for, a pool's workers
+    // with its tasks.
     pContext->startKeepAliveThread();
-    pContext->startTransChanelThread();
-    pContext->m_oKeepAliveRTMP.StartLoop();
-
     pContext->m_pDynamicPwThread = CDynamicPwThread::GetInstance();
     if (pContext->m_pDynamicPwThread == nullptr) {
         return failInit("KorvalSDK init fail, Dynamic password keepalive thread not start");
@@ -178,7 +181,6 @@ int32_t sdkInit()
     if (pContext->m_pTMSSocketKeepAliveThread == nullptr) {
         return failInit("KorvalSDK init fail,TMS Socket KeepAlivethread not start");
     }
-    startLoginMgrThread();
 
     if (!createThreadPools()) {
         return failInit("KorvalSDK init failed.");

@@ -5,6 +5,7 @@
 #include "src/core/KeepAliveThread.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/report_threads.h"
+#include "src/core/sdk_services.h"
 #include "src/event/eventServer_thread.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
@@ -255,15 +256,14 @@ void CSingleObject::startKeepAliveThread()
         RWLockWriteGuard guard(m_lockKeepAlive);
         m_udwKeepAliveIndex = 0;
     }
+    // Each thread starts with the first device it is given.
     m_pKeepAliveThreads = KV_NEW_ARRAY(CKeepAliveThread, kKeepAliveThreadNum);
     if (m_pKeepAliveThreads == nullptr) {
         KLOG_ERR("Keep alive threads not created");
         return;
     }
     for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
-        if (m_pKeepAliveThreads[i].StartLoop() != 0) {
-            KLOG_ERR("Keep alive thread %u not start", i);
-        }
+        m_pKeepAliveThreads[i].setPhase(i, kKeepAliveThreadNum);
     }
 }
 
@@ -275,6 +275,7 @@ void CSingleObject::stopKeepAliveThread()
     for (uint32_t i = 0; i < kKeepAliveThreadNum; ++i) {
         m_pKeepAliveThreads[i].Stop();
     }
+    CKeepAliveThread::stopRenewals();
     KV_DELETE_ARRAY(m_pKeepAliveThreads);
     m_pKeepAliveThreads = nullptr;
 }
@@ -322,14 +323,6 @@ void CSingleObject::setConnectTime(uint32_t udwWaitTime, uint32_t udwTryTimes)
 }
 
 // ---------------------------------------------------------------- transparent channels
-
-void CSingleObject::startTransChanelThread()
-{
-    // The receive thread registers itself in the context.
-    if (CNetTransChanelRevThread::GetInstance() == nullptr) {
-        KLOG_ERR("Transparent channel receive thread not start");
-    }
-}
 
 void CSingleObject::stopTransChanelThread()
 {
@@ -549,8 +542,16 @@ void CSingleObject::addCloudLogin(void *lpCloudHandle)
     if (lpCloudHandle == nullptr) {
         return;
     }
-    RWLockWriteGuard guard(m_lockCloud);
-    m_mapCloudLogin.emplace(lpCloudHandle, lpCloudHandle);
+    {
+        RWLockWriteGuard guard(m_lockCloud);
+        m_mapCloudLogin.emplace(lpCloudHandle, lpCloudHandle);
+    }
+    // What serves cloud logins starts with the first one.
+    int32_t dwRet = m_oKeepAliveRTMP.StartLoop();
+    if (dwRet != 0 && dwRet != -5) {  // -5: running already
+        KLOG_ERR("RTMP keep alive thread not start, retcode : %d", static_cast<int>(dwRet));
+    }
+    CDynamicPwThread::startWork();
 }
 
 bool CSingleObject::findCloudLogin(void *lpCloudHandle)
@@ -566,8 +567,12 @@ void CSingleObject::addLoginMgr(CLoginManager *pManager)
     if (pManager == nullptr) {
         return;
     }
-    RWLockWriteGuard guard(m_lockLoginMgr);
-    m_lstLoginMgr.push_back(pManager);
+    {
+        RWLockWriteGuard guard(m_lockLoginMgr);
+        m_lstLoginMgr.push_back(pManager);
+    }
+    // The reaper comes with the first manager it has to wait for.
+    startLoginMgrThread();
 }
 
 size_t CSingleObject::getLoginMgrCount()

@@ -131,8 +131,8 @@ public:
     void removeKeepAliveDevice(CVudAdaice *pDevice);
     void setConnectTime(uint32_t udwWaitTime, uint32_t udwTryTimes);
 
-    // ---- transparent-channel receive thread
-    void startTransChanelThread();
+    // ---- transparent-channel receive thread (started by the first serial
+    // channel, CNetTransChanelRevThread::GetInstance)
     void stopTransChanelThread();
 
     // ---- re-subscription of alarm subscriptions (nothing while there is no

@@ -18,11 +18,11 @@ constexpr uint32_t kPlayerTextMax = 255;
 static_assert(kExceptionWordSubType * 4 + 4 <= kExceptionExtraBytes, "copied words lie inside the block");
 static_assert(kPlayerTextOffset + kPlayerTextMax < kExceptionExtraBytes, "player text lies inside the block");
 
+// A backlog drains at once: a thousand devices that go offline together
+// are all reported within the same moment, not over fifty seconds.
 ReportPacing exceptionPacing()
 {
     ReportPacing stPacing;
-    stPacing.udwBatch = 1;
-    stPacing.bWaitAfterPass = true;
     stPacing.udwIdleMs = CExceptionReportThread::kPaceMs;
     return stPacing;
 }
@@ -97,22 +97,6 @@ int32_t CExceptionReportThread::reportException(void *lpUserID, uint32_t udwType
     return 0;
 }
 
-void CExceptionReportThread::keepPace()
-{
-    if (!m_bDelivered) {
-        return;
-    }
-    const auto until = m_lastDelivery + std::chrono::milliseconds(kPaceMs);
-    while (ShouldRun()) {
-        auto now = std::chrono::steady_clock::now();
-        if (now >= until) {
-            return;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
-        Sleep(static_cast<uint32_t>(left));
-    }
-}
-
 bool CExceptionReportThread::deliverOne()
 {
     KvCallback pfnCallBack = nullptr;
@@ -121,22 +105,12 @@ bool CExceptionReportThread::deliverOne()
     if (pfnCallBack == nullptr || m_queue.size() == 0) {
         return false;
     }
-    keepPace();
-    if (!ShouldRun()) {
-        return false;
-    }
-    getCallBack(pfnCallBack, pUserData);  // it may have changed during the wait
-    TrackedPtr<ExceptionReportRecord> pRecord;
-    if (pfnCallBack != nullptr) {
-        pRecord = m_queue.pop();
-    }
+    TrackedPtr<ExceptionReportRecord> pRecord = m_queue.pop();
     if (!pRecord) {
         return false;
     }
     reinterpret_cast<KORVAL_EXCEPTION_CALLBACK>(pfnCallBack)(pRecord->lpUserID, pRecord->udwType, 0, pUserData,
                                                              pRecord->abExtra);
-    m_bDelivered = true;
-    m_lastDelivery = std::chrono::steady_clock::now();
     return true;
 }
 

@@ -24,11 +24,12 @@ struct ExceptionReportRecord {
     uint8_t abExtra[KORVAL_EXCEPTION_EXTRA_SIZE] = {};
 };
 
-// Calls the one exception callback of the process, at most once per 50 ms.
+// Calls the one exception callback of the process, record after record
+// while any wait; idle, it looks again every 50 ms or when one is raised.
 // Exceptions raised while no callback is set wait for one.
 class CExceptionReportThread : public CReportThread {
 public:
-    static constexpr uint32_t kPaceMs = 50;
+    static constexpr uint32_t kPaceMs = 50;  // the idle wait
 
     CExceptionReportThread();
     ~CExceptionReportThread() override;
@@ -50,15 +51,10 @@ protected:
     bool deliverOne() override;
 
 private:
-    // Waits out what is left of the pace since the last delivery.
-    void keepPace();
-
     std::mutex m_lockCallBack;  // the callback and its user data go together
     KvCallback m_pfnCallBack = nullptr;
     void *m_pUserData = nullptr;
     CReportQueue<ExceptionReportRecord> m_queue;
-    bool m_bDelivered = false;
-    std::chrono::steady_clock::time_point m_lastDelivery;
 };
 
 using ExceptionReport = CThreadSingleton<CExceptionReportThread>;

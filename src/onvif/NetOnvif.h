@@ -69,6 +69,8 @@ public:
 #include "src/core/vudadaice_ops.def"
 #undef KV_OP
 
+    std::unique_ptr<CKeepAliveSteps> keepAliveSteps() override;
+
     // The session's service manager and Ovra hub, for the device's own
     // requests and for tests.
     COnvifManager &onvifManager() { return m_onvifManager; }

@@ -1,6 +1,7 @@
 // The ONVIF device class: its alarm subscription over the events service,
 // the pull alternative, the V30 alarm callback, keep-alive and logout.
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/eventServer_notify.h"
 #include "src/onvif/NetOnvif.h"
+#include "src/onvif/onvif_keepalive.h"
 #include "src/ovra/WanAlarm.h"
 #include "src/ovra/security_OVRA.h"
 #include "src/ovra/system_OVRA.h"
@@ -18,8 +20,6 @@
 namespace ns_Velkit {
 
 namespace {
-constexpr uint32_t kErrTimeout = 114;
-constexpr uint32_t kErrConnect = 200;
 constexpr uint32_t kErrBindNotify = 24;
 constexpr uint32_t kErrThreadStart = 207;
 constexpr uint32_t kPortTypeIPv4 = 0;
@@ -358,32 +358,14 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
 
 uint32_t CNetOnvif::keepAlive(std::string &strStatus)
 {
-    if (m_dwTypeRecognised == 1) {
-        uint32_t udwRet = m_ovraManager.ovraAreaSecurity().keepAlive(strStatus);
-        if (udwRet == 0) {
-            return 0;
-        }
-        if (udwRet == kErrTimeout || udwRet == kErrConnect) {
-            return kErrTimeout;
-        }
-        DeviceBaseInfo stInfo{};
-        udwRet = m_ovraManager.ovraAreaSystem().getDeviceInfo(&stInfo);
-        if (udwRet == 0) {
-            return 0;
-        }
-        if (udwRet == kErrTimeout || udwRet == kErrConnect) {
-            return kErrTimeout;
-        }
-    }
-    const uint32_t udwType = m_udwDevType;
-    if (udwType == 201 || udwType == 202 || udwType == 801) {
-        std::vector<std::string> vecTokens;
-        std::vector<std::string> vecExtensions;
-        return m_onvifManager.getVideoOutput(vecTokens, vecExtensions);
-    }
-    std::vector<OnvifProfileInfo> vecProfiles;
-    return m_onvifManager.getMedia2ProfilesFlag() == 1 ? m_onvifManager.getMedia2Profiles(vecProfiles)
-                                                       : m_onvifManager.getProfiles(vecProfiles);
+    COnvifKeepAliveSteps steps(m_dwTypeRecognised == 1 ? &m_ovraManager : nullptr, m_onvifManager, m_udwDevType);
+    return runKeepAlive(steps, strStatus);
+}
+
+std::unique_ptr<CKeepAliveSteps> CNetOnvif::keepAliveSteps()
+{
+    return std::unique_ptr<CKeepAliveSteps>(new (std::nothrow) COnvifKeepAliveSteps(
+        m_dwTypeRecognised == 1 ? &m_ovraManager : nullptr, m_onvifManager, m_udwDevType));
 }
 
 void CNetOnvif::getKeepAliveKey(std::string &strKey)

@@ -218,21 +218,25 @@ uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const Syst
     return read(*pTime);
 }
 
+uint32_t onvifDeviceUtc(const tt__SystemDateTime &stTime, int64_t &ddwDeviceUTC)
+{
+    const tt__DateTime *pUtc = stTime.UTCDateTime;
+    if (pUtc == nullptr || pUtc->Date == nullptr || pUtc->Time == nullptr) {
+        return kOnvifFail;
+    }
+    int64_t ddwSeconds = onvifUtcSeconds(pUtc->Date->Year, pUtc->Date->Month, pUtc->Date->Day, pUtc->Time->Hour,
+                                         pUtc->Time->Minute, pUtc->Time->Second);
+    if (ddwSeconds < 0) {
+        return kOnvifFail;
+    }
+    ddwDeviceUTC = ddwSeconds;
+    return 0;
+}
+
 uint32_t COnvifBase::getSystemUTCTime(int64_t &ddwDeviceUTC)
 {
-    return readSystemDateAndTime(ONVIF_HERE, [&](const tt__SystemDateTime &stTime) -> uint32_t {
-        const tt__DateTime *pUtc = stTime.UTCDateTime;
-        if (pUtc == nullptr || pUtc->Date == nullptr || pUtc->Time == nullptr) {
-            return kOnvifFail;
-        }
-        int64_t ddwSeconds = onvifUtcSeconds(pUtc->Date->Year, pUtc->Date->Month, pUtc->Date->Day,
-                                             pUtc->Time->Hour, pUtc->Time->Minute, pUtc->Time->Second);
-        if (ddwSeconds < 0) {
-            return kOnvifFail;
-        }
-        ddwDeviceUTC = ddwSeconds;
-        return 0;
-    });
+    return readSystemDateAndTime(
+        ONVIF_HERE, [&](const tt__SystemDateTime &stTime) { return onvifDeviceUtc(stTime, ddwDeviceUTC); });
 }
 
 void COnvifBase::logFailure(const OnvifCallSite &site, const char *pszFailFormat, int32_t dwSoapError,

@@ -129,6 +129,7 @@ protected:
                            const std::string &strUrl);
 
 private:
+    friend class CSoapSteps;  // the request frame as steps (soap_steps.h)
     void addUsernameToken(struct soap *pSoap, const char *pszNonce, int64_t ddwCreated);
 
     std::string m_strDeviceUrl;
@@ -150,6 +151,9 @@ std::string onvifCreatedText(int64_t ddwTime);
 // Base64(SHA-1(nonce ‖ created ‖ password)), the token's password digest.
 std::string onvifPasswordDigest(const std::string &strNonce, const std::string &strCreated,
                                 const std::string &strPassword);
+// The device's UTC time (seconds since 1970) of a clock reply: 0, or -1
+// when it holds no valid UTC date and time.
+uint32_t onvifDeviceUtc(const tt__SystemDateTime &stTime, int64_t &ddwDeviceUTC);
 // Seconds since 1970 of a UTC date and time; -1 when it is no date.
 int64_t onvifUtcSeconds(int32_t dwYear, int32_t dwMonth, int32_t dwDay, int32_t dwHour, int32_t dwMinute,
                         int32_t dwSecond);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "src/onvif/receiver_Onvif.h"
 #include "src/onvif/replay_Onvif.h"
 #include "src/onvif/search_Onvif.h"
+#include "src/onvif/soap_steps.h"
 
 namespace ns_Velkit {
 
@@ -81,6 +83,10 @@ public:
     // The replay address as the login set it; empty: the device has none.
     void setReplayUrl(const std::string &strUrl) { m_oReplay.setServiceUrl(strUrl); }
     uint32_t getMedia2ProfilesFlag() const { return m_udwMedia2Profiles.load(); }
+    // The ONVIF request that tells whether the device still answers, as
+    // steps (onvif_keepalive.cpp): the video outputs of a decoder (types 201,
+    // 202, 801), else its media2 or media profiles. Null without memory.
+    std::unique_ptr<CSoapSteps> keepAliveProbeSteps(uint32_t udwDevType);
     void setMedia2ProfilesFlag(uint32_t udwFlag) { m_udwMedia2Profiles.store(udwFlag); }
 
     // ---- forwarders: the service object's method of the same name

@@ -1,11 +1,13 @@
 #include "src/ovra/NetOVRA.h"
 
 #include <cstring>
+#include <new>
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/NetOVRA_routes.h"
+#include "src/ovra/ovra_keepalive.h"
 #include "src/ovra/security_OVRA.h"
 #include "src/ovra/system_OVRA.h"
 
@@ -13,8 +15,6 @@ namespace ns_Velkit {
 
 namespace {
 constexpr uint32_t kRsaGenAttempts = 3;
-constexpr uint32_t kErrTimeout = 114;  // the HTTP client's time-out
-constexpr uint32_t kErrConnect = 200;  // no connection to the device
 }
 
 CNetOVRA::CNetOVRA() = default;
@@ -105,21 +105,13 @@ uint32_t CNetOVRA::login(DevLoginInfo &stLoginInfo, uint32_t udwChnInfoFlag, voi
 
 uint32_t CNetOVRA::keepAlive(std::string &strStatus)
 {
-    uint32_t udwRet = m_manager.ovraAreaSecurity().keepAlive(strStatus);
-    if (udwRet == 0) {
-        return 0;
-    }
-    if (udwRet == kErrTimeout || udwRet == kErrConnect) {
-        return kErrTimeout;
-    }
-    // The keep-alive request may be unknown to older firmware: a device that
-    // still answers its information request counts as alive.
-    DeviceBaseInfo stInfo{};
-    udwRet = m_manager.ovraAreaSystem().getDeviceInfo(&stInfo);
-    if (udwRet == kErrTimeout || udwRet == kErrConnect) {
-        return kErrTimeout;
-    }
-    return udwRet;
+    COvraKeepAliveSteps steps(m_manager);
+    return runKeepAlive(steps, strStatus);
+}
+
+std::unique_ptr<CKeepAliveSteps> CNetOVRA::keepAliveSteps()
+{
+    return std::unique_ptr<CKeepAliveSteps>(new (std::nothrow) COvraKeepAliveSteps(m_manager));
 }
 
 uint32_t CNetOVRA::getRSAPublicKey(DevLoginInfo &stLoginInfo)

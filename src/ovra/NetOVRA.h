@@ -48,6 +48,8 @@ public:
 #include "src/core/vudadaice_ops.def"
 #undef KV_OP
 
+    std::unique_ptr<CKeepAliveSteps> keepAliveSteps() override;
+
     // The device's request hub, for the device's own requests and for tests.
     COvraManager &manager() { return m_manager; }
     // A copy of the alarm subscription registry in ascending ID order.

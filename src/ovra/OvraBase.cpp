@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "base/log_mask.h"
 #include "common/bp/http.h"
@@ -153,75 +154,88 @@ void COvraBase::storeLoginChallenge(const std::string &strNonce, const std::stri
     }
 }
 
+std::string COvraBase::exchangeBegin(ExchangeState &st)
+{
+    st.stLogin = getLoginInfo();
+    if (m_pDigestCache != nullptr) {
+        OvraDigestChallenge stCached = m_pDigestCache->read();
+        st.strNonce = stCached.strNonce;
+        st.strQop = stCached.strQop;
+        st.strAlgorithm = stCached.strAlgorithm;
+        if (st.stLogin.m_strRealm.empty()) {
+            st.stLogin.m_strRealm = stCached.strRealm;
+        }
+    }
+    if (!st.bCredentialsAllowed) {
+        return std::string();
+    }
+    return COvraManager::buildDigestAuthorization(st.pszTag, st.stLogin, st.strNonce, st.strQop, st.strUri,
+                                                  st.strAlgorithm);
+}
+
+bool COvraBase::exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::string &strReply, std::string &strLine)
+{
+    const char *pszVerb = st.pszVerb;
+    const char *pszUrl = st.strUrl.c_str();
+    ExchangeResult &stResult = st.stResult;
+    if (dwRet != 0) {
+        if (st.enFailText == FailText::WithoutParse) {
+            VERB_LOG_ERR(pszVerb, stResult.bResent ? "http fail, url : %s" : "httpByHeader fail, url : %s", pszUrl);
+        } else {
+            VERB_LOG_ERR(pszVerb, "Fail, url : %s", pszUrl);
+        }
+        stResult.udwRet = static_cast<uint32_t>(dwRet);
+        return false;
+    }
+    if (stResult.bResent) {
+        stResult.bChallengedAgain = COvraManager::hasAuthChallenge(strReply);
+        return false;
+    }
+    if (!COvraManager::hasAuthChallenge(strReply)) {
+        return false;
+    }
+
+    if (!st.bCredentialsAllowed) {
+        // Credentials are for the device alone, never for another host.
+        VERB_LOG_ERR(pszVerb, "Authentication asked by another host than the device, retcode: %d, url : %s", 11201,
+                 pszUrl);
+        stResult.udwRet = 11201;
+        return false;
+    }
+    if (COvraManager::offersAuthScheme(strReply, "Digest")) {
+        COvraManager::parseAuthChallenge(st.stLogin, st.pszTag, strReply, st.strUri, st.strNonce, st.strQop,
+                                         st.strAlgorithm, strLine);
+    } else if (COvraManager::offersAuthScheme(strReply, "Basic")) {
+        COvraManager::buildBasicAuthorization(st.stLogin.m_strUserName, st.stLogin.m_strPassword, strLine);
+    } else {
+        VERB_LOG_ERR(pszVerb, "Http Authentication mode not supported, retcode: %d, url : %s", 11201, pszUrl);
+        stResult.udwRet = 11201;
+        return false;
+    }
+    if (m_pDigestCache != nullptr) {
+        OvraDigestChallenge stCached;
+        stCached.strNonce = st.strNonce;
+        stCached.strQop = st.strQop;
+        stCached.strAlgorithm = st.strAlgorithm;
+        stCached.strRealm = st.stLogin.m_strRealm;
+        m_pDigestCache->store(stCached);
+    }
+    stResult.bResent = true;
+    return true;
+}
+
 COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *pszTag, const std::string &strUri,
                                               const std::string &strUrl, bool bCredentialsAllowed,
                                               FailText enFailText, const Sender &send, std::string &strReply)
 {
-    ExchangeResult stResult;
-    DevLoginInfo stLogin = getLoginInfo();
-
-    OvraDigestChallenge stCached;
-    if (m_pDigestCache != nullptr) {
-        stCached = m_pDigestCache->read();
-        if (stLogin.m_strRealm.empty()) {
-            stLogin.m_strRealm = stCached.strRealm;
+    ExchangeState st(pszVerb, pszTag, strUri, strUrl, bCredentialsAllowed, enFailText);
+    std::string strLine = exchangeBegin(st);
+    for (;;) {
+        int32_t dwRet = send(strUrl.c_str(), strLine.c_str(), strReply);
+        if (!exchangeAnswer(st, dwRet, strReply, strLine)) {
+            return st.stResult;
         }
     }
-
-    std::string strLine;
-    if (bCredentialsAllowed) {
-        strLine = COvraManager::buildDigestAuthorization(pszTag, stLogin, stCached.strNonce, stCached.strQop, strUri,
-                                                         stCached.strAlgorithm);
-    }
-    int32_t dwRet = send(strUrl.c_str(), strLine.c_str(), strReply);
-    if (dwRet != 0) {
-        if (enFailText == FailText::WithoutParse) {
-            VERB_LOG_ERR(pszVerb, "httpByHeader fail, url : %s", strUrl.c_str());
-        } else {
-            VERB_LOG_ERR(pszVerb, "Fail, url : %s", strUrl.c_str());
-        }
-        stResult.udwRet = static_cast<uint32_t>(dwRet);
-        return stResult;
-    }
-    if (!COvraManager::hasAuthChallenge(strReply)) {
-        return stResult;
-    }
-
-    if (!bCredentialsAllowed) {
-        // Credentials are for the device alone, never for another host.
-        VERB_LOG_ERR(pszVerb, "Authentication asked by another host than the device, retcode: %d, url : %s", 11201,
-                 strUrl.c_str());
-        stResult.udwRet = 11201;
-        return stResult;
-    }
-    if (COvraManager::offersAuthScheme(strReply, "Digest")) {
-        COvraManager::parseAuthChallenge(stLogin, pszTag, strReply, strUri, stCached.strNonce, stCached.strQop,
-                                         stCached.strAlgorithm, strLine);
-    } else if (COvraManager::offersAuthScheme(strReply, "Basic")) {
-        COvraManager::buildBasicAuthorization(stLogin.m_strUserName, stLogin.m_strPassword, strLine);
-    } else {
-        VERB_LOG_ERR(pszVerb, "Http Authentication mode not supported, retcode: %d, url : %s", 11201, strUrl.c_str());
-        stResult.udwRet = 11201;
-        return stResult;
-    }
-    if (m_pDigestCache != nullptr) {
-        stCached.strRealm = stLogin.m_strRealm;
-        m_pDigestCache->store(stCached);
-    }
-
-    stResult.bResent = true;
-    dwRet = send(strUrl.c_str(), strLine.c_str(), strReply);
-    if (dwRet != 0) {
-        if (enFailText == FailText::WithoutParse) {
-            VERB_LOG_ERR(pszVerb, "http fail, url : %s", strUrl.c_str());
-        } else {
-            VERB_LOG_ERR(pszVerb, "Fail, url : %s", strUrl.c_str());
-        }
-        stResult.udwRet = static_cast<uint32_t>(dwRet);
-        return stResult;
-    }
-    stResult.bChallengedAgain = COvraManager::hasAuthChallenge(strReply);
-    return stResult;
 }
 
 uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const Sender &send, Envelope enEnvelope,
@@ -238,6 +252,13 @@ uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const 
     if (stResult.udwRet != 0) {
         return stResult.udwRet;
     }
+    return envelopeOf(pszVerb, strUrl, strReply, enEnvelope, bSpacedText, ppCreatedID, ppData, ppRoot);
+}
+
+uint32_t COvraBase::envelopeOf(const char *pszVerb, const std::string &strUrl, const std::string &strReply,
+                               Envelope enEnvelope, bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData,
+                               cJSON **ppRoot)
+{
     uint32_t udwRet = enEnvelope != Envelope::IgnoreStatus
                           ? COvraManager::parseResponse(strReply.c_str(), ppCreatedID, ppData, ppRoot)
                           : COvraManager::parseResponseIgnoreStatus(strReply.c_str(), ppCreatedID, ppData, ppRoot);
@@ -257,6 +278,70 @@ uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const 
                  strUrl.c_str(), strMasked.c_str());
     }
     return udwRet;
+}
+
+// ---- the verbs as steps ---------------------------------------------------------
+
+COvraBase::CVerbSteps::CVerbSteps(COvraBase &area, const char *pszVerb, const char *pszTag, const char *pszPath,
+                                  const char *pszBody)
+    : m_area(area),
+      m_state(pszVerb, pszTag, pszPath != nullptr ? pszPath : "", "", true, FailText::Plain),
+      m_bPut(pszBody != nullptr),
+      m_strBody(pszBody != nullptr ? pszBody : "")
+{
+    if (pszPath == nullptr) {
+        VERB_LOG_ERR(pszVerb, "Invalid param, pszPath : %p", static_cast<const void *>(pszPath));
+        m_udwRet = 102;
+        m_bOver = true;
+        return;
+    }
+    m_state.strUrl = buildUrl(m_area.getLoginInfo(), m_state.strUri);
+    m_strLine = m_area.exchangeBegin(m_state);
+}
+
+std::unique_ptr<CHttpTransfer> COvraBase::CVerbSteps::next()
+{
+    while (!m_bOver) {
+        const char *pszUrl = m_state.strUrl.c_str();
+        std::unique_ptr<CHttpTransfer> pTransfer =
+            m_bPut ? CHttp::transferPutAll(pszUrl, m_strLine.c_str(), m_strBody.c_str())
+                   : CHttp::transferGetByHeader(pszUrl, m_strLine.c_str());
+        if (pTransfer != nullptr) {
+            return pTransfer;
+        }
+        std::string strNone;
+        take(CHttp::kFailed, strNone);
+    }
+    return nullptr;
+}
+
+void COvraBase::CVerbSteps::take(int32_t dwRet, std::string &strReply)
+{
+    m_strReply.swap(strReply);
+    if (!m_area.exchangeAnswer(m_state, dwRet, m_strReply, m_strLine)) {
+        m_bOver = true;
+        m_udwRet = m_state.stResult.udwRet;
+    }
+}
+
+uint32_t COvraBase::CVerbSteps::result(cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+{
+    if (m_udwRet != 0) {
+        return m_udwRet;
+    }
+    return m_area.envelopeOf(m_state.pszVerb, m_state.strUrl, m_strReply, Envelope::Strict, false, ppCreatedID,
+                             ppData, ppRoot);
+}
+
+std::unique_ptr<COvraBase::CVerbSteps> COvraBase::ovraGetByHeaderSteps(const char *pszPath)
+{
+    return std::unique_ptr<CVerbSteps>(new (std::nothrow) CVerbSteps(*this, "ovraGetByHeader", kTagGet, pszPath, nullptr));
+}
+
+std::unique_ptr<COvraBase::CVerbSteps> COvraBase::ovraPutAllSteps(const char *pszPath, const char *pszBody)
+{
+    return std::unique_ptr<CVerbSteps>(
+        new (std::nothrow) CVerbSteps(*this, "ovraPutAll", kTagPut, pszPath, pszBody != nullptr ? pszBody : ""));
 }
 
 // ---- the verbs ---------------------------------------------------------------

@@ -13,9 +13,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "base/velkit_def.h"
+#include "common/bp/http_multi.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/digest_cache.h"
 
@@ -82,6 +85,15 @@ public:
     uint32_t ovraDeleteByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
     uint32_t ovraDeleteWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut, cJSON **ppCreatedID,
                                 cJSON **ppData, cJSON **ppRoot);
+    // ovraGetByHeader and ovraPutAll as steps (common/bp/http_multi.h), for
+    // a loop that runs many requests at once: the same requests, log lines
+    // and codes. Once they are over, result() gives the verb's code and its
+    // envelope outputs. The area object must outlive its steps; null when
+    // there is no memory.
+    class CVerbSteps;
+    std::unique_ptr<CVerbSteps> ovraGetByHeaderSteps(const char *pszPath);
+    std::unique_ptr<CVerbSteps> ovraPutAllSteps(const char *pszPath, const char *pszBody);
+
     // udwMethod: 1 PUT, 2 POST, 3 GET, 4 DELETE; the reply text goes to the
     // caller unparsed. Any other method gives -1 before anything is sent.
     uint32_t ovraHttpWithoutParse(const char *pszPath, uint32_t udwMethod, const char *pszBody,
@@ -118,14 +130,67 @@ protected:
                             bool bCredentialsAllowed, FailText enFailText, const Sender &send,
                             std::string &strReply);
 
+    // exchange() in steps, for a caller that sends by itself: exchangeBegin()
+    // gives the line of the first request; exchangeAnswer() takes each reply
+    // and answers true with the line to send again, or false once the
+    // exchange is over (its result in the state).
+    struct ExchangeState {
+        ExchangeState(const char *pszVerbIn, const char *pszTagIn, std::string strUriIn, std::string strUrlIn,
+                      bool bAllowed, FailText enText)
+            : pszVerb(pszVerbIn),
+              pszTag(pszTagIn),
+              strUri(std::move(strUriIn)),
+              strUrl(std::move(strUrlIn)),
+              bCredentialsAllowed(bAllowed),
+              enFailText(enText)
+        {
+        }
+        const char *pszVerb;
+        const char *pszTag;
+        std::string strUri;
+        std::string strUrl;
+        bool bCredentialsAllowed;
+        FailText enFailText;
+        DevLoginInfo stLogin;
+        std::string strNonce;
+        std::string strQop;
+        std::string strAlgorithm;
+        ExchangeResult stResult;
+    };
+    std::string exchangeBegin(ExchangeState &st);
+    bool exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::string &strReply, std::string &strLine);
+
 private:
     enum class Envelope { Strict, IgnoreStatus, StrictAs202 };
     uint32_t envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const Sender &send, Envelope enEnvelope,
                           bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
+    // The envelope of a reply that came back, its failure logged.
+    uint32_t envelopeOf(const char *pszVerb, const std::string &strUrl, const std::string &strReply,
+                        Envelope enEnvelope, bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
 
     RWLock m_oLoginLock;
     DevLoginInfo m_stLoginInfo;
     OvraDigestCache *m_pDigestCache = nullptr;
+};
+
+class COvraBase::CVerbSteps : public CHttpSteps {
+public:
+    // pszBody null: a GET.
+    CVerbSteps(COvraBase &area, const char *pszVerb, const char *pszTag, const char *pszPath, const char *pszBody);
+    std::unique_ptr<CHttpTransfer> next() override;
+    void take(int32_t dwRet, std::string &strReply) override;
+    // As the verb answers, once next() gave null.
+    uint32_t result(cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
+
+private:
+    COvraBase &m_area;
+    ExchangeState m_state;
+    bool m_bPut;
+    std::string m_strBody;
+    std::string m_strLine;
+    std::string m_strReply;
+    bool m_bOver = false;
+    uint32_t m_udwRet = 0;
 };
 
 }  // namespace ns_Velkit

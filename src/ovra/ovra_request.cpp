@@ -33,6 +33,23 @@ bool OvraReply::createdID(uint32_t &udwID) const
     return pResponse != nullptr && CJsonFunc::GetUIntByKey(pResponse, "CreatedID", udwID) == 0;
 }
 
+namespace {
+
+// The end of every area call: a failure logged under the area method's
+// name, the tree of a refused status freed.
+uint32_t areaCallEnd(uint32_t udwRet, const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot)
+{
+    if (udwRet != 0) {
+        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "operation fail, retcode : %d", udwRet);
+        cJSON_Delete(*ppRoot);
+        *ppRoot = nullptr;
+        *ppData = nullptr;
+    }
+    return udwRet;
+}
+
+}  // namespace
+
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
                       const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot)
 {
@@ -66,14 +83,39 @@ uint32_t ovraExchangeWithTime(COvraBase &area, OvraVerb enVerb, const char *pszP
                         : area.ovraDeleteAll(pszPath, pszText, &pCreatedID, ppData, ppRoot);
         break;
     }
-    if (udwRet != 0) {
-        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "operation fail, retcode : %d", udwRet);
-        // The refused statuses come with a tree of their own.
-        cJSON_Delete(*ppRoot);
-        *ppRoot = nullptr;
-        *ppData = nullptr;
+    return areaCallEnd(udwRet, site, ppData, ppRoot);
+}
+
+COvraAreaCallSteps::COvraAreaCallSteps(COvraBase &area, OvraVerb enVerb, const char *pszPath,
+                                       const std::string &strBody, const OvraCallSite &site)
+    : m_site(site)
+{
+    if (enVerb == OvraVerb::Get) {
+        m_pVerb = area.ovraGetByHeaderSteps(pszPath);
+    } else if (enVerb == OvraVerb::Put) {
+        m_pVerb = area.ovraPutAllSteps(pszPath, strBody.c_str());
     }
-    return udwRet;
+}
+
+std::unique_ptr<CHttpTransfer> COvraAreaCallSteps::next()
+{
+    return m_pVerb != nullptr ? m_pVerb->next() : nullptr;
+}
+
+void COvraAreaCallSteps::take(int32_t dwRet, std::string &strReply)
+{
+    m_pVerb->take(dwRet, strReply);
+}
+
+uint32_t COvraAreaCallSteps::result(OvraReply &oReply)
+{
+    cJSON *pCreatedID = nullptr;
+    oReply.m_pData = nullptr;
+    oReply.m_pRoot = nullptr;
+    // Only GET and PUT come as steps; nothing else was sent.
+    uint32_t udwRet = m_pVerb != nullptr ? m_pVerb->result(&pCreatedID, &oReply.m_pData, &oReply.m_pRoot)
+                                         : static_cast<uint32_t>(kOvraCodeNoMemory);
+    return areaCallEnd(udwRet, m_site, &oReply.m_pData, &oReply.m_pRoot);
 }
 
 uint32_t ovraPostFile(COvraBase &area, const char *pszPath, const char *pszFile, const OvraCallSite &site)

@@ -102,6 +102,22 @@ inline uint32_t ovraAreaCall(COvraBase &area, OvraVerb enVerb, const char *pszPa
     return ovraExchange(area, enVerb, pszPath, strBody.c_str(), site, &oReply.m_pData, &oReply.m_pRoot);
 }
 
+// ovraAreaCall of a GET or a PUT as steps (common/bp/http_multi.h), for a
+// loop that runs many requests at once; the area object must outlive them.
+class COvraAreaCallSteps : public CHttpSteps {
+public:
+    COvraAreaCallSteps(COvraBase &area, OvraVerb enVerb, const char *pszPath, const std::string &strBody,
+                       const OvraCallSite &site);
+    std::unique_ptr<CHttpTransfer> next() override;
+    void take(int32_t dwRet, std::string &strReply) override;
+    // What ovraAreaCall answers, once next() gave null.
+    uint32_t result(OvraReply &oReply);
+
+private:
+    std::unique_ptr<COvraBase::CVerbSteps> m_pVerb;
+    OvraCallSite m_site;
+};
+
 // A JSON body the area method built, printed (formatted or not) into
 // strBody and deleted: 0, or kOvraCodeNoMemory (logged) when it could not be
 // built (null) or printed.

@@ -3,9 +3,13 @@
 // COvraAreaSecurity (ovra_catalogue.def); declaring one here replaces its stub.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "KorvalSDK.h"
 #include "src/core/QueryLists.h"
 #include "src/ovra/ovra_area_stubs.h"
+#include "src/ovra/ovra_request.h"
 
 namespace ns_Velkit {
 
@@ -26,6 +30,10 @@ public:
     uint32_t logout();
     // strStatus: the device's status text (only a JSON text is taken).
     uint32_t keepAlive(std::string &strStatus);
+    // The keep-alive request as steps (null without memory), and the status
+    // text of its reply.
+    std::unique_ptr<COvraAreaCallSteps> keepAliveSteps();
+    static void readKeepAliveStatus(const OvraReply &reply, std::string &strStatus);
     // The device's key into R (E, N, m_enAuthMode 2 for V1.1, 0 for V1.0),
     // starting from the given challenge (empty: none).
     uint32_t getRSAPublicKeyEx(DevLoginInfo &stLoginInfo, const std::string &strNonce, const std::string &strQop,

@@ -2,6 +2,7 @@
 // device's RSA key and the password change.
 #include <cjson/cJSON.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -196,16 +197,34 @@ uint32_t CSecurityOVRA::logout()
     return 0;
 }
 
-uint32_t CSecurityOVRA::keepAlive(std::string &strStatus)
+std::unique_ptr<COvraAreaCallSteps> CSecurityOVRA::keepAliveSteps()
 {
-    OvraReply reply;
-    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Put, kKeepAlivePath, std::string(), reply, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
+    // Failures are logged under the name of the keep-alive.
+    const OvraCallSite site{KORVAL_FILE, __LINE__, "keepAlive"};
+    return std::unique_ptr<COvraAreaCallSteps>(
+        new (std::nothrow) COvraAreaCallSteps(*this, OvraVerb::Put, kKeepAlivePath, std::string(), site));
+}
+
+void CSecurityOVRA::readKeepAliveStatus(const OvraReply &reply, std::string &strStatus)
+{
     // Only a text is taken: a status of another type is logged by the reader
     // and leaves the caller's text as it was.
     CJsonFunc::GetStdString(reply.data(), "DeviceStatusCode", strStatus);
+}
+
+uint32_t CSecurityOVRA::keepAlive(std::string &strStatus)
+{
+    std::unique_ptr<COvraAreaCallSteps> pSteps = keepAliveSteps();
+    if (pSteps == nullptr) {
+        return kOvraCodeNoMemory;
+    }
+    runSteps(*pSteps);
+    OvraReply reply;
+    uint32_t udwRet = pSteps->result(reply);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    readKeepAliveStatus(reply, strStatus);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <memory>
 #include <string>
 
 #include "KorvalSDK.h"
@@ -12,6 +13,7 @@
 #include "src/core/QueryLists.h"
 #include "src/ovra/ovra_area_stubs.h"
 #include "src/ovra/ovra_record_traits.h"
+#include "src/ovra/ovra_request.h"
 
 namespace ns_Velkit {
 
@@ -29,6 +31,9 @@ public:
     // ---- the device and the devices behind its channels
     // *pbHasType (when given) tells whether the reply named the device type.
     uint32_t getDeviceInfo(DeviceBaseInfo *pstDeviceInfo, bool *pbHasType = nullptr);
+    // Its request as steps, for a caller that wants only the answer (null
+    // without memory).
+    std::unique_ptr<COvraAreaCallSteps> getDeviceInfoSteps();
     uint32_t getDevSerailNum(char *pszSerialNum);  // kDevSerialNumSize bytes
     uint32_t getSDKInfoList(CSDKInfoList &lstSDKInfo);
     uint32_t getDevChlBasicInfo(int32_t dwChannelID, ChlDeviceInfo *pstInfo);

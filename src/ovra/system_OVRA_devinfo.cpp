@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/json_func.h"
@@ -180,6 +181,13 @@ uint32_t CSystemOVRA::getDeviceInfo(DeviceBaseInfo *pstDeviceInfo, bool *pbHasTy
         }
         return 0u;
     });
+}
+
+std::unique_ptr<COvraAreaCallSteps> CSystemOVRA::getDeviceInfoSteps()
+{
+    const OvraCallSite site{KORVAL_FILE, __LINE__, "getDeviceInfo"};
+    return std::unique_ptr<COvraAreaCallSteps>(
+        new (std::nothrow) COvraAreaCallSteps(*this, OvraVerb::Get, kDeviceInfoPath, std::string(), site));
 }
 
 uint32_t CSystemOVRA::getDevSerailNum(char *pszSerialNum)

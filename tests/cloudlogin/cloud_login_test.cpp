@@ -190,11 +190,12 @@ TEST_F(CloudLoginTest, DeviceNotOnOurNetworkWithoutMappedPortIsNotTriedDirectly)
     EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(-1));
 }
 
+// The first manager to wait for starts the reaper.
 TEST_F(CloudLoginTest, ReaperDeletesFinishedManagersOnePerPass)
 {
+    EXPECT_EQ(s_pSingleObj->m_pDevLoginMgrThread, nullptr);
     s_pSingleObj->addLoginMgr(KV_NEW(CLoginManager));
     s_pSingleObj->addLoginMgr(KV_NEW(CLoginManager));
-    startLoginMgrThread();
     ASSERT_NE(s_pSingleObj->m_pDevLoginMgrThread, nullptr);
     EXPECT_TRUE(eventually([] { return s_pSingleObj->getLoginMgrCount() == 0; }));
     EXPECT_EQ(releaseLoginMgrThread(), 1);

@@ -103,9 +103,9 @@ TEST_F(CloudSessionTest, SingleConnectionByConnectMode)
         EXPECT_EQ(stRecord.pUserID, lpUserID);
         EXPECT_EQ(stRecord.strUserName, "admin");
     }
-    // The managers stay listed until the reaper finds them finished.
-    EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 4u);
-    startLoginMgrThread();
+    // The managers were listed and the reaper, started by the first of
+    // them, finds them finished.
+    EXPECT_NE(s_pSingleObj->m_pDevLoginMgrThread, nullptr);
     EXPECT_TRUE(eventually([] { return s_pSingleObj->getLoginMgrCount() == 0; }));
 }
 

@@ -1,5 +1,5 @@
 // The exception report thread: what each reporter's input becomes in the
-// record the application receives, the order and the pace of delivery,
+// record the application receives, the order of delivery,
 // exceptions raised before a callback is there, and a device going offline
 // end to end.
 #include <chrono>
@@ -182,23 +182,18 @@ TEST_F(ExceptionReports, ReporterInputBecomesTheRecord)
     }
 }
 
-// At most one exception per pace: ten raised at once come in order, each
-// at least a pace after the one before (a lower bound, whatever the load).
-TEST_F(ExceptionReports, BacklogDrainsInOrderAtThePace)
+// A backlog comes in the order it was raised, every record once.
+TEST_F(ExceptionReports, BacklogDrainsInOrder)
 {
     ASSERT_TRUE(KORVAL_SetExceptionCallBack(onException, &m_iUser));
-    int aiDevices[10] = {};
+    int aiDevices[200] = {};
     for (int &iDevice : aiDevices) {
         s_pSingleObj->reportException(&iDevice, KORVAL_EXCEPTION_OFFLINE);
     }
-    std::vector<Delivered> got = waitDelivered(10);
-    ASSERT_EQ(got.size(), 10u);
+    std::vector<Delivered> got = waitDelivered(200);
+    ASSERT_EQ(got.size(), 200u);
     for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].lpUserID, &aiDevices[i]);
-        if (i > 0) {
-            auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(got[i].at - got[i - 1].at);
-            EXPECT_GE(gap.count(), CExceptionReportThread::kPaceMs - 1) << "record " << i;
-        }
+        EXPECT_EQ(got[i].lpUserID, &aiDevices[i]) << "record " << i;
     }
 }
 

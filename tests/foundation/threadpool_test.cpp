@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/bp/sdk_threadpool.h"
+#include "support/thread_count.h"
 
 namespace {
 
@@ -112,6 +113,35 @@ TEST(ThreadPool, ImmediateShutdownSkipsWaitingTasks)
     EXPECT_EQ(sdk_threadpool_destroy(pool, 0), 0);
     opener.join();
     EXPECT_EQ(gate.ran, 1);  // only the task that was running
+}
+
+// Workers start with the tasks: none for an idle pool, one more whenever
+// more tasks wait than idle workers take, never more than its size; the
+// destruction joins them all.
+TEST(ThreadPool, WorkersStartAsTasksCome)
+{
+    const size_t udwBefore = korval_test::threadCount();
+    Gate gate;
+    Gate *arg = &gate;
+    sdk_threadpool_t *pool = sdk_threadpool_create(3, 16);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(korval_test::threadCount(), udwBefore);
+    ASSERT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), 0);
+    while (gate.ran < 1) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(korval_test::threadCount(), udwBefore + 1);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(sdk_threadpool_add(pool, blockingTask, &arg, sizeof(arg)), 0);
+    }
+    while (gate.started < 3) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(korval_test::threadCount(), udwBefore + 3);
+    openGate(gate);
+    EXPECT_EQ(sdk_threadpool_destroy(pool, 1), 0);
+    EXPECT_EQ(gate.ran, 6);
+    EXPECT_EQ(korval_test::threadCount(), udwBefore);
 }
 
 void recordValue(void *arg)

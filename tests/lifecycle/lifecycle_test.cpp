@@ -1,8 +1,9 @@
 // Bringing the library up and down through KORVAL_Init and KORVAL_Cleanup.
-#include <filesystem>
+#include <atomic>
 
 #include "support/library_fixture.h"
 #include "src/core/sdk_lifecycle.h"
+#include "support/thread_count.h"
 
 namespace lifecycle_test {
 
@@ -19,43 +20,65 @@ TEST_F(Lifecycle, WorksBeforeInit)
     EXPECT_EQ(KORVAL_GetLastError(), 6u);
 }
 
-// Threads of this process, from the kernel's list.
-size_t threadCount()
+void noteRun(void *pArg)
 {
-    size_t udwCount = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++udwCount;
-    }
-    return udwCount;
+    ++**static_cast<std::atomic<int> **>(pArg);
 }
 
+// Init starts no thread: each comes with the work it exists for. Cleanup
+// joins whatever that work started.
 TEST_F(Lifecycle, InitCleanupCycles)
 {
-    const size_t udwThreadsBefore = threadCount();
+    const size_t udwThreadsBefore = korval_test::threadCount();
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(KORVAL_Init(), TRUE);
         ASSERT_NE(s_pSingleObj, nullptr);
         EXPECT_EQ(KORVAL_GetLastError(), 0u);
         EXPECT_NE(s_pSingleObj->m_pKeepAliveThreads, nullptr);
-        EXPECT_NE(s_pSingleObj->m_pTransChanelThread, nullptr);
         EXPECT_NE(s_pSingleObj->m_pDynamicPwThread, nullptr);
         EXPECT_NE(s_pSingleObj->m_pTMSSocketKeepAliveThread, nullptr);
         EXPECT_NE(getConnectionPool(), nullptr);
         EXPECT_NE(getParsePool(), nullptr);
-        EXPECT_GT(threadCount(), udwThreadsBefore);
+        EXPECT_EQ(s_pSingleObj->m_pTransChanelThread, nullptr);
+        EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore) << "cycle " << i;
+
+        // A device to keep alive and a task for a pool start their threads.
+        ASSERT_EQ(KORVAL_SetConnectTime(0, 3), TRUE);
+        ScriptedDevice *pDevice = registerScripted({{0, "up"}});
+        ASSERT_NE(pDevice, nullptr);
+        std::atomic<int> iRan{0};
+        std::atomic<int> *pRan = &iRan;
+        ASSERT_EQ(sdk_threadpool_add(getConnectionPool(), &noteRun, &pRan, sizeof(pRan)), 0);
+        ASSERT_TRUE(eventually([&] { return pDevice->calls() >= 1 && iRan.load() == 1; }));
+        EXPECT_GE(korval_test::threadCount(), udwThreadsBefore + 2);
+
         EXPECT_EQ(KORVAL_Cleanup(), TRUE);
         EXPECT_EQ(s_pSingleObj, nullptr);
         EXPECT_EQ(getConnectionPool(), nullptr);
         EXPECT_EQ(KORVAL_GetLastError(), 6u);
-        // Every thread the initialisation started has ended.
-        EXPECT_EQ(threadCount(), udwThreadsBefore) << "cycle " << i;
+        // Every thread that was started has ended.
+        EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore) << "cycle " << i;
     }
     std::string strLog = logText();
     EXPECT_NE(strLog.find("SDK Version: V2.7.0.0 (Built on 20230427)"), std::string::npos);
     EXPECT_NE(strLog.find("Path:"), std::string::npos);
     EXPECT_NE(strLog.find("KorvalSDK init succeed."), std::string::npos);
     EXPECT_NE(strLog.find("KorvalSDK clean up succeed."), std::string::npos);
+}
+
+// What serves cloud logins (the RTMP and dynamic-password keep-alives)
+// starts with the first one, once.
+TEST_F(Lifecycle, FirstCloudLoginStartsItsKeepAlives)
+{
+    const size_t udwThreadsBefore = korval_test::threadCount();
+    ASSERT_EQ(KORVAL_Init(), TRUE);
+    int aiAccounts[2] = {};
+    s_pSingleObj->addCloudLogin(&aiAccounts[0]);
+    EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore + 2);
+    s_pSingleObj->addCloudLogin(&aiAccounts[1]);
+    EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore + 2);
+    EXPECT_EQ(KORVAL_Cleanup(), TRUE);
+    EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore);
 }
 
 TEST_F(Lifecycle, SecondInitKeepsWhatTheFirstStarted)
