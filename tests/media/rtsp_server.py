@@ -6,12 +6,16 @@
   /h265   H.265 only, live
   /straight  the /live stream under a second name
   /file   the MP4 file given with --file (seekable), when one is given
+  /fastfile  the same file sent as fast as the connection takes it (no
+          clock: the server does not pace it), for throughput
   /talk   G.711 A-law audio with an ONVIF audio back channel, when --talk-file
           is given: what a client sends on the back channel (PCMA in RTP) is
           written, depayloaded, to that file
 
-with Digest or Basic authentication when --user is given. The bound port is
-written to --port-file once the server listens. It ends on SIGTERM, when its
+with Digest or Basic authentication when --user is given. With --request-log,
+each PLAY and TEARDOWN the server carried out is appended to that file as one
+line: the method and the path. The bound port is written to --port-file once
+the server listens. It ends on SIGTERM, when its
 parent goes away, or after --lifetime seconds.
 
 Exit code 77: the GStreamer Python bindings or plugins are missing.
@@ -68,6 +72,7 @@ def main():
     parser.add_argument("--file")
     parser.add_argument("--talk-file")
     parser.add_argument("--lifetime", type=int, default=600)
+    parser.add_argument("--request-log")
     args = parser.parse_args()
 
     Gst.init(None)
@@ -88,6 +93,7 @@ def main():
     launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE}
     if args.file:
         launches["/file"] = FILE % args.file
+        launches["/fastfile"] = FILE % args.file
     if args.talk_file:
         launches["/talk"] = TALK
     for path, launch in launches.items():
@@ -98,7 +104,10 @@ def main():
         else:
             factory = GstRtspServer.RTSPMediaFactory()
         factory.set_launch(launch)
-        factory.set_shared(path not in ("/file", "/talk"))
+        factory.set_shared(path not in ("/file", "/fastfile", "/talk"))
+        if path == "/fastfile":
+            # Without a clock the pipeline runs as fast as its sinks take it.
+            factory.connect("media-configure", lambda _f, media: media.get_element().get_parent().use_clock(None))
         factory.set_address_pool(pool)
         if args.user:
             factory.add_role_from_structure(
@@ -119,6 +128,21 @@ def main():
             auth.add_basic(GstRtspServer.RTSPAuth.make_basic(args.user, args.password or ""), token)
             auth.set_supported_methods(GstRtsp.RTSPAuthMethod.BASIC)
         server.set_auth(auth)
+
+    if args.request_log:
+        log = open(args.request_log, "a", buffering=1)
+
+        def logged(method):
+            def handler(_client, context):
+                log.write("%s %s\n" % (method, context.uri.abspath if context.uri else "-"))
+
+            return handler
+
+        def connected(_server, client):
+            client.connect("play-request", logged("PLAY"))
+            client.connect("teardown-request", logged("TEARDOWN"))
+
+        server.connect("client-connected", connected)
 
     if server.attach(None) == 0:
         print("cannot listen", file=sys.stderr)
