@@ -82,6 +82,18 @@ uint32_t audioCodecNumber(int iCodecId)
 
 bool containerHolds(const AVOutputFormat *pFormat, int iCodecId)
 {
+    // MPEG-TS answers no codec query: these are the ones it carries.
+    if (strcmp(pFormat->name, "mpegts") == 0) {
+        switch (iCodecId) {
+        case AV_CODEC_ID_H264:
+        case AV_CODEC_ID_HEVC:
+        case AV_CODEC_ID_MPEG4:
+        case AV_CODEC_ID_AAC:
+            return true;
+        default:
+            return false;
+        }
+    }
     // Matroska holds any audio or video codec (as ACM or VFW data) beyond
     // the ones it names; the other containers only what they name.
     const bool bMatroska = strcmp(pFormat->name, "matroska") == 0;

@@ -34,6 +34,12 @@ constexpr int64_t kConnectTimeoutUs = 10 * 1000000LL;
 constexpr auto kCommandWait = std::chrono::seconds(15);
 constexpr uint32_t kAnyNumber = 0xFFFFFFFFu;
 constexpr int kMaxStreams = 16;
+// The TEARDOWN of a stop, and the closing of the connection, take at most
+// this long (a server that no longer reads must not hold the stop).
+constexpr int64_t kCloseTimeoutUs = 2 * 1000000LL;
+// Frames without a time that wait for their stream's next times; beyond this
+// the stream is taken to have none.
+constexpr size_t kMaxUntimed = 8;
 
 std::atomic<int32_t> g_dwLogLevel{4};
 std::atomic<ZOMA_RM_LogCallBack> g_pfnLog{nullptr};
@@ -185,8 +191,9 @@ public:
     explicit Session(uint32_t udwNo) : m_udwNo(udwNo) {}
     ~Session()
     {
-        if (m_pCtx != nullptr) {
-            avformat_close_input(&m_pCtx);
+        closeInput();
+        for (StreamClock &clock : m_clocks) {
+            dropWaiting(clock);
         }
     }
 
@@ -208,6 +215,7 @@ public:
     std::atomic<bool> m_bStop{false};
     std::atomic<int64_t> m_llActivityUs{0};
     std::atomic<int64_t> m_llTimeoutUs{kConnectTimeoutUs};  // 0: no watchdog (paused)
+    std::atomic<int64_t> m_llCloseByUs{0};                  // not 0: closing, until then
 
     int32_t open(const std::string &strUrl);
     void start()
@@ -225,11 +233,30 @@ public:
     }
 
 private:
+    // The times of one stream's frames. FFmpeg's RTSP client hands the first
+    // frame of a stream (its first key frame) without a time; such frames
+    // wait for the stream's next times and are given theirs one frame step
+    // before the first timed frame (or one step after the last), so that
+    // nothing downstream has to drop them.
+    struct StreamClock {
+        int64_t llLast = AV_NOPTS_VALUE;  // decoding time of the last timed frame
+        int64_t llStep = 0;               // between the last two timed frames
+        bool bNoTimes = false;            // the stream brought none: frames go as they are
+        std::vector<AVPacket *> waiting;
+    };
+
     static int interrupted(void *pOpaque);
     void run();
     void deliver(const REZuvaze_BlockHeader &header, const uint8_t *pPayload, uint32_t udwLen);
     void announceStreams();
     int32_t execute(Command &cmd);
+    void forward(unsigned index, AVPacket *pPkt);
+    void deliverFrame(unsigned index, const AVPacket *pPkt);
+    void releaseWaiting(unsigned index);
+    void resetClocks();
+    static void dropWaiting(StreamClock &clock);
+    // Closes the RTSP session: TEARDOWN, then the connections.
+    void closeInput();
 
     std::thread m_reader;
     std::mutex m_mutex;
@@ -240,11 +267,16 @@ private:
     bool m_bStepPending = false;  // pause again after the next video frame
     std::vector<uint8_t> m_block;
     std::vector<bool> m_waitKey;
+    std::vector<StreamClock> m_clocks;
 };
 
 int Session::interrupted(void *pOpaque)
 {
     Session *pSelf = static_cast<Session *>(pOpaque);
+    const int64_t llCloseBy = pSelf->m_llCloseByUs.load();
+    if (llCloseBy != 0) {
+        return nowUs() > llCloseBy ? 1 : 0;
+    }
     if (pSelf->m_bStop.load()) {
         return 1;
     }
@@ -282,6 +314,7 @@ int32_t Session::open(const std::string &strUrl)
         return codeOf(iRet);  // the context is freed by FFmpeg
     }
     m_waitKey.assign(m_pCtx->nb_streams, !m_bFast);
+    m_clocks.resize(m_pCtx->nb_streams);
     for (unsigned i = 0; i < m_pCtx->nb_streams && i < static_cast<unsigned>(kMaxStreams); ++i) {
         const AVCodecParameters *pPar = m_pCtx->streams[i]->codecpar;
         if (pPar->codec_type != AVMEDIA_TYPE_VIDEO && pPar->codec_type != AVMEDIA_TYPE_AUDIO) {
@@ -312,6 +345,9 @@ int32_t Session::open(const std::string &strUrl)
 
 void Session::deliver(const REZuvaze_BlockHeader &header, const uint8_t *pPayload, uint32_t udwLen)
 {
+    if (m_bStop.load()) {
+        return;  // stopped from a callback: nothing more goes out
+    }
     m_block.resize(sizeof(header) + udwLen);
     memcpy(m_block.data(), &header, sizeof(header));
     if (udwLen > 0) {
@@ -322,6 +358,145 @@ void Session::deliver(const REZuvaze_BlockHeader &header, const uint8_t *pPayloa
     } else if (m_pfnData != nullptr) {
         m_pfnData(m_udwNo, m_block.data(), static_cast<uint32_t>(m_block.size()));
     }
+}
+
+void Session::deliverFrame(unsigned index, const AVPacket *pPkt)
+{
+    const bool bKey = (pPkt->flags & AV_PKT_FLAG_KEY) != 0;
+    const AVRational tb = m_pCtx->streams[index]->time_base;
+    REZuvaze_BlockHeader header = {};
+    memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
+    header.byType = REZUVAZE_BLOCK_FRAME;
+    header.byStream = static_cast<uint8_t>(index);
+    header.byFlags = bKey ? REZUVAZE_BLOCK_FLAG_KEY : 0;
+    header.udwLength = static_cast<uint32_t>(pPkt->size);
+    header.llPts = pPkt->pts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->pts, tb, AVRational{1, 1000000});
+    header.llDts = pPkt->dts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->dts, tb, AVRational{1, 1000000});
+    deliver(header, pPkt->data, header.udwLength);
+    if (m_bStepPending && m_pCtx->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+        m_bStepPending = false;
+        if (av_read_pause(m_pCtx) >= 0) {
+            m_bPaused = true;
+        }
+    }
+}
+
+void Session::forward(unsigned index, AVPacket *pPkt)
+{
+    StreamClock &clock = m_clocks[index];
+    const bool bTimed = pPkt->dts != AV_NOPTS_VALUE || pPkt->pts != AV_NOPTS_VALUE;
+    if (bTimed) {
+        const int64_t llDts = pPkt->dts != AV_NOPTS_VALUE ? pPkt->dts : pPkt->pts;
+        if (clock.llLast != AV_NOPTS_VALUE && llDts > clock.llLast) {
+            clock.llStep = llDts - clock.llLast;
+        }
+        clock.llLast = llDts;
+        clock.bNoTimes = false;
+    } else if (clock.waiting.empty()) {
+        if (clock.llLast != AV_NOPTS_VALUE && clock.llStep > 0) {
+            clock.llLast += clock.llStep;
+            pPkt->dts = clock.llLast;
+            pPkt->pts = clock.llLast;
+            deliverFrame(index, pPkt);
+            return;
+        }
+        if (clock.bNoTimes) {
+            deliverFrame(index, pPkt);
+            return;
+        }
+    } else if (clock.waiting.size() >= kMaxUntimed) {
+        clock.bNoTimes = true;
+        releaseWaiting(index);
+        deliverFrame(index, pPkt);
+        return;
+    }
+    if (clock.waiting.empty() && bTimed) {
+        deliverFrame(index, pPkt);
+        return;
+    }
+    // Waits (a timed frame too, until the step is known) for the times to come.
+    AVPacket *pCopy = av_packet_clone(pPkt);
+    if (pCopy == nullptr) {
+        releaseWaiting(index);
+        deliverFrame(index, pPkt);
+        return;
+    }
+    try {
+        clock.waiting.push_back(pCopy);
+    } catch (...) {
+        av_packet_free(&pCopy);
+        releaseWaiting(index);
+        deliverFrame(index, pPkt);
+        return;
+    }
+    if (bTimed && clock.llStep > 0) {
+        releaseWaiting(index);
+    }
+}
+
+void Session::releaseWaiting(unsigned index)
+{
+    StreamClock &clock = m_clocks[index];
+    std::vector<AVPacket *> &waiting = clock.waiting;
+    auto timed = [](const AVPacket *p) { return p->dts != AV_NOPTS_VALUE || p->pts != AV_NOPTS_VALUE; };
+    auto dtsOf = [](const AVPacket *p) { return p->dts != AV_NOPTS_VALUE ? p->dts : p->pts; };
+    if (clock.llStep > 0) {
+        size_t first = 0;
+        while (first < waiting.size() && !timed(waiting[first])) {
+            ++first;
+        }
+        if (first < waiting.size()) {
+            const int64_t llBase = dtsOf(waiting[first]);
+            for (size_t i = 0; i < first; ++i) {
+                waiting[i]->dts = llBase - static_cast<int64_t>(first - i) * clock.llStep;
+                waiting[i]->pts = waiting[i]->dts;
+            }
+        }
+        int64_t llPrev = AV_NOPTS_VALUE;
+        for (AVPacket *p : waiting) {
+            if (timed(p)) {
+                llPrev = dtsOf(p);
+            } else if (llPrev != AV_NOPTS_VALUE) {
+                llPrev += clock.llStep;
+                p->dts = llPrev;
+                p->pts = llPrev;
+            }
+        }
+        if (llPrev != AV_NOPTS_VALUE && llPrev > clock.llLast) {
+            clock.llLast = llPrev;
+        }
+    }
+    for (AVPacket *&p : waiting) {
+        deliverFrame(index, p);
+        av_packet_free(&p);
+    }
+    waiting.clear();
+}
+
+void Session::resetClocks()
+{
+    for (unsigned i = 0; i < m_clocks.size(); ++i) {
+        releaseWaiting(i);
+        m_clocks[i] = StreamClock();
+    }
+}
+
+void Session::dropWaiting(StreamClock &clock)
+{
+    for (AVPacket *&p : clock.waiting) {
+        av_packet_free(&p);
+    }
+    clock.waiting.clear();
+}
+
+void Session::closeInput()
+{
+    if (m_pCtx == nullptr) {
+        return;
+    }
+    // The read was interrupted by the stop; the TEARDOWN must not be.
+    m_llCloseByUs.store(nowUs() + kCloseTimeoutUs);
+    avformat_close_input(&m_pCtx);
 }
 
 void Session::announceStreams()
@@ -391,6 +566,8 @@ int32_t Session::execute(Command &cmd)
         if (iRet >= 0) {
             m_bPaused = false;
             m_bStepPending = cmd.bStep;
+            // What waited for a time belongs before the jump.
+            resetClocks();
             REZuvaze_BlockHeader header = {};
             memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
             header.byType = REZUVAZE_BLOCK_DISCONTINUITY;
@@ -478,27 +655,18 @@ void Session::run()
                 m_waitKey[index] = false;
             }
             if (!m_waitKey[index]) {
-                const AVRational tb = m_pCtx->streams[index]->time_base;
-                REZuvaze_BlockHeader header = {};
-                memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
-                header.byType = REZUVAZE_BLOCK_FRAME;
-                header.byStream = static_cast<uint8_t>(index);
-                header.byFlags = bKey ? REZUVAZE_BLOCK_FLAG_KEY : 0;
-                header.udwLength = static_cast<uint32_t>(pPkt->size);
-                header.llPts = pPkt->pts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->pts, tb, AVRational{1, 1000000});
-                header.llDts = pPkt->dts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->dts, tb, AVRational{1, 1000000});
-                deliver(header, pPkt->data, header.udwLength);
-                if (m_bStepPending && m_pCtx->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-                    m_bStepPending = false;
-                    if (av_read_pause(m_pCtx) >= 0) {
-                        m_bPaused = true;
-                    }
-                }
+                forward(index, pPkt);
             }
         }
         av_packet_unref(pPkt);
     }
     av_packet_free(&pPkt);
+    if (!m_bStop.load()) {
+        // The stream ended: what still waited for a time goes too.
+        for (unsigned i = 0; i < m_clocks.size(); ++i) {
+            releaseWaiting(i);
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bEnded = true;
@@ -551,10 +719,15 @@ void Session::stop()
     m_cv.notify_all();
     if (m_reader.joinable()) {
         if (m_reader.get_id() == std::this_thread::get_id()) {
+            // Stopped from one of its own callbacks: the last reference
+            // closes the session once the loop has ended.
             m_reader.detach();
         } else {
             m_reader.join();
+            closeInput();
         }
+    } else {
+        closeInput();
     }
     if (m_pBackChannel) {
         m_pBackChannel->close();
