@@ -61,11 +61,13 @@ std::string videoOf(const std::string &strFile)
     return strOut;
 }
 
-// The video packets of a media file as ffprobe reads them: how many, and
-// whether the first is a key frame.
+// The video packets of a media file as ffprobe reads them: how many,
+// whether the first is a key frame, and whether a reader is told to drop any
+// (a frame without its time).
 struct VideoPackets {
     size_t count = 0;
     bool bFirstKey = false;
+    bool bDiscarded = false;
 };
 
 VideoPackets videoPacketsOf(const std::string &strFile)
@@ -83,6 +85,7 @@ VideoPackets videoPacketsOf(const std::string &strFile)
             if (packets.count == 0) {
                 packets.bFirstKey = strOut[pos] == 'K';
             }
+            packets.bDiscarded = packets.bDiscarded || strOut.substr(pos, end - pos).find('D') != std::string::npos;
             ++packets.count;
         }
         pos = end + 1;
@@ -565,6 +568,13 @@ TEST_F(PlaybackTest, DownloadsWriteEveryFrameIntoAFile)
         const bool bTcp = form.bFast || form.udwLinkMode == 1;
         EXPECT_EQ(static_cast<ns_Velkit::CNetMedia *>(lpLoad)->getInputMode(), bTcp ? 1u : 0u);
         const int32_t dwPort = portOf(lpLoad);
+        // Unpaced, a slow parse callback keeps the player behind the stream:
+        // frames still wait when the stream ends.
+        Calls slow;
+        slow.udwPauseMs = 3;
+        if (form.bFast) {
+            ASSERT_EQ(KORVAL_SetPlayParseCB(lpLoad, &onParseVideo, 1, &slow), TRUE);
+        }
         // Stopped as soon as the server has ended the stream.
         ASSERT_TRUE(eventually([&] { return relayEnded(lpLoad); }, kClipSeconds + 20));
         char szPath[260];
@@ -574,6 +584,7 @@ TEST_F(PlaybackTest, DownloadsWriteEveryFrameIntoAFile)
         const VideoPackets got = videoPacketsOf(strFile);
         EXPECT_EQ(got.count, clip.count);
         EXPECT_TRUE(got.bFirstKey);
+        EXPECT_FALSE(got.bDiscarded);
         EXPECT_NEAR(durationOf(strFile), kClipSeconds, 0.5);
         EXPECT_EQ(videoOf(strFile), "h264,320,240");
         // The port went with the session.
