@@ -199,6 +199,9 @@ bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &optio
     if (!options.strTalkFile.empty()) {
         args.insert(args.end(), {"--talk-file", options.strTalkFile});
     }
+    if (options.iSessionTimeout > 0) {
+        args.insert(args.end(), {"--session-timeout", std::to_string(options.iSessionTimeout)});
+    }
     m_strRequestLog.clear();
     if (options.bRequestLog) {
         m_strRequestLog = dir.file("rtsp_requests.log");

@@ -48,7 +48,8 @@ struct RtspOptions {
     bool bBasic = false;
     std::string strFile;      // served as /file
     std::string strTalkFile;  // /talk with a back channel written into this file
-    bool bRequestLog = false; // the server logs the PLAYs and TEARDOWNs it carried out
+    bool bRequestLog = false; // the server logs the PLAYs, TEARDOWNs and keep-alives it carried out
+    int iSessionTimeout = 0;  // seconds; 0: the server's default
 };
 
 class RtspServer : public Peer {

@@ -4,6 +4,8 @@
 
   /live   H.264 (320x240, 25 frames a second) and G.711 A-law audio, live
   /h265   H.265 only, live
+  /aac    AAC audio only (MPEG-4 generic payload), live
+  /mjpeg  Motion JPEG video only, live
   /straight  the /live stream under a second name
   /file   the MP4 file given with --file (seekable), when one is given
   /fastfile  the same file sent as fast as the connection takes it (no
@@ -13,9 +15,11 @@
           written, depayloaded, to that file
 
 with Digest or Basic authentication when --user is given. With --request-log,
-each PLAY and TEARDOWN the server carried out is appended to that file as one
-line: the method and the path. The bound port is written to --port-file once
-the server listens. It ends on SIGTERM, when its
+each PLAY, PAUSE, TEARDOWN, GET_PARAMETER and OPTIONS the server carried out
+is appended to that file as one line: the method and the path. With
+--session-timeout the server's sessions time out after that many seconds
+(60 by default). The bound port is written to --port-file once the server
+listens. It ends on SIGTERM, when its
 parent goes away, or after --lifetime seconds.
 
 Exit code 77: the GStreamer Python bindings or plugins are missing.
@@ -48,6 +52,14 @@ H265 = (
     "! x265enc tune=zerolatency speed-preset=ultrafast key-int-max=25 "
     "! rtph265pay name=pay0 pt=96 config-interval=1 )"
 )
+AAC = (
+    "( audiotestsrc is-live=true wave=sine ! audio/x-raw,rate=16000,channels=1 ! voaacenc "
+    "! rtpmp4gpay name=pay0 pt=97 )"
+)
+MJPEG = (
+    "( videotestsrc is-live=true ! video/x-raw,format=I420,width=320,height=240,framerate=25/1 ! jpegenc "
+    "! rtpjpegpay name=pay0 pt=26 )"
+)
 # A talk client may set up the back channel alone, as cameras allow: the
 # audio it does not take must not stop the media (the tee lets it go unlinked).
 TALK = (
@@ -73,10 +85,12 @@ def main():
     parser.add_argument("--talk-file")
     parser.add_argument("--lifetime", type=int, default=600)
     parser.add_argument("--request-log")
+    parser.add_argument("--session-timeout", type=int)
     args = parser.parse_args()
 
     Gst.init(None)
-    for element in ("x264enc", "alawenc", "rtph264pay", "rtppcmapay", "videotestsrc"):
+    for element in ("x264enc", "alawenc", "rtph264pay", "rtppcmapay", "videotestsrc", "x265enc", "voaacenc",
+                    "rtpmp4gpay", "jpegenc", "rtpjpegpay"):
         if Gst.ElementFactory.find(element) is None:
             print("GStreamer element %s missing" % element, file=sys.stderr)
             sys.exit(77)
@@ -90,7 +104,7 @@ def main():
     pool.add_range("127.0.0.1", "127.0.0.1", args.udp_base, args.udp_base + 199, 0)
 
     mounts = server.get_mount_points()
-    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE}
+    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE, "/aac": AAC, "/mjpeg": MJPEG}
     if args.file:
         launches["/file"] = FILE % args.file
         launches["/fastfile"] = FILE % args.file
@@ -129,20 +143,25 @@ def main():
             auth.set_supported_methods(GstRtsp.RTSPAuthMethod.BASIC)
         server.set_auth(auth)
 
-    if args.request_log:
-        log = open(args.request_log, "a", buffering=1)
+    log = open(args.request_log, "a", buffering=1) if args.request_log else None
 
-        def logged(method):
-            def handler(_client, context):
-                log.write("%s %s\n" % (method, context.uri.abspath if context.uri else "-"))
+    def logged(method):
+        def handler(_client, context):
+            log.write("%s %s\n" % (method, context.uri.abspath if context.uri else "-"))
 
-            return handler
+        return handler
 
-        def connected(_server, client):
-            client.connect("play-request", logged("PLAY"))
-            client.connect("teardown-request", logged("TEARDOWN"))
+    def timed(_client, session):
+        session.set_timeout(args.session_timeout)
 
-        server.connect("client-connected", connected)
+    def connected(_server, client):
+        if log:
+            for method in ("PLAY", "PAUSE", "TEARDOWN", "GET_PARAMETER", "OPTIONS"):
+                client.connect(method.lower().replace("_", "-") + "-request", logged(method))
+        if args.session_timeout:
+            client.connect("new-session", timed)
+
+    server.connect("client-connected", connected)
 
     if server.attach(None) == 0:
         print("cannot listen", file=sys.stderr)
