@@ -405,7 +405,7 @@ uint32_t RtspConnection::send(const std::string &strMethod, const std::string &s
 }
 
 int RtspConnection::exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                             RtspReply &reply, int iTimeoutMs)
+                             RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket)
 {
     reply = RtspReply();
     const uint32_t udwCSeq = send(strMethod, strUri, strExtra);
@@ -418,7 +418,10 @@ int RtspConnection::exchange(const std::string &strMethod, const std::string &st
     for (;;) {
         const Next next = this->next(packet, reply, iTimeoutMs);
         if (next == Next::Packet) {
-            continue;  // data on its way before the answer
+            if (onPacket) {
+                onPacket(packet);  // data on its way before the answer
+            }
+            continue;
         }
         if (next != Next::Reply) {
             m_bIgnoreWake = false;
@@ -433,14 +436,14 @@ int RtspConnection::exchange(const std::string &strMethod, const std::string &st
 }
 
 int RtspConnection::request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                            RtspReply &reply, int iTimeoutMs)
+                            RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket)
 {
-    int iStatus = exchange(strMethod, strUri, strExtra, reply, iTimeoutMs);
+    int iStatus = exchange(strMethod, strUri, strExtra, reply, iTimeoutMs, onPacket);
     // Asked again once: the first challenge, or a new nonce of a later one.
     if (iStatus != 401 || m_strUser.empty() || !takeChallenge(reply)) {
         return iStatus;
     }
-    return exchange(strMethod, strUri, strExtra, reply, iTimeoutMs);
+    return exchange(strMethod, strUri, strExtra, reply, iTimeoutMs, onPacket);
 }
 
 bool RtspConnection::takeChallenge(const RtspReply &reply)

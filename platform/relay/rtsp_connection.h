@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,13 @@ public:
     const std::string &url() const { return m_strUrl; }
     int socket() const { return m_iSocket; }
 
-    // One request and its answer (answers of earlier requests and
-    // interleaved packets that come before it are passed over); a 401 with a
-    // challenge is asked again once with the credentials.
+    using PacketFn = std::function<void(const RtspPacket &)>;
+    // One request and its answer (answers of earlier requests are passed
+    // over, and so are interleaved packets that come before it unless
+    // onPacket takes them); a 401 with a challenge is asked again once with
+    // the credentials.
     int request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                RtspReply &reply, int iTimeoutMs);
+                RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket = PacketFn());
     // Sends a request without waiting for its answer; its CSeq, 0 when it
     // could not be sent.
     uint32_t send(const std::string &strMethod, const std::string &strUri, const std::string &strExtra);
@@ -71,7 +74,7 @@ private:
     enum class Fill { Ok, Timeout, Closed, Failed, Woken };
     Fill fill(int iTimeoutMs);
     int exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                 RtspReply &reply, int iTimeoutMs);
+                 RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket);
     std::string authorization(const std::string &strMethod, const std::string &strUri);
 
     int m_iSocket = -1;

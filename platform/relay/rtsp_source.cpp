@@ -23,6 +23,9 @@ constexpr uint8_t kStartCode[4] = {0, 0, 0, 1};
 constexpr int kAacFrameSamples = 1024;
 constexpr int64_t kReportEveryMs = 5000;
 constexpr size_t kMaxPool = 8;
+constexpr size_t kMaxEarlyPackets = 4096;
+// Larger than the player takes: a frame that grows beyond is dropped.
+constexpr size_t kMaxFrame = (16u << 20) - 64;
 
 int64_t nowMs()
 {
@@ -498,11 +501,28 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
 int32_t RtspTcpSource::play(const std::string &strRange, int iTimeoutMs)
 {
     RtspReply reply;
+    // What a server sends before its answer is the start of the stream: it
+    // is taken once the answer has given the times.
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> early;
+    auto keep = [&early](const RtspPacket &packet) {
+        if (early.size() < kMaxEarlyPackets) {
+            early.emplace_back(packet.byChannel, std::vector<uint8_t>(packet.pData, packet.pData + packet.udwLen));
+        }
+    };
     const int iStatus = m_conn.request("PLAY", m_strControl, "Session: " + m_strSession + "\r\n" + strRange, reply,
-                                       iTimeoutMs);
+                                       iTimeoutMs, keep);
     if (iStatus != 200) {
         return codeOfStatus(iStatus);
     }
+    const int32_t dwRet = takePlayAnswer(strRange, reply);
+    for (const auto &packet : early) {
+        onPacket(packet.first, packet.second.data(), static_cast<uint32_t>(packet.second.size()));
+    }
+    return dwRet;
+}
+
+int32_t RtspTcpSource::takePlayAnswer(const std::string &strRange, const RtspReply &reply)
+{
     int64_t llStart = -1;
     int64_t llEnd = -1;
     const bool bRange = parseNpt(reply.header("Range"), llStart, llEnd) && llStart >= 0;
@@ -719,6 +739,10 @@ void RtspTcpSource::appendNal(Track &track, const uint8_t *p, size_t len)
     if ((track.kind == Track::H264 && uType == 5) || (track.kind == Track::H265 && uType >= 16 && uType <= 23)) {
         track.bKey = true;
     }
+    if (track.frame.size() + sizeof(kStartCode) + len > kMaxFrame) {
+        track.bOpen = false;  // no frame is that large: the server's data is broken
+        return;
+    }
     track.frame.insert(track.frame.end(), kStartCode, kStartCode + sizeof(kStartCode));
     track.frame.insert(track.frame.end(), p, p + len);
 }
@@ -817,8 +841,12 @@ void RtspTcpSource::onRtp(Track &t, const uint8_t *p, uint32_t len)
                 }
                 appendNal(t, abNal, nalHeader);
             }
-            if (t.frame.size() > kSourceHeadroom) {
-                t.frame.insert(t.frame.end(), q + header + 1, q + n);
+            if (t.bOpen && t.frame.size() > kSourceHeadroom) {
+                if (t.frame.size() + n > kMaxFrame) {
+                    t.bOpen = false;
+                } else {
+                    t.frame.insert(t.frame.end(), q + header + 1, q + n);
+                }
             }
         }
         if (bMarker) {
@@ -881,6 +909,20 @@ void RtspTcpSource::onRtp(Track &t, const uint8_t *p, uint32_t len)
     }
 }
 
+void RtspTcpSource::onPacket(uint8_t byChannel, const uint8_t *p, uint32_t len)
+{
+    for (std::unique_ptr<Track> &pTrack : m_tracks) {
+        if (byChannel == pTrack->byRtp) {
+            onRtp(*pTrack, p, len);
+            return;
+        }
+        if (byChannel == pTrack->byRtcp) {
+            onRtcp(*pTrack, p, len);
+            return;
+        }
+    }
+}
+
 void RtspTcpSource::onRtcp(Track &t, const uint8_t *p, uint32_t len)
 {
     size_t off = 0;
@@ -937,16 +979,7 @@ RtspTcpSource::Read RtspTcpSource::read(SourceFrame &frame, int iTimeoutMs)
         dueWork();
         switch (m_conn.next(packet, reply, iTimeoutMs)) {
         case RtspConnection::Next::Packet:
-            for (std::unique_ptr<Track> &pTrack : m_tracks) {
-                if (packet.byChannel == pTrack->byRtp) {
-                    onRtp(*pTrack, packet.pData, packet.udwLen);
-                    break;
-                }
-                if (packet.byChannel == pTrack->byRtcp) {
-                    onRtcp(*pTrack, packet.pData, packet.udwLen);
-                    break;
-                }
-            }
+            onPacket(packet.byChannel, packet.pData, packet.udwLen);
             break;
         case RtspConnection::Next::Reply:
             // A keep-alive's answer; one that asks for new credentials gets

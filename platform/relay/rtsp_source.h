@@ -77,6 +77,8 @@ private:
 
     int32_t setUp(const std::string &strSdp, const RtspReply &describe, bool bAudioOnly, int iTimeoutMs);
     int32_t play(const std::string &strRange, int iTimeoutMs);
+    int32_t takePlayAnswer(const std::string &strRange, const RtspReply &reply);
+    void onPacket(uint8_t byChannel, const uint8_t *p, uint32_t len);
     void onRtp(Track &track, const uint8_t *p, uint32_t len);
     void onRtcp(Track &track, const uint8_t *p, uint32_t len);
     void appendNal(Track &track, const uint8_t *p, size_t len);
