@@ -40,10 +40,11 @@ except (ImportError, ValueError) as error:
     print("GStreamer RTSP server not available: %s" % error, file=sys.stderr)
     sys.exit(77)
 
+# The parameter sets go aggregated with the key frame that follows them.
 LIVE = (
     "( videotestsrc is-live=true pattern=ball ! video/x-raw,width=320,height=240,framerate=25/1 "
     "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 bitrate=500 "
-    "! rtph264pay name=pay0 pt=96 config-interval=1 "
+    "! rtph264pay name=pay0 pt=96 config-interval=1 aggregate-mode=zero-latency "
     "audiotestsrc is-live=true wave=sine ! audio/x-raw,rate=8000,channels=1 "
     "! alawenc ! rtppcmapay name=pay1 pt=8 )"
 )
