@@ -949,9 +949,8 @@ void Session::stop()
             m_reader.join();
             closeInput();
         }
-    } else {
-        closeInput();
     }
+    // Not started (a stop while the opening runs): the last reference closes it.
     if (m_pBackChannel) {
         m_pBackChannel->close();
     }
