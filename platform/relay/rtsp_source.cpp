@@ -24,6 +24,7 @@ constexpr int kAacFrameSamples = 1024;
 constexpr int64_t kReportEveryMs = 5000;
 constexpr size_t kMaxPool = 8;
 constexpr size_t kMaxEarlyPackets = 4096;
+constexpr int kTeardownWaitMs = 2000;
 // Larger than the player takes: a frame that grows beyond is dropped.
 constexpr size_t kMaxFrame = (16u << 20) - 64;
 
@@ -347,8 +348,8 @@ int32_t RtspTcpSource::open(const std::string &strUrl, bool bAudioOnly, int iTim
         dwRet = play("Range: npt=0.000-\r\n", iTimeoutMs);
     }
     if (dwRet != ZOMA_RM_OK) {
-        if (!m_strSession.empty() && dwRet != ZOMA_RM_ERR_TIMEOUT) {
-            close(iTimeoutMs);
+        if (!m_strSession.empty()) {
+            close(std::min(iTimeoutMs, kTeardownWaitMs));  // what was set up goes again
         }
         // Left to FFmpeg's client: the connection stays until close(), so
         // that a server does not take the stream down in between.
