@@ -1,26 +1,41 @@
-// Live view over TCP from the GStreamer RTSP server (tests/media/rtsp_server.py
-// on 127.0.0.1): bytes per second that reach the data callback for 1 and
-// 16 concurrent sessions, next to as many `ffmpeg -rtsp_transport tcp -i
-// rtsp://... -c copy -f null -` pulling the same stream in the same run, and
-// the CPU each costs per stream. The stream is live (H.264 320x240 at 25
-// frames a second and G.711), so both sides can at best keep its pace: the
-// ratio says whether the library delivers all of it. Our data blocks carry a
-// 32-byte header per frame; ffmpeg's figure is its payload.
+// Live view over TCP from the GStreamer RTSP server of the tests
+// (tests/media/rtsp_server.py on 127.0.0.1): the CPU that each stream costs
+// the library, next to `ffmpeg -rtsp_transport tcp -i URL -c copy -f null -`
+// pulling the same stream, for 1 and 16 concurrent streams of two kinds: the
+// server's low-rate live stream (H.264 320x240 and G.711) and a high-rate one
+// (H.264 1920x1080 at 8 Mbit/s, a recording made here with ffmpeg and sent at
+// its own pace).
 //
-//   bench_live_view [seconds]   (default 10)
+// Each side is measured over the same steady window after start-up: the
+// library once every session has delivered its first frame, each ffmpeg once
+// it has written its first frame. The library's figure is this process,
+// which holds the library alone (the simulated device runs in a child
+// process); ffmpeg's is the sum over its processes. The library's sessions
+// count their frames through the parse callback and the player's lost
+// blocks; no frame may be lost, every ffmpeg must receive its stream through
+// the window too (else there is nothing to compare), and at 16 streams the
+// library's CPU per stream must stay within 0.8 x ffmpeg's. Otherwise the
+// program exits with 1. Sessions and ffmpeg processes start one after the
+// other.
+//
+//   bench_live_view [window seconds]   (default 10)
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,115 +46,305 @@
 #include "demo_device.h"
 #include "devsim.h"
 #include "ovra_device.h"
-
+#include "platform/player/rezuvaze.h"
+#include "src/media/NetMedia.h"
 
 namespace {
 
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Bench-pw1";
+constexpr double kTarget = 0.8;
+constexpr int kFps = 25;
+constexpr int kSettleSeconds = 1;
+// A stream counts as whole when it delivered this many fewer frames than the
+// window holds at most (the window's two edges).
+constexpr int kEdgeFrames = 2;
 
-struct Counter {
-    std::atomic<uint64_t> ullBytes{0};
-};
+using Clock = std::chrono::steady_clock;
 
-void KORVAL_STDCALL onData(LPVOID, UINT32, const UCHAR *, UINT32 udwSize, LPVOID lpUser)
+double secondsSince(Clock::time_point start)
 {
-    static_cast<Counter *>(lpUser)->ullBytes += udwSize;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double cpuSeconds(int who)
+double cpuOfSelf()
 {
     rusage usage{};
-    getrusage(who, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-struct Figures {
-    double dBytesPerSecond = 0;  // per stream
-    double dCpuPerStream = 0;    // share of one core
-    uint32_t udwStreams = 0;     // that delivered anything
+// User and system seconds of a process so far; -1 when it is gone.
+double cpuOfProcess(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string strStat;
+    if (!std::getline(in, strStat)) {
+        return -1;
+    }
+    // After the command name in parentheses: state is field 3, utime 14, stime 15.
+    size_t pos = strStat.rfind(')');
+    if (pos == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(strStat.substr(pos + 2));
+    std::string strField;
+    double dTicks = 0;
+    for (int i = 3; i <= 15 && fields >> strField; ++i) {
+        if (i >= 14) {
+            dTicks += std::atof(strField.c_str());
+        }
+    }
+    return dTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Stream {
+    const char *pszName;
+    std::string strUrl;
+    uint16_t usDevicePort;
 };
 
-Figures runLibrary(LPVOID lpUserID, int iSessions, int iSeconds)
+struct Figures {
+    double dCpuPerStream = 0;  // share of one core
+    double dBytesPerSecond = 0;
+    uint32_t udwMinFrames = 0;  // of a stream, in the window
+    uint32_t udwStreams = 0;    // that ran through the window
+    uint32_t udwLost = 0;       // blocks the library's player lost
+    bool ok(int iStreams, int iSeconds) const
+    {
+        return udwStreams == static_cast<uint32_t>(iStreams) && udwLost == 0 &&
+               udwMinFrames + kEdgeFrames >= static_cast<uint32_t>(kFps * iSeconds);
+    }
+};
+
+struct Counter {
+    std::atomic<uint32_t> udwFrames{0};
+    std::atomic<uint64_t> ullBytes{0};
+};
+
+void KORVAL_STDCALL onParse(LPVOID, ParseVideoData *pstData, LPVOID lpUser)
 {
-    std::vector<Counter> counters(static_cast<size_t>(iSessions));
+    Counter *pCounter = static_cast<Counter *>(lpUser);
+    ++pCounter->udwFrames;
+    pCounter->ullBytes += pstData->udwBufSize;
+}
+
+Figures runLibrary(LPVOID lpUserID, int iStreams, int iSeconds)
+{
+    std::vector<std::unique_ptr<Counter>> counters;
     std::vector<LPVOID> plays;
-    for (int i = 0; i < iSessions; ++i) {
+    for (int i = 0; i < iStreams; ++i) {
+        counters.emplace_back(new Counter);
         PreviewInfo st{};
         st.dwChannelID = 1;
         st.dwLinkMode = 1;
-        LPVOID lpPlay = KORVAL_RealPlay(lpUserID, &st, onData, &counters[static_cast<size_t>(i)]);
-        if (lpPlay == nullptr) {
-            fprintf(stderr, "KORVAL_RealPlay failed: %u\n", KORVAL_GetLastError());
+        LPVOID lpPlay = KORVAL_RealPlay(lpUserID, &st, nullptr, nullptr);
+        if (lpPlay == nullptr || !KORVAL_SetPlayParseCB(lpPlay, onParse, 1, counters.back().get())) {
+            fprintf(stderr, "the library's live view %d did not start: %u\n", i, KORVAL_GetLastError());
+            if (lpPlay != nullptr) {
+                KORVAL_StopRealPlay(lpPlay);
+            }
+            counters.pop_back();
             continue;
         }
         plays.push_back(lpPlay);
     }
-    // Counted from the moment every session plays.
-    for (Counter &c : counters) {
-        c.ullBytes = 0;
+    const Clock::time_point start = Clock::now();
+    auto allPlay = [&] {
+        for (const std::unique_ptr<Counter> &c : counters) {
+            if (c->udwFrames.load() == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (!allPlay() && secondsSince(start) < 20) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const double dCpuBefore = cpuSeconds(RUSAGE_SELF);
+    std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+    std::vector<uint32_t> framesBefore;
+    uint64_t ullBytesBefore = 0;
+    for (const std::unique_ptr<Counter> &c : counters) {
+        framesBefore.push_back(c->udwFrames.load());
+        ullBytesBefore += c->ullBytes.load();
+    }
+    const double dCpuBefore = cpuOfSelf();
+    const Clock::time_point windowStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(iSeconds));
+    const double dCpu = cpuOfSelf() - dCpuBefore;
+    const double dWindow = secondsSince(windowStart);
     Figures f;
-    uint64_t ullTotal = 0;
-    for (Counter &c : counters) {
-        uint64_t ullBytes = c.ullBytes.load();
-        ullTotal += ullBytes;
-        f.udwStreams += ullBytes > 0 ? 1 : 0;
+    f.udwMinFrames = UINT32_MAX;
+    uint64_t ullBytes = 0;
+    for (size_t i = 0; i < counters.size(); ++i) {
+        const uint32_t udwFrames = counters[i]->udwFrames.load() - framesBefore[i];
+        f.udwMinFrames = std::min(f.udwMinFrames, udwFrames);
+        f.udwStreams += udwFrames > 0 ? 1 : 0;
+        ullBytes += counters[i]->ullBytes.load();
+        uint32_t udwReceived = 0;
+        uint32_t udwLost = 0;
+        const int32_t dwPort = static_cast<ns_Velkit::CNetMedia *>(plays[i])->getPlayerPort();
+        if (REZuvaze_GetPacketCount(dwPort, &udwReceived, &udwLost) == 1) {
+            f.udwLost += udwLost;
+        }
     }
-    const double dCpu = cpuSeconds(RUSAGE_SELF) - dCpuBefore;
     for (LPVOID lpPlay : plays) {
         KORVAL_StopRealPlay(lpPlay);
     }
-    f.dBytesPerSecond = static_cast<double>(ullTotal) / iSeconds / iSessions;
-    f.dCpuPerStream = dCpu / iSeconds / iSessions;
+    if (counters.empty()) {
+        f.udwMinFrames = 0;
+    }
+    f.dCpuPerStream = dCpu / dWindow / iStreams;
+    f.dBytesPerSecond = static_cast<double>(ullBytes - ullBytesBefore) / dWindow / iStreams;
     return f;
 }
 
-// kB of "video:...kB audio:...kB" in ffmpeg's last report, as bytes.
-double ffmpegBytes(const std::string &strReport)
+// The last "key=" value of an ffmpeg progress file, -1 when none yet.
+double progressValue(const std::string &strFile, const char *pszKey)
 {
-    double dBytes = 0;
-    for (const char *pszKey : {"video:", "audio:"}) {
-        size_t pos = strReport.rfind(pszKey);
-        if (pos != std::string::npos) {
-            dBytes += std::atof(strReport.c_str() + pos + strlen(pszKey)) * 1024.0;
+    std::ifstream in(strFile);
+    std::string strLine;
+    double dValue = -1;
+    const size_t len = strlen(pszKey);
+    while (std::getline(in, strLine)) {
+        if (strLine.compare(0, len, pszKey) == 0 && strLine.size() > len && strLine[len] == '=') {
+            dValue = std::atof(strLine.c_str() + len + 1);
         }
     }
-    return dBytes;
+    return dValue;
 }
 
-Figures runFfmpeg(const std::string &strUrl, int iSessions, int iSeconds)
+// How many PLAYs the RTSP server has carried out.
+size_t playsOf(const std::string &strRequestLog)
 {
-    const double dCpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-    const std::string strCommand = "ffmpeg -nostdin -hide_banner -nostats -rtsp_transport tcp -i " + strUrl +
-                                   " -c copy -t " + std::to_string(iSeconds) + " -f null - 2>&1";
-    std::vector<FILE *> pipes;
-    for (int i = 0; i < iSessions; ++i) {
-        FILE *pPipe = popen(strCommand.c_str(), "r");
-        if (pPipe != nullptr) {
-            pipes.push_back(pPipe);
-        }
+    std::ifstream in(strRequestLog);
+    size_t n = 0;
+    for (std::string strLine; std::getline(in, strLine);) {
+        n += strLine.compare(0, 5, "PLAY ") == 0 ? 1 : 0;
     }
+    return n;
+}
+
+Figures runFfmpeg(const std::string &strDir, const std::string &strRequestLog, const std::string &strUrl,
+                  int iStreams, int iSeconds)
+{
+    size_t plays = playsOf(strRequestLog);
+    struct Child {
+        pid_t pid = -1;
+        std::string strProgress;
+    };
+    std::vector<Child> children;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (int i = 0; i < iStreams; ++i) {
+        Child child;
+        child.strProgress = strDir + "/ffmpeg" + std::to_string(i) + ".progress";
+        unlink(child.strProgress.c_str());
+        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-progress",
+                                         child.strProgress, "-stats_period", "0.1", "-rtsp_transport", "tcp",
+                                         "-i", strUrl, "-c", "copy", "-f", "null", "-"};
+        std::vector<char *> argv;
+        for (std::string &arg : args) {
+            argv.push_back(&arg[0]);
+        }
+        argv.push_back(nullptr);
+        if (posix_spawnp(&child.pid, "ffmpeg", &actions, nullptr, argv.data(), environ) != 0) {
+            continue;
+        }
+        children.push_back(child);
+        // One after the other, as the library's sessions start (the server
+        // stumbles over many first requests of one stream at once).
+        const Clock::time_point start = Clock::now();
+        while (playsOf(strRequestLog) <= plays && secondsSince(start) < 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        plays = playsOf(strRequestLog);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    const Clock::time_point start = Clock::now();
+    auto allPlay = [&] {
+        for (const Child &child : children) {
+            if (progressValue(child.strProgress, "frame") < 1) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (!allPlay() && secondsSince(start) < 20) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+    std::vector<double> cpuBefore;
+    std::vector<double> framesBefore;
+    std::vector<double> sizeBefore;
+    for (const Child &child : children) {
+        cpuBefore.push_back(cpuOfProcess(child.pid));
+        framesBefore.push_back(progressValue(child.strProgress, "frame"));
+        sizeBefore.push_back(progressValue(child.strProgress, "total_size"));
+    }
+    const Clock::time_point windowStart = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(iSeconds));
     Figures f;
-    double dTotal = 0;
-    for (FILE *pPipe : pipes) {
-        std::string strReport;
-        char szBuffer[4096];
-        size_t n = 0;
-        while ((n = fread(szBuffer, 1, sizeof(szBuffer), pPipe)) > 0) {
-            strReport.append(szBuffer, n);
+    f.udwMinFrames = UINT32_MAX;
+    double dCpu = 0;
+    const double dWindow = secondsSince(windowStart);
+    for (size_t i = 0; i < children.size(); ++i) {
+        const double dCpuNow = cpuOfProcess(children[i].pid);
+        if (dCpuNow >= 0 && cpuBefore[i] >= 0) {
+            dCpu += dCpuNow - cpuBefore[i];
         }
-        pclose(pPipe);
-        const double dBytes = ffmpegBytes(strReport);
-        dTotal += dBytes;
-        f.udwStreams += dBytes > 0 ? 1 : 0;
+        // The progress lags its period behind: the figures of the window
+        // are those written during it.
+        const double dFrames = progressValue(children[i].strProgress, "frame") - framesBefore[i];
+        f.udwMinFrames = std::min(f.udwMinFrames, static_cast<uint32_t>(dFrames > 0 ? dFrames : 0));
+        f.udwStreams += dFrames > 0 ? 1 : 0;
     }
-    f.dBytesPerSecond = dTotal / iSeconds / iSessions;
-    f.dCpuPerStream = (cpuSeconds(RUSAGE_CHILDREN) - dCpuBefore) / iSeconds / iSessions;
+    // An interrupted ffmpeg closes its input in order, as a stop does.
+    for (const Child &child : children) {
+        kill(child.pid, SIGINT);
+    }
+    for (const Child &child : children) {
+        waitpid(child.pid, nullptr, 0);
+    }
+    if (children.empty()) {
+        f.udwMinFrames = 0;
+    }
+    f.dCpuPerStream = dCpu / dWindow / iStreams;
     return f;
+}
+
+// The simulated devices in a child process, so that this process holds the
+// library alone: one device per stream kind, their ports written to fd.
+[[noreturn]] void serveDevices(int fd, const std::vector<std::string> &urls)
+{
+    std::vector<std::unique_ptr<devsim::Server>> servers;
+    std::vector<std::unique_ptr<devsim::OvraDevice>> devices;
+    std::string strPorts;
+    for (const std::string &strUrl : urls) {
+        servers.emplace_back(new devsim::Server);
+        devices.emplace_back(new devsim::OvraDevice(*servers.back()));
+        devices.back()->setCredentials(kUser, kPassword);
+        devsim::installStreamUrl(*devices.back(), strUrl);
+        if (!servers.back()->start()) {
+            _exit(1);
+        }
+        strPorts += std::to_string(servers.back()->port()) + "\n";
+    }
+    if (write(fd, strPorts.data(), strPorts.size()) != static_cast<ssize_t>(strPorts.size())) {
+        _exit(1);
+    }
+    // Until the bench closes its end.
+    char c = 0;
+    while (read(fd, &c, 1) > 0) {
+    }
+    for (std::unique_ptr<devsim::Server> &server : servers) {
+        server->stop();
+    }
+    _exit(0);
 }
 
 }  // namespace
@@ -155,42 +360,97 @@ int main(int argc, char **argv)
     if (mkdtemp(szDir) == nullptr) {
         return 1;
     }
-    LOG_SetPath(szDir);
+    const std::string strDir = szDir;
+    // Long enough for a run's start-up, settling and window; noise keeps the
+    // encoder at its rate.
+    const std::string strClip = strDir + "/hd.mp4";
+    const std::string strMake = "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=" +
+                                std::to_string(kFps) + " -t " + std::to_string(iSeconds + 25) +
+                                " -vf noise=alls=12:allf=t -c:v libx264 -preset ultrafast -b:v 8M -maxrate 8M "
+                                "-bufsize 8M -g 25 -pix_fmt yuv420p -y " + strClip;
+    if (system(strMake.c_str()) != 0) {
+        fprintf(stderr, "ffmpeg cannot make the 1080p recording\n");
+        return 1;
+    }
     pid_t rtspPid = -1;
-    const uint16_t usRtsp = bench::startRtsp(szDir, {}, rtspPid);
+    const std::string strRequestLog = strDir + "/requests.log";
+    const uint16_t usRtsp = bench::startRtsp(strDir, {"--file", strClip, "--request-log", strRequestLog}, rtspPid);
     if (usRtsp == 0) {
         fprintf(stderr, "the RTSP server did not start (scripts/deps.sh installs GStreamer)\n");
         return 1;
     }
-    const std::string strUrl = "rtsp://127.0.0.1:" + std::to_string(usRtsp) + "/live";
-    devsim::Server server;
-    devsim::OvraDevice device(server);
-    device.setCredentials(kUser, kPassword);
-    devsim::installStreamUrl(device, strUrl);
-    if (!server.start() || !KORVAL_Init()) {
+    const std::string strBase = "rtsp://127.0.0.1:" + std::to_string(usRtsp);
+    std::vector<Stream> streams = {{"320x240", strBase + "/live", 0}, {"1080p 8M", strBase + "/file", 0}};
+    int aiPipe[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, aiPipe) != 0) {
         return 1;
     }
-    LPVOID lpUserID = bench::login(server.port(), kUser, kPassword, 1);
-    if (lpUserID == nullptr) {
+    const pid_t devicePid = fork();
+    if (devicePid == 0) {
+        close(aiPipe[0]);
+        serveDevices(aiPipe[1], {streams[0].strUrl, streams[1].strUrl});
+    }
+    close(aiPipe[1]);
+    {
+        std::string strPorts;
+        char szBuffer[64];
+        ssize_t n = 0;
+        while (std::count(strPorts.begin(), strPorts.end(), '\n') < 2 && (n = read(aiPipe[0], szBuffer, sizeof(szBuffer))) > 0) {
+            strPorts.append(szBuffer, static_cast<size_t>(n));
+        }
+        std::istringstream in(strPorts);
+        unsigned uPort = 0;
+        for (Stream &stream : streams) {
+            if (!(in >> uPort) || uPort == 0) {
+                fprintf(stderr, "the simulated devices did not start\n");
+                return 1;
+            }
+            stream.usDevicePort = static_cast<uint16_t>(uPort);
+        }
+    }
+    LOG_SetPath(szDir);
+    if (!KORVAL_Init()) {
         return 1;
     }
-    printf("live view over TCP, %d s per run, %s\n", iSeconds, strUrl.c_str());
-    printf("%-9s %-8s %14s %14s %8s %12s %12s\n", "sessions", "", "library B/s", "ffmpeg B/s", "ratio",
-           "lib CPU/str", "ffm CPU/str");
+    printf("live view over TCP, a %d s window after start-up; CPU as a share of one core per stream\n", iSeconds);
+    printf("%-9s %-8s %8s %8s %12s %12s %7s %10s %10s %5s\n", "stream", "streams", "lib ok", "ffm ok", "lib CPU/str",
+           "ffm CPU/str", "ratio", "lib frames", "ffm frames", "lost");
     bool bMet = true;
-    for (int iSessions : {1, 16}) {
-        Figures lib = runLibrary(lpUserID, iSessions, iSeconds);
-        Figures ffm = runFfmpeg(strUrl, iSessions, iSeconds);
-        const double dRatio = ffm.dBytesPerSecond > 0 ? lib.dBytesPerSecond / ffm.dBytesPerSecond : 0;
-        bMet = bMet && dRatio >= 0.9;
-        printf("%-9d %2u/%-2u    %14.0f %14.0f %8.2f %11.1f%% %11.1f%%\n", iSessions, lib.udwStreams, ffm.udwStreams,
-               lib.dBytesPerSecond, ffm.dBytesPerSecond, dRatio, 100 * lib.dCpuPerStream, 100 * ffm.dCpuPerStream);
+    bool bWhole = true;
+    bool bSound = true;
+    for (const Stream &stream : streams) {
+        LPVOID lpUserID = bench::login(stream.usDevicePort, kUser, kPassword, 1);
+        if (lpUserID == nullptr) {
+            return 1;
+        }
+        for (int iStreams : {1, 16}) {
+            const Figures lib = runLibrary(lpUserID, iStreams, iSeconds);
+            const Figures ffm = runFfmpeg(strDir, strRequestLog, stream.strUrl, iStreams, iSeconds);
+            const double dRatio = ffm.dCpuPerStream > 0 ? lib.dCpuPerStream / ffm.dCpuPerStream : 0;
+            const bool bLibOk = lib.ok(iStreams, iSeconds);
+            bWhole = bWhole && bLibOk;
+            // A comparison with an ffmpeg that did not get the whole window says nothing.
+            bSound = bSound && ffm.udwStreams == static_cast<uint32_t>(iStreams) &&
+                     ffm.udwMinFrames + kEdgeFrames >= static_cast<uint32_t>(kFps * iSeconds);
+            if (iStreams == 16) {
+                bMet = bMet && dRatio > 0 && dRatio <= kTarget;
+            }
+            printf("%-9s %-8d %5u/%-2d %5u/%-2d %11.2f%% %11.2f%% %7.2f %10u %10u %5u\n", stream.pszName, iStreams,
+                   lib.udwStreams, iStreams, ffm.udwStreams, iStreams, 100 * lib.dCpuPerStream,
+                   100 * ffm.dCpuPerStream, dRatio, lib.udwMinFrames, ffm.udwMinFrames, lib.udwLost);
+        }
+        KORVAL_Logout(lpUserID);
     }
-    printf("target: library >= 0.9 x ffmpeg: %s\n", bMet ? "met" : "NOT met");
-    KORVAL_Logout(lpUserID);
+    printf("target: library CPU per stream <= %.1f x ffmpeg's at 16 streams: %s\n", kTarget, bMet ? "met" : "NOT met");
+    printf("every frame of every stream (at least %d a second less %d at the edges, none lost): %s\n", kFps,
+           kEdgeFrames, bWhole ? "yes" : "NO");
+    if (!bSound) {
+        printf("ffmpeg did not receive every stream through the window: no comparison\n");
+    }
     KORVAL_Cleanup();
-    server.stop();
+    close(aiPipe[0]);
+    waitpid(devicePid, nullptr, 0);
     kill(rtspPid, SIGTERM);
     waitpid(rtspPid, nullptr, 0);
-    return 0;
+    return bMet && bWhole && bSound ? 0 : 1;
 }

@@ -24,6 +24,8 @@ constexpr size_t kMaxQueuedBytes = 64u << 20;
 // A feeder of a recording or a recorded stream waits this long for room.
 constexpr auto kFeederWait = std::chrono::seconds(2);
 constexpr auto kCaptureWait = std::chrono::seconds(5);
+// A recording's stop waits this long for the input that came before it.
+constexpr auto kRecordDrainWait = std::chrono::seconds(5);
 // An HLS request waits this long for the port's thread (opening a playlist
 // goes over the network; FFmpeg's own time-out is below it).
 constexpr auto kHlsRequestWait = std::chrono::seconds(20);
@@ -82,6 +84,18 @@ uint32_t audioCodecNumber(int iCodecId)
 
 bool containerHolds(const AVOutputFormat *pFormat, int iCodecId)
 {
+    // MPEG-TS answers no codec query: these are the ones it carries.
+    if (strcmp(pFormat->name, "mpegts") == 0) {
+        switch (iCodecId) {
+        case AV_CODEC_ID_H264:
+        case AV_CODEC_ID_HEVC:
+        case AV_CODEC_ID_MPEG4:
+        case AV_CODEC_ID_AAC:
+            return true;
+        default:
+            return false;
+        }
+    }
     // Matroska holds any audio or video codec (as ACM or VFW data) beyond
     // the ones it names; the other containers only what they name.
     const bool bMatroska = strcmp(pFormat->name, "matroska") == 0;
@@ -204,6 +218,11 @@ public:
         }
         if (pOut->pts < pOut->dts) {
             pOut->pts = pOut->dts;
+        }
+        // Streamed frames carry no duration: the gap before a frame stands
+        // for its own, so that the file's last frame keeps its time too.
+        if (pOut->duration <= 0 && llLast != INT64_MIN) {
+            pOut->duration = pOut->dts - llLast;
         }
         llLast = pOut->dts;
         pOut->stream_index = m_map[index];
@@ -1100,6 +1119,7 @@ uint32_t PlayerPort::openFeed(Feed feed, uint16_t usLocalPort)
     m_feed = feed;
     m_usNetPort = usLocalPort;
     m_bClosing = false;
+    m_bInputIdle = false;
     m_bPaused = false;
     m_bPauseFlag = false;
     m_queue.clear();
@@ -1223,7 +1243,15 @@ uint32_t PlayerPort::input(const uint8_t *pData, uint32_t udwLen)
 uint32_t PlayerPort::readInput(uint8_t *pBuffer, uint32_t udwSize)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_queue.empty()) {
+        // Everything given so far has been handled: a recording's stop may go on.
+        m_bInputIdle = true;
+        lock.unlock();
+        m_cv.notify_all();
+        lock.lock();
+    }
     m_cv.wait(lock, [this] { return m_bClosing || !m_queue.empty(); });
+    m_bInputIdle = false;
     if (m_bClosing) {
         return 0;
     }
@@ -1321,6 +1349,17 @@ uint32_t PlayerPort::startRecord(const char *pszFile, uint32_t udwFormat)
 
 uint32_t PlayerPort::stopRecord()
 {
+    {
+        // What arrived before the stop goes into the file first; a paused or
+        // stalled port keeps the rest out after a while.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if ((m_feed == Feed::Input || m_feed == Feed::Net) && std::this_thread::get_id() != m_workerId &&
+            m_pRecorder->active()) {
+            m_cv.wait_for(lock, kRecordDrainWait, [this] {
+                return m_bClosing || m_bPaused || m_feed == Feed::None || (m_queue.empty() && m_bInputIdle);
+            });
+        }
+    }
     return m_pRecorder->stop();
 }
 

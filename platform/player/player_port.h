@@ -208,6 +208,7 @@ private:
     bool m_bPaused = false;
     bool m_bPauseFlag = false;
     bool m_bClosing = false;
+    bool m_bInputIdle = false;  // the port's thread waits for input, all before it handled
     int m_iInCallback = 0;
     int m_iRunningWorkers = 0;  // a worker closed from its own callback may still be ending
     std::thread m_worker;

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "base/secret_text.h"
+#include "platform/relay/rtsp_connection.h"
 
 namespace kv_relay {
 
@@ -30,31 +30,12 @@ public:
     int sendSocket() const { return m_iUdp; }
 
 private:
-    // One request and its answer: the status (0 when none came), the
-    // headers and the body. Answers 401 with a challenge once more with the
-    // credentials.
-    int request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                std::string &strHeaders, std::string &strBody);
-    int exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                 std::string &strHeaders, std::string &strBody);
-    std::string authorization(const std::string &strMethod, const std::string &strUri);
     void keepAlive();
 
-    int m_iTcp = -1;
+    RtspConnection m_conn;
     int m_iUdp = -1;
-    uint32_t m_udwCSeq = 0;
-    std::string m_strUser;
-    ns_Velkit::SecretText m_strPassword;
     std::string m_strUrl;  // without user info
     std::string m_strSession;
-    // The server's challenge once it asked for credentials.
-    bool m_bDigest = false;
-    bool m_bBasic = false;
-    std::string m_strRealm;
-    std::string m_strNonce;
-    std::string m_strOpaque;
-    bool m_bQop = false;
-    uint32_t m_udwNc = 0;
 
     std::mutex m_mutex;  // the control connection, after the set-up
     std::condition_variable m_cv;

@@ -19,6 +19,7 @@
 #include "platform/player/av_log_route.h"
 #include "platform/player/rezuvaze_stream.h"
 #include "platform/relay/backchannel.h"
+#include "platform/relay/rtsp_source.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -34,6 +35,12 @@ constexpr int64_t kConnectTimeoutUs = 10 * 1000000LL;
 constexpr auto kCommandWait = std::chrono::seconds(15);
 constexpr uint32_t kAnyNumber = 0xFFFFFFFFu;
 constexpr int kMaxStreams = 16;
+// The TEARDOWN of a stop, and the closing of the connection, take at most
+// this long (a server that no longer reads must not hold the stop).
+constexpr int64_t kCloseTimeoutUs = 2 * 1000000LL;
+// Frames without a time that wait for their stream's next times; beyond this
+// the stream is taken to have none.
+constexpr size_t kMaxUntimed = 8;
 
 std::atomic<int32_t> g_dwLogLevel{4};
 std::atomic<ZOMA_RM_LogCallBack> g_pfnLog{nullptr};
@@ -185,8 +192,9 @@ public:
     explicit Session(uint32_t udwNo) : m_udwNo(udwNo) {}
     ~Session()
     {
-        if (m_pCtx != nullptr) {
-            avformat_close_input(&m_pCtx);
+        closeInput();
+        for (StreamClock &clock : m_clocks) {
+            dropWaiting(clock);
         }
     }
 
@@ -204,10 +212,16 @@ public:
     uint16_t m_usServerPort = 554;
     std::vector<ZOMA_RM_PayloadType> m_payloads;
     uint8_t m_abAudio[4] = {0, 0, 0, 0};
+    // Over TCP the relay's own reader, made before the session is listed so
+    // that a stop can wake it; FFmpeg's client (m_pCtx) for what it does not
+    // read, and over UDP.
+    std::unique_ptr<kv_relay::RtspTcpSource> m_pSource;
+    bool m_bOwnReader = false;
     AVFormatContext *m_pCtx = nullptr;
     std::atomic<bool> m_bStop{false};
     std::atomic<int64_t> m_llActivityUs{0};
     std::atomic<int64_t> m_llTimeoutUs{kConnectTimeoutUs};  // 0: no watchdog (paused)
+    std::atomic<int64_t> m_llCloseByUs{0};                  // not 0: closing, until then
 
     int32_t open(const std::string &strUrl);
     void start()
@@ -217,7 +231,10 @@ public:
     }
     void stop();
     int32_t command(Command::Kind kind, int64_t llNptUs, bool bStep = false);
-    bool seekable() const { return m_pCtx->duration != AV_NOPTS_VALUE && m_pCtx->duration > 0; }
+    bool seekable() const
+    {
+        return m_bOwnReader ? m_pSource->seekable() : m_pCtx->duration != AV_NOPTS_VALUE && m_pCtx->duration > 0;
+    }
     bool ended()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -225,11 +242,54 @@ public:
     }
 
 private:
+    // The times of one stream's frames. FFmpeg's RTSP client hands the first
+    // frame of a stream (its first key frame) without a time; such frames
+    // wait for the stream's next times and are given theirs one frame step
+    // before the first timed frame (or one step after the last), so that
+    // nothing downstream has to drop them.
+    struct StreamClock {
+        int64_t llLast = AV_NOPTS_VALUE;  // decoding time of the last timed frame
+        int64_t llStep = 0;               // between the last two timed frames
+        bool bNoTimes = false;            // the stream brought none: frames go as they are
+        std::vector<AVPacket *> waiting;
+    };
+
+    // What the player is told of one stream.
+    struct StreamDesc {
+        int iType = AVMEDIA_TYPE_UNKNOWN;
+        int iCodecId = AV_CODEC_ID_NONE;
+        int iSampleRate = 0;
+        int iChannels = 0;
+        int iWidth = 0;
+        int iHeight = 0;
+        uint32_t udwClockRate = 0;
+        std::vector<uint8_t> extradata;
+    };
+
     static int interrupted(void *pOpaque);
+    int32_t openWithFfmpeg(const std::string &strUrl);
+    // The payload records, audio record, key waits and clocks of m_descs.
+    int32_t describeStreams();
     void run();
+    // Carries out the control calls; false while paused (after a wait).
+    bool takeCommands();
+    void runFfmpegReader(uint32_t &udwEvent, bool &bReport);
+    void runOwnReader(uint32_t &udwEvent, bool &bReport);
+    int32_t executeOwn(Command &cmd);
+    void deliverDiscontinuity();
+    void deliverBlock(unsigned index, uint8_t *pData, uint32_t udwLen, bool bKey, int64_t llPtsUs, int64_t llDtsUs,
+                      bool bHeadroom);
     void deliver(const REZuvaze_BlockHeader &header, const uint8_t *pPayload, uint32_t udwLen);
+    void sendBlock(const uint8_t *pBlock, uint32_t udwLen);
     void announceStreams();
     int32_t execute(Command &cmd);
+    void forward(unsigned index, AVPacket *pPkt);
+    void deliverFrame(unsigned index, const AVPacket *pPkt);
+    void releaseWaiting(unsigned index);
+    void resetClocks();
+    static void dropWaiting(StreamClock &clock);
+    // Closes the RTSP session: TEARDOWN, then the connections.
+    void closeInput();
 
     std::thread m_reader;
     std::mutex m_mutex;
@@ -239,12 +299,18 @@ private:
     bool m_bEnded = false;
     bool m_bStepPending = false;  // pause again after the next video frame
     std::vector<uint8_t> m_block;
+    std::vector<StreamDesc> m_descs;
     std::vector<bool> m_waitKey;
+    std::vector<StreamClock> m_clocks;
 };
 
 int Session::interrupted(void *pOpaque)
 {
     Session *pSelf = static_cast<Session *>(pOpaque);
+    const int64_t llCloseBy = pSelf->m_llCloseByUs.load();
+    if (llCloseBy != 0) {
+        return nowUs() > llCloseBy ? 1 : 0;
+    }
     if (pSelf->m_bStop.load()) {
         return 1;
     }
@@ -253,6 +319,41 @@ int Session::interrupted(void *pOpaque)
 }
 
 int32_t Session::open(const std::string &strUrl)
+{
+    if (m_pSource) {
+        const int32_t dwRet = m_pSource->open(strUrl, m_bAudioOnly, static_cast<int>(kConnectTimeoutUs / 1000));
+        // A server that refuses what the relay's reader asks may still take
+        // FFmpeg's client (its requests differ in their details).
+        const bool bOther = dwRet == kv_relay::RtspTcpSource::kNotHandled ||
+                            ((dwRet == ZOMA_RM_ERR_REFUSED || dwRet == ZOMA_RM_ERR_FAILED) && !m_bStop.load());
+        if (!bOther) {
+            if (dwRet != ZOMA_RM_OK) {
+                RM_LOG(2, "RTSP open of session %u failed: %d", m_udwNo, dwRet);
+                return dwRet;
+            }
+            m_bOwnReader = true;
+            for (const kv_relay::SourceStream &stream : m_pSource->streams()) {
+                StreamDesc desc;
+                desc.iType = stream.bVideo ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
+                desc.iCodecId = stream.iCodecId;
+                desc.iSampleRate = stream.iSampleRate;
+                desc.iChannels = stream.iChannels;
+                desc.udwClockRate = stream.udwClockRate;
+                desc.extradata = stream.extradata;
+                m_descs.push_back(std::move(desc));
+            }
+            return describeStreams();
+        }
+        RM_LOG(4, "Session %u goes to FFmpeg's client (%d)", m_udwNo, dwRet);
+    }
+    int32_t dwRet = openWithFfmpeg(strUrl);
+    if (m_pSource) {
+        m_pSource->close(0);
+    }
+    return dwRet == ZOMA_RM_OK ? describeStreams() : dwRet;
+}
+
+int32_t Session::openWithFfmpeg(const std::string &strUrl)
 {
     AVDictionary *pOpts = nullptr;
     av_dict_set(&pOpts, "rtsp_transport", m_bUdp ? "udp" : "tcp", 0);
@@ -281,26 +382,48 @@ int32_t Session::open(const std::string &strUrl)
         RM_LOG(2, "RTSP open of session %u failed: %s", m_udwNo, kv_av::errorText(iRet, szError, sizeof(szError)));
         return codeOf(iRet);  // the context is freed by FFmpeg
     }
-    m_waitKey.assign(m_pCtx->nb_streams, !m_bFast);
-    for (unsigned i = 0; i < m_pCtx->nb_streams && i < static_cast<unsigned>(kMaxStreams); ++i) {
+    for (unsigned i = 0; i < m_pCtx->nb_streams; ++i) {
         const AVCodecParameters *pPar = m_pCtx->streams[i]->codecpar;
-        if (pPar->codec_type != AVMEDIA_TYPE_VIDEO && pPar->codec_type != AVMEDIA_TYPE_AUDIO) {
+        StreamDesc desc;
+        desc.iType = pPar->codec_type;
+        desc.iCodecId = pPar->codec_id;
+        desc.iSampleRate = pPar->sample_rate;
+        desc.iChannels = pPar->ch_layout.nb_channels;
+        desc.iWidth = pPar->width;
+        desc.iHeight = pPar->height;
+        desc.udwClockRate = static_cast<uint32_t>(m_pCtx->streams[i]->time_base.den);
+        if (pPar->extradata_size > 0) {
+            desc.extradata.assign(pPar->extradata, pPar->extradata + pPar->extradata_size);
+        }
+        m_descs.push_back(std::move(desc));
+    }
+    return ZOMA_RM_OK;
+}
+
+int32_t Session::describeStreams()
+{
+    m_waitKey.assign(m_descs.size(), !m_bFast);
+    m_clocks.resize(m_descs.size());
+    for (unsigned i = 0; i < m_descs.size() && i < static_cast<unsigned>(kMaxStreams); ++i) {
+        const StreamDesc &desc = m_descs[i];
+        if (desc.iType != AVMEDIA_TYPE_VIDEO && desc.iType != AVMEDIA_TYPE_AUDIO) {
             continue;
         }
+        const AVCodecID codec = static_cast<AVCodecID>(desc.iCodecId);
         ZOMA_RM_PayloadType type = {};
-        type.udwEncoding = encodingOf(pPar->codec_id);
-        type.byPayloadType = pPar->codec_id == AV_CODEC_ID_PCM_MULAW  ? 0
-                             : pPar->codec_id == AV_CODEC_ID_PCM_ALAW ? 8
-                                                                      : static_cast<uint8_t>(96 + i);
-        type.udwClockRate = static_cast<uint32_t>(m_pCtx->streams[i]->time_base.den);
+        type.udwEncoding = encodingOf(codec);
+        type.byPayloadType = codec == AV_CODEC_ID_PCM_MULAW  ? 0
+                             : codec == AV_CODEC_ID_PCM_ALAW ? 8
+                                                             : static_cast<uint8_t>(96 + i);
+        type.udwClockRate = desc.udwClockRate;
         m_payloads.push_back(type);
-        if (pPar->codec_type == AVMEDIA_TYPE_AUDIO && m_abAudio[1] == 0) {
-            const int iBits = av_get_bits_per_sample(pPar->codec_id);
-            m_abAudio[0] = sampleRateCode(pPar->sample_rate);
-            m_abAudio[1] = static_cast<uint8_t>(pPar->ch_layout.nb_channels > 0 ? pPar->ch_layout.nb_channels : 1);
+        if (desc.iType == AVMEDIA_TYPE_AUDIO && m_abAudio[1] == 0) {
+            const int iBits = av_get_bits_per_sample(codec);
+            m_abAudio[0] = sampleRateCode(desc.iSampleRate);
+            m_abAudio[1] = static_cast<uint8_t>(desc.iChannels > 0 ? desc.iChannels : 1);
             m_abAudio[2] = static_cast<uint8_t>(iBits > 0 ? iBits : 16);
         }
-        if (pPar->codec_type == AVMEDIA_TYPE_AUDIO) {
+        if (desc.iType == AVMEDIA_TYPE_AUDIO) {
             m_waitKey[i] = false;
         }
     }
@@ -312,38 +435,204 @@ int32_t Session::open(const std::string &strUrl)
 
 void Session::deliver(const REZuvaze_BlockHeader &header, const uint8_t *pPayload, uint32_t udwLen)
 {
+    if (m_bStop.load()) {
+        return;  // stopped from a callback: nothing more goes out
+    }
     m_block.resize(sizeof(header) + udwLen);
     memcpy(m_block.data(), &header, sizeof(header));
     if (udwLen > 0) {
         memcpy(m_block.data() + sizeof(header), pPayload, udwLen);
     }
+    sendBlock(m_block.data(), static_cast<uint32_t>(m_block.size()));
+}
+
+void Session::sendBlock(const uint8_t *pBlock, uint32_t udwLen)
+{
     if (m_bUdp) {
-        REZuvaze_DeliverToLocalPort(m_usLocalPort, m_block.data(), static_cast<uint32_t>(m_block.size()));
+        REZuvaze_DeliverToLocalPort(m_usLocalPort, pBlock, udwLen);
     } else if (m_pfnData != nullptr) {
-        m_pfnData(m_udwNo, m_block.data(), static_cast<uint32_t>(m_block.size()));
+        m_pfnData(m_udwNo, pBlock, udwLen);
     }
+}
+
+void Session::deliverFrame(unsigned index, const AVPacket *pPkt)
+{
+    const AVRational tb = m_pCtx->streams[index]->time_base;
+    deliverBlock(index, pPkt->data, static_cast<uint32_t>(pPkt->size), (pPkt->flags & AV_PKT_FLAG_KEY) != 0,
+                 pPkt->pts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->pts, tb, AVRational{1, 1000000}),
+                 pPkt->dts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->dts, tb, AVRational{1, 1000000}), false);
+}
+
+// One frame block; with bHeadroom the header is written into the bytes
+// before pData, which the caller owns, and nothing is copied.
+void Session::deliverBlock(unsigned index, uint8_t *pData, uint32_t udwLen, bool bKey, int64_t llPtsUs,
+                           int64_t llDtsUs, bool bHeadroom)
+{
+    REZuvaze_BlockHeader header = {};
+    memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
+    header.byType = REZUVAZE_BLOCK_FRAME;
+    header.byStream = static_cast<uint8_t>(index);
+    header.byFlags = bKey ? REZUVAZE_BLOCK_FLAG_KEY : 0;
+    header.udwLength = udwLen;
+    header.llPts = llPtsUs;
+    header.llDts = llDtsUs;
+    if (bHeadroom && !m_bStop.load()) {
+        static_assert(sizeof(header) <= kv_relay::kSourceHeadroom, "headroom of a frame");
+        uint8_t *pBlock = pData - sizeof(header);
+        memcpy(pBlock, &header, sizeof(header));
+        sendBlock(pBlock, static_cast<uint32_t>(sizeof(header) + udwLen));
+    } else {
+        deliver(header, pData, udwLen);
+    }
+    if (m_bStepPending && m_descs[index].iType == AVMEDIA_TYPE_VIDEO) {
+        m_bStepPending = false;
+        if (m_bOwnReader ? m_pSource->pause() == ZOMA_RM_OK : av_read_pause(m_pCtx) >= 0) {
+            m_bPaused = true;
+        }
+    }
+}
+
+void Session::forward(unsigned index, AVPacket *pPkt)
+{
+    StreamClock &clock = m_clocks[index];
+    const bool bTimed = pPkt->dts != AV_NOPTS_VALUE || pPkt->pts != AV_NOPTS_VALUE;
+    if (bTimed) {
+        const int64_t llDts = pPkt->dts != AV_NOPTS_VALUE ? pPkt->dts : pPkt->pts;
+        if (clock.llLast != AV_NOPTS_VALUE && llDts > clock.llLast) {
+            clock.llStep = llDts - clock.llLast;
+        }
+        clock.llLast = llDts;
+        clock.bNoTimes = false;
+    } else if (clock.waiting.empty()) {
+        if (clock.llLast != AV_NOPTS_VALUE && clock.llStep > 0) {
+            clock.llLast += clock.llStep;
+            pPkt->dts = clock.llLast;
+            pPkt->pts = clock.llLast;
+            deliverFrame(index, pPkt);
+            return;
+        }
+        if (clock.bNoTimes) {
+            deliverFrame(index, pPkt);
+            return;
+        }
+    } else if (clock.waiting.size() >= kMaxUntimed) {
+        clock.bNoTimes = true;
+        releaseWaiting(index);
+        deliverFrame(index, pPkt);
+        return;
+    }
+    if (clock.waiting.empty() && bTimed) {
+        deliverFrame(index, pPkt);
+        return;
+    }
+    // Waits (a timed frame too, until the step is known) for the times to come.
+    AVPacket *pCopy = av_packet_clone(pPkt);
+    if (pCopy == nullptr) {
+        releaseWaiting(index);
+        deliverFrame(index, pPkt);
+        return;
+    }
+    try {
+        clock.waiting.push_back(pCopy);
+    } catch (...) {
+        av_packet_free(&pCopy);
+        releaseWaiting(index);
+        deliverFrame(index, pPkt);
+        return;
+    }
+    if (bTimed && clock.llStep > 0) {
+        releaseWaiting(index);
+    }
+}
+
+void Session::releaseWaiting(unsigned index)
+{
+    StreamClock &clock = m_clocks[index];
+    std::vector<AVPacket *> &waiting = clock.waiting;
+    auto timed = [](const AVPacket *p) { return p->dts != AV_NOPTS_VALUE || p->pts != AV_NOPTS_VALUE; };
+    auto dtsOf = [](const AVPacket *p) { return p->dts != AV_NOPTS_VALUE ? p->dts : p->pts; };
+    if (clock.llStep > 0) {
+        size_t first = 0;
+        while (first < waiting.size() && !timed(waiting[first])) {
+            ++first;
+        }
+        if (first < waiting.size()) {
+            const int64_t llBase = dtsOf(waiting[first]);
+            for (size_t i = 0; i < first; ++i) {
+                waiting[i]->dts = llBase - static_cast<int64_t>(first - i) * clock.llStep;
+                waiting[i]->pts = waiting[i]->dts;
+            }
+        }
+        int64_t llPrev = AV_NOPTS_VALUE;
+        for (AVPacket *p : waiting) {
+            if (timed(p)) {
+                llPrev = dtsOf(p);
+            } else if (llPrev != AV_NOPTS_VALUE) {
+                llPrev += clock.llStep;
+                p->dts = llPrev;
+                p->pts = llPrev;
+            }
+        }
+        if (llPrev != AV_NOPTS_VALUE && llPrev > clock.llLast) {
+            clock.llLast = llPrev;
+        }
+    }
+    for (AVPacket *&p : waiting) {
+        deliverFrame(index, p);
+        av_packet_free(&p);
+    }
+    waiting.clear();
+}
+
+void Session::resetClocks()
+{
+    for (unsigned i = 0; i < m_clocks.size(); ++i) {
+        releaseWaiting(i);
+        m_clocks[i] = StreamClock();
+    }
+}
+
+void Session::dropWaiting(StreamClock &clock)
+{
+    for (AVPacket *&p : clock.waiting) {
+        av_packet_free(&p);
+    }
+    clock.waiting.clear();
+}
+
+void Session::closeInput()
+{
+    if (m_pSource) {
+        m_pSource->close(static_cast<int>(kCloseTimeoutUs / 1000));
+    }
+    if (m_pCtx == nullptr) {
+        return;
+    }
+    // The read was interrupted by the stop; the TEARDOWN must not be.
+    m_llCloseByUs.store(nowUs() + kCloseTimeoutUs);
+    avformat_close_input(&m_pCtx);
 }
 
 void Session::announceStreams()
 {
     std::vector<uint8_t> payload;
-    for (unsigned i = 0; i < m_pCtx->nb_streams && i < static_cast<unsigned>(kMaxStreams); ++i) {
-        const AVCodecParameters *pPar = m_pCtx->streams[i]->codecpar;
-        if (pPar->codec_type != AVMEDIA_TYPE_VIDEO && pPar->codec_type != AVMEDIA_TYPE_AUDIO) {
+    for (unsigned i = 0; i < m_descs.size() && i < static_cast<unsigned>(kMaxStreams); ++i) {
+        const StreamDesc &desc = m_descs[i];
+        if (desc.iType != AVMEDIA_TYPE_VIDEO && desc.iType != AVMEDIA_TYPE_AUDIO) {
             continue;
         }
         REZuvaze_StreamInfo info = {};
-        info.udwMediaType = pPar->codec_type == AVMEDIA_TYPE_VIDEO ? 1 : 0;
-        info.udwCodecId = static_cast<uint32_t>(pPar->codec_id);
-        info.udwSampleRate = static_cast<uint32_t>(pPar->sample_rate);
-        info.udwChannels = static_cast<uint32_t>(pPar->ch_layout.nb_channels);
-        info.udwWidth = static_cast<uint32_t>(pPar->width);
-        info.udwHeight = static_cast<uint32_t>(pPar->height);
-        info.udwExtraSize = pPar->extradata_size > 0 ? static_cast<uint32_t>(pPar->extradata_size) : 0;
+        info.udwMediaType = desc.iType == AVMEDIA_TYPE_VIDEO ? 1 : 0;
+        info.udwCodecId = static_cast<uint32_t>(desc.iCodecId);
+        info.udwSampleRate = static_cast<uint32_t>(desc.iSampleRate);
+        info.udwChannels = static_cast<uint32_t>(desc.iChannels);
+        info.udwWidth = static_cast<uint32_t>(desc.iWidth);
+        info.udwHeight = static_cast<uint32_t>(desc.iHeight);
+        info.udwExtraSize = static_cast<uint32_t>(desc.extradata.size());
         payload.resize(sizeof(info) + info.udwExtraSize);
         memcpy(payload.data(), &info, sizeof(info));
         if (info.udwExtraSize > 0) {
-            memcpy(payload.data() + sizeof(info), pPar->extradata, info.udwExtraSize);
+            memcpy(payload.data() + sizeof(info), desc.extradata.data(), info.udwExtraSize);
         }
         REZuvaze_BlockHeader header = {};
         memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
@@ -354,6 +643,16 @@ void Session::announceStreams()
         header.llDts = INT64_MIN;
         deliver(header, payload.data(), header.udwLength);
     }
+}
+
+void Session::deliverDiscontinuity()
+{
+    REZuvaze_BlockHeader header = {};
+    memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
+    header.byType = REZUVAZE_BLOCK_DISCONTINUITY;
+    header.llPts = INT64_MIN;
+    header.llDts = INT64_MIN;
+    deliver(header, nullptr, 0);
 }
 
 int32_t Session::execute(Command &cmd)
@@ -391,12 +690,9 @@ int32_t Session::execute(Command &cmd)
         if (iRet >= 0) {
             m_bPaused = false;
             m_bStepPending = cmd.bStep;
-            REZuvaze_BlockHeader header = {};
-            memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
-            header.byType = REZUVAZE_BLOCK_DISCONTINUITY;
-            header.llPts = INT64_MIN;
-            header.llDts = INT64_MIN;
-            deliver(header, nullptr, 0);
+            // What waited for a time belongs before the jump.
+            resetClocks();
+            deliverDiscontinuity();
         }
         break;
     }
@@ -423,37 +719,90 @@ int32_t Session::execute(Command &cmd)
     return ZOMA_RM_OK;
 }
 
-void Session::run()
+int32_t Session::executeOwn(Command &cmd)
 {
-    kv_av::ThreadLogSink sink(&avSink);
-    AVPacket *pPkt = av_packet_alloc();
-    uint32_t udwEvent = ZOMA_RM_EVENT_CONNECTION_LOST;
-    bool bReport = pPkt != nullptr;
-    if (pPkt != nullptr) {
-        announceStreams();
-        m_llActivityUs.store(nowUs());
-        m_llTimeoutUs.store(kReceiveTimeoutUs);
+    int32_t dwRet = ZOMA_RM_OK;
+    switch (cmd.kind) {
+    case Command::Pause:
+        m_bStepPending = false;
+        if (!m_bPaused && (dwRet = m_pSource->pause()) == ZOMA_RM_OK) {
+            m_bPaused = true;
+        }
+        break;
+    case Command::Resume:
+        m_bStepPending = false;
+        if (m_bPaused && (dwRet = m_pSource->resume()) == ZOMA_RM_OK) {
+            m_bPaused = false;
+        }
+        break;
+    case Command::Seek:
+        dwRet = m_pSource->playFrom(cmd.llNptUs);
+        if (dwRet == ZOMA_RM_OK) {
+            m_bPaused = false;
+            m_bStepPending = cmd.bStep;
+            deliverDiscontinuity();
+        }
+        break;
+    case Command::Step:
+        m_bStepPending = cmd.bStep;
+        if (m_bPaused) {
+            dwRet = m_pSource->resume();
+            if (dwRet == ZOMA_RM_OK) {
+                m_bPaused = false;
+            } else {
+                m_bStepPending = false;
+            }
+        }
+        break;
     }
-    while (pPkt != nullptr && !m_bStop.load()) {
+    if (dwRet != ZOMA_RM_OK) {
+        RM_LOG(2, "Control of session %u failed: %d", m_udwNo, dwRet);
+    }
+    return dwRet;
+}
+
+bool Session::takeCommands()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_commands.empty()) {
+        Command *pCmd = m_commands.front();
+        m_commands.pop_front();
+        lock.unlock();
+        int32_t dwResult = m_bOwnReader ? executeOwn(*pCmd) : execute(*pCmd);
+        lock.lock();
+        pCmd->dwResult = dwResult;
+        pCmd->bDone = true;
+        m_cv.notify_all();
+    }
+    if (!m_bPaused) {
+        return true;
+    }
+    m_llTimeoutUs.store(0);
+    if (!m_bOwnReader) {
+        m_cv.wait(lock, [this] { return m_bStop.load() || !m_commands.empty(); });
+        return false;
+    }
+    // The relay's own reader keeps a paused session alive.
+    if (!m_cv.wait_for(lock, std::chrono::milliseconds(m_pSource->keepAliveMs()),
+                       [this] { return m_bStop.load() || !m_commands.empty(); })) {
+        lock.unlock();
+        m_pSource->keepAlive();
+    }
+    return false;
+}
+
+void Session::runFfmpegReader(uint32_t &udwEvent, bool &bReport)
+{
+    AVPacket *pPkt = av_packet_alloc();
+    if (pPkt == nullptr) {
+        bReport = false;
+        return;
+    }
+    while (!m_bStop.load()) {
         // Control calls are carried out here, between two reads, so that
         // only this thread ever drives the RTSP session.
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_commands.empty()) {
-                Command *pCmd = m_commands.front();
-                m_commands.pop_front();
-                lock.unlock();
-                int32_t dwResult = execute(*pCmd);
-                lock.lock();
-                pCmd->dwResult = dwResult;
-                pCmd->bDone = true;
-                m_cv.notify_all();
-            }
-            if (m_bPaused) {
-                m_llTimeoutUs.store(0);
-                m_cv.wait(lock, [this] { return m_bStop.load() || !m_commands.empty(); });
-                continue;
-            }
+        if (!takeCommands()) {
+            continue;
         }
         int iRet = av_read_frame(m_pCtx, pPkt);
         if (iRet < 0) {
@@ -478,27 +827,66 @@ void Session::run()
                 m_waitKey[index] = false;
             }
             if (!m_waitKey[index]) {
-                const AVRational tb = m_pCtx->streams[index]->time_base;
-                REZuvaze_BlockHeader header = {};
-                memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
-                header.byType = REZUVAZE_BLOCK_FRAME;
-                header.byStream = static_cast<uint8_t>(index);
-                header.byFlags = bKey ? REZUVAZE_BLOCK_FLAG_KEY : 0;
-                header.udwLength = static_cast<uint32_t>(pPkt->size);
-                header.llPts = pPkt->pts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->pts, tb, AVRational{1, 1000000});
-                header.llDts = pPkt->dts == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(pPkt->dts, tb, AVRational{1, 1000000});
-                deliver(header, pPkt->data, header.udwLength);
-                if (m_bStepPending && m_pCtx->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-                    m_bStepPending = false;
-                    if (av_read_pause(m_pCtx) >= 0) {
-                        m_bPaused = true;
-                    }
-                }
+                forward(index, pPkt);
             }
         }
         av_packet_unref(pPkt);
     }
     av_packet_free(&pPkt);
+    if (!m_bStop.load()) {
+        // The stream ended: what still waited for a time goes too.
+        for (unsigned i = 0; i < m_clocks.size(); ++i) {
+            releaseWaiting(i);
+        }
+    }
+}
+
+void Session::runOwnReader(uint32_t &udwEvent, bool &bReport)
+{
+    while (!m_bStop.load()) {
+        if (!takeCommands()) {
+            continue;
+        }
+        kv_relay::SourceFrame frame;
+        const kv_relay::RtspTcpSource::Read read = m_pSource->read(frame, static_cast<int>(kReceiveTimeoutUs / 1000));
+        if (read != kv_relay::RtspTcpSource::Read::Frame) {
+            if (m_bStop.load() || read == kv_relay::RtspTcpSource::Read::Woken) {
+                bReport = false;
+            } else if (read == kv_relay::RtspTcpSource::Read::End) {
+                udwEvent = ZOMA_RM_EVENT_STREAM_END;
+            } else if (read == kv_relay::RtspTcpSource::Read::Timeout) {
+                udwEvent = ZOMA_RM_EVENT_TIMEOUT;
+            }
+            if (bReport) {
+                RM_LOG(2, "Stream of session %u ended: %u", m_udwNo, udwEvent);
+            }
+            break;
+        }
+        const unsigned index = frame.uStream;
+        if (index < m_waitKey.size() && index < static_cast<unsigned>(kMaxStreams)) {
+            if (m_waitKey[index] && frame.bKey) {
+                m_waitKey[index] = false;
+            }
+            if (!m_waitKey[index]) {
+                deliverBlock(index, frame.pData, frame.udwLen, frame.bKey, frame.llPtsUs, frame.llPtsUs, true);
+            }
+        }
+    }
+}
+
+void Session::run()
+{
+    kv_av::ThreadLogSink sink(&avSink);
+    uint32_t udwEvent = ZOMA_RM_EVENT_CONNECTION_LOST;
+    bool bReport = true;
+    announceStreams();
+    m_llActivityUs.store(nowUs());
+    m_llTimeoutUs.store(kReceiveTimeoutUs);
+    if (m_bOwnReader) {
+        runOwnReader(udwEvent, bReport);
+    } else {
+        runFfmpegReader(udwEvent, bReport);
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bEnded = true;
@@ -549,13 +937,20 @@ void Session::stop()
         m_bStop.store(true);
     }
     m_cv.notify_all();
+    if (m_pSource) {
+        m_pSource->wake();
+    }
     if (m_reader.joinable()) {
         if (m_reader.get_id() == std::this_thread::get_id()) {
+            // Stopped from one of its own callbacks: the last reference
+            // closes the session once the loop has ended.
             m_reader.detach();
         } else {
             m_reader.join();
+            closeInput();
         }
     }
+    // Not started (a stop while the opening runs): the last reference closes it.
     if (m_pBackChannel) {
         m_pBackChannel->close();
     }
@@ -726,6 +1121,9 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         }
         try {
             pSession = std::make_shared<Session>(udwSessionNo);
+            if (!bUdp) {
+                pSession->m_pSource.reset(new kv_relay::RtspTcpSource);
+            }
         } catch (...) {
             return ZOMA_RM_ERR_NO_MEMORY;
         }

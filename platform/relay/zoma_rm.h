@@ -1,13 +1,16 @@
 // Our own stream-relay layer: sessions that pull an RTSP stream from a device
-// with FFmpeg's RTSP client and hand it on as the player's frame blocks
-// (platform/player/rezuvaze_stream.h).
+// and hand it on as the player's frame blocks (platform/player/
+// rezuvaze_stream.h).
 //
 // A session receives RTP over UDP (flag ZOMA_RM_FLAG_UDP: the local port
 // given at the start is where the RTP ports begin, and what arrives goes to
-// the player's net stream listening on that port) or interleaved in the RTSP
-// connection (what arrives goes to the stream's data callback). Credentials
-// come from the URL ("rtsp://user:password@host/...", percent-encoded) or
-// from ZOMA_RM_SetPassword; Digest and Basic are answered.
+// the player's net stream listening on that port; FFmpeg's RTSP client reads
+// it) or interleaved in the RTSP connection (what arrives goes to the
+// stream's data callback; the relay's own reader takes H.264, H.265, AAC and
+// G.711 apart, FFmpeg's client any other kind). Credentials come from the URL
+// ("rtsp://user:password@host/...", percent-encoded) or from
+// ZOMA_RM_SetPassword; Digest and Basic are answered. A stop ends the RTSP
+// session with a TEARDOWN.
 //
 // Conventions: 0 is success, any other answer one of the ZOMA_RM_ERR_* codes;
 // ZOMA_RM_SetRsaKey alone answers 1 for success. Data, error and log
@@ -56,9 +59,8 @@ enum {
     ZOMA_RM_STATUS_PLAYING = 1,   // the stream runs (has not ended or dropped)
     ZOMA_RM_STATUS_SEEKABLE = 2,  // the stream has a length and takes a play-from time
 };
-// Play speeds: the relay plays at the server's pace only (FFmpeg's RTSP
-// client sends no Scale or Speed header); other codes answer
-// ZOMA_RM_ERR_NOT_SUPPORT.
+// Play speeds: the relay plays at the server's pace only (it sends no Scale
+// or Speed header); other codes answer ZOMA_RM_ERR_NOT_SUPPORT.
 enum { ZOMA_RM_SPEED_NORMAL = 9 };
 // Play-from time that resumes where the stream paused.
 constexpr uint32_t kZomaRmResumeTime = 0xFFFFFFFFu;

@@ -159,16 +159,27 @@ int32_t CNetTransChanelRevThread::Run()
         }
         sockaddr_in stFrom{};
         socklen_t len = sizeof(stFrom);
-        ssize_t got = recvfrom(m_sock, acData, sizeof(acData), 0, reinterpret_cast<sockaddr *>(&stFrom), &len);
-        if (got < 0 || s_pSingleObj == nullptr) {
+        // MSG_TRUNC: the datagram's own length, even when it did not fit.
+        ssize_t got =
+            recvfrom(m_sock, acData, sizeof(acData), MSG_TRUNC, reinterpret_cast<sockaddr *>(&stFrom), &len);
+        // An empty datagram carries nothing to hand on.
+        if (got <= 0 || s_pSingleObj == nullptr) {
             continue;
         }
         char szFrom[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &stFrom.sin_addr, szFrom, sizeof(szFrom));
         uint32_t udwFromPort = ntohs(stFrom.sin_port);
-        // Only the device a channel was opened for may feed it.
+        if (static_cast<size_t>(got) > sizeof(acData)) {
+            // Never handed on cut short: the channel would take part of it as the whole.
+            KLOG_WAR("Trans chanel datagram of %zd bytes from %s:%u is longer than %u, not delivered", got, szFrom,
+                     udwFromPort, kTransChanelDataMax);
+            continue;
+        }
+        // Only the device a channel was opened for may feed it; every channel
+        // of that device end receives the datagram.
         s_pSingleObj->forEachSerialChannel([&](CNetTransChanel *pChannel) {
-            return pChannel->deliverFrom(szFrom, udwFromPort, acData, static_cast<uint32_t>(got));
+            pChannel->deliverFrom(szFrom, udwFromPort, acData, static_cast<uint32_t>(got));
+            return false;
         });
     }
     return 0;

@@ -47,7 +47,8 @@ private:
 
 // Receives the datagrams of every channel on the first free port of
 // 57000..57998 (getTransChanelPort() tells which, 0 before) and hands each to
-// the channel whose device sent it. Others are dropped.
+// every channel whose device end sent it. Others are dropped, and so are
+// empty datagrams and those longer than kTransChanelDataMax (with a warning).
 class CNetTransChanelRevThread : public CStoppableThread {
 public:
     CNetTransChanelRevThread() = default;

@@ -100,6 +100,7 @@ void LiveViewTest::SetUpTestSuite()
     RtspOptions options;
     options.strUser = kLiveUser;
     options.strPassword = kLivePassword;
+    options.bRequestLog = true;
     if (!s_pRtsp->start(*s_pDir, options)) {
         s_pRtsp->stop();
     }

@@ -204,7 +204,27 @@ bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &optio
     if (!options.strTalkFile.empty()) {
         args.insert(args.end(), {"--talk-file", options.strTalkFile});
     }
+    if (options.iSessionTimeout > 0) {
+        args.insert(args.end(), {"--session-timeout", std::to_string(options.iSessionTimeout)});
+    }
+    m_strRequestLog.clear();
+    if (options.bRequestLog) {
+        m_strRequestLog = dir.file("rtsp_requests.log");
+        unlink(m_strRequestLog.c_str());
+        args.insert(args.end(), {"--request-log", m_strRequestLog});
+    }
     return Peer::start(args, dir.file("rtsp.port"));
+}
+
+size_t RtspServer::requests(const std::string &strMethod, const std::string &strPath) const
+{
+    std::ifstream in(m_strRequestLog);
+    const std::string strWanted = strMethod + " " + strPath;
+    size_t n = 0;
+    for (std::string strLine; std::getline(in, strLine);) {
+        n += strLine == strWanted ? 1 : 0;
+    }
+    return n;
 }
 
 std::string RtspServer::url(const std::string &strPath, const std::string &strUserInfo) const

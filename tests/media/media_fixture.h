@@ -52,12 +52,20 @@ struct RtspOptions {
     bool bBasic = false;
     std::string strFile;      // served as /file
     std::string strTalkFile;  // /talk with a back channel written into this file
+    bool bRequestLog = false; // the server logs the PLAYs, TEARDOWNs and keep-alives it carried out
+    int iSessionTimeout = 0;  // seconds; 0: the server's default
 };
 
 class RtspServer : public Peer {
 public:
     bool start(const korval_test::TempDir &dir, const RtspOptions &options = RtspOptions());
     std::string url(const std::string &strPath, const std::string &strUserInfo = "") const;
+    // How many requests of the method (PLAY, TEARDOWN) on the path the server
+    // carried out, when it logs them.
+    size_t requests(const std::string &strMethod, const std::string &strPath) const;
+
+private:
+    std::string m_strRequestLog;
 };
 
 class RtmpServer : public Peer {

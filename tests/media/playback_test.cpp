@@ -14,6 +14,7 @@
 #include "demo_device.h"
 #include "media/live_fixture.h"
 #include "platform/player/rezuvaze.h"
+#include "platform/relay/zoma_rm.h"
 #include "src/media/NetMedia.h"
 #include "src/media/play_speed.h"
 
@@ -47,15 +48,58 @@ double durationOf(const std::string &strFile)
     return strOut.empty() ? -1.0 : std::atof(strOut.c_str());
 }
 
-// "codec,width,height" of the first video stream.
+// "codec,width,height" of the first video stream (MPEG-TS names it again
+// under its programme: the first line).
 std::string videoOf(const std::string &strFile)
 {
     std::string strOut = run("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
                              "-of csv=p=0 '" + strFile + "' 2>/dev/null");
+    strOut = strOut.substr(0, strOut.find('\n'));
     while (!strOut.empty() && (strOut.back() == '\n' || strOut.back() == ',')) {
         strOut.pop_back();
     }
     return strOut;
+}
+
+// The video packets of a media file as ffprobe reads them: how many,
+// whether the first is a key frame, and whether a reader is told to drop any
+// (a frame without its time).
+struct VideoPackets {
+    size_t count = 0;
+    bool bFirstKey = false;
+    bool bDiscarded = false;
+};
+
+VideoPackets videoPacketsOf(const std::string &strFile)
+{
+    const std::string strOut =
+        run("ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 '" + strFile + "' 2>/dev/null");
+    VideoPackets packets;
+    size_t pos = 0;
+    while (pos < strOut.size()) {
+        size_t end = strOut.find('\n', pos);
+        if (end == std::string::npos) {
+            end = strOut.size();
+        }
+        if (end > pos) {
+            if (packets.count == 0) {
+                packets.bFirstKey = strOut[pos] == 'K';
+            }
+            packets.bDiscarded = packets.bDiscarded || strOut.substr(pos, end - pos).find('D') != std::string::npos;
+            ++packets.count;
+        }
+        pos = end + 1;
+    }
+    return packets;
+}
+
+// Whether the relay session of a play handle has ended (the server ended the stream).
+bool relayEnded(LPVOID lpPlayHandle)
+{
+    const int64_t llSession = static_cast<ns_Velkit::CNetMedia *>(lpPlayHandle)->getStreamSessionNo(0);
+    uint32_t adwRequest[2] = {ZOMA_RM_STATUS_PLAYING, 1};
+    return llSession >= 0 && ZOMA_RM_IsSupport(static_cast<uint32_t>(llSession), adwRequest) == 0 &&
+           adwRequest[1] == 0;
 }
 
 bool exists(const std::string &strFile)
@@ -116,6 +160,7 @@ protected:
         RtspOptions options;
         options.strUser = kLiveUser;
         options.strPassword = kLivePassword;
+    options.bRequestLog = true;
         options.strFile = s_strClip;
         if (!s_pRtsp->start(*s_pDir, options)) {
             s_pRtsp->stop();
@@ -484,55 +529,136 @@ TEST_F(PlaybackTest, PictureAdjustmentAndDigitalZoom)
     EXPECT_EQ(KORVAL_StopPlayBack(lpPlay), TRUE);
 }
 
-TEST_F(PlaybackTest, DownloadsWriteTheRecordingIntoAFile)
+// The file holds every frame the server sent, from its first key frame on,
+// when the download is stopped as soon as the server has ended the stream:
+// paced over TCP and UDP, and sent as fast as the connection takes it.
+TEST_F(PlaybackTest, DownloadsWriteEveryFrameIntoAFile)
 {
     PLAYBACK_OR_SKIP();
     LPVOID lpUser = login(101);
     ASSERT_NE(lpUser, nullptr);
-    const std::string strUrl = rtspUrl("/file");
+    const VideoPackets clip = videoPacketsOf(s_strClip);
+    ASSERT_EQ(clip.count, static_cast<size_t>(kClipSeconds * 25));
+    const std::string strFast = rtspUrl("/fastfile");
     struct Form {
         const char *pszName;
         const char *pszFile;
         uint32_t udwFormat;
+        uint32_t udwLinkMode;  // asked for
+        bool bFast;            // the unpaced mount
         std::function<LPVOID(PlayBackCond &, const char *, uint32_t)> start;
     } forms[] = {
-        {"by time into MP4", "by_time.mp4", 0,
+        {"by time into MP4 over TCP", "by_time.mp4", 0, 1, false,
+         [&](PlayBackCond &c, const char *f, uint32_t fmt) { return KORVAL_GetFileByTime(lpUser, &c, f, fmt); }},
+        {"by time into MPEG-TS over UDP", "by_time_udp.ts", 2, 0, false,
          [&](PlayBackCond &c, const char *f, uint32_t fmt) { return KORVAL_GetFileByTime(lpUser, &c, f, fmt); }},
         // Asked for UDP, downloaded over TCP all the same.
-        {"by url into Matroska", "by_url.mkv", 1,
+        {"by url into Matroska, unpaced", "by_url.mkv", 1, 0, true,
          [&](PlayBackCond &c, const char *f, uint32_t fmt) {
-             c.dwLinkMode = 0;
-             return KORVAL_GetFileByURL(lpUser, strUrl.c_str(), &c, f, fmt);
+             return KORVAL_GetFileByURL(lpUser, strFast.c_str(), &c, f, fmt);
          }},
     };
     for (const Form &form : forms) {
         SCOPED_TRACE(form.pszName);
         const std::string strFile = m_dir.file(form.pszFile);
-        PlayBackCond stCond = rangeCond();
+        PlayBackCond stCond = rangeCond(form.udwLinkMode);
         LPVOID lpLoad = form.start(stCond, strFile.c_str(), form.udwFormat);
         ASSERT_NE(lpLoad, nullptr) << KORVAL_GetLastError();
-        EXPECT_EQ(static_cast<ns_Velkit::CNetMedia *>(lpLoad)->getInputMode(), 1u);  // TCP
+        const bool bTcp = form.bFast || form.udwLinkMode == 1;
+        EXPECT_EQ(static_cast<ns_Velkit::CNetMedia *>(lpLoad)->getInputMode(), bTcp ? 1u : 0u);
         const int32_t dwPort = portOf(lpLoad);
-        // The recording is there once the player has reached its end.
-        ASSERT_TRUE(eventually(
-            [&] {
-                uint32_t udwTime = 0;
-                return REZuvaze_GetPlayTime(dwPort, &udwTime) == 1 && udwTime + 1 >= kClipSeconds;
-            },
-            kClipSeconds + 20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Unpaced, a slow parse callback keeps the player behind the stream:
+        // frames still wait when the stream ends.
+        Calls slow;
+        slow.udwPauseMs = 3;
+        if (form.bFast) {
+            ASSERT_EQ(KORVAL_SetPlayParseCB(lpLoad, &onParseVideo, 1, &slow), TRUE);
+        }
+        // Stopped as soon as the server has ended the stream.
+        ASSERT_TRUE(eventually([&] { return relayEnded(lpLoad); }, kClipSeconds + 20));
         char szPath[260];
         std::memset(szPath, 'x', sizeof(szPath));
         ASSERT_EQ(KORVAL_StopGetFileRtPath(lpLoad, szPath), TRUE);
         EXPECT_EQ(std::string(szPath), strFile);
-        const double dSeconds = durationOf(strFile);
-        EXPECT_NEAR(dSeconds, kClipSeconds, 1.0);
+        const VideoPackets got = videoPacketsOf(strFile);
+        EXPECT_EQ(got.count, clip.count);
+        EXPECT_TRUE(got.bFirstKey);
+        EXPECT_FALSE(got.bDiscarded);
+        EXPECT_NEAR(durationOf(strFile), kClipSeconds, 0.5);
         EXPECT_EQ(videoOf(strFile), "h264,320,240");
         // The port went with the session.
         uint32_t udwTime = 0;
         EXPECT_EQ(REZuvaze_GetPlayTime(dwPort, &udwTime), 0);
     }
     EXPECT_EQ(liveSessions(), 0u);
+}
+
+// Every stop of a stream ends its RTSP session with a TEARDOWN, over TCP and
+// over UDP, and so does a logout for the streams it closes.
+TEST_F(PlaybackTest, EveryStopEndsItsRtspSession)
+{
+    PLAYBACK_OR_SKIP();
+    LPVOID lpUser = login(101);
+    ASSERT_NE(lpUser, nullptr);
+    const std::string strFile = m_dir.file("stopped.mp4");
+    auto live = [&](uint32_t udwLink) {
+        PreviewInfo st = preview(udwLink);
+        return KORVAL_RealPlay(lpUser, &st, nullptr, nullptr);
+    };
+    auto playback = [&](uint32_t udwLink) {
+        PlayBackCond st = rangeCond(udwLink);
+        return KORVAL_PlayBackByTime(lpUser, &st);
+    };
+    auto download = [&](uint32_t udwLink) {
+        PlayBackCond st = rangeCond(udwLink);
+        return KORVAL_GetFileByTime(lpUser, &st, strFile.c_str(), 0);
+    };
+    struct Stream {
+        const char *pszName;
+        const char *pszPath;
+        std::function<LPVOID(uint32_t)> start;
+        std::function<BOOL(LPVOID)> stop;
+    } streams[] = {
+        {"live view", "/live", live, [](LPVOID h) { return KORVAL_StopRealPlay(h); }},
+        {"playback", "/file", playback, [](LPVOID h) { return KORVAL_StopPlayBack(h); }},
+        {"download", "/file", download, [](LPVOID h) { return KORVAL_StopGetFile(h); }},
+        {"download with its path", "/file", download,
+         [](LPVOID h) {
+             char szPath[260];
+             return KORVAL_StopGetFileRtPath(h, szPath);
+         }},
+    };
+    auto teardowns = [&](const char *pszPath) { return s_pRtsp->requests("TEARDOWN", pszPath); };
+    for (uint32_t udwLink : {1u, 0u}) {
+        for (const Stream &stream : streams) {
+            SCOPED_TRACE(std::string(stream.pszName) + (udwLink == 1 ? " over TCP" : " over UDP"));
+            const size_t udwBefore = teardowns(stream.pszPath);
+            const size_t udwPlays = s_pRtsp->requests("PLAY", stream.pszPath);
+            LPVOID lpPlay = stream.start(udwLink);
+            ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
+            ASSERT_TRUE(eventually([&] { return s_pRtsp->requests("PLAY", stream.pszPath) > udwPlays; }));
+            EXPECT_EQ(teardowns(stream.pszPath), udwBefore);
+            EXPECT_EQ(stream.stop(lpPlay), TRUE);
+            EXPECT_TRUE(eventually([&] { return teardowns(stream.pszPath) > udwBefore; }, 5));
+            // A second stop finds nothing and sends nothing.
+            EXPECT_EQ(stream.stop(lpPlay), FALSE);
+            EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+            EXPECT_EQ(teardowns(stream.pszPath), udwBefore + 1);
+        }
+    }
+    // The logout closes the streams still open, one TEARDOWN each.
+    const size_t udwLive = teardowns("/live");
+    const size_t udwFile = teardowns("/file");
+    ASSERT_NE(live(1), nullptr);
+    ASSERT_NE(live(0), nullptr);
+    ASSERT_NE(playback(0), nullptr);
+    ASSERT_NE(download(1), nullptr);
+    EXPECT_EQ(liveSessions(), 4u);
+    ASSERT_EQ(KORVAL_Logout(lpUser), TRUE);
+    EXPECT_EQ(liveSessions(), 0u);
+    EXPECT_TRUE(eventually([&] { return teardowns("/live") >= udwLive + 2 && teardowns("/file") >= udwFile + 2; }, 5));
+    EXPECT_EQ(teardowns("/live"), udwLive + 2);
+    EXPECT_EQ(teardowns("/file"), udwFile + 2);
 }
 
 TEST_F(PlaybackTest, RefusedDownloads)

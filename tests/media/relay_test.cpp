@@ -103,6 +103,89 @@ TEST_F(Relay, PullsDeliverWhatTheServerServes)
     }
 }
 
+// Each kind of stream over TCP (the relay's own reader takes H.264, H.265,
+// AAC and G.711 apart; FFmpeg's client takes Motion JPEG) and over UDP:
+// frames of the stream's codec that the player decodes.
+TEST_F(Relay, EachKindOfStreamReachesThePlayer)
+{
+    RtspServer server;
+    if (!rtspOrSkip(server)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    struct Case {
+        const char *pszPath;
+        bool bUdp;
+        uint32_t udwEncoding;
+        bool bVideo;
+        uint32_t udwCodec;  // the player's
+    } cases[] = {
+        {"/h265", false, ZOMA_RM_ENC_H265, true, REZUVAZE_VIDEO_H265},
+        {"/aac", false, ZOMA_RM_ENC_AAC, false, REZUVAZE_AUDIO_AAC},
+        {"/mjpeg", false, ZOMA_RM_ENC_MJPEG, true, REZUVAZE_VIDEO_MJPEG},
+        {"/aac", true, ZOMA_RM_ENC_AAC, false, REZUVAZE_AUDIO_AAC},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.pszPath) + (c.bUdp ? " over UDP" : " over TCP"));
+        if (c.bUdp && !networkIsolated()) {
+            continue;
+        }
+        Seen seen;
+        uint32_t udwSession = 0;
+        int32_t dwPort = startPull(server.url(c.pszPath), c.bUdp, seen, &udwSession);
+        ASSERT_NE(udwSession, 0u);
+        ZOMA_RM_PayloadType types[2] = {};
+        uint32_t udwCount = 2;
+        ASSERT_EQ(ZOMA_RM_GetPayloadType(udwSession, &udwCount, types), 0);
+        ASSERT_EQ(udwCount, 1u);
+        EXPECT_EQ(types[0].udwEncoding, c.udwEncoding);
+        if (c.bVideo) {
+            EXPECT_TRUE(eventually([&] { return seen.udwPictures > 10; }));
+            EXPECT_EQ(seen.udwWidth, 320u);
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            EXPECT_EQ(seen.videoCodecs, std::set<uint32_t>{c.udwCodec});
+        } else {
+            EXPECT_TRUE(eventually([&] { return seen.udwAudioBlocks > 10; }));
+            uint8_t abAudio[4] = {};
+            ASSERT_EQ(ZOMA_RM_GetAudioInfo(udwSession, abAudio), 0);
+            EXPECT_EQ(abAudio[0], 1);  // 16000 Hz
+            EXPECT_EQ(abAudio[1], 1);
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            EXPECT_EQ(seen.audioCodecs, std::set<uint32_t>{c.udwCodec});
+        }
+        stopPull(udwSession, dwPort, c.bUdp);
+    }
+}
+
+// A session the relay reads itself stays alive at half the server's
+// time-out, while it plays and while it is paused, and plays on after the
+// pause.
+TEST_F(Relay, KeepAlivesWhilePlayingAndPaused)
+{
+    RtspServer server;
+    RtspOptions options;
+    options.bRequestLog = true;
+    options.iSessionTimeout = 2;
+    if (!rtspOrSkip(server, options)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    auto keepAlives = [&] { return server.requests("GET_PARAMETER", "/live") + server.requests("OPTIONS", "/live"); };
+    Seen seen;
+    uint32_t udwSession = 0;
+    int32_t dwPort = startPull(server.url("/live"), false, seen, &udwSession, false);
+    ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames > 5; }));
+    const size_t udwAtStart = keepAlives();
+    EXPECT_TRUE(eventually([&] { return keepAlives() >= udwAtStart + 2; }, 10));
+    ASSERT_EQ(ZOMA_RM_PauseStream(udwSession), 0);
+    EXPECT_TRUE(eventually([&] { return server.requests("PAUSE", "/live") == 1; }, 5));
+    const size_t udwAtPause = keepAlives();
+    EXPECT_TRUE(eventually([&] { return keepAlives() >= udwAtPause + 2; }, 10));
+    const uint32_t udwPaused = seen.udwVideoFrames;
+    ASSERT_EQ(ZOMA_RM_PlayStream(udwSession, ZOMA_RM_SPEED_NORMAL), 0);
+    EXPECT_TRUE(eventually([&] { return seen.udwVideoFrames > udwPaused + 10; }));
+    EXPECT_FALSE(relayEvents().has(udwSession));
+    stopPull(udwSession, dwPort, false);
+}
+
 TEST_F(Relay, RefusedStartsAnswerTheirMappedCodes)
 {
     RtspServer server;

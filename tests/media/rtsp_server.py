@@ -6,14 +6,22 @@
   /h265   H.265 only, live
   /bars   H.264 only (320x240), live: the seven colour bars of the SMPTE
           pattern at full strength across the top two thirds
+  /aac    AAC audio only (MPEG-4 generic payload), live
+  /mjpeg  Motion JPEG video only, live
   /straight  the /live stream under a second name
   /file   the MP4 file given with --file (seekable), when one is given
+  /fastfile  the same file sent as fast as the connection takes it (no
+          clock: the server does not pace it), for throughput
   /talk   G.711 A-law audio with an ONVIF audio back channel, when --talk-file
           is given: what a client sends on the back channel (PCMA in RTP) is
           written, depayloaded, to that file
 
-with Digest or Basic authentication when --user is given. The bound port is
-written to --port-file once the server listens. It ends on SIGTERM, when its
+with Digest or Basic authentication when --user is given. With --request-log,
+each PLAY, PAUSE, TEARDOWN, GET_PARAMETER and OPTIONS the server carried out
+is appended to that file as one line: the method and the path. With
+--session-timeout the server's sessions time out after that many seconds
+(60 by default). The bound port is written to --port-file once the server
+listens. It ends on SIGTERM, when its
 parent goes away, or after --lifetime seconds.
 
 Exit code 77: the GStreamer Python bindings or plugins are missing.
@@ -34,10 +42,11 @@ except (ImportError, ValueError) as error:
     print("GStreamer RTSP server not available: %s" % error, file=sys.stderr)
     sys.exit(77)
 
+# The parameter sets go aggregated with the key frame that follows them.
 LIVE = (
     "( videotestsrc is-live=true pattern=ball ! video/x-raw,width=320,height=240,framerate=25/1 "
     "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 bitrate=500 "
-    "! rtph264pay name=pay0 pt=96 config-interval=1 "
+    "! rtph264pay name=pay0 pt=96 config-interval=1 aggregate-mode=zero-latency "
     "audiotestsrc is-live=true wave=sine ! audio/x-raw,rate=8000,channels=1 "
     "! alawenc ! rtppcmapay name=pay1 pt=8 )"
 )
@@ -50,6 +59,14 @@ BARS = (
     "( videotestsrc is-live=true pattern=smpte100 ! video/x-raw,width=320,height=240,framerate=25/1 "
     "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 bitrate=800 "
     "! rtph264pay name=pay0 pt=96 config-interval=1 )"
+)
+AAC = (
+    "( audiotestsrc is-live=true wave=sine ! audio/x-raw,rate=16000,channels=1 ! voaacenc "
+    "! rtpmp4gpay name=pay0 pt=97 )"
+)
+MJPEG = (
+    "( videotestsrc is-live=true ! video/x-raw,format=I420,width=320,height=240,framerate=25/1 ! jpegenc "
+    "! rtpjpegpay name=pay0 pt=26 )"
 )
 # A talk client may set up the back channel alone, as cameras allow: the
 # audio it does not take must not stop the media (the tee lets it go unlinked).
@@ -75,10 +92,13 @@ def main():
     parser.add_argument("--file")
     parser.add_argument("--talk-file")
     parser.add_argument("--lifetime", type=int, default=600)
+    parser.add_argument("--request-log")
+    parser.add_argument("--session-timeout", type=int)
     args = parser.parse_args()
 
     Gst.init(None)
-    for element in ("x264enc", "alawenc", "rtph264pay", "rtppcmapay", "videotestsrc"):
+    for element in ("x264enc", "alawenc", "rtph264pay", "rtppcmapay", "videotestsrc", "x265enc", "voaacenc",
+                    "rtpmp4gpay", "jpegenc", "rtpjpegpay"):
         if Gst.ElementFactory.find(element) is None:
             print("GStreamer element %s missing" % element, file=sys.stderr)
             sys.exit(77)
@@ -92,9 +112,10 @@ def main():
     pool.add_range("127.0.0.1", "127.0.0.1", args.udp_base, args.udp_base + 199, 0)
 
     mounts = server.get_mount_points()
-    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE, "/bars": BARS}
+    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE, "/bars": BARS, "/aac": AAC, "/mjpeg": MJPEG}
     if args.file:
         launches["/file"] = FILE % args.file
+        launches["/fastfile"] = FILE % args.file
     if args.talk_file:
         launches["/talk"] = TALK
     for path, launch in launches.items():
@@ -105,7 +126,10 @@ def main():
         else:
             factory = GstRtspServer.RTSPMediaFactory()
         factory.set_launch(launch)
-        factory.set_shared(path not in ("/file", "/talk"))
+        factory.set_shared(path not in ("/file", "/fastfile", "/talk"))
+        if path == "/fastfile":
+            # Without a clock the pipeline runs as fast as its sinks take it.
+            factory.connect("media-configure", lambda _f, media: media.get_element().get_parent().use_clock(None))
         factory.set_address_pool(pool)
         if args.user:
             factory.add_role_from_structure(
@@ -126,6 +150,26 @@ def main():
             auth.add_basic(GstRtspServer.RTSPAuth.make_basic(args.user, args.password or ""), token)
             auth.set_supported_methods(GstRtsp.RTSPAuthMethod.BASIC)
         server.set_auth(auth)
+
+    log = open(args.request_log, "a", buffering=1) if args.request_log else None
+
+    def logged(method):
+        def handler(_client, context):
+            log.write("%s %s\n" % (method, context.uri.abspath if context.uri else "-"))
+
+        return handler
+
+    def timed(_client, session):
+        session.set_timeout(args.session_timeout)
+
+    def connected(_server, client):
+        if log:
+            for method in ("PLAY", "PAUSE", "TEARDOWN", "GET_PARAMETER", "OPTIONS"):
+                client.connect(method.lower().replace("_", "-") + "-request", logged(method))
+        if args.session_timeout:
+            client.connect("new-session", timed)
+
+    server.connect("client-connected", connected)
 
     if server.attach(None) == 0:
         print("cannot listen", file=sys.stderr)

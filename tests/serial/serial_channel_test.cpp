@@ -85,16 +85,17 @@ protected:
         close(m_stranger);
     }
 
-    // A channel as a successful start leaves it: the device's end is m_device.
-    void *openChannel(void *lpUserID)
+    // A channel as a successful start leaves it: the device's end is m_device
+    // unless another socket is named.
+    void *openChannel(void *lpUserID, Received *pReceived = nullptr, int deviceSock = -1)
     {
         CNetTransChanel *pChannel = KV_NEW(CNetTransChanel);
-        pChannel->setUser(lpUserID, onSerialData, &m_received);
+        pChannel->setUser(lpUserID, onSerialData, pReceived != nullptr ? pReceived : &m_received);
         SerialTransInfo stInfo{};
         stInfo.udwSerialID = 1;
         stInfo.udwEnabled = 1;
         snprintf(stInfo.stPeerAddr.szIPAddr, sizeof(stInfo.stPeerAddr.szIPAddr), "127.0.0.1");
-        stInfo.stPeerAddr.udwPort = portOf(m_device);
+        stInfo.stPeerAddr.udwPort = portOf(deviceSock >= 0 ? deviceSock : m_device);
         pChannel->setSerialParam(stInfo);
         s_pSingleObj->addSerialChannel(pChannel);
         m_handles.push_back(pChannel);
@@ -146,6 +147,56 @@ TEST_F(SerialChannelTest, OnlyTheChannelsDeviceFeedsIt)
     EXPECT_EQ(m_received.items[0].lpUserID, lpUserID);
     EXPECT_EQ(m_received.items[1].data, "second");
     EXPECT_EQ(m_received.items[1].dwTag, 8);
+}
+
+// Every channel of the sending device end receives each datagram, whole; an
+// empty datagram is not handed on, nor is one longer than a delivery may be.
+TEST_F(SerialChannelTest, EveryChannelOfTheSenderReceivesEachDatagramWhole)
+{
+    ASSERT_NE(CNetTransChanelRevThread::GetInstance(), nullptr);
+    Received first;
+    Received second;
+    Received elsewhere;
+    void *const lpFirst = reinterpret_cast<void *>(0x11);
+    void *const lpSecond = reinterpret_cast<void *>(0x22);
+    openChannel(lpFirst, &first);
+    openChannel(lpSecond, &second);
+    openChannel(reinterpret_cast<void *>(0x33), &elsewhere, m_stranger);  // same address, another port
+    const uint16_t libraryPort = static_cast<uint16_t>(getTransChanelPort());
+    struct Case {
+        const char *pszName;
+        std::string data;
+        bool bDelivered;
+    } cases[] = {
+        {"one byte", "x", true},
+        {"empty", "", false},
+        {"as long as a delivery may be", std::string(kTransChanelDataMax, 'a'), true},
+        {"one byte longer", std::string(kTransChanelDataMax + 1, 'b'), false},
+        {"far longer", std::string(9000, 'c'), false},
+        {"binary", std::string("\0\x01\xff\0", 4), true},
+    };
+    std::vector<std::string> expected;
+    for (const Case &c : cases) {
+        sendTo(m_device, libraryPort, c.data);
+        if (c.bDelivered) {
+            expected.push_back(c.data);
+        }
+    }
+    // The receive thread takes datagrams in order: once the last is in, every
+    // earlier one was handled.
+    sendTo(m_device, libraryPort, "last");
+    expected.push_back("last");
+    for (Received *pReceived : {&first, &second}) {
+        ASSERT_TRUE(pReceived->waitFor(expected.size()));
+        std::lock_guard<std::mutex> guard(pReceived->lock);
+        ASSERT_EQ(pReceived->items.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(pReceived->items[i].data, expected[i]) << "datagram " << i;
+            EXPECT_EQ(pReceived->items[i].lpUserID, pReceived == &first ? lpFirst : lpSecond);
+        }
+    }
+    std::lock_guard<std::mutex> guard(elsewhere.lock);
+    EXPECT_TRUE(elsewhere.items.empty());
 }
 
 TEST_F(SerialChannelTest, HandleChecks)

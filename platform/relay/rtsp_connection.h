@@ -1,0 +1,108 @@
+// One RTSP control connection of the relay: the URL's parts, requests that
+// answer a server's Basic or Digest challenge with the URL's credentials,
+// and, once a stream plays over it, the interleaved RTP and RTCP packets
+// that arrive between the answers (read in large blocks, not one packet at
+// a time).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/secret_text.h"
+
+namespace kv_relay {
+
+struct RtspReply {
+    int iStatus = 0;  // 0: none came
+    uint32_t udwCSeq = 0;
+    std::string strHeaders;
+    std::string strBody;
+    // The value of a header (the first of that name), empty when absent.
+    std::string header(const std::string &strName) const;
+};
+
+// One interleaved packet; its bytes stay valid until the next read.
+struct RtspPacket {
+    uint8_t byChannel = 0;
+    const uint8_t *pData = nullptr;
+    uint32_t udwLen = 0;
+};
+
+class RtspConnection {
+public:
+    RtspConnection();
+    ~RtspConnection();
+    RtspConnection(const RtspConnection &) = delete;
+    RtspConnection &operator=(const RtspConnection &) = delete;
+
+    // rtsp://[user[:password]@]host[:port]/path, the credentials
+    // percent-encoded; connects. ZOMA_RM_ERR_PARAM or ZOMA_RM_ERR_CONNECT.
+    int32_t open(const std::string &strUrl, int iConnectTimeoutMs);
+    void close();
+    // The URL without its credentials.
+    const std::string &url() const { return m_strUrl; }
+    int socket() const { return m_iSocket; }
+
+    using PacketFn = std::function<void(const RtspPacket &)>;
+    // One request and its answer (answers of earlier requests are passed
+    // over, and so are interleaved packets that come before it unless
+    // onPacket takes them); a 401 with a challenge is asked again once with
+    // the credentials.
+    int request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
+                RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket = PacketFn());
+    // Sends a request without waiting for its answer; its CSeq, 0 when it
+    // could not be sent.
+    uint32_t send(const std::string &strMethod, const std::string &strUri, const std::string &strExtra);
+    // Sends bytes as they are (an interleaved RTCP packet); false when they
+    // could not all go.
+    bool sendRaw(const uint8_t *pData, size_t len);
+
+    enum class Next { Packet, Reply, Timeout, Closed, Failed, Woken };
+    // What comes next: an interleaved packet, or an answer (a request of the
+    // server is passed over).
+    Next next(RtspPacket &packet, RtspReply &reply, int iTimeoutMs);
+    // Ends the current and every later wait of next() and request() at once
+    // (any thread, at any time of the object's life); a TEARDOWN is still
+    // waited for.
+    void wake();
+    bool woken() const;
+    // Takes the challenge of a 401 answer for the requests to come; false
+    // when it holds none to answer (or the same one again).
+    bool takeChallenge(const RtspReply &reply);
+
+private:
+    enum class Fill { Ok, Timeout, Closed, Failed, Woken };
+    Fill fill(int iTimeoutMs);
+    int exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
+                 RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket);
+    std::string authorization(const std::string &strMethod, const std::string &strUri);
+
+    int m_iSocket = -1;
+    const int m_iWake;  // an eventfd: readable once woken
+    bool m_bIgnoreWake = false;
+    std::vector<uint8_t> m_in;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+    uint32_t m_udwCSeq = 0;
+    std::string m_strUser;
+    ns_Velkit::SecretText m_strPassword;
+    std::string m_strUrl;
+    // The server's challenge once it asked for credentials.
+    bool m_bDigest = false;
+    bool m_bBasic = false;
+    std::string m_strRealm;
+    std::string m_strNonce;
+    std::string m_strOpaque;
+    bool m_bQop = false;
+    uint32_t m_udwNc = 0;
+};
+
+// Helpers of the relay's RTSP code.
+std::string lowerText(std::string s);
+std::string base64Encode(const uint8_t *pData, size_t len);
+// The bytes of a base64 text; false when it is not one.
+bool base64Decode(const std::string &strText, std::vector<uint8_t> &out);
+
+}  // namespace kv_relay
