@@ -11,6 +11,7 @@
 
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,6 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/sigleObject.h"
 
 namespace ns_Velkit {
 
@@ -54,10 +54,24 @@ bool sendAll(int sock, const char *data, size_t length)
 
 }  // namespace
 
+namespace {
+std::atomic<IHelperContext *> g_pHelperContext{nullptr};
+}  // namespace
+
+void setHelperContext(IHelperContext *pContext)
+{
+    g_pHelperContext.store(pContext);
+}
+
+IHelperContext *helperContext()
+{
+    return g_pHelperContext.load();
+}
+
 JMutex &nonceLock()
 {
-    if (s_pSingleObj != nullptr) {
-        return s_pSingleObj->getNonceLock();
+    if (IHelperContext *pContext = helperContext()) {
+        return pContext->getNonceLock();
     }
     // Before the library is initialised: one lock of our own.
     static JMutex *fallback = [] {

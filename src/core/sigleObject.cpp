@@ -673,6 +673,7 @@ CSingleObject *createSingleObject()
 {
     if (s_pSingleObj == nullptr) {
         s_pSingleObj = KV_NEW(CSingleObject);
+        setHelperContext(s_pSingleObj);
     }
     return s_pSingleObj;
 }
@@ -681,6 +682,7 @@ void destroySingleObject()
 {
     CSingleObject *pContext = s_pSingleObj;
     s_pSingleObj = nullptr;
+    setHelperContext(nullptr);
     KV_DELETE(pContext);
 }
 
