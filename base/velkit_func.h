@@ -118,6 +118,10 @@ public:
     static uint32_t GetDSTInfo(const char *pszDSTRule, DSTInfo &stDSTInfo);
 };
 
+// A fresh "urn:uuid:" message ID (a random version-4 UUID); empty when no
+// random bytes can be had.
+std::string makeUuid();
+
 uint32_t roundDiv10(int32_t value);
 uint32_t getOvraPath(const char *url, char out[260]);
 int64_t getTime64(int64_t *out);

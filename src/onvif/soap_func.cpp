@@ -123,23 +123,4 @@ int32_t COnvifFunc::CalcNonce(uint32_t udwSize, char *pszNonce)
     return 0;
 }
 
-std::string makeUuid()
-{
-    // Message IDs must not repeat: two requests in the same second get
-    // different IDs, and nobody can predict the next one.
-    unsigned char aucBytes[16] = {};
-    if (!CCommonFunc::secureRandom(aucBytes, sizeof(aucBytes))) {
-        KLOG_ERR("Get random number fail.");
-        return std::string();
-    }
-    aucBytes[6] = static_cast<unsigned char>((aucBytes[6] & 0x0F) | 0x40);  // version 4
-    aucBytes[8] = static_cast<unsigned char>((aucBytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    char szUuid[64] = {};
-    snprintf(szUuid, sizeof(szUuid),
-             "urn:uuid:%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", aucBytes[0],
-             aucBytes[1], aucBytes[2], aucBytes[3], aucBytes[4], aucBytes[5], aucBytes[6], aucBytes[7], aucBytes[8],
-             aucBytes[9], aucBytes[10], aucBytes[11], aucBytes[12], aucBytes[13], aucBytes[14], aucBytes[15]);
-    return szUuid;
-}
-
 }  // namespace ns_Velkit

@@ -1,6 +1,6 @@
 // The set-up that every ONVIF request shares: a gSOAP context prepared the
-// same way each time, the nonce of the WS-Security user token, message IDs,
-// and the translation of a SOAP fault into an SDK code.
+// same way each time, the nonce of the WS-Security user token, and the
+// translation of a SOAP fault into an SDK code.
 #pragma once
 
 #include <atomic>
@@ -48,8 +48,5 @@ public:
     // udwSize - 1 characters. 0 or -1.
     static int32_t CalcNonce(uint32_t udwSize, char *pszNonce);
 };
-
-// A fresh "urn:uuid:" message ID (a random version-4 UUID).
-std::string makeUuid();
 
 }  // namespace ns_Velkit
