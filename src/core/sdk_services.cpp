@@ -118,4 +118,22 @@ int32_t releaseNotificationServer()
     return CEventServerThread::release();
 }
 
+// ---------------------------------------------------------------- SOAP time-outs
+
+uint32_t RevTimeOutCfg::set(int32_t dwNormal, int32_t dwFile)
+{
+    if (dwNormal < 1 || dwFile < 30) {
+        return 102;
+    }
+    m_udwNormal.store(static_cast<uint32_t>(dwNormal), std::memory_order_relaxed);
+    m_udwFile.store(static_cast<uint32_t>(dwFile), std::memory_order_relaxed);
+    return 0;
+}
+
+RevTimeOutCfg &soapRevTimeOut()
+{
+    static RevTimeOutCfg s_stRevTimeOut;
+    return s_stRevTimeOut;
+}
+
 }  // namespace ns_Velkit

@@ -7,6 +7,7 @@
 // layer with nothing to do: success, and nothing stored.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace ns_Velkit {
@@ -58,5 +59,24 @@ int32_t releaseNotificationServer();
 // login worker outlives the context.
 void startLoginMgrThread();
 int32_t releaseLoginMgrThread();  // 1 is success
+
+// ---- receive time-outs of the SOAP client in seconds (the Ovra scene
+// switch waits at least as long): the normal one for every request and a
+// longer one for file transfers. 5 and 60 until changed.
+class RevTimeOutCfg {
+public:
+    RevTimeOutCfg() = default;
+    // 0, or 102 (nothing changed) unless normal >= 1 and file >= 30.
+    uint32_t set(int32_t dwNormal, int32_t dwFile);
+    uint32_t normal() const { return m_udwNormal.load(std::memory_order_relaxed); }
+    uint32_t file() const { return m_udwFile.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<uint32_t> m_udwNormal{5};
+    std::atomic<uint32_t> m_udwFile{60};
+};
+
+// The process-wide time-outs; they outlive the context.
+RevTimeOutCfg &soapRevTimeOut();
 
 }  // namespace ns_Velkit

@@ -37,22 +37,6 @@ bool faultTableCode(const char *pszText, uint32_t &udwCode)
 
 }  // namespace
 
-uint32_t RevTimeOutCfg::set(int32_t dwNormal, int32_t dwFile)
-{
-    if (dwNormal < 1 || dwFile < 30) {
-        return 102;
-    }
-    m_udwNormal.store(static_cast<uint32_t>(dwNormal), std::memory_order_relaxed);
-    m_udwFile.store(static_cast<uint32_t>(dwFile), std::memory_order_relaxed);
-    return 0;
-}
-
-RevTimeOutCfg &soapRevTimeOut()
-{
-    static RevTimeOutCfg s_stRevTimeOut;
-    return s_stRevTimeOut;
-}
-
 uint32_t CSoapFunc::SoapInit(const struct Namespace *pNamespaces, struct soap *pstSoap)
 {
     if (pstSoap == nullptr) {
