@@ -12,7 +12,6 @@
 #include "src/core/report_threads.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
-#include "src/event/event_threads.h"
 #include "src/media/NetMedia.h"
 
 namespace ns_Velkit {

@@ -6,7 +6,6 @@
 #include "platform/cloud/skyrelay.h"
 #include "platform/discovery/kv_discovery.h"
 #include "src/core/korval_errors.h"
-#include "src/event/eventServer_notify.h"
 
 namespace ns_Velkit {
 
@@ -102,21 +101,7 @@ void cloudDisconnect(uint32_t udwConnHandle)
 // (src/media/media_libs.cpp)
 
 // ---------------------------------------------------------------- notification server
-
-// The server's ports live with its class, so it "exists" unbound until a
-// callback export or a port change starts it.
-bool ensureNotificationServer()
-{
-    return true;
-}
-uint32_t setNotificationServerPort(uint32_t udwPortType, uint32_t udwPort)
-{
-    return CEventServerThread::setPort(udwPortType, static_cast<int32_t>(udwPort));
-}
-int32_t releaseNotificationServer()
-{
-    return CEventServerThread::release();
-}
+// (src/event/event_threads.cpp)
 
 // ---------------------------------------------------------------- SOAP time-outs
 

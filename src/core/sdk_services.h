@@ -44,9 +44,9 @@ void initMediaLibs(uint32_t udwMaxDecChlNum);
 void cleanupMediaLibs();
 void setMediaLogLevel(int32_t dwLevel);
 
-// ---- ONVIF notification server: port type 0 the listening port, 1 the
-// port kept for subscriptions. The server object is made (not started) when
-// there is none yet; false when it cannot be made.
+// ---- ONVIF notification server (src/event/event_threads.cpp): port type 0
+// the listening port, 1 the port kept for subscriptions. The server object
+// is made (not started) when there is none yet; false when it cannot be made.
 bool ensureNotificationServer();
 // 0, or the server's code.
 uint32_t setNotificationServerPort(uint32_t udwPortType, uint32_t udwPort);

@@ -5,7 +5,6 @@
 #include "src/core/KeepAliveThread.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/report_threads.h"
-#include "src/event/eventServer_thread.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
 
@@ -371,11 +370,7 @@ uint32_t CSingleObject::reportException(void *lpUserID, uint32_t udwType, const 
         return pfnSink(lpUserID, udwType, pBlock, g_pExceptionSinkUser.load());
     }
     // Before the first KORVAL_SetExceptionCallBack nothing takes them.
-    return ExceptionReport::withInstance(
-        [&](CExceptionReportThread &thread) {
-            return static_cast<uint32_t>(thread.reportException(lpUserID, udwType, pBlock));
-        },
-        kErrNoObject);
+    return queueExceptionReport(lpUserID, udwType, pBlock);
 }
 
 // ---------------------------------------------------------------- clean-up
