@@ -43,6 +43,9 @@ void cloudDisconnect(uint32_t udwConnHandle);
 void initMediaLibs(uint32_t udwMaxDecChlNum);
 void cleanupMediaLibs();
 void setMediaLogLevel(int32_t dwLevel);
+// (src/media/media_context.cpp) Play sessions of devices logged in over P2P
+// take their device's current dynamic password.
+void updateMediaDynamicPasswd();
 
 // ---- ONVIF notification server (src/event/event_threads.cpp): port type 0
 // the listening port, 1 the port kept for subscriptions. The server object

@@ -5,8 +5,6 @@
 #include "src/core/KeepAliveThread.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/report_threads.h"
-#include "src/media/NetMedia.h"
-#include "src/media/NetTransChanel.h"
 
 namespace ns_Velkit {
 
@@ -22,6 +20,11 @@ uint64_t runTimeMs()
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+CRefObject *refObjectOf(CVudAdaice *pDevice)
+{
+    return pDevice;
+}
+
 // Lookup with a reference taken before the registry's lock is released.
 template <typename T>
 T *lookupWithRef(RWLock &lock, std::map<void *, T *> &registry, void *handle)
@@ -34,7 +37,7 @@ T *lookupWithRef(RWLock &lock, std::map<void *, T *> &registry, void *handle)
     if (it == registry.end()) {
         return nullptr;
     }
-    it->second->AddRef();
+    refObjectOf(it->second)->AddRef();
     return it->second;
 }
 
@@ -61,8 +64,7 @@ CSingleObject::~CSingleObject()
     // longer published here, so the receive thread is stopped directly.)
     stopKeepAliveThread();
     if (m_pTransChanelThread != nullptr) {
-        m_pTransChanelThread->Stop();
-        KV_DELETE_OBJECT(m_pTransChanelThread);
+        deleteTransChanelRevThread(m_pTransChanelThread);
         m_pTransChanelThread = nullptr;
     }
     m_oKeepAliveRTMP.Stop();
@@ -325,14 +327,14 @@ void CSingleObject::setConnectTime(uint32_t udwWaitTime, uint32_t udwTryTimes)
 void CSingleObject::startTransChanelThread()
 {
     // The receive thread registers itself in the context.
-    if (CNetTransChanelRevThread::GetInstance() == nullptr) {
+    if (!startTransChanelRevThread()) {
         KLOG_ERR("Transparent channel receive thread not start");
     }
 }
 
 void CSingleObject::stopTransChanelThread()
 {
-    CNetTransChanelRevThread::ReleaseInstance();
+    releaseTransChanelRevThread();
 }
 
 // ---------------------------------------------------------------- re-subscription
@@ -391,7 +393,7 @@ void CSingleObject::releaseRegistered()
         mapSerial.swap(m_mapSerialChannel);
     }
     for (auto &entry : mapSerial) {
-        releaseRef(entry.second);
+        releaseRef(refObjectOf(entry.second));
     }
     std::map<void *, CVudAdaice *> mapDevice;
     {
@@ -450,7 +452,7 @@ CNetMedia *CSingleObject::takeMediaHandle(void *lpPlayHandle)
 
 void CSingleObject::releaseMediaRef(CNetMedia *pMedia)
 {
-    releaseRef(pMedia);
+    releaseRef(refObjectOf(pMedia));
 }
 
 // ---------------------------------------------------------------- serial channels
@@ -477,7 +479,7 @@ void CSingleObject::eraseSerialChannel(void *lpSerialHandle)
         pChannel = it->second;
         m_mapSerialChannel.erase(it);
     }
-    releaseRef(pChannel);
+    releaseRef(refObjectOf(pChannel));
 }
 
 CNetTransChanel *CSingleObject::takeSerialChannel(void *lpSerialHandle)

@@ -64,6 +64,17 @@ class CVehicleMsgReportThreadOVRA;
 class CParkEventReportThreadOVRA;
 class CDevLoginMgrThread;
 
+// Play sessions and serial channels are counted objects of the media layer,
+// and so is the serial channels' receive thread: the context holds them
+// through these, which the media layer defines (src/media/media_context.cpp).
+CRefObject *refObjectOf(CNetMedia *pMedia);
+CRefObject *refObjectOf(CNetTransChanel *pChannel);
+// The receive thread made unless it runs: false when it cannot be.
+bool startTransChanelRevThread();
+void releaseTransChanelRevThread();
+// Stops and deletes a receive thread the context still holds.
+void deleteTransChanelRevThread(CNetTransChanelRevThread *pThread);
+
 constexpr uint32_t kKeepAliveThreadNum = 10;
 constexpr uint32_t kStructAlarmWorkerNum = 4;
 constexpr uint32_t kReportCacheNum = 11;
