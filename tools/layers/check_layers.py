@@ -94,10 +94,11 @@ def source_files(root, trees):
                     yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
 
 
-def resolve(root, includer, target):
-    """The included file as a path from the top, or None when none exists."""
+def resolve(root, includer, target, tree=None):
+    """The included file as a path from the top, or None when none exists.
+    A tree that stands apart is an include folder of its own files."""
     here = os.path.dirname(includer)
-    for base in (here, "", "include"):
+    for base in (here, "", "include") + ((tree.rstrip("/"),) if tree else ()):
         candidate = os.path.normpath(os.path.join(base, target)).replace(os.sep, "/")
         if not candidate.startswith("../") and os.path.isfile(os.path.join(root, candidate)):
             return candidate
@@ -123,7 +124,7 @@ def check(root, layers):
                 checked += 1
                 spelled = m.group(1)
                 where = f'{relpath}:{number}: #include "{spelled}"'
-                found = resolve(root, relpath, spelled)
+                found = resolve(root, relpath, spelled, own_tree)
                 if own_tree is not None:
                     if found is None:
                         faults.append(f"{where}: no such file")
