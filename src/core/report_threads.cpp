@@ -4,7 +4,6 @@
 #include <mutex>
 #include <set>
 
-
 namespace ns_Velkit {
 
 namespace {
