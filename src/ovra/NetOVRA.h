@@ -48,14 +48,13 @@ public:
 #include "src/core/vudadaice_ops.def"
 #undef KV_OP
 
-    // A platform's version information, read without a login or a device
-    // object from the address and port of the record; 0 or a code.
-    static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, VMSVersionInfo *pstVersionInfo);
-
     // The device's request hub, for the device's own requests and for tests.
     COvraManager &manager() { return m_manager; }
     // A copy of the alarm subscription registry in ascending ID order.
     std::vector<OvraAlarmSubRecord> alarmSubRecords();
+    // A platform's version information, read without a login or a device
+    // object from the address and port of the record; 0 or a code.
+    static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, VMSVersionInfo *pstVersionInfo);
 
 private:
     std::string devIPAddr();
