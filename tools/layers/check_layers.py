@@ -146,8 +146,7 @@ def check(root, layers):
                 if layers.rank[theirs] > layers.rank[own]:
                     faults.append(f"{where}: {own} may not include {theirs} ({target}), which lies above it")
                 elif layers.rank[theirs] == layers.rank[own] and theirs != own:
-                    faults.append(f"{where}: {own} and {theirs} are peers and include neither each other "
-                                  f"({target})")
+                    faults.append(f"{where}: {own} and {theirs} are peers, neither includes the other ({target})")
     return faults, checked, across
 
 
