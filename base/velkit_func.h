@@ -89,8 +89,8 @@ public:
     // mode non-zero: E is hexadecimal, 0: decimal. out: 172 characters and a
     // terminator. 0, or 200 on failure (plain over 117 bytes included).
     static uint32_t RSAEncode(uint32_t mode, const char *pszE, const char *pszN, const char *pszPlain, char *out);
-    // One 128-byte block decrypted with the library's own key (the context's
-    // m_stSDKRSAKey, read under m_lockRSAKey); out holds 1,024 bytes. The caller terminates or measures the plain text.
+    // One 128-byte block decrypted with the library's own key (the context's,
+    // read under its lock); out holds 1,024 bytes. The caller terminates or measures the plain text.
     static int32_t RSADecode(const uint8_t *cipher, uint8_t *out);
     static int32_t RSADecodeWithKey(const KvRsaKey *key, const uint8_t *cipher, uint8_t *out, size_t *outLen);
     static int32_t RSAGenKey(KvRsaKey *key);
@@ -118,6 +118,10 @@ public:
     static uint32_t GetDSTInfo(const char *pszDSTRule, DSTInfo &stDSTInfo);
 };
 
+// A fresh "urn:uuid:" message ID (a random version-4 UUID); empty when no
+// random bytes can be had.
+std::string makeUuid();
+
 uint32_t roundDiv10(int32_t value);
 uint32_t getOvraPath(const char *url, char out[260]);
 int64_t getTime64(int64_t *out);
@@ -125,5 +129,22 @@ int64_t getTime64(int64_t *out);
 // The lock that serialises nonce generation (the Ovra and the SOAP nonce):
 // the context's while there is one.
 JMutex &nonceLock();
+
+// What the helpers take from the library's global context. The context
+// names itself here once it is made and takes itself back before it goes;
+// the helpers reach it only through this, and do without it meanwhile.
+class IHelperContext {
+public:
+    virtual ~IHelperContext() = default;
+    // Serialises nonce generation.
+    virtual JMutex &getNonceLock() = 0;
+    // The library's own RSA key pair and the lock it is read under.
+    virtual RWLock &rsaKeyLock() = 0;
+    virtual const KvRsaKey *rsaKey() = 0;
+};
+
+void setHelperContext(IHelperContext *pContext);
+// Null while there is no context.
+IHelperContext *helperContext();
 
 }  // namespace ns_Velkit

@@ -11,6 +11,7 @@
 
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,6 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/sigleObject.h"
 
 namespace ns_Velkit {
 
@@ -54,10 +54,24 @@ bool sendAll(int sock, const char *data, size_t length)
 
 }  // namespace
 
+namespace {
+std::atomic<IHelperContext *> g_pHelperContext{nullptr};
+}  // namespace
+
+void setHelperContext(IHelperContext *pContext)
+{
+    g_pHelperContext.store(pContext);
+}
+
+IHelperContext *helperContext()
+{
+    return g_pHelperContext.load();
+}
+
 JMutex &nonceLock()
 {
-    if (s_pSingleObj != nullptr) {
-        return s_pSingleObj->getNonceLock();
+    if (IHelperContext *pContext = helperContext()) {
+        return pContext->getNonceLock();
     }
     // Before the library is initialised: one lock of our own.
     static JMutex *fallback = [] {
@@ -84,6 +98,25 @@ bool CCommonFunc::secureRandom(void *buffer, size_t length)
         length -= static_cast<size_t>(got);
     }
     return true;
+}
+
+std::string makeUuid()
+{
+    // Message IDs must not repeat: two requests in the same second get
+    // different IDs, and nobody can predict the next one.
+    unsigned char aucBytes[16] = {};
+    if (!CCommonFunc::secureRandom(aucBytes, sizeof(aucBytes))) {
+        KLOG_ERR("Get random number fail.");
+        return std::string();
+    }
+    aucBytes[6] = static_cast<unsigned char>((aucBytes[6] & 0x0F) | 0x40);  // version 4
+    aucBytes[8] = static_cast<unsigned char>((aucBytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    char szUuid[64] = {};
+    snprintf(szUuid, sizeof(szUuid),
+             "urn:uuid:%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", aucBytes[0],
+             aucBytes[1], aucBytes[2], aucBytes[3], aucBytes[4], aucBytes[5], aucBytes[6], aucBytes[7], aucBytes[8],
+             aucBytes[9], aucBytes[10], aucBytes[11], aucBytes[12], aucBytes[13], aucBytes[14], aucBytes[15]);
+    return szUuid;
 }
 
 int32_t CCommonFunc::CalcNonce(uint32_t size, char *pszNonce)

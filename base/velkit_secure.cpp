@@ -9,7 +9,6 @@
 #include "base/md5.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/sigleObject.h"
 
 namespace ns_Velkit {
 
@@ -86,12 +85,13 @@ int32_t CCommonFunc::RSADecode(const uint8_t *cipher, uint8_t *out)
         // Zero-filled, so that a text comes back terminated.
         memset(out, 0, kRsaDecodeCapacity);
     }
-    if (s_pSingleObj == nullptr) {
+    IHelperContext *pContext = helperContext();
+    if (pContext == nullptr) {
         KLOG_ERR("rsa decrypt fail");
         return -1;
     }
-    RWLockReadGuard guard(s_pSingleObj->m_lockRSAKey);
-    return RSADecodeWithKey(&s_pSingleObj->m_stSDKRSAKey, cipher, out, nullptr);
+    RWLockReadGuard guard(pContext->rsaKeyLock());
+    return RSADecodeWithKey(pContext->rsaKey(), cipher, out, nullptr);
 }
 
 int32_t CCommonFunc::RSAGenKey(KvRsaKey *key)

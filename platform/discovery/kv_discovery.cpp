@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "base/sha256.h"
+#include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/onvif/soap_func.h"
 
 namespace ns_Velkit {
 

@@ -13,6 +13,7 @@
 #include "src/api/media_road.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
+#include "src/ovra/NetOVRA.h"
 
 using namespace ns_Velkit;
 
@@ -181,7 +182,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVMSVersionInfo(UserIPAddr *pstUserIPAdd
     DevLoginInfo stLogin;
     stLogin.m_strDevIP.assign(pstUserIPAddr->szIPAddr, strnlen(pstUserIPAddr->szIPAddr, sizeof(pstUserIPAddr->szIPAddr)));
     stLogin.m_udwPort = pstUserIPAddr->dwPort;
-    const uint32_t udwRet = CVudAdaice::getVMSVersionInfo(stLogin, pstVersionInfo);
+    const uint32_t udwRet = CNetOVRA::getVMSVersionInfo(stLogin, pstVersionInfo);
     if (udwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, "Fail, retcode : %d ,szIPAddr : %p", static_cast<int>(udwRet),
               static_cast<void *>(pstUserIPAddr->szIPAddr));

@@ -14,6 +14,7 @@
 #include "src/api/export_frame.h"
 #include "src/core/login_manager.h"
 #include "src/core/p2pLogin_thread.h"
+#include "src/ovra/NetOVRA.h"
 #include "src/ovra/ovra_manager.h"
 
 using namespace ns_Velkit;
@@ -721,7 +722,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVMSVersionInfoByCloud(LPVOID lpUserID, 
     stLogin.m_strDevIP = fieldText(stConn.szLoginIP);
     stLogin.m_udwPort = stConn.udwHttpPort;
     stLogin.m_udwRTSPPort = stConn.udwRtspPort;
-    const uint32_t udwRet = CVudAdaice::getVMSVersionInfo(stLogin, pstVersionInfo);
+    const uint32_t udwRet = CNetOVRA::getVMSVersionInfo(stLogin, pstVersionInfo);
     SKYRELAY_Disconnect(udwConn);
     if (udwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, "getVMSVersionInfo failed, connect Mode : %d, i : %d", static_cast<int32_t>(udwMode),

@@ -16,7 +16,6 @@
 #include "src/core/keepalive_steps.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
-#include "src/media/NetMedia.h"
 
 namespace ns_Velkit {
 
@@ -576,22 +575,7 @@ void CDynamicPwThread::refreshDynamicPasswd()
 
 void CDynamicPwThread::updateMediaPasswd()
 {
-    if (s_pSingleObj == nullptr) {
-        return;
-    }
-    // Play handles first, then devices: the order every thread keeps.
-    s_pSingleObj->forEachMedia([](CNetMedia *pMedia) {
-        CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(pMedia->getUserID());
-        if (pDevice == nullptr) {
-            return;
-        }
-        if (pDevice->getP2PState() == 1) {
-            std::string strPassword;
-            pDevice->getDynamicPasswdInfo(strPassword);
-            pMedia->setDynamicPasswd(strPassword);
-        }
-        s_pSingleObj->releaseRef(pDevice);
-    });
+    updateMediaDynamicPasswd();
 }
 
 void CDynamicPwThread::syncCloudTime()

@@ -2,10 +2,6 @@
 
 #include "src/core/keepalive_steps.h"
 
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/unfiled_chn_records.h"
-
 namespace ns_Velkit {
 
 namespace {
@@ -30,22 +26,12 @@ CVudAdaice *CVudAdaice::CreateDevice(int32_t dwProtocolType, int32_t dwDevType)
     (void)dwDevType;
     switch (dwProtocolType) {
     case kProtocolOnvif:
-        return KV_NEW(CNetOnvif);
+        return makeOnvifDevice();
     case kProtocolOvra:
-        return KV_NEW(CNetOVRA);
+        return makeOvraDevice();
     default:
         return nullptr;
     }
-}
-
-// The caller's record is the version record of the platform request.
-static_assert(sizeof(VMSVersionInfo) == sizeof(OvraVMSVersionInfo), "version record layout");
-static_assert(offsetof(VMSVersionInfo, szGateClientVersion) == offsetof(OvraVMSVersionInfo, szGateClientVersion),
-              "version record layout");
-
-uint32_t CVudAdaice::getVMSVersionInfo(const DevLoginInfo &stInfo, VMSVersionInfo *pstVersionInfo)
-{
-    return COvraManager::getVMSVersionInfo(stInfo, reinterpret_cast<OvraVMSVersionInfo *>(pstVersionInfo));
 }
 
 std::unique_ptr<CKeepAliveSteps> CVudAdaice::keepAliveSteps()

@@ -161,6 +161,12 @@ class CAudioOutChnQryList;
 constexpr int32_t kProtocolOnvif = 0;
 constexpr int32_t kProtocolOvra = 1;
 
+class CVudAdaice;
+// The makers of the device classes, one per protocol type, each defined
+// beside its class: the interface creates the classes without knowing them.
+CVudAdaice *makeOnvifDevice();
+CVudAdaice *makeOvraDevice();
+
 // A stored callback of any signature; the exports cast it back to their own
 // type, which gives back the very pointer they stored.
 using KvCallback = void (*)();
@@ -174,9 +180,6 @@ public:
     // count 1: protocol 0 ONVIF, 1 Ovra, anything else (or no memory) null.
     // The device type does not choose the class.
     static CVudAdaice *CreateDevice(int32_t dwProtocolType, int32_t dwDevType);
-    // A platform's version information, read without a login or a device
-    // object from the address and port of the record; 0 or a code.
-    static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, VMSVersionInfo *pstVersionInfo);
 
 #define KV_OP(ret, name, params, args, stub) virtual ret name params;
 #include "src/core/vudadaice_ops.def"

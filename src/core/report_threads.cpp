@@ -4,9 +4,6 @@
 #include <mutex>
 #include <set>
 
-#include "src/event/event_threads.h"
-#include "src/event/reSubscribe_thread.h"
-
 namespace ns_Velkit {
 
 namespace {
@@ -179,7 +176,7 @@ void addSubScribeDevice(void *lpUserID)
         std::lock_guard<std::mutex> guard(s_lockThreads);
         s_setSubScribeDevices.insert(lpUserID);
     }
-    (void)ReSubScribe::withInstance([lpUserID](CReSubScribeThread &t) { return t.findDevice(lpUserID) == 0 ? 0 : t.addDevice(lpUserID); }, 0);
+    reSubscribeFollow(lpUserID);
 }
 
 void removeSubScribeDevice(void *lpUserID)
@@ -188,7 +185,7 @@ void removeSubScribeDevice(void *lpUserID)
         std::lock_guard<std::mutex> guard(s_lockThreads);
         s_setSubScribeDevices.erase(lpUserID);
     }
-    (void)ReSubScribe::withInstance([lpUserID](CReSubScribeThread &t) { return t.findDevice(lpUserID) == 0 ? t.deleteDevice(lpUserID) : 0; }, 0);
+    reSubscribeForget(lpUserID);
 }
 
 bool hasSubScribeDevice(void *lpUserID)

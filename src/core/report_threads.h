@@ -70,4 +70,81 @@ void addSubScribeDevice(void *lpUserID);
 void removeSubScribeDevice(void *lpUserID);
 bool hasSubScribeDevice(void *lpUserID);
 
+// ---- what the event layer defines for the layers below it
+// (src/event/event_threads.cpp)
+
+// The kinds' own starters and stoppers: true once the kind's singleton
+// runs; its copy in the global context is kept. The releases answer 1 as the
+// clean-up expects.
+bool startOvraAlarmServer();
+int32_t releaseOvraAlarmServer();
+bool startOvraAlarmReport();
+int32_t releaseOvraAlarmReport();
+bool startOvraAlarmReportNew();
+int32_t releaseOvraAlarmReportNew();
+bool startResChangeReport();
+int32_t releaseResChangeReport();
+bool startExceptionReport();
+int32_t releaseExceptionReport();
+bool startAlarmReport();
+int32_t releaseAlarmReport();
+bool startAlarmListenServer();
+int32_t releaseAlarmListenServer();
+bool startAlarmListenReport();
+int32_t releaseAlarmListenReport();
+bool startPassengerFlowServer();
+int32_t releasePassengerFlowServer();
+bool startPassengerFlowServerV6();
+int32_t releasePassengerFlowServerV6();
+bool startPassengerFlowReport();
+int32_t releasePassengerFlowReport();
+bool startTmsServer();
+int32_t releaseTmsServer();
+bool startTmsReport();
+int32_t releaseTmsReport();
+// The ONVIF notification server and the re-subscribe thread.
+bool startEventServer();
+int32_t releaseEventServer();
+bool startReSubscribe();
+int32_t releaseReSubscribe();
+
+// The smart and new-style event report threads, one kind each (the kinds of
+// ReportThreadKind of the same names).
+#define KV_SMART_EVENT_THREADS(X) \
+    X(FGAlarmReport)              \
+    X(PersonAlarmReport)          \
+    X(StructAlarmReport)          \
+    X(ConflagrationAlarmReport)   \
+    X(PicAlarmReport)             \
+    X(PeopleCountAlarmReport)     \
+    X(IACAlarmReport)             \
+    X(SmokeAlarmReport)           \
+    X(TemperatureDetcReport)      \
+    X(FaceAlarmReport)            \
+    X(VehicleAlarmReport)         \
+    X(ParkEventReport)
+#define KV_SMART_EVENT_THREAD_DECL(name) \
+    bool start##name();                  \
+    int32_t release##name();
+KV_SMART_EVENT_THREADS(KV_SMART_EVENT_THREAD_DECL)
+#undef KV_SMART_EVENT_THREAD_DECL
+
+// The re-subscribe thread's side of addSubScribeDevice and
+// removeSubScribeDevice: the device is handed to it, or taken from it, while
+// it runs.
+void reSubscribeFollow(void *lpUserID);
+void reSubscribeForget(void *lpUserID);
+
+// Queues an exception (the extra block of kExceptionExtraBytes) to the
+// exception report thread: 0, or 101 while the thread does not run.
+uint32_t queueExceptionReport(void *lpUserID, uint32_t udwType, const uint8_t *pExtra);
+
+// The ports of the library's own push receivers, which subscriptions name to
+// the devices.
+uint32_t ovraAlarmServerPort();
+// Port type 0 the listening port of the ONVIF notification server, 1 the
+// port kept for subscriptions; 0 for any other type.
+uint32_t notificationServerPort(uint32_t udwPortType);
+uint32_t passengerFlowServerPort();
+
 }  // namespace ns_Velkit

@@ -12,8 +12,6 @@
 #include "src/core/report_threads.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
-#include "src/event/event_threads.h"
-#include "src/media/NetMedia.h"
 
 namespace ns_Velkit {
 
@@ -231,7 +229,7 @@ void sdkCleanup()
         g_bLayersUp = false;
     }
     for (CNetMedia *pMedia : vecOpenMedia) {
-        pContext->releaseRef(pMedia);
+        pContext->releaseRef(refObjectOf(pMedia));
     }
     destroySingleObject();
     KLOG_INF("KorvalSDK clean up succeed.");

@@ -6,7 +6,6 @@
 #include "platform/cloud/skyrelay.h"
 #include "platform/discovery/kv_discovery.h"
 #include "src/core/korval_errors.h"
-#include "src/event/eventServer_notify.h"
 
 namespace ns_Velkit {
 
@@ -102,20 +101,24 @@ void cloudDisconnect(uint32_t udwConnHandle)
 // (src/media/media_libs.cpp)
 
 // ---------------------------------------------------------------- notification server
+// (src/event/event_threads.cpp)
 
-// The server's ports live with its class, so it "exists" unbound until a
-// callback export or a port change starts it.
-bool ensureNotificationServer()
+// ---------------------------------------------------------------- SOAP time-outs
+
+uint32_t RevTimeOutCfg::set(int32_t dwNormal, int32_t dwFile)
 {
-    return true;
+    if (dwNormal < 1 || dwFile < 30) {
+        return 102;
+    }
+    m_udwNormal.store(static_cast<uint32_t>(dwNormal), std::memory_order_relaxed);
+    m_udwFile.store(static_cast<uint32_t>(dwFile), std::memory_order_relaxed);
+    return 0;
 }
-uint32_t setNotificationServerPort(uint32_t udwPortType, uint32_t udwPort)
+
+RevTimeOutCfg &soapRevTimeOut()
 {
-    return CEventServerThread::setPort(udwPortType, static_cast<int32_t>(udwPort));
-}
-int32_t releaseNotificationServer()
-{
-    return CEventServerThread::release();
+    static RevTimeOutCfg s_stRevTimeOut;
+    return s_stRevTimeOut;
 }
 
 }  // namespace ns_Velkit

@@ -7,6 +7,7 @@
 // layer with nothing to do: success, and nothing stored.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace ns_Velkit {
@@ -42,10 +43,13 @@ void cloudDisconnect(uint32_t udwConnHandle);
 void initMediaLibs(uint32_t udwMaxDecChlNum);
 void cleanupMediaLibs();
 void setMediaLogLevel(int32_t dwLevel);
+// (src/media/media_context.cpp) Play sessions of devices logged in over P2P
+// take their device's current dynamic password.
+void updateMediaDynamicPasswd();
 
-// ---- ONVIF notification server: port type 0 the listening port, 1 the
-// port kept for subscriptions. The server object is made (not started) when
-// there is none yet; false when it cannot be made.
+// ---- ONVIF notification server (src/event/event_threads.cpp): port type 0
+// the listening port, 1 the port kept for subscriptions. The server object
+// is made (not started) when there is none yet; false when it cannot be made.
 bool ensureNotificationServer();
 // 0, or the server's code.
 uint32_t setNotificationServerPort(uint32_t udwPortType, uint32_t udwPort);
@@ -58,5 +62,24 @@ int32_t releaseNotificationServer();
 // login worker outlives the context.
 void startLoginMgrThread();
 int32_t releaseLoginMgrThread();  // 1 is success
+
+// ---- receive time-outs of the SOAP client in seconds (the Ovra scene
+// switch waits at least as long): the normal one for every request and a
+// longer one for file transfers. 5 and 60 until changed.
+class RevTimeOutCfg {
+public:
+    RevTimeOutCfg() = default;
+    // 0, or 102 (nothing changed) unless normal >= 1 and file >= 30.
+    uint32_t set(int32_t dwNormal, int32_t dwFile);
+    uint32_t normal() const { return m_udwNormal.load(std::memory_order_relaxed); }
+    uint32_t file() const { return m_udwFile.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<uint32_t> m_udwNormal{5};
+    std::atomic<uint32_t> m_udwFile{60};
+};
+
+// The process-wide time-outs; they outlive the context.
+RevTimeOutCfg &soapRevTimeOut();
 
 }  // namespace ns_Velkit

@@ -6,9 +6,6 @@
 #include "src/core/VudAdaice.h"
 #include "src/core/report_threads.h"
 #include "src/core/sdk_services.h"
-#include "src/event/eventServer_thread.h"
-#include "src/media/NetMedia.h"
-#include "src/media/NetTransChanel.h"
 
 namespace ns_Velkit {
 
@@ -24,6 +21,11 @@ uint64_t runTimeMs()
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+CRefObject *refObjectOf(CVudAdaice *pDevice)
+{
+    return pDevice;
+}
+
 // Lookup with a reference taken before the registry's lock is released.
 template <typename T>
 T *lookupWithRef(RWLock &lock, std::map<void *, T *> &registry, void *handle)
@@ -36,7 +38,7 @@ T *lookupWithRef(RWLock &lock, std::map<void *, T *> &registry, void *handle)
     if (it == registry.end()) {
         return nullptr;
     }
-    it->second->AddRef();
+    refObjectOf(it->second)->AddRef();
     return it->second;
 }
 
@@ -63,8 +65,7 @@ CSingleObject::~CSingleObject()
     // longer published here, so the receive thread is stopped directly.)
     stopKeepAliveThread();
     if (m_pTransChanelThread != nullptr) {
-        m_pTransChanelThread->Stop();
-        KV_DELETE_OBJECT(m_pTransChanelThread);
+        deleteTransChanelRevThread(m_pTransChanelThread);
         m_pTransChanelThread = nullptr;
     }
     m_oKeepAliveRTMP.Stop();
@@ -326,7 +327,7 @@ void CSingleObject::setConnectTime(uint32_t udwWaitTime, uint32_t udwTryTimes)
 
 void CSingleObject::stopTransChanelThread()
 {
-    CNetTransChanelRevThread::ReleaseInstance();
+    releaseTransChanelRevThread();
 }
 
 // ---------------------------------------------------------------- re-subscription
@@ -364,11 +365,7 @@ uint32_t CSingleObject::reportException(void *lpUserID, uint32_t udwType, const 
         return pfnSink(lpUserID, udwType, pBlock, g_pExceptionSinkUser.load());
     }
     // Before the first KORVAL_SetExceptionCallBack nothing takes them.
-    return ExceptionReport::withInstance(
-        [&](CExceptionReportThread &thread) {
-            return static_cast<uint32_t>(thread.reportException(lpUserID, udwType, pBlock));
-        },
-        kErrNoObject);
+    return queueExceptionReport(lpUserID, udwType, pBlock);
 }
 
 // ---------------------------------------------------------------- clean-up
@@ -389,7 +386,7 @@ void CSingleObject::releaseRegistered()
         mapSerial.swap(m_mapSerialChannel);
     }
     for (auto &entry : mapSerial) {
-        releaseRef(entry.second);
+        releaseRef(refObjectOf(entry.second));
     }
     std::map<void *, CVudAdaice *> mapDevice;
     {
@@ -448,7 +445,7 @@ CNetMedia *CSingleObject::takeMediaHandle(void *lpPlayHandle)
 
 void CSingleObject::releaseMediaRef(CNetMedia *pMedia)
 {
-    releaseRef(pMedia);
+    releaseRef(refObjectOf(pMedia));
 }
 
 // ---------------------------------------------------------------- serial channels
@@ -475,7 +472,7 @@ void CSingleObject::eraseSerialChannel(void *lpSerialHandle)
         pChannel = it->second;
         m_mapSerialChannel.erase(it);
     }
-    releaseRef(pChannel);
+    releaseRef(refObjectOf(pChannel));
 }
 
 CNetTransChanel *CSingleObject::takeSerialChannel(void *lpSerialHandle)
@@ -678,6 +675,7 @@ CSingleObject *createSingleObject()
 {
     if (s_pSingleObj == nullptr) {
         s_pSingleObj = KV_NEW(CSingleObject);
+        setHelperContext(s_pSingleObj);
     }
     return s_pSingleObj;
 }
@@ -686,6 +684,7 @@ void destroySingleObject()
 {
     CSingleObject *pContext = s_pSingleObj;
     s_pSingleObj = nullptr;
+    setHelperContext(nullptr);
     KV_DELETE(pContext);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/velkit_def.h"
+#include "base/velkit_func.h"
 #include "common/bp/jthread.h"
 #include "platform/rsa/kv_rsa.h"
 #include "src/core/CloudDevConn.h"
@@ -63,6 +64,17 @@ class CVehicleMsgReportThreadOVRA;
 class CParkEventReportThreadOVRA;
 class CDevLoginMgrThread;
 
+// Play sessions and serial channels are counted objects of the media layer,
+// and so is the serial channels' receive thread: the context holds them
+// through these, which the media layer defines (src/media/media_context.cpp).
+CRefObject *refObjectOf(CNetMedia *pMedia);
+CRefObject *refObjectOf(CNetTransChanel *pChannel);
+// The receive thread made unless it runs: false when it cannot be.
+bool startTransChanelRevThread();
+void releaseTransChanelRevThread();
+// Stops and deletes a receive thread the context still holds.
+void deleteTransChanelRevThread(CNetTransChanelRevThread *pThread);
+
 constexpr uint32_t kKeepAliveThreadNum = 10;
 constexpr uint32_t kStructAlarmWorkerNum = 4;
 constexpr uint32_t kReportCacheNum = 11;
@@ -80,7 +92,7 @@ constexpr uint32_t kExceptionWordSubType = 70;
 // one to watch the reporters).
 typedef uint32_t (*ExceptionSink)(void *lpUserID, uint32_t udwType, const uint8_t *pExtra, void *pUser);
 
-class CSingleObject {
+class CSingleObject final : public IHelperContext {
 public:
     CSingleObject();
     ~CSingleObject();  // neither logs devices out nor releases registered objects
@@ -306,7 +318,7 @@ public:
     std::string getClientID();
 
     // ---- nonces are generated one at a time
-    JMutex &getNonceLock() { return m_lockNonce; }
+    JMutex &getNonceLock() override { return m_lockNonce; }
 
     // ---- the last error: one word for the whole process, last writer wins
     void setLastError(uint32_t udwError) { m_udwLastError.store(udwError, std::memory_order_relaxed); }
@@ -338,6 +350,8 @@ public:
     // ---- the library's own RSA key pair
     RWLock m_lockRSAKey;
     KvRsaKey m_stSDKRSAKey;  // released with the context
+    RWLock &rsaKeyLock() override { return m_lockRSAKey; }
+    const KvRsaKey *rsaKey() override { return &m_stSDKRSAKey; }
     char m_szRSAPublicKeyE[32] = {};
     char m_szRSAPublicKeyN[260] = {};
 

@@ -1,5 +1,5 @@
-#include "src/event/event_threads.h"
-
+#include "src/core/report_threads.h"
+#include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
 #include "src/event/alarmListen_thread.h"
 #include "src/event/alarmServer_OVRA.h"
@@ -222,6 +222,59 @@ bool startReSubscribe()
 int32_t releaseReSubscribe()
 {
     return releaseFrom<ReSubScribe>(&CSingleObject::m_pReSubScribeThread);
+}
+
+void reSubscribeFollow(void *lpUserID)
+{
+    (void)ReSubScribe::withInstance([lpUserID](CReSubScribeThread &t) { return t.findDevice(lpUserID) == 0 ? 0 : t.addDevice(lpUserID); }, 0);
+}
+
+void reSubscribeForget(void *lpUserID)
+{
+    (void)ReSubScribe::withInstance([lpUserID](CReSubScribeThread &t) { return t.findDevice(lpUserID) == 0 ? t.deleteDevice(lpUserID) : 0; }, 0);
+}
+
+uint32_t queueExceptionReport(void *lpUserID, uint32_t udwType, const uint8_t *pExtra)
+{
+    return ExceptionReport::withInstance(
+        [&](CExceptionReportThread &thread) {
+            return static_cast<uint32_t>(thread.reportException(lpUserID, udwType, pExtra));
+        },
+        kErrNoObject);
+}
+
+uint32_t ovraAlarmServerPort()
+{
+    return CAlarmServerThreadOVRA_Old::getPort();
+}
+
+uint32_t notificationServerPort(uint32_t udwPortType)
+{
+    return udwPortType <= 1 ? CEventServerThread::getPort(udwPortType) : 0;
+}
+
+uint32_t passengerFlowServerPort()
+{
+    return CPassengerFlowServerThread::getPort();
+}
+
+// ---- the ONVIF notification server as the settings and the clean-up see it
+
+// The server's ports live with its class, so it "exists" unbound until a
+// callback export or a port change starts it.
+bool ensureNotificationServer()
+{
+    return true;
+}
+
+uint32_t setNotificationServerPort(uint32_t udwPortType, uint32_t udwPort)
+{
+    return CEventServerThread::setPort(udwPortType, static_cast<int32_t>(udwPort));
+}
+
+int32_t releaseNotificationServer()
+{
+    return CEventServerThread::release();
 }
 
 }  // namespace ns_Velkit

@@ -2,6 +2,11 @@
 
 namespace ns_Velkit {
 
+CVudAdaice *makeOnvifDevice()
+{
+    return KV_NEW(CNetOnvif);
+}
+
 CNetOnvif::CNetOnvif()
 {
     // Without an HTTP port a login finds the device service by a probe.

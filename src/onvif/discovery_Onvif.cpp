@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "onvif/soapH.h"
 #include "src/onvif/OnvifBase.h"

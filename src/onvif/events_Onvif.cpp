@@ -4,8 +4,7 @@
 
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
-#include "src/event/eventServer_notify.h"
-#include "src/event/passengerFlow_thread.h"
+#include "src/core/report_threads.h"
 #include "src/onvif/xmlParse.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/onvif_values.h"
@@ -115,7 +114,7 @@ void CEventsOnvif::setPullPointAddr(const std::string &strAddr)
 
 std::string CEventsOnvif::consumerAddress(uint32_t udwPortType)
 {
-    uint32_t udwPort = udwPortType <= 1 ? CEventServerThread::getPort(udwPortType) : 0;
+    uint32_t udwPort = notificationServerPort(udwPortType);
     char szAddress[kConsumerAddressMax + 1] = {};
     std::snprintf(szAddress, sizeof(szAddress), isLocalIPv6() ? "http://[%s]:%u/" : "http://%s:%u/",
                   getLocalAddr().c_str(), udwPort);
@@ -245,7 +244,7 @@ std::string CEventsOnvif::passengerFlowConsumerAddress()
 {
     char szAddress[kConsumerAddressMax + 1] = {};
     std::snprintf(szAddress, sizeof(szAddress), isLocalIPv6() ? "http://[%s]:%u/" : "http://%s:%u",
-                  getLocalAddr().c_str(), CPassengerFlowServerThread::getPort());
+                  getLocalAddr().c_str(), passengerFlowServerPort());
     return szAddress;
 }
 

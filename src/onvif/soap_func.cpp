@@ -37,22 +37,6 @@ bool faultTableCode(const char *pszText, uint32_t &udwCode)
 
 }  // namespace
 
-uint32_t RevTimeOutCfg::set(int32_t dwNormal, int32_t dwFile)
-{
-    if (dwNormal < 1 || dwFile < 30) {
-        return 102;
-    }
-    m_udwNormal.store(static_cast<uint32_t>(dwNormal), std::memory_order_relaxed);
-    m_udwFile.store(static_cast<uint32_t>(dwFile), std::memory_order_relaxed);
-    return 0;
-}
-
-RevTimeOutCfg &soapRevTimeOut()
-{
-    static RevTimeOutCfg s_stRevTimeOut;
-    return s_stRevTimeOut;
-}
-
 uint32_t CSoapFunc::SoapInit(const struct Namespace *pNamespaces, struct soap *pstSoap)
 {
     if (pstSoap == nullptr) {
@@ -121,25 +105,6 @@ int32_t COnvifFunc::CalcNonce(uint32_t udwSize, char *pszNonce)
     unsigned short usCounter = s_usOnvifNonceCounter++;
     snprintf(pszNonce, udwSize, "%4.4hx%8.8x%8.8x", usCounter, udwRandom, static_cast<uint32_t>(time(nullptr)));
     return 0;
-}
-
-std::string makeUuid()
-{
-    // Message IDs must not repeat: two requests in the same second get
-    // different IDs, and nobody can predict the next one.
-    unsigned char aucBytes[16] = {};
-    if (!CCommonFunc::secureRandom(aucBytes, sizeof(aucBytes))) {
-        KLOG_ERR("Get random number fail.");
-        return std::string();
-    }
-    aucBytes[6] = static_cast<unsigned char>((aucBytes[6] & 0x0F) | 0x40);  // version 4
-    aucBytes[8] = static_cast<unsigned char>((aucBytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    char szUuid[64] = {};
-    snprintf(szUuid, sizeof(szUuid),
-             "urn:uuid:%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", aucBytes[0],
-             aucBytes[1], aucBytes[2], aucBytes[3], aucBytes[4], aucBytes[5], aucBytes[6], aucBytes[7], aucBytes[8],
-             aucBytes[9], aucBytes[10], aucBytes[11], aucBytes[12], aucBytes[13], aucBytes[14], aucBytes[15]);
-    return szUuid;
 }
 
 }  // namespace ns_Velkit

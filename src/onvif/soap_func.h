@@ -1,34 +1,19 @@
 // The set-up that every ONVIF request shares: a gSOAP context prepared the
-// same way each time, the nonce of the WS-Security user token, message IDs,
-// and the translation of a SOAP fault into an SDK code.
+// same way each time (with the receive time-outs of src/core/sdk_services.h),
+// the nonce of the WS-Security user token, and the translation of a SOAP
+// fault into an SDK code.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 
+#include "src/core/sdk_services.h"
+
 struct soap;
 struct Namespace;
 
 namespace ns_Velkit {
-
-// Receive time-outs of the SOAP client in seconds: the normal one for every
-// request and a longer one for file transfers. 5 and 60 until changed.
-class RevTimeOutCfg {
-public:
-    RevTimeOutCfg() = default;
-    // 0, or 102 (nothing changed) unless normal >= 1 and file >= 30.
-    uint32_t set(int32_t dwNormal, int32_t dwFile);
-    uint32_t normal() const { return m_udwNormal.load(std::memory_order_relaxed); }
-    uint32_t file() const { return m_udwFile.load(std::memory_order_relaxed); }
-
-private:
-    std::atomic<uint32_t> m_udwNormal{5};
-    std::atomic<uint32_t> m_udwFile{60};
-};
-
-// The process-wide SOAP time-outs; they outlive the context.
-RevTimeOutCfg &soapRevTimeOut();
 
 class CSoapFunc {
 public:
@@ -48,8 +33,5 @@ public:
     // udwSize - 1 characters. 0 or -1.
     static int32_t CalcNonce(uint32_t udwSize, char *pszNonce);
 };
-
-// A fresh "urn:uuid:" message ID (a random version-4 UUID).
-std::string makeUuid();
 
 }  // namespace ns_Velkit

@@ -1,5 +1,6 @@
 #include "src/ovra/NetOVRA.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -10,11 +11,27 @@
 #include "src/ovra/ovra_keepalive.h"
 #include "src/ovra/security_OVRA.h"
 #include "src/ovra/system_OVRA.h"
+#include "src/ovra/unfiled_chn_records.h"
 
 namespace ns_Velkit {
 
 namespace {
 constexpr uint32_t kRsaGenAttempts = 3;
+}
+
+CVudAdaice *makeOvraDevice()
+{
+    return KV_NEW(CNetOVRA);
+}
+
+// The caller's record is the version record of the platform request.
+static_assert(sizeof(VMSVersionInfo) == sizeof(OvraVMSVersionInfo), "version record layout");
+static_assert(offsetof(VMSVersionInfo, szGateClientVersion) == offsetof(OvraVMSVersionInfo, szGateClientVersion),
+              "version record layout");
+
+uint32_t CNetOVRA::getVMSVersionInfo(const DevLoginInfo &stInfo, VMSVersionInfo *pstVersionInfo)
+{
+    return COvraManager::getVMSVersionInfo(stInfo, reinterpret_cast<OvraVMSVersionInfo *>(pstVersionInfo));
 }
 
 CNetOVRA::CNetOVRA() = default;

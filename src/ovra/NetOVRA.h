@@ -54,6 +54,9 @@ public:
     COvraManager &manager() { return m_manager; }
     // A copy of the alarm subscription registry in ascending ID order.
     std::vector<OvraAlarmSubRecord> alarmSubRecords();
+    // A platform's version information, read without a login or a device
+    // object from the address and port of the record; 0 or a code.
+    static uint32_t getVMSVersionInfo(const DevLoginInfo &stInfo, VMSVersionInfo *pstVersionInfo);
 
 private:
     std::string devIPAddr();

@@ -14,7 +14,7 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
-#include "src/onvif/soap_func.h"
+#include "src/core/sdk_services.h"
 #include "src/ovra/display_OVRA.h"
 #include "src/ovra/display_bind_read.h"
 #include "src/ovra/ovra_json_tables.h"

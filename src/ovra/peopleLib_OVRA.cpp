@@ -8,7 +8,7 @@
 
 #include "base/json_func.h"
 #include "src/core/QueryLists.h"
-#include "src/event/alarmServer_OVRA.h"
+#include "src/core/report_threads.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
 #include "src/ovra/person_record.h"
@@ -312,7 +312,7 @@ uint32_t CPeopleLibOVRA::subscibeOvraAlarm(const OvraSubscribeInfo &stSubInfo, O
 {
     SubscribeBody stBody;
     stBody.strIPAddress = getLocalAddress();
-    stBody.udwPort = CAlarmServerThreadOVRA_Old::getPort();
+    stBody.udwPort = ovraAlarmServerPort();
     stBody.udwType = stSubInfo.udwSubscribeType;
     stBody.udwImagePushMode = stSubInfo.udwImagePushMode;
     stBody.udwLibIDNum = stSubInfo.udwLibIDNum;

@@ -6,7 +6,7 @@
 
 #include "base/json_func.h"
 #include "src/core/QueryLists.h"
-#include "src/event/alarmServer_OVRA.h"
+#include "src/core/report_threads.h"
 #include "src/ovra/ovra_manager.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
@@ -74,7 +74,7 @@ uint32_t CSmartOVRA::buildSubscribeBody(const std::string &strLocalIP, const Sub
 {
     SmartSubscribeBody stBody;
     stBody.strIPAddress = strLocalIP;
-    stBody.udwPort = CAlarmServerThreadOVRA_Old::getPort();
+    stBody.udwPort = ovraAlarmServerPort();
     stBody.udwNum = stSubscribeInfo.udwSubscribeType;
     stBody.pudwTypes = stSubscribeInfo.pudwSmartType;
     return ovraBuildBody(kSubscribeBody, stBody, strBody, true);

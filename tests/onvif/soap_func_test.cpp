@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "base/velkit_func.h"
 #include "onvif/soapH.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/soap_func.h"
