@@ -70,12 +70,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddACSPersonList(LPVOID lpUserID, ACSPerso
         [&](CVudAdaice &dev) { return dev.addACSPersonList(pstACSPersonList, pstResultList); }, kFailedFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteACSPersonList(LPVOID lpUserID, ACSPersonBatchCtrlInfo *pstBatchCtrlInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstBatchCtrlInfo)},
-        [&](CVudAdaice &dev) { return dev.deleteACSPersonList(pstBatchCtrlInfo); }, kFailedFmt);
-}
+KV_RECORD_EXPORT(KORVAL_DeleteACSPersonList, ACSPersonBatchCtrlInfo *, pstBatchCtrlInfo, deleteACSPersonList,
+                 kFailedFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ACSPersonSignout(LPVOID lpUserID, UINT32 udwPersonID)
 {

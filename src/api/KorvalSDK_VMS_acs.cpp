@@ -151,13 +151,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddACSPersonPermissionGroup(LPVOID lpUserI
         kFailedFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyACSPersonPermissionGroup(LPVOID lpUserID,
-                                                                     PermissionGroupInfo *pstPermissionGroupInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPermissionGroupInfo)},
-        [&](CVudAdaice &dev) { return dev.modifyACSPersonPermissionGroup(pstPermissionGroupInfo); }, kFailedFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ModifyACSPersonPermissionGroup, PermissionGroupInfo *, pstPermissionGroupInfo,
+                 modifyACSPersonPermissionGroup, kFailedFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteACSPersonPermissionGroup(LPVOID lpUserID,
                                                                      BatchCtrlInfo *pstPermissionIDList,
@@ -214,26 +209,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddACSPersonBlackList(LPVOID lpUserID, Bla
         [&](CVudAdaice &dev) { return dev.addACSPersonBlackList(pstBlackListInfo, pUdwBlackListID); }, kFailedFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteACSPersonBlackList(LPVOID lpUserID, BatchCtrlInfo *pstBlackList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstBlackList)},
-        [&](CVudAdaice &dev) { return dev.deleteACSPersonBlackList(pstBlackList); }, kFailedFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyACSPersonBlackList(LPVOID lpUserID, BlackListInfo *pstBlackListInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstBlackListInfo)},
-        [&](CVudAdaice &dev) { return dev.modifyACSPersonBlackList(pstBlackListInfo); }, kFailedFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetACSPersonBlackList(LPVOID lpUserID, BlackListInfo *pstBlackListInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstBlackListInfo)},
-        [&](CVudAdaice &dev) { return dev.getACSPersonBlackList(pstBlackListInfo); }, kFailedFmt);
-}
+KV_RECORD_EXPORT(KORVAL_DeleteACSPersonBlackList, BatchCtrlInfo *, pstBlackList, deleteACSPersonBlackList, kFailedFmt)
+KV_RECORD_EXPORT(KORVAL_ModifyACSPersonBlackList, BlackListInfo *, pstBlackListInfo, modifyACSPersonBlackList,
+                 kFailedFmt)
+KV_RECORD_EXPORT(KORVAL_GetACSPersonBlackList, BlackListInfo *, pstBlackListInfo, getACSPersonBlackList, kFailedFmt)
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindACSPersonBlackList(LPVOID lpUserID, BlackListQueryCond *pstQueryCond,
                                                                ListQueryResult *pstResultInfo)
@@ -336,12 +315,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseAttendanceRecordList(LPVOID lpFin
     return findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)});
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPACSCaptureInfo(LPVOID lpUserID, PACSCaptureInfo *pstPACSCaptureInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPACSCaptureInfo)},
-        [&](CVudAdaice &dev) { return dev.setPACSCaptureInfo(pstPACSCaptureInfo); }, kFailedFmt);
-}
+KV_RECORD_EXPORT(KORVAL_SetPACSCaptureInfo, PACSCaptureInfo *, pstPACSCaptureInfo, setPACSCaptureInfo, kFailedFmt)
 
 // ---------------------------------------------------------------- door details, permission status, locks
 

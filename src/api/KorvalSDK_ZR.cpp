@@ -45,11 +45,7 @@ void copyTable(Entry *pTo, const Entry *pFrom, UINT32 udwCount)
 
 extern "C" {
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCapability(LPVOID lpUserID, ZRCapInfo *pstCapInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstCapInfo)},
-                      [&](CVudAdaice &dev) { return dev.getZRCapability(pstCapInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetCapability, ZRCapInfo *, pstCapInfo, getZRCapability, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCapInfoByDevID(LPVOID lpUserID, UINT32 udwDevID, ZRCapInfo *pstCapInfo)
 {
@@ -59,11 +55,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCapInfoByDevID(LPVOID lpUserID, UINT
         [&](CVudAdaice &dev) { return dev.getZRCapByDevID(udwDevID, pstCapInfo); }, kFailedUserFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetChannelsInfoList(LPVOID lpUserID, ZRChannelsList *pstChannelsList)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstChannelsList)},
-                      [&](CVudAdaice &dev) { return dev.getZRChannelList(pstChannelsList); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetChannelsInfoList, ZRChannelsList *, pstChannelsList, getZRChannelList, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetChannelsNum(LPVOID lpUserID, ZRChannelsNum *pstEncode)
 {
@@ -78,16 +70,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetChannelsNum(LPVOID lpUserID, ZRChann
     });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetLastChange(LPVOID lpUserID, UINT32 *pudwLastChange)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwLastChange)},
-                      [&](CVudAdaice &dev) { return dev.getZRLastChange(pudwLastChange); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteAllCfg(LPVOID lpUserID)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) { return dev.deleteZRAllCfg(); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetLastChange, UINT32 *, pudwLastChange, getZRLastChange, kFailUserFmt)
+KV_PLAIN_EXPORT(KORVAL_ZR_DeleteAllCfg, deleteZRAllCfg, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetVideoOutProfiles(LPVOID lpUserID, ZRDCProfileList *pstDCProfiles)
 {
@@ -202,12 +186,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteTVWallCfg(LPVOID lpUserID, UINT32
                       [&](CVudAdaice &dev) { return dev.deleteZRTVWallCfg(udwTVWallID, pudwLastChange); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteTVWallList(LPVOID lpUserID, ZRIDResultList *pstTVWallIDList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstTVWallIDList)},
-        [&](CVudAdaice &dev) { return dev.deleteZRTVWalList(pstTVWallIDList); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_DeleteTVWallList, ZRIDResultList *, pstTVWallIDList, deleteZRTVWalList, kFailedUserFmt)
 
 // ---- TV walls, second generation: the screen tables in the caller's arrays
 

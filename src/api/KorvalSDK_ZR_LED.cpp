@@ -62,12 +62,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyLEDWallInfo(LPVOID lpUserID, ZRLE
         kFailedUserFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteLEDWallInfo(LPVOID lpUserID, UINT32 *pudwLastChange)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwLastChange)},
-        [&](CVudAdaice &dev) { return dev.deleteZRLEDWallInfo(pudwLastChange); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_DeleteLEDWallInfo, UINT32 *, pudwLastChange, deleteZRLEDWallInfo, kFailedUserFmt)
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindLEDWallList(LPVOID lpUserID, ZRLEDWallLayoutInfo *pstLEDWallLayoutInfo)
 {
@@ -91,19 +86,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseLEDWallInfo(LPVOID lpFindHandle)
     return findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)}, "succeed, find handle : %p");
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetLEDWallMapping(LPVOID lpUserID, ZRLEDWallMappingInfo *pstMappingInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstMappingInfo)},
-        [&](CVudAdaice &dev) { return dev.setZRLEDWallMapping(pstMappingInfo); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetLEDWallMapping(LPVOID lpUserID, ZRLEDWallMappingInfo *pstMappingInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstMappingInfo)},
-        [&](CVudAdaice &dev) { return dev.getZRLEDWallMapping(pstMappingInfo); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_SetLEDWallMapping, ZRLEDWallMappingInfo *, pstMappingInfo, setZRLEDWallMapping,
+                 kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_GetLEDWallMapping, ZRLEDWallMappingInfo *, pstMappingInfo, getZRLEDWallMapping,
+                 kFailedUserFmt)
 
 // ---- receiving cards
 
@@ -133,43 +119,14 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindCloseRecvCardsStatusInfo(LPVOID lpFind
     return findClose(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle)});
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetRecvCardDevPhyParm(LPVOID lpUserID,
-                                                               ZRRecvCardDevPhyParm *pstRecvCardDevPhyParm)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstRecvCardDevPhyParm)},
-        [&](CVudAdaice &dev) { return dev.getRecvCardDevPhyParm(pstRecvCardDevPhyParm); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetRecvCardsParamCfg(LPVOID lpUserID,
-                                                              ZRRecvCardsParamCfg *pstZRRecvCardsParamCfg)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstZRRecvCardsParamCfg)},
-        [&](CVudAdaice &dev) { return dev.setZRRecvCardsParamCfg(pstZRRecvCardsParamCfg); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetRecvCardsParamCfg(LPVOID lpUserID,
-                                                              ZRRecvCardsParamCfg *pstZRRecvCardsParamCfg)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstZRRecvCardsParamCfg)},
-        [&](CVudAdaice &dev) { return dev.getZRRecvCardsParamCfg(pstZRRecvCardsParamCfg); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetRecvCardsGamma(LPVOID lpUserID, ZRGammaInfoList *pstGammaInfoList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstGammaInfoList)},
-        [&](CVudAdaice &dev) { return dev.setZRRecvCardsGamma(pstGammaInfoList); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetRecvCardsGamma(LPVOID lpUserID, ZRGammaInfoList *pstGammaInfoList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstGammaInfoList)},
-        [&](CVudAdaice &dev) { return dev.getZRRecvCardsGamma(pstGammaInfoList); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetRecvCardDevPhyParm, ZRRecvCardDevPhyParm *, pstRecvCardDevPhyParm, getRecvCardDevPhyParm,
+                 kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_SetRecvCardsParamCfg, ZRRecvCardsParamCfg *, pstZRRecvCardsParamCfg, setZRRecvCardsParamCfg,
+                 kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_GetRecvCardsParamCfg, ZRRecvCardsParamCfg *, pstZRRecvCardsParamCfg, getZRRecvCardsParamCfg,
+                 kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_SetRecvCardsGamma, ZRGammaInfoList *, pstGammaInfoList, setZRRecvCardsGamma, kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_GetRecvCardsGamma, ZRGammaInfoList *, pstGammaInfoList, getZRRecvCardsGamma, kFailedUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CommitRecvCardsCfg(LPVOID lpUserID)
 {
@@ -185,16 +142,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_UpgradeRecvCard(LPVOID lpUserID, const 
         [&](CVudAdaice &dev) { return dev.upgradeRecvCard(std::string(pszUpgradePath)); }, kFailedUserFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_RebootRecvCard(LPVOID lpUserID)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) { return dev.rebootRecvCard(); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ClearBadPoint(LPVOID lpUserID, ZRClearBadPointInfo *pstClearBadPointInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstClearBadPointInfo)},
-                      [&](CVudAdaice &dev) { return dev.clearZRBadPoint(pstClearBadPointInfo); });
-}
+KV_PLAIN_EXPORT(KORVAL_ZR_RebootRecvCard, rebootRecvCard, kFailUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_ClearBadPoint, ZRClearBadPointInfo *, pstClearBadPointInfo, clearZRBadPoint, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetTaskProgressStatus(LPVOID lpUserID, UINT32 udwTaskType,
                                                                ZRProgressInfo *pstProgressInfo)
@@ -246,11 +195,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyChlImgInModeCfg(LPVOID lpUserID, 
         [&](CVudAdaice &dev) { return dev.modifyZRChlImgInModeCfg(pstImgInModeInfo); }, kFailedUserFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetScreenDisMode(LPVOID lpUserID, ZRDisplayParam *pstDisplayParam)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstDisplayParam)},
-                      [&](CVudAdaice &dev) { return dev.setScreenDisMode(pstDisplayParam); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_SetScreenDisMode, ZRDisplayParam *, pstDisplayParam, setScreenDisMode, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetCurSceneSessionMode(LPVOID lpUserID, UINT32 udwTVWallID,
                                                                 UINT32 udwSessionMode, UINT32 *pudwLastChange)
@@ -262,19 +207,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetCurSceneSessionMode(LPVOID lpUserID,
 
 // ---- LED picture settings and point calibration
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetLEDImageCfg(LPVOID lpUserID, ZRLEDImageCfg *pstImageCfg)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstImageCfg)},
-        [&](CVudAdaice &dev) { return dev.setZRLEDImageCfg(pstImageCfg); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetLEDImageCfg(LPVOID lpUserID, ZRLEDImageCfg *pstImageCfg)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstImageCfg)},
-        [&](CVudAdaice &dev) { return dev.getZRLEDImageCfg(pstImageCfg); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_SetLEDImageCfg, ZRLEDImageCfg *, pstImageCfg, setZRLEDImageCfg, kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_GetLEDImageCfg, ZRLEDImageCfg *, pstImageCfg, getZRLEDImageCfg, kFailedUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetPointCalStatus(LPVOID lpUserID, UINT32 udwStatus)
 {
@@ -283,24 +217,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetPointCalStatus(LPVOID lpUserID, UINT
         kFailedUserFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetPointCalStatus(LPVOID lpUserID, UINT32 *pudwStatus)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwStatus)},
-        [&](CVudAdaice &dev) { return dev.getZRPointCalStatus(pudwStatus); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetPointCalCfg(LPVOID lpUserID, ZRPointCalCfg *pstPointCalCfg)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPointCalCfg)},
-                      [&](CVudAdaice &dev) { return dev.setPointCalCfg(pstPointCalCfg); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetPointCalCfg(LPVOID lpUserID, ZRPointCalCfg *pstPointCalCfg)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPointCalCfg)},
-                      [&](CVudAdaice &dev) { return dev.getPointCalCfg(pstPointCalCfg); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetPointCalStatus, UINT32 *, pudwStatus, getZRPointCalStatus, kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_SetPointCalCfg, ZRPointCalCfg *, pstPointCalCfg, setPointCalCfg, kFailUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_GetPointCalCfg, ZRPointCalCfg *, pstPointCalCfg, getPointCalCfg, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetPointCalBrightFile(LPVOID lpUserID, UINT32 udwVideoOutID,
                                                                UINT32 udwReceiveCardID, const CHAR *pszBrightFilePath)
@@ -350,12 +269,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSeamCalEnabled(LPVOID lpUserID, BOOL
         [&](CVudAdaice &dev) { return dev.setZRSeamCalEnabled(bEnabled, pstIDAndLastChange); }, kFailedUserFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSeamCalEnabled(LPVOID lpUserID, BOOL *pbEnabled)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pbEnabled)},
-        [&](CVudAdaice &dev) { return dev.getZRSeamCalEnabled(pbEnabled); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetSeamCalEnabled, BOOL *, pbEnabled, getZRSeamCalEnabled, kFailedUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSeamCalDisplayMode(LPVOID lpUserID, UINT32 udwDisplayMode)
 {
@@ -364,45 +278,13 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSeamCalDisplayMode(LPVOID lpUserID, 
         [&](CVudAdaice &dev) { return dev.setZRSeamCalDisplayMode(udwDisplayMode); }, kFailedUserFmt);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSeamCalDisplayMode(LPVOID lpUserID, UINT32 *pudwDisplayMode)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwDisplayMode)},
-        [&](CVudAdaice &dev) { return dev.getZRSeamCalDisplayMode(pudwDisplayMode); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSeamCal(LPVOID lpUserID, ZRSeamInfoList *pstSeamInfoList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSeamInfoList)},
-        [&](CVudAdaice &dev) { return dev.setZRSeamCal(pstSeamInfoList); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ResetSeamCal(LPVOID lpUserID)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) { return dev.resetSeamCal(); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CommitSeamCal(LPVOID lpUserID)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) { return dev.commitSeamCal(); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSeamCalRefLine(LPVOID lpUserID, ZRReflineInfo *pstReflineInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstReflineInfo)},
-        [&](CVudAdaice &dev) { return dev.setZRSeamCalRefLine(pstReflineInfo); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSeamCalSelected(LPVOID lpUserID, ZRSelectedSeamInfo *pstSelectedSeamInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSelectedSeamInfo)},
-        [&](CVudAdaice &dev) { return dev.setZRSeamCalSelected(pstSelectedSeamInfo); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetSeamCalDisplayMode, UINT32 *, pudwDisplayMode, getZRSeamCalDisplayMode, kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_SetSeamCal, ZRSeamInfoList *, pstSeamInfoList, setZRSeamCal, kFailedUserFmt)
+KV_PLAIN_EXPORT(KORVAL_ZR_ResetSeamCal, resetSeamCal, kFailedUserFmt)
+KV_PLAIN_EXPORT(KORVAL_ZR_CommitSeamCal, commitSeamCal, kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_SetSeamCalRefLine, ZRReflineInfo *, pstReflineInfo, setZRSeamCalRefLine, kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_SetSeamCalSelected, ZRSelectedSeamInfo *, pstSelectedSeamInfo, setZRSeamCalSelected,
+                 kFailedUserFmt)
 
 // ---- screen parameter file, board type, commit, gradual brightness
 
@@ -418,11 +300,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetScreenParmFile(LPVOID lpUserID, cons
                       [&](CVudAdaice &dev) { return dev.setZRScreenParmFile(std::string(pszScreenParmPath)); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetLEDBoardType(LPVOID lpUserID, UINT32 *pudwLEDBoardType)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwLEDBoardType)},
-                      [&](CVudAdaice &dev) { return dev.getLEDBoardType(pudwLEDBoardType); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetLEDBoardType, UINT32 *, pudwLEDBoardType, getLEDBoardType, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetLEDBoardType(LPVOID lpUserID, UINT32 udwLEDBoardType)
 {
@@ -436,18 +314,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CommitLEDCfg(LPVOID lpUserID, UINT32 ud
                       [&](CVudAdaice &dev) { return dev.commitLEDCfg(udwCommitType); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetScrnBrightGradualCfg(LPVOID lpUserID,
-                                                                 ZRScrnBrightGradualCfg *pstScrnBrightGradualCfg)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstScrnBrightGradualCfg)},
-                      [&](CVudAdaice &dev) { return dev.setScrnBrightGradualCfg(pstScrnBrightGradualCfg); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetScrnBrightGradualCfg(LPVOID lpUserID,
-                                                                 ZRScrnBrightGradualCfg *pstScrnBrightGradualCfg)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstScrnBrightGradualCfg)},
-                      [&](CVudAdaice &dev) { return dev.getScrnBrightGradualCfg(pstScrnBrightGradualCfg); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_SetScrnBrightGradualCfg, ZRScrnBrightGradualCfg *, pstScrnBrightGradualCfg,
+                 setScrnBrightGradualCfg, kFailUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_GetScrnBrightGradualCfg, ZRScrnBrightGradualCfg *, pstScrnBrightGradualCfg,
+                 getScrnBrightGradualCfg, kFailUserFmt)
 
 }  // extern "C"

@@ -41,13 +41,8 @@ KV_PANE_AUDIO_ROW(KORVAL_ZR_DeleteAudioOutputInfo_V30, zRDeleteAudioOutputInfoV3
 
 // ---- the audio outputs of a wall's panes
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetAudioChlInfoList(LPVOID lpUserID,
-                                                             ZRAudioChannelList *pstAudioChannelsList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstAudioChannelsList)},
-        [&](CVudAdaice &dev) { return dev.getZRAudioChlInfoList(pstAudioChannelsList); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetAudioChlInfoList, ZRAudioChannelList *, pstAudioChannelsList, getZRAudioChlInfoList,
+                 kFailedUserFmt)
 
 // The list exports: one row each, failures logged as "Failed".
 #define KV_WALL_AUDIO_GET_ROW(NAME, OP)                                                                            \

@@ -150,12 +150,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetAllBindTimeTemplateList(LPVOID lpUse
 
 // ---- login state of the walls
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetTVWallLoginStatus(LPVOID lpUserID,
-                                                              ZRTVWallLoginStatusList *pstTVWallLoginStatusList)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstTVWallLoginStatusList)},
-        [&](CVudAdaice &dev) { return dev.getZRTVWallLoginStatus(pstTVWallLoginStatusList); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetTVWallLoginStatus, ZRTVWallLoginStatusList *, pstTVWallLoginStatusList,
+                 getZRTVWallLoginStatus, kFailedUserFmt)
 
 }  // extern "C"

@@ -41,11 +41,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StartRealPlayV30(LPVOID lpUserID, ZRDis
         [&](CVudAdaice &dev) { return dev.startZRRealPlayV30(pstDisplayerID, pstVideoSource, pstLiveInfo); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StartRealPlay_V30(LPVOID lpUserID, ZRPreviewInfo *pstPriviewInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPriviewInfo)},
-                      [&](CVudAdaice &dev) { return dev.startZRRealPlay_V30(pstPriviewInfo); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_StartRealPlay_V30, ZRPreviewInfo *, pstPriviewInfo, startZRRealPlay_V30, kFailedUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopRealPlay(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
                                                       UINT32 udwTaskNo)
@@ -54,11 +50,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopRealPlay(LPVOID lpUserID, ZRDisplay
                       [&](CVudAdaice &dev) { return dev.stopZRRealPlay(pstDisplayerID, udwTaskNo); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopRealPlayWithoutTaskNo(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstDisplayerID)},
-                      [&](CVudAdaice &dev) { return dev.stopZRRealPlayWithoutTaskNo(pstDisplayerID); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_StopRealPlayWithoutTaskNo, ZRDisplayerID *, pstDisplayerID, stopZRRealPlayWithoutTaskNo,
+                 kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_PlayBackToTVWall(LPVOID lpUserID, ZRDCPlaybackCond *pstDCPlaybackCond,
                                                        UINT32 *pudwSessionID)
@@ -89,23 +82,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ControlPlayback(LPVOID lpUserID, ZRDisp
                       [&](CVudAdaice &dev) { return dev.ctrlZRPlayback(pstDisplayerID, pstPlaybackParam); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_PlayBackByTime(LPVOID lpUserID, ZRPlayBackCond *pstPlayBackCond)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPlayBackCond)},
-                      [&](CVudAdaice &dev) { return dev.playBackZRByTime(pstPlayBackCond); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_PlayBackBySession(LPVOID lpUserID, ZRPlayBackCond *pstPlayBackCond)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPlayBackCond)},
-                      [&](CVudAdaice &dev) { return dev.playBackZRBySession(pstPlayBackCond); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopPlay(LPVOID lpUserID, ZRDisplayerID *pstPaneIndex)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPaneIndex)},
-                      [&](CVudAdaice &dev) { return dev.stopZRPlay(pstPaneIndex); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_PlayBackByTime, ZRPlayBackCond *, pstPlayBackCond, playBackZRByTime, kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_PlayBackBySession, ZRPlayBackCond *, pstPlayBackCond, playBackZRBySession, kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_StopPlay, ZRDisplayerID *, pstPaneIndex, stopZRPlay, kFailedUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartPassiveDecode(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
                                                          ZRVideoSource *pstVideoSource, UINT32 *pudwTaskNo)
@@ -132,11 +111,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopPassiveDecode(LPVOID lpUserID, UINT32 
         });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_RealPlayToTVWall(LPVOID lpUserID, ZRTvWallInfo *pstTvWallInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstTvWallInfo)},
-                      [&](CVudAdaice &dev) { return dev.realPlayToTVWall(pstTvWallInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_RealPlayToTVWall, ZRTvWallInfo *, pstTvWallInfo, realPlayToTVWall, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopPlayToTVWall(LPVOID lpUserID, UINT16 wChannelID, UINT16 wPaneIndex)
 {

@@ -26,11 +26,7 @@ extern "C" {
 
 // ---- serial ports
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSerialCfgInfo(LPVOID lpUserID, ZRSerialCfgInfo *pstSerialCfgInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSerialCfgInfo)},
-                      [&](CVudAdaice &dev) { return dev.getZRSerialCfgInfo(pstSerialCfgInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetSerialCfgInfo, ZRSerialCfgInfo *, pstSerialCfgInfo, getZRSerialCfgInfo, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSerialInfoList(LPVOID lpUserID, UINT32 udwDeviceID,
                                                            ZRSerialInfoList *pstSerialList)
@@ -41,21 +37,12 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSerialInfoList(LPVOID lpUserID, UINT
         "failed, retcode: %d, userID: %p");
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSerialCfg(LPVOID lpUserID, ZRSerialInfo *pstSerialCfg)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSerialCfg)},
-        [&](CVudAdaice &dev) { return dev.setZRSerialCfg(pstSerialCfg); }, kFailLowerFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_SetSerialCfg, ZRSerialInfo *, pstSerialCfg, setZRSerialCfg, kFailLowerFmt)
 
 // ---- custom layouts
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetCustomLayouts(LPVOID lpUserID, ZRCustomLayoutList *pstCustomLayoutInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstCustomLayoutInfo)},
-        [&](CVudAdaice &dev) { return dev.getCustomLayoutInfo(pstCustomLayoutInfo); }, kFailLowerFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetCustomLayouts, ZRCustomLayoutList *, pstCustomLayoutInfo, getCustomLayoutInfo,
+                 kFailLowerFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetCustomLayouts(LPVOID lpUserID, ZRCustomLayoutList *pstCustomLayoutInfo,
                                                           ZRIDResultList *pResultInfo)
@@ -120,12 +107,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetMonitorLinkConfig(LPVOID lpUserID, U
 
 // ---- order numbers
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetChlOrderNOInfo(LPVOID lpUserID,
-                                                           ZRChlOrderNOInfoList *pstChlOrderNOInfoList)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstChlOrderNOInfoList)},
-                      [&](CVudAdaice &dev) { return dev.getChlOrderNOInfo(pstChlOrderNOInfoList); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetChlOrderNOInfo, ZRChlOrderNOInfoList *, pstChlOrderNOInfoList, getChlOrderNOInfo,
+                 kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_AddChlOrderNOInfo(LPVOID lpUserID,
                                                            ZRChlOrderNOInfoList *pstChlOrderNOInfoList,
@@ -135,11 +118,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_AddChlOrderNOInfo(LPVOID lpUserID,
                       [&](CVudAdaice &dev) { return dev.addChlOrderNOInfo(pstChlOrderNOInfoList, pstAddResultInfo); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyChlOrderNOInfo(LPVOID lpUserID, ZRChlOrderNOInfo *pstChlOrderNOInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstChlOrderNOInfo)},
-                      [&](CVudAdaice &dev) { return dev.modifyChlOrderNOInfo(pstChlOrderNOInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_ModifyChlOrderNOInfo, ZRChlOrderNOInfo *, pstChlOrderNOInfo, modifyChlOrderNOInfo,
+                 kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DelChlOrderNOInfo(LPVOID lpUserID,
                                                            ZRChlOrderNOInfoList *pstChlOrderNOInfoList,

@@ -130,12 +130,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetTVWallCurrentScene(LPVOID lpUserID, 
         });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySceneName(LPVOID lpUserID, ZRSceneBase *pstSceneInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSceneInfo)},
-        [&](CVudAdaice &dev) { return dev.modifyZRSceneName(pstSceneInfo); }, kFailedFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_ModifySceneName, ZRSceneBase *, pstSceneInfo, modifyZRSceneName, kFailedFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifySceneStatus(LPVOID lpUserID, INT32 dwTimeOut, ZRSceneBase *pstSceneInfo)
 {

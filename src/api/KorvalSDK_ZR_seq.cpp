@@ -98,11 +98,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteSequenceResource(LPVOID lpUserID,
                       [&](CVudAdaice &dev) { return dev.deleteZRSeqResource(udwResID, pudwLastChange); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetSequenceResource(LPVOID lpUserID, ZRSeqResInfo *pstSeqResInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSeqResInfo)},
-                      [&](CVudAdaice &dev) { return dev.getZRSeqResource(pstSeqResInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetSequenceResource, ZRSeqResInfo *, pstSeqResInfo, getZRSeqResource, kFailUserFmt)
 
 // ---- sequences of windows
 
@@ -192,19 +188,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSequencePlayIntervalInfo(LPVOID lpUs
                       [&](CVudAdaice &dev) { return dev.setZRSeqPlayIntervalInfo(udwTVWallID, pstSeqIntervalInfo); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyPaneBindService(LPVOID lpUserID, ZRPaneBindService *pstPaneBindService)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstPaneBindService)},
-        [&](CVudAdaice &dev) { return dev.modifyZRPaneBindService(pstPaneBindService); }, kFailedUserFmt);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSequenceCfg(LPVOID lpUserID, ZRSequenceCfg *pstSeqCond)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSeqCond)},
-        [&](CVudAdaice &dev) { return dev.setZRSequenceCfg(pstSeqCond); }, kFailedUserFmt);
-}
+KV_RECORD_EXPORT(KORVAL_ZR_ModifyPaneBindService, ZRPaneBindService *, pstPaneBindService, modifyZRPaneBindService,
+                 kFailedUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_SetSequenceCfg, ZRSequenceCfg *, pstSeqCond, setZRSequenceCfg, kFailedUserFmt)
 
 // ---- scene sequence plans
 

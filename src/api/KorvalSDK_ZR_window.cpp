@@ -280,11 +280,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetTimingSwitchPower(LPVOID lpUserID, U
 
 // ---- decode information
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetDecodeInfo(LPVOID lpUserID, ZRDecodeInfo *pstDecodeInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstDecodeInfo)},
-                      [&](CVudAdaice &dev) { return dev.getZRDecodeInfo(pstDecodeInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_ZR_GetDecodeInfo, ZRDecodeInfo *, pstDecodeInfo, getZRDecodeInfo, kFailUserFmt)
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_ZR_FindDecodeInfoList(LPVOID lpUserID, UINT32 *pudwNum)
 {

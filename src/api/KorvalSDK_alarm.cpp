@@ -5,9 +5,8 @@
 
 #include "KorvalSDK.h"
 #include "platform/cloud/skyrelay.h"
-#include "src/api/export_frame.h"
+#include "src/api/callback_frame.h"
 #include "src/core/p2pLogin_thread.h"
-#include "src/core/report_threads.h"
 #include "src/event/alarmListen_thread.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarm_dispatch.h"
@@ -21,23 +20,6 @@ namespace {
 
 using Kind = ReportThreadKind;
 
-template <typename Fn>
-KvCallback asCallback(Fn pfn)
-{
-    return reinterpret_cast<KvCallback>(pfn);
-}
-
-// A thread that cannot be started fails the export with the thread's text;
-// the last error stays as it was (the V40 setter stores 207 itself).
-bool ensureOrFail(const ExportSite &site, Kind enKind, const char *pszText)
-{
-    if (ensureReportThread(enKind)) {
-        return true;
-    }
-    logAt(site, LOG_LEVEL_ERR, "%s", pszText);
-    return false;
-}
-
 // The ONVIF event server, which the V1 and V2 setters look after themselves.
 bool ensureEventServer(const ExportSite &site)
 {
@@ -47,25 +29,6 @@ bool ensureEventServer(const ExportSite &site)
     logAt(site, LOG_LEVEL_INF, "EventServerThread starts successfully.");
     return true;
 }
-
-// The device found, held for the call.
-class DeviceRef {
-public:
-    DeviceRef(const ExportSite &site, void *lpUserID) : m_pDevice(lookupDevice(site, lpUserID)) {}
-    ~DeviceRef()
-    {
-        if (m_pDevice != nullptr) {
-            releaseObject(m_pDevice);
-        }
-    }
-    DeviceRef(const DeviceRef &) = delete;
-    DeviceRef &operator=(const DeviceRef &) = delete;
-    explicit operator bool() const { return m_pDevice != nullptr; }
-    CVudAdaice *operator->() const { return m_pDevice; }
-
-private:
-    CVudAdaice *m_pDevice;
-};
 
 // Logs (code, userID) with the text, stores the code and answers FALSE.
 BOOL failWith(const ExportSite &site, uint32_t udwCode, const char *pszFormat, void *lpUserID)
@@ -107,6 +70,19 @@ BOOL onvifSubscription(const ExportSite &site, DeviceRef &device, void *lpUserID
         addSubScribeDevice(lpUserID);
     }
     return TRUE;
+}
+
+// What a device's Ovra pushes need before they reach a callback: the old
+// server's callback, the long connection's word for them (with bWord), the
+// alarm server and the report thread of the kind.
+bool startOvraPushes(const ExportSite &site, WanPushWord enWord, bool bWord, const char *pszServerText, Kind enReport,
+                     const char *pszReportText)
+{
+    CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
+    if (bWord) {
+        CWanAlarm::setPushHandler(enWord, &AlarmMsgCallBack_PF_OVRA_V2);
+    }
+    return ensureOrFail(site, Kind::OvraAlarmServer, pszServerText) && ensureOrFail(site, enReport, pszReportText);
 }
 
 }  // namespace
@@ -158,21 +134,11 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBackEx(LPVOID lpUserID,
                                                          KORVAL_ALARM_MESS_CALLBACK_EX cbAlarmMessCallBack,
                                                          LPVOID lpUserData)
 {
-    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
-        return FALSE;
-    }
-    DeviceRef device(KV_SITE, lpUserID);
-    if (!device) {
-        return FALSE;
-    }
-    CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
+    DeviceRef device(DeviceRef::opened(KV_SITE, lpUserID));
     // A device in long-connection mode pushes this subscription's alarms
     // down its connection: they need the word there too.
-    if (cbAlarmMessCallBack != nullptr) {
-        CWanAlarm::setPushHandler(WanPushWord::V2, &AlarmMsgCallBack_PF_OVRA_V2);
-    }
-    if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start") ||
-        !ensureOrFail(KV_SITE, Kind::OvraAlarmReport, "OVRA Alarm report thread not start")) {
+    if (!device || !startOvraPushes(KV_SITE, WanPushWord::V2, cbAlarmMessCallBack != nullptr, "thread not start",
+                                    Kind::OvraAlarmReport, "OVRA Alarm report thread not start")) {
         return FALSE;
     }
     uint32_t udwOldID = device->getOvraAlarmSubID();
@@ -200,17 +166,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetResChangeEventCallBack(LPVOID lpUserID,
                                                                 KORVAL_RES_CHANGE_CALLBACK cbAlarmMessCallBack,
                                                                 LPVOID lpUserData)
 {
-    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
-        return FALSE;
-    }
-    DeviceRef device(KV_SITE, lpUserID);
-    if (!device) {
-        return FALSE;
-    }
-    CAlarmServerThreadOVRA_Old::setCallBack(&AlarmMsgCallBack_PF_OVRA_V2);
-    CWanAlarm::setPushHandler(WanPushWord::ResChange, &AlarmMsgCallBack_PF_OVRA_V2);
-    if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "OVRA res change event server thread not start") ||
-        !ensureOrFail(KV_SITE, Kind::ResChangeReport, "OVRA res change event report thread not start")) {
+    DeviceRef device(DeviceRef::opened(KV_SITE, lpUserID));
+    if (!device ||
+        !startOvraPushes(KV_SITE, WanPushWord::ResChange, true, "OVRA res change event server thread not start",
+                         Kind::ResChangeReport, "OVRA res change event report thread not start")) {
         return FALSE;
     }
     device->setResChangeEventCallBack(asCallback(cbAlarmMessCallBack), lpUserData);
@@ -231,10 +190,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack_V40(LPVOID lpUserID,
                                                            KORVAL_ALARM_MESS_CALLBACK_V40 cbAlarmMessCallBack,
                                                            LPVOID lpUserData)
 {
-    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
-        return FALSE;
-    }
-    DeviceRef device(KV_SITE, lpUserID);
+    DeviceRef device(DeviceRef::opened(KV_SITE, lpUserID));
     if (!device) {
         return FALSE;
     }
@@ -330,10 +286,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDevLoginParamInfo(LPVOID lpUserID, UINT
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Subscribe(LPVOID lpUserID, UINT32 udwSubscribeType)
 {
-    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
-        return FALSE;
-    }
-    DeviceRef device(KV_SITE, lpUserID);
+    DeviceRef device(DeviceRef::opened(KV_SITE, lpUserID));
     if (!device) {
         return FALSE;
     }
@@ -375,10 +328,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SubscibeOvraAlarm(LPVOID lpUserID, OvraSub
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_UnSubOvraAlarm(LPVOID lpUserID, UINT32 udwID)
 {
-    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
-        return FALSE;
-    }
-    DeviceRef device(KV_SITE, lpUserID);
+    DeviceRef device(DeviceRef::opened(KV_SITE, lpUserID));
     if (!device) {
         return FALSE;
     }
@@ -395,10 +345,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_UnSubOvraAlarm(LPVOID lpUserID, UINT32 udw
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_Unsubscribe(LPVOID lpUserID)
 {
-    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
-        return FALSE;
-    }
-    DeviceRef device(KV_SITE, lpUserID);
+    DeviceRef device(DeviceRef::opened(KV_SITE, lpUserID));
     if (!device) {
         return FALSE;
     }

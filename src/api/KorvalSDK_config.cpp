@@ -178,17 +178,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDeviceName(LPVOID lpUserID, const CH
         });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetUpnpNatState(LPVOID lpUserID, NatState *pstNatState)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstNatState)},
-                      [&](CVudAdaice &dev) { return dev.getUpnpNatState(pstNatState); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetUpnpNatState(LPVOID lpUserID, const NatState *pstNatState)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstNatState)},
-                      [&](CVudAdaice &dev) { return dev.setUpnpNatState(pstNatState); });
-}
+KV_RECORD_EXPORT(KORVAL_GetUpnpNatState, NatState *, pstNatState, getUpnpNatState, kFailUserFmt)
+KV_RECORD_EXPORT(KORVAL_SetUpnpNatState, const NatState *, pstNatState, setUpnpNatState, kFailUserFmt)
 
 // The two clock exports log a device failure and leave the last error as it
 // was; argument and handle failures are stored as everywhere.

@@ -110,17 +110,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetDeviceRunInfo(LPVOID lpUserID, DeviceRu
         [&](CVudAdaice &dev) { return dev.getDevRunInfo(pstDeviceRunInfo); }, "fail, retcode: %d, userID: %p");
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_DiscoverDevice(LPVOID lpUserID, DiscoverCondInfo *pstDiscoverCondInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstDiscoverCondInfo)},
-                      [&](CVudAdaice &dev) { return dev.discoverDevice(pstDiscoverCondInfo); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChnDetailInfo(LPVOID lpUserID, VideoChnDetailInfo *pstDevChnDetailInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstDevChnDetailInfo)},
-                      [&](CVudAdaice &dev) { return dev.getChnDetailInfo(pstDevChnDetailInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_DiscoverDevice, DiscoverCondInfo *, pstDiscoverCondInfo, discoverDevice, kFailUserFmt)
+KV_RECORD_EXPORT(KORVAL_GetChnDetailInfo, VideoChnDetailInfo *, pstDevChnDetailInfo, getChnDetailInfo, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchAddDevice(LPVOID lpUserID, AddDevInfo *pstAddDevInfo,
                                                      AddResultInfo *pstAddResultInfo)
@@ -136,17 +127,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDelDevice(LPVOID lpUserID, DelDevInfo
                       [&](CVudAdaice &dev) { return dev.batchDelDevice(pstDelDevInfo, pstDelResultInfo); });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyDeviceInfo(LPVOID lpUserID, ModifyDeviceInfo *pstDeviceInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstDeviceInfo)},
-                      [&](CVudAdaice &dev) { return dev.modifyDeviceInfo(pstDeviceInfo); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetDeviceInfo(LPVOID lpUserID, DevBasicInfo *pstDeviceInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstDeviceInfo)},
-                      [&](CVudAdaice &dev) { return dev.getZRDeviceInfo(pstDeviceInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_ModifyDeviceInfo, ModifyDeviceInfo *, pstDeviceInfo, modifyDeviceInfo, kFailUserFmt)
+KV_RECORD_EXPORT(KORVAL_ZR_GetDeviceInfo, DevBasicInfo *, pstDeviceInfo, getZRDeviceInfo, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_DeleteDeviceInfo(LPVOID lpUserID, UINT32 udwDevID)
 {

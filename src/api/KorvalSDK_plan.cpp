@@ -95,12 +95,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDeleteTimeTemplate(LPVOID lpUserID, c
         "Batch Delete Time Template fail, retcode : %d, userID : %p");
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyTimeTemplate(LPVOID lpUserID, const TimeTemplate *pstTimeTemplate)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstTimeTemplate)},
-        [&](CVudAdaice &dev) { return dev.modifyTimeTemplate(pstTimeTemplate); }, kFailLower);
-}
+KV_RECORD_EXPORT(KORVAL_ModifyTimeTemplate, const TimeTemplate *, pstTimeTemplate, modifyTimeTemplate, kFailLower)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetTimeTemplate(LPVOID lpUserID, TimeTemplate *pstTimeTemplate)
 {

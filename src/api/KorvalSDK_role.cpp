@@ -26,19 +26,8 @@ FindTexts findTexts(const char *pszFail)
 
 // ---------------------------------------------------------------- roles
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddRole(LPVOID lpUserID, const RoleInfo *pstRoleInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstRoleInfo)},
-        [&](CVudAdaice &dev) { return dev.addRole(pstRoleInfo); }, kFailLower);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyRole(LPVOID lpUserID, const RoleInfo *pstRoleInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstRoleInfo)},
-        [&](CVudAdaice &dev) { return dev.modifyRole(pstRoleInfo); }, kFailLower);
-}
+KV_RECORD_EXPORT(KORVAL_AddRole, const RoleInfo *, pstRoleInfo, addRole, kFailLower)
+KV_RECORD_EXPORT(KORVAL_ModifyRole, const RoleInfo *, pstRoleInfo, modifyRole, kFailLower)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteRole(LPVOID lpUserID, UINT32 udwRoleID)
 {
@@ -47,12 +36,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteRole(LPVOID lpUserID, UINT32 udwRole
         kFailLower);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDelRole(LPVOID lpUserID, const RoleDelListInfo *pstRoleDelListInfo)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstRoleDelListInfo)},
-        [&](CVudAdaice &dev) { return dev.batchDelRole(pstRoleDelListInfo); }, kFailLower);
-}
+KV_RECORD_EXPORT(KORVAL_BatchDelRole, const RoleDelListInfo *, pstRoleDelListInfo, batchDelRole, kFailLower)
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindRoleInfo(LPVOID lpUserID, RoleInfo *pstRoleInfo)
 {
@@ -167,11 +151,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyCurrentPin(LPVOID lpUserID, const CH
 
 // ---------------------------------------------------------------- second-generation users
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_AddUserV30(LPVOID lpUserID, const UserDetailInfoV30 *pstUserDetailInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstUserDetailInfo)},
-                      [&](CVudAdaice &dev) { return dev.addUserV30(pstUserDetailInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_AddUserV30, const UserDetailInfoV30 *, pstUserDetailInfo, addUserV30, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteUserV30(LPVOID lpUserID, UINT32 udwUserNum,
                                                     const UserNameInfo *pstUserNameList, PlanResultList *pstResultList)
@@ -198,17 +178,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteUserV30(LPVOID lpUserID, UINT32 udwU
     });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyUserV30(LPVOID lpUserID, const UserDetailInfoV30 *pstUserModifyInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstUserModifyInfo)},
-                      [&](CVudAdaice &dev) { return dev.modifyUserV30(pstUserModifyInfo); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetUserDetailInfoV30(LPVOID lpUserID, UserDetailInfoV30 *pstUserDetailInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstUserDetailInfo)},
-                      [&](CVudAdaice &dev) { return dev.getUserDetailInfoV30(pstUserDetailInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_ModifyUserV30, const UserDetailInfoV30 *, pstUserModifyInfo, modifyUserV30, kFailUserFmt)
+KV_RECORD_EXPORT(KORVAL_GetUserDetailInfoV30, UserDetailInfoV30 *, pstUserDetailInfo, getUserDetailInfoV30,
+                 kFailUserFmt)
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindUserDetailInfoListV30(LPVOID lpUserID)
 {

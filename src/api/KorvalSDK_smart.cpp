@@ -6,8 +6,7 @@
 
 #include "KorvalSDK.h"
 #include "platform/discovery/kv_discovery.h"
-#include "src/api/export_frame.h"
-#include "src/core/report_threads.h"
+#include "src/api/callback_frame.h"
 #include "src/event/passengerFlow_thread.h"
 #include "src/event/tms_thread.h"
 
@@ -16,44 +15,6 @@ using namespace ns_Velkit;
 namespace {
 
 using Kind = ReportThreadKind;
-
-template <typename Fn>
-KvCallback asCallback(Fn pfn)
-{
-    return reinterpret_cast<KvCallback>(pfn);
-}
-
-bool ensureOrFail(const ExportSite &site, Kind enKind, const char *pszText)
-{
-    if (ensureReportThread(enKind)) {
-        return true;
-    }
-    logAt(site, LOG_LEVEL_ERR, "%s", pszText);
-    return false;
-}
-
-// The device of a handle, held for the call; a null handle holds none.
-class HeldDevice {
-public:
-    HeldDevice() = default;
-    ~HeldDevice()
-    {
-        if (m_pDevice != nullptr) {
-            releaseObject(m_pDevice);
-        }
-    }
-    HeldDevice(const HeldDevice &) = delete;
-    HeldDevice &operator=(const HeldDevice &) = delete;
-    bool lookup(const ExportSite &site, void *lpUserID)
-    {
-        m_pDevice = lookupDevice(site, lpUserID);
-        return m_pDevice != nullptr;
-    }
-    CVudAdaice *operator->() const { return m_pDevice; }
-
-private:
-    CVudAdaice *m_pDevice = nullptr;
-};
 
 // The texts and the device setter of one TMS kind.
 struct TmsSetter {
@@ -69,8 +30,8 @@ BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUse
     if (s_pSingleObj == nullptr) {
         return FALSE;
     }
-    HeldDevice device;
-    if (lpUserID != nullptr && !device.lookup(site, lpUserID)) {
+    DeviceRef device(lpUserID != nullptr ? lookupDevice(site, lpUserID) : nullptr);
+    if (lpUserID != nullptr && !device) {
         return FALSE;
     }
     CTmsServerThread::setMessageCallBack(&TmsInterfaceMessCallBack_PF);
@@ -80,7 +41,7 @@ BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUse
         return FALSE;
     }
     if (lpUserID != nullptr) {
-        ((*device.operator->()).*setter.pfnSet)(pfnCallBack, lpUserData);
+        (device.operator->()->*setter.pfnSet)(pfnCallBack, lpUserData);
         logAt(site, LOG_LEVEL_INF, "Success. lpUserID[%p],lpUserData[%p]", lpUserID, lpUserData);
         return TRUE;
     }
@@ -130,11 +91,8 @@ BOOL refuseTarget(const ExportSite &site, INT32 dwListenType)
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPassengerFlowStatisticCallBack(
     LPVOID lpUserID, KORVAL_PassengerFlowStatisticCallBack_PF cbPassengerFlowCallBack, LPVOID lpUserData)
 {
-    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(lpUserID)})) {
-        return FALSE;
-    }
-    HeldDevice device;
-    if (!device.lookup(KV_SITE, lpUserID)) {
+    DeviceRef device(DeviceRef::opened(KV_SITE, lpUserID));
+    if (!device) {
         return FALSE;
     }
     CPassengerFlowServerThread::setCallBack(&PassengerFlowMessCallBack_PF);
@@ -214,11 +172,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SubscribeSmart(LPVOID lpUserID, const Subs
                       });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_UnsubscribeSmart(LPVOID lpUserID, const SmartInfo *pstSmartInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstSmartInfo)},
-                      [&](CVudAdaice &dev) { return dev.unSubscribeSmart(pstSmartInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_UnsubscribeSmart, const SmartInfo *, pstSmartInfo, unSubscribeSmart, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenPort(INT32 dwListenType, UINT32 udwPort)
 {

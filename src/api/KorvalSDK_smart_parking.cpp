@@ -41,11 +41,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetParkLaneInfoList(LPVOID lpUserID, ParkL
                       kFailedLower);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetEntrLaneInfo(LPVOID lpUserID, ParkEntrLaneInfo *pstParkEntrLaneInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstParkEntrLaneInfo)},
-                      [&](CVudAdaice &dev) { return dev.getEntrLaneInfo(pstParkEntrLaneInfo); }, kFailedUser);
-}
+KV_RECORD_EXPORT(KORVAL_PARK_GetEntrLaneInfo, ParkEntrLaneInfo *, pstParkEntrLaneInfo, getEntrLaneInfo, kFailedUser)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetRmnSpace(LPVOID lpUserID, UINT32 udwParkingLotID,
                                                        SpaceInfo *pstSpaceInfo)
@@ -199,17 +195,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetVehSnapImage(LPVOID lpUserID, UINT
                       [&](CVudAdaice &dev) { return dev.getVehSnapImage(udwRecordID, pstVehImage); }, kFailedUser);
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_GetShiftInfo(LPVOID lpUserID, ShiftInfo *pstShiftInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstShiftInfo)},
-                      [&](CVudAdaice &dev) { return dev.getShiftInfo(pstShiftInfo); }, kFailedUser);
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_SetShift(LPVOID lpUserID)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) { return dev.setShift(); },
-                      kFailedUser);
-}
+KV_RECORD_EXPORT(KORVAL_PARK_GetShiftInfo, ShiftInfo *, pstShiftInfo, getShiftInfo, kFailedUser)
+KV_PLAIN_EXPORT(KORVAL_PARK_SetShift, setShift, kFailedUser)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_PARK_ManCmpEntrExitData(LPVOID lpUserID, SnapRecordID *pstSnapRecordID,
                                                               MatchInfo *pstMatchInfo)

@@ -39,17 +39,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetUserDetailInfo(LPVOID lpUserID, UserDet
         "Get User Detai lInfo fail, retcode : %d, userID : %p");
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_CreateUser(LPVOID lpUserID, const UserDetailInfo *pstUserDetailInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstUserDetailInfo)},
-                      [&](CVudAdaice &dev) { return dev.addUser(pstUserDetailInfo); });
-}
-
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyUser(LPVOID lpUserID, const UserInfo *pstUserInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstUserInfo)},
-                      [&](CVudAdaice &dev) { return dev.modifyUser(pstUserInfo); });
-}
+KV_RECORD_EXPORT(KORVAL_CreateUser, const UserDetailInfo *, pstUserDetailInfo, addUser, kFailUserFmt)
+KV_RECORD_EXPORT(KORVAL_ModifyUser, const UserInfo *, pstUserInfo, modifyUser, kFailUserFmt)
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteUser(LPVOID lpUserID, const CHAR *pszUserName)
 {
@@ -103,11 +94,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ChangePassword(LPVOID lpUserID, const CHAR
     });
 }
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCurrentUserRightList(LPVOID lpUserID, UserRightList *pstUserRightList)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstUserRightList)},
-                      [&](CVudAdaice &dev) { return dev.getCurrentUserRightList(pstUserRightList); });
-}
+KV_RECORD_EXPORT(KORVAL_GetCurrentUserRightList, UserRightList *, pstUserRightList, getCurrentUserRightList,
+                 kFailUserFmt)
 
 // ---------------------------------------------------------------- channel permissions
 

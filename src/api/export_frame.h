@@ -128,6 +128,26 @@ BOOL deviceCall(const ExportSite &site, void *lpUserID, std::initializer_list<Ar
     return handleCall<CVudAdaice>(site, lookupDevice, lpUserID, args, op, pszFailFormat);
 }
 
+// Exports that are one device operation over the user handle, written as
+// rows: the export, the pointer it checks and hands on (its type and name as
+// the public header declares them) and the operation, then the failure text
+// ("%d" the code, "%p" the handle):
+//
+//   KV_RECORD_EXPORT(KORVAL_ZR_SetSeamCal, ZRSeamInfoList *, pstSeamInfoList, setZRSeamCal, kFailUserFmt)
+//   KV_PLAIN_EXPORT(KORVAL_ZR_ResetSeamCal, resetSeamCal, kFailUserFmt)
+#define KV_RECORD_EXPORT(Export, Type, p, op, failFormat)                                                              \
+    KORVAL_API BOOL KORVAL_STDCALL Export(LPVOID lpUserID, Type p)                                                     \
+    {                                                                                                                  \
+        return ::ns_Velkit::deviceCall(                                                                                \
+            KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(p)}, [&](CVudAdaice &dev) { return dev.op(p); }, failFormat); \
+    }
+#define KV_PLAIN_EXPORT(Export, op, failFormat)                                                            \
+    KORVAL_API BOOL KORVAL_STDCALL Export(LPVOID lpUserID)                                                 \
+    {                                                                                                      \
+        return ::ns_Velkit::deviceCall(                                                                    \
+            KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) { return dev.op(); }, failFormat); \
+    }
+
 // An export on a user handle whose failure message names more than the code
 // and the handle: logFail(code) writes it.
 template <typename Op, typename LogFail>

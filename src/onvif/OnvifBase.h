@@ -145,6 +145,18 @@ private:
 #define ONVIF_REQUEST(url, namespaces, failFormat, call, read) \
     soapRequest(ONVIF_HERE, url, namespaces, failFormat, call, read)
 
+// The call of one generated operation on a request and its reply, as the
+// frame takes it: soapCall(soap_call___tptz__Stop, stReq, stResp), with the
+// operation's SOAP action when it needs one.
+template <typename Req, typename Resp>
+COnvifBase::SoapCall soapCall(int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &), Req &stReq,
+                              Resp &stResp, const char *pszAction = nullptr)
+{
+    return [pfnCall, &stReq, &stResp, pszAction](struct soap *pSoap, const char *pszUrl) {
+        return pfnCall(pSoap, pszUrl, pszAction, &stReq, stResp);
+    };
+}
+
 // The creation time of a user token: "%Y-%m-%dT%H:%M:%SZ" in UTC;
 // "1969-12-31T23:59:59Z" for a time that cannot be broken down.
 std::string onvifCreatedText(int64_t ddwTime);

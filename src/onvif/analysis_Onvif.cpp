@@ -91,9 +91,7 @@ uint32_t CAnalysisOnvif::getAnalyticsModules(const std::string &strConfigToken,
     _tan__GetAnalyticsModulesResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifAnalyticsNamespaces(), "Get analytics modules fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tan__GetAnalyticsModules(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tan__GetAnalyticsModules, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             readConfigs(stResp.AnalyticsModule, stResp.__sizeAnalyticsModule, vecModules);
             return 0;
@@ -113,9 +111,7 @@ uint32_t CAnalysisOnvif::modifyAnalyticsModules(const std::string &strConfigToke
     return ONVIF_REQUEST(
         serviceUrl(), onvifAnalyticsNamespaces(),
         "Modify analytics modules fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tan__ModifyAnalyticsModules(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tan__ModifyAnalyticsModules, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -127,9 +123,7 @@ uint32_t CAnalysisOnvif::getRules(const std::string &strConfigToken, std::vector
     _tan__GetRulesResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifAnalyticsNamespaces(), "Get rules fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tan__GetRules(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tan__GetRules, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             readConfigs(stResp.Rule, stResp.__sizeRule, vecRules);
             return 0;
@@ -148,9 +142,7 @@ uint32_t CAnalysisOnvif::modifyRules(const std::string &strConfigToken,
     _tan__ModifyRulesResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifAnalyticsNamespaces(), "Modify rules fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tan__ModifyRules(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tan__ModifyRules, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 

@@ -30,9 +30,7 @@ uint32_t CDeviceIOOnvif::getAlarmInputInfo(std::vector<OnvifDigitalInputEntry> &
     _tmd__GetDigitalInputsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifDeviceIONamespaces(), "Get digital inputs fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tmd__GetDigitalInputs(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tmd__GetDigitalInputs, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             for (int i = 0; i < stResp.__sizeDigitalInputs && stResp.DigitalInputs != nullptr; ++i) {
                 if (stResp.DigitalInputs[i].token != nullptr) {
@@ -51,9 +49,7 @@ uint32_t CDeviceIOOnvif::getVideoOutput(std::vector<std::string> &vecTokens, std
     _tmd__GetVideoOutputsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifDeviceIONamespaces(), "Get video output fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tmd__GetVideoOutputs(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tmd__GetVideoOutputs, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             for (int i = 0; i < stResp.__sizeVideoOutputs && stResp.VideoOutputs != nullptr; ++i) {
                 const tt__VideoOutput &stOutput = stResp.VideoOutputs[i];
@@ -77,9 +73,7 @@ uint32_t CDeviceIOOnvif::getVideoOutputCfg(const std::string &strVideoOutput, st
     _tmd__GetVideoOutputConfigurationResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifDeviceIONamespaces(), kGetOutputCfgFail,
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tmd__GetVideoOutputConfiguration(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tmd__GetVideoOutputConfiguration, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (const tt__VideoOutputConfiguration *pCfg = stResp.VideoOutputConfiguration) {
                 firstLiteral(pCfg->__size, pCfg->__any, strXml);
@@ -103,9 +97,7 @@ uint32_t CDeviceIOOnvif::setVideoOutputCfg(const std::string &strVideoOutput, co
     _tmd__GetVideoOutputConfiguration stGetReq;
     stGetReq.VideoOutputToken = soapText(strVideoOutput);
     _tmd__GetVideoOutputConfigurationResponse stGetResp;
-    uint32_t udwRet = signedCall(ONVIF_HERE, pSoap, strUrl, kGetOutputCfgFail, [&](struct soap *s, const char *pszUrl) {
-        return soap_call___tmd__GetVideoOutputConfiguration(s, pszUrl, nullptr, &stGetReq, stGetResp);
-    });
+    uint32_t udwRet = signedCall(ONVIF_HERE, pSoap, strUrl, kGetOutputCfgFail, soapCall(soap_call___tmd__GetVideoOutputConfiguration, stGetReq, stGetResp));
     if (udwRet != 0) {
         return udwRet;
     }
@@ -132,10 +124,7 @@ uint32_t CDeviceIOOnvif::setVideoOutputCfg(const std::string &strVideoOutput, co
     stSetReq.ForcePersistence = true;
     _tmd__SetVideoOutputConfigurationResponse stSetResp;
     return signedCall(ONVIF_HERE, pSoap, strUrl, "Set video output cfg, errcode : %d, retcode : %d, url : %s",
-                      [&](struct soap *s, const char *pszUrl) {
-                          return soap_call___tmd__SetVideoOutputConfiguration(s, pszUrl, nullptr, &stSetReq,
-                                                                              stSetResp);
-                      });
+                      soapCall(soap_call___tmd__SetVideoOutputConfiguration, stSetReq, stSetResp));
 }
 
 uint32_t CDeviceIOOnvif::getSerialInfoList(std::vector<std::string> &vecTokens)
@@ -144,9 +133,7 @@ uint32_t CDeviceIOOnvif::getSerialInfoList(std::vector<std::string> &vecTokens)
     _tmd__GetSerialPortsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifDeviceIONamespaces(), "Get Com List fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tmd__GetSerialPorts(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tmd__GetSerialPorts, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             for (int i = 0; i < stResp.__sizeSerialPort && stResp.SerialPort != nullptr; ++i) {
                 if (stResp.SerialPort[i].token != nullptr) {
@@ -164,9 +151,7 @@ uint32_t CDeviceIOOnvif::getSerialCfgInfo(const std::string &strSerialPort, uint
     _tmd__GetSerialPortConfigurationResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifDeviceIONamespaces(), "Get Com Cfg Info fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tmd__GetSerialPortConfiguration(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tmd__GetSerialPortConfiguration, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tmd__SerialPortConfiguration *pCfg = stResp.SerialPortConfiguration;
             if (pCfg != nullptr && pCfg->type != nullptr) {

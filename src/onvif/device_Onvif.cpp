@@ -189,9 +189,7 @@ uint32_t CDeviceOnvif::getCapabilities()
     _tds__GetCapabilitiesResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get Cap Fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetCapabilities(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__GetCapabilities, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__Capabilities *pCap = stResp.Capabilities;
             if (pCap == nullptr) {
@@ -251,9 +249,7 @@ uint32_t CDeviceOnvif::getMedia2Service(std::string &strMedia2Url)
     _tds__GetServicesResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get Cap Fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetServices(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__GetServices, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.__sizeService <= 0 || stResp.Service == nullptr) {
                 KLOG_ERR("Surpported Service is Null, url : %s", deviceUrl().c_str());
@@ -306,9 +302,7 @@ uint32_t CDeviceOnvif::getDeviceInfo(OnvifDeviceIdentity &stIdentity)
     _tds__GetDeviceInformationResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get device Info fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetDeviceInformation(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__GetDeviceInformation, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             readIdentity(stResp, stIdentity);
             return 0;
@@ -387,9 +381,7 @@ uint32_t CDeviceOnvif::getNetworkProtocols(std::vector<OnvifNetworkProtocol> &ve
     _tds__GetNetworkProtocolsResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Failed to get NetworkProtocols, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetNetworkProtocols(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__GetNetworkProtocols, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             for (int i = 0; i < stResp.__sizeNetworkProtocols && stResp.NetworkProtocols != nullptr; ++i) {
                 const tt__NetworkProtocol &stItem = stResp.NetworkProtocols[i];
@@ -548,9 +540,7 @@ uint32_t CDeviceOnvif::setNetworkProtocols(const std::vector<OnvifNetworkProtoco
     _tds__SetNetworkProtocolsResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Failed to set NetworkProtocols, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SetNetworkProtocols(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SetNetworkProtocols, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -560,9 +550,7 @@ uint32_t CDeviceOnvif::getNetworkWithoutGateWay(OnvifNetworkInfo &stInfo)
     _tds__GetNetworkInterfacesResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get net info fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetNetworkInterfaces(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__GetNetworkInterfaces, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.__sizeNetworkInterfaces <= 0 || stResp.NetworkInterfaces == nullptr) {
                 return 0;
@@ -597,9 +585,7 @@ uint32_t CDeviceOnvif::getNetworkDefaultGateway(std::string &strGateway)
     _tds__GetNetworkDefaultGatewayResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get Network Gate way fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetNetworkDefaultGateway(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__GetNetworkDefaultGateway, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__NetworkGateway *pGateway = stResp.NetworkGateway;
             if (pGateway != nullptr && pGateway->__sizeIPv4Address > 0 && pGateway->IPv4Address != nullptr) {
@@ -678,9 +664,7 @@ uint32_t CDeviceOnvif::setNetworkInterfaces(const OnvifNetworkInfo &stInfo)
     _tds__SetNetworkInterfacesResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Set Network interface fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SetNetworkInterfaces(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SetNetworkInterfaces, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -710,9 +694,7 @@ uint32_t CDeviceOnvif::setSystemTime(const OnvifDeviceTime &stTime)
     _tds__SetSystemDateAndTimeResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Set System Time fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SetSystemDateAndTime(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SetSystemDateAndTime, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -722,9 +704,7 @@ uint32_t CDeviceOnvif::getNTP(OnvifNTPInfo &stInfo)
     _tds__GetNTPResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get NTP fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetNTP(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__GetNTP, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__NTPInformation *pNtp = stResp.NTPInformation;
             if (pNtp == nullptr || (pNtp->__sizeNTPFromDHCP <= 0 && pNtp->__sizeNTPManual <= 0)) {
@@ -789,9 +769,7 @@ uint32_t CDeviceOnvif::setNTP(const OnvifNTPInfo &stInfo)
     _tds__SetNTPResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Set NTP fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SetNTP(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SetNTP, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -807,9 +785,7 @@ uint32_t CDeviceOnvif::modifyDeviceName(const char *pszDeviceName)
     _tds__GetScopesResponse stScopesResp;
     uint32_t udwRet = ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get scopes fail, errcode : %d, retcode : %d, url : %s.",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetScopes(pSoap, pszUrl, nullptr, &stScopesReq, stScopesResp);
-        },
+        soapCall(soap_call___tds__GetScopes, stScopesReq, stScopesResp),
         [&](struct soap *) -> uint32_t {
             for (int i = 0; i < stScopesResp.__sizeScopes && stScopesResp.Scopes != nullptr; ++i) {
                 const tt__Scope &stScope = stScopesResp.Scopes[i];
@@ -846,9 +822,7 @@ uint32_t CDeviceOnvif::modifyDeviceName(const char *pszDeviceName)
     _tds__SetScopesResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Modify device name fail, errcode : %d, retcode : %d, url : %s.",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SetScopes(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SetScopes, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -858,9 +832,7 @@ uint32_t CDeviceOnvif::reboot(std::string &strMessage)
     _tds__SystemRebootResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Reboot device fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SystemReboot(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SystemReboot, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.Message == nullptr) {
                 KLOG_ERR("Reboot device fail, retcode : %d, url : %s", -1, deviceUrl().c_str());
@@ -881,9 +853,7 @@ uint32_t CDeviceOnvif::setSystemFactoryDefault(uint32_t udwMode)
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(),
         "Set System Factory Default fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SetSystemFactoryDefault(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SetSystemFactoryDefault, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -893,9 +863,7 @@ uint32_t CDeviceOnvif::getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs)
     _tds__GetRelayOutputsResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get RelayOutputs fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__GetRelayOutputs(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__GetRelayOutputs, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.__sizeRelayOutputs <= 0 || stResp.RelayOutputs == nullptr) {
                 KLOG_ERR("RelayOutputs is null");
@@ -942,9 +910,7 @@ uint32_t CDeviceOnvif::setOutPutCfgs(const AlarmOutputInfo &stOutput)
     _tds__SetRelayOutputSettingsResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Set RelayOutput settings fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SetRelayOutputSettings(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SetRelayOutputSettings, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -958,9 +924,7 @@ uint32_t CDeviceOnvif::triggerRelayOutput(const OnvifRelayTrigger &stTrigger)
     _tds__SetRelayOutputStateResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Set relay output state fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__SetRelayOutputState(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__SetRelayOutputState, stReq, stResp),
         [](struct soap *) -> uint32_t { return 0; });
 }
 
@@ -1045,9 +1009,7 @@ uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)
     _tds__StartFirmwareUpgradeResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Start firmware upgrade fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tds__StartFirmwareUpgrade(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tds__StartFirmwareUpgrade, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.UploadUri == nullptr) {
                 KLOG_ERR("Get Upgrade url fail, url : %s", deviceUrl().c_str());
@@ -1066,9 +1028,7 @@ uint32_t CDeviceOnvif::getRecordingSummary(uint32_t &udwNumber)
     _tse__GetRecordingSummaryResponse stResp;
     return ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Failed to get recording summary, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tse__GetRecordingSummary(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tse__GetRecordingSummary, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.Summary == nullptr) {
                 KLOG_ERR("Summary is null, url : %s", deviceUrl().c_str());

@@ -26,9 +26,7 @@ uint32_t CDisplayOnvif::getPaneCfg(const std::string &strVideoOutput, const std:
     _tls__GetPaneConfigurationResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifDisplayNamespaces(), "Get pane cfg fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tls__GetPaneConfiguration(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tls__GetPaneConfiguration, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.PaneConfiguration != nullptr && stResp.PaneConfiguration->ReceiverToken != nullptr) {
                 strReceiverToken = stResp.PaneConfiguration->ReceiverToken;
@@ -44,9 +42,7 @@ uint32_t CDisplayOnvif::getLayout(const std::string &strVideoOutput, std::vector
     _tls__GetLayoutResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifDisplayNamespaces(), "Get layout fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tls__GetLayout(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tls__GetLayout, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__Layout *pLayout = stResp.Layout;
             for (int i = 0; pLayout != nullptr && pLayout->PaneLayout != nullptr && i < pLayout->__sizePaneLayout;
@@ -98,10 +94,7 @@ uint32_t CDisplayOnvif::setLayout(const std::string &strVideoOutput, const std::
     _tls__SetLayoutResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifDisplayNamespaces(), "Set layout fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tls__SetLayout(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tls__SetLayout, stReq, stResp), nullptr);
 }
 
 }  // namespace ns_Velkit

@@ -175,9 +175,7 @@ uint32_t CEventsOnvif::unSubscribeReference(const std::string &strRef)
     _wsnt__UnsubscribeResponse stResp;
     return ONVIF_REQUEST(
         strEndpoint, onvifEventNamespaces(), "Unsubscribe fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tev__Unsubscribe(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tev__Unsubscribe, stReq, stResp),
         [&](struct soap *) -> uint32_t { return 0; });
 }
 

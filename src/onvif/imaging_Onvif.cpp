@@ -69,9 +69,7 @@ uint32_t CImagingOnvif::getImagingSettings(const std::string &strVideoSourceToke
     _timg__GetImagingSettingsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifImagingNamespaces(), "Get imageSettings fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___timg__GetImagingSettings(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___timg__GetImagingSettings, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.ImagingSettings == nullptr) {
                 KLOG_ERR("Response ImageSettings is null, url : %s", serviceUrl().c_str());
@@ -101,10 +99,7 @@ uint32_t CImagingOnvif::setImagingSettings(const std::string &strVideoSourceToke
     _timg__GetImagingSettingsResponse stGetResp;
     uint32_t udwRet = signedCall(ONVIF_HERE, pSoap, strUrl,
                                  "Get ImageSettings fail, errcode : %d, retcode : %d, url : %s",
-                                 [&](struct soap *s, const char *pszUrl) {
-                                     return soap_call___timg__GetImagingSettings(s, pszUrl, nullptr, &stGetReq,
-                                                                                 stGetResp);
-                                 });
+                                 soapCall(soap_call___timg__GetImagingSettings, stGetReq, stGetResp));
     if (udwRet != 0) {
         return udwRet;
     }
@@ -163,9 +158,7 @@ uint32_t CImagingOnvif::setImagingSettings(const std::string &strVideoSourceToke
     stSetReq.ForcePersistence = &bPersist;
     _timg__SetImagingSettingsResponse stSetResp;
     return signedCall(ONVIF_HERE, pSoap, strUrl, "Set image settings fail, errcode : %d, retcode : %d, url : %s",
-                      [&](struct soap *s, const char *pszUrl) {
-                          return soap_call___timg__SetImagingSettings(s, pszUrl, nullptr, &stSetReq, stSetResp);
-                      });
+                      soapCall(soap_call___timg__SetImagingSettings, stSetReq, stSetResp));
 }
 
 uint32_t CImagingOnvif::getImagingOptions(const std::string &strVideoSourceToken, OnvifImagingOptions &stOptions)
@@ -175,9 +168,7 @@ uint32_t CImagingOnvif::getImagingOptions(const std::string &strVideoSourceToken
     _timg__GetOptionsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifImagingNamespaces(), "Get options fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___timg__GetOptions(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___timg__GetOptions, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__ImagingOptions20 *pIn = stResp.ImagingOptions;
             if (pIn == nullptr) {
@@ -204,10 +195,7 @@ uint32_t CImagingOnvif::moveImagingFocus(const std::string &strVideoSourceToken,
     _timg__MoveResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifImagingNamespaces(), "Move image fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___timg__Move(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___timg__Move, stReq, stResp), nullptr);
 }
 
 uint32_t CImagingOnvif::stopImagingFocus(const std::string &strVideoSourceToken)
@@ -217,10 +205,7 @@ uint32_t CImagingOnvif::stopImagingFocus(const std::string &strVideoSourceToken)
     _timg__StopResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifImagingNamespaces(), "Stop image fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___timg__Stop(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___timg__Stop, stReq, stResp), nullptr);
 }
 
 }  // namespace ns_Velkit

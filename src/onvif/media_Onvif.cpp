@@ -176,9 +176,7 @@ uint32_t CMediaOnvif::getProfiles(std::vector<OnvifProfileInfo> &vecProfiles)
     _trt__GetProfilesResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(), "Get Profiles fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetProfiles(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetProfiles, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.__sizeProfiles <= 0 || stResp.Profiles == nullptr) {
                 KLOG_INF("Response GetProfiles is null, url : %s", serviceUrl().c_str());
@@ -201,9 +199,7 @@ uint32_t CMediaOnvif::getMedia2Profiles(std::vector<OnvifProfileInfo> &vecProfil
     _ns1__GetProfilesResponse stResp;
     return ONVIF_REQUEST(
         m_strMedia2Url, onvifMediaNamespaces(), "Get Profiles fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___ns1__GetProfiles(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___ns1__GetProfiles, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.__sizeProfiles <= 0 || stResp.Profiles == nullptr) {
                 KLOG_INF("Response GetProfiles is null, url : %s", m_strMedia2Url.c_str());
@@ -232,9 +228,7 @@ uint32_t CMediaOnvif::getStreamUrl(const std::string &strProfileToken, uint32_t 
     _trt__GetStreamUriResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(), "Get stream url fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetStreamUri(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetStreamUri, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.MediaUri == nullptr) {
                 KLOG_ERR("Responce Stream url is null, url : %s", serviceUrl().c_str());
@@ -254,9 +248,7 @@ uint32_t CMediaOnvif::getSnapshotUrl(const std::string &strProfileToken, std::st
     _trt__GetSnapshotUriResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(), "Get snapshot url fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetSnapshotUri(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetSnapshotUri, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.MediaUri == nullptr || stResp.MediaUri->Uri == nullptr || stResp.MediaUri->Uri[0] == '\0') {
                 KLOG_ERR("Snapshot url is null, url : %s", serviceUrl().c_str());
@@ -275,10 +267,7 @@ uint32_t CMediaOnvif::setSynchronizationPoint(const std::string &strProfileToken
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(),
         "Set synchronization point fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__SetSynchronizationPoint(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___trt__SetSynchronizationPoint, stReq, stResp), nullptr);
 }
 
 uint32_t CMediaOnvif::getVideoSources(std::vector<std::string> &vecTokens)
@@ -287,9 +276,7 @@ uint32_t CMediaOnvif::getVideoSources(std::vector<std::string> &vecTokens)
     _trt__GetVideoSourcesResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(), "Get video Source fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetVideoSources(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetVideoSources, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             readTokens(stResp.VideoSources, stResp.__sizeVideoSources, vecTokens);
             return 0;
@@ -302,9 +289,7 @@ uint32_t CMediaOnvif::getAudioSources(std::vector<std::string> &vecTokens)
     _trt__GetAudioSourcesResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(), "Get audio Source fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetAudioSources(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetAudioSources, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             readTokens(stResp.AudioSources, stResp.__sizeAudioSources, vecTokens);
             return 0;
@@ -317,9 +302,7 @@ uint32_t CMediaOnvif::getAudioList(std::vector<std::string> &vecTokens)
     _trt__GetAudioOutputsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(), "Get Audio List fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetAudioOutputs(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetAudioOutputs, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             readTokens(stResp.AudioOutputs, stResp.__sizeAudioOutputs, vecTokens);
             return 0;
@@ -332,9 +315,7 @@ uint32_t CMediaOnvif::getVideoSourceConfigurations(std::vector<OnvifConfigRef> &
     _trt__GetVideoSourceConfigurationsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(), "Get video Source fail, errcode : %d retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetVideoSourceConfigurations(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetVideoSourceConfigurations, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             for (int i = 0; i < stResp.__sizeConfigurations && stResp.Configurations != nullptr; ++i) {
                 const tt__VideoSourceConfiguration &stIn = stResp.Configurations[i];
@@ -404,9 +385,7 @@ uint32_t CMediaOnvif::getVideoEncoderCfg(const std::string &strConfigToken, Onvi
     _trt__GetVideoEncoderConfigurationResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(), "Get video encoder cfg fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetVideoEncoderConfiguration(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetVideoEncoderConfiguration, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__VideoEncoderConfiguration *pIn = stResp.Configuration;
             if (pIn == nullptr) {
@@ -444,9 +423,7 @@ uint32_t CMediaOnvif::getVideoEncoderCfgTr2(const std::string &strConfigToken,
     return ONVIF_REQUEST(
         m_strMedia2Url, onvifMediaNamespaces(),
         "Get video encoder cfg(media2) fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___ns1__GetVideoEncoderConfigurations(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___ns1__GetVideoEncoderConfigurations, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.Configurations == nullptr || stResp.__sizeConfigurations <= 0) {
                 KLOG_WAR("Response GetVideoEncoderConfigurations(media2) is null, url : %s", m_strMedia2Url.c_str());
@@ -493,9 +470,7 @@ uint32_t CMediaOnvif::getVideoEncoderCfgOptions(const std::string &strConfigToke
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(),
         "Get video encoder cfg options fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetVideoEncoderConfigurationOptions(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetVideoEncoderConfigurationOptions, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__VideoEncoderConfigurationOptions *pIn = stResp.Options;
             if (pIn == nullptr) {
@@ -535,10 +510,7 @@ uint32_t CMediaOnvif::setVideoEncoderCfg(const std::string &strConfigToken, cons
     _trt__GetVideoEncoderConfigurationResponse stGetResp;
     uint32_t udwRet = signedCall(ONVIF_HERE, pSoap, strUrl,
                                  "Set Video Encoder cfg fail, errcode : %d, retcode : %d, url : %s",
-                                 [&](struct soap *s, const char *pszUrl) {
-                                     return soap_call___trt__GetVideoEncoderConfiguration(s, pszUrl, nullptr,
-                                                                                          &stGetReq, stGetResp);
-                                 });
+                                 soapCall(soap_call___trt__GetVideoEncoderConfiguration, stGetReq, stGetResp));
     if (udwRet != 0) {
         return udwRet;
     }
@@ -579,10 +551,7 @@ uint32_t CMediaOnvif::setVideoEncoderCfg(const std::string &strConfigToken, cons
     stSetReq.ForcePersistence = true;
     _trt__SetVideoEncoderConfigurationResponse stSetResp;
     return signedCall(ONVIF_HERE, pSoap, strUrl, "Set video encoder cfg fail, errcode : %d, retcode : %d, url : %s",
-                      [&](struct soap *s, const char *pszUrl) {
-                          return soap_call___trt__SetVideoEncoderConfiguration(s, pszUrl, nullptr, &stSetReq,
-                                                                               stSetResp);
-                      });
+                      soapCall(soap_call___trt__SetVideoEncoderConfiguration, stSetReq, stSetResp));
 }
 
 }  // namespace ns_Velkit

@@ -161,9 +161,7 @@ uint32_t CMediaOnvif::_getOSDs_(struct soap *pSoap, const std::string &strVscTok
     _trt__GetOSDs stReq;
     stReq.ConfigurationToken = soapText(strVscToken);
     return signedCall(ONVIF_HERE, pSoap, serviceUrl(), "Get OSD cfgs fail , errcode : %d, retcode : %d, url : %s",
-                      [&](struct soap *s, const char *pszUrl) {
-                          return soap_call___trt__GetOSDs(s, pszUrl, nullptr, &stReq, stResp);
-                      });
+                      soapCall(soap_call___trt__GetOSDs, stReq, stResp));
 }
 
 uint32_t CMediaOnvif::_getOSD_(struct soap *pSoap, const std::string &strOsdToken, _trt__GetOSDResponse &stResp)
@@ -171,9 +169,7 @@ uint32_t CMediaOnvif::_getOSD_(struct soap *pSoap, const std::string &strOsdToke
     _trt__GetOSD stReq;
     stReq.OSDToken = soapText(strOsdToken);
     return signedCall(ONVIF_HERE, pSoap, serviceUrl(), "Get OSD Info fail, errcode : %d,  retcode : %d, url : %s",
-                      [&](struct soap *s, const char *pszUrl) {
-                          return soap_call___trt__GetOSD(s, pszUrl, nullptr, &stReq, stResp);
-                      });
+                      soapCall(soap_call___trt__GetOSD, stReq, stResp));
 }
 
 uint32_t CMediaOnvif::_creatOSD_(struct soap *pSoap, tt__OSDConfiguration &stOsd, std::string &strOsdToken)
@@ -182,9 +178,7 @@ uint32_t CMediaOnvif::_creatOSD_(struct soap *pSoap, tt__OSDConfiguration &stOsd
     stReq.OSD = &stOsd;
     _trt__CreateOSDResponse stResp;
     uint32_t udwRet = signedCall(ONVIF_HERE, pSoap, serviceUrl(), "Create OSD fail, errcode : %d, retcode : %d, url : %s",
-                                 [&](struct soap *s, const char *pszUrl) {
-                                     return soap_call___trt__CreateOSD(s, pszUrl, nullptr, &stReq, stResp);
-                                 });
+                                 soapCall(soap_call___trt__CreateOSD, stReq, stResp));
     if (udwRet == 0 && stResp.OSDToken != nullptr) {
         strOsdToken = stResp.OSDToken;
     }
@@ -197,9 +191,7 @@ uint32_t CMediaOnvif::_setOSD_(struct soap *pSoap, tt__OSDConfiguration &stOsd)
     stReq.OSD = &stOsd;
     _trt__SetOSDResponse stResp;
     return signedCall(ONVIF_HERE, pSoap, serviceUrl(), "Set OSD fail, errcode : %d, retcode : %d, url : %s",
-                      [&](struct soap *s, const char *pszUrl) {
-                          return soap_call___trt__SetOSD(s, pszUrl, nullptr, &stReq, stResp);
-                      });
+                      soapCall(soap_call___trt__SetOSD, stReq, stResp));
 }
 
 uint32_t CMediaOnvif::_deleteOSD_(struct soap *pSoap, const std::string &strOsdToken)
@@ -208,9 +200,7 @@ uint32_t CMediaOnvif::_deleteOSD_(struct soap *pSoap, const std::string &strOsdT
     stReq.OSDToken = soapText(strOsdToken);
     _trt__DeleteOSDResponse stResp;
     return signedCall(ONVIF_HERE, pSoap, serviceUrl(), "Delete OSD fail, errcode : %d, retcode : %d, url : %s",
-                      [&](struct soap *s, const char *pszUrl) {
-                          return soap_call___trt__DeleteOSD(s, pszUrl, nullptr, &stReq, stResp);
-                      });
+                      soapCall(soap_call___trt__DeleteOSD, stReq, stResp));
 }
 
 // ---- the slots -------------------------------------------------------------------
@@ -428,9 +418,7 @@ uint32_t CMediaOnvif::getOsdCfgEx(const std::string &strVscToken, std::vector<On
     return ONVIF_REQUEST(
         serviceUrl(), onvifMediaNamespaces(),
         "Failed to get OSD configurations , errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trt__GetOSDs(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trt__GetOSDs, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const int iCount = stResp.OSDs != nullptr ? stResp.__sizeOSDs : 0;
             for (int i = 0; i < iCount && vecEntries.size() < kMaxListEntries; ++i) {
@@ -497,10 +485,7 @@ uint32_t CMediaOnvif::setOsdCfgEx(uint32_t, const std::vector<OnvifOsdEntry> &ve
         _trt__SetOSDResponse stResp;
         uint32_t udwRet = ONVIF_REQUEST(
             serviceUrl(), onvifMediaNamespaces(), "Set OSD fail, errcode : %d, retcode : %d, url : %s",
-            [&](struct soap *pSoap, const char *pszUrl) {
-                return soap_call___trt__SetOSD(pSoap, pszUrl, nullptr, &stReq, stResp);
-            },
-            nullptr);
+            soapCall(soap_call___trt__SetOSD, stReq, stResp), nullptr);
         if (udwRet != 0) {
             return udwRet;
         }

@@ -222,9 +222,7 @@ uint32_t CPlusOnvif::getPrivacyMaskCap(const std::string &strConfigToken, uint32
     _tpl__GetPrivacyMaskOptionsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Get Privacy Mask Options fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetPrivacyMaskOptions(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetPrivacyMaskOptions, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tplt__PrivacyMaskConfigurationOptions *pOptions = stResp.Options;
             if (pOptions == nullptr || pOptions->PolygonType == nullptr || pOptions->__sizePolygonType <= 0) {
@@ -252,9 +250,7 @@ uint32_t CPlusOnvif::getPrivacyMasksInfo(const std::string &strConfigToken, Onvi
     _tpl__GetPrivacyMasksResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Get Privacy Mask Options fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetPrivacyMasks(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetPrivacyMasks, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const int iCount = stResp.PrivacyMask != nullptr
                                    ? std::min(stResp.__sizePrivacyMask, static_cast<int>(kOnvifMaxPrivacyMasks))
@@ -279,10 +275,7 @@ uint32_t CPlusOnvif::setPrivacyMasksInfo(const std::string &strConfigToken, cons
     _tpl__SetPrivacyMaskResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Set Privacy Mask fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__SetPrivacyMask(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__SetPrivacyMask, stReq, stResp), nullptr);
 }
 
 uint32_t CPlusOnvif::createPrivacyMasksInfo(const std::string &strConfigToken, const OnvifMaskArea &stArea)
@@ -293,10 +286,7 @@ uint32_t CPlusOnvif::createPrivacyMasksInfo(const std::string &strConfigToken, c
     _tpl__CreatePrivacyMaskResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Set Privacy Mask fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__CreatePrivacyMask(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__CreatePrivacyMask, stReq, stResp), nullptr);
 }
 
 uint32_t CPlusOnvif::deletePrivacyMasksInfo(const std::string &strConfigToken, const std::string &strMaskToken)
@@ -307,10 +297,7 @@ uint32_t CPlusOnvif::deletePrivacyMasksInfo(const std::string &strConfigToken, c
     _tpl__DeletePrivacyMaskResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Delete Privacy Mask fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__DeletePrivacyMask(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__DeletePrivacyMask, stReq, stResp), nullptr);
 }
 
 // ---- area zoom
@@ -335,10 +322,7 @@ uint32_t CPlusOnvif::operatePTZArea(const std::string &strProfileToken, int32_t 
     _tpl__OperatePtzAreaResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Operate Ptz Area fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__OperatePtzArea(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__OperatePtzArea, stReq, stResp), nullptr);
 }
 
 // ---- PTZ tracks
@@ -350,9 +334,7 @@ uint32_t CPlusOnvif::getTrackOptions(const std::string &strProfileToken, uint32_
     _tpl__GetTrackOptionsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Get Track Options fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetTrackOptions(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetTrackOptions, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.Options == nullptr) {
                 udwSupported = 0;
@@ -370,9 +352,7 @@ uint32_t CPlusOnvif::getTracks(const std::string &strProfileToken, TrackCruiseIn
     _tpl__GetTracksResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Get Tracks fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetTracks(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetTracks, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             stTracks.udwNum = 0;
             const int iCount = stResp.Track != nullptr ? stResp.__sizeTrack : 0;
@@ -394,9 +374,7 @@ uint32_t CPlusOnvif::createTrack(const std::string &strProfileToken, std::string
     _tpl__CreateTrackResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Create Track fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__CreateTrack(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__CreateTrack, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.TrackToken == nullptr) {
                 KLOG_ERR("TrackToken is NULL");
@@ -415,10 +393,7 @@ uint32_t CPlusOnvif::deleteTrack(const std::string &strProfileToken, const std::
     _tpl__DeleteTrackResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Delete Track fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__DeleteTrack(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__DeleteTrack, stReq, stResp), nullptr);
 }
 
 uint32_t CPlusOnvif::recordTrack(const std::string &strProfileToken, const std::string &strTrackToken,
@@ -432,10 +407,7 @@ uint32_t CPlusOnvif::recordTrack(const std::string &strProfileToken, const std::
     _tpl__OperateTrackRecordResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Operate Track Record fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__OperateTrackRecord(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__OperateTrackRecord, stReq, stResp), nullptr);
 }
 
 uint32_t CPlusOnvif::operateTrack(const std::string &strProfileToken, const std::string &strTrackToken,
@@ -448,10 +420,7 @@ uint32_t CPlusOnvif::operateTrack(const std::string &strProfileToken, const std:
     _tpl__OperateTrackResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Operate Track fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__OperateTrack(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__OperateTrack, stReq, stResp), nullptr);
 }
 
 // ---- recording search
@@ -535,9 +504,7 @@ uint32_t CPlusOnvif::GetRecordingSearchResults(const std::string &strSearchToken
         _tpl__GetRecordingSearchResultsResponse stResp;
         return soapRequest(
             site, serviceUrl(), onvifPlusNamespaces(), "Get Recoring Results fail, errcode : %d, retcode : %d, url : %s",
-            [&](struct soap *pSoap, const char *pszUrl) {
-                return soap_call___tpl__GetRecordingSearchResults(pSoap, pszUrl, nullptr, &stReq, stResp);
-            },
+            soapCall(soap_call___tpl__GetRecordingSearchResults, stReq, stResp),
             [&](struct soap *) -> uint32_t {
                 const tplt__FindRecordingResultList *pList = stResp.ResultList;
                 if (pList == nullptr) {
@@ -584,10 +551,7 @@ uint32_t CPlusOnvif::endRecordingSearch(const std::string &strSearchToken)
     _tpl__EndRecordingSearchResponse stResp;
     return soapRequest(
         site, serviceUrl(), onvifPlusNamespaces(), "Get record search result fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__EndRecordingSearch(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__EndRecordingSearch, stReq, stResp), nullptr);
 }
 
 // ---- extended encoder configuration
@@ -598,9 +562,7 @@ uint32_t CPlusOnvif::getVideoEncoderCfgOptions(OnvifPlusEncoderOptions &stOption
     _tpl__GetVideoEncoderConfigurationOptionsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Get Video Encoder Cfg Options fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetVideoEncoderConfigurationOptions(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetVideoEncoderConfigurationOptions, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tplt__VideoEncoderConfigurationOptions *pOptions = stResp.Options;
             if (pOptions == nullptr || pOptions->Encoding == nullptr || pOptions->__sizeEncoding <= 0) {
@@ -627,9 +589,7 @@ uint32_t CPlusOnvif::getVideoEncoderCfg(const std::string &strConfigToken, Onvif
     _tpl__GetVideoEncoderConfigurationResponse stResp;
     return soapRequest(
         site, serviceUrl(), onvifPlusNamespaces(), "Get Video Encoder Cfg fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetVideoEncoderConfiguration(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetVideoEncoderConfiguration, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tplt__VideoEncoderConfiguration *pCfg = stResp.Configuration;
             if (pCfg != nullptr && pCfg->Encoding != nullptr && *pCfg->Encoding == tplt__VideoEncoding__H265) {
@@ -657,10 +617,7 @@ uint32_t CPlusOnvif::setVideoEncoderCfg(const std::string &strConfigToken, const
     stGetReq.ConfigurationToken = soapText(strConfigToken);
     _tpl__GetVideoEncoderConfigurationResponse stGetResp;
     uint32_t udwRet = signedCall(site, pSoap, strUrl, "Get Video Encoder Cfg fail, errcode : %d, retcode : %d, url : %s",
-                                 [&](struct soap *s, const char *pszUrl) {
-                                     return soap_call___tpl__GetVideoEncoderConfiguration(s, pszUrl, nullptr,
-                                                                                          &stGetReq, stGetResp);
-                                 });
+                                 soapCall(soap_call___tpl__GetVideoEncoderConfiguration, stGetReq, stGetResp));
     if (udwRet != 0) {
         return udwRet;
     }
@@ -681,10 +638,7 @@ uint32_t CPlusOnvif::setVideoEncoderCfg(const std::string &strConfigToken, const
     stSetReq.Configuration = &stNew;
     _tpl__SetVideoEncoderConfigurationResponse stSetResp;
     return signedCall(site, pSoap, strUrl, "Set Video Encoder Cfg fail, errcode : %d, retcode : %d, url : %s",
-                      [&](struct soap *s, const char *pszUrl) {
-                          return soap_call___tpl__SetVideoEncoderConfiguration(s, pszUrl, nullptr, &stSetReq,
-                                                                               stSetResp);
-                      });
+                      soapCall(soap_call___tpl__SetVideoEncoderConfiguration, stSetReq, stSetResp));
 }
 
 // ---- disks, alarm inputs and outputs, manual recording
@@ -695,9 +649,7 @@ uint32_t CPlusOnvif::getDisksInfo(std::vector<OnvifDiskEntry> &vecDisks)
     _tpl__GetDisksInfoResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Get disks info fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetDisksInfo(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetDisksInfo, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const int iCount = stResp.DisksInfo != nullptr ? stResp.__sizeDisksInfo : 0;
             for (int i = 0; i < iCount; ++i) {
@@ -726,9 +678,7 @@ uint32_t CPlusOnvif::getChlAlarmInputInfo(const std::string &strSourceToken, Onv
     _tpl__GetDigitalInputsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Get digital inputs plus fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetDigitalInputs(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetDigitalInputs, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const int iCount = stResp.DigitalInput != nullptr
                                    ? std::min(stResp.__sizeDigitalInput, static_cast<int>(kOnvifMaxChlAlarmIO))
@@ -754,9 +704,7 @@ uint32_t CPlusOnvif::getChlAlarmOutputCfgs(const std::string &strSourceToken, Al
     _tpl__GetRelayOutputsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Get RelayOutputs plus fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__GetRelayOutputs(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tpl__GetRelayOutputs, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.RelayOutputs == nullptr || stResp.__sizeRelayOutputs <= 0) {
                 KLOG_ERR("RelayOutputs plus is null");
@@ -798,10 +746,7 @@ uint32_t CPlusOnvif::ctrlManualRecord(uint32_t udwEnable, const OnvifManualRecor
     _tpl__SetRecordingControlResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPlusNamespaces(), "Set Manual Record Info fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__SetRecordingControl(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tpl__SetRecordingControl, stReq, stResp), nullptr);
 }
 
 }  // namespace ns_Velkit

@@ -176,6 +176,16 @@ float onvifTourSpeed(uint32_t udwLevel)
     return static_cast<float>(udwLevel) / kSpeedLevelScale;
 }
 
+template <typename Req, typename Resp>
+uint32_t CPTZOnvif::command(const OnvifCallSite &site,
+                            int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &), Req &stReq,
+                            const char *pszFailFormat)
+{
+    Resp stResp;
+    return soapRequest(site, serviceUrl(), onvifPTZNamespaces(), pszFailFormat, soapCall(pfnCall, stReq, stResp),
+                       nullptr);
+}
+
 uint32_t CPTZOnvif::getPTZNode(const std::string &strNodeToken, OnvifPtzNodeInfo &stNode)
 {
     _tptz__GetNode stReq;
@@ -183,9 +193,7 @@ uint32_t CPTZOnvif::getPTZNode(const std::string &strNodeToken, OnvifPtzNodeInfo
     _tptz__GetNodeResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPTZNamespaces(), "Get PTZ node fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__GetNode(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tptz__GetNode, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__PTZNode *pNode = stResp.PTZNode;
             if (pNode == nullptr) {
@@ -219,9 +227,7 @@ uint32_t CPTZOnvif::getPTZConfigOptions(const std::string &strConfigToken, Onvif
     _tptz__GetConfigurationOptionsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPTZNamespaces(), "Get PTZ cfg Options fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__GetConfigurationOptions(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tptz__GetConfigurationOptions, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__PTZConfigurationOptions *pIn = stResp.PTZConfigurationOptions;
             if (pIn == nullptr) {
@@ -257,13 +263,8 @@ uint32_t CPTZOnvif::absoluteMovePTZ(const std::string &strProfileToken, const On
     _tptz__AbsoluteMove stReq = profileRequest<_tptz__AbsoluteMove>(strProfileToken);
     stReq.Position = position.into(stPosition);
     stReq.Speed = speed.into(stSpeed);
-    _tptz__AbsoluteMoveResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Absolute Move PTZ fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__AbsoluteMove(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__AbsoluteMove, stReq,
+                   "Absolute Move PTZ fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::continuousMovePTZ(const std::string &strProfileToken, const OnvifPtzVector &stVelocity)
@@ -272,13 +273,8 @@ uint32_t CPTZOnvif::continuousMovePTZ(const std::string &strProfileToken, const 
     tt__PTZSpeed stSpeed;
     _tptz__ContinuousMove stReq = profileRequest<_tptz__ContinuousMove>(strProfileToken);
     stReq.Velocity = velocity.into(stSpeed, stVelocity.udwPanTiltPresent == 1, stVelocity.udwZoomPresent == 1);
-    _tptz__ContinuousMoveResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Continuous Move PTZ fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__ContinuousMove(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__ContinuousMove, stReq,
+                   "Continuous Move PTZ fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::stopPTZ(const std::string &strProfileToken, const OnvifPtzStopFlags &stFlags)
@@ -288,13 +284,7 @@ uint32_t CPTZOnvif::stopPTZ(const std::string &strProfileToken, const OnvifPtzSt
     _tptz__Stop stReq = profileRequest<_tptz__Stop>(strProfileToken);
     stReq.PanTilt = &bPanTilt;
     stReq.Zoom = &bZoom;
-    _tptz__StopResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Stop PTZ fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__Stop(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__Stop, stReq, "Stop PTZ fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::getPTZStatus(const std::string &strProfileToken, OnvifPtzStatusInfo &stStatus)
@@ -303,9 +293,7 @@ uint32_t CPTZOnvif::getPTZStatus(const std::string &strProfileToken, OnvifPtzSta
     _tptz__GetStatusResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPTZNamespaces(), "Get PTZ status fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__GetStatus(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tptz__GetStatus, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__PTZStatus *pIn = stResp.PTZStatus;
             if (pIn == nullptr) {
@@ -332,9 +320,7 @@ uint32_t CPTZOnvif::setPTZPreset(const std::string &strProfileToken, const std::
     _tptz__SetPresetResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPTZNamespaces(), "Set PTZ preset fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__SetPreset(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tptz__SetPreset, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (pstrAnswered != nullptr) {
                 *pstrAnswered = stResp.PresetToken != nullptr ? stResp.PresetToken : "";
@@ -349,9 +335,7 @@ uint32_t CPTZOnvif::getPTZPresets(const std::string &strProfileToken, OnvifPtzPr
     _tptz__GetPresetsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPTZNamespaces(), "Get PTZ preset fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__GetPresets(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tptz__GetPresets, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.Preset == nullptr || stResp.__sizePreset <= 0) {
                 KLOG_ERR("Response Preset is null, url : %s", serviceUrl().c_str());
@@ -378,26 +362,16 @@ uint32_t CPTZOnvif::gotoPTZPreset(const std::string &strProfileToken, const std:
 {
     _tptz__GotoPreset stReq = profileRequest<_tptz__GotoPreset>(strProfileToken);
     stReq.PresetToken = soapText(strPresetToken);
-    _tptz__GotoPresetResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Goto PTZ preset fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__GotoPreset(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__GotoPreset, stReq,
+                   "Goto PTZ preset fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::removePTZPreset(const std::string &strProfileToken, const std::string &strPresetToken)
 {
     _tptz__RemovePreset stReq = profileRequest<_tptz__RemovePreset>(strProfileToken);
     stReq.PresetToken = soapText(strPresetToken);
-    _tptz__RemovePresetResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Remove PTZ preset fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__RemovePreset(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__RemovePreset, stReq,
+                   "Remove PTZ preset fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::gotoPTZHomePosition(const std::string &strProfileToken, const OnvifPtzVector &stSpeed)
@@ -406,38 +380,23 @@ uint32_t CPTZOnvif::gotoPTZHomePosition(const std::string &strProfileToken, cons
     tt__PTZSpeed stWire;
     _tptz__GotoHomePosition stReq = profileRequest<_tptz__GotoHomePosition>(strProfileToken);
     stReq.Speed = speed.into(stWire);
-    _tptz__GotoHomePositionResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Goto HomePosition fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__GotoHomePosition(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__GotoHomePosition, stReq,
+                   "Goto HomePosition fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::setPTZHomePosition(const std::string &strProfileToken)
 {
     _tptz__SetHomePosition stReq = profileRequest<_tptz__SetHomePosition>(strProfileToken);
-    _tptz__SetHomePositionResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Set Home Position fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__SetHomePosition(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__SetHomePosition, stReq,
+                   "Set Home Position fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::sendPTZAuxiliaryCommond(const std::string &strProfileToken, const std::string &strAuxiliary)
 {
     _tptz__SendAuxiliaryCommand stReq = profileRequest<_tptz__SendAuxiliaryCommand>(strProfileToken);
     stReq.AuxiliaryData = soapText(strAuxiliary);
-    _tptz__SendAuxiliaryCommandResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Send Auxiliary Command fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__SendAuxiliaryCommand(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__SendAuxiliaryCommand, stReq,
+                   "Send Auxiliary Command fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::createPTZPresetTour(const std::string &strProfileToken, std::string &strTourToken)
@@ -446,9 +405,7 @@ uint32_t CPTZOnvif::createPTZPresetTour(const std::string &strProfileToken, std:
     _tptz__CreatePresetTourResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPTZNamespaces(), "Create PresetTour fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__CreatePresetTour(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tptz__CreatePresetTour, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.PresetTourToken == nullptr) {
                 KLOG_ERR("Response PresetTourToken is null, url : %s", serviceUrl().c_str());
@@ -465,9 +422,7 @@ uint32_t CPTZOnvif::getPTZPresetTours(const std::string &strProfileToken, OnvifP
     _tptz__GetPresetToursResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifPTZNamespaces(), "Get all PresetTours fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__GetPresetTours(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tptz__GetPresetTours, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.PresetTour == nullptr || stResp.__sizePresetTour <= 0) {
                 KLOG_ERR("Response PresetTours is null, url : %s", serviceUrl().c_str());
@@ -511,13 +466,8 @@ uint32_t CPTZOnvif::modifyPTZTour(const std::string &strProfileToken, const Onvi
     stWire.TourSpot = udwSpots > 0 ? astSpots : nullptr;
     _tptz__ModifyPresetTour stReq = profileRequest<_tptz__ModifyPresetTour>(strProfileToken);
     stReq.PresetTour = &stWire;
-    _tptz__ModifyPresetTourResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Modify preset tour fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__ModifyPresetTour(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__ModifyPresetTour, stReq,
+                   "Modify preset tour fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPTZOnvif::operatePresetTour(const std::string &strProfileToken, const std::string &strTourToken,
@@ -526,13 +476,7 @@ uint32_t CPTZOnvif::operatePresetTour(const std::string &strProfileToken, const 
     _tptz__OperatePresetTour stReq = profileRequest<_tptz__OperatePresetTour>(strProfileToken);
     stReq.PresetTourToken = soapText(strTourToken);
     stReq.Operation = static_cast<tt__PTZPresetTourOperation>(udwOperation);
-    _tptz__OperatePresetTourResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), pszFailFormat,
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__OperatePresetTour(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__OperatePresetTour, stReq, pszFailFormat);
 }
 
 uint32_t CPTZOnvif::startPTZPresetTour(const std::string &strProfileToken, const std::string &strTourToken)
@@ -551,13 +495,8 @@ uint32_t CPTZOnvif::removePTZPresetTour(const std::string &strProfileToken, cons
 {
     _tptz__RemovePresetTour stReq = profileRequest<_tptz__RemovePresetTour>(strProfileToken);
     stReq.PresetTourToken = soapText(strTourToken);
-    _tptz__RemovePresetTourResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Remove preset tour fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tptz__RemovePresetTour(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+    return command(ONVIF_HERE, soap_call___tptz__RemovePresetTour, stReq,
+                   "Remove preset tour fail, errcode : %d, retcode : %d, url : %s");
 }
 
 }  // namespace ns_Velkit

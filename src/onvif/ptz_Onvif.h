@@ -156,6 +156,10 @@ public:
     uint32_t removePTZPresetTour(const std::string &strProfileToken, const std::string &strTourToken);
 
 private:
+    // One operation whose reply carries nothing the method reads.
+    template <typename Req, typename Resp>
+    uint32_t command(const OnvifCallSite &site, int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &),
+                     Req &stReq, const char *pszFailFormat);
     uint32_t operatePresetTour(const std::string &strProfileToken, const std::string &strTourToken,
                                uint32_t udwOperation, const char *pszFailFormat);
 };

@@ -13,9 +13,7 @@ uint32_t CReceiverOnvif::getReceiver(OnvifReceiverCfg &stCfg)
     _trv__GetReceiverResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifReceiverNamespaces(), "Get Receiver fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trv__GetReceiver(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trv__GetReceiver, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             const tt__Receiver *pReceiver = stResp.Receiver;
             if (pReceiver == nullptr) {
@@ -47,10 +45,7 @@ uint32_t CReceiverOnvif::deleteReceiver(const std::string &strReceiverToken)
     _trv__DeleteReceiverResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifReceiverNamespaces(), "Delete receiver fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trv__DeleteReceiver(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___trv__DeleteReceiver, stReq, stResp), nullptr);
 }
 
 uint32_t CReceiverOnvif::setReceiverCfg(const OnvifReceiverCfg &stCfg)
@@ -75,10 +70,7 @@ uint32_t CReceiverOnvif::setReceiverCfg(const OnvifReceiverCfg &stCfg)
     _trv__ConfigureReceiverResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifReceiverNamespaces(), "Configure receiver fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trv__ConfigureReceiver(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___trv__ConfigureReceiver, stReq, stResp), nullptr);
 }
 
 }  // namespace ns_Velkit

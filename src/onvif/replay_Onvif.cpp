@@ -26,9 +26,7 @@ uint32_t CReplayOnvif::getReplayUrl(const std::string &strRecordingToken, uint32
     _trp__GetReplayUriResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifReplayNamespaces(), "Get replay url fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___trp__GetReplayUri(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___trp__GetReplayUri, stReq, stResp),
         [&](struct soap *) -> uint32_t {
             if (stResp.Uri == nullptr) {
                 KLOG_ERR("Response replay url is null, url : %s", serviceUrl().c_str());

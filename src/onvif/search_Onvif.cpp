@@ -61,9 +61,7 @@ uint32_t CSearchOnvif::findRecordings(const std::string &strSourceToken, int64_t
     _tse__FindRecordingsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifSearchNamespaces(), "Failed to find recording fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tse__FindRecordings(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tse__FindRecordings, stReq, stResp),
         [&](struct soap *) {
             return takeSearchToken(stResp.SearchToken, "Find recording fail, search token is null.", strSearchToken);
         });
@@ -85,9 +83,7 @@ uint32_t CSearchOnvif::getRecordingsResult(const std::string &strSearchToken, CR
         return soapRequest(
             site, serviceUrl(), onvifSearchNamespaces(),
             "Failed to get record search result, errcode : %d, retcode : %d, url : %s",
-            [&](struct soap *pSoap, const char *pszUrl) {
-                return soap_call___tse__GetRecordingSearchResults(pSoap, pszUrl, nullptr, &stReq, stResp);
-            },
+            soapCall(soap_call___tse__GetRecordingSearchResults, stReq, stResp),
             [&](struct soap *) -> uint32_t {
                 const tt__FindRecordingResultList *pList = stResp.ResultList;
                 if (pList == nullptr) {
@@ -130,9 +126,7 @@ uint32_t CSearchOnvif::findEvents(const std::string &strSourceToken, int64_t ddw
     _tse__FindEventsResponse stResp;
     return ONVIF_REQUEST(
         serviceUrl(), onvifSearchNamespaces(), "Find recording fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tse__FindEvents(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
+        soapCall(soap_call___tse__FindEvents, stReq, stResp),
         [&](struct soap *) { return takeSearchToken(stResp.SearchToken, "Failed to find events", strSearchToken); });
 }
 
@@ -148,9 +142,7 @@ uint32_t CSearchOnvif::getEventSearchResult(const std::string &strSearchToken, C
         return soapRequest(
             site, serviceUrl(), onvifSearchNamespaces(),
             "Get record search result fail, errcode : %d, retcode : %d, url : %s",
-            [&](struct soap *pSoap, const char *pszUrl) {
-                return soap_call___tse__GetEventSearchResults(pSoap, pszUrl, nullptr, &stReq, stResp);
-            },
+            soapCall(soap_call___tse__GetEventSearchResults, stReq, stResp),
             [&](struct soap *) -> uint32_t {
                 const tt__FindEventResultList *pList = stResp.ResultList;
                 if (pList == nullptr) {
@@ -194,10 +186,7 @@ uint32_t CSearchOnvif::endSearch(const std::string &strSearchToken)
     _tse__EndSearchResponse stResp;
     return soapRequest(
         site, serviceUrl(), onvifSearchNamespaces(), "Get record search result fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tse__EndSearch(pSoap, pszUrl, nullptr, &stReq, stResp);
-        },
-        nullptr);
+        soapCall(soap_call___tse__EndSearch, stReq, stResp), nullptr);
 }
 
 }  // namespace ns_Velkit

@@ -18,21 +18,7 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kInvalidParam = 102;
 constexpr uint32_t kNodeMissing = 204;
-
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kInvalidParam;
-}
-
-#define ALARM_REQUIRE(p)                 \
-    do {                                 \
-        if ((p) == nullptr) {            \
-            return invalid(#p, (p));     \
-        }                                \
-    } while (0)
 
 // ---- capabilities
 
@@ -265,24 +251,6 @@ constexpr OvraField kCorrect[] = {
 };
 constexpr OvraField kUnit[] = {OVRA_I32(KORVAL_TEMP_DETECTION_UNIT_INFO_S, dwTemperature, "Temperature")};
 
-// A GET of the channel's resource into the record.
-template <size_t N, typename Rec>
-uint32_t getChnRecord(COvraBase &area, const OvraCallSite &site, const char *pszFormat, int32_t dwChn,
-                      const OvraField (&fields)[N], Rec &rec)
-{
-    OvraPath<1024> path(pszFormat, dwChn);
-    return ovraGetRecord(area, path, fields, rec, site);
-}
-
-// A PUT of the whole resource from the record.
-template <size_t N, typename Rec>
-uint32_t putChnRecord(COvraBase &area, const OvraCallSite &site, const char *pszFormat, int32_t dwChn,
-                      const OvraField (&fields)[N], const Rec &rec, bool bFormatted)
-{
-    OvraPath<1024> path(pszFormat, dwChn);
-    return ovraSendRecord(area, OvraVerb::Put, path, fields, rec, bFormatted, 0, site);
-}
-
 constexpr bool kFormatted = true;
 constexpr bool kCompact = false;
 
@@ -306,15 +274,12 @@ void CAlarmOVRA::parseAlarmCapability(const cJSON *pCap, KORVAL_CHN_ALARM_CAP_IN
     (void)ovraReadRecord(pCap, kAlarmCap, stCap);
 }
 
-uint32_t CAlarmOVRA::getChannelsAlarmCap(int32_t dwChn, KORVAL_CHN_ALARM_CAP_INFO_S *pstCap)
-{
-    ALARM_REQUIRE(pstCap);
-    return getChnRecord(*this, OVRA_HERE, "/OVRA/V1.0/Channels/%d/Alarm/Capabilities", dwChn, kAlarmCap, *pstCap);
-}
+OVRA_ROUTE_GET_AT(CAlarmOVRA, getChannelsAlarmCap, int32_t, KORVAL_CHN_ALARM_CAP_INFO_S,
+                  "/OVRA/V1.0/Channels/%d/Alarm/Capabilities", kAlarmCap)
 
 uint32_t CAlarmOVRA::getAlarmCapList(int32_t dwChn, uint32_t udwMode, AlarmCapInfoList *pstCapList)
 {
-    ALARM_REQUIRE(pstCapList);
+    OVRA_REQUIRE(pstCapList);
     static constexpr OvraCapPaths kPaths{"/OVRA/V1.0/Alarm/Capabilities?ChannelID=%d",
                                          "/OVRA/V1.0/Channels/%d/Alarm/Capabilities", "AlarmCapabilitiesList",
                                          "AlarmCapabilities"};
@@ -326,7 +291,7 @@ uint32_t CAlarmOVRA::getAlarmCapList(int32_t dwChn, uint32_t udwMode, AlarmCapIn
 
 uint32_t CAlarmOVRA::getExceptionAlarmCap(KORVAL_EXCP_ALARM_CAP_INFO_S *pstCap)
 {
-    ALARM_REQUIRE(pstCap);
+    OVRA_REQUIRE(pstCap);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Alarm/Exceptions/Capabilities", std::string(),
                        [pstCap](const cJSON *pData) {
                            if (cJSON_GetObjectItem(pData, "SupportType") == nullptr) {
@@ -340,7 +305,7 @@ uint32_t CAlarmOVRA::getExceptionAlarmCap(KORVAL_EXCP_ALARM_CAP_INFO_S *pstCap)
 
 uint32_t CAlarmOVRA::getZRExcpAlarmCapList(CExcpAlarmCapQryList *pList)
 {
-    ALARM_REQUIRE(pList);
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Device/Alarm/Exceptions/Capabilities",
                        std::string(), [pList](const cJSON *pData) {
                            uint32_t udwNum = 0;
@@ -365,34 +330,14 @@ uint32_t CAlarmOVRA::getZRExcpAlarmCapList(CExcpAlarmCapQryList *pList)
 
 // ---- motion detection ---------------------------------------------------------
 
-uint32_t CAlarmOVRA::getMotionDedectionAreaType(int32_t dwChn, KORVAL_GET_MOTION_DETECTION_AREA_TYPE *pstType)
-{
-    ALARM_REQUIRE(pstType);
-    return getChnRecord(*this, OVRA_HERE, kAreaTypePath, dwChn, kAreaType, *pstType);
-}
-
-uint32_t CAlarmOVRA::setMotionDedectionAreaType(int32_t dwChn, const KORVAL_GET_MOTION_DETECTION_AREA_TYPE *pstType)
-{
-    ALARM_REQUIRE(pstType);
-    return putChnRecord(*this, OVRA_HERE, kAreaTypePath, dwChn, kAreaType, *pstType, kFormatted);
-}
-
-uint32_t CAlarmOVRA::getMotionDedectionAreaGridInfo(int32_t dwChn, KORVAL_GET_MOTION_DETECTION_AREA_GRID_INFO *pstGrid)
-{
-    ALARM_REQUIRE(pstGrid);
-    return getChnRecord(*this, OVRA_HERE, kGridPath, dwChn, kGrid, *pstGrid);
-}
-
-uint32_t CAlarmOVRA::setMotionDedectionAreaGridInfo(int32_t dwChn,
-                                                    const KORVAL_GET_MOTION_DETECTION_AREA_GRID_INFO *pstGrid)
-{
-    ALARM_REQUIRE(pstGrid);
-    return putChnRecord(*this, OVRA_HERE, kGridPath, dwChn, kGrid, *pstGrid, kFormatted);
-}
+OVRA_ROUTE_RECORD_AT(CAlarmOVRA, getMotionDedectionAreaType, setMotionDedectionAreaType, int32_t,
+                     KORVAL_GET_MOTION_DETECTION_AREA_TYPE, kAreaTypePath, kAreaType, kFormatted)
+OVRA_ROUTE_RECORD_AT(CAlarmOVRA, getMotionDedectionAreaGridInfo, setMotionDedectionAreaGridInfo, int32_t,
+                     KORVAL_GET_MOTION_DETECTION_AREA_GRID_INFO, kGridPath, kGrid, kFormatted)
 
 uint32_t CAlarmOVRA::getMotionDedectionAreaRectInfoList(int32_t dwChn, RectList *pstList)
 {
-    ALARM_REQUIRE(pstList);
+    OVRA_REQUIRE(pstList);
     OvraPath<1024> path(kRectPath, dwChn);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [pstList](const cJSON *pData) {
         uint32_t udwNum = 0;
@@ -409,67 +354,26 @@ uint32_t CAlarmOVRA::getMotionDedectionAreaRectInfoList(int32_t dwChn, RectList 
     });
 }
 
-uint32_t CAlarmOVRA::setMotionDedectionAreaRectInfoList(int32_t dwChn, const RectList *pstList)
-{
-    ALARM_REQUIRE(pstList);
-    return putChnRecord(*this, OVRA_HERE, kRectPath, dwChn, kRectList, *pstList, kFormatted);
-}
+OVRA_ROUTE_PUT_AT(CAlarmOVRA, setMotionDedectionAreaRectInfoList, int32_t, RectList, kRectPath, kRectList, kFormatted)
 
-uint32_t CAlarmOVRA::getMotionIntervalInfo(int32_t dwChn, KORVAL_MOTION_INTERVAL_INFO_S *pstInterval)
-{
-    ALARM_REQUIRE(pstInterval);
-    return getChnRecord(*this, OVRA_HERE, kIntervalPath, dwChn, kInterval, *pstInterval);
-}
-
-uint32_t CAlarmOVRA::setMotionIntervalInfo(int32_t dwChn, const KORVAL_MOTION_INTERVAL_INFO_S *pstInterval)
-{
-    ALARM_REQUIRE(pstInterval);
-    return putChnRecord(*this, OVRA_HERE, kIntervalPath, dwChn, kInterval, *pstInterval, kFormatted);
-}
+OVRA_ROUTE_RECORD_AT(CAlarmOVRA, getMotionIntervalInfo, setMotionIntervalInfo, int32_t, KORVAL_MOTION_INTERVAL_INFO_S,
+                     kIntervalPath, kInterval, kFormatted)
 
 // ---- video loss and tamper ----------------------------------------------------
 
-uint32_t CAlarmOVRA::getVideoLossRuleInfo(int32_t dwChn, KORVAL_GET_VIDEO_LOSS_RULE_INFO *pstRule)
-{
-    ALARM_REQUIRE(pstRule);
-    return getChnRecord(*this, OVRA_HERE, kVideoLossPath, dwChn, kVideoLoss, *pstRule);
-}
-
-uint32_t CAlarmOVRA::setVideoLossRuleInfo(int32_t dwChn, const KORVAL_GET_VIDEO_LOSS_RULE_INFO *pstRule)
-{
-    ALARM_REQUIRE(pstRule);
-    return putChnRecord(*this, OVRA_HERE, kVideoLossPath, dwChn, kVideoLoss, *pstRule, kCompact);
-}
-
-uint32_t CAlarmOVRA::getTamperDetectionRuleInfo(int32_t dwChn, KORVAL_GET_TAMPER_DETECTION_RULE_INFO *pstRule)
-{
-    ALARM_REQUIRE(pstRule);
-    return getChnRecord(*this, OVRA_HERE, kTamperPath, dwChn, kTamper, *pstRule);
-}
-
-uint32_t CAlarmOVRA::setTamperDetectionRuleInfo(int32_t dwChn, const KORVAL_GET_TAMPER_DETECTION_RULE_INFO *pstRule)
-{
-    ALARM_REQUIRE(pstRule);
-    return putChnRecord(*this, OVRA_HERE, kTamperPath, dwChn, kTamper, *pstRule, kCompact);
-}
+OVRA_ROUTE_RECORD_AT(CAlarmOVRA, getVideoLossRuleInfo, setVideoLossRuleInfo, int32_t, KORVAL_GET_VIDEO_LOSS_RULE_INFO,
+                     kVideoLossPath, kVideoLoss, kCompact)
+OVRA_ROUTE_RECORD_AT(CAlarmOVRA, getTamperDetectionRuleInfo, setTamperDetectionRuleInfo, int32_t,
+                     KORVAL_GET_TAMPER_DETECTION_RULE_INFO, kTamperPath, kTamper, kCompact)
 
 // ---- temperature --------------------------------------------------------------
 
-uint32_t CAlarmOVRA::getTempDetectionRuleInfo(int32_t dwChn, KORVAL_TEMP_DETECTION_RULE_INFO_S *pstRule)
-{
-    ALARM_REQUIRE(pstRule);
-    return getChnRecord(*this, OVRA_HERE, kTempRulePath, dwChn, kTempRule, *pstRule);
-}
-
-uint32_t CAlarmOVRA::setTempDetectionRuleInfo(int32_t dwChn, const KORVAL_TEMP_DETECTION_RULE_INFO_S *pstRule)
-{
-    ALARM_REQUIRE(pstRule);
-    return putChnRecord(*this, OVRA_HERE, kTempRulePath, dwChn, kTempRule, *pstRule, kCompact);
-}
+OVRA_ROUTE_RECORD_AT(CAlarmOVRA, getTempDetectionRuleInfo, setTempDetectionRuleInfo, int32_t,
+                     KORVAL_TEMP_DETECTION_RULE_INFO_S, kTempRulePath, kTempRule, kCompact)
 
 uint32_t CAlarmOVRA::getTempDetectionBlackBodyInfo(int32_t dwChn, KORVAL_TEMP_DETECTION_BLACKBODY_INFO_S *pstBlackBody)
 {
-    ALARM_REQUIRE(pstBlackBody);
+    OVRA_REQUIRE(pstBlackBody);
     OvraPath<1024> path(kBlackBodyPath, dwChn);
     const char *pszPath = path.c_str();
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),
@@ -492,34 +396,21 @@ uint32_t CAlarmOVRA::getTempDetectionBlackBodyInfo(int32_t dwChn, KORVAL_TEMP_DE
                        });
 }
 
-uint32_t CAlarmOVRA::setTempDetectionBlackBodyInfo(int32_t dwChn,
-                                                   const KORVAL_TEMP_DETECTION_BLACKBODY_INFO_S *pstBlackBody)
-{
-    ALARM_REQUIRE(pstBlackBody);
-    return putChnRecord(*this, OVRA_HERE, kBlackBodyPath, dwChn, kBlackBody, *pstBlackBody, kCompact);
-}
+OVRA_ROUTE_PUT_AT(CAlarmOVRA, setTempDetectionBlackBodyInfo, int32_t, KORVAL_TEMP_DETECTION_BLACKBODY_INFO_S,
+                  kBlackBodyPath, kBlackBody, kCompact)
 
-uint32_t CAlarmOVRA::getTempDetectionCorrectInfo(int32_t dwChn, KORVAL_TEMP_DETECTION_CORRECT_INFO_S *pstCorrect)
-{
-    ALARM_REQUIRE(pstCorrect);
-    return getChnRecord(*this, OVRA_HERE, kCorrectPath, dwChn, kCorrect, *pstCorrect);
-}
-
-uint32_t CAlarmOVRA::setTempDetectionCorrectInfo(int32_t dwChn, const KORVAL_TEMP_DETECTION_CORRECT_INFO_S *pstCorrect)
-{
-    ALARM_REQUIRE(pstCorrect);
-    return putChnRecord(*this, OVRA_HERE, kCorrectPath, dwChn, kCorrect, *pstCorrect, kCompact);
-}
+OVRA_ROUTE_RECORD_AT(CAlarmOVRA, getTempDetectionCorrectInfo, setTempDetectionCorrectInfo, int32_t,
+                     KORVAL_TEMP_DETECTION_CORRECT_INFO_S, kCorrectPath, kCorrect, kCompact)
 
 uint32_t CAlarmOVRA::getTempDetectionUnitInfo(int32_t, KORVAL_TEMP_DETECTION_UNIT_INFO_S *pstUnit)
 {
-    ALARM_REQUIRE(pstUnit);
+    OVRA_REQUIRE(pstUnit);
     return OVRA_GET_RECORD(kUnitPath, kUnit, *pstUnit);
 }
 
 uint32_t CAlarmOVRA::setTempDetectionUnitInfo(int32_t, const KORVAL_TEMP_DETECTION_UNIT_INFO_S *pstUnit)
 {
-    ALARM_REQUIRE(pstUnit);
+    OVRA_REQUIRE(pstUnit);
     return OVRA_SEND_RECORD(OvraVerb::Put, kUnitPath, kUnit, *pstUnit, kCompact, 0);
 }
 

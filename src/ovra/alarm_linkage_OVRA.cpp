@@ -395,6 +395,88 @@ void splitPlanOutput(uint32_t udwDevType, uint32_t udwNumber, LinkageOutputSwitc
     }
 }
 
+// How the parameters of a plan action travel, both ways; an action without
+// a row sends an empty parameter object and reads nothing.
+struct PlanActionCodec {
+    uint32_t udwActID;
+    uint32_t (*write)(cJSON *pParam, const PlanLinkageAction &stAct, uint32_t udwDevType);
+    uint32_t (*read)(const cJSON *pParam, PlanLinkageAction &stAct, uint32_t udwDevType);
+};
+
+// Parameters that are fields of the action itself; a reply that lacks some
+// leaves them as they were.
+template <const auto &fields>
+struct RecordParam {
+    static uint32_t write(cJSON *pParam, const PlanLinkageAction &stAct, uint32_t)
+    {
+        return ovraWriteRecord(pParam, fields, stAct);
+    }
+    static uint32_t read(const cJSON *pParam, PlanLinkageAction &stAct, uint32_t)
+    {
+        (void)ovraReadRecord(pParam, fields, stAct);
+        return 0;
+    }
+};
+
+// Parameters held in one of the caller's pointer lists.
+template <const auto &list>
+struct ListParam {
+    static uint32_t write(cJSON *pParam, const PlanLinkageAction &stAct, uint32_t)
+    {
+        return writePlanList(pParam, stAct, list);
+    }
+    static uint32_t read(const cJSON *pParam, PlanLinkageAction &stAct, uint32_t)
+    {
+        return readPlanList(pParam, stAct, list);
+    }
+};
+
+// Output switches, numbered by the device's type.
+struct OutputParam {
+    static uint32_t write(cJSON *pParam, const PlanLinkageAction &stAct, uint32_t udwDevType)
+    {
+        if (stAct.udwOutputSwitchNum > KORVAL_MAX_LINKAGE_OUTPUT_SWITCH_NUM) {
+            KLOG_ERR("Invalid param, count : %u, capacity : %u, key : IDs", stAct.udwOutputSwitchNum,
+                     KORVAL_MAX_LINKAGE_OUTPUT_SWITCH_NUM);
+            return kInvalidParam;
+        }
+        return writeOutputSwitches(pParam, stAct.udwOutputSwitchNum, stAct.astOutputSwitch,
+                                   [udwDevType](const LinkageOutputSwitch &s) { return joinPlanOutput(udwDevType, s); })
+                   ? 0
+                   : kOvraCodeNoMemory;
+    }
+    static uint32_t read(const cJSON *pParam, PlanLinkageAction &stAct, uint32_t udwDevType)
+    {
+        stAct.udwOutputSwitchNum = readOutputSwitches(
+            pParam, KORVAL_MAX_LINKAGE_OUTPUT_SWITCH_NUM, stAct.astOutputSwitch,
+            [udwDevType](uint32_t v, LinkageOutputSwitch &stOut) { splitPlanOutput(udwDevType, v, stOut); });
+        return 0;
+    }
+};
+
+template <typename Codec>
+constexpr PlanActionCodec planAction(uint32_t udwActID)
+{
+    return {udwActID, &Codec::write, &Codec::read};
+}
+
+constexpr PlanActionCodec kPlanActions[] = {
+    planAction<RecordParam<kPlanPresets>>(4), planAction<OutputParam>(5),
+    planAction<ListParam<kSnapshots>>(6),     planAction<ListParam<kStorages>>(9),
+    planAction<RecordParam<kPlanVoice>>(24),  planAction<ListParam<kTvwallTasks>>(26),
+    planAction<ListParam<kRealplays>>(27),
+};
+
+const PlanActionCodec *planActionCodec(uint32_t udwActID)
+{
+    for (const PlanActionCodec &stCodec : kPlanActions) {
+        if (stCodec.udwActID == udwActID) {
+            return &stCodec;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- the actions of an alarm source ----------------------------------------------
@@ -501,41 +583,8 @@ uint32_t CAlarmOVRA::createLinkActList(uint32_t udwNum, const PlanLinkageAction 
         if (pParam == nullptr) {
             return kOvraCodeNoMemory;
         }
-        uint32_t udwRet = 0;
-        switch (stAct.udwActID) {
-        case 4:
-            udwRet = ovraWriteRecord(pParam, kPlanPresets, stAct);
-            break;
-        case 5:
-            if (stAct.udwOutputSwitchNum > KORVAL_MAX_LINKAGE_OUTPUT_SWITCH_NUM) {
-                KLOG_ERR("Invalid param, count : %u, capacity : %u, key : IDs", stAct.udwOutputSwitchNum,
-                         KORVAL_MAX_LINKAGE_OUTPUT_SWITCH_NUM);
-                udwRet = kInvalidParam;
-            } else if (!writeOutputSwitches(pParam, stAct.udwOutputSwitchNum, stAct.astOutputSwitch,
-                                            [udwDevType](const LinkageOutputSwitch &s) {
-                                                return joinPlanOutput(udwDevType, s);
-                                            })) {
-                udwRet = kOvraCodeNoMemory;
-            }
-            break;
-        case 6:
-            udwRet = writePlanList(pParam, stAct, kSnapshots);
-            break;
-        case 9:
-            udwRet = writePlanList(pParam, stAct, kStorages);
-            break;
-        case 24:
-            udwRet = ovraWriteRecord(pParam, kPlanVoice, stAct);
-            break;
-        case 26:
-            udwRet = writePlanList(pParam, stAct, kTvwallTasks);
-            break;
-        case 27:
-            udwRet = writePlanList(pParam, stAct, kRealplays);
-            break;
-        default:
-            break;
-        }
+        const PlanActionCodec *pCodec = planActionCodec(stAct.udwActID);
+        const uint32_t udwRet = pCodec != nullptr ? pCodec->write(pParam, stAct, udwDevType) : 0;
         if (udwRet != 0) {
             return udwRet;
         }
@@ -563,37 +612,8 @@ uint32_t CAlarmOVRA::parseLinkActList(const cJSON *pJsLinkageActionList, const D
         PlanLinkageAction &stAct = pstLinkActList[i];
         (void)CJsonFunc::GetUIntByKey(pItem, "ActID", stAct.udwActID);
         const cJSON *pParam = cJSON_GetObjectItem(pItem, "ActParam");
-        if (pParam == nullptr) {
-            continue;
-        }
-        uint32_t udwRet = 0;
-        switch (stAct.udwActID) {
-        case 4:
-            (void)ovraReadRecord(pParam, kPlanPresets, stAct);
-            break;
-        case 5:
-            stAct.udwOutputSwitchNum = readOutputSwitches(
-                pParam, KORVAL_MAX_LINKAGE_OUTPUT_SWITCH_NUM, stAct.astOutputSwitch,
-                [udwDevType](uint32_t v, LinkageOutputSwitch &stOut) { splitPlanOutput(udwDevType, v, stOut); });
-            break;
-        case 6:
-            udwRet = readPlanList(pParam, stAct, kSnapshots);
-            break;
-        case 9:
-            udwRet = readPlanList(pParam, stAct, kStorages);
-            break;
-        case 24:
-            (void)ovraReadRecord(pParam, kPlanVoice, stAct);
-            break;
-        case 26:
-            udwRet = readPlanList(pParam, stAct, kTvwallTasks);
-            break;
-        case 27:
-            udwRet = readPlanList(pParam, stAct, kRealplays);
-            break;
-        default:
-            break;
-        }
+        const PlanActionCodec *pCodec = planActionCodec(stAct.udwActID);
+        const uint32_t udwRet = pParam != nullptr && pCodec != nullptr ? pCodec->read(pParam, stAct, udwDevType) : 0;
         if (udwRet != 0) {
             return udwRet;
         }

@@ -15,16 +15,9 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kInvalidParam = 102;
 constexpr uint32_t kNoPlan = 11;
 constexpr uint32_t kBadReply = 202;
 constexpr uint32_t kNodeMissing = 204;
-
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kInvalidParam;
-}
 
 // The flags go out as JSON booleans and read back from a boolean or a number.
 constexpr OvraField kBaseInfo[] = {
@@ -286,8 +279,8 @@ uint32_t sendAlarmPlan(CAlarmOVRA &area, OvraVerb enVerb, const char *pszPath, c
 uint32_t CAlarmOVRA::addAlarmPlan(const AlarmPlanInfo *pstAlarmPlanInfo, uint32_t *pudwPlanID)
 {
     if (pstAlarmPlanInfo == nullptr || pudwPlanID == nullptr) {
-        return invalid(pstAlarmPlanInfo == nullptr ? "pstAlarmPlanInfo" : "pudwPlanID",
-                       pstAlarmPlanInfo == nullptr ? static_cast<const void *>(pstAlarmPlanInfo) : pudwPlanID);
+        return ovraNullArgument(pstAlarmPlanInfo == nullptr ? static_cast<const void *>(pstAlarmPlanInfo) : pudwPlanID,
+                                pstAlarmPlanInfo == nullptr ? "pstAlarmPlanInfo" : "pudwPlanID", OVRA_HERE);
     }
     OvraPath<512> path("%s", kPlansPath);
     OvraReply oReply;
@@ -300,27 +293,21 @@ uint32_t CAlarmOVRA::addAlarmPlan(const AlarmPlanInfo *pstAlarmPlanInfo, uint32_
 
 uint32_t CAlarmOVRA::modifyAlarmPlan(uint32_t udwPlanID, const AlarmPlanInfo *pstAlarmPlanInfo)
 {
-    if (pstAlarmPlanInfo == nullptr) {
-        return invalid("pstAlarmPlanInfo", pstAlarmPlanInfo);
-    }
+    OVRA_REQUIRE(pstAlarmPlanInfo);
     OvraPath<512> path("/OVRA/V1.0/Alarm/AlarmPlans/%u", udwPlanID);
     return sendAlarmPlan(*this, OvraVerb::Put, path, *pstAlarmPlanInfo, nullptr, OVRA_HERE);
 }
 
 uint32_t CAlarmOVRA::modifyAlarmPlanBaseInfo(const AlarmPlanBaseInfo *pstAlarmPlan)
 {
-    if (pstAlarmPlan == nullptr) {
-        return invalid("pstAlarmPlan", pstAlarmPlan);
-    }
+    OVRA_REQUIRE(pstAlarmPlan);
     OvraPath<512> path("/OVRA/V1.0/Alarm/AlarmPlans/%u/BaseInfo", pstAlarmPlan->udwPlanID);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kBaseInfo, *pstAlarmPlan, true, 0);
 }
 
 uint32_t CAlarmOVRA::getAlarmPlan(uint32_t udwPlanID, AlarmPlanInfo *pstAlarmPlan)
 {
-    if (pstAlarmPlan == nullptr) {
-        return invalid("pstAlarmPlan", pstAlarmPlan);
-    }
+    OVRA_REQUIRE(pstAlarmPlan);
     OvraPath<1024> path("/OVRA/V1.0/Alarm/AlarmPlans/%u", udwPlanID);
     const DevLoginInfo stLogin = getLoginInfo();
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -334,9 +321,7 @@ uint32_t CAlarmOVRA::getAlarmPlan(uint32_t udwPlanID, AlarmPlanInfo *pstAlarmPla
 
 uint32_t CAlarmOVRA::getAlarmPlanList(CAlarmPlanInfoList *pList)
 {
-    if (pList == nullptr) {
-        return invalid("pList", pList);
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPlansPath, std::string(), [pList](const cJSON *pData) {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
@@ -366,8 +351,8 @@ uint32_t CAlarmOVRA::getAlarmPlanList(CAlarmPlanInfoList *pList)
 uint32_t CAlarmOVRA::deleteAlarmPlan(const IDList *pstPlanIDList, BatchCtrlInfo *pstResultList)
 {
     if (pstPlanIDList == nullptr || pstResultList == nullptr) {
-        return invalid(pstPlanIDList == nullptr ? "pstPlanIDList" : "pstResultList",
-                       pstPlanIDList == nullptr ? static_cast<const void *>(pstPlanIDList) : pstResultList);
+        return ovraNullArgument(pstPlanIDList == nullptr ? static_cast<const void *>(pstPlanIDList) : pstResultList,
+                                pstPlanIDList == nullptr ? "pstPlanIDList" : "pstResultList", OVRA_HERE);
     }
     const IDList &stIDs = *pstPlanIDList;
     BatchCtrlInfo &stResults = *pstResultList;
@@ -436,12 +421,10 @@ uint32_t CAlarmOVRA::deleteAlarmPlan(const IDList *pstPlanIDList, BatchCtrlInfo 
 
 uint32_t CAlarmOVRA::setAlarmLevel(const AlarmLevelInfoList *pstAlarmLevelInfoList)
 {
-    if (pstAlarmLevelInfoList == nullptr) {
-        return invalid("pstAlarmLevelInfoList", pstAlarmLevelInfoList);
-    }
+    OVRA_REQUIRE(pstAlarmLevelInfoList);
     const AlarmLevelInfoList &stList = *pstAlarmLevelInfoList;
     if (stList.dwNum > 0 && stList.pstAlarmLevelInfo == nullptr) {
-        return invalid("pstAlarmLevelInfo", stList.pstAlarmLevelInfo);
+        return ovraNullArgument(stList.pstAlarmLevelInfo, "pstAlarmLevelInfo", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pLevels = nullptr;

@@ -33,10 +33,123 @@ constexpr const char *kUpgradePath = "/OVRA/V1.0/System/Displayer/ReceiveCard/Up
 constexpr const char *kRebootPath = "/OVRA/V1.0/System/Displayer/ReceiveCard/Reboot";
 constexpr uint32_t kNoEnvelope = 202;
 
-std::string fieldText(const char *pszField, size_t uSize)
-{
-    return std::string(pszField, strnlen(pszField, uSize));
-}
+// ---- the keys of the records, one line each
+
+constexpr OvraField kSignalBackup[] = {
+    OVRA_TEXT(ZRSignalBackupInfo, szMasterDevice, "MasterDevice"),
+    OVRA_U32(ZRSignalBackupInfo, udwMasterPortID, "MasterPortID"),
+    OVRA_TEXT(ZRSignalBackupInfo, szBackupDevice, "BackupDevice"),
+    OVRA_U32(ZRSignalBackupInfo, udwBackupPortID, "BackupPortID"),
+};
+constexpr OvraField kLayoutHead[] = {
+    OVRA_U32(ZRLEDWallLayoutInfo, udwID, "ID"),
+    OVRA_TEXT(ZRLEDWallLayoutInfo, szName, "Name"),
+    OVRA_U32(ZRLEDWallLayoutInfo, udwRowNum, "RowNum"),
+    OVRA_U32(ZRLEDWallLayoutInfo, udwColumnNum, "ColumnNum"),
+    OVRA_I32(ZRLEDWallLayoutInfo, dwZoomEnabled, "ZoomEnabled"),
+    OVRA_U32(ZRLEDWallLayoutInfo, udwUsageMode, "UsageMode"),
+};
+constexpr OvraField kWiredCard[] = {
+    OVRA_U32(ZRWiredCardInfo, udwRowNo, "RowNo"),
+    OVRA_U32(ZRWiredCardInfo, udwColumnNo, "ColumnNo"),
+};
+constexpr OvraField kWiredCfgHead[] = {
+    OVRA_U32(ZRWiredCfg, udwVideoOutID, "VideoOutID"),
+    OVRA_U32(ZRWiredCfg, udwReceiveCardNum, "ReceiveCardNum"),
+};
+// The count goes as the caller set it; the record holds 64 places.
+constexpr OvraField kWiredCfgBody[] = {
+    OVRA_U32(ZRWiredCfg, udwVideoOutID, "VideoOutID"),
+    OVRA_U32(ZRWiredCfg, udwReceiveCardNum, "ReceiveCardNum"),
+    OVRA_ARRAY(ZRWiredCfg, udwReceiveCardNum, astReceiveCardInfoList, "ReceiveCardNum", "ReceiveCardInfoList",
+               kWiredCard)
+        .countApart(),
+};
+constexpr OvraField kMapping[] = {
+    OVRA_I32(ZRLEDWallMappingInfo, dwEnabled, "Enabled"),
+    OVRA_TEXT(ZRLEDWallMappingInfo, szMappingName, "MappingName"),
+};
+constexpr OvraField kIDAndLastChange[] = {
+    OVRA_U32(ZRIDAndLastChange, udwLastChange, "LastChange"),
+    OVRA_U32(ZRIDAndLastChange, udwID, "ID"),
+};
+constexpr OvraField kCardsStatusHead[] = {
+    OVRA_U32(ZRRecvCardsStatusInfo, udwVideoOutID, "VideoOutID"),
+    OVRA_U32(ZRRecvCardsStatusInfo, udwVideoOutIndex, "VideoOutIndex"),
+    OVRA_U32(ZRRecvCardsStatusInfo, udwReceiveCardNum, "ReceiveCardNum"),
+};
+constexpr OvraField kCardStatus[] = {
+    OVRA_U32(ZRRecvCardStatus, udwIndex, "Index"),
+    OVRA_U32(ZRRecvCardStatus, udwStatus, "Status"),
+    OVRA_TEXT(ZRRecvCardStatus, szReceiveCardType, "ReceiveCardType"),
+    OVRA_U32(ZRRecvCardStatus, udwChipType, "ChipType"),
+    OVRA_U32(ZRRecvCardStatus, udwHight, "Hight"),
+    OVRA_U32(ZRRecvCardStatus, udwWidth, "Width"),
+    OVRA_TEXT(ZRRecvCardStatus, szVersion, "Version"),
+    OVRA_U32(ZRRecvCardStatus, udwTemperature, "Temperature"),
+    OVRA_U32(ZRRecvCardStatus, udwVoltage, "Voltage"),
+    OVRA_U32(ZRRecvCardStatus, udwRunTime, "RunTime"),
+};
+constexpr OvraField kModule[] = {
+    OVRA_U32(ZRRecvCardModuleInfo, udwChipType, "ChipType"),
+    OVRA_TEXT(ZRRecvCardModuleInfo, szDecodeIC, "DecodeIC"),
+    OVRA_U32(ZRRecvCardModuleInfo, udwSannNum, "SannNum"),
+    OVRA_U32(ZRRecvCardModuleInfo, udwModuleWidth, "ModuleWidth"),
+    OVRA_U32(ZRRecvCardModuleInfo, udwModuleHigh, "ModuleHigh"),
+};
+constexpr OvraField kBox[] = {
+    OVRA_U32(ZRRecvCardBoxInfo, udwBoxWidth, "BoxWidth"),
+    OVRA_U32(ZRRecvCardBoxInfo, udwBoxHigh, "BoxHigh"),
+    OVRA_U32(ZRRecvCardBoxInfo, udwCascade, "Cascade"),
+    OVRA_U32(ZRRecvCardBoxInfo, udwDataGroups, "DataGroups"),
+};
+constexpr OvraField kSwap[] = {
+    OVRA_U32(ZRDataGroupSwap, udwIndex, "Index"),
+    OVRA_U32(ZRDataGroupSwap, udwValue, "Value"),
+};
+constexpr OvraField kGamma[] = {
+    OVRA_U32(ZRGammaInfo, udwIndex, "Index"),
+    OVRA_U32(ZRGammaInfo, udwValue, "Value"),
+};
+constexpr OvraField kRegisterGroup[] = {
+    OVRA_U32(ZRRegisterGroup, udwRedChipRegister, "RedChipRegister"),
+    OVRA_U32(ZRRegisterGroup, udwGreenChipRegister, "GreenChipRegister"),
+    OVRA_U32(ZRRegisterGroup, udwBlueChipRegister, "BlueChipRegister"),
+};
+// The register texts of one chip family and the twenty values of the other.
+constexpr OvraField kRegisterTexts[] = {
+    OVRA_TEXT(ZRRecvCardsParamCfg, szPmData, "PmData"),
+    OVRA_TEXT(ZRRecvCardsParamCfg, szDmFirstData, "DmFirstData"),
+    OVRA_TEXT(ZRRecvCardsParamCfg, szDmSecondData, "DmSecondData"),
+    OVRA_TEXT(ZRRecvCardsParamCfg, szDmThirdData, "DmThirdData"),
+    OVRA_TEXT(ZRRecvCardsParamCfg, szBitData, "BitData"),
+};
+constexpr OvraField kParamHead[] = {
+    OVRA_U32(ZRRecvCardsParamCfg, udwChipType, "ChipType"),
+    OVRA_OBJ(ZRRecvCardsParamCfg, "LS9929", kRegisterTexts),
+};
+constexpr OvraField kChipValues[] = {
+    OVRA_U32(ZRRecvCardsParamCfg, udwDCLKRate, "DCLKRate"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwDCLKPhase, "DCLKPhase"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwDCLKDutyCycle, "DCLKDutyCycle"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwDivisionFactor, "DivisionFactor"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwGCLKRate, "GCLKRate"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwGCLKPhase, "GCLKPhase"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwGCLKDutyCycle, "GCLKDutyCycle"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwRefreshFrequency, "RefreshFrequency"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwRefreshPower, "RefreshPower"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwGrayLevel, "GrayLevel"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwLineBlankTimes, "LineBlankTimes"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwNewLineTime, "NewLineTime"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwEndTimeOfAfterglow, "EndTimeOfAfterglow"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwAfterglowClearEnable, "AfterglowClearEnable"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwVanishPotentialLevel, "VanishPotentialLevel"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwVanishEnhancementEnabled, "VanishEnhancementEnabled"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwMaxnumOfBrightness, "MaxnumOfBrightness"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwEffectiveRateOfBrightness, "EffectiveRateOfBrightness"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwDisplayMode, "DisplayMode"),
+    OVRA_U32(ZRRecvCardsParamCfg, udwSaveEnergyMode, "SaveEnergyMode"),
+};
 
 uint32_t readCount(const cJSON *pList, uint32_t udwLimit)
 {
@@ -44,7 +157,8 @@ uint32_t readCount(const cJSON *pList, uint32_t udwLimit)
 }
 
 // "SignalBackupListNum" and, for a non-zero count, "SignalBackupList": the
-// caller's entries, or an empty list when it gave none.
+// caller's entries, or an empty list when it gave none (by hand: the
+// description would refuse a count without its entries).
 uint32_t addSignalBackups(cJSON *pRoot, uint32_t udwNum, const ZRSignalBackupInfo *pList)
 {
     cJSON_AddNumberToObject(pRoot, "SignalBackupListNum", udwNum);
@@ -55,17 +169,13 @@ uint32_t addSignalBackups(cJSON *pRoot, uint32_t udwNum, const ZRSignalBackupInf
     if (pList == nullptr) {
         return pArray != nullptr ? 0 : kOvraCodeNoMemory;
     }
-    return ovraAddObjects(pArray, pList, udwNum, [](cJSON *pItem, const ZRSignalBackupInfo &b) {
-        cJSON_AddStringToObject(pItem, "MasterDevice", fieldText(b.szMasterDevice, sizeof(b.szMasterDevice)).c_str());
-        cJSON_AddNumberToObject(pItem, "MasterPortID", b.udwMasterPortID);
-        cJSON_AddStringToObject(pItem, "BackupDevice", fieldText(b.szBackupDevice, sizeof(b.szBackupDevice)).c_str());
-        cJSON_AddNumberToObject(pItem, "BackupPortID", b.udwBackupPortID);
-    });
+    return ovraAddRecords(pArray, pList, udwNum, kSignalBackup);
 }
 
 // The device's signal backups into the caller's array, whose capacity is the
 // count on entry. Without an array the count becomes the device's, so that
-// the caller can allocate and read again.
+// the caller can allocate and read again (by hand: the description has no
+// such count).
 void readSignalBackups(const cJSON *pData, uint32_t &udwNum, ZRSignalBackupInfo *pList)
 {
     uint32_t udwDevice = 0;
@@ -84,40 +194,19 @@ void readSignalBackups(const cJSON *pData, uint32_t &udwNum, ZRSignalBackupInfo 
     }
     const uint32_t n = readCount(pArray, std::min(udwNum, udwDevice));
     udwNum = n;
-    ovraReadObjects(pArray, pList, n, [](const cJSON *pItem, ZRSignalBackupInfo &b, uint32_t) {
-        (void)CJsonFunc::GetStringByKey(pItem, "MasterDevice", sizeof(b.szMasterDevice), b.szMasterDevice);
-        (void)CJsonFunc::GetUIntByKey(pItem, "MasterPortID", b.udwMasterPortID);
-        (void)CJsonFunc::GetStringByKey(pItem, "BackupDevice", sizeof(b.szBackupDevice), b.szBackupDevice);
-        (void)CJsonFunc::GetUIntByKey(pItem, "BackupPortID", b.udwBackupPortID);
-    });
+    ovraReadRecords(pArray, pList, n, kSignalBackup);
 }
 
 cJSON *layoutBody(const ZRLEDWallLayoutInfo &stLayout, const ZRWiredCfg *pCfgs)
 {
+    // The wired configurations are the caller's second argument.
     cJSON *pRoot = cJSON_CreateObject();
-    if (pRoot == nullptr) {
-        return nullptr;
+    uint32_t udwRet = ovraWriteRecord(pRoot, kLayoutHead, stLayout);
+    if (udwRet == 0) {
+        cJSON_AddNumberToObject(pRoot, "WiredCfgNum", stLayout.udwWiredCfgNum);
+        udwRet = ovraAddRecords(cJSON_AddArrayToObject(pRoot, "WiredCfgList"), pCfgs, stLayout.udwWiredCfgNum,
+                                kWiredCfgBody);
     }
-    cJSON_AddNumberToObject(pRoot, "ID", stLayout.udwID);
-    cJSON_AddStringToObject(pRoot, "Name", fieldText(stLayout.szName, sizeof(stLayout.szName)).c_str());
-    cJSON_AddNumberToObject(pRoot, "RowNum", stLayout.udwRowNum);
-    cJSON_AddNumberToObject(pRoot, "ColumnNum", stLayout.udwColumnNum);
-    cJSON_AddNumberToObject(pRoot, "ZoomEnabled", stLayout.dwZoomEnabled);
-    cJSON_AddNumberToObject(pRoot, "UsageMode", stLayout.udwUsageMode);
-    cJSON_AddNumberToObject(pRoot, "WiredCfgNum", stLayout.udwWiredCfgNum);
-    uint32_t udwRet = ovraAddObjects(
-        cJSON_AddArrayToObject(pRoot, "WiredCfgList"), pCfgs, stLayout.udwWiredCfgNum,
-        [](cJSON *pItem, const ZRWiredCfg &w) {
-            cJSON_AddNumberToObject(pItem, "VideoOutID", w.udwVideoOutID);
-            cJSON_AddNumberToObject(pItem, "ReceiveCardNum", w.udwReceiveCardNum);
-            // The count goes as the caller set it; the record holds 64 places.
-            (void)ovraAddObjects(cJSON_AddArrayToObject(pItem, "ReceiveCardInfoList"), w.astReceiveCardInfoList,
-                                 std::min<uint32_t>(w.udwReceiveCardNum, KORVAL_ZR_MAX_WIRED_CARD),
-                                 [](cJSON *pCard, const ZRWiredCardInfo &c) {
-                                     cJSON_AddNumberToObject(pCard, "RowNo", c.udwRowNo);
-                                     cJSON_AddNumberToObject(pCard, "ColumnNo", c.udwColumnNo);
-                                 });
-        });
     if (udwRet == 0) {
         udwRet = addSignalBackups(pRoot, stLayout.udwSignalBackupListNum, stLayout.pstSignalBackupList);
     }
@@ -128,77 +217,21 @@ cJSON *layoutBody(const ZRLEDWallLayoutInfo &stLayout, const ZRWiredCfg *pCfgs)
     return pRoot;
 }
 
+// The count stays the device's, whatever the record could hold.
 void readWiredCfg(const cJSON *pItem, ZRWiredCfg &w)
 {
-    (void)CJsonFunc::GetUIntByKey(pItem, "VideoOutID", w.udwVideoOutID);
-    (void)CJsonFunc::GetUIntByKey(pItem, "ReceiveCardNum", w.udwReceiveCardNum);
+    (void)ovraReadRecord(pItem, kWiredCfgHead, w);
     const cJSON *pCards = cJSON_GetObjectItem(pItem, "ReceiveCardInfoList");
-    ovraReadObjects(pCards, w.astReceiveCardInfoList, readCount(pCards, KORVAL_ZR_MAX_WIRED_CARD),
-                    [](const cJSON *pCard, ZRWiredCardInfo &c, uint32_t) {
-                        (void)CJsonFunc::GetUIntByKey(pCard, "RowNo", c.udwRowNo);
-                        (void)CJsonFunc::GetUIntByKey(pCard, "ColumnNo", c.udwColumnNo);
-                    });
+    ovraReadRecords(pCards, w.astReceiveCardInfoList, readCount(pCards, KORVAL_ZR_MAX_WIRED_CARD), kWiredCard);
 }
 
 void readCardStatus(const cJSON *pItem, ZRRecvCardsStatusInfo &s)
 {
-    (void)CJsonFunc::GetUIntByKey(pItem, "VideoOutID", s.udwVideoOutID);
-    (void)CJsonFunc::GetUIntByKey(pItem, "VideoOutIndex", s.udwVideoOutIndex);
-    (void)CJsonFunc::GetUIntByKey(pItem, "ReceiveCardNum", s.udwReceiveCardNum);
+    (void)ovraReadRecord(pItem, kCardsStatusHead, s);
     const cJSON *pCards = cJSON_GetObjectItem(pItem, "ReceiveCardInfoList");
     const uint32_t k = readCount(pCards, std::min<uint32_t>(s.udwReceiveCardNum, KORVAL_ZR_MAX_RECV_CARD));
-    ovraReadObjects(pCards, s.astReceiveCardInfoList, k, [](const cJSON *pCard, ZRRecvCardStatus &c, uint32_t) {
-        (void)CJsonFunc::GetUIntByKey(pCard, "Index", c.udwIndex);
-        (void)CJsonFunc::GetUIntByKey(pCard, "Status", c.udwStatus);
-        (void)CJsonFunc::GetStringByKey(pCard, "ReceiveCardType", sizeof(c.szReceiveCardType), c.szReceiveCardType);
-        (void)CJsonFunc::GetUIntByKey(pCard, "ChipType", c.udwChipType);
-        (void)CJsonFunc::GetUIntByKey(pCard, "Hight", c.udwHight);
-        (void)CJsonFunc::GetUIntByKey(pCard, "Width", c.udwWidth);
-        (void)CJsonFunc::GetStringByKey(pCard, "Version", sizeof(c.szVersion), c.szVersion);
-        (void)CJsonFunc::GetUIntByKey(pCard, "Temperature", c.udwTemperature);
-        (void)CJsonFunc::GetUIntByKey(pCard, "Voltage", c.udwVoltage);
-        (void)CJsonFunc::GetUIntByKey(pCard, "RunTime", c.udwRunTime);
-    });
+    ovraReadRecords(pCards, s.astReceiveCardInfoList, k, kCardStatus);
 }
-
-// The twenty values of the second chip family, in record order from
-// udwDCLKRate.
-constexpr const char *kChipValueKeys[] = {
-    "DCLKRate",           "DCLKPhase",           "DCLKDutyCycle",      "DivisionFactor",
-    "GCLKRate",           "GCLKPhase",           "GCLKDutyCycle",      "RefreshFrequency",
-    "RefreshPower",       "GrayLevel",           "LineBlankTimes",     "NewLineTime",
-    "EndTimeOfAfterglow", "AfterglowClearEnable", "VanishPotentialLevel", "VanishEnhancementEnabled",
-    "MaxnumOfBrightness", "EffectiveRateOfBrightness", "DisplayMode", "SaveEnergyMode",
-};
-constexpr size_t kChipValueNum = sizeof(kChipValueKeys) / sizeof(kChipValueKeys[0]);
-static_assert(offsetof(ZRRecvCardsParamCfg, udwSaveEnergyMode) - offsetof(ZRRecvCardsParamCfg, udwDCLKRate) ==
-                  (kChipValueNum - 1) * sizeof(uint32_t),
-              "the chip values are one run of u32");
-
-uint32_t *chipValues(ZRRecvCardsParamCfg &c)
-{
-    return &c.udwDCLKRate;
-}
-const uint32_t *chipValues(const ZRRecvCardsParamCfg &c)
-{
-    return &c.udwDCLKRate;
-}
-
-struct RegisterText {
-    const char *pszKey;
-    size_t udwOffset;
-    size_t udwSize;
-};
-#define KV_REGISTER_TEXT(key, m) \
-    RegisterText{key, offsetof(ZRRecvCardsParamCfg, m), sizeof(static_cast<ZRRecvCardsParamCfg *>(nullptr)->m)}
-const RegisterText kRegisterTexts[] = {
-    KV_REGISTER_TEXT("PmData", szPmData),
-    KV_REGISTER_TEXT("DmFirstData", szDmFirstData),
-    KV_REGISTER_TEXT("DmSecondData", szDmSecondData),
-    KV_REGISTER_TEXT("DmThirdData", szDmThirdData),
-    KV_REGISTER_TEXT("BitData", szBitData),
-};
-#undef KV_REGISTER_TEXT
 
 constexpr OvraField kBadPoint[] = {
     OVRA_U32(ZRClearBadPointInfo, udwEnable, "Enable"),
@@ -226,8 +259,7 @@ uint32_t CDisplayOVRA::createZRLEDWallInfo(const ZRLEDWallLayoutInfo *pstLayout,
     uint32_t udwRet =
         OVRA_SEND_JSON(OvraVerb::Post, kLEDWallPath, layoutBody(*pstLayout, pstWiredCfgs), true, &oReply);
     if (udwRet == 0) {
-        (void)CJsonFunc::GetUIntByKey(oReply.data(), "LastChange", pstIDAndLastChange->udwLastChange);
-        (void)CJsonFunc::GetUIntByKey(oReply.data(), "ID", pstIDAndLastChange->udwID);
+        (void)ovraReadRecord(oReply.data(), kIDAndLastChange, *pstIDAndLastChange);
     }
     return udwRet;
 }
@@ -249,9 +281,7 @@ uint32_t CDisplayOVRA::modifyZRLEDWallInfo(const ZRLEDWallLayoutInfo *pstLayout,
 
 uint32_t CDisplayOVRA::deleteZRLEDWallInfo(uint32_t *pudwLastChange)
 {
-    if (pudwLastChange == nullptr) {
-        return ovraNullArgument(pudwLastChange, "pudwLastChange", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pudwLastChange);
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Delete, kLEDWallPath, "", oReply, OVRA_HERE);
     if (udwRet == 0) {
@@ -271,12 +301,7 @@ uint32_t CDisplayOVRA::getZRLEDWallInfo(ZRLEDWallLayoutInfo *pstLayout, CWiredCf
         return udwRet;
     }
     const cJSON *pData = oReply.data();
-    (void)CJsonFunc::GetUIntByKey(pData, "ID", pstLayout->udwID);
-    (void)CJsonFunc::GetStringByKey(pData, "Name", sizeof(pstLayout->szName), pstLayout->szName);
-    (void)CJsonFunc::GetUIntByKey(pData, "RowNum", pstLayout->udwRowNum);
-    (void)CJsonFunc::GetUIntByKey(pData, "ColumnNum", pstLayout->udwColumnNum);
-    (void)CJsonFunc::GetINT32(pData, "ZoomEnabled", pstLayout->dwZoomEnabled);
-    (void)CJsonFunc::GetUIntByKey(pData, "UsageMode", pstLayout->udwUsageMode);
+    (void)ovraReadRecord(pData, kLayoutHead, *pstLayout);
     readSignalBackups(pData, pstLayout->udwSignalBackupListNum, pstLayout->pstSignalBackupList);
     (void)CJsonFunc::GetUIntByKey(pData, "WiredCfgNum", pstLayout->udwWiredCfgNum);
     const cJSON *pCfgs = cJSON_GetObjectItem(pData, "WiredCfgList");
@@ -291,17 +316,11 @@ uint32_t CDisplayOVRA::getZRLEDWallInfo(ZRLEDWallLayoutInfo *pstLayout, CWiredCf
 
 uint32_t CDisplayOVRA::setZRLEDWallMapping(const ZRLEDWallMappingInfo *pstMappingInfo)
 {
-    if (pstMappingInfo == nullptr) {
-        return ovraNullArgument(pstMappingInfo, "pstMappingInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstMappingInfo);
     cJSON *pRoot = cJSON_CreateObject();
     if (pRoot != nullptr) {
-        cJSON_AddNumberToObject(pRoot, "Enabled", pstMappingInfo->dwEnabled);
-        cJSON_AddStringToObject(
-            pRoot, "MappingName",
-            fieldText(pstMappingInfo->szMappingName, sizeof(pstMappingInfo->szMappingName)).c_str());
-        if (addSignalBackups(pRoot, pstMappingInfo->udwSignalBackupListNum, pstMappingInfo->pstSignalBackupList) !=
-            0) {
+        if (ovraWriteRecord(pRoot, kMapping, *pstMappingInfo) != 0 ||
+            addSignalBackups(pRoot, pstMappingInfo->udwSignalBackupListNum, pstMappingInfo->pstSignalBackupList) != 0) {
             cJSON_Delete(pRoot);
             pRoot = nullptr;
         }
@@ -311,18 +330,14 @@ uint32_t CDisplayOVRA::setZRLEDWallMapping(const ZRLEDWallMappingInfo *pstMappin
 
 uint32_t CDisplayOVRA::getZRLEDWallMapping(ZRLEDWallMappingInfo *pstMappingInfo)
 {
-    if (pstMappingInfo == nullptr) {
-        return ovraNullArgument(pstMappingInfo, "pstMappingInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstMappingInfo);
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, kMappingPath, "", oReply, OVRA_HERE);
     if (udwRet != 0) {
         return udwRet;
     }
     const cJSON *pData = oReply.data();
-    (void)CJsonFunc::GetINT32(pData, "Enabled", pstMappingInfo->dwEnabled);
-    (void)CJsonFunc::GetStringByKey(pData, "MappingName", sizeof(pstMappingInfo->szMappingName),
-                                    pstMappingInfo->szMappingName);
+    (void)ovraReadRecord(pData, kMapping, *pstMappingInfo);
     readSignalBackups(pData, pstMappingInfo->udwSignalBackupListNum, pstMappingInfo->pstSignalBackupList);
     return 0;
 }
@@ -364,24 +379,14 @@ uint32_t CDisplayOVRA::getRecvCardDevPhyParm(ZRRecvCardDevPhyParm *pstPhyParm)
     if (udwRet != 0) {
         return udwRet;
     }
-    if (const cJSON *pModule = cJSON_GetObjectItem(oReply.data(), "ModuleInfo")) {
-        ZRRecvCardModuleInfo &m = pstPhyParm->stModuleInfo;
-        (void)CJsonFunc::GetUIntByKey(pModule, "ChipType", m.udwChipType);
-        (void)CJsonFunc::GetStringByKey(pModule, "DecodeIC", sizeof(m.szDecodeIC), m.szDecodeIC);
-        (void)CJsonFunc::GetUIntByKey(pModule, "SannNum", m.udwSannNum);
-        (void)CJsonFunc::GetUIntByKey(pModule, "ModuleWidth", m.udwModuleWidth);
-        (void)CJsonFunc::GetUIntByKey(pModule, "ModuleHigh", m.udwModuleHigh);
-    }
+    (void)ovraReadRecord(cJSON_GetObjectItem(oReply.data(), "ModuleInfo"), kModule, pstPhyParm->stModuleInfo);
     const cJSON *pBox = cJSON_GetObjectItem(oReply.data(), "BoxInfo");
     if (pBox == nullptr) {
         return 0;
     }
     ZRRecvCardBoxInfo &b = pstPhyParm->stBoxInfo;
     const uint32_t udwCapacity = b.udwDataGroups;
-    (void)CJsonFunc::GetUIntByKey(pBox, "BoxWidth", b.udwBoxWidth);
-    (void)CJsonFunc::GetUIntByKey(pBox, "BoxHigh", b.udwBoxHigh);
-    (void)CJsonFunc::GetUIntByKey(pBox, "Cascade", b.udwCascade);
-    (void)CJsonFunc::GetUIntByKey(pBox, "DataGroups", b.udwDataGroups);
+    (void)ovraReadRecord(pBox, kBox, b);
     const cJSON *pSwaps = cJSON_GetObjectItem(pBox, "DataGroupsSwapList");
     if (pSwaps == nullptr) {
         return 0;
@@ -390,13 +395,11 @@ uint32_t CDisplayOVRA::getRecvCardDevPhyParm(ZRRecvCardDevPhyParm *pstPhyParm)
         KLOG_ERR("ZR get RecvCard DevPhyParm fail, need more memory");
         return kErrNoMemory;
     }
-    // The count on entry is the array's capacity.
+    // The count on entry is the array's capacity (by hand: the device's
+    // count also bounds what is read).
     const uint32_t n = readCount(pSwaps, std::min(b.udwDataGroups, udwCapacity));
     b.udwDataGroups = n;
-    ovraReadObjects(pSwaps, b.pstDataGroupsSwapList, n, [](const cJSON *pItem, ZRDataGroupSwap &s, uint32_t) {
-        (void)CJsonFunc::GetUIntByKey(pItem, "Index", s.udwIndex);
-        (void)CJsonFunc::GetUIntByKey(pItem, "Value", s.udwValue);
-    });
+    ovraReadRecords(pSwaps, b.pstDataGroupsSwapList, n, kSwap);
     return 0;
 }
 
@@ -408,24 +411,12 @@ uint32_t CDisplayOVRA::setZRRecvCardsParamCfg(const ZRRecvCardsParamCfg *pstPara
     const ZRRecvCardsParamCfg &c = *pstParamCfg;
     // Both chip groups go, whatever ChipType says.
     cJSON *pRoot = cJSON_CreateObject();
-    if (pRoot != nullptr) {
-        cJSON_AddNumberToObject(pRoot, "ChipType", c.udwChipType);
-    }
-    cJSON *pTexts = pRoot != nullptr ? cJSON_AddObjectToObject(pRoot, "LS9929") : nullptr;
-    cJSON *pValues = pRoot != nullptr ? cJSON_AddObjectToObject(pRoot, "ICN2xxx") : nullptr;
-    if (pTexts == nullptr || pValues == nullptr) {
+    cJSON *pValues = ovraWriteRecord(pRoot, kParamHead, c) == 0 ? cJSON_AddObjectToObject(pRoot, "ICN2xxx") : nullptr;
+    if (ovraWriteRecord(pValues, kChipValues, c) != 0) {
         cJSON_Delete(pRoot);
         return OVRA_SEND_JSON(OvraVerb::Put, kParamCfgPath, nullptr, true, nullptr);
     }
-    for (const RegisterText &t : kRegisterTexts) {
-        // A text that fills its field still ends.
-        const char *pszField = reinterpret_cast<const char *>(&c) + t.udwOffset;
-        cJSON_AddStringToObject(pTexts, t.pszKey, fieldText(pszField, t.udwSize).c_str());
-    }
-    const uint32_t *pudwValues = chipValues(c);
-    for (size_t i = 0; i < kChipValueNum; ++i) {
-        cJSON_AddNumberToObject(pValues, kChipValueKeys[i], pudwValues[i]);
-    }
+    // The groups by hand: a count without its array still sends an empty list.
     cJSON_AddNumberToObject(pValues, "RegisterGroupNum", c.udwRegisterGroupNum);
     cJSON *pGroups = cJSON_AddArrayToObject(pValues, "RegisterGroupList");
     uint32_t udwRet = 0;
@@ -434,12 +425,7 @@ uint32_t CDisplayOVRA::setZRRecvCardsParamCfg(const ZRRecvCardsParamCfg *pstPara
                  static_cast<int>(c.udwRegisterGroupNum));
         udwRet = pGroups != nullptr ? 0 : kOvraCodeNoMemory;
     } else {
-        udwRet = ovraAddObjects(pGroups, c.pastRegisterGroupList, c.udwRegisterGroupNum,
-                                [](cJSON *pItem, const ZRRegisterGroup &g) {
-                                    cJSON_AddNumberToObject(pItem, "RedChipRegister", g.udwRedChipRegister);
-                                    cJSON_AddNumberToObject(pItem, "GreenChipRegister", g.udwGreenChipRegister);
-                                    cJSON_AddNumberToObject(pItem, "BlueChipRegister", g.udwBlueChipRegister);
-                                });
+        udwRet = ovraAddRecords(pGroups, c.pastRegisterGroupList, c.udwRegisterGroupNum, kRegisterGroup);
     }
     if (udwRet != 0) {
         cJSON_Delete(pRoot);
@@ -459,23 +445,14 @@ uint32_t CDisplayOVRA::getZRRecvCardsParamCfg(ZRRecvCardsParamCfg *pstParamCfg)
         return udwRet;
     }
     ZRRecvCardsParamCfg &c = *pstParamCfg;
-    (void)CJsonFunc::GetUIntByKey(oReply.data(), "ChipType", c.udwChipType);
-    if (const cJSON *pTexts = cJSON_GetObjectItem(oReply.data(), "LS9929")) {
-        for (const RegisterText &t : kRegisterTexts) {
-            char *pszField = reinterpret_cast<char *>(&c) + t.udwOffset;
-            (void)CJsonFunc::GetStringByKey(pTexts, t.pszKey, static_cast<uint32_t>(t.udwSize), pszField);
-        }
-    }
+    (void)ovraReadRecord(oReply.data(), kParamHead, c);
     const cJSON *pValues = cJSON_GetObjectItem(oReply.data(), "ICN2xxx");
     if (pValues == nullptr) {
         return 0;
     }
-    uint32_t *pudwValues = chipValues(c);
-    for (size_t i = 0; i < kChipValueNum; ++i) {
-        (void)CJsonFunc::GetUIntByKey(pValues, kChipValueKeys[i], pudwValues[i]);
-    }
+    (void)ovraReadRecord(pValues, kChipValues, c);
     // The count on entry is the array's capacity; without an array it
-    // becomes the device's.
+    // becomes the device's (by hand: the description has no such count).
     const uint32_t udwCapacity = c.udwRegisterGroupNum;
     (void)CJsonFunc::GetUIntByKey(pValues, "RegisterGroupNum", c.udwRegisterGroupNum);
     const cJSON *pGroups = cJSON_GetObjectItem(pValues, "RegisterGroupList");
@@ -486,19 +463,13 @@ uint32_t CDisplayOVRA::getZRRecvCardsParamCfg(ZRRecvCardsParamCfg *pstParamCfg)
     }
     const uint32_t n = readCount(pGroups, std::min(c.udwRegisterGroupNum, udwCapacity));
     c.udwRegisterGroupNum = n;
-    ovraReadObjects(pGroups, c.pastRegisterGroupList, n, [](const cJSON *pItem, ZRRegisterGroup &g, uint32_t) {
-        (void)CJsonFunc::GetUIntByKey(pItem, "RedChipRegister", g.udwRedChipRegister);
-        (void)CJsonFunc::GetUIntByKey(pItem, "GreenChipRegister", g.udwGreenChipRegister);
-        (void)CJsonFunc::GetUIntByKey(pItem, "BlueChipRegister", g.udwBlueChipRegister);
-    });
+    ovraReadRecords(pGroups, c.pastRegisterGroupList, n, kRegisterGroup);
     return 0;
 }
 
 uint32_t CDisplayOVRA::setZRRecvCardsGamma(const ZRGammaInfoList *pstGammaInfoList)
 {
-    if (pstGammaInfoList == nullptr) {
-        return ovraNullArgument(pstGammaInfoList, "pstGammaInfoList", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstGammaInfoList);
     // The table holds 1024 entries: a larger count would go out with a
     // list that does not match it.
     if (pstGammaInfoList->udwNum > KORVAL_ZR_MAX_GAMMA) {
@@ -508,11 +479,8 @@ uint32_t CDisplayOVRA::setZRRecvCardsGamma(const ZRGammaInfoList *pstGammaInfoLi
     cJSON *pRoot = cJSON_CreateObject();
     if (pRoot != nullptr) {
         cJSON_AddNumberToObject(pRoot, "Num", pstGammaInfoList->udwNum);
-        if (ovraAddObjects(cJSON_AddArrayToObject(pRoot, "GammaInfoList"), pstGammaInfoList->astGammaInfoList,
-                           pstGammaInfoList->udwNum, [](cJSON *pItem, const ZRGammaInfo &g) {
-                               cJSON_AddNumberToObject(pItem, "Index", g.udwIndex);
-                               cJSON_AddNumberToObject(pItem, "Value", g.udwValue);
-                           }) != 0) {
+        if (ovraAddRecords(cJSON_AddArrayToObject(pRoot, "GammaInfoList"), pstGammaInfoList->astGammaInfoList,
+                           pstGammaInfoList->udwNum, kGamma) != 0) {
             cJSON_Delete(pRoot);
             pRoot = nullptr;
         }
@@ -522,9 +490,7 @@ uint32_t CDisplayOVRA::setZRRecvCardsGamma(const ZRGammaInfoList *pstGammaInfoLi
 
 uint32_t CDisplayOVRA::getZRRecvCardsGamma(ZRGammaInfoList *pstGammaInfoList)
 {
-    if (pstGammaInfoList == nullptr) {
-        return ovraNullArgument(pstGammaInfoList, "pstGammaInfoList", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstGammaInfoList);
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, kGammaPath, "", oReply, OVRA_HERE);
     if (udwRet != 0) {
@@ -536,10 +502,7 @@ uint32_t CDisplayOVRA::getZRRecvCardsGamma(ZRGammaInfoList *pstGammaInfoList)
     // Num never claims more entries than the table received.
     const uint32_t n = readCount(pList, std::min<uint32_t>(udwDevice, KORVAL_ZR_MAX_GAMMA));
     pstGammaInfoList->udwNum = n;
-    ovraReadObjects(pList, pstGammaInfoList->astGammaInfoList, n, [](const cJSON *pItem, ZRGammaInfo &g, uint32_t) {
-        (void)CJsonFunc::GetUIntByKey(pItem, "Index", g.udwIndex);
-        (void)CJsonFunc::GetUIntByKey(pItem, "Value", g.udwValue);
-    });
+    ovraReadRecords(pList, pstGammaInfoList->astGammaInfoList, n, kGamma);
     return 0;
 }
 
@@ -553,13 +516,7 @@ uint32_t CDisplayOVRA::rebootRecvCard()
     return ovraPutWithoutBody(*this, kRebootPath, OVRA_HERE);
 }
 
-uint32_t CDisplayOVRA::clearZRBadPoint(const ZRClearBadPointInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return ovraNullArgument(pstInfo, "pstClearBadPointInfo", OVRA_HERE);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kBadPointPath, kBadPoint, *pstInfo, true, 0);
-}
+OVRA_ROUTE_PUT(CDisplayOVRA, clearZRBadPoint, ZRClearBadPointInfo, kBadPointPath, kBadPoint, true)
 
 uint32_t CDisplayOVRA::upgradeRecvCard(const std::string &strFilePath)
 {
@@ -578,9 +535,7 @@ uint32_t CDisplayOVRA::upgradeRecvCard(const std::string &strFilePath)
 
 uint32_t CDisplayOVRA::getTaskProgressStatus(uint32_t udwTaskType, ZRProgressInfo *pstProgressInfo)
 {
-    if (pstProgressInfo == nullptr) {
-        return ovraNullArgument(pstProgressInfo, "pstProgressInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstProgressInfo);
     char szPath[128];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/System/Displayer/ProgressStatus?Type=%u", udwTaskType);
     return OVRA_GET_RECORD(szPath, kProgress, *pstProgressInfo);

@@ -286,9 +286,7 @@ uint32_t CDisplayOVRA::modifyZRChlImgInModeCfg(const ZRImgInModeInfo *pstInfo)
 
 uint32_t CDisplayOVRA::setCurSceneSessionMode(uint32_t udwTVWallID, uint32_t udwSessionMode, uint32_t *pudwLastChange)
 {
-    if (pudwLastChange == nullptr) {
-        return ovraNullArgument(pudwLastChange, "pudwLastChange", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pudwLastChange);
     char szPath[128];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/System/Displayer/TVWalls/%u/CurrentScene/SessionMode",
                   udwTVWallID);
@@ -302,9 +300,7 @@ uint32_t CDisplayOVRA::setCurSceneSessionMode(uint32_t udwTVWallID, uint32_t udw
 
 uint32_t CDisplayOVRA::setScreenDisMode(const ZRDisplayParam *pstDisplayParam)
 {
-    if (pstDisplayParam == nullptr) {
-        return ovraNullArgument(pstDisplayParam, "pstDisplayParam", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstDisplayParam);
     cJSON *pRoot = oneValue("Type", pstDisplayParam->udwType);
     if (pRoot != nullptr && pstDisplayParam->udwType == kPureColor) {
         cJSON *pColor = cJSON_AddObjectToObject(pRoot, "PureColor");
@@ -318,21 +314,8 @@ uint32_t CDisplayOVRA::setScreenDisMode(const ZRDisplayParam *pstDisplayParam)
 
 // ---- picture settings and point calibration ------------------------------------------------
 
-uint32_t CDisplayOVRA::setZRLEDImageCfg(const ZRLEDImageCfg *pstImageCfg)
-{
-    if (pstImageCfg == nullptr) {
-        return ovraNullArgument(pstImageCfg, "pstImageCfg", OVRA_HERE);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kImagePath, kImage, *pstImageCfg, true, 0);
-}
-
-uint32_t CDisplayOVRA::getZRLEDImageCfg(ZRLEDImageCfg *pstImageCfg)
-{
-    if (pstImageCfg == nullptr) {
-        return ovraNullArgument(pstImageCfg, "pstImageCfg", OVRA_HERE);
-    }
-    return OVRA_GET_RECORD(kImagePath, kImage, *pstImageCfg);
-}
+OVRA_ROUTE_PUT(CDisplayOVRA, setZRLEDImageCfg, ZRLEDImageCfg, kImagePath, kImage, true)
+OVRA_ROUTE_GET(CDisplayOVRA, getZRLEDImageCfg, ZRLEDImageCfg, kImagePath, kImage)
 
 uint32_t CDisplayOVRA::setZRPointCalStatus(uint32_t udwStatus)
 {
@@ -341,9 +324,7 @@ uint32_t CDisplayOVRA::setZRPointCalStatus(uint32_t udwStatus)
 
 uint32_t CDisplayOVRA::getZRPointCalStatus(uint32_t *pudwStatus)
 {
-    if (pudwStatus == nullptr) {
-        return ovraNullArgument(pudwStatus, "pudwStatus", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pudwStatus);
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, kPointCalStatusPath, "", oReply, OVRA_HERE);
     if (udwRet == 0) {
@@ -352,21 +333,8 @@ uint32_t CDisplayOVRA::getZRPointCalStatus(uint32_t *pudwStatus)
     return udwRet;
 }
 
-uint32_t CDisplayOVRA::setPointCalCfg(const ZRPointCalCfg *pstPointCalCfg)
-{
-    if (pstPointCalCfg == nullptr) {
-        return ovraNullArgument(pstPointCalCfg, "pstPointCalCfg", OVRA_HERE);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kPointCalCfgPath, kPointCalCfg, *pstPointCalCfg, true, 0);
-}
-
-uint32_t CDisplayOVRA::getPointCalCfg(ZRPointCalCfg *pstPointCalCfg)
-{
-    if (pstPointCalCfg == nullptr) {
-        return ovraNullArgument(pstPointCalCfg, "pstPointCalCfg", OVRA_HERE);
-    }
-    return OVRA_GET_RECORD(kPointCalCfgPath, kPointCalCfg, *pstPointCalCfg);
-}
+OVRA_ROUTE_PUT(CDisplayOVRA, setPointCalCfg, ZRPointCalCfg, kPointCalCfgPath, kPointCalCfg, true)
+OVRA_ROUTE_GET(CDisplayOVRA, getPointCalCfg, ZRPointCalCfg, kPointCalCfgPath, kPointCalCfg)
 
 uint32_t CDisplayOVRA::setZRPointCalBrightFile(const std::string &strFilePath, uint32_t udwVideoOutID,
                                                uint32_t udwCardID)
@@ -400,9 +368,7 @@ uint32_t CDisplayOVRA::getPointCalChromaFile(const std::string &strFilePath, uin
 
 uint32_t CDisplayOVRA::setZRSeamCalEnabled(int32_t dwEnabled, ZRIDAndLastChange *pstIDAndLastChange)
 {
-    if (pstIDAndLastChange == nullptr) {
-        return ovraNullArgument(pstIDAndLastChange, "pstIDAndLastChange", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstIDAndLastChange);
     OvraReply oReply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Put, kSeamEnabledPath, oneValue("Enabled", dwEnabled), true, &oReply);
     if (udwRet == 0) {
@@ -433,9 +399,7 @@ uint32_t CDisplayOVRA::setZRSeamCalDisplayMode(uint32_t udwDisplayMode)
 
 uint32_t CDisplayOVRA::getZRSeamCalDisplayMode(uint32_t *pudwDisplayMode)
 {
-    if (pudwDisplayMode == nullptr) {
-        return ovraNullArgument(pudwDisplayMode, "pudwDisplayMode", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pudwDisplayMode);
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, kSeamDisplayModePath, "", oReply, OVRA_HERE);
     if (udwRet == 0) {
@@ -446,9 +410,7 @@ uint32_t CDisplayOVRA::getZRSeamCalDisplayMode(uint32_t *pudwDisplayMode)
 
 uint32_t CDisplayOVRA::setZRSeamCal(const ZRSeamInfoList *pstSeamInfoList)
 {
-    if (pstSeamInfoList == nullptr) {
-        return ovraNullArgument(pstSeamInfoList, "pstSeamInfoList", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstSeamInfoList);
     // A count without its array could only be read through null.
     if (pstSeamInfoList->udwNum != 0 && pstSeamInfoList->pstSeamInfoList == nullptr) {
         return ovraNullArgument(pstSeamInfoList->pstSeamInfoList, "pstSeamInfoList->pstSeamInfoList", OVRA_HERE);
@@ -475,21 +437,8 @@ uint32_t CDisplayOVRA::commitSeamCal()
     return ovraPutWithoutBody(*this, kSeamCommitPath, OVRA_HERE);
 }
 
-uint32_t CDisplayOVRA::setZRSeamCalRefLine(const ZRReflineInfo *pstReflineInfo)
-{
-    if (pstReflineInfo == nullptr) {
-        return ovraNullArgument(pstReflineInfo, "pstReflineInfo", OVRA_HERE);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kSeamRefLinePath, kRefLine, *pstReflineInfo, true, 0);
-}
-
-uint32_t CDisplayOVRA::setZRSeamCalSelected(const ZRSelectedSeamInfo *pstSelectedSeamInfo)
-{
-    if (pstSelectedSeamInfo == nullptr) {
-        return ovraNullArgument(pstSelectedSeamInfo, "pstSelectedSeamInfo", OVRA_HERE);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kSeamSelectedPath, kSelectedSeam, *pstSelectedSeamInfo, true, 0);
-}
+OVRA_ROUTE_PUT(CDisplayOVRA, setZRSeamCalRefLine, ZRReflineInfo, kSeamRefLinePath, kRefLine, true)
+OVRA_ROUTE_PUT(CDisplayOVRA, setZRSeamCalSelected, ZRSelectedSeamInfo, kSeamSelectedPath, kSelectedSeam, true)
 
 // ---- screen parameter file, board type, gradual brightness, commit -------------------------
 
@@ -526,20 +475,7 @@ uint32_t CDisplayOVRA::commitLEDCfg(uint32_t udwCommitType)
     return OVRA_SEND_JSON(OvraVerb::Put, kLEDCommitPath, oneValue("Type", udwCommitType), true, nullptr);
 }
 
-uint32_t CDisplayOVRA::setScrnBrightGradualCfg(const ZRScrnBrightGradualCfg *pstCfg)
-{
-    if (pstCfg == nullptr) {
-        return ovraNullArgument(pstCfg, "pstScrnBrightGradualCfg", OVRA_HERE);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kBrightGradualPath, kBrightGradual, *pstCfg, true, 0);
-}
-
-uint32_t CDisplayOVRA::getScrnBrightGradualCfg(ZRScrnBrightGradualCfg *pstCfg)
-{
-    if (pstCfg == nullptr) {
-        return ovraNullArgument(pstCfg, "pstScrnBrightGradualCfg", OVRA_HERE);
-    }
-    return OVRA_GET_RECORD(kBrightGradualPath, kBrightGradual, *pstCfg);
-}
+OVRA_ROUTE_PUT(CDisplayOVRA, setScrnBrightGradualCfg, ZRScrnBrightGradualCfg, kBrightGradualPath, kBrightGradual, true)
+OVRA_ROUTE_GET(CDisplayOVRA, getScrnBrightGradualCfg, ZRScrnBrightGradualCfg, kBrightGradualPath, kBrightGradual)
 
 }  // namespace ns_Velkit

@@ -174,13 +174,7 @@ uint32_t CDisplayOVRA::addChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrder
         });
 }
 
-uint32_t CDisplayOVRA::modifyChlOrderNOInfo(const ZRChlOrderNOInfo *pstChlOrderNOInfo)
-{
-    if (pstChlOrderNOInfo == nullptr) {
-        return kErrInvalidParam;
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kOrderNOPath, kOrderNOEntry, *pstChlOrderNOInfo, true, 0);
-}
+OVRA_ROUTE_PUT(CDisplayOVRA, modifyChlOrderNOInfo, ZRChlOrderNOInfo, kOrderNOPath, kOrderNOEntry, true)
 
 uint32_t CDisplayOVRA::delChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrderNOInfoList,
                                          ZRIDResultList *pstDelResultInfo)
@@ -204,23 +198,10 @@ uint32_t CDisplayOVRA::delChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrder
         });
 }
 
-uint32_t CDisplayOVRA::modifySeqResOrderNO(uint32_t udwSeqResID, const ZROrderNOInfo *pstOrderNOInfo)
-{
-    if (pstOrderNOInfo == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/System/Displayer/SequenceRes/%u/OrderNO", udwSeqResID);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kOrderNO, *pstOrderNOInfo, true, 0);
-}
-
-uint32_t CDisplayOVRA::modifyTVWallOrderNO(uint32_t udwTVWallID, const ZROrderNOInfo *pstOrderNOInfo)
-{
-    if (pstOrderNOInfo == nullptr) {
-        return kErrInvalidParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/OrderNO", udwTVWallID);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kOrderNO, *pstOrderNOInfo, true, 0);
-}
+OVRA_ROUTE_PUT_AT(CDisplayOVRA, modifySeqResOrderNO, uint32_t, ZROrderNOInfo,
+                  "/OVRA/V1.0/System/Displayer/SequenceRes/%u/OrderNO", kOrderNO, true)
+OVRA_ROUTE_PUT_AT(CDisplayOVRA, modifyTVWallOrderNO, uint32_t, ZROrderNOInfo,
+                  "/OVRA/V1.0/System/Displayer/TVWalls/%u/OrderNO", kOrderNO, true)
 
 // ---- monitor resources
 

@@ -28,7 +28,53 @@ namespace {
 constexpr const char kWalls[] = "/OVRA/V1.0/System/Displayer/TVWalls";
 constexpr uint32_t kFormatNameChars = 31;
 
-using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+// The keys of a wall both generations share, in the device's order (the
+// second generation's "KVMEnabled" goes between the two parts).
+template <typename Cfg>
+constexpr OvraField kHeadFront[] = {
+    OVRA_U32(Cfg, udwID, "ID"),
+    OVRA_TEXT(Cfg, szTVWallCode, "TVWallCode"),
+    OVRA_TEXT(Cfg, szName, "Name"),
+    OVRA_U32(Cfg, udwOrderNo, "OrderNo"),
+};
+template <typename Cfg>
+constexpr OvraField kHeadBack[] = {
+    OVRA_U32(Cfg, udwRowScreenNum, "RowScreenNum"),
+    OVRA_U32(Cfg, udwColumnScreenNum, "ColumnScreenNum"),
+    OVRA_TEXT(Cfg, szFormat, "Format"),
+    OVRA_U32(Cfg, udwAdvancedParametersEffect, "AdvancedParametersEffect").readOnly(),
+    OVRA_I32(Cfg, udwAdvancedParametersEffect, "AdvancedParametersEffect").writeOnly(),
+};
+constexpr OvraField kKVM[] = {OVRA_U32(ZRTVWallCfg_V30, udwKVMEnabled, "KVMEnabled")};
+// The custom timing, sent and read only when "AdvancedParametersEffect" is 1.
+template <typename Cfg>
+constexpr OvraField kAdvanced[] = {
+    OVRA_U32(Cfg, udwHorizontalTotalPixets, "HorizontalTotalPixets"),
+    OVRA_U32(Cfg, udwHorizontalSyncFrontier, "HorizontalSyncFrontier"),
+    OVRA_U32(Cfg, udwHorizontalSyncWidth, "HorizontalSyncWidth"),
+    OVRA_U32(Cfg, udwHorizontalSyncPolarity, "HorizontalSyncPolarity"),
+    OVRA_U32(Cfg, udwVerticalTotalPixets, "VerticalTotalPixets"),
+    OVRA_U32(Cfg, udwVerticalSyncFrontier, "VerticalSyncFrontier"),
+    OVRA_U32(Cfg, udwVerticalSyncWidth, "VerticalSyncWidth"),
+    OVRA_U32(Cfg, udwVerticalSyncPolarity, "VerticalSyncPolarity"),
+};
+constexpr OvraField kLEDResolution[] = {
+    OVRA_U32(ZRLEDResolution, udwWidth, "Width"),
+    OVRA_U32(ZRLEDResolution, udwHeight, "Height"),
+};
+constexpr OvraField kSpecialFormat[] = {
+    OVRA_U32(ZRTVWallSpecialFormat, udwScreenID, "ScreenID"),
+    OVRA_TEXT(ZRTVWallSpecialFormat, szFormat, "Format"),
+};
+constexpr OvraField kSpecialLED[] = {
+    OVRA_U32(ZRTVWallSpecialLEDResolution, udwScreenID, "ScreenID"),
+    OVRA_U32(ZRTVWallSpecialLEDResolution, udwWidth, "Width"),
+    OVRA_U32(ZRTVWallSpecialLEDResolution, udwHeight, "Height"),
+};
+constexpr OvraField kVideoOut[] = {
+    OVRA_U32(ZRTVWallVideoOutInfo, udwScreenID, "ScreenID"),
+    OVRA_U32(ZRTVWallVideoOutInfo, udwVideoOutID, "VideoOutID"),
+};
 
 uint32_t arraySize(const cJSON *pArray)
 {
@@ -80,46 +126,41 @@ void setCounts(ZRTVWallCfg_V30 &c, const WallTables &t)
 }
 
 void readKVM(const cJSON *, ZRTVWallCfg &) {}
-void readKVM(const cJSON *pObj, ZRTVWallCfg_V30 &c) { (void)CJsonFunc::GetUIntByKey(pObj, "KVMEnabled", c.udwKVMEnabled); }
-void writeKVM(cJSON *, const ZRTVWallCfg &) {}
-void writeKVM(cJSON *pObj, const ZRTVWallCfg_V30 &c) { cJSON_AddNumberToObject(pObj, "KVMEnabled", c.udwKVMEnabled); }
+void readKVM(const cJSON *pObj, ZRTVWallCfg_V30 &c)
+{
+    (void)ovraReadRecord(pObj, kKVM, c);
+}
+uint32_t writeKVM(cJSON *, const ZRTVWallCfg &)
+{
+    return 0;
+}
+uint32_t writeKVM(cJSON *pObj, const ZRTVWallCfg_V30 &c)
+{
+    return ovraWriteRecord(pObj, kKVM, c);
+}
 
 // The wall's own keys (both generations): 0, or -1 when custom timing is
 // announced without its parameters.
 template <typename Cfg>
 uint32_t readWallHead(const cJSON *pObj, Cfg &c)
 {
-    (void)CJsonFunc::GetUIntByKey(pObj, "ID", c.udwID);
-    (void)CJsonFunc::GetStringByKey(pObj, "TVWallCode", sizeof(c.szTVWallCode), c.szTVWallCode);
-    (void)CJsonFunc::GetStringByKey(pObj, "Name", sizeof(c.szName), c.szName);
-    (void)CJsonFunc::GetUIntByKey(pObj, "OrderNo", c.udwOrderNo);
+    (void)ovraReadRecord(pObj, kHeadFront<Cfg>, c);
     readKVM(pObj, c);
-    (void)CJsonFunc::GetUIntByKey(pObj, "RowScreenNum", c.udwRowScreenNum);
-    (void)CJsonFunc::GetUIntByKey(pObj, "ColumnScreenNum", c.udwColumnScreenNum);
-    (void)CJsonFunc::GetStringByKey(pObj, "Format", kFormatNameChars + 1, c.szFormat);
-    (void)CJsonFunc::GetUIntByKey(pObj, "AdvancedParametersEffect", c.udwAdvancedParametersEffect);
+    (void)ovraReadRecord(pObj, kHeadBack<Cfg>, c);
     if (c.udwAdvancedParametersEffect == 1) {
         const cJSON *pAdvanced = cJSON_GetObjectItem(pObj, "AdvancedParameters");
         if (pAdvanced == nullptr) {
             KLOG_ERR("AdvancedParameters is NULL");
             return kOvraCodeFail;
         }
-        (void)CJsonFunc::GetUIntByKey(pAdvanced, "HorizontalTotalPixets", c.udwHorizontalTotalPixets);
-        (void)CJsonFunc::GetUIntByKey(pAdvanced, "HorizontalSyncFrontier", c.udwHorizontalSyncFrontier);
-        (void)CJsonFunc::GetUIntByKey(pAdvanced, "HorizontalSyncWidth", c.udwHorizontalSyncWidth);
-        (void)CJsonFunc::GetUIntByKey(pAdvanced, "HorizontalSyncPolarity", c.udwHorizontalSyncPolarity);
-        (void)CJsonFunc::GetUIntByKey(pAdvanced, "VerticalTotalPixets", c.udwVerticalTotalPixets);
-        (void)CJsonFunc::GetUIntByKey(pAdvanced, "VerticalSyncFrontier", c.udwVerticalSyncFrontier);
-        (void)CJsonFunc::GetUIntByKey(pAdvanced, "VerticalSyncWidth", c.udwVerticalSyncWidth);
-        (void)CJsonFunc::GetUIntByKey(pAdvanced, "VerticalSyncPolarity", c.udwVerticalSyncPolarity);
+        (void)ovraReadRecord(pAdvanced, kAdvanced<Cfg>, c);
         c.udwFormat = KORVAL_ZR_FORMAT_CUSTOM;
     }
     const cJSON *pLED = cJSON_GetObjectItem(pObj, "LEDResolution");
     if (pLED == nullptr) {
         KLOG_WAR("LEDResolution is NULL");
     } else {
-        (void)CJsonFunc::GetUIntByKey(pLED, "Width", c.stLEDResolution.udwWidth);
-        (void)CJsonFunc::GetUIntByKey(pLED, "Height", c.stLEDResolution.udwHeight);
+        (void)ovraReadRecord(pLED, kLEDResolution, c.stLEDResolution);
     }
     return 0;
 }
@@ -148,6 +189,7 @@ void readWallTables(const cJSON *pObj, WallTables &t, SpecCodes enCodes)
     readTable(pObj, "SpecialFormats", t.pFormats, t.udwFormats,
               [enCodes](const cJSON *pEntry, ZRTVWallSpecialFormat &e, uint32_t i) {
                   (void)CJsonFunc::GetUIntByKey(pEntry, "ScreenID", e.udwScreenID);
+                  // By hand: the name is cut to the characters a format name has, not to the field.
                   (void)CJsonFunc::GetStringByKey(pEntry, "Format", kFormatNameChars + 1, e.szFormat);
                   if (enCodes == SpecCodes::NameOnly || ZRFormat_atoi(e.szFormat, e.udwFormat) != 0) {
                       return;
@@ -160,86 +202,56 @@ void readWallTables(const cJSON *pObj, WallTables &t, SpecCodes enCodes)
               });
     readTable(pObj, "SpecialLEDResolution", t.pLEDs, t.udwLEDs,
               [](const cJSON *pEntry, ZRTVWallSpecialLEDResolution &e, uint32_t) {
-                  (void)CJsonFunc::GetUIntByKey(pEntry, "ScreenID", e.udwScreenID);
-                  (void)CJsonFunc::GetUIntByKey(pEntry, "Width", e.udwWidth);
-                  (void)CJsonFunc::GetUIntByKey(pEntry, "Height", e.udwHeight);
+                  (void)ovraReadRecord(pEntry, kSpecialLED, e);
               });
     readTable(pObj, "VideoOutInfos", t.pOuts, t.udwOuts, [](const cJSON *pEntry, ZRTVWallVideoOutInfo &e, uint32_t) {
-        (void)CJsonFunc::GetUIntByKey(pEntry, "ScreenID", e.udwScreenID);
-        (void)CJsonFunc::GetUIntByKey(pEntry, "VideoOutID", e.udwVideoOutID);
+        (void)ovraReadRecord(pEntry, kVideoOut, e);
     });
 }
 
-template <size_t N>
-std::string fieldText(const char (&szField)[N])
+// One table of entries as objects under pszKey.
+template <typename Entry, size_t N>
+uint32_t writeTable(cJSON *pObj, const char *pszKey, const Entry *pEntries, uint32_t udwCount,
+                    const OvraField (&fields)[N])
 {
-    return std::string(szField, strnlen(szField, N));
+    return ovraAddObjects(cJSON_AddArrayToObject(pObj, pszKey), pEntries, udwCount,
+                          [&fields](cJSON *pEntry, const Entry &e) { (void)ovraWriteRecord(pEntry, fields, e); });
 }
 
 // The body of create and modify, keys in the device's order; t holds the
-// entries to send.
+// entries to send. The tables go by hand: one generation holds them in the
+// record, the other in the caller's arrays, each with its own count.
 template <typename Cfg>
 uint32_t wallBody(const Cfg &c, const WallTables &t, std::string &strBody)
 {
-    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    if (pRoot == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    cJSON *p = pRoot.get();
-    cJSON_AddNumberToObject(p, "ID", c.udwID);
-    cJSON_AddStringToObject(p, "TVWallCode", fieldText(c.szTVWallCode).c_str());
-    cJSON_AddStringToObject(p, "Name", fieldText(c.szName).c_str());
-    cJSON_AddNumberToObject(p, "OrderNo", c.udwOrderNo);
-    writeKVM(p, c);
-    cJSON_AddNumberToObject(p, "RowScreenNum", c.udwRowScreenNum);
-    cJSON_AddNumberToObject(p, "ColumnScreenNum", c.udwColumnScreenNum);
-    cJSON_AddStringToObject(p, "Format", fieldText(c.szFormat).c_str());
-    cJSON_AddNumberToObject(p, "AdvancedParametersEffect", static_cast<int32_t>(c.udwAdvancedParametersEffect));
-    if (c.udwAdvancedParametersEffect == 1) {
-        cJSON *pAdvanced = cJSON_AddObjectToObject(p, "AdvancedParameters");
-        if (pAdvanced == nullptr) {
-            return kOvraCodeNoMemory;
-        }
-        cJSON_AddNumberToObject(pAdvanced, "HorizontalTotalPixets", c.udwHorizontalTotalPixets);
-        cJSON_AddNumberToObject(pAdvanced, "HorizontalSyncFrontier", c.udwHorizontalSyncFrontier);
-        cJSON_AddNumberToObject(pAdvanced, "HorizontalSyncWidth", c.udwHorizontalSyncWidth);
-        cJSON_AddNumberToObject(pAdvanced, "HorizontalSyncPolarity", c.udwHorizontalSyncPolarity);
-        cJSON_AddNumberToObject(pAdvanced, "VerticalTotalPixets", c.udwVerticalTotalPixets);
-        cJSON_AddNumberToObject(pAdvanced, "VerticalSyncFrontier", c.udwVerticalSyncFrontier);
-        cJSON_AddNumberToObject(pAdvanced, "VerticalSyncWidth", c.udwVerticalSyncWidth);
-        cJSON_AddNumberToObject(pAdvanced, "VerticalSyncPolarity", c.udwVerticalSyncPolarity);
-    }
-    cJSON *pLED = cJSON_AddObjectToObject(p, "LEDResolution");
-    cJSON *pFormats = cJSON_AddArrayToObject(p, "SpecialFormats");
-    cJSON *pLEDs = cJSON_AddArrayToObject(p, "SpecialLEDResolution");
-    cJSON *pOuts = cJSON_AddArrayToObject(p, "VideoOutInfos");
-    if (pLED == nullptr || pFormats == nullptr || pLEDs == nullptr || pOuts == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    // LEDResolution goes before the tables.
-    cJSON_AddNumberToObject(pLED, "Width", c.stLEDResolution.udwWidth);
-    cJSON_AddNumberToObject(pLED, "Height", c.stLEDResolution.udwHeight);
-    uint32_t udwRet = ovraAddObjects(pFormats, t.pFormats, t.udwFormats, [](cJSON *pEntry, const ZRTVWallSpecialFormat &e) {
-        cJSON_AddNumberToObject(pEntry, "ScreenID", e.udwScreenID);
-        cJSON_AddStringToObject(pEntry, "Format", fieldText(e.szFormat).c_str());
-    });
+    cJSON *pRoot = cJSON_CreateObject();
+    uint32_t udwRet = ovraWriteRecord(pRoot, kHeadFront<Cfg>, c);
     if (udwRet == 0) {
-        udwRet = ovraAddObjects(pLEDs, t.pLEDs, t.udwLEDs, [](cJSON *pEntry, const ZRTVWallSpecialLEDResolution &e) {
-            cJSON_AddNumberToObject(pEntry, "ScreenID", e.udwScreenID);
-            cJSON_AddNumberToObject(pEntry, "Width", e.udwWidth);
-            cJSON_AddNumberToObject(pEntry, "Height", e.udwHeight);
-        });
+        udwRet = writeKVM(pRoot, c);
     }
     if (udwRet == 0) {
-        udwRet = ovraAddObjects(pOuts, t.pOuts, t.udwOuts, [](cJSON *pEntry, const ZRTVWallVideoOutInfo &e) {
-            cJSON_AddNumberToObject(pEntry, "ScreenID", e.udwScreenID);
-            cJSON_AddNumberToObject(pEntry, "VideoOutID", e.udwVideoOutID);
-        });
+        udwRet = ovraWriteRecord(pRoot, kHeadBack<Cfg>, c);
+    }
+    if (udwRet == 0 && c.udwAdvancedParametersEffect == 1) {
+        udwRet = ovraWriteRecord(cJSON_AddObjectToObject(pRoot, "AdvancedParameters"), kAdvanced<Cfg>, c);
+    }
+    if (udwRet == 0) {
+        udwRet = ovraWriteRecord(cJSON_AddObjectToObject(pRoot, "LEDResolution"), kLEDResolution, c.stLEDResolution);
+    }
+    if (udwRet == 0) {
+        udwRet = writeTable(pRoot, "SpecialFormats", t.pFormats, t.udwFormats, kSpecialFormat);
+    }
+    if (udwRet == 0) {
+        udwRet = writeTable(pRoot, "SpecialLEDResolution", t.pLEDs, t.udwLEDs, kSpecialLED);
+    }
+    if (udwRet == 0) {
+        udwRet = writeTable(pRoot, "VideoOutInfos", t.pOuts, t.udwOuts, kVideoOut);
     }
     if (udwRet != 0) {
+        cJSON_Delete(pRoot);
         return udwRet;
     }
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kOvraCodeNoMemory;
+    return ovraTakeBody(pRoot, true, strBody, OVRA_HERE);
 }
 
 // The tables of a first-generation record as sent: never more than it holds.

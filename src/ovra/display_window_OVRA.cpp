@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
@@ -26,119 +25,108 @@ namespace ns_Velkit {
 
 namespace {
 
-using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+// The keys of a window, one line each; every body names the keys it sends
+// in the device's order.
+constexpr OvraField kTopLeft[] = {
+    OVRA_U32(ZRWndInfo, udwTopLeftX, "X"),
+    OVRA_U32(ZRWndInfo, udwTopLeftY, "Y"),
+};
+constexpr OvraField kBotRight[] = {
+    OVRA_U32(ZRWndInfo, udwBottomRightX, "X"),
+    OVRA_U32(ZRWndInfo, udwBottomRightY, "Y"),
+};
+constexpr OvraField kCorners[] = {
+    OVRA_OBJ(ZRWndInfo, "TopLeft", kTopLeft),
+    OVRA_OBJ(ZRWndInfo, "BotRight", kBotRight),
+};
+constexpr OvraField kID = OVRA_U32(ZRWndInfo, udwID, "ID");
+constexpr OvraField kName = OVRA_TEXT(ZRWndInfo, szName, "Name");
+constexpr OvraField kStatus = OVRA_U32(ZRWndInfo, udwStatus, "Status");
+constexpr OvraField kWindowType = OVRA_U32(ZRWndInfo, udwWindowType, "WindowType");
+constexpr OvraField kDecodeChlID = OVRA_U32(ZRWndInfo, udwDecodeChlID, "DecodeChlID");
+constexpr OvraField kSplitScreenMod = OVRA_U32(ZRWndInfo, udwSplitScreenMod, "SplitScreenMod");
+constexpr OvraField kLayer = OVRA_U32(ZRWndInfo, udwLayer, "Layer");
+constexpr OvraField kTransparency = OVRA_U32(ZRWndInfo, udwTransparency, "Transparency");
+constexpr OvraField kZoomType = OVRA_U32(ZRWndInfo, udwZoomType, "ZoomType");
+constexpr OvraField kScaleStatus = OVRA_U32(ZRWndInfo, udwScaleStatus, "ScaleStatus");
+constexpr OvraField kSplitIndex = OVRA_U32(ZRWndInfo, udwSplitIndex, "SplitIndex");
+constexpr OvraField kSchemeResID = OVRA_U32(ZRWndInfo, udwSchemeResID, "SchemeResID");
+constexpr OvraField kSeqStatus = OVRA_U32(ZRWndInfo, udwSeqStatus, "SeqStatus");
+constexpr OvraField kPaneInfoNum = OVRA_U32(ZRWndInfo, udwPaneInfoNum, "PaneInfoNum");
+constexpr OvraField kArea = OVRA_OBJ(ZRWndInfo, "Area", kCorners);
 
-// The keys a window body can carry, each written from the record.
-enum class WndKey {
-    ID,
-    Name,
-    Status,
-    WindowType,
-    DecodeChlID,
-    SplitScreenMod,
-    Layer,
-    Transparency,
-    ZoomType,
-    ScaleStatus,
-    SplitIndex,
-    SchemeResID,
-    SeqStatus,
-    PaneInfoNum,
-    Area,
+constexpr OvraField kCreateBody[] = {kID, kName, kSplitScreenMod, kLayer, kTransparency, kArea};
+constexpr OvraField kCreateInfoBody[] = {kName,      kStatus,       kWindowType,  kDecodeChlID, kSplitScreenMod,
+                                         kLayer,     kTransparency, kZoomType,    kSplitIndex,  kSchemeResID,
+                                         kSeqStatus, kPaneInfoNum,  kScaleStatus, kArea};
+// After its "ID", each field whose bit the caller's modify mask sets.
+constexpr OvraField kModifyBody[] = {
+    kID,
+    kStatus.omitWhen(KORVAL_ZR_WND_STATUS),
+    kName.omitWhen(KORVAL_ZR_WND_NAME),
+    kWindowType.omitWhen(KORVAL_ZR_WND_WINDOW_TYPE),
+    kDecodeChlID.omitWhen(KORVAL_ZR_WND_DECODE_CHL_ID),
+    kSplitScreenMod.omitWhen(KORVAL_ZR_WND_SPLIT_SCREEN_MOD),
+    kLayer.omitWhen(KORVAL_ZR_WND_LAYER),
+    kTransparency.omitWhen(KORVAL_ZR_WND_TRANSPARENCY),
+    kZoomType.omitWhen(KORVAL_ZR_WND_ZOOM_TYPE),
+    kScaleStatus.omitWhen(KORVAL_ZR_WND_SCALE_STATUS),
+    kSplitIndex.omitWhen(KORVAL_ZR_WND_SPLIT_INDEX),
+    kSchemeResID.omitWhen(KORVAL_ZR_WND_SCHEME_RES_ID),
+    kSeqStatus.omitWhen(KORVAL_ZR_WND_SEQ_STATUS),
+    kPaneInfoNum.omitWhen(KORVAL_ZR_WND_PANE_INFO_NUM),
+    kArea.omitWhen(KORVAL_ZR_WND_AREA),
 };
 
-void addPoint(cJSON *pArea, const char *pszKey, uint32_t udwX, uint32_t udwY)
-{
-    cJSON *pPoint = cJSON_AddObjectToObject(pArea, pszKey);
-    cJSON_AddNumberToObject(pPoint, "X", udwX);
-    cJSON_AddNumberToObject(pPoint, "Y", udwY);
-}
-
-void addKey(cJSON *pObj, const ZRWndInfo &w, WndKey enKey)
-{
-    switch (enKey) {
-    case WndKey::ID:
-        cJSON_AddNumberToObject(pObj, "ID", w.udwID);
-        break;
-    case WndKey::Name:
-        cJSON_AddStringToObject(pObj, "Name", std::string(w.szName, strnlen(w.szName, sizeof(w.szName))).c_str());
-        break;
-    case WndKey::Status:
-        cJSON_AddNumberToObject(pObj, "Status", w.udwStatus);
-        break;
-    case WndKey::WindowType:
-        cJSON_AddNumberToObject(pObj, "WindowType", w.udwWindowType);
-        break;
-    case WndKey::DecodeChlID:
-        cJSON_AddNumberToObject(pObj, "DecodeChlID", w.udwDecodeChlID);
-        break;
-    case WndKey::SplitScreenMod:
-        cJSON_AddNumberToObject(pObj, "SplitScreenMod", w.udwSplitScreenMod);
-        break;
-    case WndKey::Layer:
-        cJSON_AddNumberToObject(pObj, "Layer", w.udwLayer);
-        break;
-    case WndKey::Transparency:
-        cJSON_AddNumberToObject(pObj, "Transparency", w.udwTransparency);
-        break;
-    case WndKey::ZoomType:
-        cJSON_AddNumberToObject(pObj, "ZoomType", w.udwZoomType);
-        break;
-    case WndKey::ScaleStatus:
-        cJSON_AddNumberToObject(pObj, "ScaleStatus", w.udwScaleStatus);
-        break;
-    case WndKey::SplitIndex:
-        cJSON_AddNumberToObject(pObj, "SplitIndex", w.udwSplitIndex);
-        break;
-    case WndKey::SchemeResID:
-        cJSON_AddNumberToObject(pObj, "SchemeResID", w.udwSchemeResID);
-        break;
-    case WndKey::SeqStatus:
-        cJSON_AddNumberToObject(pObj, "SeqStatus", w.udwSeqStatus);
-        break;
-    case WndKey::PaneInfoNum:
-        cJSON_AddNumberToObject(pObj, "PaneInfoNum", w.udwPaneInfoNum);
-        break;
-    case WndKey::Area: {
-        cJSON *pArea = cJSON_AddObjectToObject(pObj, "Area");
-        addPoint(pArea, "TopLeft", w.udwTopLeftX, w.udwTopLeftY);
-        addPoint(pArea, "BotRight", w.udwBottomRightX, w.udwBottomRightY);
-        break;
-    }
-    }
-}
-
-void addKeys(cJSON *pObj, const ZRWndInfo &w, std::initializer_list<WndKey> keys)
-{
-    for (WndKey enKey : keys) {
-        addKey(pObj, w, enKey);
-    }
-}
-
-// The modify body after its "ID": each field whose mask bit is set, in the
-// device's order.
-constexpr std::pair<WndKey, uint32_t> kModifyKeys[] = {
-    {WndKey::Status, KORVAL_ZR_WND_STATUS},
-    {WndKey::Name, KORVAL_ZR_WND_NAME},
-    {WndKey::WindowType, KORVAL_ZR_WND_WINDOW_TYPE},
-    {WndKey::DecodeChlID, KORVAL_ZR_WND_DECODE_CHL_ID},
-    {WndKey::SplitScreenMod, KORVAL_ZR_WND_SPLIT_SCREEN_MOD},
-    {WndKey::Layer, KORVAL_ZR_WND_LAYER},
-    {WndKey::Transparency, KORVAL_ZR_WND_TRANSPARENCY},
-    {WndKey::ZoomType, KORVAL_ZR_WND_ZOOM_TYPE},
-    {WndKey::ScaleStatus, KORVAL_ZR_WND_SCALE_STATUS},
-    {WndKey::SplitIndex, KORVAL_ZR_WND_SPLIT_INDEX},
-    {WndKey::SchemeResID, KORVAL_ZR_WND_SCHEME_RES_ID},
-    {WndKey::SeqStatus, KORVAL_ZR_WND_SEQ_STATUS},
-    {WndKey::PaneInfoNum, KORVAL_ZR_WND_PANE_INFO_NUM},
-    {WndKey::Area, KORVAL_ZR_WND_AREA},
+// The batches: their leading numbers, then one object per window.
+constexpr OvraField kBatchAddKeys[] = {kID,    kStatus,       kName,        kDecodeChlID, kSplitScreenMod,
+                                       kLayer, kTransparency, kScaleStatus, kArea};
+constexpr OvraField kBatchAddItem[] = {
+    OVRA_U32(ZRBatchWndItem, udwReqSeq, "ReqSeq"),
+    OVRA_MEMBER(ZRBatchWndItem, stWndInfo, kBatchAddKeys),
+};
+constexpr OvraField kBatchAddBody[] = {
+    OVRA_PTR_ARRAY(ZRBatchWndInfo, udwNum, udwNum, pstSceneWinInfo, "Num", "BatchAddWindows", kBatchAddItem),
+};
+constexpr OvraField kBatchModifyKeys[] = {kID,          kStatus,         kName,         kWindowType,
+                                          kDecodeChlID, kSplitScreenMod, kZoomType,     kScaleStatus,
+                                          kSplitIndex,  kLayer,          kTransparency, kArea};
+constexpr OvraField kBatchModifyItem[] = {
+    OVRA_U32(ZRBatchWndItem, udwReqSeq, "ReqSeq"),
+    OVRA_SUBOBJ(ZRBatchWndItem, stWndInfo, "SceneWindowInfo", kBatchModifyKeys),
+};
+constexpr OvraField kBatchModifyBody[] = {
+    OVRA_U32(ZRBatchWndInfo, udwOperation, "Operation"),
+    OVRA_PTR_ARRAY(ZRBatchWndInfo, udwNum, udwNum, pstSceneWinInfo, "Num", "BatchWindows", kBatchModifyItem),
+};
+constexpr OvraField kBatchDeleteItem[] = {
+    OVRA_U32(ZRWndResultInfo, udwReqSeq, "ReqSeq"),
+    OVRA_U32(ZRWndResultInfo, udwID, "WindowID"),
+};
+constexpr OvraField kBatchDeleteBody[] = {
+    OVRA_PTR_ARRAY(ZRWndIndexList, udwNum, udwNum, pstWndIndex, "Num", "BatchDeleteWindows", kBatchDeleteItem),
 };
 
-// A body printed formatted: 0, or 105 when a node could not be made.
-uint32_t printBody(const Tree &pRoot, std::string &strBody)
-{
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kOvraCodeNoMemory;
-}
+// What a reply names of a window: the keys both list generations read, the
+// keys before and after the area of a full read, a pane, a batch result.
+constexpr OvraField kListedKeys[] = {kID,           kName,     kSplitScreenMod, kLayer,
+                                     kTransparency, kZoomType, kScaleStatus,    kSplitIndex};
+constexpr OvraField kBeforeArea[] = {kStatus, kWindowType, kDecodeChlID};
+constexpr OvraField kAfterArea[] = {kSchemeResID, kSeqStatus};
+constexpr OvraField kPane[] = {
+    OVRA_U32(ZRPaneInfo, udwPaneID, "PaneID"),       OVRA_I32(ZRPaneInfo, dwVideoInChannelID, "VideoInChannelID"),
+    OVRA_U32(ZRPaneInfo, udwStreamID, "StreamID"),   OVRA_U32(ZRPaneInfo, udwSessionID, "SessionID"),
+    OVRA_U32(ZRPaneInfo, udwTransMode, "TransMode"), OVRA_U32(ZRPaneInfo, udwSessionType, "SessionType"),
+};
+constexpr OvraField kResult[] = {
+    OVRA_U32(ZRWndResultInfo, udwReqSeq, "ReqSeq"),
+    OVRA_U32(ZRWndResultInfo, udwResultCode, "ResultCode"),
+};
+constexpr OvraField kResultWithID[] = {
+    OVRA_U32(ZRWndResultInfo, udwReqSeq, "ReqSeq"),
+    OVRA_U32(ZRWndResultInfo, udwResultCode, "ResultCode"),
+    OVRA_U32(ZRWndResultInfo, udwID, "ID"),
+};
 
 std::string windowsPath(uint32_t udwTVWallID, const char *pszTail = "Windows")
 {
@@ -167,10 +155,7 @@ bool readArea(const cJSON *pObj, ZRWndInfo &w, const char *&pszMissing)
     if (*pszMissing != '\0') {
         return false;
     }
-    (void)CJsonFunc::GetUIntByKey(pTopLeft, "X", w.udwTopLeftX);
-    (void)CJsonFunc::GetUIntByKey(pTopLeft, "Y", w.udwTopLeftY);
-    (void)CJsonFunc::GetUIntByKey(pBotRight, "X", w.udwBottomRightX);
-    (void)CJsonFunc::GetUIntByKey(pBotRight, "Y", w.udwBottomRightY);
+    (void)ovraReadRecord(pArea, kCorners, w);
     return true;
 }
 
@@ -192,27 +177,12 @@ constexpr WndReadTexts kListTexts = {
     "GetZRSceneInfo failed, bottom right is null, retcode: %d ",
     "GetZRSceneInfo failed, pane info is null, retcode: %d ", "GetZRSceneInfo failed, retcode: %d "};
 
-// The keys both generations list.
-void readListedKeys(const cJSON *pObj, ZRWndInfo &w)
-{
-    (void)CJsonFunc::GetUIntByKey(pObj, "ID", w.udwID);
-    (void)CJsonFunc::GetStringByKey(pObj, "Name", sizeof(w.szName), w.szName);
-    (void)CJsonFunc::GetUIntByKey(pObj, "SplitScreenMod", w.udwSplitScreenMod);
-    (void)CJsonFunc::GetUIntByKey(pObj, "Layer", w.udwLayer);
-    (void)CJsonFunc::GetUIntByKey(pObj, "Transparency", w.udwTransparency);
-    (void)CJsonFunc::GetUIntByKey(pObj, "ZoomType", w.udwZoomType);
-    (void)CJsonFunc::GetUIntByKey(pObj, "ScaleStatus", w.udwScaleStatus);
-    (void)CJsonFunc::GetUIntByKey(pObj, "SplitIndex", w.udwSplitIndex);
-}
-
 // Every field of one window with its panes: 0 or 204. PaneInfoNum always
 // counts the panes written (0 when the reply lists none).
 uint32_t readWindow(const cJSON *pObj, ZRWndInfo &w, const WndReadTexts &texts)
 {
-    readListedKeys(pObj, w);
-    (void)CJsonFunc::GetUIntByKey(pObj, "Status", w.udwStatus);
-    (void)CJsonFunc::GetUIntByKey(pObj, "WindowType", w.udwWindowType);
-    (void)CJsonFunc::GetUIntByKey(pObj, "DecodeChlID", w.udwDecodeChlID);
+    (void)ovraReadRecord(pObj, kListedKeys, w);
+    (void)ovraReadRecord(pObj, kBeforeArea, w);
     const char *pszMissing = "";
     if (!readArea(pObj, w, pszMissing)) {
         const char *pszText = std::strcmp(pszMissing, "Area") == 0      ? texts.pszArea
@@ -221,8 +191,7 @@ uint32_t readWindow(const cJSON *pObj, ZRWndInfo &w, const WndReadTexts &texts)
         KLOG_ERR(pszText, static_cast<int32_t>(kErrNodeMissing));
         return kErrNodeMissing;
     }
-    (void)CJsonFunc::GetUIntByKey(pObj, "SchemeResID", w.udwSchemeResID);
-    (void)CJsonFunc::GetUIntByKey(pObj, "SeqStatus", w.udwSeqStatus);
+    (void)ovraReadRecord(pObj, kAfterArea, w);
     const cJSON *pPanes = cJSON_GetObjectItem(pObj, "PaneInfoList");
     const uint32_t udwPanes = std::min<uint32_t>(ovraArraySize(pPanes), KORVAL_ZR_MAX_WND_PANE);
     w.udwPaneInfoNum = 0;
@@ -245,7 +214,7 @@ uint32_t readWindow(const cJSON *pObj, ZRWndInfo &w, const WndReadTexts &texts)
 // The first-generation list entry: the listed keys and the area.
 uint32_t readListedWindow(const cJSON *pObj, ZRWndInfo &w)
 {
-    readListedKeys(pObj, w);
+    (void)ovraReadRecord(pObj, kListedKeys, w);
     const char *pszMissing = "";
     if (!readArea(pObj, w, pszMissing)) {
         KLOG_ERR("%s is NULL", pszMissing);
@@ -272,25 +241,6 @@ uint32_t queueWindows(const cJSON *pWindows, uint32_t udwCount, List &list, Read
         list.push(*pWnd);
     }
     return 0;
-}
-
-// A batch body: its leading numbers, then the entries as objects under
-// pszListKey.
-template <typename Entry, typename Write>
-uint32_t batchBody(std::initializer_list<std::pair<const char *, uint32_t>> heads, const char *pszListKey,
-                   const Entry *pEntries, uint32_t udwCount, Write &&write, std::string &strBody)
-{
-    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    cJSON *pList = pRoot != nullptr ? cJSON_CreateArray() : nullptr;
-    if (pList == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    for (const auto &head : heads) {
-        cJSON_AddNumberToObject(pRoot.get(), head.first, head.second);
-    }
-    cJSON_AddItemToObject(pRoot.get(), pszListKey, pList);
-    uint32_t udwRet = ovraAddObjects(pList, pEntries, udwCount, write);
-    return udwRet != 0 ? udwRet : printBody(pRoot, strBody);
 }
 
 // The envelope's "CreatedID", a number or a decimal text.
@@ -322,11 +272,7 @@ void readBatchResults(const cJSON *pResult, uint32_t udwSent, ZRBatchWndResult &
 {
     const uint32_t udwCount = std::min({ovraArraySize(pResult), r.udwNum, udwSent});
     ovraReadObjects(pResult, r.pstResultInfo, udwCount, [bWithID](const cJSON *pItem, ZRWndResultInfo &e, uint32_t) {
-        (void)CJsonFunc::GetUIntByKey(pItem, "ReqSeq", e.udwReqSeq);
-        (void)CJsonFunc::GetUIntByKey(pItem, "ResultCode", e.udwResultCode);
-        if (bWithID) {
-            (void)CJsonFunc::GetUIntByKey(pItem, "ID", e.udwID);
-        }
+        (void)(bWithID ? ovraReadRecord(pItem, kResultWithID, e) : ovraReadRecord(pItem, kResult, e));
     });
     r.udwNum = udwCount;
 }
@@ -339,12 +285,7 @@ uint32_t CDisplayOVRA::parseZRPaneInfo(const cJSON *pJsPaneInfo, ZRPaneInfo *pst
         KLOG_ERR("parseZRPaneInfo, pJsPaneInfo is NULL");
         return kErrInvalidParam;
     }
-    (void)CJsonFunc::GetUIntByKey(pJsPaneInfo, "PaneID", pstPaneInfo->udwPaneID);
-    (void)CJsonFunc::GetINT32(pJsPaneInfo, "VideoInChannelID", pstPaneInfo->dwVideoInChannelID);
-    (void)CJsonFunc::GetUIntByKey(pJsPaneInfo, "StreamID", pstPaneInfo->udwStreamID);
-    (void)CJsonFunc::GetUIntByKey(pJsPaneInfo, "SessionID", pstPaneInfo->udwSessionID);
-    (void)CJsonFunc::GetUIntByKey(pJsPaneInfo, "TransMode", pstPaneInfo->udwTransMode);
-    (void)CJsonFunc::GetUIntByKey(pJsPaneInfo, "SessionType", pstPaneInfo->udwSessionType);
+    (void)ovraReadRecord(pJsPaneInfo, kPane, *pstPaneInfo);
     return 0;
 }
 
@@ -404,14 +345,8 @@ uint32_t CDisplayOVRA::createZRWnd(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo, 
     if (pstWndInfo == nullptr || pudwLastChange == nullptr) {
         return kErrInvalidParam;
     }
-    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    if (pRoot == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    addKeys(pRoot.get(), *pstWndInfo,
-            {WndKey::ID, WndKey::Name, WndKey::SplitScreenMod, WndKey::Layer, WndKey::Transparency, WndKey::Area});
     std::string strBody;
-    uint32_t udwRet = printBody(pRoot, strBody);
+    uint32_t udwRet = ovraBuildBody(kCreateBody, *pstWndInfo, strBody);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -427,16 +362,8 @@ uint32_t CDisplayOVRA::createZRWndInfo(uint32_t udwTVWallID, ZRWndInfo *pstWndIn
     if (pstWndInfo == nullptr) {
         return kErrInvalidParam;
     }
-    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    if (pRoot == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    addKeys(pRoot.get(), *pstWndInfo,
-            {WndKey::Name, WndKey::Status, WndKey::WindowType, WndKey::DecodeChlID, WndKey::SplitScreenMod,
-             WndKey::Layer, WndKey::Transparency, WndKey::ZoomType, WndKey::SplitIndex, WndKey::SchemeResID,
-             WndKey::SeqStatus, WndKey::PaneInfoNum, WndKey::ScaleStatus, WndKey::Area});
     std::string strBody;
-    uint32_t udwRet = printBody(pRoot, strBody);
+    uint32_t udwRet = ovraBuildBody(kCreateInfoBody, *pstWndInfo, strBody);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -454,18 +381,8 @@ uint32_t CDisplayOVRA::modifyZRWndInfo(uint32_t udwTVWallID, const ZRWndInfo *ps
     if (pstWndInfo == nullptr || pudwLastChange == nullptr) {
         return kErrInvalidParam;
     }
-    Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    if (pRoot == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    addKey(pRoot.get(), *pstWndInfo, WndKey::ID);
-    for (const auto &key : kModifyKeys) {
-        if ((pstWndInfo->udwModifyMask & key.second) != 0) {
-            addKey(pRoot.get(), *pstWndInfo, key.first);
-        }
-    }
     std::string strBody;
-    uint32_t udwRet = printBody(pRoot, strBody);
+    uint32_t udwRet = ovraBuildBody(kModifyBody, *pstWndInfo, strBody, true, ~pstWndInfo->udwModifyMask);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -499,14 +416,7 @@ uint32_t CDisplayOVRA::createZRBatchWnd(uint32_t udwTimeOut, uint32_t udwTVWallI
         return kErrInvalidParam;
     }
     std::string strBody;
-    uint32_t udwRet = batchBody({{"Num", pstWndInfo->udwNum}}, "BatchAddWindows", pstWndInfo->pstSceneWinInfo,
-                                pstWndInfo->udwNum, [](cJSON *pItem, const ZRBatchWndItem &e) {
-                                    cJSON_AddNumberToObject(pItem, "ReqSeq", e.udwReqSeq);
-                                    addKeys(pItem, e.stWndInfo,
-                                            {WndKey::ID, WndKey::Status, WndKey::Name, WndKey::DecodeChlID,
-                                             WndKey::SplitScreenMod, WndKey::Layer, WndKey::Transparency,
-                                             WndKey::ScaleStatus, WndKey::Area});
-                                }, strBody);
+    uint32_t udwRet = ovraBuildBody(kBatchAddBody, *pstWndInfo, strBody);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -538,17 +448,7 @@ uint32_t CDisplayOVRA::modifyBatchWnd(uint32_t udwTVWallID, const ZRBatchWndInfo
         return kErrInvalidParam;
     }
     std::string strBody;
-    uint32_t udwRet = batchBody(
-        {{"Operation", pstWndInfo->udwOperation}, {"Num", pstWndInfo->udwNum}}, "BatchWindows",
-        pstWndInfo->pstSceneWinInfo, pstWndInfo->udwNum,
-        [](cJSON *pItem, const ZRBatchWndItem &e) {
-            cJSON_AddNumberToObject(pItem, "ReqSeq", e.udwReqSeq);
-            addKeys(cJSON_AddObjectToObject(pItem, "SceneWindowInfo"), e.stWndInfo,
-                    {WndKey::ID, WndKey::Status, WndKey::Name, WndKey::WindowType, WndKey::DecodeChlID,
-                     WndKey::SplitScreenMod, WndKey::ZoomType, WndKey::ScaleStatus, WndKey::SplitIndex, WndKey::Layer,
-                     WndKey::Transparency, WndKey::Area});
-        },
-        strBody);
+    uint32_t udwRet = ovraBuildBody(kBatchModifyBody, *pstWndInfo, strBody);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -574,11 +474,7 @@ uint32_t CDisplayOVRA::deleteZRBatchWnd(uint32_t udwTimeOut, uint32_t udwTVWallI
         return kErrInvalidParam;
     }
     std::string strBody;
-    uint32_t udwRet = batchBody({{"Num", pstWinInfoList->udwNum}}, "BatchDeleteWindows", pstWinInfoList->pstWndIndex,
-                                pstWinInfoList->udwNum, [](cJSON *pItem, const ZRWndResultInfo &e) {
-                                    cJSON_AddNumberToObject(pItem, "ReqSeq", e.udwReqSeq);
-                                    cJSON_AddNumberToObject(pItem, "WindowID", e.udwID);
-                                }, strBody);
+    uint32_t udwRet = ovraBuildBody(kBatchDeleteBody, *pstWinInfoList, strBody);
     if (udwRet != 0) {
         return udwRet;
     }

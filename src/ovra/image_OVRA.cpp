@@ -9,12 +9,6 @@ namespace ns_Velkit {
 
 namespace {
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 // A list whose count travels apart from it: a reply fills at most the
 // smallest of its count key, its length and the record's room, and the
 // count says how many; a body carries the count as the record holds it.
@@ -164,30 +158,6 @@ constexpr OvraField kReset[] = {OVRA_U32(ResetType, udwType, "Type")};
 constexpr bool kFormatted = true;
 constexpr bool kCompact = false;
 
-// The channel's setting at pszFormat (a path with one %d) read into or sent
-// from the record.
-template <size_t N, typename Rec>
-uint32_t getOfChannel(COvraBase &area, const OvraCallSite &site, const char *pszFormat, uint32_t udwChannel,
-                      const OvraField (&fields)[N], Rec *pRec, const char *pszName)
-{
-    if (pRec == nullptr) {
-        return invalid(pszName, pRec);
-    }
-    OvraPath<512> path(pszFormat, static_cast<int32_t>(udwChannel));
-    return ovraGetRecord(area, path, fields, *pRec, site);
-}
-
-template <size_t N, typename Rec>
-uint32_t putOfChannel(COvraBase &area, const OvraCallSite &site, const char *pszFormat, uint32_t udwChannel,
-                      const OvraField (&fields)[N], const Rec *pRec, const char *pszName, bool bFormatted)
-{
-    if (pRec == nullptr) {
-        return invalid(pszName, pRec);
-    }
-    OvraPath<512> path(pszFormat, static_cast<int32_t>(udwChannel));
-    return ovraSendRecord(area, OvraVerb::Put, path, fields, *pRec, bFormatted, 0, site);
-}
-
 constexpr const char *kAutoSwitchPath = "/OVRA/V1.0/Channels/%d/Image/Scene/AutoSwitch";
 constexpr const char *kCurrentScenePath = "/OVRA/V1.0/Channels/%d/Image/Scene/CurrentScene";
 constexpr const char *kDefaultScenePath = "/OVRA/V1.0/Channels/%d/Image/Scene/DefaultScene";
@@ -201,51 +171,18 @@ constexpr const char *kLampCtrlPath = "/OVRA/V1.0/Channels/%d/Image/LampCtrl";
 
 // ---- scenes
 
-uint32_t CImageOVRA::getSceneAutoSwitchInfo(uint32_t udwChannel, ImageSceneAutoSwitchInfo *pstInfo)
-{
-    return getOfChannel(*this, OVRA_HERE, kAutoSwitchPath, udwChannel, kAutoSwitch, pstInfo, "pstInfo");
-}
-
-uint32_t CImageOVRA::setSceneAutoSwitchInfo(uint32_t udwChannel, const ImageSceneAutoSwitchInfo *pstInfo)
-{
-    return putOfChannel(*this, OVRA_HERE, kAutoSwitchPath, udwChannel, kAutoSwitch, pstInfo, "pstInfo", kFormatted);
-}
-
-uint32_t CImageOVRA::getCurrentSceneTemplateInfo(uint32_t udwChannel, ImageSceneTemplateInfo *pstInfo)
-{
-    return getOfChannel(*this, OVRA_HERE, kCurrentScenePath, udwChannel, kTemplate, pstInfo, "pstInfo");
-}
-
-uint32_t CImageOVRA::setCurrentSceneTemplateInfo(uint32_t udwChannel, const ImageSceneTemplateInfo *pstInfo)
-{
-    return putOfChannel(*this, OVRA_HERE, kCurrentScenePath, udwChannel, kTemplate, pstInfo, "pstInfo", kFormatted);
-}
-
-uint32_t CImageOVRA::getDefaultSceneTemplateInfo(uint32_t udwChannel, ImageSceneTemplateInfo *pstInfo)
-{
-    return getOfChannel(*this, OVRA_HERE, kDefaultScenePath, udwChannel, kTemplate, pstInfo, "pstInfo");
-}
-
-uint32_t CImageOVRA::setDefaultSceneTemplateInfo(uint32_t udwChannel, const ImageSceneTemplateInfo *pstInfo)
-{
-    return putOfChannel(*this, OVRA_HERE, kDefaultScenePath, udwChannel, kTemplate, pstInfo, "pstInfo", kFormatted);
-}
-
-uint32_t CImageOVRA::getSceneInfoList(uint32_t udwChannel, ImageAllSceneInfo *pstInfo)
-{
-    return getOfChannel(*this, OVRA_HERE, kScenesPath, udwChannel, kSceneList, pstInfo, "pstInfo");
-}
-
-uint32_t CImageOVRA::setSceneInfoList(uint32_t udwChannel, const ImageAllSceneInfo *pstInfo)
-{
-    return putOfChannel(*this, OVRA_HERE, kScenesPath, udwChannel, kSceneList, pstInfo, "pstInfo", kFormatted);
-}
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getSceneAutoSwitchInfo, setSceneAutoSwitchInfo, uint32_t, ImageSceneAutoSwitchInfo,
+                     kAutoSwitchPath, kAutoSwitch, kFormatted)
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getCurrentSceneTemplateInfo, setCurrentSceneTemplateInfo, uint32_t,
+                     ImageSceneTemplateInfo, kCurrentScenePath, kTemplate, kFormatted)
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getDefaultSceneTemplateInfo, setDefaultSceneTemplateInfo, uint32_t,
+                     ImageSceneTemplateInfo, kDefaultScenePath, kTemplate, kFormatted)
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getSceneInfoList, setSceneInfoList, uint32_t, ImageAllSceneInfo, kScenesPath,
+                     kSceneList, kFormatted)
 
 uint32_t CImageOVRA::getSceneInfo(uint32_t udwChannel, ImageSceneInfo *pstInfo)
 {
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
+    OVRA_REQUIRE(pstInfo);
     OvraPath<512> path("/OVRA/V1.0/Channels/%d/Image/Scenes/%d", static_cast<int32_t>(udwChannel),
                        static_cast<int32_t>(pstInfo->udwID));
     return OVRA_GET_RECORD(path, kScene, *pstInfo);
@@ -253,9 +190,7 @@ uint32_t CImageOVRA::getSceneInfo(uint32_t udwChannel, ImageSceneInfo *pstInfo)
 
 uint32_t CImageOVRA::setSceneInfo(uint32_t udwChannel, const ImageSceneInfo *pstInfo)
 {
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
+    OVRA_REQUIRE(pstInfo);
     OvraPath<512> path("/OVRA/V1.0/Channels/%d/Image/Scenes/%d", static_cast<int32_t>(udwChannel),
                        static_cast<int32_t>(pstInfo->udwID));
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kScene, *pstInfo, kFormatted, 0);
@@ -263,69 +198,23 @@ uint32_t CImageOVRA::setSceneInfo(uint32_t udwChannel, const ImageSceneInfo *pst
 
 // ---- settings
 
-uint32_t CImageOVRA::getImagingCfg(uint32_t udwChannel, ImagingCfg *pstCfg)
-{
-    return getOfChannel(*this, OVRA_HERE, kEnhancePath, udwChannel, kImaging, pstCfg, "pstCfg");
-}
-
-uint32_t CImageOVRA::setImagingCfg(uint32_t udwChannel, const ImagingCfg *pstCfg)
-{
-    return putOfChannel(*this, OVRA_HERE, kEnhancePath, udwChannel, kImaging, pstCfg, "pstCfg", kFormatted);
-}
-
-uint32_t CImageOVRA::getImageEnhance(uint32_t udwChannel, ImageEnhanceCfg *pstCfg)
-{
-    return getOfChannel(*this, OVRA_HERE, kEnhancePath, udwChannel, kEnhance, pstCfg, "pstCfg");
-}
-
-uint32_t CImageOVRA::setImageEnhance(uint32_t udwChannel, const ImageEnhanceCfg *pstCfg)
-{
-    return putOfChannel(*this, OVRA_HERE, kEnhancePath, udwChannel, kEnhance, pstCfg, "pstCfg", kCompact);
-}
-
-uint32_t CImageOVRA::getImageExposure(uint32_t udwChannel, ImageExposureCfg *pstCfg)
-{
-    return getOfChannel(*this, OVRA_HERE, kExposurePath, udwChannel, kExposure, pstCfg, "pstCfg");
-}
-
-uint32_t CImageOVRA::setImageExposure(uint32_t udwChannel, const ImageExposureCfg *pstCfg)
-{
-    return putOfChannel(*this, OVRA_HERE, kExposurePath, udwChannel, kExposure, pstCfg, "pstCfg", kCompact);
-}
-
-uint32_t CImageOVRA::getIamgeWhiteBalance(uint32_t udwChannel, ImageWhiteBalanceCfg *pstCfg)
-{
-    return getOfChannel(*this, OVRA_HERE, kWhiteBalancePath, udwChannel, kWhiteBalance, pstCfg, "pstCfg");
-}
-
-uint32_t CImageOVRA::setIamgeWhiteBalance(uint32_t udwChannel, const ImageWhiteBalanceCfg *pstCfg)
-{
-    return putOfChannel(*this, OVRA_HERE, kWhiteBalancePath, udwChannel, kWhiteBalance, pstCfg, "pstCfg", kCompact);
-}
-
-uint32_t CImageOVRA::getIamgeLampCtrl(uint32_t udwChannel, ImageLampCtrlCfg *pstCfg)
-{
-    return getOfChannel(*this, OVRA_HERE, kLampCtrlPath, udwChannel, kLampCtrl, pstCfg, "pstCfg");
-}
-
-uint32_t CImageOVRA::setIamgeLampCtrl(uint32_t udwChannel, const ImageLampCtrlCfg *pstCfg)
-{
-    return putOfChannel(*this, OVRA_HERE, kLampCtrlPath, udwChannel, kLampCtrl, pstCfg, "pstCfg", kCompact);
-}
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getImagingCfg, setImagingCfg, uint32_t, ImagingCfg, kEnhancePath, kImaging, kFormatted)
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getImageEnhance, setImageEnhance, uint32_t, ImageEnhanceCfg, kEnhancePath, kEnhance,
+                     kCompact)
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getImageExposure, setImageExposure, uint32_t, ImageExposureCfg, kExposurePath,
+                     kExposure, kCompact)
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getIamgeWhiteBalance, setIamgeWhiteBalance, uint32_t, ImageWhiteBalanceCfg,
+                     kWhiteBalancePath, kWhiteBalance, kCompact)
+OVRA_ROUTE_RECORD_AT(CImageOVRA, getIamgeLampCtrl, setIamgeLampCtrl, uint32_t, ImageLampCtrlCfg, kLampCtrlPath,
+                     kLampCtrl, kCompact)
 
 uint32_t CImageOVRA::resetImageParam(uint32_t udwChannel, uint32_t udwType)
 {
     const ResetType stType{udwType};
-    return putOfChannel(*this, OVRA_HERE, "/OVRA/V1.0/Channels/%d/Image/ImageParamReset", udwChannel, kReset, &stType,
-                        "pstType", kCompact);
+    return ovraSendChannelRecord(*this, OvraVerb::Put, "/OVRA/V1.0/Channels/%d/Image/ImageParamReset", udwChannel,
+                                 kReset, &stType, kCompact, 0, OVRA_HERE);
 }
 
-uint32_t CImageOVRA::setBackFocus(const BackFocusCtrl *pstCtrl)
-{
-    if (pstCtrl == nullptr) {
-        return invalid("pstCtrl", pstCtrl);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/Image/BackFocus", kBackFocus, *pstCtrl, kFormatted, 0);
-}
+OVRA_ROUTE_PUT(CImageOVRA, setBackFocus, BackFocusCtrl, "/OVRA/V1.0/Image/BackFocus", kBackFocus, kFormatted)
 
 }  // namespace ns_Velkit

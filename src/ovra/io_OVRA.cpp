@@ -30,12 +30,6 @@ constexpr uint32_t kChnTypeAlarmIn = 1;
 constexpr uint32_t kChnTypeAlarmOut = 2;
 constexpr int32_t kMillisPerSecond = 1000;
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 uint32_t arraySize(const cJSON *pList)
 {
     const int iSize = cJSON_IsArray(pList) ? cJSON_GetArraySize(pList) : 0;
@@ -146,9 +140,7 @@ bool CIOOVRA::groupsSwitches(uint32_t udwDevType)
 
 uint32_t CIOOVRA::getInputSwitchInfoList(InputSwitchInfoList *pstList)
 {
-    if (pstList == nullptr) {
-        return invalid("pstList", pstList);
-    }
+    OVRA_REQUIRE(pstList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/IO/InputSwitches/BasicInfos", std::string(),
                        [&](const cJSON *pData) {
                            uint32_t udwNum = 0;
@@ -184,9 +176,7 @@ uint32_t CIOOVRA::getInputSwitchInfoList(InputSwitchInfoList *pstList)
 
 uint32_t CIOOVRA::getInputSwitchInfo(uint32_t udwChannel, uint32_t udwIndex, InputSwitchInfo *pstInfo)
 {
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
+    OVRA_REQUIRE(pstInfo);
     // Cameras number their inputs by channel alone.
     const int32_t dwID = groupsSwitches(getLoginInfo().m_udwDevType) ? composeID(udwChannel, udwIndex)
                                                                   : static_cast<int32_t>(udwChannel);
@@ -200,9 +190,7 @@ uint32_t CIOOVRA::getInputSwitchInfo(uint32_t udwChannel, uint32_t udwIndex, Inp
 
 uint32_t CIOOVRA::setInputSwitchInfo(uint32_t udwChannel, uint32_t udwIndex, const InputSwitchInfo *pstInfo)
 {
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
+    OVRA_REQUIRE(pstInfo);
     const int32_t dwID = groupsSwitches(getLoginInfo().m_udwDevType) ? composeID(udwChannel, udwIndex)
                                                                   : static_cast<int32_t>(udwChannel);
     OvraPath<1024> path(kInputSwitchPath, dwID);
@@ -218,9 +206,7 @@ uint32_t CIOOVRA::setInputSwitchInfo(uint32_t udwChannel, uint32_t udwIndex, con
 
 uint32_t CIOOVRA::getAlarmInChnDetail(uint32_t udwChannel, AlarmChnDetail *pstDetail)
 {
-    if (pstDetail == nullptr) {
-        return invalid("pstDetail", pstDetail);
-    }
+    OVRA_REQUIRE(pstDetail);
     OvraPath<512> path(kInputSwitchPath, static_cast<int32_t>(udwChannel));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         const uint32_t udwRet = readChnBasics(pData, *pstDetail);
@@ -235,9 +221,7 @@ uint32_t CIOOVRA::getAlarmInChnDetail(uint32_t udwChannel, AlarmChnDetail *pstDe
 
 uint32_t CIOOVRA::getAlarmOutChnDetail(uint32_t udwChannel, AlarmChnDetail *pstDetail)
 {
-    if (pstDetail == nullptr) {
-        return invalid("pstDetail", pstDetail);
-    }
+    OVRA_REQUIRE(pstDetail);
     OvraPath<512> path(kOutputSwitchPath, alarmOutID(getLoginInfo().m_udwDevType, udwChannel, *pstDetail));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         const uint32_t udwRet = readChnBasics(pData, *pstDetail);
@@ -251,9 +235,7 @@ uint32_t CIOOVRA::getAlarmOutChnDetail(uint32_t udwChannel, AlarmChnDetail *pstD
 
 uint32_t CIOOVRA::setAlarmOutChnDetail(uint32_t udwChannel, AlarmChnDetail *pstDetail)
 {
-    if (pstDetail == nullptr) {
-        return invalid("pstDetail", pstDetail);
-    }
+    OVRA_REQUIRE(pstDetail);
     pstDetail->dwID = alarmOutID(getLoginInfo().m_udwDevType, udwChannel, *pstDetail);
     OvraPath<512> path(kOutputSwitchPath, pstDetail->dwID);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kAlarmOutDetail, *pstDetail, true, 0);
@@ -263,9 +245,7 @@ uint32_t CIOOVRA::setAlarmOutChnDetail(uint32_t udwChannel, AlarmChnDetail *pstD
 
 uint32_t CIOOVRA::getOutputSwitchesAlarmStatusList(ManualAlarmStatusList *pstStatusList)
 {
-    if (pstStatusList == nullptr) {
-        return invalid("pstStatusList", pstStatusList);
-    }
+    OVRA_REQUIRE(pstStatusList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) {
         const cJSON *pList = cJSON_GetObjectItem(pData, "AlarmStatusList");
         if (pList == nullptr) {
@@ -295,9 +275,7 @@ uint32_t CIOOVRA::getOutputSwitchesAlarmStatusList(ManualAlarmStatusList *pstSta
 
 uint32_t CIOOVRA::getOutputSwitchStatusList(COutputSwitchStatusQryList *pList)
 {
-    if (pList == nullptr) {
-        return invalid("pList", pList);
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
@@ -325,19 +303,11 @@ uint32_t CIOOVRA::getOutputSwitchStatusList(COutputSwitchStatusQryList *pList)
     });
 }
 
-uint32_t CIOOVRA::setOutputSwitchesAlarmStatus(const ManualAlarmCfg *pstCfg)
-{
-    if (pstCfg == nullptr) {
-        return invalid("pstCfg", pstCfg);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kManualAlarmPath, kManualAlarm, *pstCfg, false, 0);
-}
+OVRA_ROUTE_PUT(CIOOVRA, setOutputSwitchesAlarmStatus, ManualAlarmCfg, kManualAlarmPath, kManualAlarm, false)
 
 uint32_t CIOOVRA::setOutputSwitchList(int32_t dwAction, const BatchCtrlInfo *pstBatch)
 {
-    if (pstBatch == nullptr) {
-        return invalid("pstBatch", pstBatch);
-    }
+    OVRA_REQUIRE(pstBatch);
     const OutputSwitchBatch stBatch{pstBatch->udwNum, pstBatch->pstResult, dwAction};
     return OVRA_SEND_RECORD(OvraVerb::Put, kManualAlarmPath, kOutputSwitchBatch, stBatch, true, 0);
 }
@@ -345,9 +315,7 @@ uint32_t CIOOVRA::setOutputSwitchList(int32_t dwAction, const BatchCtrlInfo *pst
 uint32_t CIOOVRA::getAlarmOutputCfg(uint32_t udwChannel, AlarmOutputCfgList *pstList)
 {
     (void)udwChannel;
-    if (pstList == nullptr) {
-        return invalid("pstList", pstList);
-    }
+    OVRA_REQUIRE(pstList);
     const bool bGrouped = getLoginInfo().m_udwDevType == kDevTypeRecorder ||
                           getLoginInfo().m_udwDevType == kDevTypeRecorder3;
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/IO/OutputSwitches/BasicInfos", std::string(),
@@ -393,9 +361,7 @@ uint32_t CIOOVRA::getAlarmOutputCfg(uint32_t udwChannel, AlarmOutputCfgList *pst
 
 uint32_t CIOOVRA::setAlarmOutputInfo(const AlarmOutputCfg *pstCfg)
 {
-    if (pstCfg == nullptr) {
-        return invalid("pstCfg", pstCfg);
-    }
+    OVRA_REQUIRE(pstCfg);
     const int32_t dwID = composeID(pstCfg->udwGroup, pstCfg->udwIndex);
     OvraPath<1024> path(kOutputSwitchPath, dwID);
     cJSON *pBody = cJSON_CreateObject();

@@ -20,12 +20,6 @@ constexpr uint32_t kGetInputSwitchPlan = 294;
 constexpr uint32_t kSetInputSwitchPlan = 295;
 constexpr uint32_t kSwitchesPerGroup = 100;
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 // A bell's switch is read as a number (a JSON boolean reads 0) and sent as a
 // boolean.
 constexpr OvraField kBell[] = {
@@ -62,7 +56,7 @@ constexpr OvraField kSwitchPlan[] = {
 uint32_t CIOOVRA::getEmergencyBellList(uint32_t udwBellType, EmergencyBellList *pstList)
 {
     if (pstList == nullptr || (pstList->udwNum > 0 && pstList->pstBellList == nullptr)) {
-        return invalid("pstBellList", pstList);
+        return ovraNullArgument(pstList, "pstBellList", OVRA_HERE);
     }
     OvraPath<512> path("/OVRA/V1.0/IO/ThirdAlarm/EmergencyBells/BasicInfos?EmBellType=%d",
                        static_cast<int32_t>(udwBellType));
@@ -83,20 +77,12 @@ uint32_t CIOOVRA::getEmergencyBellList(uint32_t udwBellType, EmergencyBellList *
     });
 }
 
-uint32_t CIOOVRA::getEmergencyBellInfo(uint32_t udwBellID, EmergencyBellInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
-    OvraPath<512> path("/OVRA/V1.0/IO/ThirdAlarm/EmergencyBells/%d/BasicInfos?", static_cast<int32_t>(udwBellID));
-    return OVRA_GET_RECORD(path, kBell, *pstInfo);
-}
+OVRA_ROUTE_GET_AT(CIOOVRA, getEmergencyBellInfo, uint32_t, EmergencyBellInfo,
+                  "/OVRA/V1.0/IO/ThirdAlarm/EmergencyBells/%d/BasicInfos?", kBell)
 
 uint32_t CIOOVRA::setEmergencyBellInfo(uint32_t udwBellID, uint32_t udwBellType, const EmergencyBellInfo *pstInfo)
 {
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
+    OVRA_REQUIRE(pstInfo);
     OvraPath<512> path("/OVRA/V1.0/IO/ThirdAlarm/EmergencyBells/%d/BasicInfos?EmBellType=%d",
                        static_cast<int32_t>(udwBellID), static_cast<int32_t>(udwBellType));
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kBell, *pstInfo, true, 0);
@@ -118,9 +104,7 @@ OvraPath<512> switchPlanPath(bool bGrouped, uint32_t udwGroup, uint32_t udwIndex
 
 uint32_t CIOOVRA::getSwitchWeekPlan(uint32_t udwGroup, uint32_t udwIndex, uint32_t udwCommand, SwitchWeekPlan *pstPlan)
 {
-    if (pstPlan == nullptr) {
-        return invalid("pstPlan", pstPlan);
-    }
+    OVRA_REQUIRE(pstPlan);
     const bool bGrouped = groupsSwitches(getLoginInfo().m_udwDevType);
     const OvraPath<512> path = switchPlanPath(bGrouped, udwGroup, udwIndex, udwCommand == kGetInputSwitchPlan);
     return OVRA_GET_RECORD(path, kSwitchPlan, *pstPlan);
@@ -129,9 +113,7 @@ uint32_t CIOOVRA::getSwitchWeekPlan(uint32_t udwGroup, uint32_t udwIndex, uint32
 uint32_t CIOOVRA::setSwitchWeekPlan(uint32_t udwGroup, uint32_t udwIndex, uint32_t udwCommand,
                                     const SwitchWeekPlan *pstPlan)
 {
-    if (pstPlan == nullptr) {
-        return invalid("pstPlan", pstPlan);
-    }
+    OVRA_REQUIRE(pstPlan);
     const bool bGrouped = groupsSwitches(getLoginInfo().m_udwDevType);
     const OvraPath<512> path = switchPlanPath(bGrouped, udwGroup, udwIndex, udwCommand == kSetInputSwitchPlan);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kSwitchPlan, *pstPlan, false, 0);

@@ -18,12 +18,6 @@ namespace {
 
 constexpr uint32_t kErrNoList = static_cast<uint32_t>(-1);
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 constexpr OvraField kSerialParam[] = {
     OVRA_I32(SerialPortCfg, dwBaudRate, "BaudRate"),
     OVRA_I32(SerialPortCfg, dwDataBit, "DataBit"),
@@ -87,7 +81,7 @@ constexpr const char *kSerialTransPath = "/OVRA/V1.0/IO/SerialTrans";
 uint32_t CIOOVRA::getSerialPort(SerialCfgList *pstList)
 {
     if (pstList == nullptr || pstList->pstSerialPortList == nullptr) {
-        return invalid("pstSerialPortList", pstList);
+        return ovraNullArgument(pstList, "pstSerialPortList", OVRA_HERE);
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSerialPortPath, std::string(), [&](const cJSON *pData) {
         const cJSON *pList = cJSON_GetObjectItem(pData, "SerialPortList");
@@ -111,18 +105,12 @@ uint32_t CIOOVRA::getSerialPort(SerialCfgList *pstList)
     });
 }
 
-uint32_t CIOOVRA::setSerialPort(const SerialCfgList *pstList)
-{
-    if (pstList == nullptr) {
-        return invalid("pstList", pstList);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kSerialPortPath, kSerialPortList, *pstList, false, 0);
-}
+OVRA_ROUTE_PUT(CIOOVRA, setSerialPort, SerialCfgList, kSerialPortPath, kSerialPortList, false)
 
 uint32_t CIOOVRA::setSerialDataTrans(const SerialDataTransInfo &stDataInfo)
 {
     if (stDataInfo.pszData == nullptr) {
-        return invalid("pszData", stDataInfo.pszData);
+        return ovraNullArgument(stDataInfo.pszData, "pszData", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr &&
@@ -138,7 +126,7 @@ uint32_t CIOOVRA::setSerialDataTrans(const SerialDataTransInfo &stDataInfo)
 uint32_t CIOOVRA::getSerialTrans(SerialTransList &stTransList)
 {
     if (stTransList.pstSerialTransList == nullptr) {
-        return invalid("pstSerialTransList", stTransList.pstSerialTransList);
+        return ovraNullArgument(stTransList.pstSerialTransList, "pstSerialTransList", OVRA_HERE);
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSerialTransPath, std::string(), [&](const cJSON *pData) {
         int32_t dwNum = 0;

@@ -167,14 +167,8 @@ uint32_t CIpmOVRA::creatDatabaseResource(const DatabaseConfig *pstDatabase, uint
     });
 }
 
-uint32_t CIpmOVRA::getDatabaseCfg(uint32_t udwID, DatabaseConfig *pstDatabase)
-{
-    if (pstDatabase == nullptr) {
-        return ipm::kBadParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/IPM/Program/Block/Database/%u", udwID);
-    return OVRA_GET_RECORD(path, kDatabase, *pstDatabase);
-}
+OVRA_ROUTE_GET_AT(CIpmOVRA, getDatabaseCfg, uint32_t, DatabaseConfig, "/OVRA/V1.0/IPM/Program/Block/Database/%u",
+                  kDatabase)
 
 uint32_t CIpmOVRA::modifyDatabaseCfg(uint32_t udwID, const DatabaseConfig *pstDatabase)
 {

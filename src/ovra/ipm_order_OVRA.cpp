@@ -79,13 +79,7 @@ uint32_t CIpmOVRA::delIPMOrderPlan(const IDList *pstIDList, OperateResultList *p
                             ipm::idListBody("OrderIDNum", "OrderIDList", pstIDList, OVRA_HERE), pstResultList, true);
 }
 
-uint32_t CIpmOVRA::modifyIPMOrderPlan(const IPMOrderPlanInfo *pstOrderPlan)
-{
-    if (pstOrderPlan == nullptr) {
-        return ipm::kBadParam;
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kOrderPlanPath, kOrderPlan, *pstOrderPlan, true, 0);
-}
+OVRA_ROUTE_PUT(CIpmOVRA, modifyIPMOrderPlan, IPMOrderPlanInfo, kOrderPlanPath, kOrderPlan, true)
 
 uint32_t CIpmOVRA::setIPMOrderPlanStatus(const IPMOrderPlanStatus *pstStatus)
 {

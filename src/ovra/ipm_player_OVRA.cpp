@@ -64,14 +64,7 @@ constexpr OvraField kCapability[] = {
 
 }  // namespace
 
-uint32_t CIpmOVRA::getIPMPlayerDetails(uint32_t udwPlayerID, PlayerDetails *pstDetails)
-{
-    if (pstDetails == nullptr) {
-        return ipm::kBadParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/IPM/Player/Details/%u", udwPlayerID);
-    return OVRA_GET_RECORD(path, kDetails, *pstDetails);
-}
+OVRA_ROUTE_GET_AT(CIpmOVRA, getIPMPlayerDetails, uint32_t, PlayerDetails, "/OVRA/V1.0/IPM/Player/Details/%u", kDetails)
 
 uint32_t CIpmOVRA::getIPMSnapshotPath(uint32_t udwPlayerID, uint32_t udwSize, char *pcSnapshotPath)
 {
@@ -159,12 +152,6 @@ uint32_t CIpmOVRA::setIPMPlayerOrder(const IPMPlayerOrderInfoList *pstOrderList)
     return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/IPM/Player/Order", pBody, true, nullptr);
 }
 
-uint32_t CIpmOVRA::getIPMCapability(IPMServerCapability *pstCapability)
-{
-    if (pstCapability == nullptr) {
-        return ipm::kBadParam;
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/IPM/ServerCapability", kCapability, *pstCapability);
-}
+OVRA_ROUTE_GET(CIpmOVRA, getIPMCapability, IPMServerCapability, "/OVRA/V1.0/IPM/ServerCapability", kCapability)
 
 }  // namespace ns_Velkit

@@ -112,14 +112,8 @@ uint32_t CIpmOVRA::deletePlanPublishTask(const IDList *pstIDList, OperateResultL
                        pstIDList, pstResultList);
 }
 
-uint32_t CIpmOVRA::modifyPlanPublish(uint32_t udwPublishID, const PlanTimeInfo *pstPlanTime)
-{
-    if (pstPlanTime == nullptr) {
-        return ipm::kBadParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/IPM/Publish/PlanPublish/%u", udwPublishID);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kPlanTime, *pstPlanTime, true, 0);
-}
+OVRA_ROUTE_PUT_AT(CIpmOVRA, modifyPlanPublish, uint32_t, PlanTimeInfo, "/OVRA/V1.0/IPM/Publish/PlanPublish/%u",
+                  kPlanTime, true)
 
 uint32_t CIpmOVRA::submitPublishCheck(const CheckInfoList *pstCheckInfoList)
 {

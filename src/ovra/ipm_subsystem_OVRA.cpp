@@ -399,13 +399,7 @@ uint32_t CIpmOVRA::getBindDevice(const IDInfo *pstIDInfo, DeviceBindInfo *pstDev
     return OVRA_GET_RECORD(path, kBinding, *pstDeviceBindInfo);
 }
 
-uint32_t CIpmOVRA::getSubSystemStatus(uint32_t udwSubSystemID, SubSystemStatus *pstStatus)
-{
-    if (pstStatus == nullptr) {
-        return ipm::kBadParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/Status", udwSubSystemID);
-    return OVRA_GET_RECORD(path, kStatus, *pstStatus);
-}
+OVRA_ROUTE_GET_AT(CIpmOVRA, getSubSystemStatus, uint32_t, SubSystemStatus, "/OVRA/V1.0/IPM/SubSystem/%u/Status",
+                  kStatus)
 
 }  // namespace ns_Velkit

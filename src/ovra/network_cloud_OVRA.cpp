@@ -24,12 +24,6 @@ namespace {
 constexpr uint32_t kEncryptFail = 200;
 constexpr size_t kKeyTextSize = 520;
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 // ---- cloud
 
 // The password is not read back: no caller needs it from a reply.
@@ -199,21 +193,8 @@ constexpr const char *kSNMPPath = "/OVRA/V1.0/Network/SNMP";
 
 }  // namespace
 
-uint32_t CNetWorkOVRA::getNetWorkCloudInfo(MyCloudInfo *pstMyCloudInfo)
-{
-    if (pstMyCloudInfo == nullptr) {
-        return invalid("pstMyCloudInfo", pstMyCloudInfo);
-    }
-    return OVRA_GET_RECORD(kCloudPath, kCloudRead, *pstMyCloudInfo);
-}
-
-uint32_t CNetWorkOVRA::setNetWorkCloudInfo(const MyCloudInfo *pstMyCloudInfo)
-{
-    if (pstMyCloudInfo == nullptr) {
-        return invalid("pstMyCloudInfo", pstMyCloudInfo);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kCloudPath, kCloudWrite, *pstMyCloudInfo, true, 0);
-}
+OVRA_ROUTE_GET(CNetWorkOVRA, getNetWorkCloudInfo, MyCloudInfo, kCloudPath, kCloudRead)
+OVRA_ROUTE_PUT(CNetWorkOVRA, setNetWorkCloudInfo, MyCloudInfo, kCloudPath, kCloudWrite, true)
 
 uint32_t CNetWorkOVRA::enableCloudState(int32_t dwEnable)
 {
@@ -235,9 +216,7 @@ uint32_t CNetWorkOVRA::triggerCloudDistribute()
 
 uint32_t CNetWorkOVRA::getConvenientAccsStatus(uint32_t *pudwEnable)
 {
-    if (pudwEnable == nullptr) {
-        return invalid("pudwEnable", pudwEnable);
-    }
+    OVRA_REQUIRE(pudwEnable);
     SwitchWord st{*pudwEnable};
     uint32_t udwRet = OVRA_GET_RECORD(kConvenientPath, kSwitchWord, st);
     *pudwEnable = st.udwEnabled;
@@ -252,9 +231,7 @@ uint32_t CNetWorkOVRA::setConvenientAccsStatus(uint32_t udwEnable)
 
 uint32_t CNetWorkOVRA::unregistrationCloud(const char *pszUserName)
 {
-    if (pszUserName == nullptr) {
-        return invalid("pszUserName", pszUserName);
-    }
+    OVRA_REQUIRE(pszUserName);
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr && cJSON_AddStringToObject(pBody, "UserName", pszUserName) == nullptr) {
         cJSON_Delete(pBody);
@@ -266,9 +243,7 @@ uint32_t CNetWorkOVRA::unregistrationCloud(const char *pszUserName)
 uint32_t CNetWorkOVRA::getWifiSnifferMacInfo(uint32_t udwReserved, MACListInfo *pstMACListInfo)
 {
     (void)udwReserved;
-    if (pstMACListInfo == nullptr) {
-        return invalid("pstMACListInfo", pstMACListInfo);
-    }
+    OVRA_REQUIRE(pstMACListInfo);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Network/WiFiSniffer", std::string(),
                        [&](const cJSON *pData) {
                            (void)CJsonFunc::GetINT32(pData, "Nums", pstMACListInfo->dwNums);
@@ -295,9 +270,7 @@ uint32_t CNetWorkOVRA::getWifiSnifferMacInfo(uint32_t udwReserved, MACListInfo *
 
 uint32_t CNetWorkOVRA::getWiFiLinkStatus(WiFiLinkStatusInfo *pstLinkStatus)
 {
-    if (pstLinkStatus == nullptr) {
-        return invalid("pstLinkStatus", pstLinkStatus);
-    }
+    OVRA_REQUIRE(pstLinkStatus);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/NetWork/WiFi/LinkStatus", std::string(),
                        [&](const cJSON *pData) {
                            // A text the reply lacks reads empty.
@@ -309,20 +282,12 @@ uint32_t CNetWorkOVRA::getWiFiLinkStatus(WiFiLinkStatusInfo *pstLinkStatus)
                        });
 }
 
-uint32_t CNetWorkOVRA::setNetworkDiagnosis(const NetworkDiag *pstNetworkDiag)
-{
-    if (pstNetworkDiag == nullptr) {
-        return invalid("pstNetworkDiag", pstNetworkDiag);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/System/NetworkTomography", kNetworkDiag, *pstNetworkDiag,
-                            false, 0);
-}
+OVRA_ROUTE_PUT(CNetWorkOVRA, setNetworkDiagnosis, NetworkDiag, "/OVRA/V1.0/System/NetworkTomography", kNetworkDiag,
+               false)
 
 uint32_t CNetWorkOVRA::getVPNClientInfo(uint32_t udwCompatibilityMode, VPNClientInfo *pstVPNClientInfo)
 {
-    if (pstVPNClientInfo == nullptr) {
-        return invalid("pstVPNClientInfo", pstVPNClientInfo);
-    }
+    OVRA_REQUIRE(pstVPNClientInfo);
     OvraPath<1024> path("/OVRA/V1.0/NetWork/VPN/ClientInfo?CompatibilityMode=%u", udwCompatibilityMode);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         std::unique_ptr<VPNWire> pWire(new VPNWire{});
@@ -340,9 +305,7 @@ uint32_t CNetWorkOVRA::setVPNClientInfo(const VPNClientInfo *pstVPNClientInfo)
 
 uint32_t CNetWorkOVRA::setVPNClientInfoEx(const VPNClientInfo *pstVPNClientInfo)
 {
-    if (pstVPNClientInfo == nullptr) {
-        return invalid("pstVPNClientInfo", pstVPNClientInfo);
-    }
+    OVRA_REQUIRE(pstVPNClientInfo);
     const DevLoginInfo stLoginInfo = getLoginInfo();
     std::unique_ptr<VPNWire> pWire(new VPNWire{});
     pWire->st = *pstVPNClientInfo;
@@ -355,27 +318,12 @@ uint32_t CNetWorkOVRA::setVPNClientInfoEx(const VPNClientInfo *pstVPNClientInfo)
     return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/NetWork/VPN/ClientInfo", kVPN, *pWire, true, 0);
 }
 
-uint32_t CNetWorkOVRA::getCDNSrvInfo(CDNSrvInfo *pstCDNSrvInfo)
-{
-    if (pstCDNSrvInfo == nullptr) {
-        return invalid("pstCDNSrvInfo", pstCDNSrvInfo);
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/Network/CDN/ServerInfo", kCDNSrv, *pstCDNSrvInfo);
-}
-
-uint32_t CNetWorkOVRA::getCDNRule(CDNRule *pstCDNRule)
-{
-    if (pstCDNRule == nullptr) {
-        return invalid("pstCDNRule", pstCDNRule);
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/Network/CDN/Rule", kCDNRule, *pstCDNRule);
-}
+OVRA_ROUTE_GET(CNetWorkOVRA, getCDNSrvInfo, CDNSrvInfo, "/OVRA/V1.0/Network/CDN/ServerInfo", kCDNSrv)
+OVRA_ROUTE_GET(CNetWorkOVRA, getCDNRule, CDNRule, "/OVRA/V1.0/Network/CDN/Rule", kCDNRule)
 
 uint32_t CNetWorkOVRA::getCDNChlList(CCDNChlQryList *pList)
 {
-    if (pList == nullptr) {
-        return invalid("pList", pList);
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Network/CDN/ChannelInfos", std::string(),
                        [&](const cJSON *pData) {
                            int32_t dwNum = 0;
@@ -406,9 +354,7 @@ uint32_t CNetWorkOVRA::getCDNChlList(CCDNChlQryList *pList)
 
 uint32_t CNetWorkOVRA::getSNMPInfo(SNMPInfo *pstSNMPInfo)
 {
-    if (pstSNMPInfo == nullptr) {
-        return invalid("pstSNMPInfo", pstSNMPInfo);
-    }
+    OVRA_REQUIRE(pstSNMPInfo);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSNMPPath, std::string(), [&](const cJSON *pData) {
         std::unique_ptr<SNMPWire> pWire(new SNMPWire{});
         pWire->st = *pstSNMPInfo;
@@ -420,9 +366,7 @@ uint32_t CNetWorkOVRA::getSNMPInfo(SNMPInfo *pstSNMPInfo)
 
 uint32_t CNetWorkOVRA::setSNMPInfo(const SNMPInfo *pstSNMPInfo)
 {
-    if (pstSNMPInfo == nullptr) {
-        return invalid("pstSNMPInfo", pstSNMPInfo);
-    }
+    OVRA_REQUIRE(pstSNMPInfo);
     const DevLoginInfo stLoginInfo = getLoginInfo();
     std::unique_ptr<SNMPWire> pWire(new SNMPWire{});
     pWire->st = *pstSNMPInfo;

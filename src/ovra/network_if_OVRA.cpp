@@ -15,13 +15,6 @@ namespace ns_Velkit {
 namespace {
 
 constexpr uint32_t kNodeMissing = 204;
-constexpr uint32_t kInvalidParam = 102;
-
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kInvalidParam;
-}
 
 // ---- NIC capabilities
 
@@ -162,19 +155,11 @@ constexpr const char *kDNSPath = "/OVRA/V1.0/Network/DNS";
 
 }  // namespace
 
-uint32_t CNetWorkOVRA::getDevNICCap(KORVAL_NIC_CAP_INFO_S *pstNICCapInfo)
-{
-    if (pstNICCapInfo == nullptr) {
-        return invalid("pstNICCapInfo", pstNICCapInfo);
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/Network/Capabilities", kNICCap, *pstNICCapInfo);
-}
+OVRA_ROUTE_GET(CNetWorkOVRA, getDevNICCap, KORVAL_NIC_CAP_INFO_S, "/OVRA/V1.0/Network/Capabilities", kNICCap)
 
 uint32_t CNetWorkOVRA::getNetWorkBandWidth(BandwidthInfo *pstBandwidthInfo)
 {
-    if (pstBandwidthInfo == nullptr) {
-        return invalid("pstBandwidthInfo", pstBandwidthInfo);
-    }
+    OVRA_REQUIRE(pstBandwidthInfo);
     BandwidthInfo &st = *pstBandwidthInfo;
     uint32_t udwRet = OVRA_GET_RECORD("/OVRA/V1.0/Network/BandWidth", kBandwidth, st);
     if (udwRet != 0) {
@@ -186,53 +171,10 @@ uint32_t CNetWorkOVRA::getNetWorkBandWidth(BandwidthInfo *pstBandwidthInfo)
     return 0;
 }
 
-uint32_t CNetWorkOVRA::getNetworkCardInfo(NetworkCardList *pstNetworkCardList)
-{
-    if (pstNetworkCardList == nullptr) {
-        return invalid("pstNetworkCardList", pstNetworkCardList);
-    }
-    return OVRA_GET_RECORD(kInterfacesPath, kNetworkCardList, *pstNetworkCardList);
-}
-
-uint32_t CNetWorkOVRA::setNetworkCardInfo(const NetworkCardList *pstNetworkCardList)
-{
-    if (pstNetworkCardList == nullptr) {
-        return invalid("pstNetworkCardList", pstNetworkCardList);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kInterfacesPath, kNetworkCardList, *pstNetworkCardList, true, 0);
-}
-
-uint32_t CNetWorkOVRA::getDevPort(NetworkPorts *pstNetworkPorts)
-{
-    if (pstNetworkPorts == nullptr) {
-        return invalid("pstNetworkPorts", pstNetworkPorts);
-    }
-    return OVRA_GET_RECORD(kPortsPath, kPorts, *pstNetworkPorts);
-}
-
-uint32_t CNetWorkOVRA::setDevPort(const NetworkPorts *pstNetworkPorts)
-{
-    if (pstNetworkPorts == nullptr) {
-        return invalid("pstNetworkPorts", pstNetworkPorts);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kPortsPath, kPorts, *pstNetworkPorts, true, 0);
-}
-
-uint32_t CNetWorkOVRA::getDeviceDNSInfo(DNSCfg *pstDNSCfg)
-{
-    if (pstDNSCfg == nullptr) {
-        return invalid("pstDNSCfg", pstDNSCfg);
-    }
-    return OVRA_GET_RECORD(kDNSPath, kDNS, *pstDNSCfg);
-}
-
-uint32_t CNetWorkOVRA::setDeviceDNSInfo(const DNSCfg *pstDNSCfg)
-{
-    if (pstDNSCfg == nullptr) {
-        return invalid("pstDNSCfg", pstDNSCfg);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kDNSPath, kDNS, *pstDNSCfg, true, 0);
-}
+OVRA_ROUTE_RECORD(CNetWorkOVRA, getNetworkCardInfo, setNetworkCardInfo, NetworkCardList, kInterfacesPath,
+                  kNetworkCardList, true)
+OVRA_ROUTE_RECORD(CNetWorkOVRA, getDevPort, setDevPort, NetworkPorts, kPortsPath, kPorts, true)
+OVRA_ROUTE_RECORD(CNetWorkOVRA, getDeviceDNSInfo, setDeviceDNSInfo, DNSCfg, kDNSPath, kDNS, true)
 
 uint32_t CNetWorkOVRA::updateBaseInfo()
 {

@@ -44,6 +44,25 @@ void ovraReadObjects(const cJSON *pArray, Entry *pEntries, uint32_t udwCount, Re
     }
 }
 
+// The same with each entry written, or read, through its description.
+template <typename Entry, size_t N>
+uint32_t ovraAddRecords(cJSON *pArray, const Entry *pEntries, uint32_t udwCount, const OvraField (&fields)[N])
+{
+    uint32_t udwRet = 0;
+    const uint32_t udwAdded = ovraAddObjects(pArray, pEntries, udwCount, [&](cJSON *pEntry, const Entry &e) {
+        if (udwRet == 0) {
+            udwRet = ovraWriteRecord(pEntry, fields, e);
+        }
+    });
+    return udwAdded != 0 ? udwAdded : udwRet;
+}
+template <typename Entry, size_t N>
+void ovraReadRecords(const cJSON *pArray, Entry *pEntries, uint32_t udwCount, const OvraField (&fields)[N])
+{
+    ovraReadObjects(pArray, pEntries, udwCount,
+                    [&fields](const cJSON *pEntry, Entry &e, uint32_t) { (void)ovraReadRecord(pEntry, fields, e); });
+}
+
 inline uint32_t ovraArraySize(const cJSON *pArray)
 {
     return cJSON_IsArray(pArray) ? static_cast<uint32_t>(cJSON_GetArraySize(pArray)) : 0;

@@ -477,7 +477,7 @@ uint32_t ovraReadFields(const cJSON *pObj, const OvraField *pFields, uint32_t ud
             break;
         }
         case OvraType::Object: {
-            const cJSON *pSub = cJSON_GetObjectItem(pObj, f.pszKey);
+            const cJSON *pSub = f.pszKey != nullptr ? cJSON_GetObjectItem(pObj, f.pszKey) : pObj;
             if (!cJSON_IsObject(pSub)) {
                 udwRet = kOvraCodeFail;
                 break;
@@ -552,7 +552,7 @@ uint32_t ovraWriteFields(cJSON *pObj, const OvraField *pFields, uint32_t udwCoun
             pAdded = cJSON_AddStringToObject(pObj, f.pszKey, f.pszConst != nullptr ? f.pszConst : "");
             break;
         case OvraType::Object: {
-            cJSON *pSub = cJSON_AddObjectToObject(pObj, f.pszKey);
+            cJSON *pSub = f.pszKey != nullptr ? cJSON_AddObjectToObject(pObj, f.pszKey) : pObj;
             if (pSub == nullptr) {
                 return kOvraCodeNoMemory;
             }

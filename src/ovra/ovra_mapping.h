@@ -56,7 +56,7 @@ enum class OvraType : uint8_t {
     Text,    // GetStringByKey into char[N]; written up to its terminator, never past N
     String,  // GetStdString into std::string
     Bool,    // JSON true/false (a number reads as non-zero); written as true/false
-    Object,  // a nested object whose keys map into the same record
+    Object,  // a nested object whose keys map into the same record (no key: the keys at this level)
     Array,   // a JSON array of entries or of single values
     ConstNumber,  // a fixed number in a body; never read
     ConstText,    // a fixed text in a body; never read
@@ -376,6 +376,10 @@ constexpr OvraField ovraConstText(const char *pszKey, const char *pszValue)
 // A nested object held in a member record; sub describes the member's type.
 #define OVRA_SUBOBJ(Rec, m, key, sub) \
     ::ns_Velkit::ovra_detail::object(key, static_cast<uint32_t>(offsetof(Rec, m)), sub)
+// The keys of a member record at the record's own level, with no object of
+// their own; sub describes the member's type.
+#define OVRA_MEMBER(Rec, m, sub) \
+    ::ns_Velkit::ovra_detail::object(nullptr, static_cast<uint32_t>(offsetof(Rec, m)), sub)
 
 #define OVRA_ARRAY_BASE_(Rec, countMember, arr, countKey, key)                                          \
     ::ns_Velkit::ovra_detail::array(countKey, key,                                                      \

@@ -50,6 +50,12 @@ uint32_t areaCallEnd(uint32_t udwRet, const OvraCallSite &site, cJSON **ppData, 
 
 }  // namespace
 
+uint32_t ovraNullArgument(const void *p, const char *pszName, const OvraCallSite &site)
+{
+    LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Invalid param, %s : %p", pszName, p);
+    return kOvraCodeBadParam;
+}
+
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
                       const OvraCallSite &site, cJSON **ppData, cJSON **ppRoot)
 {

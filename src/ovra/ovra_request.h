@@ -67,6 +67,17 @@ struct OvraCallSite {
 };
 #define OVRA_HERE ::ns_Velkit::OvraCallSite{KORVAL_FILE, __LINE__, __func__}
 
+// A null argument of an area method: 102, logged as the method's
+// "Invalid param, <name> : (nil)".
+uint32_t ovraNullArgument(const void *p, const char *pszName, const OvraCallSite &site);
+// Inside an area method: returns that when the pointer is null.
+#define OVRA_REQUIRE(p)                                               \
+    do {                                                              \
+        if ((p) == nullptr) {                                         \
+            return ::ns_Velkit::ovraNullArgument((p), #p, OVRA_HERE); \
+        }                                                             \
+    } while (0)
+
 // One verb over the area object: 0, or the verb's code (logged). On 0 the
 // caller owns *ppRoot (may be null) and deletes it.
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
@@ -161,30 +172,74 @@ uint32_t ovraSendRecord(COvraBase &area, OvraVerb enVerb, const char *pszPath, c
 }
 
 // A record read from, or written to, the path of one channel (pszFormat
-// holds one "%d"). A null record is 102 and sends nothing.
-template <size_t N, typename Rec>
-uint32_t ovraGetChannelRecord(COvraBase &area, const char *pszFormat, int32_t dwChn, const OvraField (&fields)[N],
-                              Rec *pRec, const OvraCallSite &site)
+// holds the channel's one conversion, of the channel's own type). A null
+// record is 102 (logged) and sends nothing.
+template <size_t N, typename Chn, typename Rec>
+uint32_t ovraGetChannelRecord(COvraBase &area, const char *pszFormat, Chn chn, const OvraField (&fields)[N], Rec *pRec,
+                              const OvraCallSite &site)
 {
     if (pRec == nullptr) {
-        return kOvraCodeBadParam;
+        return ovraNullArgument(pRec, "pstRecord", site);
     }
-    char szPath[1024] = {};
-    std::snprintf(szPath, sizeof(szPath), pszFormat, dwChn);
-    return ovraGetRecord(area, szPath, fields, *pRec, site);
+    OvraPath<1024> path(pszFormat, chn);
+    return ovraGetRecord(area, path, fields, *pRec, site);
 }
-template <size_t N, typename Rec>
-uint32_t ovraSendChannelRecord(COvraBase &area, OvraVerb enVerb, const char *pszFormat, int32_t dwChn,
+template <size_t N, typename Chn, typename Rec>
+uint32_t ovraSendChannelRecord(COvraBase &area, OvraVerb enVerb, const char *pszFormat, Chn chn,
                                const OvraField (&fields)[N], const Rec *pRec, bool bFormatted, uint32_t udwOmit,
                                const OvraCallSite &site)
 {
     if (pRec == nullptr) {
-        return kOvraCodeBadParam;
+        return ovraNullArgument(pRec, "pstRecord", site);
     }
-    char szPath[1024] = {};
-    std::snprintf(szPath, sizeof(szPath), pszFormat, dwChn);
-    return ovraSendRecord(area, enVerb, szPath, fields, *pRec, bFormatted, udwOmit, site);
+    OvraPath<1024> path(pszFormat, chn);
+    return ovraSendRecord(area, enVerb, path, fields, *pRec, bFormatted, udwOmit, site);
 }
+
+// Area methods that are one record over one path, written as rows (class,
+// method, record, path, field table, for a PUT the body's form) instead of
+// bodies. A null record is 102, logged as the method's.
+//
+//   OVRA_ROUTE_GET(CStorageOVRA, getRAIDStatus, RAIDStatus, "/OVRA/V1.0/Storage/RAID", kRAIDRead)
+//
+// defines getRAIDStatus(RAIDStatus *), a GET into the record;
+// OVRA_ROUTE_PUT(..., bFormatted) a method taking const Rec *, a PUT of the
+// record; OVRA_ROUTE_RECORD both. The _AT forms take a number first (a
+// channel, an ID) and put it into the path, whose one conversion is of the
+// number's type:
+//
+//   OVRA_ROUTE_RECORD_AT(CImageOVRA, getImageExposure, setImageExposure, uint32_t, ImageExposureCfg,
+//                        "/OVRA/V1.0/Channels/%d/Image/Advanced/Exposure", kExposure, false)
+#define OVRA_ROUTE_GET(Class, name, Rec, path, fields)                                 \
+    uint32_t Class::name(Rec *pstRecord)                                               \
+    {                                                                                  \
+        OVRA_REQUIRE(pstRecord);                                                       \
+        return ::ns_Velkit::ovraGetRecord(*this, path, fields, *pstRecord, OVRA_HERE); \
+    }
+#define OVRA_ROUTE_PUT(Class, name, Rec, path, fields, formatted)                                                     \
+    uint32_t Class::name(const Rec *pstRecord)                                                                        \
+    {                                                                                                                 \
+        OVRA_REQUIRE(pstRecord);                                                                                      \
+        return ::ns_Velkit::ovraSendRecord(*this, ::ns_Velkit::OvraVerb::Put, path, fields, *pstRecord, formatted, 0, \
+                                           OVRA_HERE);                                                                \
+    }
+#define OVRA_ROUTE_RECORD(Class, getName, setName, Rec, path, fields, formatted) \
+    OVRA_ROUTE_GET(Class, getName, Rec, path, fields)                            \
+    OVRA_ROUTE_PUT(Class, setName, Rec, path, fields, formatted)
+#define OVRA_ROUTE_GET_AT(Class, name, Num, Rec, format, fields)                                       \
+    uint32_t Class::name(Num number, Rec *pstRecord)                                                   \
+    {                                                                                                  \
+        return ::ns_Velkit::ovraGetChannelRecord(*this, format, number, fields, pstRecord, OVRA_HERE); \
+    }
+#define OVRA_ROUTE_PUT_AT(Class, name, Num, Rec, format, fields, formatted)                                  \
+    uint32_t Class::name(Num number, const Rec *pstRecord)                                                   \
+    {                                                                                                        \
+        return ::ns_Velkit::ovraSendChannelRecord(*this, ::ns_Velkit::OvraVerb::Put, format, number, fields, \
+                                                  pstRecord, formatted, 0, OVRA_HERE);                       \
+    }
+#define OVRA_ROUTE_RECORD_AT(Class, getName, setName, Num, Rec, format, fields, formatted) \
+    OVRA_ROUTE_GET_AT(Class, getName, Num, Rec, format, fields)                            \
+    OVRA_ROUTE_PUT_AT(Class, setName, Num, Rec, format, fields, formatted)
 
 // Inside an area method (this is the area object).
 #define OVRA_GET_RECORD(path, fields, rec) ::ns_Velkit::ovraGetRecord(*this, path, fields, rec, OVRA_HERE)

@@ -64,14 +64,8 @@ bool listReadable(uint32_t udwNum, const void *pEntries)
 
 }  // namespace
 
-uint32_t CPacsOVRA::modifyDoorDetailInfo(uint32_t udwDoorID, const DoorDetailInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return pacs::kBadParam;
-    }
-    OvraPath<1024> path("/OVRA/V1.0/PACS/Door/%u/DetailInfos", udwDoorID);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kDoorDetail, *pstInfo, true, 0);
-}
+OVRA_ROUTE_PUT_AT(CPacsOVRA, modifyDoorDetailInfo, uint32_t, DoorDetailInfo, "/OVRA/V1.0/PACS/Door/%u/DetailInfos",
+                  kDoorDetail, true)
 
 uint32_t CPacsOVRA::getDoorDetailInfo(uint32_t udwDoorID, DoorDetailInfo *pstInfo)
 {

@@ -93,12 +93,6 @@ uint32_t readCount(const cJSON *pObj, const char *pszKey)
     return udwCount;
 }
 
-uint32_t invalidParam(const char *pszName)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
-    return kErrInvalidParam;
-}
-
 // ---- persons
 
 // The per-person answers of an upload: min(the reply's list, the caller's
@@ -135,9 +129,7 @@ uint32_t readPersonResults(const cJSON *pData, PersonResultList &stResult)
 
 uint32_t CPeopleLibOVRA::getPersonLibList(CPersonAndVehicleLibQryList *pList, uint32_t udwDevID)
 {
-    if (pList == nullptr) {
-        return invalidParam("pList");
-    }
+    OVRA_REQUIRE(pList);
     OvraPath<1024> path = udwDevID != kSelfDevice
                               ? OvraPath<1024>("/OVRA/V1.0/PeopleLibraries/BasicInfo?DevID=%d",
                                                static_cast<int32_t>(udwDevID))
@@ -162,7 +154,7 @@ uint32_t CPeopleLibOVRA::getPersonLibList(CPersonAndVehicleLibQryList *pList, ui
 uint32_t CPeopleLibOVRA::createPersonLibInfo(const PersonLibInfo *pstInfo, uint32_t *pudwID)
 {
     if (pstInfo == nullptr || pudwID == nullptr) {
-        return invalidParam(pstInfo == nullptr ? "pstPersonLibInfo" : "pudwID");
+        return ovraNullArgument(nullptr, pstInfo == nullptr ? "pstPersonLibInfo" : "pudwID", OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kPersonLib, *pstInfo, strBody);
@@ -179,7 +171,7 @@ uint32_t CPeopleLibOVRA::createPersonLibInfo(const PersonLibInfo *pstInfo, uint3
 uint32_t CPeopleLibOVRA::modifyPersonLibInfo(const PersonLibList *pstList)
 {
     if (pstList == nullptr) {
-        return invalidParam("pstPersonLibList");
+        return ovraNullArgument(nullptr, "pstPersonLibList", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pLibs = nullptr;
@@ -208,7 +200,7 @@ uint32_t CPeopleLibOVRA::modifyPersonLibInfo(const PersonLibList *pstList)
 uint32_t CPeopleLibOVRA::deletePersonLibInfo(uint32_t udwLibID, const FlagInfo *pstFlag)
 {
     if (pstFlag == nullptr) {
-        return invalidParam("pstFlagInfo");
+        return ovraNullArgument(nullptr, "pstFlagInfo", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr && cJSON_AddBoolToObject(pBody, "IsDeleteMember", pstFlag->udwIsDeleteMember != 0) == nullptr) {
@@ -222,7 +214,7 @@ uint32_t CPeopleLibOVRA::deletePersonLibInfo(uint32_t udwLibID, const FlagInfo *
 uint32_t CPeopleLibOVRA::addPersonInfo(uint32_t udwLibID, const PersonInfoList *pstList, PersonResultList *pstResult)
 {
     if (pstList == nullptr || pstResult == nullptr) {
-        return invalidParam(pstList == nullptr ? "pstPersonInfoList" : "pstPersonResultList");
+        return ovraNullArgument(nullptr, pstList == nullptr ? "pstPersonInfoList" : "pstPersonResultList", OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = buildPersonUpload(*pstList, false, strBody);
@@ -238,7 +230,7 @@ uint32_t CPeopleLibOVRA::modifyPersonInfo(uint32_t udwLibID, const PersonInfoLis
                                           PersonResultList *pstResult)
 {
     if (pstList == nullptr || pstResult == nullptr) {
-        return invalidParam(pstList == nullptr ? "pstPersonInfoList" : "pstPersonResultList");
+        return ovraNullArgument(nullptr, pstList == nullptr ? "pstPersonInfoList" : "pstPersonResultList", OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = buildPersonUpload(*pstList, true, strBody);
@@ -259,7 +251,7 @@ uint32_t CPeopleLibOVRA::deletePersonInfo(uint32_t udwLibID, uint32_t udwPersonI
 uint32_t CPeopleLibOVRA::getPersonMemberInfo(uint32_t udwPersonID, OvraPersonInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstPersonInfo");
+        return ovraNullArgument(nullptr, "pstPersonInfo", OVRA_HERE);
     }
     OvraPath<512> path("/OVRA/V1.0/PeopleLibraries/People/%u", udwPersonID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -271,7 +263,9 @@ uint32_t CPeopleLibOVRA::getPersonInfoList(uint32_t udwLibID, const QueryCondLis
                                            ListQueryResult *pstResult, CPersonInfoQryList *pList)
 {
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
-        return invalidParam(pstCond == nullptr ? "pstQueryInfo" : (pstResult == nullptr ? "pstQueryResultInfo" : "pList"));
+        return ovraNullArgument(
+            nullptr, pstCond == nullptr ? "pstQueryInfo" : (pstResult == nullptr ? "pstQueryResultInfo" : "pList"),
+            OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = ovraQueryCondListBody(*pstCond, "QueryInfos", strBody);

@@ -18,18 +18,12 @@ namespace {
 constexpr uint32_t kMaxCapacities = KORVAL_MAX_LIB_CAPACITY_NUM;
 constexpr const char kCapacityPath[] = "/OVRA/V1.0/PeopleLibraries/Capacity";
 
-uint32_t invalidParam(const char *pszName)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
-    return kOvraCodeBadParam;
-}
-
 }  // namespace
 
 uint32_t CPeopleLibOVRA::getPersonLibCapacity(uint32_t udwTimeOut, PersonLibCapacityList *pstList)
 {
     if (pstList == nullptr) {
-        return invalidParam("pstCapacityList");
+        return ovraNullArgument(nullptr, "pstCapacityList", OVRA_HERE);
     }
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
@@ -59,7 +53,7 @@ uint32_t CPeopleLibOVRA::getPersonLibCapacity(uint32_t udwTimeOut, PersonLibCapa
 uint32_t CPeopleLibOVRA::setPersonLibCapacity(const PersonLibCapacityList *pstList)
 {
     if (pstList == nullptr) {
-        return invalidParam("pstCapacityList");
+        return ovraNullArgument(nullptr, "pstCapacityList", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -82,7 +76,7 @@ uint32_t CPeopleLibOVRA::setPersonLibCapacity(const PersonLibCapacityList *pstLi
 uint32_t CPeopleLibOVRA::syncPersonLibToDevice(uint32_t udwLibID, const DeviceIDList *pstList)
 {
     if (pstList == nullptr) {
-        return invalidParam("pstDeviceIDList");
+        return ovraNullArgument(nullptr, "pstDeviceIDList", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -98,9 +92,7 @@ uint32_t CPeopleLibOVRA::syncPersonLibToDevice(uint32_t udwLibID, const DeviceID
 
 uint32_t CPeopleLibOVRA::getPersonLibSyncInfoList(uint32_t udwLibID, CPersonLibSyncInfoList *pList)
 {
-    if (pList == nullptr) {
-        return invalidParam("pList");
-    }
+    OVRA_REQUIRE(pList);
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/Synchronization", udwLibID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         const uint32_t udwNum = countOf(pData, "Num");
@@ -123,8 +115,10 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncDetaiInfoList(const SyncQueryInfo *pstQ
                                                        CPersonSyncInfoList *pList)
 {
     if (pstQuery == nullptr || pstResult == nullptr || pList == nullptr) {
-        return invalidParam(pstQuery == nullptr ? "pstPersonSyncQueryInfo"
-                                                : (pstResult == nullptr ? "pstQueryResult" : "pList"));
+        return ovraNullArgument(
+            nullptr,
+            pstQuery == nullptr ? "pstPersonSyncQueryInfo" : (pstResult == nullptr ? "pstQueryResult" : "pList"),
+            OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/Synchronization/Detail?DevID=%u&Limit=%u&Offset=%u",
                         pstQuery->udwLibID, pstQuery->udwDevID, pstQuery->udwLimit, pstQuery->udwOffset);
@@ -149,9 +143,7 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncDetaiInfoList(const SyncQueryInfo *pstQ
 
 uint32_t CPeopleLibOVRA::getSyncProgress(uint32_t udwLibID, uint32_t *pudwPercent)
 {
-    if (pudwPercent == nullptr) {
-        return invalidParam("pudwPercent");
-    }
+    OVRA_REQUIRE(pudwPercent);
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/Synchronization/Progress", udwLibID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         (void)CJsonFunc::GetUIntByKey(pData, "Percent", *pudwPercent);

@@ -21,19 +21,13 @@ constexpr uint32_t kMaxExceptionDays = KORVAL_MAX_EXCEPTION_DAY_NUM;
 constexpr uint32_t kMaxTemplateUpdates = KORVAL_MAX_TEMPLATE_UPDATE_NUM;
 constexpr const char kTemplatePath[] = "/OVRA/V1.0/PeopleLibraries/TimeTemplates";
 
-uint32_t invalidParam(const char *pszName)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
-    return kOvraCodeBadParam;
-}
-
 // The three ID-list requests: {"PersonNum", "PersonIDList"}, one answer per
 // ID back.
 uint32_t idListRequest(COvraBase &area, OvraVerb enVerb, const char *pszPath, const MemberIDList *pstIDList,
                        BatchResultList *pstResult, const OvraCallSite &site)
 {
     if (pstIDList == nullptr || pstResult == nullptr) {
-        return invalidParam(pstIDList == nullptr ? "pstIDList" : "pstResutList");
+        return ovraNullArgument(nullptr, pstIDList == nullptr ? "pstIDList" : "pstResutList", site);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -226,7 +220,7 @@ uint32_t CPeopleLibOVRA::queryPersonUpdateList(uint32_t udwLibID, const UpdateQu
                                                PersonUpdateInfoList *pstList)
 {
     if (pstQuery == nullptr || pstList == nullptr) {
-        return invalidParam(pstQuery == nullptr ? "pstQueryInfo" : "pstPersonUpdateInfoList");
+        return ovraNullArgument(nullptr, pstQuery == nullptr ? "pstQueryInfo" : "pstPersonUpdateInfoList", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -259,7 +253,7 @@ uint32_t CPeopleLibOVRA::queryPersonUpdateList(uint32_t udwLibID, const UpdateQu
 uint32_t CPeopleLibOVRA::queryPersonUpdateInfo(uint32_t udwLibID, uint32_t udwPersonID, UpdateInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstUpdateInfo");
+        return ovraNullArgument(nullptr, "pstUpdateInfo", OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/UpdateTime?PersonID=%u", udwLibID, udwPersonID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -269,18 +263,13 @@ uint32_t CPeopleLibOVRA::queryPersonUpdateInfo(uint32_t udwLibID, uint32_t udwPe
     });
 }
 
-uint32_t CPeopleLibOVRA::getImageCorrectParam(ImageCorrectParam *pstParam)
-{
-    if (pstParam == nullptr) {
-        return invalidParam("pstParam");
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/PeopleLibraries/ImageCorrect", kImageCorrect, *pstParam);
-}
+OVRA_ROUTE_GET(CPeopleLibOVRA, getImageCorrectParam, ImageCorrectParam, "/OVRA/V1.0/PeopleLibraries/ImageCorrect",
+               kImageCorrect)
 
 uint32_t CPeopleLibOVRA::getTimeTemplatesCfg(uint32_t udwTemplateID, PersonTimeTemplateInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstTimeTemplateInfo");
+        return ovraNullArgument(nullptr, "pstTimeTemplateInfo", OVRA_HERE);
     }
     OvraPath<1024> path("%s/%u", kTemplatePath, udwTemplateID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),
@@ -290,7 +279,7 @@ uint32_t CPeopleLibOVRA::getTimeTemplatesCfg(uint32_t udwTemplateID, PersonTimeT
 uint32_t CPeopleLibOVRA::addTimeTemplatesCfg(uint32_t udwTemplateID, const PersonTimeTemplateInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstTimeTemplateInfo");
+        return ovraNullArgument(nullptr, "pstTimeTemplateInfo", OVRA_HERE);
     }
     OvraPath<1024> path("%s/%u", kTemplatePath, udwTemplateID);
     return OVRA_SEND_JSON(OvraVerb::Post, path, templateBody(*pstInfo), true, nullptr);
@@ -299,7 +288,7 @@ uint32_t CPeopleLibOVRA::addTimeTemplatesCfg(uint32_t udwTemplateID, const Perso
 uint32_t CPeopleLibOVRA::modifyTimeTemplatesCfg(uint32_t udwTemplateID, const PersonTimeTemplateInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstTimeTemplateInfo");
+        return ovraNullArgument(nullptr, "pstTimeTemplateInfo", OVRA_HERE);
     }
     OvraPath<1024> path("%s/%u", kTemplatePath, udwTemplateID);
     return OVRA_SEND_JSON(OvraVerb::Put, path, templateBody(*pstInfo), true, nullptr);
@@ -314,7 +303,7 @@ uint32_t CPeopleLibOVRA::deleteTimeTemplatesCfg(uint32_t udwTemplateID)
 uint32_t CPeopleLibOVRA::getTimeTemplateUpdateList(TimeTemplateUpdateInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstTimeTemplateUpdateInfo");
+        return ovraNullArgument(nullptr, "pstTimeTemplateUpdateInfo", OVRA_HERE);
     }
     OvraPath<1024> path("%s/UpdateTime", kTemplatePath);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {

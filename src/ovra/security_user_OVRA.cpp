@@ -272,14 +272,8 @@ uint32_t CSecurityOVRA::getUserLockStatus(int32_t dwUserID, uint32_t *pbLockStat
     });
 }
 
-uint32_t CSecurityOVRA::getUserManageCapabilities(KORVAL_USER_MANAGE_CAP_INFO_S *pstCapInfo)
-{
-    if (pstCapInfo == nullptr) {
-        KLOG_ERR("Invalid param, pstCapInfo : %p", static_cast<void *>(pstCapInfo));
-        return kErrInvalidParam;
-    }
-    return OVRA_GET_RECORD(kCapabilitiesPath, kCapabilities, *pstCapInfo);
-}
+OVRA_ROUTE_GET(CSecurityOVRA, getUserManageCapabilities, KORVAL_USER_MANAGE_CAP_INFO_S, kCapabilitiesPath,
+               kCapabilities)
 
 // ---- passwords, PINs, reset verification ------------------------------------------------
 
@@ -355,14 +349,7 @@ uint32_t CSecurityOVRA::setResetPwdVertifyInfoEx(const ResetPwdVertifyInfo &stIn
     });
 }
 
-uint32_t CSecurityOVRA::getResetPwdVertifyInfo(ResetPwdVertifyInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        KLOG_ERR("Invalid param, pstInfo : %p", static_cast<void *>(pstInfo));
-        return kErrInvalidParam;
-    }
-    return OVRA_GET_RECORD(kVertifyInfoPath, kVertifyInfo, *pstInfo);
-}
+OVRA_ROUTE_GET(CSecurityOVRA, getResetPwdVertifyInfo, ResetPwdVertifyInfo, kVertifyInfoPath, kVertifyInfo)
 
 // ---- domain users --------------------------------------------------------------------------
 

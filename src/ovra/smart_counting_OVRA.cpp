@@ -14,6 +14,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
+#include "src/ovra/ovra_json_tables.h"
 #include "src/ovra/ovra_request.h"
 #include "src/ovra/ovra_request_read.h"
 #include "src/ovra/smart_OVRA.h"
@@ -100,32 +101,63 @@ constexpr OvraField kLineReset[] = {
     OVRA_TEXT(LinePeopleCountResetInfo, szResetTime, "ResetTime"),
 };
 
-// ---- JSON helpers
+// ---- counting rules
+
+constexpr OvraField kPoint[] = {
+    OVRA_U32(PointInfo, dwX, "X"),
+    OVRA_U32(PointInfo, dwY, "Y"),
+};
+constexpr OvraField kAreaHead[] = {
+    OVRA_U32(AreaRuleInfo, udwID, "ID"),
+    OVRA_I32(AreaRuleInfo, dwEnabled, "Enabled"),
+};
+constexpr OvraField kLine[] = {
+    OVRA_U32(LineRuleInfo, udwID, "ID"),
+    OVRA_I32(LineRuleInfo, dwEnabled, "Enabled"),
+    OVRA_U32(LineRuleInfo, udwInDirection, "InDirection"),
+    OVRA_U32(LineRuleInfo, udwStatisticType, "StatisticType"),
+    OVRA_SUBOBJ(LineRuleInfo, stStartPoint, "StartPoint", kPoint),
+    OVRA_SUBOBJ(LineRuleInfo, stEndPoint, "EndPoint", kPoint),
+};
+template <typename Rule>
+constexpr OvraField kRuleHead[] = {
+    OVRA_I32(Rule, dwEnabled, "Enabled"),
+    OVRA_U32(Rule, udwReportInterval, "ReportInterval"),
+};
+
+// ---- crowd-density groups
+
+constexpr OvraField kAlarmRule[] = {
+    OVRA_I32(CrowdDensityAlarmRule, dwEnabled, "Enabled"),
+    OVRA_U32(CrowdDensityAlarmRule, udwAlarmThermal, "AlarmThermal"),
+};
+constexpr OvraField kAlarmRules[] = {
+    OVRA_SUBOBJ(CrowdDensityGroupInfo, stMinorAlarmRuleInfo, "MinorAlarmRuleInfo", kAlarmRule),
+    OVRA_SUBOBJ(CrowdDensityGroupInfo, stMajorAlarmRuleInfo, "MajorAlarmRuleInfo", kAlarmRule),
+    OVRA_SUBOBJ(CrowdDensityGroupInfo, stCriticalAlarmRuleInfo, "CriticalAlarmRuleInfo", kAlarmRule),
+};
+constexpr OvraField kGroupRead[] = {
+    OVRA_U32(CrowdDensityGroupInfo, udwGroupID, "GroupID"),
+    OVRA_TEXT(CrowdDensityGroupInfo, szGroupName, "GroupName"),
+    OVRA_U32(CrowdDensityGroupInfo, udwStatisticalType, "StatisticalType"),
+    OVRA_U32(CrowdDensityGroupInfo, udwReportInterval, "ReportInterval"),
+};
+constexpr OvraField kGroupBodyHead[] = {
+    OVRA_U32(CrowdDensityGroupInfo, udwGroupID, "GroupID"),
+    OVRA_TEXT(CrowdDensityGroupInfo, szGroupName, "GroupName"),
+    OVRA_U32(CrowdDensityGroupInfo, udwStatisticalType, "StatisticalType"),
+    OVRA_U32(CrowdDensityGroupInfo, udwChannelRuleNum, "ChannelRuleNum"),
+    OVRA_U32(CrowdDensityGroupInfo, udwReportInterval, "ReportInterval"),
+};
+
+// ---- JSON helpers (the lists by hand: a rule's list fills the caller's
+// array only when all of it fits, else 130 with the count it needs)
 
 uint32_t numberOf(const cJSON *pObj, const char *pszKey)
 {
     uint32_t udw = 0;
     (void)CJsonFunc::GetUIntByKey(pObj, pszKey, udw);
     return udw;
-}
-
-void readPoint(const cJSON *pObj, const char *pszKey, PointInfo &stPoint)
-{
-    const cJSON *pPoint = cJSON_GetObjectItem(pObj, pszKey);
-    if (pPoint != nullptr) {
-        (void)CJsonFunc::GetUIntByKey(pPoint, "X", stPoint.dwX);
-        (void)CJsonFunc::GetUIntByKey(pPoint, "Y", stPoint.dwY);
-    }
-}
-
-cJSON *addPoint(cJSON *pObj, const char *pszKey, const PointInfo &stPoint)
-{
-    cJSON *pPoint = cJSON_AddObjectToObject(pObj, pszKey);
-    if (pPoint != nullptr) {
-        cJSON_AddNumberToObject(pPoint, "X", stPoint.dwX);
-        cJSON_AddNumberToObject(pPoint, "Y", stPoint.dwY);
-    }
-    return pPoint;
 }
 
 // The entries a rule reply fills: min(count key, array size); the array,
@@ -142,8 +174,7 @@ const cJSON *ruleArray(const cJSON *pData, const char *pszNumKey, const char *ps
 
 uint32_t readArea(const cJSON *pItem, AreaRuleInfo &stArea)
 {
-    (void)CJsonFunc::GetUIntByKey(pItem, "ID", stArea.udwID);
-    (void)CJsonFunc::GetINT32(pItem, "Enabled", stArea.dwEnabled);
+    (void)ovraReadRecord(pItem, kAreaHead, stArea);
     const cJSON *pLocation = cJSON_GetObjectItem(pItem, "AreaLocation");
     if (pLocation == nullptr) {
         return 0;
@@ -158,23 +189,9 @@ uint32_t readArea(const cJSON *pItem, AreaRuleInfo &stArea)
         KLOG_ERR("AreaPointNum need more memory");
         return kNeedMoreMemory;
     }
-    uint32_t j = 0;
-    for (const cJSON *pPoint = pPoints->child; pPoint != nullptr && j < udwM; pPoint = pPoint->next, ++j) {
-        (void)CJsonFunc::GetUIntByKey(pPoint, "X", stArea.pstPointList[j].dwX);
-        (void)CJsonFunc::GetUIntByKey(pPoint, "Y", stArea.pstPointList[j].dwY);
-    }
+    ovraReadRecords(pPoints, stArea.pstPointList, udwM, kPoint);
     stArea.udwPointNum = udwM;
     return 0;
-}
-
-void readLine(const cJSON *pItem, LineRuleInfo &stLine)
-{
-    (void)CJsonFunc::GetUIntByKey(pItem, "ID", stLine.udwID);
-    (void)CJsonFunc::GetINT32(pItem, "Enabled", stLine.dwEnabled);
-    (void)CJsonFunc::GetUIntByKey(pItem, "InDirection", stLine.udwInDirection);
-    (void)CJsonFunc::GetUIntByKey(pItem, "StatisticType", stLine.udwStatisticType);
-    readPoint(pItem, "StartPoint", stLine.stStartPoint);
-    readPoint(pItem, "EndPoint", stLine.stEndPoint);
 }
 
 // The caller's rule record: the entries of its list read into its array
@@ -183,8 +200,7 @@ template <typename Rule, typename Entry, typename Read>
 uint32_t readRule(const cJSON *pData, Rule &stRule, uint32_t &udwCount, Entry *&pEntries, const char *pszNumKey,
                   const char *pszListKey, const char *pszShortLog, Read &&read)
 {
-    (void)CJsonFunc::GetINT32(pData, "Enabled", stRule.dwEnabled);
-    (void)CJsonFunc::GetUIntByKey(pData, "ReportInterval", stRule.udwReportInterval);
+    (void)ovraReadRecord(pData, kRuleHead<Rule>, stRule);
     uint32_t udwN = 0;
     const cJSON *pArray = ruleArray(pData, pszNumKey, pszListKey, udwN);
     if (pArray == nullptr) {
@@ -206,34 +222,12 @@ uint32_t readRule(const cJSON *pData, Rule &stRule, uint32_t &udwCount, Entry *&
     return 0;
 }
 
-cJSON *ruleBody(int32_t dwEnabled, uint32_t udwReportInterval)
+template <typename Rule>
+cJSON *ruleBody(const Rule &stRule)
 {
     cJSON *pBody = cJSON_CreateObject();
-    if (pBody != nullptr) {
-        cJSON_AddNumberToObject(pBody, "Enabled", dwEnabled);
-        cJSON_AddNumberToObject(pBody, "ReportInterval", udwReportInterval);
-    }
+    (void)ovraWriteRecord(pBody, kRuleHead<Rule>, stRule);
     return pBody;
-}
-
-// ---- crowd-density groups
-
-void readAlarmRule(const cJSON *pRules, const char *pszKey, CrowdDensityAlarmRule &stRule)
-{
-    const cJSON *pRule = cJSON_GetObjectItem(pRules, pszKey);
-    if (pRule != nullptr) {
-        (void)CJsonFunc::GetINT32(pRule, "Enabled", stRule.dwEnabled);
-        (void)CJsonFunc::GetUIntByKey(pRule, "AlarmThermal", stRule.udwAlarmThermal);
-    }
-}
-
-void addAlarmRule(cJSON *pRules, const char *pszKey, const CrowdDensityAlarmRule &stRule)
-{
-    cJSON *pRule = cJSON_AddObjectToObject(pRules, pszKey);
-    if (pRule != nullptr) {
-        cJSON_AddNumberToObject(pRule, "Enabled", stRule.dwEnabled);
-        cJSON_AddNumberToObject(pRule, "AlarmThermal", stRule.udwAlarmThermal);
-    }
 }
 
 uint32_t readChannelRule(const cJSON *pItem, ChannelRuleInfo &stRule)
@@ -285,23 +279,8 @@ const char *linkagePath(uint32_t udwCommand)
 
 // ------------------------------------------------------------------ attribute collection
 
-uint32_t CSmartOVRA::getAttrCollectInfo(uint32_t udwChn, AttrCollectInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/AttributeCollect", udwChn);
-    return OVRA_GET_RECORD(path, kAttrCollect, *pstInfo);
-}
-
-uint32_t CSmartOVRA::setAttrCollectInfo(uint32_t udwChn, const AttrCollectInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/AttributeCollect", udwChn);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kAttrCollect, *pstInfo, true, 0);
-}
+OVRA_ROUTE_RECORD_AT(CSmartOVRA, getAttrCollectInfo, setAttrCollectInfo, uint32_t, AttrCollectInfo,
+                     "/OVRA/V1.0/Channels/%u/Smart/AttributeCollect", kAttrCollect, true)
 
 // ------------------------------------------------------------------ people-counting rules
 
@@ -322,7 +301,7 @@ uint32_t CSmartOVRA::setAreaPeopleCountRuleInfo(uint32_t udwChn, const AreaPeopl
     if (pstRule == nullptr) {
         return kBadParam;
     }
-    cJSON *pBody = ruleBody(pstRule->dwEnabled, pstRule->udwReportInterval);
+    cJSON *pBody = ruleBody(*pstRule);
     const bool bAreas = pstRule->udwAreaNum != 0 && pstRule->pstAreaRuleInfoList != nullptr;
     if (pBody != nullptr) {
         cJSON_AddNumberToObject(pBody, "AreaNum", bAreas ? pstRule->udwAreaNum : 0);
@@ -335,17 +314,13 @@ uint32_t CSmartOVRA::setAreaPeopleCountRuleInfo(uint32_t udwChn, const AreaPeopl
             break;
         }
         cJSON_AddItemToArray(pList, pArea);
-        cJSON_AddNumberToObject(pArea, "ID", stArea.udwID);
-        cJSON_AddNumberToObject(pArea, "Enabled", stArea.dwEnabled);
+        (void)ovraWriteRecord(pArea, kAreaHead, stArea);
         cJSON *pLocation = cJSON_AddObjectToObject(pArea, "AreaLocation");
         const bool bPoints = stArea.udwPointNum != 0 && stArea.pstPointList != nullptr;
         cJSON_AddNumberToObject(pLocation, "Num", bPoints ? stArea.udwPointNum : 0);
-        cJSON *pPoints = bPoints ? cJSON_AddArrayToObject(pLocation, "PointList") : nullptr;
-        for (uint32_t j = 0; pPoints != nullptr && j < stArea.udwPointNum; ++j) {
-            cJSON *pPoint = cJSON_CreateObject();
-            cJSON_AddItemToArray(pPoints, pPoint);
-            cJSON_AddNumberToObject(pPoint, "X", stArea.pstPointList[j].dwX);
-            cJSON_AddNumberToObject(pPoint, "Y", stArea.pstPointList[j].dwY);
+        if (bPoints) {
+            (void)ovraAddRecords(cJSON_AddArrayToObject(pLocation, "PointList"), stArea.pstPointList,
+                                 stArea.udwPointNum, kPoint);
         }
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/PeopleCounting/Areas/Rule", static_cast<int32_t>(udwChn));
@@ -360,10 +335,8 @@ uint32_t CSmartOVRA::getLinePeopleCountRuleInfo(uint32_t udwChn, LinePeopleCount
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/PeopleCounting/Lines/Rule", static_cast<int32_t>(udwChn));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         return readRule(pData, *pstRule, pstRule->udwLineNum, pstRule->pstLineRuleInfoList, "LineNum",
-                        "LineRuleInfoList", "LineNum need more memory", [](const cJSON *pItem, LineRuleInfo &st) {
-                            readLine(pItem, st);
-                            return 0u;
-                        });
+                        "LineRuleInfoList", "LineNum need more memory",
+                        [](const cJSON *pItem, LineRuleInfo &st) { return ovraReadRecord(pItem, kLine, st); });
     });
 }
 
@@ -372,47 +345,22 @@ uint32_t CSmartOVRA::setLinePeopleCountRuleInfo(uint32_t udwChn, const LinePeopl
     if (pstRule == nullptr) {
         return kBadParam;
     }
-    cJSON *pBody = ruleBody(pstRule->dwEnabled, pstRule->udwReportInterval);
+    cJSON *pBody = ruleBody(*pstRule);
     const bool bLines = pstRule->udwLineNum != 0 && pstRule->pstLineRuleInfoList != nullptr;
     if (pBody != nullptr) {
         cJSON_AddNumberToObject(pBody, "LineNum", bLines ? pstRule->udwLineNum : 0);
     }
-    cJSON *pList = bLines && pBody != nullptr ? cJSON_AddArrayToObject(pBody, "LineRuleInfoList") : nullptr;
-    for (uint32_t i = 0; pList != nullptr && i < pstRule->udwLineNum; ++i) {
-        const LineRuleInfo &stLine = pstRule->pstLineRuleInfoList[i];
-        cJSON *pLine = cJSON_CreateObject();
-        if (pLine == nullptr) {
-            break;
-        }
-        cJSON_AddItemToArray(pList, pLine);
-        cJSON_AddNumberToObject(pLine, "ID", stLine.udwID);
-        cJSON_AddNumberToObject(pLine, "Enabled", stLine.dwEnabled);
-        cJSON_AddNumberToObject(pLine, "InDirection", stLine.udwInDirection);
-        cJSON_AddNumberToObject(pLine, "StatisticType", stLine.udwStatisticType);
-        addPoint(pLine, "StartPoint", stLine.stStartPoint);
-        addPoint(pLine, "EndPoint", stLine.stEndPoint);
+    if (bLines && pBody != nullptr) {
+        (void)ovraAddRecords(cJSON_AddArrayToObject(pBody, "LineRuleInfoList"), pstRule->pstLineRuleInfoList,
+                             pstRule->udwLineNum, kLine);
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/PeopleCounting/Lines/Rule", static_cast<int32_t>(udwChn));
     return OVRA_SEND_JSON(OvraVerb::Put, path, pBody, true, nullptr);
 }
 
-uint32_t CSmartOVRA::getLinePeopleCountResetInfo(uint32_t udwChn, LinePeopleCountResetInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/Channels/%u/Smart/PeopleCounting/Lines/ResetConfigInfo", udwChn);
-    return OVRA_GET_RECORD(path, kLineReset, *pstInfo);
-}
-
-uint32_t CSmartOVRA::setLinePeopleCountResetInfo(uint32_t udwChn, const LinePeopleCountResetInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/Channels/%u/Smart/PeopleCounting/Lines/ResetConfigInfo", udwChn);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kLineReset, *pstInfo, true, 0);
-}
+OVRA_ROUTE_RECORD_AT(CSmartOVRA, getLinePeopleCountResetInfo, setLinePeopleCountResetInfo, uint32_t,
+                     LinePeopleCountResetInfo, "/OVRA/V1.0/Channels/%u/Smart/PeopleCounting/Lines/ResetConfigInfo",
+                     kLineReset, true)
 
 uint32_t CSmartOVRA::resetLinesPeopleCounting(uint32_t udwChn)
 {
@@ -432,10 +380,7 @@ uint32_t CSmartOVRA::resetLinesPeopleCounting(uint32_t udwChn)
 
 uint32_t CSmartOVRA::parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDensityGroupInfo &stInfo)
 {
-    (void)CJsonFunc::GetUIntByKey(pJsGroup, "GroupID", stInfo.udwGroupID);
-    (void)CJsonFunc::GetStringByKey(pJsGroup, "GroupName", sizeof(stInfo.szGroupName), stInfo.szGroupName);
-    (void)CJsonFunc::GetUIntByKey(pJsGroup, "StatisticalType", stInfo.udwStatisticalType);
-    (void)CJsonFunc::GetUIntByKey(pJsGroup, "ReportInterval", stInfo.udwReportInterval);
+    (void)ovraReadRecord(pJsGroup, kGroupRead, stInfo);
     const uint32_t udwRuleNum = numberOf(pJsGroup, "ChannelRuleNum");
     const cJSON *pList = cJSON_GetObjectItem(pJsGroup, "ChannelRuleList");
     if (pList != nullptr && static_cast<uint32_t>(cJSON_GetArraySize(pList)) != udwRuleNum) {
@@ -459,12 +404,7 @@ uint32_t CSmartOVRA::parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDens
         }
     }
     stInfo.udwChannelRuleNum = udwCount;
-    const cJSON *pRules = cJSON_GetObjectItem(pJsGroup, "CrowdDensityRuleInfo");
-    if (pRules != nullptr) {
-        readAlarmRule(pRules, "MinorAlarmRuleInfo", stInfo.stMinorAlarmRuleInfo);
-        readAlarmRule(pRules, "MajorAlarmRuleInfo", stInfo.stMajorAlarmRuleInfo);
-        readAlarmRule(pRules, "CriticalAlarmRuleInfo", stInfo.stCriticalAlarmRuleInfo);
-    }
+    (void)ovraReadRecord(cJSON_GetObjectItem(pJsGroup, "CrowdDensityRuleInfo"), kAlarmRules, stInfo);
     return 0;
 }
 
@@ -481,14 +421,11 @@ uint32_t CSmartOVRA::assembleCrowdDensityGroupInfo(const CrowdDensityGroupInfo &
         }
     }
     cJSON *pBody = cJSON_CreateObject();
-    if (pBody != nullptr) {
-        char szName[sizeof(stInfo.szGroupName) + 1] = {};
-        std::memcpy(szName, stInfo.szGroupName, sizeof(stInfo.szGroupName));
-        cJSON_AddNumberToObject(pBody, "GroupID", stInfo.udwGroupID);
-        cJSON_AddStringToObject(pBody, "GroupName", szName);
-        cJSON_AddNumberToObject(pBody, "StatisticalType", stInfo.udwStatisticalType);
-        cJSON_AddNumberToObject(pBody, "ChannelRuleNum", stInfo.udwChannelRuleNum);
-        cJSON_AddNumberToObject(pBody, "ReportInterval", stInfo.udwReportInterval);
+    if (ovraWriteRecord(pBody, kGroupBodyHead, stInfo) != 0) {
+        cJSON_Delete(pBody);
+        pBody = nullptr;
+    } else {
+        // The rules by hand: each sends its own count of IDs.
         cJSON *pList = cJSON_AddArrayToObject(pBody, "ChannelRuleList");
         for (uint32_t i = 0; pList != nullptr && i < stInfo.udwChannelRuleNum; ++i) {
             const ChannelRuleInfo &stRule = stInfo.pstChannelRuleInfoList[i];
@@ -501,10 +438,7 @@ uint32_t CSmartOVRA::assembleCrowdDensityGroupInfo(const CrowdDensityGroupInfo &
                 cJSON_AddItemToArray(pIDs, cJSON_CreateNumber(stRule.audwRuleList[j]));
             }
         }
-        cJSON *pRules = cJSON_AddObjectToObject(pBody, "CrowdDensityRuleInfo");
-        addAlarmRule(pRules, "MinorAlarmRuleInfo", stInfo.stMinorAlarmRuleInfo);
-        addAlarmRule(pRules, "MajorAlarmRuleInfo", stInfo.stMajorAlarmRuleInfo);
-        addAlarmRule(pRules, "CriticalAlarmRuleInfo", stInfo.stCriticalAlarmRuleInfo);
+        (void)ovraWriteRecord(cJSON_AddObjectToObject(pBody, "CrowdDensityRuleInfo"), kAlarmRules, stInfo);
     }
     return ovraTakeBody(pBody, true, strBody, OVRA_HERE);
 }

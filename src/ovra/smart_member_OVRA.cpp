@@ -30,12 +30,6 @@ constexpr uint32_t kEncodeBufferSize = 0x100000;
 constexpr uint32_t kMaxCustomValues = KORVAL_MAX_MEMBER_CUSTOM_VALUE;
 constexpr uint32_t kMaxDatabases = KORVAL_MAX_MEMBER_DATABASE;
 
-uint32_t invalidParam(const char *pszName)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
-    return kOvraCodeBadParam;
-}
-
 void readPage(const cJSON *pData, ListQueryResult &stResult)
 {
     (void)CJsonFunc::GetUIntByKey(pData, "Total", stResult.udwTotal);
@@ -48,7 +42,7 @@ void readPage(const cJSON *pData, ListQueryResult &stResult)
 uint32_t CSmartOVRA::getMonitorCapacity(const MonitorCapacityInfo *pstInfo, MonitorCapacityList *pstList)
 {
     if (pstInfo == nullptr || pstList == nullptr) {
-        return invalidParam(pstInfo == nullptr ? "pstCapacityInfo" : "pstCapacityList");
+        return ovraNullArgument(nullptr, pstInfo == nullptr ? "pstCapacityInfo" : "pstCapacityList", OVRA_HERE);
     }
     if (pstInfo->udwDevNum != 0 && pstInfo->pudwDevIDList == nullptr) {
         KLOG_ERR("Invalid param, pudwDevIDList : %p", static_cast<void *>(nullptr));
@@ -108,7 +102,7 @@ namespace {
 uint32_t readPercent(COvraBase &area, const char *pszPath, uint32_t *pudwPercent, const OvraCallSite &site)
 {
     if (pudwPercent == nullptr) {
-        return invalidParam("pudwProgressRate");
+        return ovraNullArgument(nullptr, "pudwProgressRate", site);
     }
     return ovraRequest(site, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
         (void)CJsonFunc::GetUIntByKey(pData, "Percent", *pudwPercent);
@@ -134,7 +128,9 @@ uint32_t CSmartOVRA::getMonitorResultList(uint32_t udwMonitorID, const FindLimit
                                           ListQueryResult *pstResult, CMonitorResultList *pList)
 {
     if (pstLimit == nullptr || pstResult == nullptr || pList == nullptr) {
-        return invalidParam(pstLimit == nullptr ? "pstFindLimit" : (pstResult == nullptr ? "pstMonitorResult" : "pList"));
+        return ovraNullArgument(
+            nullptr, pstLimit == nullptr ? "pstFindLimit" : (pstResult == nullptr ? "pstMonitorResult" : "pList"),
+            OVRA_HERE);
     }
     OvraPath<1024> path("%s/%u/Result?Limit=%d&Offset=%d", kMonitorPath, udwMonitorID,
                         static_cast<int32_t>(pstLimit->udwLimit), static_cast<int32_t>(pstLimit->udwOffset));
@@ -179,7 +175,8 @@ uint32_t CSmartOVRA::getMonitorStatusList(uint32_t udwMonitorID, const FindLimit
                                           CMemberMonitorStatusList *pList, ListQueryResult *pstResult)
 {
     if (pstLimit == nullptr || pstResult == nullptr || pList == nullptr) {
-        return invalidParam(pstLimit == nullptr ? "pstFindLimit" : (pstResult == nullptr ? "pstList" : "pQryList"));
+        return ovraNullArgument(
+            nullptr, pstLimit == nullptr ? "pstFindLimit" : (pstResult == nullptr ? "pstList" : "pQryList"), OVRA_HERE);
     }
     OvraPath<1024> path("%s/%u/Member?Limit=%u&Offset=%u", kMonitorPath, udwMonitorID, pstLimit->udwLimit,
                         pstLimit->udwOffset);
@@ -343,7 +340,7 @@ uint32_t buildMemberBody(const FaceMemberList &stList, std::string &strBody)
 uint32_t CSmartOVRA::addFaceMemberList(const FaceMemberList *pstList, BatchResultList *pstResult)
 {
     if (pstList == nullptr || pstResult == nullptr) {
-        return invalidParam(pstList == nullptr ? "pstFaceMemberList" : "pstResultList");
+        return ovraNullArgument(nullptr, pstList == nullptr ? "pstFaceMemberList" : "pstResultList", OVRA_HERE);
     }
     if (pstList->udwMemberNum == 0) {
         KLOG_ERR("add member fail, Add Num is zero");
@@ -376,9 +373,7 @@ uint32_t CSmartOVRA::addFaceMemberList(const FaceMemberList *pstList, BatchResul
 
 uint32_t CSmartOVRA::getPersonLibCustomAttrList(CPersonLibCustomAttrList *pList)
 {
-    if (pList == nullptr) {
-        return invalidParam("pList");
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/PeopleLibraries/CustomAttr", std::string(),
                        [&](const cJSON *pData) {
                            const uint32_t udwNum = countOf(pData, "Num");
@@ -405,7 +400,7 @@ uint32_t CSmartOVRA::getPersonLibCustomAttrList(CPersonLibCustomAttrList *pList)
 uint32_t CSmartOVRA::setPersonLibCustomAttrInfo(const PersonLibAttrInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstPersonLibAttrInfo");
+        return ovraNullArgument(nullptr, "pstPersonLibAttrInfo", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -423,7 +418,7 @@ uint32_t CSmartOVRA::setPersonLibCustomAttrInfo(const PersonLibAttrInfo *pstInfo
 uint32_t CSmartOVRA::getPersonLibStatisticsInfo(uint32_t udwLibID, PersonLibStatisticsInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstPersonLibStatisticsInfo");
+        return ovraNullArgument(nullptr, "pstPersonLibStatisticsInfo", OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/People/Statistics", udwLibID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {

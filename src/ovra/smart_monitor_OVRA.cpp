@@ -27,12 +27,6 @@ constexpr uint32_t kMaxQueuedStrategies = 16;
 constexpr uint32_t kMaxQueuedActions = 64;
 constexpr const char kMonitorPath[] = "/OVRA/V1.0/Smart/Face/Recognition/Monitor";
 
-uint32_t invalidParam(const char *pszName, const void *p = nullptr)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kOvraCodeBadParam;
-}
-
 // Up to udwCap unsigned IDs of the list into pudwOut: the number taken.
 uint32_t readIDs(const cJSON *pList, uint32_t udwCap, uint32_t *pudwOut)
 {
@@ -150,7 +144,7 @@ void addDefence(Builder &body, cJSON *pObj, const MonitorDefenceInfo &stDefence)
 uint32_t CSmartOVRA::parsePersonMonitorRuleInfo(const cJSON *pJsRule, MonitorRuleInfo *pstRule)
 {
     if (pJsRule == nullptr || pstRule == nullptr) {
-        return invalidParam(pJsRule == nullptr ? "pJsRule" : "pstRule");
+        return ovraNullArgument(nullptr, pJsRule == nullptr ? "pJsRule" : "pstRule", OVRA_HERE);
     }
     return readRule(pJsRule, *pstRule);
 }
@@ -217,7 +211,7 @@ uint32_t CSmartOVRA::getPersonMonitorList(uint32_t udwMonitorID, const MonitorQu
                                           CFaceAndVehicleMonitorList *pList)
 {
     if (pstQuery == nullptr || pList == nullptr) {
-        return invalidParam(pstQuery == nullptr ? "pstQueryInfo" : "pList");
+        return ovraNullArgument(nullptr, pstQuery == nullptr ? "pstQueryInfo" : "pList", OVRA_HERE);
     }
     OvraPath<1024> path = pstQuery->udwType == 1
                               ? OvraPath<1024>("%s?Limit=%u&Offset=%u", kMonitorPath, pstQuery->udwLimit,
@@ -299,7 +293,7 @@ uint32_t buildTaskBody(const PersonMonitorInfo &stInfo, bool bWithID, std::strin
 uint32_t CSmartOVRA::addPersonMonitorInfo(const PersonMonitorInfo *pstInfo, MonitorResultInfo *pstResult)
 {
     if (pstInfo == nullptr || pstResult == nullptr) {
-        return invalidParam(pstInfo == nullptr ? "pstMonitorInfo" : "pstMonitorResultInfo");
+        return ovraNullArgument(nullptr, pstInfo == nullptr ? "pstMonitorInfo" : "pstMonitorResultInfo", OVRA_HERE);
     }
     const uint32_t udwChannels = pstInfo->stMonitorRuleInfo.udwChannelNum;
     if (udwChannels != 0 && pstResult->udwChannelNum < udwChannels) {
@@ -342,7 +336,7 @@ uint32_t CSmartOVRA::addPersonMonitorInfo(const PersonMonitorInfo *pstInfo, Moni
 uint32_t CSmartOVRA::deletePersonMonitorInfo(BatchResultList *pstList)
 {
     if (pstList == nullptr) {
-        return invalidParam("pstBatchList");
+        return ovraNullArgument(nullptr, "pstBatchList", OVRA_HERE);
     }
     if (pstList->udwNum != 0 && pstList->pstResultList == nullptr) {
         KLOG_ERR("Invalid param, pstResultList : %p", static_cast<void *>(nullptr));
@@ -393,7 +387,7 @@ uint32_t CSmartOVRA::deletePersonMonitorInfo(uint32_t udwMonitorID)
 uint32_t CSmartOVRA::getPersonMonitorRuleInfo(PersonMonitorInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstMonitorInfo");
+        return ovraNullArgument(nullptr, "pstMonitorInfo", OVRA_HERE);
     }
     OvraPath<1024> path("%s/%u", kMonitorPath, pstInfo->udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -427,7 +421,7 @@ uint32_t CSmartOVRA::getPersonMonitorRuleInfo(PersonMonitorInfo *pstInfo)
 uint32_t CSmartOVRA::setPersonMonitorRuleInfo(const PersonMonitorInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstMonitorInfo");
+        return ovraNullArgument(nullptr, "pstMonitorInfo", OVRA_HERE);
     }
     std::string strBody;
     const uint32_t udwRet = buildTaskBody(*pstInfo, true, strBody);
@@ -443,7 +437,7 @@ uint32_t CSmartOVRA::setPersonMonitorRuleInfo(const PersonMonitorInfo *pstInfo)
 uint32_t CSmartOVRA::getFaceMonitorRule(uint32_t udwMonitorID, MonitorRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return invalidParam("pstMonitorRule");
+        return ovraNullArgument(nullptr, "pstMonitorRule", OVRA_HERE);
     }
     OvraPath<1024> path("%s/%u/RuleInfo", kMonitorPath, udwMonitorID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -458,7 +452,7 @@ uint32_t CSmartOVRA::getFaceMonitorRule(uint32_t udwMonitorID, MonitorRuleInfo *
 uint32_t CSmartOVRA::setFaceMonitorRule(uint32_t udwMonitorID, const MonitorRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return invalidParam("pstMonitorRule");
+        return ovraNullArgument(nullptr, "pstMonitorRule", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -474,7 +468,7 @@ uint32_t CSmartOVRA::setFaceMonitorRule(uint32_t udwMonitorID, const MonitorRule
 uint32_t CSmartOVRA::getLinkActList(uint32_t udwMonitorID, uint32_t *pudwNum, CLinkageAction *pList)
 {
     if (pudwNum == nullptr || pList == nullptr) {
-        return invalidParam(pudwNum == nullptr ? "pudwLinkActionNum" : "pList");
+        return ovraNullArgument(nullptr, pudwNum == nullptr ? "pudwLinkActionNum" : "pList", OVRA_HERE);
     }
     const uint32_t udwDevType = getLoginInfo().m_udwDevType;
     OvraPath<1024> path("%s/%u/LinkageActions", kMonitorPath, udwMonitorID);
@@ -516,7 +510,7 @@ uint32_t CSmartOVRA::getLinkActList(uint32_t udwMonitorID, uint32_t *pudwNum, CL
 uint32_t CSmartOVRA::setFaceMonitorLinkAct(uint32_t udwMonitorID, uint32_t udwNum, const LinkAction *pstList)
 {
     if (udwNum != 0 && pstList == nullptr) {
-        return invalidParam("pstLinkAction");
+        return ovraNullArgument(nullptr, "pstLinkAction", OVRA_HERE);
     }
     for (uint32_t i = 0; i < udwNum; ++i) {
         if (pstList[i].udwNum != 0 && pstList[i].pstActionList == nullptr) {
@@ -550,7 +544,7 @@ uint32_t CSmartOVRA::setFaceMonitorLinkAct(uint32_t udwMonitorID, uint32_t udwNu
 uint32_t CSmartOVRA::getFaceMonitorPlan(uint32_t udwMonitorID, MonitorPlan *pstPlan)
 {
     if (pstPlan == nullptr) {
-        return invalidParam("pstMonitorPlan");
+        return ovraNullArgument(nullptr, "pstMonitorPlan", OVRA_HERE);
     }
     OvraPath<1024> path("%s/%u/Plan", kMonitorPath, udwMonitorID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -625,7 +619,7 @@ void addVehicleRule(Builder &body, cJSON *pObj, const MonitorRuleInfo &stRule)
 uint32_t CSmartOVRA::parseVehicleMonitorRuleInfo(const cJSON *pJsRule, MonitorRuleInfo *pstRule, bool bTypeToo)
 {
     if (pJsRule == nullptr || pstRule == nullptr) {
-        return invalidParam(pJsRule == nullptr ? "pJsRule" : "pstRule");
+        return ovraNullArgument(nullptr, pJsRule == nullptr ? "pJsRule" : "pstRule", OVRA_HERE);
     }
     readVehicleRule(pJsRule, *pstRule, bTypeToo);
     return 0;
@@ -633,9 +627,7 @@ uint32_t CSmartOVRA::parseVehicleMonitorRuleInfo(const cJSON *pJsRule, MonitorRu
 
 uint32_t CSmartOVRA::getVehicleMonitorList(CFaceAndVehicleMonitorList *pList)
 {
-    if (pList == nullptr) {
-        return invalidParam("pList");
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kVehicleMonitorPath, std::string(), [&](const cJSON *pData) {
         const uint32_t udwNum = countOf(pData, "Num");
         if (udwNum == 0) {
@@ -665,7 +657,7 @@ uint32_t CSmartOVRA::getVehicleMonitorList(CFaceAndVehicleMonitorList *pList)
 uint32_t CSmartOVRA::addVehicleMonitorInfo(VehicleMonitorInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstMonitorInfo");
+        return ovraNullArgument(nullptr, "pstMonitorInfo", OVRA_HERE);
     }
     std::string strBody;
     const uint32_t udwRet = buildTaskBody(*pstInfo, false, strBody, "MointorBaseInfo", addVehicleRule);
@@ -681,7 +673,7 @@ uint32_t CSmartOVRA::addVehicleMonitorInfo(VehicleMonitorInfo *pstInfo)
 uint32_t CSmartOVRA::deleteVehicleMonitorInfo(BatchResultList *pstList)
 {
     if (pstList == nullptr) {
-        return invalidParam("pstBatchList");
+        return ovraNullArgument(nullptr, "pstBatchList", OVRA_HERE);
     }
     if (pstList->udwNum != 0 && pstList->pstResultList == nullptr) {
         KLOG_ERR("Invalid param, pstResultList : %p", static_cast<void *>(nullptr));
@@ -723,7 +715,7 @@ uint32_t CSmartOVRA::deleteVehicleMonitorInfo(BatchResultList *pstList)
 uint32_t CSmartOVRA::getVehicleMonitorRuleInfo(uint32_t udwMonitorID, MonitorRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return invalidParam("pstMonitorInfo");
+        return ovraNullArgument(nullptr, "pstMonitorInfo", OVRA_HERE);
     }
     OvraPath<512> path("%s/%u/Rule", kVehicleMonitorPath, udwMonitorID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -735,7 +727,7 @@ uint32_t CSmartOVRA::getVehicleMonitorRuleInfo(uint32_t udwMonitorID, MonitorRul
 uint32_t CSmartOVRA::setVehicleMonitorRuleInfo(uint32_t udwMonitorID, const MonitorRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return invalidParam("pstMonitorInfo");
+        return ovraNullArgument(nullptr, "pstMonitorInfo", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;

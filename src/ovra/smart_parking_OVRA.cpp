@@ -230,32 +230,12 @@ uint32_t CSmartOVRA::getEntrLaneInfo(ParkEntrLaneInfo *pstInfo)
     return udwRet;
 }
 
-uint32_t CSmartOVRA::getRmnSpace(uint32_t udwParkingLotID, SpaceInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<1024> path("/OVRA/V1.0/ParkingLots/%u/Statistics/ParkingSpaceInfo", udwParkingLotID);
-    return OVRA_GET_RECORD(path, kSpace, *pstInfo);
-}
-
-uint32_t CSmartOVRA::manualLink(uint32_t udwChn, const ManualLinkInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<512> path("/OVRA/V1.0/Channels/%u/Smart/BoxDomeLinkage/ManualLink", udwChn);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kManualLink, *pstInfo, true, 0);
-}
-
-uint32_t CSmartOVRA::getSmartWorkingStatus(uint32_t udwChn, SmartWorkingStatus *pstStatus)
-{
-    if (pstStatus == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/WorkingStatus", udwChn);
-    return OVRA_GET_RECORD(path, kWorkingStatus, *pstStatus);
-}
+OVRA_ROUTE_GET_AT(CSmartOVRA, getRmnSpace, uint32_t, SpaceInfo, "/OVRA/V1.0/ParkingLots/%u/Statistics/ParkingSpaceInfo",
+                  kSpace)
+OVRA_ROUTE_PUT_AT(CSmartOVRA, manualLink, uint32_t, ManualLinkInfo,
+                  "/OVRA/V1.0/Channels/%u/Smart/BoxDomeLinkage/ManualLink", kManualLink, true)
+OVRA_ROUTE_GET_AT(CSmartOVRA, getSmartWorkingStatus, uint32_t, SmartWorkingStatus,
+                  "/OVRA/V1.0/Channels/%u/Smart/WorkingStatus", kWorkingStatus)
 
 uint32_t CSmartOVRA::setSmartWorkingStatus(uint32_t udwChn, const SmartWorkingStatus *pstStatus)
 {
@@ -266,23 +246,8 @@ uint32_t CSmartOVRA::setSmartWorkingStatus(uint32_t udwChn, const SmartWorkingSt
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kWorkingStatus, *pstStatus, true, 0);
 }
 
-uint32_t CSmartOVRA::getSmartAttrMonitor(uint32_t udwChn, SmartAttrMonitorCfg *pstCfg)
-{
-    if (pstCfg == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/AttributeMonitor", udwChn);
-    return OVRA_GET_RECORD(path, kAttrMonitor, *pstCfg);
-}
-
-uint32_t CSmartOVRA::setSmartAttrMonitor(uint32_t udwChn, const SmartAttrMonitorCfg *pstCfg)
-{
-    if (pstCfg == nullptr) {
-        return kBadParam;
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/AttributeMonitor", udwChn);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kAttrMonitor, *pstCfg, true, 0);
-}
+OVRA_ROUTE_RECORD_AT(CSmartOVRA, getSmartAttrMonitor, setSmartAttrMonitor, uint32_t, SmartAttrMonitorCfg,
+                     "/OVRA/V1.0/Channels/%u/Smart/AttributeMonitor", kAttrMonitor, true)
 
 uint32_t CSmartOVRA::getBoxDomeLinkageInfo(BoxDomeLinkageInfo *pstInfo)
 {

@@ -35,12 +35,6 @@ constexpr uint32_t kNoRecords = kErrListEnd;  // 205
 constexpr uint32_t kPictureChars = 1400000;
 constexpr uint32_t kPictureBytes = KORVAL_PARK_PICTURE_SIZE - 1;
 
-uint32_t invalidParam(const char *pszName)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
-    return kErrInvalidParam;
-}
-
 // A picture object: "Name", "Size" (the Base64 length) and "URL", then below
 // the limit the decoded bytes and a zero byte, into the buffer at pData when
 // there is one (the caller's), else into a new tracked block the record
@@ -241,7 +235,9 @@ uint32_t CSmartOVRA::findAbnChgRuleList(const AbnChgRuleQueryCond *pstCond, ChgR
                                         CAbnChgRuleInfoQryList *pList)
 {
     if (pstCond == nullptr || pstInfo == nullptr || pList == nullptr) {
-        return invalidParam(pstCond == nullptr ? "pstQueryCondtion" : (pstInfo == nullptr ? "pstChgRuleInfo" : "pList"));
+        return ovraNullArgument(
+            nullptr, pstCond == nullptr ? "pstQueryCondtion" : (pstInfo == nullptr ? "pstChgRuleInfo" : "pList"),
+            OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/%u/Payment/Rules?Type=%u", pstCond->udwParkingLotID,
                         pstCond->udwType);
@@ -261,7 +257,9 @@ uint32_t CSmartOVRA::findPassRecordList(const SmartQueryCond *pstCond, ListQuery
                                         CPassRecordList *pList)
 {
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
-        return invalidParam(pstCond == nullptr ? "pstFindCond" : (pstResult == nullptr ? "pstQueryResultNum" : "pList"));
+        return ovraNullArgument(
+            nullptr, pstCond == nullptr ? "pstFindCond" : (pstResult == nullptr ? "pstQueryResultNum" : "pList"),
+            OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = queryBody(*pstCond, strBody, OVRA_HERE);
@@ -291,7 +289,7 @@ uint32_t CSmartOVRA::findTmpVehChgRecordList(const SmartQueryCond *pstCond, ChgA
                                              ListQueryResult *pstResult, CTmpVehChgRecordList *pList)
 {
     if (pstCond == nullptr || pstAmount == nullptr || pstResult == nullptr || pList == nullptr) {
-        return invalidParam(pstCond == nullptr ? "pstFindCond" : "pstQueryResultNum");
+        return ovraNullArgument(nullptr, pstCond == nullptr ? "pstFindCond" : "pstQueryResultNum", OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = queryBody(*pstCond, strBody, OVRA_HERE);
@@ -318,7 +316,7 @@ uint32_t CSmartOVRA::findTmpVehChgRecordList(const SmartQueryCond *pstCond, ChgA
 uint32_t CSmartOVRA::getVehSnapImage(uint32_t udwRecordID, OvraFileInfo *pstImage)
 {
     if (pstImage == nullptr || pstImage->pData == nullptr) {
-        return invalidParam(pstImage == nullptr ? "pstVehImage" : "pstVehImage->pData");
+        return ovraNullArgument(nullptr, pstImage == nullptr ? "pstVehImage" : "pstVehImage->pData", OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/Vehicles/PassRecords/%u/Image", udwRecordID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -338,7 +336,7 @@ uint32_t CSmartOVRA::setEntrExitRecordInfo(uint32_t udwRecordID, const char *psz
                                            MatchInfo *pstMatchInfo)
 {
     if (pszPlateNo == nullptr || pstMatchInfo == nullptr) {
-        return invalidParam(pszPlateNo == nullptr ? "pszPlateNo" : "pstMatchInfo");
+        return ovraNullArgument(nullptr, pszPlateNo == nullptr ? "pszPlateNo" : "pstMatchInfo", OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/Vehicles/PassRecords/%u/PlateCheck", udwRecordID);
     cJSON *pBody = cJSON_CreateObject();
@@ -355,7 +353,7 @@ uint32_t CSmartOVRA::setEntrExitRecordInfo(uint32_t udwRecordID, const char *psz
 uint32_t CSmartOVRA::manCmpEntrExitData(const SnapRecordID *pstIDs, MatchInfo *pstMatchInfo)
 {
     if (pstIDs == nullptr || pstMatchInfo == nullptr) {
-        return invalidParam(pstIDs == nullptr ? "pstSnapRecordID" : "pstMatchInfo");
+        return ovraNullArgument(nullptr, pstIDs == nullptr ? "pstSnapRecordID" : "pstMatchInfo", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr || cJSON_AddNumberToObject(pBody, "EnterID", pstIDs->udwEnterID) == nullptr ||
@@ -454,7 +452,7 @@ uint32_t askAmount(COvraBase &area, const char *pszPath, const OvraField (&field
 uint32_t CSmartOVRA::getShiftInfo(ShiftInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstShiftInfo");
+        return ovraNullArgument(nullptr, "pstShiftInfo", OVRA_HERE);
     }
     return OVRA_GET_RECORD("/OVRA/V1.0/ParkingLots/Operators/WorkShift", kShift, *pstInfo);
 }
@@ -472,9 +470,7 @@ uint32_t CSmartOVRA::issueGateInfo(uint32_t udwLaneID, uint32_t udwCommand)
 
 uint32_t CSmartOVRA::calculateAmount(uint32_t udwVehicleType, int64_t sdwParkingTime, uint32_t *pudwAmount)
 {
-    if (pudwAmount == nullptr) {
-        return invalidParam("pudwAmount");
-    }
+    OVRA_REQUIRE(pudwAmount);
     return askAmount(*this, "/OVRA/V1.0/ParkingLots/Payment/AbnormalAmount", kAmountQuestion,
                      AmountQuestion{udwVehicleType, sdwParkingTime}, *pudwAmount, OVRA_HERE);
 }
@@ -482,7 +478,7 @@ uint32_t CSmartOVRA::calculateAmount(uint32_t udwVehicleType, int64_t sdwParking
 uint32_t CSmartOVRA::modifyChgInfo(uint32_t udwRecordID, const ChgInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstChgInfo");
+        return ovraNullArgument(nullptr, "pstChgInfo", OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/Payment/Charge/%u", udwRecordID);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kChgInfo, *pstInfo, true, 0);
@@ -491,7 +487,7 @@ uint32_t CSmartOVRA::modifyChgInfo(uint32_t udwRecordID, const ChgInfo *pstInfo)
 uint32_t CSmartOVRA::issuePayOrder(const PayOrder *pstOrder, PayOrderCost *pstCost)
 {
     if (pstOrder == nullptr || pstCost == nullptr) {
-        return invalidParam(pstOrder == nullptr ? "pstPayOrder" : "pstCost");
+        return ovraNullArgument(nullptr, pstOrder == nullptr ? "pstPayOrder" : "pstCost", OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kPayOrder, *pstOrder, strBody);
@@ -507,7 +503,7 @@ uint32_t CSmartOVRA::issuePayOrder(const PayOrder *pstOrder, PayOrderCost *pstCo
 uint32_t CSmartOVRA::getAbnPayAmount(const AbnPayInfo *pstInfo, uint32_t *pudwAmount)
 {
     if (pstInfo == nullptr || pudwAmount == nullptr) {
-        return invalidParam(pstInfo == nullptr ? "pstAbnPayInfo" : "pudwAmount");
+        return ovraNullArgument(nullptr, pstInfo == nullptr ? "pstAbnPayInfo" : "pudwAmount", OVRA_HERE);
     }
     return askAmount(*this, "/OVRA/V1.0/ParkingLots/Payment/AbnormalPay", kAbnPay, *pstInfo, *pudwAmount, OVRA_HERE);
 }

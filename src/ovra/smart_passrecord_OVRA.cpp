@@ -29,12 +29,6 @@ constexpr uint32_t kNoResult = kErrListEnd;  // 205
 constexpr uint32_t kNoNode = 204;
 constexpr uint32_t kImageEmpty = 210;
 
-uint32_t invalidParam(const char *pszName)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
-    return kErrInvalidParam;
-}
-
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
     const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
@@ -559,7 +553,8 @@ uint32_t CSmartOVRA::getFaceRecordLogList(CFaceRecordDetailList *pList, const Sm
                                           ListQueryResult *pstResult)
 {
     if (pList == nullptr || pstCond == nullptr || pstResult == nullptr) {
-        return invalidParam(pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"));
+        return ovraNullArgument(
+            nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"), OVRA_HERE);
     }
     const char *pszPath = "/OVRA/V1.0/Smart/Face/PassRecord";
     std::string strBody;
@@ -581,7 +576,7 @@ uint32_t CSmartOVRA::getFaceRecordLogList(CFaceRecordDetailList *pList, const Sm
 uint32_t CSmartOVRA::getFaceRecordLogList_V30(CFaceRecordDetailList *pList, const SmartCursorCond *pstCond)
 {
     if (pList == nullptr || pstCond == nullptr) {
-        return invalidParam(pList == nullptr ? "pList" : "pstFindCond");
+        return ovraNullArgument(nullptr, pList == nullptr ? "pList" : "pstFindCond", OVRA_HERE);
     }
     const char *pszPath = "/OVRA/V1.0/Smart/Face/PassRecordEx";
     std::string strBody;
@@ -600,7 +595,8 @@ uint32_t CSmartOVRA::getVehicleRecordList(CVehicleRecordInfoList *pList, const S
                                           ListQueryResult *pstResult)
 {
     if (pList == nullptr || pstCond == nullptr || pstResult == nullptr) {
-        return invalidParam(pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"));
+        return ovraNullArgument(
+            nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"), OVRA_HERE);
     }
     const char *pszPath = "/OVRA/V1.0/Smart/Vehicle/PassRecord";
     std::string strBody;
@@ -622,7 +618,7 @@ uint32_t CSmartOVRA::getVehicleRecordList(CVehicleRecordInfoList *pList, const S
 uint32_t CSmartOVRA::getVehicleRecordList_V30(CVehicleRecordInfoList *pList, const SmartCursorCond *pstCond)
 {
     if (pList == nullptr || pstCond == nullptr) {
-        return invalidParam(pList == nullptr ? "pList" : "pstFindCond");
+        return ovraNullArgument(nullptr, pList == nullptr ? "pList" : "pstFindCond", OVRA_HERE);
     }
     const char *pszPath = "/OVRA/V1.0/Smart/Vehicle/PassRecordEx";
     std::string strBody;
@@ -641,7 +637,8 @@ uint32_t CSmartOVRA::findNonVehRecordList(SmartQueryCond *pstCond, ListQueryResu
                                           CNonMotorVehicleRecordList *pList)
 {
     if (pList == nullptr || pstCond == nullptr || pstResult == nullptr) {
-        return invalidParam(pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"));
+        return ovraNullArgument(
+            nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"), OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = structBody(*pstCond, strBody, OVRA_HERE);
@@ -660,7 +657,8 @@ uint32_t CSmartOVRA::findPersonRecordList(SmartQueryCond *pstCond, ListQueryResu
                                           CPersonPassRecordList *pList)
 {
     if (pList == nullptr || pstCond == nullptr || pstResult == nullptr) {
-        return invalidParam(pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"));
+        return ovraNullArgument(
+            nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"), OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = structBody(*pstCond, strBody, OVRA_HERE);
@@ -689,9 +687,7 @@ uint32_t CSmartOVRA::getVehicleRecordImage(uint32_t udwRecordID, OvraFileInfo *p
 
 uint32_t CSmartOVRA::getImageFileInfo(const char *pszPath, uint32_t udwLimit, OvraFileInfo *pstFileInfo)
 {
-    if (pstFileInfo == nullptr) {
-        return invalidParam("pstFileInfo");
-    }
+    OVRA_REQUIRE(pstFileInfo);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
         OvraFileInfo &stFile = *pstFileInfo;
         const uint32_t udwRoom = stFile.udwSize;

@@ -29,12 +29,6 @@ constexpr uint32_t kBatchMax = KORVAL_MAX_VEHICLE_BATCH_SIZE;
 constexpr uint32_t kVehicleAllowance = 1016;
 constexpr const char kLibPath[] = "/OVRA/V1.0/VehicleLibraries";
 
-uint32_t invalidParam(const char *pszName)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
-    return kOvraCodeBadParam;
-}
-
 enum class Batch { Add, Modify, Delete };
 
 // The picture of a vehicle object: the Base64 text of udwSize bytes (empty
@@ -128,7 +122,7 @@ uint32_t sendBatch(COvraBase &area, OvraVerb enVerb, Batch enBatch, uint32_t udw
                    BatchResultList *pstResult, const OvraCallSite &site)
 {
     if (pstList == nullptr || pstResult == nullptr) {
-        return invalidParam(pstList == nullptr ? "pstVehicleMemberList" : "pstResultList");
+        return ovraNullArgument(nullptr, pstList == nullptr ? "pstVehicleMemberList" : "pstResultList", site);
     }
     if (enBatch == Batch::Add && pstList->udwNum == 0) {
         KLOG_ERR("add member fail, Add Num is zero");
@@ -245,7 +239,7 @@ uint32_t assignRequest(COvraBase &area, OvraVerb enVerb, uint32_t udwLibID, cons
 uint32_t readPercent(COvraBase &area, const char *pszPath, uint32_t *pudwPercent, const OvraCallSite &site)
 {
     if (pudwPercent == nullptr) {
-        return invalidParam("pudwPercent");
+        return ovraNullArgument(pudwPercent, "pudwPercent", site);
     }
     return ovraRequest(site, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
         (void)CJsonFunc::GetUIntByKey(pData, "Percent", *pudwPercent);
@@ -315,7 +309,8 @@ uint32_t CSmartOVRA::getVehicleMemberDetailList(uint32_t udwLibID, CVehicleLibMe
                                                 const QueryCondList *pstCond, ListQueryResult *pstResult)
 {
     if (pList == nullptr || pstCond == nullptr || pstResult == nullptr) {
-        return invalidParam(pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstDBMemberList"));
+        return ovraNullArgument(
+            nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstDBMemberList"), OVRA_HERE);
     }
     if (pstCond->udwNum != 0 && pstCond->pstQueryCondList == nullptr) {
         KLOG_ERR("Invalid param, pstQueryCondList : %p", static_cast<void *>(nullptr));
@@ -402,7 +397,7 @@ uint32_t CSmartOVRA::deleteVehicleInfo(uint32_t udwLibID, uint32_t udwVehicleID)
 uint32_t CSmartOVRA::getVehicleMemberInfo(uint32_t udwVehicleID, VehicleMemberInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstFileInfo");
+        return ovraNullArgument(nullptr, "pstFileInfo", OVRA_HERE);
     }
     OvraPath<512> path("%s/Vehicle/%u", kLibPath, udwVehicleID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -427,9 +422,7 @@ uint32_t CSmartOVRA::getVehicleMemberInfo(uint32_t udwVehicleID, VehicleMemberIn
 
 uint32_t CSmartOVRA::getVehicleLibList(CPersonAndVehicleLibQryList *pList)
 {
-    if (pList == nullptr) {
-        return invalidParam("pList");
-    }
+    OVRA_REQUIRE(pList);
     OvraPath<512> path("%s/BasicInfo", kLibPath);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         const uint32_t udwNum = countOf(pData, "Num");
@@ -458,7 +451,7 @@ uint32_t CSmartOVRA::getVehicleLibList(CPersonAndVehicleLibQryList *pList)
 uint32_t CSmartOVRA::addVehicleLibInfo(VehicleLibInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return invalidParam("pstVehicleLibInfo");
+        return ovraNullArgument(nullptr, "pstVehicleLibInfo", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -483,7 +476,7 @@ uint32_t CSmartOVRA::addVehicleLibInfo(VehicleLibInfo *pstInfo)
 uint32_t CSmartOVRA::modifyVehicleLibInfo(const VehicleLibList *pstList)
 {
     if (pstList == nullptr) {
-        return invalidParam("pstVehicleLibList");
+        return ovraNullArgument(nullptr, "pstVehicleLibList", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -504,7 +497,7 @@ uint32_t CSmartOVRA::modifyVehicleLibInfo(const VehicleLibList *pstList)
 uint32_t CSmartOVRA::deleteVehicleLibInfo(uint32_t udwLibID, const DelLibFlag *pstFlag)
 {
     if (pstFlag == nullptr) {
-        return invalidParam("pstDelLibFlag");
+        return ovraNullArgument(nullptr, "pstDelLibFlag", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -531,7 +524,7 @@ uint32_t CSmartOVRA::deleteVehicleLibMember(uint32_t udwLibID, const MemberIDLis
 uint32_t CSmartOVRA::syncVehicleLibToDevice(uint32_t udwLibID, const DeviceIDList *pstList)
 {
     if (pstList == nullptr) {
-        return invalidParam("pstVehicleLibInfo");
+        return ovraNullArgument(nullptr, "pstVehicleLibInfo", OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -552,9 +545,7 @@ uint32_t CSmartOVRA::syncVehicleLibToDevice(uint32_t udwLibID, const DeviceIDLis
 
 uint32_t CSmartOVRA::getVehicleLibSyncList(uint32_t udwLibID, CVehicleSyncInfo *pList)
 {
-    if (pList == nullptr) {
-        return invalidParam("pList");
-    }
+    OVRA_REQUIRE(pList);
     OvraPath<512> path("%s/%u/Synchronization", kLibPath, udwLibID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         // An absent or empty list is an empty walk.
@@ -573,7 +564,9 @@ uint32_t CSmartOVRA::getSyncDetaiList(const SyncQueryInfo *pstQuery, ListQueryRe
                                       CMemberStatusInfo *pList)
 {
     if (pstQuery == nullptr || pstResult == nullptr || pList == nullptr) {
-        return invalidParam(pstQuery == nullptr ? "pstQueryInfo" : (pstResult == nullptr ? "pstQueryResult" : "pList"));
+        return ovraNullArgument(
+            nullptr, pstQuery == nullptr ? "pstQueryInfo" : (pstResult == nullptr ? "pstQueryResult" : "pList"),
+            OVRA_HERE);
     }
     OvraPath<512> path("%s/%u/Synchronization/Detail?DevID=%u&Limit=%u&Offset=%u", kLibPath, pstQuery->udwLibID,
                        pstQuery->udwDevID, pstQuery->udwLimit, pstQuery->udwOffset);

@@ -15,12 +15,6 @@ namespace ns_Velkit {
 
 namespace {
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 // ---- hard-disk lists
 
 constexpr OvraField kHDD[] = {
@@ -238,7 +232,7 @@ uint32_t hddList(COvraBase &area, const char *pszPath, const OvraField (&list)[1
                  HDDInfoList *pstList, const OvraCallSite &site)
 {
     if (pstList == nullptr) {
-        return invalid("pstHDDInfoList", pstList);
+        return ovraNullArgument(pstList, "pstHDDInfoList", site);
     }
     return ovraRequest(site, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
         uint32_t udwNum = 0;
@@ -267,9 +261,7 @@ uint32_t CStorageOVRA::getRAIDHDDInfoList(HDDInfoList *pstHDDInfoList)
 
 uint32_t CStorageOVRA::getStorageContainerInfoList(StorageContainerInfoList *pstList)
 {
-    if (pstList == nullptr) {
-        return invalid("pstList", pstList);
-    }
+    OVRA_REQUIRE(pstList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Storage/Containers/DetailInfos", std::string(),
                        [&](const cJSON *pData) {
                            for (const CountedGroup &group : kContainerGroups) {
@@ -295,9 +287,7 @@ uint32_t CStorageOVRA::getStorageContainerInfoList(StorageContainerInfoList *pst
 
 uint32_t CStorageOVRA::getHDDSmartInfo(HDDSmartInfo *pstHDDSmartInfo)
 {
-    if (pstHDDSmartInfo == nullptr) {
-        return invalid("pstHDDSmartInfo", pstHDDSmartInfo);
-    }
+    OVRA_REQUIRE(pstHDDSmartInfo);
     OvraPath<1024> path("/OVRA/V1.0/Storage/Containers/%u/SmartInfo", pstHDDSmartInfo->udwContainerID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         (void)ovraReadRecord(pData, kSmartFixed, *pstHDDSmartInfo);
@@ -312,27 +302,16 @@ uint32_t CStorageOVRA::getHDDSmartInfo(HDDSmartInfo *pstHDDSmartInfo)
 
 uint32_t CStorageOVRA::setHDDSmartCheckInfo(const HDDSmartCheckInfo *pstCheckInfo)
 {
-    if (pstCheckInfo == nullptr) {
-        return invalid("pstCheckInfo", pstCheckInfo);
-    }
+    OVRA_REQUIRE(pstCheckInfo);
     OvraPath<1024> path("/OVRA/V1.0/Storage/Containers/%u/SmartInfo", pstCheckInfo->udwContainerID);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kSmartCheck, *pstCheckInfo, true, 0);
 }
 
-uint32_t CStorageOVRA::formatContainers(const ContainerList *pstContainerList)
-{
-    if (pstContainerList == nullptr) {
-        return invalid("pstContainerList", pstContainerList);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/Storage/Containers/Format", kFormat, *pstContainerList, true,
-                            0);
-}
+OVRA_ROUTE_PUT(CStorageOVRA, formatContainers, ContainerList, "/OVRA/V1.0/Storage/Containers/Format", kFormat, true)
 
 uint32_t CStorageOVRA::getRAIDStatusV30(RAIDStatus *pstRAIDStatus)
 {
-    if (pstRAIDStatus == nullptr) {
-        return invalid("pstRAIDStatus", pstRAIDStatus);
-    }
+    OVRA_REQUIRE(pstRAIDStatus);
     RAIDStatus stRead{};
     uint32_t udwRet = OVRA_GET_RECORD(kRAIDStatusPath, kRAIDRead, stRead);
     if (udwRet == 0) {
@@ -343,26 +322,16 @@ uint32_t CStorageOVRA::getRAIDStatusV30(RAIDStatus *pstRAIDStatus)
 
 uint32_t CStorageOVRA::setRAIDStatusV30(const RAIDStatus *pstRAIDStatus)
 {
-    if (pstRAIDStatus == nullptr) {
-        return invalid("pstRAIDStatus", pstRAIDStatus);
-    }
+    OVRA_REQUIRE(pstRAIDStatus);
     const RAIDSwitch st{static_cast<int32_t>(pstRAIDStatus->udwEnabled)};
     return OVRA_SEND_RECORD(OvraVerb::Put, kRAIDStatusPath, kRAIDWrite, st, true, 0);
 }
 
-uint32_t CStorageOVRA::getRAIDStatus(RAIDStatus *pstRAIDStatus)
-{
-    if (pstRAIDStatus == nullptr) {
-        return invalid("pstRAIDStatus", pstRAIDStatus);
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/Storage/RAID", kRAIDRead, *pstRAIDStatus);
-}
+OVRA_ROUTE_GET(CStorageOVRA, getRAIDStatus, RAIDStatus, "/OVRA/V1.0/Storage/RAID", kRAIDRead)
 
 uint32_t CStorageOVRA::getDiskCapacity(QuotaInfo *pstQuotaInfo)
 {
-    if (pstQuotaInfo == nullptr) {
-        return invalid("pstQuotaInfo", pstQuotaInfo);
-    }
+    OVRA_REQUIRE(pstQuotaInfo);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kDiskQuotaPath, std::string(), [&](const cJSON *pData) {
         (void)CJsonFunc::GetUIntByKey(pData, "Nums", pstQuotaInfo->udwNums);
         const uint32_t udwNums = pstQuotaInfo->udwNums;
@@ -390,19 +359,11 @@ uint32_t CStorageOVRA::getDiskCapacity(QuotaInfo *pstQuotaInfo)
     });
 }
 
-uint32_t CStorageOVRA::setDiskCapacity(const QuotaCopyInfo *pstQuotaInfo)
-{
-    if (pstQuotaInfo == nullptr) {
-        return invalid("pstQuotaInfo", pstQuotaInfo);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kDiskQuotaPath, kQuotaCopy, *pstQuotaInfo, false, 0);
-}
+OVRA_ROUTE_PUT(CStorageOVRA, setDiskCapacity, QuotaCopyInfo, kDiskQuotaPath, kQuotaCopy, false)
 
 uint32_t CStorageOVRA::getDiskFullStrategy(uint32_t *pudwStrategy)
 {
-    if (pudwStrategy == nullptr) {
-        return invalid("pudwStrategy", pudwStrategy);
-    }
+    OVRA_REQUIRE(pudwStrategy);
     StoreStrategy st{*pudwStrategy};
     uint32_t udwRet = OVRA_GET_RECORD(kStoreStrategyPath, kStoreStrategy, st);
     *pudwStrategy = st.udwStrategy;
@@ -415,40 +376,9 @@ uint32_t CStorageOVRA::setDiskFullStrategy(uint32_t udwStrategy)
     return OVRA_SEND_RECORD(OvraVerb::Put, kStoreStrategyPath, kStoreStrategy, st, false, 0);
 }
 
-uint32_t CStorageOVRA::getChlStorageQuota(int32_t dwChannel, ChlStorageQuotaInfo *pstQuota)
-{
-    if (pstQuota == nullptr) {
-        return invalid("pstQuota", pstQuota);
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Storage/Quota", dwChannel);
-    return OVRA_GET_RECORD(path, kChlStorageQuota, *pstQuota);
-}
-
-uint32_t CStorageOVRA::setChlStorageQuota(int32_t dwChannel, const ChlStorageQuotaInfo *pstQuota)
-{
-    if (pstQuota == nullptr) {
-        return invalid("pstQuota", pstQuota);
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Storage/Quota", dwChannel);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kChlStorageQuota, *pstQuota, false, 0);
-}
-
-uint32_t CStorageOVRA::getChlStorageStrategy(int32_t dwChannel, ChlStorageStrategy *pstStrategy)
-{
-    if (pstStrategy == nullptr) {
-        return invalid("pstStrategy", pstStrategy);
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Storage/StoreStrategy", dwChannel);
-    return OVRA_GET_RECORD(path, kChlStorageStrategy, *pstStrategy);
-}
-
-uint32_t CStorageOVRA::setChlStorageStrategy(int32_t dwChannel, const ChlStorageStrategy *pstStrategy)
-{
-    if (pstStrategy == nullptr) {
-        return invalid("pstStrategy", pstStrategy);
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Storage/StoreStrategy", dwChannel);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kChlStorageStrategy, *pstStrategy, false, 0);
-}
+OVRA_ROUTE_RECORD_AT(CStorageOVRA, getChlStorageQuota, setChlStorageQuota, int32_t, ChlStorageQuotaInfo,
+                     "/OVRA/V1.0/Channels/%d/Storage/Quota", kChlStorageQuota, false)
+OVRA_ROUTE_RECORD_AT(CStorageOVRA, getChlStorageStrategy, setChlStorageStrategy, int32_t, ChlStorageStrategy,
+                     "/OVRA/V1.0/Channels/%d/Storage/StoreStrategy", kChlStorageStrategy, false)
 
 }  // namespace ns_Velkit

@@ -20,12 +20,6 @@ namespace {
 
 constexpr uint32_t kErrWeekPlanNoDayCount = 113;
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 // A week plan without its day count is refused (113); a day may come without
 // its sections.
 struct RecordPlanDayKeys : OvraWeekDaysKeys {
@@ -104,29 +98,12 @@ uint32_t batchBody(bool bItems, const OvraField (&fields)[N], const Rec &rec, st
 
 }  // namespace
 
-uint32_t CStorageOVRA::getVideoPlanConfig(int32_t dwChannel, RecordScheduleInfo *pstPlan)
-{
-    if (pstPlan == nullptr) {
-        return invalid("pstPlan", pstPlan);
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Storage/Schedule/Record", dwChannel);
-    return OVRA_GET_RECORD(path, kPlan, *pstPlan);
-}
-
-uint32_t CStorageOVRA::setVideoPlanConfig(int32_t dwChannel, const RecordScheduleInfo *pstPlan)
-{
-    if (pstPlan == nullptr) {
-        return invalid("pstPlan", pstPlan);
-    }
-    OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Storage/Schedule/Record", dwChannel);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kPlan, *pstPlan, false, 0);
-}
+OVRA_ROUTE_RECORD_AT(CStorageOVRA, getVideoPlanConfig, setVideoPlanConfig, int32_t, RecordScheduleInfo,
+                     "/OVRA/V1.0/Channels/%d/Storage/Schedule/Record", kPlan, false)
 
 uint32_t CStorageOVRA::getRecordStreamType(uint32_t udwChannel, uint32_t *pudwStreamType)
 {
-    if (pudwStreamType == nullptr) {
-        return invalid("pudwStreamType", pudwStreamType);
-    }
+    OVRA_REQUIRE(pudwStreamType);
     OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Storage/Record/StreamInfo", udwChannel);
     StreamType st{*pudwStreamType};
     uint32_t udwRet = OVRA_GET_RECORD(path, kStreamType, st);
@@ -144,8 +121,8 @@ uint32_t CStorageOVRA::setRecordStreamType(uint32_t udwChannel, uint32_t udwStre
 uint32_t CStorageOVRA::addRecordPlan(const RecordPlanList *pstPlans, PlanResultList *pstResults)
 {
     if (pstPlans == nullptr || pstResults == nullptr) {
-        return invalid(pstPlans == nullptr ? "pstPlans" : "pstResults",
-                       pstPlans == nullptr ? static_cast<const void *>(pstPlans) : pstResults);
+        return ovraNullArgument(pstPlans == nullptr ? static_cast<const void *>(pstPlans) : pstResults,
+                                pstPlans == nullptr ? "pstPlans" : "pstResults", OVRA_HERE);
     }
     const bool bItems = carriesItems(pstPlans->udwNum, pstPlans->pstPlanList);
     std::string strBody;
@@ -163,8 +140,8 @@ uint32_t CStorageOVRA::addRecordPlan(const RecordPlanList *pstPlans, PlanResultL
 uint32_t CStorageOVRA::deletePlan(const PlanIDList *pstPlanIDs, PlanResultList *pstResults)
 {
     if (pstPlanIDs == nullptr || pstResults == nullptr) {
-        return invalid(pstPlanIDs == nullptr ? "pstPlanIDs" : "pstResults",
-                       pstPlanIDs == nullptr ? static_cast<const void *>(pstPlanIDs) : pstResults);
+        return ovraNullArgument(pstPlanIDs == nullptr ? static_cast<const void *>(pstPlanIDs) : pstResults,
+                                pstPlanIDs == nullptr ? "pstPlanIDs" : "pstResults", OVRA_HERE);
     }
     const bool bItems = carriesItems(pstPlanIDs->udwNum, pstPlanIDs->pudwIDs);
     std::string strBody;
@@ -182,8 +159,8 @@ uint32_t CStorageOVRA::deletePlan(const PlanIDList *pstPlanIDs, PlanResultList *
 uint32_t CStorageOVRA::setPlanStatus(const PlanIDList *pstPlanIDs, int32_t dwEnable, PlanResultList *pstResults)
 {
     if (pstPlanIDs == nullptr || pstResults == nullptr) {
-        return invalid(pstPlanIDs == nullptr ? "pstPlanIDs" : "pstResults",
-                       pstPlanIDs == nullptr ? static_cast<const void *>(pstPlanIDs) : pstResults);
+        return ovraNullArgument(pstPlanIDs == nullptr ? static_cast<const void *>(pstPlanIDs) : pstResults,
+                                pstPlanIDs == nullptr ? "pstPlanIDs" : "pstResults", OVRA_HERE);
     }
     const PlanStatusWire stWire{pstPlanIDs->udwNum, dwEnable, pstPlanIDs->pudwIDs};
     std::string strBody;
@@ -197,9 +174,7 @@ uint32_t CStorageOVRA::setPlanStatus(const PlanIDList *pstPlanIDs, int32_t dwEna
 
 uint32_t CStorageOVRA::getRecordScheduleList(CScheduleRecordList *pList)
 {
-    if (pList == nullptr) {
-        return invalid("pList", pList);
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPlansPath, std::string(), [&](const cJSON *pData) {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);

@@ -24,12 +24,6 @@ namespace {
 constexpr int32_t kQryAlarmType = 8;
 constexpr int32_t kQryAlarmSubType = 16;
 
-uint32_t invalid(const char *pszName)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, static_cast<void *>(nullptr));
-    return kErrInvalidParam;
-}
-
 // The alarm-type texts of the conditions: code lists become name lists.
 struct ConditionTexts {
     const char *pszTypeFail;
@@ -119,7 +113,11 @@ const cJSON *firstItems(const cJSON *pList, int32_t dwNum, uint32_t &udwNum)
 uint32_t CSystemOVRA::getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQryList *pList, uint32_t *pudwTotalRow)
 {
     if (pstCond == nullptr || pList == nullptr || pudwTotalRow == nullptr) {
-        return invalid(pstCond == nullptr ? "pstFindCond" : pList == nullptr ? "pList" : "pdwTotalRealRow");
+        return ovraNullArgument(nullptr,
+                                pstCond == nullptr ? "pstFindCond"
+                                : pList == nullptr ? "pList"
+                                                   : "pdwTotalRealRow",
+                                OVRA_HERE);
     }
     static constexpr const char *kPath = "/OVRA/V1.0/System/AlarmLogs";
     cJSON *pBody = cJSON_CreateObject();
@@ -174,7 +172,7 @@ uint32_t CSystemOVRA::getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQr
 uint32_t CSystemOVRA::getAlarmLogList_V30(const AlarmLogFindCondV30 *pstCond, CAlarmLogQryList *pList)
 {
     if (pstCond == nullptr || pList == nullptr) {
-        return invalid(pstCond == nullptr ? "pstFindCond" : "pList");
+        return ovraNullArgument(nullptr, pstCond == nullptr ? "pstFindCond" : "pList", OVRA_HERE);
     }
     static constexpr const char *kPath = "/OVRA/V1.0/System/AlarmLogsEx";
     cJSON *pBody = cJSON_CreateObject();
@@ -216,7 +214,8 @@ uint32_t CSystemOVRA::getAlarmLogList_V30(const AlarmLogFindCondV30 *pstCond, CA
 uint32_t CSystemOVRA::checkAlarmLog(const AlarmCheckedList *pstList)
 {
     if (pstList == nullptr || (pstList->dwNum > 0 && pstList->pstEntries == nullptr)) {
-        return invalid(pstList == nullptr ? "pstAlarmCheckedList" : "pstAlarmCheckedList->pstEntries");
+        return ovraNullArgument(nullptr, pstList == nullptr ? "pstAlarmCheckedList" : "pstAlarmCheckedList->pstEntries",
+                                OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pChecks = cJSON_AddArrayToObject(pBody, "ChkAlarmLogs");
@@ -227,7 +226,7 @@ uint32_t CSystemOVRA::checkAlarmLog(const AlarmCheckedList *pstList)
         }
         if (stEntry.pudwAlarmIDs == nullptr) {
             cJSON_Delete(pBody);
-            return invalid("pudwAlarmIDs");
+            return ovraNullArgument(nullptr, "pudwAlarmIDs", OVRA_HERE);
         }
         cJSON *pItem = cJSON_CreateObject();
         cJSON *pIDs = cJSON_AddArrayToObject(pItem, "AlarmID");
@@ -244,7 +243,7 @@ uint32_t CSystemOVRA::checkAlarmLog(const AlarmCheckedList *pstList)
 uint32_t CSystemOVRA::getAlarmRelatedData(int32_t dwAlarmLogID, CAlarmRelatedDataList *pList)
 {
     if (pList == nullptr) {
-        return invalid("pList");
+        return ovraNullArgument(nullptr, "pList", OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/System/AlarmLogs/%d/RelatedData", dwAlarmLogID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -318,7 +317,7 @@ uint32_t CSystemOVRA::getAlarmRelatedData(int32_t dwAlarmLogID, CAlarmRelatedDat
 uint32_t CSystemOVRA::getAlarmInfoList(uint32_t udwChannel, const AlarmFindCond *pstCond, CAlarmQryList *pList)
 {
     if (pstCond == nullptr || pList == nullptr) {
-        return invalid(pstCond == nullptr ? "pstAlarmFindCond" : "pList");
+        return ovraNullArgument(nullptr, pstCond == nullptr ? "pstAlarmFindCond" : "pList", OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/Channel/%d/Alarm/Query?Begin=%" PRId64 "&End=%" PRId64,
                         static_cast<int32_t>(udwChannel), pstCond->ddwBeginTime, pstCond->ddwEndTime);

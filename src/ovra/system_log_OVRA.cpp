@@ -121,12 +121,6 @@ constexpr OvraField kPageResult[] = {
     OVRA_U32(ListQueryResult, udwOffset, "Offset"),
 };
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 }  // namespace
 
 uint32_t CSystemOVRA::convertLogTypeToString(uint32_t udwCode, std::string &strName)
@@ -216,8 +210,8 @@ uint32_t CSystemOVRA::convertToLogSubType(std::string strName, uint32_t &udwCode
 uint32_t CSystemOVRA::getLogInfoList(const LogFindCond *pstCond, CLogQryList *pList)
 {
     if (pstCond == nullptr || pList == nullptr) {
-        return invalid(pstCond == nullptr ? "pstLogFindCond" : "pList",
-                       pstCond == nullptr ? static_cast<const void *>(pstCond) : pList);
+        return ovraNullArgument(pstCond == nullptr ? static_cast<const void *>(pstCond) : pList,
+                                pstCond == nullptr ? "pstLogFindCond" : "pList", OVRA_HERE);
     }
     std::string strMainType;
     if (pstCond->udwMainType != KORVAL_LOG_MAIN_TYPE_ANY) {
@@ -271,8 +265,11 @@ uint32_t CSystemOVRA::getLogInfoList(const LogFindCond *pstCond, CLogQryList *pL
 uint32_t CSystemOVRA::getLogInfoListV30(const QueryCond *pstCond, ListQueryResult *pstResult, CLogQryListV30 *pList)
 {
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
-        return invalid(pstCond == nullptr ? "pstQueryCond" : pstResult == nullptr ? "pstQueryResult" : "pList",
-                       nullptr);
+        return ovraNullArgument(nullptr,
+                                pstCond == nullptr     ? "pstQueryCond"
+                                : pstResult == nullptr ? "pstQueryResult"
+                                                       : "pList",
+                                OVRA_HERE);
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pstCond->dwNum > 0 && pstCond->pstQueryCondList != nullptr) {

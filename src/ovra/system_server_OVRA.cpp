@@ -25,12 +25,6 @@ constexpr uint32_t kViidProtocol = 51;
 constexpr uint32_t kViidUnset = 0xFFFFFF;
 constexpr int32_t kKeyModeScramble = 1;
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 // ---- visible range, channel synchronisation, enhanced features
 
 constexpr OvraField kVisibleRange[] = {
@@ -257,38 +251,13 @@ uint32_t addServerList(cJSON *pBody, const char *pszListKey, const Entry *pEntri
 
 // ---- visible range, channel synchronisation, master-slave state, enhanced features
 
-uint32_t CSystemOVRA::getVisibleRangeInfo(uint32_t udwChannel, VisibleRangeInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
-    OvraPath<1024> path(kVisibleRangePath, static_cast<int32_t>(udwChannel));
-    return OVRA_GET_RECORD(path, kVisibleRange, *pstInfo);
-}
-
-uint32_t CSystemOVRA::setVisibleRangeInfo(uint32_t udwChannel, const VisibleRangeInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
-    OvraPath<1024> path(kVisibleRangePath, static_cast<int32_t>(udwChannel));
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kVisibleRange, *pstInfo, true, 0);
-}
-
-uint32_t CSystemOVRA::syncDevChlInfo(const DevIDList *pstDevIDs)
-{
-    if (pstDevIDs == nullptr) {
-        return invalid("pstDevIDs", pstDevIDs);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/System/SyncDeviceChannelInfo", kSyncDevices, *pstDevIDs,
-                            true, 0);
-}
+OVRA_ROUTE_RECORD_AT(CSystemOVRA, getVisibleRangeInfo, setVisibleRangeInfo, uint32_t, VisibleRangeInfo,
+                     kVisibleRangePath, kVisibleRange, true)
+OVRA_ROUTE_PUT(CSystemOVRA, syncDevChlInfo, DevIDList, "/OVRA/V1.0/System/SyncDeviceChannelInfo", kSyncDevices, true)
 
 uint32_t CSystemOVRA::getMasterSlaveCfg(MasterSlaveState *pstState)
 {
-    if (pstState == nullptr) {
-        return invalid("pstState", pstState);
-    }
+    OVRA_REQUIRE(pstState);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/MasterSlave/Mode", std::string(),
                        [&](const cJSON *pData) {
                            (void)ovraReadRecord(pData, kMasterSlave, *pstState);
@@ -323,29 +292,14 @@ uint32_t CSystemOVRA::getMasterSlaveCfg(MasterSlaveState *pstState)
                        });
 }
 
-uint32_t CSystemOVRA::getEnhancedConfigInfo(EnhancedConfigInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
-    return OVRA_GET_RECORD(kEnhancedPath, kEnhanced, *pstInfo);
-}
-
-uint32_t CSystemOVRA::setEnhancedConfigInfo(const EnhancedConfigInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, kEnhancedPath, kEnhanced, *pstInfo, true, 0);
-}
+OVRA_ROUTE_RECORD(CSystemOVRA, getEnhancedConfigInfo, setEnhancedConfigInfo, EnhancedConfigInfo, kEnhancedPath,
+                  kEnhanced, true)
 
 // ---- intelligent and management servers
 
 uint32_t CSystemOVRA::getIntelligentServerInfo(uint32_t udwChannel, IntelligentServerInfo *pstInfo)
 {
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
+    OVRA_REQUIRE(pstInfo);
     OvraPath<1024> path(kDataServersPath, udwChannel);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         return readServerList(pData, "DataServerList", pstInfo->udwNum, pstInfo->astDataServer,
@@ -362,9 +316,7 @@ uint32_t CSystemOVRA::getIntelligentServerInfo(uint32_t udwChannel, IntelligentS
 
 uint32_t CSystemOVRA::setIntelligentServerInfo(uint32_t udwChannel, const IntelligentServerInfo *pstInfo)
 {
-    if (pstInfo == nullptr) {
-        return invalid("pstInfo", pstInfo);
-    }
+    OVRA_REQUIRE(pstInfo);
     const DevLoginInfo stLogin = getLoginInfo();
     const uint32_t udwCount = std::min(pstInfo->udwNum, static_cast<uint32_t>(KORVAL_MAX_DATA_SERVER_NUM));
     cJSON *pBody = cJSON_CreateObject();
@@ -395,9 +347,7 @@ uint32_t CSystemOVRA::setIntelligentServerInfo(uint32_t udwChannel, const Intell
 
 uint32_t CSystemOVRA::getManagerServerCfg(ManagerServerCfg *pstCfg)
 {
-    if (pstCfg == nullptr) {
-        return invalid("pstCfg", pstCfg);
-    }
+    OVRA_REQUIRE(pstCfg);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kManagerServersPath, std::string(), [&](const cJSON *pData) {
         return readServerList(pData, "ManagerServersList", pstCfg->udwNum, pstCfg->astManagerServer,
                               [](const cJSON *pItem, ManagerServerInfo &stEntry) {
@@ -408,9 +358,7 @@ uint32_t CSystemOVRA::getManagerServerCfg(ManagerServerCfg *pstCfg)
 
 uint32_t CSystemOVRA::setManagerServerCfg(const ManagerServerCfg *pstCfg)
 {
-    if (pstCfg == nullptr) {
-        return invalid("pstCfg", pstCfg);
-    }
+    OVRA_REQUIRE(pstCfg);
     const DevLoginInfo stLogin = getLoginInfo();
     const uint32_t udwCount = std::min(pstCfg->udwNum, static_cast<uint32_t>(KORVAL_MAX_MANAGER_SERVER_NUM));
     cJSON *pBody = cJSON_CreateObject();
@@ -438,9 +386,7 @@ uint32_t CSystemOVRA::setManagerServerCfg(const ManagerServerCfg *pstCfg)
 
 uint32_t CSystemOVRA::getPhotoServerConfigInfo(uint32_t udwChannel, PhotoServerCfg *pstCfg)
 {
-    if (pstCfg == nullptr) {
-        return invalid("pstCfg", pstCfg);
-    }
+    OVRA_REQUIRE(pstCfg);
     OvraPath<1024> path(kPhotoServerPath, udwChannel);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         pstCfg->udwValid = 1;
@@ -448,21 +394,12 @@ uint32_t CSystemOVRA::getPhotoServerConfigInfo(uint32_t udwChannel, PhotoServerC
     });
 }
 
-uint32_t CSystemOVRA::setPhotoServerConfigInfo(uint32_t udwChannel, const PhotoServerCfg *pstCfg)
-{
-    if (pstCfg == nullptr) {
-        return invalid("pstCfg", pstCfg);
-    }
-    OvraPath<1024> path(kPhotoServerPath, udwChannel);
-    return OVRA_SEND_RECORD(OvraVerb::Put, path, kPhotoServer, *pstCfg, true, 0);
-}
+OVRA_ROUTE_PUT_AT(CSystemOVRA, setPhotoServerConfigInfo, uint32_t, PhotoServerCfg, kPhotoServerPath, kPhotoServer, true)
 
 uint32_t CSystemOVRA::getCustomProtocolcfgInfo(uint32_t udwChannel, CustomProtocolCfg *pstCfg)
 {
     (void)udwChannel;
-    if (pstCfg == nullptr) {
-        return invalid("pstCfg", pstCfg);
-    }
+    OVRA_REQUIRE(pstCfg);
     OvraPath<1024> path(kCustomProtocolPath, pstCfg->udwProtocolID);
     return OVRA_GET_RECORD(path, kCustomProtocol, *pstCfg);
 }
@@ -470,18 +407,14 @@ uint32_t CSystemOVRA::getCustomProtocolcfgInfo(uint32_t udwChannel, CustomProtoc
 uint32_t CSystemOVRA::getCustomProtocolcfgInfoList(uint32_t udwChannel, CustomProtocolList *pstList)
 {
     (void)udwChannel;
-    if (pstList == nullptr) {
-        return invalid("pstList", pstList);
-    }
+    OVRA_REQUIRE(pstList);
     return OVRA_GET_RECORD("/OVRA/V1.0/System/CustomProtocols", kCustomProtocolList, *pstList);
 }
 
 uint32_t CSystemOVRA::setCustomProtocolcfgInfo(uint32_t udwChannel, const CustomProtocolCfg *pstCfg)
 {
     (void)udwChannel;
-    if (pstCfg == nullptr) {
-        return invalid("pstCfg", pstCfg);
-    }
+    OVRA_REQUIRE(pstCfg);
     OvraPath<1024> path(kCustomProtocolPath, pstCfg->udwProtocolID);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kCustomProtocol, *pstCfg, true, 0);
 }

@@ -21,12 +21,6 @@ namespace {
 constexpr uint32_t kErrWeekPlanNoDayCount = 113;
 constexpr int32_t kAllTemplateTypes = 65535;
 
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 struct TemplateDayKeys : OvraWeekDaysKeys {
     static constexpr const char *pszDays = "DayList";
     static constexpr const char *pszSections = "TimeSectionList";
@@ -104,9 +98,7 @@ uint32_t templateBody(const TimeTemplate &stTemplate, std::string &strBody)
 
 uint32_t CSystemOVRA::getTimeTemplateListV2(int32_t dwTemplateType, CTimeTemplateBaseInfoList *pList)
 {
-    if (pList == nullptr) {
-        return invalid("pList", pList);
-    }
+    OVRA_REQUIRE(pList);
     OvraPath<1024> path = dwTemplateType == kAllTemplateTypes
                               ? OvraPath<1024>("/OVRA/V1.0/System/TimeTemplates/BasicInfo")
                               : OvraPath<1024>("/OVRA/V1.0/System/TimeTemplates/BasicInfo?Type=%d", dwTemplateType);
@@ -138,9 +130,7 @@ uint32_t CSystemOVRA::getTimeTemplateListV2(int32_t dwTemplateType, CTimeTemplat
 
 uint32_t CSystemOVRA::getTimeTemplate(TimeTemplate *pstTimeTemplate)
 {
-    if (pstTimeTemplate == nullptr) {
-        return invalid("pstTimeTemplate", pstTimeTemplate);
-    }
+    OVRA_REQUIRE(pstTimeTemplate);
     OvraPath<1024> path("/OVRA/V1.0/System/TimeTemplates/%u", pstTimeTemplate->udwID);
     return OVRA_GET_RECORD(path, kTemplate, *pstTimeTemplate);
 }
@@ -148,8 +138,9 @@ uint32_t CSystemOVRA::getTimeTemplate(TimeTemplate *pstTimeTemplate)
 uint32_t CSystemOVRA::addTimeTemplate(const TimeTemplate *pstTimeTemplate, uint32_t *pudwTemplateID)
 {
     if (pstTimeTemplate == nullptr || pudwTemplateID == nullptr) {
-        return invalid(pstTimeTemplate == nullptr ? "pstTimeTemplate" : "pudwTemplateID",
-                       pstTimeTemplate == nullptr ? static_cast<const void *>(pstTimeTemplate) : pudwTemplateID);
+        return ovraNullArgument(
+            pstTimeTemplate == nullptr ? static_cast<const void *>(pstTimeTemplate) : pudwTemplateID,
+            pstTimeTemplate == nullptr ? "pstTimeTemplate" : "pudwTemplateID", OVRA_HERE);
     }
     std::string strBody;
     uint32_t udwRet = templateBody(*pstTimeTemplate, strBody);
@@ -167,9 +158,7 @@ uint32_t CSystemOVRA::addTimeTemplate(const TimeTemplate *pstTimeTemplate, uint3
 
 uint32_t CSystemOVRA::modifyTimeTemplate(const TimeTemplate *pstTimeTemplate)
 {
-    if (pstTimeTemplate == nullptr) {
-        return invalid("pstTimeTemplate", pstTimeTemplate);
-    }
+    OVRA_REQUIRE(pstTimeTemplate);
     std::string strBody;
     uint32_t udwRet = templateBody(*pstTimeTemplate, strBody);
     if (udwRet != 0) {
@@ -182,8 +171,8 @@ uint32_t CSystemOVRA::modifyTimeTemplate(const TimeTemplate *pstTimeTemplate)
 uint32_t CSystemOVRA::batchDeleteTimeTemplate(const TemplateIDList *pstIDList, PlanResultList *pstResults)
 {
     if (pstIDList == nullptr || pstResults == nullptr) {
-        return invalid(pstIDList == nullptr ? "pstIDList" : "pstResults",
-                       pstIDList == nullptr ? static_cast<const void *>(pstIDList) : pstResults);
+        return ovraNullArgument(pstIDList == nullptr ? static_cast<const void *>(pstIDList) : pstResults,
+                                pstIDList == nullptr ? "pstIDList" : "pstResults", OVRA_HERE);
     }
     // The IDs travel only when the count is above 0 as a signed number.
     const bool bItems = static_cast<int32_t>(pstIDList->udwNum) > 0 && pstIDList->pudwIDs != nullptr;

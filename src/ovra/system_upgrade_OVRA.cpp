@@ -73,13 +73,7 @@ uint32_t postFirmware(COvraBase &area, const char *pszPath, const std::string &s
 
 }  // namespace
 
-uint32_t CSystemOVRA::getUpgradeInfo(UpgradeInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        return kErrInvalidParam;
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/System/UpgradeInfo", kUpgradeInfo, *pstInfo);
-}
+OVRA_ROUTE_GET(CSystemOVRA, getUpgradeInfo, UpgradeInfo, "/OVRA/V1.0/System/UpgradeInfo", kUpgradeInfo)
 
 uint32_t CSystemOVRA::upgradeDevice(const UpgradeChlInfo &stInfo, std::string &strTaskID)
 {
@@ -113,13 +107,7 @@ uint32_t CSystemOVRA::uploadFirmwareChl(const std::string &strFilePath, const st
     return postFirmware(*this, szPath, strFilePath, OVRA_HERE);
 }
 
-uint32_t CSystemOVRA::getUpgradeStatus(UpgradeStatus *pstStatus)
-{
-    if (pstStatus == nullptr) {
-        return kErrInvalidParam;
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/System/UpgradeStatus", kStatus, *pstStatus);
-}
+OVRA_ROUTE_GET(CSystemOVRA, getUpgradeStatus, UpgradeStatus, "/OVRA/V1.0/System/UpgradeStatus", kStatus)
 
 uint32_t CSystemOVRA::getUpgradeStatusList(CUpgradeStatusQryList *pList)
 {

@@ -201,14 +201,6 @@ uint32_t CSystemOVRA::deleteChannel(const ChannelsInfos *pstChannels)
     return pBody == nullptr ? udwRet : OVRA_SEND_JSON(OvraVerb::Delete, kBasicInfosPath, pBody, true, nullptr);
 }
 
-uint32_t CSystemOVRA::getChannel(uint32_t udwChannelID, ChannelsBasicInfo *pstInfo)
-{
-    if (pstInfo == nullptr) {
-        KLOG_ERR("Invalid param, pstChannelsBasicInfo : %p", static_cast<void *>(pstInfo));
-        return kErrInvalidParam;
-    }
-    OvraPath<1024> path(kBasicInfoPath, udwChannelID);
-    return OVRA_GET_RECORD(path, kReadFields, *pstInfo);
-}
+OVRA_ROUTE_GET_AT(CSystemOVRA, getChannel, uint32_t, ChannelsBasicInfo, kBasicInfoPath, kReadFields)
 
 }  // namespace ns_Velkit

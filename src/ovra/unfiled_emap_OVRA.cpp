@@ -104,27 +104,17 @@ bool devicePath(const char *pszPath, std::string &strOut)
 
 uint32_t CUnfiledOVRA::setEMapBasicInfo(const MapConfigInfo *pstMapConfigInfo)
 {
-    if (pstMapConfigInfo == nullptr) {
-        return ovraNullArgument(pstMapConfigInfo, "pstMapConfigInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstMapConfigInfo);
     return OVRA_SEND_RECORD(OvraVerb::Post, "/OVRA/V1.0/Emaps/BasicInfo", kMapConfig, *pstMapConfigInfo, true, 0);
 }
 
-uint32_t CUnfiledOVRA::getEMapBasicInfo(MapConfigInfo *pstMapConfigInfo)
-{
-    if (pstMapConfigInfo == nullptr) {
-        return ovraNullArgument(pstMapConfigInfo, "pstMapConfigInfo", OVRA_HERE);
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/Emaps/BasicInfo", kMapConfig, *pstMapConfigInfo);
-}
+OVRA_ROUTE_GET(CUnfiledOVRA, getEMapBasicInfo, MapConfigInfo, "/OVRA/V1.0/Emaps/BasicInfo", kMapConfig)
 
 // ---- pictures ------------------------------------------------------------------
 
 uint32_t CUnfiledOVRA::addEMapPic(PicInfo *pstPicInfo)
 {
-    if (pstPicInfo == nullptr) {
-        return ovraNullArgument(pstPicInfo, "pstPicInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstPicInfo);
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kPicture, *pstPicInfo, strBody);
     if (udwRet != 0) {
@@ -152,9 +142,7 @@ uint32_t CUnfiledOVRA::deleteEMapPic(PicIDList *pstPicIDList)
 
 uint32_t CUnfiledOVRA::findEMapPicList(CEMapPicQryList *pList)
 {
-    if (pList == nullptr) {
-        return ovraNullArgument(pList, "pList", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/EMaps/Pictures", std::string(),
                        [&](const cJSON *pData) {
                            return ovraAppendList(pData, "PictureList", kPicture, *pList,
@@ -162,20 +150,11 @@ uint32_t CUnfiledOVRA::findEMapPicList(CEMapPicQryList *pList)
                        });
 }
 
-uint32_t CUnfiledOVRA::getEMapPicDetailInfo(int32_t dwPicID, PicInfo *pstPicInfo)
-{
-    if (pstPicInfo == nullptr) {
-        return ovraNullArgument(pstPicInfo, "pstPicInfo", OVRA_HERE);
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Emaps/Pictures/%d", dwPicID);
-    return OVRA_GET_RECORD(path, kPicture, *pstPicInfo);
-}
+OVRA_ROUTE_GET_AT(CUnfiledOVRA, getEMapPicDetailInfo, int32_t, PicInfo, "/OVRA/V1.0/Emaps/Pictures/%d", kPicture)
 
 uint32_t CUnfiledOVRA::uploadEMapPic(const char *pszFilePath, uint32_t udwPicID)
 {
-    if (pszFilePath == nullptr) {
-        return ovraNullArgument(pszFilePath, "pszFilePath", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pszFilePath);
     OvraPath<kPathSize> path("/OVRA/V1.0/EMaps/Pictures/%u/Upload", udwPicID);
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
@@ -218,9 +197,7 @@ uint32_t CUnfiledOVRA::downloadEMapPic(const char *pcServerPath, const char *pcL
 
 uint32_t CUnfiledOVRA::addEMapMarker(const MarkersInfo *pstMarkersInfo, uint32_t *pdwMarkerID)
 {
-    if (pstMarkersInfo == nullptr) {
-        return ovraNullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstMarkersInfo);
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kMarker, *pstMarkersInfo, strBody);
     if (udwRet != 0) {
@@ -237,13 +214,7 @@ uint32_t CUnfiledOVRA::addEMapMarker(const MarkersInfo *pstMarkersInfo, uint32_t
     return udwRet;
 }
 
-uint32_t CUnfiledOVRA::modifyEMapMarker(const MarkersInfo *pstMarkersInfo)
-{
-    if (pstMarkersInfo == nullptr) {
-        return ovraNullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
-    }
-    return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/Emaps/Markers", kMarker, *pstMarkersInfo, true, 0);
-}
+OVRA_ROUTE_PUT(CUnfiledOVRA, modifyEMapMarker, MarkersInfo, "/OVRA/V1.0/Emaps/Markers", kMarker, true)
 
 uint32_t CUnfiledOVRA::deleteEMapMarker(MarkerIDList *pstMarkerIDList)
 {
@@ -257,9 +228,7 @@ uint32_t CUnfiledOVRA::deleteEMapMarker(MarkerIDList *pstMarkerIDList)
 
 uint32_t CUnfiledOVRA::findEMapMarkerList(int32_t dwMarkerType, CEMapMarkerQryList *pList)
 {
-    if (pList == nullptr) {
-        return ovraNullArgument(pList, "pList", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pList);
     OvraPath<kPathSize> path = dwMarkerType == KORVAL_EMAP_MARKER_TYPE_ALL
                                    ? OvraPath<kPathSize>("/OVRA/V1.0/Emaps/Markers")
                                    : OvraPath<kPathSize>("/OVRA/V1.0/Emaps/Markers?Type=%d", dwMarkerType);
@@ -269,13 +238,6 @@ uint32_t CUnfiledOVRA::findEMapMarkerList(int32_t dwMarkerType, CEMapMarkerQryLi
     });
 }
 
-uint32_t CUnfiledOVRA::getEMapMarkerDetailInfo(uint32_t udwMarkerID, MarkersInfo *pstMarkersInfo)
-{
-    if (pstMarkersInfo == nullptr) {
-        return ovraNullArgument(pstMarkersInfo, "pstMarkersInfo", OVRA_HERE);
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Emaps/Markers/%u", udwMarkerID);
-    return OVRA_GET_RECORD(path, kMarker, *pstMarkersInfo);
-}
+OVRA_ROUTE_GET_AT(CUnfiledOVRA, getEMapMarkerDetailInfo, uint32_t, MarkersInfo, "/OVRA/V1.0/Emaps/Markers/%u", kMarker)
 
 }  // namespace ns_Velkit

@@ -20,10 +20,6 @@ namespace ns_Velkit {
 // cannot be made or pBody is null.
 cJSON *ovraWithIDArray(cJSON *pBody, const char *pszKey, const ViewIDList &stList);
 
-// A null argument the request needs: logged as "Invalid param, <name> : %p",
-// 102.
-uint32_t ovraNullArgument(const void *p, const char *pszName, const OvraCallSite &site);
-
 // An ID list whose entries the caller must give: 102 (logged) for a count
 // without entries, else 0.
 uint32_t ovraCheckIDList(const ViewIDList *pstList, const OvraCallSite &site);

@@ -26,12 +26,6 @@ cJSON *ovraWithIDArray(cJSON *pBody, const char *pszKey, const ViewIDList &stLis
     return pBody;
 }
 
-uint32_t ovraNullArgument(const void *p, const char *pszName, const OvraCallSite &site)
-{
-    LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Invalid param, %s : %p", pszName, p);
-    return kErrInvalidParam;
-}
-
 uint32_t ovraCheckIDList(const ViewIDList *pstList, const OvraCallSite &site)
 {
     if (pstList == nullptr || (pstList->udwNum > 0 && pstList->pstIDList == nullptr)) {

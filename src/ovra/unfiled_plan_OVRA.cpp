@@ -16,13 +16,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kInvalidParam = 102;
-
-uint32_t invalid(const char *pszName, const void *p)
-{
-    KLOG_ERR("Invalid param, %s : %p", pszName, p);
-    return kInvalidParam;
-}
 
 // The channel plans say "DayNum", "Day", "SectionNum" and "TimeSection", and
 // every day must carry its sections.
@@ -70,7 +63,7 @@ uint32_t chnPlanPath(const void *pRec, const char *pszName, const char *pszForma
                      uint32_t udwEvent, OvraPath<1024> &path)
 {
     if (pRec == nullptr) {
-        return invalid(pszName, pRec);
+        return ovraNullArgument(pRec, pszName, OVRA_HERE);
     }
     std::string strWord;
     uint32_t udwRet = CUnfiledOVRA::getWeekPlanEvent(udwEvent, strWord);
@@ -86,9 +79,7 @@ uint32_t chnPlanPath(const void *pRec, const char *pszName, const char *pszForma
 // (logged) for an unknown code.
 uint32_t commandPlanPath(const WeekPlanInfo *pstWeekPlan, int32_t dwChn, uint32_t udwCommand, OvraPath<1024> &path)
 {
-    if (pstWeekPlan == nullptr) {
-        return invalid("pstWeekPlan", pstWeekPlan);
-    }
+    OVRA_REQUIRE(pstWeekPlan);
     std::string strFormat;
     uint32_t udwRet = CUnfiledOVRA::getWeekPlanURL(udwCommand, strFormat);
     if (udwRet != 0) {
@@ -253,9 +244,7 @@ uint32_t CUnfiledOVRA::setWeekPlanInfo(int32_t dwChn, uint32_t udwCommand, const
 
 uint32_t CUnfiledOVRA::getTimeTemplateList(int32_t dwTemplateType, TemplateList *pstTemplateList)
 {
-    if (pstTemplateList == nullptr) {
-        return invalid("pstTemplateList", pstTemplateList);
-    }
+    OVRA_REQUIRE(pstTemplateList);
     OvraPath<512> path("/OVRA/V1.0/Plan/TimeTemplate/TimeTemplates?TemplateType=%d", dwTemplateType);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         const cJSON *pList = cJSON_GetObjectItem(pData, "TimeTemplates");
@@ -270,9 +259,7 @@ uint32_t CUnfiledOVRA::getTimeTemplateList(int32_t dwTemplateType, TemplateList 
 
 uint32_t CUnfiledOVRA::getTimeTemplateInfo(int32_t dwTemplateID, TimeTemplateInfo *pstTimeTemplateInfo)
 {
-    if (pstTimeTemplateInfo == nullptr) {
-        return invalid("pstTimeTemplateInfo", pstTimeTemplateInfo);
-    }
+    OVRA_REQUIRE(pstTimeTemplateInfo);
     OvraPath<512> path("/OVRA/V1.0/Plan/TimeTemplate/%d", dwTemplateID);
     uint32_t udwRet = OVRA_GET_RECORD(path, kTimeTemplate, *pstTimeTemplateInfo);
     if (udwRet == 0) {
@@ -281,12 +268,6 @@ uint32_t CUnfiledOVRA::getTimeTemplateInfo(int32_t dwTemplateID, TimeTemplateInf
     return udwRet;
 }
 
-uint32_t CUnfiledOVRA::getHolidayInfoList(HolidayInfoList *pstHolidayInfoList)
-{
-    if (pstHolidayInfoList == nullptr) {
-        return invalid("pstHolidayInfoList", pstHolidayInfoList);
-    }
-    return OVRA_GET_RECORD("/OVRA/V1.0/Plan/Holiday/HolidayInfos", kHolidayList, *pstHolidayInfoList);
-}
+OVRA_ROUTE_GET(CUnfiledOVRA, getHolidayInfoList, HolidayInfoList, "/OVRA/V1.0/Plan/Holiday/HolidayInfos", kHolidayList)
 
 }  // namespace ns_Velkit

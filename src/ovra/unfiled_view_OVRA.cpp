@@ -249,9 +249,7 @@ constexpr OvraField kSchemeEntry[] = {
 
 uint32_t CUnfiledOVRA::addView(const PlanDetailInfo *pstPlanDetailInfo, uint32_t *pdwPlanID)
 {
-    if (pstPlanDetailInfo == nullptr) {
-        return ovraNullArgument(pstPlanDetailInfo, "pstPlanDetailInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstPlanDetailInfo);
     OvraReply oReply;
     uint32_t udwRet =
         OVRA_SEND_JSON(OvraVerb::Post, "/OVRA/V1.0/Manage/View", viewBody(*pstPlanDetailInfo, false), true, &oReply);
@@ -263,9 +261,7 @@ uint32_t CUnfiledOVRA::addView(const PlanDetailInfo *pstPlanDetailInfo, uint32_t
 
 uint32_t CUnfiledOVRA::modifyView(const PlanDetailInfo *pstPlanDetailInfo)
 {
-    if (pstPlanDetailInfo == nullptr) {
-        return ovraNullArgument(pstPlanDetailInfo, "pstPlanDetailInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstPlanDetailInfo);
     return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Manage/View", viewBody(*pstPlanDetailInfo, true), true, nullptr);
 }
 
@@ -282,9 +278,7 @@ uint32_t CUnfiledOVRA::deleteView(ViewIDList *pstPlanIDList)
 
 uint32_t CUnfiledOVRA::getViewList(CViewQryList *pList)
 {
-    if (pList == nullptr) {
-        return ovraNullArgument(pList, "pList", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Manage/View/", std::string(),
                        [&](const cJSON *pData) {
                            return ovraAppendList(pData, "Views", kViewEntry, *pList,
@@ -294,9 +288,7 @@ uint32_t CUnfiledOVRA::getViewList(CViewQryList *pList)
 
 uint32_t CUnfiledOVRA::getViewResList(int32_t dwViewID, CViewResQryList *pList)
 {
-    if (pList == nullptr) {
-        return ovraNullArgument(pList, "pList", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pList);
     OvraPath<kPathSize> path("/OVRA/V1.0/Manage/View/%d", dwViewID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         return ovraAppendList(pData, "Resource", kViewRes, *pList,
@@ -308,9 +300,7 @@ uint32_t CUnfiledOVRA::getViewResList(int32_t dwViewID, CViewResQryList *pList)
 
 uint32_t CUnfiledOVRA::addViewPlan(const ViewPlanScenesInfo *pstScenesInfo, uint32_t *pudwViewPlanID)
 {
-    if (pstScenesInfo == nullptr) {
-        return ovraNullArgument(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstScenesInfo);
     OvraReply oReply;
     uint32_t udwRet =
         OVRA_SEND_JSON(OvraVerb::Post, "/OVRA/V1.0/Media/ViewPlans", planBody(*pstScenesInfo), true, &oReply);
@@ -322,18 +312,14 @@ uint32_t CUnfiledOVRA::addViewPlan(const ViewPlanScenesInfo *pstScenesInfo, uint
 
 uint32_t CUnfiledOVRA::modifyViewPlan(uint32_t udwViewPlanID, const ViewPlanScenesInfo *pstScenesInfo)
 {
-    if (pstScenesInfo == nullptr) {
-        return ovraNullArgument(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstScenesInfo);
     OvraPath<kPathSize> path("/OVRA/V1.0/Media/ViewPlans/%u", udwViewPlanID);
     return OVRA_SEND_JSON(OvraVerb::Put, path, planBody(*pstScenesInfo), true, nullptr);
 }
 
 uint32_t CUnfiledOVRA::getViewPlan(uint32_t udwViewPlanID, ViewPlanScenesInfo *pstScenesInfo)
 {
-    if (pstScenesInfo == nullptr) {
-        return ovraNullArgument(pstScenesInfo, "pstScenesInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstScenesInfo);
     OvraPath<kPathSize> path("/OVRA/V1.0/Media/ViewPlans/%u", udwViewPlanID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         readPlan(pData, *pstScenesInfo, "getViewPlan, udwPlanMode Invailed", OVRA_HERE);
@@ -389,9 +375,7 @@ uint32_t CUnfiledOVRA::deleteViewPlan(uint32_t udwViewPlanID)
 
 uint32_t CUnfiledOVRA::getGroupSeqInfo(uint32_t udwTVWallID, uint32_t udwGroupWindowID, GroupSeqInfo *pstGroupSeqInfo)
 {
-    if (pstGroupSeqInfo == nullptr) {
-        return ovraNullArgument(pstGroupSeqInfo, "pstGroupSeqInfo", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstGroupSeqInfo);
     OvraPath<kPathSize> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceGroupWindows/%u", udwTVWallID,
                              udwGroupWindowID);
     GroupSeqInfo &stGroup = *pstGroupSeqInfo;
@@ -437,9 +421,7 @@ uint32_t CUnfiledOVRA::setGroupSeqStatus(uint32_t udwTVWallID, uint32_t udwGroup
 
 uint32_t CUnfiledOVRA::addDCSchemeRes(const DCSchemeRes *pstDCSchemeRes, uint32_t *pdwResID)
 {
-    if (pstDCSchemeRes == nullptr) {
-        return ovraNullArgument(pstDCSchemeRes, "pstDCSchemeRes", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstDCSchemeRes);
     OvraReply oReply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, "/OVRA/V1.0/Manage/SequenceResource", schemeBody(*pstDCSchemeRes),
                                      true, &oReply);
@@ -451,9 +433,7 @@ uint32_t CUnfiledOVRA::addDCSchemeRes(const DCSchemeRes *pstDCSchemeRes, uint32_
 
 uint32_t CUnfiledOVRA::modifyDCSchemeRes(const DCSchemeRes *pstDCSchemeRes)
 {
-    if (pstDCSchemeRes == nullptr) {
-        return ovraNullArgument(pstDCSchemeRes, "pstDCSchemeRes", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pstDCSchemeRes);
     OvraPath<kPathSize> path("/OVRA/V1.0/Manage/SequenceResource/%d", pstDCSchemeRes->dwID);
     return OVRA_SEND_JSON(OvraVerb::Put, path, schemeBody(*pstDCSchemeRes), true, nullptr);
 }
@@ -486,9 +466,7 @@ uint32_t CUnfiledOVRA::enabledDCSchemeRes(uint32_t udwEnable, ResIDList *pstResI
 
 uint32_t CUnfiledOVRA::getDCSchemeResList(CDCSchemeResQryList *pList)
 {
-    if (pList == nullptr) {
-        return ovraNullArgument(pList, "pList", OVRA_HERE);
-    }
+    OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Manage/SequenceResource", std::string(),
                        [&](const cJSON *pData) {
                            return ovraAppendList(pData, "Resource", kSchemeEntry, *pList,
@@ -497,14 +475,8 @@ uint32_t CUnfiledOVRA::getDCSchemeResList(CDCSchemeResQryList *pList)
                        });
 }
 
-uint32_t CUnfiledOVRA::getDCSchemeResDetailInfo(int32_t dwResID, DCSchemeResInfo *pstDCSchemeResInfo)
-{
-    if (pstDCSchemeResInfo == nullptr) {
-        return ovraNullArgument(pstDCSchemeResInfo, "pstDCSchemeResInfo", OVRA_HERE);
-    }
-    OvraPath<kPathSize> path("/OVRA/V1.0/Manage/SequenceResource/%d", dwResID);
-    return OVRA_GET_RECORD(path, kScheme, *pstDCSchemeResInfo);
-}
+OVRA_ROUTE_GET_AT(CUnfiledOVRA, getDCSchemeResDetailInfo, int32_t, DCSchemeResInfo,
+                  "/OVRA/V1.0/Manage/SequenceResource/%d", kScheme)
 
 uint32_t CUnfiledOVRA::transDCPlaybackToWall(const DCPlaybackWallCond *pstDCPlaybackCond, const char *pszSessionID,
                                              uint32_t *pudwSessionID)
