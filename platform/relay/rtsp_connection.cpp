@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -183,7 +185,7 @@ int32_t RtspConnection::open(const std::string &strUrl, int iConnectTimeoutMs)
     const std::string strPath = pathStart == std::string::npos ? "/" : strUrl.substr(pathStart);
     const size_t at = strAuthority.rfind('@');
     m_strUser.clear();
-    m_strPassword.clear();
+    m_strPassword = ns_Velkit::SecretText();
     if (at != std::string::npos) {
         const std::string strInfo = strAuthority.substr(0, at);
         const size_t colon = strInfo.find(':');
