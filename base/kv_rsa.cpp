@@ -1,4 +1,4 @@
-#include "platform/rsa/kv_rsa.h"
+#include "base/kv_rsa.h"
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>

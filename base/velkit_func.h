@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/jthread.h"
-#include "platform/rsa/kv_rsa.h"
+#include "base/kv_rsa.h"
 
 namespace ns_Velkit {
 

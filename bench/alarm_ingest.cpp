@@ -36,8 +36,8 @@
 
 #include "KorvalSDK.h"
 #include "devsim.h"
-#include "ovra_device.h"
-#include "src/event/TCPSocket.h"
+#include "request/ovra_device.h"
+#include "src/net/TCPSocket.h"
 #include "src/event/alarmServer_OVRA.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "KorvalSDK.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 
 namespace bench {
 

@@ -30,7 +30,7 @@
 #include "common/bp/log_writer.h"
 #include "demo_device.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "platform/relay/zoma_rm.h"
 #include "src/media/NetMedia.h"
 

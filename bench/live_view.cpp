@@ -45,7 +45,7 @@
 #include "common/bp/log_writer.h"
 #include "demo_device.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "platform/player/rezuvaze.h"
 #include "src/media/NetMedia.h"
 

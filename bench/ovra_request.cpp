@@ -13,8 +13,8 @@
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
 #include "devsim.h"
-#include "src/ovra/OvraBase.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/OvraBase.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

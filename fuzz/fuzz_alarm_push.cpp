@@ -15,9 +15,9 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/event/ovra_event_records.h"
-#include "src/event/push_body.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/media/ovra_event_records.h"
+#include "src/ovra/media/push_body.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/event/httpProtocol.h"
+#include "src/net/httpProtocol.h"
 
 using namespace ns_Velkit;
 

@@ -9,7 +9,7 @@
 
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/event/http_request.h"
-#include "src/event/ovra_event_records.h"
+#include "src/net/http_request.h"
+#include "src/ovra/media/ovra_event_records.h"
 #include "src/event/passengerFlow_thread.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

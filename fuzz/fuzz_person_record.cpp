@@ -13,7 +13,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/alarm_data_tree.h"
-#include "src/ovra/person_record.h"
+#include "src/ovra/smart/person_record.h"
 
 using namespace ns_Velkit;
 

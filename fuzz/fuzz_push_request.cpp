@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/event/http_request.h"
+#include "src/net/http_request.h"
 
 using namespace ns_Velkit;
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 
 constexpr int kSockInvalid = -1;
 constexpr int kSockFdSetSize = 64;

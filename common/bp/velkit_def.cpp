@@ -1,4 +1,4 @@
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 
 #include <errno.h>
 

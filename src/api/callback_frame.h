@@ -3,7 +3,7 @@
 // device held for the call.
 #pragma once
 
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/core/report_threads.h"
 
 namespace ns_Velkit {

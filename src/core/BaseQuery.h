@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "src/core/korval_errors.h"
 
 namespace ns_Velkit {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "src/core/BaseQuery.h"
 #include "src/core/DevLoginInfo.h"
 

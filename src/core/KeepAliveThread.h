@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/http_multi.h"
 #include "common/bp/sdk_threadpool.h"
 #include "src/core/StoppableThread.h"

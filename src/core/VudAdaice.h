@@ -9,8 +9,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "base/velkit_def.h"
-#include "platform/rsa/kv_rsa.h"
+#include "common/bp/velkit_def.h"
+#include "base/kv_rsa.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/SnapShotRequest.h"
 #include "src/core/digest_cache.h"
@@ -22,7 +22,7 @@ class CBaseQuery;
 class CKeepAliveSteps;
 using QueryHold = std::shared_ptr<CBaseQuery>;  // a list held by a FindNext
 // Records of the channel-list, stream URL and recording operations
-// (src/ovra/unfiled_chn_records.h, src/ovra/media_url_records.h).
+// (src/ovra/system/unfiled_chn_records.h, src/ovra/media/media_url_records.h).
 struct OvraVideoChlInfo;
 struct OvraVideoChlInfoEx;
 struct OvraVideoChnQuery;

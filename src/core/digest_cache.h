@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 
 namespace ns_Velkit {
 

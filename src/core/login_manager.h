@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/jthread.h"
 #include "platform/cloud/skyrelay.h"
 #include "src/core/p2pLogin_thread.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "KorvalSDK.h"
 #include "common/bp/jthread.h"
 #include "platform/cloud/skyrelay.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "base/velkit_func.h"
 #include "common/bp/jthread.h"
-#include "platform/rsa/kv_rsa.h"
+#include "base/kv_rsa.h"
 #include "src/core/CloudDevConn.h"
 #include "src/core/KeepAliveRTMP.h"
 #include "src/core/korval_errors.h"

@@ -11,9 +11,9 @@
 #include "common/bp/sdk_threadpool.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
-#include "src/event/httpProtocol.h"
-#include "src/event/push_body.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/net/httpProtocol.h"
+#include "src/ovra/media/push_body.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "src/event/TCPSocket.h"
+#include "src/net/TCPSocket.h"
 #include "src/event/report_thread.h"
 
 namespace ns_Velkit {

@@ -1,6 +1,6 @@
 #include "src/event/alarmThreadNew_OVRA.h"
 
-#include "src/event/ovra_event_records.h"
+#include "src/ovra/media/ovra_event_records.h"
 
 namespace ns_Velkit {
 

@@ -1,7 +1,7 @@
 #include "src/event/alarmThread_OVRA.h"
 
 #include "src/core/sigleObject.h"
-#include "src/event/ovra_event_records.h"
+#include "src/ovra/media/ovra_event_records.h"
 
 namespace ns_Velkit {
 

@@ -7,10 +7,10 @@
 #include "src/event/alarmThreadNew_OVRA.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_OVRA.h"
-#include "src/event/ovra_event_records.h"
+#include "src/ovra/media/ovra_event_records.h"
 #include "src/event/smartAlarmThread.h"
 #include "src/event/smart_dispatch.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -18,7 +18,7 @@
 #include "src/core/sigleObject.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_thread.h"
-#include "src/event/httpProtocol.h"
+#include "src/net/httpProtocol.h"
 #include "src/event/reSubscribe_thread.h"
 #include "src/event/smart_dispatch.h"
 #include "src/onvif/OnvifBase.h"

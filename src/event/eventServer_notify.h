@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "src/event/TCPSocket.h"
+#include "src/net/TCPSocket.h"
 
 struct _wsnt__Notify;
 

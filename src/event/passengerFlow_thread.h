@@ -11,8 +11,8 @@
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
 #include "src/core/VudAdaice.h"
-#include "src/event/TCPSocket.h"
-#include "src/event/ovra_event_records.h"
+#include "src/net/TCPSocket.h"
+#include "src/ovra/media/ovra_event_records.h"
 #include "src/event/report_thread.h"
 
 namespace ns_Velkit {

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "src/core/StoppableThread.h"
 #include "src/event/report_thread.h"
 

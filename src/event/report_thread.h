@@ -17,7 +17,7 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/StoppableThread.h"

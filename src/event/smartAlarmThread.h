@@ -11,7 +11,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/VudAdaice.h"
-#include "src/event/ovra_event_records.h"
+#include "src/ovra/media/ovra_event_records.h"
 #include "src/event/report_thread.h"
 
 namespace ns_Velkit {

@@ -8,7 +8,7 @@
 #include "src/event/eventServer_OVRA.h"
 #include "src/event/smartAlarmThread.h"
 #include "src/event/smart_dispatch.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

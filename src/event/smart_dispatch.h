@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "src/core/sigleObject.h"
-#include "src/event/ovra_event_records.h"
+#include "src/ovra/media/ovra_event_records.h"
 #include "src/event/report_thread.h"
 
 namespace ns_Velkit {

@@ -15,7 +15,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
-#include "src/event/httpProtocol.h"
+#include "src/net/httpProtocol.h"
 
 namespace ns_Velkit {
 

@@ -14,7 +14,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/VudAdaice.h"
-#include "src/event/TCPSocket.h"
+#include "src/net/TCPSocket.h"
 #include "src/event/report_thread.h"
 #include "src/onvif/xmlParse.h"
 

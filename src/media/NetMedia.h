@@ -14,7 +14,7 @@
 #include <shared_mutex>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 
 struct StreamDataCBInfo;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "KorvalSDK.h"
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "src/core/StoppableThread.h"
 
 namespace ns_Velkit {

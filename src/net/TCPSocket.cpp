@@ -1,4 +1,4 @@
-#include "src/event/TCPSocket.h"
+#include "src/net/TCPSocket.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/bp/log_writer.h"
-#include "src/event/httpProtocol.h"
+#include "src/net/httpProtocol.h"
 
 namespace ns_Velkit {
 

@@ -20,7 +20,7 @@
 #include "common/bp/sdk_threadpool.h"
 #include "common/bp/sock_utils.h"
 #include "src/core/StoppableThread.h"
-#include "src/event/http_request.h"
+#include "src/net/http_request.h"
 
 namespace ns_Velkit {
 

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "base/log_mask.h"
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sock_utils.h"
-#include "src/event/httpProtocol.h"
+#include "src/net/httpProtocol.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/event/httpProtocol.h"
+#include "src/net/httpProtocol.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "src/event/TCPSocket.h"
-#include "src/event/http_request.h"
+#include "src/net/TCPSocket.h"
+#include "src/net/http_request.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/event/http_request.h"
+#include "src/net/http_request.h"
 
 #include <algorithm>
 #include <cctype>

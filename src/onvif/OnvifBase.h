@@ -26,7 +26,7 @@
 #include <functional>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "src/core/DevLoginInfo.h"
 

@@ -6,7 +6,7 @@
 #include "onvif/soapH.h"
 #include "src/onvif/onvif_manage.h"
 #include "src/onvif/onvif_namespaces.h"
-#include "src/ovra/ovra_keepalive.h"
+#include "src/ovra/request/ovra_keepalive.h"
 
 namespace ns_Velkit {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/onvif/analysis_Onvif.h"
 #include "src/onvif/deviceIO_Onvif.h"

@@ -10,9 +10,9 @@
 
 #include "acs/acs_fixture.h"
 #include "base/velkit_func.h"
-#include "ovra/area_fixture.h"
-#include "src/ovra/pacs_OVRA.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "request/area_fixture.h"
+#include "src/ovra/acs/pacs_OVRA.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 using namespace ns_Velkit;
 using acs_test::cleared;

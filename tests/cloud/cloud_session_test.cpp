@@ -9,7 +9,7 @@
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/login_manager.h"
 #include "src/core/sigleObject.h"

@@ -11,7 +11,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
 #include "support/cloud_fixture.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "support/exported_device.h"
 
 using namespace ns_Velkit;

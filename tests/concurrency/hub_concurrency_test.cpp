@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

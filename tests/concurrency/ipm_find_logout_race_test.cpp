@@ -12,7 +12,7 @@
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
 #include "find_race_fixture.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/core/QueryLists.h"
 #include "src/core/sigleObject.h"
 

@@ -9,8 +9,8 @@
 
 #include "common/bp/http.h"
 #include "devsim.h"
-#include "onvif_camera.h"
-#include "ovra_device.h"
+#include "onvif/onvif_camera.h"
+#include "request/ovra_device.h"
 #include "src/onvif/soap_func.h"
 #include "support/library_fixture.h"
 #include "support/ovra_login_record.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "support/library_fixture.h"
 #include "support/ovra_login_record.h"
 

@@ -11,7 +11,7 @@
 
 #include "KorvalSDK.h"
 #include "onvif/soapH.h"
-#include "onvif_events.h"
+#include "onvif/onvif_events.h"
 #include "src/event/eventServer_notify.h"
 #include "support/library_fixture.h"
 

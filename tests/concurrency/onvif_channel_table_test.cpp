@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "onvif_camera.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "onvif/onvif_camera.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 using namespace ns_Velkit;
 

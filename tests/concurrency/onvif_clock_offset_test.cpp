@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "onvif_camera.h"
+#include "onvif/onvif_camera.h"
 #include "src/onvif/onvif_manage.h"
 
 using namespace ns_Velkit;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "ovra/ovra_test_util.h"
-#include "src/api/config_commands.h"
+#include "request/ovra_test_util.h"
+#include "src/api/core/config_commands.h"
 #include "src/core/sigleObject.h"
 #include "support/exported_device.h"
 

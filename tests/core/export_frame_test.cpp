@@ -2,7 +2,7 @@
 // way the library's own are.
 #include "KorvalSDK.h"
 #include "core_fixture.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/bp/http.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "src/onvif/soap_func.h"
 #include "support/library_fixture.h"
 #include "support/ovra_login_record.h"

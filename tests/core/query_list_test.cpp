@@ -5,7 +5,7 @@
 
 #include "KorvalSDK.h"
 #include "core_fixture.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/core/QueryLists.h"
 
 // A record that owns two arrays, the way the permission and member families'

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "devexports/devexports_fixture.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "device/devexports_fixture.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 using namespace ns_Velkit;
 using namespace devexports_test;

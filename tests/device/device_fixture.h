@@ -13,7 +13,7 @@
 #include "support/json_text.h"
 #include "base/velkit_func.h"
 #include "tools/devsim/devsim.h"
-#include "ovra/ovra_test_util.h"
+#include "request/ovra_test_util.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
 

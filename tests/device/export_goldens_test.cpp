@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "devexports/devexports_fixture.h"
+#include "device/devexports_fixture.h"
 
 using namespace ns_Velkit;
 using namespace devexports_test;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device/device_fixture.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace device_test {
 namespace {

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "ovra_device.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/NetOVRA_routing.h"
+#include "request/ovra_device.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/NetOVRA_routing.h"
 
 using namespace ns_Velkit;
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "device/device_fixture.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 #include "tools/devsim/demo_device.h"
-#include "tools/devsim/ovra_device.h"
+#include "tools/devsim/request/ovra_device.h"
 
 namespace device_test {
 namespace {

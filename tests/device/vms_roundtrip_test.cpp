@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/velkit_func.h"
-#include "devexports/devexports_fixture.h"
+#include "device/devexports_fixture.h"
 
 using namespace ns_Velkit;
 using namespace devexports_test;

@@ -10,7 +10,7 @@
 
 #include "KorvalSDK.h"
 #include "led_fixture.h"
-#include "ovra_led.h"
+#include "display/ovra_led.h"
 
 namespace zr_test {
 

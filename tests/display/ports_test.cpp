@@ -12,7 +12,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 #include "support/exported_device.h"
 #include "zr_fixture.h"
 

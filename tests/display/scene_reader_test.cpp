@@ -12,7 +12,7 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
-#include "src/ovra/display_OVRA.h"
+#include "src/ovra/display/display_OVRA.h"
 
 namespace zr_test {
 

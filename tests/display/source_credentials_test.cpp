@@ -13,8 +13,8 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/display_source.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/display/display_source.h"
 #include "source_key_rows.h"
 #include "zr_fixture.h"
 

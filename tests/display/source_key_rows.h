@@ -7,8 +7,8 @@
 #include <string>
 
 #include "src/core/DevLoginInfo.h"
-#include "src/ovra/OvraBase.h"
-#include "tools/devsim/ovra_device.h"
+#include "src/ovra/request/OvraBase.h"
+#include "tools/devsim/request/ovra_device.h"
 
 namespace zr_test {
 

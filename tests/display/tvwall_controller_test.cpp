@@ -10,7 +10,7 @@
 
 #include "KorvalSDK.h"
 #include "common/bp/http.h"
-#include "ovra_walls.h"
+#include "display/ovra_walls.h"
 #include "zr_fixture.h"
 
 namespace zr_test {

@@ -12,8 +12,8 @@
 #include "KorvalSDK.h"
 #include "common/bp/http.h"
 #include "devsim.h"
-#include "ovra_walls.h"
-#include "src/ovra/ovra_manager.h"
+#include "display/ovra_walls.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "zr_fixture.h"
 
 namespace zr_test {

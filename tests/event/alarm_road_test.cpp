@@ -12,8 +12,8 @@
 #include "event_fixture.h"
 #include "smart_fixture.h"
 #include "common/bp/http.h"
-#include "ovra_device.h"
-#include "src/event/push_body.h"
+#include "request/ovra_device.h"
+#include "src/ovra/media/push_body.h"
 #include "src/event/smart_bridges.h"
 
 namespace {

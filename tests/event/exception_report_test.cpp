@@ -8,7 +8,7 @@
 
 #include "devsim.h"
 #include "event_fixture.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "src/event/eventServer_thread.h"
 #include "src/media/media_libs.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "src/event/httpProtocol.h"
+#include "src/net/httpProtocol.h"
 
 using namespace ns_Velkit;
 

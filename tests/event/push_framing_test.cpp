@@ -17,8 +17,8 @@
 
 #include "devsim.h"
 #include "event_fixture.h"
-#include "src/event/http_request.h"
-#include "src/event/push_body.h"
+#include "src/net/http_request.h"
+#include "src/ovra/media/push_body.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/alarm_dispatch.h"
 #include "src/event/eventServer_OVRA.h"
-#include "src/event/ovra_event_records.h"
+#include "src/ovra/media/ovra_event_records.h"
 
 namespace {
 

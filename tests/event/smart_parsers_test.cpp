@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/bp/mem_management.h"
-#include "src/event/ovra_event_records.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/media/ovra_event_records.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace {
 

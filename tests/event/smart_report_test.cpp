@@ -14,7 +14,7 @@
 #include "src/core/report_threads.h"
 #include "src/event/alarm_dispatch.h"
 #include "src/event/eventServer_OVRA.h"
-#include "src/event/ovra_event_records.h"
+#include "src/ovra/media/ovra_event_records.h"
 #include "src/event/smartAlarmThread.h"
 #include "src/event/smart_bridges.h"
 #include "src/event/smart_dispatch.h"

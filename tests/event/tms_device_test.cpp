@@ -13,8 +13,8 @@
 #include "KorvalSDK.h"
 #include "event/peer_socket.h"
 #include "event/tms_frames.h"
-#include "onvif_camera.h"
-#include "ovra_device.h"
+#include "onvif/onvif_camera.h"
+#include "request/ovra_device.h"
 #include "src/event/tms_thread.h"
 #include "support/library_fixture.h"
 

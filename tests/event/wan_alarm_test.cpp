@@ -10,12 +10,12 @@
 
 #include "devsim.h"
 #include "event_fixture.h"
-#include "ovra/area_fixture.h"
-#include "ovra_device.h"
-#include "src/ovra/NetOVRA.h"
+#include "request/area_fixture.h"
+#include "request/ovra_device.h"
+#include "src/ovra/device/NetOVRA.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/smart_bridges.h"
-#include "src/ovra/WanAlarm.h"
+#include "src/ovra/media/WanAlarm.h"
 
 namespace {
 

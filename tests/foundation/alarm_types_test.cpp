@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

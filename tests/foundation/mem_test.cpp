@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/mem_management.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 
 using ns_Velkit::CRefObject;
 using ns_Velkit::RWLock;

@@ -13,10 +13,10 @@
 
 #include "auth_params.h"
 #include "ipm_fixture.h"
-#include "ovra_ipm.h"
+#include "ipm/ovra_ipm.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 #include "support/exported_device.h"
 #include "support/record_marks.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "src/ovra/ipm_OVRA.h"
+#include "src/ovra/ipm/ipm_OVRA.h"
 #include "support/json_text.h"
 
 namespace ipm_test {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "area_fixture.h"
-#include "src/ovra/alarm_OVRA.h"
-#include "src/ovra/ovra_manager.h"
+#include "request/area_fixture.h"
+#include "src/ovra/media/alarm_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 using ovra_test::compactJson;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.h"
-#include "ovra_test_util.h"
-#include "src/ovra/alarm_OVRA.h"
-#include "src/ovra/ovra_manager.h"
+#include "request/area_fixture.h"
+#include "request/ovra_test_util.h"
+#include "src/ovra/media/alarm_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 using ovra_test::compactJson;

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "device_fixture.h"
+#include "request/device_fixture.h"
 #include "support/hooks/skyrelay_script.h"
 #include "src/core/QueryLists.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/NetOVRA_routing.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/NetOVRA_routing.h"
 #include "support/json_text.h"
 #include "support/temp_dir.h"
 

@@ -9,12 +9,12 @@
 
 #include "stream_fixture.h"
 #include "base/velkit_func.h"
-#include "ovra_test_util.h"
+#include "request/ovra_test_util.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/media_url_records.h"
-#include "src/ovra/unfiled_chn_records.h"
-#include "stream_fixtures.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/media/media_url_records.h"
+#include "src/ovra/system/unfiled_chn_records.h"
+#include "media/stream_fixtures.h"
 
 using namespace ns_Velkit;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.h"
-#include "ovra_test_util.h"
-#include "src/ovra/image_OVRA.h"
+#include "request/area_fixture.h"
+#include "request/ovra_test_util.h"
+#include "src/ovra/media/image_OVRA.h"
 
 using namespace ns_Velkit;
 

@@ -15,7 +15,7 @@
 #include "devsim.h"
 #include "media/media_fixture.h"
 #include "media/x_server.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "support/temp_dir.h"
 
 namespace media_test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.h"
+#include "request/area_fixture.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/media_OVRA.h"
+#include "src/ovra/media/media_OVRA.h"
 
 using namespace ns_Velkit;
 using ovra_test::compactJson;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "area_fixture.h"
-#include "ovra_test_util.h"
-#include "src/ovra/media_OVRA.h"
+#include "request/area_fixture.h"
+#include "request/ovra_test_util.h"
+#include "src/ovra/media/media_OVRA.h"
 
 using namespace ns_Velkit;
 using ovra_test::compactJson;

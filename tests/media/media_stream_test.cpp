@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.h"
-#include "ovra_test_util.h"
-#include "src/ovra/media_OVRA.h"
+#include "request/area_fixture.h"
+#include "request/ovra_test_util.h"
+#include "src/ovra/media/media_OVRA.h"
 #include "support/temp_dir.h"
 
 using namespace ns_Velkit;

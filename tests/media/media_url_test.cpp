@@ -8,8 +8,8 @@
 #include <string>
 
 #include "stream_fixture.h"
-#include "ovra_test_util.h"
-#include "src/ovra/media_url_records.h"
+#include "request/ovra_test_util.h"
+#include "src/ovra/media/media_url_records.h"
 
 using namespace ns_Velkit;
 using stream_test::compactJson;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "media/live_fixture.h"
-#include "onvif_camera.h"
+#include "onvif/onvif_camera.h"
 
 namespace media_test {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "area_fixture.h"
-#include "ovra_test_util.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ptz_OVRA.h"
+#include "request/area_fixture.h"
+#include "request/ovra_test_util.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/media/ptz_OVRA.h"
 
 using namespace ns_Velkit;
 using ovra_test::compactJson;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "device_fixture.h"
+#include "request/device_fixture.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace ns_Velkit;
 

@@ -15,10 +15,10 @@
 #include "common/bp/http.h"
 #include "common/bp/mem_management.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace ns_Velkit;
 

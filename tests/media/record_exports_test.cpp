@@ -8,10 +8,10 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "support/exported_device.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace ns_Velkit;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.h"
-#include "ovra_test_util.h"
+#include "request/area_fixture.h"
+#include "request/ovra_test_util.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/media_OVRA.h"
-#include "src/ovra/pos_OVRA.h"
+#include "src/ovra/media/media_OVRA.h"
+#include "src/ovra/media/pos_OVRA.h"
 
 using namespace ns_Velkit;
 using ovra_test::compactJson;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "src/ovra/media_record_types.h"
+#include "src/ovra/media/media_record_types.h"
 
 using namespace ns_Velkit;
 

@@ -14,7 +14,7 @@
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sock_utils.h"
-#include "serial/serial_callback.h"
+#include "media/serial_callback.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetTransChanel.h"

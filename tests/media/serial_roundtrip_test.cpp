@@ -12,8 +12,8 @@
 
 #include "KorvalSDK.h"
 #include "common/bp/sock_utils.h"
-#include "serial/serial_callback.h"
-#include "serial_endpoint.h"
+#include "media/serial_callback.h"
+#include "media/serial_endpoint.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetTransChanel.h"
 #include "support/exported_device.h"

@@ -12,7 +12,7 @@
 #include "KorvalSDK.h"
 #include "devsim.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/snapshot_file.h"
+#include "src/ovra/media/snapshot_file.h"
 #include "support/exported_device.h"
 #include "support/temp_dir.h"
 

@@ -13,7 +13,7 @@
 #include "common/bp/http.h"
 #include "support/json_text.h"
 #include "devsim.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace stream_test {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "area_fixture.h"
-#include "src/ovra/peopleLib_OVRA.h"
-#include "src/ovra/smart_OVRA.h"
+#include "request/area_fixture.h"
+#include "src/ovra/smart/peopleLib_OVRA.h"
+#include "src/ovra/smart/smart_OVRA.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "onvif_fixture.h"
-#include "ovra_device.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "request/ovra_device.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 namespace onvif_test {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "onvif_camera.h"
-#include "onvif_settings.h"
+#include "onvif/onvif_camera.h"
+#include "onvif/onvif_settings.h"
 #include "support/library_fixture.h"
 
 namespace onvif_test {

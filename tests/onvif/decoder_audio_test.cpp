@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "session_fixture.h"
 
 namespace onvif_test {

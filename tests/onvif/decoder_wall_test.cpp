@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "onvif_decoder.h"
-#include "ovra_device.h"
+#include "onvif/onvif_decoder.h"
+#include "request/ovra_device.h"
 #include "session_fixture.h"
 #include "support/interleaved_frames.h"
 

@@ -10,10 +10,10 @@
 #include <set>
 #include <string>
 
-#include "ovra_device.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/onvif/NetOnvif_routing.h"
-#include "src/ovra/NetOVRA_routing.h"
+#include "request/ovra_device.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/onvif/device/NetOnvif_routing.h"
+#include "src/ovra/device/NetOVRA_routing.h"
 
 using namespace ns_Velkit;
 

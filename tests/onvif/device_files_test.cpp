@@ -8,7 +8,7 @@
 #include <string>
 
 #include "onvif_fixture.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 #include "support/temp_dir.h"
 
 namespace onvif_test {

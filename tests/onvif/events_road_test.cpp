@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "onvif_camera.h"
-#include "onvif_events.h"
-#include "ovra_device.h"
+#include "onvif/onvif_camera.h"
+#include "onvif/onvif_events.h"
+#include "request/ovra_device.h"
 #include "src/core/report_threads.h"
 #include "src/event/eventServer_notify.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 #include "src/onvif/xmlParse.h"
 #include "support/library_fixture.h"
 

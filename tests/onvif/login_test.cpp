@@ -9,7 +9,7 @@
 #include "common/bp/http.h"
 #include "onvif_fixture.h"
 #include "support/hooks/skyrelay_script.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace onvif_test {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "onvif_camera.h"
-#include "ovra/ovra_test_util.h"
+#include "onvif/onvif_camera.h"
+#include "request/ovra_test_util.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/device_Onvif.h"
 #include "src/onvif/soap_func.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "onvif_camera.h"
-#include "onvif_events.h"
-#include "ovra_device.h"
+#include "onvif/onvif_camera.h"
+#include "onvif/onvif_events.h"
+#include "request/ovra_device.h"
 #include "src/event/passengerFlow_thread.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 #include "support/library_fixture.h"
 
 namespace onvif_test {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "session_fixture.h"
 
 namespace onvif_test {

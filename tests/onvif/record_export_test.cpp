@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "onvif_camera.h"
+#include "onvif/onvif_camera.h"
 #include "support/library_fixture.h"
 
 namespace onvif_test {

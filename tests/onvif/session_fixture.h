@@ -7,8 +7,8 @@
 #include <string>
 
 #include "onvif_fixture.h"
-#include "onvif_settings.h"
-#include "src/onvif/NetOnvif.h"
+#include "onvif/onvif_settings.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace onvif_test {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "onvif_fixture.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "base/velkit_func.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/media_url_records.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/media/media_url_records.h"
 
 namespace onvif_test {
 

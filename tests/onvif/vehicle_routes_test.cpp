@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "common/bp/mem_management.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "src/core/QueryLists.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 using namespace ns_Velkit;
 

@@ -10,8 +10,8 @@
 #include "common/bp/http.h"
 #include "support/json_text.h"
 #include "devsim.h"
-#include "src/ovra/OvraBase.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/OvraBase.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ovra_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/log_mask.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "support/auth_params.h"
 
 using namespace ns_Velkit;

@@ -9,8 +9,8 @@
 
 #include "common/bp/mem_management.h"
 #include "devsim.h"
-#include "ovra_device.h"
-#include "src/ovra/NetOVRA.h"
+#include "request/ovra_device.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace ovra_test {
 

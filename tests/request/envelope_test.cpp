@@ -5,7 +5,7 @@
 
 #include "base/json_func.h"
 #include "ovra_test_util.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "tools/devsim/devsim.h"
 
 using namespace ns_Velkit;

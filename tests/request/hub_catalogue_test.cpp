@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 
@@ -36,7 +36,7 @@ struct StubProbe {};
     template <typename T>                                                                              \
     struct Stubbed_##area##_##operation<                                                               \
         T, std::void_t<decltype(std::declval<T &>().operation(std::declval<StubProbe>()))>> : std::true_type {};
-#include "src/ovra/ovra_catalogue.def"
+#include "src/ovra/request/ovra_catalogue.def"
 #undef OVRA_OP
 
 #define KV_AREA_TYPE_OF(Hub, area) std::remove_reference_t<decltype(std::declval<Hub &>().ovraArea##area())>
@@ -50,7 +50,7 @@ struct AreaMethod {
 // Data only, so the compiler sees one initialiser per operation.
 const AreaMethod kAreaMethods[] = {
 #define OVRA_OP(area, operation, kind) {#area "::" #operation, Stubbed_##area##_##operation<KV_AREA_TYPE(area)>::value},
-#include "src/ovra/ovra_catalogue.def"
+#include "src/ovra/request/ovra_catalogue.def"
 #undef OVRA_OP
 };
 
@@ -131,14 +131,14 @@ TEST(HubCatalogue, TheAreaMethodsStillAnsweringTheDefaultAreTheListedOnes)
     }
 
 #define OVRA_OP(area, operation, kind) KV_CHECK_##kind(area, operation)
-#include "src/ovra/ovra_catalogue.def"
+#include "src/ovra/request/ovra_catalogue.def"
 #undef OVRA_OP
 
 TEST(HubCatalogue, ForwardsOfUnbuiltMethodsGiveTheirAnswerBack)
 {
     auto hub = std::make_unique<COvraManager>();
 #define OVRA_OP(area, operation, kind) check_##area##_##operation(*hub);
-#include "src/ovra/ovra_catalogue.def"
+#include "src/ovra/request/ovra_catalogue.def"
 #undef OVRA_OP
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 using namespace ns_Velkit;
 

@@ -21,8 +21,8 @@
 #include "KorvalSDK.h"
 #include "base/json_func.h"
 #include "common/bp/http.h"
-#include "src/ovra/OvraBase.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/OvraBase.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "support/library_fixture.h"
 
 using namespace ns_Velkit;

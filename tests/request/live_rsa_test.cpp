@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "stream_fixture.h"
+#include "media/stream_fixture.h"
 #include "base/velkit_func.h"
 #include "ovra_test_util.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/media_url_records.h"
-#include "stream_fixtures.h"
+#include "src/ovra/media/media_url_records.h"
+#include "media/stream_fixtures.h"
 
 using namespace ns_Velkit;
 

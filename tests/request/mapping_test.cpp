@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 using namespace ns_Velkit;
 

@@ -7,7 +7,7 @@
 
 #include "common/bp/mem_management.h"
 #include "support/hooks/skyrelay_script.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

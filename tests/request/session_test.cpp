@@ -11,10 +11,10 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/http.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "ovra_test_util.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace ns_Velkit;
 

@@ -13,9 +13,9 @@
 #include "common/bp/http.h"
 #include "devsim.h"
 #include "ovra_test_util.h"
-#include "src/ovra/OvraBase.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/OvraBase.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
 
 using namespace ns_Velkit;
 

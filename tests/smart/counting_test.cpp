@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ovra/ovra_test_util.h"
+#include "request/ovra_test_util.h"
 #include "smart/smart_fixture.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace smart_test;
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/ovra/smart_OVRA.h"
-#include "src/ovra/smart_linkage.h"
+#include "src/ovra/smart/smart_OVRA.h"
+#include "src/ovra/smart/smart_linkage.h"
 #include "support/json_text.h"
 
 using ns_Velkit::CSmartOVRA;

@@ -9,8 +9,8 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/mem_management.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "smart/smart_fixture.h"
 
 using namespace smart_test;

@@ -11,7 +11,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/mem_management.h"
 #include "src/core/VudAdaice.h"
-#include "ovra_peoplelib.h"
+#include "smart/ovra_peoplelib.h"
 #include "smart/smart_fixture.h"
 
 using namespace smart_test;

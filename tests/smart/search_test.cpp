@@ -9,7 +9,7 @@
 
 #include "common/bp/mem_management.h"
 #include "smart/smart_fixture.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace smart_test;
 using namespace smart_test::pictures;

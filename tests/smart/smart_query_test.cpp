@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/ovra/smart_query.h"
+#include "src/ovra/smart/smart_query.h"
 #include "support/json_text.h"
 
 namespace {

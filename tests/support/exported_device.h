@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "support/json_text.h"
 #include "support/temp_dir.h"
 

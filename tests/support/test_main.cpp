@@ -5,7 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include "src/event/TCPSocket.h"
+#include "src/net/TCPSocket.h"
 
 int main(int argc, char **argv)
 {

@@ -13,7 +13,7 @@
 #include "KorvalSDK.h"
 #include "accounts_fixture.h"
 #include "common/bp/log_writer.h"
-#include "ovra_accounts.h"
+#include "system/ovra_accounts.h"
 #include "src/core/sigleObject.h"
 #include "support/temp_dir.h"
 

@@ -11,7 +11,7 @@
 #include "KorvalSDK.h"
 #include "accounts_fixture.h"
 #include "common/bp/mem_management.h"
-#include "ovra_accounts.h"
+#include "system/ovra_accounts.h"
 #include "src/core/QueryLists.h"
 
 using namespace ns_Velkit;

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "ovra_device.h"
-#include "src/ovra/NetOVRA.h"
+#include "request/ovra_device.h"
+#include "src/ovra/device/NetOVRA.h"
 #include "support/exported_device.h"
 
 namespace accounts_test {

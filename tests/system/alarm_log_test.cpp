@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "logs/logs_fixture.h"
-#include "src/onvif/NetOnvif.h"
+#include "system/logs_fixture.h"
+#include "src/onvif/device/NetOnvif.h"
 
 using namespace ns_Velkit;
 using namespace logs_test;

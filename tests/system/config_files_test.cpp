@@ -14,12 +14,12 @@
 #include "devsim.h"
 #include "base/velkit_func.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/OvraBase.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/request/OvraBase.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "support/exported_device.h"
 #include "support/temp_dir.h"
-#include "maintenance/maintenance_files.h"
+#include "system/maintenance_files.h"
 #include "support/md5_hex.h"
 
 using namespace ns_Velkit;

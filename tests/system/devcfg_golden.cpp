@@ -1,7 +1,7 @@
-#include "devcfg/devcfg_golden.h"
+#include "system/devcfg_golden.h"
 
 #include "KorvalSDK.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace devcfg_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/ovra/NetOVRA.h"
-#include "storage/storage_test_util.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "system/storage_test_util.h"
 #include "support/exported_device.h"
 
 using namespace ns_Velkit;

@@ -6,7 +6,7 @@
 #include "devsim.h"
 #include "support/emap_pictures.h"
 #include "support/temp_dir.h"
-#include "unfiled/unfiled_golden.h"
+#include "system/unfiled_golden.h"
 
 using namespace ns_Velkit;
 using korval_test::TempDir;

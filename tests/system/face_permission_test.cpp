@@ -8,7 +8,7 @@
 #include "devsim.h"
 #include "support/md5_hex.h"
 #include "support/temp_dir.h"
-#include "unfiled/unfiled_golden.h"
+#include "system/unfiled_golden.h"
 
 using namespace ns_Velkit;
 using korval_test::md5Hex;

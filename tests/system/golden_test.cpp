@@ -1,6 +1,6 @@
 // The one run of every golden row; the tables are instantiated beside their
 // requests.
-#include "unfiled/unfiled_golden.h"
+#include "system/unfiled_golden.h"
 
 #include "devsim.h"
 

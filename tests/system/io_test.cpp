@@ -8,9 +8,9 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "devcfg/devcfg_golden.h"
+#include "system/devcfg_golden.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace ns_Velkit;
 using namespace devcfg_test;

@@ -6,8 +6,8 @@
 
 #include "common/bp/http.h"
 #include "src/core/sigleObject.h"
-#include "logs/logs_fixture.h"
-#include "ovra/ovra_test_util.h"
+#include "system/logs_fixture.h"
+#include "request/ovra_test_util.h"
 
 using namespace ns_Velkit;
 using namespace logs_test;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/system/system_OVRA.h"
 
 using namespace ns_Velkit;
 

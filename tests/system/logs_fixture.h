@@ -12,8 +12,8 @@
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/NetOVRA.h"
-#include "storage/storage_test_util.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "system/storage_test_util.h"
 #include "support/exported_device.h"
 
 namespace logs_test {

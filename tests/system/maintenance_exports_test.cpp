@@ -16,11 +16,11 @@
 #include "common/bp/http.h"
 #include "common/bp/mem_management.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/system/system_OVRA.h"
 
 using namespace ns_Velkit;
 

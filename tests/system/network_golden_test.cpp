@@ -12,8 +12,8 @@
 #include "common/bp/mem_management.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "support/exported_device.h"
 
 using namespace ns_Velkit;

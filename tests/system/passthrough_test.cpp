@@ -6,11 +6,11 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "support/exported_device.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

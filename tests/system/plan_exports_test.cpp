@@ -12,7 +12,7 @@
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
-#include "storage/storage_test_util.h"
+#include "system/storage_test_util.h"
 #include "support/exported_device.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/platform_fixture.h"
+#include "system/platform_fixture.h"
 #include "support/emap_pictures.h"
 
 using namespace platform_test;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform_fixture.h"
+#include "system/platform_fixture.h"
 
 using namespace platform_test;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devsim.h"
-#include "platform/platform_fixture.h"
+#include "system/platform_fixture.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
 

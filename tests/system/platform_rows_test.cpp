@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_fixture.h"
+#include "system/platform_fixture.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 using namespace platform_test;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform_fixture.h"
+#include "system/platform_fixture.h"
 
 using namespace platform_test;
 

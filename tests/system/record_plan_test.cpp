@@ -10,8 +10,8 @@
 
 #include "KorvalSDK.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/NetOVRA.h"
-#include "storage/storage_test_util.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "system/storage_test_util.h"
 #include "support/exported_device.h"
 
 using namespace ns_Velkit;

@@ -11,8 +11,8 @@
 #include "KorvalSDK.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/media_url_records.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/media/media_url_records.h"
 #include "support/exported_device.h"
 
 using namespace ns_Velkit;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/velkit_func.h"
-#include "logs/logs_fixture.h"
-#include "ovra/ovra_test_util.h"
+#include "system/logs_fixture.h"
+#include "request/ovra_test_util.h"
 #include "src/core/sigleObject.h"
 
 using namespace ns_Velkit;

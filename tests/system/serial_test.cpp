@@ -5,8 +5,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "devcfg/devcfg_golden.h"
-#include "src/ovra/NetOVRA.h"
+#include "system/devcfg_golden.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace ns_Velkit;
 using namespace devcfg_test;

@@ -9,8 +9,8 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
-#include "devcfg/devcfg_golden.h"
-#include "src/ovra/NetOVRA.h"
+#include "system/devcfg_golden.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace ns_Velkit;
 using namespace devcfg_test;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "area_fixture.h"
-#include "ovra_test_util.h"
-#include "src/ovra/system_OVRA.h"
+#include "request/area_fixture.h"
+#include "request/ovra_test_util.h"
+#include "src/ovra/system/system_OVRA.h"
 
 using namespace ns_Velkit;
 

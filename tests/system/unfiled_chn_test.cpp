@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "stream_fixture.h"
+#include "media/stream_fixture.h"
 #include "common/bp/mem_management.h"
-#include "src/ovra/unfiled_chn_records.h"
-#include "stream_fixtures.h"
+#include "src/ovra/system/unfiled_chn_records.h"
+#include "media/stream_fixtures.h"
 
 using namespace ns_Velkit;
 using stream_test::compactJson;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tools/devsim/devsim.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "area_fixture.h"
-#include "src/ovra/unfiled_OVRA.h"
+#include "request/area_fixture.h"
+#include "src/ovra/system/unfiled_OVRA.h"
 
 using namespace ns_Velkit;
 

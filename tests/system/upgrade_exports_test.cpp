@@ -14,12 +14,12 @@
 
 #include "KorvalSDK.h"
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 #include "src/core/sigleObject.h"
 #include "support/exported_device.h"
 #include "support/json_text.h"
 #include "support/temp_dir.h"
-#include "maintenance/maintenance_files.h"
+#include "system/maintenance_files.h"
 #include "support/md5_hex.h"
 
 using namespace ns_Velkit;

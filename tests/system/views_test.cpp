@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "unfiled/unfiled_golden.h"
+#include "system/unfiled_golden.h"
 
 using namespace ns_Velkit;
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "area_fixture.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/unfiled_OVRA.h"
+#include "request/area_fixture.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/system/unfiled_OVRA.h"
 
 using namespace ns_Velkit;
 using ovra_test::compactJson;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 
 namespace devsim {
 

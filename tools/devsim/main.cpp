@@ -25,8 +25,8 @@
 
 #include "devsim.h"
 #include "demo_device.h"
-#include "onvif_camera.h"
-#include "ovra_device.h"
+#include "onvif/onvif_camera.h"
+#include "request/ovra_device.h"
 
 namespace {
 

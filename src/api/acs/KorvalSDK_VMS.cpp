@@ -1,6 +1,6 @@
 // Platform exports: access control (alarm points, doors, persons, cards).
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/smart_export_frame.h"
-#include "src/event/ovra_event_records.h"
+#include "src/api/smart/smart_export_frame.h"
+#include "src/ovra/media/ovra_event_records.h"
 
 using namespace ns_Velkit;
 

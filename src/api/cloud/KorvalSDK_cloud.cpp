@@ -10,12 +10,12 @@
 #include <cjson/cJSON.h>
 #include "base/velkit_func.h"
 #include "platform/cloud/skyrelay.h"
-#include "src/api/cloud_export.h"
-#include "src/api/export_frame.h"
+#include "src/api/cloud/cloud_export.h"
+#include "src/api/core/export_frame.h"
 #include "src/core/login_manager.h"
 #include "src/core/p2pLogin_thread.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;
 

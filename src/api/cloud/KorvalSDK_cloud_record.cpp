@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/cloud_export.h"
+#include "src/api/cloud/cloud_export.h"
 
 using namespace ns_Velkit;
 

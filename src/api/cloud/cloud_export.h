@@ -7,7 +7,7 @@
 
 #include "KorvalSDK.h"
 #include "platform/cloud/skyrelay.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/core/p2pLogin_thread.h"
 
 namespace ns_Velkit {

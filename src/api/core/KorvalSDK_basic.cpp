@@ -6,7 +6,7 @@
 #include "KorvalSDK.h"
 #include "common/bp/http.h"
 #include "platform/cloud/skyrelay.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sdk_lifecycle.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
-#include "src/api/login_road.h"
+#include "src/api/core/export_frame.h"
+#include "src/api/core/login_road.h"
 #include "src/core/DevInfoQryList.h"
 
 using namespace ns_Velkit;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/api/core/export_frame.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 using namespace ns_Velkit;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
-#include "src/api/login_road.h"
+#include "src/api/core/export_frame.h"
+#include "src/api/core/login_road.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"

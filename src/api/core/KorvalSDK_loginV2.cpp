@@ -6,8 +6,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
-#include "src/api/login_road.h"
+#include "src/api/core/export_frame.h"
+#include "src/api/core/login_road.h"
 #include "src/core/login_manager.h"
 
 using namespace ns_Velkit;

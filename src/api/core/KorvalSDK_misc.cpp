@@ -12,7 +12,7 @@
 #include "common/bp/mem_management.h"
 #include "common/base/common_utils.h"
 #include "platform/discovery/kv_discovery.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

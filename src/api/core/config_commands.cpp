@@ -1,5 +1,5 @@
 // The command table of the configuration and capability dispatchers.
-#include "src/api/config_commands.h"
+#include "src/api/core/config_commands.h"
 
 #include <cstring>
 #include <ctime>
@@ -9,7 +9,7 @@
 
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/media_url_records.h"
+#include "src/ovra/media/media_url_records.h"
 
 namespace ns_Velkit {
 

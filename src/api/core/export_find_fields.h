@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 namespace ns_Velkit {
 

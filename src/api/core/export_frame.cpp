@@ -1,4 +1,4 @@
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 #include <cstdio>
 #include <cstring>

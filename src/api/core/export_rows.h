@@ -7,7 +7,7 @@
 //   KV_RECORD_ROW(KORVAL_GetX, XInfo *, pstXInfo, getX, kFailUserFmt, KV_ROW_CODE)
 #pragma once
 
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 #define KV_UNPAREN(...) __VA_ARGS__
 

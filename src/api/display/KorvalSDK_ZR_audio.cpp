@@ -2,7 +2,7 @@
 // panes of a wall, the audio channels of a decoder reached over ONVIF, the
 // audio output ports of a wall, and related device channels.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

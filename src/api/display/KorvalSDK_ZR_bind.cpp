@@ -1,7 +1,7 @@
 // Video-wall exports: the live bindings of panes and the sequence bindings of
 // windows in a wall's current scene, and the streams a wall decodes.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

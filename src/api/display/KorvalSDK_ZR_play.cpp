@@ -2,7 +2,7 @@
 // and the older "Manage" ones), passive decoding of the application's own
 // stream, and the play-to-wall operations of decoders reached over ONVIF.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

@@ -2,7 +2,7 @@
 // its monitor resources, the monitor link of a TV wall and the order numbers
 // of channels, sequence resources and TV walls.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

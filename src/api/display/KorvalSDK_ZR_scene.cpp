@@ -2,7 +2,7 @@
 // delete), its current scene and week plan, and the older "Manage" scene
 // requests with the overview of the current scene.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

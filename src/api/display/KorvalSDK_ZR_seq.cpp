@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/core/zr_records.h"
 
 using namespace ns_Velkit;

@@ -1,7 +1,7 @@
 // Video-wall exports: the virtual LED boards of a TV wall's scene. The list
 // hands each board's clock style into the caller's own block.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

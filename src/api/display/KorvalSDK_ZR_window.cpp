@@ -2,7 +2,7 @@
 // generations and in batches, the window settings, how windows are shown,
 // the screens' control and power, and the decode state of panes.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

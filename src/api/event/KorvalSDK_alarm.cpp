@@ -12,7 +12,7 @@
 #include "src/event/alarm_dispatch.h"
 #include "src/event/eventServer_notify.h"
 #include "src/event/eventServer_thread.h"
-#include "src/ovra/WanAlarm.h"
+#include "src/ovra/media/WanAlarm.h"
 
 using namespace ns_Velkit;
 

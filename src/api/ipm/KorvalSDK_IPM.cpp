@@ -4,7 +4,7 @@
 // resources. Ovra sessions reach the publishing requests of the hub; ONVIF
 // sessions answer 203 for every one of them.
 #include "KorvalSDK.h"
-#include "src/api/export_rows.h"
+#include "src/api/core/export_rows.h"
 
 using namespace ns_Velkit;
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/export_find_fields.h"
-#include "src/api/export_rows.h"
+#include "src/api/core/export_find_fields.h"
+#include "src/api/core/export_rows.h"
 
 // The family's records log under its own source name.
 #undef KORVAL_FILE

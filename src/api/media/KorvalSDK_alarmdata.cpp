@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
-#include "src/api/struct_data_copy.h"
+#include "src/api/core/export_frame.h"
+#include "src/api/smart/struct_data_copy.h"
 #include "src/core/alarm_data_tree.h"
 
 using namespace ns_Velkit;

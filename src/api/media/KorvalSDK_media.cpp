@@ -9,7 +9,7 @@
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sock_utils.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/media/NetTransChanel.h"
 
 using namespace ns_Velkit;

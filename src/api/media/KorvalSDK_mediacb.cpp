@@ -1,7 +1,7 @@
 // Media callback exports: each installs (or, with a null function, removes)
 // one kind of user callback on a play handle.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/media/NetMedia.h"
 
 using namespace ns_Velkit;

@@ -4,7 +4,7 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/media/NetMedia.h"
 
 using namespace ns_Velkit;

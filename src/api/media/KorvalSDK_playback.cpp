@@ -10,10 +10,10 @@
 #include "KorvalSDK.h"
 #include "base/log_mask.h"
 #include "base/velkit_func.h"
-#include "src/api/export_frame.h"
-#include "src/api/media_road.h"
+#include "src/api/core/export_frame.h"
+#include "src/api/media/media_road.h"
 #include "src/media/NetMedia.h"
-#include "src/ovra/media_url_records.h"
+#include "src/ovra/media/media_url_records.h"
 
 using namespace ns_Velkit;
 

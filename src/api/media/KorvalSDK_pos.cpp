@@ -1,6 +1,6 @@
 // POS record search exports.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

@@ -7,8 +7,8 @@
 
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
-#include "src/api/export_frame.h"
-#include "src/ovra/media_url_records.h"
+#include "src/api/core/export_frame.h"
+#include "src/ovra/media/media_url_records.h"
 
 using namespace ns_Velkit;
 

@@ -1,8 +1,8 @@
 // Sound and microphone of a play handle, and the player's feature switches
 // (per play handle and process-wide).
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
-#include "src/api/media_road.h"
+#include "src/api/core/export_frame.h"
+#include "src/api/media/media_road.h"
 #include "src/media/NetMedia.h"
 
 using namespace ns_Velkit;

@@ -1,4 +1,4 @@
-#include "src/api/media_road.h"
+#include "src/api/media/media_road.h"
 
 #include "common/bp/mem_management.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/media/NetMedia.h"
 
 namespace ns_Velkit {

@@ -2,7 +2,7 @@
 // kinds the Ovra alarm server and long connections receive, and the face,
 // vehicle and parking pairs that serve the whole process.
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/event/smart_bridges.h"
 
 using namespace ns_Velkit;

@@ -6,7 +6,7 @@
 
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
-#include "src/api/smart_export_frame.h"
+#include "src/api/smart/smart_export_frame.h"
 #include "src/core/QueryLists.h"
 
 using namespace ns_Velkit;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/smart_export_frame.h"
+#include "src/api/smart/smart_export_frame.h"
 #include "src/core/pass_record_tree.h"
 
 using namespace ns_Velkit;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/smart_export_frame.h"
+#include "src/api/smart/smart_export_frame.h"
 #include "src/core/alarm_data_tree.h"
 
 using namespace ns_Velkit;

@@ -2,7 +2,7 @@
 // time templates, of the person capacity of a managing device and of the
 // synchronisation of person and vehicle libraries to the devices it manages.
 #include "KorvalSDK.h"
-#include "src/api/smart_export_frame.h"
+#include "src/api/smart/smart_export_frame.h"
 #include "src/core/QueryLists.h"
 
 using namespace ns_Velkit;

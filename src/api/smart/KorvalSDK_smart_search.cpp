@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/smart_export_frame.h"
-#include "src/api/struct_data_copy.h"
+#include "src/api/smart/smart_export_frame.h"
+#include "src/api/smart/struct_data_copy.h"
 #include "src/core/search_record_tree.h"
 
 using namespace ns_Velkit;

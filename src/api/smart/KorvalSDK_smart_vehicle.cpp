@@ -1,6 +1,6 @@
 // The intelligent-analysis exports of vehicle libraries and their vehicles.
 #include "KorvalSDK.h"
-#include "src/api/smart_export_frame.h"
+#include "src/api/smart/smart_export_frame.h"
 #include "src/core/QueryLists.h"
 
 using namespace ns_Velkit;

@@ -15,8 +15,8 @@
 // The last error is written only on failure.
 #pragma once
 
-#include "src/api/export_frame.h"
-#include "src/api/export_find_fields.h"
+#include "src/api/core/export_frame.h"
+#include "src/api/core/export_find_fields.h"
 
 namespace ns_Velkit {
 

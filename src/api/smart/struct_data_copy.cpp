@@ -1,4 +1,4 @@
-#include "src/api/struct_data_copy.h"
+#include "src/api/smart/struct_data_copy.h"
 
 #include <cstring>
 

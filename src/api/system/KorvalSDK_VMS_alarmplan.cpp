@@ -3,7 +3,7 @@
 // capabilities of a wall controller's devices, alarm plans, custom alarm
 // types, and the resource capabilities of a device and of a channel.
 #include "KorvalSDK.h"
-#include "src/api/export_rows.h"
+#include "src/api/core/export_rows.h"
 
 using namespace ns_Velkit;
 

@@ -9,11 +9,11 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
-#include "src/api/export_frame.h"
-#include "src/api/media_road.h"
+#include "src/api/core/export_frame.h"
+#include "src/api/media/media_road.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 using namespace ns_Velkit;
 

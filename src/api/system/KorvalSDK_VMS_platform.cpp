@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/export_rows.h"
-#include "src/ovra/system_OVRA.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/api/core/export_rows.h"
+#include "src/ovra/system/system_OVRA.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 using namespace ns_Velkit;
 

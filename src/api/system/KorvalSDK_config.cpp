@@ -4,9 +4,9 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/api/config_commands.h"
-#include "src/api/export_frame.h"
-#include "src/ovra/media_url_records.h"
+#include "src/api/core/config_commands.h"
+#include "src/api/core/export_frame.h"
+#include "src/ovra/media/media_url_records.h"
 
 using namespace ns_Velkit;
 

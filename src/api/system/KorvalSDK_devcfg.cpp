@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "KorvalSDK.h"
-#include "src/api/config_commands.h"
-#include "src/api/export_find_fields.h"
-#include "src/api/export_rows.h"
+#include "src/api/core/config_commands.h"
+#include "src/api/core/export_find_fields.h"
+#include "src/api/core/export_rows.h"
 
 using namespace ns_Velkit;
 

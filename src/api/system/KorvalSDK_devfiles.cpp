@@ -8,7 +8,7 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
-#include "src/api/export_rows.h"
+#include "src/api/core/export_rows.h"
 
 using namespace ns_Velkit;
 

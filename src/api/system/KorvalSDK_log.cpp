@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "KorvalSDK.h"
-#include "src/api/export_find_fields.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_find_fields.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/api/export_find_fields.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_find_fields.h"
+#include "src/api/core/export_frame.h"
 
 using namespace ns_Velkit;
 

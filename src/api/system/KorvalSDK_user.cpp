@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/api/export_frame.h"
+#include "src/api/core/export_frame.h"
 #include "src/core/DevLoginInfo.h"
 
 using namespace ns_Velkit;

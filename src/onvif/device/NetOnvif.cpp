@@ -1,4 +1,4 @@
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

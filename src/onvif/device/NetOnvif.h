@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "src/core/BaseQuery.h"
 #include "src/core/VudAdaice.h"
 #include "src/onvif/onvif_channels.h"
 #include "src/onvif/onvif_manage.h"
-#include "src/ovra/alarm_sub_registry.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/passive_decode.h"
+#include "src/ovra/device/alarm_sub_registry.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/display/passive_decode.h"
 
 namespace ns_Velkit {
 

@@ -11,11 +11,11 @@
 #include "src/event/alarm_dispatch.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/eventServer_notify.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 #include "src/onvif/onvif_keepalive.h"
-#include "src/ovra/WanAlarm.h"
-#include "src/ovra/security_OVRA.h"
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/media/WanAlarm.h"
+#include "src/ovra/system/security_OVRA.h"
+#include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "src/core/korval_errors.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "src/core/sigleObject.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/chn_record_copy.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/device/chn_record_copy.h"
 
 namespace ns_Velkit {
 

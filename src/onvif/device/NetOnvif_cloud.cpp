@@ -8,7 +8,7 @@
 #include "platform/cloud/skyrelay.h"
 #include "src/core/korval_errors.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "src/core/QueryLists.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "src/core/korval_errors.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

@@ -16,7 +16,7 @@
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

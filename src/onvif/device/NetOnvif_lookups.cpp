@@ -7,8 +7,8 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/security_OVRA.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/system/security_OVRA.h"
 
 namespace ns_Velkit {
 

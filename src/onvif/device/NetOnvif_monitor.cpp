@@ -1,7 +1,7 @@
 // ONVIF device class: monitor resource changes through the Ovra hub, with
 // the format codes written as names first.
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/hub_monitor_ops.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/device/hub_monitor_ops.h"
 
 namespace ns_Velkit {
 

@@ -1,7 +1,7 @@
 // ONVIF device class: passive decoding. The decode task is started and
 // stopped through the Ovra hub's display requests; the application's bytes
 // travel over a socket to the decoder's own address.
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "src/core/korval_errors.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

@@ -1,10 +1,10 @@
 // The bodies of the ONVIF device class that its route table generates:
 // forwards to the Ovra hub and the service manager, the fixed answers and
 // the stubs. The other kinds are written in NetOnvif.cpp.
-#include "src/onvif/NetOnvif_routing.h"
+#include "src/onvif/device/NetOnvif_routing.h"
 
-#include "src/onvif/NetOnvif.h"
-#include "src/onvif/NetOnvif_routes.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/onvif/device/NetOnvif_routes.h"
 
 namespace ns_Velkit {
 

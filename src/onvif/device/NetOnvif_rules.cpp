@@ -10,7 +10,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

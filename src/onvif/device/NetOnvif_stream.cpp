@@ -8,9 +8,9 @@
 #include "common/bp/log_writer.h"
 #include "src/core/SnapShotRequest.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/media_url_records.h"
-#include "src/ovra/snapshot_file.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/media/media_url_records.h"
+#include "src/ovra/media/snapshot_file.h"
 
 namespace ns_Velkit {
 

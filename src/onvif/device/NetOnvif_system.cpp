@@ -15,9 +15,9 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/hub_device_ops.h"
-#include "src/ovra/media_url_records.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/device/hub_device_ops.h"
+#include "src/ovra/media/media_url_records.h"
 
 namespace ns_Velkit {
 

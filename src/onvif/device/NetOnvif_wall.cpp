@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/hub_wall_ops.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/device/hub_wall_ops.h"
 
 namespace ns_Velkit {
 

@@ -1,5 +1,5 @@
 // ONVIF device class: the window modify that keeps no last change.
-#include "src/onvif/NetOnvif.h"
+#include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 

@@ -1,12 +1,12 @@
 // Access-control area: the shared request shapes, alarm points and doors.
-#include "src/ovra/pacs_OVRA.h"
+#include "src/ovra/acs/pacs_OVRA.h"
 
 #include <cstring>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/pacs_common.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/acs/pacs_common.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
 

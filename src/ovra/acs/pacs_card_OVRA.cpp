@@ -3,9 +3,9 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_rsa_retry.h"
-#include "src/ovra/pacs_OVRA.h"
-#include "src/ovra/pacs_common.h"
+#include "src/ovra/request/ovra_rsa_retry.h"
+#include "src/ovra/acs/pacs_OVRA.h"
+#include "src/ovra/acs/pacs_common.h"
 
 namespace ns_Velkit {
 

@@ -13,8 +13,8 @@
 #include "KorvalSDK.h"
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 namespace pacs {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "src/core/QueryLists.h"
-#include "src/ovra/pacs_OVRA.h"
-#include "src/ovra/pacs_common.h"
+#include "src/ovra/acs/pacs_OVRA.h"
+#include "src/ovra/acs/pacs_common.h"
 
 namespace ns_Velkit {
 

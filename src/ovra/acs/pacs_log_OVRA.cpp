@@ -9,11 +9,11 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/pacs_OVRA.h"
-#include "src/ovra/pacs_common.h"
-#include "src/ovra/smart_query.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/acs/pacs_OVRA.h"
+#include "src/ovra/acs/pacs_common.h"
+#include "src/ovra/smart/smart_query.h"
 
 namespace ns_Velkit {
 

@@ -8,9 +8,9 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/pacs_OVRA.h"
-#include "src/ovra/pacs_common.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/acs/pacs_OVRA.h"
+#include "src/ovra/acs/pacs_common.h"
 
 namespace ns_Velkit {
 

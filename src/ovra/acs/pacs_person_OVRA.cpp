@@ -2,9 +2,9 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/pacs_OVRA.h"
-#include "src/ovra/pacs_common.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/acs/pacs_OVRA.h"
+#include "src/ovra/acs/pacs_common.h"
 
 namespace ns_Velkit {
 

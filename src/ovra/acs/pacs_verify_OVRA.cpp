@@ -1,6 +1,6 @@
 // Access-control area: remote door opening, pass records and their
 // pictures, verification templates.
-#include "src/ovra/pacs_OVRA.h"
+#include "src/ovra/acs/pacs_OVRA.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,10 +10,10 @@
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/smart_query.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/smart_query.h"
 
 namespace ns_Velkit {
 

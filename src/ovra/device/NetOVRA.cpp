@@ -1,4 +1,4 @@
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 #include <cstddef>
 #include <cstring>
@@ -7,11 +7,11 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA_routes.h"
-#include "src/ovra/ovra_keepalive.h"
-#include "src/ovra/security_OVRA.h"
-#include "src/ovra/system_OVRA.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/ovra/device/NetOVRA_routes.h"
+#include "src/ovra/request/ovra_keepalive.h"
+#include "src/ovra/system/security_OVRA.h"
+#include "src/ovra/system/system_OVRA.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
 

@@ -8,9 +8,9 @@
 #include <type_traits>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/hub_device_ops.h"
-#include "src/ovra/security_requests.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/hub_device_ops.h"
+#include "src/ovra/system/security_requests.h"
 
 namespace ns_Velkit {
 

@@ -11,9 +11,9 @@
 #include "src/core/sigleObject.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarm_dispatch.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/WanAlarm.h"
-#include "src/ovra/peopleLib_OVRA.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/media/WanAlarm.h"
+#include "src/ovra/smart/peopleLib_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -7,7 +7,7 @@
 #include "platform/cloud/skyrelay.h"
 #include "src/core/korval_errors.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
 

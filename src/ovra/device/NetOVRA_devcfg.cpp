@@ -1,5 +1,5 @@
 // Ovra device class: files the device keeps or takes, with a step of their own.
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/chn_record_copy.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/chn_record_copy.h"
 
 namespace ns_Velkit {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
 

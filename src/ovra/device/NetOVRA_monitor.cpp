@@ -1,7 +1,7 @@
 // Ovra device class: monitor resource changes, with the format codes written
 // as names before the hub sends them.
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/hub_monitor_ops.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/hub_monitor_ops.h"
 
 namespace ns_Velkit {
 

@@ -1,6 +1,6 @@
 // Access-control operations of the Ovra device class with logic of their own.
 #include "src/core/korval_errors.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
 

@@ -1,6 +1,6 @@
 // Ovra device class: passive decoding of the application's own stream on a
 // pane, and the logout that ends its sockets.
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
 

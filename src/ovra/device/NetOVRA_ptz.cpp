@@ -2,7 +2,7 @@
 // a command argument. A command outside the table is refused before any
 // request is made.
 #include "src/core/korval_errors.h"
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
 

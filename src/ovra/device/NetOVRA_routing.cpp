@@ -1,10 +1,10 @@
 // The bodies of the Ovra device class that its route table generates:
 // forwards to the hub, calls of its own operations and the stubs. The other
 // kinds are written in NetOVRA.cpp.
-#include "src/ovra/NetOVRA_routing.h"
+#include "src/ovra/device/NetOVRA_routing.h"
 
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/NetOVRA_routes.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/NetOVRA_routes.h"
 
 namespace ns_Velkit {
 

@@ -8,9 +8,9 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/hub_device_ops.h"
-#include "src/ovra/snapshot_file.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/hub_device_ops.h"
+#include "src/ovra/media/snapshot_file.h"
 
 namespace ns_Velkit {
 

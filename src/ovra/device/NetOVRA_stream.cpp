@@ -8,10 +8,10 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/chn_record_copy.h"
-#include "src/ovra/media_url_records.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/chn_record_copy.h"
+#include "src/ovra/media/media_url_records.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
 

@@ -7,8 +7,8 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/hub_device_ops.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/hub_device_ops.h"
 
 namespace ns_Velkit {
 

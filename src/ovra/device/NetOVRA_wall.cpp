@@ -1,7 +1,7 @@
 // Ovra device class: TV-wall changes, with the format codes written as
 // names before the hub sends them.
-#include "src/ovra/NetOVRA.h"
-#include "src/ovra/hub_wall_ops.h"
+#include "src/ovra/device/NetOVRA.h"
+#include "src/ovra/device/hub_wall_ops.h"
 
 namespace ns_Velkit {
 

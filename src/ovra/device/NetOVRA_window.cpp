@@ -1,5 +1,5 @@
 // Ovra device class: the window modify that keeps no last change.
-#include "src/ovra/NetOVRA.h"
+#include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
 

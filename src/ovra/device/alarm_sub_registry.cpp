@@ -1,12 +1,12 @@
-#include "src/ovra/alarm_sub_registry.h"
+#include "src/ovra/device/alarm_sub_registry.h"
 
 #include <cstring>
 
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
 #include "src/event/alarmServer_OVRA.h"
-#include "src/ovra/WanAlarm.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/media/WanAlarm.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/ovra/chn_record_copy.h"
+#include "src/ovra/device/chn_record_copy.h"
 
 #include <cstdio>
 

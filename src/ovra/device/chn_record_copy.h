@@ -6,7 +6,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/device_records.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/ovra/hub_device_ops.h"
+#include "src/ovra/device/hub_device_ops.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/snapshot_file.h"
+#include "src/ovra/media/snapshot_file.h"
 
 namespace ns_Velkit {
 

@@ -11,7 +11,7 @@
 
 #include "src/core/DevLoginInfo.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/ovra/hub_monitor_ops.h"
+#include "src/ovra/device/hub_monitor_ops.h"
 
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"

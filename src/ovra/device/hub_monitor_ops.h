@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -1,7 +1,7 @@
 // The display area: live view and playback on a pane of a video wall, their
 // stop and the playback control. The other display requests answer 203
 // through the area's stubs.
-#include "src/ovra/display_OVRA.h"
+#include "src/ovra/display/display_OVRA.h"
 
 #include <cjson/cJSON.h>
 
@@ -14,10 +14,10 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/display_source.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/display/display_source.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "base/json_func.h"
-#include "src/ovra/ovra_json_tables.h"
+#include "src/ovra/request/ovra_json_tables.h"
 
 namespace ns_Velkit {
 

@@ -15,12 +15,12 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/display_OVRA.h"
-#include "src/ovra/ovra_download.h"
-#include "src/ovra/ovra_json_tables.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/display/display_OVRA.h"
+#include "src/ovra/request/ovra_download.h"
+#include "src/ovra/request/ovra_json_tables.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

@@ -15,13 +15,13 @@
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
 #include "src/core/sdk_services.h"
-#include "src/ovra/display_OVRA.h"
-#include "src/ovra/display_bind_read.h"
-#include "src/ovra/ovra_json_tables.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/vled_board.h"
+#include "src/ovra/display/display_OVRA.h"
+#include "src/ovra/display/display_bind_read.h"
+#include "src/ovra/request/ovra_json_tables.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/display/vled_board.h"
 
 namespace ns_Velkit {
 

@@ -13,12 +13,12 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/display_OVRA.h"
-#include "src/ovra/display_source.h"
-#include "src/ovra/ovra_json_tables.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/display/display_OVRA.h"
+#include "src/ovra/display/display_source.h"
+#include "src/ovra/request/ovra_json_tables.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

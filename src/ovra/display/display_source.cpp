@@ -1,4 +1,4 @@
-#include "src/ovra/display_source.h"
+#include "src/ovra/display/display_source.h"
 
 #include <openssl/crypto.h>
 
@@ -8,7 +8,7 @@
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_rsa_retry.h"
+#include "src/ovra/request/ovra_rsa_retry.h"
 
 namespace ns_Velkit {
 

@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "src/core/DevLoginInfo.h"
-#include "src/ovra/OvraBase.h"
+#include "src/ovra/request/OvraBase.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/ovra/ovra_id_list.h"
+#include "src/ovra/display/ovra_id_list.h"
 
 #include <cjson/cJSON.h>
 
@@ -8,7 +8,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_json_tables.h"
+#include "src/ovra/request/ovra_json_tables.h"
 
 namespace ns_Velkit {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "KorvalSDK.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

@@ -2,8 +2,8 @@
 // and the older unfiled requests when the display area does not serve.
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/ovra/passive_decode.h"
+#include "src/ovra/display/passive_decode.h"
 
 #include <sys/socket.h>
 
@@ -8,7 +8,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 
 namespace ns_Velkit {
 

@@ -1,9 +1,9 @@
 // The older wall request that removes the audio outputs of a wall's panes:
 // a DELETE whose body lists them as the display area's set does (an empty
 // list for Num 0).
-#include "src/ovra/display_audio.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/display/display_audio.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/unfiled_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -12,12 +12,12 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_id_list.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/unfiled_OVRA.h"
-#include "src/ovra/vled_board.h"
+#include "src/ovra/display/ovra_id_list.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/system/unfiled_OVRA.h"
+#include "src/ovra/display/vled_board.h"
 
 namespace ns_Velkit {
 

@@ -1,9 +1,9 @@
 // The sequence configuration of a TV wall's current scene, set in one PUT:
 // which sequence plays which resource, and how.
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/unfiled_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -4,9 +4,9 @@
 #include <cjson/cJSON.h>
 
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/unfiled_OVRA.h"
 
 namespace ns_Velkit {
 

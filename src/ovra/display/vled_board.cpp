@@ -1,11 +1,11 @@
-#include "src/ovra/vled_board.h"
+#include "src/ovra/display/vled_board.h"
 
 #include <cstddef>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_hub_record.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_hub_record.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

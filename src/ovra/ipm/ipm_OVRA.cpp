@@ -1,6 +1,6 @@
 // Information-publishing area: the shared request shapes and the programme
 // content model with its JSON, both ways.
-#include "src/ovra/ipm_OVRA.h"
+#include "src/ovra/ipm/ipm_OVRA.h"
 
 #include <cstddef>
 #include <cstring>
@@ -9,10 +9,10 @@
 
 #include "common/bp/log_writer.h"
 #include "src/core/ipm_record_tree.h"
-#include "src/ovra/ipm_common.h"
-#include "src/ovra/ovra_hub_record.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_rsa_retry.h"
+#include "src/ovra/ipm/ipm_common.h"
+#include "src/ovra/request/ovra_hub_record.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_rsa_retry.h"
 
 namespace ns_Velkit {
 

@@ -13,11 +13,11 @@
 
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 #include "src/core/DevLoginInfo.h"
-#include "src/ovra/pacs_common.h"
+#include "src/ovra/acs/pacs_common.h"
 
 namespace ns_Velkit {
 namespace ipm {

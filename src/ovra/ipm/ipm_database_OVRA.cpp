@@ -7,8 +7,8 @@
 
 #include "common/bp/log_writer.h"
 #include "src/core/ipm_record_tree.h"
-#include "src/ovra/ipm_OVRA.h"
-#include "src/ovra/ipm_common.h"
+#include "src/ovra/ipm/ipm_OVRA.h"
+#include "src/ovra/ipm/ipm_common.h"
 
 namespace ns_Velkit {
 

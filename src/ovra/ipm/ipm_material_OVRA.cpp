@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/ipm_OVRA.h"
-#include "src/ovra/ipm_common.h"
+#include "src/ovra/ipm/ipm_OVRA.h"
+#include "src/ovra/ipm/ipm_common.h"
 
 namespace ns_Velkit {
 

@@ -8,9 +8,9 @@
 
 #include "common/bp/log_writer.h"
 #include "src/core/ipm_record_tree.h"
-#include "src/ovra/ipm_OVRA.h"
-#include "src/ovra/ipm_common.h"
-#include "src/ovra/ovra_rsa_retry.h"
+#include "src/ovra/ipm/ipm_OVRA.h"
+#include "src/ovra/ipm/ipm_common.h"
+#include "src/ovra/request/ovra_rsa_retry.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/ovra/WanAlarm.h"
+#include "src/ovra/media/WanAlarm.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,10 +8,10 @@
 #include "base/json_func.h"
 #include "base/log_mask.h"
 #include "common/bp/log_writer.h"
-#include "src/event/push_body.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/smart_OVRA.h"
+#include "src/ovra/media/push_body.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/smart/smart_OVRA.h"
 
 namespace ns_Velkit {
 

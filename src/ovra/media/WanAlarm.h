@@ -16,8 +16,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/event/httpProtocol.h"
-#include "src/ovra/ovra_area_stubs.h"
+#include "src/net/httpProtocol.h"
+#include "src/ovra/request/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 

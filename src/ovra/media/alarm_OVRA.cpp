@@ -1,6 +1,6 @@
 // Alarm area: capabilities, motion detection, video loss, tamper and
 // temperature detection.
-#include "src/ovra/alarm_OVRA.h"
+#include "src/ovra/media/alarm_OVRA.h"
 
 #include <cjson/cJSON.h>
 
@@ -10,9 +10,9 @@
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_cap_list.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/request/ovra_cap_list.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

@@ -7,9 +7,9 @@
 #include "base/json_func.h"
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/alarm_OVRA.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/media/alarm_OVRA.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

@@ -6,10 +6,10 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/alarm_OVRA.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/media/alarm_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

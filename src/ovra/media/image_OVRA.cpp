@@ -1,9 +1,9 @@
 // Image area: the scenes of a channel and its image settings.
-#include "src/ovra/image_OVRA.h"
+#include "src/ovra/media/image_OVRA.h"
 
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

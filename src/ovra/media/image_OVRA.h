@@ -6,7 +6,7 @@
 #include <cjson/cJSON.h>
 
 #include "KorvalSDK.h"
-#include "src/ovra/ovra_area_stubs.h"
+#include "src/ovra/request/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 

@@ -5,10 +5,10 @@
 
 #include "base/json_func.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/image_OVRA.h"
-#include "src/ovra/ovra_cap_list.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/media/image_OVRA.h"
+#include "src/ovra/request/ovra_cap_list.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

@@ -1,1 +1,1 @@
-#include "src/ovra/media_OVRA.h"
+#include "src/ovra/media/media_OVRA.h"

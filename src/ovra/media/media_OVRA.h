@@ -9,8 +9,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/ovra/media_url_records.h"
-#include "src/ovra/ovra_area_stubs.h"
+#include "src/ovra/media/media_url_records.h"
+#include "src/ovra/request/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 

@@ -7,9 +7,9 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/media_OVRA.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/media/media_OVRA.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

@@ -10,10 +10,10 @@
 #include "base/velkit_func.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/media_OVRA.h"
-#include "src/ovra/media_record_types.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/media/media_OVRA.h"
+#include "src/ovra/media/media_record_types.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 #undef KORVAL_FILE
 #define KORVAL_FILE "media_OVRA.cpp"

@@ -1,4 +1,4 @@
-#include "src/ovra/media_record_types.h"
+#include "src/ovra/media/media_record_types.h"
 
 #include <cstddef>
 

@@ -8,10 +8,10 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/media_OVRA.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/snapshot_file.h"
+#include "src/ovra/media/media_OVRA.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/media/snapshot_file.h"
 
 namespace ns_Velkit {
 

@@ -7,9 +7,9 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/media_OVRA.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/media/media_OVRA.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

@@ -10,10 +10,10 @@
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/event/ovra_event_records.h"
-#include "src/event/push_body.h"
-#include "src/event/push_readers.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/media/ovra_event_records.h"
+#include "src/ovra/media/push_body.h"
+#include "src/ovra/media/push_readers.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -1,11 +1,11 @@
-#include "src/ovra/pos_OVRA.h"
+#include "src/ovra/media/pos_OVRA.h"
 
 #include <string>
 
 #include "base/json_func.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

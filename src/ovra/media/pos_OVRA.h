@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "KorvalSDK.h"
-#include "src/ovra/ovra_area_stubs.h"
+#include "src/ovra/request/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 

@@ -1,12 +1,12 @@
-#include "src/ovra/ptz_OVRA.h"
+#include "src/ovra/media/ptz_OVRA.h"
 
 #include <cstring>
 #include <string>
 
 #include "base/json_func.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_cap_list.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_cap_list.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "KorvalSDK.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_area_stubs.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/event/push_body.h"
+#include "src/ovra/media/push_body.h"
 
 #include <cctype>
 #include <cstring>

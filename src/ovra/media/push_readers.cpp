@@ -1,4 +1,4 @@
-#include "src/event/push_readers.h"
+#include "src/ovra/media/push_readers.h"
 
 #include "base/velkit_func.h"
 

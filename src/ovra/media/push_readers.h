@@ -16,7 +16,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/alarm_data_tree.h"
-#include "src/event/push_body.h"
+#include "src/ovra/media/push_body.h"
 
 namespace ns_Velkit {
 

@@ -1,5 +1,5 @@
 // The local file of a picture download.
-#include "src/ovra/snapshot_file.h"
+#include "src/ovra/media/snapshot_file.h"
 
 #include <cstring>
 

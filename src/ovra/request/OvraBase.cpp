@@ -1,4 +1,4 @@
-#include "src/ovra/OvraBase.h"
+#include "src/ovra/request/OvraBase.h"
 
 #include <strings.h>
 
@@ -9,7 +9,7 @@
 #include "base/log_mask.h"
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

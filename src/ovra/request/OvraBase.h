@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/http_multi.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/digest_cache.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "src/ovra/OvraBase.h"
+#include "src/ovra/request/OvraBase.h"
 
 namespace ns_Velkit {
 
@@ -27,7 +27,7 @@ constexpr uint32_t kOvraNotBuilt = 203;
 #define OVRA_AREA_END(area) \
     }                       \
     ;
-#include "src/ovra/ovra_catalogue.def"
+#include "src/ovra/request/ovra_catalogue.def"
 #undef OVRA_AREA_BEGIN
 #undef OVRA_OP
 #undef OVRA_AREA_END

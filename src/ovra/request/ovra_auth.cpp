@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/http_digest.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

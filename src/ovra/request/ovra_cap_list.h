@@ -25,7 +25,7 @@
 
 #include "base/json_func.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

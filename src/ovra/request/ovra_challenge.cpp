@@ -2,7 +2,7 @@
 // "WWW-Authenticate:" lines: is there a challenge, which schemes does it
 // offer, and the parameters of the Digest challenge to answer.
 #include "base/http_digest.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

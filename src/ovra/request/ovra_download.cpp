@@ -1,7 +1,7 @@
-#include "src/ovra/ovra_download.h"
+#include "src/ovra/request/ovra_download.h"
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/OvraBase.h"
+#include "src/ovra/request/OvraBase.h"
 
 namespace ns_Velkit {
 

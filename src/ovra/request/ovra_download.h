@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

@@ -5,7 +5,7 @@
 #include "base/json_func.h"
 #include "base/log_mask.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "base/json_func.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

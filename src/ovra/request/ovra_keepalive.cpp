@@ -1,8 +1,8 @@
-#include "src/ovra/ovra_keepalive.h"
+#include "src/ovra/request/ovra_keepalive.h"
 
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/security_OVRA.h"
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/system/security_OVRA.h"
+#include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 

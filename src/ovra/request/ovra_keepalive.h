@@ -10,7 +10,7 @@
 #include <string>
 
 #include "src/core/keepalive_steps.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

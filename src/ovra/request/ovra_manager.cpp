@@ -1,4 +1,4 @@
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 #include <cstdio>
 #include <cstring>

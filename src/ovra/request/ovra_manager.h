@@ -22,28 +22,28 @@
 #include <vector>
 
 #include "base/http_digest.h"
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/digest_cache.h"
-#include "src/ovra/WanAlarm.h"
-#include "src/ovra/alarm_OVRA.h"
-#include "src/ovra/display_OVRA.h"
-#include "src/ovra/image_OVRA.h"
-#include "src/ovra/io_OVRA.h"
-#include "src/ovra/ipm_OVRA.h"
-#include "src/ovra/media_OVRA.h"
-#include "src/ovra/network_OVRA.h"
-#include "src/ovra/ovra_record_traits.h"
-#include "src/ovra/pacs_OVRA.h"
-#include "src/ovra/peopleLib_OVRA.h"
-#include "src/ovra/pos_OVRA.h"
-#include "src/ovra/ptz_OVRA.h"
-#include "src/ovra/security_OVRA.h"
-#include "src/ovra/smart_OVRA.h"
-#include "src/ovra/storage_OVRA.h"
-#include "src/ovra/system_OVRA.h"
-#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/media/WanAlarm.h"
+#include "src/ovra/media/alarm_OVRA.h"
+#include "src/ovra/display/display_OVRA.h"
+#include "src/ovra/media/image_OVRA.h"
+#include "src/ovra/system/io_OVRA.h"
+#include "src/ovra/ipm/ipm_OVRA.h"
+#include "src/ovra/media/media_OVRA.h"
+#include "src/ovra/system/network_OVRA.h"
+#include "src/ovra/request/ovra_record_traits.h"
+#include "src/ovra/acs/pacs_OVRA.h"
+#include "src/ovra/smart/peopleLib_OVRA.h"
+#include "src/ovra/media/pos_OVRA.h"
+#include "src/ovra/media/ptz_OVRA.h"
+#include "src/ovra/system/security_OVRA.h"
+#include "src/ovra/smart/smart_OVRA.h"
+#include "src/ovra/system/storage_OVRA.h"
+#include "src/ovra/system/system_OVRA.h"
+#include "src/ovra/system/unfiled_OVRA.h"
 
 namespace ns_Velkit {
 
@@ -328,7 +328,7 @@ public:
     }
 #define KV_OVRA_FORWARD_OWN(area, operation)
 #define KV_OVRA_FORWARD_AREA(area, operation)
-#include "src/ovra/ovra_catalogue.def"
+#include "src/ovra/request/ovra_catalogue.def"
 #undef OVRA_AREA_BEGIN
 #undef OVRA_AREA_END
 #undef OVRA_OP
@@ -451,7 +451,7 @@ public:
     static int32_t parseOvraJson(const char *pszRetBuf, uint32_t udwRefSize, char *pszReference, cJSON **ppAlarmInfo,
                                  cJSON **ppRoot, cJSON **ppRelatedObjects);
 
-    // ---- pushed event messages (src/event/ovra_event_parsers.cpp) -----------
+    // ---- pushed event messages (src/ovra/media/ovra_event_parsers.cpp) -----------
     // Each takes the received text, a request line and headers in front of
     // the body allowed, and a record the caller cleared; what it allocates
     // the record owns (freeAlarmLists).
@@ -589,4 +589,4 @@ private:
 
 }  // namespace ns_Velkit
 
-#include "src/ovra/ovra_manager_impl.h"
+#include "src/ovra/request/ovra_manager_impl.h"

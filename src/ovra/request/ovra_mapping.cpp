@@ -1,4 +1,4 @@
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "src/ovra/ovra_plan_results.h"
+#include "src/ovra/request/ovra_plan_results.h"
 
 #include <algorithm>
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

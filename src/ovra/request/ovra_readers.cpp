@@ -9,7 +9,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/mem_management.h"
 #include "platform/cloud/skyrelay.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

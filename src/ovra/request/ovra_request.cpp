@@ -1,10 +1,10 @@
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_request.h"
 
 #include <cstring>
 #include <vector>
 
 #include "base/json_func.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -26,8 +26,8 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/OvraBase.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/OvraBase.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/ovra/ovra_rsa_retry.h"
+#include "src/ovra/request/ovra_rsa_retry.h"
 
 #include <mutex>
 
@@ -6,7 +6,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "src/core/DevLoginInfo.h"
-#include "src/ovra/OvraBase.h"
+#include "src/ovra/request/OvraBase.h"
 
 namespace ns_Velkit {
 

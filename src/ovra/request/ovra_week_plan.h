@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

@@ -13,9 +13,9 @@
 #include "common/bp/log_writer.h"
 #include "src/core/alarm_data_tree.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/person_record.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/smart/person_record.h"
 
 namespace ns_Velkit {
 

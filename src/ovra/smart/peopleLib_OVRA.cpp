@@ -1,6 +1,6 @@
 // People-library area: person libraries, persons and their pictures, and the
 // alarm subscription on the normal road.
-#include "src/ovra/peopleLib_OVRA.h"
+#include "src/ovra/smart/peopleLib_OVRA.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,10 +9,10 @@
 #include "base/json_func.h"
 #include "src/core/QueryLists.h"
 #include "src/core/report_threads.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/person_record.h"
-#include "src/ovra/smart_query.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/person_record.h"
+#include "src/ovra/smart/smart_query.h"
 
 namespace ns_Velkit {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/peopleLib_OVRA.h"
-#include "src/ovra/smart_monitor_json.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/peopleLib_OVRA.h"
+#include "src/ovra/smart/smart_monitor_json.h"
 
 namespace ns_Velkit {
 

@@ -1,4 +1,4 @@
-#include "src/ovra/person_record.h"
+#include "src/ovra/smart/person_record.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include "common/bp/mem_management.h"
 #include "src/core/alarm_data_tree.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_mapping.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 

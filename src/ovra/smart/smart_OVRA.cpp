@@ -1,15 +1,15 @@
 // Intelligent-analysis area: smart-event subscriptions on the normal road,
 // the channel's passenger-flow counts and the disk mode.
-#include "src/ovra/smart_OVRA.h"
+#include "src/ovra/smart/smart_OVRA.h"
 
 #include <string>
 
 #include "base/json_func.h"
 #include "src/core/QueryLists.h"
 #include "src/core/report_threads.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

@@ -7,10 +7,10 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/smart_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/smart_OVRA.h"
 
 namespace ns_Velkit {
 

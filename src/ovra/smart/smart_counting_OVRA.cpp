@@ -14,10 +14,10 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_json_tables.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/smart_OVRA.h"
+#include "src/ovra/request/ovra_json_tables.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/smart_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/smart_OVRA.h"
-#include "src/ovra/smart_linkage.h"
-#include "src/ovra/smart_monitor_json.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/smart/smart_OVRA.h"
+#include "src/ovra/smart/smart_linkage.h"
+#include "src/ovra/smart/smart_monitor_json.h"
 
 namespace ns_Velkit {
 

@@ -6,11 +6,11 @@
 
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/smart_OVRA.h"
-#include "src/ovra/smart_linkage.h"
-#include "src/ovra/smart_monitor_json.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/smart_OVRA.h"
+#include "src/ovra/smart/smart_linkage.h"
+#include "src/ovra/smart/smart_monitor_json.h"
 
 namespace ns_Velkit {
 

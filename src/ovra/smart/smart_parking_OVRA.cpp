@@ -9,11 +9,11 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/smart_OVRA.h"
-#include "src/ovra/unfiled_lists.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/smart_OVRA.h"
+#include "src/ovra/system/unfiled_lists.h"
 
 namespace ns_Velkit {
 

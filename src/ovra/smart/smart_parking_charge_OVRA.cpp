@@ -17,11 +17,11 @@
 #include "src/core/QueryLists.h"
 #include "src/core/alarm_data_tree.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/smart_OVRA.h"
-#include "src/ovra/smart_query.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/smart_OVRA.h"
+#include "src/ovra/smart/smart_query.h"
 
 namespace ns_Velkit {
 

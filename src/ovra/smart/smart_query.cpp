@@ -1,14 +1,14 @@
-#include "src/ovra/smart_query.h"
+#include "src/ovra/smart/smart_query.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

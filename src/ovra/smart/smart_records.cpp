@@ -3,7 +3,7 @@
 // with an alarm's related data are released as that data is.
 #include "common/bp/mem_management.h"
 #include "src/core/alarm_data_tree.h"
-#include "src/event/ovra_event_records.h"
+#include "src/ovra/media/ovra_event_records.h"
 
 namespace ns_Velkit {
 

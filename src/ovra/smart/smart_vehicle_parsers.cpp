@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "common/bp/log_writer.h"
-#include "src/event/push_body.h"
-#include "src/event/push_readers.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/media/push_body.h"
+#include "src/ovra/media/push_readers.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -9,9 +9,9 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/unfiled_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -1,6 +1,6 @@
 // IO area: alarm input switches, alarm output switches and their channel
 // details, manual alarms.
-#include "src/ovra/io_OVRA.h"
+#include "src/ovra/system/io_OVRA.h"
 
 #include <cjson/cJSON.h>
 
@@ -12,9 +12,9 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

@@ -5,7 +5,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_area_stubs.h"
+#include "src/ovra/request/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 

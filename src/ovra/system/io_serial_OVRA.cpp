@@ -8,9 +8,9 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/io_OVRA.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/system/io_OVRA.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

@@ -1,1 +1,1 @@
-#include "src/ovra/network_OVRA.h"
+#include "src/ovra/system/network_OVRA.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "base/velkit_def.h"
-#include "src/ovra/ovra_area_stubs.h"
+#include "common/bp/velkit_def.h"
+#include "src/ovra/request/ovra_area_stubs.h"
 
 namespace ns_Velkit {
 

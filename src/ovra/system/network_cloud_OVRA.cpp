@@ -12,10 +12,10 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/network_OVRA.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/ovra_rsa_retry.h"
+#include "src/ovra/system/network_OVRA.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/request/ovra_rsa_retry.h"
 
 namespace ns_Velkit {
 

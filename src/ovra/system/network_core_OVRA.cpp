@@ -1,10 +1,10 @@
 // Network area: the telnet switch, the client's outside address and the
 // cloud activation code.
-#include "src/ovra/network_OVRA.h"
+#include "src/ovra/system/network_OVRA.h"
 
 #include "base/json_func.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
 

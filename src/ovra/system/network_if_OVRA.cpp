@@ -6,9 +6,9 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/network_OVRA.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/system/network_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

@@ -1,1 +1,1 @@
-#include "src/ovra/security_OVRA.h"
+#include "src/ovra/system/security_OVRA.h"

@@ -8,8 +8,8 @@
 
 #include "KorvalSDK.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_area_stubs.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_area_stubs.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

@@ -11,10 +11,10 @@
 #include "base/velkit_func.h"
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/security_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/security_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -9,10 +9,10 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/security_OVRA.h"
-#include "src/ovra/security_requests.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/system/security_OVRA.h"
+#include "src/ovra/system/security_requests.h"
 
 namespace ns_Velkit {
 

@@ -1,1 +1,1 @@
-#include "src/ovra/storage_OVRA.h"
+#include "src/ovra/system/storage_OVRA.h"

@@ -1,1 +1,1 @@
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/system/system_OVRA.h"

@@ -13,10 +13,10 @@
 #include "common/bp/mem_management.h"
 #include "src/core/korval_errors.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/ovra_rsa_retry.h"
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/request/ovra_rsa_retry.h"
+#include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 

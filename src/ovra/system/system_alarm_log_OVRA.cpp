@@ -12,10 +12,10 @@
 #include "common/bp/log_writer.h"
 #include "src/core/alarm_data_tree.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 

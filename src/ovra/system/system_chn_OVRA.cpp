@@ -4,9 +4,9 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/system_OVRA.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/system_OVRA.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
 

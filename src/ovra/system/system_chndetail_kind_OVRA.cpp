@@ -10,10 +10,10 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/system_OVRA.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/system/system_OVRA.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
 

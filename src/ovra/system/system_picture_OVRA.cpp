@@ -7,8 +7,8 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -8,11 +8,11 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_plan_results.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/ovra_week_plan.h"
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/request/ovra_plan_results.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/request/ovra_week_plan.h"
+#include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 

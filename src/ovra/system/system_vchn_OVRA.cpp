@@ -8,10 +8,10 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/ovra_rsa_retry.h"
-#include "src/ovra/system_OVRA.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/request/ovra_rsa_retry.h"
+#include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 

@@ -1,1 +1,1 @@
-#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/system/unfiled_OVRA.h"

@@ -12,8 +12,8 @@
 #include "KorvalSDK.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/ovra_area_stubs.h"
-#include "src/ovra/ovra_record_traits.h"
+#include "src/ovra/request/ovra_area_stubs.h"
+#include "src/ovra/request/ovra_record_traits.h"
 
 namespace ns_Velkit {
 

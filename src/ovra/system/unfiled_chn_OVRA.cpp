@@ -8,11 +8,11 @@
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/ovra/ovra_manager.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/unfiled_OVRA.h"
-#include "src/ovra/unfiled_chn_records.h"
+#include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/unfiled_OVRA.h"
+#include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
 

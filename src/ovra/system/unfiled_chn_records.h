@@ -7,7 +7,7 @@
 #include <list>
 
 #include "src/core/BaseQuery.h"
-#include "src/ovra/ovra_manager.h"
+#include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 

@@ -10,11 +10,11 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/ovra_download.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/unfiled_OVRA.h"
-#include "src/ovra/unfiled_lists.h"
+#include "src/ovra/request/ovra_download.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/system/unfiled_OVRA.h"
+#include "src/ovra/system/unfiled_lists.h"
 
 namespace ns_Velkit {
 

@@ -10,8 +10,8 @@
 
 #include "KorvalSDK.h"
 #include "src/core/BaseQuery.h"
-#include "src/ovra/ovra_mapping.h"
-#include "src/ovra/ovra_request.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
 

@@ -4,7 +4,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/korval_errors.h"
-#include "src/ovra/unfiled_lists.h"
+#include "src/ovra/system/unfiled_lists.h"
 
 namespace ns_Velkit {
 

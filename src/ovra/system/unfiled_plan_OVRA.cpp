@@ -7,10 +7,10 @@
 #include "base/json_func.h"
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
-#include "src/ovra/ovra_request.h"
-#include "src/ovra/ovra_request_read.h"
-#include "src/ovra/ovra_week_plan.h"
-#include "src/ovra/unfiled_OVRA.h"
+#include "src/ovra/request/ovra_request.h"
+#include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/request/ovra_week_plan.h"
+#include "src/ovra/system/unfiled_OVRA.h"
 
 namespace ns_Velkit {
 

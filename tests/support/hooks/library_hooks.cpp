@@ -3,16 +3,16 @@
 // and benchmarks link (korval_internal), never into the shipped library.
 #include <arpa/inet.h>
 
-#include "base/velkit_def.h"
+#include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/log_writer_state.h"
 #include "common/bp/mem_tracker.h"
 #include "src/core/login_manager.h"
 #include "src/core/sdk_lifecycle.h"
-#include "src/event/TCPSocket.h"
+#include "src/net/TCPSocket.h"
 #include "src/event/tms_thread.h"
-#include "src/onvif/NetOnvif.h"
-#include "src/ovra/network_OVRA.h"
+#include "src/onvif/device/NetOnvif.h"
+#include "src/ovra/system/network_OVRA.h"
 
 // ---------------------------------------------------------------- log writer
 

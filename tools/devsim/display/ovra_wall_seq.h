@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "devsim.h"
-#include "ovra_accounts.h"
+#include "system/ovra_accounts.h"
 #include "ovra_walls.h"
 
 namespace devsim {

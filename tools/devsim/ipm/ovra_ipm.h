@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "devsim.h"
-#include "ovra_accounts.h"
+#include "system/ovra_accounts.h"
 
 namespace devsim {
 

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "devsim.h"
-#include "ovra_device.h"
+#include "request/ovra_device.h"
 
 namespace devsim {
 

@@ -1,14 +1,14 @@
 #include "ovra_device.h"
 #include "auth_params.h"
-#include "ovra_accounts.h"
-#include "ovra_monitors.h"
-#include "ovra_vehicles.h"
-#include "ovra_counting.h"
-#include "ovra_walls.h"
-#include "ovra_parking.h"
-#include "ovra_wall_maps.h"
-#include "ovra_led.h"
-#include "ovra_peoplelib.h"
+#include "system/ovra_accounts.h"
+#include "smart/ovra_monitors.h"
+#include "smart/ovra_vehicles.h"
+#include "smart/ovra_counting.h"
+#include "display/ovra_walls.h"
+#include "smart/ovra_parking.h"
+#include "display/ovra_wall_maps.h"
+#include "display/ovra_led.h"
+#include "smart/ovra_peoplelib.h"
 
 #include <cjson/cJSON.h>
 #include <openssl/bn.h>

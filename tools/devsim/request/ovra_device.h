@@ -31,18 +31,18 @@
 #include <vector>
 
 #include "devsim.h"
-#include "ovra_firmware.h"
-#include "ovra_ipm.h"
-#include "ovra_pacs.h"
-#include "ovra_parking.h"
-#include "ovra_passrecords.h"
-#include "ovra_searches.h"
-#include "ovra_vms.h"
-#include "ovra_wall_play.h"
-#include "ovra_wall_seq.h"
-#include "ovra_wall_vled.h"
-#include "ovra_wall_ports.h"
-#include "ovra_wall_audio.h"
+#include "system/ovra_firmware.h"
+#include "ipm/ovra_ipm.h"
+#include "acs/ovra_pacs.h"
+#include "smart/ovra_parking.h"
+#include "smart/ovra_passrecords.h"
+#include "smart/ovra_searches.h"
+#include "system/ovra_vms.h"
+#include "display/ovra_wall_play.h"
+#include "display/ovra_wall_seq.h"
+#include "display/ovra_wall_vled.h"
+#include "display/ovra_wall_ports.h"
+#include "display/ovra_wall_audio.h"
 
 namespace devsim {
 
