@@ -363,11 +363,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "ffmpeg is not installed (scripts/deps.sh installs it)\n");
         return 1;
     }
-    char szDir[] = "/tmp/korval_live_bench.XXXXXX";
-    if (mkdtemp(szDir) == nullptr) {
+    const bench::ScratchDir scratch("korval_live_bench");
+    if (scratch.path().empty()) {
         return 1;
     }
-    const std::string strDir = szDir;
+    const std::string &strDir = scratch.path();
     // Long enough for a run's start-up, settling and window; noise keeps the
     // encoder at its rate.
     const std::string strClip = strDir + "/hd.mp4";
@@ -416,7 +416,7 @@ int main(int argc, char **argv)
             stream.usDevicePort = static_cast<uint16_t>(uPort);
         }
     }
-    LOG_SetPath(szDir);
+    LOG_SetPath(strDir.c_str());
     if (!KORVAL_Init()) {
         return 1;
     }
