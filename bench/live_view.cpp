@@ -320,7 +320,7 @@ Figures runFfmpeg(const std::string &strDir, const std::string &strRequestLog, c
     if (children.empty()) {
         f.udwMinFrames = 0;
     }
-    f.dCpuPerStream = dCpu / dWindow / iStreams;
+    f.dCpuPerStream = children.empty() ? 0 : dCpu / dWindow / static_cast<double>(children.size());
     return f;
 }
 
