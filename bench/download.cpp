@@ -157,11 +157,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "ffmpeg is not installed (scripts/deps.sh installs it)\n");
         return 1;
     }
-    char szDir[] = "/tmp/korval_download_bench.XXXXXX";
-    if (mkdtemp(szDir) == nullptr) {
+    const bench::ScratchDir scratch("korval_download_bench");
+    if (scratch.path().empty()) {
         return 1;
     }
-    const std::string strDir = szDir;
+    const std::string &strDir = scratch.path();
     const std::string strClip = strDir + "/clip.mp4";
     // Noise keeps the encoder at its rate.
     const std::string strMake = "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=25 "
@@ -172,7 +172,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::vector<std::string> clipFrames = framesOf(strClip);
-    LOG_SetPath(szDir);
+    LOG_SetPath(strDir.c_str());
     pid_t rtspPid = -1;
     const uint16_t usRtsp = bench::startRtsp(strDir, {"--file", strClip}, rtspPid);
     if (usRtsp == 0) {

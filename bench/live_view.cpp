@@ -57,8 +57,10 @@ constexpr double kTarget = 0.8;
 constexpr int kFps = 25;
 constexpr int kSettleSeconds = 1;
 // A stream counts as whole when it delivered this many fewer frames than the
-// window holds at most (the window's two edges).
+// window holds at most (the window's two edges); ffmpeg's count comes from
+// its progress reports, written every 0.1 s.
 constexpr int kEdgeFrames = 2;
+constexpr int kFfmpegEdgeFrames = kEdgeFrames + 2 * kFps / 10 + 1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -141,12 +143,13 @@ Figures runLibrary(LPVOID lpUserID, int iStreams, int iSeconds)
         st.dwLinkMode = 1;
         LPVOID lpPlay = KORVAL_RealPlay(lpUserID, &st, nullptr, nullptr);
         if (lpPlay == nullptr || !KORVAL_SetPlayParseCB(lpPlay, onParse, 1, counters.back().get())) {
+            // The run counts as failed (fewer streams than asked); the rest are not tried.
             fprintf(stderr, "the library's live view %d did not start: %u\n", i, KORVAL_GetLastError());
             if (lpPlay != nullptr) {
                 KORVAL_StopRealPlay(lpPlay);
             }
             counters.pop_back();
-            continue;
+            break;
         }
         plays.push_back(lpPlay);
     }
@@ -195,8 +198,8 @@ Figures runLibrary(LPVOID lpUserID, int iStreams, int iSeconds)
     if (counters.empty()) {
         f.udwMinFrames = 0;
     }
-    f.dCpuPerStream = dCpu / dWindow / iStreams;
-    f.dBytesPerSecond = static_cast<double>(ullBytes - ullBytesBefore) / dWindow / iStreams;
+    f.dCpuPerStream = plays.empty() ? 0 : dCpu / dWindow / static_cast<double>(plays.size());
+    f.dBytesPerSecond = plays.empty() ? 0 : static_cast<double>(ullBytes - ullBytesBefore) / dWindow / plays.size();
     return f;
 }
 
@@ -262,6 +265,10 @@ Figures runFfmpeg(const std::string &strDir, const std::string &strRequestLog, c
         while (playsOf(strRequestLog) <= plays && secondsSince(start) < 10) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        if (playsOf(strRequestLog) <= plays) {
+            fprintf(stderr, "ffmpeg %d did not start its stream\n", i);
+            break;  // the run counts as failed
+        }
         plays = playsOf(strRequestLog);
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -313,7 +320,7 @@ Figures runFfmpeg(const std::string &strDir, const std::string &strRequestLog, c
     if (children.empty()) {
         f.udwMinFrames = 0;
     }
-    f.dCpuPerStream = dCpu / dWindow / iStreams;
+    f.dCpuPerStream = children.empty() ? 0 : dCpu / dWindow / static_cast<double>(children.size());
     return f;
 }
 
@@ -356,11 +363,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "ffmpeg is not installed (scripts/deps.sh installs it)\n");
         return 1;
     }
-    char szDir[] = "/tmp/korval_live_bench.XXXXXX";
-    if (mkdtemp(szDir) == nullptr) {
+    const bench::ScratchDir scratch("korval_live_bench");
+    if (scratch.path().empty()) {
         return 1;
     }
-    const std::string strDir = szDir;
+    const std::string &strDir = scratch.path();
     // Long enough for a run's start-up, settling and window; noise keeps the
     // encoder at its rate.
     const std::string strClip = strDir + "/hd.mp4";
@@ -374,7 +381,8 @@ int main(int argc, char **argv)
     }
     pid_t rtspPid = -1;
     const std::string strRequestLog = strDir + "/requests.log";
-    const uint16_t usRtsp = bench::startRtsp(strDir, {"--file", strClip, "--request-log", strRequestLog}, rtspPid);
+    const uint16_t usRtsp =
+        bench::startRtsp(strDir, {"--file", strClip, "--request-log", strRequestLog, "--unshared"}, rtspPid);
     if (usRtsp == 0) {
         fprintf(stderr, "the RTSP server did not start (scripts/deps.sh installs GStreamer)\n");
         return 1;
@@ -408,7 +416,7 @@ int main(int argc, char **argv)
             stream.usDevicePort = static_cast<uint16_t>(uPort);
         }
     }
-    LOG_SetPath(szDir);
+    LOG_SetPath(strDir.c_str());
     if (!KORVAL_Init()) {
         return 1;
     }
@@ -431,7 +439,7 @@ int main(int argc, char **argv)
             bWhole = bWhole && bLibOk;
             // A comparison with an ffmpeg that did not get the whole window says nothing.
             bSound = bSound && ffm.udwStreams == static_cast<uint32_t>(iStreams) &&
-                     ffm.udwMinFrames + kEdgeFrames >= static_cast<uint32_t>(kFps * iSeconds);
+                     ffm.udwMinFrames + kFfmpegEdgeFrames >= static_cast<uint32_t>(kFps * iSeconds);
             if (iStreams == 16) {
                 bMet = bMet && dRatio > 0 && dRatio <= kTarget;
             }

@@ -1,5 +1,6 @@
-// What the media benchmarks share: the RTSP server of the tests as a child
-// process on 127.0.0.1, and a login to devsim's Ovra device.
+// What the media benchmarks share: a scratch directory under /tmp, the RTSP
+// server of the tests as a child process on 127.0.0.1, and a login to
+// devsim's Ovra device.
 #pragma once
 
 #include <signal.h>
@@ -8,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -19,6 +22,33 @@
 extern char **environ;
 
 namespace bench {
+
+// A directory of its own under /tmp (recordings, files written, logs),
+// removed with all it holds when the bench leaves the scope, on every way
+// out of main. Its path is empty when it could not be made.
+class ScratchDir {
+public:
+    explicit ScratchDir(const char *pszPrefix)
+    {
+        std::string strTemplate = std::string("/tmp/") + pszPrefix + ".XXXXXX";
+        if (mkdtemp(&strTemplate[0]) != nullptr) {
+            m_strPath = strTemplate;
+        }
+    }
+    ~ScratchDir()
+    {
+        if (!m_strPath.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_strPath, ec);
+        }
+    }
+    ScratchDir(const ScratchDir &) = delete;
+    ScratchDir &operator=(const ScratchDir &) = delete;
+    const std::string &path() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+};
 
 // tests/media/rtsp_server.py with extra arguments; its port, or 0 when it
 // did not come up.

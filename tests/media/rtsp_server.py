@@ -20,8 +20,9 @@ with Digest or Basic authentication when --user is given. With --request-log,
 each PLAY, PAUSE, TEARDOWN, GET_PARAMETER and OPTIONS the server carried out
 is appended to that file as one line: the method and the path. With
 --session-timeout the server's sessions time out after that many seconds
-(60 by default). The bound port is written to --port-file once the server
-listens. It ends on SIGTERM, when its
+(60 by default). With --unshared every client gets a pipeline of its own
+(a slow client then holds up no other). The bound port is written to
+--port-file once the server listens. It ends on SIGTERM, when its
 parent goes away, or after --lifetime seconds.
 
 Exit code 77: the GStreamer Python bindings or plugins are missing.
@@ -94,6 +95,7 @@ def main():
     parser.add_argument("--lifetime", type=int, default=600)
     parser.add_argument("--request-log")
     parser.add_argument("--session-timeout", type=int)
+    parser.add_argument("--unshared", action="store_true")
     args = parser.parse_args()
 
     Gst.init(None)
@@ -126,7 +128,7 @@ def main():
         else:
             factory = GstRtspServer.RTSPMediaFactory()
         factory.set_launch(launch)
-        factory.set_shared(path not in ("/file", "/fastfile", "/talk"))
+        factory.set_shared(not args.unshared and path not in ("/file", "/fastfile", "/talk"))
         if path == "/fastfile":
             # Without a clock the pipeline runs as fast as its sinks take it.
             factory.connect("media-configure", lambda _f, media: media.get_element().get_parent().use_clock(None))
