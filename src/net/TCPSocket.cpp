@@ -438,8 +438,7 @@ int32_t CTcpAcceptThread::handOff(sdk_threadpool_t *pPool, void (*pfnTask)(void 
         pLoop->pWaitingPool = nullptr;
         pLoop->paused += Clock::now() - start;
     }
-    // -5: queued, with no worker woken for it; a worker takes it later.
-    return dwRet == SDK_THREADPOOL_THREAD_FAILURE ? 0 : dwRet;
+    return dwRet;
 }
 
 // ---- the client socket
