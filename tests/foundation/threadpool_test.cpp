@@ -293,6 +293,9 @@ TEST(ThreadPool, AHeldWorkerDoesNotHoldUpTheNextTask)
 // it. Run in a child process whose thread creation the kernel refuses.
 TEST(ThreadPool, ATaskNoWorkerCanRunIsRefused)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread checker ends a child of a threaded process that starts a thread";
+#endif
     Gate gate;
     Gate *arg = &gate;
     sdk_threadpool_t *idle = sdk_threadpool_create(2, 4);
