@@ -11,7 +11,7 @@
 //    turn and the best run of each compared. At 8 and 64 senders the alarm
 //    server takes at least as many posts a second as nginx. Every post must
 //    get its answer (nothing from the alarm server, a 200 from nginx) and
-//    every alarm must reach the callback.
+//    every alarm must reach the callback once.
 // 3. Slow senders: 200 connections from a logged-in device that send one
 //    byte of a request and then nothing. An alarm of another device reaches
 //    its callback within 1 s meanwhile, and the slow connections are closed
@@ -292,6 +292,7 @@ bool throughput(uint16_t port)
         uint32_t udwFailed = 0;
         uint32_t udwRefFailed = 0;
         uint32_t udwLost = 0;
+        const uint32_t udwRoundStart = g_udwDelivered.load();
         for (int iRun = 0; iRun < kRunsPerRound; ++iRun) {
             const uint32_t udwBefore = g_udwDelivered.load();
             Posts one = postAll(port, body, round.udwSenders, round.udwPosts, false);
@@ -303,12 +304,18 @@ bool throughput(uint16_t port)
             udwRefFailed += oneRef.udwFailed;
             ref.dPerSecond = std::max(ref.dPerSecond, oneRef.dPerSecond);
         }
+        // One alarm, one callback: more callbacks than posts is a fault too
+        // (the last nginx run gave late ones the time to come).
+        const uint32_t udwPosted = kRunsPerRound * round.udwPosts;
+        const uint32_t udwRoundDelivered = g_udwDelivered.load() - udwRoundStart;
+        const uint32_t udwSurplus = udwRoundDelivered > udwPosted ? udwRoundDelivered - udwPosted : 0;
         const double dRatio = sdk.dPerSecond / ref.dPerSecond;
-        const bool bOk = udwLost == 0 && udwFailed == 0 && udwRefFailed == 0 && (!round.bGoal || dRatio >= 1.0);
-        printf("%2u senders, %d x %u posts: alarm server %.0f posts/s (%u without their answer, %u not delivered), "
-               "nginx %.0f posts/s (%u without their answer): %.2f of nginx%s%s\n",
-               round.udwSenders, kRunsPerRound, round.udwPosts, sdk.dPerSecond, udwFailed, udwLost, ref.dPerSecond,
-               udwRefFailed, dRatio, round.bGoal ? " (goal 1.00 or more)" : "", bOk ? "" : "  MISSED");
+        const bool bOk = udwLost == 0 && udwSurplus == 0 && udwFailed == 0 && udwRefFailed == 0 &&
+                         (!round.bGoal || dRatio >= 1.0);
+        printf("%2u senders, %d x %u posts: alarm server %.0f posts/s (%u without their answer, %u not delivered, "
+               "%u delivered twice), nginx %.0f posts/s (%u without their answer): %.2f of nginx%s%s\n",
+               round.udwSenders, kRunsPerRound, round.udwPosts, sdk.dPerSecond, udwFailed, udwLost, udwSurplus,
+               ref.dPerSecond, udwRefFailed, dRatio, round.bGoal ? " (goal 1.00 or more)" : "", bOk ? "" : "  MISSED");
         bMet = bMet && bOk;
     }
     return bMet;

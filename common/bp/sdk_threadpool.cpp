@@ -110,13 +110,13 @@ int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *ar
     if (err == SDK_THREADPOOL_QUEUE_FULL || err == SDK_THREADPOOL_SHUTDOWN) {
         KV_FREE(copy);
     }
-    if (pool->lock.Unlock() != 0) {
-        err = SDK_THREADPOOL_THREAD_FAILURE;
-    }
-    // The worker is woken once the lock is free, so that it does not wake
-    // only to wait for it.
-    if (bQueued && pool->notify.WakeOne() != 0) {
-        err = SDK_THREADPOOL_THREAD_FAILURE;
+    // A queued task runs and frees its copy: whatever the unlock or the
+    // wake-up answer, the caller is told it was queued, so that it does not
+    // take back what the task still owns. The worker is woken once the lock
+    // is free, so that it does not wake only to wait for it.
+    (void)pool->lock.Unlock();
+    if (bQueued) {
+        (void)pool->notify.WakeOne();
     }
     return err;
 }

@@ -52,6 +52,9 @@ struct sdk_threadpool_t {
 };
 
 sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size);
+// 0 when the task is queued: it runs. Otherwise it is not, and the code says
+// why: -1 bad arguments or no memory, -2 lock, -3 queue full, -4 shut down,
+// -5 no worker could be started for it.
 int32_t sdk_threadpool_add(sdk_threadpool_t *pool, void (*function)(void *), const void *argument, uint32_t size);
 // The same, but a full queue is waited out instead of refused: the caller
 // sleeps until a worker takes a task and the new one fits. It gives up only

@@ -285,10 +285,10 @@ void CTcpAcceptThread::runLoop(Loop &loop)
         expireConnections(loop);
     }
     // Connections still being read end with the server.
+    m_udwReading -= loop.connections.size();
     for (Connection &conn : loop.connections) {
         sock_close(conn.sock);
     }
-    m_udwReading -= loop.connections.size();
     loop.connections.clear();
     t_pLoop = nullptr;
 }
@@ -401,9 +401,11 @@ void CTcpAcceptThread::endConnection(Loop &loop, Connection &conn, RequestEnd en
     stRequest.enEnd = enEnd;
     stRequest.enState = conn.reader.state();
     stRequest.pRequest = &conn.reader.request();
+    // Its reading is over before the callee closes it: a peer that sees
+    // the close sees the count without it.
+    --m_udwReading;
     onRequest(stRequest);
     loop.connections.erase(conn.self);
-    --m_udwReading;
     if (!m_bStopping && loop.connections.size() < maxPerLoop()) {
         watchListener(loop, true);
     }
@@ -438,8 +440,7 @@ int32_t CTcpAcceptThread::handOff(sdk_threadpool_t *pPool, void (*pfnTask)(void 
         pLoop->pWaitingPool = nullptr;
         pLoop->paused += Clock::now() - start;
     }
-    // -5: queued, with no worker woken for it; a worker takes it later.
-    return dwRet == SDK_THREADPOOL_THREAD_FAILURE ? 0 : dwRet;
+    return dwRet;
 }
 
 // ---- the client socket

@@ -116,8 +116,9 @@ protected:
     // Queues a task on a pool for a request that was read; a full queue is
     // waited out, and the reading of every other connection waits with it,
     // so that senders slow down instead of losing what they sent. Their
-    // deadlines do not run meanwhile. 0, or the pool's code when it shuts
-    // down or the server stops.
+    // deadlines do not run meanwhile. 0 when queued; else the pool's code
+    // (it shuts down, the server stops, no worker could be started), and
+    // the task's argument is still the caller's.
     int32_t handOff(sdk_threadpool_t *pPool, void (*pfnTask)(void *), const void *pArg, uint32_t udwSize);
 
 private:

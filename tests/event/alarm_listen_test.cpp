@@ -1,6 +1,7 @@
 // The alarm listener end to end over 127.0.0.1: KORVAL_StartAlarmListen
 // binds exactly the address and port given, a logged-in device's post
 // reaches the listen callback, and what it refuses.
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -114,18 +115,23 @@ TEST_F(AlarmListenServer, ThePostedAlarmReachesTheCallbackWithItsSender)
         postFrom(port, alarmBody(c.pszType, c.iSrcType, 5, 1700000000123LL));
     }
     ASSERT_TRUE(waitSeen(3));
+    // Each post is a connection of its own, parsed by whichever worker is
+    // free: the callbacks may come in any order.
     std::vector<ListenSeen> got = seen();
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(cases[i].pszType);
-        EXPECT_EQ(got[i].strSender, "127.0.0.1");
-        EXPECT_EQ(got[i].udwSenderSrcID, cases[i].udwSenderSrcID);
-        EXPECT_EQ(got[i].stAlarm.udwAlarmType, cases[i].udwCode);
-        EXPECT_EQ(got[i].stAlarm.dwAlarmSrcType, cases[i].iSrcType);
-        EXPECT_EQ(got[i].stAlarm.dwAlarmSrcID, 5);
-        EXPECT_EQ(got[i].stAlarm.ddwTimeStamp, 1700000000123LL);
-        EXPECT_EQ(got[i].lpBuf, nullptr);
-        EXPECT_EQ(got[i].udwBufLen, 0u);
-        EXPECT_EQ(got[i].lpUserData, &iUser);
+    ASSERT_EQ(got.size(), 3u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszType);
+        auto it = std::find_if(got.begin(), got.end(),
+                               [&c](const ListenSeen &s) { return s.stAlarm.udwAlarmType == c.udwCode; });
+        ASSERT_NE(it, got.end());
+        EXPECT_EQ(it->strSender, "127.0.0.1");
+        EXPECT_EQ(it->udwSenderSrcID, c.udwSenderSrcID);
+        EXPECT_EQ(it->stAlarm.dwAlarmSrcType, c.iSrcType);
+        EXPECT_EQ(it->stAlarm.dwAlarmSrcID, 5);
+        EXPECT_EQ(it->stAlarm.ddwTimeStamp, 1700000000123LL);
+        EXPECT_EQ(it->lpBuf, nullptr);
+        EXPECT_EQ(it->udwBufLen, 0u);
+        EXPECT_EQ(it->lpUserData, &iUser);
     }
 }
 

@@ -1,4 +1,13 @@
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <atomic>
 #include <chrono>
@@ -277,6 +286,54 @@ TEST(ThreadPool, AHeldWorkerDoesNotHoldUpTheNextTask)
     openGate(gate);
     EXPECT_EQ(sdk_threadpool_destroy(pool, 1), 0);
     EXPECT_EQ(gate.ran, 2);
+}
+
+// Where no thread may start, a task is queued only when a worker already
+// exists to run it; a pool without one refuses it (-5) and the caller keeps
+// it. Run in a child process whose thread creation the kernel refuses.
+TEST(ThreadPool, ATaskNoWorkerCanRunIsRefused)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread checker ends a child of a threaded process that starts a thread";
+#endif
+    Gate gate;
+    Gate *arg = &gate;
+    sdk_threadpool_t *idle = sdk_threadpool_create(2, 4);
+    sdk_threadpool_t *busy = sdk_threadpool_create(2, 4);
+    ASSERT_NE(idle, nullptr);
+    ASSERT_NE(busy, nullptr);
+    ASSERT_EQ(sdk_threadpool_add(busy, blockingTask, &arg, sizeof(arg)), 0);
+    while (gate.started < 1) {
+        std::this_thread::yield();
+    }
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        struct sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        struct sock_fprog prog = {static_cast<unsigned short>(sizeof(filter) / sizeof(filter[0])), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0) {
+            _exit(2);
+        }
+        // The child has only this thread: the busy pool's worker stayed
+        // behind, and the pool's books still count it.
+        const int32_t dwIdle = sdk_threadpool_add(idle, countingTask, &arg, sizeof(arg));
+        const int32_t dwBusy = sdk_threadpool_add(busy, countingTask, &arg, sizeof(arg));
+        const bool bKept = idle->count == 0 && busy->count == 1;
+        _exit(dwIdle == SDK_THREADPOOL_THREAD_FAILURE && dwBusy == 0 && bKept && gate.ran == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    openGate(gate);
+    EXPECT_EQ(sdk_threadpool_destroy(busy, 1), 0);
+    EXPECT_EQ(sdk_threadpool_destroy(idle, 1), 0);
 }
 
 }  // namespace
