@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "KorvalSDK.h"
 #include "support/hooks/skyrelay_script.h"
@@ -18,6 +19,9 @@ namespace {
 
 TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
 {
+    // A sanitizer starts a helper thread of its own with the first thread
+    // the process makes: that one is not the library's.
+    std::thread([] {}).join();
     const size_t udwThreadsBefore = korval_test::threadCount();
     ASSERT_EQ(KORVAL_Init(), TRUE);
     CloudScript script;
