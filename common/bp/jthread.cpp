@@ -294,6 +294,22 @@ int32_t JThread::Kill()
     return 0;
 }
 
+void JThread::WaitEnded()
+{
+    if (!m_bMutexesReady) {
+        return;  // never started
+    }
+    std::shared_ptr<RunState> run;
+    {
+        JMutexAutoLock lock(m_runningMutex);
+        run = m_pRun;
+    }
+    if (run) {
+        std::unique_lock<std::mutex> runLock(run->mutex);
+        run->finishedCv.wait(runLock, [&] { return run->finished; });
+    }
+}
+
 bool JThread::IsRunning()
 {
     if (!m_bMutexesReady) {

@@ -83,6 +83,10 @@ public:
     // does not return in time is detached (POSIX offers no safe way to end it)
     // and the object is reset so that it can be started again.
     int32_t Kill();
+    // Waits, however long it takes, until the current run has returned by
+    // itself (a thread told to end through its own flag); at once when none
+    // runs. The thread is reaped by the next Start or Kill.
+    void WaitEnded();
     bool IsRunning();
     int32_t GetReturnValue();
 

@@ -1,8 +1,6 @@
 #include "src/core/p2pLogin_thread.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
@@ -335,9 +333,7 @@ CVudAdaice *CP2PLoginThread::takeSession()
 void CP2PLoginThread::stopAndWait()
 {
     m_bStop.store(true);
-    while (IsRunning()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    WaitEnded();
     m_bStop.store(false);
 }
 

@@ -1,14 +1,17 @@
 // Clean-up while a cloud login's workers are still on their way: they end
-// before the context goes, and nothing of them is left.
+// before the context goes, and nothing of them is left, neither their
+// threads nor the reaper that was waiting for them.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "KorvalSDK.h"
 #include "support/hooks/skyrelay_script.h"
 #include "src/core/login_manager.h"
 #include "src/core/sigleObject.h"
 #include "support/cloud_fixture.h"
+#include "support/thread_count.h"
 
 using namespace ns_Velkit;
 
@@ -16,6 +19,10 @@ namespace {
 
 TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
 {
+    // A sanitizer starts a helper thread of its own with the first thread
+    // the process makes: that one is not the library's.
+    std::thread([] {}).join();
+    const size_t udwThreadsBefore = korval_test::threadCount();
     ASSERT_EQ(KORVAL_Init(), TRUE);
     CloudScript script;
     script.vecAccounts.resize(1);
@@ -41,9 +48,12 @@ TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 114u);
     ASSERT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
+    EXPECT_NE(s_pSingleObj->m_pDevLoginMgrThread, nullptr);  // the reaper came with the manager
+    EXPECT_GT(korval_test::threadCount(), udwThreadsBefore);
 
     EXPECT_EQ(KORVAL_Cleanup(), TRUE);
     EXPECT_EQ(s_pSingleObj, nullptr);
+    EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore);
     // Every connection the workers opened was closed by them.
     CloudJournal journal = SKYRELAY_JournalForTesting();
     EXPECT_EQ(journal.udwDisconnects, journal.udwConnects);

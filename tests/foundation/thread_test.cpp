@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "common/bp/jthread.h"
@@ -137,6 +138,29 @@ TEST(JThreadLifecycle, ThreadIgnoringStopIsDetachedAndObjectRestarts)
     while (t.finished < 2) {
         std::this_thread::yield();
     }
+    EXPECT_EQ(t.Kill(), 0);
+}
+
+// A thread told to end through a flag of its own: the wait returns once it
+// has ended, however long that takes, and the thread is reaped at once.
+TEST(JThreadLifecycle, WaitEndedReturnsOnceTheRunHasReturned)
+{
+    StubbornThread t;
+    t.WaitEnded();  // never started: at once
+    ASSERT_EQ(t.Start(), 0);
+    while (t.runs == 0) {
+        std::this_thread::yield();
+    }
+    std::thread letGo([&] {
+        // Longer than the grace of a kill.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * JThread::kKillGraceMs));
+        t.letGo = true;
+    });
+    t.WaitEnded();
+    EXPECT_EQ(t.finished, 1);
+    EXPECT_FALSE(t.IsRunning());
+    t.WaitEnded();  // ended already: at once
+    letGo.join();
     EXPECT_EQ(t.Kill(), 0);
 }
 
