@@ -547,6 +547,42 @@ constexpr AlarmCondTexts kFaceCursorCondTexts = {"get Alarm Describes fail,enTyp
 constexpr AlarmCondTexts kVehicleCursorCondTexts = {"fail,enType is invaild,retcode: %d, url: %s",
                                                     "fail,enSubType is invaild,retcode: %d, url: %s"};
 
+// A page of records after an offset: the conditions' body, the request, and
+// the page's list (the key pszList) handed to queue(pArray).
+template <typename Queue>
+uint32_t offsetQuery(COvraBase &area, const char *pszPath, const SmartQueryCond &stCond, ListQueryResult &stResult,
+                     const char *pszList, const char *pszNoList, const OvraCallSite &site, Queue &&queue)
+{
+    std::string strBody;
+    uint32_t udwRet = offsetBody(stCond, kOffsetCondTexts, pszPath, strBody, site);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(site, area, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
+        const cJSON *pArray = nullptr;
+        uint32_t udwPage = offsetPage(pData, stResult, pszList, pszNoList, pArray);
+        return udwPage != 0 ? udwPage : queue(pArray);
+    });
+}
+
+// A page of records after a cursor: queue(pArray, count) for a page that
+// holds any.
+template <typename Queue>
+uint32_t cursorQuery(COvraBase &area, const char *pszPath, const SmartCursorCond &stCond,
+                     const AlarmCondTexts &texts, const char *pszList, const OvraCallSite &site, Queue &&queue)
+{
+    std::string strBody;
+    uint32_t udwRet = cursorBody(stCond, texts, pszPath, strBody, site);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(site, area, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
+        const cJSON *pArray = nullptr;
+        const uint32_t udwNum = cursorPage(pData, pszList, pszPath, pArray);
+        return udwNum == 0 ? 0u : queue(pArray, udwNum);
+    });
+}
+
 }  // namespace
 
 uint32_t CSmartOVRA::getFaceRecordLogList(CFaceRecordDetailList *pList, const SmartQueryCond *pstCond,
@@ -556,21 +592,10 @@ uint32_t CSmartOVRA::getFaceRecordLogList(CFaceRecordDetailList *pList, const Sm
         return ovraNullArgument(
             nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"), OVRA_HERE);
     }
-    const char *pszPath = "/OVRA/V1.0/Smart/Face/PassRecord";
-    std::string strBody;
-    uint32_t udwRet = offsetBody(*pstCond, kOffsetCondTexts, pszPath, strBody, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
-        const cJSON *pArray = nullptr;
-        uint32_t udwPage = offsetPage(pData, *pstResult, "FacePassRecordInfoList",
-                                      "findFaceAlarmLogList, Get alarm log data fail", pArray);
-        if (udwPage != 0) {
-            return udwPage;
-        }
-        return queueFaceRecords(pArray, UINT32_MAX, true, kFaceOffsetTexts, *pList);
-    });
+    return offsetQuery(*this, "/OVRA/V1.0/Smart/Face/PassRecord", *pstCond, *pstResult, "FacePassRecordInfoList",
+                       "findFaceAlarmLogList, Get alarm log data fail", OVRA_HERE, [&](const cJSON *pArray) {
+                           return queueFaceRecords(pArray, UINT32_MAX, true, kFaceOffsetTexts, *pList);
+                       });
 }
 
 uint32_t CSmartOVRA::getFaceRecordLogList_V30(CFaceRecordDetailList *pList, const SmartCursorCond *pstCond)
@@ -578,17 +603,10 @@ uint32_t CSmartOVRA::getFaceRecordLogList_V30(CFaceRecordDetailList *pList, cons
     if (pList == nullptr || pstCond == nullptr) {
         return ovraNullArgument(nullptr, pList == nullptr ? "pList" : "pstFindCond", OVRA_HERE);
     }
-    const char *pszPath = "/OVRA/V1.0/Smart/Face/PassRecordEx";
-    std::string strBody;
-    uint32_t udwRet = cursorBody(*pstCond, kFaceCursorCondTexts, pszPath, strBody, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
-        const cJSON *pArray = nullptr;
-        const uint32_t udwNum = cursorPage(pData, "FacePassRecordInfoList", pszPath, pArray);
-        return udwNum == 0 ? 0u : queueFaceRecords(pArray, udwNum, false, kFaceCursorTexts, *pList);
-    });
+    return cursorQuery(*this, "/OVRA/V1.0/Smart/Face/PassRecordEx", *pstCond, kFaceCursorCondTexts,
+                       "FacePassRecordInfoList", OVRA_HERE, [&](const cJSON *pArray, uint32_t udwNum) {
+                           return queueFaceRecords(pArray, udwNum, false, kFaceCursorTexts, *pList);
+                       });
 }
 
 uint32_t CSmartOVRA::getVehicleRecordList(CVehicleRecordInfoList *pList, const SmartQueryCond *pstCond,
@@ -598,21 +616,11 @@ uint32_t CSmartOVRA::getVehicleRecordList(CVehicleRecordInfoList *pList, const S
         return ovraNullArgument(
             nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"), OVRA_HERE);
     }
-    const char *pszPath = "/OVRA/V1.0/Smart/Vehicle/PassRecord";
-    std::string strBody;
-    uint32_t udwRet = offsetBody(*pstCond, kOffsetCondTexts, pszPath, strBody, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
-        const cJSON *pArray = nullptr;
-        uint32_t udwPage = offsetPage(pData, *pstResult, "VehicleRecognitionRecordDetailInfoList",
-                                      "Get VehicleRecognitionRecordDetailInfoList fail", pArray);
-        if (udwPage != 0) {
-            return udwPage;
-        }
-        return queueVehicleRecords(pArray, UINT32_MAX, kVehicleOffset, *pList);
-    });
+    return offsetQuery(*this, "/OVRA/V1.0/Smart/Vehicle/PassRecord", *pstCond, *pstResult,
+                       "VehicleRecognitionRecordDetailInfoList", "Get VehicleRecognitionRecordDetailInfoList fail",
+                       OVRA_HERE, [&](const cJSON *pArray) {
+                           return queueVehicleRecords(pArray, UINT32_MAX, kVehicleOffset, *pList);
+                       });
 }
 
 uint32_t CSmartOVRA::getVehicleRecordList_V30(CVehicleRecordInfoList *pList, const SmartCursorCond *pstCond)
@@ -620,17 +628,10 @@ uint32_t CSmartOVRA::getVehicleRecordList_V30(CVehicleRecordInfoList *pList, con
     if (pList == nullptr || pstCond == nullptr) {
         return ovraNullArgument(nullptr, pList == nullptr ? "pList" : "pstFindCond", OVRA_HERE);
     }
-    const char *pszPath = "/OVRA/V1.0/Smart/Vehicle/PassRecordEx";
-    std::string strBody;
-    uint32_t udwRet = cursorBody(*pstCond, kVehicleCursorCondTexts, pszPath, strBody, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
-        const cJSON *pArray = nullptr;
-        const uint32_t udwNum = cursorPage(pData, "VehiclePassRecordInfoList", pszPath, pArray);
-        return udwNum == 0 ? 0u : queueVehicleRecords(pArray, udwNum, kVehicleCursor, *pList);
-    });
+    return cursorQuery(*this, "/OVRA/V1.0/Smart/Vehicle/PassRecordEx", *pstCond, kVehicleCursorCondTexts,
+                       "VehiclePassRecordInfoList", OVRA_HERE, [&](const cJSON *pArray, uint32_t udwNum) {
+                           return queueVehicleRecords(pArray, udwNum, kVehicleCursor, *pList);
+                       });
 }
 
 uint32_t CSmartOVRA::findNonVehRecordList(SmartQueryCond *pstCond, ListQueryResult *pstResult,
