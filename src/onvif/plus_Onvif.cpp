@@ -150,6 +150,18 @@ std::vector<unsigned char> packCells(const SmartSearchCond &stCond)
     return vecBlock;
 }
 
+// The token of a started search.
+uint32_t readSearchToken(const _tpl__StartRecordingSearchResponse &stResp, const std::string &strUrl,
+                         std::string &strToken)
+{
+    if (stResp.SearchToken == nullptr) {
+        KLOG_ERR("No find recording, url : %s", strUrl.c_str());
+        return kOnvifFail;
+    }
+    strToken = stResp.SearchToken;
+    return 0;
+}
+
 // The parts of a StartRecordingSearch request; they live as long as the object.
 class CSearchWire {
 public:
@@ -414,20 +426,11 @@ uint32_t CPlusOnvif::startRecordingSearch(const std::string &strSourceToken, con
     if (stCond.udwStreamIndex == kThirdStream) {
         wire.thirdStream();
     }
-    _tpl__StartRecordingSearchResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Start Recoring Search fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__StartRecordingSearch(pSoap, pszUrl, nullptr, wire.request(), stResp);
-        },
-        [&](struct soap *) -> uint32_t {
-            if (stResp.SearchToken == nullptr) {
-                KLOG_ERR("No find recording, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
-            }
-            strSearchToken = stResp.SearchToken;
-            return 0;
-        });
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__StartRecordingSearch,
+                     *wire.request(), "Start Recoring Search fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__StartRecordingSearchResponse &stResp) {
+                         return readSearchToken(stResp, serviceUrl(), strSearchToken);
+                     });
 }
 
 uint32_t CPlusOnvif::startSmartSearch(const std::string &strSourceToken, const SmartSearchCond &stCond,
@@ -451,20 +454,11 @@ uint32_t CPlusOnvif::startSmartSearch(const std::string &strSourceToken, const S
     if (stCond.udwStreamType == kThirdStream && bTypes) {
         wire.thirdStream();
     }
-    _tpl__StartRecordingSearchResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Start Smart Search fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__StartRecordingSearch(pSoap, pszUrl, nullptr, wire.request(), stResp);
-        },
-        [&](struct soap *) -> uint32_t {
-            if (stResp.SearchToken == nullptr) {
-                KLOG_ERR("No find recording, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
-            }
-            strSearchToken = stResp.SearchToken;
-            return 0;
-        });
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__StartRecordingSearch,
+                     *wire.request(), "Start Smart Search fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__StartRecordingSearchResponse &stResp) {
+                         return readSearchToken(stResp, serviceUrl(), strSearchToken);
+                     });
 }
 
 uint32_t CPlusOnvif::GetRecordingSearchResults(const std::string &strSearchToken, CRecordQryList &list)
