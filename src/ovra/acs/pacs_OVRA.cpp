@@ -6,8 +6,8 @@
 #include "common/bp/log_writer.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/acs/pacs_common.h"
-#include "src/ovra/request/ovra_json_tables.h"
 #include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/smart/smart_query.h"
 #include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
@@ -25,12 +25,7 @@ cJSON *newBody(const OvraCallSite &site)
 
 bool addQueryConds(cJSON *pBody, const QueryCondInfo *pstConds, uint32_t udwNum)
 {
-    static constexpr OvraField kQueryCond[] = {
-        OVRA_I32(QueryCondInfo, dwQryType, "QryType"),
-        OVRA_I32(QueryCondInfo, dwQryCondition, "QryCondition"),
-        OVRA_TEXT(QueryCondInfo, szQryData, "QryData"),
-    };
-    return ovraAddRecords(cJSON_AddArrayToObject(pBody, "QueryInfoList"), pstConds, udwNum, kQueryCond) == 0;
+    return ovraAddQueryInfos(pBody, "QueryInfoList", pstConds, udwNum) == 0;
 }
 
 cJSON *listQueryBody(const QueryCondList &stCond)
@@ -40,15 +35,8 @@ cJSON *listQueryBody(const QueryCondList &stCond)
                  stCond.udwNum);
         return nullptr;
     }
-    // Hand-built: the condition list is left out when there are none.
     cJSON *pBody = cJSON_CreateObject();
-    bool bOk = pBody != nullptr && cJSON_AddNumberToObject(pBody, "Num", stCond.udwNum) != nullptr;
-    if (bOk && stCond.udwNum != 0) {
-        bOk = addQueryConds(pBody, stCond.pstQueryCondList, stCond.udwNum);
-    }
-    bOk = bOk && cJSON_AddNumberToObject(pBody, "Limit", stCond.udwLimit) != nullptr &&
-          cJSON_AddNumberToObject(pBody, "Offset", stCond.udwOffset) != nullptr;
-    if (!bOk) {
+    if (pBody == nullptr || ovraAddQueryCondList(pBody, stCond, "QueryInfoList") != 0) {
         cJSON_Delete(pBody);
         return nullptr;
     }

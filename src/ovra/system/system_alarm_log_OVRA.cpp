@@ -16,14 +16,12 @@
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/smart_query.h"
 #include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-constexpr int32_t kQryAlarmType = 8;
-constexpr int32_t kQryAlarmSubType = 16;
 
 // The alarm-type texts of the conditions: code lists become name lists.
 struct ConditionTexts {
@@ -44,39 +42,15 @@ constexpr OvraField kCursorPage[] = {
     OVRA_U32(AlarmLogFindCondV30, udwDirection, "Direction"),
 };
 
-// "QueryInfos" of the first min(num, 48) conditions; 0, or the converter's
-// code (logged with the 102 of the caller's wrong condition).
-// Hand-built: alarm-type conditions send the names of the codes the caller gave.
+// "QueryInfos" of the first min(num, 48) conditions, alarm-type codes sent
+// as names; a failed conversion is logged with the 102 of the caller's wrong
+// condition and sends nothing.
 uint32_t addAlarmConditions(cJSON *pBody, const QueryCondInfo *pstConds, int32_t dwNum, const ConditionTexts &texts,
                             const char *pszPath)
 {
-    cJSON *pList = cJSON_AddArrayToObject(pBody, "QueryInfos");
     const int32_t dwUsed = std::min<int32_t>(dwNum, KORVAL_MAX_SMART_QUERY_COND_NUM);
-    for (int32_t i = 0; pList != nullptr && i < dwUsed; ++i) {
-        const QueryCondInfo &stCond = pstConds[i];
-        std::string strData(stCond.szQryData, strnlen(stCond.szQryData, sizeof(stCond.szQryData)));
-        if (stCond.dwQryType == kQryAlarmType || stCond.dwQryType == kQryAlarmSubType) {
-            std::string strNames;
-            const bool bSub = stCond.dwQryType == kQryAlarmSubType;
-            uint32_t udwRet = bSub ? COvraManager::getAlarmSubDescribes(strData.c_str(), strNames)
-                                   : COvraManager::getAlarmDescribes(strData.c_str(), strNames);
-            if (udwRet != 0) {
-                KLOG_ERR(bSub ? texts.pszSubTypeFail : texts.pszTypeFail, static_cast<int32_t>(kErrInvalidParam),
-                         pszPath);
-                return udwRet;
-            }
-            strData = strNames;
-        }
-        cJSON *pItem = cJSON_CreateObject();
-        if (pItem == nullptr) {
-            return kErrNoMemory;
-        }
-        cJSON_AddNumberToObject(pItem, "QryType", stCond.dwQryType);
-        cJSON_AddNumberToObject(pItem, "QryCondition", stCond.dwQryCondition);
-        cJSON_AddStringToObject(pItem, "QryData", strData.c_str());
-        cJSON_AddItemToArray(pList, pItem);
-    }
-    return 0;
+    const AlarmCondTexts stTexts{texts.pszTypeFail, texts.pszSubTypeFail, static_cast<int32_t>(kErrInvalidParam)};
+    return ovraAddAlarmQueryInfos(pBody, pstConds, dwUsed > 0 ? static_cast<uint32_t>(dwUsed) : 0u, stTexts, pszPath);
 }
 
 constexpr OvraField kAlarmLog[] = {
