@@ -49,6 +49,7 @@ uint32_t takeBody(cJSON *pBody, uint32_t udwRet, std::string &strBody, const Ovr
     return ovraTakeBody(pBody, true, strBody, site);
 }
 
+// Hand-built (with cursorBody): alarm-type conditions go out as names of the caller's codes.
 // "Limit", "Offset", "Num" (signed), then the conditions with alarm-type
 // codes sent as names. Nothing is sent when a conversion fails.
 uint32_t offsetBody(const SmartQueryCond &stCond, const AlarmCondTexts &texts, const char *pszPath,
@@ -138,6 +139,7 @@ uint32_t cursorPage(const cJSON *pData, const char *pszList, const char *pszPath
 // the bytes, decoded only when 0 < Size < the picture memory, into a block
 // of the decoded size and a zero byte. A picture not decoded reads size 0.
 // 0, or 105 when memory runs out.
+// Hand-built: the picture's Base64 text is read at its announced size and decoded.
 uint32_t readInlinePicture(const cJSON *pNode, const char *pszKey, bool bData, OvraFileInfo &stFile)
 {
     const cJSON *pImage = cJSON_GetObjectItem(pNode, pszKey);
@@ -528,6 +530,7 @@ uint32_t queueStructPage(const cJSON *pData, ListQueryResult &stResult, const ch
 
 // The body of a structured-record read; the caller's Num becomes the
 // conditions sent.
+// Hand-built: the condition count is cut to what is sent before the shared writer adds them.
 uint32_t structBody(SmartQueryCond &stCond, std::string &strBody, const OvraCallSite &site)
 {
     if (stCond.dwNum >= 0) {
@@ -686,6 +689,7 @@ uint32_t CSmartOVRA::getVehicleRecordImage(uint32_t udwRecordID, OvraFileInfo *p
     return getImageFileInfo(path.c_str(), COvraManager::getPicMemSize(), pstFileInfo);
 }
 
+// Hand-built: the picture's Base64 text is read at its announced size and decoded.
 uint32_t CSmartOVRA::getImageFileInfo(const char *pszPath, uint32_t udwLimit, OvraFileInfo *pstFileInfo)
 {
     OVRA_REQUIRE(pstFileInfo);
