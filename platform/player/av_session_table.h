@@ -19,12 +19,22 @@ extern "C" {
 
 namespace kv_av {
 
-// ErrorFn and DataFn are the layer's callbacks; Codes names its answers:
-// kOk, kParam, kNotInit, kState, kNoFreeSession. Session has stop(), which
+// The layer's own answers the table gives.
+struct LayerCodes {
+    int32_t dwOk;
+    int32_t dwParam;
+    int32_t dwNotInit;
+    int32_t dwState;
+    int32_t dwNoFreeSession;
+};
+
+// ErrorFn and DataFn are the layer's callbacks. Session has stop(), which
 // may block.
-template <class Session, class ErrorFn, class DataFn, class Codes>
+template <class Session, class ErrorFn, class DataFn>
 class SessionTable {
 public:
+    explicit SessionTable(const LayerCodes &codes) : m_codes(codes) {}
+
     typedef std::shared_ptr<Session> Ptr;
     // The callbacks of a session that names none of its own.
     struct Defaults {
@@ -35,11 +45,11 @@ public:
     int32_t init(uint32_t udwMaxSessions, const Defaults &defaults, LayerLogFn pfnLog)
     {
         if (udwMaxSessions == 0) {
-            return Codes::kParam;
+            return m_codes.dwParam;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_bInit) {
-            return Codes::kState;
+            return m_codes.dwState;
         }
         m_udwMaxSessions = udwMaxSessions;
         m_defaults = defaults;
@@ -47,7 +57,7 @@ public:
         m_bInit = true;
         avformat_network_init();
         acquireLogHook();
-        return Codes::kOk;
+        return m_codes.dwOk;
     }
 
     // whileLocked() clears what the layer keeps beside the sessions.
@@ -58,7 +68,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_bInit) {
-                return Codes::kNotInit;
+                return m_codes.dwNotInit;
             }
             sessions.swap(m_sessions);
             whileLocked();
@@ -70,7 +80,7 @@ public:
         sessions.clear();
         releaseLogHook();
         avformat_network_deinit();
-        return Codes::kOk;
+        return m_codes.dwOk;
     }
     int32_t cleanup()
     {
@@ -80,10 +90,10 @@ public:
     int32_t setLogLevel(int32_t dwLevel)
     {
         if (dwLevel < 1 || dwLevel > 5) {
-            return Codes::kParam;
+            return m_codes.dwParam;
         }
         m_dwLogLevel.store(dwLevel);
-        return Codes::kOk;
+        return m_codes.dwOk;
     }
 
     void log(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, va_list args)
@@ -117,9 +127,9 @@ public:
     int32_t admitLocked() const
     {
         if (!m_bInit) {
-            return Codes::kNotInit;
+            return m_codes.dwNotInit;
         }
-        return m_sessions.size() >= m_udwMaxSessions ? Codes::kNoFreeSession : Codes::kOk;
+        return m_sessions.size() >= m_udwMaxSessions ? m_codes.dwNoFreeSession : m_codes.dwOk;
     }
 
     Ptr findLocked(uint32_t udwNo) const
@@ -160,6 +170,7 @@ public:
     }
 
 private:
+    const LayerCodes m_codes;
     std::mutex m_mutex;
     bool m_bInit = false;
     uint32_t m_udwMaxSessions = 0;

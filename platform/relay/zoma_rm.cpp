@@ -45,16 +45,8 @@ constexpr size_t kMaxUntimed = 8;
 
 class Session;
 
-struct Codes {
-    static constexpr int32_t kOk = ZOMA_RM_OK;
-    static constexpr int32_t kParam = ZOMA_RM_ERR_PARAM;
-    static constexpr int32_t kNotInit = ZOMA_RM_ERR_NOT_INIT;
-    static constexpr int32_t kState = ZOMA_RM_ERR_STATE;
-    static constexpr int32_t kNoFreeSession = ZOMA_RM_ERR_NO_FREE_SESSION;
-};
-
-typedef kv_av::SessionTable<Session, ZOMA_RM_ErrorCallBack, ZOMA_RM_DataCallBack, Codes> Table;
-Table g_table;
+typedef kv_av::SessionTable<Session, ZOMA_RM_ErrorCallBack, ZOMA_RM_DataCallBack> Table;
+Table g_table({ZOMA_RM_OK, ZOMA_RM_ERR_PARAM, ZOMA_RM_ERR_NOT_INIT, ZOMA_RM_ERR_STATE, ZOMA_RM_ERR_NO_FREE_SESSION});
 std::map<uint32_t, std::string> g_pendingPasswords;  // set for a spare number before its start, under g_table's lock
 
 void relayLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)

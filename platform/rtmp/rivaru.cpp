@@ -25,16 +25,8 @@ constexpr int kReadSize = 65536;
 
 class Session;
 
-struct Codes {
-    static constexpr int32_t kOk = RIVARU_OK;
-    static constexpr int32_t kParam = RIVARU_ERR_PARAM;
-    static constexpr int32_t kNotInit = RIVARU_ERR_NOT_INIT;
-    static constexpr int32_t kState = RIVARU_ERR_STATE;
-    static constexpr int32_t kNoFreeSession = RIVARU_ERR_NO_FREE_SESSION;
-};
-
-typedef kv_av::SessionTable<Session, RIVaru_ErrorCallBack, RIVaru_DataCallBack, Codes> Table;
-Table g_table;
+typedef kv_av::SessionTable<Session, RIVaru_ErrorCallBack, RIVaru_DataCallBack> Table;
+Table g_table({RIVARU_OK, RIVARU_ERR_PARAM, RIVARU_ERR_NOT_INIT, RIVARU_ERR_STATE, RIVARU_ERR_NO_FREE_SESSION});
 
 void rtmpLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
     __attribute__((format(printf, 4, 5)));
