@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/player/av_log_route.h"
+#include "platform/player/av_session_table.h"
 #include "platform/player/rezuvaze_stream.h"
 #include "platform/relay/backchannel.h"
 #include "platform/relay/rtsp_source.h"
@@ -42,8 +43,11 @@ constexpr int64_t kCloseTimeoutUs = 2 * 1000000LL;
 // the stream is taken to have none.
 constexpr size_t kMaxUntimed = 8;
 
-std::atomic<int32_t> g_dwLogLevel{4};
-std::atomic<ZOMA_RM_LogCallBack> g_pfnLog{nullptr};
+class Session;
+
+typedef kv_av::SessionTable<Session, ZOMA_RM_ErrorCallBack, ZOMA_RM_DataCallBack> Table;
+Table g_table({ZOMA_RM_OK, ZOMA_RM_ERR_PARAM, ZOMA_RM_ERR_NOT_INIT, ZOMA_RM_ERR_STATE, ZOMA_RM_ERR_NO_FREE_SESSION});
+std::map<uint32_t, std::string> g_pendingPasswords;  // set for a spare number before its start, under g_table's lock
 
 void relayLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
     __attribute__((format(printf, 4, 5)));
@@ -51,7 +55,7 @@ void relayLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *
 {
     va_list args;
     va_start(args, pszFormat);
-    kv_av::layerLog(g_pfnLog.load(), g_dwLogLevel.load(), dwLevel, pszFile, dwLine, pszFormat, args);
+    g_table.log(dwLevel, pszFile, dwLine, pszFormat, args);
     va_end(args);
 }
 #define RM_LOG(level, ...) relayLog((level), __FILE__, __LINE__, __VA_ARGS__)
@@ -199,7 +203,7 @@ public:
     }
 
     const uint32_t m_udwNo;
-    std::string m_strUrl;  // under g_mutex once listed
+    std::string m_strUrl;  // under g_table's lock once listed
     bool m_bUdp = false;
     bool m_bAudioOnly = false;
     std::unique_ptr<kv_relay::BackChannel> m_pBackChannel;  // talk sessions
@@ -958,20 +962,9 @@ void Session::stop()
 
 // ---------------------------------------------------------------- the session table
 
-std::mutex g_mutex;
-bool g_bInit = false;
-uint32_t g_udwMaxSessions = 0;
-uint32_t g_udwNextNo = 1;
-std::map<uint32_t, std::shared_ptr<Session>> g_sessions;
-std::map<uint32_t, std::string> g_pendingPasswords;  // set for a spare number before its start
-ZOMA_RM_ErrorCallBack g_pfnError = nullptr;
-ZOMA_RM_DataCallBack g_pfnData = nullptr;
-
 std::shared_ptr<Session> findSession(uint32_t udwNo)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_sessions.find(udwNo);
-    return it == g_sessions.end() ? nullptr : it->second;
+    return g_table.find(udwNo);
 }
 
 // Seconds as the caller counts them to a position in the stream.
@@ -981,19 +974,6 @@ int64_t nptOf(const Session &session, uint32_t udwTime)
     return static_cast<int64_t>(udwNpt) * AV_TIME_BASE;
 }
 
-uint32_t nextNumberLocked()
-{
-    for (;;) {
-        uint32_t udwNo = g_udwNextNo++;
-        if (g_udwNextNo >= 0x7FFFFFFF) {
-            g_udwNextNo = 1;
-        }
-        if (g_sessions.find(udwNo) == g_sessions.end()) {
-            return udwNo;
-        }
-    }
-}
-
 }  // namespace
 
 extern "C" {
@@ -1001,51 +981,17 @@ extern "C" {
 int32_t ZOMA_RM_Init(uint32_t udwMaxSessions, ZOMA_RM_ErrorCallBack pfnError, ZOMA_RM_DataCallBack pfnData,
                      ZOMA_RM_DataCallBack, ZOMA_RM_LogCallBack pfnLog)
 {
-    if (udwMaxSessions == 0) {
-        return ZOMA_RM_ERR_PARAM;
-    }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_bInit) {
-        return ZOMA_RM_ERR_STATE;
-    }
-    g_udwMaxSessions = udwMaxSessions;
-    g_pfnError = pfnError;
-    g_pfnData = pfnData;
-    g_pfnLog.store(pfnLog);
-    g_bInit = true;
-    avformat_network_init();
-    kv_av::acquireLogHook();
-    return ZOMA_RM_OK;
+    return g_table.init(udwMaxSessions, Table::Defaults{pfnError, pfnData}, pfnLog);
 }
 
 int32_t ZOMA_RM_Cleanup()
 {
-    std::map<uint32_t, std::shared_ptr<Session>> sessions;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!g_bInit) {
-            return ZOMA_RM_ERR_NOT_INIT;
-        }
-        sessions.swap(g_sessions);
-        g_pendingPasswords.clear();
-        g_bInit = false;
-    }
-    for (auto &entry : sessions) {
-        entry.second->stop();
-    }
-    sessions.clear();
-    kv_av::releaseLogHook();
-    avformat_network_deinit();
-    return ZOMA_RM_OK;
+    return g_table.cleanup([] { g_pendingPasswords.clear(); });
 }
 
 int32_t ZOMA_RM_SetLog(int32_t dwLevel)
 {
-    if (dwLevel < 1 || dwLevel > 5) {
-        return ZOMA_RM_ERR_PARAM;
-    }
-    g_dwLogLevel.store(dwLevel);
-    return ZOMA_RM_OK;
+    return g_table.setLogLevel(dwLevel);
 }
 
 int32_t ZOMA_RM_GetSpareSessionNo(uint32_t *pudwSessionNo)
@@ -1053,15 +999,12 @@ int32_t ZOMA_RM_GetSpareSessionNo(uint32_t *pudwSessionNo)
     if (pudwSessionNo == nullptr) {
         return ZOMA_RM_ERR_PARAM;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_bInit) {
-        return ZOMA_RM_ERR_NOT_INIT;
+    auto lock = g_table.lock();
+    int32_t dwAdmit = g_table.admitLocked();
+    if (dwAdmit == ZOMA_RM_OK) {
+        *pudwSessionNo = g_table.nextNumberLocked();
     }
-    if (g_sessions.size() >= g_udwMaxSessions) {
-        return ZOMA_RM_ERR_NO_FREE_SESSION;
-    }
-    *pudwSessionNo = nextNumberLocked();
-    return ZOMA_RM_OK;
+    return dwAdmit;
 }
 
 int32_t ZOMA_RM_GetPortWithIP(uint32_t udwSessionNo, uint16_t *pusPort, uint16_t *pusReserved, char szAddr[64])
@@ -1101,16 +1044,14 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     std::string strUrl;
     bool bPassword = false;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!g_bInit) {
-            return ZOMA_RM_ERR_NOT_INIT;
-        }
-        if (g_sessions.size() >= g_udwMaxSessions) {
-            return ZOMA_RM_ERR_NO_FREE_SESSION;
+        auto lock = g_table.lock();
+        int32_t dwAdmit = g_table.admitLocked();
+        if (dwAdmit != ZOMA_RM_OK) {
+            return dwAdmit;
         }
         if (udwSessionNo == kAnyNumber || udwSessionNo == 0) {
-            udwSessionNo = nextNumberLocked();
-        } else if (g_sessions.find(udwSessionNo) != g_sessions.end()) {
+            udwSessionNo = g_table.nextNumberLocked();
+        } else if (g_table.listedLocked(udwSessionNo)) {
             return ZOMA_RM_ERR_STATE;
         }
         auto pending = g_pendingPasswords.find(udwSessionNo);
@@ -1127,8 +1068,8 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         } catch (...) {
             return ZOMA_RM_ERR_NO_MEMORY;
         }
-        pSession->m_pfnError = g_pfnError;
-        pSession->m_pfnData = pfnData != nullptr ? pfnData : g_pfnData;
+        pSession->m_pfnError = g_table.defaultsLocked().pfnError;
+        pSession->m_pfnData = pfnData != nullptr ? pfnData : g_table.defaultsLocked().pfnData;
         pSession->m_strUrl = bPassword ? withPassword(pszUrl, strPassword) : std::string(pszUrl);
         strUrl = pSession->m_strUrl;
         pSession->m_bUdp = bUdp;
@@ -1143,7 +1084,7 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         pSession->m_usServerPort = static_cast<uint16_t>(iPort > 0 && iPort <= 65535 ? iPort : 554);
         // Listed from now on, so that the number is not handed out twice
         // while the connection is made.
-        g_sessions[udwSessionNo] = pSession;
+        g_table.addLocked(udwSessionNo, pSession);
     }
 
     int32_t dwRet;
@@ -1171,8 +1112,7 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         }
     }
     if (dwRet != ZOMA_RM_OK) {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        g_sessions.erase(udwSessionNo);
+        g_table.erase(udwSessionNo);
         RM_LOG(1, "Start of session %u (%s) failed: %d", udwSessionNo, pszUrl, dwRet);
         return dwRet;
     }
@@ -1189,14 +1129,12 @@ int32_t ZOMA_RM_StopStream(uint32_t udwSessionNo)
 {
     std::shared_ptr<Session> pSession;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        auto it = g_sessions.find(udwSessionNo);
-        if (it == g_sessions.end()) {
+        auto lock = g_table.lock();
+        pSession = g_table.takeLocked(udwSessionNo);
+        if (!pSession) {
             g_pendingPasswords.erase(udwSessionNo);
             return ZOMA_RM_ERR_NO_SESSION;
         }
-        pSession = it->second;
-        g_sessions.erase(it);
     }
     pSession->stop();
     return ZOMA_RM_OK;
@@ -1237,21 +1175,21 @@ int32_t ZOMA_RM_SetPassword(uint32_t udwSessionNo, const char *pszPassword)
     if (pszPassword == nullptr || udwSessionNo == 0) {
         return ZOMA_RM_ERR_PARAM;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_bInit) {
+    auto lock = g_table.lock();
+    if (!g_table.initLocked()) {
         return ZOMA_RM_ERR_NOT_INIT;
     }
-    auto it = g_sessions.find(udwSessionNo);
-    if (it == g_sessions.end()) {
+    std::shared_ptr<Session> pSession = g_table.findLocked(udwSessionNo);
+    if (!pSession) {
         // Kept for a start to come; never more than there can be sessions.
-        if (g_pendingPasswords.size() >= g_udwMaxSessions && g_pendingPasswords.count(udwSessionNo) == 0) {
+        if (g_pendingPasswords.size() >= g_table.maxSessionsLocked() && g_pendingPasswords.count(udwSessionNo) == 0) {
             return ZOMA_RM_ERR_NO_SESSION;
         }
         g_pendingPasswords[udwSessionNo] = pszPassword;
         return ZOMA_RM_OK;
     }
     // A running session stays authenticated; its next connection uses it.
-    it->second->m_strUrl = withPassword(it->second->m_strUrl, pszPassword);
+    pSession->m_strUrl = withPassword(pSession->m_strUrl, pszPassword);
     return ZOMA_RM_OK;
 }
 

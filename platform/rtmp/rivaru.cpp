@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/player/av_log_route.h"
+#include "platform/player/av_session_table.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -23,8 +23,10 @@ namespace {
 constexpr int64_t kReceiveTimeoutUs = 10 * 1000000LL;
 constexpr int kReadSize = 65536;
 
-std::atomic<int32_t> g_dwLogLevel{4};
-std::atomic<RIVaru_LogCallBack> g_pfnLog{nullptr};
+class Session;
+
+typedef kv_av::SessionTable<Session, RIVaru_ErrorCallBack, RIVaru_DataCallBack> Table;
+Table g_table({RIVARU_OK, RIVARU_ERR_PARAM, RIVARU_ERR_NOT_INIT, RIVARU_ERR_STATE, RIVARU_ERR_NO_FREE_SESSION});
 
 void rtmpLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
     __attribute__((format(printf, 4, 5)));
@@ -32,7 +34,7 @@ void rtmpLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *p
 {
     va_list args;
     va_start(args, pszFormat);
-    kv_av::layerLog(g_pfnLog.load(), g_dwLogLevel.load(), dwLevel, pszFile, dwLine, pszFormat, args);
+    g_table.log(dwLevel, pszFile, dwLine, pszFormat, args);
     va_end(args);
 }
 #define RTMP_LOG(level, ...) rtmpLog((level), __FILE__, __LINE__, __VA_ARGS__)
@@ -156,14 +158,6 @@ private:
     std::atomic<int64_t> m_llActivityUs{0};
 };
 
-std::mutex g_mutex;
-bool g_bInit = false;
-uint32_t g_udwMaxSessions = 0;
-uint32_t g_udwNextHandle = 1;
-std::map<uint32_t, std::shared_ptr<Session>> g_sessions;
-RIVaru_ErrorCallBack g_pfnError = nullptr;
-RIVaru_DataCallBack g_pfnData = nullptr;
-
 }  // namespace
 
 extern "C" {
@@ -171,50 +165,17 @@ extern "C" {
 int32_t RIVaru_Init(uint32_t udwMaxSessions, RIVaru_ErrorCallBack pfnError, RIVaru_DataCallBack pfnData,
                     RIVaru_LogCallBack pfnLog)
 {
-    if (udwMaxSessions == 0) {
-        return RIVARU_ERR_PARAM;
-    }
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_bInit) {
-        return RIVARU_ERR_STATE;
-    }
-    g_udwMaxSessions = udwMaxSessions;
-    g_pfnError = pfnError;
-    g_pfnData = pfnData;
-    g_pfnLog.store(pfnLog);
-    g_bInit = true;
-    avformat_network_init();
-    kv_av::acquireLogHook();
-    return RIVARU_OK;
+    return g_table.init(udwMaxSessions, Table::Defaults{pfnError, pfnData}, pfnLog);
 }
 
 int32_t RIVaru_Cleanup()
 {
-    std::map<uint32_t, std::shared_ptr<Session>> sessions;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!g_bInit) {
-            return RIVARU_ERR_NOT_INIT;
-        }
-        sessions.swap(g_sessions);
-        g_bInit = false;
-    }
-    for (auto &entry : sessions) {
-        entry.second->stop();
-    }
-    sessions.clear();
-    kv_av::releaseLogHook();
-    avformat_network_deinit();
-    return RIVARU_OK;
+    return g_table.cleanup();
 }
 
 int32_t RIVaru_SetLog(int32_t dwLevel)
 {
-    if (dwLevel < 1 || dwLevel > 5) {
-        return RIVARU_ERR_PARAM;
-    }
-    g_dwLogLevel.store(dwLevel);
-    return RIVARU_OK;
+    return g_table.setLogLevel(dwLevel);
 }
 
 int32_t RIVaru_StartStream(const char *pszUrl, uint32_t, const char *, uint32_t, uint32_t, uint32_t, uint32_t,
@@ -227,27 +188,21 @@ int32_t RIVaru_StartStream(const char *pszUrl, uint32_t, const char *, uint32_t,
     std::shared_ptr<Session> pSession;
     uint32_t udwHandle = 0;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!g_bInit) {
-            return RIVARU_ERR_NOT_INIT;
+        auto lock = g_table.lock();
+        int32_t dwAdmit = g_table.admitLocked();
+        if (dwAdmit != RIVARU_OK) {
+            return dwAdmit;
         }
-        if (g_sessions.size() >= g_udwMaxSessions) {
-            return RIVARU_ERR_NO_FREE_SESSION;
-        }
-        do {
-            udwHandle = g_udwNextHandle++;
-            if (g_udwNextHandle >= 0x7FFFFFFF) {
-                g_udwNextHandle = 1;
-            }
-        } while (g_sessions.find(udwHandle) != g_sessions.end());
+        udwHandle = g_table.nextNumberLocked();
         try {
             pSession = std::make_shared<Session>(udwHandle);
         } catch (...) {
             return RIVARU_ERR_NO_MEMORY;
         }
-        pSession->m_pfnError = pfnError != nullptr ? pfnError : g_pfnError;
-        pSession->m_pfnData = pfnData != nullptr ? pfnData : g_pfnData;
-        g_sessions[udwHandle] = pSession;
+        const Table::Defaults &defaults = g_table.defaultsLocked();
+        pSession->m_pfnError = pfnError != nullptr ? pfnError : defaults.pfnError;
+        pSession->m_pfnData = pfnData != nullptr ? pfnData : defaults.pfnData;
+        g_table.addLocked(udwHandle, pSession);
     }
     int32_t dwRet;
     const uint32_t udwPrevious = __atomic_load_n(pudwHandle, __ATOMIC_ACQUIRE);
@@ -267,8 +222,7 @@ int32_t RIVaru_StartStream(const char *pszUrl, uint32_t, const char *, uint32_t,
     }
     if (dwRet != RIVARU_OK) {
         __atomic_store_n(pudwHandle, udwPrevious, __ATOMIC_RELEASE);
-        std::lock_guard<std::mutex> lock(g_mutex);
-        g_sessions.erase(udwHandle);
+        g_table.erase(udwHandle);
         RTMP_LOG(1, "Start of RTMP stream %s failed: %d", pszUrl, dwRet);
         return dwRet;
     }
@@ -278,15 +232,9 @@ int32_t RIVaru_StartStream(const char *pszUrl, uint32_t, const char *, uint32_t,
 
 int32_t RIVaru_StopStream(uint32_t udwHandle)
 {
-    std::shared_ptr<Session> pSession;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        auto it = g_sessions.find(udwHandle);
-        if (it == g_sessions.end()) {
-            return RIVARU_ERR_NO_SESSION;
-        }
-        pSession = it->second;
-        g_sessions.erase(it);
+    std::shared_ptr<Session> pSession = g_table.take(udwHandle);
+    if (!pSession) {
+        return RIVARU_ERR_NO_SESSION;
     }
     pSession->stop();
     return RIVARU_OK;

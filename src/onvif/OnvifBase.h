@@ -119,6 +119,17 @@ protected:
     // retcode : %d, url : %s").
     uint32_t soapRequest(const OnvifCallSite &site, const std::string &strUrl, const struct Namespace *pNamespaces,
                          const char *pszFailFormat, const SoapCall &call, const SoapRead &read);
+    // The frame around one generated operation: read(reply) takes the reply
+    // while the context still holds it; without read the reply carries
+    // nothing the method reads.
+    template <typename Req, typename Resp, typename Read>
+    uint32_t soapQuery(const OnvifCallSite &site, const std::string &strUrl, const struct Namespace *pNamespaces,
+                       int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &), Req &stReq,
+                       const char *pszFailFormat, const Read &read);
+    template <typename Req, typename Resp>
+    uint32_t soapQuery(const OnvifCallSite &site, const std::string &strUrl, const struct Namespace *pNamespaces,
+                       int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &), Req &stReq,
+                       const char *pszFailFormat);
     // Steps of the frame on a context the caller holds: a fresh nonce and
     // token, the call, the fault mapped, one clock read and one retry on 11201.
     uint32_t signedCall(const OnvifCallSite &site, struct soap *pSoap, const std::string &strUrl,
@@ -155,6 +166,27 @@ COnvifBase::SoapCall soapCall(int (*pfnCall)(struct soap *, const char *, const 
     return [pfnCall, &stReq, &stResp, pszAction](struct soap *pSoap, const char *pszUrl) {
         return pfnCall(pSoap, pszUrl, pszAction, &stReq, stResp);
     };
+}
+
+template <typename Req, typename Resp, typename Read>
+uint32_t COnvifBase::soapQuery(const OnvifCallSite &site, const std::string &strUrl,
+                               const struct Namespace *pNamespaces,
+                               int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &), Req &stReq,
+                               const char *pszFailFormat, const Read &read)
+{
+    Resp stResp;
+    return soapRequest(site, strUrl, pNamespaces, pszFailFormat, soapCall(pfnCall, stReq, stResp),
+                       [&](struct soap *) -> uint32_t { return read(stResp); });
+}
+
+template <typename Req, typename Resp>
+uint32_t COnvifBase::soapQuery(const OnvifCallSite &site, const std::string &strUrl,
+                               const struct Namespace *pNamespaces,
+                               int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &), Req &stReq,
+                               const char *pszFailFormat)
+{
+    Resp stResp;
+    return soapRequest(site, strUrl, pNamespaces, pszFailFormat, soapCall(pfnCall, stReq, stResp), nullptr);
 }
 
 // The creation time of a user token: "%Y-%m-%dT%H:%M:%SZ" in UTC;

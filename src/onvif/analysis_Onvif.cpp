@@ -88,11 +88,9 @@ uint32_t CAnalysisOnvif::getAnalyticsModules(const std::string &strConfigToken,
     std::string strToken = strConfigToken;
     _tan__GetAnalyticsModules stReq;
     stReq.ConfigurationToken = &strToken[0];
-    _tan__GetAnalyticsModulesResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifAnalyticsNamespaces(), "Get analytics modules fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tan__GetAnalyticsModules, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifAnalyticsNamespaces(), soap_call___tan__GetAnalyticsModules, stReq,
+                     "Get analytics modules fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tan__GetAnalyticsModulesResponse &stResp) -> uint32_t {
             readConfigs(stResp.AnalyticsModule, stResp.__sizeAnalyticsModule, vecModules);
             return 0;
         });
@@ -120,11 +118,9 @@ uint32_t CAnalysisOnvif::getRules(const std::string &strConfigToken, std::vector
     std::string strToken = strConfigToken;
     _tan__GetRules stReq;
     stReq.ConfigurationToken = &strToken[0];
-    _tan__GetRulesResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifAnalyticsNamespaces(), "Get rules fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tan__GetRules, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifAnalyticsNamespaces(), soap_call___tan__GetRules, stReq,
+                     "Get rules fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tan__GetRulesResponse &stResp) -> uint32_t {
             readConfigs(stResp.Rule, stResp.__sizeRule, vecRules);
             return 0;
         });

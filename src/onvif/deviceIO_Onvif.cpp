@@ -27,11 +27,9 @@ bool firstLiteral(int iCount, char *const *ppszAny, std::string &strXml)
 uint32_t CDeviceIOOnvif::getAlarmInputInfo(std::vector<OnvifDigitalInputEntry> &vecInputs)
 {
     _tmd__GetDigitalInputs stReq;
-    _tmd__GetDigitalInputsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifDeviceIONamespaces(), "Get digital inputs fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tmd__GetDigitalInputs, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifDeviceIONamespaces(), soap_call___tmd__GetDigitalInputs, stReq,
+                     "Get digital inputs fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tmd__GetDigitalInputsResponse &stResp) -> uint32_t {
             for (int i = 0; i < stResp.__sizeDigitalInputs && stResp.DigitalInputs != nullptr; ++i) {
                 if (stResp.DigitalInputs[i].token != nullptr) {
                     OnvifDigitalInputEntry stEntry;
@@ -46,11 +44,9 @@ uint32_t CDeviceIOOnvif::getAlarmInputInfo(std::vector<OnvifDigitalInputEntry> &
 uint32_t CDeviceIOOnvif::getVideoOutput(std::vector<std::string> &vecTokens, std::vector<std::string> &vecExtensions)
 {
     _tmd__GetVideoOutputs stReq;
-    _tmd__GetVideoOutputsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifDeviceIONamespaces(), "Get video output fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tmd__GetVideoOutputs, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifDeviceIONamespaces(), soap_call___tmd__GetVideoOutputs, stReq,
+                     "Get video output fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tmd__GetVideoOutputsResponse &stResp) -> uint32_t {
             for (int i = 0; i < stResp.__sizeVideoOutputs && stResp.VideoOutputs != nullptr; ++i) {
                 const tt__VideoOutput &stOutput = stResp.VideoOutputs[i];
                 if (stOutput.token != nullptr) {
@@ -130,11 +126,9 @@ uint32_t CDeviceIOOnvif::setVideoOutputCfg(const std::string &strVideoOutput, co
 uint32_t CDeviceIOOnvif::getSerialInfoList(std::vector<std::string> &vecTokens)
 {
     _tmd__GetSerialPorts stReq;
-    _tmd__GetSerialPortsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifDeviceIONamespaces(), "Get Com List fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tmd__GetSerialPorts, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifDeviceIONamespaces(), soap_call___tmd__GetSerialPorts, stReq,
+                     "Get Com List fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tmd__GetSerialPortsResponse &stResp) -> uint32_t {
             for (int i = 0; i < stResp.__sizeSerialPort && stResp.SerialPort != nullptr; ++i) {
                 if (stResp.SerialPort[i].token != nullptr) {
                     vecTokens.emplace_back(stResp.SerialPort[i].token);
@@ -148,11 +142,9 @@ uint32_t CDeviceIOOnvif::getSerialCfgInfo(const std::string &strSerialPort, uint
 {
     _tmd__GetSerialPortConfiguration stReq;
     stReq.SerialPortToken = soapText(strSerialPort);
-    _tmd__GetSerialPortConfigurationResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifDeviceIONamespaces(), "Get Com Cfg Info fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tmd__GetSerialPortConfiguration, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifDeviceIONamespaces(), soap_call___tmd__GetSerialPortConfiguration,
+                     stReq, "Get Com Cfg Info fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tmd__GetSerialPortConfigurationResponse &stResp) -> uint32_t {
             const tmd__SerialPortConfiguration *pCfg = stResp.SerialPortConfiguration;
             if (pCfg != nullptr && pCfg->type != nullptr) {
                 udwType = static_cast<uint32_t>(*pCfg->type);

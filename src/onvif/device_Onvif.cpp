@@ -186,11 +186,9 @@ uint32_t CDeviceOnvif::getCapabilities()
     char *apszCategory[] = {szAll};
     stReq.__sizeCategory = 1;
     stReq.Category = apszCategory;
-    _tds__GetCapabilitiesResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Get Cap Fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__GetCapabilities, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__GetCapabilities, stReq,
+                     "Get Cap Fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__GetCapabilitiesResponse &stResp) -> uint32_t {
             const tt__Capabilities *pCap = stResp.Capabilities;
             if (pCap == nullptr) {
                 KLOG_ERR("stGetCapabilitiesResponse Capabilities is null, url : %s", deviceUrl().c_str());
@@ -246,11 +244,9 @@ uint32_t CDeviceOnvif::getMedia2Service(std::string &strMedia2Url)
 {
     _tds__GetServices stReq;
     stReq.IncludeCapability = false;
-    _tds__GetServicesResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Get Cap Fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__GetServices, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__GetServices, stReq,
+                     "Get Cap Fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__GetServicesResponse &stResp) -> uint32_t {
             if (stResp.__sizeService <= 0 || stResp.Service == nullptr) {
                 KLOG_ERR("Surpported Service is Null, url : %s", deviceUrl().c_str());
                 return kOnvifFail;
@@ -299,11 +295,9 @@ uint32_t CDeviceOnvif::getDeviceInfo(OnvifDeviceIdentity &stIdentity)
         return getDeviceInfoWithDigest(stIdentity);
     }
     _tds__GetDeviceInformation stReq;
-    _tds__GetDeviceInformationResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Get device Info fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__GetDeviceInformation, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__GetDeviceInformation, stReq,
+                     "Get device Info fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__GetDeviceInformationResponse &stResp) -> uint32_t {
             readIdentity(stResp, stIdentity);
             return 0;
         });
@@ -378,11 +372,9 @@ uint32_t CDeviceOnvif::getSystemTime(OnvifDeviceTime &stTime)
 uint32_t CDeviceOnvif::getNetworkProtocols(std::vector<OnvifNetworkProtocol> &vecProtocols)
 {
     _tds__GetNetworkProtocols stReq;
-    _tds__GetNetworkProtocolsResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Failed to get NetworkProtocols, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__GetNetworkProtocols, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__GetNetworkProtocols, stReq,
+                     "Failed to get NetworkProtocols, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__GetNetworkProtocolsResponse &stResp) -> uint32_t {
             for (int i = 0; i < stResp.__sizeNetworkProtocols && stResp.NetworkProtocols != nullptr; ++i) {
                 const tt__NetworkProtocol &stItem = stResp.NetworkProtocols[i];
                 OnvifNetworkProtocol stEntry;
@@ -547,11 +539,9 @@ uint32_t CDeviceOnvif::setNetworkProtocols(const std::vector<OnvifNetworkProtoco
 uint32_t CDeviceOnvif::getNetworkWithoutGateWay(OnvifNetworkInfo &stInfo)
 {
     _tds__GetNetworkInterfaces stReq;
-    _tds__GetNetworkInterfacesResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Get net info fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__GetNetworkInterfaces, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__GetNetworkInterfaces, stReq,
+                     "Get net info fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__GetNetworkInterfacesResponse &stResp) -> uint32_t {
             if (stResp.__sizeNetworkInterfaces <= 0 || stResp.NetworkInterfaces == nullptr) {
                 return 0;
             }
@@ -582,11 +572,9 @@ uint32_t CDeviceOnvif::getNetworkWithoutGateWay(OnvifNetworkInfo &stInfo)
 uint32_t CDeviceOnvif::getNetworkDefaultGateway(std::string &strGateway)
 {
     _tds__GetNetworkDefaultGateway stReq;
-    _tds__GetNetworkDefaultGatewayResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Get Network Gate way fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__GetNetworkDefaultGateway, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__GetNetworkDefaultGateway, stReq,
+                     "Get Network Gate way fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__GetNetworkDefaultGatewayResponse &stResp) -> uint32_t {
             const tt__NetworkGateway *pGateway = stResp.NetworkGateway;
             if (pGateway != nullptr && pGateway->__sizeIPv4Address > 0 && pGateway->IPv4Address != nullptr) {
                 copyText(pGateway->IPv4Address[0], strGateway);
@@ -701,11 +689,9 @@ uint32_t CDeviceOnvif::setSystemTime(const OnvifDeviceTime &stTime)
 uint32_t CDeviceOnvif::getNTP(OnvifNTPInfo &stInfo)
 {
     _tds__GetNTP stReq;
-    _tds__GetNTPResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Get NTP fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__GetNTP, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__GetNTP, stReq,
+                     "Get NTP fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__GetNTPResponse &stResp) -> uint32_t {
             const tt__NTPInformation *pNtp = stResp.NTPInformation;
             if (pNtp == nullptr || (pNtp->__sizeNTPFromDHCP <= 0 && pNtp->__sizeNTPManual <= 0)) {
                 KLOG_ERR("NTP Info is null");
@@ -829,11 +815,9 @@ uint32_t CDeviceOnvif::modifyDeviceName(const char *pszDeviceName)
 uint32_t CDeviceOnvif::reboot(std::string &strMessage)
 {
     _tds__SystemReboot stReq;
-    _tds__SystemRebootResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Reboot device fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__SystemReboot, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__SystemReboot, stReq,
+                     "Reboot device fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__SystemRebootResponse &stResp) -> uint32_t {
             if (stResp.Message == nullptr) {
                 KLOG_ERR("Reboot device fail, retcode : %d, url : %s", -1, deviceUrl().c_str());
                 return kOnvifFail;
@@ -860,11 +844,9 @@ uint32_t CDeviceOnvif::setSystemFactoryDefault(uint32_t udwMode)
 uint32_t CDeviceOnvif::getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs)
 {
     _tds__GetRelayOutputs stReq;
-    _tds__GetRelayOutputsResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Get RelayOutputs fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__GetRelayOutputs, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__GetRelayOutputs, stReq,
+                     "Get RelayOutputs fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__GetRelayOutputsResponse &stResp) -> uint32_t {
             if (stResp.__sizeRelayOutputs <= 0 || stResp.RelayOutputs == nullptr) {
                 KLOG_ERR("RelayOutputs is null");
                 return kOnvifFail;
@@ -1006,11 +988,9 @@ uint32_t CDeviceOnvif::setConfigFile(const char *pszFilePath)
 uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)
 {
     _tds__StartFirmwareUpgrade stReq;
-    _tds__StartFirmwareUpgradeResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Start firmware upgrade fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tds__StartFirmwareUpgrade, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tds__StartFirmwareUpgrade, stReq,
+                     "Start firmware upgrade fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tds__StartFirmwareUpgradeResponse &stResp) -> uint32_t {
             if (stResp.UploadUri == nullptr) {
                 KLOG_ERR("Get Upgrade url fail, url : %s", deviceUrl().c_str());
                 return kOnvifFail;
@@ -1025,11 +1005,9 @@ uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)
 uint32_t CDeviceOnvif::getRecordingSummary(uint32_t &udwNumber)
 {
     _tse__GetRecordingSummary stReq;
-    _tse__GetRecordingSummaryResponse stResp;
-    return ONVIF_REQUEST(
-        deviceUrl(), onvifDeviceNamespaces(), "Failed to get recording summary, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tse__GetRecordingSummary, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, deviceUrl(), onvifDeviceNamespaces(), soap_call___tse__GetRecordingSummary, stReq,
+                     "Failed to get recording summary, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tse__GetRecordingSummaryResponse &stResp) -> uint32_t {
             if (stResp.Summary == nullptr) {
                 KLOG_ERR("Summary is null, url : %s", deviceUrl().c_str());
                 return kOnvifFail;

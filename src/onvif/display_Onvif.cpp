@@ -23,11 +23,9 @@ uint32_t CDisplayOnvif::getPaneCfg(const std::string &strVideoOutput, const std:
     _tls__GetPaneConfiguration stReq;
     stReq.VideoOutput = soapText(strVideoOutput);
     stReq.Pane = soapText(strPane);
-    _tls__GetPaneConfigurationResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifDisplayNamespaces(), "Get pane cfg fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tls__GetPaneConfiguration, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifDisplayNamespaces(), soap_call___tls__GetPaneConfiguration, stReq,
+                     "Get pane cfg fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tls__GetPaneConfigurationResponse &stResp) -> uint32_t {
             if (stResp.PaneConfiguration != nullptr && stResp.PaneConfiguration->ReceiverToken != nullptr) {
                 strReceiverToken = stResp.PaneConfiguration->ReceiverToken;
             }
@@ -39,11 +37,9 @@ uint32_t CDisplayOnvif::getLayout(const std::string &strVideoOutput, std::vector
 {
     _tls__GetLayout stReq;
     stReq.VideoOutput = soapText(strVideoOutput);
-    _tls__GetLayoutResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifDisplayNamespaces(), "Get layout fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tls__GetLayout, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifDisplayNamespaces(), soap_call___tls__GetLayout, stReq,
+                     "Get layout fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tls__GetLayoutResponse &stResp) -> uint32_t {
             const tt__Layout *pLayout = stResp.Layout;
             for (int i = 0; pLayout != nullptr && pLayout->PaneLayout != nullptr && i < pLayout->__sizePaneLayout;
                  ++i) {
@@ -91,10 +87,8 @@ uint32_t CDisplayOnvif::setLayout(const std::string &strVideoOutput, const std::
     _tls__SetLayout stReq;
     stReq.VideoOutput = soapText(strVideoOutput);
     stReq.Layout = &stLayout;
-    _tls__SetLayoutResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifDisplayNamespaces(), "Set layout fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tls__SetLayout, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifDisplayNamespaces(), soap_call___tls__SetLayout, stReq,
+                     "Set layout fail, errcode : %d, retcode : %d, url : %s");
 }
 
 }  // namespace ns_Velkit

@@ -66,11 +66,9 @@ uint32_t CImagingOnvif::getImagingSettings(const std::string &strVideoSourceToke
 {
     _timg__GetImagingSettings stReq;
     stReq.VideoSourceToken = soapText(strVideoSourceToken);
-    _timg__GetImagingSettingsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifImagingNamespaces(), "Get imageSettings fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___timg__GetImagingSettings, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifImagingNamespaces(), soap_call___timg__GetImagingSettings, stReq,
+                     "Get imageSettings fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _timg__GetImagingSettingsResponse &stResp) -> uint32_t {
             if (stResp.ImagingSettings == nullptr) {
                 KLOG_ERR("Response ImageSettings is null, url : %s", serviceUrl().c_str());
                 return kOnvifFail;
@@ -165,11 +163,9 @@ uint32_t CImagingOnvif::getImagingOptions(const std::string &strVideoSourceToken
 {
     _timg__GetOptions stReq;
     stReq.VideoSourceToken = soapText(strVideoSourceToken);
-    _timg__GetOptionsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifImagingNamespaces(), "Get options fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___timg__GetOptions, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifImagingNamespaces(), soap_call___timg__GetOptions, stReq,
+                     "Get options fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _timg__GetOptionsResponse &stResp) -> uint32_t {
             const tt__ImagingOptions20 *pIn = stResp.ImagingOptions;
             if (pIn == nullptr) {
                 KLOG_ERR("Response ImagingOptions is null, url : %s", serviceUrl().c_str());
@@ -192,20 +188,16 @@ uint32_t CImagingOnvif::moveImagingFocus(const std::string &strVideoSourceToken,
     _timg__Move stReq;
     stReq.VideoSourceToken = soapText(strVideoSourceToken);
     stReq.Focus = &stFocus;
-    _timg__MoveResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifImagingNamespaces(), "Move image fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___timg__Move, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifImagingNamespaces(), soap_call___timg__Move, stReq,
+                     "Move image fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CImagingOnvif::stopImagingFocus(const std::string &strVideoSourceToken)
 {
     _timg__Stop stReq;
     stReq.VideoSourceToken = soapText(strVideoSourceToken);
-    _timg__StopResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifImagingNamespaces(), "Stop image fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___timg__Stop, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifImagingNamespaces(), soap_call___timg__Stop, stReq,
+                     "Stop image fail, errcode : %d, retcode : %d, url : %s");
 }
 
 }  // namespace ns_Velkit

@@ -173,11 +173,9 @@ void readTokens(const Entry *pEntries, int iCount, std::vector<std::string> &vec
 uint32_t CMediaOnvif::getProfiles(std::vector<OnvifProfileInfo> &vecProfiles)
 {
     _trt__GetProfiles stReq;
-    _trt__GetProfilesResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(), "Get Profiles fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetProfiles, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetProfiles, stReq,
+                     "Get Profiles fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetProfilesResponse &stResp) -> uint32_t {
             if (stResp.__sizeProfiles <= 0 || stResp.Profiles == nullptr) {
                 KLOG_INF("Response GetProfiles is null, url : %s", serviceUrl().c_str());
                 return 0;
@@ -225,11 +223,9 @@ uint32_t CMediaOnvif::getStreamUrl(const std::string &strProfileToken, uint32_t 
     _trt__GetStreamUri stReq;
     stReq.StreamSetup = &stSetup;
     stReq.ProfileToken = soapText(strProfileToken);
-    _trt__GetStreamUriResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(), "Get stream url fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetStreamUri, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetStreamUri, stReq,
+                     "Get stream url fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetStreamUriResponse &stResp) -> uint32_t {
             if (stResp.MediaUri == nullptr) {
                 KLOG_ERR("Responce Stream url is null, url : %s", serviceUrl().c_str());
                 return kOnvifFail;
@@ -245,11 +241,9 @@ uint32_t CMediaOnvif::getSnapshotUrl(const std::string &strProfileToken, std::st
 {
     _trt__GetSnapshotUri stReq;
     stReq.ProfileToken = soapText(strProfileToken);
-    _trt__GetSnapshotUriResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(), "Get snapshot url fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetSnapshotUri, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetSnapshotUri, stReq,
+                     "Get snapshot url fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetSnapshotUriResponse &stResp) -> uint32_t {
             if (stResp.MediaUri == nullptr || stResp.MediaUri->Uri == nullptr || stResp.MediaUri->Uri[0] == '\0') {
                 KLOG_ERR("Snapshot url is null, url : %s", serviceUrl().c_str());
                 return kSnapshotMissing;
@@ -263,21 +257,16 @@ uint32_t CMediaOnvif::setSynchronizationPoint(const std::string &strProfileToken
 {
     _trt__SetSynchronizationPoint stReq;
     stReq.ProfileToken = soapText(strProfileToken);
-    _trt__SetSynchronizationPointResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(),
-        "Set synchronization point fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__SetSynchronizationPoint, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__SetSynchronizationPoint, stReq,
+                     "Set synchronization point fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CMediaOnvif::getVideoSources(std::vector<std::string> &vecTokens)
 {
     _trt__GetVideoSources stReq;
-    _trt__GetVideoSourcesResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(), "Get video Source fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetVideoSources, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetVideoSources, stReq,
+                     "Get video Source fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetVideoSourcesResponse &stResp) -> uint32_t {
             readTokens(stResp.VideoSources, stResp.__sizeVideoSources, vecTokens);
             return 0;
         });
@@ -286,11 +275,9 @@ uint32_t CMediaOnvif::getVideoSources(std::vector<std::string> &vecTokens)
 uint32_t CMediaOnvif::getAudioSources(std::vector<std::string> &vecTokens)
 {
     _trt__GetAudioSources stReq;
-    _trt__GetAudioSourcesResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(), "Get audio Source fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetAudioSources, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetAudioSources, stReq,
+                     "Get audio Source fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetAudioSourcesResponse &stResp) -> uint32_t {
             readTokens(stResp.AudioSources, stResp.__sizeAudioSources, vecTokens);
             return 0;
         });
@@ -299,11 +286,9 @@ uint32_t CMediaOnvif::getAudioSources(std::vector<std::string> &vecTokens)
 uint32_t CMediaOnvif::getAudioList(std::vector<std::string> &vecTokens)
 {
     _trt__GetAudioOutputs stReq;
-    _trt__GetAudioOutputsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(), "Get Audio List fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetAudioOutputs, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetAudioOutputs, stReq,
+                     "Get Audio List fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetAudioOutputsResponse &stResp) -> uint32_t {
             readTokens(stResp.AudioOutputs, stResp.__sizeAudioOutputs, vecTokens);
             return 0;
         });
@@ -312,11 +297,9 @@ uint32_t CMediaOnvif::getAudioList(std::vector<std::string> &vecTokens)
 uint32_t CMediaOnvif::getVideoSourceConfigurations(std::vector<OnvifConfigRef> &vecConfigs)
 {
     _trt__GetVideoSourceConfigurations stReq;
-    _trt__GetVideoSourceConfigurationsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(), "Get video Source fail, errcode : %d retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetVideoSourceConfigurations, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetVideoSourceConfigurations,
+                     stReq, "Get video Source fail, errcode : %d retcode : %d, url : %s",
+                     [&](const _trt__GetVideoSourceConfigurationsResponse &stResp) -> uint32_t {
             for (int i = 0; i < stResp.__sizeConfigurations && stResp.Configurations != nullptr; ++i) {
                 const tt__VideoSourceConfiguration &stIn = stResp.Configurations[i];
                 OnvifConfigRef stRef;
@@ -382,11 +365,9 @@ uint32_t CMediaOnvif::getVideoEncoderCfg(const std::string &strConfigToken, Onvi
 {
     _trt__GetVideoEncoderConfiguration stReq;
     stReq.ConfigurationToken = soapText(strConfigToken);
-    _trt__GetVideoEncoderConfigurationResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(), "Get video encoder cfg fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetVideoEncoderConfiguration, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetVideoEncoderConfiguration,
+                     stReq, "Get video encoder cfg fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetVideoEncoderConfigurationResponse &stResp) -> uint32_t {
             const tt__VideoEncoderConfiguration *pIn = stResp.Configuration;
             if (pIn == nullptr) {
                 KLOG_WAR("getVideoEncoderCfg, stGetVideoEncoderConfigResponse.Configuration is NULL, url : %s",
@@ -466,12 +447,10 @@ uint32_t CMediaOnvif::getVideoEncoderCfgOptions(const std::string &strConfigToke
 {
     _trt__GetVideoEncoderConfigurationOptions stReq;
     stReq.ConfigurationToken = soapText(strConfigToken);
-    _trt__GetVideoEncoderConfigurationOptionsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(),
-        "Get video encoder cfg options fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetVideoEncoderConfigurationOptions, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(),
+                     soap_call___trt__GetVideoEncoderConfigurationOptions, stReq,
+                     "Get video encoder cfg options fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetVideoEncoderConfigurationOptionsResponse &stResp) -> uint32_t {
             const tt__VideoEncoderConfigurationOptions *pIn = stResp.Options;
             if (pIn == nullptr) {
                 KLOG_ERR("Response video encoder cfg options is null, url : %s", serviceUrl().c_str());

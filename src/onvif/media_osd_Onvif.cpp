@@ -414,12 +414,9 @@ uint32_t CMediaOnvif::getOsdCfgEx(const std::string &strVscToken, std::vector<On
 {
     _trt__GetOSDs stReq;
     stReq.ConfigurationToken = soapText(strVscToken);
-    _trt__GetOSDsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifMediaNamespaces(),
-        "Failed to get OSD configurations , errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trt__GetOSDs, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetOSDs, stReq,
+                     "Failed to get OSD configurations , errcode : %d, retcode : %d, url : %s",
+                     [&](const _trt__GetOSDsResponse &stResp) -> uint32_t {
             const int iCount = stResp.OSDs != nullptr ? stResp.__sizeOSDs : 0;
             for (int i = 0; i < iCount && vecEntries.size() < kMaxListEntries; ++i) {
                 const tt__OSDConfiguration &stOsd = stResp.OSDs[i];

@@ -150,6 +150,18 @@ std::vector<unsigned char> packCells(const SmartSearchCond &stCond)
     return vecBlock;
 }
 
+// The token of a started search.
+uint32_t readSearchToken(const _tpl__StartRecordingSearchResponse &stResp, const std::string &strUrl,
+                         std::string &strToken)
+{
+    if (stResp.SearchToken == nullptr) {
+        KLOG_ERR("No find recording, url : %s", strUrl.c_str());
+        return kOnvifFail;
+    }
+    strToken = stResp.SearchToken;
+    return 0;
+}
+
 // The parts of a StartRecordingSearch request; they live as long as the object.
 class CSearchWire {
 public:
@@ -219,11 +231,9 @@ uint32_t CPlusOnvif::getPrivacyMaskCap(const std::string &strConfigToken, uint32
 {
     _tpl__GetPrivacyMaskOptions stReq;
     stReq.ConfigurationToken = soapText(strConfigToken);
-    _tpl__GetPrivacyMaskOptionsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Get Privacy Mask Options fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__GetPrivacyMaskOptions, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__GetPrivacyMaskOptions, stReq,
+                     "Get Privacy Mask Options fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__GetPrivacyMaskOptionsResponse &stResp) -> uint32_t {
             const tplt__PrivacyMaskConfigurationOptions *pOptions = stResp.Options;
             if (pOptions == nullptr || pOptions->PolygonType == nullptr || pOptions->__sizePolygonType <= 0) {
                 KLOG_ERR("Get Mask Options Response Options is null, retcode : %d, url : %s",
@@ -247,11 +257,9 @@ uint32_t CPlusOnvif::getPrivacyMasksInfo(const std::string &strConfigToken, Onvi
 {
     _tpl__GetPrivacyMasks stReq;
     stReq.ConfigurationToken = soapText(strConfigToken);
-    _tpl__GetPrivacyMasksResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Get Privacy Mask Options fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__GetPrivacyMasks, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__GetPrivacyMasks, stReq,
+                     "Get Privacy Mask Options fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__GetPrivacyMasksResponse &stResp) -> uint32_t {
             const int iCount = stResp.PrivacyMask != nullptr
                                    ? std::min(stResp.__sizePrivacyMask, static_cast<int>(kOnvifMaxPrivacyMasks))
                                    : 0;
@@ -272,10 +280,8 @@ uint32_t CPlusOnvif::setPrivacyMasksInfo(const std::string &strConfigToken, cons
     CMaskWire wire(strConfigToken, strMaskToken, stArea, true);
     _tpl__SetPrivacyMask stReq;
     stReq.PrivacyMask = wire.mask();
-    _tpl__SetPrivacyMaskResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Set Privacy Mask fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__SetPrivacyMask, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__SetPrivacyMask, stReq,
+                     "Set Privacy Mask fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPlusOnvif::createPrivacyMasksInfo(const std::string &strConfigToken, const OnvifMaskArea &stArea)
@@ -283,10 +289,8 @@ uint32_t CPlusOnvif::createPrivacyMasksInfo(const std::string &strConfigToken, c
     CMaskWire wire(strConfigToken, strConfigToken, stArea, false);
     _tpl__CreatePrivacyMask stReq;
     stReq.PrivacyMask = wire.mask();
-    _tpl__CreatePrivacyMaskResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Set Privacy Mask fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__CreatePrivacyMask, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__CreatePrivacyMask, stReq,
+                     "Set Privacy Mask fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPlusOnvif::deletePrivacyMasksInfo(const std::string &strConfigToken, const std::string &strMaskToken)
@@ -294,10 +298,8 @@ uint32_t CPlusOnvif::deletePrivacyMasksInfo(const std::string &strConfigToken, c
     _tpl__DeletePrivacyMask stReq;
     stReq.ConfigurationToken = soapText(strConfigToken);
     stReq.PrivacyMaskToken = soapText(strMaskToken);
-    _tpl__DeletePrivacyMaskResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Delete Privacy Mask fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__DeletePrivacyMask, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__DeletePrivacyMask, stReq,
+                     "Delete Privacy Mask fail, errcode : %d, retcode : %d, url : %s");
 }
 
 // ---- area zoom
@@ -319,10 +321,8 @@ uint32_t CPlusOnvif::operatePTZArea(const std::string &strProfileToken, int32_t 
     stReq.ProfileToken = soapText(strProfileToken);
     stReq.Operation = bIn ? tplt__OperateArea__PtzAreaIn : tplt__OperateArea__PtzAreaOut;
     stReq.Verctors = &stArea;
-    _tpl__OperatePtzAreaResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Operate Ptz Area fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__OperatePtzArea, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__OperatePtzArea, stReq,
+                     "Operate Ptz Area fail, errcode : %d, retcode : %d, url : %s");
 }
 
 // ---- PTZ tracks
@@ -331,11 +331,9 @@ uint32_t CPlusOnvif::getTrackOptions(const std::string &strProfileToken, uint32_
 {
     _tpl__GetTrackOptions stReq;
     stReq.ProfileToken = soapText(strProfileToken);
-    _tpl__GetTrackOptionsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Get Track Options fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__GetTrackOptions, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__GetTrackOptions, stReq,
+                     "Get Track Options fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__GetTrackOptionsResponse &stResp) -> uint32_t {
             if (stResp.Options == nullptr) {
                 udwSupported = 0;
                 return kNoTrackOptions;
@@ -349,11 +347,9 @@ uint32_t CPlusOnvif::getTracks(const std::string &strProfileToken, TrackCruiseIn
 {
     _tpl__GetTracks stReq;
     stReq.ProfileToken = soapText(strProfileToken);
-    _tpl__GetTracksResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Get Tracks fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__GetTracks, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__GetTracks, stReq,
+                     "Get Tracks fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__GetTracksResponse &stResp) -> uint32_t {
             stTracks.udwNum = 0;
             const int iCount = stResp.Track != nullptr ? stResp.__sizeTrack : 0;
             for (int i = 0; i < iCount; ++i) {
@@ -371,11 +367,9 @@ uint32_t CPlusOnvif::createTrack(const std::string &strProfileToken, std::string
 {
     _tpl__CreateTrack stReq;
     stReq.ProfileToken = soapText(strProfileToken);
-    _tpl__CreateTrackResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Create Track fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__CreateTrack, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__CreateTrack, stReq,
+                     "Create Track fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__CreateTrackResponse &stResp) -> uint32_t {
             if (stResp.TrackToken == nullptr) {
                 KLOG_ERR("TrackToken is NULL");
                 return kOnvifFail;
@@ -390,10 +384,8 @@ uint32_t CPlusOnvif::deleteTrack(const std::string &strProfileToken, const std::
     _tpl__DeleteTrack stReq;
     stReq.ProfileToken = soapText(strProfileToken);
     stReq.TrackToken = soapText(strTrackToken);
-    _tpl__DeleteTrackResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Delete Track fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__DeleteTrack, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__DeleteTrack, stReq,
+                     "Delete Track fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPlusOnvif::recordTrack(const std::string &strProfileToken, const std::string &strTrackToken,
@@ -404,10 +396,8 @@ uint32_t CPlusOnvif::recordTrack(const std::string &strProfileToken, const std::
     stReq.TrackToken = soapText(strTrackToken);
     stReq.Operation = udwCommand == kTrackStart ? tplt__PTZTrackRecordOperation__Start
                                                 : tplt__PTZTrackRecordOperation__Stop;
-    _tpl__OperateTrackRecordResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Operate Track Record fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__OperateTrackRecord, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__OperateTrackRecord, stReq,
+                     "Operate Track Record fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CPlusOnvif::operateTrack(const std::string &strProfileToken, const std::string &strTrackToken,
@@ -417,10 +407,8 @@ uint32_t CPlusOnvif::operateTrack(const std::string &strProfileToken, const std:
     stReq.ProfileToken = soapText(strProfileToken);
     stReq.TrackToken = soapText(strTrackToken);
     stReq.Operation = udwCommand == kTrackStart ? tplt__PTZTrackOperation__Start : tplt__PTZTrackOperation__Stop;
-    _tpl__OperateTrackResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Operate Track fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__OperateTrack, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__OperateTrack, stReq,
+                     "Operate Track fail, errcode : %d, retcode : %d, url : %s");
 }
 
 // ---- recording search
@@ -438,20 +426,11 @@ uint32_t CPlusOnvif::startRecordingSearch(const std::string &strSourceToken, con
     if (stCond.udwStreamIndex == kThirdStream) {
         wire.thirdStream();
     }
-    _tpl__StartRecordingSearchResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Start Recoring Search fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__StartRecordingSearch(pSoap, pszUrl, nullptr, wire.request(), stResp);
-        },
-        [&](struct soap *) -> uint32_t {
-            if (stResp.SearchToken == nullptr) {
-                KLOG_ERR("No find recording, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
-            }
-            strSearchToken = stResp.SearchToken;
-            return 0;
-        });
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__StartRecordingSearch,
+                     *wire.request(), "Start Recoring Search fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__StartRecordingSearchResponse &stResp) {
+                         return readSearchToken(stResp, serviceUrl(), strSearchToken);
+                     });
 }
 
 uint32_t CPlusOnvif::startSmartSearch(const std::string &strSourceToken, const SmartSearchCond &stCond,
@@ -475,20 +454,11 @@ uint32_t CPlusOnvif::startSmartSearch(const std::string &strSourceToken, const S
     if (stCond.udwStreamType == kThirdStream && bTypes) {
         wire.thirdStream();
     }
-    _tpl__StartRecordingSearchResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Start Smart Search fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            return soap_call___tpl__StartRecordingSearch(pSoap, pszUrl, nullptr, wire.request(), stResp);
-        },
-        [&](struct soap *) -> uint32_t {
-            if (stResp.SearchToken == nullptr) {
-                KLOG_ERR("No find recording, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
-            }
-            strSearchToken = stResp.SearchToken;
-            return 0;
-        });
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__StartRecordingSearch,
+                     *wire.request(), "Start Smart Search fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__StartRecordingSearchResponse &stResp) {
+                         return readSearchToken(stResp, serviceUrl(), strSearchToken);
+                     });
 }
 
 uint32_t CPlusOnvif::GetRecordingSearchResults(const std::string &strSearchToken, CRecordQryList &list)
@@ -559,11 +529,10 @@ uint32_t CPlusOnvif::endRecordingSearch(const std::string &strSearchToken)
 uint32_t CPlusOnvif::getVideoEncoderCfgOptions(OnvifPlusEncoderOptions &stOptions)
 {
     _tpl__GetVideoEncoderConfigurationOptions stReq;
-    _tpl__GetVideoEncoderConfigurationOptionsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Get Video Encoder Cfg Options fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__GetVideoEncoderConfigurationOptions, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(),
+                     soap_call___tpl__GetVideoEncoderConfigurationOptions, stReq,
+                     "Get Video Encoder Cfg Options fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__GetVideoEncoderConfigurationOptionsResponse &stResp) -> uint32_t {
             const tplt__VideoEncoderConfigurationOptions *pOptions = stResp.Options;
             if (pOptions == nullptr || pOptions->Encoding == nullptr || pOptions->__sizeEncoding <= 0) {
                 return 0;
@@ -646,11 +615,9 @@ uint32_t CPlusOnvif::setVideoEncoderCfg(const std::string &strConfigToken, const
 uint32_t CPlusOnvif::getDisksInfo(std::vector<OnvifDiskEntry> &vecDisks)
 {
     _tpl__GetDisksInfo stReq;
-    _tpl__GetDisksInfoResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Get disks info fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__GetDisksInfo, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__GetDisksInfo, stReq,
+                     "Get disks info fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__GetDisksInfoResponse &stResp) -> uint32_t {
             const int iCount = stResp.DisksInfo != nullptr ? stResp.__sizeDisksInfo : 0;
             for (int i = 0; i < iCount; ++i) {
                 const tplt__DiskInfo &stIn = stResp.DisksInfo[i];
@@ -675,11 +642,9 @@ uint32_t CPlusOnvif::getChlAlarmInputInfo(const std::string &strSourceToken, Onv
 {
     _tpl__GetDigitalInputs stReq;
     stReq.VideoSourceToken = soapText(strSourceToken);
-    _tpl__GetDigitalInputsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Get digital inputs plus fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__GetDigitalInputs, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__GetDigitalInputs, stReq,
+                     "Get digital inputs plus fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__GetDigitalInputsResponse &stResp) -> uint32_t {
             const int iCount = stResp.DigitalInput != nullptr
                                    ? std::min(stResp.__sizeDigitalInput, static_cast<int>(kOnvifMaxChlAlarmIO))
                                    : 0;
@@ -701,11 +666,9 @@ uint32_t CPlusOnvif::getChlAlarmOutputCfgs(const std::string &strSourceToken, Al
 {
     _tpl__GetRelayOutputsRequest stReq;
     stReq.VideoSourceToken = soapText(strSourceToken);
-    _tpl__GetRelayOutputsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Get RelayOutputs plus fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__GetRelayOutputs, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__GetRelayOutputs, stReq,
+                     "Get RelayOutputs plus fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _tpl__GetRelayOutputsResponse &stResp) -> uint32_t {
             if (stResp.RelayOutputs == nullptr || stResp.__sizeRelayOutputs <= 0) {
                 KLOG_ERR("RelayOutputs plus is null");
                 return kOnvifFail;
@@ -743,10 +706,8 @@ uint32_t CPlusOnvif::ctrlManualRecord(uint32_t udwEnable, const OnvifManualRecor
     stControl.RecordingStoreEnable = udwEnable != 0;
     _tpl__SetRecordingControl stReq;
     stReq.RecordingControl = &stControl;
-    _tpl__SetRecordingControlResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPlusNamespaces(), "Set Manual Record Info fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tpl__SetRecordingControl, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifPlusNamespaces(), soap_call___tpl__SetRecordingControl, stReq,
+                     "Set Manual Record Info fail, errcode : %d, retcode : %d, url : %s");
 }
 
 }  // namespace ns_Velkit

@@ -176,25 +176,46 @@ float onvifTourSpeed(uint32_t udwLevel)
     return static_cast<float>(udwLevel) / kSpeedLevelScale;
 }
 
+// Up to udwMax items of a reply's list, each read by readOne(item, index);
+// a reply without any logs "Response <what> is null" and answers udwNone.
+template <typename Item, typename ReadOne>
+uint32_t CPTZOnvif::readList(const Item *pItems, int iSize, uint32_t udwMax, uint32_t &udwCount, const char *pszWhat,
+                             uint32_t udwNone, const ReadOne &readOne)
+{
+    if (pItems == nullptr || iSize <= 0) {
+        KLOG_ERR("Response %s is null, url : %s", pszWhat, serviceUrl().c_str());
+        return udwNone;
+    }
+    udwCount = std::min(static_cast<uint32_t>(iSize), udwMax);
+    for (uint32_t i = 0; i < udwCount; ++i) {
+        readOne(pItems[i], i);
+    }
+    return 0;
+}
+
+template <typename Req, typename Resp, typename Read>
+uint32_t CPTZOnvif::query(const OnvifCallSite &site,
+                          int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &), Req &stReq,
+                          const char *pszFailFormat, const Read &read)
+{
+    return soapQuery(site, serviceUrl(), onvifPTZNamespaces(), pfnCall, stReq, pszFailFormat, read);
+}
+
 template <typename Req, typename Resp>
 uint32_t CPTZOnvif::command(const OnvifCallSite &site,
                             int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &), Req &stReq,
                             const char *pszFailFormat)
 {
-    Resp stResp;
-    return soapRequest(site, serviceUrl(), onvifPTZNamespaces(), pszFailFormat, soapCall(pfnCall, stReq, stResp),
-                       nullptr);
+    return soapQuery(site, serviceUrl(), onvifPTZNamespaces(), pfnCall, stReq, pszFailFormat);
 }
 
 uint32_t CPTZOnvif::getPTZNode(const std::string &strNodeToken, OnvifPtzNodeInfo &stNode)
 {
     _tptz__GetNode stReq;
     stReq.NodeToken = soapText(strNodeToken);
-    _tptz__GetNodeResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Get PTZ node fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tptz__GetNode, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return query(ONVIF_HERE, soap_call___tptz__GetNode, stReq,
+                 "Get PTZ node fail, errcode : %d, retcode : %d, url : %s",
+                 [&](const _tptz__GetNodeResponse &stResp) -> uint32_t {
             const tt__PTZNode *pNode = stResp.PTZNode;
             if (pNode == nullptr) {
                 KLOG_ERR("PTZNode is null, url : %s", serviceUrl().c_str());
@@ -224,11 +245,9 @@ uint32_t CPTZOnvif::getPTZConfigOptions(const std::string &strConfigToken, Onvif
 {
     _tptz__GetConfigurationOptions stReq;
     stReq.ConfigurationToken = soapText(strConfigToken);
-    _tptz__GetConfigurationOptionsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Get PTZ cfg Options fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tptz__GetConfigurationOptions, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return query(ONVIF_HERE, soap_call___tptz__GetConfigurationOptions, stReq,
+                 "Get PTZ cfg Options fail, errcode : %d, retcode : %d, url : %s",
+                 [&](const _tptz__GetConfigurationOptionsResponse &stResp) -> uint32_t {
             const tt__PTZConfigurationOptions *pIn = stResp.PTZConfigurationOptions;
             if (pIn == nullptr) {
                 KLOG_ERR("PTZ cfg Options is null, url : %s", serviceUrl().c_str());
@@ -290,11 +309,9 @@ uint32_t CPTZOnvif::stopPTZ(const std::string &strProfileToken, const OnvifPtzSt
 uint32_t CPTZOnvif::getPTZStatus(const std::string &strProfileToken, OnvifPtzStatusInfo &stStatus)
 {
     _tptz__GetStatus stReq = profileRequest<_tptz__GetStatus>(strProfileToken);
-    _tptz__GetStatusResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Get PTZ status fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tptz__GetStatus, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return query(ONVIF_HERE, soap_call___tptz__GetStatus, stReq,
+                 "Get PTZ status fail, errcode : %d, retcode : %d, url : %s",
+                 [&](const _tptz__GetStatusResponse &stResp) -> uint32_t {
             const tt__PTZStatus *pIn = stResp.PTZStatus;
             if (pIn == nullptr) {
                 KLOG_ERR("PTZStatus is null, url : %s", serviceUrl().c_str());
@@ -317,11 +334,9 @@ uint32_t CPTZOnvif::setPTZPreset(const std::string &strProfileToken, const std::
     _tptz__SetPreset stReq = profileRequest<_tptz__SetPreset>(strProfileToken);
     stReq.PresetName = soapText(strPresetName);
     stReq.PresetToken = strPresetToken.empty() ? nullptr : soapText(strPresetToken);
-    _tptz__SetPresetResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Set PTZ preset fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tptz__SetPreset, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return query(ONVIF_HERE, soap_call___tptz__SetPreset, stReq,
+                 "Set PTZ preset fail, errcode : %d, retcode : %d, url : %s",
+                 [&](const _tptz__SetPresetResponse &stResp) -> uint32_t {
             if (pstrAnswered != nullptr) {
                 *pstrAnswered = stResp.PresetToken != nullptr ? stResp.PresetToken : "";
             }
@@ -332,29 +347,21 @@ uint32_t CPTZOnvif::setPTZPreset(const std::string &strProfileToken, const std::
 uint32_t CPTZOnvif::getPTZPresets(const std::string &strProfileToken, OnvifPtzPresetList &stList)
 {
     _tptz__GetPresets stReq = profileRequest<_tptz__GetPresets>(strProfileToken);
-    _tptz__GetPresetsResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Get PTZ preset fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tptz__GetPresets, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
-            if (stResp.Preset == nullptr || stResp.__sizePreset <= 0) {
-                KLOG_ERR("Response Preset is null, url : %s", serviceUrl().c_str());
-                return kOnvifNoPresets;
-            }
-            stList.udwCount = std::min(static_cast<uint32_t>(stResp.__sizePreset), kOnvifMaxPresets);
-            for (uint32_t i = 0; i < stList.udwCount; ++i) {
-                const tt__PTZPreset &stIn = stResp.Preset[i];
-                OnvifPtzPreset &stOut = stList.astPresets[i];
-                stOut = OnvifPtzPreset();
-                if (stIn.Name != nullptr) {
-                    stOut.strName = stIn.Name;
-                }
-                if (stIn.token != nullptr) {
-                    stOut.strToken = stIn.token;
-                }
-                readVector(stIn.PTZPosition, stOut.stPosition);
-            }
-            return 0;
+    return query(ONVIF_HERE, soap_call___tptz__GetPresets, stReq,
+                 "Get PTZ preset fail, errcode : %d, retcode : %d, url : %s",
+                 [&](const _tptz__GetPresetsResponse &stResp) -> uint32_t {
+            return readList(stResp.Preset, stResp.__sizePreset, kOnvifMaxPresets, stList.udwCount, "Preset",
+                            kOnvifNoPresets, [&](const tt__PTZPreset &stIn, uint32_t i) {
+                                OnvifPtzPreset &stOut = stList.astPresets[i];
+                                stOut = OnvifPtzPreset();
+                                if (stIn.Name != nullptr) {
+                                    stOut.strName = stIn.Name;
+                                }
+                                if (stIn.token != nullptr) {
+                                    stOut.strToken = stIn.token;
+                                }
+                                readVector(stIn.PTZPosition, stOut.stPosition);
+                            });
         });
 }
 
@@ -402,11 +409,9 @@ uint32_t CPTZOnvif::sendPTZAuxiliaryCommond(const std::string &strProfileToken, 
 uint32_t CPTZOnvif::createPTZPresetTour(const std::string &strProfileToken, std::string &strTourToken)
 {
     _tptz__CreatePresetTour stReq = profileRequest<_tptz__CreatePresetTour>(strProfileToken);
-    _tptz__CreatePresetTourResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Create PresetTour fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tptz__CreatePresetTour, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return query(ONVIF_HERE, soap_call___tptz__CreatePresetTour, stReq,
+                 "Create PresetTour fail, errcode : %d, retcode : %d, url : %s",
+                 [&](const _tptz__CreatePresetTourResponse &stResp) -> uint32_t {
             if (stResp.PresetTourToken == nullptr) {
                 KLOG_ERR("Response PresetTourToken is null, url : %s", serviceUrl().c_str());
                 return kOnvifFail;
@@ -419,20 +424,12 @@ uint32_t CPTZOnvif::createPTZPresetTour(const std::string &strProfileToken, std:
 uint32_t CPTZOnvif::getPTZPresetTours(const std::string &strProfileToken, OnvifPtzTourList &stList)
 {
     _tptz__GetPresetTours stReq = profileRequest<_tptz__GetPresetTours>(strProfileToken);
-    _tptz__GetPresetToursResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifPTZNamespaces(), "Get all PresetTours fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___tptz__GetPresetTours, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
-            if (stResp.PresetTour == nullptr || stResp.__sizePresetTour <= 0) {
-                KLOG_ERR("Response PresetTours is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
-            }
-            stList.udwCount = std::min(static_cast<uint32_t>(stResp.__sizePresetTour), kOnvifMaxTours);
-            for (uint32_t i = 0; i < stList.udwCount; ++i) {
-                readTour(stResp.PresetTour[i], stList.astTours[i]);
-            }
-            return 0;
+    return query(ONVIF_HERE, soap_call___tptz__GetPresetTours, stReq,
+                 "Get all PresetTours fail, errcode : %d, retcode : %d, url : %s",
+                 [&](const _tptz__GetPresetToursResponse &stResp) -> uint32_t {
+            return readList(stResp.PresetTour, stResp.__sizePresetTour, kOnvifMaxTours, stList.udwCount,
+                            "PresetTours", kOnvifFail,
+                            [&](const tt__PresetTour &stIn, uint32_t i) { readTour(stIn, stList.astTours[i]); });
         });
 }
 

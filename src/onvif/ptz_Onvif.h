@@ -160,6 +160,13 @@ private:
     template <typename Req, typename Resp>
     uint32_t command(const OnvifCallSite &site, int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &),
                      Req &stReq, const char *pszFailFormat);
+    // One operation whose reply read() takes while the context holds it.
+    template <typename Req, typename Resp, typename Read>
+    uint32_t query(const OnvifCallSite &site, int (*pfnCall)(struct soap *, const char *, const char *, Req *, Resp &),
+                   Req &stReq, const char *pszFailFormat, const Read &read);
+    template <typename Item, typename ReadOne>
+    uint32_t readList(const Item *pItems, int iSize, uint32_t udwMax, uint32_t &udwCount, const char *pszWhat,
+                      uint32_t udwNone, const ReadOne &readOne);
     uint32_t operatePresetTour(const std::string &strProfileToken, const std::string &strTourToken,
                                uint32_t udwOperation, const char *pszFailFormat);
 };

@@ -10,11 +10,9 @@ uint32_t CReceiverOnvif::getReceiver(OnvifReceiverCfg &stCfg)
 {
     _trv__GetReceiver stReq;
     stReq.ReceiverToken = soapText(stCfg.strToken);
-    _trv__GetReceiverResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifReceiverNamespaces(), "Get Receiver fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trv__GetReceiver, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifReceiverNamespaces(), soap_call___trv__GetReceiver, stReq,
+                     "Get Receiver fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trv__GetReceiverResponse &stResp) -> uint32_t {
             const tt__Receiver *pReceiver = stResp.Receiver;
             if (pReceiver == nullptr) {
                 return 0;
@@ -42,10 +40,8 @@ uint32_t CReceiverOnvif::deleteReceiver(const std::string &strReceiverToken)
 {
     _trv__DeleteReceiver stReq;
     stReq.ReceiverToken = soapText(strReceiverToken);
-    _trv__DeleteReceiverResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifReceiverNamespaces(), "Delete receiver fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trv__DeleteReceiver, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifReceiverNamespaces(), soap_call___trv__DeleteReceiver, stReq,
+                     "Delete receiver fail, errcode : %d, retcode : %d, url : %s");
 }
 
 uint32_t CReceiverOnvif::setReceiverCfg(const OnvifReceiverCfg &stCfg)
@@ -67,10 +63,8 @@ uint32_t CReceiverOnvif::setReceiverCfg(const OnvifReceiverCfg &stCfg)
     _trv__ConfigureReceiver stReq;
     stReq.ReceiverToken = soapText(stCfg.strToken);
     stReq.Configuration = &stWire;
-    _trv__ConfigureReceiverResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifReceiverNamespaces(), "Configure receiver fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trv__ConfigureReceiver, stReq, stResp), nullptr);
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifReceiverNamespaces(), soap_call___trv__ConfigureReceiver, stReq,
+                     "Configure receiver fail, errcode : %d, retcode : %d, url : %s");
 }
 
 }  // namespace ns_Velkit

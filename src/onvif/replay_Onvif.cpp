@@ -23,11 +23,9 @@ uint32_t CReplayOnvif::getReplayUrl(const std::string &strRecordingToken, uint32
     _trp__GetReplayUri stReq;
     stReq.StreamSetup = &stSetup;
     stReq.RecordingToken = soapText(strRecordingToken);
-    _trp__GetReplayUriResponse stResp;
-    return ONVIF_REQUEST(
-        serviceUrl(), onvifReplayNamespaces(), "Get replay url fail, errcode : %d, retcode : %d, url : %s",
-        soapCall(soap_call___trp__GetReplayUri, stReq, stResp),
-        [&](struct soap *) -> uint32_t {
+    return soapQuery(ONVIF_HERE, serviceUrl(), onvifReplayNamespaces(), soap_call___trp__GetReplayUri, stReq,
+                     "Get replay url fail, errcode : %d, retcode : %d, url : %s",
+                     [&](const _trp__GetReplayUriResponse &stResp) -> uint32_t {
             if (stResp.Uri == nullptr) {
                 KLOG_ERR("Response replay url is null, url : %s", serviceUrl().c_str());
                 return kOnvifFail;

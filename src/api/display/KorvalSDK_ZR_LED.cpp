@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/api/core/export_frame.h"
+#include "src/api/core/export_rows.h"
 
 using namespace ns_Velkit;
 
@@ -15,52 +15,37 @@ constexpr const char *kFailedUserFmt = "Failed, retcode: %d, userID: %p";
 constexpr const char *kFailUserNoBlankFmt = "Fail, retcode: %d, userID: %p";
 constexpr const char *kBlankNoDeviceFmt = " Not find the device userID : %p";
 
-// An export whose argument and lookup texts start with a blank.
-template <typename Op>
-BOOL blankTextCall(const ExportSite &site, LPVOID lpUserID, std::initializer_list<ArgCheck> args, Op &&op,
-                   const char *pszFailFormat)
-{
-    return deviceCallAs(
-        site, lpUserID, args, op,
-        [&](uint32_t udwResult) { logAt(site, LOG_LEVEL_ERR, pszFailFormat, static_cast<int>(udwResult), lpUserID); },
-        kBlankNoDeviceFmt);
-}
+}  // namespace
 
 #define KV_BLANK_ARG(p) KV_ARG_TEXT(p, " Invalid param, " #p " : %p")
 
-}  // namespace
+// Rows whose argument and lookup texts start with a blank.
+#define KV_BLANK_ROW(NAME, PARAMS, CHECKS, CALL, FMT) \
+    KV_DEVICE_ROW_AT(NAME, PARAMS, CHECKS, dev.CALL, LOG_LEVEL_ERR, kBlankNoDeviceFmt, FMT, KV_ROW_CODE)
+#define KV_BLANK_RECORD_ROW(NAME, TYPE, REC, OP, FMT) \
+    KV_BLANK_ROW(NAME, (LPVOID lpUserID, TYPE REC), (KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(REC)), OP(REC), FMT)
+// (lpUserID, output, receiving card, file path): op(path, output, card)
+#define KV_CAL_FILE_ROW(NAME, PATH, OP, FMT)                                                                  \
+    KV_DEVICE_ROW(NAME, (LPVOID lpUserID, UINT32 udwVideoOutID, UINT32 udwReceiveCardID, const CHAR *PATH), \
+                  (KV_ARG(lpUserID), KV_ARG(PATH)), OP(std::string(PATH), udwVideoOutID, udwReceiveCardID), FMT, \
+                  KV_ROW_CODE)
 
 extern "C" {
 
 // ---- the LED-wall layout and its mapping
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CreateLEDWallInfo(LPVOID lpUserID, ZRLEDWallLayoutInfo *pstLEDWallLayoutInfo,
-                                                           ZRWiredCfg *pstZRWiredCfgList,
-                                                           ZRIDAndLastChange *pstIDAndLastChange)
-{
-    return deviceCallAs(
-        KV_SITE, lpUserID,
-        {KV_ARG(lpUserID), KV_ARG(pstLEDWallLayoutInfo), KV_ARG(pstZRWiredCfgList), KV_ARG(pstIDAndLastChange)},
-        [&](CVudAdaice &dev) {
-            return dev.createZRLEDWallInfo(pstLEDWallLayoutInfo, pstZRWiredCfgList, pstIDAndLastChange);
-        },
-        [&](uint32_t udwResult) {
-            logAt(KV_SITE, LOG_LEVEL_ERR, kFailedUserFmt, static_cast<int>(udwResult), lpUserID);
-        },
-        "KORVAL_ZR_CreateLEDWallInfoInfo. Not find the device userID : %p");
-}
+KV_DEVICE_ROW_AT(KORVAL_ZR_CreateLEDWallInfo,
+                 (LPVOID lpUserID, ZRLEDWallLayoutInfo *pstLEDWallLayoutInfo, ZRWiredCfg *pstZRWiredCfgList,
+                  ZRIDAndLastChange *pstIDAndLastChange),
+                 (KV_ARG(lpUserID), KV_ARG(pstLEDWallLayoutInfo), KV_ARG(pstZRWiredCfgList), KV_ARG(pstIDAndLastChange)),
+                 dev.createZRLEDWallInfo(pstLEDWallLayoutInfo, pstZRWiredCfgList, pstIDAndLastChange), LOG_LEVEL_ERR,
+                 "KORVAL_ZR_CreateLEDWallInfoInfo. Not find the device userID : %p", kFailedUserFmt, KV_ROW_CODE)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyLEDWallInfo(LPVOID lpUserID, ZRLEDWallLayoutInfo *pstLEDWallLayoutInfo,
-                                                           ZRWiredCfg *pstZRWiredCfgList, UINT32 *pudwLastChange)
-{
-    return deviceCall(
-        KV_SITE, lpUserID,
-        {KV_ARG(lpUserID), KV_ARG(pstLEDWallLayoutInfo), KV_ARG(pstZRWiredCfgList), KV_ARG(pudwLastChange)},
-        [&](CVudAdaice &dev) {
-            return dev.modifyZRLEDWallInfo(pstLEDWallLayoutInfo, pstZRWiredCfgList, pudwLastChange);
-        },
-        kFailedUserFmt);
-}
+KV_DEVICE_ROW(KORVAL_ZR_ModifyLEDWallInfo,
+              (LPVOID lpUserID, ZRLEDWallLayoutInfo *pstLEDWallLayoutInfo, ZRWiredCfg *pstZRWiredCfgList,
+               UINT32 *pudwLastChange),
+              (KV_ARG(lpUserID), KV_ARG(pstLEDWallLayoutInfo), KV_ARG(pstZRWiredCfgList), KV_ARG(pudwLastChange)),
+              modifyZRLEDWallInfo(pstLEDWallLayoutInfo, pstZRWiredCfgList, pudwLastChange), kFailedUserFmt, KV_ROW_CODE)
 
 KV_RECORD_EXPORT(KORVAL_ZR_DeleteLEDWallInfo, UINT32 *, pudwLastChange, deleteZRLEDWallInfo, kFailedUserFmt)
 
@@ -128,155 +113,74 @@ KV_RECORD_EXPORT(KORVAL_ZR_GetRecvCardsParamCfg, ZRRecvCardsParamCfg *, pstZRRec
 KV_RECORD_EXPORT(KORVAL_ZR_SetRecvCardsGamma, ZRGammaInfoList *, pstGammaInfoList, setZRRecvCardsGamma, kFailedUserFmt)
 KV_RECORD_EXPORT(KORVAL_ZR_GetRecvCardsGamma, ZRGammaInfoList *, pstGammaInfoList, getZRRecvCardsGamma, kFailedUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CommitRecvCardsCfg(LPVOID lpUserID)
-{
-    return blankTextCall(
-        KV_SITE, lpUserID, {KV_BLANK_ARG(lpUserID)}, [&](CVudAdaice &dev) { return dev.commitRecvCardsCfg(); },
-        kFailedUserFmt);
-}
+KV_BLANK_ROW(KORVAL_ZR_CommitRecvCardsCfg, (LPVOID lpUserID), (KV_BLANK_ARG(lpUserID)), commitRecvCardsCfg(),
+             kFailedUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_UpgradeRecvCard(LPVOID lpUserID, const CHAR *pszUpgradePath)
-{
-    return blankTextCall(
-        KV_SITE, lpUserID, {KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(pszUpgradePath)},
-        [&](CVudAdaice &dev) { return dev.upgradeRecvCard(std::string(pszUpgradePath)); }, kFailedUserFmt);
-}
+KV_BLANK_ROW(KORVAL_ZR_UpgradeRecvCard, (LPVOID lpUserID, const CHAR *pszUpgradePath),
+             (KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(pszUpgradePath)), upgradeRecvCard(std::string(pszUpgradePath)),
+             kFailedUserFmt)
 
 KV_PLAIN_EXPORT(KORVAL_ZR_RebootRecvCard, rebootRecvCard, kFailUserFmt)
 KV_RECORD_EXPORT(KORVAL_ZR_ClearBadPoint, ZRClearBadPointInfo *, pstClearBadPointInfo, clearZRBadPoint, kFailUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetTaskProgressStatus(LPVOID lpUserID, UINT32 udwTaskType,
-                                                               ZRProgressInfo *pstProgressInfo)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstProgressInfo)},
-                      [&](CVudAdaice &dev) { return dev.getTaskProgressStatus(udwTaskType, pstProgressInfo); });
-}
+KV_DEVICE_ROW(KORVAL_ZR_GetTaskProgressStatus, (LPVOID lpUserID, UINT32 udwTaskType, ZRProgressInfo *pstProgressInfo),
+              (KV_ARG(lpUserID), KV_ARG(pstProgressInfo)), getTaskProgressStatus(udwTaskType, pstProgressInfo),
+              kFailUserFmt, KV_ROW_CODE)
 
 // ---- capabilities, image modes, session mode, output video type
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetResolutionAdvancedParameters(LPVOID lpUserID,
-                                                                         ZRResolutionInfo *pstResolutionInfo,
-                                                                         ZRAdvanceParameters *pstAdvanceParameters)
-{
-    return blankTextCall(
-        KV_SITE, lpUserID,
-        {KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(pstResolutionInfo), KV_BLANK_ARG(pstAdvanceParameters)},
-        [&](CVudAdaice &dev) {
-            return dev.getZRResolutionAdvancedParameters(pstResolutionInfo, pstAdvanceParameters);
-        },
-        kFailedUserFmt);
-}
+KV_BLANK_ROW(KORVAL_ZR_GetResolutionAdvancedParameters,
+             (LPVOID lpUserID, ZRResolutionInfo *pstResolutionInfo, ZRAdvanceParameters *pstAdvanceParameters),
+             (KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(pstResolutionInfo), KV_BLANK_ARG(pstAdvanceParameters)),
+             getZRResolutionAdvancedParameters(pstResolutionInfo, pstAdvanceParameters), kFailedUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetOutputChlsCap(LPVOID lpUserID, ZROutputChlCapInfo *pstZROutputChlCapInfo)
-{
-    return blankTextCall(
-        KV_SITE, lpUserID, {KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(pstZROutputChlCapInfo)},
-        [&](CVudAdaice &dev) { return dev.getZROutputChlsCap(pstZROutputChlCapInfo); }, kFailUserNoBlankFmt);
-}
+KV_BLANK_RECORD_ROW(KORVAL_ZR_GetOutputChlsCap, ZROutputChlCapInfo *, pstZROutputChlCapInfo, getZROutputChlsCap,
+                    kFailUserNoBlankFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetInputChlsCap(LPVOID lpUserID, ZRInputChlCapInfo *pstZRInputChlCapInfo)
-{
-    return blankTextCall(
-        KV_SITE, lpUserID, {KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(pstZRInputChlCapInfo)},
-        [&](CVudAdaice &dev) { return dev.getZRInputChlsCap(pstZRInputChlCapInfo); }, kFailUserNoBlankFmt);
-}
+KV_BLANK_RECORD_ROW(KORVAL_ZR_GetInputChlsCap, ZRInputChlCapInfo *, pstZRInputChlCapInfo, getZRInputChlsCap,
+                    kFailUserNoBlankFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetChlImgInModeCfg(LPVOID lpUserID, ZRImgInModeInfoList *pstImgInModeInfoList)
-{
-    return blankTextCall(
-        KV_SITE, lpUserID, {KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(pstImgInModeInfoList)},
-        [&](CVudAdaice &dev) { return dev.getZRChlImgInModeCfg(pstImgInModeInfoList); }, kFailedUserFmt);
-}
+KV_BLANK_RECORD_ROW(KORVAL_ZR_GetChlImgInModeCfg, ZRImgInModeInfoList *, pstImgInModeInfoList,
+                    getZRChlImgInModeCfg, kFailedUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_ModifyChlImgInModeCfg(LPVOID lpUserID, ZRImgInModeInfo *pstImgInModeInfo)
-{
-    return blankTextCall(
-        KV_SITE, lpUserID, {KV_BLANK_ARG(lpUserID), KV_BLANK_ARG(pstImgInModeInfo)},
-        [&](CVudAdaice &dev) { return dev.modifyZRChlImgInModeCfg(pstImgInModeInfo); }, kFailedUserFmt);
-}
+KV_BLANK_RECORD_ROW(KORVAL_ZR_ModifyChlImgInModeCfg, ZRImgInModeInfo *, pstImgInModeInfo, modifyZRChlImgInModeCfg,
+                    kFailedUserFmt)
 
 KV_RECORD_EXPORT(KORVAL_ZR_SetScreenDisMode, ZRDisplayParam *, pstDisplayParam, setScreenDisMode, kFailUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetCurSceneSessionMode(LPVOID lpUserID, UINT32 udwTVWallID,
-                                                                UINT32 udwSessionMode, UINT32 *pudwLastChange)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pudwLastChange)}, [&](CVudAdaice &dev) {
-        return dev.setCurSceneSessionMode(udwTVWallID, udwSessionMode, pudwLastChange);
-    });
-}
+KV_DEVICE_ROW(KORVAL_ZR_SetCurSceneSessionMode,
+              (LPVOID lpUserID, UINT32 udwTVWallID, UINT32 udwSessionMode, UINT32 *pudwLastChange),
+              (KV_ARG(lpUserID), KV_ARG(pudwLastChange)),
+              setCurSceneSessionMode(udwTVWallID, udwSessionMode, pudwLastChange), kFailUserFmt, KV_ROW_CODE)
 
 // ---- LED picture settings and point calibration
 
 KV_RECORD_EXPORT(KORVAL_ZR_SetLEDImageCfg, ZRLEDImageCfg *, pstImageCfg, setZRLEDImageCfg, kFailedUserFmt)
 KV_RECORD_EXPORT(KORVAL_ZR_GetLEDImageCfg, ZRLEDImageCfg *, pstImageCfg, getZRLEDImageCfg, kFailedUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetPointCalStatus(LPVOID lpUserID, UINT32 udwStatus)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID)}, [&](CVudAdaice &dev) { return dev.setZRPointCalStatus(udwStatus); },
-        kFailedUserFmt);
-}
+KV_VALUE_ROW(KORVAL_ZR_SetPointCalStatus, udwStatus, setZRPointCalStatus, kFailedUserFmt, KV_ROW_CODE)
 
 KV_RECORD_EXPORT(KORVAL_ZR_GetPointCalStatus, UINT32 *, pudwStatus, getZRPointCalStatus, kFailedUserFmt)
 KV_RECORD_EXPORT(KORVAL_ZR_SetPointCalCfg, ZRPointCalCfg *, pstPointCalCfg, setPointCalCfg, kFailUserFmt)
 KV_RECORD_EXPORT(KORVAL_ZR_GetPointCalCfg, ZRPointCalCfg *, pstPointCalCfg, getPointCalCfg, kFailUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetPointCalBrightFile(LPVOID lpUserID, UINT32 udwVideoOutID,
-                                                               UINT32 udwReceiveCardID, const CHAR *pszBrightFilePath)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszBrightFilePath)},
-        [&](CVudAdaice &dev) {
-            return dev.setZRPointCalBrightFile(std::string(pszBrightFilePath), udwVideoOutID, udwReceiveCardID);
-        },
-        kFailedUserFmt);
-}
+KV_CAL_FILE_ROW(KORVAL_ZR_SetPointCalBrightFile, pszBrightFilePath, setZRPointCalBrightFile, kFailedUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetPointCalBrightFile(LPVOID lpUserID, UINT32 udwVideoOutID,
-                                                               UINT32 udwReceiveCardID, const CHAR *pszBrightFilePath)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszBrightFilePath)},
-        [&](CVudAdaice &dev) {
-            return dev.getZRPointCalBrightFile(std::string(pszBrightFilePath), udwVideoOutID, udwReceiveCardID);
-        },
-        kFailedUserFmt);
-}
+KV_CAL_FILE_ROW(KORVAL_ZR_GetPointCalBrightFile, pszBrightFilePath, getZRPointCalBrightFile, kFailedUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetPointCalChromaFile(LPVOID lpUserID, UINT32 udwVideoOutID,
-                                                               UINT32 udwReceiveCardID, const CHAR *pszChromaFilePath)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszChromaFilePath)}, [&](CVudAdaice &dev) {
-        return dev.setPointCalChromaFile(std::string(pszChromaFilePath), udwVideoOutID, udwReceiveCardID);
-    });
-}
+KV_CAL_FILE_ROW(KORVAL_ZR_SetPointCalChromaFile, pszChromaFilePath, setPointCalChromaFile, kFailUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetPointCalChromaFile(LPVOID lpUserID, UINT32 udwVideoOutID,
-                                                               UINT32 udwReceiveCardID, const CHAR *pszChromaFilePath)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszChromaFilePath)}, [&](CVudAdaice &dev) {
-        return dev.getPointCalChromaFile(std::string(pszChromaFilePath), udwVideoOutID, udwReceiveCardID);
-    });
-}
+KV_CAL_FILE_ROW(KORVAL_ZR_GetPointCalChromaFile, pszChromaFilePath, getPointCalChromaFile, kFailUserFmt)
 
 // ---- seam calibration
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSeamCalEnabled(LPVOID lpUserID, BOOL bEnabled,
-                                                           ZRIDAndLastChange *pstIDAndLastChange)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstIDAndLastChange)},
-        [&](CVudAdaice &dev) { return dev.setZRSeamCalEnabled(bEnabled, pstIDAndLastChange); }, kFailedUserFmt);
-}
+KV_DEVICE_ROW(KORVAL_ZR_SetSeamCalEnabled, (LPVOID lpUserID, BOOL bEnabled, ZRIDAndLastChange *pstIDAndLastChange),
+              (KV_ARG(lpUserID), KV_ARG(pstIDAndLastChange)), setZRSeamCalEnabled(bEnabled, pstIDAndLastChange),
+              kFailedUserFmt, KV_ROW_CODE)
 
 KV_RECORD_EXPORT(KORVAL_ZR_GetSeamCalEnabled, BOOL *, pbEnabled, getZRSeamCalEnabled, kFailedUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetSeamCalDisplayMode(LPVOID lpUserID, UINT32 udwDisplayMode)
-{
-    return deviceCall(
-        KV_SITE, lpUserID, {KV_ARG(lpUserID)},
-        [&](CVudAdaice &dev) { return dev.setZRSeamCalDisplayMode(udwDisplayMode); }, kFailedUserFmt);
-}
+KV_VALUE_ROW(KORVAL_ZR_SetSeamCalDisplayMode, udwDisplayMode, setZRSeamCalDisplayMode, kFailedUserFmt, KV_ROW_CODE)
 
 KV_RECORD_EXPORT(KORVAL_ZR_GetSeamCalDisplayMode, UINT32 *, pudwDisplayMode, getZRSeamCalDisplayMode, kFailedUserFmt)
 KV_RECORD_EXPORT(KORVAL_ZR_SetSeamCal, ZRSeamInfoList *, pstSeamInfoList, setZRSeamCal, kFailedUserFmt)
@@ -288,31 +192,19 @@ KV_RECORD_EXPORT(KORVAL_ZR_SetSeamCalSelected, ZRSelectedSeamInfo *, pstSelected
 
 // ---- screen parameter file, board type, commit, gradual brightness
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetScreenParmFile(LPVOID lpUserID, const CHAR *pszScreenParmPath)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszScreenParmPath)},
-                      [&](CVudAdaice &dev) { return dev.getZRScreenParmFile(std::string(pszScreenParmPath)); });
-}
+KV_DEVICE_ROW(KORVAL_ZR_GetScreenParmFile, (LPVOID lpUserID, const CHAR *pszScreenParmPath),
+              (KV_ARG(lpUserID), KV_ARG(pszScreenParmPath)), getZRScreenParmFile(std::string(pszScreenParmPath)),
+              kFailUserFmt, KV_ROW_CODE)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetScreenParmFile(LPVOID lpUserID, const CHAR *pszScreenParmPath)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pszScreenParmPath)},
-                      [&](CVudAdaice &dev) { return dev.setZRScreenParmFile(std::string(pszScreenParmPath)); });
-}
+KV_DEVICE_ROW(KORVAL_ZR_SetScreenParmFile, (LPVOID lpUserID, const CHAR *pszScreenParmPath),
+              (KV_ARG(lpUserID), KV_ARG(pszScreenParmPath)), setZRScreenParmFile(std::string(pszScreenParmPath)),
+              kFailUserFmt, KV_ROW_CODE)
 
 KV_RECORD_EXPORT(KORVAL_ZR_GetLEDBoardType, UINT32 *, pudwLEDBoardType, getLEDBoardType, kFailUserFmt)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_SetLEDBoardType(LPVOID lpUserID, UINT32 udwLEDBoardType)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)},
-                      [&](CVudAdaice &dev) { return dev.setLEDBoardType(udwLEDBoardType); });
-}
+KV_VALUE_ROW(KORVAL_ZR_SetLEDBoardType, udwLEDBoardType, setLEDBoardType, kFailUserFmt, KV_ROW_CODE)
 
-KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_CommitLEDCfg(LPVOID lpUserID, UINT32 udwCommitType)
-{
-    return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID)},
-                      [&](CVudAdaice &dev) { return dev.commitLEDCfg(udwCommitType); });
-}
+KV_VALUE_ROW(KORVAL_ZR_CommitLEDCfg, udwCommitType, commitLEDCfg, kFailUserFmt, KV_ROW_CODE)
 
 KV_RECORD_EXPORT(KORVAL_ZR_SetScrnBrightGradualCfg, ZRScrnBrightGradualCfg *, pstScrnBrightGradualCfg,
                  setScrnBrightGradualCfg, kFailUserFmt)

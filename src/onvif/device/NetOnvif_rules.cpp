@@ -65,6 +65,19 @@ void eachItem(std::vector<OnvifConfigItem> &vecItems, const char *pszWord, Fn fn
     }
 }
 
+// The value of the items whose names hold the word (the last wins), as a
+// number or as a "true" flag.
+void readNumber(std::vector<OnvifConfigItem> &vecItems, const char *pszWord, uint32_t &udwOut)
+{
+    eachItem(vecItems, pszWord,
+             [&](OnvifConfigItem &stItem) { udwOut = static_cast<uint32_t>(itemNumber(stItem.strValue)); });
+}
+
+void readFlag(std::vector<OnvifConfigItem> &vecItems, const char *pszWord, uint32_t &udwOut)
+{
+    eachItem(vecItems, pszWord, [&](OnvifConfigItem &stItem) { udwOut = stItem.strValue == "true" ? 1 : 0; });
+}
+
 OnvifConfigItem *firstItem(std::vector<OnvifConfigItem> &vecItems, const char *pszWord)
 {
     for (OnvifConfigItem &stItem : vecItems) {
@@ -482,8 +495,7 @@ uint32_t CNetOnvif::getTamperAlarmCfg(uint32_t udwChannelID, void *pCfg)
         return udwRet;
     }
     auto *pstCfg = static_cast<TamperAlarmCfg *>(pCfg);
-    eachItem(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Sensitivity",
-             [&](OnvifConfigItem &stItem) { pstCfg->udwSensitivity = static_cast<uint32_t>(itemNumber(stItem.strValue)); });
+    readNumber(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Sensitivity", pstCfg->udwSensitivity);
     return 0;
 }
 
@@ -509,8 +521,7 @@ uint32_t CNetOnvif::getMotionAlarmCfg(uint32_t udwChannelID, void *pCfg)
     }
     auto *pstCfg = static_cast<MotionAlarmCfg *>(pCfg);
     std::vector<OnvifConfigItem> &vecRule = stSet.vecRules[stSet.udwRule].vecSimpleItems;
-    eachItem(vecRule, "MinCount",
-             [&](OnvifConfigItem &stItem) { pstCfg->udwObjectSize = static_cast<uint32_t>(itemNumber(stItem.strValue)); });
+    readNumber(vecRule, "MinCount", pstCfg->udwObjectSize);
     eachItem(vecRule, "AlarmOnDelay", [&](OnvifConfigItem &stItem) {
         pstCfg->udwAlarmDelay = static_cast<uint32_t>(itemNumber(stItem.strValue) / 1000);
     });
@@ -523,8 +534,7 @@ uint32_t CNetOnvif::getMotionAlarmCfg(uint32_t udwChannelID, void *pCfg)
             pstCfg->auwGrid[c / kGridColumns][c % kGridColumns] = (abyBits[c / 8] >> (7 - c % 8)) & 1;
         }
     });
-    eachItem(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Sensitivity",
-             [&](OnvifConfigItem &stItem) { pstCfg->udwSensitivity = static_cast<uint32_t>(itemNumber(stItem.strValue)); });
+    readNumber(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Sensitivity", pstCfg->udwSensitivity);
     if (loginDevType() == 1) {
         pstCfg->udwObjectSize = roundDiv10(static_cast<int32_t>(pstCfg->udwObjectSize * 1000 / kGridCells));
     }
@@ -582,14 +592,9 @@ uint32_t CNetOnvif::getCrossLineAlarmCfg(uint32_t udwChannelID, void *pCfg)
         stSet, "Line", [&](OnvifConfigItem &stEnable) { pstCfg->udwEnabled = stEnable.strValue == "true" ? 1 : 0; },
         [&](uint32_t k, OnvifAnalyticsConfig &stRule) {
             CrossLineRule &stLine = pstCfg->astLine[k];
-            eachItem(stRule.vecSimpleItems, "LineEnable",
-                     [&](OnvifConfigItem &stItem) { stLine.udwEnabled = stItem.strValue == "true" ? 1 : 0; });
-            eachItem(stRule.vecSimpleItems, "Sensitivity", [&](OnvifConfigItem &stItem) {
-                stLine.udwSensitivity = static_cast<uint32_t>(itemNumber(stItem.strValue));
-            });
-            eachItem(stRule.vecSimpleItems, "TriggerDirec", [&](OnvifConfigItem &stItem) {
-                stLine.udwDirection = static_cast<uint32_t>(itemNumber(stItem.strValue));
-            });
+            readFlag(stRule.vecSimpleItems, "LineEnable", stLine.udwEnabled);
+            readNumber(stRule.vecSimpleItems, "Sensitivity", stLine.udwSensitivity);
+            readNumber(stRule.vecSimpleItems, "TriggerDirec", stLine.udwDirection);
             if (OnvifConfigItem *pSegments = firstItem(stRule.vecElementItems, "Segments")) {
                 auto vecPoints = pointsOf(pSegments->strValue);
                 if (!vecPoints.empty()) {
@@ -647,11 +652,8 @@ uint32_t CNetOnvif::getIntrusionAlarmCfg(uint32_t udwChannelID, void *pCfg)
         stSet, "Field", [&](OnvifConfigItem &stEnable) { pstCfg->udwEnabled = stEnable.strValue == "true" ? 1 : 0; },
         [&](uint32_t k, OnvifAnalyticsConfig &stRule) {
             IntrusionRule &stArea = pstCfg->astArea[k];
-            eachItem(stRule.vecSimpleItems, "FieldEnable",
-                     [&](OnvifConfigItem &stItem) { stArea.udwEnabled = stItem.strValue == "true" ? 1 : 0; });
-            eachItem(stRule.vecSimpleItems, "Sensitivity", [&](OnvifConfigItem &stItem) {
-                stArea.udwSensitivity = static_cast<uint32_t>(itemNumber(stItem.strValue));
-            });
+            readFlag(stRule.vecSimpleItems, "FieldEnable", stArea.udwEnabled);
+            readNumber(stRule.vecSimpleItems, "Sensitivity", stArea.udwSensitivity);
             eachItem(stRule.vecSimpleItems, "Threshold", [&](OnvifConfigItem &stItem) {
                 size_t t = stItem.strValue.find('T');
                 size_t e = stItem.strValue.rfind('S');
@@ -660,9 +662,7 @@ uint32_t CNetOnvif::getIntrusionAlarmCfg(uint32_t udwChannelID, void *pCfg)
                         static_cast<uint32_t>(itemNumber(stItem.strValue.substr(t + 1, e - t - 1)));
                 }
             });
-            eachItem(stRule.vecSimpleItems, "Percent", [&](OnvifConfigItem &stItem) {
-                stArea.udwPercent = static_cast<uint32_t>(itemNumber(stItem.strValue));
-            });
+            readNumber(stRule.vecSimpleItems, "Percent", stArea.udwPercent);
             if (OnvifConfigItem *pField = firstItem(stRule.vecElementItems, "Field")) {
                 auto vecPoints = pointsOf(pField->strValue);
                 const size_t count = vecPoints.size() < KORVAL_MAX_AREA_POINT_NUM ? vecPoints.size()

@@ -6,6 +6,8 @@
 #include "common/bp/log_writer.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/acs/pacs_common.h"
+#include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/smart/smart_query.h"
 #include "src/ovra/system/unfiled_chn_records.h"
 
 namespace ns_Velkit {
@@ -23,22 +25,7 @@ cJSON *newBody(const OvraCallSite &site)
 
 bool addQueryConds(cJSON *pBody, const QueryCondInfo *pstConds, uint32_t udwNum)
 {
-    cJSON *pList = cJSON_AddArrayToObject(pBody, "QueryInfoList");
-    bool bOk = pList != nullptr;
-    for (uint32_t i = 0; bOk && i < udwNum; ++i) {
-        const QueryCondInfo &q = pstConds[i];
-        cJSON *pItem = cJSON_CreateObject();
-        bOk = pItem != nullptr;
-        if (bOk) {
-            cJSON_AddItemToArray(pList, pItem);
-            char szData[sizeof(q.szQryData) + 1] = {};
-            std::memcpy(szData, q.szQryData, strnlen(q.szQryData, sizeof(q.szQryData)));
-            bOk = cJSON_AddNumberToObject(pItem, "QryType", q.dwQryType) != nullptr &&
-                  cJSON_AddNumberToObject(pItem, "QryCondition", q.dwQryCondition) != nullptr &&
-                  cJSON_AddStringToObject(pItem, "QryData", szData) != nullptr;
-        }
-    }
-    return bOk;
+    return ovraAddQueryInfos(pBody, "QueryInfoList", pstConds, udwNum) == 0;
 }
 
 cJSON *listQueryBody(const QueryCondList &stCond)
@@ -49,13 +36,7 @@ cJSON *listQueryBody(const QueryCondList &stCond)
         return nullptr;
     }
     cJSON *pBody = cJSON_CreateObject();
-    bool bOk = pBody != nullptr && cJSON_AddNumberToObject(pBody, "Num", stCond.udwNum) != nullptr;
-    if (bOk && stCond.udwNum != 0) {
-        bOk = addQueryConds(pBody, stCond.pstQueryCondList, stCond.udwNum);
-    }
-    bOk = bOk && cJSON_AddNumberToObject(pBody, "Limit", stCond.udwLimit) != nullptr &&
-          cJSON_AddNumberToObject(pBody, "Offset", stCond.udwOffset) != nullptr;
-    if (!bOk) {
+    if (pBody == nullptr || ovraAddQueryCondList(pBody, stCond, "QueryInfoList") != 0) {
         cJSON_Delete(pBody);
         return nullptr;
     }
@@ -64,26 +45,27 @@ cJSON *listQueryBody(const QueryCondList &stCond)
 
 void readListCounts(const cJSON *pData, ListQueryResult &stResult)
 {
-    (void)CJsonFunc::GetUIntByKey(pData, "Total", stResult.udwTotal);
-    (void)CJsonFunc::GetUIntByKey(pData, "Offset", stResult.udwOffset);
-    (void)CJsonFunc::GetUIntByKey(pData, "Num", stResult.udwNum);
+    static constexpr OvraField kCounts[] = {
+        OVRA_U32(ListQueryResult, udwTotal, "Total"),
+        OVRA_U32(ListQueryResult, udwOffset, "Offset"),
+        OVRA_U32(ListQueryResult, udwNum, "Num"),
+    };
+    (void)ovraReadRecord(pData, kCounts, stResult);
 }
+
+constexpr OvraField kTimeSection[] = {
+    OVRA_I64(ACSTimeSection, ddwStartTime, "StartTime"),
+    OVRA_I64(ACSTimeSection, ddwEndTime, "EndTime"),
+};
 
 void readTimeSection(const cJSON *pObj, const char *pszKey, ACSTimeSection &stTime)
 {
-    const cJSON *pTime = cJSON_GetObjectItem(pObj, pszKey);
-    if (pTime != nullptr) {
-        (void)CJsonFunc::GetINT64(pTime, "StartTime", stTime.ddwStartTime);
-        (void)CJsonFunc::GetINT64(pTime, "EndTime", stTime.ddwEndTime);
-    }
+    (void)ovraReadRecord(cJSON_GetObjectItem(pObj, pszKey), kTimeSection, stTime);
 }
 
 bool addTimeSection(cJSON *pObj, const char *pszKey, const ACSTimeSection &stTime)
 {
-    cJSON *pTime = cJSON_AddObjectToObject(pObj, pszKey);
-    return pTime != nullptr &&
-           cJSON_AddNumberToObject(pTime, "StartTime", static_cast<double>(stTime.ddwStartTime)) != nullptr &&
-           cJSON_AddNumberToObject(pTime, "EndTime", static_cast<double>(stTime.ddwEndTime)) != nullptr;
+    return ovraWriteRecord(cJSON_AddObjectToObject(pObj, pszKey), kTimeSection, stTime) == 0;
 }
 
 }  // namespace pacs
@@ -99,18 +81,25 @@ constexpr uint32_t kChnTypeDoor = KORVAL_CHN_TYPE_DOOR;
 
 void readPointFields(const cJSON *pItem, AlarmPointChnDetailInfo &stInfo)
 {
-    (void)CJsonFunc::GetStringByKey(pItem, "PointCode", sizeof(stInfo.szPointCode), stInfo.szPointCode);
-    (void)CJsonFunc::GetStringByKey(pItem, "AreaCode", sizeof(stInfo.szAreaCode), stInfo.szAreaCode);
-    (void)CJsonFunc::GetUIntByKey(pItem, "PointStatus", stInfo.udwPointStatus);
+    static constexpr OvraField kPoint[] = {
+        OVRA_TEXT(AlarmPointChnDetailInfo, szPointCode, "PointCode"),
+        OVRA_TEXT(AlarmPointChnDetailInfo, szAreaCode, "AreaCode"),
+        OVRA_U32(AlarmPointChnDetailInfo, udwPointStatus, "PointStatus"),
+    };
+    (void)ovraReadRecord(pItem, kPoint, stInfo);
 }
 
 void readDoorFields(const cJSON *pItem, DoorChnDetailInfo &stInfo)
 {
-    (void)CJsonFunc::GetStringByKey(pItem, "DoorNo", sizeof(stInfo.szDoorNo), stInfo.szDoorNo);
-    (void)CJsonFunc::GetUIntByKey(pItem, "DoorStatus", stInfo.udwDoorStatus);
+    static constexpr OvraField kDoor[] = {
+        OVRA_TEXT(DoorChnDetailInfo, szDoorNo, "DoorNo"),
+        OVRA_U32(DoorChnDetailInfo, udwDoorStatus, "DoorStatus"),
+    };
+    (void)ovraReadRecord(pItem, kDoor, stInfo);
 }
 
 // PUT {"Action"} to one channel's Control path.
+// Hand-built: one key from the argument, no record behind it.
 uint32_t channelControl(COvraBase &area, const char *pszFormat, int32_t dwChn, int32_t dwAction,
                         const OvraCallSite &site)
 {
@@ -137,6 +126,7 @@ uint32_t batchControl(COvraBase &area, const char *pszPath, int32_t dwAction, Ba
                   pstInfo->udwNum);
         return pacs::kNullPointer;
     }
+    // Hand-built: the IDs are one member of each of the caller's result entries.
     const uint32_t udwSent = pstInfo->udwNum;
     cJSON *pBody = pacs::newBody(site);
     if (pBody != nullptr &&

@@ -56,6 +56,7 @@ inline uint32_t arrayLength(const cJSON *pArray)
 // Adds pszKey as an array of identifiers, each sent as a signed 32-bit
 // number; id(i) gives the i-th. False when a node cannot be made.
 template <typename Id>
+// Hand-built: the IDs come from a member of each caller entry and go out signed.
 bool addIDArray(cJSON *pObj, const char *pszKey, uint32_t udwNum, Id &&id)
 {
     cJSON *pArray = cJSON_AddArrayToObject(pObj, pszKey);

@@ -53,6 +53,7 @@ uint32_t checkPerson(const ACSPersonInfo &stPerson, bool bLogSize)
     return 0;
 }
 
+// Hand-built: the pictures go out as Base64 texts of files read from disk.
 bool addFaceImages(cJSON *pPerson, const ACSPersonInfo &stPerson, char *pszWork)
 {
     cJSON *pFace = cJSON_AddObjectToObject(pPerson, "FaceImage");
@@ -84,6 +85,7 @@ bool addFaceImages(cJSON *pPerson, const ACSPersonInfo &stPerson, char *pszWork)
     return true;
 }
 
+// Hand-built (with addPersonKeys): the type decides Staff or Visitor, the request decides their order.
 bool addStaffOrVisitor(cJSON *pPerson, const ACSPersonInfo &stPerson)
 {
     if (stPerson.udwType != 0) {
@@ -131,6 +133,7 @@ bool addPersonKeys(cJSON *pPerson, const ACSPersonInfo &stPerson, bool bModify, 
 }
 
 // "Staff" and "Visitor" of a person object, for both person records.
+// Hand-built (with readPersonHead): one reader serves both person records, and a missing part has its own code.
 template <typename Person>
 uint32_t readStaffAndVisitor(const cJSON *pJsPerson, Person &stPerson, const char *pszNoSchedule)
 {

@@ -62,6 +62,7 @@ bool climbsOut(const char *pszPath)
     return false;
 }
 
+// Hand-built (with readDay and the template readers): each count ends as min(count, list, capacity).
 void readSection(const cJSON *pSection, VerifyTmplTimeSection &st)
 {
     (void)CJsonFunc::GetStringByKey(pSection, "Begin", sizeof(st.szBegin), st.szBegin);
@@ -91,6 +92,7 @@ void readDay(const cJSON *pDay, VerifyTmplDayInfo &st)
     }
 }
 
+// Hand-built (with the template body): counts go out cut to what the record holds.
 cJSON *sectionJson(const VerifyTmplTimeSection &st)
 {
     cJSON *p = cJSON_CreateObject();

@@ -68,6 +68,7 @@ uint32_t liveSourceUrl(const DevLoginInfo &stLogin, const ZRVideoSource &stSourc
 
 // The "StartLive" body: {"VideoSource": {...}} from the display object's
 // login record as it stands.
+// Hand-built: the URL and TCPMode are worked out, the credentials encrypted, the content only with its pointer.
 uint32_t liveBody(const DevLoginInfo &stLogin, const ZRVideoSource &stSource, std::string &strBody)
 {
     std::string strUrl;
@@ -106,6 +107,7 @@ uint32_t liveBody(const DevLoginInfo &stLogin, const ZRVideoSource &stSource, st
 }
 
 // The "StartPlayback" body: {"Channels": {...}}.
+// Hand-built: the encrypted credentials and the session key stand between the record's keys.
 uint32_t playbackBody(const DevLoginInfo &stLogin, const ZRPlaybackChannel &stChannel, std::string &strBody)
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);

@@ -258,6 +258,7 @@ uint32_t CDisplayOVRA::modifyAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody);
 }
 
+// Hand-built: the IDs are one member of each of the caller's result entries, sent signed.
 uint32_t CDisplayOVRA::deleteAlarmTask(ZRIDResultList *pstPlanIDList)
 {
     if (pstPlanIDList == nullptr) {

@@ -247,6 +247,7 @@ uint32_t CDisplayOVRA::getAudioOutChnInfoList(uint32_t udwTVWallID, CAudioOutChn
 
 // ---- related channels
 
+// Hand-built: each ID of the caller's array goes out as an object of its own.
 uint32_t CDisplayOVRA::addRelatedChn(uint32_t udwChannelID, const ZRChnIDList *pstChnList,
                                      ZRRelatedChnResList *pstResults)
 {

@@ -54,6 +54,7 @@ BindPath livePath(const ZRDisplayerID &stPane)
 // The keys a bound source reads back, into either record: the channel, the
 // stream, the URL (a missing one leaves the text), the transport and type,
 // the credentials unscrambled.
+// Hand-built: the credentials come scrambled and the URL is read only when the reply has one.
 template <typename Source>
 void readSourceKeys(const cJSON *pSource, Source &stSource, uint32_t &udwChannel)
 {
@@ -70,6 +71,7 @@ void readSourceKeys(const cJSON *pSource, Source &stSource, uint32_t &udwChannel
 
 // ---- live bindings
 
+// Hand-built: the source's key and its encrypted credentials stand between the record's keys.
 uint32_t liveBindBody(const DevLoginInfo &stLogin, const ZRDisplayerID &stPane, const ZRVideoSource &stSource,
                       std::string &strBody)
 {
@@ -119,6 +121,7 @@ uint32_t readLiveBind(const cJSON *pData, ZRVideoSource &stSource)
 
 // ---- sequence bindings
 
+// Hand-built: the session's key and each source's encrypted credentials stand between the record's keys.
 uint32_t packZRSeqBind(const DevLoginInfo &stLogin, const ZRSequenceBindInfo &stBind, std::string &strBody)
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);

@@ -199,7 +199,7 @@ void readSignalBackups(const cJSON *pData, uint32_t &udwNum, ZRSignalBackupInfo 
 
 cJSON *layoutBody(const ZRLEDWallLayoutInfo &stLayout, const ZRWiredCfg *pCfgs)
 {
-    // The wired configurations are the caller's second argument.
+    // Hand-built: the wired configurations are the caller's second argument.
     cJSON *pRoot = cJSON_CreateObject();
     uint32_t udwRet = ovraWriteRecord(pRoot, kLayoutHead, stLayout);
     if (udwRet == 0) {
@@ -476,16 +476,10 @@ uint32_t CDisplayOVRA::setZRRecvCardsGamma(const ZRGammaInfoList *pstGammaInfoLi
         KLOG_ERR("Invalid param, udwNum : %u", pstGammaInfoList->udwNum);
         return kErrInvalidParam;
     }
-    cJSON *pRoot = cJSON_CreateObject();
-    if (pRoot != nullptr) {
-        cJSON_AddNumberToObject(pRoot, "Num", pstGammaInfoList->udwNum);
-        if (ovraAddRecords(cJSON_AddArrayToObject(pRoot, "GammaInfoList"), pstGammaInfoList->astGammaInfoList,
-                           pstGammaInfoList->udwNum, kGamma) != 0) {
-            cJSON_Delete(pRoot);
-            pRoot = nullptr;
-        }
-    }
-    return OVRA_SEND_JSON(OvraVerb::Put, kGammaPath, pRoot, true, nullptr);
+    static constexpr OvraField kGammaBody[] = {
+        OVRA_ARRAY(ZRGammaInfoList, udwNum, astGammaInfoList, "Num", "GammaInfoList", kGamma),
+    };
+    return OVRA_SEND_RECORD(OvraVerb::Put, kGammaPath, kGammaBody, *pstGammaInfoList, true, 0);
 }
 
 uint32_t CDisplayOVRA::getZRRecvCardsGamma(ZRGammaInfoList *pstGammaInfoList)

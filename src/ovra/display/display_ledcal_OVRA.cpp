@@ -181,6 +181,7 @@ std::string calibrationPath(const char *pszBase, uint32_t udwVideoOutID, uint32_
     return szPath;
 }
 
+// Hand-built: one key from the argument, no record behind it.
 cJSON *oneValue(const char *pszKey, double dValue)
 {
     cJSON *pRoot = cJSON_CreateObject();

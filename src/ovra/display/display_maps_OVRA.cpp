@@ -52,6 +52,7 @@ std::string nameText(const ZRBaseMapInfo &stInfo)
 
 // udwSize bytes as Base64 under pszDataKey, and the text's length under
 // pszSizeKey: 0, or 105.
+// Hand-built (with the base-map bodies): the picture and thumbnail go out as Base64 of the caller's bytes.
 uint32_t addCoded(cJSON *pBody, const char *pData, uint32_t udwSize, const char *pszDataKey, const char *pszSizeKey)
 {
     std::string strCoded(static_cast<size_t>(udwSize + 2) / 3 * 4 + 1, '\0');
@@ -85,6 +86,7 @@ uint32_t checkPart(uint32_t udwSize, const char *pData, uint32_t udwLimit, const
 
 // The thumbnail of a listed entry: its Base64 text (ThumbnailSize characters
 // announced) decoded into a tracked array the entry owns.
+// Hand-built (with the list reader): the thumbnail comes as Base64 decoded into a block the entry owns.
 void readThumbnail(const cJSON *pItem, uint32_t udwCodedSize, ZRBaseMapInfo &stEntry)
 {
     stEntry.udwThumbnailSize = 0;
@@ -140,23 +142,14 @@ uint32_t sendTemplateBatch(CDisplayOVRA &area, const OvraCallSite &site, OvraVer
                   "Invalid param, pudwTimeTemplateIDs is NULL, Num : %u", pstBindInfo->udwNum);
         return kErrInvalidParam;
     }
-    Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
-    cJSON *pIDs = pBody != nullptr ? cJSON_CreateArray() : nullptr;
-    if (pIDs == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    cJSON_AddNumberToObject(pBody.get(), "Num", pstBindInfo->udwNum);
-    cJSON_AddItemToObject(pBody.get(), "TimeTemplatesIDList", pIDs);
-    for (uint32_t i = 0; i < pstBindInfo->udwNum; ++i) {
-        cJSON *pID = cJSON_CreateNumber(pstBindInfo->pudwTimeTemplateIDs[i]);
-        if (pID == nullptr) {
-            return kOvraCodeNoMemory;
-        }
-        cJSON_AddItemToArray(pIDs, pID);
-    }
+    static constexpr OvraField kTemplateIDs[] = {
+        OVRA_PTR_VALUES(ZRTimeTemplateBindInfo, udwNum, udwNum, pudwTimeTemplateIDs, "Num", "TimeTemplatesIDList",
+                        OvraType::U32),
+    };
     std::string strBody;
-    if (!ovraPrintJson(pBody.get(), true, strBody)) {
-        return kOvraCodeNoMemory;
+    const uint32_t udwBuilt = ovraBuildBody(kTemplateIDs, *pstBindInfo, strBody);
+    if (udwBuilt != 0) {
+        return udwBuilt;
     }
     OvraPath<1024> path(kTemplatesFmt, udwTVWallID);
     return ovraRequest(site, area, enVerb, path, strBody, [&](const cJSON *pData) {

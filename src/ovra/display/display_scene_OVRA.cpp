@@ -51,6 +51,7 @@ std::string wallPath(const ZRSceneDetailInfo &stInfo, uint32_t udwTVWallID, cons
     return displayWallPath(stInfo.szTVWallCode, sizeof(stInfo.szTVWallCode), udwTVWallID) + "/" + strRest;
 }
 
+// Hand-built: one key from a name the caller hands in, no record behind it.
 uint32_t nameBody(const char *pszName, size_t uSize, std::string &strBody)
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
@@ -212,6 +213,7 @@ uint32_t readSceneReply(const cJSON *pData, ZRSceneDetailInfo *pstInfo, const ch
 
 // ---- the week plan
 
+// Hand-built (with readPlan): each day's section count goes out and comes in cut to what the record holds.
 uint32_t planBody(const ZRScenePlan &stPlan, std::string &strBody)
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
@@ -293,13 +295,17 @@ uint32_t CDisplayOVRA::praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo 
         KLOG_ERR("pJsData or pstSceneDetailInfo is NULL");
         return kErrInvalidParam;
     }
+    static constexpr OvraField kSceneHead[] = {
+        OVRA_TEXT(ZRSceneDetailInfo, szName, "Name"),
+        OVRA_U32(ZRSceneDetailInfo, udwLinkedSceneID, "LinkedSceneID"),
+        OVRA_U32(ZRSceneDetailInfo, udwLinkedSceneOrderNo, "LinkedSceneOrderNo"),
+        OVRA_U32(ZRSceneDetailInfo, udwTVWallID, "TVWallID"),
+        OVRA_U32(ZRSceneDetailInfo, udwSceneSessionMode, "SceneSessionMode"),
+        OVRA_TEXT(ZRSceneDetailInfo, szTVWallCode, "TVWallCode"),
+    };
     ZRSceneDetailInfo &stInfo = *pstSceneDetailInfo;
-    (void)CJsonFunc::GetStringByKey(pJsData, "Name", sizeof(stInfo.szName), stInfo.szName);
-    (void)CJsonFunc::GetUIntByKey(pJsData, "LinkedSceneID", stInfo.udwLinkedSceneID);
-    (void)CJsonFunc::GetUIntByKey(pJsData, "LinkedSceneOrderNo", stInfo.udwLinkedSceneOrderNo);
-    (void)CJsonFunc::GetUIntByKey(pJsData, "TVWallID", stInfo.udwTVWallID);
-    (void)CJsonFunc::GetUIntByKey(pJsData, "SceneSessionMode", stInfo.udwSceneSessionMode);
-    (void)CJsonFunc::GetStringByKey(pJsData, "TVWallCode", sizeof(stInfo.szTVWallCode), stInfo.szTVWallCode);
+    (void)ovraReadRecord(pJsData, kSceneHead, stInfo);
+    // Hand-built lists: the arrays decide the counts, and a count key without its array is a broken reply.
 
     uint32_t audwNeed[kListCount] = {};
     bool bAnyList = false;

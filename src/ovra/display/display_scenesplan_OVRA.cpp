@@ -50,6 +50,7 @@ bool modeArraysUsable(const ZRScenesPlanInfo &stPlan)
     return true;
 }
 
+// Hand-built (with the plan body and readers): the plan's mode decides which part goes out and is read.
 void writeTimeTableEntry(cJSON *pEntry, const ZRScenesPlanTimeTable &e)
 {
     cJSON_AddNumberToObject(pEntry, "SceneID", e.udwSceneID);

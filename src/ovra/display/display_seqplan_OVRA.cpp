@@ -37,6 +37,7 @@ std::string fieldText(const char (&szField)[N])
 }
 
 // The mode part of a plan to send; an unknown mode sends none.
+// Hand-built (with planBody and the plan readers): the plan's mode decides which part goes out and is read.
 bool addModePart(cJSON *pBody, const ZRSequencePlanInfo &stPlan)
 {
     if (stPlan.udwMode == kModeTimeTable) {

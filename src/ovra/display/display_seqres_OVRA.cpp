@@ -75,6 +75,7 @@ constexpr OvraField kVideoIn[] = {
 
 // The resource as add and modify send it; each input that carries
 // credentials names the key its PIN is sealed with.
+// Hand-built: each input with credentials carries its PIN sealed with the key it names.
 uint32_t resourceBody(const DevLoginInfo &stLogin, const ZRSeqResInfo &stRes, std::string &strBody)
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);

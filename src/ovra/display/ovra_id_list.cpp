@@ -12,6 +12,7 @@
 
 namespace ns_Velkit {
 
+// Hand-built: the IDs are one member of each of the caller's result entries.
 uint32_t ovraDeleteIDList(COvraBase &area, const OvraCallSite &site, const char *pszPath, ZRIDResultList *pstList,
                           const char *pszInvalid, const char *pszNoResult)
 {

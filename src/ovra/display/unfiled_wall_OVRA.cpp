@@ -31,54 +31,48 @@ constexpr uint32_t kManageSpecialFormats = 32;
 using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 // One wall as the older body sends it: every key, empty tables included,
-// never more entries than the record holds.
+// the counts as the record holds them and never more entries than it holds.
+constexpr OvraField kManageLED[] = {
+    OVRA_U32(ZRTVWallCfg, stLEDResolution.udwWidth, "Width"),
+    OVRA_U32(ZRTVWallCfg, stLEDResolution.udwHeight, "Height"),
+};
+constexpr OvraField kManageSpecialLED[] = {
+    OVRA_U32(ZRTVWallSpecialLEDResolution, udwScreenID, "ScreenIndex"),
+    OVRA_U32(ZRTVWallSpecialLEDResolution, udwWidth, "Width"),
+    OVRA_U32(ZRTVWallSpecialLEDResolution, udwHeight, "Height"),
+};
+constexpr OvraField kManageSpecialFormat[] = {
+    OVRA_U32(ZRTVWallSpecialFormat, udwScreenID, "ScreenIndex"),
+    OVRA_U32(ZRTVWallSpecialFormat, udwFormat, "Format"),
+};
+constexpr OvraField kManageVideoOut[] = {
+    OVRA_U32(ZRTVWallVideoOutInfo, udwScreenID, "ScreenIndex"),
+    OVRA_U32(ZRTVWallVideoOutInfo, udwVideoOutID, "VideoOutID"),
+};
+constexpr OvraField kManageWall[] = {
+    OVRA_TEXT(ZRTVWallCfg, szName, "Name"),
+    OVRA_U32(ZRTVWallCfg, udwTvwallType, "TvwallType"),
+    OVRA_I32(ZRTVWallCfg, dwADUDeviceID, "ADUDeviceID"),
+    OVRA_U32(ZRTVWallCfg, udwFormat, "Format"),
+    OVRA_U32(ZRTVWallCfg, udwRowScreenNum, "RowScreenNums"),
+    OVRA_U32(ZRTVWallCfg, udwColumnScreenNum, "ColumnScreenNums"),
+    OVRA_U32(ZRTVWallCfg, udwSpecialFormatNum, "SpecialFormatsNums"),
+    OVRA_OBJ(ZRTVWallCfg, "LEDResolution", kManageLED),
+    OVRA_U32(ZRTVWallCfg, udwSpecialLEDResolutionNum, "SpecialLEDResolutionNums"),
+    OVRA_ARRAY(ZRTVWallCfg, udwSpecialLEDResolutionNum, astSpecialLEDResolution, nullptr, "SpecialLEDResolution",
+               kManageSpecialLED)
+        .countApart(),
+    OVRA_ARRAY(ZRTVWallCfg, udwSpecialFormatNum, astSpecialFormats, nullptr, "SpecialFormats", kManageSpecialFormat)
+        .countApart(),
+    OVRA_U32(ZRTVWallCfg, udwVideoOutInfoNum, "VideoOutInfosNums"),
+    OVRA_ARRAY(ZRTVWallCfg, udwVideoOutInfoNum, astVideoOutInfos, nullptr, "VideoOutInfos", kManageVideoOut)
+        .countApart(),
+};
+
 cJSON *manageBody(const ZRTVWallCfg &c)
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
-    if (pRoot == nullptr) {
-        return nullptr;
-    }
-    cJSON *p = pRoot.get();
-    cJSON_AddStringToObject(p, "Name", std::string(c.szName, strnlen(c.szName, sizeof(c.szName))).c_str());
-    cJSON_AddNumberToObject(p, "TvwallType", c.udwTvwallType);
-    cJSON_AddNumberToObject(p, "ADUDeviceID", c.dwADUDeviceID);
-    cJSON_AddNumberToObject(p, "Format", c.udwFormat);
-    cJSON_AddNumberToObject(p, "RowScreenNums", c.udwRowScreenNum);
-    cJSON_AddNumberToObject(p, "ColumnScreenNums", c.udwColumnScreenNum);
-    cJSON_AddNumberToObject(p, "SpecialFormatsNums", c.udwSpecialFormatNum);
-    cJSON *pLED = cJSON_AddObjectToObject(p, "LEDResolution");
-    if (pLED == nullptr) {
-        return nullptr;
-    }
-    cJSON_AddNumberToObject(pLED, "Width", c.stLEDResolution.udwWidth);
-    cJSON_AddNumberToObject(pLED, "Height", c.stLEDResolution.udwHeight);
-    cJSON_AddNumberToObject(p, "SpecialLEDResolutionNums", c.udwSpecialLEDResolutionNum);
-    uint32_t udwRet = ovraAddObjects(
-        cJSON_AddArrayToObject(p, "SpecialLEDResolution"), c.astSpecialLEDResolution,
-        std::min<uint32_t>(c.udwSpecialLEDResolutionNum, KORVAL_ZR_MAX_SPECIAL_LED_RESOLUTION),
-        [](cJSON *pEntry, const ZRTVWallSpecialLEDResolution &e) {
-            cJSON_AddNumberToObject(pEntry, "ScreenIndex", e.udwScreenID);
-            cJSON_AddNumberToObject(pEntry, "Width", e.udwWidth);
-            cJSON_AddNumberToObject(pEntry, "Height", e.udwHeight);
-        });
-    if (udwRet == 0) {
-        udwRet = ovraAddObjects(cJSON_AddArrayToObject(p, "SpecialFormats"), c.astSpecialFormats,
-                                std::min<uint32_t>(c.udwSpecialFormatNum, KORVAL_ZR_MAX_SPECIAL_FORMAT),
-                                [](cJSON *pEntry, const ZRTVWallSpecialFormat &e) {
-                                    cJSON_AddNumberToObject(pEntry, "ScreenIndex", e.udwScreenID);
-                                    cJSON_AddNumberToObject(pEntry, "Format", e.udwFormat);
-                                });
-    }
-    if (udwRet == 0) {
-        cJSON_AddNumberToObject(p, "VideoOutInfosNums", c.udwVideoOutInfoNum);
-        udwRet = ovraAddObjects(cJSON_AddArrayToObject(p, "VideoOutInfos"), c.astVideoOutInfos,
-                                std::min<uint32_t>(c.udwVideoOutInfoNum, KORVAL_ZR_MAX_WALL_VIDEO_OUT),
-                                [](cJSON *pEntry, const ZRTVWallVideoOutInfo &e) {
-                                    cJSON_AddNumberToObject(pEntry, "ScreenIndex", e.udwScreenID);
-                                    cJSON_AddNumberToObject(pEntry, "VideoOutID", e.udwVideoOutID);
-                                });
-    }
-    if (udwRet != 0) {
+    if (pRoot == nullptr || ovraWriteRecord(pRoot.get(), kManageWall, c) != 0) {
         return nullptr;
     }
     return pRoot.release();
@@ -92,6 +86,7 @@ uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWall
         KLOG_ERR("pJsTVWallInfo is NULL");
         return kErrNoObject;
     }
+    // Hand-built: each table's count ends as the entries read, by its own rule for a missing list.
     ZRTVWallCfg &c = *pstTVWallCfg;
     (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "TVWallID", c.udwID);
     (void)CJsonFunc::GetStringByKey(pJsTVWallInfo, "Name", sizeof(c.szName), c.szName);

@@ -36,6 +36,7 @@ const OvraField kProgramBasicInfo[8] = {
     OVRA_TEXT(IPMProgramBasicInfo, szComments, "Comments"),
 };
 
+// Hand-built (with addIDList): a list without entries or pointer goes out as a count of 0.
 cJSON *findCondBody(const IPMFindCond &stCond)
 {
     const uint32_t udwNum =
@@ -71,6 +72,7 @@ void readAddresses(const cJSON *pArray, uint32_t udwNum, IPAddressInfo *pstAddre
                      [&](uint32_t i, const cJSON *pItem) { (void)ovraReadRecord(pItem, kAddress, pstAddresses[i]); });
 }
 
+// Hand-built: the PIN goes out encrypted with the session's key.
 uint32_t addPassword(cJSON *pBody, const DevLoginInfo &stLogin, const char (&szPassword)[256], bool bEmptyPin)
 {
     constexpr int32_t kKeyModeV10 = 0;  // key of the V1.0 request: decimal exponent
@@ -301,6 +303,7 @@ constexpr OvraField kPageBasic[] = {
 
 // ---- counted arrays
 
+// Hand-built: counted arrays of the programme model, whose entries carry arrays and pointers of their own.
 // Adds the count key (0 for a null list) and the list key with one object
 // per record, each filled by write(object, record).
 template <typename E, typename Write>

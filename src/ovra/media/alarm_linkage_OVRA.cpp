@@ -19,6 +19,7 @@ constexpr uint32_t kInvalidParam = 102;
 constexpr uint32_t kNodeMissing = 204;
 constexpr uint32_t kBadReply = 202;
 
+// Hand-built: an action's parameter keys depend on its ActID, and output numbers split and join by device kind.
 // ---- what both action records share
 
 constexpr OvraField kPreset[] = {

@@ -54,6 +54,7 @@ uint32_t createAlarmPlanBaseInfo(const AlarmPlanBaseInfo *pstBaseInfo, cJSON *pJ
 
 constexpr OvraField kSrcName[] = {OVRA_TEXT(AlarmSrcInfo, szAlarmSrcName, "AlarmSrcName")};
 
+// Hand-built: the alarm type and subtype go out as names of the caller's codes.
 uint32_t addAlarmSource(cJSON *pList, const AlarmSrcInfo &stSrc)
 {
     std::string strType;
@@ -80,6 +81,7 @@ uint32_t addAlarmSource(cJSON *pList, const AlarmSrcInfo &stSrc)
 // The name and the ID; the text up to 511 characters as the device's
 // other texts.
 constexpr uint32_t kSrcNameRead = 512;
+// Hand-built: the alarm type and subtype come as names that are turned into codes.
 void readAlarmSource(const cJSON *pSrc, AlarmSrcInfo &stSrc)
 {
     std::string strName;
@@ -100,6 +102,7 @@ cJSON *addNumber(cJSON *pObj, const char *pszKey, uint32_t udwValue)
 
 constexpr const char *kPlansPath = "/OVRA/V1.0/Alarm/AlarmPlans";
 
+// Hand-built: rules nest sources and actions behind the caller's pointers, each action through its codec.
 // The plan JSON of add and modify.
 uint32_t createAlarmPlanJson(CAlarmOVRA &area, const AlarmPlanInfo &stPlan, cJSON *pJsPlan)
 {
@@ -361,6 +364,7 @@ uint32_t CAlarmOVRA::deleteAlarmPlan(const IDList *pstPlanIDList, BatchCtrlInfo 
                  static_cast<int32_t>(stResults.udwNum));
         return kOvraCodeTooSmall;
     }
+    // Hand-built: the ID list is left out when there are no IDs.
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pIDs = nullptr;
     bool bBuilt = pBody != nullptr && addNumber(pBody, "Num", stIDs.udwNum) != nullptr;
@@ -426,6 +430,7 @@ uint32_t CAlarmOVRA::setAlarmLevel(const AlarmLevelInfoList *pstAlarmLevelInfoLi
     if (stList.dwNum > 0 && stList.pstAlarmLevelInfo == nullptr) {
         return ovraNullArgument(stList.pstAlarmLevelInfo, "pstAlarmLevelInfo", OVRA_HERE);
     }
+    // Hand-built: each level's alarm type and subtype go out as names of the caller's codes.
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pLevels = nullptr;
     if (pBody == nullptr || cJSON_AddNumberToObject(pBody, "Num", static_cast<double>(stList.dwNum)) == nullptr ||

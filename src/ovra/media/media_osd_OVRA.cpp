@@ -160,6 +160,7 @@ struct OSDForm<OSDContentInfoEx> {
     static constexpr uint32_t kTextWidth = kExTextWidth;
 };
 
+// Hand-built (with buildOSDContent): one reader and writer serve both record forms, whose texts differ in width.
 template <typename Record>
 uint32_t readOSDContent(const cJSON *pData, Record &stRec)
 {

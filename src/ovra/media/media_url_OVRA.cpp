@@ -83,6 +83,25 @@ constexpr OvraField kBroadcastCtrlBody[] = {
     OVRA_U32(BroadcastCtrlBody, udwStatus, "Status"),
 };
 
+constexpr OvraField kChannelSetBody[] = {
+    OVRA_VALUES(OvraChannelSet, udwNum, audwChannels, nullptr, "ChannelIDs", OvraType::U32),
+};
+// The device spells the year in lower case here.
+constexpr OvraField kMonthBody[] = {
+    OVRA_U32(OvraMonthInfo, udwYear, "year"),
+    OVRA_U32(OvraMonthInfo, udwMonth, "Month"),
+    OVRA_U32(OvraMonthInfo, udwPosition, "Position"),
+};
+
+constexpr OvraField kEventRecordBody[] = {
+    OVRA_PTR_VALUES(OvraEventRecordParam, udwChnNum, udwChnNum, pudwChannels, nullptr, "Channels", OvraType::U32),
+    OVRA_U32(OvraEventRecordParam, udwRecordType, "RecordType"),
+    OVRA_I64(OvraEventRecordParam, ddwBegin, "Begin"),
+    OVRA_U32(OvraEventRecordParam, udwLimit, "Limit"),
+    OVRA_I64(OvraEventRecordParam, ddwEnd, "End"),
+    OVRA_U32(OvraEventRecordParam, udwPage, "Page"),
+};
+
 constexpr OvraField kAudioInputEntry[] = {
     OVRA_I32(OvraAudioInputEntry, dwID, "ID"),
     OVRA_U32(OvraAudioInputEntry, udwEnabled, "Enabled"),
@@ -105,6 +124,7 @@ void readAudioInputs(const cJSON *pList, OvraAudioInputEntry *pstEntries)
     }
 }
 
+// Hand-built: the list is cut to 16 while its signed count goes out as the caller gave it.
 cJSON *audioInputList(const OvraAudioInputEntry *pstEntries, int32_t dwNum)
 {
     cJSON *pList = cJSON_CreateArray();
@@ -124,15 +144,7 @@ cJSON *audioInputList(const OvraAudioInputEntry *pstEntries, int32_t dwNum)
     return pList;
 }
 
-cJSON *numberArray(const uint32_t *pudwValues, uint32_t udwNum)
-{
-    cJSON *pList = cJSON_CreateArray();
-    for (uint32_t i = 0; pList != nullptr && i < udwNum; ++i) {
-        cJSON_AddItemToArray(pList, cJSON_CreateNumber(static_cast<double>(pudwValues[i])));
-    }
-    return pList;
-}
-
+// Hand-built: the IDs are one member of each caller entry, sent as bare numbers.
 cJSON *channelIdArray(const OvraBroadcastChnList &stList)
 {
     cJSON *pList = cJSON_CreateArray();
@@ -188,6 +200,7 @@ uint32_t CMediaOVRA::getLivingStreamUrlRSA(const OvraPreviewInfo *pstPreviewInfo
 {
     OVRA_CHECK_PARAM(pstPreviewInfo);
     // The library's own public key: the device encrypts the stream PIN with it.
+    // Hand-built: the key is the library's, read under its lock; the PIN comes back encrypted.
     cJSON *pBody = cJSON_CreateObject();
     if (s_pSingleObj != nullptr) {
         RWLockReadGuard guard(s_pSingleObj->m_lockRSAKey);
@@ -370,13 +383,12 @@ uint32_t CMediaOVRA::quickSearchMultiChl(const OvraChannelSet *pstChannels, cons
         KLOG_ERR("Invalid param, channel num : %u", pstChannels->udwNum);
         return kParamError;
     }
+    // The channels' keys, then the month's, in one body.
     cJSON *pBody = cJSON_CreateObject();
-    if (pBody != nullptr) {
-        cJSON_AddItemToObject(pBody, "ChannelIDs", numberArray(pstChannels->audwChannels, pstChannels->udwNum));
-        // The device spells the year in lower case here.
-        cJSON_AddNumberToObject(pBody, "year", pstMonthInfo->udwYear);
-        cJSON_AddNumberToObject(pBody, "Month", pstMonthInfo->udwMonth);
-        cJSON_AddNumberToObject(pBody, "Position", pstMonthInfo->udwPosition);
+    if (pBody != nullptr && (ovraWriteRecord(pBody, kChannelSetBody, *pstChannels) != 0 ||
+                             ovraWriteRecord(pBody, kMonthBody, *pstMonthInfo) != 0)) {
+        cJSON_Delete(pBody);
+        pBody = nullptr;
     }
     OvraReply reply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Channels/Media/Video/Streams/Records/DailyDistribution",
@@ -397,18 +409,14 @@ uint32_t CMediaOVRA::getEventRecordList(const OvraEventRecordParam *pstParam, Ov
         KLOG_ERR("Invalid param, channel list is null, size: %u", pstParam->udwChnNum);
         return kParamError;
     }
-    cJSON *pBody = cJSON_CreateObject();
-    if (pBody != nullptr) {
-        cJSON_AddItemToObject(pBody, "Channels", numberArray(pstParam->pudwChannels, pstParam->udwChnNum));
-        cJSON_AddNumberToObject(pBody, "RecordType", pstParam->udwRecordType);
-        cJSON_AddNumberToObject(pBody, "Begin", static_cast<double>(pstParam->ddwBegin));
-        cJSON_AddNumberToObject(pBody, "Limit", pstParam->udwLimit);
-        cJSON_AddNumberToObject(pBody, "End", static_cast<double>(pstParam->ddwEnd));
-        cJSON_AddNumberToObject(pBody, "Page", pstParam->udwPage);
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kEventRecordBody, *pstParam, strBody);
+    if (udwRet != 0) {
+        return udwRet;
     }
     OvraReply reply;
-    uint32_t udwRet =
-        OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Channels/Media/Video/Streams/EventRecords", pBody, true, &reply);
+    udwRet = ovraAreaCall(*this, OvraVerb::Put, "/OVRA/V1.0/Channels/Media/Video/Streams/EventRecords", strBody,
+                          reply, OVRA_HERE);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -593,6 +601,7 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
         return udwRet;
     }
     ovraReadRecord(reply.data(), kAudioInputHead, *pstCfg);
+    // Hand-built: which list is read depends on the reply's Type, and each missing part has its own code.
     const cJSON *pNoise = cJSON_GetObjectItem(reply.data(), "NoiseReduction");
     if (pNoise == nullptr) {
         KLOG_ERR("Audio Noise Reduction Data is NULL, retcode: %d", 0);

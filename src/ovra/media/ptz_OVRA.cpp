@@ -37,6 +37,7 @@ constexpr OvraField kLensAngle[] = {
 };
 
 // FocusPos goes out as the 16-bit field widened with its sign.
+// Hand-built (custom line of the tables): a 16-bit field widened with its sign.
 uint32_t writeSignedShort(cJSON *pObj, const char *pszKey, const void *pField, uint32_t)
 {
     int16_t wValue = 0;

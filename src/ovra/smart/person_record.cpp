@@ -89,6 +89,7 @@ constexpr OvraField kImage[] = {
     OVRA_I32(PersonImageInfo, dwModelStatus, "ModelStatus"),
 };
 
+// Hand-built reading: lists go into tracked blocks or the caller's array, and pictures are decoded.
 // ---- reading -----------------------------------------------------------------------
 
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
@@ -289,6 +290,7 @@ uint32_t readPictures(const cJSON *pNode, OvraPersonInfo &stInfo, PersonTarget e
     return 0;
 }
 
+// Hand-built writing: the pictures are encoded into one buffer within the body's size budget.
 // ---- writing -----------------------------------------------------------------------
 
 // The running size of an upload body and the one buffer its pictures are

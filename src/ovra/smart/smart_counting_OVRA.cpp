@@ -142,12 +142,20 @@ constexpr OvraField kGroupRead[] = {
     OVRA_U32(CrowdDensityGroupInfo, udwStatisticalType, "StatisticalType"),
     OVRA_U32(CrowdDensityGroupInfo, udwReportInterval, "ReportInterval"),
 };
-constexpr OvraField kGroupBodyHead[] = {
+// Each channel's rule sends its own count of IDs.
+constexpr OvraField kChannelRuleBody[] = {
+    OVRA_U32(ChannelRuleInfo, udwChannelID, "ChannelID"),
+    OVRA_VALUES(ChannelRuleInfo, udwRuleNum, audwRuleList, "RuleNum", "RuleList", OvraType::U32),
+};
+constexpr OvraField kGroupBody[] = {
     OVRA_U32(CrowdDensityGroupInfo, udwGroupID, "GroupID"),
     OVRA_TEXT(CrowdDensityGroupInfo, szGroupName, "GroupName"),
     OVRA_U32(CrowdDensityGroupInfo, udwStatisticalType, "StatisticalType"),
     OVRA_U32(CrowdDensityGroupInfo, udwChannelRuleNum, "ChannelRuleNum"),
     OVRA_U32(CrowdDensityGroupInfo, udwReportInterval, "ReportInterval"),
+    OVRA_PTR_ARRAY(CrowdDensityGroupInfo, udwChannelRuleNum, udwChannelRuleNum, pstChannelRuleInfoList, nullptr,
+                   "ChannelRuleList", kChannelRuleBody),
+    OVRA_OBJ(CrowdDensityGroupInfo, "CrowdDensityRuleInfo", kAlarmRules),
 };
 
 // ---- JSON helpers (the lists by hand: a rule's list fills the caller's
@@ -301,6 +309,7 @@ uint32_t CSmartOVRA::setAreaPeopleCountRuleInfo(uint32_t udwChn, const AreaPeopl
     if (pstRule == nullptr) {
         return kBadParam;
     }
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     cJSON *pBody = ruleBody(*pstRule);
     const bool bAreas = pstRule->udwAreaNum != 0 && pstRule->pstAreaRuleInfoList != nullptr;
     if (pBody != nullptr) {
@@ -345,6 +354,7 @@ uint32_t CSmartOVRA::setLinePeopleCountRuleInfo(uint32_t udwChn, const LinePeopl
     if (pstRule == nullptr) {
         return kBadParam;
     }
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     cJSON *pBody = ruleBody(*pstRule);
     const bool bLines = pstRule->udwLineNum != 0 && pstRule->pstLineRuleInfoList != nullptr;
     if (pBody != nullptr) {
@@ -420,27 +430,7 @@ uint32_t CSmartOVRA::assembleCrowdDensityGroupInfo(const CrowdDensityGroupInfo &
             return kBadParam;
         }
     }
-    cJSON *pBody = cJSON_CreateObject();
-    if (ovraWriteRecord(pBody, kGroupBodyHead, stInfo) != 0) {
-        cJSON_Delete(pBody);
-        pBody = nullptr;
-    } else {
-        // The rules by hand: each sends its own count of IDs.
-        cJSON *pList = cJSON_AddArrayToObject(pBody, "ChannelRuleList");
-        for (uint32_t i = 0; pList != nullptr && i < stInfo.udwChannelRuleNum; ++i) {
-            const ChannelRuleInfo &stRule = stInfo.pstChannelRuleInfoList[i];
-            cJSON *pRule = cJSON_CreateObject();
-            cJSON_AddItemToArray(pList, pRule);
-            cJSON_AddNumberToObject(pRule, "ChannelID", stRule.udwChannelID);
-            cJSON_AddNumberToObject(pRule, "RuleNum", stRule.udwRuleNum);
-            cJSON *pIDs = cJSON_AddArrayToObject(pRule, "RuleList");
-            for (uint32_t j = 0; pIDs != nullptr && j < stRule.udwRuleNum; ++j) {
-                cJSON_AddItemToArray(pIDs, cJSON_CreateNumber(stRule.audwRuleList[j]));
-            }
-        }
-        (void)ovraWriteRecord(cJSON_AddObjectToObject(pBody, "CrowdDensityRuleInfo"), kAlarmRules, stInfo);
-    }
-    return ovraTakeBody(pBody, true, strBody, OVRA_HERE);
+    return ovraBuildBody(kGroupBody, stInfo, strBody);
 }
 
 uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)

@@ -249,6 +249,7 @@ void addPersonTaskRule(Builder &body, cJSON *pObj, const MonitorRuleInfo &stRule
 
 // The task body of add (without "ID") and set: the rule under pszRuleKey,
 // written by addTaskRule, then strategies, week plan and validity window.
+// Hand-built: the strategies go through their own writer, whose count is the one sent.
 uint32_t buildTaskBody(const PersonMonitorInfo &stInfo, bool bWithID, std::string &strBody,
                        const char *pszRuleKey = "MonitorBaseInfo",
                        void (*addTaskRule)(Builder &, cJSON *, const MonitorRuleInfo &) = addPersonTaskRule)
@@ -333,6 +334,7 @@ uint32_t CSmartOVRA::addPersonMonitorInfo(const PersonMonitorInfo *pstInfo, Moni
     });
 }
 
+// Hand-built: the IDs are one member of each of the caller's result entries.
 uint32_t CSmartOVRA::deletePersonMonitorInfo(BatchResultList *pstList)
 {
     if (pstList == nullptr) {
@@ -670,6 +672,7 @@ uint32_t CSmartOVRA::addVehicleMonitorInfo(VehicleMonitorInfo *pstInfo)
     });
 }
 
+// Hand-built: the IDs are one member of each of the caller's result entries.
 uint32_t CSmartOVRA::deleteVehicleMonitorInfo(BatchResultList *pstList)
 {
     if (pstList == nullptr) {

@@ -39,6 +39,7 @@ constexpr uint32_t kPictureBytes = KORVAL_PARK_PICTURE_SIZE - 1;
 // the limit the decoded bytes and a zero byte, into the buffer at pData when
 // there is one (the caller's), else into a new tracked block the record
 // owns. Not decoded: -1, with Name, the Size as sent and URL filled.
+// Hand-built: the picture's Base64 text is decoded into the caller's buffer or a tracked block.
 uint32_t readPicture(const cJSON *pPic, OvraFileInfo &stFile)
 {
     stFile.udwSize = 0;
@@ -332,6 +333,7 @@ uint32_t CSmartOVRA::getVehSnapImage(uint32_t udwRecordID, OvraFileInfo *pstImag
     });
 }
 
+// Hand-built: keys from the arguments, no record behind them.
 uint32_t CSmartOVRA::setEntrExitRecordInfo(uint32_t udwRecordID, const char *pszPlateNo, uint32_t udwType,
                                            MatchInfo *pstMatchInfo)
 {
@@ -355,15 +357,17 @@ uint32_t CSmartOVRA::manCmpEntrExitData(const SnapRecordID *pstIDs, MatchInfo *p
     if (pstIDs == nullptr || pstMatchInfo == nullptr) {
         return ovraNullArgument(nullptr, pstIDs == nullptr ? "pstSnapRecordID" : "pstMatchInfo", OVRA_HERE);
     }
-    cJSON *pBody = cJSON_CreateObject();
-    if (pBody == nullptr || cJSON_AddNumberToObject(pBody, "EnterID", pstIDs->udwEnterID) == nullptr ||
-        cJSON_AddNumberToObject(pBody, "ExitID", pstIDs->udwExitID) == nullptr) {
-        cJSON_Delete(pBody);
+    static constexpr OvraField kSnapIDs[] = {
+        OVRA_U32(SnapRecordID, udwEnterID, "EnterID"),
+        OVRA_U32(SnapRecordID, udwExitID, "ExitID"),
+    };
+    std::string strBody;
+    if (ovraBuildBody(kSnapIDs, *pstIDs, strBody) != 0) {
         return kOvraCodeNoMemory;
     }
     OvraReply oReply;
-    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, "/OVRA/V1.0/ParkingLots/Vehicles/PassRecords/ManualMatching",
-                                     pBody, true, &oReply);
+    uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Post, "/OVRA/V1.0/ParkingLots/Vehicles/PassRecords/ManualMatching",
+                                   strBody, oReply, OVRA_HERE);
     return udwRet != 0 ? udwRet : readMatch(oReply.data(), *pstMatchInfo);
 }
 

@@ -59,6 +59,7 @@ uint32_t readCountList(const cJSON *pInfo, const char *pszKey, uint32_t (&audwCo
 
 }  // namespace
 
+// Hand-built: the IDs are one member of each of the caller's channel entries.
 uint32_t CSmartOVRA::startMultiTrafficStatistic(const MultiTrafficStatisticCond *pstCond, uint32_t *pudwSearchID)
 {
     if (pstCond == nullptr || pudwSearchID == nullptr ||
@@ -110,6 +111,7 @@ uint32_t CSmartOVRA::getTrafficStatisticProgress(uint32_t udwSearchID, uint32_t 
     return udwRet;
 }
 
+// Hand-built: one key from the argument, no record behind it.
 uint32_t CSmartOVRA::stopTrafficStatistic(uint32_t udwSearchID)
 {
     cJSON *pBody = cJSON_CreateObject();

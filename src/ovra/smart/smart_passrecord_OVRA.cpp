@@ -49,6 +49,7 @@ uint32_t takeBody(cJSON *pBody, uint32_t udwRet, std::string &strBody, const Ovr
     return ovraTakeBody(pBody, true, strBody, site);
 }
 
+// Hand-built (with cursorBody): alarm-type conditions go out as names of the caller's codes.
 // "Limit", "Offset", "Num" (signed), then the conditions with alarm-type
 // codes sent as names. Nothing is sent when a conversion fails.
 uint32_t offsetBody(const SmartQueryCond &stCond, const AlarmCondTexts &texts, const char *pszPath,
@@ -138,6 +139,7 @@ uint32_t cursorPage(const cJSON *pData, const char *pszList, const char *pszPath
 // the bytes, decoded only when 0 < Size < the picture memory, into a block
 // of the decoded size and a zero byte. A picture not decoded reads size 0.
 // 0, or 105 when memory runs out.
+// Hand-built: the picture's Base64 text is read at its announced size and decoded.
 uint32_t readInlinePicture(const cJSON *pNode, const char *pszKey, bool bData, OvraFileInfo &stFile)
 {
     const cJSON *pImage = cJSON_GetObjectItem(pNode, pszKey);
@@ -528,6 +530,7 @@ uint32_t queueStructPage(const cJSON *pData, ListQueryResult &stResult, const ch
 
 // The body of a structured-record read; the caller's Num becomes the
 // conditions sent.
+// Hand-built: the condition count is cut to what is sent before the shared writer adds them.
 uint32_t structBody(SmartQueryCond &stCond, std::string &strBody, const OvraCallSite &site)
 {
     if (stCond.dwNum >= 0) {
@@ -547,6 +550,42 @@ constexpr AlarmCondTexts kFaceCursorCondTexts = {"get Alarm Describes fail,enTyp
 constexpr AlarmCondTexts kVehicleCursorCondTexts = {"fail,enType is invaild,retcode: %d, url: %s",
                                                     "fail,enSubType is invaild,retcode: %d, url: %s"};
 
+// A page of records after an offset: the conditions' body, the request, and
+// the page's list (the key pszList) handed to queue(pArray).
+template <typename Queue>
+uint32_t offsetQuery(COvraBase &area, const char *pszPath, const SmartQueryCond &stCond, ListQueryResult &stResult,
+                     const char *pszList, const char *pszNoList, const OvraCallSite &site, Queue &&queue)
+{
+    std::string strBody;
+    uint32_t udwRet = offsetBody(stCond, kOffsetCondTexts, pszPath, strBody, site);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(site, area, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
+        const cJSON *pArray = nullptr;
+        uint32_t udwPage = offsetPage(pData, stResult, pszList, pszNoList, pArray);
+        return udwPage != 0 ? udwPage : queue(pArray);
+    });
+}
+
+// A page of records after a cursor: queue(pArray, count) for a page that
+// holds any.
+template <typename Queue>
+uint32_t cursorQuery(COvraBase &area, const char *pszPath, const SmartCursorCond &stCond,
+                     const AlarmCondTexts &texts, const char *pszList, const OvraCallSite &site, Queue &&queue)
+{
+    std::string strBody;
+    uint32_t udwRet = cursorBody(stCond, texts, pszPath, strBody, site);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    return ovraRequest(site, area, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
+        const cJSON *pArray = nullptr;
+        const uint32_t udwNum = cursorPage(pData, pszList, pszPath, pArray);
+        return udwNum == 0 ? 0u : queue(pArray, udwNum);
+    });
+}
+
 }  // namespace
 
 uint32_t CSmartOVRA::getFaceRecordLogList(CFaceRecordDetailList *pList, const SmartQueryCond *pstCond,
@@ -556,21 +595,10 @@ uint32_t CSmartOVRA::getFaceRecordLogList(CFaceRecordDetailList *pList, const Sm
         return ovraNullArgument(
             nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"), OVRA_HERE);
     }
-    const char *pszPath = "/OVRA/V1.0/Smart/Face/PassRecord";
-    std::string strBody;
-    uint32_t udwRet = offsetBody(*pstCond, kOffsetCondTexts, pszPath, strBody, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
-        const cJSON *pArray = nullptr;
-        uint32_t udwPage = offsetPage(pData, *pstResult, "FacePassRecordInfoList",
-                                      "findFaceAlarmLogList, Get alarm log data fail", pArray);
-        if (udwPage != 0) {
-            return udwPage;
-        }
-        return queueFaceRecords(pArray, UINT32_MAX, true, kFaceOffsetTexts, *pList);
-    });
+    return offsetQuery(*this, "/OVRA/V1.0/Smart/Face/PassRecord", *pstCond, *pstResult, "FacePassRecordInfoList",
+                       "findFaceAlarmLogList, Get alarm log data fail", OVRA_HERE, [&](const cJSON *pArray) {
+                           return queueFaceRecords(pArray, UINT32_MAX, true, kFaceOffsetTexts, *pList);
+                       });
 }
 
 uint32_t CSmartOVRA::getFaceRecordLogList_V30(CFaceRecordDetailList *pList, const SmartCursorCond *pstCond)
@@ -578,17 +606,10 @@ uint32_t CSmartOVRA::getFaceRecordLogList_V30(CFaceRecordDetailList *pList, cons
     if (pList == nullptr || pstCond == nullptr) {
         return ovraNullArgument(nullptr, pList == nullptr ? "pList" : "pstFindCond", OVRA_HERE);
     }
-    const char *pszPath = "/OVRA/V1.0/Smart/Face/PassRecordEx";
-    std::string strBody;
-    uint32_t udwRet = cursorBody(*pstCond, kFaceCursorCondTexts, pszPath, strBody, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
-        const cJSON *pArray = nullptr;
-        const uint32_t udwNum = cursorPage(pData, "FacePassRecordInfoList", pszPath, pArray);
-        return udwNum == 0 ? 0u : queueFaceRecords(pArray, udwNum, false, kFaceCursorTexts, *pList);
-    });
+    return cursorQuery(*this, "/OVRA/V1.0/Smart/Face/PassRecordEx", *pstCond, kFaceCursorCondTexts,
+                       "FacePassRecordInfoList", OVRA_HERE, [&](const cJSON *pArray, uint32_t udwNum) {
+                           return queueFaceRecords(pArray, udwNum, false, kFaceCursorTexts, *pList);
+                       });
 }
 
 uint32_t CSmartOVRA::getVehicleRecordList(CVehicleRecordInfoList *pList, const SmartQueryCond *pstCond,
@@ -598,21 +619,11 @@ uint32_t CSmartOVRA::getVehicleRecordList(CVehicleRecordInfoList *pList, const S
         return ovraNullArgument(
             nullptr, pList == nullptr ? "pList" : (pstCond == nullptr ? "pstFindCond" : "pstResultInfo"), OVRA_HERE);
     }
-    const char *pszPath = "/OVRA/V1.0/Smart/Vehicle/PassRecord";
-    std::string strBody;
-    uint32_t udwRet = offsetBody(*pstCond, kOffsetCondTexts, pszPath, strBody, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
-        const cJSON *pArray = nullptr;
-        uint32_t udwPage = offsetPage(pData, *pstResult, "VehicleRecognitionRecordDetailInfoList",
-                                      "Get VehicleRecognitionRecordDetailInfoList fail", pArray);
-        if (udwPage != 0) {
-            return udwPage;
-        }
-        return queueVehicleRecords(pArray, UINT32_MAX, kVehicleOffset, *pList);
-    });
+    return offsetQuery(*this, "/OVRA/V1.0/Smart/Vehicle/PassRecord", *pstCond, *pstResult,
+                       "VehicleRecognitionRecordDetailInfoList", "Get VehicleRecognitionRecordDetailInfoList fail",
+                       OVRA_HERE, [&](const cJSON *pArray) {
+                           return queueVehicleRecords(pArray, UINT32_MAX, kVehicleOffset, *pList);
+                       });
 }
 
 uint32_t CSmartOVRA::getVehicleRecordList_V30(CVehicleRecordInfoList *pList, const SmartCursorCond *pstCond)
@@ -620,17 +631,10 @@ uint32_t CSmartOVRA::getVehicleRecordList_V30(CVehicleRecordInfoList *pList, con
     if (pList == nullptr || pstCond == nullptr) {
         return ovraNullArgument(nullptr, pList == nullptr ? "pList" : "pstFindCond", OVRA_HERE);
     }
-    const char *pszPath = "/OVRA/V1.0/Smart/Vehicle/PassRecordEx";
-    std::string strBody;
-    uint32_t udwRet = cursorBody(*pstCond, kVehicleCursorCondTexts, pszPath, strBody, OVRA_HERE);
-    if (udwRet != 0) {
-        return udwRet;
-    }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, pszPath, strBody, [&](const cJSON *pData) {
-        const cJSON *pArray = nullptr;
-        const uint32_t udwNum = cursorPage(pData, "VehiclePassRecordInfoList", pszPath, pArray);
-        return udwNum == 0 ? 0u : queueVehicleRecords(pArray, udwNum, kVehicleCursor, *pList);
-    });
+    return cursorQuery(*this, "/OVRA/V1.0/Smart/Vehicle/PassRecordEx", *pstCond, kVehicleCursorCondTexts,
+                       "VehiclePassRecordInfoList", OVRA_HERE, [&](const cJSON *pArray, uint32_t udwNum) {
+                           return queueVehicleRecords(pArray, udwNum, kVehicleCursor, *pList);
+                       });
 }
 
 uint32_t CSmartOVRA::findNonVehRecordList(SmartQueryCond *pstCond, ListQueryResult *pstResult,
@@ -685,6 +689,7 @@ uint32_t CSmartOVRA::getVehicleRecordImage(uint32_t udwRecordID, OvraFileInfo *p
     return getImageFileInfo(path.c_str(), COvraManager::getPicMemSize(), pstFileInfo);
 }
 
+// Hand-built: the picture's Base64 text is read at its announced size and decoded.
 uint32_t CSmartOVRA::getImageFileInfo(const char *pszPath, uint32_t udwLimit, OvraFileInfo *pstFileInfo)
 {
     OVRA_REQUIRE(pstFileInfo);

@@ -92,6 +92,7 @@ uint32_t readOneNumber(COvraBase &area, OvraVerb enVerb, const char *pszPath, co
     });
 }
 
+// Hand-built: one key from the argument, no record behind it.
 // {"SearchID": id}
 std::string searchIDBody(uint32_t udwSearchID)
 {
@@ -129,11 +130,15 @@ uint32_t startPicSearch(COvraBase &area, const PicFamily &family, const PicSearc
                  pstStart->udwNum);
         return kOvraCodeNullPointer;
     }
-    cJSON *pBody = cJSON_CreateObject();
-    if (pBody == nullptr || !addNumber(pBody, "Num", pstStart->udwNum) ||
-        !addSignedIDs(pBody, "IDList", pstStart->pudwIDList, pstStart->udwNum) ||
-        !addNumber(pBody, "Begin", pstStart->udwBegin) || !addNumber(pBody, "End", pstStart->udwEnd)) {
-        cJSON_Delete(pBody);
+    // The IDs go out as signed numbers.
+    static constexpr OvraField kPicSearchStart[] = {
+        OVRA_U32(PicSearchStartInfo, udwNum, "Num"),
+        OVRA_PTR_VALUES(PicSearchStartInfo, udwNum, udwNum, pudwIDList, nullptr, "IDList", OvraType::I32),
+        OVRA_U32(PicSearchStartInfo, udwBegin, "Begin"),
+        OVRA_U32(PicSearchStartInfo, udwEnd, "End"),
+    };
+    std::string strBody;
+    if (ovraBuildBody(kPicSearchStart, *pstStart, strBody) != 0) {
         return kOvraCodeNoMemory;
     }
     if (family.bLogFirstID && pstStart->udwNum >= 1) {
@@ -141,7 +146,7 @@ uint32_t startPicSearch(COvraBase &area, const PicFamily &family, const PicSearc
     }
     OvraPath<1024> path("%s/Start", family.pszBase);
     OvraReply oReply;
-    uint32_t udwRet = ovraSendJson(area, OvraVerb::Put, path, pBody, true, &oReply, site);
+    uint32_t udwRet = ovraAreaCall(area, OvraVerb::Put, path, strBody, oReply, site);
     if (udwRet == 0) {
         readNumber(oReply.data(), "SearchID", *pudwSearchID);
     }
@@ -155,6 +160,7 @@ uint32_t picSearchProgress(COvraBase &area, const PicFamily &family, uint32_t ud
     return readOneNumber(area, OvraVerb::Get, path, std::string(), "Percent", pudwPercent, site);
 }
 
+// Hand-built (picture pages): a picture's text is read at the size its entry announces and decoded.
 // The two work buffers of one page, allocated once and freed on every road.
 class PicWork {
 public:
@@ -502,6 +508,7 @@ uint32_t checkSearchParam(const SearchParam &stParam)
     return 0;
 }
 
+// Hand-built: the target pictures go out as Base64 of the files they name.
 bool addTargets(cJSON *pBody, const SearchTargetInfo &stTarget, char *pszWork)
 {
     cJSON *pInfo = cJSON_AddObjectToObject(cJSON_AddObjectToObject(pBody, "SearchTarget"), "TargetInfo");
@@ -534,6 +541,7 @@ bool addTargets(cJSON *pBody, const SearchTargetInfo &stTarget, char *pszWork)
     return true;
 }
 
+// Hand-built: the compare mode decides which part goes out; IDs go as signed numbers.
 bool addCompare(cJSON *pBody, const SearchParam &stParam)
 {
     cJSON *pCompare = cJSON_AddObjectToObject(pBody, "CompareTarget");
@@ -674,6 +682,7 @@ uint32_t CSmartOVRA::startObjectSearch(const ObjectSearchStartInfo *pstStartInfo
         return kOvraCodeNullPointer;
     }
     const char *pszPath = "/OVRA/V1.0/Channels/Smart/ObjectSearch/Start";
+    // Hand-built: alarm-type conditions go out as names of the caller's codes.
     cJSON *pBody = cJSON_CreateObject();
     uint32_t udwRet = kOvraCodeNoMemory;
     if (pBody != nullptr && addNumber(pBody, "Num", static_cast<int32_t>(pstStartInfo->udwNum))) {

@@ -44,6 +44,7 @@ std::string pictureText(const OvraFileInfo &stImage)
     return strCoded;
 }
 
+// Hand-built: the member's picture goes out as Base64 within the batch's size budget.
 void addVehicle(Builder &body, cJSON *pItem, const VehicleMemberInfo &stInfo, const std::string &strPicture,
                 bool bOwner)
 {
@@ -164,6 +165,7 @@ uint32_t sendBatch(COvraBase &area, OvraVerb enVerb, Batch enBatch, uint32_t udw
 
 // The picture of a vehicle object into a tracked block: at most Size Base64
 // characters, and only below the picture memory (a larger one is dropped).
+// Hand-built: the picture's Base64 text is read at its announced size and decoded.
 uint32_t readVehicleImage(const cJSON *pImage, OvraFileInfo &stImage)
 {
     uint32_t udwCoded = 0;
@@ -529,6 +531,7 @@ uint32_t CSmartOVRA::syncVehicleLibToDevice(uint32_t udwLibID, const DeviceIDLis
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
     body.number(pBody, "Num", pstList->udwNum);
+    // Hand-built: without an array the list still carries one entry per device counted.
     cJSON *pIDs = body.array(pBody, "DeviceIDList");
     // Without an array the list carries zeros, one per device counted.
     for (uint32_t i = 0; i < pstList->udwNum && body.ok(); ++i) {

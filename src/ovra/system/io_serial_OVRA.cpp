@@ -35,6 +35,7 @@ constexpr OvraField kSerialPortList[] = {
 };
 
 // An address text the reply lacks, or gives as no text, is read as empty.
+// Hand-built (custom lines of the tables): an address that is no text reads as empty.
 uint32_t readAddressText(const cJSON *pObj, const char *pszKey, void *pField, uint32_t udwSize)
 {
     char *pszText = static_cast<char *>(pField);
@@ -107,6 +108,7 @@ uint32_t CIOOVRA::getSerialPort(SerialCfgList *pstList)
 
 OVRA_ROUTE_PUT(CIOOVRA, setSerialPort, SerialCfgList, kSerialPortPath, kSerialPortList, false)
 
+// Hand-built: the data is the caller's text behind a pointer.
 uint32_t CIOOVRA::setSerialDataTrans(const SerialDataTransInfo &stDataInfo)
 {
     if (stDataInfo.pszData == nullptr) {

@@ -48,6 +48,7 @@ constexpr OvraField kCondEntry[] = {
 
 // The condition body of the channel detail list: always Num entries, each
 // an empty object when the caller gave no conditions.
+// Hand-built: entries go out even without the caller's conditions.
 uint32_t buildDetailCondBody(const ChnDetailFindCond &stCond, std::string &strBody)
 {
     cJSON *pRoot = cJSON_CreateObject();

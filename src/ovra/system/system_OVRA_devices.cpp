@@ -570,6 +570,7 @@ uint32_t CSystemOVRA::getDevDetailInfo(int32_t dwDevID, DevBasicInfo *pstInfo, i
     std::string strBody;
     if (dwDecode != 0) {
         // The device encrypts the password with the library's own key.
+        // Hand-built: the key is the library's, read under its lock.
         cJSON *pBody = cJSON_CreateObject();
         if (pBody == nullptr) {
             return kErrNoMemory;
@@ -594,6 +595,7 @@ uint32_t CSystemOVRA::getDevDetailInfo(int32_t dwDevID, DevBasicInfo *pstInfo, i
         } else {
             ovraReadRecord(pAddress, kAddress, *pstInfo);
         }
+        // Hand-built: the PIN comes back encrypted with the library's key.
         CJsonFunc::GetStringByKey(pData, "LoginName", sizeof(pstInfo->szLoginName), pstInfo->szLoginName);
         if (dwDecode != 0) {
             char szCoded[260] = {};
@@ -710,6 +712,7 @@ uint32_t CSystemOVRA::batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResul
     }
     DevLoginInfo stLoginInfo = getLoginInfo();
 
+    // Hand-built list: each entry goes out with its own omit mask and its PIN encrypted.
     cJSON *pRoot = cJSON_CreateObject();
     cJSON *pList = pRoot != nullptr ? cJSON_CreateArray() : nullptr;
     if (pList == nullptr) {
@@ -787,22 +790,13 @@ uint32_t CSystemOVRA::batchDelDevice(const DelDevInfo *pstDelDevInfo, DelResultI
                  static_cast<void *>(pstResult));
         return kErrInvalidParam;
     }
-    cJSON *pRoot = cJSON_CreateObject();
-    cJSON *pIDs = pRoot != nullptr ? cJSON_CreateArray() : nullptr;
-    if (pIDs == nullptr) {
-        cJSON_Delete(pRoot);
-        return kErrNoMemory;
-    }
-    cJSON_AddNumberToObject(pRoot, "Num", pstDelDevInfo->udwNum);
-    cJSON_AddItemToObject(pRoot, "Devices", pIDs);
-    for (uint32_t i = 0; i < pstDelDevInfo->udwNum; ++i) {
-        cJSON_AddItemToArray(pIDs, cJSON_CreateNumber(pstDelDevInfo->pudwDevIDList[i]));
-    }
+    static constexpr OvraField kDelDevices[] = {
+        OVRA_PTR_VALUES(DelDevInfo, udwNum, udwNum, pudwDevIDList, "Num", "Devices", OvraType::U32),
+    };
     std::string strBody;
-    bool bPrinted = ovraPrintJson(pRoot, true, strBody);
-    cJSON_Delete(pRoot);
-    if (!bPrinted) {
-        return kErrNoMemory;
+    uint32_t udwRet = ovraBuildBody(kDelDevices, *pstDelDevInfo, strBody);
+    if (udwRet != 0) {
+        return udwRet;
     }
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "%s?Type=%u", kBasicInfosPath, pstDelDevInfo->udwDevType);

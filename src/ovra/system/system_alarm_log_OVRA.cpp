@@ -13,16 +13,15 @@
 #include "src/core/alarm_data_tree.h"
 #include "src/core/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
+#include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
+#include "src/ovra/smart/smart_query.h"
 #include "src/ovra/system/system_OVRA.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-constexpr int32_t kQryAlarmType = 8;
-constexpr int32_t kQryAlarmSubType = 16;
 
 // The alarm-type texts of the conditions: code lists become name lists.
 struct ConditionTexts {
@@ -30,38 +29,28 @@ struct ConditionTexts {
     const char *pszSubTypeFail;
 };
 
-// "QueryInfos" of the first min(num, 48) conditions; 0, or the converter's
-// code (logged with the 102 of the caller's wrong condition).
+// The page keys of the two alarm-log searches, before their conditions.
+constexpr OvraField kOffsetPage[] = {
+    OVRA_I32(SmartQueryCond, dwLimit, "Limit"),
+    OVRA_I32(SmartQueryCond, dwOffset, "Offset"),
+    OVRA_I32(SmartQueryCond, dwNum, "Num"),
+};
+constexpr OvraField kCursorPage[] = {
+    OVRA_U32(AlarmLogFindCondV30, udwLimit, "Limit"),
+    OVRA_U32(AlarmLogFindCondV30, udwSinceID, "SinceID"),
+    OVRA_U32(AlarmLogFindCondV30, udwNum, "Num"),
+    OVRA_U32(AlarmLogFindCondV30, udwDirection, "Direction"),
+};
+
+// "QueryInfos" of the first min(num, 48) conditions, alarm-type codes sent
+// as names; a failed conversion is logged with the 102 of the caller's wrong
+// condition and sends nothing.
 uint32_t addAlarmConditions(cJSON *pBody, const QueryCondInfo *pstConds, int32_t dwNum, const ConditionTexts &texts,
                             const char *pszPath)
 {
-    cJSON *pList = cJSON_AddArrayToObject(pBody, "QueryInfos");
     const int32_t dwUsed = std::min<int32_t>(dwNum, KORVAL_MAX_SMART_QUERY_COND_NUM);
-    for (int32_t i = 0; pList != nullptr && i < dwUsed; ++i) {
-        const QueryCondInfo &stCond = pstConds[i];
-        std::string strData(stCond.szQryData, strnlen(stCond.szQryData, sizeof(stCond.szQryData)));
-        if (stCond.dwQryType == kQryAlarmType || stCond.dwQryType == kQryAlarmSubType) {
-            std::string strNames;
-            const bool bSub = stCond.dwQryType == kQryAlarmSubType;
-            uint32_t udwRet = bSub ? COvraManager::getAlarmSubDescribes(strData.c_str(), strNames)
-                                   : COvraManager::getAlarmDescribes(strData.c_str(), strNames);
-            if (udwRet != 0) {
-                KLOG_ERR(bSub ? texts.pszSubTypeFail : texts.pszTypeFail, static_cast<int32_t>(kErrInvalidParam),
-                         pszPath);
-                return udwRet;
-            }
-            strData = strNames;
-        }
-        cJSON *pItem = cJSON_CreateObject();
-        if (pItem == nullptr) {
-            return kErrNoMemory;
-        }
-        cJSON_AddNumberToObject(pItem, "QryType", stCond.dwQryType);
-        cJSON_AddNumberToObject(pItem, "QryCondition", stCond.dwQryCondition);
-        cJSON_AddStringToObject(pItem, "QryData", strData.c_str());
-        cJSON_AddItemToArray(pList, pItem);
-    }
-    return 0;
+    const AlarmCondTexts stTexts{texts.pszTypeFail, texts.pszSubTypeFail, static_cast<int32_t>(kErrInvalidParam)};
+    return ovraAddAlarmQueryInfos(pBody, pstConds, dwUsed > 0 ? static_cast<uint32_t>(dwUsed) : 0u, stTexts, pszPath);
 }
 
 constexpr OvraField kAlarmLog[] = {
@@ -121,13 +110,13 @@ uint32_t CSystemOVRA::getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQr
     }
     static constexpr const char *kPath = "/OVRA/V1.0/System/AlarmLogs";
     cJSON *pBody = cJSON_CreateObject();
-    cJSON_AddNumberToObject(pBody, "Limit", pstCond->dwLimit);
-    cJSON_AddNumberToObject(pBody, "Offset", pstCond->dwOffset);
-    cJSON_AddNumberToObject(pBody, "Num", pstCond->dwNum);
-    uint32_t udwRet = addAlarmConditions(pBody, pstCond->astQueryCondList, pstCond->dwNum,
-                                         {"getAlarmLogInfoList fail,enType is invaild,retcode: %d",
-                                          "getAlarmLogInfoList fail,enSubType is invaild,retcode: %d"},
-                                         kPath);
+    uint32_t udwRet = ovraWriteRecord(pBody, kOffsetPage, *pstCond);
+    if (udwRet == 0) {
+        udwRet = addAlarmConditions(pBody, pstCond->astQueryCondList, pstCond->dwNum,
+                                    {"getAlarmLogInfoList fail,enType is invaild,retcode: %d",
+                                     "getAlarmLogInfoList fail,enSubType is invaild,retcode: %d"},
+                                    kPath);
+    }
     if (udwRet != 0) {
         cJSON_Delete(pBody);
         return udwRet;
@@ -176,15 +165,14 @@ uint32_t CSystemOVRA::getAlarmLogList_V30(const AlarmLogFindCondV30 *pstCond, CA
     }
     static constexpr const char *kPath = "/OVRA/V1.0/System/AlarmLogsEx";
     cJSON *pBody = cJSON_CreateObject();
-    cJSON_AddNumberToObject(pBody, "Limit", pstCond->udwLimit);
-    cJSON_AddNumberToObject(pBody, "SinceID", pstCond->udwSinceID);
-    cJSON_AddNumberToObject(pBody, "Num", pstCond->udwNum);
-    cJSON_AddNumberToObject(pBody, "Direction", pstCond->udwDirection);
     const int32_t dwNum = static_cast<int32_t>(std::min<uint32_t>(pstCond->udwNum, KORVAL_MAX_SMART_QUERY_COND_NUM));
-    uint32_t udwRet = addAlarmConditions(pBody, pstCond->astQueryCondList, dwNum,
-                                         {"get Alarm Describes fail,enType is invaild,retcode: %d, url: %s",
-                                          "get Alarm Describes fail,enSubType is invaild,retcode: %d"},
-                                         kPath);
+    uint32_t udwRet = ovraWriteRecord(pBody, kCursorPage, *pstCond);
+    if (udwRet == 0) {
+        udwRet = addAlarmConditions(pBody, pstCond->astQueryCondList, dwNum,
+                                    {"get Alarm Describes fail,enType is invaild,retcode: %d, url: %s",
+                                     "get Alarm Describes fail,enSubType is invaild,retcode: %d"},
+                                    kPath);
+    }
     if (udwRet != 0) {
         cJSON_Delete(pBody);
         return udwRet;
@@ -217,6 +205,7 @@ uint32_t CSystemOVRA::checkAlarmLog(const AlarmCheckedList *pstList)
         return ovraNullArgument(nullptr, pstList == nullptr ? "pstAlarmCheckedList" : "pstAlarmCheckedList->pstEntries",
                                 OVRA_HERE);
     }
+    // Hand-built: entries without IDs are left out, and each entry's IDs sit behind its own pointer.
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pChecks = cJSON_AddArrayToObject(pBody, "ChkAlarmLogs");
     for (int32_t i = 0; pChecks != nullptr && i < pstList->dwNum; ++i) {
@@ -336,6 +325,7 @@ uint32_t CSystemOVRA::getAlarmInfoList(uint32_t udwChannel, const AlarmFindCond 
         uint32_t udwNum = 0;
         const cJSON *pItem = firstItems(pAlarms, dwNum, udwNum);
         for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
+            // Hand-built: the type comes as a name that is turned into its code; an unknown one is skipped.
             AlarmInfo stInfo{};
             (void)CJsonFunc::GetINT64(pItem, "Time", stInfo.ddwTime);
             char szType[64] = {};

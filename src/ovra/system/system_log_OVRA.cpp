@@ -27,6 +27,7 @@ constexpr int32_t kQryFrom = 3;
 constexpr int32_t kQryTo = 4;
 constexpr uint32_t kTypeNameSize = 64;  // names are read up to 63 characters
 
+// Hand-built (with the log searches): conditions carry the names of the caller's type codes, and types read back as names.
 bool addCondition(cJSON *pList, int32_t dwType, int32_t dwCondition, const char *pszData)
 {
     cJSON *pItem = cJSON_CreateObject();

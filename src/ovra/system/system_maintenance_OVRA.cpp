@@ -215,6 +215,7 @@ uint32_t CSystemOVRA::setConfigFile(const char *pszConfigPath)
     return ovraPostFile(*this, "/OVRA/V1.0/System/Configuration", pszConfigPath, OVRA_HERE);
 }
 
+// Hand-built: the key goes out encrypted, with the public key it is sealed for.
 uint32_t CSystemOVRA::setConfigFileKey(const char *pszFileKey)
 {
     if (pszFileKey == nullptr) {

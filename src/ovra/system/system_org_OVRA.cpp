@@ -64,16 +64,6 @@ constexpr OvraField kDeleteStatus[] = {
     OVRA_U32(OrgDelResultInfo, udwStatus, "Status"),
 };
 
-// A JSON array of IDs as signed numbers.
-cJSON *idArray(const uint32_t *pudwIDs, uint32_t udwNum)
-{
-    cJSON *pArray = cJSON_CreateArray();
-    for (uint32_t i = 0; pArray != nullptr && i < udwNum; ++i) {
-        cJSON_AddItemToArray(pArray, cJSON_CreateNumber(static_cast<int32_t>(pudwIDs[i])));
-    }
-    return pArray;
-}
-
 // Every object of the array read into a freshly cleared record and queued.
 template <typename Rec, size_t N, typename List>
 void queueEntries(const cJSON *pArray, const OvraField (&fields)[N], List &list, uint32_t udwMax = UINT32_MAX)
@@ -129,6 +119,7 @@ uint32_t CSystemOVRA::getOrgListByCondition(const OrgQueryCond &stCond, COrgQryL
     if (pBody == nullptr) {
         return kErrNoMemory;
     }
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     uint32_t udwRet = 0;
     if (stCond.udwNum >= 1 && stCond.pstQueryInfos != nullptr) {
         cJSON_AddNumberToObject(pBody, "Num", stCond.udwNum);
@@ -226,15 +217,13 @@ uint32_t CSystemOVRA::modifyOrgChnInfo(const OrgChnShortInfo &stChnInfo)
         KLOG_ERR("Invalid param, pudwChannelIDs : %p", static_cast<void *>(stChnInfo.pudwChannelIDs));
         return kErrInvalidParam;
     }
-    cJSON *pBody = cJSON_CreateObject();
-    if (pBody == nullptr) {
-        return kErrNoMemory;
-    }
-    cJSON_AddNumberToObject(pBody, "OrgID", static_cast<int32_t>(stChnInfo.udwOrgID));
-    cJSON_AddNumberToObject(pBody, "Num", static_cast<int32_t>(stChnInfo.udwNum));
-    cJSON_AddItemToObject(pBody, "ChannelIDs", idArray(stChnInfo.pudwChannelIDs, stChnInfo.udwNum));
+    static constexpr OvraField kOrgChannels[] = {
+        OVRA_I32(OrgChnShortInfo, udwOrgID, "OrgID"),
+        OVRA_I32(OrgChnShortInfo, udwNum, "Num"),
+        OVRA_PTR_VALUES(OrgChnShortInfo, udwNum, udwNum, pudwChannelIDs, nullptr, "ChannelIDs", OvraType::I32),
+    };
     OvraPath<512> path("/OVRA/V1.0/System/Org/%d/Channels", static_cast<int32_t>(stChnInfo.udwOrgID));
-    return OVRA_SEND_JSON(OvraVerb::Put, path, pBody, true, nullptr);
+    return OVRA_SEND_RECORD(OvraVerb::Put, path, kOrgChannels, stChnInfo, true, 0);
 }
 
 uint32_t CSystemOVRA::addOrgInfo(const OrgInfo &stOrgInfo, uint32_t &udwOrgID)
@@ -270,18 +259,21 @@ uint32_t CSystemOVRA::batchDeleteOrgInfo(const OrgDelInfo &stDelInfo, OrgDelResu
         KLOG_ERR("Invalid param, pudwIDs : %p", static_cast<void *>(stDelInfo.pudwIDs));
         return kErrInvalidParam;
     }
-    cJSON *pBody = cJSON_CreateObject();
-    if (pBody == nullptr) {
-        return kErrNoMemory;
+    static constexpr OvraField kOrgDelete[] = {
+        OVRA_I32(OrgDelInfo, udwNum, "Num"),
+        OVRA_PTR_VALUES(OrgDelInfo, udwNum, udwNum, pudwIDs, nullptr, "IDs", OvraType::I32),
+        OVRA_I32(OrgDelInfo, udwType, "Type"),
+    };
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kOrgDelete, stDelInfo, strBody);
+    if (udwRet != 0) {
+        return udwRet;
     }
-    cJSON_AddNumberToObject(pBody, "Num", static_cast<int32_t>(stDelInfo.udwNum));
-    cJSON_AddItemToObject(pBody, "IDs", idArray(stDelInfo.pudwIDs, stDelInfo.udwNum));
-    cJSON_AddNumberToObject(pBody, "Type", static_cast<int32_t>(stDelInfo.udwType));
     // Room for as many results as the caller's array holds and IDs were sent.
     const uint32_t udwRoom =
         stResultInfo.pstResults != nullptr ? std::min(stResultInfo.udwNum, stDelInfo.udwNum) : 0;
     OvraReply reply;
-    uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Delete, kOrgPath, pBody, true, &reply);
+    udwRet = ovraAreaCall(*this, OvraVerb::Delete, kOrgPath, strBody, reply, OVRA_HERE);
     if (udwRet != 0) {
         return udwRet;
     }

@@ -204,6 +204,7 @@ uint32_t protectPassword(const DevLoginInfo &stLogin, const char *pszField, size
     return ovraEncryptCredential(stLogin, strPlain.c_str(), strOut) == 0 ? 0 : kOvraCodeEncryptFail;
 }
 
+// Hand-built: the password goes out encrypted with the session's key.
 uint32_t addProtectedPassword(cJSON *pObj, const char *pszKey, const DevLoginInfo &stLogin, const char *pszField,
                               size_t uSize)
 {

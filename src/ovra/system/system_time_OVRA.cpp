@@ -95,6 +95,7 @@ int32_t weekdayToWire(int32_t dwDay)
     return dwDay == 0 ? 7 : dwDay;
 }
 
+// Hand-built: the weekday goes out in the wire's count (Sunday 7).
 cJSON *dstPoint(int32_t dwMonth, int32_t dwWeekNum, int32_t dwWeekDay, int32_t dwHour)
 {
     cJSON *p = cJSON_CreateObject();
@@ -159,6 +160,7 @@ uint32_t CSystemOVRA::reboot()
 
 uint32_t CSystemOVRA::resetSystemFactory(uint32_t udwMode)
 {
+    // Hand-built: one key from the argument, no record behind it.
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr) {
         cJSON_AddNumberToObject(pBody, "Mode", udwMode);
@@ -214,6 +216,7 @@ uint32_t CSystemOVRA::setSyncTime(const SystemTimeInfo *pstSystemTimeInfo)
     stTm.tm_isdst = 0;  // the host's standard time
     const int64_t ddwTime = static_cast<int64_t>(mktime(&stTm));
 
+    // Hand-built: the zone goes out as its name and the time is the host's reading of the record.
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr) {
         cJSON_AddStringToObject(pBody, "TimeZone", zoneNameOf(pstSystemTimeInfo->udwTimeZone));
@@ -249,6 +252,7 @@ uint32_t CSystemOVRA::setSystemTimeCfgV30(uint32_t udwChn, const SystemTimeInfoV
         KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<const void *>(pstSystemTimeInfo));
         return kInvalidParam;
     }
+    // Hand-built: the zone goes out as its name.
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr) {
         cJSON_AddStringToObject(pBody, "TimeZone", zoneNameOf(pstSystemTimeInfo->udwTimeZone));
@@ -269,6 +273,7 @@ uint32_t CSystemOVRA::parseNTPCfgList(const cJSON *pJsData, NTPCfgExInfo *pstNTP
         KLOG_ERR("Invalid param, pstNTPCfgExInfo : %p", static_cast<void *>(pstNTPCfgExInfo));
         return kInvalidParam;
     }
+    // Hand-built: the count is a 64-bit word, and only numbers are taken from the reply.
     readI64(pJsData, "Num", pstNTPCfgExInfo->ddwNum);
     const cJSON *pList = itemOf(pJsData, "NTPServerInfos");
     if (pList == nullptr) {
@@ -321,6 +326,7 @@ uint32_t CSystemOVRA::setNTPCfgListV30(uint32_t udwChn, const NTPCfgExInfo *pstN
         KLOG_ERR("Invalid param, pstNTPCfgExInfo : %p", static_cast<const void *>(pstNTPCfgExInfo));
         return kInvalidParam;
     }
+    // Hand-built: the 64-bit count goes out as given while the list is cut to its capacity.
     const int64_t ddwNum = pstNTPCfgExInfo->ddwNum;
     const int iSend = ddwNum < 0 ? 0 : (ddwNum > KORVAL_MAX_NTP_SERVER_NUM ? KORVAL_MAX_NTP_SERVER_NUM : int(ddwNum));
     cJSON *pBody = cJSON_CreateObject();
@@ -391,6 +397,7 @@ uint32_t CSystemOVRA::getDSTCfg(DSTCfgInfo *pstDSTCfgInfo)
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: the weekdays come in the wire's count, and each missing point has its own log.
     const cJSON *pData = oReply.data();
     readU32(pData, "Enabled", pstDSTCfgInfo->udwEnabled);
     const cJSON *pBegin = itemOf(pData, "BeginTime");

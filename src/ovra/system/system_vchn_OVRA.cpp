@@ -86,6 +86,7 @@ uint32_t addProtectedPassword(cJSON *pBody, const DevLoginInfo &stLoginInfo, con
     return udwRet != 0 ? udwRet : ovraAddPublicKey(pBody, stLoginInfo);
 }
 
+// Hand-built: the count is a 16-bit word, which the tables do not count with.
 // The remote indexes an add asks for: "Num" as the record holds it, with at
 // most the record's room of entries.
 uint32_t addRemoteIndexes(cJSON *pBody, const ChannelsBasicInfo &stInfo)
@@ -185,20 +186,10 @@ uint32_t CSystemOVRA::deleteChannel(const ChannelsInfos *pstChannels)
                  pstChannels != nullptr ? pstChannels->udwNum : 0);
         return kErrInvalidParam;
     }
-    uint32_t udwRet = 0;
-    cJSON *pBody = buildBody(udwRet, [&](cJSON *p) -> uint32_t {
-        cJSON *pList = cJSON_CreateArray();
-        if (pList == nullptr || cJSON_AddNumberToObject(p, "Num", pstChannels->udwNum) == nullptr) {
-            cJSON_Delete(pList);
-            return kErrNoMemory;
-        }
-        cJSON_AddItemToObject(p, "ChannelList", pList);
-        for (uint32_t i = 0; i < pstChannels->udwNum; ++i) {
-            cJSON_AddItemToArray(pList, cJSON_CreateNumber(pstChannels->audwChannelIDs[i]));
-        }
-        return 0u;
-    });
-    return pBody == nullptr ? udwRet : OVRA_SEND_JSON(OvraVerb::Delete, kBasicInfosPath, pBody, true, nullptr);
+    static constexpr OvraField kDeleteChannels[] = {
+        OVRA_VALUES(ChannelsInfos, udwNum, audwChannelIDs, "Num", "ChannelList", OvraType::U32),
+    };
+    return OVRA_SEND_RECORD(OvraVerb::Delete, kBasicInfosPath, kDeleteChannels, *pstChannels, true, 0);
 }
 
 OVRA_ROUTE_GET_AT(CSystemOVRA, getChannel, uint32_t, ChannelsBasicInfo, kBasicInfoPath, kReadFields)

@@ -26,6 +26,7 @@ constexpr uint32_t kEmptyList = 11;
 // is not allocated.
 constexpr uint32_t kSystemCapSizeMax = 16u * 1024u * 1024u;
 
+// Hand-built readers: a missing part gives each list its own code, and entries are queued as they are read.
 template <size_t N>
 void readText(const cJSON *pObj, const char *pszKey, char (&szField)[N])
 {
@@ -509,6 +510,7 @@ uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnM
     if (pBody == nullptr) {
         return kOvraCodeNoMemory;
     }
+    // Hand-built: an entry's ID, name and camera type go out only when its ID is set.
     cJSON_AddNumberToObject(pBody, "Num", pstVideoChnInfoList->udwNum);
     cJSON *pInfos = cJSON_AddArrayToObject(pBody, "VideoChannelInfos");
     if (pInfos != nullptr && pstVideoChnInfoList->pstVideoChnInfo != nullptr) {
@@ -563,15 +565,11 @@ uint32_t CUnfiledOVRA::modifyChnInfo(const OvraChnNameInfo *pstChnInfo)
         KLOG_ERR("Invalid param, pstChnInfo : %p", static_cast<const void *>(pstChnInfo));
         return kParamError;
     }
-    cJSON *pBody = cJSON_CreateObject();
-    if (pBody == nullptr) {
-        return kOvraCodeNoMemory;
-    }
-    char szName[sizeof(pstChnInfo->szName) + 1] = {};
-    std::memcpy(szName, pstChnInfo->szName, sizeof(pstChnInfo->szName));
-    cJSON_AddStringToObject(pBody, "Name", szName);
-    cJSON_AddNumberToObject(pBody, "ID", pstChnInfo->udwID);
-    return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/System/DevChannel", pBody, true, nullptr);
+    static constexpr OvraField kChnName[] = {
+        OVRA_TEXT(OvraChnNameInfo, szName, "Name"),
+        OVRA_U32(OvraChnNameInfo, udwID, "ID"),
+    };
+    return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/System/DevChannel", kChnName, *pstChnInfo, true, 0);
 }
 
 }  // namespace ns_Velkit

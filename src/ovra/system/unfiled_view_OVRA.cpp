@@ -45,6 +45,7 @@ constexpr OvraField kViewEntry[] = {
     OVRA_I32(PlanInfo, dwLayout, "Layout"),
 };
 
+// Hand-built around the tables: a signed count is bounded before the record goes out.
 // pBody with the record's keys added, the record's signed count bounded
 // first: no entries for 0 or below, at most the room. Null, and pBody
 // deleted, when it cannot be made.
@@ -72,6 +73,7 @@ cJSON *viewBody(const PlanDetailInfo &stView, bool bWithID)
     return withBoundedRecord(pBody, kViewBody, stView, &PlanDetailInfo::dwResNum, KORVAL_MAX_VIEW_RES_NUM);
 }
 
+// Hand-built: one key from the argument, no record behind it.
 // A body of one unsigned number.
 cJSON *numberBody(const char *pszKey, uint32_t udwValue)
 {
@@ -140,6 +142,7 @@ PlanMode planMode(uint32_t udwMode)
     }
 }
 
+// Hand-built (with readPlan): the plan's mode decides the key of its mode object.
 cJSON *planBody(const ViewPlanScenesInfo &stPlan)
 {
     cJSON *pBody = cJSON_CreateObject();
