@@ -298,6 +298,10 @@ TEST_F(PlaySession, InitAndCleanupThreeTimesLeaveNoThreadOrDescriptor)
     // Once up and down first, so that what loads once per process is loaded.
     ASSERT_EQ(KORVAL_Init(), TRUE);
     ASSERT_EQ(KORVAL_Cleanup(), TRUE);
+    // A sanitizer starts a helper thread of its own with the first thread
+    // the process makes (the library's first Init starts none): that one is
+    // not the library's.
+    std::thread([] {}).join();
     const size_t threads = entriesOf("/proc/self/task");
     const size_t descriptors = entriesOf("/proc/self/fd");
     for (int i = 0; i < 3; ++i) {
