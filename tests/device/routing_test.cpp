@@ -122,11 +122,9 @@ TEST(OvraRouting, StubsAnswerTheirCodeAndTouchNothing)
 {
     Device dev = makeDevice();
     EXPECT_EQ(dev->reNew(), 0u);
-    dev->setAlarm_V40CallBack(callbackA, &dev);
-    EXPECT_EQ(dev->getAlarm_V40CallBack(), nullptr);
-    EXPECT_EQ(dev->getAlarm_V40UserData(), nullptr);
-    dev->setHeatMapCallBack(callbackA, &dev);
-    EXPECT_EQ(dev->getHeatMapCallBack(), nullptr);
+    dev->setPassengerFlowStatisticCallBack(callbackA, &dev);
+    EXPECT_EQ(dev->getPassengerFlowStatisticCallBack(), nullptr);
+    EXPECT_EQ(dev->getPassengerFlowStatisticUserData(), nullptr);
     std::string text = "caller's";
     dev->getKeepAliveKey(text);
     dev->getSessionString(text);

@@ -142,8 +142,7 @@ TEST_F(AlarmExports, SettersWithoutSubscriptionStoreTheirCallbacks)
     EXPECT_TRUE(OvraAlarmServer::exists());
     EXPECT_TRUE(OvraAlarmReportNew::exists());
     EXPECT_EQ(CAlarmServerThreadOVRA_Old::getHandler(OvraPushHandler::V40), &AlarmMsgCallBack_PF_OVRA_V40);
-    // An Ovra device object keeps no V40 callback.
-    EXPECT_EQ(m_pDevice->getAlarm_V40CallBack(), nullptr);
+    EXPECT_EQ(m_pDevice->getAlarm_V40CallBack(), reinterpret_cast<KvCallback>(onAlarmV40));
     int iUser = 0;
     EXPECT_TRUE(KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, &iUser));
     EXPECT_TRUE(OvraResChangeReport::exists());

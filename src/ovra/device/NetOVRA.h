@@ -24,7 +24,12 @@ namespace ns_Velkit {
     X(Alarm)                      \
     X(AlarmV2)                    \
     X(AlarmEx)                    \
+    X(Alarm_V40)                  \
     X(ResChangeEvent)             \
+    X(FaceSnapshot)               \
+    X(HeatMap)                    \
+    X(CarPlate)                   \
+    X(VideoStrut)                 \
     X(AlarmFG)                    \
     X(PersonAlarm)                \
     X(VehicleAlarm)               \
