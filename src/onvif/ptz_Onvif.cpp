@@ -198,7 +198,7 @@ uint32_t CPTZOnvif::getPTZNode(const std::string &strNodeToken, OnvifPtzNodeInfo
             const tt__PTZNode *pNode = stResp.PTZNode;
             if (pNode == nullptr) {
                 KLOG_ERR("PTZNode is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             if (pNode->token != nullptr) {
                 stNode.strToken = pNode->token;
@@ -232,10 +232,10 @@ uint32_t CPTZOnvif::getPTZConfigOptions(const std::string &strConfigToken, Onvif
             const tt__PTZConfigurationOptions *pIn = stResp.PTZConfigurationOptions;
             if (pIn == nullptr) {
                 KLOG_ERR("PTZ cfg Options is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             if (pIn->Spaces != nullptr && hasNoSpace(*pIn->Spaces)) {
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             if (pIn->Spaces != nullptr) {
                 stOptions.udwSupported = 1;
@@ -298,7 +298,7 @@ uint32_t CPTZOnvif::getPTZStatus(const std::string &strProfileToken, OnvifPtzSta
             const tt__PTZStatus *pIn = stResp.PTZStatus;
             if (pIn == nullptr) {
                 KLOG_ERR("PTZStatus is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             readVector(pIn->Position, stStatus.stPosition);
             if (pIn->MoveStatus != nullptr && pIn->MoveStatus->PanTilt != nullptr) {
@@ -339,7 +339,7 @@ uint32_t CPTZOnvif::getPTZPresets(const std::string &strProfileToken, OnvifPtzPr
         [&](struct soap *) -> uint32_t {
             if (stResp.Preset == nullptr || stResp.__sizePreset <= 0) {
                 KLOG_ERR("Response Preset is null, url : %s", serviceUrl().c_str());
-                return kOnvifNoPresets;
+                return KORVAL_E_FIND_END;
             }
             stList.udwCount = std::min(static_cast<uint32_t>(stResp.__sizePreset), kOnvifMaxPresets);
             for (uint32_t i = 0; i < stList.udwCount; ++i) {
@@ -409,7 +409,7 @@ uint32_t CPTZOnvif::createPTZPresetTour(const std::string &strProfileToken, std:
         [&](struct soap *) -> uint32_t {
             if (stResp.PresetTourToken == nullptr) {
                 KLOG_ERR("Response PresetTourToken is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             strTourToken = stResp.PresetTourToken;
             return 0;
@@ -426,7 +426,7 @@ uint32_t CPTZOnvif::getPTZPresetTours(const std::string &strProfileToken, OnvifP
         [&](struct soap *) -> uint32_t {
             if (stResp.PresetTour == nullptr || stResp.__sizePresetTour <= 0) {
                 KLOG_ERR("Response PresetTours is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             stList.udwCount = std::min(static_cast<uint32_t>(stResp.__sizePresetTour), kOnvifMaxTours);
             for (uint32_t i = 0; i < stList.udwCount; ++i) {

@@ -63,7 +63,7 @@ struct SdkInfoFamily {
 struct OrgFamily {
     using List = CTestOrgList;
     using Rec = TestOrg;
-    static constexpr FindFamily kFamily{kErrListEnd, kThisHandleNotExistText, kErrListEnd,
+    static constexpr FindFamily kFamily{KORVAL_E_FIND_HANDLE, kThisHandleNotExistText, KORVAL_E_FIND_HANDLE,
                                         "KORVAL_FindNextOrgInfo, Find end, list size : %d"};
     static Rec make(uint32_t i)
     {
@@ -80,7 +80,7 @@ struct OrgFamily {
 struct ChannelFamily {
     using List = CTestChannelList;
     using Rec = SDKInfo;
-    static constexpr FindFamily kFamily{kErrFindHandleAbsentShort, kFindHandleNotExistText, kErrFindEnd,
+    static constexpr FindFamily kFamily{kErrFindHandleAbsentShort, kFindHandleNotExistText, KORVAL_E_FIND_END,
                                         kFindEndText};
     static Rec make(uint32_t i) { return SdkInfoFamily::make(i); }
     static uint32_t id(const Rec &rec) { return SdkInfoFamily::id(rec); }
@@ -90,7 +90,7 @@ struct ChannelFamily {
 struct PermissionFamily {
     using List = CTestPermissionList;
     using Rec = TestPermission;
-    static constexpr FindFamily kFamily{kErrFindHandleNotExist, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
+    static constexpr FindFamily kFamily{KORVAL_E_FIND_LIST_GONE, kFindHandleNotExistText, KORVAL_E_FIND_END, kFindEndText};
     static Rec make(uint32_t i)
     {
         Rec rec{};

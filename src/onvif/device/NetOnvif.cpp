@@ -100,7 +100,7 @@ void CNetOnvif::setDevIP(const char *pszDevIP)
 uint32_t CNetOnvif::setDevIPAddr(const char *pszDevIP)
 {
     if (pszDevIP == nullptr) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     setDevIP(pszDevIP);
     return 0;
@@ -115,7 +115,7 @@ void CNetOnvif::setDevIPAndPort(const char *pszDevIP, uint16_t uwPort)
 uint32_t CNetOnvif::setP2PParam(uint32_t udwConnHandle)
 {
     if (udwConnHandle == 0) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     m_udwP2PParam = udwConnHandle;
     return 0;
@@ -290,7 +290,7 @@ uint32_t CNetOnvif::getSystemPicture_V30(int32_t dwChannelID, const char *pszURL
 // Only the device itself (kind 0) has an upgrade to ask about.
 uint32_t CNetOnvif::getUpgradeInfo(uint32_t udwKind, UpgradeInfo *pstInfo)
 {
-    return udwKind == 0 ? m_ovraManager.getUpgradeInfo(pstInfo) : kErrNotSupported;
+    return udwKind == 0 ? m_ovraManager.getUpgradeInfo(pstInfo) : KORVAL_E_NOT_SUPPORTED;
 }
 
 }  // namespace ns_Velkit

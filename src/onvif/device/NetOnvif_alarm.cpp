@@ -20,15 +20,12 @@
 namespace ns_Velkit {
 
 namespace {
-constexpr uint32_t kErrBindNotify = 24;
-constexpr uint32_t kErrThreadStart = 207;
 constexpr uint32_t kPortTypeIPv4 = 0;
 constexpr uint32_t kModeNormal = 0;
 constexpr uint32_t kModeWan = 1;
 constexpr uint32_t kWanTimedType = 15;      // every alarm of the device
 constexpr uint32_t kWanPermanentType = 7;   // what a permanent subscription delivers
 constexpr uint32_t kWanImagePushMode = 255;
-const uint32_t kFailed = static_cast<uint32_t>(-1);
 
 OvraSubscribeInfo subscribeInfo(uint32_t udwType, uint32_t udwImagePushMode)
 {
@@ -153,7 +150,7 @@ uint32_t CNetOnvif::unSubscribeWanAlarm()
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribe fail, udwSubscribeID:%d", udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
     uint32_t udwRet = m_ovraManager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID);
     if (udwRet != 0) {
@@ -236,7 +233,7 @@ uint32_t CNetOnvif::unSubscribeOvraAlarm(uint32_t udwID)
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribeOvraAlarm fail, udwSubscribeID:%d", udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
     return stRecord.udwNetworkMode == kModeWan ? m_ovraManager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID)
                                                : m_ovraManager.unSubscribeOvraAlarm(udwID);
@@ -285,7 +282,7 @@ uint32_t CNetOnvif::renewSub()
 uint32_t CNetOnvif::pullAlarm(int32_t dwWaitTime, uint32_t &udwListCnt, PullAlarmInfo *pstAlarmList)
 {
     if (pstAlarmList == nullptr) {
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     uint32_t udwRet = m_onvifManager.createPullPointSub();
     if (udwRet != 0) {
@@ -313,7 +310,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
 {
     if (!ensureReportThread(ReportThreadKind::EventServer)) {
         KLOG_ERR("Alarm event server thread not start.");
-        return kErrThreadStart;
+        return KORVAL_E_INIT_FAILED;
     }
     CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
     if (!ensureReportThread(ReportThreadKind::OvraAlarmServer)) {
@@ -324,7 +321,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
     }
     if (!ensureReportThread(ReportThreadKind::AlarmReport)) {
         KLOG_ERR("Alarm report thread not start");
-        return kErrThreadStart;
+        return KORVAL_E_INIT_FAILED;
     }
     void *lpUserID = static_cast<CVudAdaice *>(this);
     if (pfnCallBack != nullptr) {
@@ -338,7 +335,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
         }
         if (!ensureReportThread(ReportThreadKind::ReSubscribe)) {
             KLOG_ERR("ReSubScribe thread thread not start.");
-            return kErrThreadStart;
+            return KORVAL_E_INIT_FAILED;
         }
         addSubScribeDevice(lpUserID);
     } else {

@@ -126,25 +126,25 @@ void CNetOnvif::locateAlarmChannel(uint32_t udwAlarmType, const std::string &str
 uint32_t CNetOnvif::outPutToken2ChannelID(const char *pszRelayOutputToken, uint32_t &udwChannelID)
 {
     if (pszRelayOutputToken == nullptr || strnlen(pszRelayOutputToken, kRelayTokenMax + 1) > kRelayTokenMax) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (strncmp(pszRelayOutputToken, kRelayTokenPrefix, sizeof(kRelayTokenPrefix) - 1) != 0) {
         KLOG_ERR("Output token to channel ID. Input param, pszRelayOutputToken : %p",
                  static_cast<const void *>(pszRelayOutputToken));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const char *pszRest = pszRelayOutputToken + sizeof(kRelayTokenPrefix) - 1;
     uint32_t udwValue = 0;
     if (*pszRest == 'D') {
         ++pszRest;
         if (!readChannelDigits(pszRest, udwValue) || *pszRest != '_') {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     } else if (!readChannelDigits(pszRest, udwValue) || *pszRest != '\0') {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (udwValue == 0) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     udwChannelID = udwValue;
     return 0;
@@ -185,7 +185,7 @@ uint32_t CNetOnvif::getNatIPAddr()
         KLOG_ERR("Get Nat IP fail, retcode : %d, userID : %p", static_cast<int32_t>(udwRet),
                  static_cast<void *>(this));
         m_dwNetWorkModeClient = 0;
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     std::string strLocalIP;
     {
@@ -259,7 +259,7 @@ void CNetOnvif::getDynamicPasswdInfo(std::string &strPassword)
 uint32_t CNetOnvif::updatePassword(const char *pszUserName, const char *pszPassword)
 {
     if (pszUserName == nullptr || pszPassword == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevLoginInfo stRecord;
     {

@@ -145,7 +145,7 @@ uint32_t CNetOVRA::getRSAPublicKey(DevLoginInfo &stLoginInfo)
 uint32_t CNetOVRA::generateRSAKey(KvRsaKey *pstKey)
 {
     if (pstKey == nullptr || s_pSingleObj == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwAttempt = 0;
     for (; udwAttempt < kRsaGenAttempts; ++udwAttempt) {
@@ -155,7 +155,7 @@ uint32_t CNetOVRA::generateRSAKey(KvRsaKey *pstKey)
     }
     if (udwAttempt == kRsaGenAttempts) {
         KLOG_ERR("generate RSAKey fail");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     size_t len = sizeof(s_pSingleObj->m_szRSAPublicKeyE);
     kv_rsa_write_hex(pstKey, KV_RSA_E, s_pSingleObj->m_szRSAPublicKeyE, &len);
@@ -203,7 +203,7 @@ uint32_t CNetOVRA::calcDynamicPasswd()
 uint32_t CNetOVRA::updatePassword(const char *pszUserName, const char *pszPassword)
 {
     if (pszUserName == nullptr || pszPassword == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevLoginInfo stHub;
     m_manager.getLoginInfo(stHub);
@@ -297,7 +297,7 @@ uint32_t CNetOVRA::getLogoutState()
 uint32_t CNetOVRA::setP2PParam(uint32_t udwConnHandle)
 {
     if (udwConnHandle == 0) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     m_udwP2PConnHandle = udwConnHandle;
     return 0;
@@ -306,7 +306,7 @@ uint32_t CNetOVRA::setP2PParam(uint32_t udwConnHandle)
 uint32_t CNetOVRA::setDevIPAddr(const char *pszDevIP)
 {
     if (pszDevIP == nullptr) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     RWLockWriteGuard guard(m_lockCloudText);
     m_strDevIPAddr = pszDevIP;

@@ -25,9 +25,6 @@ constexpr uint32_t kPermanentAlarmType = 7;  // what a permanent subscription de
 constexpr uint32_t kModeNormal = 0;
 constexpr uint32_t kModeWan = 1;
 constexpr uint32_t kKindOwnNormal = 2;  // a normal-road record made by subscribe
-constexpr uint32_t kErrBindNotify = 24;
-constexpr uint32_t kErrThreadStart = 207;
-const uint32_t kFailed = static_cast<uint32_t>(-1);
 
 std::string referenceOf(const OvraSubscribeSuccInfo &stReply)
 {
@@ -63,7 +60,7 @@ uint32_t CNetOVRA::getNatIPAddr()
     if (udwRet != 0) {
         KLOG_ERR("Get Nat IP fail, retcode : %d, userID : %p", udwRet, static_cast<void *>(this));
         m_dwNetWorkModeClient = 0;
-        return kFailed;
+        return kErrUnspecified;
     }
     std::string strLocalIP;
     {
@@ -145,7 +142,7 @@ uint32_t CNetOVRA::unSubscribe()
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribe fail, udwSubscribeID:%d is not exit", udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
     if (m_udwAlarmSubFlag != 1) {
         m_udwSubscribed = 0;
@@ -221,7 +218,7 @@ uint32_t CNetOVRA::unSubscribeOvraAlarm(uint32_t udwID)
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("fail, udwSubscribeID:%d", udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
     if (stRecord.udwNetworkMode != kModeWan) {
         COvraAlarmSubRegistry::giveUp(devIPAddr(), stRecord);
@@ -271,11 +268,11 @@ uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
     CWanAlarm::setPushHandler(WanPushWord::V30, &AlarmMsgCallBack_PF_OVRA_V30);
     if (!ensureReportThread(ReportThreadKind::OvraAlarmServer)) {
         KLOG_ERR("thread not start");
-        return kErrThreadStart;
+        return KORVAL_E_INIT_FAILED;
     }
     if (!ensureReportThread(ReportThreadKind::OvraAlarmReport)) {
         KLOG_ERR("Ovra Alarm report thread not start");
-        return kErrThreadStart;
+        return KORVAL_E_INIT_FAILED;
     }
     if (pfnCallBack != nullptr) {
         (void)getNatIPAddr();
@@ -309,12 +306,12 @@ namespace ns_Velkit {
 uint32_t CNetOVRA::subscribeSmart(const SubscribeInfo *pstSubscribeInfo, SmartInfo *pstSmartInfo)
 {
     if (pstSubscribeInfo == nullptr || pstSmartInfo == nullptr) {
-        return kFailed;
+        return kErrUnspecified;
     }
     bool bWan = m_dwNetWorkModeClient == kModeWan &&
                 m_manager.subscribeWanSmart(*pstSubscribeInfo, *pstSmartInfo) == 0;
     if (!bWan && m_manager.subscribeSmart(*pstSubscribeInfo, *pstSmartInfo) != 0) {
-        return kFailed;
+        return kErrUnspecified;
     }
     pstSmartInfo->udwConnectionKind = bWan ? kModeWan : 0;
     RWLockWriteGuard guard(m_lockSmartSub);
@@ -326,7 +323,7 @@ uint32_t CNetOVRA::subscribeSmart(const SubscribeInfo *pstSubscribeInfo, SmartIn
 uint32_t CNetOVRA::unSubscribeSmart(const SmartInfo *pstSmartInfo)
 {
     if (pstSmartInfo == nullptr) {
-        return kFailed;
+        return kErrUnspecified;
     }
     SmartInfo stKept;
     {
@@ -334,7 +331,7 @@ uint32_t CNetOVRA::unSubscribeSmart(const SmartInfo *pstSmartInfo)
         auto it = m_mapSmartSub.find(pstSmartInfo->udwSubscribeID);
         if (it == m_mapSmartSub.end()) {
             KLOG_ERR("fail, udwSubscribeID:%d", pstSmartInfo->udwSubscribeID);
-            return kFailed;
+            return kErrUnspecified;
         }
         stKept = it->second;
         m_mapSmartSub.erase(it);
@@ -365,14 +362,14 @@ uint32_t CNetOVRA::reNewSubscribeSmart()
 uint32_t CNetOVRA::getTrafficStatistic(const StatisticCond *pstStatisticCond, TrafficStatisticData *pstTrafficStatistic)
 {
     if (pstStatisticCond == nullptr || pstTrafficStatistic == nullptr) {
-        return kFailed;
+        return kErrUnspecified;
     }
     std::vector<uint32_t> vecEnter;
     std::vector<uint32_t> vecExit;
     if (m_manager.getTrafficStatistic(*pstStatisticCond, vecEnter, vecExit) != 0) {
         KLOG_ERR("Get traffic stats fail , dwChannelID = %d, udwFormType = %d, udwStatisticsType = %d\n",
                  pstStatisticCond->dwChannelID, pstStatisticCond->udwFormType, pstStatisticCond->udwStatisticsType);
-        return kFailed;
+        return kErrUnspecified;
     }
     TrafficStatisticData &st = *pstTrafficStatistic;
     st.udwNum = static_cast<uint32_t>(std::max(vecEnter.size(), vecExit.size()));

@@ -29,7 +29,7 @@ inline R routeZero()
     ret CNetOVRA::name params                                     \
     {                                                             \
         routeUnused args;                                         \
-        return static_cast<ret>(kErrNotSupported);                \
+        return static_cast<ret>(KORVAL_E_NOT_SUPPORTED);                \
     }
 #define OVRA_BODY_STUB0(area, target, ret, name, params, args) \
     ret CNetOVRA::name params                                   \

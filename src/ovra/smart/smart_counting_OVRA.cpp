@@ -23,10 +23,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kBadParam = 102;
-constexpr uint32_t kNeedMoreMemory = 130;
-constexpr uint32_t kCountsDisagree = 202;
-constexpr uint32_t kNoGroups = 205;
 constexpr uint32_t kFirstGroupRules = 64;
 constexpr const char *kGroups = "/OVRA/V1.0/Smart/CrowdDensity/Groups";
 
@@ -187,7 +183,7 @@ uint32_t readArea(const cJSON *pItem, AreaRuleInfo &stArea)
     if (stArea.udwPointNum < udwM || stArea.pstPointList == nullptr) {
         stArea.udwPointNum = udwM;
         KLOG_ERR("AreaPointNum need more memory");
-        return kNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     ovraReadRecords(pPoints, stArea.pstPointList, udwM, kPoint);
     stArea.udwPointNum = udwM;
@@ -209,7 +205,7 @@ uint32_t readRule(const cJSON *pData, Rule &stRule, uint32_t &udwCount, Entry *&
     if (udwCount < udwN || pEntries == nullptr) {
         udwCount = udwN;
         KLOG_ERR("%s", pszShortLog);
-        return kNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     uint32_t i = 0;
     for (const cJSON *pItem = pArray->child; pItem != nullptr && i < udwN; pItem = pItem->next, ++i) {
@@ -241,7 +237,7 @@ uint32_t readChannelRule(const cJSON *pItem, ChannelRuleInfo &stRule)
     }
     if (static_cast<uint32_t>(cJSON_GetArraySize(pList)) != udwRuleNum) {
         KLOG_ERR("RuleNum and RuleList size not match");
-        return kCountsDisagree;
+        return kErrBadReply;
     }
     udwRuleNum = std::min<uint32_t>(udwRuleNum, KORVAL_MAX_CROWD_RULE_NUM);
     uint32_t j = 0;
@@ -287,7 +283,7 @@ OVRA_ROUTE_RECORD_AT(CSmartOVRA, getAttrCollectInfo, setAttrCollectInfo, uint32_
 uint32_t CSmartOVRA::getAreaPeopleCountRuleInfo(uint32_t udwChn, AreaPeopleCountRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/PeopleCounting/Areas/Rule", static_cast<int32_t>(udwChn));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -299,7 +295,7 @@ uint32_t CSmartOVRA::getAreaPeopleCountRuleInfo(uint32_t udwChn, AreaPeopleCount
 uint32_t CSmartOVRA::setAreaPeopleCountRuleInfo(uint32_t udwChn, const AreaPeopleCountRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = ruleBody(*pstRule);
     const bool bAreas = pstRule->udwAreaNum != 0 && pstRule->pstAreaRuleInfoList != nullptr;
@@ -330,7 +326,7 @@ uint32_t CSmartOVRA::setAreaPeopleCountRuleInfo(uint32_t udwChn, const AreaPeopl
 uint32_t CSmartOVRA::getLinePeopleCountRuleInfo(uint32_t udwChn, LinePeopleCountRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/PeopleCounting/Lines/Rule", static_cast<int32_t>(udwChn));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -343,7 +339,7 @@ uint32_t CSmartOVRA::getLinePeopleCountRuleInfo(uint32_t udwChn, LinePeopleCount
 uint32_t CSmartOVRA::setLinePeopleCountRuleInfo(uint32_t udwChn, const LinePeopleCountRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = ruleBody(*pstRule);
     const bool bLines = pstRule->udwLineNum != 0 && pstRule->pstLineRuleInfoList != nullptr;
@@ -385,7 +381,7 @@ uint32_t CSmartOVRA::parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDens
     const cJSON *pList = cJSON_GetObjectItem(pJsGroup, "ChannelRuleList");
     if (pList != nullptr && static_cast<uint32_t>(cJSON_GetArraySize(pList)) != udwRuleNum) {
         KLOG_ERR("ChannelRuleNum and ChannelRuleList size not match");
-        return kCountsDisagree;
+        return kErrBadReply;
     }
     // Without a list no rule came: the count claims none, so a device's
     // count alone never sizes the caller's array.
@@ -393,7 +389,7 @@ uint32_t CSmartOVRA::parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDens
     if (stInfo.udwChannelRuleNum < udwCount || stInfo.pstChannelRuleInfoList == nullptr) {
         KLOG_ERR("pstcrowdDensityGroupInfo->pstChannelRuleInfoList, need more memory");
         stInfo.udwChannelRuleNum = udwCount;
-        return kNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     uint32_t i = 0;
     for (const cJSON *pItem = pList != nullptr ? pList->child : nullptr; pItem != nullptr && i < udwCount;
@@ -412,12 +408,12 @@ uint32_t CSmartOVRA::assembleCrowdDensityGroupInfo(const CrowdDensityGroupInfo &
 {
     if (stInfo.udwChannelRuleNum != 0 && stInfo.pstChannelRuleInfoList == nullptr) {
         KLOG_ERR("Invalid param, pstChannelRuleInfoList : %p", static_cast<void *>(stInfo.pstChannelRuleInfoList));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     for (uint32_t i = 0; i < stInfo.udwChannelRuleNum; ++i) {
         if (stInfo.pstChannelRuleInfoList[i].udwRuleNum > KORVAL_MAX_CROWD_RULE_NUM) {
             KLOG_ERR("Invalid param, RuleNum : %u", stInfo.pstChannelRuleInfoList[i].udwRuleNum);
-            return kBadParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     cJSON *pBody = cJSON_CreateObject();
@@ -446,14 +442,14 @@ uint32_t CSmartOVRA::assembleCrowdDensityGroupInfo(const CrowdDensityGroupInfo &
 uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)
 {
     if (pList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("%s", kGroups);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = numberOf(pData, "Num");
         if (udwNum == 0) {
             KLOG_ERR("Get Num is zero");
-            return kNoGroups;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pGroups = cJSON_GetObjectItem(pData, "GroupList");
         if (!cJSON_IsArray(pGroups)) {
@@ -468,7 +464,7 @@ uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)
                 return static_cast<uint32_t>(KORVAL_E_NO_MEMORY);
             }
             uint32_t udwRet = parseCrowdDensityGroupInfo(pItem, *pGroup);
-            if (udwRet == kNeedMoreMemory) {
+            if (udwRet == KORVAL_E_NEED_MORE_MEMORY) {
                 // The count the parser wrote back was checked against the
                 // reply's own rule list.
                 const uint32_t udwNeed = pGroup->udwChannelRuleNum;
@@ -494,7 +490,7 @@ uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)
 uint32_t CSmartOVRA::getCrowdDensityGroupInfo(uint32_t udwGroupID, CrowdDensityGroupInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("%s/%u", kGroups, udwGroupID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),
@@ -504,7 +500,7 @@ uint32_t CSmartOVRA::getCrowdDensityGroupInfo(uint32_t udwGroupID, CrowdDensityG
 uint32_t CSmartOVRA::addCrowdDensityGroupInfo(const CrowdDensityGroupInfo *pstInfo, uint32_t *pudwGroupID)
 {
     if (pstInfo == nullptr || pudwGroupID == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = assembleCrowdDensityGroupInfo(*pstInfo, strBody);
@@ -521,7 +517,7 @@ uint32_t CSmartOVRA::addCrowdDensityGroupInfo(const CrowdDensityGroupInfo *pstIn
 uint32_t CSmartOVRA::modifyCrowdDensityGroupInfo(const CrowdDensityGroupInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = assembleCrowdDensityGroupInfo(*pstInfo, strBody);
@@ -544,17 +540,17 @@ uint32_t CSmartOVRA::getCrowdDensityGroupsLinkageActionList(uint32_t udwCommand,
     const char *pszPath = linkagePath(udwCommand);
     if (pszPath == nullptr) {
         KLOG_ERR("invalid parameter, dwCommand : %d", static_cast<int32_t>(udwCommand));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("%s", pszPath);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwN = 0;
         if (numberOf(pData, "Num") == 0) {
             KLOG_ERR("Get Num is 0");
-            return kNoGroups;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pGroups = ruleArray(pData, "Num", "GroupList", udwN);
         if (pGroups == nullptr) {
@@ -564,7 +560,7 @@ uint32_t CSmartOVRA::getCrowdDensityGroupsLinkageActionList(uint32_t udwCommand,
             KLOG_ERR("need more memory, udwGroupNum: %d, real Num: %d", static_cast<int32_t>(pstList->udwGroupNum),
                      static_cast<int32_t>(udwN));
             pstList->udwGroupNum = udwN;
-            return kNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         pstList->udwGroupNum = udwN;
         uint32_t i = 0;
