@@ -39,7 +39,7 @@ TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
     stInfo.lpUserID = reinterpret_cast<LPVOID>(korval_test::kCloudHandle);
     stInfo.pstCloudInfo = &stCloud;
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT);
     ASSERT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
 
     EXPECT_EQ(KORVAL_Cleanup(), TRUE);
