@@ -55,15 +55,15 @@ uint32_t CNetOnvif::subscribe(uint32_t udwSubscribeType)
         RWLockReadGuard guard(m_lockLoginInfo);
         return m_stLoginInfo;
     }();
-    const uint32_t udwMode = m_dwNetWorkModeClient;
+    const uint32_t udwMode = m_fields.m_dwNetWorkModeClient;
     if (udwMode == kModeWan) {
         return subscribeWanAlarm(udwSubscribeType);
     }
     if (isMappedConnection(stLogin.m_udwConnMode)) {
         std::string strPublic;
         {
-            RWLockReadGuard guard(m_lockText);
-            strPublic = m_strDevIPAddr;
+            RWLockReadGuard guard(m_fields.m_lockText);
+            strPublic = m_fields.m_strDevIPAddr;
         }
         m_onvifManager.setEventLocalAddr(strPublic);
         m_onvifManager.setEventDevicePort(stLogin.m_udwPort);
@@ -83,13 +83,13 @@ uint32_t CNetOnvif::subscribe(uint32_t udwSubscribeType)
     }
     KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode: %d, PortType : %d, Port : %d, userID : %p", 0,
              stLogin.m_strDevIP.c_str(), static_cast<int32_t>(udwMode), 0, dwPort, static_cast<void *>(this));
-    m_udwAlarmSubFlag = 1;
+    m_fields.m_udwAlarmSubFlag = 1;
     return 0;
 }
 
 uint32_t CNetOnvif::unSubscribe()
 {
-    if (m_udwAlarmSubFlag != 1) {
+    if (m_fields.m_udwAlarmSubFlag != 1) {
         return 0;
     }
     if (m_udwWanSubFlag == 1) {
@@ -104,7 +104,7 @@ uint32_t CNetOnvif::unSubscribe()
     KLOG_INF("unSubscribe success, retcode : %d, IP : %s, userID : %p", 0, devIP().c_str(),
              static_cast<void *>(this));
     m_udwWanSubKind = 0;
-    m_udwAlarmSubFlag = 0;
+    m_fields.m_udwAlarmSubFlag = 0;
     return 0;
 }
 
@@ -113,7 +113,7 @@ uint32_t CNetOnvif::subscribeWanAlarm(uint32_t udwSubscribeType)
     CWanAlarm &wan = m_ovraManager.ovraAreaWanAlarm();
     void *lpUserID = static_cast<CVudAdaice *>(this);
     const std::string strIP = devIP();
-    const int32_t dwMode = static_cast<int32_t>(m_dwNetWorkModeClient.load());
+    const int32_t dwMode = static_cast<int32_t>(m_fields.m_dwNetWorkModeClient.load());
     uint32_t udwMask = udwSubscribeType != 0 ? udwSubscribeType : kWanTimedType;
     uint32_t udwKind = kWanSubDuration;
     uint32_t udwID = 0;
@@ -135,9 +135,9 @@ uint32_t CNetOnvif::subscribeWanAlarm(uint32_t udwSubscribeType)
     }
     m_udwWanAlarmType = udwMask;
     m_udwWanSubKind = udwKind;
-    m_udwOvraAlarmSubID = udwID;
+    m_fields.m_udwOvraAlarmSubID = udwID;
     m_udwWanSubFlag = 1;
-    m_udwAlarmSubFlag = 1;
+    m_fields.m_udwAlarmSubFlag = 1;
     m_alarmSubs.add(udwID, kModeWan, udwKind, subscribeInfo(udwMask, 0), 0);
     KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", 0, strIP.c_str(), dwMode,
              lpUserID);
@@ -146,7 +146,7 @@ uint32_t CNetOnvif::subscribeWanAlarm(uint32_t udwSubscribeType)
 
 uint32_t CNetOnvif::unSubscribeWanAlarm()
 {
-    const uint32_t udwID = m_udwOvraAlarmSubID;
+    const uint32_t udwID = m_fields.m_udwOvraAlarmSubID;
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribe fail, udwSubscribeID:%d", udwID);
@@ -163,7 +163,7 @@ uint32_t CNetOnvif::unSubscribeWanAlarm()
     }
     m_udwWanSubKind = 0;
     m_udwWanSubFlag = 0;
-    m_udwAlarmSubFlag = 0;
+    m_fields.m_udwAlarmSubFlag = 0;
     KLOG_INF("unSubscribe success, retcode : %d, IP : %s, userID : %p", 0, devIP().c_str(),
              static_cast<void *>(this));
     return 0;
@@ -177,7 +177,7 @@ void CNetOnvif::eventAlarmSubIDAdd(uint32_t udwSubscribeID, uint32_t udwNetworkM
 
 uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribeSuccInfo &stSubSuccInfo)
 {
-    if (m_dwNetWorkModeClient != kModeWan) {
+    if (m_fields.m_dwNetWorkModeClient != kModeWan) {
         uint32_t udwRet = m_ovraManager.subscibeOvraAlarm(stSubInfo, &stSubSuccInfo);
         if (udwRet == 0) {
             m_alarmSubs.add(stSubSuccInfo.udwSubscribeID, kModeNormal, 0, stSubInfo, 0);
@@ -187,7 +187,7 @@ uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscrib
     CWanAlarm &wan = m_ovraManager.ovraAreaWanAlarm();
     void *lpUserID = static_cast<CVudAdaice *>(this);
     const std::string strIP = devIP();
-    const int32_t dwMode = static_cast<int32_t>(m_dwNetWorkModeClient.load());
+    const int32_t dwMode = static_cast<int32_t>(m_fields.m_dwNetWorkModeClient.load());
     uint32_t udwID = 0;
     uint32_t udwRet = wan.subscribeWan(stSubInfo, kWanSubDuration, udwID);
     if (udwRet == 1) {
@@ -215,7 +215,7 @@ uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscrib
     // permanent subscription: renewal and cancelling go by it.
     stSubInfo.udwSubscribeType = kWanPermanentType;
     stSubSuccInfo.udwSubscribeID = udwID;
-    m_udwOvraAlarmSubID = udwID;
+    m_fields.m_udwOvraAlarmSubID = udwID;
     m_udwWanSubKind = kWanSubPermanent;
     m_alarmSubs.add(udwID, kModeWan, kWanSubPermanent, stSubInfo, 0);
     KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", 0, strIP.c_str(), dwMode,
@@ -225,7 +225,7 @@ uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscrib
 
 uint32_t CNetOnvif::reNewOvraAlarm()
 {
-    return m_alarmSubs.renewAll(m_ovraManager, static_cast<CVudAdaice *>(this), m_udwOvraAlarmSubID, true);
+    return m_alarmSubs.renewAll(m_ovraManager, static_cast<CVudAdaice *>(this), m_fields.m_udwOvraAlarmSubID, true);
 }
 
 uint32_t CNetOnvif::unSubscribeOvraAlarm(uint32_t udwID)
@@ -241,7 +241,7 @@ uint32_t CNetOnvif::unSubscribeOvraAlarm(uint32_t udwID)
 
 uint32_t CNetOnvif::reNew()
 {
-    if (m_udwAlarmSubFlag != 1 || m_udwWanSubFlag == 1) {
+    if (m_fields.m_udwAlarmSubFlag != 1 || m_udwWanSubFlag == 1) {
         return 0;
     }
     if (m_onvifManager.reNew() != 0) {
@@ -346,8 +346,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
         }
         removeSubScribeDevice(lpUserID);
     }
-    m_pfnAlarm_V30CallBack = pfnCallBack;
-    m_pAlarm_V30UserData = pUserData;
+    m_fields.setAlarm_V30(pfnCallBack, pUserData);
     return 0;
 }
 
@@ -375,7 +374,7 @@ uint32_t CNetOnvif::logout()
     // The decoders' push sockets end with the session, reachable or not.
     m_passive.closeAll();
     const uint32_t udwTryTimes = s_pSingleObj != nullptr ? s_pSingleObj->m_udwKeepAliveTryTimes.load() : 3;
-    if (m_udwKeepAliveFailCount >= udwTryTimes) {
+    if (m_fields.m_udwKeepAliveFailCount >= udwTryTimes) {
         return 0;  // an offline device is not contacted
     }
     void *lpUserID = static_cast<CVudAdaice *>(this);

@@ -22,8 +22,8 @@ constexpr const char *kCloudSrvUrl = "";
 
 std::string CNetOnvif::cloudDevID()
 {
-    RWLockReadGuard guard(m_lockText);
-    return m_strCloudLoginSerial;
+    RWLockReadGuard guard(m_fields.m_lockText);
+    return m_fields.m_strCloudLoginSerial;
 }
 
 uint32_t CNetOnvif::requestCloudStream(uint32_t udwChannelID, uint32_t udwStreamType, uint32_t udwStreamMode,
@@ -47,7 +47,7 @@ uint32_t CNetOnvif::updateCloudTime()
 {
     std::string strDevName;
     {
-        RWLockReadGuard guard(m_lockText);
+        RWLockReadGuard guard(m_fields.m_lockText);
         strDevName = m_strCloudDevName;
     }
     CloudNatRecord stNat;
@@ -77,7 +77,7 @@ void CNetOnvif::setCloudDevFlag(uintptr_t hCloud)
 
 void CNetOnvif::setCloudLoginParam(std::string strDevName)
 {
-    RWLockWriteGuard guard(m_lockText);
+    RWLockWriteGuard guard(m_fields.m_lockText);
     m_strCloudDevName = std::move(strDevName);
 }
 

@@ -184,7 +184,7 @@ uint32_t CNetOnvif::getNatIPAddr()
     if (udwRet != 0) {
         KLOG_ERR("Get Nat IP fail, retcode : %d, userID : %p", static_cast<int32_t>(udwRet),
                  static_cast<void *>(this));
-        m_dwNetWorkModeClient = 0;
+        m_fields.m_dwNetWorkModeClient = 0;
         return kErrUnspecified;
     }
     std::string strLocalIP;
@@ -195,12 +195,12 @@ uint32_t CNetOnvif::getNatIPAddr()
     RWLockWriteGuard guard(m_lockNat);
     m_strNatIP = strNatIP;
     if (!strNatIP.empty() && strNatIP != strLocalIP) {
-        m_dwNetWorkModeClient = 1;
+        m_fields.m_dwNetWorkModeClient = 1;
         KLOG_DBG("getNatIPAddr, m_dwNetWorkModeClient : %d, userID : %p, strNatIP : %s, m_strLocalIP : %s",
-                 static_cast<int32_t>(m_dwNetWorkModeClient.load()), static_cast<void *>(this), strNatIP.c_str(),
+                 static_cast<int32_t>(m_fields.m_dwNetWorkModeClient.load()), static_cast<void *>(this), strNatIP.c_str(),
                  strLocalIP.c_str());
     } else {
-        m_dwNetWorkModeClient = 0;
+        m_fields.m_dwNetWorkModeClient = 0;
     }
     return 0;
 }
@@ -226,10 +226,10 @@ uint32_t CNetOnvif::calcDynamicPasswd()
     std::string strKey;
     std::string strSerial;
     {
-        RWLockReadGuard guard(m_lockText);
-        strType = m_strCloudLoginType;
-        strKey = m_strCloudLoginKey;
-        strSerial = m_strCloudLoginSerial;
+        RWLockReadGuard guard(m_fields.m_lockText);
+        strType = m_fields.m_strCloudLoginType;
+        strKey = m_fields.m_strCloudLoginKey;
+        strSerial = m_fields.m_strCloudLoginSerial;
     }
     char szPassword[kDynamicPasswdSize] = {};
     uint32_t udwRet =
@@ -279,14 +279,14 @@ uint32_t CNetOnvif::updatePassword(const char *pszUserName, const char *pszPassw
 
 void CNetOnvif::setDevSN(const char *pszDevSN)
 {
-    RWLockWriteGuard guard(m_lockText);
+    RWLockWriteGuard guard(m_fields.m_lockText);
     if (pszDevSN == nullptr) {
         KLOG_WAR("setDevSN, pszDevSN: NULL");
-        m_strDevSN.clear();
+        m_fields.m_strDevSN.clear();
         return;
     }
     KLOG_WAR("setDevSN, DevSN: %p,%s", static_cast<const void *>(pszDevSN), pszDevSN);
-    m_strDevSN = pszDevSN;
+    m_fields.m_strDevSN = pszDevSN;
 }
 
 }  // namespace ns_Velkit

@@ -67,7 +67,7 @@ std::string CNetOnvif::valueToBoolText(uint32_t udwValue)
 
 uint32_t CNetOnvif::subscribePassengerFlow()
 {
-    if (m_dwNetWorkModeClient.load() == 1) {
+    if (m_fields.m_dwNetWorkModeClient.load() == 1) {
         // Behind address translation the device cannot reach our server.
         KLOG_ERR("fail, IP : %s, ReportMode: %d, userID : %p", devIP().c_str(), 1, static_cast<void *>(this));
         return kErrUnspecified;

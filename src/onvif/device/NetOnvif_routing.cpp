@@ -33,6 +33,8 @@ inline void routeUnused(const T &...)
     ONVIF_BODY_FIXED(kErrNotProvided, ret, name, params, args)
 #define ONVIF_BODY_NOTHING(target, ret, name, params, args) \
     ret CNetOnvif::name params { routeUnused args; }
+#define ONVIF_BODY_FIELD(target, ret, name, params, args) \
+    ret CNetOnvif::name params { return m_fields.name args; }
 #define ONVIF_BODY_HUBARGS(target, ret, name, params, args)
 #define ONVIF_BODY_ACCESSOR(target, ret, name, params, args)
 #define ONVIF_BODY_OWN(target, ret, name, params, args)

@@ -59,7 +59,7 @@ uint32_t CNetOVRA::getNatIPAddr()
     uint32_t udwRet = m_manager.getNatIPAddr(strNatIP);
     if (udwRet != 0) {
         KLOG_ERR("Get Nat IP fail, retcode : %d, userID : %p", udwRet, static_cast<void *>(this));
-        m_dwNetWorkModeClient = 0;
+        m_fields.m_dwNetWorkModeClient = 0;
         return kErrUnspecified;
     }
     std::string strLocalIP;
@@ -71,14 +71,14 @@ uint32_t CNetOVRA::getNatIPAddr()
         RWLockWriteGuard guard(m_lockNatIPAddr);
         m_strNatIPAddr = strNatIP;
     }
-    m_dwNetWorkModeClient = strNatIP == strLocalIP ? 0 : 1;
+    m_fields.m_dwNetWorkModeClient = strNatIP == strLocalIP ? 0 : 1;
     return 0;
 }
 
 uint32_t CNetOVRA::getClientNatMode(uint32_t &udwNetMode)
 {
     (void)getNatIPAddr();
-    udwNetMode = m_dwNetWorkModeClient;
+    udwNetMode = m_fields.m_dwNetWorkModeClient;
     return 0;
 }
 
@@ -90,8 +90,8 @@ void CNetOVRA::eventAlarmSubIDAdd(uint32_t udwSubscribeID, uint32_t udwNetworkMo
 
 uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
 {
-    m_udwAlarmSubFlag = 0;
-    if (m_dwNetWorkModeClient != kModeWan) {
+    m_fields.m_udwAlarmSubFlag = 0;
+    if (m_fields.m_dwNetWorkModeClient != kModeWan) {
         // The device's own subscription asks for everything, whatever the type.
         OvraSubscribeInfo stInfo = ownSubscription(kOwnAlarmType);
         OvraSubscribeSuccInfo stReply;
@@ -103,7 +103,7 @@ uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
             return udwRet;
         }
         m_udwSubscribed = 1;
-        m_udwOvraAlarmSubID = stReply.udwSubscribeID;
+        m_fields.m_udwOvraAlarmSubID = stReply.udwSubscribeID;
         CAlarmServerThreadOVRA_Old::subscriptionGranted(devIPAddr(), referenceOf(stReply));
         m_alarmSubs.add(stReply.udwSubscribeID, kModeNormal, kKindOwnNormal, stInfo, 0, referenceOf(stReply));
         return 0;
@@ -122,13 +122,13 @@ uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
     }
     if (udwRet != 0) {
         KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode : %d,userID : %p", udwRet, devIPAddr().c_str(),
-                 m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+                 m_fields.m_dwNetWorkModeClient.load(), static_cast<void *>(this));
         return udwRet;
     }
-    m_udwOvraAlarmSubID = udwID;
+    m_fields.m_udwOvraAlarmSubID = udwID;
     m_udwSubscribed = 1;
     m_udwWanSubKind = udwKind;
-    m_udwAlarmSubFlag = 1;
+    m_fields.m_udwAlarmSubFlag = 1;
     eventAlarmSubIDAdd(udwID, kModeWan, udwKind, stInfo, 0);
     return 0;
 }
@@ -138,13 +138,13 @@ uint32_t CNetOVRA::unSubscribe()
     if (m_udwSubscribed == 0) {
         return 0;
     }
-    const uint32_t udwID = m_udwOvraAlarmSubID;
+    const uint32_t udwID = m_fields.m_udwOvraAlarmSubID;
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribe fail, udwSubscribeID:%d is not exit", udwID);
         return kErrUnspecified;
     }
-    if (m_udwAlarmSubFlag != 1) {
+    if (m_fields.m_udwAlarmSubFlag != 1) {
         m_udwSubscribed = 0;
         // Whether or not the device took the cancel, its pushes for this
         // subscription are no longer wanted.
@@ -163,14 +163,14 @@ uint32_t CNetOVRA::unSubscribe()
         return udwRet;
     }
     m_udwSubscribed = 0;
-    m_udwAlarmSubFlag = 0;
+    m_fields.m_udwAlarmSubFlag = 0;
     m_udwWanSubKind = 0;
     return 0;
 }
 
 uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribeSuccInfo &stSubSuccInfo)
 {
-    if (m_dwNetWorkModeClient != kModeWan) {
+    if (m_fields.m_dwNetWorkModeClient != kModeWan) {
         uint32_t udwRet = m_manager.subscibeOvraAlarm(stSubInfo, &stSubSuccInfo);
         if (udwRet == 0) {
             CAlarmServerThreadOVRA_Old::subscriptionGranted(devIPAddr(), referenceOf(stSubSuccInfo));
@@ -187,7 +187,7 @@ uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribe
         m_udwWanSubKind = kWanSubDuration;
         eventAlarmSubIDAdd(udwID, kModeWan, kWanSubDuration, stSubInfo, 0);
         KLOG_ERR("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", udwRet,
-                 devIPAddr().c_str(), m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+                 devIPAddr().c_str(), m_fields.m_dwNetWorkModeClient.load(), static_cast<void *>(this));
         return 0;
     }
     // A permanent subscription already delivers this device's alarms.
@@ -200,16 +200,16 @@ uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribe
     udwRet = wan.subscribeWan(stPermanent, kWanSubPermanent, udwID);
     if (udwRet != 0) {
         KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode : %d,userID : %p", udwRet, devIPAddr().c_str(),
-                 m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+                 m_fields.m_dwNetWorkModeClient.load(), static_cast<void *>(this));
         return udwRet;
     }
-    m_udwOvraAlarmSubID = udwID;
+    m_fields.m_udwOvraAlarmSubID = udwID;
     stSubSuccInfo.udwSubscribeID = udwID;
     stSubInfo.udwSubscribeType = kPermanentAlarmType;
     m_udwWanSubKind = kWanSubPermanent;
     eventAlarmSubIDAdd(udwID, kModeWan, kWanSubPermanent, stSubInfo, 0);
     KLOG_ERR("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", udwRet, devIPAddr().c_str(),
-             m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+             m_fields.m_dwNetWorkModeClient.load(), static_cast<void *>(this));
     return 0;
 }
 
@@ -257,7 +257,7 @@ uint32_t CNetOVRA::renewSub()
 
 uint32_t CNetOVRA::reNewOvraAlarm()
 {
-    return m_alarmSubs.renewAll(m_manager, static_cast<CVudAdaice *>(this), m_udwOvraAlarmSubID, false);
+    return m_alarmSubs.renewAll(m_manager, static_cast<CVudAdaice *>(this), m_fields.m_udwOvraAlarmSubID, false);
 }
 
 uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
@@ -292,8 +292,7 @@ uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
             return udwRet;
         }
     }
-    m_pfnAlarm_V30CallBack = pfnCallBack;
-    m_pAlarm_V30UserData = pUserData;
+    m_fields.setAlarm_V30(pfnCallBack, pUserData);
     return 0;
 }
 
@@ -308,7 +307,7 @@ uint32_t CNetOVRA::subscribeSmart(const SubscribeInfo *pstSubscribeInfo, SmartIn
     if (pstSubscribeInfo == nullptr || pstSmartInfo == nullptr) {
         return kErrUnspecified;
     }
-    bool bWan = m_dwNetWorkModeClient == kModeWan &&
+    bool bWan = m_fields.m_dwNetWorkModeClient == kModeWan &&
                 m_manager.subscribeWanSmart(*pstSubscribeInfo, *pstSmartInfo) == 0;
     if (!bWan && m_manager.subscribeSmart(*pstSubscribeInfo, *pstSmartInfo) != 0) {
         return kErrUnspecified;

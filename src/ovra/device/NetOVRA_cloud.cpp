@@ -30,8 +30,8 @@ uint32_t CNetOVRA::requestCloudStream(uint32_t udwChannelID, uint32_t udwStreamT
     const uint32_t udwChannel = m_manager.convertChannelID(udwChannelID);
     std::string strDevID;
     {
-        RWLockReadGuard guard(m_lockCloudText);
-        strDevID = m_strCloudLoginSerial;
+        RWLockReadGuard guard(m_fields.m_lockText);
+        strDevID = m_fields.m_strCloudLoginSerial;
     }
     int32_t dwRet = 0;
     if (s_pSingleObj != nullptr) {
@@ -58,7 +58,7 @@ uint32_t CNetOVRA::updateCloudTime()
 {
     std::string strDevName;
     {
-        RWLockReadGuard guard(m_lockCloudText);
+        RWLockReadGuard guard(m_fields.m_lockText);
         strDevName = m_strCloudDevName;
     }
     CloudNatRecord stNat;
@@ -144,8 +144,8 @@ uint32_t CNetOVRA::getCloudVideoM3u8Info(FindVideoTimeCond *pstCond, VideoInfo *
 bool CNetOVRA::cloudRecordingsOnChannelZero(std::string &strDevID)
 {
     {
-        RWLockReadGuard guard(m_lockCloudText);
-        strDevID = m_strCloudLoginSerial;
+        RWLockReadGuard guard(m_fields.m_lockText);
+        strDevID = m_fields.m_strCloudLoginSerial;
     }
     RWLockReadGuard guard(m_lockLoginInfo);
     // A device of these types has no channels of its own: the cloud files
