@@ -216,18 +216,18 @@ uint32_t CCommonFunc::UTF8ToMultiBytes(const char *utf8, uint32_t size, char *ds
     if (utf8 == nullptr || dst == nullptr || size == 0) {
         KLOG_ERR("Invalid param, utf8 : %p, dst : %p, size : %u", static_cast<const void *>(utf8),
                  static_cast<void *>(dst), size);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     size_t inputLength = strlen(utf8);
     if (inputLength == 0) {
         KLOG_ERR("Utf-8 to Unicode fail, size = 0.");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     size_t wideLength = 0;
     char *wide = convert("UTF-16LE", "UTF-8", utf8, inputLength, &wideLength);
     if (wide == nullptr) {
         KLOG_ERR("Utf-8 to Unicode fail.");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     // The process's multibyte encoding; the plain C locale names ASCII,
     // where file names on this system are UTF-8.
@@ -240,12 +240,12 @@ uint32_t CCommonFunc::UTF8ToMultiBytes(const char *utf8, uint32_t size, char *ds
     KV_FREE(wide);
     if (multi == nullptr) {
         KLOG_ERR("Unicode to Mutil Byte fail.");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     if (multiLength == 0) {
         KV_FREE(multi);
         KLOG_ERR("Unicode to Mutil Byte, size = 0");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     size_t keep = (size >= 2) ? size - 2 : 0;
     if (keep > multiLength) {

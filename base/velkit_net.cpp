@@ -228,7 +228,7 @@ uint32_t CCommonFunc::getHostByDomain(const char *domain, std::string &address)
     if (domain == nullptr || getaddrinfo(domain, nullptr, &hints, &found) != 0 || found == nullptr) {
         KLOG_ERR("fail, device domain : %s, pHost : %p", domain != nullptr ? domain : "",
                  static_cast<void *>(found));
-        return 200;
+        return KORVAL_E_CONNECT_FAILED;
     }
     char buffer[INET_ADDRSTRLEN] = {0};
     const addrinfo *first = found;
@@ -237,7 +237,7 @@ uint32_t CCommonFunc::getHostByDomain(const char *domain, std::string &address)
                   sizeof(buffer)) == nullptr) {
         freeaddrinfo(found);
         KLOG_ERR("Invalid host info. Get Host By Domain fail.");
-        return 200;
+        return KORVAL_E_CONNECT_FAILED;
     }
     freeaddrinfo(found);
     address = buffer;
@@ -249,18 +249,18 @@ uint32_t CCommonFunc::GetLocalIP(const char *deviceAddress, uint16_t port, std::
     sockaddr_in peer;
     if (!sockaddrFor(deviceAddress, port, &peer)) {
         KLOG_ERR("Invalid param, device address : %s", deviceAddress != nullptr ? deviceAddress : "");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     int sock = socket(AF_INET, SOCK_STREAM, 0);
     if (sock < 0) {
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     int flags = fcntl(sock, F_GETFL, 0);
     fcntl(sock, F_SETFL, flags | O_NONBLOCK);
     int reuse = 1;
     if (setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse)) != 0) {
         close(sock);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     if (connect(sock, reinterpret_cast<sockaddr *>(&peer), sizeof(peer)) != 0 && errno == EINPROGRESS) {
         pollfd pfd{sock, POLLOUT, 0};
@@ -270,21 +270,21 @@ uint32_t CCommonFunc::GetLocalIP(const char *deviceAddress, uint16_t port, std::
         } while (ready < 0 && errno == EINTR);
         if (ready < 0) {
             close(sock);
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         }
     }
     sockaddr_in local{};
     socklen_t length = sizeof(local);
     if (getsockname(sock, reinterpret_cast<sockaddr *>(&local), &length) != 0) {
         close(sock);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     close(sock);
     char buffer[INET_ADDRSTRLEN] = {0};
     inet_ntop(AF_INET, &local.sin_addr, buffer, sizeof(buffer));
     if (strcmp(buffer, "0.0.0.0") == 0 || buffer[0] == '\0') {
         KLOG_ERR("Get local IP address fail, local IP : %s", buffer);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     localAddress = buffer;
     return 0;
@@ -377,19 +377,19 @@ uint32_t CCommonFunc::CreateDirectoryW(const char *pszPath)
 {
     if (pszPath == nullptr) {
         KLOG_ERR("Create Directory. Invalid param, pszPath : %p", static_cast<const void *>(pszPath));
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     char path[260];
     if (strlen(pszPath) >= sizeof(path)) {
         // A cut path would create directories nobody asked for.
         KLOG_ERR("Create Directory fail, path too long. path : %s", pszPath);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     snprintf(path, sizeof(path), "%s", pszPath);
     char *last = strrchr(path, '/');
     if (last == nullptr) {
         KLOG_ERR("Create Directory fail, not find '/' in path. path : %s", path);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     *last = '\0';
     if (path[0] == '\0') {
@@ -405,7 +405,7 @@ uint32_t CCommonFunc::CreateDirectoryW(const char *pszPath)
     }
     if (makeDir(path) != 0) {
         KLOG_ERR("Create Directory fail, path : %s", path);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     return 0;
 }
@@ -417,7 +417,7 @@ uint32_t CCommonFunc::GetRunTime(uint64_t *out)
     uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
     if (ms == 0 || out == nullptr) {
         KLOG_ERR("Get run time fail.");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     *out = ms;
     return 0;
@@ -435,17 +435,17 @@ int64_t getTime64(int64_t *out)
 uint32_t CCommonFunc::connectTcp(const char *address, uint16_t port, uint32_t mode, int *sock)
 {
     if (sock == nullptr) {
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     if (mode == 0) {
         *sock = socket(AF_INET, SOCK_STREAM, 0);
         if (*sock < 0) {
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         }
         sockaddr_in peer;
         if (!sockaddrFor(address, port, &peer) ||
             connect(*sock, reinterpret_cast<sockaddr *>(&peer), sizeof(peer)) != 0) {
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         }
         return 0;
     }
@@ -460,12 +460,12 @@ uint32_t CCommonFunc::sendDate(int sock, const char *address, uint16_t port, uin
                                const char *data)
 {
     if (length < 0 || (length > 0 && data == nullptr)) {
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     if (mode == 0) {
         uint8_t *frame = static_cast<uint8_t *>(KV_MALLOC(4 + kInterleavedPayloadMax));
         if (frame == nullptr) {
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         }
         uint32_t result = 0;
         for (int32_t offset = 0; offset < length;) {
@@ -490,7 +490,7 @@ uint32_t CCommonFunc::sendDate(int sock, const char *address, uint16_t port, uin
     if (mode == 1) {
         sockaddr_in peer;
         if (!sockaddrFor(address, port, &peer)) {
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         }
         ssize_t sent = sendto(sock, data, static_cast<size_t>(length), MSG_NOSIGNAL,
                               reinterpret_cast<sockaddr *>(&peer), sizeof(peer));

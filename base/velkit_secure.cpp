@@ -43,7 +43,7 @@ uint32_t CCommonFunc::RSAEncode(uint32_t mode, const char *pszE, const char *psz
 {
     if (pszE == nullptr || pszN == nullptr || pszPlain == nullptr || out == nullptr || RAND_status() != 1) {
         KLOG_ERR("init rsa failed");
-        return 200;
+        return KORVAL_E_CONNECT_FAILED;
     }
     size_t plainLength = strlen(pszPlain);
     int radix = (mode != 0) ? 16 : 10;
@@ -55,7 +55,7 @@ uint32_t CCommonFunc::RSAEncode(uint32_t mode, const char *pszE, const char *psz
                               sizeof(block), &blockLength) != 0 ||
         blockLength != kRsaBlockBytes) {
         KLOG_ERR("rsa encrypt failed");
-        return 200;
+        return KORVAL_E_CONNECT_FAILED;
     }
     Base64Encode(block, kRsaBlockBytes, out);
     return 0;
@@ -115,7 +115,7 @@ uint32_t CCommonFunc::CalcDynamicPasswd(const char *type, const char *key, const
         // Never the key itself.
         KLOG_ERR("Invalid param, time : %s, serial : %s", time != nullptr ? time : "",
                  serial != nullptr ? serial : "");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     if (type == nullptr || strcmp(type, "A") != 0) {
         out[0] = '\0';

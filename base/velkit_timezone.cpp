@@ -78,7 +78,7 @@ uint32_t CCommonFunc::DevideTimeZoneInfo(const char *pszTimeZone, std::string &s
     }
     if (i >= strText.size()) {
         KLOG_ERR("Devide time zone info. Find end. Wrong time zone Info");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     size_t j = i;
     while (j + 1 < strText.size() && !(strText[j] == ',' && strText[j + 1] == 'M')) {
@@ -86,7 +86,7 @@ uint32_t CCommonFunc::DevideTimeZoneInfo(const char *pszTimeZone, std::string &s
     }
     if (j + 1 >= strText.size()) {
         KLOG_ERR("Devide time zone info. Find end. Wrong time zone Info");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     size_t k = j + 1;
     while (k < strText.size() && !(isUpper(strText[k]) && strText[k - 1] == ',')) {
@@ -94,7 +94,7 @@ uint32_t CCommonFunc::DevideTimeZoneInfo(const char *pszTimeZone, std::string &s
     }
     if (k >= strText.size()) {
         KLOG_ERR("Devide time zone info. Find end. Wrong DST Info");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     strStandard = strText.substr(0, i);
     strDSTName = strText.substr(i, j - i);
@@ -106,7 +106,7 @@ uint32_t CCommonFunc::GetTimeZoneInfo(const char *pszStandard, uint32_t &udwZone
 {
     if (pszStandard == nullptr || pszStandard[0] == '\0') {
         KLOG_ERR("Get time zone info. Time Zone Info is Null.");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     std::string strTimeInfo = pszStandard;
     size_t letters = 0;
@@ -116,7 +116,7 @@ uint32_t CCommonFunc::GetTimeZoneInfo(const char *pszStandard, uint32_t &udwZone
     strTimeInfo.erase(0, letters);
     if (strTimeInfo.empty()) {
         KLOG_ERR("Get time zone info. strTimeInfo is empty.");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     size_t colon = strTimeInfo.find(':');
     if (strTimeInfo[0] != '-') {
@@ -125,7 +125,7 @@ uint32_t CCommonFunc::GetTimeZoneInfo(const char *pszStandard, uint32_t &udwZone
         } else {
             if (strTimeInfo.size() < 3) {
                 KLOG_ERR("Get time zone info. Time Info size < 3.");
-                return static_cast<uint32_t>(-1);
+                return kErrUnspecified;
             }
             dwOffset = decimal(strTimeInfo.substr(0, colon)) * 60 + decimal(strTimeInfo.substr(colon + 1, 2));
         }
@@ -135,13 +135,13 @@ uint32_t CCommonFunc::GetTimeZoneInfo(const char *pszStandard, uint32_t &udwZone
     if (colon == std::string::npos) {
         if (strTimeInfo.size() < 2) {
             KLOG_ERR("Get time zone info. Time Info size < 2.");
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         }
         dwOffset = decimal(strTimeInfo.substr(1)) * -60;
     } else {
         if (strTimeInfo.size() < 4) {
             KLOG_ERR("Get time zone info. Time Info size < 4.");
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         }
         dwOffset = -(decimal(strTimeInfo.substr(1, colon - 1)) * 60 + decimal(strTimeInfo.substr(colon + 1, 2)));
     }
@@ -153,7 +153,7 @@ uint32_t CCommonFunc::GetDSTInfo(const char *pszDSTRule, DSTInfo &stDSTInfo)
 {
     if (pszDSTRule == nullptr || pszDSTRule[0] == '\0') {
         KLOG_ERR("Get DST info. DST Info is Null.");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     const std::string strRule = pszDSTRule;
     size_t split = 1;
@@ -168,7 +168,7 @@ uint32_t CCommonFunc::GetDSTInfo(const char *pszDSTRule, DSTInfo &stDSTInfo)
         !parseDSTPart(strEnd, stDSTInfo.udwEndMonth, stDSTInfo.udwEndWeek, stDSTInfo.udwEndWeekDay,
                       stDSTInfo.udwEndHour)) {
         KLOG_ERR("Get DST info. Find end. Wrong DST Info");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     return 0;
 }

@@ -414,9 +414,9 @@ int32_t CHttp::mapCurlError(int32_t curlCode)
     case CURLE_OK:
         return kOk;
     case CURLE_COULDNT_CONNECT:
-        return kCouldNotConnect;
+        return KORVAL_E_CONNECT_FAILED;
     case CURLE_OPERATION_TIMEDOUT:
-        return kTimedOut;
+        return KORVAL_E_TIMEOUT;
     default:
         return kFailed;
     }

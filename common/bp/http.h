@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "common/base/korval_errors.h"
+
 namespace ns_Velkit {
 
 // One request of a verb set up on its own easy handle. Run on the calling
@@ -36,10 +38,8 @@ public:
 
 class CHttp {
 public:
-    // Library codes.
+    // Library codes besides KORVAL_E_CONNECT_FAILED and KORVAL_E_TIMEOUT.
     static constexpr int32_t kOk = 0;
-    static constexpr int32_t kCouldNotConnect = 200;
-    static constexpr int32_t kTimedOut = 114;
     static constexpr int32_t kFailed = -1;
 
     static constexpr uint32_t kDefaultTimeOut = 10;       // seconds

@@ -19,10 +19,10 @@ KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetLastError(void);
 #define KORVAL_E_NULL_OBJECT 101            /* an object the call needs is missing */
 #define KORVAL_E_INVALID_PARAM 102          /* an argument is null or out of range */
 #define KORVAL_E_NO_MEMORY 105              /* out of memory, or a nested caller array missing or too small */
-#define KORVAL_E_UPLOAD_TOO_LARGE 111       /* an upload request over its size limit */
+#define KORVAL_E_UPLOAD_TOO_LARGE 111       /* an upload request over its size limit; a failed cloud device login */
 #define KORVAL_E_TIMEOUT 114                /* the peer did not answer in time */
 #define KORVAL_E_NEED_MORE_MEMORY 130       /* a caller buffer too small; the needed sizes are written back */
-#define KORVAL_E_CONNECT_FAILED 200         /* no HTTP connection to the device */
+#define KORVAL_E_CONNECT_FAILED 200         /* no HTTP connection to the device, or a credential not encrypted for it */
 #define KORVAL_E_NOT_SUPPORTED 203          /* not supported by this device class, or not built yet */
 #define KORVAL_E_JSON_NODE 204              /* a reply lacks a part the request needs */
 #define KORVAL_E_FIND_HANDLE 205            /* no more records (other list walks), or a find handle unknown */

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "common/bp/velkit_def.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
 
@@ -157,8 +157,8 @@ struct FindFamily {
 constexpr const char *kFindHandleNotExistText = "Find handle not exist : %p";
 constexpr const char *kThisHandleNotExistText = "This handle not exist, find handle : %p";
 constexpr const char *kFindEndText = "Find end, list size : %d";
-constexpr FindFamily kFamilyEnd11{kErrFindHandleNotExist, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
-constexpr FindFamily kFamilyEnd205{kErrListEnd, kThisHandleNotExistText, kErrListEnd, kFindEndText};
+constexpr FindFamily kFamilyEnd11{KORVAL_E_FIND_LIST_GONE, kFindHandleNotExistText, KORVAL_E_FIND_END, kFindEndText};
+constexpr FindFamily kFamilyEnd205{KORVAL_E_FIND_HANDLE, kThisHandleNotExistText, KORVAL_E_FIND_HANDLE, kFindEndText};
 
 // A list as a FindNext holds it: a list that is closed, or whose device
 // logs out, while a FindNext still reads it goes when that FindNext is done.

@@ -55,7 +55,7 @@ uint32_t CKeepAliveDevice::keepAlive(std::string &strStatus)
     CVudAdaice *pDevice = registeredDevice(m_lpUserID);
     if (pDevice == nullptr) {
         KLOG_ERR("keepAlive. Not find the device userID : %p", m_lpUserID);
-        return kErrDeviceNotFound;
+        return KORVAL_E_DEVICE_NOT_FOUND;
     }
     uint32_t udwRet = pDevice->keepAlive(strStatus);
     s_pSingleObj->releaseRef(pDevice);
@@ -76,7 +76,7 @@ uint32_t CKeepAliveDevice::renewDevice()
     CVudAdaice *pDevice = registeredDevice(m_lpUserID);
     if (pDevice == nullptr) {
         KLOG_ERR("renewDevice. Not find the device userID : %p", m_lpUserID);
-        return kErrDeviceNotFound;
+        return KORVAL_E_DEVICE_NOT_FOUND;
     }
     uint32_t udwRet = pDevice->renewSub();
     s_pSingleObj->releaseRef(pDevice);
@@ -281,7 +281,7 @@ void CKeepAliveThread::startKeepAlive(const CKeepAliveDevice &entry)
     CVudAdaice *pDevice = registeredDevice(lpUserID);
     if (pDevice == nullptr) {
         KLOG_ERR("keepAlive. Not find the device userID : %p", lpUserID);
-        judgeDevice(entry, kErrDeviceNotFound, std::string());
+        judgeDevice(entry, KORVAL_E_DEVICE_NOT_FOUND, std::string());
         return;
     }
     std::shared_ptr<CKeepAliveSteps> pSteps(pDevice->keepAliveSteps());

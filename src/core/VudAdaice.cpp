@@ -12,7 +12,7 @@ inline void unusedArgs(const T &...)
 template <typename R>
 inline R stubNotSupported()
 {
-    return static_cast<R>(kErrNotSupported);
+    return static_cast<R>(KORVAL_E_NOT_SUPPORTED);
 }
 template <typename R>
 inline R stubZero()

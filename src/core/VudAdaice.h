@@ -14,7 +14,7 @@
 #include "src/core/DevLoginInfo.h"
 #include "src/core/SnapShotRequest.h"
 #include "src/core/digest_cache.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
 

@@ -44,7 +44,7 @@ uint32_t CLoginManager::setDevLoginParam(SkyrelayHandle hCloud, const std::strin
                                          uint32_t udwConnectMode, uint32_t udwLookup1, uint32_t udwDevType)
 {
     if (hCloud == 0) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     m_hCloud = hCloud;
     m_strDevName = strDevName;
@@ -61,7 +61,7 @@ uint32_t CLoginManager::setRegCodeLoginParam(SkyrelayHandle hCloud, const std::s
                                              uint32_t udwConnectMode, uint32_t udwDevType)
 {
     if (hCloud == 0) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     m_hCloud = hCloud;
     m_strDevName = strDevName;
@@ -99,7 +99,7 @@ uint32_t CLoginManager::isLogin()
     }
     if (fieldText(m_stNatInfo.szDynPwdType).empty() && m_strPassword.empty()) {
         KLOG_ERR("Device not support dynamic password, device user name : %s", m_strDevName.c_str());
-        return kErrNoDynamicPasswd;
+        return kErrNotProvided;
     }
     return 0;
 }
@@ -147,7 +147,7 @@ CVudAdaice *CLoginManager::getLoginResult()
         }
         if (bAllEnded) {
             KLOG_ERR("CVudAdaLoginManager login All Failed");
-            m_udwResultCode = m_workers[0].getResultCode() == kErrCloudUnreachable ? m_workers[1].getResultCode()
+            m_udwResultCode = m_workers[0].getResultCode() == KORVAL_E_CONNECT_FAILED ? m_workers[1].getResultCode()
                                                                                   : m_workers[0].getResultCode();
             return nullptr;
         }
@@ -164,7 +164,7 @@ CVudAdaice *CLoginManager::getLoginResult()
             }
             if (bGaveUp) {
                 KLOG_ERR("CVudAdaLoginManager login time out, device user name : %s", m_strDevName.c_str());
-                m_udwResultCode = kErrCloudLoginTimeout;
+                m_udwResultCode = KORVAL_E_TIMEOUT;
                 return nullptr;
             }
             // A worker has just handed its session over; it ends at once.

@@ -131,7 +131,7 @@ uint32_t CP2PLoginThread::setLoginParamWithUser(SkyrelayHandle hCloud, const std
 uint32_t CP2PLoginThread::setSharedState(RWLock *pLock, uint32_t *pSessionTaken)
 {
     if (pLock == nullptr || pSessionTaken == nullptr) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     m_pWorkerLock = pLock;
     m_pSessionTaken = pSessionTaken;
@@ -235,7 +235,7 @@ int32_t CP2PLoginThread::loginDeviceByWlan(CVudAdaice *&pDeviceOut)
     std::string strStunIP = fieldText(m_stNatInfo.szStunIP);
     if (SKYRELAY_GetNatIPAddr(m_hCloud, strStunIP.c_str(), 0, szOwnIP, &udwOwnPort) != 1) {
         KLOG_ERR("GetNatIP fail,device user name : %s", m_strDevName.c_str());
-        return static_cast<int32_t>(kErrCloudUnreachable);
+        return static_cast<int32_t>(KORVAL_E_CONNECT_FAILED);
     }
     szOwnIP[sizeof(szOwnIP) - 1] = '\0';
 
@@ -414,7 +414,7 @@ int32_t CP2PLoginThread::Thread()
         return 0;
     }
     if (m_pWorkerLock == nullptr || m_pSessionTaken == nullptr) {
-        m_udwResultCode.store(kErrNoObject);
+        m_udwResultCode.store(KORVAL_E_NULL_OBJECT);
         return 0;
     }
     CloudConnRecord stConn{};
@@ -422,12 +422,12 @@ int32_t CP2PLoginThread::Thread()
                                         m_udwConnectMode, &m_stNatInfo, &stConn);
     if (udwConn == 0) {
         KLOG_ERR("SKYRELAY_Connect Fail, Mode : %d", static_cast<int32_t>(m_udwNetworkMode));
-        m_udwResultCode.store(kErrCloudUnreachable);
+        m_udwResultCode.store(KORVAL_E_CONNECT_FAILED);
         return 0;
     }
     if (m_bStop.load()) {
         SKYRELAY_Disconnect(udwConn);
-        m_udwResultCode.store(kErrCloudLoginTimeout);
+        m_udwResultCode.store(KORVAL_E_TIMEOUT);
         return 0;
     }
     std::string strUser = connectionUser();

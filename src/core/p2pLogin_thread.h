@@ -24,12 +24,6 @@ namespace ns_Velkit {
 
 class CVudAdaice;
 
-// Result codes of the attempts besides the device's and the cloud's own.
-constexpr uint32_t kErrCloudUnreachable = 200;   // a race worker got no connection; no STUN answer
-constexpr uint32_t kErrDeviceOffline = 11600;
-constexpr uint32_t kErrNoDynamicPasswd = 113;
-constexpr uint32_t kErrCloudLoginTimeout = 114;
-
 // Network modes of the cloud connections.
 constexpr uint32_t kNetworkModeRelay = 3;
 constexpr uint32_t kNetworkModeP2P4 = 4;

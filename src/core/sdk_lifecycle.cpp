@@ -45,7 +45,7 @@ bool ensurePool(sdk_threadpool_t *&pPool, int32_t dwThreads, int32_t dwQueue)
 int32_t failInit(const char *pszMessage)
 {
     KLOG_ERR("%s", pszMessage);
-    s_pSingleObj->setLastError(kErrInitFailed);
+    s_pSingleObj->setLastError(KORVAL_E_INIT_FAILED);
     return 0;
 }
 

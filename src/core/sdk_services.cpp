@@ -5,7 +5,7 @@
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay.h"
 #include "platform/discovery/kv_discovery.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
 
@@ -108,7 +108,7 @@ void cloudDisconnect(uint32_t udwConnHandle)
 uint32_t RevTimeOutCfg::set(int32_t dwNormal, int32_t dwFile)
 {
     if (dwNormal < 1 || dwFile < 30) {
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     m_udwNormal.store(static_cast<uint32_t>(dwNormal), std::memory_order_relaxed);
     m_udwFile.store(static_cast<uint32_t>(dwFile), std::memory_order_relaxed);

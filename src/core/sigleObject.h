@@ -22,7 +22,7 @@
 #include "base/kv_rsa.h"
 #include "src/core/CloudDevConn.h"
 #include "src/core/KeepAliveRTMP.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
 
@@ -290,7 +290,6 @@ public:
     bool getCloudDevConnRecord(uintptr_t hCloud, const std::string &strDevName, CloudDevConnRecord &stRecord);
     size_t getCloudDevConnRecordCount(uintptr_t hCloud);
 
-
     // ---- cloud server time
     void modifyCloudSrvTime(const std::string &strCloudTime);
     std::string getCloudSrvTime();
@@ -328,7 +327,7 @@ public:
     // thread exists and answer udwAbsent (101 unless a forwarder says
     // otherwise) when it does not.
     template <typename Thread, typename Op>
-    static uint32_t forwardToThread(Thread *pThread, Op &&op, uint32_t udwAbsent = kErrNoObject)
+    static uint32_t forwardToThread(Thread *pThread, Op &&op, uint32_t udwAbsent = KORVAL_E_NULL_OBJECT)
     {
         return pThread == nullptr ? udwAbsent : op(*pThread);
     }

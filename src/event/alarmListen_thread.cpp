@@ -212,7 +212,7 @@ int32_t CAlarmListenReportThread::pushAlarmListenInfo(const AlarmListenInfo &stI
 {
     TrackedPtr<AlarmListenInfo> pRecord = newRecord<AlarmListenInfo>();
     if (!pRecord) {
-        return static_cast<int32_t>(kErrNoMemory);
+        return static_cast<int32_t>(KORVAL_E_NO_MEMORY);
     }
     *pRecord = stInfo;
     m_queue.push(std::move(pRecord));
@@ -245,7 +245,7 @@ void AlarmListenMessCallBack_PF(const AlarmListenInfo &stInfo)
 {
     int32_t dwRet = AlarmListenReport::withInstance(
         [&](CAlarmListenReportThread &thread) { return thread.pushAlarmListenInfo(stInfo); },
-        static_cast<int32_t>(kErrNoObject));
+        static_cast<int32_t>(KORVAL_E_NULL_OBJECT));
     if (dwRet != 0) {
         KLOG_WAR("Alarm listen info lost, retcode : %d, IP : %.16s", dwRet, stInfo.szSenderIP);
     }

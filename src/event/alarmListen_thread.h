@@ -25,8 +25,6 @@ public:
     static constexpr size_t kMaxRequest = 65536;
     static constexpr uint32_t kRequestTimeoutMs = 5000;
     static constexpr uint32_t kMaxConnections = 1024;
-    // The last error of a start whose address and port cannot be bound.
-    static constexpr uint32_t kErrBindFailed = 13;
 
     CAlarmListenThread();
     // Bound to exactly the address and port of the listen settings before

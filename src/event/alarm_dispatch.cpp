@@ -294,7 +294,7 @@ void HandleFaceAlarmEvent(CVudAdaice *pDevice, const char *pszBuf)
     (void)parseAndQueue<Record>(
         [&](Record &st) {
             uint32_t udwRet = COvraManager::parseFaceSnapshotOVRAMsg(pszBuf, &st.stInfo);
-            if (udwRet != 0 && udwRet != 210) {  // 210: no snapshot picture, the record is still good
+            if (udwRet != 0 && udwRet != KORVAL_E_IMAGE_EMPTY) {  // no snapshot picture, the record is still good
                 KLOG_WAR("Parse Face snapshot event msg fail, msg buffer : %s", pszBuf);
                 return udwRet;
             }

@@ -252,8 +252,8 @@ uint32_t CEventServerThread::setPort(uint32_t udwIndex, int32_t dwPort)
                                        : nullptr;
         if (pNew == nullptr) {
             KLOG_ERR("tryBindPort, Bind port in eventServer fail, port invalid : %d", dwPort);
-            KLOG_ERR("tryBindPort in eventServer fail, retcode : %d, port : %d", 13, dwPort);
-            return 13;
+            KLOG_ERR("tryBindPort in eventServer fail, retcode : %d, port : %d", static_cast<int>(kErrBindFailed), dwPort);
+            return kErrBindFailed;
         }
         KLOG_INF("tryBindPort success, port : %d", dwPort);
         pOld = s_pInstance;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/ovra/media/ovra_event_records.h"
@@ -80,7 +80,7 @@ int32_t CExceptionReportThread::reportException(void *lpUserID, uint32_t udwType
     TrackedPtr<ExceptionReportRecord> pRecord = newRecord<ExceptionReportRecord>();
     if (!pRecord) {
         KLOG_ERR("Exception lost, no memory, type : %u, userID : %p", udwType, lpUserID);
-        return static_cast<int32_t>(kErrNoMemory);
+        return static_cast<int32_t>(KORVAL_E_NO_MEMORY);
     }
     pRecord->lpUserID = lpUserID;
     pRecord->udwType = udwType;

@@ -240,7 +240,7 @@ uint32_t queueExceptionReport(void *lpUserID, uint32_t udwType, const uint8_t *p
         [&](CExceptionReportThread &thread) {
             return static_cast<uint32_t>(thread.reportException(lpUserID, udwType, pExtra));
         },
-        kErrNoObject);
+        KORVAL_E_NULL_OBJECT);
 }
 
 uint32_t ovraAlarmServerPort()

@@ -216,7 +216,7 @@ int32_t CPassengerFlowReportThread::pushPassengerFlowInfo(void *lpUserID, KvCall
     }
     TrackedPtr<PassengerFlowReportRecord> pRecord = newRecord<PassengerFlowReportRecord>();
     if (!pRecord) {
-        return static_cast<int32_t>(kErrNoMemory);
+        return static_cast<int32_t>(KORVAL_E_NO_MEMORY);
     }
     pRecord->lpUserID = lpUserID;
     pRecord->lpUserData = lpUserData;
@@ -259,7 +259,7 @@ void PassengerFlowMessCallBack_PF(const char *pszIP, const char *pszBuf)
             return thread.pushPassengerFlowInfo(lpUserID, pfnCallBack, stInfo,
                                                 device->getPassengerFlowStatisticUserData());
         },
-        static_cast<int32_t>(kErrNoObject));
+        static_cast<int32_t>(KORVAL_E_NULL_OBJECT));
     if (dwRet != 0) {
         KLOG_WAR("Passenger flow info lost, retcode : %d, userID : %p", dwRet, lpUserID);
         return;

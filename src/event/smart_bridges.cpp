@@ -269,7 +269,7 @@ void PeopleCount_AlarmMessCallBack_PF(const char *pszIP, uint32_t udwPort, const
                     return kParts[i].pfnParse(pszBuf, &st.stInfo);
                 }
             }
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         },
         PushTo<PeopleCountAlarmReport>());
 }
@@ -322,9 +322,6 @@ const SmartKindRow kSmartKinds[] = {
      &CVudAdaice::setTemperatureDetcCallBack},
 };
 
-constexpr uint32_t kThreadNotStarted = 207;
-constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
-
 bool started(ReportThreadKind enKind, const char *pszText)
 {
     if (ensureReportThread(enKind)) {
@@ -367,14 +364,14 @@ uint32_t setSmartAlarmCallBack(CVudAdaice &device, SmartAlarmKind enKind, KvCall
     const SmartKindRow &row = kSmartKinds[static_cast<uint32_t>(enKind)];
     CAlarmServerThreadOVRA_Old::setHandler(row.enWord, row.pfnBridge);
     if (!started(ReportThreadKind::OvraAlarmServer, row.pszServerText)) {
-        return kFailed;
+        return kErrUnspecified;
     }
     if (!started(row.enReport, row.pszReportText)) {
-        return enKind == SmartAlarmKind::FG ? kThreadNotStarted : kFailed;
+        return enKind == SmartAlarmKind::FG ? KORVAL_E_INIT_FAILED : kErrUnspecified;
     }
     CWanAlarm::setPushHandler(wanWordOf(enKind), row.pfnBridge);
     if (row.pszReSubscribeText != nullptr && !started(ReportThreadKind::ReSubscribe, row.pszReSubscribeText)) {
-        return kFailed;
+        return kErrUnspecified;
     }
     (device.*row.pfnStore)(pfnCallBack, pUserData);
     return 0;
@@ -405,7 +402,7 @@ bool startProcessWideThread(ProcessWideKind enKind)
 uint32_t setProcessWideCallBack(ProcessWideKind enKind, KvCallback pfnCallBack, void *pUserData)
 {
     if (!startProcessWideThread(enKind)) {
-        return kFailed;
+        return kErrUnspecified;
     }
     auto store = [&](auto singleton) {
         using Singleton = decltype(singleton);
@@ -414,7 +411,7 @@ uint32_t setProcessWideCallBack(ProcessWideKind enKind, KvCallback pfnCallBack, 
                 thread.setCallBack(pfnCallBack, pUserData);
                 return 0u;
             },
-            kFailed);
+            kErrUnspecified);
     };
     switch (enKind) {
     case ProcessWideKind::FaceAlarm:
@@ -424,7 +421,7 @@ uint32_t setProcessWideCallBack(ProcessWideKind enKind, KvCallback pfnCallBack, 
     case ProcessWideKind::ParkEvent:
         return store(ParkEventReport());
     }
-    return kFailed;
+    return kErrUnspecified;
 }
 
 }  // namespace ns_Velkit

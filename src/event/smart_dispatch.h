@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/media/ovra_event_records.h"
 #include "src/event/report_thread.h"
@@ -83,7 +84,7 @@ uint32_t parseAndQueue(Parse &&parse, Push &&push)
 {
     TrackedPtr<Record> pRecord = newRecord<Record>();
     if (!pRecord) {
-        return 105;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = parse(*pRecord);
     if (udwRet == 0) {

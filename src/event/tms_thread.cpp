@@ -550,7 +550,7 @@ int32_t CTmsReportThread::pushHeatMapInfo(void *lpUserID, KvCallback pfnCallBack
     auto pRecord = newTmsRecord<HeatMapInfo>(lpUserID, pfn, pUser, stData.szPeerIP);
     if (!pRecord) {
         KLOG_ERR("malloc memory failed");
-        return static_cast<int32_t>(kErrNoMemory);
+        return static_cast<int32_t>(KORVAL_E_NO_MEMORY);
     }
     const TmsHeatMapData &stIn = stData.stHeatMap;
     HeatMapInfo &stInfo = pRecord->stInfo;
@@ -577,7 +577,7 @@ int32_t CTmsReportThread::pushCarPlateInfo(void *lpUserID, KvCallback pfnCallBac
     auto pRecord = newTmsRecord<CarPlateInfo>(lpUserID, pfn, pUser, stData.szPeerIP);
     if (!pRecord) {
         KLOG_ERR("malloc memory failed");
-        return static_cast<int32_t>(kErrNoMemory);
+        return static_cast<int32_t>(KORVAL_E_NO_MEMORY);
     }
     const TmsCarPlateData &stIn = stData.stCarPlate;
     CarPlateInfo &stInfo = pRecord->stInfo;
@@ -605,7 +605,7 @@ int32_t CTmsReportThread::pushStrutInfo(void *lpUserID, KvCallback pfnCallBack, 
     auto pRecord = newTmsRecord<VideoStrutInfo>(lpUserID, pfn, pUser, stData.szPeerIP);
     if (!pRecord) {
         KLOG_ERR("malloc memory failed");
-        return static_cast<int32_t>(kErrNoMemory);
+        return static_cast<int32_t>(KORVAL_E_NO_MEMORY);
     }
     TmsStrutData &stIn = stData.stStrut;
     VideoStrutInfo &stInfo = pRecord->stInfo;

@@ -8,7 +8,7 @@
 #include "platform/player/rezuvaze.h"
 #include "platform/relay/zoma_rm.h"
 #include "platform/rtmp/rivaru.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/media/media_libs.h"
 
 namespace ns_Velkit {
@@ -298,7 +298,7 @@ int32_t CNetMedia::setDynamicPasswd(const std::string &strPassword)
     if (dwRet != 0) {
         KLOG_ERR("RM set password fail, retcode : %d, RM sessionID : %d", static_cast<int>(dwRet),
                  static_cast<int>(udwSessionNo));
-        return static_cast<int32_t>(kErrInvalidParam);
+        return static_cast<int32_t>(KORVAL_E_INVALID_PARAM);
     }
     return 0;
 }

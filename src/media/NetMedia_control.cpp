@@ -8,7 +8,7 @@
 #include "common/bp/log_writer.h"
 #include "platform/player/rezuvaze.h"
 #include "platform/relay/zoma_rm.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/media/NetMedia.h"
 #include "src/media/media_callbacks.h"
 #include "src/media/media_libs.h"
@@ -104,7 +104,6 @@ bool toLocalFileName(const char *pszName, char (&szOut)[kMediaFileNameSize])
     std::memcpy(szOut, strBuffer.data(), converted);
     return true;
 }
-
 
 int32_t CNetMedia::wrongMode(const char *pszFile, int32_t dwLine, const char *pszFunction, const char *pszFormat)
 {
@@ -475,7 +474,7 @@ int32_t CNetMedia::downloadFile(const std::string &strUrl, uint32_t udwLinkMode,
     char szFile[kMediaFileNameSize];
     if (!toLocalFileName(pszFileName, szFile)) {
         freePort();
-        return static_cast<int32_t>(kErrInvalidParam);
+        return static_cast<int32_t>(KORVAL_E_INVALID_PARAM);
     }
     dwRet = startRecord(szFile, udwFormat);
     if (dwRet != 0) {
@@ -583,7 +582,7 @@ int32_t CNetMedia::capturePicture(const char *pszFileName, uint32_t udwMode)
 {
     char szFile[kMediaFileNameSize];
     if (!toLocalFileName(pszFileName, szFile)) {
-        return static_cast<int32_t>(kErrInvalidParam);
+        return static_cast<int32_t>(KORVAL_E_INVALID_PARAM);
     }
     if (REZuvaze_Capture(m_dwPlayerPort.load(), szFile, udwMode, 0) != 1) {
         return KV_PLAYER_MAPPED("SnatchOnce fail, retcode : %d, REZuvaze port : %d, playHandle : %p");

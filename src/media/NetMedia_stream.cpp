@@ -16,8 +16,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kUnknownCallBackType = 113;
-constexpr uint32_t kProtoNotSupported = 2001;
 constexpr uint32_t kPayloadTypeRoom = 2;
 constexpr uint32_t kRelayReservedOne = 1;
 
@@ -88,7 +86,7 @@ int32_t CNetMedia::applyStreamVideoCB()
     case 3:
         return setPlayDecodeVideoCB_V30(m_pfnStreamVideo, m_udwDisplay, m_pStreamUser);
     default:
-        return static_cast<int32_t>(kUnknownCallBackType);
+        return static_cast<int32_t>(kErrNotProvided);
     }
 }
 
@@ -100,7 +98,7 @@ int32_t CNetMedia::applyStreamAudioCB()
     case 2:
         return setPlayDecodeAudioCB(m_pfnStreamAudio, m_udwDisplay, m_pStreamUser);
     default:
-        return static_cast<int32_t>(kUnknownCallBackType);
+        return static_cast<int32_t>(kErrNotProvided);
     }
 }
 
@@ -157,7 +155,7 @@ int32_t CNetMedia::startStream(const std::string &strUrl, uint32_t udwLinkMode, 
         KLOG_ERR("Open url fail, proto type not support : %d, deviceHandle : %p, chl : %d",
                  static_cast<int>(udwLinkMode), getUserID(), static_cast<int>(getChannel()));
         stopPlay(hPlayWnd);
-        return static_cast<int32_t>(kProtoNotSupported);
+        return static_cast<int32_t>(kErrStreamFailed);
     }
     if (dwRet != 0 || m_udwCloudStream != 0) {
         return dwRet;

@@ -6,7 +6,7 @@
 #include "common/bp/log_writer.h"
 #include "platform/player/rezuvaze.h"
 #include "platform/relay/zoma_rm.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/media/NetMedia.h"
 #include "src/media/media_libs.h"
 
@@ -20,8 +20,6 @@ constexpr uint32_t kVoiceRelayFlags = 10;
 constexpr uint32_t kVoiceModeMic = 1;
 constexpr uint32_t kVoiceModeInput = 2;
 constexpr uint32_t kVoiceModeTalk = 3;
-constexpr uint32_t kErrNoLocalPort = 316;
-constexpr uint32_t kErrStreamStart = 2001;
 
 }  // namespace
 
@@ -143,7 +141,7 @@ int32_t CNetMedia::openUrlForVoiceCom(const std::string &strUrl, uint32_t udwMod
         KLOG_ERR("RM start Stream fail, retcode : %d, deviceHandle : %p, chl : %d, REZuvaze port : %d",
                  static_cast<int>(dwRet), lpUser, chl, static_cast<int>(dwPort));
         freePort();
-        return static_cast<int32_t>(kErrStreamStart);
+        return static_cast<int32_t>(kErrStreamFailed);
     }
     if (REZuvaze_OpenInputStream(dwPort, 0, 0, 0) != 1) {
         uint32_t udwErr = REZuvaze_GetLastError();
@@ -160,7 +158,7 @@ int32_t CNetMedia::openUrlForVoiceCom(const std::string &strUrl, uint32_t udwMod
         KLOG_ERR("RM start Stream fail, retcode : %d, deviceHandle : %p, chl : %d, REZuvaze port : %d",
                  static_cast<int>(dwRet), lpUser, chl, static_cast<int>(dwPort));
         freePort();
-        return static_cast<int32_t>(kErrStreamStart);
+        return static_cast<int32_t>(kErrStreamFailed);
     }
     setStreamSessionNo(udwSessionNo);
     // From here a failure stops the relay before the port goes back.
@@ -190,7 +188,7 @@ int32_t CNetMedia::openUrlForVoiceCom(const std::string &strUrl, uint32_t udwMod
         KLOG_ERR("RM Get Send Socket fail, retcode : %d, RM sessionID : %d, REZuvaze port : %d",
                  static_cast<int>(dwRet), static_cast<int>(udwSessionNo), static_cast<int>(dwPort));
         undo(false);
-        return static_cast<int32_t>(kErrStreamStart);
+        return static_cast<int32_t>(kErrStreamFailed);
     }
     KLOG_INF("RM get Send Socket succeed, usPort : %d, REZuvaze port : %d, RM sessionID : %d",
              static_cast<int>(usPort), static_cast<int>(dwPort), static_cast<int>(udwSessionNo));

@@ -39,7 +39,7 @@ const AlarmPair kRtmpErrorAlarmMap[] = {{0, 401}, {1, 402}, {2, 404}, {3, 405}, 
 
 constexpr uint32_t kUnknownAlarmType = 65535;
 // The relay's new payload types: handed to the player, not reported.
-constexpr uint32_t kErrorPayloadChanged = 6;
+constexpr uint32_t kReportPayloadChanged = 6;
 // The player's code 285 after mapPlayerError.
 constexpr uint32_t kPlayerErrorAsException = 1285;
 static_assert(sizeof(PlayerReportRecord) >= kExceptionExtraBytes, "the record is read as an exception block");
@@ -134,7 +134,7 @@ void queueOnvif(const StreamError &e, OnvifAlarmForm enForm, KvCallback pfnCallB
         [&](CAlarmReportThread &thread) {
             return thread.pushAlarmInfo(e.lpPlayHandle, enForm, pfnCallBack, st, pUserData);
         },
-        static_cast<int32_t>(kErrNoObject));
+        static_cast<int32_t>(KORVAL_E_NULL_OBJECT));
 }
 
 void queueV30(const StreamError &e, int32_t dwSourceType, KvCallback pfnCallBack, void *pUserData)
@@ -188,7 +188,7 @@ void onRelayReport(uint32_t udwSource, const AlarmPair (&map)[N], uint32_t udwSe
     }
     KLOG_DBG("RM error report. Found play handle, RM sessionID : %d, RM error type : %d, play handle : %p",
              static_cast<int>(udwSessionNo), static_cast<int>(udwErrorType), static_cast<void *>(pMedia));
-    if (udwErrorType == kErrorPayloadChanged) {
+    if (udwErrorType == kReportPayloadChanged) {
         (void)pMedia->setPayloadType();
     } else {
         bool bRelay = udwSource == kStreamFromRelay;

@@ -122,7 +122,7 @@ uint32_t mapRelayError(uint32_t udwRelayCode)
             return row.udwTo;
         }
     }
-    return 2001;
+    return kErrStreamFailed;
 }
 
 int32_t mapPlayerLogLevelToSdk(int32_t dwLevel) { return libraryToSdkLevel(dwLevel); }

@@ -165,7 +165,7 @@ void COnvifBase::addUsernameToken(struct soap *pSoap, const char *pszNonce, int6
 uint32_t COnvifBase::setUsernameTokenDigest(struct soap *pSoap, const char *pszNonce)
 {
     if (pSoap == nullptr || pszNonce == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     addUsernameToken(pSoap, pszNonce, nowUtc() + timeOffset());
     return 0;
@@ -174,7 +174,7 @@ uint32_t COnvifBase::setUsernameTokenDigest(struct soap *pSoap, const char *pszN
 uint32_t COnvifBase::updateUsernameTokenDigest(struct soap *pSoap, const char *pszNonce)
 {
     if (pSoap == nullptr || pszNonce == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     int64_t ddwDeviceUTC = 0;
     uint32_t udwRet = getSystemUTCTime(ddwDeviceUTC);
@@ -193,12 +193,12 @@ uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const Syst
 {
     if (m_strDeviceUrl.empty()) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(onvifDeviceNamespaces(), site);
     CSoapGuard guard(pSoap);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     _tds__GetSystemDateAndTime stReq;
     _tds__GetSystemDateAndTimeResponse stResp;
@@ -213,7 +213,7 @@ uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const Syst
         (pTime->TimeZone == nullptr && pTime->UTCDateTime == nullptr && pTime->LocalDateTime == nullptr)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Get system time fail,url:%s.",
                   m_strDeviceUrl.c_str());
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     return read(*pTime);
 }
@@ -222,12 +222,12 @@ uint32_t onvifDeviceUtc(const tt__SystemDateTime &stTime, int64_t &ddwDeviceUTC)
 {
     const tt__DateTime *pUtc = stTime.UTCDateTime;
     if (pUtc == nullptr || pUtc->Date == nullptr || pUtc->Time == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     int64_t ddwSeconds = onvifUtcSeconds(pUtc->Date->Year, pUtc->Date->Month, pUtc->Date->Day, pUtc->Time->Hour,
                                          pUtc->Time->Minute, pUtc->Time->Second);
     if (ddwSeconds < 0) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     ddwDeviceUTC = ddwSeconds;
     return 0;
@@ -259,13 +259,13 @@ uint32_t COnvifBase::signedCall(const OnvifCallSite &site, struct soap *pSoap, c
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
                   "Set user name token digest fail, retcode : %d, url : %s", static_cast<int32_t>(udwRet),
                   strUrl.c_str());
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     if (call(pSoap, strUrl.c_str()) == SOAP_OK) {
         return 0;
     }
     uint32_t udwCode = CSoapFunc::getFaultCode(pSoap);
-    if (udwCode != kOnvifNotAuthorized) {
+    if (udwCode != KORVAL_E_AUTH_FAILED) {
         logFailure(site, pszFailFormat, pSoap->error, udwCode, strUrl);
         return udwCode;
     }
@@ -292,12 +292,12 @@ uint32_t COnvifBase::soapRequest(const OnvifCallSite &site, const std::string &s
 {
     if (strUrl.empty()) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(pNamespaces, site);
     CSoapGuard guard(pSoap);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     uint32_t udwRet = signedCall(site, pSoap, strUrl, pszFailFormat, call);
     if (udwRet != 0) {

@@ -36,9 +36,6 @@ struct tt__SystemDateTime;
 
 namespace ns_Velkit {
 
-// Results of the service methods besides 0 and the fault codes.
-constexpr uint32_t kOnvifFail = static_cast<uint32_t>(-1);  // no such service, set-up failure, reply element missing
-constexpr uint32_t kOnvifNotAuthorized = 11201;
 constexpr uint32_t kOnvifNonceLength = 20;
 
 // Where a service method logs from.

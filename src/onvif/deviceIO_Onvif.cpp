@@ -83,12 +83,12 @@ uint32_t CDeviceIOOnvif::setVideoOutputCfg(const std::string &strVideoOutput, co
     const std::string &strUrl = serviceUrl();
     if (strUrl.empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(onvifDeviceIONamespaces(), ONVIF_HERE);
     CSoapGuard guard(pSoap);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     _tmd__GetVideoOutputConfiguration stGetReq;
     stGetReq.VideoOutputToken = soapText(strVideoOutput);
@@ -101,7 +101,7 @@ uint32_t CDeviceIOOnvif::setVideoOutputCfg(const std::string &strVideoOutput, co
     if (pCurrent == nullptr) {
         // Nothing to carry the name and token over from.
         KLOG_ERR("Video output cfg is null, url : %s", strUrl.c_str());
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     // What is kept of the device's configuration, copied before the next
     // exchange reuses the context.

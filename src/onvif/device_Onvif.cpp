@@ -13,7 +13,7 @@
 #include "base/http_digest.h"
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/soap_func.h"
@@ -192,11 +192,11 @@ uint32_t CDeviceOnvif::getCapabilities()
             const tt__Capabilities *pCap = stResp.Capabilities;
             if (pCap == nullptr) {
                 KLOG_ERR("stGetCapabilitiesResponse Capabilities is null, url : %s", deviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             if (pCap->Media == nullptr || pCap->Media->XAddr == nullptr) {
                 KLOG_ERR("Get media address fail, url : %s", deviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             storeXAddr(pCap->Media, m_strMediaUrl);
             storeXAddr(pCap->PTZ, m_strPTZUrl);
@@ -249,7 +249,7 @@ uint32_t CDeviceOnvif::getMedia2Service(std::string &strMedia2Url)
                      [&](const _tds__GetServicesResponse &stResp) -> uint32_t {
             if (stResp.__sizeService <= 0 || stResp.Service == nullptr) {
                 KLOG_ERR("Surpported Service is Null, url : %s", deviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             for (int i = 0; i < stResp.__sizeService; ++i) {
                 const tds__Service &stService = stResp.Service[i];
@@ -309,12 +309,12 @@ uint32_t CDeviceOnvif::getDeviceInfoWithDigest(OnvifDeviceIdentity &stIdentity)
     const std::string &strUrl = deviceUrl();
     if (strUrl.empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(onvifDeviceNamespaces(), ONVIF_HERE);
     CSoapGuard guard(pSoap);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const DevLoginInfo stLogin = getLoginInfo();
     _tds__GetDeviceInformation stReq;
@@ -695,7 +695,7 @@ uint32_t CDeviceOnvif::getNTP(OnvifNTPInfo &stInfo)
             const tt__NTPInformation *pNtp = stResp.NTPInformation;
             if (pNtp == nullptr || (pNtp->__sizeNTPFromDHCP <= 0 && pNtp->__sizeNTPManual <= 0)) {
                 KLOG_ERR("NTP Info is null");
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             stInfo.udwFromDHCP = pNtp->FromDHCP ? 1 : 0;
             for (int i = 0; i < pNtp->__sizeNTPFromDHCP && pNtp->NTPFromDHCP != nullptr; ++i) {
@@ -762,7 +762,7 @@ uint32_t CDeviceOnvif::setNTP(const OnvifNTPInfo &stInfo)
 uint32_t CDeviceOnvif::modifyDeviceName(const char *pszDeviceName)
 {
     if (pszDeviceName == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // SetScopes replaces every configurable scope: read them first, so that
     // only the name changes.
@@ -820,7 +820,7 @@ uint32_t CDeviceOnvif::reboot(std::string &strMessage)
                      [&](const _tds__SystemRebootResponse &stResp) -> uint32_t {
             if (stResp.Message == nullptr) {
                 KLOG_ERR("Reboot device fail, retcode : %d, url : %s", -1, deviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             strMessage = stResp.Message;
             return 0;
@@ -849,7 +849,7 @@ uint32_t CDeviceOnvif::getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs)
                      [&](const _tds__GetRelayOutputsResponse &stResp) -> uint32_t {
             if (stResp.__sizeRelayOutputs <= 0 || stResp.RelayOutputs == nullptr) {
                 KLOG_ERR("RelayOutputs is null");
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             for (int i = 0; i < stResp.__sizeRelayOutputs; ++i) {
                 const tt__RelayOutput &stRelay = stResp.RelayOutputs[i];
@@ -877,7 +877,7 @@ uint32_t CDeviceOnvif::setOutPutCfgs(const AlarmOutputInfo &stOutput)
         enIdle = tt__RelayIdleState__closed;
     } else {
         KLOG_ERR("Output cfg parament is error, url : %s", deviceUrl().c_str());
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szToken[kRelayTokenSize] = {};
     copyTo(szToken, sizeof(szToken), stOutput.szToken);
@@ -913,7 +913,7 @@ uint32_t CDeviceOnvif::triggerRelayOutput(const OnvifRelayTrigger &stTrigger)
 uint32_t CDeviceOnvif::getConfigFile(const char *pszFilePath)
 {
     if (pszFilePath == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     _tds__GetSystemBackup stReq;
     _tds__GetSystemBackupResponse stResp;
@@ -942,22 +942,22 @@ uint32_t CDeviceOnvif::getConfigFile(const char *pszFilePath)
 uint32_t CDeviceOnvif::setConfigFile(const char *pszFilePath)
 {
     if (pszFilePath == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strName = fileNameOf(pszFilePath);
     std::unique_ptr<FILE, FileCloser> pFile(fopen(pszFilePath, "rb"));
     if (pFile == nullptr) {
         KLOG_ERR("Cannot open file %s", pszFilePath);
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     if (fseek(pFile.get(), 0, SEEK_END) != 0) {
         KLOG_ERR("Cannot open file %s", pszFilePath);
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const long lLength = ftell(pFile.get());
     if (lLength < 0 || lLength > INT32_MAX) {
         KLOG_ERR("Cannot open file %s", pszFilePath);
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     tt__BackupFile stFile;
     tt__AttachmentData stData;
@@ -993,7 +993,7 @@ uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)
                      [&](const _tds__StartFirmwareUpgradeResponse &stResp) -> uint32_t {
             if (stResp.UploadUri == nullptr) {
                 KLOG_ERR("Get Upgrade url fail, url : %s", deviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             stUpgrade.strUploadUri = stResp.UploadUri;
             stUpgrade.udwUploadDelay = static_cast<uint32_t>(stResp.UploadDelay);
@@ -1010,7 +1010,7 @@ uint32_t CDeviceOnvif::getRecordingSummary(uint32_t &udwNumber)
                      [&](const _tse__GetRecordingSummaryResponse &stResp) -> uint32_t {
             if (stResp.Summary == nullptr) {
                 KLOG_ERR("Summary is null, url : %s", deviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             udwNumber = static_cast<uint32_t>(stResp.Summary->NumberRecordings);
             return 0;

@@ -70,7 +70,7 @@ uint32_t CDiscoveryOnvif::initUcastSoap(const char *pszLocalIP, uint16_t uwPort,
     pSoap->bind_flags = SO_REUSEADDR;
     pSoap->sndbuf = kProbeSocketBuffer;
     pSoap->rcvbuf = kProbeSocketBuffer;
-    return soap_valid_socket(soap_bind(pSoap, pszLocalIP, uwPort, 1)) ? 0 : kOnvifFail;
+    return soap_valid_socket(soap_bind(pSoap, pszLocalIP, uwPort, 1)) ? 0 : kErrUnspecified;
 }
 
 uint32_t CDiscoveryOnvif::probe(const DevLoginInfo &stLoginInfo, uint32_t udwAddrKind)
@@ -79,7 +79,7 @@ uint32_t CDiscoveryOnvif::probe(const DevLoginInfo &stLoginInfo, uint32_t udwAdd
     CSoapGuard guard(pSoap);
     if (pSoap == nullptr) {
         KLOG_ERR("malloc failed");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const char *pszLocalIP = m_strLocalIP.empty() ? nullptr : m_strLocalIP.c_str();
     if (initUcastSoap(pszLocalIP, m_uwLocalPort, pSoap) != 0) {
@@ -104,7 +104,7 @@ uint32_t CDiscoveryOnvif::probe(const DevLoginInfo &stLoginInfo, uint32_t udwAdd
     stProbe.Types = soap_strdup(pSoap, kProbeTypes);
     if (soap_send___wsdd__Probe(pSoap, szEndpoint, nullptr, &stProbe) != SOAP_OK) {
         KLOG_ERR("SendSoapPacket failed");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kOnvifProbeTimeOut);

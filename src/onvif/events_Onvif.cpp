@@ -165,11 +165,11 @@ uint32_t CEventsOnvif::unSubscribeReference(const std::string &strRef)
 {
     if (serviceUrl().empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const std::string strEndpoint = strRef.empty() ? serviceUrl() : rewriteReference(strRef);
     if (!strRef.empty() && !referenceOnDevice(strEndpoint)) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     _wsnt__Unsubscribe stReq;
     _wsnt__UnsubscribeResponse stResp;
@@ -183,11 +183,11 @@ uint32_t CEventsOnvif::reNewReference(const std::string &strRef)
 {
     if (serviceUrl().empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const std::string strEndpoint = rewriteReference(strRef);
     if (!referenceOnDevice(strEndpoint)) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     _wsnt__Renew stReq;
     char szTermination[] = "PT1H";
@@ -289,7 +289,7 @@ uint32_t CEventsOnvif::createPullPointSub()
         [&](struct soap *) -> uint32_t {
             if (stResp.SubscriptionReference == nullptr || stResp.SubscriptionReference->Address == nullptr) {
                 KLOG_ERR("Create pull point Subscription fail, SubscriptionReference Address is null.");
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             setPullPointAddr(stResp.SubscriptionReference->Address);
             return 0;
@@ -301,7 +301,7 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
 {
     if (serviceUrl().empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     std::string strPullPoint;
     {
@@ -309,7 +309,7 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
         strPullPoint = m_strPullPointAddr;
     }
     if (!referenceOnDevice(strPullPoint)) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const uint32_t udwWait = dwWaitTime > 0 ? static_cast<uint32_t>(dwWaitTime) : 0;
     _tev__PullMessages stReq;

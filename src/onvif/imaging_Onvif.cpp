@@ -71,7 +71,7 @@ uint32_t CImagingOnvif::getImagingSettings(const std::string &strVideoSourceToke
                      [&](const _timg__GetImagingSettingsResponse &stResp) -> uint32_t {
             if (stResp.ImagingSettings == nullptr) {
                 KLOG_ERR("Response ImageSettings is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             readSettings(*stResp.ImagingSettings, stSettings);
             return 0;
@@ -84,11 +84,11 @@ uint32_t CImagingOnvif::setImagingSettings(const std::string &strVideoSourceToke
     const std::string strUrl = serviceUrl();
     if (strUrl.empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(onvifImagingNamespaces(), ONVIF_HERE);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     CSoapGuard guard(pSoap);
 
@@ -104,7 +104,7 @@ uint32_t CImagingOnvif::setImagingSettings(const std::string &strVideoSourceToke
     tt__ImagingSettings20 *pCurrent = stGetResp.ImagingSettings;
     if (pCurrent == nullptr) {
         KLOG_ERR("Response ImageSettings is null, url : %s", strUrl.c_str());
-        return kOnvifFail;
+        return kErrUnspecified;
     }
 
     // Values laid over the reply live until the write is sent.
@@ -169,7 +169,7 @@ uint32_t CImagingOnvif::getImagingOptions(const std::string &strVideoSourceToken
             const tt__ImagingOptions20 *pIn = stResp.ImagingOptions;
             if (pIn == nullptr) {
                 KLOG_ERR("Response ImagingOptions is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             readRange(pIn->Brightness, stOptions.fBrightnessMin, stOptions.fBrightnessMax);
             readRange(pIn->ColorSaturation, stOptions.fColorSaturationMin, stOptions.fColorSaturationMax);

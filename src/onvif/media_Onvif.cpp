@@ -11,7 +11,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kSnapshotMissing = 102;
 constexpr uint32_t kTransportDefault = 0;
 constexpr uint32_t kTransportDefaultToo = 255;
 
@@ -228,7 +227,7 @@ uint32_t CMediaOnvif::getStreamUrl(const std::string &strProfileToken, uint32_t 
                      [&](const _trt__GetStreamUriResponse &stResp) -> uint32_t {
             if (stResp.MediaUri == nullptr) {
                 KLOG_ERR("Responce Stream url is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             if (stResp.MediaUri->Uri != nullptr) {
                 strUri = stResp.MediaUri->Uri;
@@ -246,7 +245,7 @@ uint32_t CMediaOnvif::getSnapshotUrl(const std::string &strProfileToken, std::st
                      [&](const _trt__GetSnapshotUriResponse &stResp) -> uint32_t {
             if (stResp.MediaUri == nullptr || stResp.MediaUri->Uri == nullptr || stResp.MediaUri->Uri[0] == '\0') {
                 KLOG_ERR("Snapshot url is null, url : %s", serviceUrl().c_str());
-                return kSnapshotMissing;
+                return KORVAL_E_INVALID_PARAM;
             }
             strUri = stResp.MediaUri->Uri;
             return 0;
@@ -454,7 +453,7 @@ uint32_t CMediaOnvif::getVideoEncoderCfgOptions(const std::string &strConfigToke
             const tt__VideoEncoderConfigurationOptions *pIn = stResp.Options;
             if (pIn == nullptr) {
                 KLOG_ERR("Response video encoder cfg options is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             stOptions.dwQualityMin = pIn->QualityRange != nullptr ? pIn->QualityRange->Min : 0;
             stOptions.dwQualityMax = pIn->QualityRange != nullptr ? pIn->QualityRange->Max : 0;
@@ -477,11 +476,11 @@ uint32_t CMediaOnvif::setVideoEncoderCfg(const std::string &strConfigToken, cons
     const std::string strUrl = serviceUrl();
     if (strUrl.empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(onvifMediaNamespaces(), ONVIF_HERE);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     CSoapGuard guard(pSoap);
     _trt__GetVideoEncoderConfiguration stGetReq;
@@ -496,7 +495,7 @@ uint32_t CMediaOnvif::setVideoEncoderCfg(const std::string &strConfigToken, cons
     tt__VideoEncoderConfiguration *pCfg = stGetResp.Configuration;
     if (pCfg == nullptr) {
         KLOG_ERR("Video encoder cfg is null, url : %s", strUrl.c_str());
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     // What is laid over the device's configuration lives until it is sent.
     tt__VideoRateControl stRate;

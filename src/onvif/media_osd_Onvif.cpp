@@ -13,7 +13,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kBadValue = 102;
 constexpr uint32_t kGridCentre = 5000;
 constexpr uint32_t kSlotTime = 0;
 constexpr uint32_t kSlotName = 1;
@@ -61,7 +60,7 @@ uint32_t CMediaOnvif::_getOSDPosition_(const tt__OSDPosConfiguration *pPos, uint
 {
     if (pPos == nullptr) {
         KLOG_ERR("Invalid OSD position : %p", static_cast<const void *>(pPos));
-        return kBadValue;
+        return KORVAL_E_INVALID_PARAM;
     }
     float fX = 0;
     float fY = 0;
@@ -78,7 +77,7 @@ uint32_t CMediaOnvif::_getOSDPosition_(const tt__OSDPosConfiguration *pPos, uint
         fX = 1, fY = -1;
     } else {
         KLOG_ERR("Invalid OSD position, position type : %s", pPos->Type != nullptr ? pPos->Type : "");
-        return kBadValue;
+        return KORVAL_E_INVALID_PARAM;
     }
     udwX = static_cast<uint32_t>(static_cast<int32_t>(kGridCentre) + thousandths(fX) * 5 );
     udwY = static_cast<uint32_t>(static_cast<int32_t>(kGridCentre) - thousandths(fY) * 5);
@@ -96,7 +95,7 @@ void CMediaOnvif::_setOSDPosition_(uint32_t udwX, uint32_t udwY, tt__OSDPosConfi
 uint32_t CMediaOnvif::_getOSDTimeFormat_(const char *pszTimeFormat, uint32_t &udwCode)
 {
     if (pszTimeFormat == nullptr) {
-        return kBadValue;
+        return KORVAL_E_INVALID_PARAM;
     }
     udwCode = 0;
     bool bFound = false;
@@ -108,7 +107,7 @@ uint32_t CMediaOnvif::_getOSDTimeFormat_(const char *pszTimeFormat, uint32_t &ud
     }
     if (!bFound) {
         KLOG_ERR("Get OSD TimeFormat error, OSD TimeFormat type : %s", pszTimeFormat);
-        return kBadValue;
+        return KORVAL_E_INVALID_PARAM;
     }
     return 0;
 }
@@ -123,7 +122,7 @@ uint32_t CMediaOnvif::_convertTimeFormat_(uint32_t udwCode, const char *&pszTime
     }
     if (pszFound == nullptr) {
         KLOG_ERR("Convert TimeFormat error, TimeFormat type : %d", static_cast<int32_t>(udwCode));
-        return kBadValue;
+        return KORVAL_E_INVALID_PARAM;
     }
     pszTimeFormat = pszFound;
     return 0;
@@ -151,7 +150,7 @@ uint32_t CMediaOnvif::_convertDateFormat_(uint32_t udwCode, const char *&pszDate
         }
     }
     KLOG_ERR("Convert DateFormat error, DateFormat type : %d", static_cast<int32_t>(udwCode));
-    return kBadValue;
+    return KORVAL_E_INVALID_PARAM;
 }
 
 // ---- inner requests on the caller's context ------------------------------------
@@ -209,16 +208,16 @@ uint32_t CMediaOnvif::getOSDCfg(const std::string &strVscToken, OSDCfg &stCfg, s
 {
     if (serviceUrl().empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(onvifMediaNamespaces(), ONVIF_HERE);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     CSoapGuard guard(pSoap);
     _trt__GetOSDsResponse stResp;
     if (_getOSDs_(pSoap, strVscToken, stResp) != 0) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     bool bTime = false;
     bool bNameFound = false;
@@ -233,7 +232,7 @@ uint32_t CMediaOnvif::getOSDCfg(const std::string &strVscToken, OSDCfg &stCfg, s
         if (stOsd.token == nullptr) {
             KLOG_ERR("OSD token error.");
             stCfg.usOverlayNum = static_cast<uint16_t>(udwOverlays);
-            return kOnvifFail;
+            return kErrUnspecified;
         }
         const tt__OSDTextConfiguration *pText = stOsd.TextString;
         const bool bText = stOsd.Type == tt__OSDType__Text && pText != nullptr && pText->Type != nullptr;
@@ -367,16 +366,16 @@ uint32_t CMediaOnvif::setOSDCfgs(const std::string &strVscToken, const OSDCfg &s
 {
     if (serviceUrl().empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(onvifMediaNamespaces(), ONVIF_HERE);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     CSoapGuard guard(pSoap);
     _trt__GetOSDsResponse stList;
     if (_getOSDs_(pSoap, strVscToken, stList) != 0) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     OsdSlotWrite stTime;
     stTime.bTime = true;
@@ -386,7 +385,7 @@ uint32_t CMediaOnvif::setOSDCfgs(const std::string &strVscToken, const OSDCfg &s
     stTime.udwTimeFormat = stCfg.stTime.udwTimeFormat;
     stTime.udwDateFormat = stCfg.stTime.udwDateFormat;
     if (writeOsdSlot(pSoap, strVscToken, stTime, astrTokens[kSlotTime]) != 0) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     auto textSlot = [](const OSDTextCfg &stText) {
         OsdSlotWrite stSlot;
@@ -397,12 +396,12 @@ uint32_t CMediaOnvif::setOSDCfgs(const std::string &strVscToken, const OSDCfg &s
         return stSlot;
     };
     if (writeOsdSlot(pSoap, strVscToken, textSlot(stCfg.stName), astrTokens[kSlotName]) != 0) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const uint32_t udwOverlays = std::min<uint32_t>(stCfg.usOverlayNum, KORVAL_MAX_OSD_OVERLAY_NUM);
     for (uint32_t i = 0; i < udwOverlays; ++i) {
         if (writeOsdSlot(pSoap, strVscToken, textSlot(stCfg.astOverlay[i]), astrTokens[kSlotOverlay + i]) != 0) {
-            return kOnvifFail;
+            return kErrUnspecified;
         }
     }
     return 0;
@@ -422,7 +421,7 @@ uint32_t CMediaOnvif::getOsdCfgEx(const std::string &strVscToken, std::vector<On
                 const tt__OSDConfiguration &stOsd = stResp.OSDs[i];
                 if (stOsd.token == nullptr) {
                     KLOG_ERR("OSD token error.");
-                    return kOnvifFail;
+                    return kErrUnspecified;
                 }
                 OnvifOsdEntry stEntry;
                 stEntry.strToken = stOsd.token;

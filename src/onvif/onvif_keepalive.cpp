@@ -12,8 +12,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kErrTimeout = 114;  // the HTTP client's time-out
-
 // A request and its reply, held for the steps that send and read them.
 template <typename Req, typename Resp>
 struct SoapHold {
@@ -89,7 +87,7 @@ std::unique_ptr<CHttpTransfer> COnvifKeepAliveSteps::next()
             }
             uint32_t udwAnswer = m_pOvra->answer(m_strStatus);
             m_pOvra.reset();
-            if (udwAnswer == 0 || udwAnswer == kErrTimeout) {
+            if (udwAnswer == 0 || udwAnswer == KORVAL_E_TIMEOUT) {
                 m_udwAnswer = udwAnswer;
                 m_bOver = true;
                 break;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/onvif_values.h"
 
@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint32_t kAreaZoomIn = 4353;
 constexpr uint32_t kTrackStart = 1;
-constexpr uint32_t kNoTrackOptions = 202;
 constexpr double kGridCentre = 5000.0;
 constexpr size_t kScopeTokenChars = 31;
 constexpr int kMaxResults = 256;
@@ -156,7 +155,7 @@ uint32_t readSearchToken(const _tpl__StartRecordingSearchResponse &stResp, const
 {
     if (stResp.SearchToken == nullptr) {
         KLOG_ERR("No find recording, url : %s", strUrl.c_str());
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     strToken = stResp.SearchToken;
     return 0;
@@ -237,15 +236,15 @@ uint32_t CPlusOnvif::getPrivacyMaskCap(const std::string &strConfigToken, uint32
             const tplt__PrivacyMaskConfigurationOptions *pOptions = stResp.Options;
             if (pOptions == nullptr || pOptions->PolygonType == nullptr || pOptions->__sizePolygonType <= 0) {
                 KLOG_ERR("Get Mask Options Response Options is null, retcode : %d, url : %s",
-                         static_cast<int32_t>(kOnvifFail), serviceUrl().c_str());
-                return kOnvifFail;
+                         static_cast<int32_t>(kErrUnspecified), serviceUrl().c_str());
+                return kErrUnspecified;
             }
             const enum tplt__PolygonType *pBegin = pOptions->PolygonType;
             const enum tplt__PolygonType *pEnd = pBegin + pOptions->__sizePolygonType;
             if (std::find(pBegin, pEnd, tplt__PolygonType__Rectangle) == pEnd) {
                 KLOG_ERR("Not support Rectangle privacy mask, retcode : %d, url : %s",
-                         static_cast<int32_t>(kOnvifFail), serviceUrl().c_str());
-                return kOnvifFail;
+                         static_cast<int32_t>(kErrUnspecified), serviceUrl().c_str());
+                return kErrUnspecified;
             }
             udwMaximum = static_cast<uint32_t>(
                 std::min<int64_t>(std::max(pOptions->MaximumNumberOfPrivacyMasks, 0), kOnvifMaxPrivacyMasks));
@@ -336,7 +335,7 @@ uint32_t CPlusOnvif::getTrackOptions(const std::string &strProfileToken, uint32_
                      [&](const _tpl__GetTrackOptionsResponse &stResp) -> uint32_t {
             if (stResp.Options == nullptr) {
                 udwSupported = 0;
-                return kNoTrackOptions;
+                return kErrBadReply;
             }
             udwSupported = stResp.Options->MaximumNumberOfPTZTracks > 0 ? 1 : 0;
             return 0;
@@ -372,7 +371,7 @@ uint32_t CPlusOnvif::createTrack(const std::string &strProfileToken, std::string
                      [&](const _tpl__CreateTrackResponse &stResp) -> uint32_t {
             if (stResp.TrackToken == nullptr) {
                 KLOG_ERR("TrackToken is NULL");
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             strTrackToken = stResp.TrackToken;
             return 0;
@@ -419,7 +418,7 @@ uint32_t CPlusOnvif::startRecordingSearch(const std::string &strSourceToken, con
     const char *pszType = recordEventTypeName(stCond.dwFileType);
     if (pszType == nullptr) {
         KLOG_ERR("Invalid param, dwFileType : %d", static_cast<int32_t>(stCond.dwFileType));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     CSearchWire wire(strSourceToken, stCond.ddwBegin, stCond.ddwEnd);
     wire.filter({pszType}, "And");
@@ -445,7 +444,7 @@ uint32_t CPlusOnvif::startSmartSearch(const std::string &strSourceToken, const S
     if (bMotion) {
         if (stCond.vecCells.empty()) {
             KLOG_ERR("Start smart search failed, url : %s", serviceUrl().c_str());
-            return kOnvifFail;
+            return kErrUnspecified;
         }
         wire.motion(stCond);
     }
@@ -479,7 +478,7 @@ uint32_t CPlusOnvif::GetRecordingSearchResults(const std::string &strSearchToken
                 const tplt__FindRecordingResultList *pList = stResp.ResultList;
                 if (pList == nullptr) {
                     KLOG_ERR("Get Recoring Results fail.");
-                    return kOnvifFail;
+                    return kErrUnspecified;
                 }
                 stPage.enState = pList->SearchState;
                 const int iCount = pList->Result != nullptr ? pList->__sizeResult : 0;
@@ -573,12 +572,12 @@ uint32_t CPlusOnvif::setVideoEncoderCfg(const std::string &strConfigToken, const
     const std::string &strUrl = serviceUrl();
     if (strUrl.empty()) {
         KLOG_ERR("No Support.");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     struct soap *pSoap = newSoapContext(onvifPlusNamespaces(), ONVIF_HERE);
     CSoapGuard guard(pSoap);
     if (pSoap == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     OnvifCallSite site = ONVIF_HERE;
     site.dwFailLevel = LOG_LEVEL_WAR;
@@ -671,7 +670,7 @@ uint32_t CPlusOnvif::getChlAlarmOutputCfgs(const std::string &strSourceToken, Al
                      [&](const _tpl__GetRelayOutputsResponse &stResp) -> uint32_t {
             if (stResp.RelayOutputs == nullptr || stResp.__sizeRelayOutputs <= 0) {
                 KLOG_ERR("RelayOutputs plus is null");
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             const uint32_t udwCount =
                 std::min(static_cast<uint32_t>(stResp.__sizeRelayOutputs), static_cast<uint32_t>(KORVAL_MAX_ALARM_OUTPUT_NUM));

@@ -219,7 +219,7 @@ uint32_t CPTZOnvif::getPTZNode(const std::string &strNodeToken, OnvifPtzNodeInfo
             const tt__PTZNode *pNode = stResp.PTZNode;
             if (pNode == nullptr) {
                 KLOG_ERR("PTZNode is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             if (pNode->token != nullptr) {
                 stNode.strToken = pNode->token;
@@ -251,10 +251,10 @@ uint32_t CPTZOnvif::getPTZConfigOptions(const std::string &strConfigToken, Onvif
             const tt__PTZConfigurationOptions *pIn = stResp.PTZConfigurationOptions;
             if (pIn == nullptr) {
                 KLOG_ERR("PTZ cfg Options is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             if (pIn->Spaces != nullptr && hasNoSpace(*pIn->Spaces)) {
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             if (pIn->Spaces != nullptr) {
                 stOptions.udwSupported = 1;
@@ -315,7 +315,7 @@ uint32_t CPTZOnvif::getPTZStatus(const std::string &strProfileToken, OnvifPtzSta
             const tt__PTZStatus *pIn = stResp.PTZStatus;
             if (pIn == nullptr) {
                 KLOG_ERR("PTZStatus is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             readVector(pIn->Position, stStatus.stPosition);
             if (pIn->MoveStatus != nullptr && pIn->MoveStatus->PanTilt != nullptr) {
@@ -351,7 +351,7 @@ uint32_t CPTZOnvif::getPTZPresets(const std::string &strProfileToken, OnvifPtzPr
                  "Get PTZ preset fail, errcode : %d, retcode : %d, url : %s",
                  [&](const _tptz__GetPresetsResponse &stResp) -> uint32_t {
             return readList(stResp.Preset, stResp.__sizePreset, kOnvifMaxPresets, stList.udwCount, "Preset",
-                            kOnvifNoPresets, [&](const tt__PTZPreset &stIn, uint32_t i) {
+                            KORVAL_E_FIND_END, [&](const tt__PTZPreset &stIn, uint32_t i) {
                                 OnvifPtzPreset &stOut = stList.astPresets[i];
                                 stOut = OnvifPtzPreset();
                                 if (stIn.Name != nullptr) {
@@ -414,7 +414,7 @@ uint32_t CPTZOnvif::createPTZPresetTour(const std::string &strProfileToken, std:
                  [&](const _tptz__CreatePresetTourResponse &stResp) -> uint32_t {
             if (stResp.PresetTourToken == nullptr) {
                 KLOG_ERR("Response PresetTourToken is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             strTourToken = stResp.PresetTourToken;
             return 0;
@@ -428,7 +428,7 @@ uint32_t CPTZOnvif::getPTZPresetTours(const std::string &strProfileToken, OnvifP
                  "Get all PresetTours fail, errcode : %d, retcode : %d, url : %s",
                  [&](const _tptz__GetPresetToursResponse &stResp) -> uint32_t {
             return readList(stResp.PresetTour, stResp.__sizePresetTour, kOnvifMaxTours, stList.udwCount,
-                            "PresetTours", kOnvifFail,
+                            "PresetTours", kErrUnspecified,
                             [&](const tt__PresetTour &stIn, uint32_t i) { readTour(stIn, stList.astTours[i]); });
         });
 }

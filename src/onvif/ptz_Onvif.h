@@ -125,9 +125,6 @@ struct OnvifPtzTourList {
     OnvifPtzTour astTours[kOnvifMaxTours];
 };
 
-// The answer of a device that lists no preset.
-constexpr uint32_t kOnvifNoPresets = 11;
-
 class CPTZOnvif : public COnvifBase {
 public:
     uint32_t getPTZNode(const std::string &strNodeToken, OnvifPtzNodeInfo &stNode);

@@ -28,7 +28,7 @@ uint32_t CReplayOnvif::getReplayUrl(const std::string &strRecordingToken, uint32
                      [&](const _trp__GetReplayUriResponse &stResp) -> uint32_t {
             if (stResp.Uri == nullptr) {
                 KLOG_ERR("Response replay url is null, url : %s", serviceUrl().c_str());
-                return kOnvifFail;
+                return kErrUnspecified;
             }
             strUri = stResp.Uri;
             return 0;

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/onvif_values.h"
 
@@ -37,7 +37,7 @@ uint32_t takeSearchToken(const char *pszToken, const char *pszMissingText, std::
 {
     if (pszToken == nullptr) {
         KLOG_ERR("%s", pszMissingText);
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     strSearchToken = pszToken;
     return 0;
@@ -88,7 +88,7 @@ uint32_t CSearchOnvif::getRecordingsResult(const std::string &strSearchToken, CR
                 const tt__FindRecordingResultList *pList = stResp.ResultList;
                 if (pList == nullptr) {
                     KLOG_ERR("ResultList is null");
-                    return kErrFindEnd;
+                    return KORVAL_E_FIND_END;
                 }
                 stPage.enState = pList->SearchState;
                 const int iCount = pList->RecordingInformation != nullptr ? pList->__sizeRecordingInformation : 0;
@@ -147,7 +147,7 @@ uint32_t CSearchOnvif::getEventSearchResult(const std::string &strSearchToken, C
                 const tt__FindEventResultList *pList = stResp.ResultList;
                 if (pList == nullptr) {
                     KLOG_ERR("Get event search reault responce is null");
-                    return kErrFindEnd;
+                    return KORVAL_E_FIND_END;
                 }
                 stPage.enState = pList->SearchState;
                 const int iCount = pList->Result != nullptr ? pList->__sizeResult : 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "common/base/korval_errors.h"
 #include "common/bp/log_writer.h"
 #include "onvif/soapH.h"
 #include "src/onvif/OnvifBase.h"
@@ -53,7 +54,7 @@ inline uint32_t pollSearchResults(const OnvifCallSite &site, const OnvifSearchPo
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
                       "Get Recoring Results fail, dwWaitTimes : %d, url : %s", static_cast<int32_t>(udwWaitTimes),
                       strUrl.c_str());
-            return kOnvifFail;
+            return kErrUnspecified;
         }
         if (stPage.udwResults != 0) {
             udwIdlePolls = 0;
@@ -63,7 +64,7 @@ inline uint32_t pollSearchResults(const OnvifCallSite &site, const OnvifSearchPo
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
                       "Search not completed after %d polls without results, url : %s",
                       static_cast<int32_t>(udwIdlePolls - 1), strUrl.c_str());
-            return kOnvifFail;
+            return kErrUnspecified;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(stPolling.udwPauseMs));
     }

@@ -21,7 +21,6 @@ namespace {
 constexpr int kSoapInputMode = SOAP_IO_KEEPALIVE;
 constexpr int kSoapOutputMode = SOAP_XML_INDENT;
 constexpr int kSoapStringMode = SOAP_C_UTFSTRING;
-constexpr uint32_t kFaultUnknown = 114;
 constexpr int kHttpUnauthorized = 401;
 constexpr const char *kHttpUnauthorizedText = "HTTP/1.1 401 Unauthorized";
 constexpr unsigned short kNonceCounterStart = 1;  // the Ovra counter starts there too
@@ -41,13 +40,13 @@ uint32_t CSoapFunc::SoapInit(const struct Namespace *pNamespaces, struct soap *p
 {
     if (pstSoap == nullptr) {
         KLOG_ERR("Invalid param, pstSoap : %p", static_cast<void *>(pstSoap));
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     soap_init2(pstSoap, kSoapInputMode, kSoapOutputMode);
     int iRet = soap_set_namespaces(pstSoap, pNamespaces);
     if (iRet != 0) {
         KLOG_ERR("soap_set_namespaces fail, retcode : %d", iRet);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     int iTimeout = static_cast<int>(soapRevTimeOut().normal());
     pstSoap->recv_timeout = iTimeout;
@@ -82,10 +81,10 @@ uint32_t CSoapFunc::getFaultCode(struct soap *pstSoap)
     }
     const char *pszSubcode = pstSoap->version == 2 && pFault != nullptr ? soap_fault_subcode(pstSoap) : nullptr;
     if (pszSubcode != nullptr && pszSubcode[0] != '\0') {
-        return faultTableCode(pszSubcode, udwCode) ? udwCode : static_cast<uint32_t>(-1);
+        return faultTableCode(pszSubcode, udwCode) ? udwCode : kErrUnspecified;
     }
     // Transport failures (refused, timed out, cut) land here too.
-    return kFaultUnknown;
+    return KORVAL_E_TIMEOUT;
 }
 
 int32_t COnvifFunc::CalcNonce(uint32_t udwSize, char *pszNonce)

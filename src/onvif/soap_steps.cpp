@@ -166,20 +166,20 @@ std::unique_ptr<CHttpTransfer> CSoapSteps::next()
             m_bStarted = true;
             if (m_strUrl.empty()) {
                 LOG_Write(LOG_LEVEL_ERR, m_site.pszFile, m_site.dwLine, m_site.pszFunction, "No Support.");
-                end(kOnvifFail);
+                end(kErrUnspecified);
                 continue;
             }
             m_pSoap = newSoapContext(m_pNamespaces, m_site);
             if (m_pSoap == nullptr) {
-                end(kOnvifFail);
+                end(kErrUnspecified);
                 continue;
             }
             COnvifFunc::CalcNonce(sizeof(m_szNonce), m_szNonce);
             if (m_service.setUsernameTokenDigest(m_pSoap, m_szNonce) != 0) {
                 LOG_Write(LOG_LEVEL_ERR, m_site.pszFile, m_site.dwLine, m_site.pszFunction,
-                          "Set user name token digest fail, retcode : %d, url : %s", static_cast<int32_t>(kOnvifFail),
+                          "Set user name token digest fail, retcode : %d, url : %s", static_cast<int32_t>(kErrUnspecified),
                           m_strUrl.c_str());
-                end(kOnvifFail);
+                end(kErrUnspecified);
                 continue;
             }
         }
@@ -188,13 +188,13 @@ std::unique_ptr<CHttpTransfer> CSoapSteps::next()
             const std::string &strDeviceUrl = m_service.m_strDeviceUrl;
             if (strDeviceUrl.empty()) {
                 LOG_Write(LOG_LEVEL_ERR, m_site.pszFile, m_site.dwLine, m_site.pszFunction, "No Support.");
-                afterClock(kOnvifFail);
+                afterClock(kErrUnspecified);
                 continue;
             }
             m_pClock = newSoapContext(onvifDeviceNamespaces(), m_site);
             m_pClockHold.reset(new (std::nothrow) ClockHold);
             if (m_pClock == nullptr || m_pClockHold == nullptr) {
-                afterClock(kOnvifFail);
+                afterClock(kErrUnspecified);
                 continue;
             }
             ClockHold *pHold = m_pClockHold.get();
@@ -245,7 +245,7 @@ void CSoapSteps::take(int32_t dwRet, std::string &strResult)
     if (dwRet != 0) {
         // Refused, timed out or cut: what gSOAP's own transport reports.
         if (pSoap->error == SOAP_OK) {
-            pSoap->error = dwRet == CHttp::kCouldNotConnect ? SOAP_TCP_ERROR : SOAP_EOF;
+            pSoap->error = dwRet == KORVAL_E_CONNECT_FAILED ? SOAP_TCP_ERROR : SOAP_EOF;
         }
         iRecv = pSoap->error;
     } else {
@@ -264,7 +264,7 @@ void CSoapSteps::take(int32_t dwRet, std::string &strResult)
 
 void CSoapSteps::afterCall(uint32_t udwCode)
 {
-    if (udwCode == kOnvifNotAuthorized && m_enStage == Stage::Call) {
+    if (udwCode == KORVAL_E_AUTH_FAILED && m_enStage == Stage::Call) {
         // Refused: most often the device clock is far from ours. Sign again
         // at the device's own time, once.
         m_enStage = Stage::Clock;
@@ -289,7 +289,7 @@ void CSoapSteps::afterClock(uint32_t udwCode)
             (pTime->TimeZone == nullptr && pTime->UTCDateTime == nullptr && pTime->LocalDateTime == nullptr)) {
             LOG_Write(LOG_LEVEL_ERR, m_site.pszFile, m_site.dwLine, m_site.pszFunction, "Get system time fail,url:%s.",
                       m_service.m_strDeviceUrl.c_str());
-            udwCode = kOnvifFail;
+            udwCode = kErrUnspecified;
         } else {
             udwCode = onvifDeviceUtc(*pTime, ddwDeviceUTC);
         }

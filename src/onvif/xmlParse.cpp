@@ -11,7 +11,7 @@
 
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
 

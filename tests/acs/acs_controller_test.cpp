@@ -85,7 +85,7 @@ TEST_F(AcsControllerTest, DoorsAndAlarmPointsAreControlledAndListed)
     EXPECT_EQ(door.stBaseInfo.dwChlIndex, 1);
     EXPECT_TRUE(KORVAL_FindNextDevChn(lpFind, &door, sizeof(door), 0));
     EXPECT_FALSE(KORVAL_FindNextDevChn(lpFind, &door, sizeof(door), 0));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseDevChn(lpFind));
 
     lpFind = KORVAL_FindDevChnList(lpUserID, 0, KORVAL_CHN_TYPE_ALARMPOINT);
@@ -123,11 +123,11 @@ TEST_F(AcsControllerTest, PersonsAreAddedSearchedReadChangedSignedOutAndDeleted)
     EXPECT_STREQ(base.szCompany, "Acme");
     EXPECT_EQ(base.stScheduleTime.ddwEndTime, 1700003600);
     EXPECT_FALSE(KORVAL_FindNextACSPersonInfo(lpFind, &base));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_NE(logText().find("Find end, list size : 0"), std::string::npos);
     EXPECT_TRUE(KORVAL_FindCloseACSPersonInfo(lpFind));
     EXPECT_FALSE(KORVAL_FindCloseACSPersonInfo(lpFind));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 
     // The picture comes back into the caller's buffer, the room it gave.
     auto person = cleared<ACSPersonInfo>();
@@ -167,7 +167,7 @@ TEST_F(AcsControllerTest, PersonsAreAddedSearchedReadChangedSignedOutAndDeleted)
     EXPECT_EQ(astRows[2].udwResultCode, 60041u);
     // An empty search is the device's 205, and nothing is registered.
     EXPECT_EQ(KORVAL_FindACSPersonList(lpUserID, &cond, &page), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
 }
 
 TEST_F(AcsControllerTest, CardsAreKeptListedBoundAndTheirPasswordReachesTheDeviceEncrypted)
@@ -201,7 +201,7 @@ TEST_F(AcsControllerTest, CardsAreKeptListedBoundAndTheirPasswordReachesTheDevic
     ACSPersonCardInfo other;
     std::memset(&other, 0x5A, sizeof(other));
     EXPECT_FALSE(KORVAL_FindNextACSPersonCard(lpFind, &other));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_EQ(other.udwCardID, 0x5A5A5A5Au);
     EXPECT_TRUE(KORVAL_FindCloseACSCardList(lpFind));
 
@@ -252,7 +252,7 @@ TEST_F(AcsControllerTest, CardsAreKeptListedBoundAndTheirPasswordReachesTheDevic
     IDList unbind = {1, audwIDs};
     ASSERT_TRUE(KORVAL_UnBindACSPersonCard(lpUserID, ids[1], &unbind));
     EXPECT_EQ(KORVAL_FindACSPersonCardList(lpUserID, ids[1]), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
 
     UINT32 audwDel[2] = {astRows[0].udwID, 999};
     IDList del = {2, audwDel};
@@ -301,7 +301,7 @@ TEST_F(AcsControllerTest, AnOnvifDeviceAnswersNotSupported)
     };
     for (const auto &call : calls) {
         EXPECT_FALSE(call.second()) << call.first;
-        EXPECT_EQ(KORVAL_GetLastError(), 203u) << call.first;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED) << call.first;
     }
     EXPECT_EQ(sent(), "");
     ns_Velkit::CVudAdaice *pErased = ns_Velkit::s_pSingleObj->eraseDevice(lpOnvif);

@@ -202,9 +202,9 @@ TEST_F(AcsScripted, LocksAndGroupPersonsSendTheirBodies)
     addList.pstPersonList = nullptr;
     delList.pudwIDs = nullptr;
     EXPECT_FALSE(KORVAL_AddPersonPermission(lpUserID, 3, &addList));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_DeletePersonPermission(lpUserID, 3, &delList));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 }
 
@@ -381,7 +381,7 @@ TEST_F(AcsScripted, AnOnvifSessionReachesTheHubFamiliesOnly)
         reply("{}", 60041);
         EXPECT_FALSE(exports[i].call(pOnvif, calls));
         if (i < kOvraOnly) {
-            EXPECT_EQ(KORVAL_GetLastError(), 203u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
             EXPECT_EQ(sent(), "");
         } else {
             EXPECT_EQ(KORVAL_GetLastError(), 60041u);

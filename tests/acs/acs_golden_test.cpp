@@ -169,14 +169,14 @@ TEST_F(AcsGolden, PointerChecksComeBeforeTheDeviceLookup)
     ACSPersonCardList cards = {0, nullptr};
     void *lpUnknown = reinterpret_cast<void *>(0x1234);
     EXPECT_FALSE(KORVAL_BindACSPersonCard(lpUnknown, 1, &cards, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_DoorCtrl(lpUnknown, 1, 1));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_FALSE(KORVAL_FindNextACSCard(nullptr, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     auto card = cleared<ACSCardInfo>();
     EXPECT_FALSE(KORVAL_FindNextACSCard(lpUnknown, card.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_EQ(sent(), "");
 }
 

@@ -62,7 +62,7 @@ size_t drain(LPVOID h, Family f)
         }
         EXPECT_TRUE(KORVAL_FindCloseAttendanceRecordList(h));
     }
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     return n;
 }
 
@@ -142,7 +142,7 @@ TEST_F(AcsScripted, SearchBodiesCutTheirConditionsAndNameAlarmTypes)
             reply("{}");
             EXPECT_EQ(findFamily(lpUserID, f, cond.get(), &result), nullptr);
             if (c.infos < 0) {
-                EXPECT_EQ(KORVAL_GetLastError(), 101u);
+                EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NULL_OBJECT);
                 EXPECT_EQ(sent(), "");
                 const std::string strLog = logText();
                 EXPECT_NE(strLog.find(f == Family::Visit ? "fail,enType is invaild,retcode: 102 \n"
@@ -150,7 +150,7 @@ TEST_F(AcsScripted, SearchBodiesCutTheirConditionsAndNameAlarmTypes)
                           std::string::npos);
                 continue;
             }
-            EXPECT_EQ(KORVAL_GetLastError(), 205u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
             cJSON *pBody = sentBody();
             const char *pszKey = f == Family::Records ? "QueryInfoList" : "QueryInfos";
             EXPECT_EQ(keysOf(pBody), f == Family::Records ? std::string("Num,Limit,Offset,QueryInfoList")

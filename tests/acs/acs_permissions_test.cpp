@@ -123,7 +123,7 @@ TEST_F(AcsController, PermissionGroupsKeepTheirPersonsAndDoors)
     EXPECT_STREQ(walked.szPermissionName, "Visitors");
     EXPECT_EQ(walked.dwPersonNum, 0);
     EXPECT_FALSE(KORVAL_FindNextACSPermissionGroupInfo(h, &walked));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseACSPermissionGroupList(h));
 
     BatchResultInfo ids[2] = {};
@@ -204,7 +204,7 @@ TEST_F(AcsController, PersonPermissionsAndTheBlackListAreKept)
     EXPECT_TRUE(KORVAL_DeleteACSPersonBlackList(lpUserID, &idList));
     cond.udwOffset = 0;
     EXPECT_EQ(KORVAL_FindACSPersonBlackList(lpUserID, &cond, &page), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
 }
 
 // ---- scripted replies
@@ -245,9 +245,9 @@ TEST_F(AcsScripted, PersonPermissionsFillNoMoreThanTheRoomAndTheReply)
     ACSPermissionInfo noArray{};
     noArray.udwNums = 2;
     EXPECT_FALSE(KORVAL_GetACSPersonPermission(lpUserID, 9, &noArray));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_SetACSPersonPermission(lpUserID, 9, &noArray));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 
     PermGroupBaseInfo group{};
@@ -364,7 +364,7 @@ TEST_F(GroupWalk, ListsTooSmallKeepTheGroup)
         EXPECT_EQ(persons[3].udwID, 0xABu);
         EXPECT_EQ(doors[2].udwID, 0xABu);
         if (!c.ok) {
-            EXPECT_EQ(KORVAL_GetLastError(), 130u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
             EXPECT_EQ(st.udwPermissionID, 0u) << "nothing but the counts written";
             st.pstPersonList = persons;
             st.pstDoorList = doors;
@@ -400,10 +400,10 @@ TEST_F(GroupWalk, ClosingFreesWhatIsLeftAndOtherFamiliesAreRefused)
     EXPECT_GT(MEM_LiveCount(), udwLive);
     BlackListInfo entry{};
     EXPECT_FALSE(KORVAL_FindNextACSPersonBlackListInfo(h, &entry));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     ACSAttendanceLogInfo log{};
     EXPECT_FALSE(KORVAL_FindNextACSAttendanceLog(h, &log));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_NE(logText().find("This handle not exist, find handle : "), std::string::npos);
     PermissionGroupInfo st = groupOf("", nullptr, 0, nullptr, 0);
     ASSERT_TRUE(KORVAL_FindNextACSPermissionGroupInfo(h, &st)) << "the other families took nothing";
@@ -411,7 +411,7 @@ TEST_F(GroupWalk, ClosingFreesWhatIsLeftAndOtherFamiliesAreRefused)
     EXPECT_TRUE(KORVAL_FindCloseACSPermissionGroupList(h));
     EXPECT_EQ(MEM_LiveCount(), udwLive);
     EXPECT_FALSE(KORVAL_FindCloseACSPermissionGroupList(h));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 
     // A logout frees the arrays of the lists still open.
     find();
@@ -439,7 +439,7 @@ TEST_F(AcsScripted, GroupBodiesAndDeletes)
     EXPECT_EQ(sent(), "PUT /OVRA/V1.0/PACS/PermissionGroup/12 " + strGroup);
     group.pstDoorList = nullptr;
     EXPECT_FALSE(KORVAL_AddACSPersonPermissionGroup(lpUserID, &group, &udwID));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     group.dwDoorNum = -2;
     EXPECT_TRUE(KORVAL_ModifyACSPersonPermissionGroup(lpUserID, &group));
     EXPECT_NE(sent().find("\"DoorNum\":0,\"DoorList\":[]"), std::string::npos);
@@ -477,11 +477,11 @@ TEST_F(AcsScripted, GroupBodiesAndDeletes)
     BatchCtrlInfo noIDs = {1, nullptr};
     PermGroupDelResultList results = {0, 0, nullptr};
     EXPECT_FALSE(KORVAL_DeleteACSPersonPermissionGroup(lpUserID, &noIDs, &results));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     BatchResultInfo id = {};
     BatchCtrlInfo oneID = {1, &id};
     EXPECT_FALSE(KORVAL_DeleteACSPersonPermissionGroup(lpUserID, &oneID, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 }
 
@@ -506,7 +506,7 @@ TEST_F(AcsScripted, BlackListBodiesAndPaths)
                           "; DELETE /OVRA/V1.0/PACS/Person/BlackList {\"Num\":2,\"IDList\":[3,-1]}");
     idList.pstResult = nullptr;
     EXPECT_FALSE(KORVAL_DeleteACSPersonBlackList(lpUserID, &idList));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 
     reply(R"({"Total":5,"Offset":4,"Num":9,"BlackListList":[{"ID":8,"IdentificationInfo":{"Type":1,"Number":"X"}}]})");
@@ -523,7 +523,7 @@ TEST_F(AcsScripted, BlackListBodiesAndPaths)
     for (const char *pszData : {R"({"Total":0,"Num":1,"BlackListList":[{}]})", R"({"Total":1,"Num":1})"}) {
         reply(pszData);
         EXPECT_EQ(KORVAL_FindACSPersonBlackList(lpUserID, &cond, &page), nullptr) << pszData;
-        EXPECT_EQ(KORVAL_GetLastError(), 205u) << pszData;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE) << pszData;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "KorvalSDK.h"
 #include "acs/acs_scripted.h"
+#include "common/base/korval_errors.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(CustomAlarms, AddWritesTheDevicesIDOnlyWhenItAnswersOne)
     // Without room for the ID nothing is sent.
     reply(R"({"ID":17})");
     EXPECT_FALSE(KORVAL_AddCustomAlarm(lpUserID, &st, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_NE(logText().find("Invalid param, pudwAlarmID : "), std::string::npos);
     EXPECT_EQ(sent(), "");
 }
@@ -167,7 +168,7 @@ TEST_F(CustomAlarms, TheWalkHandsOutEachAlarmWithOnlyItsOwnFields)
     EXPECT_EQ(st.udwID, 3u);
     EXPECT_STREQ(st.szAlarmType, "");
     EXPECT_FALSE(KORVAL_FindNextCustomAlarmInfo(h, &st));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseCustomAlarmInfo(h));
 
     const struct {
@@ -185,12 +186,12 @@ TEST_F(CustomAlarms, TheWalkHandsOutEachAlarmWithOnlyItsOwnFields)
         h = KORVAL_FindCustomAlarmList(lpUserID);
         ASSERT_EQ(h != nullptr, r.bHandle);
         if (h == nullptr) {
-            EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(-1));
+            EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
             EXPECT_NE(logText().find("CustomAlarmInfoList Data Info parse fail"), std::string::npos);
             continue;
         }
         EXPECT_FALSE(KORVAL_FindNextCustomAlarmInfo(h, &st));
-        EXPECT_EQ(KORVAL_GetLastError(), 205u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
         EXPECT_TRUE(KORVAL_FindCloseCustomAlarmInfo(h));
     }
 }
@@ -210,7 +211,7 @@ TEST_F(PacsCapability, CaptureCapabilityIsReadIntoTheFirstField)
     ASSERT_TRUE(KORVAL_GetDeviceCapability(lpUserID, 0, 15, &st, 132, &udwBytes));
     EXPECT_EQ(st.udwSupportCaptureMode, 3u);
     EXPECT_FALSE(KORVAL_GetDeviceCapability(lpUserID, 0, 15, &st, 131, &udwBytes));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "GET /OVRA/V1.0/PACS/Capabilities");  // only the one before
 }
 
@@ -309,7 +310,7 @@ TEST_F(PacsCapability, TheCatalogueRefusesMissingArraysAndSmallBuffers)
         c.cap.pstDeviceCapList = nullptr;
         reply(kCatalogue);
         EXPECT_FALSE(KORVAL_GetDeviceCapability(lpUserID, 0, 24, &c.cap, sizeof(c.cap), &udwBytes));
-        EXPECT_EQ(KORVAL_GetLastError(), 101u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NULL_OBJECT);
     }
     {
         Catalogue c;
@@ -318,7 +319,7 @@ TEST_F(PacsCapability, TheCatalogueRefusesMissingArraysAndSmallBuffers)
         c.types[1].pstManufacList = nullptr;
         reply(kCatalogue);
         EXPECT_FALSE(KORVAL_GetDeviceCapability(lpUserID, 0, 24, &c.cap, sizeof(c.cap), &udwBytes));
-        EXPECT_EQ(KORVAL_GetLastError(), 101u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NULL_OBJECT);
         EXPECT_NE(logText().find("pstManuTypeList[1].pstManufacList is null."), std::string::npos);
     }
     {
@@ -337,7 +338,7 @@ TEST_F(PacsCapability, TheCatalogueRefusesMissingArraysAndSmallBuffers)
     Catalogue c;
     reply(kCatalogue);
     EXPECT_FALSE(KORVAL_GetDeviceCapability(lpUserID, 0, 24, &c.cap, 519, &udwBytes));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 }
 

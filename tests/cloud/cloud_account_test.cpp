@@ -14,6 +14,7 @@
 #include "support/cloud_fixture.h"
 #include "support/cloud_texts.h"
 #include "support/temp_dir.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 using korval_test::CloudLoginTest;
@@ -84,7 +85,7 @@ TEST(CloudAccountNoContext, ExportsAnswerNothingBeforeInit)
     EXPECT_EQ(KORVAL_FindNextCloudDevInfoEx(account(), &stInfo), FALSE);
     EXPECT_EQ(KORVAL_FindCloseCloudDevListEx(account()), FALSE);
     EXPECT_EQ(KORVAL_LoginCloudDevice_V30(account(), nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);  // no context: the context's code, no error stored
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);  // no context: the context's code, no error stored
     EXPECT_TRUE(SKYRELAY_JournalForTesting().vecLogins.empty());
 }
 
@@ -132,7 +133,7 @@ TEST_F(CloudAccountTest, EachLoginFormHandsItsRecordToTheCloudAndRegistersTheHan
     EXPECT_EQ(after.vecLogouts, std::vector<SkyrelayHandle>{kAccount});
     EXPECT_FALSE(s_pSingleObj->findCloudLogin(account()));
     EXPECT_EQ(KORVAL_Logout(account()), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(CloudAccountTest, TextsAreCutOneShortOfTheirFields)
@@ -190,11 +191,11 @@ TEST_F(CloudAccountTest, FailedLoginsAndTheirCodes)
 
     // Null texts are refused in order; empty ones go to the cloud.
     EXPECT_EQ(KORVAL_LoginCloud(nullptr, "acct", "pw"), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_LoginCloudEx("cloud.test", "acct", nullptr, 0), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_LoginCloud_V30(nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     const size_t udwBefore = SKYRELAY_JournalForTesting().vecLogins.size();
     EXPECT_EQ(KORVAL_LoginCloud("", "", ""), nullptr);
     EXPECT_EQ(SKYRELAY_JournalForTesting().vecLogins.size(), udwBefore + 1);
@@ -206,16 +207,16 @@ TEST_F(CloudAccountTest, WithoutACloudEveryCallFailsAsUnreachable)
     SKYRELAY_InstallScriptForTesting(nullptr);
     CloudDevInfo stInfo{};
     EXPECT_EQ(KORVAL_LoginCloud("cloud.test", "acct", "s3cret!"), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_FindCloudDevListEx(account()), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_GetCloudDevByName_V30(account(), "Yard", &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_DeleteCloudDevice(account(), "dev-a"), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
 }
 
 TEST_F(CloudAccountTest, TwoAccountsEachEndedByItsOwnLogout)
@@ -283,7 +284,7 @@ TEST_F(CloudAccountTest, BothWalksGiveEveryDeviceThenTheEndCode)
         s_pSingleObj->setLastError(0);
         stInfo = marked();
         EXPECT_EQ(w.next(w.lpList, &stInfo), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 20013u);
+        EXPECT_EQ(KORVAL_GetLastError(), kErrCloudListEnd);
         EXPECT_EQ(static_cast<unsigned char>(stInfo.szIPAddr[0]), 0xA5u);  // untouched
         EXPECT_EQ(w.close(w.lpList), TRUE);
     }
@@ -291,7 +292,7 @@ TEST_F(CloudAccountTest, BothWalksGiveEveryDeviceThenTheEndCode)
     LPVOID lpList = KORVAL_FindCloudDevListEx(account());
     CloudDevInfo stInfo{};
     EXPECT_EQ(KORVAL_FindNextCloudDevInfo_V30(lpList, &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20013u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudListEnd);
     EXPECT_EQ(KORVAL_FindCloseCloudDevListEx(lpList), TRUE);
     EXPECT_EQ(KORVAL_FindCloseCloudDevListEx(lpList), FALSE);
 
@@ -337,7 +338,7 @@ TEST_F(CloudAccountTest, TextThatDoesNotFitStopsTheCopyWith12)
                 LPVOID lpList = KORVAL_FindCloudDevListEx(account());
                 bRet = KORVAL_FindNextCloudDevInfoEx(lpList, &stInfo);
                 if (!c.bFits) {
-                    EXPECT_EQ(KORVAL_GetLastError(), 12u);
+                    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_ARRAY_TOO_SMALL);
                     // The device is not offered again: the next one follows.
                     CloudDevInfo stNext{};
                     EXPECT_EQ(KORVAL_FindNextCloudDevInfoEx(lpList, &stNext), TRUE);
@@ -382,9 +383,9 @@ TEST_F(CloudAccountTest, LookupsByRegisterCodeAndByName)
     install();
     stInfo = marked();
     EXPECT_EQ(KORVAL_GetCloudDevByRegCode_V30(account(), "REG-Z", &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
     EXPECT_EQ(KORVAL_GetCloudDevByName_V30(account(), "Nowhere", &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
     EXPECT_EQ(static_cast<unsigned char>(stInfo.szIPAddr[0]), 0xA5u);
 }
 
@@ -408,7 +409,7 @@ TEST_F(CloudAccountTest, AddRenameAndDeleteChangeTheAccountsList)
     // The register code is listed now: a second addition fails and leaves the record.
     std::memset(&stBase, 0xA5, sizeof(stBase));
     EXPECT_EQ(KORVAL_AddCloudDevice(account(), "REG-C", "Again", &stBase), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
     EXPECT_EQ(static_cast<unsigned char>(stBase.szBaseInfo1[0]), 0xA5u);
 
     EXPECT_EQ(KORVAL_ModifyCloudDevName(account(), "dev-a", "Back door"), TRUE);
@@ -423,7 +424,7 @@ TEST_F(CloudAccountTest, AddRenameAndDeleteChangeTheAccountsList)
     EXPECT_EQ(KORVAL_DeleteBatchCloudDevice(account(), &stBatch), TRUE);
     LPVOID lpList = KORVAL_FindCloudDevListEx(account());
     EXPECT_EQ(KORVAL_FindNextCloudDevInfoEx(lpList, &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20013u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudListEnd);
     KORVAL_FindCloseCloudDevListEx(lpList);
 
     const CloudJournal journal = SKYRELAY_JournalForTesting();
@@ -480,7 +481,7 @@ TEST_F(CloudAccountTest, RefusedCallsStoreTheMappedCloudCode)
     }
     // A handle the cloud never gave is judged by the cloud: unreachable here.
     EXPECT_EQ(KORVAL_FindCloudDevListEx(reinterpret_cast<LPVOID>(0x9999)), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
 }
 
 TEST_F(CloudAccountTest, NullArgumentsAreRefusedBeforeTheCloudIsAsked)
@@ -509,7 +510,7 @@ TEST_F(CloudAccountTest, NullArgumentsAreRefusedBeforeTheCloudIsAsked)
     for (const auto &c : calls) {
         s_pSingleObj->setLastError(0);
         EXPECT_FALSE(c.call()) << c.pszCall;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << c.pszCall;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << c.pszCall;
     }
     const CloudJournal journal = SKYRELAY_JournalForTesting();
     EXPECT_TRUE(journal.vecRenames.empty());
@@ -527,10 +528,10 @@ TEST_F(CloudAccountTest, NatTypeOfADomain)
     EXPECT_EQ(udwType, 3u);
     // The cloud's own code is not asked for.
     EXPECT_EQ(KORVAL_GetNATType("elsewhere.test", &udwType), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20014u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrNatType);
     SKYRELAY_InstallScriptForTesting(nullptr);
     EXPECT_EQ(KORVAL_GetNATType("nat.test", &udwType), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20014u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrNatType);
 }
 
 }  // namespace

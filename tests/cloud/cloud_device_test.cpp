@@ -16,6 +16,7 @@
 #include "src/core/sigleObject.h"
 #include "support/cloud_fixture.h"
 #include "support/temp_dir.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 using korval_test::CloudLoginTest;
@@ -198,7 +199,7 @@ TEST_F(CloudDeviceTest, FailedLoginStores111AndLogsTheReason)
         s_pSingleObj->setLastError(0);
         const CloudInfo stCloud = cloudInfo("cam", 2);
         EXPECT_EQ(KORVAL_LoginCloudDevice_V30(account(), &stCloud), nullptr);
-        EXPECT_EQ(KORVAL_GetLastError(), 111u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_UPLOAD_TOO_LARGE);
         const std::string strLog = korval_test::readFile(dir.file("test.log"));
         EXPECT_NE(strLog.find("login cloud device failed, , user id : 0x5100, Device user name : cam, " +
                               std::string(c.pszReason)),
@@ -211,9 +212,9 @@ TEST_F(CloudDeviceTest, FailedLoginStores111AndLogsTheReason)
     LOG_ResetForTesting();
 
     EXPECT_EQ(KORVAL_LoginCloudDevice_V30(nullptr, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_LoginCloudDevice_V30(account(), nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(CloudDeviceTest, RemoteWebAddressCarriesTheConnectionEncoded)
@@ -256,7 +257,7 @@ TEST_F(CloudDeviceTest, RemoteWebAddressCarriesTheConnectionEncoded)
         if (s.bOk) {
             EXPECT_EQ(std::string(szUrl), strUrl);
         } else {
-            EXPECT_EQ(KORVAL_GetLastError(), 18u);
+            EXPECT_EQ(KORVAL_GetLastError(), kErrBufferTooSmall);
             EXPECT_EQ(szUrl[0], 'x');
         }
     }
@@ -275,15 +276,15 @@ TEST_F(CloudDeviceTest, RemoteWebAddressNeedsALoginUnderThatHandle)
     INT32 dwLen = sizeof(szUrl);
     // Nothing logged in through this handle yet.
     EXPECT_EQ(KORVAL_GetCloudDevRemoteUrl(account(), "cam", &dwLen, szUrl), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
 
     const CloudInfo stCloud = cloudInfo("cam", 2);
     ASSERT_NE(KORVAL_LoginCloudDevice_V30(account(), &stCloud), nullptr);
     EXPECT_EQ(KORVAL_GetCloudDevRemoteUrl(reinterpret_cast<LPVOID>(0x6000), "cam", &dwLen, szUrl), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_GetCloudDevRemoteUrl(account(), "ca", &dwLen, szUrl), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
 
     // The cloud no longer knows the device: its code.
     m_script.vecAccounts[0].vecDevices.clear();
@@ -291,11 +292,11 @@ TEST_F(CloudDeviceTest, RemoteWebAddressNeedsALoginUnderThatHandle)
     install();
     dwLen = sizeof(szUrl);
     EXPECT_EQ(KORVAL_GetCloudDevRemoteUrl(account(), "cam", &dwLen, szUrl), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
     EXPECT_EQ(dwLen, static_cast<INT32>(sizeof(szUrl)));
 
     EXPECT_EQ(KORVAL_GetCloudDevRemoteUrl(account(), "cam", nullptr, szUrl), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(CloudDeviceTest, SessionsNotOpenedThroughTheCloud)
@@ -323,7 +324,7 @@ TEST_F(CloudDeviceTest, SessionsNotOpenedThroughTheCloud)
     EXPECT_EQ(szUrl[10], 'x');
     std::memset(szUrl, 'x', sizeof(szUrl));
     EXPECT_EQ(KORVAL_GetCloudDevUrl(lpDirect, 0, szUrl), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(szUrl[0], 'x');
 
     // An ONVIF session has no device URL, but reports its login record.
@@ -331,7 +332,7 @@ TEST_F(CloudDeviceTest, SessionsNotOpenedThroughTheCloud)
     ASSERT_NE(pOnvif, nullptr);
     s_pSingleObj->addDevice(pOnvif);
     EXPECT_EQ(KORVAL_GetCloudDevUrl(pOnvif, sizeof(szUrl), szUrl), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     CloudDevNatInfo stNat;
     EXPECT_EQ(KORVAL_GetCloudDevLoginInfo(pOnvif, &stNat), TRUE);
     EXPECT_STREQ(stNat.szIPAddr, "");
@@ -347,7 +348,7 @@ TEST_F(CloudDeviceTest, SessionsNotOpenedThroughTheCloud)
     for (const auto &u : unknown) {
         EXPECT_EQ(u.bRet, FALSE) << u.pszCall;
     }
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(CloudDeviceTest, VersionThroughTheFirstReachableConnection)
@@ -389,7 +390,7 @@ TEST_F(CloudDeviceTest, VersionThroughTheFirstReachableConnection)
     // A device the cloud does not know: the cloud's code.
     const CloudInfo stUnknown = cloudInfo("nobody", 0);
     EXPECT_EQ(KORVAL_GetVMSVersionInfoByCloud(account(), &stUnknown, &stVersion), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "src/core/p2pLogin_thread.h"
 #include "src/core/sigleObject.h"
 #include "support/cloud_fixture.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 using korval_test::CloudLoginTest;
@@ -47,7 +48,7 @@ TEST_F(CloudLoginTest, ModeOutsideTheTableFailsWithoutAnError)
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 77u);
     EXPECT_EQ(KORVAL_LoginV2(nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(CloudLoginTest, MissingCloudFieldsAreRefused)
@@ -62,12 +63,12 @@ TEST_F(CloudLoginTest, MissingCloudFieldsAreRefused)
         stInfo.lpUserID = nullptr;
         s_pSingleObj->setLastError(0);
         EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr) << "mode " << udwMode;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << "mode " << udwMode;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << "mode " << udwMode;
         stInfo.lpUserID = reinterpret_cast<LPVOID>(korval_test::kCloudHandle);
         stInfo.pstCloudInfo = nullptr;
         s_pSingleObj->setLastError(0);
         EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr) << "mode " << udwMode;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << "mode " << udwMode;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << "mode " << udwMode;
     }
     // The register code is checked before anything else.
     LoginInfoV2 stInfo = cloudRecord(4, stCloud, "cam", "pw", 2);
@@ -75,7 +76,7 @@ TEST_F(CloudLoginTest, MissingCloudFieldsAreRefused)
     std::strcpy(stInfo.szUserName, "admin");
     std::strcpy(stInfo.szPassword, "pw");
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwConnects, 0u);
 }
 
@@ -86,7 +87,7 @@ TEST_F(CloudLoginTest, LookupFailureReportsTheMappedCloudCode)
     CloudInfo stCloud;
     LoginInfoV2 stInfo = cloudRecord(3, stCloud, "nobody", "pw", 2);
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
     EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 0u);
 }
 
@@ -100,7 +101,7 @@ TEST_F(CloudLoginTest, OfflineDeviceIsRefusedBeforeAnyConnection)
     for (UINT32 udwConnectMode : {0u, 1u, 2u, 3u}) {
         LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "pw", udwConnectMode);
         EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-        EXPECT_EQ(KORVAL_GetLastError(), 11600u) << "connect mode " << udwConnectMode;
+        EXPECT_EQ(KORVAL_GetLastError(), kErrDeviceOffline) << "connect mode " << udwConnectMode;
     }
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwConnects, 0u);
 }
@@ -115,7 +116,7 @@ TEST_F(CloudLoginTest, NoPasswordAndNoDynamicPasswordType)
     CloudInfo stCloud;
     LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "", 2);
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 113u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrNotProvided);
 
     // A password alone passes the check.
     stInfo = cloudRecord(3, stCloud, "cam", "pw", 2);
@@ -156,7 +157,7 @@ TEST_F(CloudLoginTest, RaceWithoutConnectionsFailsWithCouldNotConnect)
     CloudInfo stCloud;
     LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "pw", 1);
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);  // race workers report 200, not the cloud's code
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);  // race workers report 200, not the cloud's code
     EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 0u);
 }
 
@@ -187,7 +188,7 @@ TEST_F(CloudLoginTest, DeviceNotOnOurNetworkWithoutMappedPortIsNotTriedDirectly)
     CloudInfo stCloud;
     LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "pw", 0);
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
 }
 
 // The first manager to wait for starts the reaper.

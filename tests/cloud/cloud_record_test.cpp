@@ -26,6 +26,7 @@
 #include "support/cloud_fixture.h"
 #include "support/cloud_texts.h"
 #include "support/temp_dir.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 using korval_test::CloudLoginTest;
@@ -103,7 +104,7 @@ TEST_F(CloudRecordTest, DirectSearchSendsOnlyTheChannelTimesAndText)
     EXPECT_EQ(stBlock.dEndTime, 40.5);
     stBlock = {-1, -1};
     EXPECT_EQ(KORVAL_FindNextCloudVideoTime(lpList, &stBlock), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20038u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudVideoTime);
     EXPECT_EQ(stBlock.dBeginTime, -1);
     const std::string strHandle = handleText(lpList);
     EXPECT_TRUE(logged("Find next cloud video time failed, find handle : " + strHandle));
@@ -229,7 +230,7 @@ TEST_F(CloudRecordTest, NullArgumentsAreRefusedBeforeTheCloudIsAsked)
     for (const auto &c : calls) {
         s_pSingleObj->setLastError(0);
         EXPECT_FALSE(c.call()) << c.pszCall;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << c.pszCall;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << c.pszCall;
     }
     const CloudJournal journal = SKYRELAY_JournalForTesting();
     EXPECT_TRUE(journal.vecRecordingRequests.empty());
@@ -253,7 +254,7 @@ TEST_F(CloudRecordTest, ScriptedStunAnswerAndItsRefusal)
     m_script.strOwnPublicIP.clear();
     install();
     EXPECT_EQ(KORVAL_GetNatIPAddr(account(), "stun.test", szIP, &udwPort), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u) << "cloud code 8, mapped";
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED) << "cloud code 8, mapped";
     const std::string strHandle = handleText(account());
     EXPECT_TRUE(logged("get nat ip addr fail, userID : " + strHandle));
 }
@@ -404,7 +405,7 @@ TEST_F(StunTest, MappedAddressFromOurOwnResponder)
             EXPECT_EQ(udwPort, c.udwPort);
             EXPECT_EQ(responder.requests(), 1u);
         } else {
-            EXPECT_EQ(KORVAL_GetLastError(), 200u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
             EXPECT_EQ(udwPort, 77u);
             EXPECT_EQ(static_cast<unsigned char>(szIP[0]), 0x7Fu);
             EXPECT_EQ(responder.requests(), 3u) << "asked again before giving up";
@@ -429,7 +430,7 @@ TEST_F(StunTest, NoServerOrNoAddressFailsAsUnreachable)
                                          std::string("127.0.0.1:port"), std::string(":3478")}) {
         s_pSingleObj->setLastError(0);
         EXPECT_EQ(KORVAL_GetNatIPAddr(account(), strServer.c_str(), szIP, &udwPort), FALSE) << strServer;
-        EXPECT_EQ(KORVAL_GetLastError(), 200u) << strServer;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED) << strServer;
     }
 }
 

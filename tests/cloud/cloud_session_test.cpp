@@ -14,6 +14,7 @@
 #include "src/core/login_manager.h"
 #include "src/core/sigleObject.h"
 #include "support/cloud_fixture.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 using korval_test::CloudLoginTest;
@@ -170,7 +171,7 @@ TEST_F(CloudSessionTest, RefusedDeviceLoginClosesTheConnection)
     CloudInfo stCloud;
     LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "wrong", 2);
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
     CloudJournal journal = SKYRELAY_JournalForTesting();
     EXPECT_EQ(journal.udwConnects, 1u);
     EXPECT_EQ(journal.udwOpenConnections, 0u);
@@ -207,7 +208,7 @@ TEST_F(CloudSessionTest, DynamicPasswordWithoutServerTimeTriesNoLogin)
     CloudInfo stCloud;
     LoginInfoV2 stInfo = cloudRecord(1, stCloud, "cam", "", 2);
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
     EXPECT_EQ(m_device.sessions() + m_device.refusals(), 0u);
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwOpenConnections, 0u);
 }

@@ -16,6 +16,7 @@
 #include "support/cloud_fixture.h"
 #include "support/cloud_texts.h"
 #include "support/temp_dir.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 using korval_test::CloudLoginTest;
@@ -108,7 +109,7 @@ TEST_F(CloudShareTest, ShareRecordsWalkToTheirOwnEndCode)
 
     st = korval_test::markedRecord<ShareRecord>();
     EXPECT_EQ(KORVAL_FindNextShareRecordInfo(lpList, &st), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20031u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrShareRecordEnd);
     EXPECT_EQ(st.udwInfo1, kMark);
     EXPECT_TRUE(logged("find next share record info fail, find handler : " + handleText(lpList)));
 
@@ -205,7 +206,7 @@ TEST_F(CloudShareTest, DeviceTextWithoutTerminatorGives12AndKeepsWhatWasWritten)
             EXPECT_EQ(std::strlen(st.szInfo), c.udwInfoLen);
             EXPECT_EQ(std::string(vecEntries[1].szTarget), std::string(259, 'e'));
         } else {
-            EXPECT_EQ(KORVAL_GetLastError(), 12u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_ARRAY_TOO_SMALL);
             EXPECT_EQ(log().size(), udwLogBefore) << "no log line";
             EXPECT_EQ(st.dwEntryNum, 4) << "the count is not touched";
             if (c.udwNameLen == 260) {
@@ -231,7 +232,7 @@ TEST_F(CloudShareTest, SharedDevicesEndWith20013AndTheLookupReportsTheCloud)
     DevShare st{};
     ASSERT_EQ(KORVAL_FindNextCloudDevShareInfo(lpList, &st), TRUE);
     EXPECT_EQ(KORVAL_FindNextCloudDevShareInfo(lpList, &st), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20013u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudListEnd);
     EXPECT_TRUE(logged("Failed, find handle : " + handleText(lpList)));
     KORVAL_FindCloseCloudDevShareList(lpList);
 
@@ -248,9 +249,9 @@ TEST_F(CloudShareTest, SharedDevicesEndWith20013AndTheLookupReportsTheCloud)
     st.dwEntryNum = 2;
     st.pstEntries = nullptr;
     EXPECT_EQ(KORVAL_FindNextCloudDevShareInfo(lpList, &st), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_GetShareDevInfoByName(account(), "dev-a", &st), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     st.dwEntryNum = 0;
     EXPECT_EQ(KORVAL_FindNextCloudDevShareInfo(lpList, &st), TRUE) << "the walk did not advance";
     EXPECT_STREQ(st.szDevUserName, "dev-a");
@@ -426,7 +427,7 @@ TEST_F(CloudShareTest, ShareRecordsOfOneDeviceWithAndWithoutALogin)
         EXPECT_STREQ(st.szInfo5, "fifth");
         EXPECT_EQ(std::string(st.szInfo6), std::string(63, 'f'));
         EXPECT_EQ(KORVAL_FindNextCloudDevShareRecordInfo(lpList, &st), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 20013u);
+        EXPECT_EQ(KORVAL_GetLastError(), kErrCloudListEnd);
         EXPECT_EQ(KORVAL_FindCloseCloudDevShareRecordList(lpList), TRUE);
     }
 
@@ -639,7 +640,7 @@ TEST_F(CloudShareTest, NullArgumentsAreRefusedBeforeTheCloudIsAsked)
     for (const auto &c : calls) {
         s_pSingleObj->setLastError(0);
         EXPECT_FALSE(c.call()) << c.pszCall;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << c.pszCall;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << c.pszCall;
         if (c.pszLog != nullptr) {
             EXPECT_TRUE(logged(c.pszLog)) << c.pszCall;
         }
@@ -661,7 +662,7 @@ TEST(CloudShareNoContext, ExportsAnswerNothingBeforeInit)
     EXPECT_EQ(KORVAL_FindCloudDevShareRecordListByDynamic("a", nullptr, nullptr, "d", nullptr), nullptr);
     EXPECT_EQ(KORVAL_AddCloudOrg(account(), 1, "org", &udwID), FALSE);
     EXPECT_EQ(KORVAL_GetCloudDevPopulation(account(), &stPopul), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);  // no context: the context's code, no error stored
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);  // no context: the context's code, no error stored
 }
 
 // ---------------------------------------------------------------- organisations
@@ -688,7 +689,7 @@ TEST_F(CloudShareTest, OrganisationsAddedRenamedDeletedAndListed)
     EXPECT_EQ(std::string(st.szOrgName), std::string(259, 'o'));
     st = korval_test::markedRecord<CloudOrgInfo>();
     EXPECT_EQ(KORVAL_FindNextCloudOrgInfo(lpList, &st), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20037u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrDevChannels);
     EXPECT_EQ(st.udwOrgID, kMark);
     EXPECT_TRUE(logged("Fail, find handle : " + handleText(lpList)));
     EXPECT_EQ(KORVAL_FindCloseCloudOrgList(lpList), TRUE);
@@ -696,10 +697,10 @@ TEST_F(CloudShareTest, OrganisationsAddedRenamedDeletedAndListed)
     // Any ID and mode reach the cloud; the cloud refuses one it does not have.
     EXPECT_EQ(KORVAL_DeleteCloudOrg(account(), udwFirst, 2), TRUE);
     EXPECT_EQ(KORVAL_DeleteCloudOrg(account(), udwFirst, 0xFFFFFFFFu), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20035u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrDeleteOrg);
     EXPECT_TRUE(logged("Fail, user id : " + handleText(account()) + ", org id : 100, delete mode : -1"));
     EXPECT_EQ(KORVAL_ModifyCloudOrg(account(), udwFirst, "Gone"), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20034u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrModifyOrg);
     EXPECT_TRUE(logged("Fail, user id : " + handleText(account()) + ", org id : 100, org name : Gone"));
     const CloudJournal journal = SKYRELAY_JournalForTesting();
     ASSERT_GE(journal.vecCalls.size(), 4u);
@@ -741,14 +742,14 @@ TEST_F(CloudShareTest, DeviceChannelsWriteTheWordsOfEveryEntryAndNoMore)
     EXPECT_EQ(st.udwInfo2, 77u);
     st = korval_test::markedRecord<CloudDevChlInfo>();
     EXPECT_EQ(KORVAL_FindNextCloudDevChlInfo(lpList, &st), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20037u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrDevChannels);
     EXPECT_EQ(st.udwInfo1, kMark);
     EXPECT_EQ(KORVAL_FindCloseCloudDevChlList(lpList), TRUE);
 
     // An unknown serial number: the same code from the query.
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_FindCloudDevChlList(account(), "SN-9"), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 20037u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrDevChannels);
     EXPECT_TRUE(logged("Find cloud device channel list fail, user id : " + handleText(account())));
 }
 

@@ -18,6 +18,7 @@
 #include "support/cloud_texts.h"
 #include "support/exported_device.h"
 #include "support/temp_dir.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 using korval_test::CloudLoginTest;
@@ -118,7 +119,7 @@ TEST_F(DeviceCloudRecords, DeviceAsksWithItsCloudHandleAndOnAChannelCopy)
         ASSERT_EQ(KORVAL_FindNextCloudVideoTime(lpList, &stBlock), TRUE);
         EXPECT_EQ(stBlock.dEndTime, 2.0);
         EXPECT_EQ(KORVAL_FindNextCloudVideoTime(lpList, &stBlock), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 20038u);
+        EXPECT_EQ(KORVAL_GetLastError(), kErrCloudVideoTime);
         EXPECT_EQ(KORVAL_FindCloseCloudVideoTimeList(lpList), TRUE);
 
         VideoInfo stInfo;
@@ -164,9 +165,9 @@ TEST_F(DeviceCloudRecords, FailuresStoreTheirOwnCodesAndReleaseTheDevice)
     // Not a registered device: nothing is asked.
     LPVOID lpUnknown = reinterpret_cast<LPVOID>(0x7777);
     EXPECT_EQ(KORVAL_FindCloudVideoTimeList(lpUnknown, &stCond), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_EQ(KORVAL_GetCloudVideoM3u8Info(lpUnknown, &stCond, &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_TRUE(logged("Not find the device userID : " + handleText(lpUnknown)));
     EXPECT_EQ(SKYRELAY_JournalForTesting().vecRecordingRequests.size(), 2u);
 
@@ -189,9 +190,9 @@ TEST_F(DirectDeviceCloudRecords, NoCloudHandleGives20038And20039)
     const FindVideoTimeCond stCond = condition(1);
     VideoInfo stInfo{};
     EXPECT_EQ(KORVAL_FindCloudVideoTimeList(lpUserID, &stCond), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 20038u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudVideoTime);
     EXPECT_EQ(KORVAL_GetCloudVideoM3u8Info(lpUserID, &stCond, &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20039u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudVideoM3u8);
     const CloudJournal journal = SKYRELAY_JournalForTesting();
     ASSERT_EQ(journal.vecRecordingRequests.size(), 2u);
     EXPECT_EQ(journal.vecRecordingRequests[0].hCloud, 0u);
@@ -235,9 +236,9 @@ TEST_F(WifiLinkStatus, FailuresStoreTheDevicesCode)
               std::string::npos);
 
     EXPECT_EQ(KORVAL_GetWifiLinkStatus(lpUserID, nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_GetWifiLinkStatus(reinterpret_cast<LPVOID>(0x7777), &st), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     LOG_ResetForTesting();
 }
 

@@ -35,7 +35,7 @@ TEST_F(CloudLoginTest, LocalModesRefuseEmptyFields)
             LoginInfoV2 stInfo = localRecord(udwMode, f[0], f[1], f[2]);
             s_pSingleObj->setLastError(0);
             EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-            EXPECT_EQ(KORVAL_GetLastError(), 102u) << "mode " << udwMode;
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << "mode " << udwMode;
             EXPECT_EQ(stInfo.udwReserved1, 7u);
         }
     }

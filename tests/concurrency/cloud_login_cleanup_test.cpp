@@ -46,7 +46,7 @@ TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
     stInfo.lpUserID = reinterpret_cast<LPVOID>(korval_test::kCloudHandle);
     stInfo.pstCloudInfo = &stCloud;
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT);
     ASSERT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
     EXPECT_NE(s_pSingleObj->m_pDevLoginMgrThread, nullptr);  // the reaper came with the manager
     EXPECT_GT(korval_test::threadCount(), udwThreadsBefore);

@@ -163,7 +163,7 @@ TEST_F(CloudRaceTest, ModeFourCodeWinsOverModeFiveCouldNotConnect)
     addDevice(dev);
     install();
     EXPECT_EQ(race("wrong"), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwOpenConnections, 0u);
     EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 0u);
 }
@@ -177,7 +177,7 @@ TEST_F(CloudRaceTest, LateSessionAfterTheTimeOutIsClosed)
     install();
     CLoginManager::setLoginTimeoutForTesting(100);
     EXPECT_EQ(race(), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT);
     ASSERT_TRUE(workersEnded());
     EXPECT_EQ(deviceCount(), 0u);
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwOpenConnections, 0u);

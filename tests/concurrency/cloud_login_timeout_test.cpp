@@ -27,7 +27,7 @@ TEST_F(CloudLoginTest, RaceThatCannotFinishTimesOut)
     CloudInfo stCloud;
     LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "pw", 1);
     EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT);
     // The workers are still on their way: their manager waits for the reaper.
     EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
 

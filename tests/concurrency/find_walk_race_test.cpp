@@ -64,7 +64,7 @@ TEST_F(FindWalkRace, WalkersShareTheRecordsWhileTheHandleIsClosed)
     EXPECT_EQ(MEM_LiveCount(), udwLive);  // the list went when its last walker let go
     LogInfo rec{};
     EXPECT_EQ(KORVAL_FindNextLogInfo(h, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(FindWalkRace, WalkersDrainTheListTogether)

@@ -94,7 +94,7 @@ TEST_F(IpmFindLogoutRace, TablesAreDrainedWhileTheDeviceLogsOut)
     EXPECT_LT(MEM_LiveCount(), udwLive) << "the list, its tables' arrays and the device are gone";
     TableData caller{};
     EXPECT_EQ(KORVAL_IPM_FindNextTableDataInfo(h, &caller), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     s_pSingleObj->removeFindHandle(h);
 }
 

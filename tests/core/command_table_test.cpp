@@ -161,7 +161,7 @@ TEST_P(CommandRow, LeastSizeIsCheckedBeforeTheDeviceIsAsked)
         ovra_test::LogCapture log;
         reply("{}");
         EXPECT_FALSE(dispatch(rc, lpUserID, buffer, row.udwMinSize - 1, udwBytes));
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
         EXPECT_TRUE(log.contains(sizeMessage(rc, row.udwMinSize - 1))) << log.text();
         EXPECT_EQ(accepted(), 0u) << "nothing is asked of a buffer too small";
         EXPECT_EQ(udwBytes, 77u);

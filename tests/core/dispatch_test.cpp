@@ -16,6 +16,7 @@
 #include "src/api/core/config_commands.h"
 #include "src/core/sigleObject.h"
 #include "support/exported_device.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 
@@ -82,7 +83,7 @@ TEST_F(Dispatch, CodesWithoutARowFailWithMinusOneAndSendNothing)
         ovra_test::LogCapture log;
         reply("{}");
         EXPECT_FALSE(c.call());
-        EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+        EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
         EXPECT_TRUE(log.contains(c.log)) << log.text();
         EXPECT_EQ(sent(), "");
     }
@@ -271,7 +272,7 @@ TEST_F(Dispatch, MergedDiskListTakesLocalDisksFirstAndNeverMoreThan32)
         }
         EXPECT_EQ(buffer[sizeof(HDDInfoList)], 0xEE) << "nothing written past the list";
         if (!c.bResult) {
-            EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+            EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
         }
         if (c.warning != nullptr) {
             EXPECT_TRUE(log.contains(c.warning)) << log.text();

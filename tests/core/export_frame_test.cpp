@@ -5,6 +5,7 @@
 #include "src/api/core/export_frame.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
+#include "common/base/korval_errors.h"
 
 namespace core_test {
 
@@ -50,16 +51,16 @@ BOOL exportOnSerialHandle(void *lpSerialHandle)
 TEST(LastError, WithoutContext)
 {
     ASSERT_EQ(s_pSingleObj, nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
     EXPECT_EQ(KORVAL_GetSDKVersion(), 0x02070000u);
     std::string strStatus;
     EXPECT_EQ(exportKeepAlive(nullptr, &strStatus), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
 
     ASSERT_NE(createSingleObject(), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 0u);
     destroySingleObject();
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
 }
 
 class ExportFrame : public ContextTest {
@@ -130,11 +131,11 @@ TEST_F(ExportFrame, RangeCheckTakesItsPlaceInParameterOrder)
 {
     ScriptedDevice *pDevice = scripted(0);
     EXPECT_EQ(exportWithRange(nullptr, 0, 0), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     s_pSingleObj->setLastError(0);
     LogWatch log;
     EXPECT_EQ(exportWithRange(pDevice, 0, 61), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(log.saw("Invalid param, dwTrytimes : 0, dwWaitTime : 61"));
     EXPECT_EQ(exportWithRange(pDevice, 3, 5), TRUE);
 }
@@ -145,7 +146,7 @@ TEST_F(ExportFrame, LoggedOutHandleIsNotFound)
     logout(pDevice);
     std::string strStatus;
     EXPECT_EQ(exportKeepAlive(pDevice, &strStatus), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(ExportFrame, PlayAndSerialHandles)
@@ -153,10 +154,10 @@ TEST_F(ExportFrame, PlayAndSerialHandles)
     int iUnknown = 0;
     LogWatch log;
     EXPECT_EQ(exportOnPlayHandle(&iUnknown, 0), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_TRUE(log.saw("Not find the play handle : "));
     EXPECT_EQ(exportOnSerialHandle(&iUnknown), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 1001u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrSerialNotFound);
     EXPECT_TRUE(log.saw("Not find the Serial handle : "));
 
     CNetMedia *pMedia = KV_NEW(CNetMedia);

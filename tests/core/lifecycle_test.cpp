@@ -13,11 +13,11 @@ using Lifecycle = LibraryTest;
 
 TEST_F(Lifecycle, WorksBeforeInit)
 {
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
     EXPECT_EQ(KORVAL_GetSDKVersion(), 0x02070000u);
     EXPECT_EQ(KORVAL_DumpMemoryInfo(), TRUE);
     EXPECT_EQ(KORVAL_SetConnectTime(15, 3), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
 }
 
 void noteRun(void *pArg)
@@ -55,7 +55,7 @@ TEST_F(Lifecycle, InitCleanupCycles)
         EXPECT_EQ(KORVAL_Cleanup(), TRUE);
         EXPECT_EQ(s_pSingleObj, nullptr);
         EXPECT_EQ(getConnectionPool(), nullptr);
-        EXPECT_EQ(KORVAL_GetLastError(), 6u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
         // Every thread that was started has ended.
         EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore) << "cycle " << i;
     }
@@ -135,7 +135,7 @@ TEST_P(PoolFailure, Gives207AndCleanupTakesItDown)
     g_iPoolsMade = 0;
     setThreadPoolCreateForTesting(&failingPoolCreate);
     EXPECT_EQ(KORVAL_Init(), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 207u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INIT_FAILED);
     std::string strLog = logText();
     EXPECT_NE(strLog.find("KorvalSDK init failed."), std::string::npos);
     EXPECT_EQ(strLog.find("KorvalSDK init succeed."), std::string::npos);

@@ -49,7 +49,7 @@ TEST_F(SettingsTest, ManagerTypeBecomesTheUserAgentOfEveryRequest)
 
     s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_SetManagerType(1, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(SettingsTest, ReportCacheLimitsGoIntoTheContextInOrder)
@@ -64,7 +64,7 @@ TEST_F(SettingsTest, ReportCacheLimitsGoIntoTheContextInOrder)
     ASSERT_TRUE(KORVAL_SetReportCacheNum(&zero));
     EXPECT_EQ(s_pSingleObj->m_audwReportCacheNum[10].load(), 0u);
     EXPECT_FALSE(KORVAL_SetReportCacheNum(nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST(SettingsNoContext, OnlyThePayloadWorksBeforeInit)

@@ -43,7 +43,7 @@ TEST_F(LoginArgs, LoginRefusesMissingArguments)
         s_pSingleObj->setLastError(0);
         DeviceInfo stInfo{};
         EXPECT_EQ(c.pfnLogin(c.pszIP, 80, c.pszUser, c.pszPassword, c.bInfo ? &stInfo : nullptr), nullptr);
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
         EXPECT_NE(logText().find(c.pszLog), std::string::npos);
     }
 }
@@ -53,7 +53,7 @@ TEST_F(LoginArgs, V30RefusesMissingArgumentsAndUnknownProtocols)
     DeviceLoginRecord stRecord{};
     LoginLockInfo stLock{};
     EXPECT_EQ(KORVAL_Login_V30(nullptr, &stLock), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_Login_V30(&stRecord, nullptr), nullptr);
     EXPECT_NE(logText().find("Invalid param, pstLoginLockInfo : (nil)"), std::string::npos);
 
@@ -73,7 +73,7 @@ TEST_F(LoginArgs, NothingWithoutContext)
     DeviceInfo stInfo{};
     EXPECT_EQ(KORVAL_Login("127.0.0.1", 80, "admin", "pw", &stInfo), nullptr);
     EXPECT_EQ(KORVAL_Logout(&stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
 }
 
 TEST_F(LoginArgs, LogoutTwice)
@@ -87,10 +87,10 @@ TEST_F(LoginArgs, LogoutTwice)
 
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_Logout(pDevice), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_NE(logText().find("Not find the device userID"), std::string::npos);
     EXPECT_EQ(KORVAL_Logout(nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(LoginArgs, LogoutTakesTheSessionApart)

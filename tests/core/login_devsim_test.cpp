@@ -81,7 +81,7 @@ TEST_P(DigestLogin, LoginReuseAndLogout)
 
     EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
     EXPECT_EQ(KORVAL_Logout(lpUserID), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 INSTANTIATE_TEST_SUITE_P(Md5AndSha256, DigestLogin,

@@ -63,7 +63,7 @@ struct SdkInfoFamily {
 struct OrgFamily {
     using List = CTestOrgList;
     using Rec = TestOrg;
-    static constexpr FindFamily kFamily{kErrListEnd, kThisHandleNotExistText, kErrListEnd,
+    static constexpr FindFamily kFamily{KORVAL_E_FIND_HANDLE, kThisHandleNotExistText, KORVAL_E_FIND_HANDLE,
                                         "KORVAL_FindNextOrgInfo, Find end, list size : %d"};
     static Rec make(uint32_t i)
     {
@@ -80,7 +80,7 @@ struct OrgFamily {
 struct ChannelFamily {
     using List = CTestChannelList;
     using Rec = SDKInfo;
-    static constexpr FindFamily kFamily{kErrFindHandleAbsentShort, kFindHandleNotExistText, kErrFindEnd,
+    static constexpr FindFamily kFamily{kErrFindHandleAbsentShort, kFindHandleNotExistText, KORVAL_E_FIND_END,
                                         kFindEndText};
     static Rec make(uint32_t i) { return SdkInfoFamily::make(i); }
     static uint32_t id(const Rec &rec) { return SdkInfoFamily::id(rec); }
@@ -90,7 +90,7 @@ struct ChannelFamily {
 struct PermissionFamily {
     using List = CTestPermissionList;
     using Rec = TestPermission;
-    static constexpr FindFamily kFamily{kErrFindHandleNotExist, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
+    static constexpr FindFamily kFamily{KORVAL_E_FIND_LIST_GONE, kFindHandleNotExistText, KORVAL_E_FIND_END, kFindEndText};
     static Rec make(uint32_t i)
     {
         Rec rec{};
@@ -200,11 +200,11 @@ TYPED_TEST(QueryWalk, SecondCloseIsAnUnknownHandle)
     this->expectNothingLeft();  // undrained records and their arrays went with the list
     LogWatch log;
     EXPECT_EQ(this->close(lpFindHandle), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_TRUE(log.saw("Invalid FindHandle : "));
     typename TestFixture::Rec rec{};
     EXPECT_EQ(this->next(lpFindHandle, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TYPED_TEST(QueryWalk, HandleOfALoggedOutDevice)
@@ -215,9 +215,9 @@ TYPED_TEST(QueryWalk, HandleOfALoggedOutDevice)
     this->expectNothingLeft(0);
     typename TestFixture::Rec rec{};
     EXPECT_EQ(this->next(lpFindHandle, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_EQ(this->close(lpFindHandle), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     s_pSingleObj->removeFindHandle(lpFindHandle);
 }
 
@@ -244,12 +244,12 @@ TYPED_TEST(QueryWalk, ArgumentsBeforeLookups)
     LPVOID lpFindHandle = this->find(1);
     ASSERT_NE(lpFindHandle, nullptr);
     EXPECT_EQ(this->next(lpFindHandle, nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     typename TestFixture::Rec rec{};
     EXPECT_EQ(this->next(nullptr, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(this->close(nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(this->close(lpFindHandle), TRUE);
 }
 
@@ -269,7 +269,7 @@ TEST_F(PermissionWalk, SmallCapacityWritesTheNeededCountsAndKeepsTheRecord)
     rec.udwChannelNum = 4;
     rec.pudwChlList = aChls;
     EXPECT_EQ(next(lpFindHandle, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(rec.udwOrgNum, 1u);
     EXPECT_EQ(rec.udwChannelNum, 2u);
 
@@ -279,7 +279,7 @@ TEST_F(PermissionWalk, SmallCapacityWritesTheNeededCountsAndKeepsTheRecord)
     rec.udwChannelNum = 4;
     LogWatch log;
     EXPECT_EQ(next(lpFindHandle, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NULL_OBJECT);
     EXPECT_TRUE(log.saw("pstPermissionInfo->pudwOrgList is NULL"));
 
     // Large enough: the same record.
@@ -295,7 +295,7 @@ TEST_F(PermissionWalk, SmallCapacityWritesTheNeededCountsAndKeepsTheRecord)
     EXPECT_EQ(aChls[1], 8u);
     EXPECT_EQ(aChls[2], 0u);
     EXPECT_EQ(next(lpFindHandle, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(close(lpFindHandle), TRUE);
     expectNothingLeft();
 }
@@ -312,7 +312,7 @@ TEST_F(SdkInfoWalk, HandleOfAnotherFamilyIsNotThisFamilysList)
     SDKInfo rec{};
     LogWatch log;
     EXPECT_EQ(findNext<CSDKInfoList>(KV_SITE, lpOrgHandle, {}, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 10803u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_LIST_GONE);
     EXPECT_TRUE(log.saw("Find handle not exist : "));
     EXPECT_EQ(findClose(KV_SITE, lpOrgHandle, {}), TRUE);
 }
@@ -324,7 +324,7 @@ TEST_F(SdkInfoWalk, UnknownDeviceForFind)
     EXPECT_EQ(findList<CSDKInfoList>(KV_SITE, pUnknown, {KV_ARG(pUnknown)},
                                      [](CVudAdaice &, CSDKInfoList &) { return 0u; }),
               nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_TRUE(log.saw("Not find the device userID : "));
     expectNothingLeft();
 }

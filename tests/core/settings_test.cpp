@@ -4,6 +4,7 @@
 #include "support/library_fixture.h"
 #include "src/onvif/soap_func.h"
 #include "src/core/sdk_lifecycle.h"
+#include "common/base/korval_errors.h"
 
 namespace lifecycle_test {
 
@@ -44,7 +45,7 @@ TEST_F(Settings, RevTimeOutBounds)
             EXPECT_EQ(CHttp::getTimeOut(), c.udwNormal);
             EXPECT_EQ(CHttp::getFileTimeOut(), c.udwFile);
         } else {
-            EXPECT_EQ(KORVAL_GetLastError(), 102u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
             EXPECT_EQ(soapRevTimeOut().normal(), udwSoapBefore);
             EXPECT_EQ(CHttp::getTimeOut(), udwHttpBefore);
         }
@@ -62,7 +63,7 @@ TEST_F(Settings, ConnectTimeReachesEveryThread)
 
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_SetConnectTime(-1, 3), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_SetConnectTime(15, -2), FALSE);
     EXPECT_NE(logText().find("Invalid param, dwTrytimes : -2, dwWaitTime : 15"), std::string::npos);
     EXPECT_EQ(s_pSingleObj->m_udwKeepAliveTryTimes.load(), 5u);
@@ -95,7 +96,7 @@ TEST_F(Settings, LogToFileWithNegativeCountKeepsLevelAndDirectory)
     korval_test::TempDir other;
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_SetLogToFile(2, other.path().c_str(), 1024 * 1024, -1), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(LOG_GetLevel(), 2);
     EXPECT_EQ(LOG_CurrentPathForTesting(), other.file("test.log"));
     EXPECT_NE(logText().find("Invalid param, dwLogFileNum : -1, dwLogFileSize : 1048576 "), std::string::npos);
@@ -112,10 +113,10 @@ TEST_F(Settings, LogExportsWithoutContext)
     EXPECT_EQ(KORVAL_ConfigLogFile(-1, 3), FALSE);
     EXPECT_EQ(KORVAL_ConfigLogFile(1024 * 1024, 3), TRUE);
     EXPECT_EQ(KORVAL_SetLogToFile(3, m_dir.path().c_str(), 1, 1), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 6u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
     ASSERT_EQ(KORVAL_Init(), TRUE);
     EXPECT_EQ(KORVAL_SetLogPath(nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_ConfigLogFile(3, -1), FALSE);
     EXPECT_EQ(KORVAL_GetLastError(), 0u);  // this one stores no error
@@ -126,11 +127,11 @@ TEST_F(Settings, ClientIDAndAlarmServerPort)
     EXPECT_EQ(KORVAL_SetClientID("client-7"), TRUE);
     EXPECT_EQ(s_pSingleObj->getClientID(), "client-7");
     EXPECT_EQ(KORVAL_SetClientID(nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     s_pSingleObj->setLastError(0);
     EXPECT_EQ(KORVAL_SetAlarmServerParam(0, -1), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_NE(logText().find("KORVAL_SetAlarmServerParam. Invalid param, dwPort : -1 < 0"), std::string::npos);
 }
 
@@ -147,7 +148,7 @@ TEST_F(Settings, CloudRefusesLogSettings)
     EXPECT_NE(logText().find("Set cloud Log Path fail, retcode : 0"), std::string::npos);
     EXPECT_EQ(KORVAL_ConfigLogFile(1 << 20, 3), FALSE);
     EXPECT_EQ(KORVAL_SetLogToFile(3, other.path().c_str(), 1 << 20, 3), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     EXPECT_NE(logText().find("set cloud log file fail"), std::string::npos);
     script.dwLogSettingResult = 1;
     SKYRELAY_InstallScriptForTesting(&script);

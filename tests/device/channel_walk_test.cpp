@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/device_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace device_test {
 namespace {
@@ -61,9 +62,9 @@ TEST_F(DeviceTest, DevChnFindRefusals)
 {
     ovra_test::LogCapture log;
     EXPECT_EQ(KORVAL_FindDevChnList(user(), 0, 5), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     EXPECT_EQ(KORVAL_FindDevChnList(static_cast<char *>(user()) + 1, 0, 0), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);  // this walk's own code for an unknown user
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);  // this walk's own code for an unknown user
     EXPECT_TRUE(log.contains("Not find the device userID : "));
 }
 
@@ -107,7 +108,7 @@ TEST_F(DeviceTest, ChannelDetailRecordsByCondition)
     ASSERT_TRUE(KORVAL_FindNextDevChnDetailInfo(lpFind, &st));
     EXPECT_EQ(st.dwID, 4);
     EXPECT_FALSE(KORVAL_FindNextDevChnDetailInfo(lpFind, &st));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseDevChnDetailInfo(lpFind));
 }
 

@@ -77,22 +77,22 @@ TEST_F(DevExports, LocalVideoInputsWalkAsTheirOwnKind)
     EXPECT_EQ(sent(), "GET /OVRA/V1.0/Channels/System/Displayer/LocalVideoInChannelDetailInfos?DevID=9");
     ZREncodeChnDetailInfo stIn;
     EXPECT_FALSE(KORVAL_FindNextDevChn(lpFind, &stIn, sizeof(stIn) - 1, 0));
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     std::string strSeen;
     while (KORVAL_FindNextDevChn(lpFind, &stIn, sizeof(stIn), 0)) {
         strSeen += std::string(stIn.stBaseInfo.szName) + "/" + std::to_string(stIn.stBaseInfo.udwChnType) + "/" +
                    std::to_string(stIn.dwVideoInPortType) + ";";
     }
     EXPECT_EQ(strSeen, "in1/8/1;in2/8/0;");
-    EXPECT_EQ(lastError(), 205u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseDevChn(lpFind));
 
     reply(R"({"Num":0})");
     EXPECT_EQ(KORVAL_FindDevChnList(lpUserID, 0, 8), nullptr);
-    EXPECT_EQ(lastError(), 205u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_HANDLE);
     reply(R"({"Num":2})");
     EXPECT_EQ(KORVAL_FindDevChnList(lpUserID, 0, 8), nullptr);
-    EXPECT_EQ(lastError(), 204u);
+    EXPECT_EQ(lastError(), KORVAL_E_JSON_NODE);
 }
 
 TEST_F(DevExports, RelatedChannels)

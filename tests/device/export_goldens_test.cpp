@@ -322,7 +322,7 @@ TEST(SDKConfig, StoresTheRebootCheckWordOnly)
     EXPECT_TRUE(KORVAL_SetSDKConfig(&st));
     EXPECT_EQ(s_pSingleObj->getSDKConfigWord(), 2u);
     EXPECT_FALSE(KORVAL_SetSDKConfig(nullptr));
-    EXPECT_EQ(s_pSingleObj->getLastError(), 102u);
+    EXPECT_EQ(s_pSingleObj->getLastError(), KORVAL_E_INVALID_PARAM);
     destroySingleObject();
 }
 
@@ -335,13 +335,13 @@ TEST(OnvifDevice, AnswersDiskModeAndCDNWith203)
     s_pSingleObj->addDevice(pDevice);
     UINT32 udwMode = 7;
     EXPECT_FALSE(KORVAL_GetDiskMode(pDevice, &udwMode));
-    EXPECT_EQ(s_pSingleObj->getLastError(), 203u);
+    EXPECT_EQ(s_pSingleObj->getLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_EQ(udwMode, 7u);
     CDNSrvInfo stSrv{};
     EXPECT_FALSE(KORVAL_GetCDNSrvInfo(pDevice, &stSrv));
-    EXPECT_EQ(s_pSingleObj->getLastError(), 203u);
+    EXPECT_EQ(s_pSingleObj->getLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_EQ(KORVAL_FindCDNChlList(pDevice), nullptr);
-    EXPECT_EQ(s_pSingleObj->getLastError(), 203u);
+    EXPECT_EQ(s_pSingleObj->getLastError(), KORVAL_E_NOT_SUPPORTED);
     CVudAdaice *pErased = s_pSingleObj->eraseDevice(pDevice);
     s_pSingleObj->releaseRef(pErased);
     destroySingleObject();

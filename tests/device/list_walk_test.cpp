@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device/device_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace device_test {
 namespace {
@@ -133,7 +134,7 @@ TEST_P(ListWalk, FindThenDrain)
     EXPECT_FALSE(nextFor(c.walk, lpFind, &iID));  // still drained
     EXPECT_TRUE(closeFor(c.walk, lpFind));
     EXPECT_FALSE(closeFor(c.walk, lpFind));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListWalk, ::testing::ValuesIn(kWalkCases),
@@ -260,10 +261,10 @@ TEST_F(DevInfoNext, AHandleOfAnotherFamily)
     ASSERT_NE(lpFind, nullptr);
     DevBasicInfo st{};
     EXPECT_FALSE(KORVAL_FindNextDevInfo(lpFind, &st));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     DiscoverDeviceInfo stFound{};
     EXPECT_FALSE(KORVAL_FindNextDiscoverDeviceInfo(lpFind, &stFound));
-    EXPECT_EQ(KORVAL_GetLastError(), 4u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrFindHandleAbsentShort);
     EXPECT_TRUE(KORVAL_FindCloseDevChlBasicInfo(lpFind));
 }
 

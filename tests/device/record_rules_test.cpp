@@ -187,7 +187,7 @@ TEST_F(RecordRules, ChannelDetailStreamsStayWithinTheCallersArray)
     VideoChnDetailInfo stNoVMS{};
     stNoVMS.udwID = 2;
     EXPECT_FALSE(KORVAL_GetChnDetailInfo(user(), &stNoVMS));
-    EXPECT_EQ(KORVAL_GetLastError(), 204u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE);
     EXPECT_STREQ(stNoVMS.szName, "door");  // what came before stays written
 }
 
@@ -227,7 +227,7 @@ TEST_P(ZRChannelIndexes, CapacityRules)
     st.pudwChannelIndexList = c.array ? audwIndexes : nullptr;
     EXPECT_EQ(KORVAL_ZR_GetDeviceInfo(user(), &st), c.ok);
     if (!c.ok) {
-        EXPECT_EQ(KORVAL_GetLastError(), 130u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     }
     EXPECT_EQ(st.udwChannelIndexNum, c.expectedCount);
     EXPECT_EQ(st.dwPort, 81);
@@ -265,7 +265,7 @@ TEST_F(RecordRules, BatchResultsNeverPassTheCallersArray)
     AddResultInfo stNoRoom{{}, 0, &stAddResult};
     m_server.clearRequests();
     EXPECT_FALSE(KORVAL_BatchAddDevice(user(), &stAdd, &stNoRoom));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(m_server.requests().empty());  // refused before sending
 }
 

@@ -122,11 +122,6 @@ TEST(OvraRouting, StubsAnswerTheirCodeAndTouchNothing)
 {
     Device dev = makeDevice();
     EXPECT_EQ(dev->reNew(), 0u);
-    dev->setAlarm_V40CallBack(callbackA, &dev);
-    EXPECT_EQ(dev->getAlarm_V40CallBack(), nullptr);
-    EXPECT_EQ(dev->getAlarm_V40UserData(), nullptr);
-    dev->setHeatMapCallBack(callbackA, &dev);
-    EXPECT_EQ(dev->getHeatMapCallBack(), nullptr);
     std::string text = "caller's";
     dev->getKeepAliveKey(text);
     dev->getSessionString(text);
@@ -151,7 +146,7 @@ TEST(OvraRouting, AccessorsKeepTheirFields)
     dev->set##name##CallBack(callbackB, dev.get());          \
     EXPECT_EQ(dev->get##name##CallBack(), &callbackB) << #name; \
     EXPECT_EQ(dev->get##name##UserData(), dev.get()) << #name;
-    KV_OVRA_CALLBACK_PAIRS(KV_CHECK_PAIR)
+    KV_DEVICE_CALLBACK_PAIRS(KV_CHECK_PAIR)
 #undef KV_CHECK_PAIR
     EXPECT_EQ(dev->getAlarm_V30CallBack(), nullptr);
 

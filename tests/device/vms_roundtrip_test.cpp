@@ -116,7 +116,7 @@ TEST_F(Organisations, TreeListedReadChangedAndDeleted)
     server.clearRequests();
     OrgFindCond stOther{1, 0, 2};
     EXPECT_EQ(KORVAL_FindOrgInfoList(lpUserID, &stOther), nullptr);
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(server.requests().empty());
 
     OrgInfo stFloor{};
@@ -167,7 +167,7 @@ TEST_F(Organisations, ChannelsFiledUnderAnOrganisation)
     UINT32 audwOut[8] = {};
     OrgChnShortInfo stSmall{0, 2, audwOut};
     EXPECT_FALSE(KORVAL_GetOrgChnInfo(lpUserID, udwOrg, &stSmall));
-    EXPECT_EQ(lastError(), 130u);
+    EXPECT_EQ(lastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(stSmall.udwNum, 3u);
     EXPECT_EQ(audwOut[0], 0u);
     OrgChnShortInfo stRoom{0, 8, audwOut};
@@ -184,7 +184,7 @@ TEST_F(Organisations, ChannelsFiledUnderAnOrganisation)
         strSeen += std::to_string(stChn.udwChannelID) + ":" + stChn.szChannelName + ";";
     }
     EXPECT_EQ(strSeen, "3:Channel 3;4:Channel 4;5:Channel 5;");
-    EXPECT_EQ(lastError(), 205u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseOrgChn(lpFind));
 }
 
@@ -239,7 +239,7 @@ TEST_F(DevExports, OrganisationRepliesOfEveryShape)
     EXPECT_EQ(astResults[1].udwResult, 7u);
     reply(R"({"Num":0})");
     EXPECT_FALSE(KORVAL_BatchDeleteOrgInfo(lpUserID, &stDel, &stResult));
-    EXPECT_EQ(lastError(), 204u);
+    EXPECT_EQ(lastError(), KORVAL_E_JSON_NODE);
 
     reply(R"({"OrgID":4,"Num":0})");
     UINT32 audwOut[2] = {};
@@ -394,7 +394,7 @@ TEST_F(DevExports, VideoChannelBoundsAndReplies)
     ChannelsInfos stDel{};
     stDel.udwNum = KORVAL_MAX_VIDEO_CHANNEL_ID_NUM + 1;
     EXPECT_FALSE(KORVAL_DeleteVideoChannel(lpUserID, &stDel));
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 }
 
@@ -421,7 +421,7 @@ TEST_F(DevExports, AudioFileUploadedListedAndDeleted)
     EXPECT_EQ(stFile.udwID, files[0].id);
     EXPECT_EQ(std::string(stFile.szFileName), files[0].fileName);
     EXPECT_FALSE(KORVAL_FindNextAudioFileInfo(lpFind, &stFile));
-    EXPECT_EQ(lastError(), 205u) << "this family ends with 205, not 11";
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_HANDLE) << "this family ends with 205, not 11";
     EXPECT_TRUE(KORVAL_FindCloseAudioFileList(lpFind));
 
     ASSERT_TRUE(KORVAL_DeleteAudioFile(lpUserID, files[0].id)) << lastError();
@@ -437,11 +437,11 @@ TEST_F(DevExports, AudioFileRefusalsAndReplies)
 {
     // The count pointer is written by the device: a null one asks nothing.
     EXPECT_EQ(KORVAL_FindAudioFileList(lpUserID, nullptr), nullptr);
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     // A path that would have to be cut names another file.
     const std::string strLong(300, 'a');
     EXPECT_FALSE(KORVAL_ImportAudioFile(lpUserID, strLong.c_str()));
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 
     reply(R"({"Num":10,"FileInfoList":[{"ID":1,"FileName":"a"},{"ID":2,"FileName":"b"},{"ID":3}]})");
@@ -453,7 +453,7 @@ TEST_F(DevExports, AudioFileRefusalsAndReplies)
     reply(R"({"Num":2})");
     udwNum = 9;
     EXPECT_EQ(KORVAL_FindAudioFileList(lpUserID, &udwNum), nullptr);
-    EXPECT_EQ(lastError(), 205u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_EQ(udwNum, 9u);
 }
 
@@ -481,11 +481,11 @@ TEST_F(DevExports, SystemPictureFromTheDevicesOwnHost)
     // session's or a managed device's credentials would go there.
     server.clearRequests();
     EXPECT_FALSE(KORVAL_GetSystemPicture(lpUserID, "@127.0.0.2/x.jpg", 64, buf.data()));
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_GetSystemPicture_V30(lpUserID, -1, "@127.0.0.2/x.jpg", 64, raw.data()));
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_GetSystemPicture_V30(lpUserID, 5, ".evil/x.jpg", 64, raw.data()));
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -511,7 +511,7 @@ TEST_F(DevExports, DiagnosisFileDownloadedFromTheDevice)
     server.clearRequests();
     std::snprintf(stInfo.szFilePath, sizeof(stInfo.szFilePath), "@127.0.0.2/pack.tgz");
     EXPECT_FALSE(KORVAL_DownloadFileStream(lpUserID, &stInfo));
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -540,7 +540,7 @@ TEST_F(DevExports, DiagnosisListUpToTheDevicesTime)
     EXPECT_EQ(stFile.dwSize, 9);
     ASSERT_TRUE(KORVAL_FindNextDiagnosisInfo(lpFind, &stFile));
     EXPECT_FALSE(KORVAL_FindNextDiagnosisInfo(lpFind, &stFile));
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseDiagnosisInfo(lpFind));
 
     lpFind = KORVAL_FindSysDiagnosisInfoList(lpUserID, 100, 200, &udwNum);
@@ -567,11 +567,11 @@ TEST_F(DevExports, CDNChannelsInTheDevicesOrder)
         strSeen += std::to_string(stChl.udwID) + ":" + stChl.szStreamURL + ";";
     }
     EXPECT_EQ(strSeen, "4:rtmp://cdn/4;2:rtmp://cdn/2;");
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseCDNChlInfo(lpFind));
     reply(R"({"Num":0})");
     EXPECT_EQ(KORVAL_FindCDNChlList(lpUserID), nullptr);
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
 }
 
 // Caller texts of the file requests go into the URL encoded; any channel

@@ -101,7 +101,7 @@ TEST_F(AlarmTaskTest, AtMost128WindowsGoOut)
     reply("{}");
     Task many(130, 0);
     EXPECT_FALSE(KORVAL_ModifyAlarmTask(lpUserID, &many.info));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 
     Task full(128, 0);
@@ -117,7 +117,7 @@ TEST_F(AlarmTaskTest, AtMost128WindowsGoOut)
     noSources.windows[0].pstSourceList = nullptr;
     for (Task *p : {&noWindows, &noSources}) {
         EXPECT_FALSE(KORVAL_ModifyAlarmTask(lpUserID, &p->info));
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     }
     EXPECT_EQ(sent(), "");
 }
@@ -247,7 +247,7 @@ TEST_F(AlarmTaskTest, DeleteRows)
 
     reply("{}");
     EXPECT_FALSE(KORVAL_DeleteAlarmTask(lpUserID, &stList));
-    EXPECT_EQ(KORVAL_GetLastError(), 204u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE);
 }
 
 TEST_F(AlarmTaskTest, KeptByTheController)

@@ -134,15 +134,15 @@ TEST_F(AudioTest, WallListSetReadAndRemoved)
     // A count beyond the record is refused before anything is sent.
     pList->udwNum = KORVAL_ZR_MAX_WIN_AUDIO_OUTPUT + 1;
     EXPECT_FALSE(KORVAL_ZR_SetAudioOutputList(lpUserID, 1, pList.get(), &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_ZR_DeleteAudioOutputList(lpUserID, 1, pList.get(), &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(sentRequests().empty());
 
     // A wall without outputs.
     std::unique_ptr<ZRWinAudioOutputList> pRead(new ZRWinAudioOutputList{});
     EXPECT_FALSE(KORVAL_ZR_GetAudioOutputList(lpUserID, 2, pRead.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
 }
 
 // Each reader's fill against the caller's array: rows of reply, capacity,
@@ -317,12 +317,12 @@ TEST_F(AudioTest, WallAudioPortsWalkedToTheEnd)
     EXPECT_EQ(stPort.udwIndex, 1u);
     EXPECT_EQ(std::string(stPort.szChannelName), strLong.substr(0, sizeof(stPort.szChannelName) - 1));
     EXPECT_FALSE(KORVAL_ZR_FindNextAudioOutChnInfo(lpFind, &stPort));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseAudioOutChnInfo(lpFind));
 
     // No port is an empty answer; the reply's list counts, not its count.
     EXPECT_EQ(KORVAL_ZR_FindAudioOutChnInfoList(lpUserID, 2), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     const std::string strPath = "/OVRA/V1.0/System/Displayer/TVWalls/3/AudioOutputChannels";
     keepWalls(true, {{"GET", strPath,
                       devsim::Reply::envelope(0, R"({"AudioOutNum":2,"AudioOutInfoList":[{"ChannelID":1},)"

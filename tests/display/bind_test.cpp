@@ -140,7 +140,7 @@ TEST_F(BindTest, LiveBindRoundTrip)
     ASSERT_TRUE(KORVAL_ZR_FindNextLiveBindInfo(lpFind, &stBind));
     EXPECT_EQ(stBind.stDisplayerID.udwWindowID, 5u);
     EXPECT_FALSE(KORVAL_ZR_FindNextLiveBindInfo(lpFind, &stBind));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseLiveBindInfo(lpFind));
 
     lpFind = KORVAL_ZR_FindStreamList(lpUserID, 1);
@@ -154,7 +154,7 @@ TEST_F(BindTest, LiveBindRoundTrip)
     EXPECT_EQ(stStream.stResolution.udwHeight, 1080u);
     ASSERT_TRUE(KORVAL_ZR_FindNextStreamInfo(lpFind, &stStream));
     EXPECT_FALSE(KORVAL_ZR_FindNextStreamInfo(lpFind, &stStream));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseStreamInfo(lpFind));
 
     ASSERT_TRUE(KORVAL_ZR_DeleteLiveBind(lpUserID, &stPane, &udwLastChange));
@@ -237,7 +237,7 @@ TEST_F(BindTest, SequenceBindRoundTrip)
     pSeq->udwNum = KORVAL_ZR_MAX_SEQ_SOURCE_NUM + 1;
     server.clearRequests();
     EXPECT_FALSE(KORVAL_ZR_CreateSequenceBind(lpUserID, 1, pSeq.get(), &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(requestLines().empty());
 
     pSeq = sequence(7, KORVAL_ZR_MAX_SEQ_SOURCE_NUM);
@@ -265,14 +265,14 @@ TEST_F(BindTest, SequenceBindRoundTrip)
     EXPECT_EQ(pNext->udwNum, KORVAL_ZR_MAX_SEQ_SOURCE_NUM);
     EXPECT_STREQ(pNext->astSources[1].szPIN, "pin-1");
     EXPECT_FALSE(KORVAL_ZR_FindNextSequenceBind(lpFind, pNext.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseSequenceBind(lpFind));
 
     EXPECT_FALSE(KORVAL_ZR_DeleteSequenceBind(lpUserID, 1, 7, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     ASSERT_TRUE(KORVAL_ZR_DeleteSequenceBind(lpUserID, 1, 7, &udwLastChange));
     EXPECT_EQ(KORVAL_ZR_FindSequenceBindList(lpUserID, 1), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
 }
 
 // Reply shapes the controller may send: what each list makes of them.

@@ -8,6 +8,7 @@
 
 #include "KorvalSDK.h"
 #include "zr_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace zr_test {
 
@@ -166,7 +167,7 @@ TEST_F(CapabilityTest, ManagedDecoderUsesSingularKeys)
 
     reply(R"({"MaxTVWallsNum":2})");
     EXPECT_FALSE(KORVAL_ZR_GetCapInfoByDevID(lpUserID, 12, &stCap));
-    EXPECT_EQ(KORVAL_GetLastError(), 204u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE);
 }
 
 TEST_F(CapabilityTest, PhysicalChannels)
@@ -198,13 +199,13 @@ TEST_F(CapabilityTest, PhysicalChannels)
 
     reply(R"({"VideoOutNum":1})");
     EXPECT_FALSE(KORVAL_ZR_GetChannelsInfoList(lpUserID, &stList));
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     sent();
 
     // A count without its array: refused before anything is sent.
     stList.pstSerialInfos = nullptr;
     EXPECT_FALSE(KORVAL_ZR_GetChannelsInfoList(lpUserID, &stList));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 }
 
@@ -240,7 +241,7 @@ TEST_F(CapabilityTest, OnvifOnlyOutputsAnswerNotSupported)
     for (const auto &call : kCalls) {
         EXPECT_FALSE(call.second) << call.first;
     }
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_EQ(sent(), "");
     // The standards were marked unused before the device was asked.
     EXPECT_EQ(astProfiles[1].audwSupportStandards[31], 255u);
@@ -248,7 +249,7 @@ TEST_F(CapabilityTest, OnvifOnlyOutputsAnswerNotSupported)
     // A count of profiles without their array is refused.
     stProfiles.pstProfiles = nullptr;
     EXPECT_FALSE(KORVAL_GetVideoOutProfiles(lpUserID, &stProfiles));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 // An Ovra session keeps no channel lists, so it has no counts to give.
@@ -256,10 +257,10 @@ TEST_F(CapabilityTest, ChannelsNumWithoutChannelLists)
 {
     ZRChannelsNum stNum{7, 7};
     EXPECT_FALSE(KORVAL_ZR_GetChannelsNum(lpUserID, &stNum));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_EQ(stNum.udwChnListSize, 7u);
     EXPECT_FALSE(KORVAL_ZR_GetChannelsNum(lpUserID, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace

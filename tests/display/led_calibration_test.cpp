@@ -74,7 +74,7 @@ TEST_F(LedCalGoldenTest, CapabilityListsKeepToTheCallersArray)
         EXPECT_EQ(KORVAL_ZR_GetInputChlsCap(lpUserID, &stIn), row.bOk ? TRUE : FALSE);
         EXPECT_EQ(stIn.udwVideoInNum, row.udwNumAfter);
         if (!row.bOk) {
-            EXPECT_EQ(KORVAL_GetLastError(), 130u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
         }
         for (int i = 0; i < 4; ++i) {
             const bool bFilled = row.bOk && i < row.dwListed;
@@ -116,7 +116,7 @@ TEST_F(LedCalGoldenTest, ImageInputModesByCapacity)
         ZRImgInModeInfoList stList{row.udwCapacity, row.bArray ? astModes : nullptr};
         EXPECT_EQ(KORVAL_ZR_GetChlImgInModeCfg(lpUserID, &stList), row.bOk ? TRUE : FALSE);
         if (!row.bOk) {
-            EXPECT_EQ(KORVAL_GetLastError(), 130u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
         }
         EXPECT_EQ(stList.udwNum, row.udwNumAfter);
         for (int i = 0; i < 8; ++i) {
@@ -187,7 +187,7 @@ TEST_F(LedCalGoldenTest, SeamListWithACountAndNoArrayIsRefused)
 {
     ZRSeamInfoList stSeams{2, nullptr};
     EXPECT_FALSE(KORVAL_ZR_SetSeamCal(lpUserID, &stSeams));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
     ZRSeamInfo astSeams[1] = {{1, 2, 3, 4, 50, {}}};
     stSeams = {1, astSeams};
@@ -327,9 +327,9 @@ TEST_F(LedCalTest, ScreenParameterFileAndAFailedDownload)
     EXPECT_EQ(korval_test::entriesOf(dir.path()), 2u);
 
     EXPECT_FALSE(KORVAL_ZR_SetPointCalBrightFile(lpUserID, KORVAL_ZR_LED_ID_NONE, KORVAL_ZR_LED_ID_NONE, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_ZR_GetScreenParmFile(lpUserID, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(requestLines().size(), 3u);
 }
 
@@ -339,7 +339,7 @@ TEST_F(LedCalLogTest, SomeExportsWriteTheirTextsWithALeadingBlank)
 {
     newLog();
     EXPECT_FALSE(KORVAL_ZR_GetOutputChlsCap(lpUserID, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_NE(newLog().find(" Invalid param, pstZROutputChlCapInfo : "), std::string::npos);
     ZRLEDWallLayoutInfo stLayout{};
     ZRWiredCfg stCfg{};

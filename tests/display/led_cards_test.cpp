@@ -59,10 +59,10 @@ TEST_F(LedCardsGoldenTest, StatusWalkGivesOneRecordPerListedOutput)
     EXPECT_EQ(pInfo->udwReceiveCardNum, 0u);
     EXPECT_EQ(pInfo->astReceiveCardInfoList[0].udwStatus, 0u);
     EXPECT_FALSE(KORVAL_FindNextRecvCardsStatusInfo(lpFind, pInfo.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseRecvCardsStatusInfo(lpFind));
     EXPECT_FALSE(KORVAL_FindNextRecvCardsStatusInfo(lpFind, pInfo.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(LedCardsGoldenTest, PhysicalParametersFillTheSwapArrayByItsCapacity)
@@ -93,7 +93,7 @@ TEST_F(LedCardsGoldenTest, PhysicalParametersFillTheSwapArrayByItsCapacity)
         stParm.stBoxInfo.pstDataGroupsSwapList = row.bArray ? astSwaps : nullptr;
         EXPECT_EQ(KORVAL_ZR_GetRecvCardDevPhyParm(lpUserID, &stParm), row.bOk ? TRUE : FALSE);
         if (!row.bOk) {
-            EXPECT_EQ(KORVAL_GetLastError(), 105u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NO_MEMORY);
         }
         EXPECT_EQ(stParm.stBoxInfo.udwDataGroups, row.udwGroupsAfter);
         for (int i = 0; i < 4; ++i) {
@@ -184,7 +184,7 @@ TEST_F(LedCardsGoldenTest, GammaTravelsAtMost1024Entries)
     // More than the table holds is refused before anything is sent.
     pGamma->udwNum = 2000;
     EXPECT_FALSE(KORVAL_ZR_SetRecvCardsGamma(lpUserID, pGamma.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 
     std::string strItems;
@@ -242,7 +242,7 @@ TEST_F(LedCardsTest, CommitResetAndRebootSendNoBodyAtAll)
         EXPECT_EQ(requestLines(), std::vector<std::string>{std::string("PUT ") + row.pszPath});
     }
     EXPECT_FALSE(KORVAL_ZR_CommitRecvCardsCfg(nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(LedCardsTest, UpgradeSendsTheFileAsTheFormPartFile)
@@ -264,7 +264,7 @@ TEST_F(LedCardsTest, UpgradeSendsTheFileAsTheFormPartFile)
     EXPECT_NE(KORVAL_GetLastError(), 0u);
     EXPECT_EQ(device->keptLEDFile("/OVRA/V1.0/System/Displayer/ReceiveCard/Upgrade"), "");
     EXPECT_FALSE(KORVAL_ZR_UpgradeRecvCard(lpUserID, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace

@@ -156,19 +156,19 @@ TEST_F(LedWallGoldenTest, ArgumentsAreCheckedBeforeTheDevice)
     ZRIDAndLastChange stOut{};
     UINT32 udwLastChange = 0;
     EXPECT_FALSE(KORVAL_ZR_CreateLEDWallInfo(lpUserID, &stLayout, nullptr, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_ZR_ModifyLEDWallInfo(lpUserID, &stLayout, nullptr, &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     UINT32 udwNum = 0;
     EXPECT_EQ(KORVAL_ZR_FindRecvCardsStatusInfoList(reinterpret_cast<LPVOID>(0x10), nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 
     ZRWiredCfg stCfg{};
     EXPECT_FALSE(KORVAL_ZR_CreateLEDWallInfo(reinterpret_cast<LPVOID>(0x10), &stLayout, &stCfg, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_EQ(KORVAL_ZR_FindRecvCardsStatusInfoList(reinterpret_cast<LPVOID>(0x10), &udwNum), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 // ---- against the device that keeps the layout
@@ -223,7 +223,7 @@ TEST_F(LedWallTest, LayoutRoundTripAndTheWiredWalk)
     EXPECT_EQ(KORVAL_GetLastError(), 11u);
     ASSERT_TRUE(KORVAL_FindCloseLEDWallInfo(lpFind));
     EXPECT_FALSE(KORVAL_FindNextLEDWallInfo(lpFind, &stEnd));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 
     UINT32 udwModified = 0;
     stLayout.udwWiredCfgNum = 1;
@@ -253,7 +253,7 @@ TEST_F(LedWallTest, LayoutReadWithoutABackupArrayTellsTheCountNeeded)
     EXPECT_TRUE(KORVAL_FindNextLEDWallInfo(lpFind, &stCfg));
     EXPECT_EQ(stCfg.udwReceiveCardNum, 1u);
     EXPECT_FALSE(KORVAL_FindNextLEDWallInfo(lpFind, &stCfg));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseLEDWallInfo(lpFind));
 }
 

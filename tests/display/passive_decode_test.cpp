@@ -199,7 +199,7 @@ TEST_F(PassiveDecodeTest, BadSendRecords)
     for (const ZRPassiveSendData &row : rows) {
         ZRPassiveSendData st = row;
         EXPECT_FALSE(KORVAL_SendPassiveData(lpUserID, udwTaskNo, &st));
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     }
     EXPECT_FALSE(sendBytes(udwTaskNo + 100, 0, strData)) << "a task never started";
     EXPECT_EQ(KORVAL_GetLastError(), kFail);

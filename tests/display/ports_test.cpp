@@ -298,7 +298,7 @@ TEST_F(PortsTest, RepliesWithoutTheirLists)
     reply(R"({"Num":1,"ChannelOrderNOList":[{"ChannelID":5}]})");
     ZRChlOrderNOInfoList stNull{4, nullptr};
     EXPECT_FALSE(KORVAL_ZR_GetChlOrderNOInfo(lpUserID, &stNull));
-    EXPECT_EQ(KORVAL_GetLastError(), 105u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NO_MEMORY);
 
     // A count without a list claims nothing.
     reply(R"({"Num":3})");
@@ -312,7 +312,7 @@ TEST_F(PortsTest, RepliesWithoutTheirLists)
     ZRChlOrderNOResult astAdded[1] = {};
     ZRAddResultInfo stAdded{0, 1, astAdded};
     EXPECT_FALSE(KORVAL_ZR_AddChlOrderNOInfo(lpUserID, &stIn, &stAdded));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(stAdded.udwStatus, 2u);
     EXPECT_EQ(stAdded.udwNum, 1u);
 
@@ -536,7 +536,7 @@ TEST_F(PortsLogTest, FailureLinesAndWhatAnOvraSessionLacks)
 
     ZRSerialCfgInfo stCfg{1, 9};
     EXPECT_FALSE(KORVAL_ZR_GetSerialCfgInfo(lpUserID, &stCfg));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_EQ(stCfg.udwSerialType, 9u);
     EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Displayer/TVWalls/5/Monitor/LinkConfig; POST "
                       "/OVRA/V1.0/System/Displayer/Monitors "

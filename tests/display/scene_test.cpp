@@ -74,7 +74,7 @@ protected:
         while (KORVAL_ZR_FindNextSceneCfg(hFind, &st)) {
             out.push_back(st);
         }
-        EXPECT_EQ(KORVAL_GetLastError(), 11u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
         EXPECT_TRUE(KORVAL_ZR_FindCloseSceneCfg(hFind));
         return out;
     }
@@ -105,7 +105,7 @@ protected:
 TEST_F(SceneTest, ScenesOfAWall)
 {
     EXPECT_EQ(KORVAL_ZR_FindSceneCfgList(lpUserID, wall), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_FALSE(sentTo(requestLines(), "GET " + managePath("Scenes"))) << "no scenes is no reason to fall back";
 
     ZRSceneBase stBase{};
@@ -125,7 +125,7 @@ TEST_F(SceneTest, ScenesOfAWall)
     stModify.udwModifyType = 2;
     requestLines();
     EXPECT_FALSE(KORVAL_ZR_ModifySceneInfo(lpUserID, wall, &stModify, &udwLast));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(requestLines().empty());
 
     // Switched to, then read with the wall's windows, by the wall's code.
@@ -167,9 +167,9 @@ TEST_F(SceneTest, ScenesOfAWall)
 
     // Cleared: 10 to 60 seconds only, checked before the device is asked.
     EXPECT_FALSE(KORVAL_ZR_DeleteCurrentSceneInfo(reinterpret_cast<void *>(0x10), 9, wall));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_ZR_DeleteCurrentSceneInfo(lpUserID, 61, wall));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     ASSERT_TRUE(KORVAL_ZR_DeleteCurrentSceneInfo(lpUserID, 60, wall));
     stDetail.udwWndSize = 2;
     ASSERT_TRUE(KORVAL_ZR_GetSceneInfo(lpUserID, udwEvening, &stDetail));
@@ -244,7 +244,7 @@ TEST_F(SceneTest, OlderScenesOfAWall)
     // The pointer is checked before the time-out; 10 and 60 pass.
     for (INT32 dwTimeOut : {5, 9, 61, -1}) {
         EXPECT_FALSE(KORVAL_ZR_ModifySceneStatus(lpUserID, dwTimeOut, &stBase)) << dwTimeOut;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     }
     EXPECT_FALSE(KORVAL_ZR_ModifySceneStatus(lpUserID, 5, nullptr));
     requestLines();
@@ -330,7 +330,7 @@ TEST_F(SceneTest, WeekPlanIsEightDaysOfEightSections)
     keepWalls(true, {{"GET", wallPath("WeekPlan"),
                       devsim::Reply::envelope(0, R"({"Plans":[{"DayOfWeek":1,"TimeSectionNum":0}]})")}});
     EXPECT_FALSE(KORVAL_ZR_GetScenePlan(lpUserID, wall, pRead.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
 }
 
 // The overview of the current scene: capacities, the group's member count

@@ -14,6 +14,7 @@
 #include "KorvalSDK.h"
 #include "seq_test_support.h"
 #include "zr_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace zr_test {
 
@@ -166,7 +167,7 @@ TEST_F(ScenesPlanTest, ReadIntoCallerArrays)
     read.st.udwID = plan.st.udwID;
     read.point(4, 0);
     EXPECT_FALSE(KORVAL_ZR_GetSencesSequencePlan(lpUserID, 1, &read.st));
-    EXPECT_EQ(KORVAL_GetLastError(), 18u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrBufferTooSmall);
     EXPECT_EQ(read.st.stTimerInfo.udwSceneNum, 6u);
     EXPECT_EQ(read.scenes[0], 0u) << "nothing written";
     ASSERT_TRUE(KORVAL_ZR_GetSencesSequencePlan(lpUserID, 1, &read.st)) << KORVAL_GetLastError();
@@ -176,14 +177,14 @@ TEST_F(ScenesPlanTest, ReadIntoCallerArrays)
     // A reply that lacks its mode part.
     keepOneWall({{"GET", std::string(kPlans) + "/*", devsim::Reply::envelope(0, "{\"ID\":1,\"Mode\":1}")}});
     EXPECT_FALSE(KORVAL_ZR_GetSencesSequencePlan(lpUserID, 1, &read.st));
-    EXPECT_EQ(KORVAL_GetLastError(), 204u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE);
 
     // A count with no array behind it sends nothing.
     keepOneWall();
     PlanRecord broken(1);
     broken.st.stTimeTableInfo.udwTimeTableNum = 3;
     EXPECT_FALSE(KORVAL_ZR_AddSencesSequencePlan(lpUserID, 1, &broken.st, &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(requestLines().empty());
 }
 
@@ -205,7 +206,7 @@ TEST_F(ScenesPlanTest, FindWalksThePlans)
     ZRScenesPlanTimeTable *const pTable = out.entries.data();
     out.point(10, 2);
     EXPECT_FALSE(KORVAL_ZR_FindNextSencesSequencePlan(lpFind, &out.st));
-    EXPECT_EQ(KORVAL_GetLastError(), 18u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrBufferTooSmall);
     EXPECT_EQ(out.st.stTimeTableInfo.udwTimeTableNum, 3u);
     EXPECT_EQ(out.st.stTimerInfo.udwSceneNum, 0u);
     out.point(10, 3);
@@ -227,7 +228,7 @@ TEST_F(ScenesPlanTest, FindWalksThePlans)
     // One plan left unread: FindClose releases its arrays.
     EXPECT_TRUE(KORVAL_ZR_FindCloseSencesSequencePlan(lpFind));
     EXPECT_FALSE(KORVAL_ZR_FindNextSencesSequencePlan(lpFind, &out.st));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u) << "a handle no device owns";
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND) << "a handle no device owns";
 
     // Drained.
     lpFind = KORVAL_ZR_FindSencesSequencePlanList(lpUserID, 1);
@@ -237,14 +238,14 @@ TEST_F(ScenesPlanTest, FindWalksThePlans)
         ASSERT_TRUE(KORVAL_ZR_FindNextSencesSequencePlan(lpFind, &out.st)) << i;
     }
     EXPECT_FALSE(KORVAL_ZR_FindNextSencesSequencePlan(lpFind, &out.st));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseSencesSequencePlan(lpFind));
 
     // Run and delete.
     ZRScenesPlanPlayCtrlInfo stCtrl = {interval.st.udwID, 1};
     ASSERT_TRUE(KORVAL_ZR_ScenesSeqPlanPlayControl(lpUserID, 1, &stCtrl)) << KORVAL_GetLastError();
     EXPECT_FALSE(KORVAL_ZR_DeleteSencesSequencePlan(lpUserID, 1, interval.st.udwID, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     const UINT32 udwBefore = device->wallLastChange();
     ASSERT_TRUE(KORVAL_ZR_DeleteSencesSequencePlan(lpUserID, 1, interval.st.udwID, &udwLastChange));
     EXPECT_EQ(udwLastChange, udwBefore + 1);

@@ -141,13 +141,13 @@ TEST_F(SequencePlanTest, EndToEnd)
     EXPECT_STREQ(listed->astTimeTable[1].szStartTime, "22:30:00");
     EXPECT_EQ(listed->udwSceneNum, 0u) << "the list reads the part of the mode only";
     EXPECT_FALSE(KORVAL_ZR_FindNextSequencePlan(lpFind, listed.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_ZR_FindCloseSequencePlanList(lpFind));
 
     ASSERT_TRUE(KORVAL_ZR_DeleteSequencePlan(lpUserID, 1, udwPlanID, &udwLastChange));
     EXPECT_TRUE(device->keptSequencePlan(1, udwPlanID).empty());
     EXPECT_EQ(KORVAL_ZR_FindSequencePlanList(lpUserID, 1, &udwNum), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     // A wall the controller does not keep: its code passes through.
     EXPECT_FALSE(KORVAL_ZR_GetSequencePlan(lpUserID, 9, 1, read.get()));
     EXPECT_EQ(KORVAL_GetLastError(), 60201u);

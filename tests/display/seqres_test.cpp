@@ -18,6 +18,7 @@
 #include "seq_test_support.h"
 #include "source_key_rows.h"
 #include "zr_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace zr_test {
 
@@ -108,7 +109,7 @@ TEST_F(SeqResTest, ResourceRoundTrip)
     stRead.udwVideoInNum = 2;
     stRead.pstVideoInList = readBack.data();
     EXPECT_FALSE(KORVAL_ZR_GetSequenceResource(lpUserID, &stRead));
-    EXPECT_EQ(KORVAL_GetLastError(), 18u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrBufferTooSmall);
     EXPECT_EQ(stRead.udwVideoInNum, 3u);
     EXPECT_EQ(readBack[0].udwVideoInChannelID, 0u);
     ASSERT_TRUE(KORVAL_ZR_GetSequenceResource(lpUserID, &stRead)) << KORVAL_GetLastError();
@@ -124,7 +125,7 @@ TEST_F(SeqResTest, ResourceRoundTrip)
     ZRSeqResBasicInfo astList[2] = {};
     UINT32 udwNum = 0;
     EXPECT_FALSE(KORVAL_ZR_GetSequenceResList(lpUserID, &udwNum, astList));
-    EXPECT_EQ(KORVAL_GetLastError(), 18u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrBufferTooSmall);
     EXPECT_EQ(udwNum, 1u);
     ASSERT_TRUE(KORVAL_ZR_GetSequenceResList(lpUserID, &udwNum, astList)) << KORVAL_GetLastError();
     EXPECT_EQ(udwNum, 1u);
@@ -274,7 +275,7 @@ TEST_F(SeqResTest, ResourceReplyShapes)
     stRes.udwVideoInNum = 2;
     UINT32 udwLastChange = 0;
     EXPECT_FALSE(KORVAL_ZR_AddSequenceResource(lpUserID, &stRes, &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(requestLines().empty());
 }
 
@@ -313,7 +314,7 @@ TEST_F(SeqResTest, SceneBindingRoundTrip)
         const BOOL bOk = KORVAL_ZR_ModifySequenceResToScene(lpUserID, 1, pBind.get(), &udwLastChange);
         ASSERT_EQ(bOk, udwWinNum <= 288 ? TRUE : FALSE);
         if (!bOk) {
-            EXPECT_EQ(KORVAL_GetLastError(), 102u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
             EXPECT_TRUE(requestLines().empty());
             continue;
         }
@@ -344,7 +345,7 @@ TEST_F(SeqResTest, SceneBindingRoundTrip)
 TEST_F(SeqResTest, WindowSequencesAndStatusList)
 {
     EXPECT_EQ(KORVAL_ZR_FindSequenceStatusList(lpUserID, 1), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u) << "no window runs a sequence";
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END) << "no window runs a sequence";
 
     ASSERT_TRUE(KORVAL_ZR_ControlSequence(lpUserID, 1, 4, 1)) << KORVAL_GetLastError();
     ASSERT_TRUE(KORVAL_ZR_ControlSequence(lpUserID, 1, 6, 2));
@@ -363,7 +364,7 @@ TEST_F(SeqResTest, WindowSequencesAndStatusList)
     EXPECT_EQ(stStatus.udwWindowID, 6u);
     EXPECT_EQ(stStatus.udwStatus, 2u);
     EXPECT_FALSE(KORVAL_ZR_FindNextSequenceStatus(lpFind, &stStatus));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseSequenceStatus(lpFind));
 
     // The array, not "Num", counts; "Num" 0 is an empty list whatever follows.
@@ -380,7 +381,7 @@ TEST_F(SeqResTest, WindowSequencesAndStatusList)
     EXPECT_TRUE(KORVAL_ZR_FindCloseSequenceStatus(lpFind));
     keepWalls(true, {{"GET", strPath, devsim::Reply::envelope(0, "{\"Num\":0,\"SequenceList\":" + strItems + "}")}});
     EXPECT_EQ(KORVAL_ZR_FindSequenceStatusList(lpUserID, 1), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     keepWalls(true, {{"GET", strPath, devsim::Reply::envelope(0, "{\"Num\":2}")}});
     EXPECT_EQ(KORVAL_ZR_FindSequenceStatusList(lpUserID, 1), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), kMissingNode);
@@ -414,7 +415,7 @@ TEST_F(SeqResTest, PaneBindServiceAndSequenceCfg)
     EXPECT_FALSE(KORVAL_ZR_SetSequenceCfg(lpUserID, &stCfg));
     EXPECT_EQ(KORVAL_GetLastError(), 60050u);
     EXPECT_FALSE(KORVAL_ZR_SetSequenceCfg(lpUserID, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace zr_test

@@ -12,6 +12,7 @@
 #include "common/bp/http.h"
 #include "display/ovra_walls.h"
 #include "zr_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace zr_test {
 
@@ -41,7 +42,7 @@ std::vector<ZRTVWallCfg> drainWalls(LPVOID lpFind)
     while (KORVAL_ZR_FindNextTVWallCfg(lpFind, &stCfg)) {
         walls.push_back(stCfg);
     }
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseTVWallCfg(lpFind));
     return walls;
 }
@@ -84,7 +85,7 @@ TEST_F(WallControllerTest, FirstGenerationRoundTrip)
     requestLines();
     // No walls: the list ends with 11, and the older list is not asked.
     EXPECT_EQ(KORVAL_ZR_FindTVWallCfgList(lpUserID), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(requestLines(), (std::vector<std::string>{std::string("GET ") + kDisplayWalls}));
 }
 
@@ -121,7 +122,7 @@ TEST_F(WallControllerTest, SecondGenerationTablesOfAnyLength)
     ASSERT_NE(lpFind, nullptr);
     ZRTVWallCfg_V30 stOut{};
     EXPECT_FALSE(KORVAL_ZR_FindNextTVWallCfg_V30(lpFind, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(stOut.udwSpecialFormatNum, 300u);
     EXPECT_EQ(stOut.udwSpecialLEDResolutionNum, 0u);
     EXPECT_EQ(stOut.udwVideoOutInfoNum, 2u);
@@ -129,7 +130,7 @@ TEST_F(WallControllerTest, SecondGenerationTablesOfAnyLength)
     std::vector<ZRTVWallSpecialFormat> vecOut(300);
     stOut.pstSpecialFormats = vecOut.data();
     EXPECT_FALSE(KORVAL_ZR_FindNextTVWallCfg_V30(lpFind, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     ZRTVWallVideoOutInfo astOutOut[2] = {};
     stOut.pstVideoOutInfos = astOutOut;
     ASSERT_TRUE(KORVAL_ZR_FindNextTVWallCfg_V30(lpFind, &stOut));
@@ -141,10 +142,10 @@ TEST_F(WallControllerTest, SecondGenerationTablesOfAnyLength)
     EXPECT_EQ(vecOut[299].udwFormat, 14u);
     EXPECT_EQ(astOutOut[1].udwVideoOutID, 42u);
     EXPECT_FALSE(KORVAL_ZR_FindNextTVWallCfg_V30(lpFind, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseTVWallCfg_V30(lpFind));
     EXPECT_FALSE(KORVAL_ZR_FindNextTVWallCfg_V30(lpFind, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 
     // A single read fills as many as the caller has room for.
     ZRTVWallCfg_V30 stRead{};
@@ -197,7 +198,7 @@ TEST_F(WallControllerTest, FormatCodesAfterReads)
     stOdd.pstSpecialFormats = &stSpec;
     ASSERT_TRUE(KORVAL_ZR_CreateTVWallCfg_V30(lpUserID, &stOdd, &udwLastChange));
     EXPECT_EQ(KORVAL_ZR_FindTVWallCfgList_V30(lpUserID), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     // The first generation only warns: codes 255 and 255.
     lpFind = KORVAL_ZR_FindTVWallCfgList(lpUserID);
     ASSERT_NE(lpFind, nullptr);
@@ -207,7 +208,7 @@ TEST_F(WallControllerTest, FormatCodesAfterReads)
     EXPECT_EQ(walls[1].astSpecialFormats[0].udwFormat, 255u);
     // Its single reads refuse the unknown special format.
     EXPECT_FALSE(KORVAL_ZR_GetTVWallCfg(lpUserID, stOdd.udwID, &stRead));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 // When a change goes on to the older request: only when the device refused
@@ -330,7 +331,7 @@ TEST_F(ManageGoldenTest, OlderBodiesAndReplies)
     // No created ID: the wall may exist, the call is not a success.
     answer("POST", kManageWalls, devsim::Reply::envelope(0, "{}"));
     EXPECT_FALSE(KORVAL_ZR_CreateTVWallCfg(lpUserID, &stCfg, &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
 
     // The list delete: IDs out, one result per entry the reply has.
     reply(R"({"Result":[{"ResultCode":5}]})");
@@ -342,10 +343,10 @@ TEST_F(ManageGoldenTest, OlderBodiesAndReplies)
     EXPECT_EQ(astIDs[1].dwResultCode, 77);
     reply("{}");
     EXPECT_FALSE(KORVAL_ZR_DeleteTVWallList(lpUserID, &stIDs));
-    EXPECT_EQ(KORVAL_GetLastError(), 204u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE);
     stIDs.pstResult = nullptr;
     EXPECT_FALSE(KORVAL_ZR_DeleteTVWallList(lpUserID, &stIDs));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 // What the older reply of one wall gives, each case read through the
@@ -390,7 +391,7 @@ TEST_F(ManageGoldenTest, OlderWallReplies)
     reply(R"({"Nums":3,"TVWalls":[{"TVWallID":1},{"TVWallID":2}]})");
     answer("GET", kDisplayWalls, devsim::Reply::envelope(60005, "{}"));
     EXPECT_EQ(KORVAL_ZR_FindTVWallCfgList(lpUserID), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NULL_OBJECT);
     reply(R"({"Nums":0})");
     answer("GET", kDisplayWalls, devsim::Reply::envelope(60005, "{}"));
     LPVOID lpFind = KORVAL_ZR_FindTVWallCfgList(lpUserID);

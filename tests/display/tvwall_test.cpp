@@ -111,7 +111,7 @@ TEST_F(WallGoldenTest, RefusedBeforeAnyRequest)
     UINT32 udwLastChange = 0;
     ZRTVWallCfg stCfg = sampleWall("A", 100);
     EXPECT_FALSE(KORVAL_ZR_CreateTVWallCfg(lpUserID, &stCfg, &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     stCfg = sampleWall("A");
     stCfg.udwSpecialFormatNum = 3;
@@ -119,23 +119,23 @@ TEST_F(WallGoldenTest, RefusedBeforeAnyRequest)
     stCfg.astSpecialFormats[1].udwFormat = 29;
     stCfg.astSpecialFormats[2].udwFormat = 1;
     EXPECT_FALSE(KORVAL_ZR_ModifyTVWallCfg(lpUserID, &stCfg, &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_STREQ(stCfg.astSpecialFormats[1].szFormat, "5760x3240@60");
 
     stCfg = sampleWall("A");
     stCfg.udwSpecialFormatNum = 257;
     EXPECT_FALSE(KORVAL_ZR_CreateTVWallCfg(lpUserID, &stCfg, &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     ZRTVWallCfg_V30 stV30{};
     stV30.udwFormat = 14;
     stV30.udwVideoOutInfoNum = 2;  // and no array
     EXPECT_FALSE(KORVAL_ZR_CreateTVWallCfg_V30(lpUserID, &stV30, &udwLastChange));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     stV30.udwVideoOutInfoNum = 0;
     EXPECT_FALSE(KORVAL_ZR_GetTVWallCfg_V30(lpUserID, 1, nullptr));
     EXPECT_FALSE(KORVAL_ZR_CreateTVWallCfg(lpUserID, &stCfg, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 }
 

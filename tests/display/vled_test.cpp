@@ -311,7 +311,7 @@ TEST_F(VledTest, NullArgumentsSendNothing)
     for (const auto &row : kRows) {
         SCOPED_TRACE(row.first);
         EXPECT_FALSE(row.second());
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
         EXPECT_EQ(sent(), "");
     }
 }
@@ -369,7 +369,7 @@ TEST_F(VledTest, ListsUnderEitherKeyHandOverEachClockStyle)
                 break;
             }
         }
-        EXPECT_EQ(KORVAL_GetLastError(), 11u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
         ASSERT_EQ(boards.size(), 3u);
         EXPECT_EQ(boards[0].udwID, 1u);
         EXPECT_EQ(boards[2].udwID, 3u);
@@ -516,7 +516,7 @@ TEST_F(VledTest, BoardsKeptByTheController)
     ASSERT_TRUE(KORVAL_ZR_DeleteAllVirtualLED(lpUserID, 3, &udwLast));
     EXPECT_EQ(udwLast, device->wallLastChange());
     EXPECT_EQ(KORVAL_ZR_FindVirtualLEDList(lpUserID, 3), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
 }
 
 // The clock-style warning stands where a style would have gone and the

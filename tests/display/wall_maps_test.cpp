@@ -12,6 +12,7 @@
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
 #include "zr_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace zr_test {
 
@@ -108,13 +109,13 @@ TEST_F(WallMapsTest, PicturesTravelByteForByte)
     stOut.pcThumbnailPicData = vecThumb.data();
     stOut.udwThumbnailSize = 4999;
     EXPECT_FALSE(KORVAL_ZR_FindNextBaseMapInfo(lpFind, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(stOut.udwThumbnailSize, 5000u);
     EXPECT_EQ(vecThumb[0], 0) << "nothing copied";
     stOut.pcThumbnailPicData = nullptr;
     stOut.udwThumbnailSize = 0;
     EXPECT_FALSE(KORVAL_ZR_FindNextBaseMapInfo(lpFind, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(stOut.udwThumbnailSize, 5000u);
     stOut.pcThumbnailPicData = vecThumb.data();
     ASSERT_TRUE(KORVAL_ZR_FindNextBaseMapInfo(lpFind, &stOut));
@@ -371,12 +372,12 @@ TEST_F(WallMapsTest, TimeTemplatesBoundSinglyAndInBatches)
     bodies();
     ZRTimeTemplateBindInfo stNone{0, audwIDs};
     EXPECT_FALSE(KORVAL_ZR_BatchBindTimeTemplate(lpUserID, 1, &stNone, &stResults));
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     EXPECT_FALSE(KORVAL_ZR_BatchUnBindTimeTemplate(lpUserID, 1, &stNone, &stResults));
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     ZRTimeTemplateBindInfo stNoArray{2, nullptr};
     EXPECT_FALSE(KORVAL_ZR_BatchBindTimeTemplate(lpUserID, 1, &stNoArray, &stResults));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(bodies().empty());
 }
 
@@ -451,7 +452,7 @@ TEST_F(WallMapsTest, AllBindingsWithinTheCallersCapacity)
     keepOneWall();
     ZRTimeTemplateBindInfo stNoArray{3, nullptr};
     EXPECT_FALSE(KORVAL_ZR_GetAllBindTimeTemplateList(lpUserID, 1, &stNoArray));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(bodies().empty());
 }
 
@@ -475,7 +476,7 @@ TEST_F(WallMapsTest, KvmStateThroughCommandCodes)
     EXPECT_EQ(requestLines().back(), "GET /OVRA/V1.0/Channels/4/System/Displayer/KVMStatus");
     // Too small a buffer is refused before asking.
     EXPECT_FALSE(KORVAL_GetDevConfig(lpUserID, 4, 551, &stOther, 3, &udwBytes));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(requestLines().empty());
 }
 
@@ -546,13 +547,13 @@ TEST_F(WallMapsTest, ArgumentsCheckedBeforeAsking)
     EXPECT_FALSE(KORVAL_ZR_GetTVWallLoginStatus(lpUserID, nullptr));
     EXPECT_EQ(KORVAL_ZR_FindBaseMapList(lpUserID, 1, nullptr), nullptr);
     EXPECT_FALSE(KORVAL_ZR_FindNextBaseMapInfo(nullptr, &stMap));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(bodies().empty());
     int iUnknown = 0;
     EXPECT_FALSE(KORVAL_ZR_UnBindTimeTemplate(&iUnknown, 1, 2));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_FALSE(KORVAL_ZR_FindNextBaseMapInfo(&iUnknown, &stMap));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(WallPlayTest, LiveSourceBody)
     // A passive source whose URL names no port is refused before sending.
     st = source(1, "no-port-here");
     EXPECT_FALSE(KORVAL_ZR_StartRealPlay(lpUserID, &m_stPane, &st, &udwTaskNo));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 }
 
@@ -241,24 +241,24 @@ TEST_F(WallPlayTest, ExportChecks)
     };
     for (const Row &row : rows) {
         EXPECT_FALSE(row.call()) << row.pszName;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.pszName;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << row.pszName;
     }
     EXPECT_EQ(sent(), "") << "refused before the device is asked";
 
     // The decoders reached over ONVIF: not on an Ovra session, nothing sent.
     const BOOL bRealPlay = KORVAL_RealPlayToTVWall(lpUserID, &stWall);
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     const BOOL bStop = KORVAL_StopPlayToTVWall(lpUserID, 1, 1);
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     const BOOL bPlayBack = KORVAL_PlayBackToTVWall(lpUserID, &stDC, &udwTaskNo);
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_FALSE(bRealPlay || bStop || bPlayBack);
     EXPECT_EQ(sent(), "");
 
     // An unknown handle: the V30 start names the device like the first one.
     int iNotADevice = 0;
     EXPECT_FALSE(KORVAL_ZR_StartRealPlayV30(&iNotADevice, &m_stPane, &st, &stLive));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 }  // namespace zr_test

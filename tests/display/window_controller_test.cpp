@@ -66,7 +66,7 @@ TEST_F(WindowControllerTest, WindowsInBothGenerations)
     ASSERT_TRUE(KORVAL_ZR_FindNextWndInfo(hFind, &w));
     EXPECT_EQ(w.udwID, b.udwID);
     EXPECT_FALSE(KORVAL_ZR_FindNextWndInfo(hFind, &w));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_ZR_FindCloseWndInfo(hFind));
 
     // Modify by mask: only the layer changes.
@@ -106,7 +106,7 @@ TEST_F(WindowControllerTest, WindowsInBothGenerations)
     EXPECT_EQ(ids[0].dwResultCode, 0);
     EXPECT_EQ(ids[1].dwResultCode, 60202);
     EXPECT_EQ(KORVAL_ZR_FindWndList(lpUserID, wall), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
 }
 
 TEST_F(WindowControllerTest, BatchesMatchedBySequenceNumbers)
@@ -137,7 +137,7 @@ TEST_F(WindowControllerTest, BatchesMatchedBySequenceNumbers)
         EXPECT_STREQ(w.szName, "batch");
         ++udwSeen;
     }
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(udwSeen, 3u);
     EXPECT_TRUE(KORVAL_ZR_FindCloseWnd(hFind));
 
@@ -187,7 +187,7 @@ TEST_F(WindowControllerTest, DecodeStateOfEveryPane)
         EXPECT_EQ(d.udwWidth, 1920u);
         EXPECT_EQ(d.fPacketDropRate, 0.25f) << "the controller sends some rates as text";
     }
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(cameras.size(), 5u);
     EXPECT_TRUE(KORVAL_ZR_FindCloseDecodeInfo(hFind));
 
@@ -209,7 +209,7 @@ TEST_F(WindowControllerTest, DecodeStateOfEveryPane)
     ASSERT_TRUE(KORVAL_ZR_DeleteWnd(lpUserID, wall, a.udwID, &udwLast));
     ASSERT_TRUE(KORVAL_ZR_DeleteWnd(lpUserID, wall, b.udwID, &udwLast));
     EXPECT_EQ(KORVAL_ZR_FindDecodeInfoList(lpUserID, &udwNum), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
 }
 
 TEST_F(WindowControllerTest, ScreenSettingsByCodeAndByID)

@@ -357,7 +357,7 @@ TEST_F(WindowGoldenTest, BatchResultRows)
     ZRWndResultInfo one{};
     ZRBatchWndResult result{5, 0, &one};
     EXPECT_FALSE(KORVAL_ZR_CreateBatchWnd(lpUserID, 10, 3, &info, &result));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(result.udwNum, 0u);
     result.udwNum = 5;
     EXPECT_TRUE(KORVAL_ZR_ModifyBatchWnd(lpUserID, 3, &info, &result));
@@ -412,7 +412,7 @@ TEST_F(WindowGoldenTest, RefusedBeforeAnyRequest)
     };
     for (const auto &row : kRows) {
         EXPECT_FALSE(row.second()) << row.first;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.first;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << row.first;
         EXPECT_EQ(sent(), "") << row.first;
     }
     // The bounds themselves pass.
@@ -445,7 +445,7 @@ TEST_F(WindowGoldenTest, BatchesWaitTheCallersTimeOut)
     EXPECT_TRUE(KORVAL_ZR_DeleteBatchWnd(lpUserID, 10, 3, &list)) << KORVAL_GetLastError();
     EXPECT_EQ(list.udwLastChange, 3u);
     EXPECT_FALSE(KORVAL_ZR_ModifyBatchWnd(lpUserID, 3, &info, &result));
-    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(WindowReadTest, OneWindowRows)
         w.udwPaneInfoNum = 7777;
         EXPECT_EQ(KORVAL_ZR_GetWndInfo(lpUserID, 3, &w), row.bOk ? TRUE : FALSE) << row.pszName;
         if (!row.bOk) {
-            EXPECT_EQ(KORVAL_GetLastError(), 204u) << row.pszName;
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE) << row.pszName;
         }
         EXPECT_EQ(w.udwPaneInfoNum, row.udwPanes) << row.pszName;
         EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/Displayer/TVWalls/3/Scenes/Windows/7") << row.pszName;
@@ -132,7 +132,7 @@ TEST_F(WindowReadTest, ListsOfBothGenerations)
     hFind = KORVAL_ZR_FindWndInfoList(lpUserID, 3);
     ASSERT_NE(hFind, nullptr);
     EXPECT_FALSE(KORVAL_ZR_FindNextWndInfo(hFind, &w));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_ZR_FindCloseWndInfo(hFind));
 
     std::string items;
@@ -152,7 +152,7 @@ TEST_F(WindowReadTest, ListsOfBothGenerations)
         EXPECT_EQ(w.astPanes[1].udwPaneID, i * 10 + 1);
     }
     EXPECT_FALSE(KORVAL_ZR_FindNextWndInfo(hFind, &w));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_ZR_FindCloseWndInfo(hFind));
 
     const std::vector<std::pair<std::string, UINT32>> kFailing2 = {
@@ -232,7 +232,7 @@ TEST_F(WindowReadTest, ResultsPerID)
     EXPECT_EQ(ids[2].dwResultCode, 2);
     reply("{}");
     EXPECT_FALSE(KORVAL_ZR_DeleteWndInfo(lpUserID, 3, &list));
-    EXPECT_EQ(KORVAL_GetLastError(), 204u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE);
 }
 
 std::string decodeItem(int pane, const std::string &strRate, bool bResolution = true)
@@ -280,7 +280,7 @@ TEST_F(WindowReadTest, DecodeInfoRows)
             EXPECT_EQ(d.fPacketDropRate, i == 2 ? 1.0f : 0.25f) << "a number and a text read alike";
         }
         EXPECT_FALSE(KORVAL_ZR_FindNextDecodeInfo(hFind, &d));
-        EXPECT_EQ(KORVAL_GetLastError(), 11u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
         EXPECT_TRUE(KORVAL_ZR_FindCloseDecodeInfo(hFind));
     }
 

@@ -19,6 +19,7 @@
 #include "src/event/eventServer_OVRA.h"
 #include "src/event/eventServer_thread.h"
 #include "support/hooks/skyrelay_script.h"
+#include "common/base/korval_errors.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
     // This device object never logged in, so no request reaches a device.
     const UINT32 kFailed = static_cast<UINT32>(-1);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack(m_pDevice, onAlarm, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 24u);  // a failed bind is always 24
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);  // a failed bind is always 24
     SubscribeInfo stSub = {3, nullptr};
     EXPECT_FALSE(KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, &stSub, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), 24u);
@@ -142,8 +143,7 @@ TEST_F(AlarmExports, SettersWithoutSubscriptionStoreTheirCallbacks)
     EXPECT_TRUE(OvraAlarmServer::exists());
     EXPECT_TRUE(OvraAlarmReportNew::exists());
     EXPECT_EQ(CAlarmServerThreadOVRA_Old::getHandler(OvraPushHandler::V40), &AlarmMsgCallBack_PF_OVRA_V40);
-    // An Ovra device object keeps no V40 callback.
-    EXPECT_EQ(m_pDevice->getAlarm_V40CallBack(), nullptr);
+    EXPECT_EQ(m_pDevice->getAlarm_V40CallBack(), reinterpret_cast<KvCallback>(onAlarmV40));
     int iUser = 0;
     EXPECT_TRUE(KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, &iUser));
     EXPECT_TRUE(OvraResChangeReport::exists());
@@ -164,7 +164,7 @@ TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetter)
     setReportThreadHooks(ReportThreadKind::OvraAlarmReportNew, stRefuse);
     s_pSingleObj->setLastError(kEarlier);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack_V40(m_pDevice, onAlarmV40, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 207u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INIT_FAILED);
 
     setReportThreadHooks(ReportThreadKind::ResChangeReport, stRefuse);
     s_pSingleObj->setLastError(kEarlier);
@@ -221,7 +221,7 @@ TEST_F(AlarmExports, CloudDeviceLoginCallbackIsKeptByTheContext)
     // No cloud to reach: no road can ever report, the callback is refused.
     int iUser = 0;
     EXPECT_FALSE(KORVAL_SetCloudDevLoginCallBack(onCloudLogin, &iUser));
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
     EXPECT_EQ(s_pSingleObj->m_pfnCloudDevLoginCallBack.load(), nullptr);
     EXPECT_EQ(s_pSingleObj->m_pCloudDevLoginUserData.load(), nullptr);
 

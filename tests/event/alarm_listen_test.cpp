@@ -191,11 +191,11 @@ TEST_F(AlarmListenServer, ListensOnExactlyThePortGivenUntilStopped)
     ASSERT_TRUE(taken.held);
     s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_StartAlarmListen("127.0.0.1", taken.port, onListen, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), CAlarmListenThread::kErrBindFailed);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBindFailed);
     EXPECT_NE(library_test::logText().find("Bind port in AlarmListen fail, retcode : 13"), std::string::npos);
     s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_StartAlarmListen("127.0.0.1", 70000, onListen, nullptr));  // no such port
-    EXPECT_EQ(KORVAL_GetLastError(), CAlarmListenThread::kErrBindFailed);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBindFailed);
     EXPECT_FALSE(KORVAL_StartAlarmListen("192.0.2.1", freePort(), onListen, nullptr));  // not local
     EXPECT_FALSE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));
 

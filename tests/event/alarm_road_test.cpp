@@ -55,6 +55,12 @@ void KORVAL_STDCALL onV30(LPVOID lpUserID, AlarmInfoV30 *pst, LPVOID, UINT32, LP
                   0, nullptr});
 }
 
+void KORVAL_STDCALL onV40(LPVOID lpUserID, AlarmInfoV30 *pst, const CHAR *pszReference, LPVOID lpUserData)
+{
+    g_pSeen->add({lpUserID, lpUserData, "V40 " + where(), pst->udwAlarmType, pst->dwChannelID,
+                  std::string(pst->szAlarmSrcName) + "/" + pszReference, 0, nullptr});
+}
+
 void KORVAL_STDCALL onResChange(LPVOID lpUserID, LPVOID pstInfo, LPVOID lpUserData)
 {
     auto *pst = static_cast<OvraResChangeInfo *>(pstInfo);
@@ -155,6 +161,42 @@ TEST_F(AlarmRoad, V30AndExBothHearAnAlarmOfADeviceWithBoth)
         forms.insert(m_seen.seen()[i].form);
     }
     EXPECT_EQ(forms, (std::set<std::string>{"Ex report thread", "V30 report thread"}));
+}
+
+// The V40 callback hears what the session's subscription brings while no
+// V30 callback is set; once one is, the V30 form takes the alarms.
+TEST_F(AlarmRoad, V40CallbackHearsAlarmsUntilAV30OneIsSet)
+{
+    LPVOID lpUserID = login(1);
+    ASSERT_NE(lpUserID, nullptr);
+    int iUserV40 = 0;
+    ASSERT_TRUE(KORVAL_SetAlarmCallBack_V40(lpUserID, onV40, &iUserV40));
+    OvraSubscribeInfo stSub = {};
+    stSub.udwSubscribeType = 15;
+    OvraSubscribeSuccInfo stGranted = {};
+    ASSERT_TRUE(KORVAL_SubscibeOvraAlarm(lpUserID, &stSub, &stGranted));
+    ASSERT_EQ(m_device.pushAlarm(), 1u);
+    ASSERT_TRUE(m_seen.waitFor(1));
+    Seen seen = m_seen.seen()[0];
+    EXPECT_EQ(seen.form, "V40 report thread");
+    EXPECT_EQ(seen.lpUserID, lpUserID);
+    EXPECT_EQ(seen.lpUserData, &iUserV40);
+    EXPECT_EQ(seen.udwAlarmType, 1u);
+    EXPECT_EQ(seen.dwChannel, 1);
+    EXPECT_EQ(seen.text, "Entrance/devsim-subscription-" + std::to_string(stGranted.udwSubscribeID));
+
+    int iUserV30 = 0;
+    ASSERT_TRUE(KORVAL_SetAlarmCallBack_V30(lpUserID, onV30, &iUserV30));
+    const uint32_t udwReached = m_device.pushAlarm();
+    ASSERT_GE(udwReached, 1u);
+    ASSERT_TRUE(m_seen.waitFor(1 + udwReached));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a stray V40 report would come meanwhile
+    std::vector<Seen> all = m_seen.seen();
+    ASSERT_EQ(all.size(), 1u + udwReached);
+    for (size_t i = 1; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].form, "V30 report thread");
+        EXPECT_EQ(all[i].lpUserData, &iUserV30);
+    }
 }
 
 TEST_F(AlarmRoad, StatusAlarmRefreshesTheDeviceBeforeTheCallback)

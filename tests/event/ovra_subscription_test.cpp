@@ -25,6 +25,7 @@
 #include "src/ovra/device/NetOVRA.h"
 #include "support/exported_device.h"
 #include "support/temp_dir.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 
@@ -166,7 +167,7 @@ TEST_F(OvraSubscription, NatModeFollowsTheAddressTheDeviceSees)
     // KORVAL_Subscribe stops at an address it cannot learn.
     device->refuse("GET", kNat, 60001);
     EXPECT_FALSE(KORVAL_Subscribe(lpUserID, 0));
-    EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(-1));
+    EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
     EXPECT_EQ(sent(), std::string("GET ") + kNat);
 }
 
@@ -462,7 +463,7 @@ TEST_F(OvraSubscription, V30CallbackChangesOnlyWhenTheDeviceAgrees)
     // A refused subscription keeps the old pair.
     device->refuse("POST", kSub, 60001);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(lpUserID, onAlarmV30Other, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 24u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);
     EXPECT_EQ(ovra(lpUserID).getAlarm_V30CallBack(), reinterpret_cast<KvCallback>(onAlarmV30));
 
     // Not subscribed any more (the old one was cancelled): a null callback
@@ -483,7 +484,7 @@ TEST_F(OvraSubscription, V30FailsWith207WhenItsThreadsCannotStart)
         setReportThreadHooks(enKind, stRefuse);
         s_pSingleObj->setLastError(0);
         EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(lpUserID, onAlarmV30, nullptr));
-        EXPECT_EQ(KORVAL_GetLastError(), 207u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INIT_FAILED);
         EXPECT_EQ(sent(), "");
         EXPECT_EQ(ovra(lpUserID).getAlarm_V30CallBack(), nullptr);
         setReportThreadHooks(enKind, ReportThreadHooks());

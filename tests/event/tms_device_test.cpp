@@ -1,6 +1,6 @@
-// TMS reports delivered per device: a camera logged in over ONVIF from the
-// loopback plays a TMS device too, and what it sends reaches the callbacks
-// set on its own handle. No test here sets a callback without a handle, so
+// TMS reports delivered per device: a camera logged in over ONVIF or Ovra
+// from the loopback plays a TMS device too, and what it sends reaches the
+// callbacks set on its own handle. No test here sets a callback without a handle, so
 // the dispatch stays per device throughout.
 #include <algorithm>
 #include <cstring>
@@ -227,19 +227,38 @@ TEST_F(TmsDeviceTest, AnOnvifCamerasReportsReachItsOwnCallbacks)
     EXPECT_EQ(seen().size(), 7u);
 }
 
-TEST_F(TmsDeviceTest, AnOvraSessionKeepsNoTmsCallbacks)
+TEST_F(TmsDeviceTest, AnOvraSessionsReportsReachItsOwnCallbacks)
 {
     LPVOID lpUserID = loginOvra();
     ASSERT_NE(lpUserID, nullptr);
-    ASSERT_TRUE(KORVAL_SetHeatMapCallBack(lpUserID, onHeatMap, nullptr));
+    int iHeat = 0, iPlate = 0;
+    ASSERT_TRUE(KORVAL_SetHeatMapCallBack(lpUserID, onHeatMap, &iHeat));
+    ASSERT_TRUE(KORVAL_SetCarPlateCallBack(lpUserID, onCarPlate, &iPlate));
     auto peer = connect();
-    // The sender is a logged-in device: answered, never delivered.
+    ASSERT_TRUE(peer->send(dataFrame(6061, heatMapXml(), {"h1", "h2"})));
+    EXPECT_EQ(readAck(*peer), 16011u);
+    ASSERT_TRUE(peer->send(dataFrame(118, carPlateXml(), {"plate"})));
+    EXPECT_EQ(readAck(*peer), 16011u);
+    ASSERT_TRUE(seenAtLeast(2));
+    std::vector<Seen> got = seen();
+    std::stable_sort(got.begin(), got.end(), [](const Seen &a, const Seen &b) { return a.kind < b.kind; });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, "car plate");
+    EXPECT_EQ(got[0].lpUserData, &iPlate);
+    EXPECT_EQ(got[1].kind, "heat map");
+    EXPECT_EQ(got[1].lpUserData, &iHeat);
+    EXPECT_EQ(got[1].detail, "dev-7/2");
+    for (const Seen &s : got) {
+        EXPECT_EQ(s.lpUserID, lpUserID);
+    }
+
+    // Switched off again, the kind is only acknowledged.
+    ASSERT_TRUE(KORVAL_SetHeatMapCallBack(lpUserID, nullptr, nullptr));
+    ASSERT_TRUE(KORVAL_SetCarPlateCallBack(lpUserID, nullptr, nullptr));
     ASSERT_TRUE(peer->send(dataFrame(6061, heatMapXml(), {"h"})));
     EXPECT_EQ(readAck(*peer), 16011u);
-    ASSERT_TRUE(peer->send(heartbeat()));
-    EXPECT_EQ(wordAt(peer->read(52), 12), 501u);
     EXPECT_TRUE(eventually([] { return logText().find("pfFunctionCB is NULL") != std::string::npos; }));
-    EXPECT_TRUE(seen().empty());
+    EXPECT_EQ(seen().size(), 2u);
 }
 
 TEST_F(TmsDeviceTest, AnUnknownHandleStartsNothing)

@@ -228,19 +228,19 @@ TEST_P(IpmExportRow, RefusesNullsAndUnknownHandlesAndPassesTheServersCode)
     const Row &row = GetParam();
     clear();
     EXPECT_FALSE(row.call(nullptr, scratch, -1));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_NE(newLog().find("Invalid param, lpUserID : "), std::string::npos);
     // Each required pointer is refused under its own name, before the
     // handle is looked up.
     int iUnknown = 0;
     for (size_t i = 0; i < row.nullTexts.size(); ++i) {
         EXPECT_FALSE(row.call(&iUnknown, scratch, static_cast<int>(i)));
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.nullTexts[i];
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << row.nullTexts[i];
         EXPECT_NE(newLog().find(std::string("Invalid param, ") + row.nullTexts[i] + " : "), std::string::npos)
             << row.nullTexts[i];
     }
     EXPECT_FALSE(row.call(&iUnknown, scratch, -1));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_NE(newLog().find("Not find the device userID : "), std::string::npos);
     EXPECT_TRUE(server.requests().empty());
 

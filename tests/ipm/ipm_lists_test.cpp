@@ -17,6 +17,7 @@
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
 #include "support/exported_device.h"
+#include "common/base/korval_errors.h"
 
 using namespace ipm_test;
 using namespace ns_Velkit;
@@ -140,9 +141,9 @@ TEST_F(IpmLists, EachFamilyWalksToItsOwnEndCode)
         EXPECT_NE(newLog().find("Find end, list size : 0"), std::string::npos);
         EXPECT_EQ(f.close(h), TRUE);
         EXPECT_EQ(f.next(h, strKey), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
         EXPECT_EQ(f.close(h), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
         EXPECT_EQ(MEM_LiveCount(), udwLive);
     }
 }
@@ -165,7 +166,7 @@ TEST_F(IpmLists, AHandleItsDeviceNoLongerListsAnswersTheFamilyCode)
     ASSERT_NE(hPlayers, nullptr);
     TableData table = cleared<TableData>();
     EXPECT_EQ(KORVAL_IPM_FindNextTableDataInfo(hPlayers, &table), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 4u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrFindHandleAbsentShort);
     IPMPlayerBasicCfg player = cleared<IPMPlayerBasicCfg>();
     EXPECT_EQ(KORVAL_IPM_FindNextPlayerBasicInfo(hPlayers, &player), TRUE);
     EXPECT_EQ(player.udwPlayerID, 105u);
@@ -232,16 +233,16 @@ TEST_F(IpmLists, ArgumentsAreRefusedBeforeAnyRequest)
         SCOPED_TRACE(c.name);
         newLog();
         EXPECT_EQ(c.find(), nullptr);
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
         EXPECT_NE(newLog().find(c.text), std::string::npos);
     }
     EXPECT_EQ(sent(), "");
     IPMProgramPageInfo page = cleared<IPMProgramPageInfo>();
     EXPECT_EQ(KORVAL_IPM_FindNextProgramContentInfo(&page, nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     int iNotAUser = 0;
     EXPECT_EQ(KORVAL_IPM_FindPlayerBasicInfoList(&iNotAUser), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(IpmLists, AnOnvifSessionAnswersNotSupported)
@@ -253,7 +254,7 @@ TEST_F(IpmLists, AnOnvifSessionAnswersNotSupported)
     for (const Family &f : families()) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(f.find(pOnvif), nullptr);
-        EXPECT_EQ(KORVAL_GetLastError(), 203u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     }
     EXPECT_EQ(MEM_LiveCount(), udwLive);
     EXPECT_EQ(sent(), "");
@@ -285,7 +286,7 @@ TEST_F(IpmLists, ASubSystemWaitsForRoomForItsBackupAddresses)
     IPAddressInfo astBackup[4] = {addressAt(-1), addressAt(-1), addressAt(-1), addressAt(-1)};
     SubSystemInfo caller = cleared<SubSystemInfo>();
     EXPECT_EQ(KORVAL_IPM_FindNextSubSystemCfg(h, &caller), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(caller.udwBackupIPAddressNum, 2u) << "the needed count comes back";
     EXPECT_EQ(caller.udwSubSystemID, 0u) << "nothing else is written";
     EXPECT_NE(newLog().find("User Num:0 < Need num:2"), std::string::npos);
@@ -293,7 +294,7 @@ TEST_F(IpmLists, ASubSystemWaitsForRoomForItsBackupAddresses)
     // Room enough but no array: still the same record waiting.
     caller.udwBackupIPAddressNum = 4;
     EXPECT_EQ(KORVAL_IPM_FindNextSubSystemCfg(h, &caller), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(caller.udwBackupIPAddressNum, 4u);
 
     caller.pstBackupIPAddressList = astBackup;
@@ -309,7 +310,7 @@ TEST_F(IpmLists, ASubSystemWaitsForRoomForItsBackupAddresses)
     EXPECT_EQ(MEM_LiveCount() - udwLive, 1u) << "only the list is left; the addresses went with the record";
 
     EXPECT_EQ(KORVAL_IPM_FindNextSubSystemCfg(h, &caller), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_EQ(KORVAL_IPM_FindCloseSubSystemCfgList(h), TRUE);
     EXPECT_NE(newLog().find("Succeed, find handle : "), std::string::npos);
     EXPECT_EQ(MEM_LiveCount(), udwLive);
@@ -358,7 +359,7 @@ TEST_F(IpmLists, ATableWaitsForRoomForItsRowsAndCells)
 
     CallerTable small(4, 3);
     EXPECT_EQ(KORVAL_IPM_FindNextTableDataInfo(h, &small.table), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(small.table.udwRowNum, 5u);
     EXPECT_EQ(small.table.udwFieldNum, 3u);
     EXPECT_STREQ(small.table.szTableName, "") << "nothing copied yet";
@@ -366,7 +367,7 @@ TEST_F(IpmLists, ATableWaitsForRoomForItsRowsAndCells)
     // Room for the rows but not for the cells of the first one.
     CallerTable narrow(4, 6, 2);
     EXPECT_EQ(KORVAL_IPM_FindNextTableDataInfo(h, &narrow.table), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(narrow.rows[0].udwColumnNum, 3u);
     EXPECT_STREQ(narrow.cells[0][0], "untouched");
 
@@ -390,7 +391,7 @@ TEST_F(IpmLists, ATableWaitsForRoomForItsRowsAndCells)
     EXPECT_EQ(again.table.udwFieldNum, 0u);
     EXPECT_EQ(again.table.udwRowNum, 0u);
     EXPECT_EQ(KORVAL_IPM_FindNextTableDataInfo(h, &again.table), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(KORVAL_IPM_FindCloseTableDataList(h), TRUE);
     EXPECT_EQ(MEM_LiveCount(), udwLive);
 
@@ -521,7 +522,7 @@ TEST_F(IpmPages, ALevelTooSmallAnswersItsCountAndKeepsThePage)
         c.shrink(*caller);
         newLog();
         EXPECT_EQ(KORVAL_IPM_FindNextProgramContentInfo(h, &caller->page), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 130u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
         EXPECT_EQ(c.count(*caller), c.udwNeeded);
         EXPECT_NE(newLog().find(c.text), std::string::npos);
 
@@ -568,7 +569,7 @@ TEST_F(IpmPages, ANullLevelGetsItsCountAndNothingBelow)
     EXPECT_EQ(caller->blocks[0].udwAreaContentItemNum, 1u);
     EXPECT_EQ(caller->items[0][0].udwType, 0u);
     EXPECT_EQ(KORVAL_IPM_FindNextProgramContentInfo(h, &caller->page), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_EQ(KORVAL_IPM_FindCloseProgramContentInfoList(h), TRUE);
 }
 
@@ -599,7 +600,7 @@ TEST_F(IpmPages, AProgrammeWalksBackPageByPageFromTheServer)
         EXPECT_EQ(caller->page.pstBlockList, caller->blocks) << "the arrays stay the caller's";
     }
     EXPECT_EQ(KORVAL_IPM_FindNextProgramContentInfo(h, &caller->page), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_EQ(KORVAL_IPM_FindCloseProgramContentInfoList(h), TRUE);
     EXPECT_EQ(MEM_LiveCount(), udwLive);
 

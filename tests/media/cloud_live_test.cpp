@@ -9,6 +9,7 @@
 #include "support/hooks/skyrelay_script.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
+#include "common/base/korval_errors.h"
 
 namespace media_test {
 
@@ -272,7 +273,7 @@ TEST_F(CloudLiveTest, KeepAliveRefusals)
     LPVOID lpUnknown = reinterpret_cast<LPVOID>(0x5A5A5A);
     // Without "?txTime" the live ID is empty, and still goes to the cloud.
     EXPECT_EQ(KORVAL_StartRtmpKeepAlive(lpCloud, lpUnknown, "rtmp://127.0.0.1/live/abc1"), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     CloudJournal journal = SKYRELAY_JournalForTesting();
     ASSERT_EQ(journal.vecPullsStarted.size(), 1u);
     EXPECT_EQ(journal.vecPullsStarted[0].first, "");
@@ -284,9 +285,9 @@ TEST_F(CloudLiveTest, KeepAliveRefusals)
     script.vecAccounts[0].strPullID.clear();
     SKYRELAY_InstallScriptForTesting(&script);
     EXPECT_EQ(KORVAL_StartRtmpKeepAlive(lpCloud, lpUnknown, "rtmp://h/live/abc1?txTime=1"), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 20011u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrPullFailed);
     EXPECT_EQ(KORVAL_StartRtmpKeepAlive(nullptr, lpUnknown, "rtmp://h/live/abc1?txTime=1"), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     SKYRELAY_InstallScriptForTesting(&m_script);
 }
 

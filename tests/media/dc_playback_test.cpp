@@ -91,7 +91,7 @@ TEST_F(DcPlaybackTest, PlaysIntoAWindowThenOnAWallPane)
     EXPECT_EQ(liveSessions(), 0u);
     m_server.clearRequests();
     EXPECT_FALSE(KORVAL_TransDCPlayBackToWall(lpPlay, &stWall, &udwWallSession));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_EQ(pathsOf(m_server, "Replay"), "");
     EXPECT_EQ(logText().find(kLivePassword), std::string::npos);
     EXPECT_EQ(logText().find("w%40rd1"), std::string::npos);

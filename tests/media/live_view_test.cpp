@@ -68,7 +68,7 @@ TEST_P(LiveLink, DataAndDecodedPicturesUntilTheStop)
     EXPECT_EQ(liveSessions(), 0u);
 
     EXPECT_FALSE(KORVAL_StopRealPlay(lpPlay));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     const std::string strLog = logText();
     EXPECT_NE(strLog.find("Not find the play handle : "), std::string::npos);
     EXPECT_EQ(strLog.find(kLivePassword), std::string::npos);
@@ -335,9 +335,9 @@ TEST_F(LiveViewTest, PtzThroughTheLiveViewAndLogout)
     const uint32_t udwCalls = data.calls();
     EXPECT_EQ(data.iInside.load(), 0);
     EXPECT_FALSE(KORVAL_PTZControl(lpPlay, 0x0501, 2));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_FALSE(KORVAL_StopRealPlay(lpPlay));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(data.calls(), udwCalls);
 }

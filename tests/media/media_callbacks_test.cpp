@@ -343,9 +343,9 @@ TEST_F(DrawingTest, CallbackExportsOnALiveView)
     for (size_t i = 0; i < sizeof(exports) / sizeof(exports[0]); ++i) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(exports[i](lpPlay));
-        EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
         EXPECT_FALSE(exports[i](nullptr));
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     }
     const std::string strAfter = logText();
     EXPECT_NE(strAfter.find("Not  find the play handle : "), std::string::npos);

@@ -144,7 +144,7 @@ TEST_F(OrgCaptureExports, ListWalksAnswerTheirFamiliesEndCodes)
     EXPECT_STREQ(stOut.szURL, stPic.szURL);
     EXPECT_EQ(stOut.udwSize, 1234u);
     EXPECT_FALSE(KORVAL_FindNextAlarmSnapShotURL(pPics, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
 
     OrgInfo stOrg = {};
     stOrg.udwID = 9;
@@ -153,23 +153,23 @@ TEST_F(OrgCaptureExports, ListWalksAnswerTheirFamiliesEndCodes)
     ASSERT_TRUE(KORVAL_FindNextOrgInfo(pOrgs, &stOrgOut));
     EXPECT_EQ(stOrgOut.udwID, 9u);
     EXPECT_FALSE(KORVAL_FindNextOrgInfoByCondition(pOrgs, &stOrgOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
 
     void *pChns = registerList<COrgChnQryList>({});
     OrgChnInfo stChn = {};
     EXPECT_FALSE(KORVAL_FindNextOrgChn(pChns, &stChn));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     // A handle of another family is no list of this one.
     EXPECT_FALSE(KORVAL_FindNextOrgChn(pPics, &stChn));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_FALSE(KORVAL_FindNextAlarmSnapShotURL(pOrgs, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 10803u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_LIST_GONE);
 
     EXPECT_TRUE(KORVAL_FindCloseAlarmSnapShotURL(pPics));
     EXPECT_TRUE(KORVAL_FindCloseOrgListByCondition(pOrgs));
     EXPECT_TRUE(KORVAL_FindCloseOrgChn(pChns));
     EXPECT_FALSE(KORVAL_FindCloseOrgChn(pChns));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 }  // namespace

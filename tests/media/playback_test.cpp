@@ -17,6 +17,7 @@
 #include "platform/relay/zoma_rm.h"
 #include "src/media/NetMedia.h"
 #include "src/media/play_speed.h"
+#include "common/base/korval_errors.h"
 
 namespace media_test {
 
@@ -269,7 +270,7 @@ TEST_F(PlaybackTest, OpenFormsPlayTheRecordingUntilTheStop)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_EQ(calls.calls(), udwAfter);
         EXPECT_EQ(KORVAL_StopPlayBack(lpPlay), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     }
     EXPECT_EQ(liveSessions(), 0u);
     // The credentials went into the URL encoded, and never into the log.
@@ -399,9 +400,9 @@ TEST_F(PlaybackTest, ControlCodesAgainstTheServer)
     ASSERT_EQ(KORVAL_StopPlayBack(lpPlay), TRUE);
     uint32_t udwValue = 0;
     EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_PAUSE, &udwValue), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_EQ(KORVAL_SetOneFramePlayWithTime(lpPlay, 1), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
 }
 
 TEST_F(PlaybackTest, StatisticsRecordingAndCaptureOfAPlayHandle)
@@ -439,7 +440,7 @@ TEST_F(PlaybackTest, StatisticsRecordingAndCaptureOfAPlayHandle)
     EXPECT_LT(udwRecv, 30u);
     // A null out pointer fails before the player is asked.
     EXPECT_EQ(KORVAL_GetResolution(lpPlay, &udwWidth, nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_EQ(KORVAL_StopSaveRealData(lpPlay), TRUE);
@@ -451,14 +452,14 @@ TEST_F(PlaybackTest, StatisticsRecordingAndCaptureOfAPlayHandle)
     // A name longer than the player takes is refused, not cut.
     const std::string strLong = m_dir.file(std::string(300, 'n') + ".mp4");
     EXPECT_EQ(KORVAL_SaveRealData(lpPlay, strLong.c_str(), 0), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_CapturePicture(lpPlay, strLong.c_str(), 0), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(exists(strLong.substr(0, 259)));
 
     ASSERT_EQ(KORVAL_StopPlayBack(lpPlay), TRUE);
     EXPECT_EQ(KORVAL_GetBitRate(lpPlay, &udwRate), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
 }
 
 TEST_F(PlaybackTest, PictureAdjustmentAndDigitalZoom)
@@ -510,7 +511,7 @@ TEST_F(PlaybackTest, PictureAdjustmentAndDigitalZoom)
         SCOPED_TRACE(z.pszName);
         EXPECT_EQ(KORVAL_SetDigitalZoom(lpPlay, hWnd, &z.stRect), z.bOk ? TRUE : FALSE);
         if (!z.bOk) {
-            EXPECT_EQ(KORVAL_GetLastError(), 102u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
         }
     }
     int32_t aRect[4] = {};
@@ -522,7 +523,7 @@ TEST_F(PlaybackTest, PictureAdjustmentAndDigitalZoom)
     ASSERT_EQ(KORVAL_SetDigitalZoom(lpPlay, hWnd, nullptr), TRUE);
     EXPECT_EQ(REZuvaze_GetDigitalZoom(dwPort, reinterpret_cast<uintptr_t>(hWnd), aRect), 0);
     EXPECT_EQ(KORVAL_SetDigitalZoom(lpPlay, nullptr, nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_SetPictureFluency(lpPlay, 1), TRUE);
     // Without a play window there is nothing to scale.
     EXPECT_EQ(KORVAL_SetRenderScale(lpPlay, 2), FALSE);
@@ -642,7 +643,7 @@ TEST_F(PlaybackTest, EveryStopEndsItsRtspSession)
             EXPECT_TRUE(eventually([&] { return teardowns(stream.pszPath) > udwBefore; }, 5));
             // A second stop finds nothing and sends nothing.
             EXPECT_EQ(stream.stop(lpPlay), FALSE);
-            EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
             EXPECT_EQ(teardowns(stream.pszPath), udwBefore + 1);
         }
     }
@@ -698,10 +699,10 @@ TEST_F(PlaybackTest, RefusedDownloads)
     EXPECT_EQ(liveSessions(), 0u);
     char szPath[8] = "keep";
     EXPECT_EQ(KORVAL_StopGetFileRtPath(&stCond, szPath), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_STREQ(szPath, "keep");
     EXPECT_EQ(KORVAL_StopGetFile(&stCond), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
 }
 
 TEST_F(PlaybackTest, HlsPlaylistWithoutADevice)
@@ -748,7 +749,7 @@ TEST_F(PlaybackTest, HlsPlaylistWithoutADevice)
     EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_SETPLAYSPEED, &udwValue), TRUE);
     udwValue = 14;
     EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_SETPLAYSPEED, &udwValue), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_GETPLAYSPEED, &udwValue), TRUE);
     EXPECT_EQ(udwValue, 10u);
     // A new playlist starts from its beginning.
@@ -769,7 +770,7 @@ TEST_F(PlaybackTest, HlsPlaylistWithoutADevice)
     EXPECT_TRUE(eventually([&] { return taskCount() <= udwTasks; }));
     EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_UPDATE_M3U8URL, const_cast<char *>(strUrl.c_str())),
               FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
 
     // A playlist nobody serves leaves nothing behind.
     EXPECT_EQ(KORVAL_PlayBackByUrl(nullptr, strMissing.c_str(), &stCond), nullptr);

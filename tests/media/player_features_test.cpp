@@ -10,6 +10,7 @@
 
 #include "media/live_fixture.h"
 #include "support/temp_dir.h"
+#include "common/base/korval_errors.h"
 
 namespace media_test {
 
@@ -66,7 +67,7 @@ TEST_F(PlayerFeatures, LocalFilePlaysThroughAPlayHandle)
     ASSERT_TRUE(KORVAL_GetMediaFileTime(lpPlay, &udwTotal));  // asked before the start, all the same
     EXPECT_EQ(udwTotal, 3u);
     EXPECT_FALSE(KORVAL_StartPlayMediaFile(lpPlay, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     g_udwPictures = 0;
     ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, countPicture, 1, nullptr));
     if (!xOrSkip()) {
@@ -83,7 +84,7 @@ TEST_F(PlayerFeatures, LocalFilePlaysThroughAPlayHandle)
     ASSERT_TRUE(eventually([] { return g_udwPictures.load() >= 75; }));
     ASSERT_TRUE(KORVAL_StopPlayMediaFile(lpPlay));
     EXPECT_FALSE(KORVAL_StopPlayMediaFile(lpPlay));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_EQ(portsInUse(), 0u);
     EXPECT_EQ(liveSessions(), 0u);
 }
@@ -98,7 +99,7 @@ TEST_F(PlayerFeatures, LocalFileRefusals)
         EXPECT_EQ(KORVAL_GetLastError(), 1006u);
     }
     EXPECT_EQ(KORVAL_OpenMediaFile(nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(liveSessions(), 0u);
     EXPECT_EQ(portsInUse(), 0u);
     // A file opened and never started: its stop gives the port back.
@@ -111,9 +112,9 @@ TEST_F(PlayerFeatures, LocalFileRefusals)
     EXPECT_EQ(portsInUse(), 0u);
     UINT32 udwTotal = 0;
     EXPECT_FALSE(KORVAL_GetMediaFileTime(kUnknown, &udwTotal));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_FALSE(KORVAL_GetMediaFileTime(kUnknown, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(PlayerFeatures, SoundAndMicrophoneControls)
@@ -275,7 +276,7 @@ TEST_F(PlayerFeatures, ProcessWideSwitches)
     PlayMemTable stTable{};
     stTable.udwNum = 5;
     EXPECT_FALSE(KORVAL_GetRealPlayMemTable(REZUVAZE_MEM_PORT, &stTable));  // no port: none matches
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     EXPECT_EQ(stTable.udwNum, 0u);
     LPVOID lpPlay = openClip();
     if (lpPlay == nullptr) {
@@ -313,9 +314,9 @@ TEST_F(PlayerFeatures, SessionIdOfALocalFile)
     ASSERT_TRUE(KORVAL_GetSessionID(lpPlay, szID));
     EXPECT_STREQ(szID, "");
     EXPECT_FALSE(KORVAL_GetSessionID(lpPlay, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_GetSessionID(kUnknown, szID));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     ASSERT_TRUE(KORVAL_StopPlayMediaFile(lpPlay));
 }
 
@@ -419,14 +420,14 @@ TEST_F(PlayerFeatures, EventRecordSearchPages)
             EXPECT_EQ(memcmp(stInfo.szReserve, aZero, sizeof(aZero)), 0);
         }
         EXPECT_FALSE(KORVAL_FindNextEventRecordInfo(lpFind, &stInfo));
-        EXPECT_EQ(KORVAL_GetLastError(), 205u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
         EXPECT_FALSE(KORVAL_FindNextEventRecordInfo(lpFind, &stInfo));  // stays at the end
-        EXPECT_EQ(KORVAL_GetLastError(), 205u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
         ASSERT_TRUE(KORVAL_FindCloseEventRecordList(lpFind));
         EXPECT_FALSE(KORVAL_FindNextEventRecordInfo(lpFind, &stInfo));
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
         EXPECT_FALSE(KORVAL_FindCloseEventRecordList(lpFind));
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     }
     // The condition as the device got it.
     {
@@ -439,9 +440,9 @@ TEST_F(PlayerFeatures, EventRecordSearchPages)
     // Refusals leave nothing registered.
     ListQueryResult stResult{};
     EXPECT_EQ(KORVAL_FindEventRecordList(lpUserID, nullptr, &stResult), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_FindEventRecordList(kUnknown, &stParam, &stResult), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     {
         std::lock_guard<std::mutex> lock(bodyMutex);
         dwStatus = 60003;

@@ -258,14 +258,14 @@ TEST_F(PtzExports, StoppedViewAndLoggedOutDevice)
     s_pSingleObj->eraseMediaHandle(lpStopped);
     s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_PTZControl(lpStopped, 0x0502, 5));
-    EXPECT_EQ(s_pSingleObj->getLastError(), 2003u);
+    EXPECT_EQ(s_pSingleObj->getLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
 
     // A view whose device has logged out.
     CNetMedia *pOrphan = KV_NEW(CNetMedia, reinterpret_cast<void *>(0x30), 1u);
     ASSERT_NE(pOrphan, nullptr);
     s_pSingleObj->addMediaHandle(pOrphan);
     EXPECT_FALSE(KORVAL_PTZCruise(pOrphan, 3, &g_stCruise));
-    EXPECT_EQ(s_pSingleObj->getLastError(), 101200u);
+    EXPECT_EQ(s_pSingleObj->getLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     s_pSingleObj->eraseMediaHandle(pOrphan);
     EXPECT_EQ(sent(), "");
 }

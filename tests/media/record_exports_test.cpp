@@ -12,6 +12,7 @@
 #include "support/exported_device.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/device/NetOVRA.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 
@@ -55,10 +56,10 @@ TEST_F(RecordExports, FoundFilesAreWalkedThenTheEndIsReported)
     ASSERT_TRUE(KORVAL_FindNextFile(lpFind, &stData));
     EXPECT_STREQ(stData.szFileName, "b");
     EXPECT_FALSE(KORVAL_FindNextFile(lpFind, &stData));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindClose(lpFind));
     EXPECT_FALSE(KORVAL_FindNextFile(lpFind, &stData));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(RecordExports, SmartWalkWritesTimesOnlyAndEndsWith205)
@@ -76,7 +77,7 @@ TEST_F(RecordExports, SmartWalkWritesTimesOnlyAndEndsWith205)
     EXPECT_EQ(stData.ddwBegin, 5);
     EXPECT_EQ(stData.udwServerID, 2u);
     EXPECT_FALSE(KORVAL_FindNextSmartRecord(lpFind, &stData));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseSmartRecord(lpFind));
 }
 
@@ -85,15 +86,15 @@ TEST_F(RecordExports, DeviceFailuresOfTheFileSearchesAre10806)
     answer("GET", kRecords, devsim::Reply::envelope(60002));
     RecordFindCond st = cond();
     EXPECT_EQ(KORVAL_FindFile(lpUserID, &st), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 10806u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrSearchFailed);
     RecordPageInfo stPage = {10, 0};
     RecordQueryResultInfo stResult = {};
     EXPECT_EQ(KORVAL_FindFile_V40(lpUserID, &st, &stPage, &stResult), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 10806u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrSearchFailed);
     // No results at all is the device's 205, reported as 10806 as well.
     answer("GET", kRecords, devsim::Reply::envelope(0, R"({"Nums":0,"RecordInfos":[]})"));
     EXPECT_EQ(KORVAL_FindFile(lpUserID, &st), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 10806u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrSearchFailed);
 }
 
 TEST_F(RecordExports, ArgumentsAndUnknownHandles)
@@ -103,19 +104,19 @@ TEST_F(RecordExports, ArgumentsAndUnknownHandles)
     RecordFileData stData{};
     EventFileData stEvent{};
     EXPECT_EQ(KORVAL_FindFile(lpUserID, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_FindFile(&unknown, &st), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_EQ(KORVAL_FindSmartRecordList(&unknown, reinterpret_cast<const SmartRecordFindCond *>(&st)), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_FALSE(KORVAL_FindNextFile(&unknown, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_FindNextFileByEventOrSmart(&unknown, &stEvent));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_FALSE(KORVAL_FindClose(nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_FindNextSmartRecord(&unknown, &stData));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ TEST_F(RecordExports, PosTaskProgressStopAndFailure)
     EXPECT_FALSE(KORVAL_StopPosRecordQuery(lpUserID, 9));
     EXPECT_EQ(KORVAL_GetLastError(), 60003u);
     EXPECT_FALSE(KORVAL_GetPosSearchProg(lpUserID, 9, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetTransChanel.h"
+#include "common/base/korval_errors.h"
 
 namespace {
 
@@ -203,23 +204,23 @@ TEST_F(SerialChannelTest, HandleChecks)
 {
     int dummy = 0;
     EXPECT_FALSE(KORVAL_SerialSend(&dummy, 1, "x", 1));
-    EXPECT_EQ(KORVAL_GetLastError(), 1001u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrSerialNotFound);
     EXPECT_FALSE(KORVAL_SerialSend(nullptr, 1, "x", 1));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     void *handle = openChannel(reinterpret_cast<void *>(0x99));
     EXPECT_FALSE(KORVAL_SerialSend(handle, 1, nullptr, 1));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     // The device of this channel is not logged in: the stop still closes it.
     EXPECT_FALSE(KORVAL_SerialStop(handle));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     m_handles.clear();
     EXPECT_FALSE(KORVAL_SerialStop(handle));
-    EXPECT_EQ(KORVAL_GetLastError(), 1001u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrSerialNotFound);
     EXPECT_FALSE(KORVAL_SerialSend(handle, 1, "x", 1));
-    EXPECT_EQ(KORVAL_GetLastError(), 1001u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrSerialNotFound);
     EXPECT_FALSE(KORVAL_SerialStop(nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(SerialChannelTest, StartRefusesASmallInBufferBeforeAskingTheDevice)
@@ -229,14 +230,14 @@ TEST_F(SerialChannelTest, StartRefusesASmallInBufferBeforeAskingTheDevice)
     s_pSingleObj->addDevice(pDevice);
     unsigned char inBuffer[KORVAL_SERIAL_START_INBUF_SIZE] = {};
     EXPECT_EQ(KORVAL_SerialStart(pDevice, inBuffer, 519, onSerialData, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_SerialStart(pDevice, inBuffer, sizeof(inBuffer), nullptr, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_SerialStart(nullptr, inBuffer, sizeof(inBuffer), onSerialData, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     int unknown = 0;
     EXPECT_EQ(KORVAL_SerialStart(&unknown, inBuffer, sizeof(inBuffer), onSerialData, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     s_pSingleObj->releaseRef(s_pSingleObj->eraseDevice(pDevice));
 }
 

@@ -17,6 +17,7 @@
 #include "src/core/sigleObject.h"
 #include "src/media/NetTransChanel.h"
 #include "support/exported_device.h"
+#include "common/base/korval_errors.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(SerialRoundTrip, BytesTravelBothWaysUntilTheStop)
     EXPECT_EQ(w.enabled, 0);
     EXPECT_FALSE(serial->send("after the stop"));  // the device relays no more
     EXPECT_FALSE(KORVAL_SerialSend(m_lpHandle, 6, "x", 1));
-    EXPECT_EQ(KORVAL_GetLastError(), 1001u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrSerialNotFound);
     m_lpHandle = nullptr;
 }
 

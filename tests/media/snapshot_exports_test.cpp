@@ -70,7 +70,7 @@ std::vector<AlarmSnapShotURL> walk(LPVOID lpFind)
     while (KORVAL_FindNextAlarmSnapShotURL(lpFind, &st)) {
         out.push_back(st);
     }
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseAlarmSnapShotURL(lpFind));
     return out;
 }

@@ -89,10 +89,10 @@ TEST_F(StitchingTest, UnknownDeviceTypeLeavesTheLastError)
     EXPECT_EQ(KORVAL_GetLastError(), 77u);
     EXPECT_STREQ(szUrl, "untouched");
     EXPECT_FALSE(KORVAL_StitchingStreamUrl(device(1), nullptr, szUrl));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     int unknown = 0;
     EXPECT_FALSE(KORVAL_StitchingStreamUrl(&unknown, &info, szUrl));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(StitchingTest, DeviceTypeSetByTheCallerChoosesTheForm)
@@ -114,21 +114,21 @@ TEST_F(StitchingTest, FramedExportsCheckTheirArguments)
 {
     char notOurs[8] = {};
     EXPECT_FALSE(KORVAL_HttpSendDataFree(nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_HttpSendDataFree(notOurs));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     // A pointer the pass-through never handed out is refused, not freed.
     CHAR *pszReply = nullptr;
     EXPECT_FALSE(KORVAL_HttpSendWithWait(device(1), "/OVRA/V1.0/System/DeviceInfo", 3, "", &pszReply, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(pszReply, nullptr);
     EXPECT_FALSE(KORVAL_SetDeviceType(nullptr, 101));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     int unknown = 0;
     EXPECT_FALSE(KORVAL_SetDeviceType(&unknown, 101));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_FALSE(KORVAL_SetSDKDevConfig(device(1), nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace

@@ -113,11 +113,11 @@ TEST_F(VoiceTest, InputBlocksReachTheDeviceAndItsAudioComesBack)
     ASSERT_TRUE(KORVAL_InputVoiceData(lpPlay, reinterpret_cast<UCHAR *>(pcm.data()), 320, &stParam));
     EXPECT_TRUE(eventually([&] { return received().find(std::string(160, '\xD5')) != std::string::npos; }));
     EXPECT_FALSE(KORVAL_InputVoiceData(lpPlay, block.data(), 10, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     ASSERT_TRUE(KORVAL_StopInputVoiceSrv(lpPlay));
     EXPECT_FALSE(KORVAL_StopVoiceCom(lpPlay));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_EQ(portsInUse(), 0u);
 }
 
@@ -173,10 +173,10 @@ TEST_F(VoiceTest, BroadcastGroupsAndFailedStarts)
     EXPECT_EQ(stGroup.udwNum, 128u);
     EXPECT_EQ(stGroup.astChnStatus[127].dwChannelID, 127u);
     EXPECT_FALSE(KORVAL_GetVoiceBroadcastChlStatus(lpGroup, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     ASSERT_TRUE(KORVAL_StopVoiceBroadcast(lpGroup));
     EXPECT_FALSE(KORVAL_GetVoiceBroadcastChlStatus(lpGroup, &stGroup));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
 
     // Failed starts leave no session and no player port.
     struct Case {
@@ -204,10 +204,10 @@ TEST_F(VoiceTest, BroadcastGroupsAndFailedStarts)
         EXPECT_EQ(portsInUse(), 0u);
     }
     EXPECT_EQ(KORVAL_StartVoiceCom(nullptr, 1, nullptr, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     InputVoiceSrvInfo stInfo = {1, 1};
     EXPECT_EQ(KORVAL_StartInputVoiceSrv_V30(lpUserID, nullptr, &stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(OnvifConfigExportTest, PtzThroughTheExports)
     EXPECT_STREQ(pList->astPresetInfo[0].szName, "door");
     delete pList;
     EXPECT_EQ(KORVAL_PTZControl_Other(m_lpUserID, 1, 0x0401, 9), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace onvif_test

@@ -187,7 +187,7 @@ TEST(OnvifRouting, AccessorsKeepTheirMembers)
     dev->set##name##CallBack(callbackB, dev.get());             \
     EXPECT_EQ(dev->get##name##CallBack(), &callbackB) << #name; \
     EXPECT_EQ(dev->get##name##UserData(), dev.get()) << #name;
-    KV_ONVIF_CALLBACK_PAIRS(KV_CHECK_PAIR)
+    KV_DEVICE_CALLBACK_PAIRS(KV_CHECK_PAIR)
 #undef KV_CHECK_PAIR
     EXPECT_EQ(dev->getAlarm_V30CallBack(), nullptr);
     EXPECT_EQ(dev->getAlarm_V30UserData(), nullptr);

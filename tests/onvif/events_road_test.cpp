@@ -19,6 +19,7 @@
 #include "src/onvif/device/NetOnvif.h"
 #include "src/onvif/xmlParse.h"
 #include "support/library_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace onvif_test {
 
@@ -333,7 +334,7 @@ TEST_F(OnvifEventsTest, PortChangeResubscribes)
     devsim::Server holder;
     ASSERT_TRUE(holder.start());
     EXPECT_EQ(KORVAL_SetAlarmServerParam(0, holder.port()), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 13u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBindFailed);
     EXPECT_EQ(CEventServerThread::getPort(0), udwOld);
 
     // A free port: the server moves and the device is subscribed again there.

@@ -116,7 +116,7 @@ TEST_F(OnvifExportTest, AWrongPasswordIsRefused)
 {
     DeviceInfo stInfo{};
     EXPECT_EQ(KORVAL_Login("127.0.0.1", m_server.port(), "admin", "wrong", &stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
     size_t udwSessions = 0;
     s_pSingleObj->forEachDevice([&](CVudAdaice *) {
         ++udwSessions;

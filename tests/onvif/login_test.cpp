@@ -94,7 +94,7 @@ TEST_F(OnvifLoginTest, DeviceKindsFromTheScopes)
         {"recorder", {SCOPE "/type/Net_Video_Recorder"}, true, true, 0, 0, 1, 101, 0, 0, 1, 2},
         {"recorder without video outputs", {SCOPE "/type/Net_Video_Recorder"}, false, true, 0, 0, 1, 101, 0, 0, 1, 0},
         {"decoder", {SCOPE "/Network_Video_Decoder"}, true, true, 0, 0, 1, 201, 1, 0, 0, 2},
-        {"decoder without device-IO", {SCOPE "/Network_Video_Decoder"}, true, false, 0, kOnvifFail, 1, 201, 1, 0, 0,
+        {"decoder without device-IO", {SCOPE "/Network_Video_Decoder"}, true, false, 0, kErrUnspecified, 1, 201, 1, 0, 0,
          0},
         {"media controller deferred", {SCOPE "/Digital_Media_Controller"}, true, true, 1, 0, 1, 202, 1, 0, 1, 2},
         {"VMS", {SCOPE "/Network_VMS"}, false, true, 0, 20, 1, 501, 1, 0, 0, 0},

@@ -9,6 +9,7 @@
 #include "KorvalSDK.h"
 #include "onvif/onvif_camera.h"
 #include "support/library_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace onvif_test {
 
@@ -71,7 +72,7 @@ TEST_F(OnvifRecordExportTest, FindFileThenReplay)
 {
     char szUrl[260] = {};
     EXPECT_EQ(KORVAL_GetReplayUrl(m_lpUserID, 1, 0, szUrl), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     RecordFindCond stCond{};
     stCond.udwChannelID = 1;
@@ -101,7 +102,7 @@ TEST_F(OnvifRecordExportTest, FindFileThenReplay)
     // A type the event table has no row for: no handle, the find failure.
     stCond.dwFileType = 15;
     EXPECT_EQ(KORVAL_FindFile(m_lpUserID, &stCond), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 10806u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrSearchFailed);
     EXPECT_EQ(m_camera.openSearches(), 0u);
 }
 
@@ -133,7 +134,7 @@ TEST_F(OnvifRecordExportTest, FindByEventAndBySmart)
 
     stEvent.dwEventNum = 129;
     EXPECT_EQ(KORVAL_FindFileByEvent(m_lpUserID, &stEvent), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     SmartFindCond stSmart{};
     stSmart.udwSensitivity = 4;

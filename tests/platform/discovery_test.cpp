@@ -19,6 +19,7 @@
 #include "base/sha256.h"
 #include "platform/discovery/kv_discovery.h"
 #include "src/core/sigleObject.h"
+#include "common/base/korval_errors.h"
 
 namespace {
 
@@ -237,9 +238,9 @@ TEST_F(DiscoveryTest, ListenSettingsNameWhereProbesAreSentFrom)
 
     // Refused texts and ports change nothing.
     EXPECT_FALSE(KORVAL_SetListenAddr(KORVAL_LISTEN_DISCOVERY, "not an address"));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_SetListenPort(KORVAL_LISTEN_DISCOVERY, 65536));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
     DiscoveryWaitSearches();
     EXPECT_EQ(m_peer.probeFrom(), "127.0.0.1:" + std::to_string(port));
@@ -313,14 +314,14 @@ TEST_F(DiscoveryTest, ModifyAddressWithDigestOfThePassword)
     memset(st.szPassword, 'p', sizeof(st.szPassword));
     memset(st.szUserName, 'u', sizeof(st.szUserName));
     EXPECT_FALSE(KORVAL_ModifyDeviceAddr(&st));
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
 }
 
 TEST_F(DiscoveryTest, ModifyFailuresAreMappedToSdkCodes)
 {
     DeviceAddrModifyInfo wrong = modifyInfo("127.0.0.1", "guess");
     EXPECT_FALSE(KORVAL_ModifyDeviceAddr(&wrong));
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
 
     m_peer.setSilent(true);
     DeviceAddrModifyInfo silent = modifyInfo("127.0.0.1", "secret");
@@ -329,10 +330,10 @@ TEST_F(DiscoveryTest, ModifyFailuresAreMappedToSdkCodes)
 
     DeviceAddrModifyInfo bad = modifyInfo("no address", "secret");
     EXPECT_FALSE(KORVAL_ModifyDeviceAddr(&bad));
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
 
     EXPECT_FALSE(KORVAL_ModifyDeviceAddr(nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST(DiscoveryNoContext, ExportsAnswerFalse)

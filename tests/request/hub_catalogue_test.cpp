@@ -109,14 +109,14 @@ TEST(HubCatalogue, TheAreaMethodsStillAnsweringTheDefaultAreTheListedOnes)
     KV_CHECK_FN(area, operation)                                                 \
     {                                                                            \
         if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE_OF(Hub, area)>::value) { \
-            EXPECT_EQ(hub.operation(), kOvraNotBuilt) << #operation;             \
+            EXPECT_EQ(hub.operation(), KORVAL_E_NOT_SUPPORTED) << #operation;             \
         }                                                                        \
     }
 #define KV_CHECK_CHN(area, operation)                                            \
     KV_CHECK_FN(area, operation)                                                 \
     {                                                                            \
         if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE_OF(Hub, area)>::value) { \
-            EXPECT_EQ(hub.operation(1u), kOvraNotBuilt) << #operation;           \
+            EXPECT_EQ(hub.operation(1u), KORVAL_E_NOT_SUPPORTED) << #operation;           \
         }                                                                        \
     }
 // Written by hand in the hub, each with its own arguments: tested below.
@@ -126,7 +126,7 @@ TEST(HubCatalogue, TheAreaMethodsStillAnsweringTheDefaultAreTheListedOnes)
     KV_CHECK_FN(area, operation)                                                          \
     {                                                                                     \
         if constexpr (Stubbed_##area##_##operation<KV_AREA_TYPE_OF(Hub, area)>::value) {  \
-            EXPECT_EQ(hub.ovraArea##area().operation(), kOvraNotBuilt) << #operation;     \
+            EXPECT_EQ(hub.ovraArea##area().operation(), KORVAL_E_NOT_SUPPORTED) << #operation;     \
         }                                                                                 \
     }
 

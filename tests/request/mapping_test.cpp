@@ -60,11 +60,11 @@ constexpr OvraField kEntry[] = {
     OVRA_U32(StreamEntry, udwID, "ID"),
     OVRA_U32(StreamEntry, udwMainStreamType, "MainStreamType"),
     OVRA_I32(StreamEntry, dwEnabled, "Enabled"),
-    OVRA_OBJ(StreamEntry, "VideoEncodeInfo", kEncode).required(kOvraCodeFail, "Video Encode Info is NULL"),
+    OVRA_OBJ(StreamEntry, "VideoEncodeInfo", kEncode).required(kErrUnspecified, "Video Encode Info is NULL"),
 };
 constexpr OvraField kList[] = {
     OVRA_ARRAY(StreamList, udwNum, astEntries, "Num", "VideoStreamInfos", kEntry)
-        .required(kOvraCodeFail, "Video Stream Info is NULL"),
+        .required(kErrUnspecified, "Video Stream Info is NULL"),
 };
 
 struct JsonDeleter {
@@ -123,19 +123,19 @@ TEST(OvraMapping, RequiredNodesEndTheRead)
     StreamList list{};
     list.udwNum = 77;
     Json noList = parse("{\"Num\":5}");
-    EXPECT_EQ(ovraReadRecord(noList.get(), kList, list), kOvraCodeFail);
+    EXPECT_EQ(ovraReadRecord(noList.get(), kList, list), kErrUnspecified);
     EXPECT_EQ(list.udwNum, 5u) << "the reply's count stays";
 
     StreamList untouched{};
     untouched.udwNum = 9;
     Json nothing = parse("{}");
-    EXPECT_EQ(ovraReadRecord(nothing.get(), kList, untouched), kOvraCodeFail);
+    EXPECT_EQ(ovraReadRecord(nothing.get(), kList, untouched), kErrUnspecified);
     EXPECT_EQ(untouched.udwNum, 9u);
 
     // The second item lacks its encode node: the first stays filled.
     StreamList partial{};
     Json data = parse("{\"VideoStreamInfos\":[{\"ID\":7,\"VideoEncodeInfo\":{\"BitRate\":1}},{\"ID\":8}]}");
-    EXPECT_EQ(ovraReadRecord(data.get(), kList, partial), kOvraCodeFail);
+    EXPECT_EQ(ovraReadRecord(data.get(), kList, partial), kErrUnspecified);
     EXPECT_EQ(partial.udwNum, 2u);
     EXPECT_EQ(partial.astEntries[0].udwID, 7u);
     EXPECT_EQ(partial.astEntries[0].udwBitRate, 1u);
@@ -205,7 +205,7 @@ TEST(OvraMapping, BodyKeepsTheKeyOrderAndOmitsByMask)
 
     // A count beyond the capacity is refused rather than read past the record.
     list.udwNum = 17;
-    EXPECT_EQ(ovraBuildBody(kList, list, body, false), kOvraCodeBadParam);
+    EXPECT_EQ(ovraBuildBody(kList, list, body, false), KORVAL_E_INVALID_PARAM);
 }
 
 TEST(OvraMapping, ValuesConstantsAndConditionalKeys)
@@ -289,7 +289,7 @@ TEST(OvraMapping, CallerArraysThroughAPointer)
 
     Item fresh[2] = {};
     Rec small{2, fresh};
-    EXPECT_EQ(ovraReadRecord(data.get(), kNeed, small), kOvraCodeTooSmall);
+    EXPECT_EQ(ovraReadRecord(data.get(), kNeed, small), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(small.udwNum, 3u) << "the needed count goes back";
     EXPECT_EQ(fresh[0].udwID, 0u) << "nothing else is written";
 
@@ -302,7 +302,7 @@ TEST(OvraMapping, CallerArraysThroughAPointer)
     ASSERT_EQ(ovraBuildBody(kClamp, send, body, false), 0u);
     EXPECT_EQ(body, "{\"Num\":1,\"List\":[{\"ID\":1,\"Name\":\"alp\"}]}");
     Rec missingPtr{1, nullptr};
-    EXPECT_EQ(ovraBuildBody(kClamp, missingPtr, body, false), kOvraCodeNullPointer);
+    EXPECT_EQ(ovraBuildBody(kClamp, missingPtr, body, false), KORVAL_E_NULL_OBJECT);
 }
 
 TEST(OvraMapping, ListShorterThanItsCountKey)

@@ -192,7 +192,7 @@ TEST_F(OvraVerbs, EveryEnvelopeVerbSendsItsMethodAndBody)
 TEST_F(OvraVerbs, BuiltJsonBodyGoesAsPrintedAndAnUnbuiltOneSendsNothing)
 {
     dev.clearRequests();
-    EXPECT_EQ(ovraSendJson(first, OvraVerb::Put, kDataPath, nullptr, true, nullptr, OVRA_HERE), kOvraCodeNoMemory);
+    EXPECT_EQ(ovraSendJson(first, OvraVerb::Put, kDataPath, nullptr, true, nullptr, OVRA_HERE), KORVAL_E_NO_MEMORY);
     EXPECT_EQ(requestCount(), 0u);
 
     struct Case {

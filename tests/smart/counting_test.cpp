@@ -10,6 +10,7 @@
 #include "smart/smart_fixture.h"
 #include "src/onvif/device/NetOnvif.h"
 #include "src/ovra/device/NetOVRA.h"
+#include "common/base/korval_errors.h"
 
 using namespace smart_test;
 
@@ -109,7 +110,7 @@ TEST_F(SmartTest, PassengerFlowArgumentsAndUnsupportedForms)
     // Any failed statistics request is -1, whatever the device said.
     reply("{}", 3);
     EXPECT_FALSE(KORVAL_GetTrafficStatistic(lpUserID, &stCond, &stData));
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
 
     ns_Velkit::CNetOnvif onvif;
     EXPECT_EQ(onvif.startTrafficStatistic(&stCond, &udwID), KORVAL_E_NOT_SUPPORTED);
@@ -356,7 +357,7 @@ TEST_F(SmartTest, GroupsAreManagedThroughTheDevice)
     ASSERT_TRUE(KORVAL_DeleteCrowdDensityGroupInfo(lpUserID, udwID));
     EXPECT_EQ(device->keptCrowdGroup(udwID), "");
     EXPECT_EQ(KORVAL_FindCrowdDensityGroupList(lpUserID), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u) << "a device without groups";
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE) << "a device without groups";
 }
 
 TEST_F(SmartTest, GroupReadCapacityRows)
@@ -431,7 +432,7 @@ TEST_F(SmartTest, GroupWalkNeedsRoomForEveryGroup)
     // A broken group ends the Find with its code; groups queued before go with the list.
     reply(R"({"Num":2,"GroupList":[)" + groupObject(1, 1) + R"(,{"ChannelRuleNum":2,"ChannelRuleList":[]}]})");
     EXPECT_EQ(KORVAL_FindCrowdDensityGroupList(lpUserID), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 202u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrBadReply);
 }
 
 TEST_F(SmartTest, GroupWritesThatSendNothing)
@@ -501,7 +502,7 @@ TEST_F(SmartTest, GroupLinkageActionsByAlarmLevel)
 
     reply(R"({"Num":0})");
     EXPECT_FALSE(KORVAL_GetDevConfig(lpUserID, 1, 538, &stList, sizeof(stList), &udwBytes));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
 
     // A code naming no alarm level asks nothing.
     server.clearRequests();

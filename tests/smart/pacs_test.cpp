@@ -7,6 +7,7 @@
 
 #include "common/bp/mem_management.h"
 #include "smart/smart_fixture.h"
+#include "common/base/korval_errors.h"
 
 using namespace smart_test;
 
@@ -435,7 +436,7 @@ TEST_F(PassRecords, TemplatesReadWithTheirCountsCut)
         reply(pszReply);
         markLastError();
         EXPECT_FALSE(KORVAL_GetVerifyTemplateCfg(lpUserID, 4, &st));
-        EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(-1));
+        EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     }
 }
 

@@ -551,9 +551,9 @@ TEST_F(ParkingTest, NullArgumentsAreRefusedBeforeAnythingIsSent)
     // Unknown device: the find exports store 101200.
     int dwNotADevice = 0;
     EXPECT_EQ(KORVAL_PARK_FindPassRecordList(&dwNotADevice, &stCond, &stResult), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_EQ(KORVAL_PARK_FindAbnChgRuleList(&dwNotADevice, &stRuleCond, &stRules), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 }  // namespace

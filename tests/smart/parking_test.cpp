@@ -234,7 +234,7 @@ TEST_F(SmartTest, AttributeMonitorReadAndWrittenByCommandCode)
 
     reply(R"({"MaskCfg":{"Condition":2}})");
     EXPECT_FALSE(KORVAL_GetDevConfig(lpUserID, 3, 508, pCfg.get(), sizeof(*pCfg), &udwBytes));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
 
     reply("{}");
     setText(pCfg->stTempCfg.szThreshold, "37.3");
@@ -343,13 +343,13 @@ TEST_F(SmartTest, FaceFeatureGalleriesWalkUploadAndDelete)
     ASSERT_TRUE(KORVAL_FindNextFaceFeatureInfo(lpFind, &st));
     EXPECT_STREQ(st.szGalleyID, "g2");
     EXPECT_FALSE(KORVAL_FindNextFaceFeatureInfo(lpFind, &st));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u) << "end of the list";
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END) << "end of the list";
     EXPECT_TRUE(KORVAL_FindCloseFaceFeatureList(lpFind));
 
     reply(R"({"GalleyNum":0})");
     udwNum = 9;
     EXPECT_EQ(KORVAL_FindFaceFeatureList(lpUserID, 5, &udwNum), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(udwNum, 0u);
 
     const std::string strFile = ::testing::TempDir() + "korval_gallery.bin";
@@ -399,7 +399,7 @@ TEST_F(SmartTest, FaceDatabaseImportReport)
         EXPECT_EQ(st.udwID, udwGot);
     }
     EXPECT_EQ(udwGot, 3u);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_FALSE(KORVAL_FindNextFaceDBImportMember(lpFind, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(KORVAL_FindCloseFaceDBImportMemberList(lpFind));
@@ -411,7 +411,7 @@ TEST_F(SmartTest, FaceDatabaseImportReport)
         reply(pszData);
         stInfo = FaceImportInfo{};
         EXPECT_EQ(KORVAL_FindFaceDBImportMemberList(lpUserID, 5, &stInfo), nullptr);
-        EXPECT_EQ(KORVAL_GetLastError(), 11u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
         EXPECT_EQ(stInfo.udwMaxMemberNum, 9u) << "the summary is filled first";
         EXPECT_EQ(stInfo.udwImportedSum, 4u);
     }
@@ -419,5 +419,5 @@ TEST_F(SmartTest, FaceDatabaseImportReport)
     reply("{}");
     answer("GET", kPath, devsim::Reply::envelope(0, R"({"Num":0})").delay(2500));
     EXPECT_EQ(KORVAL_FindFaceDBImportMemberList(lpUserID, 1, &stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 114u) << "the report did not come within the caller's second";
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT) << "the report did not come within the caller's second";
 }

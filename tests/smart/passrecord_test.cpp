@@ -562,7 +562,7 @@ TEST_F(PassRecordTest, VehiclePicturesAndOddItems)
 
     reply(R"({"Total":3,"Num":3})");
     EXPECT_EQ(KORVAL_FindVehicleRecordInfoList(lpUserID, &stCond, &stResult), nullptr);
-    EXPECT_EQ(lastError(), 204u);
+    EXPECT_EQ(lastError(), KORVAL_E_JSON_NODE);
 }
 
 // ---- non-motor vehicles and persons

@@ -6,6 +6,7 @@
 
 #include "common/bp/mem_management.h"
 #include "smart/smart_fixture.h"
+#include "common/base/korval_errors.h"
 
 using namespace smart_test;
 
@@ -201,7 +202,7 @@ TEST_F(SmartTest, LibraryListWithoutItsListFailsTheFind)
 {
     reply(R"({"Num":2})");
     EXPECT_EQ(KORVAL_FindPersonLibList(lpUserID), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     reply("{}", 60001);
     EXPECT_EQ(KORVAL_FindPersonLibList_V30(lpUserID, 4), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 60001u);

@@ -10,6 +10,7 @@
 
 #include "common/bp/mem_management.h"
 #include "smart/smart_fixture.h"
+#include "common/base/korval_errors.h"
 
 using namespace smart_test;
 
@@ -262,7 +263,7 @@ TEST_F(PersonListTest, StampListsStopAtTheirRecords)
 
     reply(R"({"Total":5,"Num":2})");
     EXPECT_FALSE(KORVAL_QueryPersonUpdateList(lpUserID, 7, &q, pList.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
 
     TimeTemplateUpdateInfo st{};
     reply(R"({"Num":100,"List":[)" +
@@ -272,7 +273,7 @@ TEST_F(PersonListTest, StampListsStopAtTheirRecords)
     EXPECT_EQ(st.astItems[63].udwID, 64u);
     reply(R"({"Num":1})");
     EXPECT_FALSE(KORVAL_GetTimeTemplateUpdateList(lpUserID, &st));
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
 }
 
 TEST_F(PersonListTest, TemplateReadsKeepWithinTheRecord)
@@ -312,7 +313,7 @@ TEST_F(PersonListTest, TemplateReadsKeepWithinTheRecord)
         reply(pszReply);
         t.reset(new PersonTimeTemplateInfo());
         EXPECT_FALSE(KORVAL_GetTimeTemplatesCfg(lpUserID, 6, t.get()));
-        EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+        EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
         EXPECT_EQ(t->udwID, 6u);
         EXPECT_STREQ(t->szName, "Night");
         EXPECT_EQ(t->udwLastChange, 4u);

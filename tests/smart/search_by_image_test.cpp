@@ -111,7 +111,7 @@ TEST_F(SearchByImageTest, TargetsUpToTheLimitAreSent)
         if (c.sent) {
             EXPECT_NE(strSent.find(base64(room.target)), std::string::npos);
         } else {
-            EXPECT_EQ(KORVAL_GetLastError(), 211u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_IMAGE_OVER_LIMIT);
             EXPECT_EQ(strSent, "");
         }
     }
@@ -125,7 +125,7 @@ TEST_F(SearchByImageTest, TargetsUpToTheLimitAreSent)
     for (ParamRoom *p : {&noTargets, &noLibs, &noData}) {
         reply("{}");
         EXPECT_FALSE(KORVAL_AddSearchParam(lpUserID, 1, kOwn, &p->stParam));
-        EXPECT_EQ(KORVAL_GetLastError(), 101u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NULL_OBJECT);
         EXPECT_EQ(sent(), "");
     }
 }
@@ -222,7 +222,7 @@ TEST_F(SearchByImageTest, TaskReadFillsOnlyWhatTheCallerGaveRoomFor)
         EXPECT_EQ(KORVAL_GetSearchByImageTask(lpUserID, 5, kOwn, &room.stTask), c.ok);
         EXPECT_EQ(MEM_LiveCount(), udwLive);
         if (!c.ok) {
-            EXPECT_EQ(KORVAL_GetLastError(), 130u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
         }
         const SearchParam &st = room.stTask.stSearchParam;
         EXPECT_EQ(room.stTask.stBaseInfo.udwTaskID, 5u);
@@ -332,7 +332,7 @@ TEST_F(SearchByImageTest, ResultPagesQueueFacesThenPersons)
     // Persons: the library IDs need room; too little answers 130 and keeps the record.
     ResultRoom tight(8192, 2);
     EXPECT_FALSE(KORVAL_FindNextSearchResultInfo(h, &tight.stResult));
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(tight.stResult.stPersonResult.stPersonInfo.udwBelongLibNum, 3u);
     EXPECT_EQ(tight.stResult.udwType, 0u);
     // Without a library array the person comes all the same, with no IDs.
@@ -354,7 +354,7 @@ TEST_F(SearchByImageTest, ResultPagesQueueFacesThenPersons)
     }
     ResultRoom room(8192, 4);
     EXPECT_FALSE(KORVAL_FindNextSearchResultInfo(h, &room.stResult));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseSearchResultList(h));
     EXPECT_EQ(MEM_LiveCount(), udwLive);
 }
@@ -370,7 +370,7 @@ TEST_F(SearchByImageTest, ResultPageEdges)
     reply(R"({"Num":2,"FacePassRecordList":[)" + faceResult(1, kSmall, kArea) + "," + faceResult(2, kSmall) + "]}");
     EXPECT_EQ(KORVAL_FindSearchResultList(lpUserID, &stCond, &stResult), nullptr);
     EXPECT_EQ(sent(), "GET /OVRA/V1.0/Smart/SearchByImage/Query?Task=5&Limit=10&Offset=0&ImageDataType=0");
-    EXPECT_EQ(KORVAL_GetLastError(), 204u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE);
     EXPECT_EQ(MEM_LiveCount(), udwLive);
 
     // Null buffers and an unknown type.
@@ -388,10 +388,10 @@ TEST_F(SearchByImageTest, ResultPageEdges)
     h = KORVAL_FindSearchResultList(lpUserID, &stCond, &stResult);
     ASSERT_NE(h, nullptr);
     EXPECT_FALSE(KORVAL_FindNextSearchResultInfo(h, &bare.stResult));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseSearchResultList(h));
     EXPECT_FALSE(KORVAL_FindNextSearchResultInfo(h, &bare.stResult));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_EQ(MEM_LiveCount(), udwLive);
 }
 

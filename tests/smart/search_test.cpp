@@ -190,10 +190,10 @@ TEST_F(SearchTest, PicturePagesQueueWhatTheReplyHolds)
         }
         PicRoom room;
         EXPECT_FALSE(KORVAL_FindNextCrossLinePicInfo(h, &room.stInfo));
-        EXPECT_EQ(KORVAL_GetLastError(), 11u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
         EXPECT_TRUE(KORVAL_FindCloseCrossLinePicList(h));
         EXPECT_FALSE(KORVAL_FindNextCrossLinePicInfo(h, &room.stInfo));
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
         EXPECT_EQ(MEM_LiveCount(), udwLive);
     }
 }
@@ -219,10 +219,10 @@ TEST_F(SearchTest, PictureFindNextWithoutBufferAndOfAnotherFamily)
     ASSERT_NE(hObjects, nullptr);
     PicRoom room;
     EXPECT_FALSE(KORVAL_FindNextCrossLinePicInfo(hObjects, &room.stInfo));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     ObjectResultInfo stObject{};
     EXPECT_FALSE(KORVAL_FindNextObjectSearchInfo(hObjects, &stObject));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseObjectSearchList(hObjects));
     EXPECT_TRUE(KORVAL_FindCloseInstrusionDetecPicList(h));  // the unread picture goes with the list
     EXPECT_EQ(MEM_LiveCount(), udwLive);
@@ -489,7 +489,7 @@ TEST_F(SearchTest, StructDataFindNextWritesAllFiveNeededCounts)
     }
     StructRoom room({0, 0, 0, 0, 0}, 0);
     EXPECT_FALSE(KORVAL_FindNextStructDataInfo(h, &room.stInfo));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseStructDataList(h));
     EXPECT_EQ(MEM_LiveCount(), udwLive);
 
@@ -505,20 +505,20 @@ TEST_F(SearchTest, StructDataFindNextWritesAllFiveNeededCounts)
     h = KORVAL_FindStructDataList(lpUserID, 1, 1);
     ASSERT_NE(h, nullptr);
     EXPECT_FALSE(KORVAL_FindNextStructDataInfo(h, &some.stInfo));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     ObjectResultInfo stObject{};
     EXPECT_FALSE(KORVAL_FindNextObjectSearchInfo(h, &stObject));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     PicRoom pic;
     EXPECT_FALSE(KORVAL_FindNextCrossLinePicInfo(h, &pic.stInfo));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(KORVAL_FindCloseStructDataList(h));
     reply(R"({"Num":0,"CrossLineDetectionInfoList":[]})");
     PicQueryCond stCond{1, 1, 0};
     PicQueryResult stResult{};
     h = KORVAL_FindCrossLinePicList(lpUserID, &stCond, &stResult);
     EXPECT_FALSE(KORVAL_FindNextStructDataInfo(h, &some.stInfo));
-    EXPECT_EQ(KORVAL_GetLastError(), 101u);  // a list of another family
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NULL_OBJECT);  // a list of another family
     EXPECT_TRUE(KORVAL_FindCloseCrossLinePicList(h));
     reply("{}", 60002);
     EXPECT_EQ(KORVAL_FindStructDataList(lpUserID, 1, 1), nullptr);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "smart_fixture.h"
+#include "common/base/korval_errors.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ TEST_F(SmartSubscribeTest, AChannelIsSubscribedAndCancelledByItsID)
     SmartInfo stOther = stSmart;
     stOther.udwSubscribeID = stSmart.udwSubscribeID + 1;
     EXPECT_FALSE(KORVAL_UnsubscribeSmart(lpUserID, &stOther));
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     EXPECT_EQ(device->subscriptions().size(), 1u);
 
     ASSERT_TRUE(KORVAL_UnsubscribeSmart(lpUserID, &stSmart));
     EXPECT_TRUE(device->subscriptions().empty());
     EXPECT_FALSE(KORVAL_UnsubscribeSmart(lpUserID, &stSmart));  // forgotten with it
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
 }
 
 TEST_F(SmartSubscribeTest, RefusalsAndArguments)
@@ -63,7 +64,7 @@ TEST_F(SmartSubscribeTest, RefusalsAndArguments)
     // The device's refusal reaches the caller as -1; nothing is kept.
     device->refuse("POST", "/OVRA/V1.0/Channels/1/Smart/Subscription", 5);
     EXPECT_FALSE(KORVAL_SubscribeSmart(lpUserID, &stTypes, &stSmart));
-    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
     device->refuse("POST", "/OVRA/V1.0/Channels/1/Smart/Subscription", 0);
     EXPECT_FALSE(KORVAL_UnsubscribeSmart(lpUserID, &stSmart));
 

@@ -289,7 +289,7 @@ TEST_F(AccountExports, RightsOfTheSession)
 
     device->answer("GET", "/OVRA/V1.0/System/Private/User/CurrentUser", "{}");
     EXPECT_FALSE(KORVAL_GetCurrentUserRightList(lpUserID, p.get()));
-    EXPECT_EQ(lastError(), 204u);
+    EXPECT_EQ(lastError(), KORVAL_E_JSON_NODE);
 }
 
 TEST_F(AccountExports, RoleWalksKeepWhatIsTheCallers)
@@ -361,7 +361,7 @@ TEST_F(AccountExports, RoleWalksKeepWhatIsTheCallers)
     st.udwChlNum = 8;
     st.udwTvwallNum = 0;
     EXPECT_FALSE(KORVAL_FindNextRolePermissionInfo(lpPerms, &st));
-    EXPECT_EQ(lastError(), 130u);
+    EXPECT_EQ(lastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(st.udwOrgNum, 0u);
     EXPECT_EQ(st.udwChlNum, 10u);
     EXPECT_EQ(st.udwTvwallNum, 0u);
@@ -370,7 +370,7 @@ TEST_F(AccountExports, RoleWalksKeepWhatIsTheCallers)
     st.udwChlNum = 10;
     st.pudwChlList = nullptr;
     EXPECT_FALSE(KORVAL_FindNextRolePermissionInfo(lpPerms, &st));
-    EXPECT_EQ(lastError(), 101u);
+    EXPECT_EQ(lastError(), KORVAL_E_NULL_OBJECT);
     st.pudwChlList = audwChlRoom;
     ASSERT_TRUE(KORVAL_FindNextRolePermissionInfo(lpPerms, &st));
     EXPECT_EQ(st.udwMinorPermission, 5u);
@@ -385,7 +385,7 @@ TEST_F(AccountExports, RoleWalksKeepWhatIsTheCallers)
     ASSERT_NE(lpPerms, nullptr);
     EXPECT_TRUE(KORVAL_FindCloseRolePermissionList(lpPerms));
     EXPECT_FALSE(KORVAL_FindCloseRolePermissionList(lpPerms));
-    EXPECT_EQ(lastError(), 101200u);
+    EXPECT_EQ(lastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_NE(logText().find("Invalid lpRoleHandle : "), std::string::npos);
 
     // The roles of a user.
@@ -443,7 +443,7 @@ TEST_F(AccountExports, SecondGenerationUsers)
     pRead->udwRoleNum = 1;
     pRead->udwLevel = 0xEEEEEEEEu;
     EXPECT_FALSE(KORVAL_FindNextUserDetailInfoV30(lpFind, pRead.get()));
-    EXPECT_EQ(lastError(), 130u);
+    EXPECT_EQ(lastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(pRead->udwRoleNum, 2u) << "the needed count";
     EXPECT_EQ(pRead->udwLevel, 0xEEEEEEEEu);
     ASSERT_TRUE(KORVAL_FindNextUserDetailInfoV30(lpFind, pRead.get()));
@@ -467,7 +467,7 @@ TEST_F(AccountExports, SecondGenerationUsers)
     EXPECT_STREQ(pByOrg->szUserName, "night");
     EXPECT_EQ(pByOrg->udwOrgID, 9u);
     EXPECT_FALSE(KORVAL_FindNextUserDetailInfoV30(lpFind, pByOrg.get()));
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseUserDetailInfoListV30(lpFind));
 
     // Closed with a user and its roles still queued.
@@ -537,7 +537,7 @@ TEST_F(AccountExports, ChannelPermissionsOfAUser)
         ASSERT_TRUE(KORVAL_FindNextChnPermission(lpFind, p.get()));
         EXPECT_EQ(p->dwID, 2);
         EXPECT_FALSE(KORVAL_FindNextChnPermission(lpFind, p.get()));
-        EXPECT_EQ(lastError(), 11u);
+        EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
         EXPECT_TRUE(KORVAL_FindCloseChnPermission(lpFind));
     }
 
@@ -545,8 +545,8 @@ TEST_F(AccountExports, ChannelPermissionsOfAUser)
     device->answer("GET", "/OVRA/V1.1/System/Security/User/Permission", R"({"BasePermission":4,"Num":0})");
     UINT32 udwBase = 0;
     EXPECT_EQ(KORVAL_FindPermission(lpUserID, "op", 1, &udwBase), nullptr);
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(udwBase, 4u);
     EXPECT_EQ(KORVAL_FindPermission(lpUserID, "op", 1, nullptr), nullptr);
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
 }

@@ -293,13 +293,13 @@ const Golden kGolden[] = {
          EXPECT_EQ(p->astChlQuota[0].udwChannelID, kMarkWord);
          return udwRet;
      },
-     kOvraCodeFail, "GET /OVRA/V1.0/Channels/Storage/Quota"},
+     kErrUnspecified, "GET /OVRA/V1.0/Channels/Storage/Quota"},
     {"QuotasMissing", R"({"Nums":1})", 0,
      [](CVudAdaice &dev) {
          QuotaInfo st{};
          return dev.getDiskCapacity(&st);
      },
-     kOvraCodeFail, "GET /OVRA/V1.0/Channels/Storage/Quota"},
+     kErrUnspecified, "GET /OVRA/V1.0/Channels/Storage/Quota"},
     {"NoQuotas", R"({"Nums":0})", 0,
      [](CVudAdaice &dev) {
          auto p = marked<QuotaInfo>();

@@ -134,7 +134,7 @@ TEST_F(DomainLogin, NoKeyNoRequestAndOtherProtocolsNothingAtAll)
     EXPECT_TRUE(server.requests().empty());
 
     EXPECT_FALSE(KORVAL_LoginByDomainUser(nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace

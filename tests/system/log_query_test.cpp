@@ -180,7 +180,7 @@ TEST_P(LogPages, KeepTheEntriesTheReplyHolds)
     }
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(drain<LogInfo>(h, KORVAL_FindNextLogInfo), GetParam().ids);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(KORVAL_FindCloseLogInfo(h), TRUE);
     EXPECT_EQ(MEM_LiveCount(), udwLive);
 }
@@ -221,11 +221,11 @@ TEST_F(LogsTest, RecordsInTheDevicesOrderThenTheEnd)
     EXPECT_EQ(p->dwID, 3);
     ovra_test::LogCapture log;
     EXPECT_EQ(KORVAL_FindNextLogInfo(h, p.get()), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(log.contains("KORVAL_FindNextLog. Find end, list size : 0"));
     EXPECT_EQ(KORVAL_FindCloseLogInfo(h), TRUE);
     EXPECT_EQ(KORVAL_FindCloseLogInfo(h), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(LogsTest, V30PageTotalsAndTheEntriesKept)
@@ -261,7 +261,7 @@ TEST_F(LogsTest, V30EmptyPageStillWritesTheTotals)
     QueryCond st{10, 40, 0, nullptr, 0};
     ListQueryResult stResult{};
     EXPECT_EQ(KORVAL_FindLogInfoList_V30(lpUserID, &st, &stResult), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(stResult.udwTotal, 40u);
     EXPECT_EQ(stResult.udwOffset, 40u);
 }
@@ -270,15 +270,15 @@ TEST_F(LogsTest, ArgumentsAndRefusals)
 {
     LogFindCond st = logCond(90, 1000);
     EXPECT_EQ(KORVAL_FindLogInfoList(lpUserID, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_FindLogInfoList(reinterpret_cast<LPVOID>(0x1234), &st), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     QueryCond stV30{};
     EXPECT_EQ(KORVAL_FindLogInfoList_V30(lpUserID, &stV30, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     LogInfo rec{};
     EXPECT_EQ(KORVAL_FindNextLogInfo(nullptr, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     reply(R"({"Num":1})", 60001);
     EXPECT_EQ(KORVAL_FindLogInfoList(lpUserID, &st), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 60001u);
@@ -299,9 +299,9 @@ TEST_F(LogsTest, HandleOfALoggedOutSession)
     EXPECT_LT(MEM_LiveCount(), udwLive);  // the list went with the session
     LogInfo rec{};
     EXPECT_EQ(KORVAL_FindNextLogInfo(h, &rec), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_EQ(KORVAL_FindCloseLogInfo(h), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 // Page walks: one Find per page, offset by the page size, until the device
@@ -325,7 +325,7 @@ TEST_P(LogWalks, EveryEntryOnceInOrder)
         LogFindCond st = logCond(90, 1000, kPage, dwOffset);
         LPVOID h = KORVAL_FindLogInfoList(lpUserID, &st);
         if (h == nullptr) {
-            EXPECT_EQ(KORVAL_GetLastError(), 11u);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
             break;
         }
         std::vector<int> page = drain<LogInfo>(h, KORVAL_FindNextLogInfo);
@@ -361,7 +361,7 @@ TEST_F(LogsTest, DeviceThatStallsLeavesNoHandle)
     LPVOID h = KORVAL_FindLogInfoList(lpUserID, &st);
     CHttp::setTimeOut(udwNormal, udwFile);
     EXPECT_EQ(h, nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT);
     EXPECT_EQ(MEM_LiveCount(), udwLive);
     EXPECT_EQ(dev().getFindHandle(h), nullptr);
 }
@@ -391,7 +391,7 @@ TEST_F(LogsTest, ChannelAlarmsWriteOnlyTimeAndType)
     EXPECT_EQ(p->ddwTime, 6);
     EXPECT_EQ(p->udwAlarmType, udwInput);
     EXPECT_EQ(KORVAL_FindNextAlarmInfo(h, p.get()), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(KORVAL_FindCloseAlarmInfo(h), TRUE);
 }
 

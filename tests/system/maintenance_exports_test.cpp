@@ -180,7 +180,7 @@ TEST_F(Maintenance, SystemTimeReadThroughTheZoneTable)
     EXPECT_EQ(s_pSingleObj->getLastError(), 77u);
     // An argument failure is stored as everywhere.
     EXPECT_FALSE(KORVAL_GetSystemTimeCfg(lpUserID, nullptr));
-    EXPECT_EQ(s_pSingleObj->getLastError(), 102u);
+    EXPECT_EQ(s_pSingleObj->getLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(Maintenance, ParserResultReachesTheCaller)

@@ -149,7 +149,7 @@ const Golden kGolden[] = {
          MACListInfo st{};
          return dev.getWifiSnifferMacInfo(0, &st);
      },
-     kOvraCodeFail, "GET /OVRA/V1.0/Network/WiFiSniffer"},
+     kErrUnspecified, "GET /OVRA/V1.0/Network/WiFiSniffer"},
     {"LinkStatusWithoutSSID", R"({"Address":"192.168.1.9","Netmask":5,"Gateway":"192.168.1.1","SignalOnPCT":80})",
      [](CVudAdaice &dev) {
          auto p = marked<WiFiLinkStatusInfo>();

@@ -11,6 +11,7 @@
 #include "src/core/sigleObject.h"
 #include "src/ovra/device/NetOVRA.h"
 #include "src/ovra/request/ovra_manager.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 
@@ -43,7 +44,7 @@ TEST_F(PassThrough, ReplyFromItsFirstBraceInABlockOfOurOwn)
     EXPECT_TRUE(req.authenticated);
     EXPECT_TRUE(KORVAL_HttpSendDataFree(pszReply));
     EXPECT_FALSE(KORVAL_HttpSendDataFree(pszReply));  // once only
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(PassThrough, ReplyWithoutJsonAndUnknownMethods)
@@ -52,13 +53,13 @@ TEST_F(PassThrough, ReplyWithoutJsonAndUnknownMethods)
     CHAR *pszReply = nullptr;
     INT32 iLength = 0;
     EXPECT_FALSE(KORVAL_HttpSendWithWait(lpUserID, kPath, 3, "", &pszReply, &iLength));
-    EXPECT_EQ(KORVAL_GetLastError(), 202u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBadReply);
     EXPECT_EQ(pszReply, nullptr);
 
     server.clearRequests();
     for (UINT32 udwMethod : {0u, 5u}) {
         EXPECT_FALSE(KORVAL_HttpSendWithWait(lpUserID, kPath, udwMethod, "", &pszReply, &iLength));
-        EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+        EXPECT_EQ(KORVAL_GetLastError(), kErrUnspecified);
     }
     EXPECT_TRUE(server.requests().empty());
 }

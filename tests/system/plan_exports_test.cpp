@@ -191,7 +191,7 @@ TEST_F(PlanExports, TemplatesAndStreamType)
     ASSERT_TRUE(KORVAL_AddTimeTemplate(lpUserID, pTemplate.get(), &udwID));
     EXPECT_EQ(udwID, 31u);
     EXPECT_FALSE(KORVAL_AddTimeTemplate(lpUserID, pTemplate.get(), nullptr));
-    EXPECT_EQ(lastError(), 102u);
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
 
     reply("{}", 60005);
     pTemplate->udwID = 7;
@@ -210,7 +210,7 @@ TEST_F(PlanExports, TemplatesAndStreamType)
     ASSERT_TRUE(KORVAL_SetRecordStreamType(lpUserID, 3, 1));
     EXPECT_EQ(sent(), R"(PUT /OVRA/V1.0/Channels/3/Storage/Record/StreamInfo {"StreamType":1})");
     EXPECT_FALSE(KORVAL_SetRecordStreamType(reinterpret_cast<void *>(16), 3, 1));
-    EXPECT_EQ(lastError(), 101200u);
+    EXPECT_EQ(lastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(PlanExports, TemplateWalkHandsOverItsThreeFields)
@@ -232,15 +232,15 @@ TEST_F(PlanExports, TemplateWalkHandsOverItsThreeFields)
     EXPECT_STREQ(p->szName, "short");
     EXPECT_EQ(p->szName[254], '\0') << "zero-padded";
     EXPECT_FALSE(KORVAL_FindNextTimeTemplateByTypeInfo(lpFind, p.get()));
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseTimeTemplateByTypeList(lpFind));
     EXPECT_FALSE(KORVAL_FindCloseTimeTemplateByTypeList(lpFind));
-    EXPECT_EQ(lastError(), 101200u);
+    EXPECT_EQ(lastError(), KORVAL_E_DEVICE_NOT_FOUND);
 
     reply(R"({"Num":0,"List":[]})");
     EXPECT_EQ(KORVAL_FindTimeTemplateByTypeList(lpUserID, 2), nullptr);
     EXPECT_EQ(sent(), "GET /OVRA/V1.0/System/TimeTemplates/BasicInfo?Type=2");
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
 }
 
 TEST_F(PlanExports, ScheduleWalkLeavesTheRequestSequence)
@@ -264,6 +264,6 @@ TEST_F(PlanExports, ScheduleWalkLeavesTheRequestSequence)
     EXPECT_EQ(p->udwReqSeq, kMarkWord);
     EXPECT_EQ(p->byRes3[0], kMark);
     EXPECT_FALSE(KORVAL_FindNextRecordScheduleInfo(lpFind, p.get()));
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseRecordScheduleList(lpFind));
 }

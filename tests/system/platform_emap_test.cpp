@@ -83,7 +83,7 @@ TEST_F(MapPictures, PathsThatCannotBeUsedAreRefusedAndNothingIsSent)
         const BOOL bOk = c.server == nullptr ? KORVAL_UploadEMapPic(lpUserID, c.local, 3)
                                              : KORVAL_DownloadEMapPic(lpUserID, c.server, c.local);
         EXPECT_FALSE(bOk) << c.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << c.name;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << c.name;
         EXPECT_NE(newLog().find(c.text), std::string::npos) << c.name;
     }
     EXPECT_TRUE(server.requests().empty());

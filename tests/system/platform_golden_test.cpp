@@ -236,7 +236,7 @@ TEST_F(PlatformGolden, MarkersAndGroupWindowsFillTheCallersRecords)
     GroupWindowInfo astWindows[1] = {};
     GroupSeqInfo group = {0, 0, 0, 0, 1, astWindows};
     EXPECT_FALSE(KORVAL_GetGroupSeqInfo(lpUserID, 2, 8, &group));
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(group.udwWindowNum, 2u);  // the room the group needs
     GroupWindowInfo astRoom[2] = {};
     group.pstWindowList = astRoom;

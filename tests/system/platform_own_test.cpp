@@ -12,6 +12,7 @@
 #include "system/platform_fixture.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
+#include "common/base/korval_errors.h"
 
 using namespace platform_test;
 
@@ -53,7 +54,7 @@ TEST_F(PlatformOwn, ChannelDetailsByKindNeedTheirWholeRecord)
 
         newLog();
         EXPECT_FALSE(KORVAL_GetChnDetailByChnType(lpUserID, 3, c.udwType, buffer.data(), c.udwNeed - 1, &udwBytes));
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
         EXPECT_EQ(sent(), "");
         const std::string strText = std::string(c.pszName) + " Invalid param, out buffer size : [ " +
                                     std::to_string(c.udwNeed - 1) + " ] <  need size [ " +
@@ -64,7 +65,7 @@ TEST_F(PlatformOwn, ChannelDetailsByKindNeedTheirWholeRecord)
         SCOPED_TRACE(udwType);
         UINT32 udwBytes = 0;
         EXPECT_FALSE(KORVAL_GetChnDetailByChnType(lpUserID, 3, udwType, buffer.data(), 2048, &udwBytes));
-        EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+        EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified);
         EXPECT_EQ(sent(), "");
         EXPECT_NE(newLog().find("Get channel detail info fail, retcode : -1, chl : 3, userID : "), std::string::npos);
     }
@@ -75,12 +76,12 @@ TEST_F(PlatformOwn, ChannelDetailsByKindNeedTheirWholeRecord)
     EXPECT_EQ(KORVAL_GetLastError(), 60019u);
     EXPECT_NE(newLog().find("Get channel detail info fail, retcode : 60019, chl : 4, userID : "), std::string::npos);
     EXPECT_FALSE(KORVAL_GetChnDetailByChnType(lpUserID, 4, 0, nullptr, 2048, &udwBytes));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_GetChnDetailByChnType(lpUserID, 4, 0, buffer.data(), 2048, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     int iUnknown = 0;
     EXPECT_FALSE(KORVAL_GetChnDetailByChnType(&iUnknown, 4, 0, buffer.data(), 2048, &udwBytes));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 TEST_F(PlatformOwn, OnlyAlarmOutputDetailsAreWritten)
@@ -90,12 +91,12 @@ TEST_F(PlatformOwn, OnlyAlarmOutputDetailsAreWritten)
     EXPECT_TRUE(KORVAL_SetChnDetailByChnType(lpUserID, 3, 2, buffer.data(), 680));
     EXPECT_EQ(sent().rfind("PUT /OVRA/V1.0/IO/OutputSwitches/300/BasicInfos", 0), 0u);
     EXPECT_FALSE(KORVAL_SetChnDetailByChnType(lpUserID, 3, 2, buffer.data(), 679));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_NE(newLog().find("KORVAL_CHN_TYPE_ALARMOUT. Invalid param, out buffer size : [ 679 ] <  need size [ 680 ]"),
               std::string::npos);
     for (UINT32 udwType : {0u, 1u, 5u, 9u}) {
         EXPECT_FALSE(KORVAL_SetChnDetailByChnType(lpUserID, 3, udwType, buffer.data(), 2048)) << udwType;
-        EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu) << udwType;
+        EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrUnspecified) << udwType;
     }
     EXPECT_NE(newLog().find("fail, retcode : -1, chl : 3, userID : "), std::string::npos);
     EXPECT_EQ(sent(), "");
@@ -135,9 +136,9 @@ TEST_F(PlatformOwn, VersionIsAskedOfABareAddressBeforeAnyLogin)
     EXPECT_EQ(KORVAL_GetLastError(), 60019u);
     EXPECT_NE(newLog().find("Fail, retcode : 60019 ,szIPAddr : "), std::string::npos);
     EXPECT_FALSE(KORVAL_GetVMSVersionInfo(nullptr, &stVersion));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_GetVMSVersionInfo(&stAddr, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 TEST_F(PlatformOwn, AWallReplayNeedsARegisteredPlayHandle)
@@ -147,17 +148,17 @@ TEST_F(PlatformOwn, AWallReplayNeedsARegisteredPlayHandle)
     int iStopped = 0;
     reply("{}");
     EXPECT_FALSE(KORVAL_TransDCPlayBackToWall(&iStopped, &stCond, &udwSession));
-    EXPECT_EQ(KORVAL_GetLastError(), 2003u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     EXPECT_NE(newLog().find("Not find the play handle : "), std::string::npos);
     EXPECT_FALSE(KORVAL_TransDCPlayBackToWall(&iStopped, &stCond, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 
     DCPlaybackCond stWin{};
     EXPECT_EQ(KORVAL_TransDCPlayBackToWin(lpUserID, nullptr), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(KORVAL_TransDCPlayBackToWin(&iStopped, &stWin), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     // The record address is refused: no session is made.
     reply("{}", 60019);
     EXPECT_EQ(KORVAL_TransDCPlayBackToWin(lpUserID, &stWin), nullptr);

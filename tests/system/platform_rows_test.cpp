@@ -316,13 +316,13 @@ TEST_P(PlatformRow, RefusesNullsAndUnknownHandlesAndPassesTheDevicesCode)
     const Row &row = GetParam();
     clear();
     EXPECT_FALSE(row.call(lpUserID, scratch, true));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_NE(newLog().find(row.nullText), std::string::npos) << row.nullText;
     EXPECT_TRUE(server.requests().empty());
 
     int iUnknown = 0;
     EXPECT_FALSE(row.call(&iUnknown, scratch, false));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_TRUE(server.requests().empty());
 
     if (!row.reaches || row.failText == nullptr) {
@@ -379,7 +379,7 @@ TEST_P(PlatformOnvifRow, AnOnvifSessionAnswersNotSupportedWithoutAsking)
     ns_Velkit::s_pSingleObj->addDevice(pOnvif);
     clear();
     EXPECT_FALSE(row.call(pOnvif, scratch, false));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_TRUE(server.requests().empty());
     ns_Velkit::CVudAdaice *pErased = ns_Velkit::s_pSingleObj->eraseDevice(pOnvif);
     ns_Velkit::s_pSingleObj->releaseRef(pErased);
@@ -452,17 +452,17 @@ TEST_F(PlatformRows, FindNextAndFindCloseCheckTheirHandle)
     for (const WalkRow &w : walks) {
         newLog();
         EXPECT_FALSE(w.next(nullptr, true)) << w.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << w.name;
         EXPECT_NE(newLog().find(w.handleText), std::string::npos) << w.name;
         EXPECT_FALSE(w.next(&iUnknown, false)) << w.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << w.name;  // the record is checked before the handle is looked up
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << w.name;  // the record is checked before the handle is looked up
         EXPECT_FALSE(w.next(&iUnknown, true)) << w.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND) << w.name;
         EXPECT_NE(newLog().find("Invalid FindHandle : "), std::string::npos) << w.name;
         EXPECT_FALSE(w.close(nullptr)) << w.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 102u) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << w.name;
         EXPECT_FALSE(w.close(&iUnknown)) << w.name;
-        EXPECT_EQ(KORVAL_GetLastError(), 101200u) << w.name;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND) << w.name;
     }
 }
 

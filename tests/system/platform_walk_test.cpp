@@ -33,13 +33,13 @@ TEST_F(PlatformWalk, AListIsWalkedToItsEndAndClosedOnce)
     EXPECT_STREQ(st.szName, "b");
     newLog();
     EXPECT_FALSE(KORVAL_FindNextView(lpFind, &st));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_NE(newLog().find("Find end, list size : 0"), std::string::npos);
     EXPECT_EQ(sent(), "");  // walking asks the device nothing
 
     EXPECT_TRUE(KORVAL_FindCloseView(lpFind));
     EXPECT_FALSE(KORVAL_FindCloseView(lpFind));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_NE(newLog().find("Invalid FindHandle : "), std::string::npos);
 }
 
@@ -63,7 +63,7 @@ TEST_F(PlatformWalk, BothAlarmLogFormsAreWalkedByOneFindNext)
         EXPECT_EQ(log->dwAlarmID, 41);
         EXPECT_STREQ(log->szAlarmSrc, "cam");
         EXPECT_FALSE(KORVAL_FindNextAlarmLog(lpFind, log.get()));
-        EXPECT_EQ(KORVAL_GetLastError(), 205u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
         EXPECT_TRUE(KORVAL_FindCloseAlarmLog(lpFind));
     }
 }
@@ -77,7 +77,7 @@ TEST_F(PlatformWalk, AHandleOfAnotherFamilyIsRefusedWithoutACopy)
     std::memset(log.get(), 0x5A, sizeof(AlarmLogInfo));
     newLog();
     EXPECT_FALSE(KORVAL_FindNextAlarmLog(lpViews, log.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_NE(newLog().find("This handle not exist, find handle : "), std::string::npos);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(log.get());
     for (size_t i = 0; i < sizeof(AlarmLogInfo); ++i) {
@@ -106,9 +106,9 @@ TEST_F(PlatformWalk, ListsOfALoggedOutDeviceAreGone)
     ASSERT_TRUE(KORVAL_Logout(lpUserID));
     PlanInfo st;
     EXPECT_FALSE(KORVAL_FindNextView(lpFind, &st));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     EXPECT_FALSE(KORVAL_FindCloseView(lpFind));
-    EXPECT_EQ(KORVAL_GetLastError(), 101200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
 }
 
 // ---- the platform's capability text
@@ -140,7 +140,7 @@ TEST_F(SystemCapability, ABufferOfTheReportedSizeReceivesTheText)
     EXPECT_EQ(std::string(strBuffer.c_str()), kText);
     EXPECT_EQ(cap.udwSize, kSize);
     EXPECT_FALSE(KORVAL_FindSystemCapbilityInfo(lpFind, &cap));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_NE(logText().find("Find end, list size : 0"), std::string::npos);
     EXPECT_TRUE(KORVAL_FindCloseSystemCapbility(lpFind));
 }
@@ -152,7 +152,7 @@ TEST_F(SystemCapability, ABufferOneShortGetsTheSizeItNeedsAndTheTextWaits)
     std::string strBuffer(kSize, '#');
     CapabilityInfo cap = {kSize - 1, &strBuffer[0]};
     EXPECT_FALSE(KORVAL_FindSystemCapbilityInfo(lpFind, &cap));
-    EXPECT_EQ(KORVAL_GetLastError(), 130u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
     EXPECT_EQ(cap.udwSize, kSize);
     EXPECT_EQ(strBuffer, std::string(kSize, '#'));
     const std::string strWarning = "memory net enought, pstCapabilityInfo->udwSize: " + std::to_string(kSize - 1) +
@@ -187,7 +187,7 @@ TEST_F(SystemCapability, NoBufferTakesTheTextAndAnUnreadTextGoesWithItsList)
     CapabilityInfo cap = {kSize, nullptr};
     EXPECT_TRUE(KORVAL_FindSystemCapbilityInfo(lpFind, &cap));
     EXPECT_FALSE(KORVAL_FindSystemCapbilityInfo(lpFind, &cap));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_TRUE(KORVAL_FindCloseSystemCapbility(lpFind));
     // Closed before it was read: the sanitizer runs see the text freed.
     lpFind = open();
@@ -200,7 +200,7 @@ TEST_F(SystemCapability, ASizeOfNothingFailsTheFind)
     reply(R"({"Size":0})");
     UINT32 udwSize = 7;
     EXPECT_EQ(KORVAL_FindSystemCapbility(lpUserID, 1, &udwSize), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_EQ(udwSize, 0u);
 }
 

@@ -358,7 +358,7 @@ TEST_F(RelatedData, TooLittleRoomKeepsTheRecordForAnotherTry)
     {
         ovra_test::LogCapture log;
         EXPECT_EQ(KORVAL_FindNextAlarmRelatedDataInfo(h, &small.data), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 130u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
         EXPECT_TRUE(log.contains("StructDataInfo need more memory. lpFindHandle["));
         EXPECT_TRUE(log.contains("pstAlarmRelatedData need more memory. lpFindHandle["));
     }
@@ -373,7 +373,7 @@ TEST_F(RelatedData, TooLittleRoomKeepsTheRecordForAnotherTry)
     CallerTree noVehicle(3);
     noVehicle.data.pstVehicleComparison = nullptr;
     EXPECT_EQ(KORVAL_FindNextAlarmRelatedDataInfo(h, &noVehicle.data), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_STREQ(noVehicle.data.stCyberAttackInfo.szAttackSrcIP, "10.0.0.1");
 
     // Room for every list but the fire channels.
@@ -382,7 +382,7 @@ TEST_F(RelatedData, TooLittleRoomKeepsTheRecordForAnotherTry)
     {
         ovra_test::LogCapture log;
         EXPECT_EQ(KORVAL_FindNextAlarmRelatedDataInfo(h, &fewChannels.data), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 130u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NEED_MORE_MEMORY);
         EXPECT_TRUE(log.contains("ConflagrationInfo need more memory. lpFindHandle["));
     }
     EXPECT_EQ(fewChannels.data.stConflagrationInfo.udwChannelNum, 2u);
@@ -393,7 +393,7 @@ TEST_F(RelatedData, TooLittleRoomKeepsTheRecordForAnotherTry)
     {
         ovra_test::LogCapture log;
         EXPECT_EQ(KORVAL_FindNextAlarmRelatedDataInfo(h, &room.data), FALSE);
-        EXPECT_EQ(KORVAL_GetLastError(), 205u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
         EXPECT_TRUE(log.contains("Find end, list size : 0"));
         EXPECT_EQ(KORVAL_FindCloseAlarmRelatedDataList(h), TRUE);
         EXPECT_TRUE(log.contains("succeed, find handle : "));
@@ -520,14 +520,14 @@ TEST_F(RelatedData, CloseAndCleanupReleaseWhatWasNeverHandedOut)
 TEST_F(RelatedData, FindArguments)
 {
     EXPECT_EQ(KORVAL_FindAlarmRelatedDataList(nullptr, 1), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     reply("{}", 60001);
     ovra_test::LogCapture log;
     EXPECT_EQ(KORVAL_FindAlarmRelatedDataList(lpUserID, 1), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), 60001u);
     EXPECT_TRUE(log.contains("failed, retcode: 60001, lpUserID: "));
     EXPECT_EQ(KORVAL_FindNextAlarmRelatedDataInfo(reinterpret_cast<LPVOID>(0x99), nullptr), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
 }  // namespace

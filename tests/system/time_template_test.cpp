@@ -199,7 +199,7 @@ const Golden kGolden[] = {
          EXPECT_EQ(p->udwDayNum, kMarkWord);  // no week plan: as it was
          return udwRet;
      },
-     kOvraCodeFail, "GET /OVRA/V1.0/System/TimeTemplates/5"},
+     kErrUnspecified, "GET /OVRA/V1.0/System/TimeTemplates/5"},
     {"AddTemplate", R"({"ID":41})", 0,
      [](CVudAdaice &dev) {
          auto p = timeTemplate(1, 1, 1, 1);

@@ -21,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "system/maintenance_files.h"
 #include "support/md5_hex.h"
+#include "common/base/korval_errors.h"
 
 using namespace ns_Velkit;
 using korval_test::TempDir;
@@ -202,7 +203,7 @@ TEST_F(Upgrade, TaskNumberHandOver)
         EXPECT_EQ(upgradeDevice(lpUserID, 1), c.result) << c.data;
         EXPECT_EQ(std::string(g_szTaskNo, 4), c.buffer) << c.data;
     }
-    EXPECT_EQ(lastError(), 130u) << "only the long task number failed";
+    EXPECT_EQ(lastError(), KORVAL_E_NEED_MORE_MEMORY) << "only the long task number failed";
     EXPECT_EQ(g_szTaskNo[KORVAL_UPGRADE_TASK_NO_LEN - 1], '\0');
 
     // The channel upgrade hands its task number over alike.
@@ -224,7 +225,7 @@ TEST_F(Upgrade, UploadAnswerThatIsNoEnvelopeIsNoSuccess)
     writeFile(dir.file("fw.bin"), "FW");
     answer("POST", "/OVRA/V1.0/System/UploadFirmware", devsim::Reply::text("OK"));
     EXPECT_FALSE(KORVAL_UploadDeviceFirmware(lpUserID, dir.file("fw.bin").c_str(), ""));
-    EXPECT_EQ(lastError(), 202u);
+    EXPECT_EQ(lastError(), kErrBadReply);
 
     // A type-3 upgrade fails with its upload, after the task was opened.
     reply(R"({"UpgradeTaskID":"t1"})");
@@ -234,7 +235,7 @@ TEST_F(Upgrade, UploadAnswerThatIsNoEnvelopeIsNoSuccess)
     snprintf(stInfo.szFilePath, sizeof(stInfo.szFilePath), "%s", dir.file("fw.bin").c_str());
     char szTask[KORVAL_UPGRADE_TASK_NO_LEN] = {};
     EXPECT_FALSE(KORVAL_UpgradeDeviceChl(lpUserID, &stInfo, szTask));
-    EXPECT_EQ(lastError(), 202u);
+    EXPECT_EQ(lastError(), kErrBadReply);
     EXPECT_EQ(sentHere(), R"(PUT /OVRA/V1.0/System/Upgrade {"UpgradeType":3}; )"
                           R"(POST /OVRA/V1.0/System/UploadFirmware?UpgradeTaskID=t1 form:file=fw.bin:FW)");
     EXPECT_STREQ(szTask, "") << "no task number for a failed upgrade";
@@ -256,18 +257,18 @@ TEST_F(Upgrade, StatusWalk)
     ASSERT_TRUE(KORVAL_FindNextUpgradeStatus(lpFind, &st));
     EXPECT_EQ(st.dwChannelID, 4);
     EXPECT_FALSE(KORVAL_FindNextUpgradeStatus(lpFind, &st));
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseUpgradeStatus(lpFind));
     EXPECT_FALSE(KORVAL_FindNextUpgradeStatus(lpFind, &st));
-    EXPECT_EQ(lastError(), 101200u);
+    EXPECT_EQ(lastError(), KORVAL_E_DEVICE_NOT_FOUND);
 
     // An empty list or one without its node gives no handle.
     reply(R"({"UpgradeStatuses":[]})");
     EXPECT_EQ(KORVAL_FindUpgradeStatus(lpUserID), nullptr);
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     reply("{}");
     EXPECT_EQ(KORVAL_FindUpgradeStatus(lpUserID), nullptr);
-    EXPECT_EQ(lastError(), static_cast<uint32_t>(-1));
+    EXPECT_EQ(lastError(), kErrUnspecified);
 }
 
 TEST_F(Upgrade, ConfigFileExportedIntoTheLocalFile)
@@ -386,7 +387,7 @@ TEST_F(FirmwareRoundTrip, ChannelUpgradeAndItsStatusList)
         ids.push_back(st.dwChannelID);
         EXPECT_EQ(st.dwPercent, 100);
     }
-    EXPECT_EQ(lastError(), 11u);
+    EXPECT_EQ(lastError(), KORVAL_E_FIND_END);
     EXPECT_EQ(ids, (std::vector<int32_t>{3, 4}));
     EXPECT_TRUE(KORVAL_FindCloseUpgradeStatus(lpFind));
 }

@@ -35,7 +35,7 @@ BOOL deviceCallUnknownIsParam(const ExportSite &site, void *lpUserID, std::initi
     CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpUserID);
     if (pDevice == nullptr) {
         logAt(site, LOG_LEVEL_ERR, pszNotFound, bLogDevice ? static_cast<void *>(pDevice) : lpUserID);
-        storeLastError(kErrInvalidParam);
+        storeLastError(KORVAL_E_INVALID_PARAM);
         return FALSE;
     }
     uint32_t udwResult = op(*pDevice);
@@ -61,7 +61,7 @@ uint32_t takeGroup(const ExportSite &site, CACSPermissionGroupList &list, Permis
         logAt(site, LOG_LEVEL_ERR, "Need more memory, PersonNum : %u, DoorNum : %u", udwPersons, udwDoors);
         stCaller.dwPersonNum = static_cast<int32_t>(udwPersons);
         stCaller.dwDoorNum = static_cast<int32_t>(udwDoors);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     stCaller.udwPermissionID = stStored.udwPermissionID;
     std::memcpy(stCaller.szPermissionName, stStored.szPermissionName, sizeof(stCaller.szPermissionName));
@@ -107,7 +107,7 @@ uint32_t takeAttendanceLog(const ExportSite &site, CACSAttendanceLogInfoQryList 
               stStored.stPersonImage.udwSize, stStored.stSnapshotImage.udwSize);
         stCaller.stPersonImage.udwSize = stStored.stPersonImage.udwSize;
         stCaller.stSnapshotImage.udwSize = stStored.stSnapshotImage.udwSize;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     BYTE *pucPerson = stCaller.stPersonImage.pucData;
     BYTE *pucSnapshot = stCaller.stSnapshotImage.pucData;

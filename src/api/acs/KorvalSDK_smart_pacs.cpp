@@ -106,12 +106,12 @@ private:
     uint32_t needMore(const char *pszText)
     {
         logAt(m_site, LOG_LEVEL_ERR, pszText, m_lpFindHandle);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     uint32_t nullArray(const char *pszText)
     {
         logAt(m_site, LOG_LEVEL_ERR, pszText, m_lpFindHandle);
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
 
     uint32_t checkCounts(const PersonVerificationInfo &stFrom, PersonVerificationInfo &stTo)

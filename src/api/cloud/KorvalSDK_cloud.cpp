@@ -20,11 +20,6 @@
 using namespace ns_Velkit;
 
 namespace {
-
-constexpr uint32_t kErrUrlBufferTooSmall = 18;
-constexpr uint32_t kErrCloudDevLogin = 111;
-constexpr uint32_t kErrCloudListEnd = 20013;
-constexpr uint32_t kErrNatType = 20014;
 constexpr uint32_t kNoConnectionMode = 4;  // named in the log when no network mode gave a road
 
 // ---------------------------------------------------------------- account logins
@@ -123,7 +118,7 @@ bool convertDevRecord(const ExportSite &site, const CloudDevRecord &stRecord, Cl
         if (len >= row.size) {
             logAt(site, LOG_LEVEL_ERR, "The array length of the saved %s is small, Array size : %d, IP length : %d",
                   row.pszWhat, static_cast<int32_t>(row.size), static_cast<int32_t>(len));
-            storeLastError(kErrCloudTextTooLong);
+            storeLastError(KORVAL_E_ARRAY_TOO_SMALL);
             return false;
         }
         std::memcpy(pDst + row.dst, pszText, len + 1);
@@ -486,7 +481,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_LoginCloudDevice_V30(LPVOID lpUserID, co
 
     CLoginManager *pManager = KV_NEW(CLoginManager);
     if (pManager == nullptr) {
-        storeLastError(kErrNoObject);
+        storeLastError(KORVAL_E_NULL_OBJECT);
         return nullptr;
     }
     // The device is logged in to with its dynamic password where the cloud
@@ -497,7 +492,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_LoginCloudDevice_V30(LPVOID lpUserID, co
     if (pDevice == nullptr) {
         logAt(site, LOG_LEVEL_ERR, "login cloud device failed, , user id : %p, Device user name : %s, retcode : %d",
               lpUserID, strDevName.c_str(), static_cast<int32_t>(pManager->getLastError()));
-        storeLastError(kErrCloudDevLogin);
+        storeLastError(KORVAL_E_UPLOAD_TOO_LARGE);
         releaseFailedLoginMgr(pManager);
         return nullptr;
     }
@@ -641,9 +636,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCloudDevRemoteUrl(LPVOID lpUserID, cons
     const std::string strUrl = remoteAccessUrl(stEntry, stNat);
     std::memset(&stNat, 0, sizeof(stNat));
     if (strUrl.empty()) {
-        storeLastError(kErrNoObject);
+        storeLastError(KORVAL_E_NULL_OBJECT);
         logAt(site, LOG_LEVEL_ERR, "Fail, build jump url, retcode : %d, DevUserName : %s",
-              static_cast<int32_t>(kErrNoObject), pszDevUserName);
+              static_cast<int32_t>(KORVAL_E_NULL_OBJECT), pszDevUserName);
         return FALSE;
     }
     const int32_t dwNeeded = static_cast<int32_t>(strUrl.size() + 1);
@@ -653,9 +648,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetCloudDevRemoteUrl(LPVOID lpUserID, cons
         std::memcpy(pszJumpUrl, strUrl.c_str(), strUrl.size() + 1);
         return TRUE;
     }
-    storeLastError(kErrUrlBufferTooSmall);
+    storeLastError(kErrBufferTooSmall);
     logAt(site, LOG_LEVEL_ERR, "Need more memory, input count : %d, URL size : %d, retcode : %d, DevUserName : %s",
-          dwGiven, dwNeeded, static_cast<int32_t>(kErrUrlBufferTooSmall), pszDevUserName);
+          dwGiven, dwNeeded, static_cast<int32_t>(kErrBufferTooSmall), pszDevUserName);
     return FALSE;
 }
 

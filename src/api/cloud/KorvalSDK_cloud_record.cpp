@@ -13,9 +13,6 @@ using namespace ns_Velkit;
 
 namespace {
 
-constexpr uint32_t kErrCloudVideoTime = 20038;
-constexpr uint32_t kErrCloudVideoM3u8 = 20039;
-
 static_assert(sizeof(FindVideoTimeCond) == sizeof(CloudVideoTimeCond), "recording condition layout");
 static_assert(sizeof(VideoInfo) == kCloudVideoInfoSize, "playlist record layout");
 static_assert(sizeof(MobileInfo) == kCloudMobileInfoSize, "mobile record layout");

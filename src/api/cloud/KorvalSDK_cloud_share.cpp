@@ -12,17 +12,6 @@
 using namespace ns_Velkit;
 
 namespace {
-
-constexpr uint32_t kErrUserOrPassword = 5;
-constexpr uint32_t kErrShareRecordEnd = 20031;
-constexpr uint32_t kErrShareListEnd = 20013;
-constexpr uint32_t kErrOrgList = 20027;
-constexpr uint32_t kErrPopulation = 20032;
-constexpr uint32_t kErrAddOrg = 20033;
-constexpr uint32_t kErrModifyOrg = 20034;
-constexpr uint32_t kErrDeleteOrg = 20035;
-constexpr uint32_t kErrAddDevice2Org = 20036;
-constexpr uint32_t kErrDevChannels = 20037;
 // Room the library is given for the targets of one shared device.
 constexpr int32_t kShareEntriesOfWalk = 16;
 constexpr int32_t kShareEntriesOfLookup = 128;
@@ -111,12 +100,12 @@ BOOL fillDevShare(const CloudDevShareRecord &stRecord, const CloudDevShareEntry 
     stOut.udwInfo = stRecord.udwInfo1;
     stOut.uqwInfo = stRecord.uqwInfo;
     if (!fitsField(stRecord.szText1)) {
-        storeLastError(kErrCloudTextTooLong);
+        storeLastError(KORVAL_E_ARRAY_TOO_SMALL);
         return FALSE;
     }
     copyCut(stOut.szDevUserName, stRecord.szText1);
     if (!fitsField(stRecord.szText2)) {
-        storeLastError(kErrCloudTextTooLong);
+        storeLastError(KORVAL_E_ARRAY_TOO_SMALL);
         return FALSE;
     }
     copyCut(stOut.szInfo, stRecord.szText2);
@@ -219,7 +208,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCloudDevShareInfo(LPVOID lpFindHan
     }
     DevShareQuery<kShareEntriesOfWalk> query;
     if (SKYRELAY_FindNextDevShareInfo(cloudOf(lpFindHandle), &query.stRecord) != 1) {
-        storeLastError(kErrShareListEnd);
+        storeLastError(kErrCloudListEnd);
         logAt(site, LOG_LEVEL_ERR, "Failed, find handle : %p", lpFindHandle);
         return FALSE;
     }
@@ -272,14 +261,14 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartCloudDevShare(LPVOID lpUserID, DevSha
 
     CloudShareCfgEntry *pstEntries = KV_NEW_ARRAY(CloudShareCfgEntry, udwSize);
     if (pstEntries == nullptr) {
-        storeLastError(kErrNoMemory);
+        storeLastError(KORVAL_E_NO_MEMORY);
         logAt(site, LOG_LEVEL_ERR, "New memory fail, dwSize : %d", static_cast<int32_t>(udwSize));
         return FALSE;
     }
     std::memset(static_cast<void *>(pstEntries), 0, sizeof(CloudShareCfgEntry) * udwSize);
     auto refuse = [&]() {
         KV_DELETE_ARRAY(pstEntries);
-        storeLastError(kErrCloudTextTooLong);
+        storeLastError(KORVAL_E_ARRAY_TOO_SMALL);
         return FALSE;
     };
     const DevShareCfgEntry *pstGiven = pstDevShareCfg->pstEntries;
@@ -393,7 +382,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindCloudDevShareRecordListByDynamic(con
     for (const ArgCheck &check : {KV_ARG(pszUserName), KV_ARG(pszPasswd)}) {
         if (!check.ok()) {
             check.log(site);
-            storeLastError(kErrUserOrPassword);
+            storeLastError(kErrUserNotExist);
             return nullptr;
         }
     }
@@ -415,7 +404,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextCloudDevShareRecordInfo(LPVOID lpF
                                                                       DevShareRecord *pstDevShare)
 {
     return walkNext<CloudDevShareLogRecord>(KV_SITE, lpFindHandle, pstDevShare, "Invalid param, pstDevShare : %p",
-                                            SKYRELAY_FindNextDevShareRecordInfo, kErrShareListEnd,
+                                            SKYRELAY_FindNextDevShareRecordInfo, kErrCloudListEnd,
                                             "Failed, find handle : %p", [&](const CloudDevShareLogRecord &r) {
                                                 copyCut(pstDevShare->szInfo1, r.szText1);
                                                 copyCut(pstDevShare->szInfo2, r.szText2);

@@ -12,8 +12,6 @@
 
 namespace ns_Velkit {
 
-constexpr uint32_t kErrCloudTextTooLong = 12;
-
 inline SkyrelayHandle cloudOf(const void *lpHandle) { return reinterpret_cast<SkyrelayHandle>(lpHandle); }
 inline LPVOID handleOf(uintptr_t hValue) { return reinterpret_cast<LPVOID>(hValue); }
 

@@ -11,7 +11,7 @@
 #include "common/bp/mem_management.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sdk_services.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/soap_func.h"
 
@@ -39,7 +39,7 @@ KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetSDKVersion(void)
 KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetLastError(void)
 {
     if (s_pSingleObj == nullptr) {
-        return ns_Velkit::kErrNotInitialised;
+        return KORVAL_E_NOT_INITIALISED;
     }
     return s_pSingleObj->getLastError();
 }
@@ -91,7 +91,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDeviceType(LPVOID lpUserID, UINT32 udwD
     CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpUserID);
     if (pDevice == nullptr) {
         KLOG_ERR("KORVAL_SetDeviceType. Invalid lpUserID : %p", lpUserID);
-        storeLastError(kErrDeviceNotFound);
+        storeLastError(KORVAL_E_DEVICE_NOT_FOUND);
         return FALSE;
     }
     uint32_t udwResult = pDevice->setDeviceType(udwDevType);
@@ -131,7 +131,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetLogPath(const CHAR *pszLogPath)
 {
     if (pszLogPath == nullptr) {
         KLOG_ERR("Invalid param, pszLogPath : %p", static_cast<const void *>(pszLogPath));
-        storeLastError(kErrInvalidParam);
+        storeLastError(KORVAL_E_INVALID_PARAM);
         return FALSE;
     }
     int32_t dwRet = setLogDir(pszLogPath);
@@ -255,7 +255,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmServerParam(UINT32 udwPortType, IN
         KLOG_ERR("Set alarm listen port, GetInstanceNoStart fail! m_pAlarmServerThread is NULL, port : %d, "
                  "portType : %d",
                  dwPort, static_cast<int>(udwPortType));
-        storeLastError(kErrInvalidParam);
+        storeLastError(KORVAL_E_INVALID_PARAM);
         return FALSE;
     }
     uint32_t udwRet = setNotificationServerPort(udwPortType, static_cast<uint32_t>(dwPort));

@@ -31,8 +31,8 @@ bool queryListEmpty(const CDevChnQryList &list)
 
 namespace {
 
-constexpr FindFamily kVideoChnFamily{kErrFindHandleAbsentShort, kFindHandleNotExistText, kErrFindEnd, kFindEndText};
-constexpr FindFamily kDevChnFamily{kErrListEnd, kThisHandleNotExistText, kErrListEnd,
+constexpr FindFamily kVideoChnFamily{kErrFindHandleAbsentShort, kFindHandleNotExistText, KORVAL_E_FIND_END, kFindEndText};
+constexpr FindFamily kDevChnFamily{KORVAL_E_FIND_HANDLE, kThisHandleNotExistText, KORVAL_E_FIND_HANDLE,
                                    "KORVAL_FindNextDevChn, Find end, list size : %d"};
 
 template <size_t N>
@@ -150,9 +150,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ModifyVideoChnList(LPVOID lpUserID, UINT32
 {
     return deviceCall(
         KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstVideoChnInfoList), KV_ARG(pstResultInfoList)},
-        [&](CVudAdaice &dev) {
+        [&](CVudAdaice &dev) -> uint32_t {
             if (pstVideoChnInfoList->udwNum != 0 && pstVideoChnInfoList->pstVideoChnInfo == nullptr) {
-                return kErrInvalidParam;
+                return KORVAL_E_INVALID_PARAM;
             }
             std::vector<OvraVideoChnModifyEntry> vecEntries(pstVideoChnInfoList->udwNum);
             for (size_t i = 0; i < vecEntries.size(); ++i) {
@@ -335,7 +335,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevChnDetailInfo(LPVOID lpFindHand
 {
     return findNextWith<CDevChnQryList>(
         KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstDevChnDetailInfo)},
-        FindFamily{kErrListEnd, kThisHandleNotExistText, kErrListEnd, kFindEndText}, pstDevChnDetailInfo,
+        FindFamily{KORVAL_E_FIND_HANDLE, kThisHandleNotExistText, KORVAL_E_FIND_HANDLE, kFindEndText}, pstDevChnDetailInfo,
         [](CDevChnQryList &list, DevChnDetailInfo &stOut) {
             toDevChnDetail(list.m_lstVideo.front(), stOut);
             list.m_lstVideo.pop_front();
@@ -353,7 +353,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindDevChnList(LPVOID lpUserID, UINT32 u
     const ExportSite site = KV_SITE;
     FindTexts texts;
     texts.pszNullList = "pDevChnQryList null point, userID : %p";
-    texts.udwNoDeviceCode = kErrInvalidParam;
+    texts.udwNoDeviceCode = KORVAL_E_INVALID_PARAM;
     return findListLogged<CDevChnQryList>(
         site, lpUserID, {KV_ARG(lpUserID)},
         [&](CVudAdaice &dev, CDevChnQryList &list) {
@@ -373,14 +373,14 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextDevChn(LPVOID lpFindHandle, LPVOID
     const ExportSite site = KV_SITE;
     return findNextWith<CDevChnQryList>(
         site, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstDevChnInfo)}, kDevChnFamily,
-        static_cast<char *>(pstDevChnInfo), [&](CDevChnQryList &list, char &cOut) {
+        static_cast<char *>(pstDevChnInfo), [&](CDevChnQryList &list, char &cOut) -> uint32_t {
             void *pOut = &cOut;
             uint32_t udwNeed = devChnRecordSize(list.m_udwChnType);
             if (udwSize < udwNeed) {
                 // The record stays for a call with a large enough buffer.
                 logAt(site, LOG_LEVEL_ERR, "Invalid param, out buffer size : [ %d ] <  need size [ %d ]",
                       static_cast<int>(udwSize), static_cast<int>(udwNeed));
-                return kErrInvalidParam;
+                return KORVAL_E_INVALID_PARAM;
             }
             switch (list.m_udwChnType) {
             case 0:

@@ -257,7 +257,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLo
     }
     CVudAdaice *pRegistered = registerSession(pDevice, false);
     if (pRegistered == nullptr) {
-        storeLastError(kErrNoObject);
+        storeLastError(KORVAL_E_NULL_OBJECT);
         return nullptr;
     }
     if (pRegistered != pDevice) {
@@ -303,7 +303,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_Logout(LPVOID lpUserID)
     CVudAdaice *pDevice = s_pSingleObj->eraseDevice(lpUserID);
     if (pDevice == nullptr) {
         KLOG_ERR("Not find the device userID : %p", lpUserID);
-        storeLastError(kErrDeviceNotFound);
+        storeLastError(KORVAL_E_DEVICE_NOT_FOUND);
         return FALSE;
     }
     // From here no export finds the device; calls that hold it finish on

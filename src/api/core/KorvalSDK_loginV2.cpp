@@ -122,7 +122,7 @@ LPVOID loginCloud(const ExportSite &site, LoginInfoV2 &stInfo)
 
     CLoginManager *pManager = KV_NEW(CLoginManager);
     if (pManager == nullptr) {
-        storeLastError(kErrNoObject);
+        storeLastError(KORVAL_E_NULL_OBJECT);
         return nullptr;
     }
     std::string strSerial;

@@ -164,7 +164,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_HttpSendWithWait(LPVOID lpUserID, const CH
     char *pszBlock = static_cast<char *>(KV_MALLOC(udwSize));
     if (pszBlock == nullptr) {
         KLOG_ERR("no memory");
-        storeLastError(105);
+        storeLastError(KORVAL_E_NO_MEMORY);
         return FALSE;
     }
     memcpy(pszBlock, strReply.c_str(), udwSize);
@@ -188,7 +188,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_HttpSendDataFree(CHAR *pszReturnData)
         std::lock_guard<std::mutex> guard(s_lockReplyBlocks);
         if (s_setReplyBlocks.erase(pszReturnData) == 0) {
             KLOG_ERR("Invalid Param, pszReturnData : %p is no reply block", static_cast<void *>(pszReturnData));
-            storeLastError(kErrInvalidParam);
+            storeLastError(KORVAL_E_INVALID_PARAM);
             return FALSE;
         }
     }

@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/media_url_records.h"
 
 namespace ns_Velkit {
@@ -432,7 +432,7 @@ const CfgCommand *cfgCommands(uint32_t &udwCount)
 uint32_t _getSysUtcTime_(CVudAdaice &dev, int64_t *pddwSeconds)
 {
     if (pddwSeconds == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     SystemTimeInfo stTime;
     std::memset(&stTime, 0, sizeof(stTime));

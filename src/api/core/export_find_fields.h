@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/base/korval_errors.h"
 #include "src/api/core/export_frame.h"
 
 namespace ns_Velkit {
@@ -23,7 +24,7 @@ BOOL findNextFields(const ExportSite &site, void *lpFindHandle, std::initializer
                                   uint32_t udwResult = takeFront(site, list, stTaken);
                                   if (udwResult == 0) {
                                       assign(caller, static_cast<const Rec &>(stTaken));
-                                  } else if (udwResult == kErrNeedMoreMemory) {
+                                  } else if (udwResult == KORVAL_E_NEED_MORE_MEMORY) {
                                       caller = stTaken;  // only the needed counts differ
                                   }
                                   return udwResult;

@@ -38,7 +38,7 @@ bool checkArgs(const ExportSite &site, std::initializer_list<ArgCheck> args)
     for (const ArgCheck &check : args) {
         if (!check.ok()) {
             check.log(site);
-            storeLastError(kErrInvalidParam);
+            storeLastError(KORVAL_E_INVALID_PARAM);
             return false;
         }
     }
@@ -73,7 +73,7 @@ uint32_t localPathArg(const ExportSite &site, const char *pszUtf8, const char *p
     // The conversion keeps at most its buffer size less two bytes.
     if (!bOk || udwLocal > kLocalPathSize - 2) {
         logAt(site, LOG_LEVEL_ERR, "Invalid param, %s : %p", pszName, static_cast<const void *>(pszUtf8));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::memcpy(szLocal, strWide.c_str(), udwLocal);
     return 0;
@@ -84,7 +84,7 @@ CVudAdaice *lookupDevice(const ExportSite &site, void *lpUserID)
     CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpUserID);
     if (pDevice == nullptr) {
         logAt(site, LOG_LEVEL_ERR, "Not find the device userID : %p", lpUserID);
-        storeLastError(kErrDeviceNotFound);
+        storeLastError(KORVAL_E_DEVICE_NOT_FOUND);
     }
     return pDevice;
 }
@@ -94,7 +94,7 @@ CVudAdaice *lookupDeviceAs(const ExportSite &site, void *lpUserID, const char *p
     CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpUserID);
     if (pDevice == nullptr) {
         logAt(site, LOG_LEVEL_ERR, pszNotFound, lpUserID);
-        storeLastError(kErrDeviceNotFound);
+        storeLastError(KORVAL_E_DEVICE_NOT_FOUND);
     }
     return pDevice;
 }
@@ -105,7 +105,7 @@ bool lookupViewTarget(const ExportSite &site, void *lpPlayHandle, const char *ps
     CNetMedia *pMedia = s_pSingleObj->getMediaByHandle(lpPlayHandle);
     if (pMedia == nullptr) {
         logAt(site, LOG_LEVEL_ERR, pszNotFound, lpPlayHandle);
-        storeLastError(kErrPlayHandleNotFound);
+        storeLastError(KORVAL_E_PLAY_HANDLE_NOT_FOUND);
         return false;
     }
     lpUserID = pMedia->getUserID();
@@ -119,7 +119,7 @@ CVudAdaice *lookupFindOwner(const ExportSite &site, void *lpFindHandle, const ch
     CVudAdaice *pDevice = s_pSingleObj->getDeviceByFindHandle(lpFindHandle);
     if (pDevice == nullptr) {
         logAt(site, LOG_LEVEL_ERR, pszNotFound, lpFindHandle);
-        storeLastError(kErrDeviceNotFound);
+        storeLastError(KORVAL_E_DEVICE_NOT_FOUND);
     }
     return pDevice;
 }
@@ -134,7 +134,7 @@ CNetMedia *lookupMediaAs(const ExportSite &site, void *lpPlayHandle, const char 
     CNetMedia *pMedia = s_pSingleObj->getMediaByHandle(lpPlayHandle);
     if (pMedia == nullptr) {
         logAt(site, LOG_LEVEL_ERR, pszNotFound, lpPlayHandle);
-        storeLastError(kErrPlayHandleNotFound);
+        storeLastError(KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     }
     return pMedia;
 }
@@ -201,12 +201,12 @@ uint32_t takeFrontWithArrays(const ExportSite &site, void *pStored, void *pCalle
         for (const QueryArrayField &f : fields) {
             countAt(pCaller, f) = countAt(pStored, f);
         }
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     for (const QueryArrayField &f : fields) {
         if (countAt(pCaller, f) != 0 && dataAt(pCaller, f) == nullptr) {
             logAt(site, LOG_LEVEL_ERR, "%s", f.missingText);
-            return kErrNoObject;
+            return KORVAL_E_NULL_OBJECT;
         }
     }
 

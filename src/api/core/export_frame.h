@@ -21,7 +21,7 @@
 #include "src/core/BaseQuery.h"
 #include "src/core/QueryLists.h"
 #include "src/core/VudAdaice.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 
 namespace ns_Velkit {
@@ -258,8 +258,8 @@ struct FindTexts {
     const char *pszFail = kFailUserFmt;  // (code, userID)
     const char *pszSucceed = "Succeed, find handle : %p";  // null: no success record
     const char *pszNotFound = nullptr;  // (userID); null: the frame's own text
-    uint32_t udwNoDeviceCode = kErrDeviceNotFound;  // stored for an unknown user handle
-    uint32_t udwNullListCode = kErrNoObject;  // stored when the list cannot be made
+    uint32_t udwNoDeviceCode = KORVAL_E_DEVICE_NOT_FOUND;  // stored for an unknown user handle
+    uint32_t udwNullListCode = KORVAL_E_NULL_OBJECT;  // stored when the list cannot be made
 };
 
 // A Find whose failure message names more than the code and the handle:
@@ -290,7 +290,7 @@ LPVOID findListLogged(const ExportSite &site, void *lpUserID, std::initializer_l
         if (texts.pszNotFound != nullptr) {
             logAt(site, LOG_LEVEL_ERR, texts.pszNotFound, lpUserID);
             storeLastError(texts.udwNoDeviceCode);
-        } else if (texts.udwNoDeviceCode != kErrDeviceNotFound) {
+        } else if (texts.udwNoDeviceCode != KORVAL_E_DEVICE_NOT_FOUND) {
             storeLastError(texts.udwNoDeviceCode);
         }
         return nullptr;

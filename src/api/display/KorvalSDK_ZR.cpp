@@ -62,7 +62,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_GetChannelsNum(LPVOID lpUserID, ZRChann
     // A session that keeps no channel lists has no counts to give.
     return deviceCall(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstEncode)}, [&](CVudAdaice &dev) -> uint32_t {
         if (dev.keepsChannelLists() == 0) {
-            return kErrNotSupported;
+            return KORVAL_E_NOT_SUPPORTED;
         }
         pstEncode->udwChnListSize = dev.getChnListSize();
         pstEncode->udwChnListSize2 = dev.getChnListSize2();
@@ -213,7 +213,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextTVWallCfg_V30(LPVOID lpFindHand
                 caller.udwSpecialFormatNum = rec.udwSpecialFormatNum;
                 caller.udwSpecialLEDResolutionNum = rec.udwSpecialLEDResolutionNum;
                 caller.udwVideoOutInfoNum = rec.udwVideoOutInfoNum;
-                return kErrNeedMoreMemory;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             // The fixed fields and the counts come from the record, the
             // arrays stay the caller's and receive the tables.

@@ -54,7 +54,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_FindNextBaseMapInfo(LPVOID lpFindHandle
                 logAt(site, LOG_LEVEL_ERR, "pcThumbnailPicData memory is not enough, lpFindHandle : %p",
                       lpFindHandle);
                 caller.udwThumbnailSize = entry.udwThumbnailSize;
-                return kErrNeedMoreMemory;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             std::memcpy(caller.pcThumbnailPicData, entry.pcThumbnailPicData, entry.udwThumbnailSize);
             caller.udwThumbnailSize = entry.udwThumbnailSize;

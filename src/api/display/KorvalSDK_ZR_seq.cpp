@@ -27,7 +27,7 @@ uint32_t takeFrontPlan(const ExportSite &site, void *lpFindHandle, CScenesPlansI
         logAt(site, LOG_LEVEL_ERR, pszText, lpFindHandle);
         R.stTimerInfo.udwSceneNum = F.stTimerInfo.udwSceneNum;
         R.stTimeTableInfo.udwTimeTableNum = F.stTimeTableInfo.udwTimeTableNum;
-        return kErrSeqArrayTooSmall;
+        return kErrBufferTooSmall;
     };
     if (F.udwMode != KORVAL_ZR_SCENES_PLAN_INTERVAL) {
         const uint32_t udwNum = F.stTimeTableInfo.udwTimeTableNum;
@@ -36,7 +36,7 @@ uint32_t takeFrontPlan(const ExportSite &site, void *lpFindHandle, CScenesPlansI
         }
         if (udwNum > 0 && R.stTimeTableInfo.pstTimeTableList == nullptr) {
             logAt(site, LOG_LEVEL_ERR, "Invalid param, pstTimeTableList : %p", nullptr);
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         std::copy_n(F.stTimeTableInfo.pstTimeTableList, udwNum, R.stTimeTableInfo.pstTimeTableList);
         R.stTimeTableInfo.udwTimeTableNum = udwNum;
@@ -47,7 +47,7 @@ uint32_t takeFrontPlan(const ExportSite &site, void *lpFindHandle, CScenesPlansI
         }
         if (udwNum > 0 && R.stTimerInfo.pudwSceneIDList == nullptr) {
             logAt(site, LOG_LEVEL_ERR, "Invalid param, pudwSceneIDList : %p", nullptr);
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         R.stTimerInfo.udwInterval = F.stTimerInfo.udwInterval;
         std::copy_n(F.stTimerInfo.pudwSceneIDList, udwNum, R.stTimerInfo.pudwSceneIDList);

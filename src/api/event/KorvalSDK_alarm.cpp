@@ -60,7 +60,7 @@ BOOL onvifSubscription(const ExportSite &site, DeviceRef &device, void *lpUserID
     uint32_t udwRet = device->subscribe(udwSubscribeType);
     if (udwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, "Bind notify fail, retcode : %d, userID : %p", static_cast<int>(udwRet), lpUserID);
-        storeLastError(24);
+        storeLastError(kErrBindNotify);
         return FALSE;
     }
     if (!ensureOrFail(site, Kind::ReSubscribe, "ReSubScribe thread thread not start.")) {
@@ -195,12 +195,12 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack_V40(LPVOID lpUserID,
         return FALSE;
     }
     if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start")) {
-        storeLastError(kErrInitFailed);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     CAlarmServerThreadOVRA_Old::setCallBack_V40(&AlarmMsgCallBack_PF_OVRA_V40);
     if (!ensureOrFail(KV_SITE, Kind::OvraAlarmReportNew, "OVRA Alarm report thread not start")) {
-        storeLastError(kErrInitFailed);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     logAt(KV_SITE, LOG_LEVEL_ERR, "cbAlarmMessCallBack:%p,lpUserData:%p",

@@ -34,10 +34,10 @@ BOOL batchCall(const ExportSite &site, void *lpUserID, std::initializer_list<Arg
             bRefused = true;
             if (results.udwRoom < results.udwRequested) {
                 results.udwRoom = results.udwRequested;
-                return kErrNeedMoreMemory;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             if (results.pArray == nullptr) {
-                return kErrNoObject;
+                return KORVAL_E_NULL_OBJECT;
             }
             bRefused = false;
             return op(dev);

@@ -66,13 +66,13 @@ uint32_t copyTableStyle(const ExportSite &site, TableDisplayStyle &to, const Tab
     to.stHeader.dwDisplay = from.stHeader.dwDisplay;
     if (!levelFits(site, "HedderDisplay.pstFieldDisplay memory is not enough,user size:%d, device size:%d ",
                    to.stHeader.udwFieldNum, from.stHeader.udwFieldNum)) {
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     copyEntries(to.stHeader.pstFieldList, from.stHeader.pstFieldList, from.stHeader.udwFieldNum);
     to.stHeader.udwFieldNum = from.stHeader.udwFieldNum;
     if (!levelFits(site, "SCellDisplay memory is not enough,user size:%d, device size:%d ", to.udwSpecialCellNum,
                    from.udwSpecialCellNum)) {
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     copyEntries(to.pstSpecialCellList, from.pstSpecialCellList, from.udwSpecialCellNum);
     to.udwSpecialCellNum = from.udwSpecialCellNum;
@@ -99,7 +99,7 @@ uint32_t copyContentItem(const ExportSite &site, AreaContentItem &to, const Area
     db.udwTransparency = fromDb.udwTransparency;
     if (!levelFits(site, "TableDisplay memory is not enough,user size:%d, device size:%d ", db.udwTableNum,
                    fromDb.udwTableNum)) {
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     db.udwTableNum = fromDb.udwTableNum;
     if (db.pstTableList == nullptr || fromDb.pstTableList == nullptr) {
@@ -126,7 +126,7 @@ uint32_t copyBlock(const ExportSite &site, IPMBlockInfo &to, const IPMBlockInfo 
     to.stBorder = from.stBorder;
     if (!levelFits(site, "AreaContentItem memory is not enough,user size:%d, device size:%d ",
                    to.udwAreaContentItemNum, from.udwAreaContentItemNum)) {
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (to.pstAreaContentItemList != nullptr && from.pstAreaContentItemList != nullptr) {
         for (uint32_t i = 0; i < from.udwAreaContentItemNum; ++i) {
@@ -150,7 +150,7 @@ uint32_t takeProgramPage(const ExportSite &site, CIPMProgramPageInfoQryList &lis
         logAt(site, LOG_LEVEL_ERR, "memory is not enough,user BlockNum:%d, device BlockNum:%d",
               static_cast<int>(caller.udwBlockNum), static_cast<int>(page.udwBlockNum));
         caller.udwBlockNum = page.udwBlockNum;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     caller.udwProgramPageID = page.udwProgramPageID;
     caller.udwSeqNum = page.udwSeqNum;
@@ -159,7 +159,7 @@ uint32_t takeProgramPage(const ExportSite &site, CIPMProgramPageInfoQryList &lis
     copyTextField(caller.szThumbnailPath, page.szThumbnailPath);
     if (!levelFits(site, "ProgramPageThumb memory is not enough,user size:%d, device size:%d ",
                    caller.udwProgramPageThumbSize, page.udwProgramPageThumbSize)) {
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     copyEntries(caller.pcProgramPageThumb, page.pcProgramPageThumb, page.udwProgramPageThumbSize);
     caller.udwProgramPageThumbSize = page.udwProgramPageThumbSize;
@@ -187,11 +187,11 @@ uint32_t takeSubSystem(const ExportSite &site, CIPMSubSystemQryList &list, SubSy
         logAt(site, LOG_LEVEL_ERR, "User Num:%d < Need num:%d", static_cast<int>(caller.udwBackupIPAddressNum),
               static_cast<int>(rec.udwBackupIPAddressNum));
         caller.udwBackupIPAddressNum = rec.udwBackupIPAddressNum;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (rec.udwBackupIPAddressNum != 0 && pAddresses == nullptr) {
         logAt(site, LOG_LEVEL_ERR, "Need more memory");
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     caller = rec;
     copyEntries(pAddresses, rec.pstBackupIPAddressList, rec.udwBackupIPAddressNum);
@@ -218,7 +218,7 @@ uint32_t takeTable(const ExportSite &site, CIPMTableDataList &list, TableData &c
               static_cast<int>(caller.udwFieldNum), static_cast<int>(caller.udwRowNum));
         caller.udwFieldNum = rec.udwFieldNum;
         caller.udwRowNum = rec.udwRowNum;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     copyTextField(caller.szTableName, rec.szTableName);
     if (caller.pszFieldNameList != nullptr && rec.pszFieldNameList != nullptr) {
@@ -244,7 +244,7 @@ uint32_t takeTable(const ExportSite &site, CIPMTableDataList &list, TableData &c
                       static_cast<const void *>(from.pszColumnDataList),
                       static_cast<const void *>(to.pszColumnDataList));
                 to.udwColumnNum = from.udwColumnNum;
-                return kErrNeedMoreMemory;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             copySlots(to.pszColumnDataList, from.pszColumnDataList, from.udwColumnNum);
             to.udwColumnNum = from.udwColumnNum;

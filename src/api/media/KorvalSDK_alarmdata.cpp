@@ -97,7 +97,7 @@ uint32_t takeRelatedData(const ExportSite &site, void *lpFindHandle, CAlarmRelat
         (stFrom.pstVehicleComparison != nullptr && stTo.pstVehicleComparison == nullptr)) {
         logAt(site, LOG_LEVEL_ERR, "null pointer, pstFaceComparison:%p, pstVehicleComparison:%p",
               static_cast<void *>(stTo.pstFaceComparison), static_cast<void *>(stTo.pstVehicleComparison));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
 
     const StructDataInfo &stQs = stFrom.stStructDataInfo;
@@ -125,7 +125,7 @@ uint32_t takeRelatedData(const ExportSite &site, void *lpFindHandle, CAlarmRelat
             pCp->udwTimeTemplateNum = pQp->udwTimeTemplateNum;
         }
         logAt(site, LOG_LEVEL_ERR, "pstAlarmRelatedData need more memory. lpFindHandle[%p]", lpFindHandle);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
 
     struct Detection {
@@ -144,7 +144,7 @@ uint32_t takeRelatedData(const ExportSite &site, void *lpFindHandle, CAlarmRelat
         if (exceeds(d.udwNeed, d.udwRoom)) {
             d.udwRoom = d.udwNeed;
             logAt(site, LOG_LEVEL_ERR, d.pszText, lpFindHandle);
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
     }
 

@@ -123,7 +123,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_MakeKeyFrame(LPVOID lpUserID, UINT32 udwCh
     CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpUserID);
     if (pDevice == nullptr) {
         KLOG_ERR("KORVAL_MakeKeyFrame. Not find the device userID : %p", lpUserID);
-        storeLastError(kErrDeviceNotFound);
+        storeLastError(KORVAL_E_DEVICE_NOT_FOUND);
         return FALSE;
     }
     uint32_t udwRet = pDevice->makeKeyFrame(udwChannelID, udwStreamType);

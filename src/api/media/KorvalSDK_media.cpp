@@ -52,7 +52,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_SerialStart(LPVOID lpUserID, LPVOID lpIn
     CNetTransChanel *pChannel = KV_NEW(CNetTransChanel);
     if (pChannel == nullptr) {
         releaseObject(pDevice);
-        storeLastError(105);
+        storeLastError(KORVAL_E_NO_MEMORY);
         return nullptr;
     }
     pChannel->setUser(lpUserID, cbSerialDataCallBack, lpUserData);
@@ -66,17 +66,17 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_SerialStart(LPVOID lpUserID, LPVOID lpIn
     if (udwSize < kInBufferNeed) {
         KLOG_ERR("Invalid param, in buffer size : [ %u ] <  need size [ %d ]", udwSize,
                  static_cast<int>(kInBufferNeed));
-        storeLastError(kErrInvalidParam);
+        storeLastError(KORVAL_E_INVALID_PARAM);
         return fail(nullptr);
     }
     // The device is told where to send: the receive thread's port must be bound.
     if (CNetTransChanelRevThread::GetInstance() == nullptr) {
-        storeLastError(kErrInitFailed);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return fail(nullptr);
     }
     SerialTransInfo *pEntry = static_cast<SerialTransInfo *>(KV_MALLOC(sizeof(SerialTransInfo)));
     if (pEntry == nullptr) {
-        storeLastError(105);
+        storeLastError(KORVAL_E_NO_MEMORY);
         return fail(nullptr);
     }
     memset(pEntry, 0, sizeof(*pEntry));

@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint32_t kFileNameSize = 260;
 constexpr size_t kCloudTextSize = 260;
-constexpr uint32_t kErrPullFailed = 20011;
 
 static_assert(sizeof(OvraListQueryResult) == sizeof(ListQueryResult), "list query result");
 
@@ -38,7 +37,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_OpenMediaFile(const CHAR *pszFilename)
     szName[kFileNameSize - 1] = '\0';
     CNetMedia *pMedia = MEM_New<CNetMedia>(site.file, site.line, site.function);
     if (pMedia == nullptr) {
-        storeLastError(kErrNoMemory);
+        storeLastError(KORVAL_E_NO_MEMORY);
         return nullptr;
     }
     int32_t dwRet = pMedia->openMediaFile(szName);

@@ -38,7 +38,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SaveRealData(LPVOID lpPlayHandle, const CH
         return FALSE;
     }
     char szFile[kMediaFileNameSize] = {};
-    uint32_t udwRet = kErrInvalidParam;
+    uint32_t udwRet = KORVAL_E_INVALID_PARAM;
     if (toLocalFileName(pszSaveFileName, szFile)) {
         udwRet = static_cast<uint32_t>(pMedia->startRecord(szFile, dwFormat));
     }
@@ -183,7 +183,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetDigitalZoom(LPVOID lpPlayHandle, LPVOID
                   static_cast<int>(stRect.dwBottom), static_cast<int>(stRect.dwLeft),
                   static_cast<int>(stRect.dwRight), static_cast<int>(stRect.dwTop));
             releaseObject(pMedia);
-            storeLastError(kErrInvalidParam);
+            storeLastError(KORVAL_E_INVALID_PARAM);
             return FALSE;
         }
         const int32_t aRect[4] = {stRect.dwLeft, stRect.dwTop, stRect.dwRight, stRect.dwBottom};

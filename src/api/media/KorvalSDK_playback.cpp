@@ -503,7 +503,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_PlayBackControl(LPVOID lpPlayHandle, UINT3
     if (dwControlCode < sizeof(kNames) / sizeof(kNames[0]) && kNames[dwControlCode] != nullptr &&
         lpBuffer == nullptr) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "%s. Invalid param. lpBuffer : %p", kNames[dwControlCode], lpBuffer);
-        dwRet = static_cast<int32_t>(kErrInvalidParam);
+        dwRet = static_cast<int32_t>(KORVAL_E_INVALID_PARAM);
     } else {
         switch (dwControlCode) {
         case KORVAL_PLAY_CTRL_PLAY:
@@ -531,11 +531,11 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_PlayBackControl(LPVOID lpPlayHandle, UINT3
         case KORVAL_PLAY_CTRL_ONEFRAME:
             if (lpBuffer == nullptr) {
                 logAt(KV_SITE, LOG_LEVEL_ERR, "Invalid param. lpBuffer : %p", lpBuffer);
-                dwRet = static_cast<int32_t>(kErrInvalidParam);
+                dwRet = static_cast<int32_t>(KORVAL_E_INVALID_PARAM);
             } else if (*pWord == 23 || *pWord == 24) {
                 dwRet = pMedia->setOneFramePlay(*pWord == 23 ? 1 : 0);
             } else {
-                dwRet = static_cast<int32_t>(kErrInvalidParam);
+                dwRet = static_cast<int32_t>(KORVAL_E_INVALID_PARAM);
             }
             break;
         case KORVAL_PLAY_CTRL_UPDATE_M3U8URL:

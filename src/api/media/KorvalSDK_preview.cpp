@@ -16,12 +16,6 @@
 using namespace ns_Velkit;
 
 namespace {
-
-constexpr uint32_t kErrNoLiveID = 20004;
-constexpr uint32_t kErrNoRtmpUrl = 20009;
-constexpr uint32_t kErrPushStatus = 20010;
-constexpr uint32_t kErrPullNotStarted = 20011;
-constexpr uint32_t kErrCloudStep = 2001;  // the V30 form's code for a failed cloud request
 constexpr uint32_t kStayOnCloud = 4;      // the cloud's result word: keep the cloud stream
 constexpr uint32_t kCloudFluency = 4;
 constexpr uint32_t kPushDistribute = 3;   // the device pushes, the cloud must distribute
@@ -142,7 +136,7 @@ uint32_t cloudSource(LiveCall &call, CVudAdaice &dev, CloudPull &pull, uint32_t 
     if (dwRet != 1) {
         const int iShown = form.bCloudResultCodes ? dwRet : static_cast<int>(SKYRELAY_GetLastError());
         logAt(site, LOG_LEVEL_ERR, "Start pull stream fail, retcode : %d, UserID :%p", iShown, call.lpUserID);
-        return kErrPullNotStarted;
+        return kErrPullFailed;
     }
     if (udwResultWord != kStayOnCloud) {
         udwStreamMode = 0;  // the device is reached directly; the pull stays started
@@ -152,7 +146,7 @@ uint32_t cloudSource(LiveCall &call, CVudAdaice &dev, CloudPull &pull, uint32_t 
     if (dwRet != 1) {
         pull.stop();
         logAt(site, LOG_LEVEL_ERR, "Get RTMP Url fail, retcode : %d, UserID :%p", dwRet, call.lpUserID);
-        return form.bCloudResultCodes ? kErrCloudStep : kErrNoRtmpUrl;
+        return form.bCloudResultCodes ? kErrStreamFailed : kErrNoRtmpUrl;
     }
     if (form.dwRtmpUrlLevel != 0) {
         logAt(site, form.dwRtmpUrlLevel, "Get RTMP Url, userID : %p, szUrl : %s", call.lpUserID,
@@ -163,7 +157,7 @@ uint32_t cloudSource(LiveCall &call, CVudAdaice &dev, CloudPull &pull, uint32_t 
     if (dwRet != 1) {
         pull.stop();
         logAt(site, LOG_LEVEL_ERR, "Get Push stream status fail, retcode : %d, UserID :%p", dwRet, call.lpUserID);
-        return form.bCloudResultCodes ? kErrCloudStep : kErrPushStatus;
+        return form.bCloudResultCodes ? kErrStreamFailed : kErrPushStatus;
     }
     if (udwStatus < 1 || udwStatus > 3) {
         pull.stop();

@@ -100,7 +100,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetPTZPresetList(LPVOID lpUserID, UINT32 u
     // only on success.
     PresetListV30 *pstFull = KV_NEW(PresetListV30);
     if (pstFull == nullptr) {
-        storeLastError(kErrNoObject);
+        storeLastError(KORVAL_E_NULL_OBJECT);
         return FALSE;
     }
     memset(pstFull, 0, sizeof(*pstFull));
@@ -149,7 +149,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_PTZPreset_Other(LPVOID lpUserID, UINT32 ud
             if (udwPTZPresetCmd == kPresetSet && pszPresetName == nullptr) {
                 logAt(KV_SITE, LOG_LEVEL_ERR, "Invalid param, pszPresetName : %p", static_cast<const void *>(nullptr));
                 bNameMissing = true;
-                return kErrInvalidParam;
+                return KORVAL_E_INVALID_PARAM;
             }
             const PresetInfo stPreset = makePreset(pszPresetName, udwPresetID);
             return dev.ctrlPTZPreset(udwChannel, udwPTZPresetCmd, &stPreset);

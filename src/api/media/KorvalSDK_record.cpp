@@ -290,9 +290,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_QuickSearchMultiChl(LPVOID lpUserID, const
 
 namespace {
 
-// The time, type and V40 searches report every device failure as 10806.
-constexpr uint32_t kErrFindFileFail = 10806;
-
+// The time, type and V40 searches report every device failure as
+// kErrSearchFailed.
 // Find for the record lists: the failure is logged with the channel and
 // stored as the export's code (or the device's, when udwFailCode is 0).
 template <typename Op>
@@ -310,7 +309,7 @@ LPVOID findRecords(const ExportSite &site, void *lpUserID, std::initializer_list
     if (pList == nullptr) {
         releaseObject(pDevice);
         logAt(site, LOG_LEVEL_ERR, pszNullList, lpUserID);
-        storeLastError(kErrNoObject);
+        storeLastError(KORVAL_E_NULL_OBJECT);
         return nullptr;
     }
     uint32_t udwResult = op(*pDevice, *pList);
@@ -332,7 +331,7 @@ constexpr const char *kFindFileFail = "Get record file list fail, retcode : %d, 
 constexpr const char *kFindFileSucceed = "find file succeed, userID : %p, chl : %d, find handle :%p";
 constexpr const char *kRecordNullList = "pRecordQryList null point, userID : %p";
 
-constexpr FindFamily kSmartRecordFamily{kErrListEnd, "This handle not exist, find handle : %p", kErrListEnd,
+constexpr FindFamily kSmartRecordFamily{KORVAL_E_FIND_HANDLE, "This handle not exist, find handle : %p", KORVAL_E_FIND_HANDLE,
                                         "Find end, list size : %d"};
 
 void copyText(char *pszDst, size_t udwSize, const std::string &strSrc)
@@ -345,7 +344,7 @@ void copyText(char *pszDst, size_t udwSize, const std::string &strSrc)
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFile(LPVOID lpUserID, const RecordFindCond *pstFindCond)
 {
     return findRecords(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstFindCond)},
-                       pstFindCond != nullptr ? pstFindCond->udwChannelID : 0, kFindFileFail, kErrFindFileFail,
+                       pstFindCond != nullptr ? pstFindCond->udwChannelID : 0, kFindFileFail, kErrSearchFailed,
                        kFindFileSucceed, kRecordNullList,
                        [&](CVudAdaice &dev, CRecordQryList &list) { return dev.getRecordFileList(pstFindCond, &list); });
 }
@@ -353,7 +352,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFile(LPVOID lpUserID, const RecordFi
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFile_V30(LPVOID lpUserID, const RecordFindCond *pstFindCond)
 {
     return findRecords(KV_SITE, lpUserID, {KV_ARG(lpUserID), KV_ARG(pstFindCond)},
-                       pstFindCond != nullptr ? pstFindCond->udwChannelID : 0, kFindFileFail, kErrFindFileFail,
+                       pstFindCond != nullptr ? pstFindCond->udwChannelID : 0, kFindFileFail, kErrSearchFailed,
                        kFindFileSucceed, kRecordNullList,
                        [&](CVudAdaice &dev, CRecordQryList &list) { return dev.findFileV30(pstFindCond, &list); });
 }
@@ -364,7 +363,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFile_V40(LPVOID lpUserID, const Reco
 {
     return findRecords(KV_SITE, lpUserID,
                        {KV_ARG(lpUserID), KV_ARG(pstFindCond), KV_ARG(pstPageInfo), KV_ARG(pstQueryResultInfo)},
-                       pstFindCond != nullptr ? pstFindCond->udwChannelID : 0, kFindFileFail, kErrFindFileFail,
+                       pstFindCond != nullptr ? pstFindCond->udwChannelID : 0, kFindFileFail, kErrSearchFailed,
                        kFindFileSucceed, kRecordNullList, [&](CVudAdaice &dev, CRecordQryList &list) {
                            return dev.getRecordFileList_V40(pstFindCond, pstPageInfo, pstQueryResultInfo, &list);
                        });
@@ -397,7 +396,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFileBySmart(LPVOID lpUserID, const S
         releaseObject(pDevice);
         logAt(KV_SITE, LOG_LEVEL_ERR, "Get records fail, retcode :%d, userID : %p, chl :%d", static_cast<int>(udwRet),
               lpUserID, iChannel);
-        storeLastError(kErrFindFileFail);
+        storeLastError(kErrSearchFailed);
         return nullptr;
     }
     CRecordQryList *pList = MEM_New<CRecordQryList>(KORVAL_FILE, __LINE__, __func__);
@@ -412,7 +411,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFileBySmart(LPVOID lpUserID, const S
         }
         releaseObject(pDevice);
         logAt(KV_SITE, LOG_LEVEL_ERR, "pCRecordQryList null point, userID : %p", lpUserID);
-        storeLastError(kErrNoObject);
+        storeLastError(KORVAL_E_NULL_OBJECT);
         return nullptr;
     }
     udwRet = pDevice->getEventRecordList2(pstSmartFindCond->udwChannelID, strToken, pList);

@@ -36,7 +36,7 @@ uint32_t askDevice(const ExportSite &site, void *lpUserID, const char *pszNotFou
 {
     CVudAdaice *pDevice = lookupDeviceAs(site, lpUserID, pszNotFound);
     if (pDevice == nullptr) {
-        return kErrDeviceNotFound;
+        return KORVAL_E_DEVICE_NOT_FOUND;
     }
     uint32_t udwRet = ask != nullptr ? ask(*pDevice, target, udwChannel) : 0;
     pDevice->getLoginInfo(target.stLogin);
@@ -59,7 +59,7 @@ bool talkTarget(const ExportSite &site, void *lpUserID, const char *pszNotFound,
         return false;
     }
     const uint32_t udwRet = askDevice(site, lpUserID, pszNotFound, askTalkUrl, udwChannel, target);
-    if (udwRet == kErrDeviceNotFound) {
+    if (udwRet == KORVAL_E_DEVICE_NOT_FOUND) {
         return false;
     }
     if (udwRet != 0) {

@@ -8,7 +8,7 @@ CNetMedia *registerMedia(const ExportSite &site, const MediaSetup &setup)
 {
     CNetMedia *pMedia = MEM_New<CNetMedia>(site.file, site.line, site.function);
     if (pMedia == nullptr) {
-        storeLastError(kErrNoMemory);
+        storeLastError(KORVAL_E_NO_MEMORY);
         return nullptr;
     }
     pMedia->setDevType(setup.udwDevType);
@@ -36,7 +36,7 @@ CNetMedia *takeMedia(const ExportSite &site, void *lpPlayHandle)
     CNetMedia *pMedia = s_pSingleObj->takeMediaHandle(lpPlayHandle);
     if (pMedia == nullptr) {
         logAt(site, LOG_LEVEL_ERR, "Not find the play handle : %p", lpPlayHandle);
-        storeLastError(kErrPlayHandleNotFound);
+        storeLastError(KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     }
     return pMedia;
 }

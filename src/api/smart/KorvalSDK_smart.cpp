@@ -37,7 +37,7 @@ BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUse
     CTmsServerThread::setMessageCallBack(&TmsInterfaceMessCallBack_PF);
     if (!ensureOrFail(site, Kind::TmsServer, setter.pszServerText) ||
         !ensureOrFail(site, Kind::TmsReport, setter.pszReportText)) {
-        storeLastError(kErrInitFailed);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     if (lpUserID != nullptr) {
@@ -54,7 +54,7 @@ BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUse
         false);
     if (!bSet) {
         logAt(site, LOG_LEVEL_ERR, "%s", setter.pszReportText);
-        storeLastError(kErrInitFailed);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     // From now on every TMS report goes to the process-wide pairs.
@@ -73,7 +73,7 @@ BOOL restartTmsServer(const ExportSite &site)
     if (!ensureReportThread(Kind::TmsServer)) {
         logAt(site, LOG_LEVEL_ERR, "TMS server not listening after the change, port : %u",
               CTmsServerThread::getPort());
-        storeLastError(kErrInitFailed);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     return TRUE;
@@ -82,7 +82,7 @@ BOOL restartTmsServer(const ExportSite &site)
 BOOL refuseTarget(const ExportSite &site, INT32 dwListenType)
 {
     logAt(site, LOG_LEVEL_ERR, "Invalid param, dwListenType : %d", static_cast<int>(dwListenType));
-    storeLastError(kErrInvalidParam);
+    storeLastError(KORVAL_E_INVALID_PARAM);
     return FALSE;
 }
 
@@ -186,7 +186,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenPort(INT32 dwListenType, UINT32 u
     // The TMS server binds the port it is given exactly: 0 is no port.
     if (udwPort > 65535 || (udwPort == 0 && dwListenType == KORVAL_LISTEN_TMS)) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Invalid param, udwPort : %u", udwPort);
-        storeLastError(kErrInvalidParam);
+        storeLastError(KORVAL_E_INVALID_PARAM);
         return FALSE;
     }
     if (dwListenType == KORVAL_LISTEN_DISCOVERY) {
@@ -212,7 +212,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetListenAddr(INT32 dwListenType, const CH
     struct in_addr stAddr = {};
     if (*pszAddr != '\0' && ::inet_pton(AF_INET, pszAddr, &stAddr) != 1) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Invalid param, pszAddr is not an IPv4 address");
-        storeLastError(kErrInvalidParam);
+        storeLastError(KORVAL_E_INVALID_PARAM);
         return FALSE;
     }
     if (dwListenType == KORVAL_LISTEN_DISCOVERY) {

@@ -15,8 +15,6 @@ KvCallback asCallback(Fn pfn)
     return reinterpret_cast<KvCallback>(pfn);
 }
 
-constexpr uint32_t kThreadNotStarted = 207;
-
 // What a setter logs on success (null: nothing): the handle and the
 // callback, or the handle and the user data.
 struct SuccessLine {
@@ -42,7 +40,7 @@ BOOL setPerDevice(const ExportSite &site, void *lpUserID, SmartAlarmKind enKind,
     uint32_t udwRet = setSmartAlarmCallBack(*pDevice, enKind, pfnCallBack, lpUserData);
     releaseObject(pDevice);
     if (udwRet != 0) {
-        storeLastError(kThreadNotStarted);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     if (success.pszFormat != nullptr) {
@@ -66,7 +64,7 @@ BOOL setProcessWide(const ExportSite &site, void *lpUserID, ProcessWideKind enKi
         return FALSE;
     }
     if (!startProcessWideThread(enKind)) {
-        storeLastError(kThreadNotStarted);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     CVudAdaice *pDevice = lookupDevice(site, lpUserID);
@@ -78,7 +76,7 @@ BOOL setProcessWide(const ExportSite &site, void *lpUserID, ProcessWideKind enKi
     }
     releaseObject(pDevice);
     if (setProcessWideCallBack(enKind, pfnCallBack, lpUserData) != 0) {
-        storeLastError(kThreadNotStarted);
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     if (bLogSuccess) {

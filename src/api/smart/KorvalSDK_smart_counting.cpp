@@ -54,7 +54,7 @@ uint32_t handOverGroup(CCrowdDensityGroupQryList &list, CrowdDensityGroupInfo &s
         KLOG_ERR("pstCrowdDensityGroupInfo->pstChannelRuleInfoList, need more memory, lpFindHandle : %p",
                  static_cast<void *>(&list));
         stTo.udwChannelRuleNum = stFrom.udwChannelRuleNum;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     ChannelRuleInfo *pstRules = stTo.pstChannelRuleInfoList;
     stTo = stFrom;

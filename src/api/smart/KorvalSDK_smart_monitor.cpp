@@ -52,7 +52,7 @@ uint32_t handOverTask(CFaceAndVehicleMonitorList &list, PersonMonitorInfo &stTo)
             stTo.udwLinkageStrategyNum = stFrom.udwLinkageStrategyNum;
         }
         KLOG_ERR("pstMonitorInfo need more memory. lpFindHandle[%p]", static_cast<void *>(&list));
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     stTo.udwID = stFrom.udwID;
     uint32_t *pudwChannels = stRuleTo.pudwChannelIDList;
@@ -76,7 +76,7 @@ uint32_t handOverLinkAction(CLinkageAction &list, LinkAction &stTo)
     if (stFrom.udwNum > stTo.udwNum) {
         KLOG_ERR("pstLinkAction->pstActionList Need More Memory[%u]. ", stTo.udwNum);
         stTo.udwNum = stFrom.udwNum;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     stTo.udwType = stFrom.udwType;
     copyEntries(stFrom.udwNum, stFrom.pstActionList, stTo.udwNum, stTo.pstActionList);
@@ -93,7 +93,7 @@ uint32_t handOverMonitorResult(CMonitorResultList &list, MonitorDevResultInfo &s
     if (stFrom.udwNum > stTo.udwNum) {
         KLOG_ERR("pstMonitorDevResultInfo->pstMonitorChlResultInfo Need More Memory[%u]. ", stTo.udwNum);
         stTo.udwNum = stFrom.udwNum;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     stTo.udwMemberID = stFrom.udwMemberID;
     copyTextField(stTo.szName, stFrom.szName);

@@ -119,7 +119,7 @@ uint32_t checkObjectRiders(const ExportSite &site, void *lpFindHandle, const Obj
     }
     if (!bFit) {
         logAt(site, LOG_LEVEL_ERR, "pstPersonOnNoVehicleInfoList need more memory. lpFindHandle[%p]", lpFindHandle);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     return 0;
 }
@@ -131,11 +131,11 @@ uint32_t handOverObjectResult(const ExportSite &site, void *lpFindHandle, CObjec
     if (stFrom.udwObjectNum != 0 && stFrom.udwObjectNum > stTo.udwObjectNum) {
         stTo.udwObjectNum = stFrom.udwObjectNum;
         logAt(site, LOG_LEVEL_ERR, "pstObjectResultInfo need more memory. lpFindHandle[%p]", lpFindHandle);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (stFrom.udwObjectNum != 0 && stTo.pstObjectInfoList == nullptr) {
         logAt(site, LOG_LEVEL_ERR, "pstObjectInfoList is NULL. lpFindHandle[%p]", lpFindHandle);
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     uint32_t udwRet = checkObjectRiders(site, lpFindHandle, stFrom, stTo);
     if (udwRet != 0) {
@@ -197,7 +197,7 @@ uint32_t handOverStructData(const ExportSite &site, void *lpFindHandle, CStructD
             p.udwRoom = p.udwNeed;
         }
         logAt(site, LOG_LEVEL_ERR, "pstStructDataInfo need more memory. lpFindHandle[%p]", lpFindHandle);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     bool bNoArray = false;
     for (const Part &p : parts) {
@@ -208,11 +208,11 @@ uint32_t handOverStructData(const ExportSite &site, void *lpFindHandle, CStructD
         for (const Part &p : parts) {
             logAt(site, LOG_LEVEL_ERR, p.pszPointer, p.pArray);
         }
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     if (!ridersFit(stFrom.pstNonMotorVehicleInfoList, stFrom.udwNonMotorVehicleNum, stTo.pstNonMotorVehicleInfoList)) {
         logAt(site, LOG_LEVEL_ERR, "pstPersonOnNoVehicleInfoList need more memory. lpFindHandle[%p]", lpFindHandle);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     copyStructData(stFrom, stTo);
     releaseStructDataInfo(stFrom);
@@ -274,7 +274,7 @@ uint32_t handOverSearchResult(const ExportSite &site, void *lpFindHandle, CSearc
             stC.udwCustomNum = stQ.udwCustomNum;
             stC.udwTimeTemplateNum = stQ.udwTimeTemplateNum;
             logAt(site, LOG_LEVEL_ERR, "pstSearchResult need more memory. lpFindHandle[%p]", lpFindHandle);
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
     }
     stTo.udwType = stFrom.udwType;

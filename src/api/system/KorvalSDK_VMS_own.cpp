@@ -19,8 +19,6 @@ using namespace ns_Velkit;
 
 namespace {
 
-constexpr uint32_t kErrUnsupportedKind = static_cast<uint32_t>(-1);
-
 // ---- DC playback
 
 // The host a URL names (no user info, no port), lower case.
@@ -156,10 +154,10 @@ BOOL chnDetailCall(const ExportSite &site, void *lpUserID, std::initializer_list
         logAt(site, LOG_LEVEL_ERR, pszSizeText, pKind->pszName, static_cast<int>(udwBufferSize),
               static_cast<int>(pKind->udwNeed));
         releaseObject(pDevice);
-        storeLastError(kErrInvalidParam);
+        storeLastError(KORVAL_E_INVALID_PARAM);
         return FALSE;
     }
-    const uint32_t udwResult = pKind != nullptr ? op(*pDevice) : kErrUnsupportedKind;
+    const uint32_t udwResult = pKind != nullptr ? op(*pDevice) : kErrUnspecified;
     releaseObject(pDevice);
     if (udwResult != 0) {
         logAt(site, LOG_LEVEL_ERR, pszFailText, static_cast<int>(udwResult), static_cast<int>(dwChannelID), lpUserID);
@@ -332,7 +330,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_LoginByDomainUser(DeviceLoginRecord *pszUs
     // The password travels only under the device's key: without one nothing is sent.
     uint32_t udwRet = pDevice->getRSAPublicKey(stLogin);
     if (udwRet != 0 || stLogin.m_strRSAPublicKeyE.empty() || stLogin.m_strRSAPublicKeyN.empty()) {
-        udwRet = udwRet != 0 ? udwRet : kErrNodeMissing;
+        udwRet = udwRet != 0 ? udwRet : KORVAL_E_JSON_NODE;
         logAt(site, LOG_LEVEL_ERR, "getRSAPublicKey fail, retcode : %d , IP : %s, port : %d", static_cast<int>(udwRet),
               stLogin.m_strDevIP.c_str(), static_cast<int>(stLogin.m_udwPort));
     } else {

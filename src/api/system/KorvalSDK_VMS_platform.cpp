@@ -76,7 +76,7 @@ uint32_t takeCapabilityText(const ExportSite &site, CSystemCapbilityQryList &lis
         logAt(site, LOG_LEVEL_WAR, "memory net enought, pstCapabilityInfo->udwSize: %u, stCapbilityInfo.udwSize: %u",
               caller.udwSize, stEntry.udwSize);
         caller.udwSize = stEntry.udwSize;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (stEntry.pszData != nullptr && caller.pcData != nullptr && stEntry.udwSize > 0) {
         // The text and NULs to the end of its size, terminated inside it.

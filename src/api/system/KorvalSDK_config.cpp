@@ -76,7 +76,7 @@ BOOL dispatchCommand(const ExportSite &site, CfgDispatcher enDispatcher, void *l
         if (udwBufferSize < pRow->udwMinSize) {
             logAt(site, LOG_LEVEL_ERR, sizeMessage(pRow->enSizeText), pRow->pszName, static_cast<int>(udwBufferSize),
                   static_cast<int>(pRow->udwMinSize));
-            storeLastError(kErrInvalidParam);
+            storeLastError(KORVAL_E_INVALID_PARAM);
             releaseObject(pDevice);
             return FALSE;
         }

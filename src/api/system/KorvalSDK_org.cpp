@@ -88,7 +88,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindOrgListByCondition(LPVOID lpUserID, 
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_FindNextOrgInfoByCondition(LPVOID lpFindHandle, OrgInfo *pstOrgInfo)
 {
-    static constexpr FindFamily kByCondition{kErrListEnd, "This handle not exist, find handle : %p", kErrListEnd,
+    static constexpr FindFamily kByCondition{KORVAL_E_FIND_HANDLE, "This handle not exist, find handle : %p", KORVAL_E_FIND_HANDLE,
                                              "Find end, list size : %d"};
     return findNext<COrgQryList>(KV_SITE, lpFindHandle, {KV_ARG(lpFindHandle), KV_ARG(pstOrgInfo)}, kByCondition,
                                  pstOrgInfo);

@@ -41,11 +41,11 @@ uint32_t checkResults(const ExportSite &site, const PlanResultList &stResults, u
 {
     if (stResults.udwNum < udwItems) {
         logAt(site, LOG_LEVEL_ERR, pszTooSmall, stResults.udwNum, udwItems);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (stResults.pstBatchList == nullptr) {
         logAt(site, LOG_LEVEL_ERR, "%s", pszNoArray);
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     return 0;
 }
@@ -81,13 +81,13 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_BatchDeleteTimeTemplate(LPVOID lpUserID, c
                 logAt(KV_SITE, LOG_LEVEL_ERR,
                       "Need More Memory. pstDeleteResults->udwNum[%u] < pstTemplateIDList->udwNum[%u]",
                       pstDeleteResults->udwNum, pstTemplateIDList->udwNum);
-                return kErrNeedMoreMemory;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             if (pstTemplateIDList->pudwIDs == nullptr || pstDeleteResults->pstBatchList == nullptr) {
                 logAt(KV_SITE, LOG_LEVEL_ERR, "pstTemplateIDList->pudwIDs[%p].pstDeleteResults->pstBatchList[%p].",
                       static_cast<void *>(pstTemplateIDList->pudwIDs),
                       static_cast<void *>(pstDeleteResults->pstBatchList));
-                return kErrNoObject;
+                return KORVAL_E_NULL_OBJECT;
             }
             return 0;
         },

@@ -165,12 +165,12 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_DeleteUserV30(LPVOID lpUserID, UINT32 udwU
     if (pstResultList->udwNum < udwUserNum) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Fail, need more memory. pstResultList->udwNum[%u] < udwUserNum[%u]",
               pstResultList->udwNum, udwUserNum);
-        storeLastError(kErrNeedMoreMemory);
+        storeLastError(KORVAL_E_NEED_MORE_MEMORY);
         return FALSE;
     }
     if (pstResultList->pstBatchList == nullptr) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Invalid param, pstBatchList : %p", static_cast<void *>(pstResultList->pstBatchList));
-        storeLastError(kErrNoObject);
+        storeLastError(KORVAL_E_NULL_OBJECT);
         return FALSE;
     }
     return deviceCall(KV_SITE, lpUserID, {}, [&](CVudAdaice &dev) {

@@ -22,7 +22,7 @@ uint32_t handOverTaskNo(const ExportSite &site, const std::string &strTaskNo, CH
     }
     if (strTaskNo.size() >= KORVAL_UPGRADE_TASK_NO_LEN) {
         logAt(site, LOG_LEVEL_ERR, "Task number of %zu characters does not fit, need more memory", strTaskNo.size());
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     std::memcpy(pszTaskNo, strTaskNo.c_str(), strTaskNo.size() + 1);
     return 0;

@@ -18,19 +18,10 @@ CNetOnvif::~CNetOnvif()
 {
     // A report thread that still reads a callback through the getters finds
     // none from here on.
-    m_pfnAlarm_V30CallBack = nullptr;
-    m_pAlarm_V30UserData = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(m_lockCallBackPairs);
-#define KV_ONVIF_CALLBACK_CLEAR(name)    \
-    m_pfn##name##CallBack = nullptr; \
-    m_p##name##UserData = nullptr;
-        KV_ONVIF_CALLBACK_PAIRS(KV_ONVIF_CALLBACK_CLEAR)
-#undef KV_ONVIF_CALLBACK_CLEAR
-    }
-    m_udwAlarmSubFlag = 0;
+    m_fields.clearCallBacks();
+    m_fields.m_udwAlarmSubFlag = 0;
     m_udwWanSubFlag = 0;
-    m_udwOvraAlarmSubID = 0;
+    m_fields.m_udwOvraAlarmSubID = 0;
     m_udwWanAlarmType = 0;
     m_udwWanSubKind = 0xFFFFFFFFu;
 }
@@ -63,99 +54,20 @@ void CNetOnvif::getDevLoginParamInfo(int32_t &dwLoginMode)
     dwLoginMode = static_cast<int32_t>(m_stLoginInfo.m_udwConnMode);
 }
 
-// ---- keep-alive words --------------------------------------------------------
-
-uint32_t CNetOnvif::getKeepAliveFailCount()
-{
-    return m_udwKeepAliveFailCount;
-}
-
-void CNetOnvif::setKeepAliveFailCount(uint32_t udwCount)
-{
-    m_udwKeepAliveFailCount = udwCount;
-}
-
-std::string CNetOnvif::getRebootMarker()
-{
-    RWLockReadGuard guard(m_lockText);
-    return m_strRebootMarker;
-}
-
-void CNetOnvif::setRebootMarker(const std::string &strMarker)
-{
-    RWLockWriteGuard guard(m_lockText);
-    m_strRebootMarker = strMarker;
-}
-
 // ---- addresses and cloud words -------------------------------------------------
 
 void CNetOnvif::setDevIP(const char *pszDevIP)
 {
     if (pszDevIP != nullptr) {
-        RWLockWriteGuard guard(m_lockText);
-        m_strDevIPAddr = pszDevIP;
+        RWLockWriteGuard guard(m_fields.m_lockText);
+        m_fields.m_strDevIPAddr = pszDevIP;
     }
-}
-
-uint32_t CNetOnvif::setDevIPAddr(const char *pszDevIP)
-{
-    if (pszDevIP == nullptr) {
-        return kErrNoObject;
-    }
-    setDevIP(pszDevIP);
-    return 0;
 }
 
 void CNetOnvif::setDevIPAndPort(const char *pszDevIP, uint16_t uwPort)
 {
     (void)uwPort;
     setDevIP(pszDevIP);
-}
-
-uint32_t CNetOnvif::setP2PParam(uint32_t udwConnHandle)
-{
-    if (udwConnHandle == 0) {
-        return kErrNoObject;
-    }
-    m_udwP2PParam = udwConnHandle;
-    return 0;
-}
-
-uint32_t CNetOnvif::getLogoutState()
-{
-    return m_udwP2PParam;
-}
-
-void CNetOnvif::setCloudLoginInfo(const char *pszSerialNum, const char *pszType, const char *pszKey)
-{
-    {
-        RWLockWriteGuard guard(m_lockText);
-        m_strCloudLoginKey = pszKey != nullptr ? pszKey : "";
-        m_strCloudLoginType = pszType != nullptr ? pszType : "";
-        m_strCloudLoginSerial = pszSerialNum != nullptr ? pszSerialNum : "";
-    }
-    m_udwP2PState = 1;
-}
-
-uint32_t CNetOnvif::getP2PState()
-{
-    return m_udwP2PState;
-}
-
-void CNetOnvif::getLoginV2Info(std::string &strSerialNumber)
-{
-    RWLockReadGuard guard(m_lockText);
-    strSerialNumber = m_strDevSN;
-}
-
-void CNetOnvif::setCloudDevConnMode(uint32_t udwMode)
-{
-    m_udwCloudDevConnMode = udwMode;
-}
-
-uint32_t CNetOnvif::getCloudDevConnMode()
-{
-    return m_udwCloudDevConnMode;
 }
 
 uint32_t CNetOnvif::getCloudDevLoginInfo(std::string &strUserName)
@@ -184,16 +96,6 @@ uint32_t CNetOnvif::reservedGetter1052()
     return m_udwSparePort;
 }
 
-uint32_t CNetOnvif::getReservedDword()
-{
-    return m_udwReservedDword;
-}
-
-void CNetOnvif::setReservedDword(uint32_t udwValue)
-{
-    m_udwReservedDword = udwValue;
-}
-
 // ---- subscription words ------------------------------------------------------
 
 uint32_t CNetOnvif::getClientNatMode(uint32_t &udwNetMode)
@@ -201,62 +103,9 @@ uint32_t CNetOnvif::getClientNatMode(uint32_t &udwNetMode)
     // The mode follows the address the device reports; a failed read leaves
     // the mode as it was.
     (void)getNatIPAddr();
-    udwNetMode = m_dwNetWorkModeClient;
+    udwNetMode = m_fields.m_dwNetWorkModeClient;
     return 0;
 }
-
-uint32_t CNetOnvif::getSubscribeState()
-{
-    return m_dwNetWorkModeClient;
-}
-
-uint32_t CNetOnvif::getAlarmSubFlag()
-{
-    return m_udwAlarmSubFlag;
-}
-
-void CNetOnvif::setOvraAlarmSubID(uint32_t udwID)
-{
-    m_udwOvraAlarmSubID = udwID;
-}
-
-uint32_t CNetOnvif::getOvraAlarmSubID()
-{
-    return m_udwOvraAlarmSubID;
-}
-
-// ---- callbacks -------------------------------------------------------------------
-
-KvCallback CNetOnvif::getAlarm_V30CallBack()
-{
-    return m_pfnAlarm_V30CallBack;
-}
-
-void *CNetOnvif::getAlarm_V30UserData()
-{
-    return m_pAlarm_V30UserData;
-}
-
-// Receiving threads read the pairs while the application sets them.
-#define KV_ONVIF_CALLBACK_BODIES(name)                                            \
-    void CNetOnvif::set##name##CallBack(KvCallback pfnCallBack, void *pUserData) \
-    {                                                                             \
-        std::lock_guard<std::mutex> guard(m_lockCallBackPairs);                   \
-        m_pfn##name##CallBack = pfnCallBack;                                      \
-        m_p##name##UserData = pUserData;                                          \
-    }                                                                             \
-    KvCallback CNetOnvif::get##name##CallBack()                                   \
-    {                                                                             \
-        std::lock_guard<std::mutex> guard(m_lockCallBackPairs);                   \
-        return m_pfn##name##CallBack;                                             \
-    }                                                                             \
-    void *CNetOnvif::get##name##UserData()                                        \
-    {                                                                             \
-        std::lock_guard<std::mutex> guard(m_lockCallBackPairs);                   \
-        return m_p##name##UserData;                                               \
-    }
-KV_ONVIF_CALLBACK_PAIRS(KV_ONVIF_CALLBACK_BODIES)
-#undef KV_ONVIF_CALLBACK_BODIES
 
 // ---- query lists -------------------------------------------------------------------
 
@@ -290,7 +139,7 @@ uint32_t CNetOnvif::getSystemPicture_V30(int32_t dwChannelID, const char *pszURL
 // Only the device itself (kind 0) has an upgrade to ask about.
 uint32_t CNetOnvif::getUpgradeInfo(uint32_t udwKind, UpgradeInfo *pstInfo)
 {
-    return udwKind == 0 ? m_ovraManager.getUpgradeInfo(pstInfo) : kErrNotSupported;
+    return udwKind == 0 ? m_ovraManager.getUpgradeInfo(pstInfo) : KORVAL_E_NOT_SUPPORTED;
 }
 
 }  // namespace ns_Velkit

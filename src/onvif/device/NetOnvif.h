@@ -17,6 +17,7 @@
 #include "common/bp/velkit_def.h"
 #include "src/core/BaseQuery.h"
 #include "src/core/VudAdaice.h"
+#include "src/core/device_fields.h"
 #include "src/onvif/onvif_channels.h"
 #include "src/onvif/onvif_manage.h"
 #include "src/ovra/device/alarm_sub_registry.h"
@@ -24,31 +25,6 @@
 #include "src/ovra/display/passive_decode.h"
 
 namespace ns_Velkit {
-
-// The callbacks the device keeps with a setter of their own, one function
-// and user-data pair each (the V30 pair is set by the alarm subscription).
-#define KV_ONVIF_CALLBACK_PAIRS(X) \
-    X(Alarm)                       \
-    X(AlarmV2)                     \
-    X(AlarmEx)                     \
-    X(Alarm_V40)                   \
-    X(ResChangeEvent)              \
-    X(PassengerFlowStatistic)      \
-    X(FaceSnapshot)                \
-    X(HeatMap)                     \
-    X(CarPlate)                    \
-    X(VideoStrut)                  \
-    X(AlarmFG)                     \
-    X(PersonAlarm)                 \
-    X(VehicleAlarm)                \
-    X(StructAlarm)                 \
-    X(ConflagrationAlarm)          \
-    X(PicAlarm)                    \
-    X(PeopleCountAlarm)            \
-    X(IACAlarmData)                \
-    X(ConflagrationAlarmV30)       \
-    X(SmokeAlarm)                  \
-    X(TemperatureDetc)
 
 // One video output of a decoder or controller, as a channel of its own.
 struct OnvifVideoOutputInfo {
@@ -274,9 +250,9 @@ private:
     std::map<uint32_t, std::string> m_mapRecordingToken;
 
     // ---- 1 when the client's address as the device sees it differs from its own
+    // (the mode itself is m_fields.m_dwNetWorkModeClient)
     RWLock m_lockNat;
     std::string m_strNatIP;
-    std::atomic<uint32_t> m_dwNetWorkModeClient{0};
 
     // ---- ports the device reported, its scopes, its video outputs
     std::atomic<uint32_t> m_udwHttpPort{80};
@@ -303,37 +279,17 @@ private:
     // ---- query lists opened on this device (the map owns them)
     CQueryMap m_queryMap;
 
-    // ---- words and texts of the session
-    RWLock m_lockText;            // guards the texts of this group
-    std::string m_strDevIPAddr;   // the device's public address
-    std::string m_strDevSN;
-    std::string m_strCloudLoginKey;     // the texts given to setCloudLoginInfo, last first
-    std::string m_strCloudLoginType;
-    std::string m_strCloudLoginSerial;  // the cloud device ID
-    std::string m_strRebootMarker;
-    std::atomic<uint32_t> m_udwCloudDevConnMode{0};
+    // ---- what reservedGetter1052 answers
     std::atomic<uint32_t> m_udwSparePort{50554};
-    std::atomic<uint32_t> m_udwKeepAliveFailCount{0};
-    std::atomic<uint32_t> m_udwP2PParam{0};
-    std::atomic<uint32_t> m_udwP2PState{0};
-    std::atomic<uint32_t> m_udwReservedDword{0};
 
-    // ---- callbacks
-    KvCallback m_pfnAlarm_V30CallBack = nullptr;
-    void *m_pAlarm_V30UserData = nullptr;
-    std::mutex m_lockCallBackPairs;
-#define KV_ONVIF_CALLBACK_FIELDS(name)           \
-    KvCallback m_pfn##name##CallBack = nullptr; \
-    void *m_p##name##UserData = nullptr;
-    KV_ONVIF_CALLBACK_PAIRS(KV_ONVIF_CALLBACK_FIELDS)
-#undef KV_ONVIF_CALLBACK_FIELDS
+    // ---- the callbacks, words and texts every device class keeps
+    CDeviceFields m_fields;
 
-    // ---- alarm subscription state: subscribed (either road), on the long
-    // connection, the long connection's subscription ID, its alarm type mask,
-    // and its kind (2 timed, 1 permanent, 0 ended, -1 before the first)
-    std::atomic<uint32_t> m_udwAlarmSubFlag{0};
+    // ---- alarm subscription state besides m_fields' (subscribed on either
+    // road, the long connection's subscription ID): on the long connection,
+    // its alarm type mask, and its kind (2 timed, 1 permanent, 0 ended, -1
+    // before the first)
     std::atomic<uint32_t> m_udwWanSubFlag{0};
-    std::atomic<uint32_t> m_udwOvraAlarmSubID{0};
     std::atomic<uint32_t> m_udwWanAlarmType{0};
     std::atomic<uint32_t> m_udwWanSubKind{0xFFFFFFFFu};
     // The Ovra and long-connection subscriptions of this session.
@@ -420,7 +376,7 @@ private:
     CPassiveDecode m_passive{m_ovraManager};
 
     // ---- the cloud road: the cloud account's handle, the device's name on
-    // the cloud (under m_lockText), the live-ID request's stream word
+    // the cloud (under m_fields.m_lockText), the live-ID request's stream word
     std::string cloudDevID();
     bool cloudRecordingsOnChannelZero();
     std::atomic<uintptr_t> m_hCloudDev{0};

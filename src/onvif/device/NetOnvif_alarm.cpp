@@ -20,15 +20,12 @@
 namespace ns_Velkit {
 
 namespace {
-constexpr uint32_t kErrBindNotify = 24;
-constexpr uint32_t kErrThreadStart = 207;
 constexpr uint32_t kPortTypeIPv4 = 0;
 constexpr uint32_t kModeNormal = 0;
 constexpr uint32_t kModeWan = 1;
 constexpr uint32_t kWanTimedType = 15;      // every alarm of the device
 constexpr uint32_t kWanPermanentType = 7;   // what a permanent subscription delivers
 constexpr uint32_t kWanImagePushMode = 255;
-const uint32_t kFailed = static_cast<uint32_t>(-1);
 
 OvraSubscribeInfo subscribeInfo(uint32_t udwType, uint32_t udwImagePushMode)
 {
@@ -58,15 +55,15 @@ uint32_t CNetOnvif::subscribe(uint32_t udwSubscribeType)
         RWLockReadGuard guard(m_lockLoginInfo);
         return m_stLoginInfo;
     }();
-    const uint32_t udwMode = m_dwNetWorkModeClient;
+    const uint32_t udwMode = m_fields.m_dwNetWorkModeClient;
     if (udwMode == kModeWan) {
         return subscribeWanAlarm(udwSubscribeType);
     }
     if (isMappedConnection(stLogin.m_udwConnMode)) {
         std::string strPublic;
         {
-            RWLockReadGuard guard(m_lockText);
-            strPublic = m_strDevIPAddr;
+            RWLockReadGuard guard(m_fields.m_lockText);
+            strPublic = m_fields.m_strDevIPAddr;
         }
         m_onvifManager.setEventLocalAddr(strPublic);
         m_onvifManager.setEventDevicePort(stLogin.m_udwPort);
@@ -86,13 +83,13 @@ uint32_t CNetOnvif::subscribe(uint32_t udwSubscribeType)
     }
     KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode: %d, PortType : %d, Port : %d, userID : %p", 0,
              stLogin.m_strDevIP.c_str(), static_cast<int32_t>(udwMode), 0, dwPort, static_cast<void *>(this));
-    m_udwAlarmSubFlag = 1;
+    m_fields.m_udwAlarmSubFlag = 1;
     return 0;
 }
 
 uint32_t CNetOnvif::unSubscribe()
 {
-    if (m_udwAlarmSubFlag != 1) {
+    if (m_fields.m_udwAlarmSubFlag != 1) {
         return 0;
     }
     if (m_udwWanSubFlag == 1) {
@@ -107,7 +104,7 @@ uint32_t CNetOnvif::unSubscribe()
     KLOG_INF("unSubscribe success, retcode : %d, IP : %s, userID : %p", 0, devIP().c_str(),
              static_cast<void *>(this));
     m_udwWanSubKind = 0;
-    m_udwAlarmSubFlag = 0;
+    m_fields.m_udwAlarmSubFlag = 0;
     return 0;
 }
 
@@ -116,7 +113,7 @@ uint32_t CNetOnvif::subscribeWanAlarm(uint32_t udwSubscribeType)
     CWanAlarm &wan = m_ovraManager.ovraAreaWanAlarm();
     void *lpUserID = static_cast<CVudAdaice *>(this);
     const std::string strIP = devIP();
-    const int32_t dwMode = static_cast<int32_t>(m_dwNetWorkModeClient.load());
+    const int32_t dwMode = static_cast<int32_t>(m_fields.m_dwNetWorkModeClient.load());
     uint32_t udwMask = udwSubscribeType != 0 ? udwSubscribeType : kWanTimedType;
     uint32_t udwKind = kWanSubDuration;
     uint32_t udwID = 0;
@@ -138,9 +135,9 @@ uint32_t CNetOnvif::subscribeWanAlarm(uint32_t udwSubscribeType)
     }
     m_udwWanAlarmType = udwMask;
     m_udwWanSubKind = udwKind;
-    m_udwOvraAlarmSubID = udwID;
+    m_fields.m_udwOvraAlarmSubID = udwID;
     m_udwWanSubFlag = 1;
-    m_udwAlarmSubFlag = 1;
+    m_fields.m_udwAlarmSubFlag = 1;
     m_alarmSubs.add(udwID, kModeWan, udwKind, subscribeInfo(udwMask, 0), 0);
     KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", 0, strIP.c_str(), dwMode,
              lpUserID);
@@ -149,11 +146,11 @@ uint32_t CNetOnvif::subscribeWanAlarm(uint32_t udwSubscribeType)
 
 uint32_t CNetOnvif::unSubscribeWanAlarm()
 {
-    const uint32_t udwID = m_udwOvraAlarmSubID;
+    const uint32_t udwID = m_fields.m_udwOvraAlarmSubID;
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribe fail, udwSubscribeID:%d", udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
     uint32_t udwRet = m_ovraManager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID);
     if (udwRet != 0) {
@@ -166,7 +163,7 @@ uint32_t CNetOnvif::unSubscribeWanAlarm()
     }
     m_udwWanSubKind = 0;
     m_udwWanSubFlag = 0;
-    m_udwAlarmSubFlag = 0;
+    m_fields.m_udwAlarmSubFlag = 0;
     KLOG_INF("unSubscribe success, retcode : %d, IP : %s, userID : %p", 0, devIP().c_str(),
              static_cast<void *>(this));
     return 0;
@@ -180,7 +177,7 @@ void CNetOnvif::eventAlarmSubIDAdd(uint32_t udwSubscribeID, uint32_t udwNetworkM
 
 uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribeSuccInfo &stSubSuccInfo)
 {
-    if (m_dwNetWorkModeClient != kModeWan) {
+    if (m_fields.m_dwNetWorkModeClient != kModeWan) {
         uint32_t udwRet = m_ovraManager.subscibeOvraAlarm(stSubInfo, &stSubSuccInfo);
         if (udwRet == 0) {
             m_alarmSubs.add(stSubSuccInfo.udwSubscribeID, kModeNormal, 0, stSubInfo, 0);
@@ -190,7 +187,7 @@ uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscrib
     CWanAlarm &wan = m_ovraManager.ovraAreaWanAlarm();
     void *lpUserID = static_cast<CVudAdaice *>(this);
     const std::string strIP = devIP();
-    const int32_t dwMode = static_cast<int32_t>(m_dwNetWorkModeClient.load());
+    const int32_t dwMode = static_cast<int32_t>(m_fields.m_dwNetWorkModeClient.load());
     uint32_t udwID = 0;
     uint32_t udwRet = wan.subscribeWan(stSubInfo, kWanSubDuration, udwID);
     if (udwRet == 1) {
@@ -218,7 +215,7 @@ uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscrib
     // permanent subscription: renewal and cancelling go by it.
     stSubInfo.udwSubscribeType = kWanPermanentType;
     stSubSuccInfo.udwSubscribeID = udwID;
-    m_udwOvraAlarmSubID = udwID;
+    m_fields.m_udwOvraAlarmSubID = udwID;
     m_udwWanSubKind = kWanSubPermanent;
     m_alarmSubs.add(udwID, kModeWan, kWanSubPermanent, stSubInfo, 0);
     KLOG_INF("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", 0, strIP.c_str(), dwMode,
@@ -228,7 +225,7 @@ uint32_t CNetOnvif::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscrib
 
 uint32_t CNetOnvif::reNewOvraAlarm()
 {
-    return m_alarmSubs.renewAll(m_ovraManager, static_cast<CVudAdaice *>(this), m_udwOvraAlarmSubID, true);
+    return m_alarmSubs.renewAll(m_ovraManager, static_cast<CVudAdaice *>(this), m_fields.m_udwOvraAlarmSubID, true);
 }
 
 uint32_t CNetOnvif::unSubscribeOvraAlarm(uint32_t udwID)
@@ -236,7 +233,7 @@ uint32_t CNetOnvif::unSubscribeOvraAlarm(uint32_t udwID)
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribeOvraAlarm fail, udwSubscribeID:%d", udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
     return stRecord.udwNetworkMode == kModeWan ? m_ovraManager.ovraAreaWanAlarm().unSubscribeWan(stRecord.udwKind, udwID)
                                                : m_ovraManager.unSubscribeOvraAlarm(udwID);
@@ -244,7 +241,7 @@ uint32_t CNetOnvif::unSubscribeOvraAlarm(uint32_t udwID)
 
 uint32_t CNetOnvif::reNew()
 {
-    if (m_udwAlarmSubFlag != 1 || m_udwWanSubFlag == 1) {
+    if (m_fields.m_udwAlarmSubFlag != 1 || m_udwWanSubFlag == 1) {
         return 0;
     }
     if (m_onvifManager.reNew() != 0) {
@@ -285,7 +282,7 @@ uint32_t CNetOnvif::renewSub()
 uint32_t CNetOnvif::pullAlarm(int32_t dwWaitTime, uint32_t &udwListCnt, PullAlarmInfo *pstAlarmList)
 {
     if (pstAlarmList == nullptr) {
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     uint32_t udwRet = m_onvifManager.createPullPointSub();
     if (udwRet != 0) {
@@ -313,7 +310,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
 {
     if (!ensureReportThread(ReportThreadKind::EventServer)) {
         KLOG_ERR("Alarm event server thread not start.");
-        return kErrThreadStart;
+        return KORVAL_E_INIT_FAILED;
     }
     CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
     if (!ensureReportThread(ReportThreadKind::OvraAlarmServer)) {
@@ -324,7 +321,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
     }
     if (!ensureReportThread(ReportThreadKind::AlarmReport)) {
         KLOG_ERR("Alarm report thread not start");
-        return kErrThreadStart;
+        return KORVAL_E_INIT_FAILED;
     }
     void *lpUserID = static_cast<CVudAdaice *>(this);
     if (pfnCallBack != nullptr) {
@@ -338,7 +335,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
         }
         if (!ensureReportThread(ReportThreadKind::ReSubscribe)) {
             KLOG_ERR("ReSubScribe thread thread not start.");
-            return kErrThreadStart;
+            return KORVAL_E_INIT_FAILED;
         }
         addSubScribeDevice(lpUserID);
     } else {
@@ -349,8 +346,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
         }
         removeSubScribeDevice(lpUserID);
     }
-    m_pfnAlarm_V30CallBack = pfnCallBack;
-    m_pAlarm_V30UserData = pUserData;
+    m_fields.setAlarm_V30(pfnCallBack, pUserData);
     return 0;
 }
 
@@ -378,7 +374,7 @@ uint32_t CNetOnvif::logout()
     // The decoders' push sockets end with the session, reachable or not.
     m_passive.closeAll();
     const uint32_t udwTryTimes = s_pSingleObj != nullptr ? s_pSingleObj->m_udwKeepAliveTryTimes.load() : 3;
-    if (m_udwKeepAliveFailCount >= udwTryTimes) {
+    if (m_fields.m_udwKeepAliveFailCount >= udwTryTimes) {
         return 0;  // an offline device is not contacted
     }
     void *lpUserID = static_cast<CVudAdaice *>(this);

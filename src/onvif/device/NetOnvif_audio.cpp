@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -68,11 +68,11 @@ uint32_t CNetOnvif::translateAudioIDs(uint32_t *const *ppudwIDs, uint32_t udwCou
     const uint32_t udwMapSize = static_cast<uint32_t>(m_oAudioMap.size());
     if (udwMapSize == 0) {
         KLOG_ERR(texts.pszEmpty, 0);
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     if (udwCount > udwMapSize) {
         KLOG_ERR(texts.pszCount, static_cast<int32_t>(udwCount), static_cast<int32_t>(udwMapSize));
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     std::vector<uint32_t> vecTranslated(udwCount);
     for (uint32_t i = 0; i < udwCount; ++i) {
@@ -80,7 +80,7 @@ uint32_t CNetOnvif::translateAudioIDs(uint32_t *const *ppudwIDs, uint32_t udwCou
                                       : localAudioNumber(m_oAudioMap, *ppudwIDs[i], vecTranslated[i]);
         if (!bFound) {
             KLOG_ERR(texts.pszMissing, static_cast<int32_t>(*ppudwIDs[i]));
-            return kOnvifFail;
+            return kErrUnspecified;
         }
     }
     for (uint32_t i = 0; i < udwCount; ++i) {
@@ -92,7 +92,7 @@ uint32_t CNetOnvif::translateAudioIDs(uint32_t *const *ppudwIDs, uint32_t udwCou
 uint32_t CNetOnvif::getAudioOutputInfo(const ZRDisplayerID *pstDisplayerID, ZRAudioOutputInfo *pstAudioOutputInfo)
 {
     if (pstAudioOutputInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwRet = m_ovraManager.getAudioOutputInfo(pstDisplayerID, pstAudioOutputInfo);
     if (udwRet != 0) {
@@ -109,7 +109,7 @@ uint32_t CNetOnvif::changeAudioOutputInfo(const ZRDisplayerID *pstDisplayerID,
                                           bool bDelete)
 {
     if (pstAudioOutputInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ZRAudioOutputInfo stDevice = *pstAudioOutputInfo;
     uint32_t *apudwIDs[] = {&stDevice.udwID};
@@ -136,7 +136,7 @@ uint32_t CNetOnvif::deleteAudioOutputInfo(const ZRDisplayerID *pstDisplayerID,
 uint32_t CNetOnvif::getAudioOutputList(uint32_t udwTVWallID, ZRWinAudioOutputList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwRet = m_ovraManager.getAudioOutputList(udwTVWallID, pstList);
     if (udwRet != 0) {
@@ -155,11 +155,11 @@ uint32_t CNetOnvif::changeAudioOutputList(uint32_t udwTVWallID, const ZRWinAudio
                                           uint32_t *pudwLastChange, bool bDelete)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstList->udwNum == 0) {
         KLOG_ERR("faild, Audio Output Num :%d", 0);
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     std::unique_ptr<ZRWinAudioOutputList> pDevice(new ZRWinAudioOutputList(*pstList));
     std::vector<uint32_t *> vecIDs;

@@ -13,7 +13,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kNeedMoreMemory = 18;
 constexpr uint32_t kDevTypeFishEye = 2;
 constexpr uint32_t kDevTypeMediaController = 202;
 constexpr uint32_t kDevTypeMediaSender = 801;
@@ -149,12 +148,12 @@ uint32_t CNetOnvif::getProfileToken(int32_t dwChannelID, uint32_t udwStreamType,
     const OnvifChannelInfo *pChannel = getChnVideoIn(dwChannelID);
     const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, udwStreamType) : nullptr;
     if (pStream == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pStream->strProfileToken.empty()) {
         KLOG_ERR("Can not find the res, profile token is empty, IP : %s, chl : %d, stream type : %d, userID : %p",
                  devIP().c_str(), dwChannelID, static_cast<int32_t>(udwStreamType), static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     strProfileToken = pStream->strProfileToken;
     return 0;
@@ -166,7 +165,7 @@ uint32_t CNetOnvif::deleteChnVideoInfo(int32_t dwChannelID)
     if (it == m_mapChannels.end()) {
         KLOG_ERR("Can not find the video in res, IP : %s, ChannelID : %d, userID : %p", devIP().c_str(), dwChannelID,
                  static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     it->second.udwStatus = kOnvifChnDeleted;
     it->second.udwPtzSupport = 0;
@@ -219,7 +218,7 @@ uint32_t CNetOnvif::fillChannelRecords(int32_t *pdwCount, Record *pstRecords, in
         KLOG_ERR("Need more memory, input count : %d, video source num : %d, IP : %s, userID : %p", *pdwCount,
                  dwVideoChannels, strIP.c_str(), static_cast<void *>(this));
         *pdwCount = dwVideoChannels;
-        return kNeedMoreMemory;
+        return kErrBufferTooSmall;
     }
     std::vector<PtzQuery> vecPtz;
     dwWritten = 0;
@@ -269,7 +268,7 @@ uint32_t CNetOnvif::fillChannelRecords(int32_t *pdwCount, Record *pstRecords, in
 uint32_t CNetOnvif::queryVideoChlList(int32_t *pdwCount, OvraVideoChlInfo *pstVideoChlList)
 {
     if (pdwCount == nullptr || pstVideoChlList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     int32_t dwWritten = 0;
     uint32_t udwRet = fillChannelRecords(pdwCount, pstVideoChlList, dwWritten);
@@ -299,7 +298,7 @@ uint32_t CNetOnvif::queryVideoChlList(int32_t *pdwCount, OvraVideoChlInfo *pstVi
 uint32_t CNetOnvif::queryVideoChlListEx(int32_t *pdwCount, OvraVideoChlInfoEx *pstVideoChlList)
 {
     if (pdwCount == nullptr || pstVideoChlList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     int32_t dwWritten = 0;
     uint32_t udwRet = fillChannelRecords(pdwCount, pstVideoChlList, dwWritten);
@@ -344,17 +343,17 @@ uint32_t CNetOnvif::queryVideoChlList_V30(int32_t *pdwCount, OvraVideoChlInfoEx 
 uint32_t CNetOnvif::queryVideoChlInfo(int32_t dwChannelID, OvraVideoChlInfo *pstVideoChlInfo)
 {
     if (pstVideoChlInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwVideoChannels = m_dwVideoChnNum;
     if (dwChannelID < 1 || dwChannelID > dwVideoChannels) {
         KLOG_ERR("failed, chl ID : %d, Video Source Num : %d", dwChannelID, dwVideoChannels);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     RWLockReadGuard guard(m_lockChannel);
     const OnvifChannelInfo *pChannel = getChnVideoIn(dwChannelID);
     if (pChannel == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     pstVideoChlInfo->udwChannelID = static_cast<uint32_t>(pChannel->dwChannelID);
     pstVideoChlInfo->udwPtzSupport = pChannel->udwPtzSupport;
@@ -368,7 +367,7 @@ uint32_t CNetOnvif::updateVideoChlInfo(int32_t dwChannelID, uint32_t udwReportTy
     const int32_t dwVideoChannels = m_dwVideoChnNum;
     if (dwChannelID < 1 || dwChannelID > dwVideoChannels) {
         KLOG_ERR("failed, chl ID : %d, Video Source Num : %d", dwChannelID, dwVideoChannels);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     switch (udwReportType) {
     case kReportDeviceOnline:
@@ -387,7 +386,7 @@ uint32_t CNetOnvif::updateVideoChlInfo(int32_t dwChannelID, uint32_t udwReportTy
         OnvifChannelInfo *pChannel = getChnVideoIn(dwChannelID);
         const OnvifStreamInfo *pMain = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
         if (pMain == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         pChannel->udwPtzSupport = 0;
         if (!pMain->strProfileToken.empty()) {
@@ -409,14 +408,14 @@ uint32_t CNetOnvif::updateVideoChlInfo(int32_t dwChannelID, uint32_t udwReportTy
     }
     default:
         KLOG_ERR("failed, unknown update type : %d", static_cast<int32_t>(udwReportType));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
 }
 
 uint32_t CNetOnvif::getDevChlBasicInfo(int32_t dwChannelID, DevChlBasicInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ChlDeviceInfo stDevice{};
     uint32_t udwRet = m_ovraManager.getDevChlBasicInfo(static_cast<uint32_t>(dwChannelID), &stDevice);

@@ -6,15 +6,13 @@
 
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kErrCloudStream = 2001;  // the cloud gave no live ID
 
 // No cloud login of this library records the cloud's server address; it is
 // only named in the cloud-time log lines.
@@ -24,15 +22,15 @@ constexpr const char *kCloudSrvUrl = "";
 
 std::string CNetOnvif::cloudDevID()
 {
-    RWLockReadGuard guard(m_lockText);
-    return m_strCloudLoginSerial;
+    RWLockReadGuard guard(m_fields.m_lockText);
+    return m_fields.m_strCloudLoginSerial;
 }
 
 uint32_t CNetOnvif::requestCloudStream(uint32_t udwChannelID, uint32_t udwStreamType, uint32_t udwStreamMode,
                                        char *pszLiveID, uint32_t *pudwResult)
 {
     if (pszLiveID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwChannel = m_ovraManager.convertChannelID(udwChannelID);
     const std::string strDevID = cloudDevID();
@@ -42,14 +40,14 @@ uint32_t CNetOnvif::requestCloudStream(uint32_t udwChannelID, uint32_t udwStream
         dwRet = SKYRELAY_GetLiveID(m_hCloudDev.load(), udwChannel, udwStreamType, m_udwCloudStreamFlag,
                                    udwStreamMode, strDevID.c_str(), pszLiveID, pudwResult);
     }
-    return dwRet == 1 ? 0 : kErrCloudStream;
+    return dwRet == 1 ? 0 : kErrStreamFailed;
 }
 
 uint32_t CNetOnvif::updateCloudTime()
 {
     std::string strDevName;
     {
-        RWLockReadGuard guard(m_lockText);
+        RWLockReadGuard guard(m_fields.m_lockText);
         strDevName = m_strCloudDevName;
     }
     CloudNatRecord stNat;
@@ -64,7 +62,7 @@ uint32_t CNetOnvif::updateCloudTime()
     if (strTime.empty()) {
         KLOG_ERR("Update cloud time fail, strSrvUrl : %s, szCloudTime : %s, userID : %p", kCloudSrvUrl,
                  strTime.c_str(), static_cast<void *>(this));
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     if (s_pSingleObj != nullptr) {
         s_pSingleObj->modifyCloudSrvTime(strTime);
@@ -79,7 +77,7 @@ void CNetOnvif::setCloudDevFlag(uintptr_t hCloud)
 
 void CNetOnvif::setCloudLoginParam(std::string strDevName)
 {
-    RWLockWriteGuard guard(m_lockText);
+    RWLockWriteGuard guard(m_fields.m_lockText);
     m_strCloudDevName = std::move(strDevName);
 }
 
@@ -119,7 +117,7 @@ bool CNetOnvif::cloudRecordingsOnChannelZero()
 uint32_t CNetOnvif::findCloudVideoTimeList(FindVideoTimeCond *pstCond)
 {
     if (pstCond == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (cloudRecordingsOnChannelZero()) {
         pstCond->udwChannelID = 0;
@@ -130,7 +128,7 @@ uint32_t CNetOnvif::findCloudVideoTimeList(FindVideoTimeCond *pstCond)
 uint32_t CNetOnvif::getCloudVideoM3u8Info(FindVideoTimeCond *pstCond, VideoInfo *pstVideoInfo)
 {
     if (pstCond == nullptr || pstVideoInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (cloudRecordingsOnChannelZero()) {
         pstCond->udwChannelID = 0;

@@ -12,14 +12,12 @@
 #include <map>
 #include <vector>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kErrNoText = 101;
 // A layout of more panes than this is no pane split a decoder offers.
 constexpr int32_t kMaxLayoutPanes = 256;
 // Audio outputs and serial ports numbered per list call.
@@ -104,18 +102,18 @@ private:
 uint32_t CNetOnvif::parseVideoOutCaps(const std::string &strXml, ZRDCProfile &stProfile)
 {
     if (strXml.empty()) {
-        return kErrNoText;
+        return KORVAL_E_NULL_OBJECT;
     }
     MxmlDoc doc(strXml);
     if (doc.doc() == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     mxml_node_t *pCaps = doc.findFrom(doc.doc(), "tt:VideoOutCapabilities");
     mxml_node_t *pPane = pCaps != nullptr ? doc.findFrom(pCaps, "tt:PaneCapabilities") : nullptr;
     mxml_node_t *pDefaultPane = pPane != nullptr ? doc.findFrom(pPane, "tt:DefaultPane") : nullptr;
     mxml_node_t *pMaxPane = pPane != nullptr ? doc.findFrom(pPane, "tt:SupportMaxPane") : nullptr;
     if (pDefaultPane == nullptr || pMaxPane == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     mxml_node_t *pStandard = pPane;
     while ((pStandard = mxmlGetNextSibling(pStandard)) != nullptr) {
@@ -126,7 +124,7 @@ uint32_t CNetOnvif::parseVideoOutCaps(const std::string &strXml, ZRDCProfile &st
     }
     mxml_node_t *pDefaultStandard = pStandard != nullptr ? doc.findFrom(pStandard, "tt:DefaultStandard") : nullptr;
     if (pDefaultStandard == nullptr) {
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     mxml_node_t *pNode = pMaxPane;
     for (uint32_t i = 0; i < KORVAL_ZR_MAX_DC_PANE && (pNode = doc.findFrom(pNode, "tt:SupportPane")) != nullptr; ++i) {
@@ -160,7 +158,7 @@ bool CNetOnvif::getChnVideoOut(uint32_t udwChannel, std::string &strToken)
 uint32_t CNetOnvif::getVideoOutProfiles(ZRDCProfileList *pstDCProfiles)
 {
     if (pstDCProfiles->dwNum > 0 && pstDCProfiles->pstProfiles == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::vector<std::string> vecTokens, vecExtensions;
     uint32_t udwRet = m_onvifManager.getVideoOutput(vecTokens, vecExtensions);
@@ -185,7 +183,7 @@ uint32_t CNetOnvif::getTVWallChlPaneNum(uint32_t udwChannel, uint32_t *pdwPaneNu
 {
     std::string strOutput;
     if (!getChnVideoOut(udwChannel, strOutput)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::vector<OnvifPaneLayout> vecPanes;
     const uint32_t udwRet = m_onvifManager.getLayout(strOutput, vecPanes);
@@ -202,11 +200,11 @@ uint32_t CNetOnvif::setTVWallChlPaneNum(uint32_t udwChannel, const uint32_t *pdw
 {
     std::string strOutput;
     if (!getChnVideoOut(udwChannel, strOutput)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwPanes = static_cast<int32_t>(*pdwPaneNum);
     if (dwPanes > kMaxLayoutPanes) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::vector<OnvifPaneLayout> vecPanes(dwPanes > 0 ? static_cast<size_t>(dwPanes) : 0);
     return m_onvifManager.setLayout(strOutput, vecPanes);
@@ -216,7 +214,7 @@ uint32_t CNetOnvif::getChlVideoFormat(uint32_t udwChannel, uint32_t *pdwChlVideo
 {
     std::string strOutput;
     if (!getChnVideoOut(udwChannel, strOutput)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strXml;
     const uint32_t udwRet = m_onvifManager.getVideoOutputCfg(strOutput, strXml);
@@ -229,7 +227,7 @@ uint32_t CNetOnvif::getChlVideoFormat(uint32_t udwChannel, uint32_t *pdwChlVideo
     if (strXml.empty()) {
         KLOG_ERR("Get channel video output format. Resolution is invalid, IP : %s, chl : %d, userID : %p",
                  devIP().c_str(), static_cast<int32_t>(udwChannel), static_cast<void *>(this));
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const size_t uOpen = strXml.find('>');
     const size_t uClose = strXml.rfind('<');
@@ -244,7 +242,7 @@ uint32_t CNetOnvif::setChlVideoFormat(uint32_t udwChannel, uint32_t udwFormat)
 {
     std::string strOutput;
     if (!getChnVideoOut(udwChannel, strOutput)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szXml[64];
     std::snprintf(szXml, sizeof(szXml), "<tt:SupportStandard>%d</tt:SupportStandard>", static_cast<int32_t>(udwFormat));
@@ -261,7 +259,7 @@ uint32_t CNetOnvif::getReceiverInfoList(uint16_t wChannel, ZRReceiverInfoList *p
 {
     std::string strOutput;
     if (!getChnVideoOut(wChannel, strOutput)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::vector<OnvifPaneLayout> vecPanes;
     uint32_t udwRet = m_onvifManager.getLayout(strOutput, vecPanes);
@@ -307,7 +305,7 @@ uint32_t CNetOnvif::playToTVWall(uint32_t udwChannel, uint32_t udwPane, OnvifRec
 {
     std::string strOutput;
     if (!getChnVideoOut(udwChannel, strOutput)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::vector<OnvifPaneLayout> vecPanes;
     uint32_t udwRet = m_onvifManager.getLayout(strOutput, vecPanes);
@@ -321,7 +319,7 @@ uint32_t CNetOnvif::playToTVWall(uint32_t udwChannel, uint32_t udwPane, OnvifRec
         KLOG_ERR("Play to TVWall. Invalid param, Pane Num : %d > %d, IP : %s, chl : %d, pane index : %d, userID : %p",
                  static_cast<int32_t>(udwPane), static_cast<int32_t>(vecPanes.size()), devIP().c_str(),
                  static_cast<int32_t>(udwChannel), static_cast<int32_t>(udwPane), static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     udwRet = m_onvifManager.getPaneCfg(strOutput, vecPanes[udwPane - 1].strPane, stCfg.strToken);
     if (udwRet != 0) {
@@ -405,7 +403,7 @@ uint32_t CNetOnvif::stopPlayToTVWall(uint16_t wChannel, uint16_t wPaneIndex)
             KLOG_ERR("Stop Play to TVWall fail, not find the result, IP: %s, ChannelID: %d, PaneIndex: %d, userID: %p",
                      devIP().c_str(), static_cast<int32_t>(wChannel), static_cast<int32_t>(wPaneIndex),
                      static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strToken = it->second;
     }
@@ -461,7 +459,7 @@ uint32_t CNetOnvif::getZRSerialCfgInfo(ZRSerialCfgInfo *pstSerialCfgInfo)
         if (it == m_mapSerialPorts.end()) {
             KLOG_ERR("Can not find the COM ID res, IP : %s, userID : %p, COMID : %d", devIP().c_str(),
                      static_cast<void *>(this), static_cast<int32_t>(pstSerialCfgInfo->udwComID));
-            return kOnvifFail;
+            return kErrUnspecified;
         }
         strToken = it->second;
     }
@@ -477,7 +475,7 @@ uint32_t CNetOnvif::getZRSerialCfgInfo(ZRSerialCfgInfo *pstSerialCfgInfo)
     if (udwType >= sizeof(kSerialTypes) / sizeof(kSerialTypes[0])) {
         KLOG_ERR("getZRSerialCfgInfo Serial enumeration value conversion failed,SerialType %d",
                  static_cast<int32_t>(udwType));
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     pstSerialCfgInfo->udwSerialType = kSerialTypes[udwType];
     KLOG_INF("getZRComCfgInfo success, IP : %s, userID : %p, udwComD : %d, strComToken : %s", devIP().c_str(),

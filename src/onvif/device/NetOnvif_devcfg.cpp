@@ -11,7 +11,7 @@ namespace ns_Velkit {
 uint32_t CNetOnvif::findAlarmInputList(CAlarmInputQryList *pList)
 {
     if (pList == nullptr) {
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::vector<OnvifDigitalInputEntry> vecInputs;
     uint32_t udwRet = m_onvifManager.getAlarmInputInfo(vecInputs);

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -101,7 +101,7 @@ uint32_t CNetOnvif::streamEncoder(uint32_t udwChn, uint32_t udwStreamType, bool 
     const OnvifChannelInfo *pChannel = getChnVideoIn(dwChn);
     const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, udwStreamType) : nullptr;
     if (pStream == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pStream->stVideoEncoder.strToken.empty()) {
         KLOG_ERR(bSet ? "Set video stream info. Can not find the res, video encoding token is empty, IP : %s, "
@@ -109,7 +109,7 @@ uint32_t CNetOnvif::streamEncoder(uint32_t udwChn, uint32_t udwStreamType, bool 
                       : "Get video stream info. Can not find the res, video encoding token is empty, IP : %s, "
                         "chl : %d, stream type : %d, userID : %p",
                  devIP().c_str(), dwChn, 0, static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     strToken = pStream->stVideoEncoder.strToken;
     stOptions = pStream->stEncoderOptions;
@@ -124,7 +124,7 @@ uint32_t CNetOnvif::storeInStream(uint32_t udwChn, uint32_t udwStreamType, Store
     OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
     const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, udwStreamType) : nullptr;
     if (pStream == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     store(const_cast<OnvifStreamInfo &>(*pStream));
     return 0;
@@ -133,7 +133,7 @@ uint32_t CNetOnvif::storeInStream(uint32_t udwChn, uint32_t udwStreamType, Store
 uint32_t CNetOnvif::getVideoEncodeCap(uint32_t udwChannelID, void *pCap)
 {
     if (pCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     VideoEncodeCap *pstCap = static_cast<VideoEncodeCap *>(pCap);
     std::string strToken;
@@ -149,7 +149,7 @@ uint32_t CNetOnvif::getVideoEncodeCap(uint32_t udwChannelID, void *pCap)
         KLOG_ERR("Get video encoder cfg options fail, retcode : %d, IP : %s, chl : %d, userID : %p",
                  static_cast<int32_t>(udwRet), devIP().c_str(), static_cast<int32_t>(udwChannelID),
                  static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwEntries = 0;
     if (stOptions.stH264.udwResolutionCount > 0) {
@@ -182,7 +182,7 @@ void CNetOnvif::fillStreamCfg(const OnvifVideoEncoderInfo &stInfo, bool bMedia2,
 uint32_t CNetOnvif::getVideoStreamInfo(uint32_t udwChannelID, void *pInfo)
 {
     if (pInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     VideoStreamCfg *pstCfg = static_cast<VideoStreamCfg *>(pInfo);
     const int32_t dwChn = static_cast<int32_t>(udwChannelID);
@@ -204,7 +204,7 @@ uint32_t CNetOnvif::getVideoStreamInfo(uint32_t udwChannelID, void *pInfo)
             m_udwEncoderOptionsFetched = 0;
             KLOG_ERR("Get video encoder cfg options fail, retcode : %d, IP : %s, chl : %d, userID : %p",
                      static_cast<int32_t>(udwRet), devIP().c_str(), dwChn, static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         stFresh.udwFetched = 1;
         udwRet = storeInStream(udwChannelID, udwStreamType,
@@ -253,7 +253,7 @@ uint32_t CNetOnvif::getVideoStreamInfo(uint32_t udwChannelID, void *pInfo)
 uint32_t CNetOnvif::setVideoStreamInfo(uint32_t udwChannelID, const void *pInfo)
 {
     if (pInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const VideoStreamCfg *pstCfg = static_cast<const VideoStreamCfg *>(pInfo);
     const int32_t dwChn = static_cast<int32_t>(udwChannelID);
@@ -270,7 +270,7 @@ uint32_t CNetOnvif::setVideoStreamInfo(uint32_t udwChannelID, const void *pInfo)
         if (udwRet != 0) {
             KLOG_ERR("Get video encoder cfg options fail, retcode : %d, IP : %s, chl : %d, userID : %p",
                      static_cast<int32_t>(udwRet), devIP().c_str(), dwChn, static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         stOptions.udwFetched = 1;
         udwRet = storeInStream(udwChannelID, udwStreamType,
@@ -302,8 +302,8 @@ uint32_t CNetOnvif::setVideoStreamInfo(uint32_t udwChannelID, const void *pInfo)
                                      static_cast<uint32_t>(kOnvifPlusH265)) != stPlus.audwCodecs + udwCount;
         if (!bH265) {
             KLOG_ERR("Not supported H265, retcode : %d, IP : %s, chl : %d, userID : %p",
-                     static_cast<int32_t>(kErrInvalidParam), devIP().c_str(), dwChn, static_cast<void *>(this));
-            return kErrInvalidParam;
+                     static_cast<int32_t>(KORVAL_E_INVALID_PARAM), devIP().c_str(), dwChn, static_cast<void *>(this));
+            return KORVAL_E_INVALID_PARAM;
         }
         stPlusCfg.dwPlusEncoding = kOnvifPlusH265;
         stInfo.udwEncoding = kOnvifVideoH264;
@@ -311,14 +311,14 @@ uint32_t CNetOnvif::setVideoStreamInfo(uint32_t udwChannelID, const void *pInfo)
         if (stOptions.stH264.udwResolutionCount == 0) {
             KLOG_ERR("Set video stream info. Not support H264, IP : %s, chl : %d, userID : %p", devIP().c_str(),
                      dwChn, static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         stInfo.udwEncoding = kOnvifVideoH264;
     } else if (pstCfg->udwCodec == kCodecJPEG) {
         if (stOptions.stJPEG.udwResolutionCount == 0) {
             KLOG_ERR("Set video stream info. Not support JPEG, IP : %s, chl : %d, userID : %p", devIP().c_str(),
                      dwChn, static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     stInfo.udwHeight = pstCfg->udwHeight;

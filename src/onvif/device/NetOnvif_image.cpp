@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -61,7 +61,7 @@ uint32_t CNetOnvif::imagingSourceAndOptions(uint32_t udwChn, bool bWrite, std::s
         RWLockReadGuard guard(m_lockChannel);
         const OnvifChannelInfo *pChannel = getChnVideoIn(dwChn);
         if (pChannel == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         if (pChannel->strVideoSourceToken.empty()) {
             KLOG_ERR(bWrite ? "Set imaging setting. Can not find the res, video source token is empty, IP : %s, "
@@ -69,11 +69,11 @@ uint32_t CNetOnvif::imagingSourceAndOptions(uint32_t udwChn, bool bWrite, std::s
                             : "Get imaging setting. Can not find the res, video source token is empty, IP : %s, "
                               "chl : %d, stream type : %d, userID : %p",
                      devIP().c_str(), dwChn, 0, static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         const OnvifStreamInfo *pMain = getVideoInParam(*pChannel, 0);
         if (pMain == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strSource = pChannel->strVideoSourceToken;
         stOptions = pMain->stImagingOptions;
@@ -92,7 +92,7 @@ uint32_t CNetOnvif::imagingSourceAndOptions(uint32_t udwChn, bool bWrite, std::s
     RWLockWriteGuard guard(m_lockChannel);
     OnvifChannelInfo *pChannel = getChnVideoIn(dwChn);
     if (pChannel == nullptr || pChannel->vecStreams.empty() || getVideoInParam(*pChannel, 0) == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const_cast<OnvifStreamInfo *>(getVideoInParam(*pChannel, 0))->stImagingOptions = stOptions;
     return 0;
@@ -101,7 +101,7 @@ uint32_t CNetOnvif::imagingSourceAndOptions(uint32_t udwChn, bool bWrite, std::s
 uint32_t CNetOnvif::getImageCfg(uint32_t udwChannel, ImagingCfg *pstCfg)
 {
     if (pstCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strSource;
     OnvifImagingOptions stOptions;
@@ -128,7 +128,7 @@ uint32_t CNetOnvif::getImageCfg(uint32_t udwChannel, ImagingCfg *pstCfg)
 uint32_t CNetOnvif::setImageCfg(uint32_t udwChannel, const ImagingCfg *pstCfg)
 {
     if (pstCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strSource;
     OnvifImagingOptions stOptions;
@@ -169,7 +169,7 @@ uint32_t CNetOnvif::readImaging(uint32_t udwChannelID, bool bChannelIdTexts, Onv
 uint32_t CNetOnvif::getFocusInfo(uint32_t udwChannelID, void *pInfo)
 {
     if (pInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifImagingSettings stSettings;
     const uint32_t udwRet = readImaging(udwChannelID, false, stSettings);
@@ -188,7 +188,7 @@ uint32_t CNetOnvif::getFocusInfo(uint32_t udwChannelID, void *pInfo)
 uint32_t CNetOnvif::setFocusInfo(uint32_t udwChannelID, const void *pInfo)
 {
     if (pInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strSource;
     uint32_t udwRet = channelVideoSource(udwChannelID, kChlEmptySource, strSource);
@@ -203,7 +203,7 @@ uint32_t CNetOnvif::setFocusInfo(uint32_t udwChannelID, const void *pInfo)
 uint32_t CNetOnvif::getIrCutFilterInfo(uint32_t udwChannelID, void *pInfo)
 {
     if (pInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifImagingSettings stSettings;
     const uint32_t udwRet = readImaging(udwChannelID, true, stSettings);
@@ -214,7 +214,7 @@ uint32_t CNetOnvif::getIrCutFilterInfo(uint32_t udwChannelID, void *pInfo)
         KLOG_ERR("Invalid param, not find IrCutFilterMode : %d, IP : %s, channel ID : %d, userID : %p",
                  static_cast<int32_t>(stSettings.udwIrCutFilterMode), devIP().c_str(),
                  static_cast<int32_t>(udwChannelID), static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static_cast<IrCutFilterInfo *>(pInfo)->udwMode = stSettings.udwIrCutFilterMode;
     return 0;
@@ -223,14 +223,14 @@ uint32_t CNetOnvif::getIrCutFilterInfo(uint32_t udwChannelID, void *pInfo)
 uint32_t CNetOnvif::setIrCutFilterInfo(uint32_t udwChannelID, const void *pInfo)
 {
     if (pInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwMode = static_cast<const IrCutFilterInfo *>(pInfo)->udwMode;
     if (udwMode >= kIrCutModes) {
         KLOG_ERR("Invalid param, not find IrCutFilterMode : %d, IP : %s, channel ID : %d, userID : %p",
                  static_cast<int32_t>(udwMode), devIP().c_str(), static_cast<int32_t>(udwChannelID),
                  static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strSource;
     uint32_t udwRet = channelVideoSource(udwChannelID, kChannelIdEmptySource, strSource);
@@ -245,7 +245,7 @@ uint32_t CNetOnvif::setIrCutFilterInfo(uint32_t udwChannelID, const void *pInfo)
 uint32_t CNetOnvif::getDefoggingInfo(uint32_t udwChannelID, void *pInfo)
 {
     if (pInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifImagingSettings stSettings;
     const uint32_t udwRet = readImaging(udwChannelID, true, stSettings);
@@ -262,7 +262,7 @@ uint32_t CNetOnvif::getDefoggingInfo(uint32_t udwChannelID, void *pInfo)
         KLOG_ERR("Invalid param, not find DefoggingMode : %s, IP : %s, channel ID : %d, userID : %p",
                  stSettings.strDefoggingMode.c_str(), devIP().c_str(), static_cast<int32_t>(udwChannelID),
                  static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return 0;
 }
@@ -270,14 +270,14 @@ uint32_t CNetOnvif::getDefoggingInfo(uint32_t udwChannelID, void *pInfo)
 uint32_t CNetOnvif::setDefoggingInfo(uint32_t udwChannelID, const void *pInfo)
 {
     if (pInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const DefoggingInfo *pstRecord = static_cast<const DefoggingInfo *>(pInfo);
     if (pstRecord->udwMode != kDefoggingOn && pstRecord->udwMode != kDefoggingOff) {
         KLOG_ERR("Invalid param, not find DefoggingMode : %d, IP : %s, channel ID : %d, userID : %p",
                  static_cast<int32_t>(pstRecord->udwMode), devIP().c_str(), static_cast<int32_t>(udwChannelID),
                  static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strSource;
     uint32_t udwRet = channelVideoSource(udwChannelID, kChannelIdEmptySource, strSource);

@@ -24,10 +24,6 @@ namespace {
 
 #define LOGIN_LOG(level, ...) \
     LOG_Write((level), KORVAL_FILE, __LINE__, "ns_Velkit::CNetOnvif::login", __VA_ARGS__)
-
-constexpr uint32_t kErrTimedOut = 114;
-constexpr uint32_t kErrNotJson = 204;
-constexpr uint32_t kErrIsVms = 20;
 constexpr size_t kPageUrlSize = 260;
 constexpr size_t kPortTextSize = 8;
 constexpr size_t kMappingAddrSize = 31;
@@ -165,7 +161,7 @@ uint32_t CNetOnvif::login(DevLoginInfo &stLoginInfo, uint32_t udwChnInfoFlag, vo
     }
 
     const bool bPortsKnown = discoverPorts(stRecord, udwRet);
-    if (udwRet == kErrTimedOut) {
+    if (udwRet == KORVAL_E_TIMEOUT) {
         return udwRet;
     }
     storeLoginRecord(stRecord);
@@ -304,7 +300,7 @@ bool CNetOnvif::discoverPorts(DevLoginInfo &stRecord, uint32_t &udwRet)
     }
     char szUrl[kPageUrlSize] = {};
     std::string strPath;
-    udwRet = pageUrl(szUrl, stRecord, "/Version.html") ? parseVersionHtml(szUrl, strPath) : kErrNotJson;
+    udwRet = pageUrl(szUrl, stRecord, "/Version.html") ? parseVersionHtml(szUrl, strPath) : KORVAL_E_JSON_NODE;
     if (udwRet != 0) {
         LOGIN_LOG(LOG_LEVEL_ERR, "Get version.html faild,  Url:%s", szUrl);
         return false;
@@ -316,7 +312,7 @@ bool CNetOnvif::discoverPorts(DevLoginInfo &stRecord, uint32_t &udwRet)
     uint32_t udwMapRet = cleanMappingPath(strPath) && pageUrl(szMappingUrl, stRecord, strPath.c_str())
                              ? parseMappingHtml(stRecord.m_udwPort, szMappingUrl, stRecord.m_strDevIP, dwRtspPort,
                                                 dwOnvifPort, udwConnMode)
-                             : kErrNotJson;
+                             : KORVAL_E_JSON_NODE;
     if (udwMapRet != 0) {
         LOGIN_LOG(LOG_LEVEL_WAR, "Get mapping.html faild, Url:%s", szMappingUrl);
     } else {
@@ -341,14 +337,14 @@ uint32_t CNetOnvif::parseVersionHtml(const char *pszUrl, std::string &strPath)
     cJSON *pRoot = cJSON_Parse(strBody.c_str());
     if (pRoot == nullptr) {
         LOGIN_LOG(LOG_LEVEL_ERR, "Paser responce fail, Url : %s, responce : %s", pszUrl, strBody.c_str());
-        return kErrNotJson;
+        return KORVAL_E_JSON_NODE;
     }
     const cJSON *pUrl = cJSON_GetObjectItemCaseSensitive(pRoot, "URL");
     uint32_t udwRet = 0;
     if (cJSON_IsString(pUrl) && pUrl->valuestring != nullptr) {
         strPath = pUrl->valuestring;
     } else {
-        udwRet = kErrNotJson;
+        udwRet = KORVAL_E_JSON_NODE;
         LOGIN_LOG(LOG_LEVEL_ERR, "Get mapping url fail, retcode : %d, Url : %s, responce : %s",
                   static_cast<int32_t>(udwRet), pszUrl, strBody.c_str());
     }
@@ -369,7 +365,7 @@ uint32_t CNetOnvif::parseMappingHtml(uint32_t udwLoginPort, const char *pszUrl, 
     cJSON *pRoot = cJSON_Parse(strBody.c_str());
     if (pRoot == nullptr) {
         LOGIN_LOG(LOG_LEVEL_ERR, "Parse mapping html json fail, Url : %s, responce : %s", pszUrl, strBody.c_str());
-        return kErrNotJson;
+        return KORVAL_E_JSON_NODE;
     }
     const int32_t dwHttpPort = mappingWord(pRoot, "HTTPPort");
     const int32_t dwNatHttpPort = mappingWord(pRoot, "NATHTTPPort");
@@ -404,7 +400,7 @@ uint32_t CNetOnvif::parseMappingHtml(uint32_t udwLoginPort, const char *pszUrl, 
                   "Url : %s, responce : %s",
                   static_cast<int32_t>(udwLoginPort), dwHttpPort, dwNatHttpPort, pszUrl, strBody.c_str());
         cJSON_Delete(pRoot);
-        return kErrNotJson;
+        return KORVAL_E_JSON_NODE;
     }
     const int32_t dwRtsp = mappingWord(pRoot, pszRtspKey);
     const int32_t dwOnvif = mappingWord(pRoot, pszOnvifKey);
@@ -461,7 +457,7 @@ uint32_t CNetOnvif::getVideoSourceNum()
         if (m_vecScopes.empty()) {
             KLOG_ERR("Get video Source num fail, scopes is empty, IP : %s, userID : %p", devIP().c_str(),
                      static_cast<void *>(this));
-            return static_cast<uint32_t>(-1);
+            return kErrUnspecified;
         }
         for (const std::string &strScope : m_vecScopes) {
             size_t pos = strScope.find(kVideoSourceNumberScope);
@@ -500,7 +496,7 @@ uint32_t CNetOnvif::updateNetworkPort()
 uint32_t CNetOnvif::getUpnpNatState(NatState *pstNatState)
 {
     if (pstNatState == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::vector<OnvifNetworkProtocol> vecProtocols;
     uint32_t udwRet = m_onvifManager.getNetworkProtocols(vecProtocols);

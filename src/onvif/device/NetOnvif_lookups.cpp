@@ -126,25 +126,25 @@ void CNetOnvif::locateAlarmChannel(uint32_t udwAlarmType, const std::string &str
 uint32_t CNetOnvif::outPutToken2ChannelID(const char *pszRelayOutputToken, uint32_t &udwChannelID)
 {
     if (pszRelayOutputToken == nullptr || strnlen(pszRelayOutputToken, kRelayTokenMax + 1) > kRelayTokenMax) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (strncmp(pszRelayOutputToken, kRelayTokenPrefix, sizeof(kRelayTokenPrefix) - 1) != 0) {
         KLOG_ERR("Output token to channel ID. Input param, pszRelayOutputToken : %p",
                  static_cast<const void *>(pszRelayOutputToken));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const char *pszRest = pszRelayOutputToken + sizeof(kRelayTokenPrefix) - 1;
     uint32_t udwValue = 0;
     if (*pszRest == 'D') {
         ++pszRest;
         if (!readChannelDigits(pszRest, udwValue) || *pszRest != '_') {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     } else if (!readChannelDigits(pszRest, udwValue) || *pszRest != '\0') {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (udwValue == 0) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     udwChannelID = udwValue;
     return 0;
@@ -184,8 +184,8 @@ uint32_t CNetOnvif::getNatIPAddr()
     if (udwRet != 0) {
         KLOG_ERR("Get Nat IP fail, retcode : %d, userID : %p", static_cast<int32_t>(udwRet),
                  static_cast<void *>(this));
-        m_dwNetWorkModeClient = 0;
-        return static_cast<uint32_t>(-1);
+        m_fields.m_dwNetWorkModeClient = 0;
+        return kErrUnspecified;
     }
     std::string strLocalIP;
     {
@@ -195,12 +195,12 @@ uint32_t CNetOnvif::getNatIPAddr()
     RWLockWriteGuard guard(m_lockNat);
     m_strNatIP = strNatIP;
     if (!strNatIP.empty() && strNatIP != strLocalIP) {
-        m_dwNetWorkModeClient = 1;
+        m_fields.m_dwNetWorkModeClient = 1;
         KLOG_DBG("getNatIPAddr, m_dwNetWorkModeClient : %d, userID : %p, strNatIP : %s, m_strLocalIP : %s",
-                 static_cast<int32_t>(m_dwNetWorkModeClient.load()), static_cast<void *>(this), strNatIP.c_str(),
+                 static_cast<int32_t>(m_fields.m_dwNetWorkModeClient.load()), static_cast<void *>(this), strNatIP.c_str(),
                  strLocalIP.c_str());
     } else {
-        m_dwNetWorkModeClient = 0;
+        m_fields.m_dwNetWorkModeClient = 0;
     }
     return 0;
 }
@@ -226,10 +226,10 @@ uint32_t CNetOnvif::calcDynamicPasswd()
     std::string strKey;
     std::string strSerial;
     {
-        RWLockReadGuard guard(m_lockText);
-        strType = m_strCloudLoginType;
-        strKey = m_strCloudLoginKey;
-        strSerial = m_strCloudLoginSerial;
+        RWLockReadGuard guard(m_fields.m_lockText);
+        strType = m_fields.m_strCloudLoginType;
+        strKey = m_fields.m_strCloudLoginKey;
+        strSerial = m_fields.m_strCloudLoginSerial;
     }
     char szPassword[kDynamicPasswdSize] = {};
     uint32_t udwRet =
@@ -259,7 +259,7 @@ void CNetOnvif::getDynamicPasswdInfo(std::string &strPassword)
 uint32_t CNetOnvif::updatePassword(const char *pszUserName, const char *pszPassword)
 {
     if (pszUserName == nullptr || pszPassword == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevLoginInfo stRecord;
     {
@@ -279,14 +279,14 @@ uint32_t CNetOnvif::updatePassword(const char *pszUserName, const char *pszPassw
 
 void CNetOnvif::setDevSN(const char *pszDevSN)
 {
-    RWLockWriteGuard guard(m_lockText);
+    RWLockWriteGuard guard(m_fields.m_lockText);
     if (pszDevSN == nullptr) {
         KLOG_WAR("setDevSN, pszDevSN: NULL");
-        m_strDevSN.clear();
+        m_fields.m_strDevSN.clear();
         return;
     }
     KLOG_WAR("setDevSN, DevSN: %p,%s", static_cast<const void *>(pszDevSN), pszDevSN);
-    m_strDevSN = pszDevSN;
+    m_fields.m_strDevSN = pszDevSN;
 }
 
 }  // namespace ns_Velkit

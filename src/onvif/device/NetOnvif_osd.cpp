@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -29,7 +29,7 @@ uint32_t CNetOnvif::osdSource(uint32_t udwChn, const char *pszEmptyFormat, bool 
     const OnvifChannelInfo *pChannel = getChnVideoIn(dwChn);
     const OnvifStreamInfo *pMain = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
     if (pMain == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pMain->strVideoSourceCfgToken.empty()) {
         if (bStreamType) {
@@ -37,7 +37,7 @@ uint32_t CNetOnvif::osdSource(uint32_t udwChn, const char *pszEmptyFormat, bool 
         } else {
             KLOG_ERR(pszEmptyFormat, devIP().c_str(), dwChn, static_cast<void *>(this));
         }
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     strToken = pMain->strVideoSourceCfgToken;
     if (pTokens != nullptr) {
@@ -54,7 +54,7 @@ uint32_t CNetOnvif::storeOsdTokens(uint32_t udwChn, const std::string *pTokens)
     OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
     const OnvifStreamInfo *pMain = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
     if (pMain == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifStreamInfo &stMain = const_cast<OnvifStreamInfo &>(*pMain);
     for (uint32_t i = 0; i < kOnvifOsdSlots; ++i) {
@@ -66,7 +66,7 @@ uint32_t CNetOnvif::storeOsdTokens(uint32_t udwChn, const std::string *pTokens)
 uint32_t CNetOnvif::getOSDCfg(uint32_t udwChannelID, void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strVsc;
     std::string astrTokens[kOnvifOsdSlots];
@@ -89,7 +89,7 @@ uint32_t CNetOnvif::getOSDCfg(uint32_t udwChannelID, void *pCfg)
 uint32_t CNetOnvif::setOSDCfg(uint32_t udwChannelID, const void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OSDCfg &stCfg = *static_cast<const OSDCfg *>(pCfg);
     if (!onGrid(stCfg.stTime.udwX, stCfg.stTime.udwY) || !onGrid(stCfg.stName.udwX, stCfg.stName.udwY)) {
@@ -97,7 +97,7 @@ uint32_t CNetOnvif::setOSDCfg(uint32_t udwChannelID, const void *pCfg)
                  "area scope locate X : %d, area scope locate Y : %d",
                  static_cast<int32_t>(stCfg.stTime.udwX), static_cast<int32_t>(stCfg.stTime.udwY),
                  static_cast<int32_t>(stCfg.stName.udwX), static_cast<int32_t>(stCfg.stName.udwY));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwOverlays = std::min<uint32_t>(stCfg.usOverlayNum, KORVAL_MAX_OSD_OVERLAY_NUM);
     for (uint32_t i = 0; i < udwOverlays; ++i) {
@@ -105,7 +105,7 @@ uint32_t CNetOnvif::setOSDCfg(uint32_t udwChannelID, const void *pCfg)
             KLOG_ERR("Set OSD cfg. Invalid param, text overlay [%d] area scope locate X : %d, area scope locate Y : %d",
                      static_cast<int32_t>(i), static_cast<int32_t>(stCfg.astOverlay[i].udwX),
                      static_cast<int32_t>(stCfg.astOverlay[i].udwY));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     std::string strVsc;
@@ -138,7 +138,7 @@ uint32_t CNetOnvif::setOSDCfg(uint32_t udwChannelID, const void *pCfg)
 uint32_t CNetOnvif::getOSDCfgEx(uint32_t udwChannelID, void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strVsc;
     uint32_t udwRet = osdSource(udwChannelID,
@@ -178,7 +178,7 @@ uint32_t CNetOnvif::getOSDCfgEx(uint32_t udwChannelID, void *pCfg)
 uint32_t CNetOnvif::setOSDCfgEx(uint32_t udwChannelID, const void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OSDCfgEx &stList = *static_cast<const OSDCfgEx *>(pCfg);
     const uint32_t udwCount = std::min<uint32_t>(stList.udwNum, KORVAL_MAX_OSD_ENTRY_NUM);
@@ -189,7 +189,7 @@ uint32_t CNetOnvif::setOSDCfgEx(uint32_t udwChannelID, const void *pCfg)
                      "scope locate Y : %d",
                      static_cast<int32_t>(i), static_cast<int32_t>(stEntry.udwID), static_cast<int32_t>(stEntry.udwX),
                      static_cast<int32_t>(stEntry.udwY));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     std::string strVsc;

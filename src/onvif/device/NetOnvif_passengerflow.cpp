@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -67,10 +67,10 @@ std::string CNetOnvif::valueToBoolText(uint32_t udwValue)
 
 uint32_t CNetOnvif::subscribePassengerFlow()
 {
-    if (m_dwNetWorkModeClient.load() == 1) {
+    if (m_fields.m_dwNetWorkModeClient.load() == 1) {
         // Behind address translation the device cannot reach our server.
         KLOG_ERR("fail, IP : %s, ReportMode: %d, userID : %p", devIP().c_str(), 1, static_cast<void *>(this));
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     const uint32_t udwRet = m_onvifManager.subscribePassengerFlow();
     if (udwRet != 0) {
@@ -125,7 +125,7 @@ uint32_t CNetOnvif::getTrafficStatistic(const StatisticCond *pstStatisticCond, T
     std::vector<uint32_t> vecEnter, vecExit;
     if (m_ovraManager.getTrafficStatistic(*pstStatisticCond, vecEnter, vecExit) != 0) {
         KLOG_ERR("Get traffic stats fail");
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     // The count never claims more than the 60 slots written.
     pstTrafficStatistic->udwNum = static_cast<uint32_t>(
@@ -152,7 +152,7 @@ uint32_t CNetOnvif::countingConfigs(uint32_t udwChannel, bool bRules, const char
         const OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannel));
         const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
         if (pStream == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strToken = pStream->stAnalytics.strToken;
     }

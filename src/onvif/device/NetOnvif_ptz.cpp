@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -87,7 +87,7 @@ uint32_t CNetOnvif::ctrlPTZMove(uint32_t udwChn, int32_t dwCmd, uint32_t udwSpee
         udwRet = m_ovraManager.ctrlPTZMove(static_cast<int32_t>(udwChn), dwCmd, dwSpeed);
         break;
     case PtzPath::Refused:
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (udwRet == 0) {
         return 0;
@@ -156,11 +156,11 @@ uint32_t CNetOnvif::channelVideoSource(uint32_t udwChn, const char *pszEmptyForm
     RWLockReadGuard guard(m_lockChannel);
     const OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
     if (pChannel == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pChannel->strVideoSourceToken.empty()) {
         KLOG_ERR(pszEmptyFormat, devIP().c_str(), static_cast<int32_t>(udwChn), 0, static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     strToken = pChannel->strVideoSourceToken;
     return 0;
@@ -217,12 +217,12 @@ uint32_t CNetOnvif::ctrlPTZAuxCmd(uint32_t udwChn, uint32_t udwCmd)
         const OnvifChannelInfo *pChannel = getChnVideoIn(dwChn);
         const OnvifStreamInfo *pMain = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
         if (pMain == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         if (pMain->strProfileToken.empty()) {
             KLOG_ERR("Can not find the res, profile token is empty, IP : %s, chl : %d, stream type : %d, userID : %p",
                      devIP().c_str(), dwChn, 0, static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strProfile = pMain->strProfileToken;
         strNodeToken = pMain->stPTZ.strSourceToken;
@@ -240,26 +240,26 @@ uint32_t CNetOnvif::ctrlPTZAuxCmd(uint32_t udwChn, uint32_t udwCmd)
         if (stNode.udwAuxCount == 0) {
             KLOG_ERR("Not support any PTZ auxiliary commonds, IP : %s, chl : %d, userID : %p", devIP().c_str(), dwChn,
                      static_cast<void *>(this));
-            return kErrNotSupported;
+            return KORVAL_E_NOT_SUPPORTED;
         }
         RWLockWriteGuard guard(m_lockChannel);
         OnvifChannelInfo *pChannel = getChnVideoIn(dwChn);
         OnvifStreamInfo *pMain = pChannel != nullptr ? const_cast<OnvifStreamInfo *>(getVideoInParam(*pChannel, 0))
                                                      : nullptr;
         if (pMain == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         pMain->stPTZNode = stNode;
     }
     std::string strAux;
     uint32_t udwRet = checkPTZAux(udwChn, udwCmd, strAux);
-    if (udwRet == kErrInvalidParam) {
+    if (udwRet == KORVAL_E_INVALID_PARAM) {
         return udwRet;
     }
     if (strAux.empty()) {
         KLOG_ERR("Not support this PTZ auxiliary commonds, IP : %s, chl : %d, commond type : %d, userID : %p",
                  devIP().c_str(), dwChn, static_cast<int32_t>(udwCmd), static_cast<void *>(this));
-        return kErrNotSupported;
+        return KORVAL_E_NOT_SUPPORTED;
     }
     udwRet = m_onvifManager.sendPTZAuxiliaryCommond(strProfile, strAux);
     if (udwRet != 0) {
@@ -290,7 +290,7 @@ uint32_t CNetOnvif::checkPTZAux(uint32_t udwChn, uint32_t udwCmd, std::string &s
     const OnvifChannelInfo *pChannel = getChnVideoIn(dwChn);
     const OnvifStreamInfo *pMain = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
     if (pMain == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OnvifPtzNodeInfo &stNode = pMain->stPTZNode;
     const uint32_t udwCount = std::min(stNode.udwAuxCount, kOnvifMaxAuxCommands);
@@ -308,7 +308,7 @@ uint32_t CNetOnvif::checkPTZAux(uint32_t udwChn, uint32_t udwCmd, std::string &s
 uint32_t CNetOnvif::getPTZPresetList(uint32_t udwChn, PresetListV30 *pstPresetList)
 {
     if (pstPresetList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strProfile;
     uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
@@ -348,7 +348,7 @@ std::vector<int32_t> CNetOnvif::takePresetList(uint32_t udwChn, uint32_t udwRet,
     std::vector<int32_t> vecIds;
     changePresetIds(udwChn, [&](OnvifPresetIds &stIds) {
         // A device that answers it has no presets has none to keep.
-        if (udwRet == 0 || udwRet == kOnvifNoPresets) {
+        if (udwRet == 0 || udwRet == KORVAL_E_FIND_END) {
             vecIds = stIds.take(vecTokens);
         } else {
             stIds.markRead();
@@ -388,7 +388,7 @@ uint32_t CNetOnvif::ctrlPTZPreset(uint32_t udwChn, uint32_t udwCmd, const Preset
 {
     // An unknown command is refused before anything is sent.
     if (pstPresetInfo == nullptr || udwCmd > kPresetGoto) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strProfile;
     uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
@@ -435,7 +435,7 @@ uint32_t CNetOnvif::ctrlPTZPreset(uint32_t udwChn, uint32_t udwCmd, const Preset
 uint32_t CNetOnvif::ctrlPTZHomePosition(uint32_t udwChn, uint32_t udwCmd)
 {
     if (udwCmd > kHomeGoto) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strProfile;
     uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
@@ -459,7 +459,7 @@ uint32_t CNetOnvif::ctrlPTZHomePosition(uint32_t udwChn, uint32_t udwCmd)
 uint32_t CNetOnvif::absoluteMovePTZ(uint32_t udwChn, const AbsoluteMove *pstAbsoluteMove)
 {
     if (pstAbsoluteMove == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strProfile;
     uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
@@ -477,7 +477,7 @@ uint32_t CNetOnvif::absoluteMovePTZ(uint32_t udwChn, const AbsoluteMove *pstAbso
 uint32_t CNetOnvif::getPTZStatus(uint32_t udwChn, PTZStatus *pstPTZStatus)
 {
     if (pstPTZStatus == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strProfile;
     uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
@@ -508,7 +508,7 @@ uint32_t CNetOnvif::getPTZGuardInfo(uint32_t udwChn, uint32_t udwCmd, PTZGuardIn
     if (udwCmd == 1) {
         return m_ovraManager.setPTZGuardInfo(udwChn, pstPTZGuardInfo);
     }
-    return kErrInvalidParam;
+    return KORVAL_E_INVALID_PARAM;
 }
 
 }  // namespace ns_Velkit

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -155,11 +155,11 @@ uint32_t CNetOnvif::trackCruiseTarget(uint32_t udwChn, const char *pszEmptyForma
     const OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
     const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
     if (pStream == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pStream->strProfileToken.empty()) {
         KLOG_ERR(pszEmptyFormat, devIP().c_str(), static_cast<int32_t>(udwChn), 0, static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     strProfile = pStream->strProfileToken;
     dwCapacity = pChannel->dwTrackCruiseCapacity;
@@ -171,7 +171,7 @@ uint32_t CNetOnvif::storeTrackCruiseCapacity(uint32_t udwChn, int32_t dwCapacity
     RWLockWriteGuard guard(m_lockChannel);
     OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
     if (pChannel == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     pChannel->dwTrackCruiseCapacity = dwCapacity;
     return 0;
@@ -214,7 +214,7 @@ uint32_t CNetOnvif::getPTZTrackCruiseList(uint32_t udwChn, TrackCruiseInfo *pstT
         return udwRet;
     }
     KLOG_ERR("Not support track cruise, track curise cap count : %d", dwCapacity);
-    return kErrNotSupported;
+    return KORVAL_E_NOT_SUPPORTED;
 }
 
 uint32_t CNetOnvif::ptzTrackCruise(uint32_t udwChn, uint32_t udwCmd, char *pszTrackCruiseName)
@@ -246,7 +246,7 @@ uint32_t CNetOnvif::ptzTrackCruise(uint32_t udwChn, uint32_t udwCmd, char *pszTr
     }
     if (dwCapacity < 1) {
         KLOG_ERR("Not support PTZ track cruise, track curise cap count : %d", dwCapacity);
-        return kErrNotSupported;
+        return KORVAL_E_NOT_SUPPORTED;
     }
     const std::string strTrack(pszTrackCruiseName, strnlen(pszTrackCruiseName, kTrackNameSize));
     switch (udwCmd) {
@@ -271,7 +271,7 @@ uint32_t CNetOnvif::ptzTrackCruise(uint32_t udwChn, uint32_t udwCmd, char *pszTr
         return m_onvifManager.deleteTrack(strProfile, strTrack);
     default:
         // Nothing is sent for a command outside the table.
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
 }
 

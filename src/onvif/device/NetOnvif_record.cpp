@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 #include "src/ovra/media/media_url_records.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kErrSearchByTypeFail = 10806;
 constexpr uint32_t kThirdStream = 2;
 constexpr uint32_t kMaxFileType = 26;
 constexpr uint32_t kMinSensitivity = 1;
@@ -55,7 +53,7 @@ uint32_t CNetOnvif::recordSourceToken(int32_t dwChannelID, RecordSearchKind enKi
     RWLockReadGuard guard(m_lockChannel);
     const OnvifChannelInfo *pChannel = getChnVideoIn(dwChannelID);
     if (pChannel == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pChannel->strVideoSourceToken.empty()) {
         const std::string strIP = devIP();
@@ -77,7 +75,7 @@ uint32_t CNetOnvif::recordSourceToken(int32_t dwChannelID, RecordSearchKind enKi
                      strIP.c_str(), dwChannelID, 0, pSelf);
             break;
         }
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     strToken = pChannel->strVideoSourceToken;
     return 0;
@@ -113,7 +111,7 @@ void CNetOnvif::rememberRecordingToken(int32_t dwChannelID, CRecordQryList &list
 uint32_t CNetOnvif::getRecordFileList(const RecordFindCond *pstFindCond, CRecordQryList *pList)
 {
     if (pstFindCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwChannelID = static_cast<int32_t>(pstFindCond->udwChannelID);
     const uint32_t udwFileType = pstFindCond->dwFileType;
@@ -147,7 +145,7 @@ uint32_t CNetOnvif::getRecordFileList(const RecordFindCond *pstFindCond, CRecord
         return udwRet;
     }
     KLOG_ERR("Invalid param, dwFileType : %d", static_cast<int32_t>(udwFileType));
-    return kErrInvalidParam;
+    return KORVAL_E_INVALID_PARAM;
 }
 
 uint32_t CNetOnvif::getEventRecordAndResult(int32_t dwChannelID, const RecordFindCond &stCond, CRecordQryList &list,
@@ -226,13 +224,13 @@ uint32_t CNetOnvif::getRecordByEventType(int32_t dwChannelID, const RecordFindCo
     stPlusCond.dwFileType = plusFileType(stCond.dwFileType);
     if (recordEventTypeName(stPlusCond.dwFileType) == nullptr) {
         KLOG_ERR("Invalid param, dwFileType : %d", static_cast<int32_t>(stCond.dwFileType));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     udwRet = m_onvifManager.startRecordingSearch(strSource, stPlusCond, strSearchToken);
     if (udwRet != 0) {
         KLOG_ERR("Get search token by event type fail, retcode : %d, IP : %s, chl : %d, userID : %p",
                  static_cast<int32_t>(udwRet), devIP().c_str(), dwChannelID, static_cast<void *>(this));
-        return kErrSearchByTypeFail;
+        return kErrSearchFailed;
     }
     return 0;
 }
@@ -240,23 +238,23 @@ uint32_t CNetOnvif::getRecordByEventType(int32_t dwChannelID, const RecordFindCo
 uint32_t CNetOnvif::getRecordFileListByEventType(const RecordFindCond *pstFindCond, CRecordQryList *pList)
 {
     if (pstFindCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwChannelID = static_cast<int32_t>(pstFindCond->udwChannelID);
     std::string strSearchToken;
     uint32_t udwRet = getRecordByEventType(dwChannelID, *pstFindCond, strSearchToken);
-    if (udwRet == kErrInvalidParam) {
+    if (udwRet == KORVAL_E_INVALID_PARAM) {
         return udwRet;
     }
     if (udwRet != 0) {
-        return kErrSearchByTypeFail;
+        return kErrSearchFailed;
     }
     udwRet = getEventRecordList2(pstFindCond->udwChannelID, strSearchToken, pList);
     endRecordSearch(strSearchToken);
     if (udwRet != 0) {
         KLOG_ERR("Get search file list by event type fail, retcode : %d, IP : %s, chl : %d, userID : %p",
                  static_cast<int32_t>(udwRet), devIP().c_str(), dwChannelID, static_cast<void *>(this));
-        return kErrSearchByTypeFail;
+        return kErrSearchFailed;
     }
     return 0;
 }
@@ -267,11 +265,11 @@ uint32_t CNetOnvif::getEventRecordList2(uint32_t udwChannelID, const std::string
     {
         RWLockReadGuard guard(m_lockChannel);
         if (getChnVideoIn(dwChannelID) == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = m_onvifManager.GetRecordingSearchResults(strSearchToken, *pList);
     endRecordSearch(strSearchToken);
@@ -287,7 +285,7 @@ uint32_t CNetOnvif::getEventRecordList2(uint32_t udwChannelID, const std::string
 uint32_t CNetOnvif::getRecordByEvent(const EventFileFindCond *pstEventFileCond, std::string &strSearchToken)
 {
     if (pstEventFileCond == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwChannelID = static_cast<int32_t>(pstEventFileCond->udwChannelID);
     std::string strSource;
@@ -299,7 +297,7 @@ uint32_t CNetOnvif::getRecordByEvent(const EventFileFindCond *pstEventFileCond, 
     const uint32_t udwEventNum = static_cast<uint32_t>(pstEventFileCond->dwEventNum);
     if (udwEventNum > KORVAL_MAX_EVENT_TYPE_NUM) {
         KLOG_ERR("Invalid param, dwEventNum : %d", pstEventFileCond->dwEventNum);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     SmartSearchCond stCond;
     stCond.strRelation = pstEventFileCond->dwRelationOfTypes != 0 ? "Or" : "And";
@@ -312,7 +310,7 @@ uint32_t CNetOnvif::getRecordByEvent(const EventFileFindCond *pstEventFileCond, 
         if (pszName == nullptr) {
             KLOG_ERR("Start smart search fail, dwDecordType : %d, IP : %s, chl : %d, userID : %p",
                      static_cast<int32_t>(udwCode), devIP().c_str(), dwChannelID, static_cast<void *>(this));
-            return kOnvifFail;
+            return kErrUnspecified;
         }
         stCond.vecRecordingTypes.emplace_back(pszName);
     }
@@ -322,7 +320,7 @@ uint32_t CNetOnvif::getRecordByEvent(const EventFileFindCond *pstEventFileCond, 
 uint32_t CNetOnvif::getRecordListByEvent(const EventFileFindCond *pstEventFileCond, CRecordQryList *pList)
 {
     if (pstEventFileCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwChannelID = static_cast<int32_t>(pstEventFileCond->udwChannelID);
     std::string strSearchToken;
@@ -345,7 +343,7 @@ uint32_t CNetOnvif::getRecordListByEvent(const EventFileFindCond *pstEventFileCo
 uint32_t CNetOnvif::getRecordBySmart(const SmartFindCond *pstSmartFindCond, std::string &strSearchToken)
 {
     if (pstSmartFindCond == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwChannelID = static_cast<int32_t>(pstSmartFindCond->udwChannelID);
     std::string strSource;
@@ -355,7 +353,7 @@ uint32_t CNetOnvif::getRecordBySmart(const SmartFindCond *pstSmartFindCond, std:
     }
     if (pstSmartFindCond->udwSensitivity < kMinSensitivity || pstSmartFindCond->udwSensitivity > kMaxSensitivity) {
         KLOG_ERR("The value of Sensitivity is invalid, the value range is 1-8.");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     SmartSearchCond stCond;
     stCond.vecCells.reserve(KORVAL_SMART_GRID_ROWS * KORVAL_SMART_GRID_COLUMNS);
@@ -363,7 +361,7 @@ uint32_t CNetOnvif::getRecordBySmart(const SmartFindCond *pstSmartFindCond, std:
         for (BYTE byCell : row) {
             if (byCell > 1) {
                 KLOG_ERR("The value of SmartBlock is invalid, the value range is 0-1.");
-                return kErrInvalidParam;
+                return KORVAL_E_INVALID_PARAM;
             }
             stCond.vecCells.push_back(byCell);
         }
@@ -391,7 +389,7 @@ uint32_t CNetOnvif::getRecordDownloadUrl(OvraPlayBackCond *pstPlayBackCond, std:
 uint32_t CNetOnvif::replayOrHubUrl(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
 {
     if (pstPlayBackCond == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (getReplayUrl(static_cast<int32_t>(pstPlayBackCond->dwChannelID), strUrl) == 0) {
         return 0;

@@ -13,9 +13,6 @@ template <typename... T>
 inline void routeUnused(const T &...)
 {
 }
-// The custom-layout slots answer 112 once they are declared.
-[[maybe_unused]] constexpr uint32_t kOnvifFixedNoLayout = 112;
-constexpr uint32_t kOnvifFixedNoKeyPair = 113;
 }  // namespace
 
 #define ONVIF_BODY_HUB(target, ret, name, params, args) \
@@ -29,13 +26,15 @@ constexpr uint32_t kOnvifFixedNoKeyPair = 113;
         return static_cast<ret>(code);                  \
     }
 #define ONVIF_BODY_STUB203(target, ret, name, params, args) \
-    ONVIF_BODY_FIXED(kErrNotSupported, ret, name, params, args)
+    ONVIF_BODY_FIXED(KORVAL_E_NOT_SUPPORTED, ret, name, params, args)
 #define ONVIF_BODY_FIXED112(target, ret, name, params, args) \
-    ONVIF_BODY_FIXED(kOnvifFixedNoLayout, ret, name, params, args)
+    ONVIF_BODY_FIXED(kErrNoLayout, ret, name, params, args)
 #define ONVIF_BODY_FIXED113(target, ret, name, params, args) \
-    ONVIF_BODY_FIXED(kOnvifFixedNoKeyPair, ret, name, params, args)
+    ONVIF_BODY_FIXED(kErrNotProvided, ret, name, params, args)
 #define ONVIF_BODY_NOTHING(target, ret, name, params, args) \
     ret CNetOnvif::name params { routeUnused args; }
+#define ONVIF_BODY_FIELD(target, ret, name, params, args) \
+    ret CNetOnvif::name params { return m_fields.name args; }
 #define ONVIF_BODY_HUBARGS(target, ret, name, params, args)
 #define ONVIF_BODY_ACCESSOR(target, ret, name, params, args)
 #define ONVIF_BODY_OWN(target, ret, name, params, args)

@@ -6,7 +6,7 @@
 
 namespace ns_Velkit {
 
-enum class OnvifRouteKind { HUB, HUBARGS, MGR, STUB203, FIXED112, FIXED113, NOTHING, ACCESSOR, OWN, PENDING };
+enum class OnvifRouteKind { HUB, HUBARGS, MGR, STUB203, FIXED112, FIXED113, NOTHING, FIELD, ACCESSOR, OWN, PENDING };
 
 struct OnvifRouteRow {
     const char *pszOperation;

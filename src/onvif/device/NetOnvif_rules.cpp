@@ -9,7 +9,7 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -136,7 +136,7 @@ uint32_t CNetOnvif::getAnalysisBasicInfo(uint32_t udwChannel, uint32_t udwAlarmT
         OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannel));
         const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
         if (pStream == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strToken = pStream->stAnalytics.strToken;
     }
@@ -178,7 +178,7 @@ uint32_t CNetOnvif::getAnalysisBasicInfo(uint32_t udwChannel, uint32_t udwAlarmT
              "type : %d, userID : %p",
              static_cast<int32_t>(rule), static_cast<int32_t>(module), devIP().c_str(), udwChannel, udwAlarmType,
              static_cast<void *>(this));
-    return kOnvifFail;
+    return kErrUnspecified;
 }
 
 uint32_t CNetOnvif::getPrivacyMaskCap(uint32_t udwChannel, uint32_t &udwCount)
@@ -190,7 +190,7 @@ uint32_t CNetOnvif::getPrivacyMaskCap(uint32_t udwChannel, uint32_t &udwCount)
         OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannel));
         const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
         if (pStream == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         dwCount = pChannel->dwPrivacyMaskCount;
         strToken = pStream->strVideoSourceCfgToken;
@@ -206,14 +206,14 @@ uint32_t CNetOnvif::getPrivacyMaskCap(uint32_t udwChannel, uint32_t &udwCount)
         RWLockWriteGuard guard(m_lockChannel);
         OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannel));
         if (pChannel == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         dwCount = static_cast<int32_t>(udwMaximum);
         pChannel->dwPrivacyMaskCount = dwCount;
     }
     if (dwCount <= 0) {
         KLOG_ERR("Not surport privacy mask, cap count : %d", dwCount);
-        return kErrNotSupported;
+        return KORVAL_E_NOT_SUPPORTED;
     }
     udwCount = static_cast<uint32_t>(dwCount);
     return 0;
@@ -224,7 +224,7 @@ uint32_t CNetOnvif::getPrivacyMaskCap(uint32_t udwChannel, uint32_t &udwCount)
 uint32_t CNetOnvif::getPrivacyMaskCfg(uint32_t udwChannelID, void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     auto *pstList = static_cast<PrivacyMaskCfgList *>(pCfg);
     std::string strToken;
@@ -232,14 +232,14 @@ uint32_t CNetOnvif::getPrivacyMaskCfg(uint32_t udwChannelID, void *pCfg)
         RWLockReadGuard guard(m_lockChannel);
         OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannelID));
         if (pChannel == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         const OnvifStreamInfo *pStream = getVideoInParam(*pChannel, 0);
         if (pStream == nullptr) {
             KLOG_ERR("Get privacy mask info. Can not find the res, video source cfg token is empty, IP : %s, chl : %d, "
                      "stream type : %d, userID : %p",
                      devIP().c_str(), udwChannelID, 0, static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strToken = pStream->strVideoSourceCfgToken;
     }
@@ -275,7 +275,7 @@ uint32_t CNetOnvif::getPrivacyMaskCfg(uint32_t udwChannelID, void *pCfg)
 uint32_t CNetOnvif::setPrivacyMaskCfg(uint32_t udwChannelID, const void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const auto *pstList = static_cast<const PrivacyMaskCfgList *>(pCfg);
     const uint32_t udwCount = pstList->udwNum < KORVAL_MAX_PRIVACY_MASK_NUM ? pstList->udwNum
@@ -288,7 +288,7 @@ uint32_t CNetOnvif::setPrivacyMaskCfg(uint32_t udwChannelID, const void *pCfg)
             KLOG_ERR("Invalid param, privacy mask area info [%d], dwBottomRightX: %d, dwBottomRightY : %d, "
                      "dwTopLeftX : %d, dwTopLeftY : %d",
                      i, stArea.dwBottomRightX, stArea.dwBottomRightY, stArea.dwTopLeftX, stArea.dwTopLeftY);
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     uint32_t udwMaximum = 0;
@@ -303,7 +303,7 @@ uint32_t CNetOnvif::setPrivacyMaskCfg(uint32_t udwChannelID, const void *pCfg)
         OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannelID));
         const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
         if (pStream == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         udwMaximum = pChannel->dwPrivacyMaskCount > 0 ? static_cast<uint32_t>(pChannel->dwPrivacyMaskCount) : 0;
         strToken = pStream->strVideoSourceCfgToken;
@@ -380,7 +380,7 @@ uint32_t CNetOnvif::deletePrivacyMaskCfg(uint32_t udwChannelID, uint32_t udwInde
         OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannelID));
         const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
         if (pStream == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strToken = pStream->strVideoSourceCfgToken;
     }
@@ -388,7 +388,7 @@ uint32_t CNetOnvif::deletePrivacyMaskCfg(uint32_t udwChannelID, uint32_t udwInde
         KLOG_ERR("Delete privacy mask info. Can not find the res, video source cfg token is empty, IP : %s, chl : %d, "
                  "userID : %p",
                  devIP().c_str(), udwChannelID, static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strMaskToken;
     {
@@ -398,7 +398,7 @@ uint32_t CNetOnvif::deletePrivacyMaskCfg(uint32_t udwChannelID, uint32_t udwInde
                                                              : std::map<uint32_t, std::string>::const_iterator();
         if (itChannel == m_mapPrivacyMaskTokens.end() || it == itChannel->second.end()) {
             KLOG_ERR("Not find private mask token. index[%d]", udwIndex);
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strMaskToken = it->second;
     }
@@ -453,7 +453,7 @@ uint32_t CNetOnvif::readRuleSet(const void *pCfg, uint32_t udwChannel, uint32_t 
                                 RuleSet &stSet)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = getAnalysisBasicInfo(udwChannel, udwCode, stSet.udwRule, stSet.udwModule, stSet.strToken,
                                            stSet.vecRules, stSet.vecModules);
@@ -465,7 +465,7 @@ uint32_t CNetOnvif::readRuleSet(const void *pCfg, uint32_t udwChannel, uint32_t 
     if (bSizeCheck && (stSet.udwRule >= stSet.vecRules.size() || stSet.udwModule >= stSet.vecModules.size())) {
         KLOG_ERR("Analysis size error, IP : %s, chl : %d, userID : %p", devIP().c_str(), udwChannel,
                  static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return 0;
 }
@@ -544,7 +544,7 @@ uint32_t CNetOnvif::getMotionAlarmCfg(uint32_t udwChannelID, void *pCfg)
 uint32_t CNetOnvif::setMotionAlarmCfg(uint32_t udwChannelID, const void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const auto *pstCfg = static_cast<const MotionAlarmCfg *>(pCfg);
     // A cell is on or off; any other value would spill into its neighbours.
@@ -553,7 +553,7 @@ uint32_t CNetOnvif::setMotionAlarmCfg(uint32_t udwChannelID, const void *pCfg)
         const uint16_t uwCell = pstCfg->auwGrid[c / kGridColumns][c % kGridColumns];
         if (uwCell > 1) {
             KLOG_ERR("Invalid param, motion grid cell [%d] : %d", c, uwCell);
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         abyBits[c / 8] |= static_cast<uint8_t>(uwCell << (7 - c % 8));
     }
@@ -687,7 +687,7 @@ uint32_t CNetOnvif::setIntrusionAlarmCfg(uint32_t udwChannelID, const void *pCfg
     const auto *pstCfg = static_cast<const IntrusionAlarmCfg *>(pCfg);
     udwRet = walkRules(
         stSet, "Field", [&](OnvifConfigItem &stEnable) { stEnable.strValue = boolText(pstCfg->udwEnabled); },
-        [&](uint32_t k, OnvifAnalyticsConfig &stRule) {
+        [&](uint32_t k, OnvifAnalyticsConfig &stRule) -> uint32_t {
             const IntrusionRule &stArea = pstCfg->astArea[k];
             const bool bOn = stArea.udwEnabled == 1;
             eachItem(stRule.vecSimpleItems, "FieldEnable",
@@ -709,7 +709,7 @@ uint32_t CNetOnvif::setIntrusionAlarmCfg(uint32_t udwChannelID, const void *pCfg
                 strPolygon += pointXml(0, 0) + pointXml(0, 0) + pointXml(0, 0);
             } else if (stArea.udwPointNum < kIntrusionMinPoints || stArea.udwPointNum > kIntrusionMaxPoints) {
                 KLOG_ERR("Invalid param, intrusion area [%d] point num : %d", k, stArea.udwPointNum);
-                return kErrInvalidParam;
+                return KORVAL_E_INVALID_PARAM;
             } else {
                 for (uint32_t p = 0; p < stArea.udwPointNum; ++p) {
                     strPolygon += pointXml(stArea.astPoint[p].udwX, stArea.astPoint[p].udwY);

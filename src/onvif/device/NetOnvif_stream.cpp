@@ -43,7 +43,7 @@ uint32_t CNetOnvif::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, st
                                        std::string &strUserName, std::string &strPassword)
 {
     if (pstPreviewInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwChannelID = static_cast<int32_t>(pstPreviewInfo->dwChannelID);
     const uint32_t udwStreamType = pstPreviewInfo->dwStreamType;
@@ -77,13 +77,13 @@ uint32_t CNetOnvif::getReplayUrl(int32_t dwChannelID, std::string &strUrl)
         RWLockReadGuard guard(m_lockRecordingToken);
         const std::string *pToken = getChnRecordingToken(dwChannelID);
         if (pToken == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         if (pToken->empty()) {
             KLOG_ERR("Get replay Url. Can not find the res, recording source token is empty, IP : %s, chl : %d, "
                      "stream type : %d, userID : %p",
                      devIP().c_str(), dwChannelID, 0, static_cast<void *>(this));
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         strToken = *pToken;
     }
@@ -95,7 +95,7 @@ uint32_t CNetOnvif::getReplayUrlByToken(const std::string &strRecordingToken, st
     uint32_t udwRet = m_onvifManager.getReplayUrl(strRecordingToken, 0, kReplayTransportRtsp, strUrl);
     if (udwRet != 0) {
         KLOG_ERR("Get replay Url fail, IP : %s, userID : %p", devIP().c_str(), static_cast<void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     toLoginHost(strUrl, false);
     return 0;
@@ -151,7 +151,7 @@ uint32_t CNetOnvif::makeKeyFrame(uint32_t udwChannelID, uint32_t udwStreamType)
     std::string strToken;
     if (getProfileToken(static_cast<int32_t>(udwChannelID), udwStreamType, strToken) != 0) {
         KLOG_ERR("Make key frame. Get profile token fail.");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return m_onvifManager.setSynchronizationPoint(strToken);
 }

@@ -14,7 +14,7 @@
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
 #include "src/ovra/device/hub_device_ops.h"
 #include "src/ovra/media/media_url_records.h"
@@ -117,7 +117,7 @@ std::string urlHost(const std::string &strUrl)
 uint32_t CNetOnvif::getDeviceInfo(DeviceBaseInfo *pstDeviceInfo)
 {
     if (pstDeviceInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = m_ovraManager.getDeviceInfo(pstDeviceInfo);
     if (udwRet != 0) {
@@ -146,7 +146,7 @@ uint32_t CNetOnvif::getDevName(std::string &strName)
     if (m_vecScopes.empty()) {
         KLOG_ERR("Get device name fail, scopes is empty, IP : %s, userID : %p", devIP().c_str(),
                  static_cast<void *>(this));
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     for (const std::string &strScope : m_vecScopes) {
         size_t pos = strScope.find(kOnvifNameScopePrefix);
@@ -161,7 +161,7 @@ uint32_t CNetOnvif::getDevName(std::string &strName)
 uint32_t CNetOnvif::getDevConfig(DeviceCfg *pstDeviceCfg)
 {
     if (pstDeviceCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifDeviceIdentity stIdentity;
     uint32_t udwRet = m_onvifManager.getDeviceInfo(stIdentity);
@@ -207,7 +207,7 @@ uint32_t CNetOnvif::getDevConfig(DeviceCfg *pstDeviceCfg)
 uint32_t CNetOnvif::getNTPCfg(void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     auto *pstCfg = static_cast<OnvifNTPCfg *>(pCfg);
     OnvifNTPInfo stInfo;
@@ -228,7 +228,7 @@ uint32_t CNetOnvif::getNTPCfg(void *pCfg)
 uint32_t CNetOnvif::setDevConfig(const void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const auto *pstCfg = static_cast<const OnvifNTPCfg *>(pCfg);
     OnvifNTPInfo stInfo;
@@ -241,7 +241,7 @@ uint32_t CNetOnvif::setDevConfig(const void *pCfg)
 uint32_t CNetOnvif::getNetworkCfg(void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     auto *pstCfg = static_cast<OnvifNetworkCfg *>(pCfg);
     OnvifNetworkInfo stInfo;
@@ -259,7 +259,7 @@ uint32_t CNetOnvif::getNetworkCfg(void *pCfg)
     if (pszMask == nullptr) {
         KLOG_ERR("Get network interfaces. Get subnetmask by length fail, retcode : %d, IP : %s, userID : %p", -1,
                  devIP().c_str(), static_cast<void *>(this));
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     copyField(pstCfg->szSubnetMask, pszMask);
     return 0;
@@ -268,7 +268,7 @@ uint32_t CNetOnvif::getNetworkCfg(void *pCfg)
 uint32_t CNetOnvif::setNetworkCfg(const void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const auto *pstCfg = static_cast<const OnvifNetworkCfg *>(pCfg);
     const std::string strMask = fieldText(pstCfg->szSubnetMask);
@@ -276,9 +276,9 @@ uint32_t CNetOnvif::setNetworkCfg(const void *pCfg)
     if (!prefixOfMask(strMask, udwPrefix)) {
         KLOG_ERR("Set network interfaces. Prefix length to subnet mask fail, retcode : %d, IP : %s, sub netmask : %s, "
                  "prefixlenth : %d, userID : %p",
-                 static_cast<int32_t>(kErrInvalidParam), devIP().c_str(), strMask.c_str(), 0,
+                 static_cast<int32_t>(KORVAL_E_INVALID_PARAM), devIP().c_str(), strMask.c_str(), 0,
                  static_cast<const void *>(this));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifNetworkInfo stInfo;
     stInfo.udwMTU = pstCfg->udwMTU;
@@ -294,7 +294,7 @@ uint32_t CNetOnvif::setNetworkCfg(const void *pCfg)
 uint32_t CNetOnvif::setUpnpNatState(const NatState *pstNatState)
 {
     if (pstNatState == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::vector<OnvifNetworkProtocol> vecProtocols;
     const uint32_t udwCount = pstNatState->udwNum < KORVAL_MAX_NAT_PROTOCOL_NUM ? pstNatState->udwNum : KORVAL_MAX_NAT_PROTOCOL_NUM;
@@ -308,7 +308,7 @@ uint32_t CNetOnvif::setUpnpNatState(const NatState *pstNatState)
 uint32_t CNetOnvif::getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo)
 {
     if (pstSystemTimeInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifDeviceTime stTime;
     uint32_t udwRet = m_onvifManager.getSystemTime(stTime);
@@ -321,7 +321,7 @@ uint32_t CNetOnvif::getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo)
     if (strZone.size() < kMinTimeZoneText) {
         KLOG_ERR("Invalid param, time zone size : %d < %d", static_cast<int32_t>(strZone.size()),
                  static_cast<int32_t>(kMinTimeZoneText));
-        return kOnvifFail;
+        return kErrUnspecified;
     }
     uint32_t udwZone = 0;
     uint32_t udwResult = 0;
@@ -344,7 +344,7 @@ uint32_t CNetOnvif::getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo)
         if (CCommonFunc::GetDSTInfo(strRule.c_str(), stDST) != 0) {
             KLOG_ERR("Get DST info fail, retcode : %d, IP : %s, userID : %p", -1, devIP().c_str(),
                      static_cast<void *>(this));
-            udwResult = kOnvifFail;
+            udwResult = kErrUnspecified;
         } else {
             DSTTimeInfo &stCfg = pstSystemTimeInfo->stDSTCfg;
             stCfg.dwBeginMonth = static_cast<int32_t>(stDST.udwStartMonth);
@@ -397,7 +397,7 @@ uint32_t CNetOnvif::getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo)
 uint32_t CNetOnvif::setSystemTimeCfg(const SystemTimeInfo *pstSystemTimeInfo)
 {
     if (pstSystemTimeInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const SystemTimeInfo &stIn = *pstSystemTimeInfo;
     const DSTTimeInfo &stDST = stIn.stDSTCfg;
@@ -440,7 +440,7 @@ uint32_t CNetOnvif::setSystemTimeCfg(const SystemTimeInfo *pstSystemTimeInfo)
 uint32_t CNetOnvif::getDevNetWorkInfo(NetWorkInfo *pstNetWorkInfo)
 {
     if (pstNetWorkInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     copyField(pstNetWorkInfo->szDevIP, devIP());
     pstNetWorkInfo->udwHttpPort = m_udwHttpPort;
@@ -451,7 +451,7 @@ uint32_t CNetOnvif::getDevNetWorkInfo(NetWorkInfo *pstNetWorkInfo)
 uint32_t CNetOnvif::getRecordingCap(uint32_t *pudwSupportRecord)
 {
     if (pudwSupportRecord == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (m_onvifManager.isSearchAndReplaySupported() == 0) {
         *pudwSupportRecord = 0;
@@ -485,7 +485,7 @@ uint32_t CNetOnvif::loginDevType()
 uint32_t CNetOnvif::getAlarmOutputList(CAlarmOutputQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::vector<AlarmOutputInfo> vecOutputs;
     uint32_t udwRet = m_onvifManager.getOutPutCfgs(vecOutputs);
@@ -507,7 +507,7 @@ uint32_t CNetOnvif::getAlarmOutputList(CAlarmOutputQryList *pList)
 uint32_t CNetOnvif::getAlarmOutputCfg(uint32_t udwChannel, AlarmOutputCfgList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (udwChannel == 0) {
         std::vector<AlarmOutputInfo> vecOutputs;
@@ -529,7 +529,7 @@ uint32_t CNetOnvif::getAlarmOutputCfg(uint32_t udwChannel, AlarmOutputCfgList *p
         RWLockReadGuard guard(m_lockChannel);
         const OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannel));
         if (pChannel == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         uint32_t udwRet = m_onvifManager.getChlAlarmOutputCfgs(pChannel->strVideoSourceToken, *pstList);
         if (udwRet != 0) {
@@ -558,7 +558,7 @@ uint32_t CNetOnvif::getAlarmOutputCfg(uint32_t udwChannel, AlarmOutputCfgList *p
 uint32_t CNetOnvif::setAlarmOutputInfo(const AlarmOutputCfg *pstCfg)
 {
     if (pstCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     AlarmOutputInfo stOutput;
     std::memcpy(&stOutput, pstCfg, sizeof(stOutput));
@@ -569,7 +569,7 @@ uint32_t CNetOnvif::setAlarmOutputInfo(const AlarmOutputCfg *pstCfg)
 uint32_t CNetOnvif::setDevConfig2(const void *pCfg)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifRelayTrigger stTrigger;
     std::memcpy(stTrigger.szToken, pCfg, sizeof(stTrigger.szToken));
@@ -582,7 +582,7 @@ uint32_t CNetOnvif::setDevConfig2(const void *pCfg)
 uint32_t CNetOnvif::getAlarmInputCfg(uint32_t udwChannel, void *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static_assert(sizeof(OnvifAlarmInputList) == 4100, "the alarm input list of the configuration command");
     auto *pstInputs = static_cast<OnvifAlarmInputList *>(pstList);
@@ -605,7 +605,7 @@ uint32_t CNetOnvif::getAlarmInputCfg(uint32_t udwChannel, void *pstList)
     RWLockReadGuard guard(m_lockChannel);
     const OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChannel));
     if (pChannel == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = m_onvifManager.getChlAlarmInputInfo(pChannel->strVideoSourceToken, *pstInputs);
     if (udwRet != 0) {
@@ -619,7 +619,7 @@ uint32_t CNetOnvif::getAlarmInputCfg(uint32_t udwChannel, void *pstList)
 uint32_t CNetOnvif::getDiskInfoList(DiskInfoList *pstDiskList)
 {
     if (pstDiskList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static const char *const kDiskStates[] = {"Empty", "Unformat", "Formating", "Run", "Hibernate", "Abnormal",
                                               "Unknown"};
@@ -706,7 +706,7 @@ uint32_t CNetOnvif::upgradeDevFirmware(const char *pszFilePath, uint32_t &udwDow
 uint32_t CNetOnvif::modifyUser(const UserInfo *pstUserInfo)
 {
     if (pstUserInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = m_ovraManager.modifyUser(pstUserInfo);
     if (udwRet != 0 || pstUserInfo->udwModifyPIN != 1 || pstUserInfo->udwSkipCurrentPIN != 0) {
@@ -726,7 +726,7 @@ uint32_t CNetOnvif::modifyUser(const UserInfo *pstUserInfo)
 uint32_t CNetOnvif::modifyPassword(const UserPasswordInfo *pstUserInfo)
 {
     if (pstUserInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = m_ovraManager.modifyPassword(pstUserInfo);
     if (udwRet != 0) {
@@ -753,7 +753,6 @@ uint32_t CNetOnvif::modifyPassword(const UserPasswordInfo *pstUserInfo)
     }
     return 0;
 }
-
 
 // ---- operations answered through the Ovra hub ----------------------------------
 
@@ -814,7 +813,7 @@ uint32_t CNetOnvif::loginByDomainUser(DevLoginInfo &stLoginInfo)
 uint32_t CNetOnvif::ctrlManualRecord(int32_t dwAction, const OvraManualRecordCfg *pstManualRecordCfg)
 {
     if (pstManualRecordCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OnvifManualRecordCfg stCfg;
     {
@@ -822,7 +821,7 @@ uint32_t CNetOnvif::ctrlManualRecord(int32_t dwAction, const OvraManualRecordCfg
         OnvifChannelInfo *pChannel = getChnVideoIn(pstManualRecordCfg->dwChannelID);
         const OnvifStreamInfo *pStream = pChannel != nullptr ? getVideoInParam(*pChannel, 0) : nullptr;
         if (pStream == nullptr) {
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         stCfg.strVideoSourceToken = pChannel->strVideoSourceToken;
     }

@@ -118,13 +118,13 @@ uint32_t batchControl(COvraBase &area, const char *pszPath, int32_t dwAction, Ba
                       const OvraCallSite &site)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstInfo->udwNum != 0 && pstInfo->pstResult == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
                   "Invalid param, pstResult : %p, udwNum : %u", static_cast<void *>(pstInfo->pstResult),
                   pstInfo->udwNum);
-        return pacs::kNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     // Hand-built: the IDs are one member of each of the caller's result entries.
     const uint32_t udwSent = pstInfo->udwNum;
@@ -144,7 +144,7 @@ uint32_t batchControl(COvraBase &area, const char *pszPath, int32_t dwAction, Ba
     const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
     if (!cJSON_IsArray(pResult)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "fail, Result Data is NULL");
-        return pacs::kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t udwNum = udwSent;
     (void)CJsonFunc::GetUIntByKey(reply.data(), "Num", udwNum);
@@ -167,7 +167,7 @@ uint32_t channelList(COvraBase &area, const char *pszPath, CDevChnQryList *pList
 {
     if (pszPath == nullptr || pList == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Invalid param, url is null");
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024] = {};
     std::snprintf(szPath, sizeof(szPath), "%s", pszPath);
@@ -176,12 +176,12 @@ uint32_t channelList(COvraBase &area, const char *pszPath, CDevChnQryList *pList
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum <= 0) {
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "failed, no result");
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pInfos = cJSON_GetObjectItem(pData, "DetailInfos");
         if (pInfos == nullptr) {
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "failed, DetailInfos is null");
-            return pacs::kNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const cJSON *pItem = cJSON_IsArray(pInfos) ? pInfos->child : nullptr;
         for (int32_t i = 0; i < dwNum && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -205,7 +205,7 @@ uint32_t channelList(COvraBase &area, const char *pszPath, CDevChnQryList *pList
 uint32_t CPacsOVRA::getAlarmPointChlDetailInfo(int32_t dwChn, AlarmPointChnDetailInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/AlarmPoint/%d/DetailInfos", dwChn);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -223,7 +223,7 @@ uint32_t CPacsOVRA::getAlarmPointChlDetailInfo(int32_t dwChn, AlarmPointChnDetai
 uint32_t CPacsOVRA::getDoorChnDetail(int32_t dwChn, DoorChnDetailInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Door/%d/DetailInfos", dwChn);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {

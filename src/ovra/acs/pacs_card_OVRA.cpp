@@ -20,7 +20,6 @@ constexpr uint32_t kCardScratchSize = 128;
 
 constexpr int32_t kKeyModeV10 = 0;  // key from the "/OVRA/V1.0/" request: decimal exponent
 constexpr int32_t kKeyModeV11 = 2;  // key from the "/OVRA/V1.1/" request: hexadecimal exponent
-constexpr uint32_t kEncryptFail = kOvraCodeEncryptFail;
 
 // Encryptions of card passwords run one at a time under a lock of their own,
 // so a slow key holds up no device lookup.
@@ -31,12 +30,12 @@ std::mutex &cardCipherLock()
 }
 
 // The card's password encrypted with the key of the record: 0, or
-// kEncryptFail (nothing may be sent in its place).
+// KORVAL_E_CONNECT_FAILED (nothing may be sent in its place).
 uint32_t encryptCardPassword(const DevLoginInfo &stLogin, const ACSCardInfo &stCard, std::string &strCipher)
 {
     if (stLogin.m_enAuthMode != kKeyModeV10 && stLogin.m_enAuthMode != kKeyModeV11) {
         KLOG_ERR("RSA public key mode not supported : %d", stLogin.m_enAuthMode);
-        return kEncryptFail;
+        return KORVAL_E_CONNECT_FAILED;
     }
     const std::string strPlain(stCard.szPassword, strnlen(stCard.szPassword, sizeof(stCard.szPassword)));
     char szCipher[kRsaBase64Length + 1] = {};
@@ -48,7 +47,7 @@ uint32_t encryptCardPassword(const DevLoginInfo &stLogin, const ACSCardInfo &stC
                                         strPlain.c_str(), szCipher);
     }
     if (udwRet != 0 || szCipher[0] == '\0') {
-        return kEncryptFail;
+        return KORVAL_E_CONNECT_FAILED;
     }
     strCipher = szCipher;
     return 0;
@@ -102,7 +101,7 @@ uint32_t CPacsOVRA::parseACSCardInfo(const cJSON *pJsCard, ACSCardInfo *pstCardI
 {
     if (pJsCard == nullptr || pstCardInfo == nullptr) {
         KLOG_ERR("failed, ACS card info is null");
-        return pacs::kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     readU32(pJsCard, "CardID", pstCardInfo->udwCardID);
     readU32(pJsCard, "CardType", pstCardInfo->udwCardType);
@@ -121,11 +120,11 @@ uint32_t CPacsOVRA::parseACSCardInfo(const cJSON *pJsCard, ACSCardInfo *pstCardI
 uint32_t CPacsOVRA::addACSCardList(const ACSCardList *pstCardList, ACSResultList *pstResultList)
 {
     if (pstCardList == nullptr || pstResultList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstCardList->pstCardList == nullptr) {
         KLOG_ERR("need malloc memory, card num : %u", pstCardList->udwNum);
-        return pacs::kTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     cJSON *pBody = pacs::newBody(OVRA_HERE);
     if (pBody != nullptr &&
@@ -150,7 +149,7 @@ uint32_t CPacsOVRA::addACSCardList(const ACSCardList *pstCardList, ACSResultList
     const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
     if (pResult == nullptr) {
         KLOG_ERR("result is NULL");
-        return pacs::kNoResult;
+        return KORVAL_E_FIND_END;
     }
     // No result array: no room for rows.
     const uint32_t udwRoom = pstResultList->pstResult != nullptr ? pstResultList->udwNum : 0;
@@ -163,12 +162,12 @@ uint32_t CPacsOVRA::addACSCardList(const ACSCardList *pstCardList, ACSResultList
 uint32_t CPacsOVRA::deleteACSCardList(const IDList *pstIDList, ACSDelResultList *pstResultList)
 {
     if (pstIDList == nullptr || pstResultList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstIDList->udwNum != 0 && pstIDList->pudwIDs == nullptr) {
         KLOG_ERR("Invalid param, pudwIDs : %p, udwNum : %u", static_cast<void *>(pstIDList->pudwIDs),
                  pstIDList->udwNum);
-        return pacs::kNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     cJSON *pBody = pacs::idListBody(*pstIDList, "IDList", OVRA_HERE);
     OvraReply reply;
@@ -185,7 +184,7 @@ uint32_t CPacsOVRA::deleteACSCardList(const IDList *pstIDList, ACSDelResultList 
         if (pacs::arrayLength(pResult) == 0) {
             pstResultList->udwNum = 0;
             KLOG_ERR("Get result size fail");
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         // The result array has room for one row per identifier sent.
         udwRows = pstResultList->pstResult != nullptr
@@ -204,7 +203,7 @@ uint32_t CPacsOVRA::deleteACSCardList(const IDList *pstIDList, ACSDelResultList 
 uint32_t CPacsOVRA::getACSCard(uint32_t udwCardID, ACSCardInfo *pstCardInfo)
 {
     if (pstCardInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Card/%u", udwCardID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -219,7 +218,7 @@ uint32_t CPacsOVRA::getACSCard(uint32_t udwCardID, ACSCardInfo *pstCardInfo)
 uint32_t CPacsOVRA::modifyACSCard(uint32_t udwCardID, const ACSCardInfo *pstCardInfo)
 {
     if (pstCardInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Card/%u", udwCardID);
     DevLoginInfo stLogin = getLoginInfo();
@@ -228,7 +227,7 @@ uint32_t CPacsOVRA::modifyACSCard(uint32_t udwCardID, const ACSCardInfo *pstCard
     if (udwRet == 0) {
         udwRet = ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody);
     }
-    if (udwRet != kOvraCodeKeyChanged) {
+    if (udwRet != KORVAL_E_RSA_KEY_EXPIRED) {
         return udwRet;
     }
     // The device changed its key: read it again for this request only and
@@ -248,7 +247,7 @@ uint32_t CPacsOVRA::getACSCardList(const ACSCardQueryCond *pstQueryCond, CACSCar
                                    ListQueryResult *pstResult)
 {
     if (pstQueryCond == nullptr || pList == nullptr || pstResult == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Card?Status=%u&Limit=%u&Offset=%u", pstQueryCond->udwStatus,
                        pstQueryCond->udwLimit, pstQueryCond->udwOffset);
@@ -256,16 +255,16 @@ uint32_t CPacsOVRA::getACSCardList(const ACSCardQueryCond *pstQueryCond, CACSCar
         pacs::readListCounts(pData, *pstResult);
         if (pstResult->udwTotal == 0 || pstResult->udwNum == 0) {
             KLOG_ERR("Get total real row fail, url : %s", path.c_str());
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pCards = cJSON_GetObjectItem(pData, "ACSCardList");
         if (pCards == nullptr) {
             KLOG_ERR("ACSCardList is NULL, url : %s", path.c_str());
-            return pacs::kNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         if (pacs::arrayLength(pCards) == 0) {
             KLOG_ERR("ACSCardList is empty, url : %s", path.c_str());
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         for (const cJSON *pItem = pCards->child; pItem != nullptr; pItem = pItem->next) {
             ACSCardInfo stCard;
@@ -282,18 +281,18 @@ uint32_t CPacsOVRA::getACSCardList(const ACSCardQueryCond *pstQueryCond, CACSCar
 uint32_t CPacsOVRA::getACSPersonCardList(uint32_t udwPersonID, CACSPersonCardQryList *pList)
 {
     if (pList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/%u/Card", udwPersonID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = pacs::countOf(pData, "Num");
         if (udwNum == 0) {
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pCards = cJSON_GetObjectItem(pData, "ACSPersonCardList");
         if (pCards == nullptr) {
             KLOG_ERR("ACSPersonCardList info is NULL, url : %s", path.c_str());
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         pacs::forEachRow(pCards, std::min(pacs::arrayLength(pCards), udwNum), [&](uint32_t, const cJSON *pItem) {
             ACSPersonCardInfo stCard;
@@ -309,11 +308,11 @@ uint32_t CPacsOVRA::bindACSPersonCard(uint32_t udwPersonID, const ACSPersonCardL
                                       ACSResultList *pstResultList)
 {
     if (pstCardList == nullptr || pstResultList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstCardList->pstCardList == nullptr) {
         KLOG_ERR("need malloc memory, card num : %u", pstCardList->udwNum);
-        return pacs::kTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     const uint32_t udwSent = pstCardList->udwNum;
     cJSON *pBody = pacs::newBody(OVRA_HERE);
@@ -340,10 +339,10 @@ uint32_t CPacsOVRA::bindACSPersonCard(uint32_t udwPersonID, const ACSPersonCardL
     const uint32_t udwNum = pacs::countOf(reply.data(), "Num");
     if (udwNum == 0) {
         pstResultList->udwNum = 0;
-        return pacs::kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     if (pstResultList->pstResult == nullptr) {
-        return pacs::kTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     readU32(reply.data(), "Status", pstResultList->udwStatus);
     const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
@@ -352,7 +351,7 @@ uint32_t CPacsOVRA::bindACSPersonCard(uint32_t udwPersonID, const ACSPersonCardL
         if (pacs::arrayLength(pResult) == 0) {
             pstResultList->udwNum = 0;
             KLOG_ERR("Get result size fail, url : %s", path.c_str());
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         // Rows beyond the caller's array are not written.
         udwRows = std::min({pacs::arrayLength(pResult), udwNum, udwSent, udwRoom});
@@ -365,12 +364,12 @@ uint32_t CPacsOVRA::bindACSPersonCard(uint32_t udwPersonID, const ACSPersonCardL
 uint32_t CPacsOVRA::unBindACSPersonCard(uint32_t udwPersonID, const IDList *pstIDList)
 {
     if (pstIDList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstIDList->udwNum != 0 && pstIDList->pudwIDs == nullptr) {
         KLOG_ERR("Invalid param, pudwIDs : %p, udwNum : %u", static_cast<void *>(pstIDList->pudwIDs),
                  pstIDList->udwNum);
-        return pacs::kNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     cJSON *pBody = pacs::newBody(OVRA_HERE);
     if (pBody != nullptr &&

@@ -19,14 +19,6 @@
 namespace ns_Velkit {
 namespace pacs {
 
-constexpr uint32_t kNullPointer = 101;
-constexpr uint32_t kBadParam = 102;
-constexpr uint32_t kNoMemory = 105;
-constexpr uint32_t kNoResult = 11;
-constexpr uint32_t kTooSmall = 130;
-constexpr uint32_t kNodeMissing = 204;
-constexpr uint32_t kEmpty = 205;
-
 // {"Num", "QueryInfoList" (only when Num is not 0), "Limit", "Offset"}; null
 // when the tree cannot be made or the conditions are counted without their
 // array.
@@ -145,12 +137,12 @@ uint32_t forEachPageRow(const cJSON *pData, const char *pszList, ListQueryResult
     readListCounts(pData, stResult);
     if (stResult.udwTotal == 0 || stResult.udwNum == 0) {
         KLOG_ERR("faild, no result");
-        return kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pList = cJSON_GetObjectItem(pData, pszList);
     if (pList == nullptr) {
         KLOG_ERR("List is NULL");
-        return kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     const uint32_t udwRows = std::min(arrayLength(pList), stResult.udwNum);
     const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr;

@@ -12,7 +12,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
 constexpr const char *kCustomAlarms = "/OVRA/V1.0/Alarm/CustomAlams";  // the protocol spells it so
 constexpr size_t kLongPathSize = 1024;
 
@@ -56,7 +55,7 @@ cJSON *alarmBody(const CusAlarmInfo &st)
 uint32_t CPacsOVRA::getPACSCap(KORVAL_PACS_CAP_INFO_S *pstCap)
 {
     if (pstCap == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/PACS/Capabilities", std::string(),
                        [&](const cJSON *pData) {
@@ -68,7 +67,7 @@ uint32_t CPacsOVRA::getPACSCap(KORVAL_PACS_CAP_INFO_S *pstCap)
 uint32_t CPacsOVRA::getPacsCapability(KORVAL_DEVICE_CAPABILITY_S *pstCap)
 {
     if (pstCap == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(
         OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/PACS/Device/Capabilities", std::string(),
@@ -82,11 +81,11 @@ uint32_t CPacsOVRA::getPacsCapability(KORVAL_DEVICE_CAPABILITY_S *pstCap)
                 KLOG_ERR("Manufactory type num:%d, Need num:%d", static_cast<int>(pstCap->udwNum),
                          static_cast<int>(udwNum));
                 pstCap->udwNum = udwNum;
-                return pacs::kTooSmall;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             if (pstCap->pstDeviceCapList == nullptr) {
                 KLOG_ERR("pstPacsCapability->pstDeviceCapList is null");
-                return pacs::kNullPointer;
+                return KORVAL_E_NULL_OBJECT;
             }
             const uint32_t udwRet = parseManuTypeList(pTypes, udwNum, pstCap->pstDeviceCapList);
             if (udwRet != 0) {
@@ -115,11 +114,11 @@ uint32_t CPacsOVRA::parseManuTypeList(const cJSON *pJsList, uint32_t udwNum, Pac
         if (st.udwManuNum < udwManu) {
             KLOG_ERR("Manufactory num:%d, need num:%d", static_cast<int>(st.udwManuNum), static_cast<int>(udwManu));
             st.udwManuNum = udwManu;
-            return pacs::kTooSmall;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         if (st.pstManufacList == nullptr) {
             KLOG_ERR("pstManuTypeList[%d].pstManufacList is null.", static_cast<int>(i));
-            return pacs::kNullPointer;
+            return KORVAL_E_NULL_OBJECT;
         }
         const uint32_t udwRet = parseManufactoryList(pManufacturers, udwManu, st.pstManufacList);
         if (udwRet != 0) {
@@ -147,11 +146,11 @@ uint32_t CPacsOVRA::parseManufactoryList(const cJSON *pJsList, uint32_t udwNum, 
         if (st.udwModelNum < udwModels) {
             KLOG_ERR("Model num:%d, need num:%d", static_cast<int>(st.udwModelNum), static_cast<int>(udwModels));
             st.udwModelNum = udwModels;
-            return pacs::kTooSmall;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         if (st.pstModelList == nullptr) {
             KLOG_ERR("pstManufacList[%d].pstModelList is null.", static_cast<int>(i));
-            return pacs::kNullPointer;
+            return KORVAL_E_NULL_OBJECT;
         }
         parseModelInfo(pModels, udwModels, st.pstModelList);
         st.udwModelNum = udwModels;
@@ -188,7 +187,7 @@ void CPacsOVRA::parseModelInfo(const cJSON *pJsList, uint32_t udwNum, PacsModelI
 uint32_t CPacsOVRA::addCustomAlarm(const CusAlarmInfo *pstInfo, uint32_t *pudwAlarmID)
 {
     if (pstInfo == nullptr || pudwAlarmID == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply reply;
     const uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, kCustomAlarms, alarmBody(*pstInfo), true, &reply);
@@ -201,7 +200,7 @@ uint32_t CPacsOVRA::addCustomAlarm(const CusAlarmInfo *pstInfo, uint32_t *pudwAl
 uint32_t CPacsOVRA::modifyCustomAlarm(uint32_t udwAlarmID, const CusAlarmInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kLongPathSize> path("%s/%u", kCustomAlarms, udwAlarmID);
     return OVRA_SEND_JSON(OvraVerb::Put, path, alarmBody(*pstInfo), true, nullptr);
@@ -210,7 +209,7 @@ uint32_t CPacsOVRA::modifyCustomAlarm(uint32_t udwAlarmID, const CusAlarmInfo *p
 uint32_t CPacsOVRA::getCustomAlarm(uint32_t udwAlarmID, CusAlarmInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kLongPathSize> path("%s/%u", kCustomAlarms, udwAlarmID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -222,14 +221,14 @@ uint32_t CPacsOVRA::getCustomAlarm(uint32_t udwAlarmID, CusAlarmInfo *pstInfo)
 uint32_t CPacsOVRA::getCustomAlarmList(CCustomAlarmQryList *pList)
 {
     if (pList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kCustomAlarms, std::string(),
                        [&](const cJSON *pData) -> uint32_t {
                            const cJSON *pAlarms = arrayOf(pData, "CustomAlarmInfoList");
                            if (pAlarms == nullptr) {
                                KLOG_ERR("CustomAlarmInfoList Data Info parse fail");
-                               return kFailed;
+                               return kErrUnspecified;
                            }
                            const uint32_t udwNum = countIn(pData, pAlarms);
                            const cJSON *pItem = pAlarms->child;
@@ -246,12 +245,12 @@ uint32_t CPacsOVRA::getCustomAlarmList(CCustomAlarmQryList *pList)
 uint32_t CPacsOVRA::batchDeleteCustomAlarm(const IDList *pstIDList, ACSDelResultList *pstResultList)
 {
     if (pstIDList == nullptr || pstResultList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwNum = static_cast<int32_t>(pstIDList->udwNum);
     if (dwNum <= 0 || pstIDList->pudwIDs == nullptr) {
         KLOG_ERR("Input Data is null");
-        return kFailed;
+        return kErrUnspecified;
     }
     cJSON *pBody = pacs::idListBody(*pstIDList, "IDList", OVRA_HERE);
     OvraReply reply;
@@ -264,11 +263,11 @@ uint32_t CPacsOVRA::batchDeleteCustomAlarm(const IDList *pstIDList, ACSDelResult
     const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
     if (pResult == nullptr) {
         KLOG_ERR("Result parse fail");
-        return kFailed;
+        return kErrUnspecified;
     }
     if (pacs::arrayLength(pResult) == 0) {
         KLOG_ERR("Get result size fail");
-        return pacs::kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     const uint32_t udwRows = std::min({pacs::arrayLength(pResult), pstResultList->udwNum, udwCapacity});
     pstResultList->udwNum = udwRows;

@@ -70,14 +70,14 @@ OVRA_ROUTE_PUT_AT(CPacsOVRA, modifyDoorDetailInfo, uint32_t, DoorDetailInfo, "/O
 uint32_t CPacsOVRA::getDoorDetailInfo(uint32_t udwDoorID, DoorDetailInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Door/%u/DetailInfos", udwDoorID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         (void)ovraReadRecord(pData, kDoorDetail, *pstInfo);
         if (cJSON_GetObjectItem(pData, "VMSCommon") == nullptr) {
             KLOG_ERR("pJsVMSCommon is NULL");
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         return 0u;
     });
@@ -86,15 +86,15 @@ uint32_t CPacsOVRA::getDoorDetailInfo(uint32_t udwDoorID, DoorDetailInfo *pstInf
 uint32_t CPacsOVRA::getDoorDetailInfoList(uint32_t udwDevID, uint32_t udwOrgID, CDoorDetailInfoQryList *pList)
 {
     if (pList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Door/DetailInfos?[DevID=%u]&[OrgID=%u]", udwDevID, udwOrgID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum <= 0) {
             KLOG_ERR("Get real row fail");
-            return pacs::kEmpty;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pInfos = cJSON_GetObjectItem(pData, "DetailInfos");
         const uint32_t udwRows = std::min(static_cast<uint32_t>(dwNum), pacs::arrayLength(pInfos));
@@ -112,7 +112,7 @@ uint32_t CPacsOVRA::getPermStatusList(uint32_t udwGroupID, const SmartQueryCond 
                                       CACSPermissionStatus *pList)
 {
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = pacs::smartListBody(*pstCond, strBody);
@@ -120,14 +120,14 @@ uint32_t CPacsOVRA::getPermStatusList(uint32_t udwGroupID, const SmartQueryCond 
         return udwRet;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/PermissionGroup/%u/Status", udwGroupID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) -> uint32_t {
         pacs::readU32(pData, "Num", pstResult->udwNum);
         pacs::readU32(pData, "Total", pstResult->udwTotal);
         pacs::readU32(pData, "Offset", pstResult->udwOffset);
         const cJSON *pStatus = cJSON_GetObjectItem(pData, "ACSPermissionStatusList");
         if (pStatus == nullptr) {
             KLOG_ERR("Get ACSPermissionStatusList fail");
-            return pacs::kNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwRows = std::min(pstResult->udwNum, pacs::arrayLength(pStatus));
         uint32_t udwTaken = 0;
@@ -147,7 +147,7 @@ uint32_t CPacsOVRA::getPermStatusList(uint32_t udwGroupID, const SmartQueryCond 
 uint32_t CPacsOVRA::addDoorLocks(uint32_t udwOrgID, const LockInfo *pstLock, uint32_t *pudwDevID)
 {
     if (pstLock == nullptr || pudwDevID == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = pacs::newBody(OVRA_HERE);
     if (pBody != nullptr && ovraWriteRecord(pBody, kLock, *pstLock) != 0) {
@@ -172,7 +172,7 @@ uint32_t CPacsOVRA::unboundDoorLocks(uint32_t udwOrgID)
 uint32_t CPacsOVRA::addPersonPermission(uint32_t udwGroupID, const ACSAddPersonList *pstList)
 {
     if (pstList == nullptr || !listReadable(pstList->udwNum, pstList->pstPersonList)) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = pacs::newBody(OVRA_HERE);
     cJSON *pPersons = pBody != nullptr && pacs::addU32(pBody, "PersonNum", pstList->udwNum)
@@ -196,7 +196,7 @@ uint32_t CPacsOVRA::addPersonPermission(uint32_t udwGroupID, const ACSAddPersonL
 uint32_t CPacsOVRA::deletePersonPermission(uint32_t udwGroupID, const IDList *pstList)
 {
     if (pstList == nullptr || !listReadable(pstList->udwNum, pstList->pudwIDs)) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = pacs::newBody(OVRA_HERE);
     if (pBody != nullptr &&

@@ -20,9 +20,6 @@ namespace ns_Velkit {
 namespace {
 
 constexpr uint32_t kUnknownAlarmType = 65535;
-// What a failed alarm-type conversion is logged with.
-constexpr int32_t kConversionLogged = 102;
-
 constexpr OvraField kFaceAttr[] = {
     OVRA_FLOAT(ACSAttendanceLogInfo, fTemperature, "Temperature"),
     OVRA_U32(ACSAttendanceLogInfo, udwMaskFlag, "MaskFlag"),
@@ -90,9 +87,9 @@ constexpr LogSearch kAttendanceRecords = {"/OVRA/V1.0/PACS/AttendanceRecords", "
                                           "Get alarm log data fail", "Get alarm log size fail"};
 
 constexpr AlarmCondTexts kAttendanceCondTexts = {"fail,enType is invaild,retcode: %d",
-                                                 "fail,enSubType is invaild,retcode: %d", kConversionLogged};
+                                                 "fail,enSubType is invaild,retcode: %d", KORVAL_E_INVALID_PARAM};
 constexpr AlarmCondTexts kVisitCondTexts = {"fail,enType is invaild,retcode: %d ",
-                                            "fail,enSubType is invaild,retcode: %d", kConversionLogged};
+                                            "fail,enSubType is invaild,retcode: %d", KORVAL_E_INVALID_PARAM};
 
 uint32_t conditionsUsed(int32_t dwNum)
 {
@@ -105,7 +102,7 @@ uint32_t buildBody(std::string &strBody, Add &&add)
 {
     cJSON *pBody = pacs::newBody(OVRA_HERE);
     if (pBody == nullptr) {
-        return pacs::kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const uint32_t udwRet = add(pBody);
     if (udwRet != 0) {
@@ -125,10 +122,10 @@ bool addSigned(cJSON *pBody, const char *pszKey, int32_t dwValue)
 uint32_t logSearchBody(const SmartQueryCond &stCond, const AlarmCondTexts &texts, const char *pszPath,
                        std::string &strBody)
 {
-    return buildBody(strBody, [&](cJSON *pBody) {
+    return buildBody(strBody, [&](cJSON *pBody) -> uint32_t {
         if (!addSigned(pBody, "Limit", stCond.dwLimit) || !addSigned(pBody, "Offset", stCond.dwOffset) ||
             !addSigned(pBody, "Num", stCond.dwNum)) {
-            return pacs::kNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         return ovraAddAlarmQueryInfos(pBody, stCond.astQueryCondList, conditionsUsed(stCond.dwNum), texts, pszPath);
     });
@@ -140,10 +137,10 @@ namespace pacs {
 
 uint32_t smartListBody(const SmartQueryCond &stCond, std::string &strBody)
 {
-    return buildBody(strBody, [&](cJSON *pBody) {
+    return buildBody(strBody, [&](cJSON *pBody) -> uint32_t {
         if (!addSigned(pBody, "Num", stCond.dwNum) || !addSigned(pBody, "Limit", stCond.dwLimit) ||
             !addSigned(pBody, "Offset", stCond.dwOffset)) {
-            return kNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         return ovraAddQueryInfos(pBody, "QueryInfoList", stCond.astQueryCondList, conditionsUsed(stCond.dwNum));
     });
@@ -162,23 +159,23 @@ uint32_t readLogPage(const cJSON *pData, const LogSearch &search, ListQueryResul
     stResult.udwNum = pacs::countOf(pData, "Num");
     if (stResult.udwNum == 0) {
         KLOG_ERR("Get real row fail");
-        return pacs::kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     stResult.udwTotal = pacs::countOf(pData, "Total");
     if (stResult.udwTotal == 0) {
         KLOG_ERR("Get total real row fail");
-        return pacs::kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pList = cJSON_GetObjectItem(pData, search.pszList);
     if (pList == nullptr) {
         KLOG_ERR("%s", search.pszNoList);
-        return pacs::kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     pacs::readU32(pData, "Offset", stResult.udwOffset);
     const uint32_t udwRows = std::min(pacs::arrayLength(pList), stResult.udwNum);
     if (udwRows == 0) {
         KLOG_ERR("%s", search.pszEmpty);
-        return pacs::kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     uint32_t udwTaken = 0;
     for (const cJSON *pItem = pList->child; udwTaken < udwRows && pItem != nullptr; pItem = pItem->next) {
@@ -223,7 +220,7 @@ uint32_t readImage(const cJSON *pImage, ACSPersonImageInfo &stImage, const char 
     uint8_t *pucData = KV_NEW_ARRAY(uint8_t, udwPlain);
     if (pucData == nullptr) {
         KLOG_ERR("Get Person Image data failed, memory new failed");
-        return pacs::kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     std::memcpy(pucData, vecPlain.data(), udwPlain);
     stImage.pucData = pucData;
@@ -269,7 +266,7 @@ uint32_t CPacsOVRA::getACSAttendanceLogList(const SmartQueryCond *pstCond, CACSA
                                             ListQueryResult *pstResult)
 {
     if (pstCond == nullptr || pList == nullptr || pstResult == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = logSearchBody(*pstCond, kAttendanceCondTexts, kAttendanceLogs.pszPath, strBody);
@@ -285,7 +282,7 @@ uint32_t CPacsOVRA::getACSVisitLogList(const SmartQueryCond *pstCond, CACSVisitL
                                        ListQueryResult *pstResult)
 {
     if (pstCond == nullptr || pList == nullptr || pstResult == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = logSearchBody(*pstCond, kVisitCondTexts, kVisitLogs.pszPath, strBody);
@@ -303,7 +300,7 @@ uint32_t CPacsOVRA::getAttendanceRecordList(const SmartQueryCond *pstCond, CAtte
                                             ListQueryResult *pstResult)
 {
     if (pstCond == nullptr || pList == nullptr || pstResult == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = pacs::smartListBody(*pstCond, strBody);
@@ -321,7 +318,7 @@ uint32_t CPacsOVRA::getAttendanceRecordList(const SmartQueryCond *pstCond, CAtte
 uint32_t CPacsOVRA::setPACSCaptureInfo(const PACSCaptureInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return OVRA_SEND_RECORD(OvraVerb::Post, "/OVRA/V1.0/PACS/Controller/CaptureInfo", kCapture, *pstInfo, true, 0);
 }

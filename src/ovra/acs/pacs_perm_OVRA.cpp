@@ -176,12 +176,12 @@ uint32_t postForID(COvraBase &area, const char *pszPath, cJSON *pBody, uint32_t 
 uint32_t CPacsOVRA::getACSPersonPermission(uint32_t udwPersonID, ACSPermissionInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstInfo->udwNums != 0 && pstInfo->pstGroupList == nullptr) {
         KLOG_ERR("Invalid param, pstGroupList : %p, udwNums : %u", static_cast<void *>(pstInfo->pstGroupList),
                  pstInfo->udwNums);
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/%u/Permission", udwPersonID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -203,12 +203,12 @@ uint32_t CPacsOVRA::getACSPersonPermission(uint32_t udwPersonID, ACSPermissionIn
 uint32_t CPacsOVRA::setACSPersonPermission(uint32_t udwPersonID, const ACSPermissionInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstInfo->udwNums != 0 && pstInfo->pstGroupList == nullptr) {
         KLOG_ERR("Invalid param, pstGroupList : %p, udwNums : %u", static_cast<void *>(pstInfo->pstGroupList),
                  pstInfo->udwNums);
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = pacs::newBody(OVRA_HERE);
     cJSON *pList = pBody != nullptr && pacs::addTimeSection(pBody, "TimeSection", pstInfo->stTimeSection) &&
@@ -233,7 +233,7 @@ uint32_t CPacsOVRA::setACSPersonPermission(uint32_t udwPersonID, const ACSPermis
 uint32_t CPacsOVRA::addACSPersonPermissionGroup(const PermissionGroupInfo *pstGroup, uint32_t *pudwGroupID)
 {
     if (pstGroup == nullptr || pudwGroupID == nullptr || !groupArraysReadable(*pstGroup)) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return postForID(*this, "/OVRA/V1.0/PACS/PermissionGroup", groupBody(*pstGroup), pudwGroupID, OVRA_HERE);
 }
@@ -241,7 +241,7 @@ uint32_t CPacsOVRA::addACSPersonPermissionGroup(const PermissionGroupInfo *pstGr
 uint32_t CPacsOVRA::modifyACSPersonPermissionGroup(const PermissionGroupInfo *pstGroup)
 {
     if (pstGroup == nullptr || !groupArraysReadable(*pstGroup)) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/PermissionGroup/%u", pstGroup->udwPermissionID);
     return OVRA_SEND_JSON(OvraVerb::Put, path, groupBody(*pstGroup), true, nullptr);
@@ -252,11 +252,11 @@ uint32_t CPacsOVRA::deleteACSPersonPermissionGroup(const BatchCtrlInfo *pstIDLis
     if (pstIDList == nullptr || pstResult == nullptr) {
         KLOG_ERR("Invalid param, pstIDList : %p, pstResultList : %p", static_cast<const void *>(pstIDList),
                  static_cast<void *>(pstResult));
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = idListBody(*pstIDList);
     if (pBody == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraTakeBody(pBody, true, strBody, OVRA_HERE);
@@ -291,7 +291,7 @@ uint32_t CPacsOVRA::deleteACSPersonPermissionGroup(const BatchCtrlInfo *pstIDLis
 uint32_t CPacsOVRA::getSinglePermGroupInfo(uint32_t udwGroupID, PermissionGroupInfo *pstGroup)
 {
     if (pstGroup == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/PermissionGroup/%u", udwGroupID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -310,11 +310,11 @@ uint32_t CPacsOVRA::getACSPermissionGroupList(CACSPermissionGroupList *pList, co
                                               ListQueryResult *pstResult)
 {
     if (pList == nullptr || pstQueryCond == nullptr || pstResult == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = pacs::listQueryBody(*pstQueryCond);
     if (pBody == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply reply;
     uint32_t udwRet =
@@ -322,14 +322,14 @@ uint32_t CPacsOVRA::getACSPermissionGroupList(CACSPermissionGroupList *pList, co
     if (udwRet != 0) {
         return udwRet;
     }
-    return pacs::forEachPageRow(reply.data(), "ACSPermissionList", *pstResult, [&](const cJSON *pItem) {
+    return pacs::forEachPageRow(reply.data(), "ACSPermissionList", *pstResult, [&](const cJSON *pItem) -> uint32_t {
         PermissionGroupInfo stGroup;
         std::memset(&stGroup, 0, sizeof(stGroup));
         readGroupFields(pItem, stGroup);
         if (!takeGroupIDs(pItem, "PersonNum", "PersonList", stGroup.dwPersonNum, stGroup.pstPersonList) ||
             !takeGroupIDs(pItem, "DoorNum", "DoorList", stGroup.dwDoorNum, stGroup.pstDoorList)) {
             releasePermissionGroup(stGroup);
-            return pacs::kNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         pList->push(stGroup);  // the list owns the arrays now
         return 0u;
@@ -339,7 +339,7 @@ uint32_t CPacsOVRA::getACSPermissionGroupList(CACSPermissionGroupList *pList, co
 uint32_t CPacsOVRA::addACSPersonBlackList(const BlackListInfo *pstInfo, uint32_t *pudwID)
 {
     if (pstInfo == nullptr || pudwID == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = pacs::newBody(OVRA_HERE);
     if (pBody != nullptr && ovraWriteRecord(pBody, kBlackList, *pstInfo) != 0) {
@@ -352,7 +352,7 @@ uint32_t CPacsOVRA::addACSPersonBlackList(const BlackListInfo *pstInfo, uint32_t
 uint32_t CPacsOVRA::modifyACSPersonBlackList(const BlackListInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/BlackList/%u", pstInfo->udwID);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kBlackList, *pstInfo, true, 0);
@@ -361,11 +361,11 @@ uint32_t CPacsOVRA::modifyACSPersonBlackList(const BlackListInfo *pstInfo)
 uint32_t CPacsOVRA::deleteACSPersonBlackList(const BatchCtrlInfo *pstIDList)
 {
     if (pstIDList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = idListBody(*pstIDList);
     if (pBody == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return OVRA_SEND_JSON(OvraVerb::Delete, "/OVRA/V1.0/PACS/Person/BlackList", pBody, true, nullptr);
 }
@@ -373,7 +373,7 @@ uint32_t CPacsOVRA::deleteACSPersonBlackList(const BatchCtrlInfo *pstIDList)
 uint32_t CPacsOVRA::getACSPersonBlackList(BlackListInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/BlackList/%u", pstInfo->udwID);
     return OVRA_GET_RECORD(path, kBlackList, *pstInfo);
@@ -383,7 +383,7 @@ uint32_t CPacsOVRA::getACSPersonBlackLists(CACSPersonBlackListInfoQryList *pList
                                            const BlackListQueryCond *pstQueryCond, ListQueryResult *pstResult)
 {
     if (pList == nullptr || pstQueryCond == nullptr || pstResult == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/BlackList?Limit=%u&Offset=%u", pstQueryCond->udwLimit,
                        pstQueryCond->udwOffset);

@@ -37,7 +37,7 @@ uint32_t checkPerson(const ACSPersonInfo &stPerson, bool bLogSize)
 {
     if (stPerson.udwCardNum > KORVAL_ACS_PERSON_CARD_MAX || stPerson.udwImageNum > KORVAL_ACS_PERSON_IMAGE_MAX) {
         KLOG_ERR("Invalid param, udwCardNum : %u, udwImageNum : %u", stPerson.udwCardNum, stPerson.udwImageNum);
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     for (uint32_t i = 0; i < stPerson.udwImageNum; ++i) {
         const uint32_t udwSize = stPerson.astImages[i].udwSize;
@@ -47,7 +47,7 @@ uint32_t checkPerson(const ACSPersonInfo &stPerson, bool bLogSize)
             } else {
                 KLOG_ERR("Image Data over limit");
             }
-            return pacs::kBadParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     return 0;
@@ -154,7 +154,7 @@ uint32_t readStaffAndVisitor(const cJSON *pJsPerson, Person &stPerson, const cha
         readU32(pVisitor, "Status", stPerson.udwVisitorStatus);
         if (cJSON_GetObjectItem(pVisitor, "ScheduleTime") == nullptr) {
             KLOG_ERR("%s", pszNoSchedule);
-            return pacs::kNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         pacs::readTimeSection(pVisitor, "ScheduleTime", stPerson.stScheduleTime);
         pacs::readTimeSection(pVisitor, "RealTime", stPerson.stRealTime);
@@ -172,7 +172,7 @@ uint32_t readPersonHead(const cJSON *pJsPerson, Person &stPerson)
     const cJSON *pIdent = cJSON_GetObjectItem(pJsPerson, "Identification");
     if (pIdent == nullptr) {
         KLOG_ERR("failed, Identification info is null");
-        return pacs::kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     readU32(pIdent, "Type", stPerson.udwIdentificationType);
     readText(pIdent, "Number", stPerson.szIdentificationNumber);
@@ -226,7 +226,7 @@ uint32_t personBody(const ACSPersonInfo *pstPersons, uint32_t udwNum, bool bModi
     // One work buffer serves every picture of every person.
     TrackedBlock work(kImageTextSize);
     if (work.get() == nullptr) {
-        return pacs::kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     char *pszWork = reinterpret_cast<char *>(work.get());
     cJSON *pBody = pacs::newBody(site);
@@ -252,7 +252,7 @@ uint32_t CPacsOVRA::ParseACSPersonBaseInfo(const cJSON *pJsPerson, ACSPersonBase
 {
     if (pJsPerson == nullptr || pstPersonInfo == nullptr) {
         KLOG_ERR("failed, ACS Person info is null");
-        return pacs::kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t udwRet = readPersonHead(pJsPerson, *pstPersonInfo);
     if (udwRet != 0) {
@@ -269,7 +269,7 @@ uint32_t CPacsOVRA::ParseACSPersonInfo(const cJSON *pJsPerson, uint8_t *pucScrat
 {
     if (pJsPerson == nullptr || pucScratchA == nullptr || pucScratchB == nullptr || pstPersonInfo == nullptr) {
         KLOG_ERR("failed, ACS Person info is null");
-        return pacs::kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     ACSPersonInfo &stPerson = *pstPersonInfo;
     readU32(pJsPerson, "ReqSeq", stPerson.udwReqSeq);
@@ -314,12 +314,12 @@ uint32_t CPacsOVRA::ParseACSPersonInfo(const cJSON *pJsPerson, uint8_t *pucScrat
 uint32_t CPacsOVRA::addACSPersonList(const ACSPersonList *pstPersonList, ACSPersonResultList *pstResultList)
 {
     if (pstPersonList == nullptr || pstResultList == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstPersonList->udwNum != 0 && pstPersonList->pstPersonList == nullptr) {
         KLOG_ERR("Invalid param, pstPersonList : %p, udwNum : %u", static_cast<void *>(pstPersonList->pstPersonList),
                  pstPersonList->udwNum);
-        return pacs::kNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     std::string strBody;
     uint32_t udwRet = personBody(pstPersonList->pstPersonList, pstPersonList->udwNum, false, strBody, OVRA_HERE);
@@ -332,7 +332,7 @@ uint32_t CPacsOVRA::addACSPersonList(const ACSPersonList *pstPersonList, ACSPers
                            const cJSON *pResult = cJSON_GetObjectItem(pData, "Result");
                            if (pResult == nullptr) {
                                KLOG_ERR("Result is NULL");
-                               return pacs::kNoResult;
+                               return KORVAL_E_FIND_END;
                            }
                            const uint32_t udwRoom =
                                pstResultList->pstResult != nullptr ? pstResultList->udwNum : 0;
@@ -349,12 +349,12 @@ uint32_t CPacsOVRA::addACSPersonList(const ACSPersonList *pstPersonList, ACSPers
 uint32_t CPacsOVRA::deleteACSPersonList(ACSPersonBatchCtrlInfo *pstBatchCtrlInfo)
 {
     if (pstBatchCtrlInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ACSPersonBatchCtrlInfo &stInfo = *pstBatchCtrlInfo;
     if (stInfo.udwNum != 0 && stInfo.pstResult == nullptr) {
         KLOG_ERR("Invalid param, pstResult : %p, udwNum : %u", static_cast<void *>(stInfo.pstResult), stInfo.udwNum);
-        return pacs::kNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     const uint32_t udwSent = stInfo.udwNum;
     cJSON *pBody = pacs::newBody(OVRA_HERE);
@@ -372,7 +372,7 @@ uint32_t CPacsOVRA::deleteACSPersonList(ACSPersonBatchCtrlInfo *pstBatchCtrlInfo
     const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
     if (pResult == nullptr) {
         KLOG_ERR("Result Data is NULL");
-        return pacs::kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t udwNum = udwSent;
     readU32(reply.data(), "Num", udwNum);
@@ -390,11 +390,11 @@ uint32_t CPacsOVRA::getACSPersonlist(CACSPersonInfoQryList *pList, const QueryCo
                                      ListQueryResult *pstResultInfo)
 {
     if (pList == nullptr || pstQueryCond == nullptr || pstResultInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = pacs::listQueryBody(*pstQueryCond);
     if (pBody == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply reply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, "/OVRA/V1.0/PACS/PersonList", pBody, true, &reply);
@@ -404,12 +404,12 @@ uint32_t CPacsOVRA::getACSPersonlist(CACSPersonInfoQryList *pList, const QueryCo
     pacs::readListCounts(reply.data(), *pstResultInfo);
     if (pstResultInfo->udwTotal == 0 || pstResultInfo->udwNum == 0) {
         KLOG_ERR("faild, no result");
-        return pacs::kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pPersons = cJSON_GetObjectItem(reply.data(), "ACSPersonBaseList");
     if (pPersons == nullptr) {
         KLOG_ERR("ACSPersonBaseList List is NULL");
-        return pacs::kEmpty;
+        return KORVAL_E_FIND_HANDLE;
     }
     const uint32_t udwRows = std::min(pacs::arrayLength(pPersons), pstResultInfo->udwNum);
     const cJSON *pItem = cJSON_IsArray(pPersons) ? pPersons->child : nullptr;
@@ -429,7 +429,7 @@ uint32_t CPacsOVRA::getACSPersonlist(CACSPersonInfoQryList *pList, const QueryCo
 uint32_t CPacsOVRA::getACSPersonInfo(ACSPersonInfo *pstPersonInfo)
 {
     if (pstPersonInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/%u", pstPersonInfo->udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
@@ -438,7 +438,7 @@ uint32_t CPacsOVRA::getACSPersonInfo(ACSPersonInfo *pstPersonInfo)
         TrackedBlock scratchB(udwScratch);
         if (scratchA.get() == nullptr || scratchB.get() == nullptr) {
             KLOG_ERR("malloc picture memory fail, size : %u", udwScratch);
-            return pacs::kNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         uint32_t udwRet = ParseACSPersonInfo(pData, scratchA.get(), scratchB.get(), udwScratch, pstPersonInfo);
         if (udwRet != 0) {
@@ -451,7 +451,7 @@ uint32_t CPacsOVRA::getACSPersonInfo(ACSPersonInfo *pstPersonInfo)
 uint32_t CPacsOVRA::modifyACSPersonInfo(const ACSPersonInfo *pstPersonInfo)
 {
     if (pstPersonInfo == nullptr) {
-        return pacs::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = personBody(pstPersonInfo, 1, true, strBody, OVRA_HERE);

@@ -19,10 +19,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
-constexpr uint32_t kInvalidParam = 102;
-constexpr uint32_t kNeedMoreMemory = 130;
-constexpr uint32_t kImageEmpty = 210;
 constexpr size_t kPathSize = 512;
 
 // The JSON array under a key, or null.
@@ -118,7 +114,7 @@ uint32_t CPacsOVRA::getPassRecordList(const QueryCondList *pstQueryInfo, ListQue
                                       CPersonVerifyInfoList *pList)
 {
     if (pstQueryInfo == nullptr || pstResult == nullptr || pList == nullptr) {
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraQueryCondListBody(*pstQueryInfo, "QueryInfoList", strBody);
@@ -147,26 +143,26 @@ uint32_t CPacsOVRA::getPassRecordList(const QueryCondList *pstQueryInfo, ListQue
 uint32_t CPacsOVRA::getPerosonVerifyPic(const char *pszPicPath, OvraFileInfo *pstFileInfo)
 {
     if (pszPicPath == nullptr || pstFileInfo == nullptr) {
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize] = {};
     if (climbsOut(pszPicPath) ||
         !ovraQueryPath("/OVRA/V1.0/PACS/Controller/PassRecord/Picture?Path=", pszPicPath, szPath, sizeof(szPath))) {
         KLOG_ERR("Invalid param, picture path refused, length : %zu", std::strlen(pszPicPath));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwSize = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Size", udwSize);
         if (udwSize == 0) {
             KLOG_ERR("failed, Size:0");
-            return kImageEmpty;
+            return KORVAL_E_IMAGE_EMPTY;
         }
         // A buffer the caller did not give holds nothing: its size is asked for.
         if (pstFileInfo->udwSize < udwSize || pstFileInfo->pData == nullptr) {
             pstFileInfo->udwSize = udwSize;
             KLOG_ERR("failed, udwSize too less.");
-            return kNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         (void)CJsonFunc::GetStringByKey(pData, "Name", sizeof(pstFileInfo->szName), pstFileInfo->szName);
         const cJSON *pText = cJSON_GetObjectItem(pData, "Data");
@@ -180,7 +176,7 @@ uint32_t CPacsOVRA::getPerosonVerifyPic(const char *pszPicPath, OvraFileInfo *ps
                                                         pstFileInfo->pData);
         if (udwDecoded == 0) {
             KLOG_ERR("failed, Base64Decode Size:0");
-            return kImageEmpty;
+            return KORVAL_E_IMAGE_EMPTY;
         }
         pstFileInfo->udwSize = udwDecoded;
         return 0u;
@@ -190,7 +186,7 @@ uint32_t CPacsOVRA::getPerosonVerifyPic(const char *pszPicPath, OvraFileInfo *ps
 uint32_t CPacsOVRA::getVerifyTemplateCfg(uint32_t udwTemplateID, TemplateCfgInfo *pstCfg)
 {
     if (pstCfg == nullptr) {
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/PACS/VerifyTemplates/%u", udwTemplateID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -200,7 +196,7 @@ uint32_t CPacsOVRA::getVerifyTemplateCfg(uint32_t udwTemplateID, TemplateCfgInfo
         const cJSON *pWeek = cJSON_GetObjectItem(pData, "WeekPlan");
         if (!cJSON_IsObject(pWeek)) {
             KLOG_ERR("WeekPlan is NULL,url: %s ", path.c_str());
-            return kFailed;
+            return kErrUnspecified;
         }
         TemplateCfgInfo &week = *pstCfg;
         (void)CJsonFunc::GetUIntByKey(pWeek, "Enabled", week.udwEnabled);
@@ -209,7 +205,7 @@ uint32_t CPacsOVRA::getVerifyTemplateCfg(uint32_t udwTemplateID, TemplateCfgInfo
         const cJSON *pDays = arrayOf(pWeek, "Days");
         if (pDays == nullptr) {
             KLOG_ERR("Days is NULL,url: %s", path.c_str());
-            return kFailed;
+            return kErrUnspecified;
         }
         udwDays = bounded(std::min(udwDays, arraySize(pDays)), KORVAL_MAX_VERIFY_DAY);
         week.udwNum = udwDays;
@@ -224,11 +220,11 @@ uint32_t CPacsOVRA::getVerifyTemplateCfg(uint32_t udwTemplateID, TemplateCfgInfo
 uint32_t CPacsOVRA::modifyVerifyTemplateCfg(uint32_t udwTemplateID, const TemplateCfgInfo *pstCfg)
 {
     if (pstCfg == nullptr) {
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pBody, "ID", pstCfg->udwID);
     cJSON_AddStringToObject(pBody, "Name",
@@ -259,7 +255,7 @@ uint32_t CPacsOVRA::modifyVerifyTemplateCfg(uint32_t udwTemplateID, const Templa
 uint32_t CPacsOVRA::getVerifyTmplBasicInfoList(TemplateBasicInfoList *pstList)
 {
     if (pstList == nullptr) {
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(
         OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/PACS/VerifyTemplates/BasicInfo", std::string(),

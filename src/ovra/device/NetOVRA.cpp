@@ -40,17 +40,11 @@ CNetOVRA::~CNetOVRA()
 {
     // Nothing is sent: the logout export has ended the session and cleared
     // the query lists before the last reference goes.
-    m_pfnAlarm_V30CallBack = nullptr;
-    m_pAlarm_V30UserData = nullptr;
-#define KV_OVRA_CALLBACK_CLEAR(name)     \
-    m_pfn##name##CallBack = nullptr; \
-    m_p##name##UserData = nullptr;
-    KV_OVRA_CALLBACK_PAIRS(KV_OVRA_CALLBACK_CLEAR)
-#undef KV_OVRA_CALLBACK_CLEAR
+    m_fields.clearCallBacks();
     m_udwSubscribed = 0;
-    m_udwAlarmSubFlag = 0;
+    m_fields.m_udwAlarmSubFlag = 0;
     m_udwWanSubKind = 0;
-    m_udwOvraAlarmSubID = 0;
+    m_fields.m_udwOvraAlarmSubID = 0;
     m_udwWanAlarmType = 0xFFFFFFFFu;
 }
 
@@ -145,7 +139,7 @@ uint32_t CNetOVRA::getRSAPublicKey(DevLoginInfo &stLoginInfo)
 uint32_t CNetOVRA::generateRSAKey(KvRsaKey *pstKey)
 {
     if (pstKey == nullptr || s_pSingleObj == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwAttempt = 0;
     for (; udwAttempt < kRsaGenAttempts; ++udwAttempt) {
@@ -155,7 +149,7 @@ uint32_t CNetOVRA::generateRSAKey(KvRsaKey *pstKey)
     }
     if (udwAttempt == kRsaGenAttempts) {
         KLOG_ERR("generate RSAKey fail");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     size_t len = sizeof(s_pSingleObj->m_szRSAPublicKeyE);
     kv_rsa_write_hex(pstKey, KV_RSA_E, s_pSingleObj->m_szRSAPublicKeyE, &len);
@@ -171,10 +165,10 @@ uint32_t CNetOVRA::calcDynamicPasswd()
     std::string strKey;
     std::string strSerial;
     {
-        RWLockReadGuard guard(m_lockCloudText);
-        strType = m_strCloudLoginType;
-        strKey = m_strCloudLoginKey;
-        strSerial = m_strCloudLoginSerial;
+        RWLockReadGuard guard(m_fields.m_lockText);
+        strType = m_fields.m_strCloudLoginType;
+        strKey = m_fields.m_strCloudLoginKey;
+        strSerial = m_fields.m_strCloudLoginSerial;
     }
     char szPassword[64] = {};
     uint32_t udwRet = CCommonFunc::CalcDynamicPasswd(strType.c_str(), strKey.c_str(), strTime.c_str(),
@@ -187,7 +181,7 @@ uint32_t CNetOVRA::calcDynamicPasswd()
     const SecretText strPassword(szPassword);
     wipeBytes(szPassword, sizeof(szPassword));
     {
-        RWLockWriteGuard guard(m_lockCloudText);
+        RWLockWriteGuard guard(m_fields.m_lockText);
         m_strDynamicPasswd = strPassword;
     }
     DevLoginInfo stRecord;
@@ -203,7 +197,7 @@ uint32_t CNetOVRA::calcDynamicPasswd()
 uint32_t CNetOVRA::updatePassword(const char *pszUserName, const char *pszPassword)
 {
     if (pszUserName == nullptr || pszPassword == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevLoginInfo stHub;
     m_manager.getLoginInfo(stHub);
@@ -242,104 +236,18 @@ QueryHold CNetOVRA::getFindHandle(void *lpFindHandle)
     return m_queryMap.getFindHandle(lpFindHandle);
 }
 
-// ---- callbacks -------------------------------------------------------------------
-
-KvCallback CNetOVRA::getAlarm_V30CallBack()
-{
-    return m_pfnAlarm_V30CallBack;
-}
-
-void *CNetOVRA::getAlarm_V30UserData()
-{
-    return m_pAlarm_V30UserData;
-}
-
-#define KV_OVRA_CALLBACK_ACCESSORS(name)                                       \
-    void CNetOVRA::set##name##CallBack(KvCallback pfnCallBack, void *pUserData) \
-    {                                                                          \
-        m_pfn##name##CallBack = pfnCallBack;                                   \
-        m_p##name##UserData = pUserData;                                       \
-    }                                                                          \
-    KvCallback CNetOVRA::get##name##CallBack() { return m_pfn##name##CallBack; } \
-    void *CNetOVRA::get##name##UserData() { return m_p##name##UserData; }
-KV_OVRA_CALLBACK_PAIRS(KV_OVRA_CALLBACK_ACCESSORS)
-#undef KV_OVRA_CALLBACK_ACCESSORS
-
 // ---- words and texts of the device object ----------------------------------------
-
-uint32_t CNetOVRA::getKeepAliveFailCount()
-{
-    return m_udwKeepAliveFailCount;
-}
-
-void CNetOVRA::setKeepAliveFailCount(uint32_t udwCount)
-{
-    m_udwKeepAliveFailCount = udwCount;
-}
-
-std::string CNetOVRA::getRebootMarker()
-{
-    RWLockReadGuard guard(m_lockRebootMarker);
-    return m_strRebootMarker;
-}
-
-void CNetOVRA::setRebootMarker(const std::string &strMarker)
-{
-    RWLockWriteGuard guard(m_lockRebootMarker);
-    m_strRebootMarker = strMarker;
-}
-
-uint32_t CNetOVRA::getLogoutState()
-{
-    return m_udwP2PConnHandle;
-}
-
-uint32_t CNetOVRA::setP2PParam(uint32_t udwConnHandle)
-{
-    if (udwConnHandle == 0) {
-        return kErrNoObject;
-    }
-    m_udwP2PConnHandle = udwConnHandle;
-    return 0;
-}
-
-uint32_t CNetOVRA::setDevIPAddr(const char *pszDevIP)
-{
-    if (pszDevIP == nullptr) {
-        return kErrNoObject;
-    }
-    RWLockWriteGuard guard(m_lockCloudText);
-    m_strDevIPAddr = pszDevIP;
-    return 0;
-}
 
 void CNetOVRA::setDevSN(const char *pszDevSN)
 {
-    RWLockWriteGuard guard(m_lockCloudText);
+    RWLockWriteGuard guard(m_fields.m_lockText);
     if (pszDevSN == nullptr) {
         KLOG_DBG("setDevSN, pszDevSN: NULL");
-        m_strDevSN.clear();
+        m_fields.m_strDevSN.clear();
         return;
     }
     KLOG_DBG("setDevSN, DevSN: %p,%s", static_cast<const void *>(pszDevSN), pszDevSN);
-    m_strDevSN = pszDevSN;
-}
-
-void CNetOVRA::getLoginV2Info(std::string &strSerialNumber)
-{
-    RWLockReadGuard guard(m_lockCloudText);
-    strSerialNumber = m_strDevSN;
-}
-
-void CNetOVRA::setCloudLoginInfo(const char *pszSerialNum, const char *pszType, const char *pszKey)
-{
-    {
-        RWLockWriteGuard guard(m_lockCloudText);
-        m_strCloudLoginSerial = pszSerialNum != nullptr ? pszSerialNum : "";
-        m_strCloudLoginType = pszType != nullptr ? pszType : "";
-        m_strCloudLoginKey = pszKey != nullptr ? pszKey : "";
-    }
-    m_udwCloudLoginFlag = 1;
+    m_fields.m_strDevSN = pszDevSN;
 }
 
 void CNetOVRA::setCloudDevFlag(uintptr_t hCloud)
@@ -349,18 +257,13 @@ void CNetOVRA::setCloudDevFlag(uintptr_t hCloud)
 
 void CNetOVRA::setCloudLoginParam(std::string strDevName)
 {
-    RWLockWriteGuard guard(m_lockCloudText);
+    RWLockWriteGuard guard(m_fields.m_lockText);
     m_strCloudDevName = std::move(strDevName);
-}
-
-uint32_t CNetOVRA::getP2PState()
-{
-    return m_udwCloudLoginFlag;
 }
 
 void CNetOVRA::getDynamicPasswdInfo(std::string &strPassword)
 {
-    RWLockReadGuard guard(m_lockCloudText);
+    RWLockReadGuard guard(m_fields.m_lockText);
     strPassword = m_strDynamicPasswd;
 }
 
@@ -368,16 +271,6 @@ void CNetOVRA::getDevLoginParamInfo(int32_t &dwLoginMode)
 {
     RWLockReadGuard guard(m_lockLoginInfo);
     dwLoginMode = static_cast<int32_t>(m_stLoginInfo.m_udwConnMode);
-}
-
-void CNetOVRA::setCloudDevConnMode(uint32_t udwMode)
-{
-    m_udwCloudDevConnMode = udwMode;
-}
-
-uint32_t CNetOVRA::getCloudDevConnMode()
-{
-    return m_udwCloudDevConnMode;
 }
 
 void CNetOVRA::setWlanLoginParam(uint32_t udwHttpPort, uint32_t udwRtspPort)
@@ -400,36 +293,6 @@ void CNetOVRA::setOnlineFlag(uint32_t udwFlag)
 uint32_t CNetOVRA::getOnlineFlag()
 {
     return m_udwOnlineFlag;
-}
-
-void CNetOVRA::setOvraAlarmSubID(uint32_t udwID)
-{
-    m_udwOvraAlarmSubID = udwID;
-}
-
-uint32_t CNetOVRA::getOvraAlarmSubID()
-{
-    return m_udwOvraAlarmSubID;
-}
-
-uint32_t CNetOVRA::getAlarmSubFlag()
-{
-    return m_udwAlarmSubFlag;
-}
-
-uint32_t CNetOVRA::getSubscribeState()
-{
-    return m_dwNetWorkModeClient;
-}
-
-uint32_t CNetOVRA::getReservedDword()
-{
-    return m_udwReservedDword;
-}
-
-void CNetOVRA::setReservedDword(uint32_t udwValue)
-{
-    m_udwReservedDword = udwValue;
 }
 
 uint32_t CNetOVRA::reservedSlot1029()

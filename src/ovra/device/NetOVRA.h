@@ -14,28 +14,11 @@
 #include "common/bp/velkit_def.h"
 #include "src/core/BaseQuery.h"
 #include "src/core/VudAdaice.h"
+#include "src/core/device_fields.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/display/passive_decode.h"
 
 namespace ns_Velkit {
-
-// The callbacks the device keeps, one function and user-data pair each.
-#define KV_OVRA_CALLBACK_PAIRS(X) \
-    X(Alarm)                      \
-    X(AlarmV2)                    \
-    X(AlarmEx)                    \
-    X(ResChangeEvent)             \
-    X(AlarmFG)                    \
-    X(PersonAlarm)                \
-    X(VehicleAlarm)               \
-    X(StructAlarm)                \
-    X(ConflagrationAlarm)         \
-    X(PicAlarm)                   \
-    X(PeopleCountAlarm)           \
-    X(IACAlarmData)               \
-    X(ConflagrationAlarmV30)      \
-    X(SmokeAlarm)                 \
-    X(TemperatureDetc)
 
 class CNetOVRA : public CVudAdaice {
 public:
@@ -64,53 +47,31 @@ private:
     // them under channel 0.
     bool cloudRecordingsOnChannelZero(std::string &strDevID);
 
-    // ---- callbacks
-    KvCallback m_pfnAlarm_V30CallBack = nullptr;
-    void *m_pAlarm_V30UserData = nullptr;
-#define KV_OVRA_CALLBACK_FIELDS(name)            \
-    KvCallback m_pfn##name##CallBack = nullptr; \
-    void *m_p##name##UserData = nullptr;
-    KV_OVRA_CALLBACK_PAIRS(KV_OVRA_CALLBACK_FIELDS)
-#undef KV_OVRA_CALLBACK_FIELDS
+    // ---- the callbacks, words and texts every device class keeps
+    CDeviceFields m_fields;
 
     // ---- query lists opened on this device (the map owns them)
     CQueryMap m_queryMap;
 
     // ---- keep-alive and subscription words
-    RWLock m_lockRebootMarker;
-    std::string m_strRebootMarker;  // the device status text last recorded
     RWLock m_lockNatIPAddr;         // guards m_strNatIPAddr
     std::string m_strNatIPAddr;     // the client address the device reported
-    std::atomic<uint32_t> m_dwNetWorkModeClient{0};  // 1: alarms over the long connection
     std::atomic<uint32_t> m_udwReservedSlot1049{0};
-    std::atomic<uint32_t> m_udwKeepAliveFailCount{0};
     std::atomic<uint32_t> m_udwReservedSlot1029{0};
-    std::atomic<uint32_t> m_udwReservedDword{0};
     std::atomic<uint16_t> m_uwWlanLoginPort{0};
     std::atomic<uint32_t> m_udwReservedGetter1052{0};
     std::atomic<uint32_t> m_udwCloudStreamFlag{1};
     std::atomic<uint32_t> m_udwOnlineFlag{0};
-    std::atomic<uint32_t> m_udwP2PConnHandle{0};
 
-    // ---- cloud login data and the dynamic password
-    RWLock m_lockCloudText;  // guards the texts of this group
-    std::string m_strCloudLoginKey;     // A: the key of the dynamic password
-    std::string m_strCloudLoginType;    // B: the algorithm tag
-    std::string m_strCloudLoginSerial;  // C: the device serial number
+    // ---- cloud login data and the dynamic password (under m_fields.m_lockText)
     SecretText m_strDynamicPasswd;
-    std::string m_strDevIPAddr;
-    std::string m_strDevSN;
     std::string m_strCloudDevName;      // the device's name on the cloud
-    std::atomic<uint32_t> m_udwCloudLoginFlag{0};
     std::atomic<uint32_t> m_udwWlanHttpPort{0};
     std::atomic<uint32_t> m_udwWlanRtspPort{0};
-    std::atomic<uint32_t> m_udwCloudDevConnMode{0};
     std::atomic<uintptr_t> m_hCloudDev{0};  // the cloud account the session came through
 
     // ---- alarm subscription state
-    std::atomic<uint32_t> m_udwAlarmSubFlag{0};
     std::atomic<uint32_t> m_udwSubscribed{0};
-    std::atomic<uint32_t> m_udwOvraAlarmSubID{0};
     std::atomic<uint32_t> m_udwWanSubKind{0};
     std::atomic<uint32_t> m_udwWanAlarmType{0xFFFFFFFFu};
     COvraAlarmSubRegistry m_alarmSubs;

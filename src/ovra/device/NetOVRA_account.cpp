@@ -58,7 +58,7 @@ void appendDisks(DiskInfoList &stList, uint32_t &udwFilled, uint32_t udwNum, con
 uint32_t CNetOVRA::getDiskInfoList(DiskInfoList *pstDiskList)
 {
     if (pstDiskList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::unique_ptr<StorageContainerInfoList> pAll(new StorageContainerInfoList);
     std::memset(pAll.get(), 0, sizeof(*pAll));
@@ -136,7 +136,7 @@ uint32_t CNetOVRA::loginByDomainUser(DevLoginInfo &stLoginInfo)
 uint32_t CNetOVRA::getDevConfig(DeviceCfg *pstDeviceCfg)
 {
     if (pstDeviceCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DeviceBaseInfo stInfo;
     std::memset(&stInfo, 0, sizeof(stInfo));

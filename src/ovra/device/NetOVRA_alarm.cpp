@@ -25,9 +25,6 @@ constexpr uint32_t kPermanentAlarmType = 7;  // what a permanent subscription de
 constexpr uint32_t kModeNormal = 0;
 constexpr uint32_t kModeWan = 1;
 constexpr uint32_t kKindOwnNormal = 2;  // a normal-road record made by subscribe
-constexpr uint32_t kErrBindNotify = 24;
-constexpr uint32_t kErrThreadStart = 207;
-const uint32_t kFailed = static_cast<uint32_t>(-1);
 
 std::string referenceOf(const OvraSubscribeSuccInfo &stReply)
 {
@@ -62,8 +59,8 @@ uint32_t CNetOVRA::getNatIPAddr()
     uint32_t udwRet = m_manager.getNatIPAddr(strNatIP);
     if (udwRet != 0) {
         KLOG_ERR("Get Nat IP fail, retcode : %d, userID : %p", udwRet, static_cast<void *>(this));
-        m_dwNetWorkModeClient = 0;
-        return kFailed;
+        m_fields.m_dwNetWorkModeClient = 0;
+        return kErrUnspecified;
     }
     std::string strLocalIP;
     {
@@ -74,14 +71,14 @@ uint32_t CNetOVRA::getNatIPAddr()
         RWLockWriteGuard guard(m_lockNatIPAddr);
         m_strNatIPAddr = strNatIP;
     }
-    m_dwNetWorkModeClient = strNatIP == strLocalIP ? 0 : 1;
+    m_fields.m_dwNetWorkModeClient = strNatIP == strLocalIP ? 0 : 1;
     return 0;
 }
 
 uint32_t CNetOVRA::getClientNatMode(uint32_t &udwNetMode)
 {
     (void)getNatIPAddr();
-    udwNetMode = m_dwNetWorkModeClient;
+    udwNetMode = m_fields.m_dwNetWorkModeClient;
     return 0;
 }
 
@@ -93,8 +90,8 @@ void CNetOVRA::eventAlarmSubIDAdd(uint32_t udwSubscribeID, uint32_t udwNetworkMo
 
 uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
 {
-    m_udwAlarmSubFlag = 0;
-    if (m_dwNetWorkModeClient != kModeWan) {
+    m_fields.m_udwAlarmSubFlag = 0;
+    if (m_fields.m_dwNetWorkModeClient != kModeWan) {
         // The device's own subscription asks for everything, whatever the type.
         OvraSubscribeInfo stInfo = ownSubscription(kOwnAlarmType);
         OvraSubscribeSuccInfo stReply;
@@ -106,7 +103,7 @@ uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
             return udwRet;
         }
         m_udwSubscribed = 1;
-        m_udwOvraAlarmSubID = stReply.udwSubscribeID;
+        m_fields.m_udwOvraAlarmSubID = stReply.udwSubscribeID;
         CAlarmServerThreadOVRA_Old::subscriptionGranted(devIPAddr(), referenceOf(stReply));
         m_alarmSubs.add(stReply.udwSubscribeID, kModeNormal, kKindOwnNormal, stInfo, 0, referenceOf(stReply));
         return 0;
@@ -125,13 +122,13 @@ uint32_t CNetOVRA::subscribe(uint32_t udwSubscribeType)
     }
     if (udwRet != 0) {
         KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode : %d,userID : %p", udwRet, devIPAddr().c_str(),
-                 m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+                 m_fields.m_dwNetWorkModeClient.load(), static_cast<void *>(this));
         return udwRet;
     }
-    m_udwOvraAlarmSubID = udwID;
+    m_fields.m_udwOvraAlarmSubID = udwID;
     m_udwSubscribed = 1;
     m_udwWanSubKind = udwKind;
-    m_udwAlarmSubFlag = 1;
+    m_fields.m_udwAlarmSubFlag = 1;
     eventAlarmSubIDAdd(udwID, kModeWan, udwKind, stInfo, 0);
     return 0;
 }
@@ -141,13 +138,13 @@ uint32_t CNetOVRA::unSubscribe()
     if (m_udwSubscribed == 0) {
         return 0;
     }
-    const uint32_t udwID = m_udwOvraAlarmSubID;
+    const uint32_t udwID = m_fields.m_udwOvraAlarmSubID;
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("unSubscribe fail, udwSubscribeID:%d is not exit", udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
-    if (m_udwAlarmSubFlag != 1) {
+    if (m_fields.m_udwAlarmSubFlag != 1) {
         m_udwSubscribed = 0;
         // Whether or not the device took the cancel, its pushes for this
         // subscription are no longer wanted.
@@ -166,14 +163,14 @@ uint32_t CNetOVRA::unSubscribe()
         return udwRet;
     }
     m_udwSubscribed = 0;
-    m_udwAlarmSubFlag = 0;
+    m_fields.m_udwAlarmSubFlag = 0;
     m_udwWanSubKind = 0;
     return 0;
 }
 
 uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribeSuccInfo &stSubSuccInfo)
 {
-    if (m_dwNetWorkModeClient != kModeWan) {
+    if (m_fields.m_dwNetWorkModeClient != kModeWan) {
         uint32_t udwRet = m_manager.subscibeOvraAlarm(stSubInfo, &stSubSuccInfo);
         if (udwRet == 0) {
             CAlarmServerThreadOVRA_Old::subscriptionGranted(devIPAddr(), referenceOf(stSubSuccInfo));
@@ -190,7 +187,7 @@ uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribe
         m_udwWanSubKind = kWanSubDuration;
         eventAlarmSubIDAdd(udwID, kModeWan, kWanSubDuration, stSubInfo, 0);
         KLOG_ERR("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", udwRet,
-                 devIPAddr().c_str(), m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+                 devIPAddr().c_str(), m_fields.m_dwNetWorkModeClient.load(), static_cast<void *>(this));
         return 0;
     }
     // A permanent subscription already delivers this device's alarms.
@@ -203,16 +200,16 @@ uint32_t CNetOVRA::subscibeOvraAlarm(OvraSubscribeInfo &stSubInfo, OvraSubscribe
     udwRet = wan.subscribeWan(stPermanent, kWanSubPermanent, udwID);
     if (udwRet != 0) {
         KLOG_ERR("Subscribe fail, retcode : %d, IP : %s, ReportMode : %d,userID : %p", udwRet, devIPAddr().c_str(),
-                 m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+                 m_fields.m_dwNetWorkModeClient.load(), static_cast<void *>(this));
         return udwRet;
     }
-    m_udwOvraAlarmSubID = udwID;
+    m_fields.m_udwOvraAlarmSubID = udwID;
     stSubSuccInfo.udwSubscribeID = udwID;
     stSubInfo.udwSubscribeType = kPermanentAlarmType;
     m_udwWanSubKind = kWanSubPermanent;
     eventAlarmSubIDAdd(udwID, kModeWan, kWanSubPermanent, stSubInfo, 0);
     KLOG_ERR("Subscribe Success, retcode : %d, IP : %s, ReportMode : %d, userID : %p", udwRet, devIPAddr().c_str(),
-             m_dwNetWorkModeClient.load(), static_cast<void *>(this));
+             m_fields.m_dwNetWorkModeClient.load(), static_cast<void *>(this));
     return 0;
 }
 
@@ -221,7 +218,7 @@ uint32_t CNetOVRA::unSubscribeOvraAlarm(uint32_t udwID)
     OvraAlarmSubRecord stRecord;
     if (!m_alarmSubs.take(udwID, stRecord)) {
         KLOG_ERR("fail, udwSubscribeID:%d", udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
     if (stRecord.udwNetworkMode != kModeWan) {
         COvraAlarmSubRegistry::giveUp(devIPAddr(), stRecord);
@@ -260,7 +257,7 @@ uint32_t CNetOVRA::renewSub()
 
 uint32_t CNetOVRA::reNewOvraAlarm()
 {
-    return m_alarmSubs.renewAll(m_manager, static_cast<CVudAdaice *>(this), m_udwOvraAlarmSubID, false);
+    return m_alarmSubs.renewAll(m_manager, static_cast<CVudAdaice *>(this), m_fields.m_udwOvraAlarmSubID, false);
 }
 
 uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
@@ -271,11 +268,11 @@ uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
     CWanAlarm::setPushHandler(WanPushWord::V30, &AlarmMsgCallBack_PF_OVRA_V30);
     if (!ensureReportThread(ReportThreadKind::OvraAlarmServer)) {
         KLOG_ERR("thread not start");
-        return kErrThreadStart;
+        return KORVAL_E_INIT_FAILED;
     }
     if (!ensureReportThread(ReportThreadKind::OvraAlarmReport)) {
         KLOG_ERR("Ovra Alarm report thread not start");
-        return kErrThreadStart;
+        return KORVAL_E_INIT_FAILED;
     }
     if (pfnCallBack != nullptr) {
         (void)getNatIPAddr();
@@ -295,8 +292,7 @@ uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
             return udwRet;
         }
     }
-    m_pfnAlarm_V30CallBack = pfnCallBack;
-    m_pAlarm_V30UserData = pUserData;
+    m_fields.setAlarm_V30(pfnCallBack, pUserData);
     return 0;
 }
 
@@ -309,12 +305,12 @@ namespace ns_Velkit {
 uint32_t CNetOVRA::subscribeSmart(const SubscribeInfo *pstSubscribeInfo, SmartInfo *pstSmartInfo)
 {
     if (pstSubscribeInfo == nullptr || pstSmartInfo == nullptr) {
-        return kFailed;
+        return kErrUnspecified;
     }
-    bool bWan = m_dwNetWorkModeClient == kModeWan &&
+    bool bWan = m_fields.m_dwNetWorkModeClient == kModeWan &&
                 m_manager.subscribeWanSmart(*pstSubscribeInfo, *pstSmartInfo) == 0;
     if (!bWan && m_manager.subscribeSmart(*pstSubscribeInfo, *pstSmartInfo) != 0) {
-        return kFailed;
+        return kErrUnspecified;
     }
     pstSmartInfo->udwConnectionKind = bWan ? kModeWan : 0;
     RWLockWriteGuard guard(m_lockSmartSub);
@@ -326,7 +322,7 @@ uint32_t CNetOVRA::subscribeSmart(const SubscribeInfo *pstSubscribeInfo, SmartIn
 uint32_t CNetOVRA::unSubscribeSmart(const SmartInfo *pstSmartInfo)
 {
     if (pstSmartInfo == nullptr) {
-        return kFailed;
+        return kErrUnspecified;
     }
     SmartInfo stKept;
     {
@@ -334,7 +330,7 @@ uint32_t CNetOVRA::unSubscribeSmart(const SmartInfo *pstSmartInfo)
         auto it = m_mapSmartSub.find(pstSmartInfo->udwSubscribeID);
         if (it == m_mapSmartSub.end()) {
             KLOG_ERR("fail, udwSubscribeID:%d", pstSmartInfo->udwSubscribeID);
-            return kFailed;
+            return kErrUnspecified;
         }
         stKept = it->second;
         m_mapSmartSub.erase(it);
@@ -365,14 +361,14 @@ uint32_t CNetOVRA::reNewSubscribeSmart()
 uint32_t CNetOVRA::getTrafficStatistic(const StatisticCond *pstStatisticCond, TrafficStatisticData *pstTrafficStatistic)
 {
     if (pstStatisticCond == nullptr || pstTrafficStatistic == nullptr) {
-        return kFailed;
+        return kErrUnspecified;
     }
     std::vector<uint32_t> vecEnter;
     std::vector<uint32_t> vecExit;
     if (m_manager.getTrafficStatistic(*pstStatisticCond, vecEnter, vecExit) != 0) {
         KLOG_ERR("Get traffic stats fail , dwChannelID = %d, udwFormType = %d, udwStatisticsType = %d\n",
                  pstStatisticCond->dwChannelID, pstStatisticCond->udwFormType, pstStatisticCond->udwStatisticsType);
-        return kFailed;
+        return kErrUnspecified;
     }
     TrafficStatisticData &st = *pstTrafficStatistic;
     st.udwNum = static_cast<uint32_t>(std::max(vecEnter.size(), vecExit.size()));

@@ -5,15 +5,13 @@
 
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kErrCloudStream = 2001;  // the cloud gave no live ID
 constexpr size_t kCloudTimeOffset = offsetof(CloudNatRecord, szServerTime);
 static_assert(kCloudTimeOffset == 2524, "the cloud time sits at byte 2,524 of the NAT record");
 
@@ -27,13 +25,13 @@ uint32_t CNetOVRA::requestCloudStream(uint32_t udwChannelID, uint32_t udwStreamT
                                       char *pszLiveID, uint32_t *pudwResult)
 {
     if (pszLiveID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwChannel = m_manager.convertChannelID(udwChannelID);
     std::string strDevID;
     {
-        RWLockReadGuard guard(m_lockCloudText);
-        strDevID = m_strCloudLoginSerial;
+        RWLockReadGuard guard(m_fields.m_lockText);
+        strDevID = m_fields.m_strCloudLoginSerial;
     }
     int32_t dwRet = 0;
     if (s_pSingleObj != nullptr) {
@@ -41,7 +39,7 @@ uint32_t CNetOVRA::requestCloudStream(uint32_t udwChannelID, uint32_t udwStreamT
         dwRet = SKYRELAY_GetLiveID(m_hCloudDev, udwChannel, udwStreamType, m_udwCloudStreamFlag, udwStreamMode,
                                    strDevID.c_str(), pszLiveID, pudwResult);
     }
-    return dwRet == 1 ? 0 : kErrCloudStream;
+    return dwRet == 1 ? 0 : kErrStreamFailed;
 }
 
 uint32_t CNetOVRA::getCloudDevUrl(std::string &strUrl)
@@ -50,7 +48,7 @@ uint32_t CNetOVRA::getCloudDevUrl(std::string &strUrl)
     getLoginInfo(stInfo);
     if (stInfo.m_strDevIP.empty()) {
         KLOG_ERR("Get Cloud Dev Url failed");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     strUrl = COvraBase::buildUrl(stInfo, "");
     return 0;
@@ -60,7 +58,7 @@ uint32_t CNetOVRA::updateCloudTime()
 {
     std::string strDevName;
     {
-        RWLockReadGuard guard(m_lockCloudText);
+        RWLockReadGuard guard(m_fields.m_lockText);
         strDevName = m_strCloudDevName;
     }
     CloudNatRecord stNat;
@@ -75,7 +73,7 @@ uint32_t CNetOVRA::updateCloudTime()
     if (strTime.empty()) {
         KLOG_ERR("Update cloud time fail, strSrvUrl : %s, szCloudTime : %s, userID : %p", kCloudSrvUrl,
                  strTime.c_str(), static_cast<void *>(this));
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     if (s_pSingleObj != nullptr) {
         s_pSingleObj->modifyCloudSrvTime(strTime);
@@ -122,7 +120,7 @@ void CNetOVRA::getCloudMediaInfo(const std::string &strLiveID, const std::string
 uint32_t CNetOVRA::findCloudVideoTimeList(FindVideoTimeCond *pstCond)
 {
     if (pstCond == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strDevID;
     if (cloudRecordingsOnChannelZero(strDevID)) {
@@ -134,7 +132,7 @@ uint32_t CNetOVRA::findCloudVideoTimeList(FindVideoTimeCond *pstCond)
 uint32_t CNetOVRA::getCloudVideoM3u8Info(FindVideoTimeCond *pstCond, VideoInfo *pstVideoInfo)
 {
     if (pstCond == nullptr || pstVideoInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strDevID;
     if (cloudRecordingsOnChannelZero(strDevID)) {
@@ -146,8 +144,8 @@ uint32_t CNetOVRA::getCloudVideoM3u8Info(FindVideoTimeCond *pstCond, VideoInfo *
 bool CNetOVRA::cloudRecordingsOnChannelZero(std::string &strDevID)
 {
     {
-        RWLockReadGuard guard(m_lockCloudText);
-        strDevID = m_strCloudLoginSerial;
+        RWLockReadGuard guard(m_fields.m_lockText);
+        strDevID = m_fields.m_strCloudLoginSerial;
     }
     RWLockReadGuard guard(m_lockLoginInfo);
     // A device of these types has no channels of its own: the cloud files

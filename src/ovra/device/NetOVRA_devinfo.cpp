@@ -34,7 +34,7 @@ uint32_t CNetOVRA::setDeviceType(uint32_t udwDevType)
 uint32_t CNetOVRA::getDevChlBasicInfo(int32_t dwChannelID, DevChlBasicInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ChlDeviceInfo stDevice{};
     uint32_t udwRet = m_manager.getDevChlBasicInfo(static_cast<uint32_t>(dwChannelID), &stDevice);

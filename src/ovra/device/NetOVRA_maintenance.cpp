@@ -16,7 +16,7 @@ uint32_t CNetOVRA::reboot(std::string &strMessage)
 uint32_t CNetOVRA::setSystemTimeCfg(const SystemTimeInfo *pstSystemTimeInfo)
 {
     if (pstSystemTimeInfo == nullptr) {
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = m_manager.setSyncTime(pstSystemTimeInfo);
     if (udwRet != 0) {

@@ -1,5 +1,5 @@
 // Access-control operations of the Ovra device class with logic of their own.
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
@@ -12,7 +12,7 @@ uint32_t CNetOVRA::getACSPersonInfo(uint32_t udwCtrlType, ACSPersonInfo *pstACSP
     case 1:
         return m_manager.modifyACSPersonInfo(static_cast<const ACSPersonInfo *>(pstACSPersonInfo));
     default:
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
 }
 

@@ -1,7 +1,7 @@
 // The PTZ operations of the Ovra device class that pick one area method by
 // a command argument. A command outside the table is refused before any
 // request is made.
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/device/NetOVRA.h"
 
 namespace ns_Velkit {
@@ -16,7 +16,7 @@ uint32_t CNetOVRA::ctrlPTZPreset(uint32_t udwChn, uint32_t udwCmd, const PresetI
     case 2:
         return m_manager.gotoPTZPreset(udwChn, pstPresetInfo);
     default:
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
 }
 
@@ -36,7 +36,7 @@ uint32_t CNetOVRA::ctrlPTZCruise(uint32_t udwChn, uint32_t udwCmd, CruiseInfo *p
     case 5:
         return m_manager.getPTZCuriseInfo(udwChn, pstCruiseInfo);
     default:
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
 }
 
@@ -56,7 +56,7 @@ uint32_t CNetOVRA::startPTZTrackCruise(uint32_t udwChn, uint32_t udwCmd, const T
     case 5:
         return m_manager.deletePTZTrackCruise(udwChn, pstTrackCruiseInfo);
     default:
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
 }
 
@@ -69,7 +69,7 @@ uint32_t CNetOVRA::getPTZGuardInfo(uint32_t udwChn, uint32_t udwCmd, PTZGuardInf
     case 1:
         return m_manager.setPTZGuardInfo(udwChn, pstPTZGuardInfo);
     default:
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
 }
 

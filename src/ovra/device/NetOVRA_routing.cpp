@@ -29,7 +29,7 @@ inline R routeZero()
     ret CNetOVRA::name params                                     \
     {                                                             \
         routeUnused args;                                         \
-        return static_cast<ret>(kErrNotSupported);                \
+        return static_cast<ret>(KORVAL_E_NOT_SUPPORTED);                \
     }
 #define OVRA_BODY_STUB0(area, target, ret, name, params, args) \
     ret CNetOVRA::name params                                   \
@@ -39,6 +39,8 @@ inline R routeZero()
     }
 #define OVRA_BODY_NOTHING(area, target, ret, name, params, args) \
     ret CNetOVRA::name params { routeUnused args; }
+#define OVRA_BODY_FIELD(area, target, ret, name, params, args) \
+    ret CNetOVRA::name params { return m_fields.name args; }
 #define OVRA_BODY_FWDARGS(area, target, ret, name, params, args)
 #define OVRA_BODY_SELECT(area, target, ret, name, params, args)
 #define OVRA_BODY_ACCESSOR(area, target, ret, name, params, args)

@@ -6,7 +6,7 @@
 
 namespace ns_Velkit {
 
-enum class OvraRouteKind { FWD, FWDARGS, MGR, SELECT, CALL, STUB203, STUB0, NOTHING, ACCESSOR, OWN, PENDING };
+enum class OvraRouteKind { FWD, FWDARGS, MGR, SELECT, CALL, STUB203, STUB0, NOTHING, FIELD, ACCESSOR, OWN, PENDING };
 
 struct OvraRouteRow {
     const char *pszOperation;

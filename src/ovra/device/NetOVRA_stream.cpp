@@ -106,7 +106,7 @@ uint32_t CNetOVRA::queryVideoChlList(int32_t *pdwCount, OvraVideoChlInfo *pstVid
     if (pdwCount == nullptr || pstVideoChlList == nullptr) {
         KLOG_ERR("Invalid param, pdwCount : %p, pstVideoChlList : %p", static_cast<void *>(pdwCount),
                  static_cast<void *>(pstVideoChlList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     CDevChlDetailQryList list;
     uint32_t udwRet = m_manager.getDevChnDetailList(&list);
@@ -114,7 +114,7 @@ uint32_t CNetOVRA::queryVideoChlList(int32_t *pdwCount, OvraVideoChlInfo *pstVid
     if (udwRet != 0 || dwNum > *pdwCount) {
         *pdwCount = dwNum;
         KLOG_ERR("Query video chl info failed, Video Source Num : iRet=%d, pdwCount=%d", udwRet, *pdwCount);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     OvraVideoChlInfo *pstOut = pstVideoChlList;
     for (OvraChlDetailRecord &stRec : list.m_lstRecord) {
@@ -205,7 +205,7 @@ uint32_t copyPlaybackUrl(const std::string &strUrl, char *pszUrl)
     if (strUrl.size() >= kOvraPlaybackUrlSize) {
         KLOG_ERR("get Playback url fail, url length : %u, buffer : %u", static_cast<uint32_t>(strUrl.size()),
                  kOvraPlaybackUrlSize);
-        return 130;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     std::memcpy(pszUrl, strUrl.c_str(), strUrl.size() + 1);
     return 0;

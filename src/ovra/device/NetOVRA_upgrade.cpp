@@ -6,7 +6,7 @@
 
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/device/NetOVRA.h"
 #include "src/ovra/device/hub_device_ops.h"
 
@@ -15,7 +15,7 @@ namespace ns_Velkit {
 uint32_t CNetOVRA::getUpgradeInfo(uint32_t udwKind, UpgradeInfo *pstInfo)
 {
     if (udwKind != 0) {
-        return kErrNotSupported;
+        return KORVAL_E_NOT_SUPPORTED;
     }
     return m_manager.getUpgradeInfo(pstInfo);
 }

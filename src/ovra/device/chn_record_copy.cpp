@@ -4,7 +4,7 @@
 
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
 
@@ -56,7 +56,7 @@ uint32_t queryHubChlListEx(COvraManager &hub, int32_t *pdwCount, OvraVideoChlInf
     if (pdwCount == nullptr || pstList == nullptr) {
         KLOG_ERR("Invalid param, pdwCount : %p, pstVideoChlList : %p", static_cast<void *>(pdwCount),
                  static_cast<void *>(pstList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     CDevChlDetailQryList list;
     uint32_t udwRet = hub.getDevChnDetailList(&list);
@@ -64,7 +64,7 @@ uint32_t queryHubChlListEx(COvraManager &hub, int32_t *pdwCount, OvraVideoChlInf
     if (dwNum > *pdwCount) {
         KLOG_ERR("Failed, iRet:%d, pdwCount:%d, ListNum:%d", udwRet, *pdwCount, dwNum);
         *pdwCount = dwNum;
-        return 130;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (udwRet != 0) {
         KLOG_ERR("Failed, iRet:%d", udwRet);

@@ -5,7 +5,7 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/snapshot_file.h"
 
 namespace ns_Velkit {
@@ -99,7 +99,7 @@ uint32_t hubUpgradeDeviceChl(COvraManager &hub, const DevLoginInfo &stLogin, con
                              const UpgradeChlInfo *pstInfo, std::string &strTaskNo)
 {
     if (pstInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const char *pszIP = stLogin.m_strDevIP.c_str();
     const bool bFromFile = pstInfo->dwUpgradeType == kUpgradeFromFile;
@@ -141,7 +141,7 @@ uint32_t hubUpgradeStatusList(COvraManager &hub, const DevLoginInfo &stLogin, co
                               CUpgradeStatusQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (stLogin.m_udwDevType != 1 && stLogin.m_udwDevType != 2) {
         return hub.getUpgradeStatusList(pList);
@@ -162,7 +162,7 @@ uint32_t hubUpgradeStatusByChl(COvraManager &hub, const DevLoginInfo &stLogin, c
                                uint32_t udwChannelID, UpgradeStatus *pstStatus)
 {
     if (pstStatus == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (udwChannelID == 0) {
         return hub.getUpgradeStatus(pstStatus);
@@ -180,14 +180,14 @@ uint32_t hubUpgradeStatusByChl(COvraManager &hub, const DevLoginInfo &stLogin, c
     }
     KLOG_ERR("Get updgrade status by chl fail, not find the chlID : %d, IP : %s, userID : %p",
              static_cast<int32_t>(udwChannelID), stLogin.m_strDevIP.c_str(), pSelf);
-    return kErrFindEnd;
+    return KORVAL_E_FIND_END;
 }
 
 uint32_t hubOutputStatusList(COvraManager &hub, const DevLoginInfo &stLogin, const void *pSelf, uint32_t udwChannel,
                              ManualAlarmStatusList *pstStatusList)
 {
     if (pstStatusList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ManualAlarmStatusList stAll;
     std::memset(&stAll, 0, sizeof(stAll));

@@ -1,7 +1,7 @@
 #include "src/ovra/device/hub_monitor_ops.h"
 
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
 
@@ -14,12 +14,12 @@ uint32_t writeFormatNames(uint32_t udwNum, Entry *pEntries, const char *pszFailF
     // A count without its array could only be read through null.
     if (udwNum != 0 && pEntries == nullptr) {
         KLOG_ERR("ZR Monitor Resource fail, udwNum : %u without entries", udwNum);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     for (uint32_t i = 0; i < udwNum; ++i) {
         if (ZRFormat_itoa(pEntries[i].udwFormat, pEntries[i].szFormat) == 0) {
             KLOG_ERR(pszFailFmt, i, pEntries[i].udwFormat);
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     return 0;
@@ -31,7 +31,7 @@ uint32_t hubCreateMonitorResource(COvraManager &hub, ZRMonitorResInfoList *pstMo
                                   ZRMonitorResultInfo *pstMonitorResultInfo)
 {
     if (pstMonitorResInfo == nullptr || pstMonitorResultInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwRet =
         writeFormatNames(pstMonitorResInfo->udwNum, pstMonitorResInfo->pstMonitorResInfoList,
@@ -42,7 +42,7 @@ uint32_t hubCreateMonitorResource(COvraManager &hub, ZRMonitorResInfoList *pstMo
 uint32_t hubModifyMonitorResource(COvraManager &hub, ZRMonitorInfoList *pstMonitorInfo, uint32_t *pudwLastChange)
 {
     if (pstMonitorInfo == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwRet = writeFormatNames(pstMonitorInfo->udwNum, pstMonitorInfo->pstMonitorInfoList,
                                              "ZR Modify Monitor Resource fail, pstMonitorInfoList[%u].udwFormat : %u");

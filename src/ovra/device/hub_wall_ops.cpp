@@ -1,7 +1,7 @@
 #include "src/ovra/device/hub_wall_ops.h"
 
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
 
@@ -20,14 +20,14 @@ uint32_t writeFormatNames(uint32_t &udwFormat, char *pszFormat, ZRTVWallSpecialF
         } else {
             KLOG_ERR("ZR Modify TVWall CFG fail, udwFormat : %u, userID %p", udwFormat, pSelf);
         }
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     for (uint32_t i = 0; i < udwSpecs; ++i) {
         if (ZRFormat_itoa(pSpecs[i].udwFormat, pSpecs[i].szFormat) == 0) {
             KLOG_ERR(enChange == Change::Create ? "ZR Create TVWall CFG fail, astFormatSpec[%u].udwFormat : %u"
                                                 : "ZR Modify TVWall CFG fail, astFormatSpec[%u].udwFormat : %u",
                      i, pSpecs[i].udwFormat);
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     return 0;
@@ -36,12 +36,12 @@ uint32_t writeFormatNames(uint32_t &udwFormat, char *pszFormat, ZRTVWallSpecialF
 uint32_t namesOf(ZRTVWallCfg *pCfg, Change enChange, const void *pSelf)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // The record holds 256 entries: a larger count cannot be checked.
     if (pCfg->udwSpecialFormatNum > KORVAL_ZR_MAX_SPECIAL_FORMAT) {
         KLOG_ERR("ZR TVWall CFG fail, udwSpecialFormatNum : %u", pCfg->udwSpecialFormatNum);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return writeFormatNames(pCfg->udwFormat, pCfg->szFormat, pCfg->astSpecialFormats, pCfg->udwSpecialFormatNum,
                             enChange, pSelf);
@@ -50,14 +50,14 @@ uint32_t namesOf(ZRTVWallCfg *pCfg, Change enChange, const void *pSelf)
 uint32_t namesOf(ZRTVWallCfg_V30 *pCfg, Change enChange, const void *pSelf)
 {
     if (pCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // A count without its array could only be read through null.
     if ((pCfg->udwSpecialFormatNum != 0 && pCfg->pstSpecialFormats == nullptr) ||
         (pCfg->udwSpecialLEDResolutionNum != 0 && pCfg->pstSpecialLEDResolution == nullptr) ||
         (pCfg->udwVideoOutInfoNum != 0 && pCfg->pstVideoOutInfos == nullptr)) {
         KLOG_ERR("ZR TVWall CFG fail, a table count without its array");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pCfg->udwFormat == KORVAL_ZR_FORMAT_CUSTOM) {
         return 0;

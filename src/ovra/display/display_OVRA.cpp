@@ -13,7 +13,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_source.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -25,9 +25,6 @@ namespace {
 
 constexpr uint32_t kDecodePassive = 1;
 constexpr size_t kSourceUrlMax = 511;
-// The envelope reader's code for a reply without "Response" or "Data".
-constexpr uint32_t kReplyWithoutData = 202;
-
 using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 struct PanePath {
@@ -56,7 +53,7 @@ uint32_t liveSourceUrl(const DevLoginInfo &stLogin, const ZRVideoSource &stSourc
     const size_t uColon = strUrl.rfind(':');
     if (uColon == std::string::npos && !strUrl.empty()) {
         KLOG_ERR("startZRRealPlay: szRealplayURL%s", strUrl.c_str());
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const int32_t dwPort = uColon == std::string::npos ? 0 : std::atoi(strUrl.c_str() + uColon + 1);
     char szPassive[kSourceUrlMax + 1];
@@ -79,7 +76,7 @@ uint32_t liveBody(const DevLoginInfo &stLogin, const ZRVideoSource &stSource, st
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     cJSON *pSource = pRoot != nullptr ? cJSON_AddObjectToObject(pRoot.get(), "VideoSource") : nullptr;
     if (pSource == nullptr || zrAddSourceKey(pSource, stLogin) != 0) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pSource, "VideoInID", stSource.udwVideoInID);
     cJSON_AddNumberToObject(pSource, "StreamID", stSource.udwStreamID);
@@ -95,7 +92,7 @@ uint32_t liveBody(const DevLoginInfo &stLogin, const ZRVideoSource &stSource, st
     if (const ZRContentInfo *pContent = stSource.pstContentInfo) {
         cJSON *pInfo = cJSON_AddObjectToObject(pSource, "ContentInfo");
         if (pInfo == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddStringToObject(pInfo, "Content", fieldText(pContent->szContent, sizeof(pContent->szContent)).c_str());
         cJSON_AddNumberToObject(pInfo, "Font", pContent->udwFont);
@@ -103,7 +100,7 @@ uint32_t liveBody(const DevLoginInfo &stLogin, const ZRVideoSource &stSource, st
         cJSON_AddNumberToObject(pInfo, "FontColor", pContent->udwFontColor);
         cJSON_AddNumberToObject(pInfo, "Position", pContent->udwPosition);
     }
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kErrNoMemory;
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 // The "StartPlayback" body: {"Channels": {...}}.
@@ -113,7 +110,7 @@ uint32_t playbackBody(const DevLoginInfo &stLogin, const ZRPlaybackChannel &stCh
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     cJSON *pSource = pRoot != nullptr ? cJSON_AddObjectToObject(pRoot.get(), "Channels") : nullptr;
     if (pSource == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pSource, "VideoInID", stChannel.udwVideoInID);
     cJSON_AddStringToObject(pSource, "URL", fieldText(stChannel.szURL, sizeof(stChannel.szURL)).c_str());
@@ -122,14 +119,14 @@ uint32_t playbackBody(const DevLoginInfo &stLogin, const ZRPlaybackChannel &stCh
         return udwRet;
     }
     if (zrAddSourceKey(pSource, stLogin) != 0) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pSource, "TransMode", stChannel.udwTransMode);
     cJSON_AddNumberToObject(pSource, "IsMulticast", stChannel.udwIsMulticast);
     cJSON_AddNumberToObject(pSource, "Begin", static_cast<double>(stChannel.lBegin));
     cJSON_AddNumberToObject(pSource, "End", static_cast<double>(stChannel.lEnd));
     cJSON_AddNumberToObject(pSource, "ManageType", stChannel.udwManageType);
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kErrNoMemory;
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 // The stop requests' body: the task to stop.
@@ -195,7 +192,7 @@ uint32_t CDisplayOVRA::startZRRealPlay(const ZRDisplayerID *pstDisplayerID, cons
                                        uint32_t *pudwTaskNo)
 {
     if (pstDisplayerID == nullptr || pstVideoSource == nullptr || pudwTaskNo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return zrSendWithSource(*this, LOG_LEVEL_DBG,
                             [&]() { return startZRRealPlayEx(pstDisplayerID, pstVideoSource, pudwTaskNo); });
@@ -205,7 +202,7 @@ uint32_t CDisplayOVRA::startZRRealPlayV30(const ZRDisplayerID *pstDisplayerID, c
                                           ZRLiveResult *pstLiveInfo)
 {
     if (pstDisplayerID == nullptr || pstVideoSource == nullptr || pstLiveInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return zrSendWithSource(*this, LOG_LEVEL_WAR,
                             [&]() { return startZRRealPlayEX(pstDisplayerID, pstVideoSource, pstLiveInfo); });
@@ -214,7 +211,7 @@ uint32_t CDisplayOVRA::startZRRealPlayV30(const ZRDisplayerID *pstDisplayerID, c
 uint32_t CDisplayOVRA::stopZRRealPlay(const ZRDisplayerID *pstDisplayerID, uint32_t udwTaskNo)
 {
     if (pstDisplayerID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const PanePath path(*pstDisplayerID, "StopLive");
     return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kTaskNo, TaskNoBody{udwTaskNo}, true, 0);
@@ -223,7 +220,7 @@ uint32_t CDisplayOVRA::stopZRRealPlay(const ZRDisplayerID *pstDisplayerID, uint3
 uint32_t CDisplayOVRA::stopZRRealPlayWithoutTaskNo(const ZRDisplayerID *pstDisplayerID)
 {
     if (pstDisplayerID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const PanePath path(*pstDisplayerID, "StopLiveForInter");
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path.szPath, std::string());
@@ -244,7 +241,7 @@ uint32_t CDisplayOVRA::startZRPlayback(const ZRDisplayerID *pstDisplayerID, cons
                                        uint32_t *pudwTaskNo)
 {
     if (pstDisplayerID == nullptr || pstChannels == nullptr || pudwTaskNo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return zrSendWithSource(*this, LOG_LEVEL_DBG,
                             [&]() { return startZRPlaybackEx(pstDisplayerID, pstChannels, pudwTaskNo); });
@@ -253,7 +250,7 @@ uint32_t CDisplayOVRA::startZRPlayback(const ZRDisplayerID *pstDisplayerID, cons
 uint32_t CDisplayOVRA::stopZRPlayback(const ZRDisplayerID *pstDisplayerID, uint32_t udwTaskNo)
 {
     if (pstDisplayerID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const PanePath path(*pstDisplayerID, "StopPlayback");
     return OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kTaskNo, TaskNoBody{udwTaskNo}, true, 0);
@@ -262,7 +259,7 @@ uint32_t CDisplayOVRA::stopZRPlayback(const ZRDisplayerID *pstDisplayerID, uint3
 uint32_t CDisplayOVRA::ctrlZRPlayback(const ZRDisplayerID *pstDisplayerID, const ZRPlaybackParam *pstPlaybackParam)
 {
     if (pstDisplayerID == nullptr || pstPlaybackParam == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kControl[] = {
         OVRA_U32(ZRPlaybackParam, udwTaskNo, "TaskNo"),
@@ -275,7 +272,7 @@ uint32_t CDisplayOVRA::ctrlZRPlayback(const ZRDisplayerID *pstDisplayerID, const
     const PanePath path(*pstDisplayerID, "ControlPlayback");
     const uint32_t udwRet = OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kBody, *pstPlaybackParam, true, 0);
     // A controller that answers the control with an empty object has done it.
-    return udwRet == kReplyWithoutData ? 0 : udwRet;
+    return udwRet == kErrBadReply ? 0 : udwRet;
 }
 
 }  // namespace ns_Velkit

@@ -12,7 +12,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/display/display_fill.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -108,12 +108,12 @@ uint32_t taskBody(const ZRAlarmTaskInfo &stTask, std::string &strBody)
     if (stTask.udwWindowNum > kMaxAlarmWindows || (stTask.udwWindowNum != 0 && stTask.pstWindowList == nullptr)) {
         KLOG_ERR("Alarm task fail, udwWindowNum : %u, pstWindowList : %p", stTask.udwWindowNum,
                  static_cast<const void *>(stTask.pstWindowList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pRoot = cJSON_CreateObject();
     uint32_t udwRet = ovraWriteRecord(pRoot, kTaskHead, stTask);
     if (udwRet == 0 && cJSON_AddNumberToObject(pRoot, "Num", stTask.udwWindowNum) == nullptr) {
-        udwRet = kErrNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     if (udwRet == 0) {
         uint32_t udwWindowRet = 0;
@@ -125,7 +125,7 @@ uint32_t taskBody(const ZRAlarmTaskInfo &stTask, std::string &strBody)
                                     }
                                     if (udwWindowRet == 0) {
                                         // A source count without its array is the caller's error.
-                                        udwWindowRet = udwWrite == kOvraCodeNullPointer ? kErrInvalidParam : udwWrite;
+                                        udwWindowRet = udwWrite == KORVAL_E_NULL_OBJECT ? KORVAL_E_INVALID_PARAM : udwWrite;
                                     }
                                 });
         udwRet = udwRet != 0 ? udwRet : udwWindowRet;
@@ -148,7 +148,7 @@ uint32_t readTaskWindows(const cJSON *pData, ZRAlarmTaskInfo &stTask)
 {
     const cJSON *pWindows = cJSON_GetObjectItem(pData, "AlarmWindowInfoList");
     if (!zrTakeCount(zrDeliveredCount(pData, "Num", pWindows), stTask.udwWindowNum, stTask.pstWindowList)) {
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     std::vector<uint32_t> vecNeeds(stTask.udwWindowNum, 0);
     bool bFits = true;
@@ -170,7 +170,7 @@ uint32_t readTaskWindows(const cJSON *pData, ZRAlarmTaskInfo &stTask)
                         stWindow.udwSourceNum, [](const cJSON *pSource, ZRAlarmVideoInSourceInfo &stSource,
                                                   uint32_t) { (void)ovraReadRecord(pSource, kSource, stSource); });
     }
-    return bFits ? 0 : kErrNeedMoreMemory;
+    return bFits ? 0 : KORVAL_E_NEED_MORE_MEMORY;
 }
 
 }  // namespace
@@ -180,20 +180,20 @@ uint32_t readTaskWindows(const cJSON *pData, ZRAlarmTaskInfo &stTask)
 uint32_t CDisplayOVRA::getAlarmTaskList(int32_t dwTVWallID, CAlarmTaskQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path(kAlarmTasksFmt, dwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         const cJSON *pArray = cJSON_GetObjectItem(pData, "AlarmTaskInfoList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("GetAlarmTaskList, Alarm Tasks Data is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         if (cJSON_GetArraySize(pArray) == 0) {
             KLOG_ERR("GetAlarmTaskList, Get alarm tasks empty list, ");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         for (uint32_t i = 0; i < udwNum; ++i) {
             const cJSON *pItem = cJSON_GetArrayItem(pArray, static_cast<int>(i));
@@ -211,7 +211,7 @@ uint32_t CDisplayOVRA::getAlarmTaskList(int32_t dwTVWallID, CAlarmTaskQryList *p
 uint32_t CDisplayOVRA::getAlarmTaskDetailInfo(int32_t dwTVWallID, int32_t dwTaskID, ZRAlarmTaskInfo *pstAlarmTaskInfo)
 {
     if (pstAlarmTaskInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%d/AlarmTasks/%d", dwTVWallID, dwTaskID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
@@ -224,7 +224,7 @@ uint32_t CDisplayOVRA::getAlarmTaskDetailInfo(int32_t dwTVWallID, int32_t dwTask
 uint32_t CDisplayOVRA::addAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo, uint32_t *pdwTaskID)
 {
     if (pstAlarmTaskInfo == nullptr || pdwTaskID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwBuilt = taskBody(*pstAlarmTaskInfo, strBody);
@@ -245,7 +245,7 @@ uint32_t CDisplayOVRA::addAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo, uin
 uint32_t CDisplayOVRA::modifyAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo)
 {
     if (pstAlarmTaskInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwBuilt = taskBody(*pstAlarmTaskInfo, strBody);
@@ -262,7 +262,7 @@ uint32_t CDisplayOVRA::modifyAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo)
 uint32_t CDisplayOVRA::deleteAlarmTask(ZRIDResultList *pstPlanIDList)
 {
     if (pstPlanIDList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ZRIDResultList &stList = *pstPlanIDList;
     const uint32_t udwCount = stList.dwNum < 0 ? 0 : static_cast<uint32_t>(stList.dwNum);
@@ -280,11 +280,11 @@ uint32_t CDisplayOVRA::deleteAlarmTask(ZRIDResultList *pstPlanIDList)
         }
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, "/OVRA/V1.0/System/Displayer/TVWalls/AlarmTasks", strBody,
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
                            if (!cJSON_IsArray(pResults)) {
                                KLOG_ERR("deleteAlarmTask, Result Data is NULL");
-                               return kErrNodeMissing;
+                               return KORVAL_E_JSON_NODE;
                            }
                            if (stList.pstResult == nullptr) {
                                return 0u;
@@ -302,7 +302,7 @@ uint32_t CDisplayOVRA::deleteAlarmTask(ZRIDResultList *pstPlanIDList)
 uint32_t CDisplayOVRA::getMonitorLinkConfig(uint32_t udwTVWallID, ZRMonitorLinkConfig *pstMonitorLinkConfig)
 {
     if (pstMonitorLinkConfig == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = linkPath(udwTVWallID, *pstMonitorLinkConfig);
     return OVRA_GET_RECORD(strPath.c_str(), kLinkConfig, *pstMonitorLinkConfig);
@@ -311,7 +311,7 @@ uint32_t CDisplayOVRA::getMonitorLinkConfig(uint32_t udwTVWallID, ZRMonitorLinkC
 uint32_t CDisplayOVRA::setMonitorLinkConfig(uint32_t udwTVWallID, const ZRMonitorLinkConfig *pstMonitorLinkConfig)
 {
     if (pstMonitorLinkConfig == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = linkPath(udwTVWallID, *pstMonitorLinkConfig);
     return OVRA_SEND_RECORD(OvraVerb::Put, strPath.c_str(), kLinkConfig, *pstMonitorLinkConfig, true, 0);

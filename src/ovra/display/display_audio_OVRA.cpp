@@ -13,7 +13,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/display/display_audio.h"
 #include "src/ovra/display/display_fill.h"
@@ -69,7 +69,7 @@ uint32_t boundedFill(const cJSON *pData, const cJSON *pArray, uint32_t udwCapaci
     udwFill = zrDeliveredCount(pData, "Num", pArray, *pudwNum);
     if (!zrFitCount(udwFill, udwCapacity, *pudwNum)) {
         KLOG_ERR("caller's array too small, capacity : %u, needed : %u", udwCapacity, udwFill);
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     return 0;
 }
@@ -101,7 +101,7 @@ uint32_t changePaneAudioOutput(const OvraCallSite &site, COvraBase &area, OvraVe
                                uint32_t *pudwLastChange)
 {
     if (pstDisplayerID == nullptr || pstAudioOutputInfo == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwBuilt = audioOutputBody(*pstAudioOutputInfo, strBody);
@@ -116,7 +116,7 @@ uint32_t winAudioOutputBody(const ZRWinAudioOutputList &stList, std::string &str
     // The record holds no more entries; a larger count would read past it.
     if (stList.udwNum > kMaxWinAudioOutputs) {
         KLOG_ERR("Audio output num : %u, more than the list holds : %u", stList.udwNum, kMaxWinAudioOutputs);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
@@ -141,7 +141,7 @@ uint32_t zrSendWinAudioOutputList(const OvraCallSite &site, COvraBase &area, Ovr
                                   const ZRWinAudioOutputList *pstList, uint32_t *pudwLastChange)
 {
     if (pstList == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwBuilt = winAudioOutputBody(*pstList, strBody);
@@ -157,7 +157,7 @@ uint32_t zrSendWinAudioOutputList(const OvraCallSite &site, COvraBase &area, Ovr
 uint32_t CDisplayOVRA::getAudioOutputInfo(const ZRDisplayerID *pstDisplayerID, ZRAudioOutputInfo *pstAudioOutputInfo)
 {
     if (pstDisplayerID == nullptr || pstAudioOutputInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraGetRecord(*this, panePath(*pstDisplayerID), kAudioOutput, *pstAudioOutputInfo, OVRA_HERE);
 }
@@ -180,16 +180,16 @@ uint32_t CDisplayOVRA::deleteAudioOutputInfo(const ZRDisplayerID *pstDisplayerID
 uint32_t CDisplayOVRA::getAudioOutputList(uint32_t udwTVWallID, ZRWinAudioOutputList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kWallAudioOutputsFmt, udwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = pstList->udwNum;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("getAudioOutputList faild, no result, ");
             pstList->udwNum = 0;
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         // A reply without the list fills nothing and is no error.
         const cJSON *pArray = cJSON_GetObjectItem(pData, "WindowAudioOutputList");
@@ -217,16 +217,16 @@ uint32_t CDisplayOVRA::setAudioOutputList(uint32_t udwTVWallID, const ZRWinAudio
 uint32_t CDisplayOVRA::getAudioOutChnInfoList(uint32_t udwTVWallID, CAudioOutChnQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<1024> path("/OVRA/V1.0/System/Displayer/TVWalls/%d/AudioOutputChannels",
                               static_cast<int32_t>(udwTVWallID));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "AudioOutNum", dwNum);
         if (dwNum == 0) {
             KLOG_ERR("AudioOut Num is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pArray = cJSON_GetObjectItem(pData, "AudioOutInfoList");
         if (!cJSON_IsArray(pArray)) {
@@ -252,7 +252,7 @@ uint32_t CDisplayOVRA::addRelatedChn(uint32_t udwChannelID, const ZRChnIDList *p
                                      ZRRelatedChnResList *pstResults)
 {
     if (pstChnList == nullptr || pstResults == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr) {
@@ -270,11 +270,11 @@ uint32_t CDisplayOVRA::addRelatedChn(uint32_t udwChannelID, const ZRChnIDList *p
     if (udwBuilt != 0) {
         return udwBuilt;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, relatedPath(udwChannelID), strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, relatedPath(udwChannelID), strBody, [&](const cJSON *pData) -> uint32_t {
         const cJSON *pArray = cJSON_GetObjectItem(pData, "RelatedChannelResults");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("Result List is NULL");
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         const uint32_t udwCapacity = pstResults->pstResults != nullptr ? pstResults->udwNum : 0;
         uint32_t udwFill = 0;
@@ -305,16 +305,16 @@ uint32_t CDisplayOVRA::addRelatedChn(uint32_t udwChannelID, const ZRChnIDList *p
 uint32_t CDisplayOVRA::getRelatedChn(uint32_t udwChannelID, ZRChnIDList *pstChnList)
 {
     if (pstChnList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, relatedPath(udwChannelID), "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, relatedPath(udwChannelID), "", [&](const cJSON *pData) -> uint32_t {
         const cJSON *pArray = cJSON_GetObjectItem(pData, "IDs");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("Result List is NULL");
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         if (pstChnList->pudwIDs == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         uint32_t udwFill = 0;
         const uint32_t udwRet = boundedFill(pData, pArray, pstChnList->udwNum, &pstChnList->udwNum, udwFill);

@@ -12,7 +12,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/display/display_bind_read.h"
 #include "src/ovra/display/display_source.h"
@@ -77,18 +77,18 @@ uint32_t liveBindBody(const DevLoginInfo &stLogin, const ZRDisplayerID &stPane, 
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pRoot.get(), "WindowID", stPane.udwWindowID);
     cJSON_AddNumberToObject(pRoot.get(), "PaneID", stPane.udwPaneID);
     cJSON *pSource = cJSON_AddObjectToObject(pRoot.get(), "VideoInSource");
     if (pSource == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pSource, "VideoInChannelID", stSource.udwVideoInID);
     cJSON_AddNumberToObject(pSource, "StreamID", stSource.udwStreamID);
     if (zrAddSourceKey(pSource, stLogin) != 0) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const uint32_t udwRet =
         zrAddSourceCredentials(pSource, stLogin, stSource.udwCredentialFlag, zrCredentialsOf(stSource));
@@ -100,7 +100,7 @@ uint32_t liveBindBody(const DevLoginInfo &stLogin, const ZRDisplayerID &stPane, 
     cJSON_AddNumberToObject(pSource, "IsMulticast", stSource.udwIsMulticast);
     cJSON_AddNumberToObject(pSource, "Type", stSource.udwType);
     cJSON_AddNumberToObject(pSource, "ManageType", stSource.udwManageType);
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kErrNoMemory;
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 // One bound source: the pane it names and the source's own keys. The
@@ -126,22 +126,22 @@ uint32_t packZRSeqBind(const DevLoginInfo &stLogin, const ZRSequenceBindInfo &st
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pRoot.get(), "WindowID", stBind.udwWindowID);
     if (zrAddSourceKey(pRoot.get(), stLogin) != 0) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON *pList = cJSON_AddArrayToObject(pRoot.get(), "VideoInSourceList");
     if (pList == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < stBind.udwNum; ++i) {
         const ZRSequenceSource &stSource = stBind.astSources[i];
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr || !cJSON_AddItemToArray(pList, pItem)) {
             cJSON_Delete(pItem);
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddNumberToObject(pItem, "VideoInChannelID", stSource.udwVideoInChannelID);
         cJSON_AddNumberToObject(pItem, "StreamID", stSource.udwStreamID);
@@ -157,7 +157,7 @@ uint32_t packZRSeqBind(const DevLoginInfo &stLogin, const ZRSequenceBindInfo &st
         cJSON_AddNumberToObject(pItem, "Preset", stSource.udwPreset);
         cJSON_AddNumberToObject(pItem, "SequenceInterval", stSource.udwSequenceInterval);
     }
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kErrNoMemory;
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 // "WindowID" and the first 128 sources of the item; entries beyond those
@@ -251,7 +251,7 @@ uint32_t readList(const cJSON *pData, List &list, const char *pszEmptyText, cons
                   const char *pszNoArray, Read &&read)
 {
     if (pszEmptyText != nullptr && listIsEmpty(pData, pszEmptyText)) {
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     const cJSON *pArray = cJSON_GetObjectItem(pData, pszArrayKey);
     if (!cJSON_IsArray(pArray)) {
@@ -332,7 +332,7 @@ uint32_t CDisplayOVRA::createZRLiveBind(const ZRDisplayerID *pstDisplayerID, con
                                         uint32_t *pudwLastChange)
 {
     if (pstDisplayerID == nullptr || pstVideoSource == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return zrSendWithSource(*this, LOG_LEVEL_DBG,
                             [&]() { return createZRLiveBindEx(pstDisplayerID, pstVideoSource, pudwLastChange); });
@@ -342,7 +342,7 @@ uint32_t CDisplayOVRA::createZRLiveBindV30(const ZRDisplayerID *pstDisplayerID, 
                                            ZRLiveBindResult *pstResult)
 {
     if (pstDisplayerID == nullptr || pstVideoSource == nullptr || pstResult == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return zrSendWithSource(*this, LOG_LEVEL_DBG,
                             [&]() { return createZRLiveBindEX(pstDisplayerID, pstVideoSource, pstResult); });
@@ -351,7 +351,7 @@ uint32_t CDisplayOVRA::createZRLiveBindV30(const ZRDisplayerID *pstDisplayerID, 
 uint32_t CDisplayOVRA::getZRLiveBindVideoSource(const ZRDisplayerID *pstDisplayerID, ZRVideoSource *pstVideoSource)
 {
     if (pstDisplayerID == nullptr || pstVideoSource == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const BindPath path = livePath(*pstDisplayerID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path.szPath, "",
@@ -361,7 +361,7 @@ uint32_t CDisplayOVRA::getZRLiveBindVideoSource(const ZRDisplayerID *pstDisplaye
 uint32_t CDisplayOVRA::deleteZRLiveBind(const ZRDisplayerID *pstDisplayerID, uint32_t *pudwLastChange)
 {
     if (pstDisplayerID == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const BindPath path = livePath(*pstDisplayerID);
     return changeRequest(OVRA_HERE, *this, OvraVerb::Delete, path.szPath, "", pudwLastChange);
@@ -370,7 +370,7 @@ uint32_t CDisplayOVRA::deleteZRLiveBind(const ZRDisplayerID *pstDisplayerID, uin
 uint32_t CDisplayOVRA::getZRLiveBindList(uint32_t udwTVWallID, CLiveBindSourceList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const BindPath path(udwTVWallID, "LiveBind");
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path.szPath, "", [&](const cJSON *pData) {
@@ -399,12 +399,12 @@ uint32_t CDisplayOVRA::createZRSeqBind(uint32_t udwTVWallID, const ZRSequenceBin
                                        uint32_t *pudwLastChange)
 {
     if (pstBindInfo == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // The record holds 128 sources; a larger count would read past it.
     if (pstBindInfo->udwNum > kMaxSources) {
         KLOG_ERR("ZRSequenceBind Depacketize fail,TVWallID : %u", udwTVWallID);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return zrSendWithSource(*this, LOG_LEVEL_DBG,
                             [&]() { return createZRSeqBindEx(udwTVWallID, pstBindInfo, pudwLastChange); });
@@ -413,7 +413,7 @@ uint32_t CDisplayOVRA::createZRSeqBind(uint32_t udwTVWallID, const ZRSequenceBin
 uint32_t CDisplayOVRA::getZRSeqBindVideoSource(uint32_t udwTVWallID, ZRSequenceBindInfo *pstBindInfo)
 {
     if (pstBindInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const BindPath path(udwTVWallID, "%u/SequenceBind", pstBindInfo->udwWindowID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path.szPath, "", [&](const cJSON *pData) {
@@ -424,7 +424,7 @@ uint32_t CDisplayOVRA::getZRSeqBindVideoSource(uint32_t udwTVWallID, ZRSequenceB
 uint32_t CDisplayOVRA::deleteZRSeqBind(uint32_t udwTVWallID, uint32_t udwWindowID, uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const BindPath path(udwTVWallID, "%u/SequenceBind", udwWindowID);
     return changeRequest(OVRA_HERE, *this, OvraVerb::Delete, path.szPath, "", pudwLastChange);
@@ -433,7 +433,7 @@ uint32_t CDisplayOVRA::deleteZRSeqBind(uint32_t udwTVWallID, uint32_t udwWindowI
 uint32_t CDisplayOVRA::getZRSeqBindList(uint32_t udwTVWallID, CSequenceBindSourceList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const BindPath path(udwTVWallID, "SequenceBind");
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path.szPath, "", [&](const cJSON *pData) {
@@ -450,7 +450,7 @@ uint32_t CDisplayOVRA::getZRSeqBindList(uint32_t udwTVWallID, CSequenceBindSourc
 uint32_t CDisplayOVRA::getZRStreamList(uint32_t udwTVWallID, CStreamInfoList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const BindPath path(udwTVWallID, "Panes/StreamInfos");
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path.szPath, "", [&](const cJSON *pData) {

@@ -9,7 +9,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -199,7 +199,7 @@ uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, u
             const cJSON *pFormat = cJSON_GetArrayItem(pFormats, static_cast<int>(j));
             if (pFormat == nullptr || cJSON_IsNull(pFormat)) {
                 KLOG_ERR(bCodes ? "VideoFormatsEx is NULL" : "VideoFormats is NULL");
-                return kOvraCodeFail;
+                return kErrUnspecified;
             }
             if (bCodes) {
                 stOut.audwFormats[j] = CJsonFunc::GetUIntFromJson(pFormat);
@@ -207,7 +207,7 @@ uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, u
             }
             char szName[kFormatNameChars + 1] = {};
             if (!formatNameOf(pFormat, szName)) {
-                return kOvraCodeFail;
+                return kErrUnspecified;
             }
             stOut.audwFormats[j] = formatCodeOf(szName, j);
         }
@@ -234,7 +234,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
     const cJSON *pFormats = cJSON_GetObjectItem(pData, "SupportVideoFormats");
     if (pFormats == nullptr) {
         KLOG_ERR("SupportVideoFormats is NULL");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     const uint32_t udwFormats = std::min<uint32_t>(arraySize(pFormats), KORVAL_ZR_MAX_VIDEO_FORMAT);
     stCap.udwVideoFormatNum = udwFormats;
@@ -243,7 +243,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
         const cJSON *pEntry = cJSON_GetArrayItem(pFormats, static_cast<int>(i));
         if (pEntry == nullptr || cJSON_IsNull(pEntry)) {
             KLOG_ERR("VideoFormats is NULL");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         std::snprintf(aszNames[i], sizeof(aszNames[i]), "%s", itemText(pEntry).c_str());
     }
@@ -260,7 +260,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
     } else {
         if (!readUIntList(pPaneTypes, arraySize(pPaneTypes), stCap.pudwPaneTypes)) {
             KLOG_ERR("PaneType is NULL, url");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         stCap.udwPaneTypeNum = arraySize(pPaneTypes);
     }
@@ -275,7 +275,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
         const uint32_t udwTypes = arraySize(pWindowTypes);
         if (udwTypes > stCap.udwWindowTypeNum) {
             KLOG_ERR("Get Support Window Types fail,  Need more memory");
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         stCap.udwWindowTypeNum = udwTypes;
         for (uint32_t i = 0; i < udwTypes; ++i) {
@@ -337,7 +337,7 @@ uint32_t readManagedCapability(const cJSON *pData, ZRCapInfo &stCap)
     const cJSON *pFormats = cJSON_GetObjectItem(pData, "SupportVideoFormatList");
     if (pFormats == nullptr) {
         KLOG_ERR("getZRCapInfo failed, support video formats is null");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwFormats = std::min<uint32_t>(arraySize(pFormats), KORVAL_ZR_MAX_VIDEO_FORMAT);
     stCap.udwVideoFormatNum = udwFormats;
@@ -370,7 +370,7 @@ uint32_t readChannelBlock(const cJSON *pData, const char *pszCountKey, const cha
             return 0;
         }
         KLOG_ERR("%s", pszMissingLog);
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     udwNum = std::min(udwNum, arraySize(pList));
     for (uint32_t i = 0; i < udwNum; ++i) {
@@ -419,7 +419,7 @@ constexpr OvraField kSerialPort[] = {
 uint32_t CDisplayOVRA::getZRCapability(ZRCapInfo *pstCapInfo)
 {
     if (pstCapInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024] = {};
     if (pstCapInfo->udwDevID != 0) {
@@ -435,7 +435,7 @@ uint32_t CDisplayOVRA::getZRCapability(ZRCapInfo *pstCapInfo)
 uint32_t CDisplayOVRA::getZRCapByDevID(uint32_t udwDevID, ZRCapInfo *pstCapInfo)
 {
     if (pstCapInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<1024> path("/OVRA/V1.0/Device/%u/Displayer/AduCapabilities", udwDevID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "",
@@ -445,7 +445,7 @@ uint32_t CDisplayOVRA::getZRCapByDevID(uint32_t udwDevID, ZRCapInfo *pstCapInfo)
 uint32_t CDisplayOVRA::getZRLastChange(uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Displayer/GetLastChange", "",
                        [&](const cJSON *pData) {
@@ -462,7 +462,7 @@ uint32_t CDisplayOVRA::deleteZRAllCfg()
 uint32_t CDisplayOVRA::getZRChannelList(ZRChannelsList *pstChannelsList)
 {
     if (pstChannelsList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ZRChannelsList &l = *pstChannelsList;
     // A capacity without its array could only be written through null.
@@ -472,7 +472,7 @@ uint32_t CDisplayOVRA::getZRChannelList(ZRChannelsList *pstChannelsList)
         (l.udwAudioOutNum != 0 && l.pstAudioOutInfos == nullptr) ||
         (l.udwSerialNum != 0 && l.pstSerialInfos == nullptr)) {
         KLOG_ERR("Invalid param, a channel count without its array");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Displayer/PhisicalResourceInfo", "",
                        [&](const cJSON *pData) {

@@ -8,7 +8,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_json_tables.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -42,7 +42,7 @@ constexpr OvraField kDecodeInfo[] = {
     OVRA_U32(ZRDecodeInfo, udwDestPort, "DestPort"),
     OVRA_TEXT(ZRDecodeInfo, szTransport, "Transport"),
     OVRA_OBJ(ZRDecodeInfo, "Resolution", kResolution)
-        .required(kErrNodeMissing, "praseZRDecodeInfo fail, Resolution is NULL"),
+        .required(KORVAL_E_JSON_NODE, "praseZRDecodeInfo fail, Resolution is NULL"),
     OVRA_U32(ZRDecodeInfo, udwFrameRate, "FrameRate"),
     OVRA_TEXT(ZRDecodeInfo, szVideoEncodeType, "VideoEncodeType"),
     OVRA_TEXT(ZRDecodeInfo, szAudioEncodeType, "AudioEncodeType"),
@@ -58,7 +58,7 @@ uint32_t CDisplayOVRA::praseZRDecodeInfo(const cJSON *pJsDecodeInfo, ZRDecodeInf
 {
     if (pJsDecodeInfo == nullptr || pstDecodeInfo == nullptr) {
         KLOG_ERR("praseZRDecodeInfo fail, pJsDecodeInfo Or pstDecodeInfo is NULL");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     return ovraReadRecord(pJsDecodeInfo, kDecodeInfo, *pstDecodeInfo);
 }
@@ -66,20 +66,20 @@ uint32_t CDisplayOVRA::praseZRDecodeInfo(const cJSON *pJsDecodeInfo, ZRDecodeInf
 uint32_t CDisplayOVRA::getZRDecodeInfoList(uint32_t *pudwNum, CZRDecodeInfoList *pList)
 {
     if (pudwNum == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Displayer/DecodeInfos", "",
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            (void)CJsonFunc::GetUIntByKey(pData, "Num", *pudwNum);
                            if (*pudwNum == 0) {
                                KLOG_ERR("Decode Info Num:0");
-                               return kErrListEnd;
+                               return KORVAL_E_FIND_HANDLE;
                            }
                            const cJSON *pInfos = cJSON_GetObjectItem(pData, "DecodeInfoList");
                            if (pInfos == nullptr) {
                                KLOG_ERR("Decode Info is NULL");
                                *pudwNum = 0;
-                               return kErrNodeMissing;
+                               return KORVAL_E_JSON_NODE;
                            }
                            // The count handed back names the records listed.
                            *pudwNum = std::min(*pudwNum, ovraArraySize(pInfos));
@@ -100,7 +100,7 @@ uint32_t CDisplayOVRA::getZRDecodeInfoList(uint32_t *pudwNum, CZRDecodeInfoList 
 uint32_t CDisplayOVRA::getZRDecodeInfo(ZRDecodeInfo *pstDecodeInfo)
 {
     if (pstDecodeInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath =
         displayWallPath(pstDecodeInfo->szTVWallCode, sizeof(pstDecodeInfo->szTVWallCode), pstDecodeInfo->udwTVWallID) +

@@ -10,7 +10,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_json_tables.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -31,7 +31,6 @@ constexpr const char *kCardsCommitPath = "/OVRA/V1.0/System/Displayer/Output/Rec
 constexpr const char *kBadPointPath = "/OVRA/V1.0/System/Displayer/Output/ReceiveCards/ClearBadPoint";
 constexpr const char *kUpgradePath = "/OVRA/V1.0/System/Displayer/ReceiveCard/Upgrade";
 constexpr const char *kRebootPath = "/OVRA/V1.0/System/Displayer/ReceiveCard/Reboot";
-constexpr uint32_t kNoEnvelope = 202;
 
 // ---- the keys of the records, one line each
 
@@ -167,7 +166,7 @@ uint32_t addSignalBackups(cJSON *pRoot, uint32_t udwNum, const ZRSignalBackupInf
     }
     cJSON *pArray = cJSON_AddArrayToObject(pRoot, "SignalBackupList");
     if (pList == nullptr) {
-        return pArray != nullptr ? 0 : kOvraCodeNoMemory;
+        return pArray != nullptr ? 0 : KORVAL_E_NO_MEMORY;
     }
     return ovraAddRecords(pArray, pList, udwNum, kSignalBackup);
 }
@@ -393,7 +392,7 @@ uint32_t CDisplayOVRA::getRecvCardDevPhyParm(ZRRecvCardDevPhyParm *pstPhyParm)
     }
     if (b.pstDataGroupsSwapList == nullptr) {
         KLOG_ERR("ZR get RecvCard DevPhyParm fail, need more memory");
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     // The count on entry is the array's capacity (by hand: the device's
     // count also bounds what is read).
@@ -423,7 +422,7 @@ uint32_t CDisplayOVRA::setZRRecvCardsParamCfg(const ZRRecvCardsParamCfg *pstPara
     if (c.pastRegisterGroupList == nullptr) {
         KLOG_DBG("Missing allocation,pastRegisterGroupList:%p,num:%d", static_cast<void *>(nullptr),
                  static_cast<int>(c.udwRegisterGroupNum));
-        udwRet = pGroups != nullptr ? 0 : kOvraCodeNoMemory;
+        udwRet = pGroups != nullptr ? 0 : KORVAL_E_NO_MEMORY;
     } else {
         udwRet = ovraAddRecords(pGroups, c.pastRegisterGroupList, c.udwRegisterGroupNum, kRegisterGroup);
     }
@@ -474,7 +473,7 @@ uint32_t CDisplayOVRA::setZRRecvCardsGamma(const ZRGammaInfoList *pstGammaInfoLi
     // list that does not match it.
     if (pstGammaInfoList->udwNum > KORVAL_ZR_MAX_GAMMA) {
         KLOG_ERR("Invalid param, udwNum : %u", pstGammaInfoList->udwNum);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kGammaBody[] = {
         OVRA_ARRAY(ZRGammaInfoList, udwNum, astGammaInfoList, "Num", "GammaInfoList", kGamma),
@@ -520,7 +519,7 @@ uint32_t CDisplayOVRA::upgradeRecvCard(const std::string &strFilePath)
     uint32_t udwRet = ovraPostFileByForm(kUpgradePath, strFilePath.c_str(), &pCreatedID, &pData, &pRoot);
     cJSON_Delete(pRoot);
     // The cards' upgrade may be answered without the reply envelope.
-    if (udwRet == 0 || udwRet == kNoEnvelope) {
+    if (udwRet == 0 || udwRet == kErrBadReply) {
         return 0;
     }
     KLOG_ERR("operation fail, retcode : %d", static_cast<int>(udwRet));

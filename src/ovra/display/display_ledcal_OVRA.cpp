@@ -11,7 +11,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_download.h"
 #include "src/ovra/request/ovra_json_tables.h"
@@ -153,7 +153,7 @@ uint32_t readCapabilities(const cJSON *pData, const char *pszCountKey, const cha
         KLOG_ERR("need more memory,need size:%d, real size:%d", static_cast<int>(udwDevice),
                  static_cast<int>(udwCapacity));
         udwNum = udwDevice;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     const cJSON *pList = cJSON_GetObjectItem(pData, pszListKey);
     const uint32_t n = std::min(ovraArraySize(pList), udwDevice);
@@ -256,7 +256,7 @@ uint32_t CDisplayOVRA::getZRChlImgInModeCfg(ZRImgInModeInfoList *pstList)
         KLOG_ERR("need more memory,need size:%d, real size:%d", static_cast<int>(udwDevice),
                  static_cast<int>(pstList->udwNum));
         pstList->udwNum = udwDevice;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     const cJSON *pModes = cJSON_GetObjectItem(oReply.data(), "ImageInModeInfoList");
     if (pModes == nullptr) {
@@ -265,7 +265,7 @@ uint32_t CDisplayOVRA::getZRChlImgInModeCfg(ZRImgInModeInfoList *pstList)
     if (pstList->pstImgInModeInfoList == nullptr) {
         KLOG_ERR("pstImgInModeInfoList is NULL:%p", static_cast<void *>(nullptr));
         pstList->udwNum = udwDevice;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     const uint32_t n = std::min(ovraArraySize(pModes), udwDevice);
     pstList->udwNum = n;

@@ -14,7 +14,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_download.h"
 #include "src/ovra/request/ovra_json_tables.h"
@@ -61,7 +61,7 @@ uint32_t addCoded(cJSON *pBody, const char *pData, uint32_t udwSize, const char 
     strCoded.resize(dwLen > 0 ? static_cast<size_t>(dwLen) : 0);
     if (cJSON_AddStringToObject(pBody, pszDataKey, strCoded.c_str()) == nullptr ||
         cJSON_AddNumberToObject(pBody, pszSizeKey, static_cast<double>(strCoded.size())) == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return 0;
 }
@@ -75,11 +75,11 @@ uint32_t checkPart(uint32_t udwSize, const char *pData, uint32_t udwLimit, const
     }
     if (pData == nullptr) {
         KLOG_ERR("Invalid param, %s is NULL, size : %u", pszName, udwSize);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (udwSize >= udwLimit) {
         KLOG_ERR("%s too large, size : %u, limit : %u", pszName, udwSize, udwLimit - 1);
-        return kErrUploadTooLarge;
+        return KORVAL_E_UPLOAD_TOO_LARGE;
     }
     return 0;
 }
@@ -131,16 +131,16 @@ uint32_t sendTemplateBatch(CDisplayOVRA &area, const OvraCallSite &site, OvraVer
                            const ZRTimeTemplateBindInfo *pstBindInfo, ZRTimeTemplateResultList *pstResultList)
 {
     if (pstBindInfo == nullptr || pstResultList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstBindInfo->udwNum == 0) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "The number of TimeTemplate is 0");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     if (pstBindInfo->pudwTimeTemplateIDs == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
                   "Invalid param, pudwTimeTemplateIDs is NULL, Num : %u", pstBindInfo->udwNum);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kTemplateIDs[] = {
         OVRA_PTR_VALUES(ZRTimeTemplateBindInfo, udwNum, udwNum, pudwTimeTemplateIDs, "Num", "TimeTemplatesIDList",
@@ -181,21 +181,21 @@ uint32_t sendTemplateBatch(CDisplayOVRA &area, const OvraCallSite &site, OvraVer
 uint32_t CDisplayOVRA::getBaseMapList(uint32_t udwTVWallID, CZRTVWallBaseMapQryList *pList, uint32_t *pudwBaseMapNum)
 {
     if (pList == nullptr || pudwBaseMapNum == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/BaseMaps", udwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("BaseMapInfoList Num is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         *pudwBaseMapNum = udwNum;
         const cJSON *pMaps = cJSON_GetObjectItem(pData, "BaseMapInfoList");
         if (pMaps == nullptr) {
             KLOG_ERR("BaseMapInfoList is NULL");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         const cJSON *pItem = nullptr;
         cJSON_ArrayForEach(pItem, pMaps)
@@ -219,7 +219,7 @@ uint32_t CDisplayOVRA::getBaseMapList(uint32_t udwTVWallID, CZRTVWallBaseMapQryL
 uint32_t CDisplayOVRA::addBaseMap(uint32_t udwTVWallID, ZRBaseMapInfo *pstBaseMapInfo, uint32_t *pudwLastChange)
 {
     if (pstBaseMapInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // A part that cannot go out fails the add: a base map without the
     // picture the caller gave is not what was asked for.
@@ -234,7 +234,7 @@ uint32_t CDisplayOVRA::addBaseMap(uint32_t udwTVWallID, ZRBaseMapInfo *pstBaseMa
     }
     Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
     if (pBody == nullptr || cJSON_AddStringToObject(pBody.get(), "Name", nameText(*pstBaseMapInfo).c_str()) == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     if (pstBaseMapInfo->udwThumbnailSize != 0) {
         udwRet = addCoded(pBody.get(), pstBaseMapInfo->pcThumbnailPicData, pstBaseMapInfo->udwThumbnailSize,
@@ -246,7 +246,7 @@ uint32_t CDisplayOVRA::addBaseMap(uint32_t udwTVWallID, ZRBaseMapInfo *pstBaseMa
     }
     std::string strBody;
     if (udwRet != 0 || !ovraPrintJson(pBody.get(), true, strBody)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     pBody.reset();
     OvraPath<1024> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/BaseMaps", udwTVWallID);
@@ -259,14 +259,14 @@ uint32_t CDisplayOVRA::addBaseMap(uint32_t udwTVWallID, ZRBaseMapInfo *pstBaseMa
 uint32_t CDisplayOVRA::setBaseMap(uint32_t udwTVWallID, const ZRBaseMapInfo *pstBaseMapInfo, uint32_t *pudwLastChange)
 {
     if (pstBaseMapInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
     std::string strBody;
     if (pBody == nullptr || cJSON_AddStringToObject(pBody.get(), "Name", nameText(*pstBaseMapInfo).c_str()) == nullptr ||
         cJSON_AddNumberToObject(pBody.get(), "Enabled", pstBaseMapInfo->udwEnabled) == nullptr ||
         !ovraPrintJson(pBody.get(), true, strBody)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     OvraPath<1024> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/BaseMaps/%u", udwTVWallID, pstBaseMapInfo->udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody,
@@ -284,7 +284,7 @@ uint32_t CDisplayOVRA::getBaseMap(uint32_t udwTVWallID, uint32_t udwBaseMapID, c
 {
     if (strFilePath.empty()) {
         KLOG_ERR("Invalid param, file path is empty");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/BaseMaps/%u", udwTVWallID, udwBaseMapID);
     // The body is the picture; the client writes it beside the caller's
@@ -324,15 +324,15 @@ uint32_t CDisplayOVRA::batchUnBindTimeTemplate(uint32_t udwTVWallID, const ZRTim
 uint32_t CDisplayOVRA::getAllBindTimeTemplateList(uint32_t udwTVWallID, ZRTimeTemplateBindInfo *pstBindInfo)
 {
     if (pstBindInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwCapacity = pstBindInfo->udwNum;
     if (udwCapacity != 0 && pstBindInfo->pudwTimeTemplateIDs == nullptr) {
         KLOG_ERR("Invalid param, pudwTimeTemplateIDs is NULL, Num : %u", udwCapacity);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path(kTemplatesFmt, udwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
@@ -343,7 +343,7 @@ uint32_t CDisplayOVRA::getAllBindTimeTemplateList(uint32_t udwTVWallID, ZRTimeTe
         const cJSON *pIDs = cJSON_GetObjectItem(pData, "TimeTemplatesIDList");
         if (pIDs == nullptr) {
             KLOG_ERR("TimeTemplatesIDList is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const uint32_t udwCount = std::min({ovraArraySize(pIDs), udwNum, udwCapacity});
         for (uint32_t i = 0; i < udwCount; ++i) {
@@ -364,13 +364,13 @@ uint32_t CDisplayOVRA::getAllBindTimeTemplateList(uint32_t udwTVWallID, ZRTimeTe
 uint32_t CDisplayOVRA::setZRKVMStatus(uint32_t udwChannelID, const ZRKVMStatus *pstStatus)
 {
     if (pstStatus == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
     std::string strBody;
     if (pBody == nullptr || cJSON_AddNumberToObject(pBody.get(), "Enabled", pstStatus->dwEnabled) == nullptr ||
         !ovraPrintJson(pBody.get(), true, strBody)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     OvraPath<1024> path(kKVMFmt, static_cast<int32_t>(udwChannelID));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody);
@@ -379,7 +379,7 @@ uint32_t CDisplayOVRA::setZRKVMStatus(uint32_t udwChannelID, const ZRKVMStatus *
 uint32_t CDisplayOVRA::getZRKVMStatus(uint32_t udwChannelID, ZRKVMStatus *pstStatus)
 {
     if (pstStatus == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path(kKVMFmt, static_cast<int32_t>(udwChannelID));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -393,26 +393,26 @@ uint32_t CDisplayOVRA::getZRKVMStatus(uint32_t udwChannelID, ZRKVMStatus *pstSta
 uint32_t CDisplayOVRA::getZRTVWallLoginStatus(ZRTVWallLoginStatusList *pstLoginStatusList)
 {
     if (pstLoginStatusList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwCapacity = pstLoginStatusList->udwNum;
     if (udwCapacity != 0 && pstLoginStatusList->pstLoginStatus == nullptr) {
         KLOG_ERR("Invalid param, pstLoginStatus is NULL, Num : %u", udwCapacity);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(
         OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Displayer/TVWall/LoginStatus", std::string(),
-        [&](const cJSON *pData) {
+        [&](const cJSON *pData) -> uint32_t {
             uint32_t udwNum = 0;
             (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
             const cJSON *pWalls = cJSON_GetObjectItem(pData, "TVWallLoginStatusList");
             if (pWalls == nullptr) {
                 KLOG_ERR("getZRTVWallLoginStatus, Longin Status Data is NULL");
-                return kErrNodeMissing;
+                return KORVAL_E_JSON_NODE;
             }
             if (ovraArraySize(pWalls) == 0) {
                 KLOG_ERR("getZRTVWallLoginStatus, Get longin status empty list");
-                return kErrListEnd;
+                return KORVAL_E_FIND_HANDLE;
             }
             const uint32_t udwCount = std::min({ovraArraySize(pWalls), udwNum, udwCapacity});
             pstLoginStatusList->udwNum = udwCount;

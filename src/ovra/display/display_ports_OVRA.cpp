@@ -9,7 +9,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/display/display_fill.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -121,7 +121,7 @@ auto lastChangeInto(uint32_t *pudwLastChange)
 uint32_t CDisplayOVRA::setZRSerialCfg(const ZRSerialInfo *pstSerialCfg)
 {
     if (pstSerialCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/System/Displayer/Serial/%u", pstSerialCfg->udwID);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kSerialCfg, *pstSerialCfg, true, 0);
@@ -132,17 +132,17 @@ uint32_t CDisplayOVRA::setZRSerialCfg(const ZRSerialInfo *pstSerialCfg)
 uint32_t CDisplayOVRA::getChlOrderNOInfo(ZRChlOrderNOInfoList *pstChlOrderNOInfoList)
 {
     if (pstChlOrderNOInfoList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ZRChlOrderNOInfoList &stList = *pstChlOrderNOInfoList;
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kOrderNOPath, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kOrderNOPath, "", [&](const cJSON *pData) -> uint32_t {
         const cJSON *pArray = cJSON_GetObjectItem(pData, "ChannelOrderNOList");
         const uint32_t udwDelivered = zrDeliveredCount(pData, "Num", pArray);
         if (udwDelivered != 0 && stList.pstChlOrderNOInfoList == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         if (!zrTakeCount(udwDelivered, stList.udwNum, stList.pstChlOrderNOInfoList)) {
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         readEntries(pArray, stList.pstChlOrderNOInfoList, stList.udwNum, kOrderNOEntry);
         return 0u;
@@ -153,21 +153,21 @@ uint32_t CDisplayOVRA::addChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrder
                                          ZRAddResultInfo *pstAddResultInfo)
 {
     if (pstChlOrderNOInfoList == nullptr || pstAddResultInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ZRAddResultInfo &stResult = *pstAddResultInfo;
     return sendRecordAndRead(
         OVRA_HERE, *this, OvraVerb::Post, kOrderNOPath, kOrderNOList, *pstChlOrderNOInfoList,
-        [&](const cJSON *pData) {
+        [&](const cJSON *pData) -> uint32_t {
             (void)CJsonFunc::GetUIntByKey(pData, "Status", stResult.udwStatus);
             const cJSON *pArray = cJSON_GetObjectItem(pData, "Result");
             if (!cJSON_IsArray(pArray)) {
                 (void)CJsonFunc::GetUIntByKey(pData, "Num", stResult.udwNum);
                 KLOG_ERR("Result List is NULL");
-                return kErrInvalidParam;
+                return KORVAL_E_INVALID_PARAM;
             }
             if (!zrTakeCount(zrDeliveredCount(pData, "Num", pArray), stResult.udwNum, stResult.pstResultList)) {
-                return kErrNeedMoreMemory;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             readEntries(pArray, stResult.pstResultList, stResult.udwNum, kAddResult);
             return 0u;
@@ -180,18 +180,18 @@ uint32_t CDisplayOVRA::delChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrder
                                          ZRIDResultList *pstDelResultInfo)
 {
     if (pstChlOrderNOInfoList == nullptr || pstDelResultInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ZRIDResultList &stResult = *pstDelResultInfo;
     return sendRecordAndRead(
         OVRA_HERE, *this, OvraVerb::Delete, kOrderNOPath, kOrderNOList, *pstChlOrderNOInfoList,
-        [&](const cJSON *pData) {
+        [&](const cJSON *pData) -> uint32_t {
             const cJSON *pArray = cJSON_GetObjectItem(pData, "Result");
             uint32_t udwCount = stResult.dwNum < 0 ? 0 : static_cast<uint32_t>(stResult.dwNum);
             const bool bFits = zrTakeCount(zrDeliveredCount(pData, "Num", pArray), udwCount, stResult.pstResult);
             stResult.dwNum = static_cast<int32_t>(udwCount);
             if (!bFits) {
-                return kErrNeedMoreMemory;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             readEntries(pArray, stResult.pstResult, udwCount, kDelResult);
             return 0u;
@@ -209,18 +209,18 @@ uint32_t CDisplayOVRA::createMonitorResource(const ZRMonitorResInfoList *pstMoni
                                              ZRMonitorResultInfo *pstMonitorResultInfo)
 {
     if (pstMonitorResInfo == nullptr || pstMonitorResultInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ZRMonitorResultInfo &stResult = *pstMonitorResultInfo;
     return sendRecordAndRead(
         OVRA_HERE, *this, OvraVerb::Post, kMonitorsPath, kMonitorResList, *pstMonitorResInfo,
-        [&](const cJSON *pData) {
+        [&](const cJSON *pData) -> uint32_t {
             const cJSON *pArray = cJSON_GetObjectItem(pData, "MonitorResultInfoList");
             // The monitors exist on the device either way: its counter is kept.
             (void)CJsonFunc::GetUIntByKey(pData, "LastChange", stResult.udwLastChange);
             if (!zrTakeCount(zrDeliveredCount(pData, "MonitorNum", pArray), stResult.udwMonitorNum,
                              stResult.pstMonitorResultList)) {
-                return kErrNeedMoreMemory;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             readEntries(pArray, stResult.pstMonitorResultList, stResult.udwMonitorNum, kMonitorResult);
             return 0u;
@@ -230,7 +230,7 @@ uint32_t CDisplayOVRA::createMonitorResource(const ZRMonitorResInfoList *pstMoni
 uint32_t CDisplayOVRA::deleteMonitorResource(const ZRMonitorIDList *pstMonitorList, uint32_t *pudwLastChange)
 {
     if (pstMonitorList == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return sendRecordAndRead(OVRA_HERE, *this, OvraVerb::Delete, kMonitorsPath, kMonitorIDs, *pstMonitorList,
                              lastChangeInto(pudwLastChange));
@@ -239,7 +239,7 @@ uint32_t CDisplayOVRA::deleteMonitorResource(const ZRMonitorIDList *pstMonitorLi
 uint32_t CDisplayOVRA::modifyMonitorResource(const ZRMonitorInfoList *pstMonitorInfo, uint32_t *pudwLastChange)
 {
     if (pstMonitorInfo == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return sendRecordAndRead(OVRA_HERE, *this, OvraVerb::Put, kMonitorsPath, kMonitorList, *pstMonitorInfo,
                              lastChangeInto(pudwLastChange));

@@ -13,7 +13,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sdk_services.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/display/display_bind_read.h"
@@ -30,7 +30,6 @@ namespace {
 using Tree = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 constexpr uint32_t kMissingNode = 0xFFFFFFFFu;
-constexpr uint32_t kSceneTooSmall = 105;
 constexpr uint32_t kMaxWindows = KORVAL_ZR_MAX_SEQ_WINDOW_NUM;
 constexpr uint32_t kPlanDays = KORVAL_ZR_SCENE_PLAN_DAYS;
 constexpr uint32_t kPlanSections = KORVAL_ZR_SCENE_TIME_SECTIONS;
@@ -57,9 +56,9 @@ uint32_t nameBody(const char *pszName, size_t uSize, std::string &strBody)
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot == nullptr ||
         cJSON_AddStringToObject(pRoot.get(), "Name", fieldText(pszName, uSize).c_str()) == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kOvraCodeNoMemory;
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 // A change whose reply carries the new "LastChange".
@@ -218,7 +217,7 @@ uint32_t planBody(const ZRScenePlan &stPlan, std::string &strBody)
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pRoot.get(), "ID", stPlan.udwID);
     cJSON_AddNumberToObject(pRoot.get(), "Enable", stPlan.dwEnable);
@@ -244,7 +243,7 @@ uint32_t planBody(const ZRScenePlan &stPlan, std::string &strBody)
     if (udwRet != 0) {
         return udwRet;
     }
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kOvraCodeNoMemory;
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 uint32_t readPlan(const cJSON *pData, ZRScenePlan &stPlan)
@@ -268,7 +267,7 @@ uint32_t readPlan(const cJSON *pData, ZRScenePlan &stPlan)
         (void)CJsonFunc::GetUIntByKey(pDay, "TimeSectionNum", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("TimeSection Num is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pSections = cJSON_GetObjectItem(pDay, "TimeSection");
         if (!cJSON_IsArray(pSections)) {
@@ -293,7 +292,7 @@ uint32_t CDisplayOVRA::praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo 
 {
     if (pJsData == nullptr || pstSceneDetailInfo == nullptr) {
         KLOG_ERR("pJsData or pstSceneDetailInfo is NULL");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kSceneHead[] = {
         OVRA_TEXT(ZRSceneDetailInfo, szName, "Name"),
@@ -353,7 +352,7 @@ uint32_t CDisplayOVRA::praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo 
         stInfo.*kSceneLists[k].pCount = audwNeed[k];
     }
     if (bTooSmall) {
-        return kSceneTooSmall;
+        return KORVAL_E_NO_MEMORY;
     }
 
     uint32_t udwRet = fillList(apArrays[0], stInfo.pstVirtualLEDInfo, audwNeed[0], readSceneBoard);
@@ -375,15 +374,15 @@ uint32_t CDisplayOVRA::praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo 
 uint32_t CDisplayOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, wallPath(udwTVWallID, "Scenes").c_str(), "",
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            int32_t dwNum = 0;
                            (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
                            if (dwNum == 0) {
                                KLOG_ERR("SceneInfos Num is NULL");
-                               return kErrFindEnd;
+                               return KORVAL_E_FIND_END;
                            }
                            const cJSON *pScenes = cJSON_GetObjectItem(pData, "SceneInfos");
                            if (!cJSON_IsArray(pScenes)) {
@@ -407,7 +406,7 @@ uint32_t CDisplayOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryLi
 uint32_t CDisplayOVRA::createZRSceneInfo(uint32_t udwTVWallID, ZRSceneBase *pstSceneBase, uint32_t *pudwLastChange)
 {
     if (pstSceneBase == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwBuilt = nameBody(pstSceneBase->szName, sizeof(pstSceneBase->szName), strBody);
@@ -426,7 +425,7 @@ uint32_t CDisplayOVRA::createZRSceneInfo(uint32_t udwTVWallID, ZRSceneBase *pstS
 uint32_t CDisplayOVRA::getZRSceneInfo(uint32_t udwSceneID, ZRSceneDetailInfo *pstSceneDetailInfo)
 {
     if (pstSceneDetailInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath =
         wallPath(*pstSceneDetailInfo, pstSceneDetailInfo->udwTVWallID, "Scenes/" + std::to_string(udwSceneID));
@@ -441,7 +440,7 @@ uint32_t CDisplayOVRA::modifyZRSceneInfo(uint32_t udwTVWallID, const ZRSceneModi
     if (pstSceneModifyInfo == nullptr || pudwLastChange == nullptr) {
         KLOG_ERR("modifyZRSceneInfo. Invalid param, pstSceneModifyInfo : %p, pudwLastChange : %p",
                  static_cast<const void *>(pstSceneModifyInfo), static_cast<const void *>(pudwLastChange));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strScene = "Scenes/" + std::to_string(pstSceneModifyInfo->udwID);
     std::string strPath;
@@ -451,7 +450,7 @@ uint32_t CDisplayOVRA::modifyZRSceneInfo(uint32_t udwTVWallID, const ZRSceneModi
         strPath = wallPath(udwTVWallID, strScene);
     } else {
         KLOG_ERR("Http Modify Scene Cfg fail,Modify Type invaild, url : %s", strPath.c_str());
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwBuilt = nameBody(pstSceneModifyInfo->szName, sizeof(pstSceneModifyInfo->szName), strBody);
@@ -464,7 +463,7 @@ uint32_t CDisplayOVRA::modifyZRSceneInfo(uint32_t udwTVWallID, const ZRSceneModi
 uint32_t CDisplayOVRA::deleteZRSceneInfo(uint32_t udwTVWallID, uint32_t udwSceneID, uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return changeRequest(OVRA_HERE, *this, OvraVerb::Delete,
                          wallPath(udwTVWallID, "Scenes/" + std::to_string(udwSceneID)), "", pudwLastChange);
@@ -473,13 +472,13 @@ uint32_t CDisplayOVRA::deleteZRSceneInfo(uint32_t udwTVWallID, uint32_t udwScene
 uint32_t CDisplayOVRA::setZRCurrentSceneID(uint32_t udwTVWallID, uint32_t udwSceneID, uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     std::string strBody;
     if (pRoot == nullptr || cJSON_AddNumberToObject(pRoot.get(), "SceneseID", udwSceneID) == nullptr ||
         !ovraPrintJson(pRoot.get(), true, strBody)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const int32_t dwNormal = static_cast<int32_t>(soapRevTimeOut().normal());
     const uint32_t udwTimeOut = static_cast<uint32_t>(dwNormal > kSwitchTimeOut ? dwNormal : kSwitchTimeOut);
@@ -490,7 +489,7 @@ uint32_t CDisplayOVRA::setZRCurrentSceneID(uint32_t udwTVWallID, uint32_t udwSce
 uint32_t CDisplayOVRA::getZRCurrentSceneID(uint32_t udwTVWallID, uint32_t *pudwSceneID)
 {
     if (pudwSceneID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, wallPath(udwTVWallID, "Scenes/GetCurrentLink").c_str(), "",
                        [&](const cJSON *pData) {
@@ -502,7 +501,7 @@ uint32_t CDisplayOVRA::getZRCurrentSceneID(uint32_t udwTVWallID, uint32_t *pudwS
 uint32_t CDisplayOVRA::getZRCurrentSceneInfo(uint32_t udwTVWallID, ZRSceneDetailInfo *pstSceneDetailInfo)
 {
     if (pstSceneDetailInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = wallPath(*pstSceneDetailInfo, udwTVWallID, "CurrentScene");
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), "", [&](const cJSON *pData) {
@@ -519,7 +518,7 @@ uint32_t CDisplayOVRA::deleteZRCurrentSceneInfo(int32_t dwTimeOut, uint32_t udwT
 uint32_t CDisplayOVRA::setZRScenePlan(uint32_t udwTVWallID, const ZRScenePlan *pstScenePlan, uint32_t *pudwLastChange)
 {
     if (pstScenePlan == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwBuilt = planBody(*pstScenePlan, strBody);
@@ -532,7 +531,7 @@ uint32_t CDisplayOVRA::setZRScenePlan(uint32_t udwTVWallID, const ZRScenePlan *p
 uint32_t CDisplayOVRA::getZRScenePlan(uint32_t udwTVWallID, ZRScenePlan *pstScenePlan)
 {
     if (pstScenePlan == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, wallPath(udwTVWallID, "WeekPlan").c_str(), "",
                        [&](const cJSON *pData) { return readPlan(pData, *pstScenePlan); });

@@ -14,7 +14,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_json_tables.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -77,21 +77,21 @@ uint32_t addModePart(cJSON *pBody, const ZRScenesPlanInfo &stPlan)
     const ZRScenesPlanTimerInfo &stTimer = stPlan.stTimerInfo;
     cJSON *pInterval = cJSON_AddObjectToObject(pBody, "IntervalModeInfo");
     if (pInterval == nullptr || cJSON_AddNumberToObject(pInterval, "Interval", stTimer.udwInterval) == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     // The device takes a plan without scenes with an empty object here.
     if (stTimer.udwSceneNum == 0) {
-        return cJSON_AddObjectToObject(pInterval, "SceneList") != nullptr ? 0 : kErrNoMemory;
+        return cJSON_AddObjectToObject(pInterval, "SceneList") != nullptr ? 0 : KORVAL_E_NO_MEMORY;
     }
     cJSON *pScenes = cJSON_AddArrayToObject(pInterval, "SceneList");
     if (pScenes == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < stTimer.udwSceneNum; ++i) {
         cJSON *pID = cJSON_CreateNumber(stTimer.pudwSceneIDList[i]);
         if (pID == nullptr || !cJSON_AddItemToArray(pScenes, pID)) {
             cJSON_Delete(pID);
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
     }
     return 0;
@@ -102,12 +102,12 @@ uint32_t addModePart(cJSON *pBody, const ZRScenesPlanInfo &stPlan)
 uint32_t planBody(const ZRScenesPlanInfo *pstPlan, const uint32_t *pudwLastChange, bool bAdd, std::string &strBody)
 {
     if (pstPlan == nullptr || pudwLastChange == nullptr || !modeArraysUsable(*pstPlan)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const ZRScenesPlanInfo &stPlan = *pstPlan;
     Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
     if (pBody == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON *p = pBody.get();
     if (bAdd) {
@@ -124,7 +124,7 @@ uint32_t planBody(const ZRScenesPlanInfo *pstPlan, const uint32_t *pudwLastChang
     if (udwRet != 0) {
         return udwRet;
     }
-    return ovraPrintJson(p, true, strBody) ? 0 : kErrNoMemory;
+    return ovraPrintJson(p, true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 // The plan's own keys; the single read leaves the order number alone.
@@ -182,9 +182,9 @@ uint32_t fitsCaller(uint32_t udwNum, uint32_t &udwCapacity, const void *pArray, 
     if (udwNum > udwCapacity) {
         KLOG_ERR("%s", pszTooSmall);
         udwCapacity = udwNum;
-        return kErrSeqArrayTooSmall;
+        return kErrBufferTooSmall;
     }
-    return udwNum > 0 && pArray == nullptr ? kErrInvalidParam : 0;
+    return udwNum > 0 && pArray == nullptr ? KORVAL_E_INVALID_PARAM : 0;
 }
 
 // One plan into the caller's record and arrays.
@@ -195,7 +195,7 @@ uint32_t readPlanInto(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
         ZRScenesPlanTimerInfo &stTimer = stPlan.stTimerInfo;
         const cJSON *pScenes = sceneListOf(pPlan, stTimer);
         if (pScenes == nullptr) {
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwNum = ovraArraySize(pScenes);
         const uint32_t udwFits = fitsCaller(udwNum, stTimer.udwSceneNum, stTimer.pudwSceneIDList,
@@ -209,7 +209,7 @@ uint32_t readPlanInto(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
         ZRScenesPlanTimeTableInfo &stTable = stPlan.stTimeTableInfo;
         const cJSON *pTable = timeTableOf(pPlan);
         if (pTable == nullptr) {
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwNum = ovraArraySize(pTable);
         const uint32_t udwFits = fitsCaller(udwNum, stTable.udwTimeTableNum, stTable.pstTimeTableList,
@@ -233,14 +233,14 @@ uint32_t readListedPlan(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
         ZRScenesPlanTimerInfo &stTimer = stPlan.stTimerInfo;
         const cJSON *pScenes = sceneListOf(pPlan, stTimer);
         if (pScenes == nullptr) {
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         stTimer.udwSceneNum = ovraArraySize(pScenes);
         if (stTimer.udwSceneNum > 0) {
             stTimer.pudwSceneIDList = KV_NEW_ARRAY(uint32_t, stTimer.udwSceneNum);
             if (stTimer.pudwSceneIDList == nullptr) {
                 stTimer.udwSceneNum = 0;
-                return kErrNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             std::memset(stTimer.pudwSceneIDList, 0, sizeof(uint32_t) * stTimer.udwSceneNum);
             readSceneIDs(pScenes, stTimer.pudwSceneIDList, stTimer.udwSceneNum);
@@ -249,7 +249,7 @@ uint32_t readListedPlan(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
         ZRScenesPlanTimeTableInfo &stTable = stPlan.stTimeTableInfo;
         const cJSON *pTable = timeTableOf(pPlan);
         if (pTable == nullptr) {
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwNum = ovraArraySize(pTable);
         if (udwNum == 0) {
@@ -257,7 +257,7 @@ uint32_t readListedPlan(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
         }
         ZRScenesPlanTimeTable *pEntries = KV_NEW_ARRAY(ZRScenesPlanTimeTable, udwNum);
         if (pEntries == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         std::memset(pEntries, 0, sizeof(ZRScenesPlanTimeTable) * udwNum);
         const cJSON *pItem = pTable->child;
@@ -265,7 +265,7 @@ uint32_t readListedPlan(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
             if (!cJSON_IsObject(pItem)) {
                 KLOG_ERR("pJsTimeTable is NULL");
                 KV_DELETE_ARRAY(pEntries);
-                return kErrNodeMissing;
+                return KORVAL_E_JSON_NODE;
             }
             readTimeTableEntry(pItem, pEntries[i]);
         }
@@ -280,21 +280,21 @@ uint32_t readListedPlan(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
 uint32_t CDisplayOVRA::getZRSencesSeqPlanList(uint32_t udwTVWallID, CScenesPlansInfoList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kPlansFmt, udwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         const cJSON *pPlans = cJSON_GetObjectItem(pData, "ScenesPlanList");
         if (pPlans == nullptr) {
             KLOG_ERR("ScenesPlanList is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwCount = std::min(udwNum, ovraArraySize(pPlans));
         if (udwCount == 0) {
             KLOG_ERR("Get Scenes Plan List, no  result, ");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pItem = pPlans->child;
         for (uint32_t i = 0; i < udwCount; ++i, pItem = pItem->next) {
@@ -313,7 +313,7 @@ uint32_t CDisplayOVRA::getZRSencesSeqPlanList(uint32_t udwTVWallID, CScenesPlans
 uint32_t CDisplayOVRA::getZRSencesSeqPlan(uint32_t udwTVWallID, ZRScenesPlanInfo *pstScenesPlanInfo)
 {
     if (pstScenesPlanInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kPlanFmt, udwTVWallID, pstScenesPlanInfo->udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "",
@@ -355,7 +355,7 @@ uint32_t CDisplayOVRA::modifyZRSencesSeqPlan(uint32_t udwTVWallID, const ZRScene
 uint32_t CDisplayOVRA::deleteZRSencesSeqPlan(uint32_t udwTVWallID, uint32_t udwPlanID, uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kPlanFmt, udwTVWallID, udwPlanID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path, "", [&](const cJSON *pData) {
@@ -368,7 +368,7 @@ uint32_t CDisplayOVRA::ctrlZRScenesSeqPlanPlay(uint32_t udwTVWallID,
                                                const ZRScenesPlanPlayCtrlInfo *pstScenesPlanPlayCtrlInfo)
 {
     if (pstScenesPlanPlayCtrlInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kOperation[] = {OVRA_U32(ZRScenesPlanPlayCtrlInfo, udwOperation, "Operation")};
     const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/ScenePlanOperate/%u", udwTVWallID,

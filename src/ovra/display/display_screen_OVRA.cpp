@@ -9,7 +9,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -110,7 +110,7 @@ uint32_t sendRecord(COvraBase &area, const OvraCallSite &site, OvraVerb enVerb, 
 uint32_t CDisplayOVRA::setZRSplitScreen(uint32_t udwTVWallID, uint32_t udwWndID, const ZRScreenInfo *pstScreenInfo)
 {
     if (pstScreenInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return sendRecord(*this, OVRA_HERE, OvraVerb::Put, windowPath(udwTVWallID, udwWndID, "SplitScreenZoom"),
                       kSplitScreen, *pstScreenInfo, false);
@@ -122,7 +122,7 @@ uint32_t CDisplayOVRA::modifyZRWndNameDisplay(uint32_t udwTVWallID, uint32_t udw
     std::string strBody;
     if (pRoot == nullptr || cJSON_AddNumberToObject(pRoot.get(), "DisplayType", udwDisplayType) == nullptr ||
         !ovraPrintJson(pRoot.get(), false, strBody)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const std::string strPath = wallPath(udwTVWallID) + "/CurrentScene/WindowsNameDisplay";
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, strPath.c_str(), strBody);
@@ -132,7 +132,7 @@ uint32_t CDisplayOVRA::zoomZRScreen(uint32_t udwTVWallID, uint32_t udwWndID, con
                                     ZRScreenModeInfo *pstModeInfo)
 {
     if (pstZoomInfo == nullptr || pstModeInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kZoom, *pstZoomInfo, strBody);
@@ -147,7 +147,7 @@ uint32_t CDisplayOVRA::zoomZRScreen(uint32_t udwTVWallID, uint32_t udwWndID, con
 uint32_t CDisplayOVRA::getZRSceenCtrlParam(uint32_t udwTVWallID, ZRScreenCtrlParamInfo *pstParam)
 {
     if (pstParam == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = codePath(*pstParam, udwTVWallID, "SceenControl");
     return OVRA_GET_RECORD(strPath.c_str(), kScreenControl, *pstParam);
@@ -157,7 +157,7 @@ uint32_t CDisplayOVRA::setZRSceenCtrlParam(uint32_t udwTVWallID, const ZRScreenC
                                            uint32_t *pudwLastChange)
 {
     if (pstParam == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return sendRecord(*this, OVRA_HERE, OvraVerb::Put, codePath(*pstParam, udwTVWallID, "SceenControl"),
                       kScreenControl, *pstParam, true, pudwLastChange);
@@ -166,7 +166,7 @@ uint32_t CDisplayOVRA::setZRSceenCtrlParam(uint32_t udwTVWallID, const ZRScreenC
 uint32_t CDisplayOVRA::manualZRSwitchPower(uint32_t udwTVWallID, const ZRManualSwitchPower *pstPower)
 {
     if (pstPower == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return sendRecord(*this, OVRA_HERE, OvraVerb::Put, codePath(*pstPower, udwTVWallID, "ManualSwitchPower"),
                       kManualPower, *pstPower, true);
@@ -175,7 +175,7 @@ uint32_t CDisplayOVRA::manualZRSwitchPower(uint32_t udwTVWallID, const ZRManualS
 uint32_t CDisplayOVRA::delayZRSwitchPower(uint32_t udwTVWallID, const ZRDelaySwitchPower *pstPower)
 {
     if (pstPower == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return sendRecord(*this, OVRA_HERE, OvraVerb::Put, wallPath(udwTVWallID) + "/DelaySwitchPower", kDelayPower,
                       *pstPower, true);
@@ -190,7 +190,7 @@ uint32_t CDisplayOVRA::delDelayZRSwitchPower(uint32_t udwTVWallID)
 uint32_t CDisplayOVRA::getZRTimingSwitchPower(uint32_t udwTVWallID, ZRTimingSwitchPower *pstPower)
 {
     if (pstPower == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = codePath(*pstPower, udwTVWallID, "TimingSwitchPower");
     return OVRA_GET_RECORD(strPath.c_str(), kTimingPowerRead, *pstPower);
@@ -200,7 +200,7 @@ uint32_t CDisplayOVRA::setZRTimingSwitchPower(uint32_t udwTVWallID, const ZRTimi
                                               uint32_t *pudwLastChange)
 {
     if (pstPower == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // This path prints the wall's ID signed.
     const std::string strPath =

@@ -10,7 +10,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_json_tables.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -78,7 +78,7 @@ uint32_t planBody(const ZRSequencePlanInfo &stPlan, bool bWithOrderNo, std::stri
 {
     Tree pBody(cJSON_CreateObject(), &cJSON_Delete);
     if (pBody == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON *p = pBody.get();
     cJSON_AddNumberToObject(p, "ID", stPlan.dwID);
@@ -90,7 +90,7 @@ uint32_t planBody(const ZRSequencePlanInfo &stPlan, bool bWithOrderNo, std::stri
     cJSON_AddNumberToObject(p, "Status", stPlan.udwStatus);
     cJSON_AddNumberToObject(p, "Mode", stPlan.udwMode);
     if (!addModePart(p, stPlan) || !ovraPrintJson(p, true, strBody)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return 0;
 }
@@ -157,7 +157,7 @@ uint32_t CDisplayOVRA::setSeqPlanOperate(uint32_t udwTVWallID, uint32_t udwScene
     std::string strBody;
     if (pBody == nullptr || cJSON_AddNumberToObject(pBody.get(), "Operation", udwOperation) == nullptr ||
         !ovraPrintJson(pBody.get(), true, strBody)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/ScenePlanOperate/%u", udwTVWallID, udwScenesPlanID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody);
@@ -174,7 +174,7 @@ uint32_t CDisplayOVRA::modifySequencePlan(uint32_t udwTVWallID, uint32_t udwScen
                                           const ZRSequencePlanInfo *pstScenesInfo, uint32_t *pudwLastChange)
 {
     if (pstScenesInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwRet = planBody(*pstScenesInfo, true, strBody);
@@ -190,7 +190,7 @@ uint32_t CDisplayOVRA::modifySequencePlan(uint32_t udwTVWallID, uint32_t udwScen
 uint32_t CDisplayOVRA::getSequencePlan(uint32_t udwTVWallID, uint32_t udwScenesPlanID, ZRSequencePlanInfo *pstScenesInfo)
 {
     if (pstScenesInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path(kPlanFmt, udwTVWallID, udwScenesPlanID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -206,7 +206,7 @@ uint32_t CDisplayOVRA::addSequencePlan(uint32_t udwTVWallID, const ZRSequencePla
                                        uint32_t *pudwScenesPlanID, uint32_t *pudwLastChange)
 {
     if (pstScenesInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwRet = planBody(*pstScenesInfo, false, strBody);
@@ -226,20 +226,20 @@ uint32_t CDisplayOVRA::getSequencePlanList(uint32_t udwTVWallID, uint32_t *pudwS
                                            CZRScenesPlansInfoQryList *pList)
 {
     if (pudwScenesPlansNum == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path(kPlansFmt, udwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("getSequencePlanList  ");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pPlans = cJSON_GetObjectItem(pData, "ScenesPlanList");
         if (pPlans == nullptr) {
             KLOG_ERR("getSequencePlanList, Data is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwCount = std::min(udwNum, ovraArraySize(pPlans));
         *pudwScenesPlansNum = udwCount;
@@ -247,7 +247,7 @@ uint32_t CDisplayOVRA::getSequencePlanList(uint32_t udwTVWallID, uint32_t *pudwS
         for (uint32_t i = 0; i < udwCount; ++i, pItem = pItem->next) {
             if (pItem == nullptr || cJSON_IsNull(pItem)) {
                 KLOG_ERR("getSequencePlanList, pJsScenesPlansArray Data is NULL");
-                return kErrNodeMissing;
+                return KORVAL_E_JSON_NODE;
             }
             pList->m_lstRecord.emplace_back();
             ZRSequencePlanInfo &stPlan = pList->m_lstRecord.back();

@@ -12,7 +12,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/display/display_source.h"
 #include "src/ovra/request/ovra_json_tables.h"
@@ -80,7 +80,7 @@ uint32_t resourceBody(const DevLoginInfo &stLogin, const ZRSeqResInfo &stRes, st
 {
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = ovraWriteRecord(pRoot.get(), kResourceHead, stRes.stBasicInfo);
     if (udwRet == 0) {
@@ -88,27 +88,27 @@ uint32_t resourceBody(const DevLoginInfo &stLogin, const ZRSeqResInfo &stRes, st
     }
     cJSON *pList = cJSON_AddArrayToObject(pRoot.get(), "VideoInList");
     if (udwRet != 0 || pList == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < stRes.udwVideoInNum; ++i) {
         const ZRSeqResVideoIn &stIn = stRes.pstVideoInList[i];
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr || !cJSON_AddItemToArray(pList, pItem)) {
             cJSON_Delete(pItem);
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         if (zrAddInputKey(pItem, stLogin, stIn.udwCredentialFlag) != 0) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         udwRet = zrAddSourceCredentials(pItem, stLogin, stIn.udwCredentialFlag, zrCredentialsOf(stIn));
         if (udwRet != 0) {
             return udwRet;
         }
         if (ovraWriteRecord(pItem, kVideoIn, stIn) != 0) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
     }
-    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : kErrNoMemory;
+    return ovraPrintJson(pRoot.get(), true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 // A caller's input array must be there for the count it states.
@@ -131,10 +131,10 @@ uint32_t readResource(const cJSON *pData, ZRSeqResInfo &stRes)
     if (udwNum > stRes.udwVideoInNum) {
         KLOG_ERR("pstSeqResInfo->pJsVideoInList memory is not enough, ");
         stRes.udwVideoInNum = udwNum;
-        return kErrSeqArrayTooSmall;
+        return kErrBufferTooSmall;
     }
     if (udwNum > 0 && stRes.pstVideoInList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     stRes.udwVideoInNum = udwNum;
     // Credentials are never read back.
@@ -152,15 +152,15 @@ uint32_t readResource(const cJSON *pData, ZRSeqResInfo &stRes)
 uint32_t bindingBody(const ZRSeqResBindInfo *pstBind, const uint32_t *pudwLastChange, std::string &strBody)
 {
     if (pstBind == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstBind->udwWinNum > kMaxWindows) {
         KLOG_ERR("WinNum over %u, WinNum : %u", kMaxWindows, pstBind->udwWinNum);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON *p = pRoot.get();
     cJSON_AddNumberToObject(p, "SequenceResID", pstBind->udwSequenceResID);
@@ -169,16 +169,16 @@ uint32_t bindingBody(const ZRSeqResBindInfo *pstBind, const uint32_t *pudwLastCh
     cJSON_AddNumberToObject(p, "WinNum", pstBind->udwWinNum);
     cJSON *pWindows = cJSON_AddArrayToObject(p, "WindowList");
     if (pWindows == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < pstBind->udwWinNum; ++i) {
         cJSON *pID = cJSON_CreateNumber(pstBind->audwWindowList[i]);
         if (pID == nullptr || !cJSON_AddItemToArray(pWindows, pID)) {
             cJSON_Delete(pID);
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
     }
-    return ovraPrintJson(p, true, strBody) ? 0 : kErrNoMemory;
+    return ovraPrintJson(p, true, strBody) ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 struct WindowOperation {
@@ -237,7 +237,7 @@ uint32_t CDisplayOVRA::modifyZRSeqResourceEx(const ZRSeqResInfo *pstSeqResInfo, 
 uint32_t CDisplayOVRA::addZRSeqResource(ZRSeqResInfo *pstSeqResInfo, uint32_t *pudwLastChange)
 {
     if (pstSeqResInfo == nullptr || pudwLastChange == nullptr || !inputsUsable(*pstSeqResInfo)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return zrSendWithSource(*this, LOG_LEVEL_DBG, [&]() { return addZRSeqResourceEx(pstSeqResInfo, pudwLastChange); });
 }
@@ -245,7 +245,7 @@ uint32_t CDisplayOVRA::addZRSeqResource(ZRSeqResInfo *pstSeqResInfo, uint32_t *p
 uint32_t CDisplayOVRA::modifyZRSeqResource(const ZRSeqResInfo *pstSeqResInfo, uint32_t *pudwLastChange)
 {
     if (pstSeqResInfo == nullptr || pudwLastChange == nullptr || !inputsUsable(*pstSeqResInfo)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return zrSendWithSource(*this, LOG_LEVEL_WAR,
                             [&]() { return modifyZRSeqResourceEx(pstSeqResInfo, pudwLastChange); });
@@ -254,7 +254,7 @@ uint32_t CDisplayOVRA::modifyZRSeqResource(const ZRSeqResInfo *pstSeqResInfo, ui
 uint32_t CDisplayOVRA::deleteZRSeqResource(uint32_t udwResID, uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kResourceFmt, udwResID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path, "",
@@ -264,7 +264,7 @@ uint32_t CDisplayOVRA::deleteZRSeqResource(uint32_t udwResID, uint32_t *pudwLast
 uint32_t CDisplayOVRA::getZRSeqResource(ZRSeqResInfo *pstSeqResInfo)
 {
     if (pstSeqResInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kResourceFmt, pstSeqResInfo->stBasicInfo.udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "",
@@ -274,7 +274,7 @@ uint32_t CDisplayOVRA::getZRSeqResource(ZRSeqResInfo *pstSeqResInfo)
 uint32_t CDisplayOVRA::getZRSeqResList(uint32_t *pudwResNum, ZRSeqResBasicInfo *pstResList)
 {
     if (pudwResNum == nullptr || pstResList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kResources, "", [&](const cJSON *pData) {
         uint32_t udwNum = 0;
@@ -282,7 +282,7 @@ uint32_t CDisplayOVRA::getZRSeqResList(uint32_t *pudwResNum, ZRSeqResBasicInfo *
         if (*pudwResNum < udwNum) {
             KLOG_ERR("pstSequenceResInfoList memory is not enough");
             *pudwResNum = udwNum;
-            return kErrSeqArrayTooSmall;
+            return kErrBufferTooSmall;
         }
         const cJSON *pList = cJSON_GetObjectItem(pData, "SequenceResList");
         if (!cJSON_IsArray(pList)) {
@@ -318,15 +318,15 @@ uint32_t CDisplayOVRA::modifyZRSeqInterval(uint32_t udwTVWallID, uint32_t udwWin
 uint32_t CDisplayOVRA::getZRSeqStatusList(uint32_t udwTVWallID, CSequenceStatusList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Windows/Sequence", udwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("SequenceList Num is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pArray = cJSON_GetObjectItem(pData, "SequenceList");
         if (!cJSON_IsArray(pArray)) {
@@ -380,7 +380,7 @@ uint32_t CDisplayOVRA::modifyZRSeqResToScene(uint32_t udwTVWallID, const ZRSeqRe
 uint32_t CDisplayOVRA::deleteZRSeqResToScene(uint32_t udwTVWallID, uint32_t udwBindID, uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Sequence/%u", udwTVWallID, udwBindID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path, "",
@@ -390,7 +390,7 @@ uint32_t CDisplayOVRA::deleteZRSeqResToScene(uint32_t udwTVWallID, uint32_t udwB
 uint32_t CDisplayOVRA::ctrlZRSequencePlay(uint32_t udwTVWallID, const ZRSeqPlayCtrlInfo *pstSeqPlayCtrlInfo)
 {
     if (pstSeqPlayCtrlInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceCtrl/%u",
                              udwTVWallID, pstSeqPlayCtrlInfo->udwID);
@@ -400,7 +400,7 @@ uint32_t CDisplayOVRA::ctrlZRSequencePlay(uint32_t udwTVWallID, const ZRSeqPlayC
 uint32_t CDisplayOVRA::getZRSeqPlayIntervalInfo(uint32_t udwTVWallID, ZRSeqIntervalInfo *pstSeqIntervalInfo)
 {
     if (pstSeqIntervalInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceIntervalCtrl/%u",
                              udwTVWallID, pstSeqIntervalInfo->udwID);
@@ -410,7 +410,7 @@ uint32_t CDisplayOVRA::getZRSeqPlayIntervalInfo(uint32_t udwTVWallID, ZRSeqInter
 uint32_t CDisplayOVRA::setZRSeqPlayIntervalInfo(uint32_t udwTVWallID, const ZRSeqIntervalInfo *pstSeqIntervalInfo)
 {
     if (pstSeqIntervalInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceIntervalCtrl/%u",
                              udwTVWallID, pstSeqIntervalInfo->udwID);
@@ -420,7 +420,7 @@ uint32_t CDisplayOVRA::setZRSeqPlayIntervalInfo(uint32_t udwTVWallID, const ZRSe
 uint32_t CDisplayOVRA::modifyZRPaneBindService(const ZRPaneBindService *pstPaneBindService)
 {
     if (pstPaneBindService == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Windows/%u/Panes/%u/BindInfo",
                              pstPaneBindService->udwTVWallID,

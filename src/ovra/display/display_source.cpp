@@ -7,7 +7,7 @@
 
 #include "base/json_func.h"
 #include "base/velkit_func.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_rsa_retry.h"
 
 namespace ns_Velkit {
@@ -41,7 +41,7 @@ uint32_t zrAddSourceCredentials(cJSON *pSource, const DevLoginInfo &stLogin, uin
     // Only a key from one of the two key requests protects the PIN; the
     // keyless scrambler would put it on the wire as good as readable.
     if (stLogin.m_enAuthMode != kKeyModeV10 && stLogin.m_enAuthMode != kKeyModeV11) {
-        return kOvraCodeNoCipher;
+        return kErrNoCipher;
     }
     const std::string strPlainPin(stCredentials.pszPIN, strnlen(stCredentials.pszPIN, stCredentials.uPINSize));
     std::string strCipher;
@@ -53,7 +53,7 @@ uint32_t zrAddSourceCredentials(cJSON *pSource, const DevLoginInfo &stLogin, uin
                               strnlen(stCredentials.pszLoginName, stCredentials.uLoginNameSize));
     if (cJSON_AddStringToObject(pSource, "LoginName", strName.c_str()) == nullptr ||
         cJSON_AddStringToObject(pSource, "PIN", strCipher.c_str()) == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 // The PIN always travels RSA-encrypted with the device's key; the login
 // name as it is. A login record without a usable key (none fetched yet, a
 // key mode that is not one of the two key requests', a key that cannot
-// encrypt) sends nothing: the request fails with kOvraCodeNoCipher, which
+// encrypt) sends nothing: the request fails with kErrNoCipher, which
 // zrSendWithSource answers by fetching the key once and building the request
 // again (200 when that does not help either).
 #pragma once
@@ -45,7 +45,7 @@ uint32_t zrAddSourceKey(cJSON *pSource, const DevLoginInfo &stLogin);
 uint32_t zrAddInputKey(cJSON *pSource, const DevLoginInfo &stLogin, uint32_t udwCredentialFlag);
 
 // With credential flag 1, "LoginName" and "PIN" (encrypted) into pSource:
-// 0, kOvraCodeNoCipher (nothing added) or 105. Any other flag adds neither
+// 0, kErrNoCipher (nothing added) or 105. Any other flag adds neither
 // and needs no key.
 uint32_t zrAddSourceCredentials(cJSON *pSource, const DevLoginInfo &stLogin, uint32_t udwCredentialFlag,
                                 const ZRSourceCredentials &stCredentials);

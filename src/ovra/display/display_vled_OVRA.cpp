@@ -8,7 +8,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -47,7 +47,7 @@ uint32_t changeBoards(const OvraCallSite &site, COvraBase &area, OvraVerb enVerb
 uint32_t CDisplayOVRA::findZRVirtualLEDList(uint32_t udwTVWallID, CZRVirtualLEDInfoQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kBoardsFmt, udwTVWallID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
@@ -55,7 +55,7 @@ uint32_t CDisplayOVRA::findZRVirtualLEDList(uint32_t udwTVWallID, CZRVirtualLEDI
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum == 0) {
             KLOG_ERR("VirtualLEDInfos Num is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pBoards = cJSON_GetObjectItem(pData, "VirtualLEDInfoList");
         if (pBoards == nullptr) {
@@ -63,7 +63,7 @@ uint32_t CDisplayOVRA::findZRVirtualLEDList(uint32_t udwTVWallID, CZRVirtualLEDI
         }
         if (!cJSON_IsArray(pBoards)) {
             KLOG_ERR("VirtualLEDInfos is NULL");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         // The array's own length decides; "Num" only says whether there is one.
         for (const cJSON *pItem = pBoards->child; pItem != nullptr; pItem = pItem->next) {
@@ -71,7 +71,7 @@ uint32_t CDisplayOVRA::findZRVirtualLEDList(uint32_t udwTVWallID, CZRVirtualLEDI
             stBoard.pstClockStyle = KV_NEW(ZRClockStyle);
             if (stBoard.pstClockStyle == nullptr) {
                 // The boards queued so far go with the list.
-                return kErrNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             vledReadBoard(pItem, stBoard);
             pList->push(stBoard);
@@ -84,7 +84,7 @@ uint32_t CDisplayOVRA::createZRVirtualLED(uint32_t udwTVWallID, ZRVirtualLEDInfo
                                           uint32_t *pudwLastChange)
 {
     if (pstVirtualLEDInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwRet = vledBoardBody(*pstVirtualLEDInfo, kVledAllParts, true, VledFontOrder::Display, strBody, OVRA_HERE);
@@ -106,7 +106,7 @@ uint32_t CDisplayOVRA::deleteZRAllVirtualLED(uint32_t udwTVWallID, uint32_t *pud
 uint32_t CDisplayOVRA::getZRVirtualLED(uint32_t udwTVWallID, ZRVirtualLEDInfo *pstVirtualLEDInfo)
 {
     if (pstVirtualLEDInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstVirtualLEDInfo->pstClockStyle == nullptr) {
         KLOG_WAR("%s", kNoClockStyleText);
@@ -122,7 +122,7 @@ uint32_t CDisplayOVRA::setZRVirtualLED(uint32_t udwTVWallID, const ZRVirtualLEDI
                                        uint32_t *pudwLastChange)
 {
     if (pstVirtualLEDInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // The clock style travels with the font or the content.
     const uint32_t udwParts = pstVirtualLEDInfo->udwChangeMask;

@@ -13,7 +13,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_json_tables.h"
@@ -151,7 +151,7 @@ uint32_t readWallHead(const cJSON *pObj, Cfg &c)
         const cJSON *pAdvanced = cJSON_GetObjectItem(pObj, "AdvancedParameters");
         if (pAdvanced == nullptr) {
             KLOG_ERR("AdvancedParameters is NULL");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         (void)ovraReadRecord(pAdvanced, kAdvanced<Cfg>, c);
         c.udwFormat = KORVAL_ZR_FORMAT_CUSTOM;
@@ -321,12 +321,12 @@ uint32_t readWallList(const cJSON *pData, Add &&add)
     int32_t dwNum = 0;
     if (CJsonFunc::GetINT32(pData, "Num", dwNum) != 0 || dwNum == 0) {
         KLOG_ERR("TVWalls Num is NULL");
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     const cJSON *pWalls = cJSON_GetObjectItem(pData, "TVWalls");
     if (pWalls == nullptr) {
         KLOG_ERR("TVWalls is NULL");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     for (const cJSON *pWall = cJSON_IsArray(pWalls) ? pWalls->child : nullptr; pWall != nullptr;
          pWall = pWall->next) {
@@ -356,7 +356,7 @@ template <typename Cfg>
 uint32_t readOneWall(COvraBase &area, const OvraCallSite &site, uint32_t udwTVWallID, Cfg *pCfg)
 {
     if (pCfg == nullptr || !usable(*pCfg)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = wallPath(pCfg->szTVWallCode, udwTVWallID);
     return ovraRequest(site, area, OvraVerb::Get, strPath.c_str(), "", [&](const cJSON *pData) {
@@ -378,7 +378,7 @@ uint32_t sendWall(COvraBase &area, const OvraCallSite &site, OvraVerb enVerb, co
                   uint32_t *pudwLastChange)
 {
     if (pCfg == nullptr || pudwLastChange == nullptr || !usable(*pCfg)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = wallBody(*pCfg, sendTables(*pCfg), strBody);
@@ -409,7 +409,7 @@ std::string displayWallPath(const char *pszCode, size_t udwCodeSize, uint32_t ud
 uint32_t CDisplayOVRA::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kWalls, "", [&](const cJSON *pData) {
         return readWallList(pData, [&](const cJSON *pWall) {
@@ -431,10 +431,10 @@ uint32_t CDisplayOVRA::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
 uint32_t CDisplayOVRA::getZRTVWallCfgList_V30(CZRTVWallCfgQryList_V30 *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kWalls, "", [&](const cJSON *pData) {
-        return readWallList(pData, [&](const cJSON *pWall) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kWalls, "", [&](const cJSON *pData) -> uint32_t {
+        return readWallList(pData, [&](const cJSON *pWall) -> uint32_t {
             ZRTVWallCfg_V30 stCfg{};
             uint32_t udwRet = readWallHead(pWall, stCfg);
             if (udwRet != 0) {
@@ -453,7 +453,7 @@ uint32_t CDisplayOVRA::getZRTVWallCfgList_V30(CZRTVWallCfgQryList_V30 *pList)
                 !newTable(stCfg.pstVideoOutInfos, t.udwOuts)) {
                 KLOG_ERR("TVWall tables allocation fail");
                 QueryRecordRelease<ZRTVWallCfg_V30>::release(stCfg);
-                return kOvraCodeNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             t.pFormats = stCfg.pstSpecialFormats;
             t.pLEDs = stCfg.pstSpecialLEDResolution;
@@ -500,7 +500,7 @@ uint32_t CDisplayOVRA::modifyZRTVWallCfg_V30(const ZRTVWallCfg_V30 *pstTVWallCfg
 uint32_t CDisplayOVRA::deleteZRTVWallCfg(uint32_t udwTVWallID, uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<1024> path("%s/%u", kWalls, udwTVWallID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path, "",

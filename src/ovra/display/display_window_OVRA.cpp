@@ -13,7 +13,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/display_OVRA.h"
 #include "src/ovra/display/ovra_id_list.h"
 #include "src/ovra/request/ovra_json_tables.h"
@@ -188,8 +188,8 @@ uint32_t readWindow(const cJSON *pObj, ZRWndInfo &w, const WndReadTexts &texts)
         const char *pszText = std::strcmp(pszMissing, "Area") == 0      ? texts.pszArea
                               : std::strcmp(pszMissing, "TopLeft") == 0 ? texts.pszTopLeft
                                                                         : texts.pszBotRight;
-        KLOG_ERR(pszText, static_cast<int32_t>(kErrNodeMissing));
-        return kErrNodeMissing;
+        KLOG_ERR(pszText, static_cast<int32_t>(KORVAL_E_JSON_NODE));
+        return KORVAL_E_JSON_NODE;
     }
     (void)ovraReadRecord(pObj, kAfterArea, w);
     const cJSON *pPanes = cJSON_GetObjectItem(pObj, "PaneInfoList");
@@ -198,13 +198,13 @@ uint32_t readWindow(const cJSON *pObj, ZRWndInfo &w, const WndReadTexts &texts)
     for (uint32_t i = 0; i < udwPanes; ++i) {
         const cJSON *pPane = cJSON_GetArrayItem(pPanes, static_cast<int>(i));
         if (pPane == nullptr || cJSON_IsNull(pPane)) {
-            KLOG_ERR(texts.pszPane, static_cast<int32_t>(kErrNodeMissing));
-            return kErrNodeMissing;
+            KLOG_ERR(texts.pszPane, static_cast<int32_t>(KORVAL_E_JSON_NODE));
+            return KORVAL_E_JSON_NODE;
         }
         uint32_t udwRet = CDisplayOVRA::parseZRPaneInfo(pPane, &w.astPanes[i]);
         if (udwRet != 0) {
             KLOG_ERR(texts.pszPaneFail, static_cast<int32_t>(udwRet));
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         w.udwPaneInfoNum = i + 1;
     }
@@ -218,7 +218,7 @@ uint32_t readListedWindow(const cJSON *pObj, ZRWndInfo &w)
     const char *pszMissing = "";
     if (!readArea(pObj, w, pszMissing)) {
         KLOG_ERR("%s is NULL", pszMissing);
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     return 0;
 }
@@ -283,7 +283,7 @@ uint32_t CDisplayOVRA::parseZRPaneInfo(const cJSON *pJsPaneInfo, ZRPaneInfo *pst
 {
     if (pJsPaneInfo == nullptr || pstPaneInfo == nullptr) {
         KLOG_ERR("parseZRPaneInfo, pJsPaneInfo is NULL");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     (void)ovraReadRecord(pJsPaneInfo, kPane, *pstPaneInfo);
     return 0;
@@ -292,19 +292,19 @@ uint32_t CDisplayOVRA::parseZRPaneInfo(const cJSON *pJsPaneInfo, ZRPaneInfo *pst
 uint32_t CDisplayOVRA::getZRWndList(uint32_t udwTVWallID, CWndInfoList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = windowsPath(udwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), "", [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         if (CJsonFunc::GetINT32(pData, "Num", dwNum) != 0 || dwNum == 0) {
             KLOG_ERR("SceneWindows Num is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pWindows = cJSON_GetObjectItem(pData, "SceneWindows");
         if (pWindows == nullptr) {
             KLOG_ERR("SceneWindows is NULL");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         return queueWindows(pWindows, ovraArraySize(pWindows), *pList, readListedWindow);
     });
@@ -313,7 +313,7 @@ uint32_t CDisplayOVRA::getZRWndList(uint32_t udwTVWallID, CWndInfoList *pList)
 uint32_t CDisplayOVRA::getZRWndInfoList(uint32_t udwTVWallID, CZRWndInfoQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = windowsPath(udwTVWallID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), "", [&](const cJSON *pData) {
@@ -322,7 +322,7 @@ uint32_t CDisplayOVRA::getZRWndInfoList(uint32_t udwTVWallID, CZRWndInfoQryList 
         const cJSON *pWindows = cJSON_GetObjectItem(pData, "SceneWindows");
         if (udwNum != 0 && pWindows == nullptr) {
             KLOG_ERR("GetZRWndInfoList failed, window info list is null");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         // Indexes past the array's end name no window.
         return queueWindows(pWindows, std::min(udwNum, ovraArraySize(pWindows)), *pList,
@@ -333,7 +333,7 @@ uint32_t CDisplayOVRA::getZRWndInfoList(uint32_t udwTVWallID, CZRWndInfoQryList 
 uint32_t CDisplayOVRA::getZRWndInfo(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo)
 {
     if (pstWndInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = windowPath(udwTVWallID, pstWndInfo->udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), "",
@@ -343,7 +343,7 @@ uint32_t CDisplayOVRA::getZRWndInfo(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo)
 uint32_t CDisplayOVRA::createZRWnd(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo, uint32_t *pudwLastChange)
 {
     if (pstWndInfo == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kCreateBody, *pstWndInfo, strBody);
@@ -360,7 +360,7 @@ uint32_t CDisplayOVRA::createZRWnd(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo, 
 uint32_t CDisplayOVRA::createZRWndInfo(uint32_t udwTVWallID, ZRWndInfo *pstWndInfo)
 {
     if (pstWndInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kCreateInfoBody, *pstWndInfo, strBody);
@@ -379,7 +379,7 @@ uint32_t CDisplayOVRA::createZRWndInfo(uint32_t udwTVWallID, ZRWndInfo *pstWndIn
 uint32_t CDisplayOVRA::modifyZRWndInfo(uint32_t udwTVWallID, const ZRWndInfo *pstWndInfo, uint32_t *pudwLastChange)
 {
     if (pstWndInfo == nullptr || pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kModifyBody, *pstWndInfo, strBody, true, ~pstWndInfo->udwModifyMask);
@@ -394,7 +394,7 @@ uint32_t CDisplayOVRA::modifyZRWndInfo(uint32_t udwTVWallID, const ZRWndInfo *ps
 uint32_t CDisplayOVRA::deleteZRWndInfo(uint32_t udwTVWallID, uint32_t udwWndID, uint32_t *pudwLastChange)
 {
     if (pudwLastChange == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = windowPath(udwTVWallID, udwWndID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, strPath.c_str(), "",
@@ -413,7 +413,7 @@ uint32_t CDisplayOVRA::createZRBatchWnd(uint32_t udwTimeOut, uint32_t udwTVWallI
 {
     if (!batchUsable(pstWndInfo) || pstResult == nullptr) {
         KLOG_ERR("Http create Batch Wnd fail, pstWndInfo : %p", static_cast<const void *>(pstWndInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kBatchAddBody, *pstWndInfo, strBody);
@@ -422,14 +422,14 @@ uint32_t CDisplayOVRA::createZRBatchWnd(uint32_t udwTimeOut, uint32_t udwTVWallI
     }
     const std::string strPath = windowsPath(udwTVWallID, "BatchWindows");
     return ovraRequestWithTime(
-        OVRA_HERE, *this, OvraVerb::Post, strPath.c_str(), strBody, udwTimeOut, [&](const cJSON *pData) {
+        OVRA_HERE, *this, OvraVerb::Post, strPath.c_str(), strBody, udwTimeOut, [&](const cJSON *pData) -> uint32_t {
             (void)CJsonFunc::GetUIntByKey(pData, "Num", pstResult->udwNum);
             (void)CJsonFunc::GetUIntByKey(pData, "LastChange", pstResult->udwLastChange);
             const cJSON *pResult = cJSON_GetObjectItem(pData, "Result");
             if (pResult == nullptr) {
                 KLOG_ERR("RelatedChannel List is NULL");
                 pstResult->udwNum = 0;
-                return kErrFindEnd;
+                return KORVAL_E_FIND_END;
             }
             if (pstResult->pstResultInfo == nullptr) {
                 pstResult->udwNum = 0;
@@ -445,7 +445,7 @@ uint32_t CDisplayOVRA::modifyBatchWnd(uint32_t udwTVWallID, const ZRBatchWndInfo
 {
     if (!batchUsable(pstWndInfo) || pstResult == nullptr) {
         KLOG_ERR("Http modify Batch Wnd fail,pstWndInfo->pstSceneWinInfo memory is NULL");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kBatchModifyBody, *pstWndInfo, strBody);
@@ -471,7 +471,7 @@ uint32_t CDisplayOVRA::deleteZRBatchWnd(uint32_t udwTimeOut, uint32_t udwTVWallI
 {
     if (pstWinInfoList == nullptr || (pstWinInfoList->udwNum != 0 && pstWinInfoList->pstWndIndex == nullptr)) {
         KLOG_ERR("Http delete Batch Wnd fail, pstWinInfoList : %p", static_cast<void *>(pstWinInfoList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kBatchDeleteBody, *pstWinInfoList, strBody);

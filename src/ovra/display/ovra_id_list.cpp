@@ -7,7 +7,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_json_tables.h"
 
 namespace ns_Velkit {
@@ -19,13 +19,13 @@ uint32_t ovraDeleteIDList(COvraBase &area, const OvraCallSite &site, const char 
     if (pstList == nullptr || pstList->dwNum < 0 || (pstList->dwNum > 0 && pstList->pstResult == nullptr)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, pszInvalid,
                   static_cast<void *>(pstList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwNum = static_cast<uint32_t>(pstList->dwNum);
     std::unique_ptr<cJSON, decltype(&cJSON_Delete)> pBody(cJSON_CreateObject(), &cJSON_Delete);
     cJSON *pIDs = pBody != nullptr ? cJSON_CreateArray() : nullptr;
     if (pIDs == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pBody.get(), "Nums", udwNum);
     cJSON_AddItemToObject(pBody.get(), "IDs", pIDs);
@@ -40,7 +40,7 @@ uint32_t ovraDeleteIDList(COvraBase &area, const OvraCallSite &site, const char 
     const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
     if (pResult == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszNoResult);
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwResults = std::min(udwNum, ovraArraySize(pResult));
     for (uint32_t i = 0; i < udwResults; ++i) {

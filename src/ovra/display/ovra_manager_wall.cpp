@@ -1,17 +1,13 @@
 // The hub's TV-wall steps: display-format names to codes after the reads,
 // and the older unfiled requests when the display area does not serve.
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kHttpConnectFail = 200;
-constexpr uint32_t kHttpTimeOut = 114;
-constexpr uint32_t kReplyNotEnvelope = 202;
 
 uint32_t specCount(const ZRTVWallCfg &c)
 {
@@ -30,7 +26,7 @@ uint32_t checkSpecFormats(Cfg &c)
     for (uint32_t j = 0; j < specCount(c); ++j) {
         if (ZRFormat_atoi(pSpecs[j].szFormat, pSpecs[j].udwFormat) == 0) {
             KLOG_ERR("ZR Get TVWall CFG fail, astFormatSpec[%u].szFormat : %s", j, pSpecs[j].szFormat);
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     return 0;
@@ -42,11 +38,11 @@ bool COvraManager::refusedByDevice(uint32_t udwCode)
 {
     switch (udwCode) {
     case 0:
-    case kHttpConnectFail:
-    case kHttpTimeOut:
-    case kReplyNotEnvelope:
-    case kOvraCodeNoMemory:
-    case kOvraCodeFail:
+    case KORVAL_E_CONNECT_FAILED:
+    case KORVAL_E_TIMEOUT:
+    case kErrBadReply:
+    case KORVAL_E_NO_MEMORY:
+    case kErrUnspecified:
         return false;
     default:
         return true;
@@ -90,7 +86,7 @@ uint32_t COvraManager::getZRTVWallCfgList_V30(CZRTVWallCfgQryList_V30 *pList)
             if (ZRFormat_atoi(cfg.pstSpecialFormats[j].szFormat, cfg.pstSpecialFormats[j].udwFormat) == 0) {
                 KLOG_ERR("ZR Get TVWall List fail, astFormatSpec[%u].szFormat : %p", j,
                          static_cast<const void *>(cfg.pstSpecialFormats[j].szFormat));
-                return kErrInvalidParam;
+                return KORVAL_E_INVALID_PARAM;
             }
         }
     }
@@ -105,7 +101,7 @@ uint32_t COvraManager::getZRTVWallCfg_V30(uint32_t udwTVWallID, ZRTVWallCfg_V30 
     }
     if (ZRFormat_atoi(pstTVWallCfg->szFormat, pstTVWallCfg->udwFormat) == 0) {
         KLOG_ERR("ZR Get TVWall CFG fail, szFormat : %s", pstTVWallCfg->szFormat);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return checkSpecFormats(*pstTVWallCfg);
 }
@@ -113,7 +109,7 @@ uint32_t COvraManager::getZRTVWallCfg_V30(uint32_t udwTVWallID, ZRTVWallCfg_V30 
 uint32_t COvraManager::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
 {
     uint32_t udwRet = m_oDisplayOVRA.getZRTVWallCfgList(pList);
-    if (udwRet == kErrFindEnd) {
+    if (udwRet == KORVAL_E_FIND_END) {
         return udwRet;
     }
     if (udwRet != 0) {

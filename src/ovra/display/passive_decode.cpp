@@ -7,14 +7,12 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kPassiveFail = static_cast<uint32_t>(-1);
 
 bool knownTransMode(uint32_t udwMode)
 {
@@ -63,12 +61,12 @@ uint32_t CPassiveDecode::start(const std::string &strDevIP, const ZRDisplayerID 
     // Nothing is started that no socket could feed.
     if (!knownTransMode(pstVideoSource->udwTransMode)) {
         KLOG_ERR("Invalid param, udwTransMode : %u", pstVideoSource->udwTransMode);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint16_t wPort = urlPort(*pstVideoSource);
     if (wPort == 0) {
         KLOG_ERR("Invalid param, no port in the URL, IP : %s", strDevIP.c_str());
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = m_hub.startZRRealPlay(pstDisplayerID, pstVideoSource, pudwTaskNo);
     if (udwRet != 0) {
@@ -94,7 +92,7 @@ uint32_t CPassiveDecode::start(const std::string &strDevIP, const ZRDisplayerID 
             CCommonFunc::closeSocket(iSock);
         }
         abandon(udwTaskNo, *pstDisplayerID);
-        return kPassiveFail;
+        return kErrUnspecified;
     }
     auto pSocket = std::make_shared<Socket>(iSock, wPort);
     RWLockWriteGuard guard(m_lockSockets);
@@ -123,14 +121,14 @@ uint32_t CPassiveDecode::send(const std::string &strDevIP, uint32_t udwTaskNo, c
     if (pstSendData->dwDataLen < 0 || (pstSendData->dwDataLen > 0 && pstSendData->pData == nullptr) ||
         !knownTransMode(pstSendData->udwTransMode)) {
         KLOG_ERR("Invalid param, pstSendData : %p", static_cast<const void *>(pstSendData));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::shared_ptr<Socket> pSocket;
     {
         RWLockReadGuard guard(m_lockSockets);
         auto it = m_mapSockets.find(udwTaskNo);
         if (it == m_mapSockets.end()) {
-            return kPassiveFail;
+            return kErrUnspecified;
         }
         pSocket = it->second;
     }
@@ -139,7 +137,7 @@ uint32_t CPassiveDecode::send(const std::string &strDevIP, uint32_t udwTaskNo, c
                                                   pstSendData->pData);
     if (udwRet != 0) {
         KLOG_ERR("Send data fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet), strDevIP.c_str());
-        return kPassiveFail;
+        return kErrUnspecified;
     }
     return 0;
 }
@@ -152,7 +150,7 @@ uint32_t CPassiveDecode::stop(uint32_t udwTaskNo)
         auto it = m_mapTasks.find(udwTaskNo);
         if (it == m_mapTasks.end()) {
             KLOG_ERR("Stop passive decode fail, Not find ID info. taskno:%d", static_cast<int32_t>(udwTaskNo));
-            return kPassiveFail;
+            return kErrUnspecified;
         }
         stPane = it->second;
         m_mapTasks.erase(it);
@@ -163,7 +161,7 @@ uint32_t CPassiveDecode::stop(uint32_t udwTaskNo)
         auto it = m_mapSockets.find(udwTaskNo);
         if (it == m_mapSockets.end()) {
             KLOG_ERR("Stop passive decode fail, Not find socket info. taskno:%d", static_cast<int32_t>(udwTaskNo));
-            return kPassiveFail;
+            return kErrUnspecified;
         }
         pSocket = std::move(it->second);
         m_mapSockets.erase(it);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/json_func.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -48,7 +48,7 @@ template <size_t N, typename Read>
 uint32_t replay(COvraBase &area, ZRPlayBackCond *pstCond, const OvraField (&fields)[N], Read &&read)
 {
     if (pstCond == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const ManagePanePath path(pstCond->udwTVWallID, pstCond->udwWindowID, pstCond->udwPaneID, "Replay");
     cJSON *pBody = cJSON_CreateObject();
@@ -69,7 +69,7 @@ uint32_t replay(COvraBase &area, ZRPlayBackCond *pstCond, const OvraField (&fiel
 uint32_t CUnfiledOVRA::startZRRealPlay_V30(const ZRPreviewInfo *pstPriviewInfo)
 {
     if (pstPriviewInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const ManagePanePath path(pstPriviewInfo->udwTVWallID, pstPriviewInfo->udwWindowID, pstPriviewInfo->udwPaneID,
                               "Live");
@@ -93,7 +93,7 @@ uint32_t CUnfiledOVRA::playBackZRBySession(ZRPlayBackCond *pstPlayBackCond)
 uint32_t CUnfiledOVRA::stopZRPlay(const ZRDisplayerID *pstPaneIndex)
 {
     if (pstPaneIndex == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const ManagePanePath path(pstPaneIndex->udwTVWallID, pstPaneIndex->udwWindowID, pstPaneIndex->udwPaneID, "Play");
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, path.szPath, std::string());

@@ -11,7 +11,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/ovra_id_list.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -43,12 +43,12 @@ constexpr OvraField kBotRight[] = {
     OVRA_U32(ZRSceneWindowInfo, udwBotRightY, "Y"),
 };
 constexpr OvraField kSceneWindowArea[] = {
-    OVRA_OBJ(ZRSceneWindowInfo, "TopLeft", kTopLeft).required(kErrNodeMissing, "failed, top left is null"),
-    OVRA_OBJ(ZRSceneWindowInfo, "BotRight", kBotRight).required(kErrNodeMissing, "failed, bottom right is null"),
+    OVRA_OBJ(ZRSceneWindowInfo, "TopLeft", kTopLeft).required(KORVAL_E_JSON_NODE, "failed, top left is null"),
+    OVRA_OBJ(ZRSceneWindowInfo, "BotRight", kBotRight).required(KORVAL_E_JSON_NODE, "failed, bottom right is null"),
 };
 constexpr OvraField kMemberWindowArea[] = {
-    OVRA_OBJ(ZRSceneWindowInfo, "TopLeft", kTopLeft).required(kErrNodeMissing, "failed, top left is null"),
-    OVRA_OBJ(ZRSceneWindowInfo, "BotRight", kBotRight).required(kErrNodeMissing, "failed, BotRightis null"),
+    OVRA_OBJ(ZRSceneWindowInfo, "TopLeft", kTopLeft).required(KORVAL_E_JSON_NODE, "failed, top left is null"),
+    OVRA_OBJ(ZRSceneWindowInfo, "BotRight", kBotRight).required(KORVAL_E_JSON_NODE, "failed, BotRightis null"),
 };
 constexpr OvraField kWindowKeys[] = {
     OVRA_U32(ZRSceneWindowInfo, udwID, "ID"),
@@ -65,10 +65,10 @@ constexpr OvraField kZoomAndSplit[] = {
     OVRA_U32(ZRSceneWindowInfo, udwSplitIndex, "SplitIndex"),
 };
 constexpr OvraField kSceneWindowAreaInfo[] = {
-    OVRA_OBJ(ZRSceneWindowInfo, "AreaInfo", kSceneWindowArea).required(kErrNodeMissing, "failed, area is null"),
+    OVRA_OBJ(ZRSceneWindowInfo, "AreaInfo", kSceneWindowArea).required(KORVAL_E_JSON_NODE, "failed, area is null"),
 };
 constexpr OvraField kMemberWindowAreaInfo[] = {
-    OVRA_OBJ(ZRSceneWindowInfo, "AreaInfo", kMemberWindowArea).required(kErrNodeMissing, "failed, AreaInfo is null"),
+    OVRA_OBJ(ZRSceneWindowInfo, "AreaInfo", kMemberWindowArea).required(KORVAL_E_JSON_NODE, "failed, AreaInfo is null"),
 };
 
 uint32_t readWindow(const cJSON *pItem, ZRSceneWindowInfo &stWnd, bool bMember)
@@ -101,13 +101,13 @@ uint32_t readRequiredList(const cJSON *pData, const char *pszKey, const char *ps
     }
     const cJSON *pList = required(pData, pszKey, pszNoList);
     if (pList == nullptr) {
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     for (uint32_t i = 0; i < udwCount; ++i) {
         const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
         if (pItem == nullptr) {
             KLOG_ERR("Parse response failed, retcode: %d ", 0);
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwRet = read(pItem, pEntries[i]);
         if (udwRet != 0) {
@@ -131,16 +131,16 @@ uint32_t readGroup(const cJSON *pItem, ZRGroupWindowInfo &stGroup)
     if (udwMembers > stGroup.udwWindowNum) {
         KLOG_ERR("WindowNum: %u < %u ", stGroup.udwWindowNum, udwMembers);
         stGroup.udwWindowNum = udwMembers;
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     const cJSON *pMembers = required(pItem, "GroupWindowInfoList", "GroupWindowInfoList is NULL");
     if (pMembers == nullptr) {
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwNum = std::min(udwMembers, static_cast<uint32_t>(std::max(cJSON_GetArraySize(pMembers), 0)));
     if (udwNum != 0 && stGroup.pstWindowInfo == nullptr) {
         KLOG_ERR("GroupWindowID : %u, pstWindowInfo is NULL, WindowNum : %u", stGroup.udwGroupWindowID, udwNum);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     stGroup.udwWindowNum = udwNum;
     for (uint32_t j = 0; j < udwNum; ++j) {
@@ -164,13 +164,13 @@ uint32_t readBoard(const cJSON *pItem, ZRVirtualLEDInfo &stBoard)
     const cJSON *pArea = cJSON_GetObjectItem(pItem, "Area");
     if (pArea == nullptr) {
         KLOG_ERR("Parse response failed, retcode: %d", 0);
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     for (const cJSON *pNode : {cJSON_GetObjectItem(pArea, "TopLeft"), cJSON_GetObjectItem(pArea, "BottomRight"),
                                cJSON_GetObjectItem(pItem, "Background"), cJSON_GetObjectItem(pItem, "FontInfo")}) {
         if (pNode == nullptr) {
             KLOG_ERR("Parse response failed, retcode: %d ", 0);
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
     }
     vledReadBoard(pItem, stBoard);
@@ -212,7 +212,7 @@ uint32_t readCurrentScene(const cJSON *pData, ZRTVWallCurrentScene &stScene)
         stScene.udwGroupWindowNum = udwGroups;
         stScene.udwVideoInChannelNum = udwChannels;
         KLOG_ERR("Need more memory Parse response failed");
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     // A count the device has for an array the caller did not give could
     // only be written through null.
@@ -224,7 +224,7 @@ uint32_t readCurrentScene(const cJSON *pData, ZRTVWallCurrentScene &stScene)
             "Parse response failed, a list without its array, VirtualLEDNum : %u, WindowNum : %u, "
             "GroupWindowNum : %u, VideoInChannelNum : %u",
             udwLEDs, udwWindows, udwGroups, udwChannels);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = readRequiredList(pData, "VirtualLEDInfoList", "VirtualLEDInfoList is NULL",
                                        stScene.pstVirtualLEDInfo, udwLEDs, readBoard);
@@ -256,16 +256,16 @@ uint32_t readCurrentScene(const cJSON *pData, ZRTVWallCurrentScene &stScene)
 uint32_t CUnfiledOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes", udwTVWallID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNums = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Nums", udwNums);
         const cJSON *pScenes = cJSON_GetObjectItem(pData, "SceneInfos");
         if (udwNums != 0 && pScenes == nullptr) {
             KLOG_ERR("failed, SceneInfos is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         // Every announced scene gets a record, an empty one where the list
         // falls short.
@@ -287,7 +287,7 @@ uint32_t CUnfiledOVRA::createZRSceneInfo(uint32_t udwTVWallID, ZRSceneBase *pstS
 {
     (void)pudwLastChange;
     if (pstSceneBase == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot != nullptr) {
@@ -307,7 +307,7 @@ uint32_t CUnfiledOVRA::createZRSceneInfo(uint32_t udwTVWallID, ZRSceneBase *pstS
 uint32_t CUnfiledOVRA::modifyZRSceneName(const ZRSceneBase *pstSceneInfo)
 {
     if (pstSceneInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     Tree pRoot(cJSON_CreateObject(), &cJSON_Delete);
     if (pRoot != nullptr) {
@@ -322,7 +322,7 @@ uint32_t CUnfiledOVRA::modifyZRSceneName(const ZRSceneBase *pstSceneInfo)
 uint32_t CUnfiledOVRA::modifyZRSceneStatus(int32_t dwTimeOut, const ZRSceneBase *pstSceneInfo)
 {
     if (pstSceneInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes/%u/Status", pstSceneInfo->udwTVWallID,
                                    pstSceneInfo->udwID);
@@ -346,7 +346,7 @@ uint32_t CUnfiledOVRA::deleteZRSceneList(uint32_t udwTVWallID, ZRIDResultList *p
 uint32_t CUnfiledOVRA::getZRTVWallCurrentScene(uint32_t udwTVWallID, ZRTVWallCurrentScene *pstSceneDetailInfo)
 {
     if (pstSceneDetailInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<kPathSize> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/CurrentScene/DetailInfos", udwTVWallID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "",

@@ -1,6 +1,6 @@
 // The sequence configuration of a TV wall's current scene, set in one PUT:
 // which sequence plays which resource, and how.
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/system/unfiled_OVRA.h"
@@ -21,7 +21,7 @@ constexpr OvraField kSequenceCfg[] = {
 uint32_t CUnfiledOVRA::setZRSequenceCfg(const ZRSequenceCfg *pstSeqCond)
 {
     if (pstSeqCond == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/Sequence", pstSeqCond->udwTVWallID);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kSequenceCfg, *pstSeqCond, true, 0);

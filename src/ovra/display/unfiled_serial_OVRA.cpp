@@ -4,7 +4,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_json_tables.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -32,19 +32,19 @@ constexpr OvraField kSerialEntry[] = {
 uint32_t CUnfiledOVRA::getZRSerialInfoList(uint32_t udwDeviceID, ZRSerialInfoList *pstSerialList)
 {
     if (pstSerialList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/System/Displayer/%d/Serial", static_cast<int32_t>(udwDeviceID));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         (void)CJsonFunc::GetUIntByKey(pData, "Num", pstSerialList->udwNum);
         if (pstSerialList->udwNum == 0) {
             KLOG_ERR("ZR Serial Info Num is zero");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pList = cJSON_GetObjectItem(pData, "SerialInfoList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("ZR Com Info List is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         // The record holds 16 ports; the count never claims more than were read.
         pstSerialList->udwNum = std::min({pstSerialList->udwNum, ovraArraySize(pList),

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/json_func.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/ovra_id_list.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -66,7 +66,7 @@ uint32_t putPart(COvraBase &area, const OvraCallSite &site, const char *pszRootF
                  const char *pszWord, const OvraField (&fields)[N], const Rec *pRec)
 {
     if (pstLEDIndex == nullptr || pRec == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(pszRootFmt, pstLEDIndex->udwTVWallID, pstLEDIndex->udwLEDID, pszWord);
     return ovraSendRecord(area, OvraVerb::Put, path, fields, *pRec, true, 0, site);
@@ -81,7 +81,7 @@ uint32_t CUnfiledOVRA::modifyZRVirtualLED(uint32_t udwTVWallID, const ZRVirtualL
                                           uint32_t *pudwLastChange)
 {
     if (pstVirtualLED == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // Every part, whatever the change mask says; the clock style only when
     // the board has one.
@@ -132,7 +132,7 @@ uint32_t CUnfiledOVRA::setZRVirtualLEDFontInfo(const ZRLEDIndex *pstLEDIndex, co
 uint32_t CUnfiledOVRA::setZRVirtualLEDText(const ZRLEDIndex *pstLEDIndex, const char *pszText)
 {
     if (pstLEDIndex == nullptr || pszText == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kManagePartFmt, pstLEDIndex->udwTVWallID, pstLEDIndex->udwLEDID, "Text");
     cJSON *pBody = cJSON_CreateObject();

@@ -11,7 +11,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/display/ovra_id_list.h"
 #include "src/ovra/request/ovra_json_tables.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -84,7 +84,7 @@ uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWall
 {
     if (pJsTVWallInfo == nullptr || cJSON_IsNull(pJsTVWallInfo)) {
         KLOG_ERR("pJsTVWallInfo is NULL");
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     // Hand-built: each table's count ends as the entries read, by its own rule for a missing list.
     ZRTVWallCfg &c = *pstTVWallCfg;
@@ -140,7 +140,7 @@ uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWall
     const cJSON *pOuts = cJSON_GetObjectItem(pJsTVWallInfo, "VideoOutInfos");
     if (udwCount != 0 && pOuts == nullptr) {
         KLOG_ERR("Get ZR TVWall video out info list failed");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     udwCount = std::min({udwCount, ovraArraySize(pOuts), static_cast<uint32_t>(KORVAL_ZR_MAX_WALL_VIDEO_OUT)});
     c.udwVideoOutInfoNum = udwCount;
@@ -154,15 +154,15 @@ uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWall
 uint32_t CUnfiledOVRA::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kManageWalls, "", [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kManageWalls, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNums = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Nums", udwNums);
         const cJSON *pWalls = cJSON_GetObjectItem(pData, "TVWalls");
         if (udwNums != 0 && pWalls == nullptr) {
             KLOG_ERR("failed, TVWalls is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         // A count beyond the list stops at its first missing element.
         for (uint32_t i = 0; i < udwNums; ++i) {
@@ -181,7 +181,7 @@ uint32_t CUnfiledOVRA::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
 uint32_t CUnfiledOVRA::getZRTVWallCfg(uint32_t udwTVWallID, ZRTVWallCfg *pstTVWallCfg)
 {
     if (pstTVWallCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<kPathSize> path("%s/%u", kManageWalls, udwTVWallID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) {
@@ -196,7 +196,7 @@ uint32_t CUnfiledOVRA::getZRTVWallCfg(uint32_t udwTVWallID, ZRTVWallCfg *pstTVWa
 uint32_t CUnfiledOVRA::createZRTVWallCfg(ZRTVWallCfg *pstTVWallCfg)
 {
     if (pstTVWallCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply oReply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, kManageWalls, manageBody(*pstTVWallCfg), true, &oReply);
@@ -205,7 +205,7 @@ uint32_t CUnfiledOVRA::createZRTVWallCfg(ZRTVWallCfg *pstTVWallCfg)
     }
     if (!oReply.createdID(pstTVWallCfg->udwID)) {
         KLOG_ERR("get TVWallID failed, createdID: %p", static_cast<const void *>(nullptr));
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     return 0;
 }
@@ -213,7 +213,7 @@ uint32_t CUnfiledOVRA::createZRTVWallCfg(ZRTVWallCfg *pstTVWallCfg)
 uint32_t CUnfiledOVRA::modifyZRTVWallCfg(uint32_t udwTVWallID, const ZRTVWallCfg *pstTVWallCfg)
 {
     if (pstTVWallCfg == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<kPathSize> path("%s/%u", kManageWalls, udwTVWallID);
     return OVRA_SEND_JSON(OvraVerb::Put, path, manageBody(*pstTVWallCfg), true, nullptr);

@@ -3,7 +3,7 @@
 // under ".../Manage/TVWalls/<wall>/Scenes/Windows/<window>/".
 #include <cjson/cJSON.h>
 
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/system/unfiled_OVRA.h"
@@ -41,7 +41,7 @@ uint32_t putSetting(COvraBase &area, const OvraCallSite &site, const ZRWndIndex 
                     const OvraField (&fields)[N], const Rec &rec)
 {
     if (pstWndIndex == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes/Windows/%u/%s", pstWndIndex->udwTVWallID,
                              pstWndIndex->udwWindowID, pszWord);
@@ -73,7 +73,7 @@ uint32_t CUnfiledOVRA::setZRScreenTransparency(const ZRWndIndex *pstWndIndex, ui
 uint32_t CUnfiledOVRA::setZRScreenLayout(const ZRWndIndex *pstWndIndex, const ZRScreenLayout *pstLayout)
 {
     if (pstLayout == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return putSetting(*this, OVRA_HERE, pstWndIndex, "Layout", kLayout, *pstLayout);
 }

@@ -81,15 +81,15 @@ uint32_t addPassword(cJSON *pBody, const DevLoginInfo &stLogin, const char (&szP
     if (!bEmptyPin) {
         if (stLogin.m_enAuthMode != kKeyModeV10 && stLogin.m_enAuthMode != kKeyModeV11) {
             KLOG_ERR("RSA public key mode not supported : %d", stLogin.m_enAuthMode);
-            return kOvraCodeEncryptFail;
+            return KORVAL_E_CONNECT_FAILED;
         }
         const std::string strPlain(szPassword, strnlen(szPassword, sizeof(szPassword)));
         if (ovraEncryptCredential(stLogin, strPlain.c_str(), strCipher) != 0) {
-            return kOvraCodeEncryptFail;
+            return KORVAL_E_CONNECT_FAILED;
         }
     }
     if (ovraAddPublicKey(pBody, stLogin) != 0 || cJSON_AddStringToObject(pBody, "PIN", strCipher.c_str()) == nullptr) {
-        return kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return 0;
 }
@@ -129,7 +129,7 @@ uint32_t batchDelete(COvraBase &area, const OvraCallSite &site, const char *pszP
 {
     if (pstResults == nullptr) {
         cJSON_Delete(pBody);
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply reply;
     uint32_t udwRet = ovraSendJson(area, OvraVerb::Delete, pszPath, pBody, true, &reply, site);
@@ -143,11 +143,11 @@ uint32_t batchDelete(COvraBase &area, const OvraCallSite &site, const char *pszP
         if (!bHasRows) {
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
                       "Parse response failed, Result Data is NULL");
-            return kNoResult;
+            return KORVAL_E_JSON_NODE;
         }
         if (udwRows == 0) {
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Parse response failed");
-            return kNoneTaken;
+            return KORVAL_E_FIND_HANDLE;
         }
     }
     pstResults->udwNum = udwRows;
@@ -157,9 +157,6 @@ uint32_t batchDelete(COvraBase &area, const OvraCallSite &site, const char *pszP
 }  // namespace ipm
 
 namespace {
-
-using ipm::kBadParam;
-using ipm::kNoMemory;
 
 // ---- the style records, described once for both ways (keys in send order)
 
@@ -313,12 +310,12 @@ uint32_t addObjectArray(cJSON *pObj, const char *pszCountKey, const char *pszLis
     const uint32_t udwNum = pList != nullptr ? udwCount : 0;
     cJSON *pArray = pacs::addU32(pObj, pszCountKey, udwNum) ? cJSON_AddArrayToObject(pObj, pszListKey) : nullptr;
     if (pArray == nullptr) {
-        return kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwNum; ++i) {
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr) {
-            return kNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddItemToArray(pArray, pItem);
         uint32_t udwRet = write(pItem, pList[i]);
@@ -334,7 +331,7 @@ template <typename Write>
 uint32_t addObject(cJSON *pObj, const char *pszKey, Write &&write)
 {
     cJSON *pItem = cJSON_AddObjectToObject(pObj, pszKey);
-    return pItem != nullptr ? write(pItem) : kNoMemory;
+    return pItem != nullptr ? write(pItem) : KORVAL_E_NO_MEMORY;
 }
 
 // The array under pszListKey read into a new zero-filled tracked array of
@@ -356,7 +353,7 @@ uint32_t readOwnedArray(const cJSON *pObj, uint32_t udwCount, const char *pszLis
     pList = ipm::newZeroedArray<E>(udwTaken);
     if (pList == nullptr) {
         KLOG_ERR("new memory failed, %s num : %u", pszListKey, udwTaken);
-        return kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     udwNum = udwTaken;
     const cJSON *pItem = pArray->child;
@@ -377,7 +374,7 @@ uint32_t writeTable(cJSON *pObj, const TableDisplayStyle &stTable)
         udwRet = addObject(pObj, "TableHeaderDisplayStyle", [&](cJSON *p) -> uint32_t {
             const TableHeaderDisplayStyle &stHeader = stTable.stHeader;
             if (cJSON_AddNumberToObject(p, "Display", stHeader.dwDisplay) == nullptr) {
-                return kNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             return addObjectArray(p, "FieldNum", "FieldDisplayStyleList", stHeader.pstFieldList, stHeader.udwFieldNum,
                                   [](cJSON *pItem, const FieldDisplayStyle &stField) {
@@ -470,7 +467,7 @@ uint32_t writePage(cJSON *pObj, const IPMProgramPageInfo &stPage)
             return udwBasic;
         }
         if (stPage.udwProgramPageThumbSize == 0 || stPage.pcProgramPageThumb == nullptr) {
-            return pacs::addU32(p, "ProgramPageThumbSize", 0) ? 0 : kNoMemory;
+            return pacs::addU32(p, "ProgramPageThumbSize", 0) ? 0 : KORVAL_E_NO_MEMORY;
         }
         // The thumbnail is read no further than the size the caller gave.
         const std::string strThumb(stPage.pcProgramPageThumb,
@@ -478,7 +475,7 @@ uint32_t writePage(cJSON *pObj, const IPMProgramPageInfo &stPage)
         return pacs::addU32(p, "ProgramPageThumbSize", stPage.udwProgramPageThumbSize) &&
                        cJSON_AddStringToObject(p, "ProgramPageThumb", strThumb.c_str()) != nullptr
                    ? 0
-                   : kNoMemory;
+                   : KORVAL_E_NO_MEMORY;
     });
     if (udwRet == 0) {
         udwRet = addObject(pObj, "PageContentInfo", [&](cJSON *p) {
@@ -507,11 +504,11 @@ uint32_t CIpmOVRA::packageBorderInfo(cJSON *pJsBorderInfo, const BorderInfo *pst
 {
     if (pJsBorderInfo == nullptr) {
         KLOG_ERR("Invalid param, pJsBorderInfo : %p", static_cast<void *>(pJsBorderInfo));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstBorderInfo == nullptr) {
         KLOG_ERR("Invalid param, pstBorderInfo : %p", static_cast<const void *>(pstBorderInfo));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraWriteRecord(pJsBorderInfo, kBorder, *pstBorderInfo);
 }
@@ -520,11 +517,11 @@ uint32_t CIpmOVRA::parseBorderInfo(const cJSON *pJsBorderInfo, BorderInfo *pstBo
 {
     if (pJsBorderInfo == nullptr) {
         KLOG_ERR("Invalid param, pJsBorderInfo : %p", static_cast<const void *>(pJsBorderInfo));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstBorderInfo == nullptr) {
         KLOG_ERR("Invalid param, pstBorderInfo : %p", static_cast<void *>(pstBorderInfo));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraReadRecord(pJsBorderInfo, kBorder, *pstBorderInfo);
 }
@@ -533,11 +530,11 @@ uint32_t CIpmOVRA::packageDatabaseDisplay(cJSON *pJsDatabaseDisplayStyle, const 
 {
     if (pJsDatabaseDisplayStyle == nullptr) {
         KLOG_ERR("Invalid param, pJsDatabaseDisplayStyle : %p", static_cast<void *>(pJsDatabaseDisplayStyle));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstDatabaseDisplay == nullptr) {
         KLOG_ERR("Invalid param, pstDatabaseDisplay : %p", static_cast<const void *>(pstDatabaseDisplay));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = ovraWriteRecord(pJsDatabaseDisplayStyle, kDatabase, *pstDatabaseDisplay);
     if (udwRet != 0) {
@@ -551,11 +548,11 @@ uint32_t CIpmOVRA::parseDatabaseDisplay(const cJSON *pJsDatabaseDisplay, Databas
 {
     if (pJsDatabaseDisplay == nullptr) {
         KLOG_ERR("Invalid param, pJsDatabaseDisplay : %p", static_cast<const void *>(pJsDatabaseDisplay));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstIPMDataBaseDisplay == nullptr) {
         KLOG_ERR("Invalid param, pstIPMDataBaseDisplay : %p", static_cast<void *>(pstIPMDataBaseDisplay));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DatabaseDisplay &stDisplay = *pstIPMDataBaseDisplay;
     (void)ovraReadRecord(pJsDatabaseDisplay, kDatabase, stDisplay);
@@ -571,11 +568,11 @@ uint32_t CIpmOVRA::packageAreaContentItem(cJSON *pJsAreaContentItem, const AreaC
 {
     if (pJsAreaContentItem == nullptr) {
         KLOG_ERR("Invalid param, pJsAreaContentItem : %p", static_cast<void *>(pJsAreaContentItem));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstAreaContentItem == nullptr) {
         KLOG_ERR("Invalid param, pstAreaContentItem : %p", static_cast<const void *>(pstAreaContentItem));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = ovraWriteRecord(pJsAreaContentItem, kItem, *pstAreaContentItem);
     if (udwRet != 0) {
@@ -589,11 +586,11 @@ uint32_t CIpmOVRA::getAreaContentItem(const cJSON *pJsAreaContentItem, AreaConte
 {
     if (pJsAreaContentItem == nullptr) {
         KLOG_ERR("Invalid param, pJsAreaContentItem : %p", static_cast<const void *>(pJsAreaContentItem));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstAreaContentItem == nullptr) {
         KLOG_ERR("Invalid param, pstAreaContentItem : %p", static_cast<void *>(pstAreaContentItem));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     (void)ovraReadRecord(pJsAreaContentItem, kItem, *pstAreaContentItem);
     const cJSON *pDatabase = cJSON_GetObjectItem(pJsAreaContentItem, "DatabaseDisplayStyle");
@@ -604,11 +601,11 @@ uint32_t CIpmOVRA::packageProgramInfo(cJSON *pJsProgramInfo, const IPMProgramInf
 {
     if (pJsProgramInfo == nullptr) {
         KLOG_ERR("Invalid param, pJsProgramInfo : %p", static_cast<void *>(pJsProgramInfo));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstProgramInfo == nullptr) {
         KLOG_ERR("Invalid param, pstIPMProgramInfo : %p", static_cast<const void *>(pstProgramInfo));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const IPMProgramBasicInfo &stBasic = pstProgramInfo->stBasicInfo;
     uint32_t udwRet = addObject(pJsProgramInfo, "BasicInfo", [&](cJSON *p) -> uint32_t {

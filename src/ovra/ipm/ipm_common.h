@@ -22,11 +22,6 @@
 namespace ns_Velkit {
 namespace ipm {
 
-constexpr uint32_t kBadParam = 102;
-constexpr uint32_t kNoMemory = 105;
-constexpr uint32_t kNoResult = 204;
-constexpr uint32_t kNoneTaken = 205;
-
 using pacs::arrayLength;
 using pacs::countOf;
 using pacs::newBody;
@@ -86,7 +81,7 @@ uint32_t pagedListQuery(COvraBase &area, const OvraCallSite &site, OvraVerb enVe
                         ListQueryResult *pstResult)
 {
     if (pList == nullptr || pstResult == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(site, area, enVerb, pszPath, strBody, [&](const cJSON *pData) -> uint32_t {
         ListQueryResult stCounts = *pstResult;
@@ -106,7 +101,7 @@ uint32_t conditionQuery(COvraBase &area, const OvraCallSite &site, const char *p
                         const char *pszListKey, const OvraField (&fields)[N], List *pList, ListQueryResult *pstResult)
 {
     if (pstCond == nullptr || pList == nullptr || pstResult == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraTakeBody(findCondBody(*pstCond), true, strBody, site);
@@ -122,7 +117,7 @@ uint32_t plainListQuery(COvraBase &area, const OvraCallSite &site, const char *p
                         const char *pszListKey, const OvraField (&fields)[N], List *pList)
 {
     if (pList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(site, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         (void)appendRecords(pData, countOf(pData, pszCountKey), pszListKey, fields, *pList);
@@ -169,7 +164,7 @@ void readAddresses(const cJSON *pArray, uint32_t udwNum, IPAddressInfo *pstAddre
 // Adds "RSAPublicKey" {"RSAPublicKeyE", "RSAPublicKeyN"} and "PIN", the
 // password encrypted with the record's key (key word 0: its exponent in
 // decimal, 2: in hexadecimal). bEmptyPin: the key and an empty "PIN",
-// nothing encrypted. 0; kOvraCodeEncryptFail when the password cannot be
+// nothing encrypted. 0; KORVAL_E_CONNECT_FAILED when the password cannot be
 // encrypted (another key word, a failed encryption), nothing to be sent
 // then; or 105.
 uint32_t addPassword(cJSON *pBody, const DevLoginInfo &stLogin, const char (&szPassword)[256], bool bEmptyPin);

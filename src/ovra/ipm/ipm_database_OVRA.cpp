@@ -37,7 +37,7 @@ uint32_t databaseBody(const DevLoginInfo &stLogin, const DatabaseConfig &stConfi
 {
     cJSON *pBody = ipm::newBody(site);
     if (pBody == nullptr) {
-        return ipm::kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = ovraWriteRecord(pBody, kDatabase, stConfig);
     if (udwRet == 0) {
@@ -119,13 +119,13 @@ uint32_t readTables(const cJSON *pData, uint32_t &udwDataNum, CIPMTableDataList 
     const cJSON *pTables = cJSON_GetObjectItem(pData, "DataInfoList");
     if (!cJSON_IsArray(pTables)) {
         KLOG_ERR("get DataInfoList Jason size is NULL");
-        return ipm::kNoneTaken;
+        return KORVAL_E_FIND_HANDLE;
     }
     const uint32_t udwTaken = std::min(ipm::countOf(pData, "DataNum"), ipm::arrayLength(pTables));
     udwDataNum = udwTaken;
     if (udwTaken == 0) {
         KLOG_ERR("get DataInfoList Jason size is NULL");
-        return ipm::kNoneTaken;
+        return KORVAL_E_FIND_HANDLE;
     }
     const size_t udwBefore = list.size();
     const cJSON *pItem = pTables->child;
@@ -140,7 +140,7 @@ uint32_t readTables(const cJSON *pData, uint32_t &udwDataNum, CIPMTableDataList 
             }
             udwDataNum = 0;
             KLOG_ERR("memory is not enough, table %u", i);
-            return ipm::kNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         KLOG_DBG("szTableName:%s, udwFieldNum:%d,udwRowNum:%d", stTable.szTableName,
                  static_cast<int32_t>(stTable.udwFieldNum), static_cast<int32_t>(stTable.udwRowNum));
@@ -154,7 +154,7 @@ uint32_t readTables(const cJSON *pData, uint32_t &udwDataNum, CIPMTableDataList 
 uint32_t CIpmOVRA::creatDatabaseResource(const DatabaseConfig *pstDatabase, uint32_t *pudwID)
 {
     if (pstDatabase == nullptr || pudwID == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = databaseBody(getLoginInfo(), *pstDatabase, strBody, OVRA_HERE);
@@ -173,7 +173,7 @@ OVRA_ROUTE_GET_AT(CIpmOVRA, getDatabaseCfg, uint32_t, DatabaseConfig, "/OVRA/V1.
 uint32_t CIpmOVRA::modifyDatabaseCfg(uint32_t udwID, const DatabaseConfig *pstDatabase)
 {
     if (pstDatabase == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = databaseBody(getLoginInfo(), *pstDatabase, strBody, OVRA_HERE);
@@ -194,12 +194,12 @@ uint32_t CIpmOVRA::getTableDataList(uint32_t udwID, const char *pszCommand, uint
                                     CIPMTableDataList *pList)
 {
     if (pszCommand == nullptr || pudwDataNum == nullptr || pList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // The command is the caller's business with the database: never logged.
     if (strnlen(pszCommand, kCommandMax + 1) > kCommandMax) {
         KLOG_ERR("Invalid param, command longer than %zu characters", kCommandMax);
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && cJSON_AddStringToObject(pBody, "Command", pszCommand) == nullptr) {

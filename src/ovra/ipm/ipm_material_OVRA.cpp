@@ -92,7 +92,7 @@ uint32_t CIpmOVRA::setIPMMaxUploadSize(uint32_t udwMaxUploadSize)
 uint32_t CIpmOVRA::getIPMMaxUploadSize(uint32_t *pudwMaxUploadSize)
 {
     if (pudwMaxUploadSize == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kMaxUploadSizePath, std::string(), [&](const cJSON *pData) {
         pacs::readU32(pData, "MaxUploadSize", *pudwMaxUploadSize);
@@ -103,7 +103,7 @@ uint32_t CIpmOVRA::getIPMMaxUploadSize(uint32_t *pudwMaxUploadSize)
 uint32_t CIpmOVRA::deleteMediaMaterial(uint32_t udwOrgID, const IDList *pstIDList, OperateResultList *pstResultList)
 {
     if (pstIDList == nullptr || pstResultList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && !(pacs::addU32(pBody, "OrgID", udwOrgID) &&
@@ -118,7 +118,7 @@ uint32_t CIpmOVRA::createMediaMaterialUploadTaskInfoList(const MediaMaterialInfo
                                                          MediaMaterialUploadStatus *pstUploadStatus)
 {
     if (pstMaterial == nullptr || pstUploadStatus == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && ovraWriteRecord(pBody, kMaterial, *pstMaterial) != 0) {
@@ -147,12 +147,12 @@ uint32_t CIpmOVRA::getMediaMaterialInfoList(uint32_t udwOrgID, uint32_t udwLimit
 uint32_t CIpmOVRA::getMediaMaterialUploadStatus(MediaMaterialUploadStatus *pstUploadStatus)
 {
     if (pstUploadStatus == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strTaskID;
     if (!encodeTaskID(pstUploadStatus->szUploadTaskID, sizeof(pstUploadStatus->szUploadTaskID) - 1, strTaskID)) {
         KLOG_ERR("Invalid param, UploadTaskID is not terminated");
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = "/OVRA/V1.0/IPM/MediaMaterial/UploadStatus?UploadTaskID=" + strTaskID;
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), std::string(), [&](const cJSON *pData) {
@@ -170,19 +170,19 @@ uint32_t CIpmOVRA::uploadMediaMaterialChunk(uint32_t udwChunkID, const char *psz
         KLOG_ERR("Invalid param, pszUploadTaskID : %p, pszFilePath : %p, pudwUploadStatus : %p",
                  static_cast<const void *>(pszUploadTaskID), static_cast<const void *>(pszFilePath),
                  static_cast<const void *>(pudwUploadStatus));
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strTaskID;
     if (!encodeTaskID(pszUploadTaskID, sizeof(MediaMaterialUploadStatus::szUploadTaskID) - 1, strTaskID)) {
         KLOG_ERR("Invalid param, upload task ID longer than %zu characters",
                  sizeof(MediaMaterialUploadStatus::szUploadTaskID) - 1);
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize] = {};
     const int iLen = std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/IPM/MediaMaterial/Upload/%s/Chunk/%u",
                                    strTaskID.c_str(), udwChunkID);
     if (iLen < 0 || static_cast<size_t>(iLen) >= sizeof(szPath)) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;

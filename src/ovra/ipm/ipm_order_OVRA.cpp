@@ -31,7 +31,7 @@ constexpr const char kPublishCheckPath[] = "/OVRA/V1.0/IPM/Publish/PublishCheck/
 uint32_t CIpmOVRA::addIPMOrderPlan(const IPMAddOrderPlanInfo *pstOrderPlan, IDList *pstOrderIDList)
 {
     if (pstOrderPlan == nullptr || pstOrderIDList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const IDList stPlayers = {pstOrderPlan->udwPlayerIDNum, pstOrderPlan->pudwPlayerIDList};
     cJSON *pBody = ipm::idListBody("PlayerIDNum", "PlayerIDList", &stPlayers, OVRA_HERE);
@@ -50,7 +50,7 @@ uint32_t CIpmOVRA::addIPMOrderPlan(const IPMAddOrderPlanInfo *pstOrderPlan, IDLi
     const cJSON *pIDs = cJSON_GetObjectItem(reply.data(), "OrderIDList");
     if (!cJSON_IsArray(pIDs)) {
         KLOG_ERR("Parse responce failed, Result List is NULL");
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // IDs go only where the caller has room; without a taken ID the list
     // stays as it was.
@@ -60,7 +60,7 @@ uint32_t CIpmOVRA::addIPMOrderPlan(const IPMAddOrderPlanInfo *pstOrderPlan, IDLi
     const uint32_t udwTaken = std::min({ipm::arrayLength(pIDs), udwNum, udwCapacity});
     if (udwTaken == 0) {
         KLOG_ERR("Parse responce failed");
-        return ipm::kNoneTaken;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pItem = pIDs->child;
     for (uint32_t i = 0; i < udwTaken; ++i, pItem = pItem->next) {
@@ -73,7 +73,7 @@ uint32_t CIpmOVRA::addIPMOrderPlan(const IPMAddOrderPlanInfo *pstOrderPlan, IDLi
 uint32_t CIpmOVRA::delIPMOrderPlan(const IDList *pstIDList, OperateResultList *pstResultList)
 {
     if (pstIDList == nullptr || pstResultList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ipm::batchDelete(*this, OVRA_HERE, kOrderPlanPath,
                             ipm::idListBody("OrderIDNum", "OrderIDList", pstIDList, OVRA_HERE), pstResultList, true);
@@ -84,7 +84,7 @@ OVRA_ROUTE_PUT(CIpmOVRA, modifyIPMOrderPlan, IPMOrderPlanInfo, kOrderPlanPath, k
 uint32_t CIpmOVRA::setIPMOrderPlanStatus(const IPMOrderPlanStatus *pstStatus)
 {
     if (pstStatus == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const IDList stOrders = {pstStatus->udwOrderIDNum, pstStatus->pudwOrderIDList};
     cJSON *pBody = ipm::idListBody("OrderIDNum", "OrderIDList", &stOrders, OVRA_HERE);
@@ -99,7 +99,7 @@ uint32_t CIpmOVRA::getIPMOrderPlanInfoList(const IPMFindCond *pstFindCond, CIPMO
                                            ListQueryResult *pstResult)
 {
     if (pstFindCond == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/OrderPlan/QueryByCondition?Limit=%d&Offset=%d",
                        static_cast<int32_t>(pstFindCond->udwLimit), static_cast<int32_t>(pstFindCond->udwOffset));
@@ -119,7 +119,7 @@ uint32_t CIpmOVRA::setIPMPublishStatus(int32_t dwEnableCheck)
 uint32_t CIpmOVRA::getIPMPublishStatus(uint32_t *pudwEnableCheck)
 {
     if (pudwEnableCheck == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPublishCheckPath, std::string(), [&](const cJSON *pData) {
         pacs::readU32(pData, "EnableCheck", *pudwEnableCheck);

@@ -69,7 +69,7 @@ OVRA_ROUTE_GET_AT(CIpmOVRA, getIPMPlayerDetails, uint32_t, PlayerDetails, "/OVRA
 uint32_t CIpmOVRA::getIPMSnapshotPath(uint32_t udwPlayerID, uint32_t udwSize, char *pcSnapshotPath)
 {
     if (pcSnapshotPath == nullptr && udwSize != 0) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/Player/Details/Snapshot/%u", udwPlayerID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -88,7 +88,7 @@ uint32_t CIpmOVRA::getIPMProgramInfoList(uint32_t udwPlayerID, CIPMPlayerProgram
 uint32_t CIpmOVRA::setIPMProgramByName(uint32_t udwPlayerID, const char *pszProgramName)
 {
     if (pszProgramName == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && cJSON_AddStringToObject(pBody, "ProgramName", pszProgramName) == nullptr) {
@@ -139,7 +139,7 @@ uint32_t CIpmOVRA::getIPMPlayerBasicInfoList(CIPMPlayerBasicInfoQryList *pList)
 uint32_t CIpmOVRA::setIPMPlayerOrder(const IPMPlayerOrderInfoList *pstOrderList)
 {
     if (pstOrderList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const IDList stIDs = {pstOrderList->udwNum, pstOrderList->pudwPlayerIDList};
     cJSON *pBody = ipm::newBody(OVRA_HERE);

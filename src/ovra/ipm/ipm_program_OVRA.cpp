@@ -15,11 +15,11 @@ namespace {
 uint32_t programBody(const IPMProgramInfo *pstProgramInfo, std::string &strBody, const OvraCallSite &site)
 {
     if (pstProgramInfo == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = ipm::newBody(site);
     if (pBody == nullptr) {
-        return ipm::kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = CIpmOVRA::packageProgramInfo(pBody, pstProgramInfo);
     if (udwRet != 0) {
@@ -35,7 +35,7 @@ uint32_t CIpmOVRA::getIPMProgramBasicInfoList(const IPMFindCond *pstFindCond, CI
                                               ListQueryResult *pstResult)
 {
     if (pstFindCond == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/Program/QueryByCondition?Limit=%d&Offset=%d",
                        static_cast<int32_t>(pstFindCond->udwLimit), static_cast<int32_t>(pstFindCond->udwOffset));
@@ -46,7 +46,7 @@ uint32_t CIpmOVRA::getIPMProgramBasicInfoList(const IPMFindCond *pstFindCond, CI
 uint32_t CIpmOVRA::delIPMProgram(const IDList *pstIDList, OperateResultList *pstResultList)
 {
     if (pstIDList == nullptr || pstResultList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ipm::batchDelete(*this, OVRA_HERE, "/OVRA/V1.0/IPM/Program",
                             ipm::idListBody("Num", "ProgramIDList", pstIDList, OVRA_HERE), pstResultList, true);
@@ -76,7 +76,7 @@ uint32_t CIpmOVRA::modifyIPMProgram(int32_t dwProgramID, const IPMProgramInfo *p
 uint32_t CIpmOVRA::getIPMProgramContentInfoList(int32_t dwProgramID, CIPMProgramPageInfoQryList *pList)
 {
     if (pList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/Program/%d", dwProgramID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),

@@ -48,7 +48,7 @@ uint32_t deleteByIDs(COvraBase &area, const OvraCallSite &site, const char *pszP
                      const char *pszListKey, const IDList *pstIDs, OperateResultList *pstResults)
 {
     if (pstIDs == nullptr || pstResults == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ipm::batchDelete(area, site, pszPath, ipm::idListBody(pszCountKey, pszListKey, pstIDs, site), pstResults);
 }
@@ -77,7 +77,7 @@ uint32_t CIpmOVRA::getPublishInfoList(uint32_t udwQueryType, const IPMFindCond *
                                       CIPMPublishInfoList *pList, ListQueryResult *pstResult)
 {
     if (pstFindCond == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/Publish/QueryByCondition/%u?Limit=%u&Offset=%d", udwQueryType,
                        pstFindCond->udwLimit, static_cast<int32_t>(pstFindCond->udwOffset));
@@ -88,7 +88,7 @@ uint32_t CIpmOVRA::addPlanPublishTask(const PlanPublishInfo *pstPlanPublishInfo,
 {
     (void)pstPublishIDList;
     if (pstPlanPublishInfo == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const IDList stPrograms = {pstPlanPublishInfo->udwProgramIDNum, pstPlanPublishInfo->pudwProgramIDList};
     const IDList stPlayers = {pstPlanPublishInfo->udwPlayerIDNum, pstPlanPublishInfo->pudwPlayerIDList};
@@ -118,7 +118,7 @@ OVRA_ROUTE_PUT_AT(CIpmOVRA, modifyPlanPublish, uint32_t, PlanTimeInfo, "/OVRA/V1
 uint32_t CIpmOVRA::submitPublishCheck(const CheckInfoList *pstCheckInfoList)
 {
     if (pstCheckInfoList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const uint32_t udwNum = pstCheckInfoList->pstCheckInfoList != nullptr ? pstCheckInfoList->udwNum : 0;
     cJSON *pBody = ipm::newBody(OVRA_HERE);
@@ -152,7 +152,7 @@ uint32_t CIpmOVRA::getPublishCheckInfoList(const IPMFindCond *pstFindCond, CIPMP
                                            ListQueryResult *pstResult)
 {
     if (pstFindCond == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/Publish/PublishCheck/QueryByCondition?Limit=%d&Offset=%d",
                        static_cast<int32_t>(pstFindCond->udwLimit), static_cast<int32_t>(pstFindCond->udwOffset));

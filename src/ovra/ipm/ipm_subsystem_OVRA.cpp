@@ -53,7 +53,7 @@ uint32_t subSystemBody(const DevLoginInfo &stLogin, const SubSystemInfo &stInfo,
 {
     cJSON *pBody = ipm::newBody(site);
     if (pBody == nullptr) {
-        return ipm::kNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = ovraWriteRecord(pBody, kSubSystem, stInfo, kHeadOnly);
     if (udwRet == 0) {
@@ -61,7 +61,7 @@ uint32_t subSystemBody(const DevLoginInfo &stLogin, const SubSystemInfo &stInfo,
     }
     if (udwRet == 0) {
         cJSON *pAddress = cJSON_AddObjectToObject(pBody, "IPAddress");
-        udwRet = pAddress != nullptr ? ovraWriteRecord(pAddress, ipm::kAddress, stInfo.stIPAddress) : ipm::kNoMemory;
+        udwRet = pAddress != nullptr ? ovraWriteRecord(pAddress, ipm::kAddress, stInfo.stIPAddress) : KORVAL_E_NO_MEMORY;
     }
     if (udwRet == 0 && stInfo.udwBackupIPAddressNum != 0 && stInfo.pstBackupIPAddressList != nullptr) {
         const bool bAdded = pacs::addEntryList(
@@ -70,7 +70,7 @@ uint32_t subSystemBody(const DevLoginInfo &stLogin, const SubSystemInfo &stInfo,
                 return ovraWriteRecord(pEntry, ipm::kAddress, stAddress) == 0;
             },
             "BackupIPAddressNum");
-        udwRet = bAdded ? 0 : ipm::kNoMemory;
+        udwRet = bAdded ? 0 : KORVAL_E_NO_MEMORY;
     }
     if (udwRet != 0) {
         cJSON_Delete(pBody);
@@ -116,7 +116,7 @@ uint32_t readResultInfo(const cJSON *pData, IPMResultInfo &stResult, const char 
         if (bClearIfNone) {
             stResult.udwNum = 0;
         }
-        return ipm::kNoResult;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwTaken = std::min(signedCountOf(pData, "Num"), ipm::arrayLength(pRows));
     if (udwTaken == 0 || udwTaken > stResult.udwNum || stResult.pstResultList == nullptr) {
@@ -145,7 +145,7 @@ uint32_t deleteWithResults(COvraBase &area, const OvraCallSite &site, const char
     return ipm::sendJsonAndRead(area, site, OvraVerb::Delete, pszPath, pBody, [&](const cJSON *pData) {
         const std::string strNoResult = std::string("Result Data is NULL, url : ") + pszPath;
         return readResultInfo(pData, stResult, strNoResult.c_str(), false, "memory is not enough or dwSize is 0",
-                              kOvraCodeFail, site);
+                              kErrUnspecified, site);
     });
 }
 
@@ -199,7 +199,7 @@ uint32_t CIpmOVRA::addSubSystemCfgEx(const SubSystemInfo *pstSubSystem, uint32_t
 uint32_t CIpmOVRA::addSubSystemCfg(const SubSystemInfo *pstSubSystem, uint32_t *pudwSubSystemID)
 {
     if (pstSubSystem == nullptr || pudwSubSystemID == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return addSubSystemCfgEx(pstSubSystem, pudwSubSystemID); },
                                 kKeyExWarning);
@@ -220,7 +220,7 @@ uint32_t CIpmOVRA::modifySubSystemCfgEx(uint32_t udwSubSystemID, const SubSystem
 uint32_t CIpmOVRA::modifySubSystemCfg(uint32_t udwSubSystemID, const SubSystemInfo *pstSubSystem)
 {
     if (pstSubSystem == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return modifySubSystemCfgEx(udwSubSystemID, pstSubSystem); },
                                 kKeyExWarning);
@@ -229,14 +229,14 @@ uint32_t CIpmOVRA::modifySubSystemCfg(uint32_t udwSubSystemID, const SubSystemIn
 uint32_t CIpmOVRA::getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *pList)
 {
     if (pudwNum == nullptr || pList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSubSystemPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSubSystemPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pSystems = cJSON_GetObjectItem(pData, "SubSystemInfoList");
         const uint32_t udwCount = signedCountOf(pData, "SubSystemNum");
         if (!cJSON_IsArray(pSystems) || udwCount == 0) {
             KLOG_ERR("SubSystemInfoList is NULL or SubSystemNum is 0");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const uint32_t udwTaken = std::min(udwCount, ipm::arrayLength(pSystems));
         const size_t udwBefore = pList->size();
@@ -253,7 +253,7 @@ uint32_t CIpmOVRA::getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *
                     pList->m_lstRecord.pop_back();
                 }
                 KLOG_ERR("memory is not enough, backup addresses of sub-system %u", stInfo.udwSubSystemID);
-                return ipm::kNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             pList->push(stInfo);
         }
@@ -265,7 +265,7 @@ uint32_t CIpmOVRA::getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *
 uint32_t CIpmOVRA::deleteSubSystemCfg(const IDList *pstIDList, IPMResultInfo *pstResultInfo)
 {
     if (pstIDList == nullptr || pstResultInfo == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return deleteWithResults(*this, OVRA_HERE, kSubSystemPath,
                              fullIDListBody("SubSystemNum", "SubSystemList", *pstIDList, OVRA_HERE), *pstResultInfo);
@@ -274,7 +274,7 @@ uint32_t CIpmOVRA::deleteSubSystemCfg(const IDList *pstIDList, IPMResultInfo *ps
 uint32_t CIpmOVRA::getSubSystemCfg(uint32_t udwSubSystemID, SubSystemInfo *pstSubSystem)
 {
     if (pstSubSystem == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u", udwSubSystemID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -302,7 +302,7 @@ uint32_t CIpmOVRA::bindDeviceList(uint32_t udwSubSystemID, const DeviceList *pst
                                   DeviceBindResultList *pstResultList)
 {
     if (pstDeviceList == nullptr || pstResultList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind", udwSubSystemID);
     return ipm::sendJsonAndRead(*this, OVRA_HERE, OvraVerb::Post, path, bindingBody(*pstDeviceList, OVRA_HERE),
@@ -312,13 +312,13 @@ uint32_t CIpmOVRA::bindDeviceList(uint32_t udwSubSystemID, const DeviceList *pst
         if (!cJSON_IsArray(pRows)) {
             KLOG_ERR("pJsResult is NULL");
             pstResultList->udwNum = 0;
-            return ipm::kNoResult;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwTaken = std::min(ipm::countOf(pData, "Num"), ipm::arrayLength(pRows));
         if (udwTaken == 0 || udwTaken > pstResultList->udwNum || pstResultList->pstResultList == nullptr) {
             KLOG_ERR("udwDevNum is 0 or memory is not enough");
             pstResultList->udwNum = udwTaken;
-            return kOvraCodeTooSmall;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         pacs::forEachRow(pRows, udwTaken, [&](uint32_t i, const cJSON *pRow) {
             OperateResult &stRow = pstResultList->pstResultList[i];
@@ -335,20 +335,20 @@ uint32_t CIpmOVRA::modifyBindDeviceList(uint32_t udwSubSystemID, const DeviceLis
                                         IPMResultInfo *pstResultInfo)
 {
     if (pstDeviceList == nullptr || pstResultInfo == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind", udwSubSystemID);
     return ipm::sendJsonAndRead(*this, OVRA_HERE, OvraVerb::Put, path, bindingBody(*pstDeviceList, OVRA_HERE),
                                 [&](const cJSON *pData) {
         return readResultInfo(pData, *pstResultInfo, "pJsResult is NULL", true,
-                              "dwNum is 0 or memory is not enough", kOvraCodeTooSmall, OVRA_HERE);
+                              "dwNum is 0 or memory is not enough", KORVAL_E_NEED_MORE_MEMORY, OVRA_HERE);
     });
 }
 
 uint32_t CIpmOVRA::getDeviceBindList(uint32_t udwSubSystemID, uint32_t *pudwNum, CIPMDeviceBindQryList *pList)
 {
     if (pudwNum == nullptr || pList == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind", udwSubSystemID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
@@ -356,12 +356,12 @@ uint32_t CIpmOVRA::getDeviceBindList(uint32_t udwSubSystemID, uint32_t *pudwNum,
         if (!cJSON_IsArray(pDevices)) {
             KLOG_ERR("pJsDeviceList is NULL");
             *pudwNum = 0;
-            return ipm::kNoneTaken;
+            return KORVAL_E_FIND_HANDLE;
         }
         if (std::min(ipm::countOf(pData, "DeviceNum"), ipm::arrayLength(pDevices)) == 0) {
             KLOG_ERR("udwDeviceNum is 0");
             *pudwNum = 0;
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         *pudwNum = ipm::appendRecords(pData, ipm::countOf(pData, "DeviceNum"), "DeviceList", kBinding, *pList);
         return 0;
@@ -372,7 +372,7 @@ uint32_t CIpmOVRA::unBindDeviceList(uint32_t udwSubSystemID, const IDList *pstDe
                                     IPMResultInfo *pstResultInfo)
 {
     if (pstDeviceIDList == nullptr || pstResultInfo == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind", udwSubSystemID);
     return deleteWithResults(*this, OVRA_HERE, path,
@@ -382,7 +382,7 @@ uint32_t CIpmOVRA::unBindDeviceList(uint32_t udwSubSystemID, const IDList *pstDe
 uint32_t CIpmOVRA::modifyBindDevice(const IDInfo *pstIDInfo, const DeviceBindInfo *pstDeviceBindInfo)
 {
     if (pstIDInfo == nullptr || pstDeviceBindInfo == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind/%u", pstIDInfo->udwSubSystemID,
                        pstIDInfo->udwDeviceID);
@@ -392,7 +392,7 @@ uint32_t CIpmOVRA::modifyBindDevice(const IDInfo *pstIDInfo, const DeviceBindInf
 uint32_t CIpmOVRA::getBindDevice(const IDInfo *pstIDInfo, DeviceBindInfo *pstDeviceBindInfo)
 {
     if (pstIDInfo == nullptr || pstDeviceBindInfo == nullptr) {
-        return ipm::kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind/%u", pstIDInfo->udwSubSystemID,
                        pstIDInfo->udwDeviceID);

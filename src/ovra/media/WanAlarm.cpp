@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint32_t kWanDuration = 600;
 constexpr uint32_t kStatusAccepted = 3;  // still carries Data, yet a failure
-const uint32_t kFailed = static_cast<uint32_t>(-1);
 constexpr const char kSubscriptionPath[] = "/OVRA/V1.0/System/Event/Subscription";
 constexpr const char kPermanentPath[] = "/OVRA/V1.0/System/Event/Subscription/Permanent";
 
@@ -150,7 +149,7 @@ uint32_t CWanAlarm::parseResponse(const char *pszRetBuf, uint32_t &udwStatus, cJ
 {
     if (pszRetBuf == nullptr) {
         KLOG_ERR("Invalid param. pszRetBuf : %p", static_cast<const void *>(pszRetBuf));
-        return kFailed;
+        return kErrUnspecified;
     }
     const char *pszOpen = std::strchr(pszRetBuf, '{');
     cJSON *pRoot = nullptr;
@@ -159,12 +158,12 @@ uint32_t CWanAlarm::parseResponse(const char *pszRetBuf, uint32_t &udwStatus, cJ
     }
     if (pRoot == nullptr) {
         KLOG_ERR("Parse response msg fail, return buf : %s", maskSecretsForLog(pszRetBuf).c_str());
-        return kFailed;
+        return kErrUnspecified;
     }
     const cJSON *pResponse = cJSON_GetObjectItem(pRoot, "Response");
     if (pResponse == nullptr) {
         cJSON_Delete(pRoot);
-        return kFailed;
+        return kErrUnspecified;
     }
     uint32_t udwCode = 0;
     uint32_t udwGet = CJsonFunc::GetUIntByKey(pResponse, "StatusCode", udwCode);
@@ -180,7 +179,7 @@ uint32_t CWanAlarm::parseResponse(const char *pszRetBuf, uint32_t &udwStatus, cJ
     if (pData == nullptr) {
         KLOG_ERR("Get Data fail, return buf : %s", maskSecretsForLog(pszRetBuf).c_str());
         cJSON_Delete(pRoot);
-        return kFailed;
+        return kErrUnspecified;
     }
     udwStatus = udwCode;
     *ppData = pData;
@@ -194,7 +193,7 @@ namespace {
 // it has no envelope: the credentials, most often.
 uint32_t refusedAgain(uint32_t udwRet, bool bChallengedAgain)
 {
-    return udwRet == kFailed && bChallengedAgain ? 11201 : udwRet;
+    return udwRet == kErrUnspecified && bChallengedAgain ? KORVAL_E_AUTH_FAILED : udwRet;
 }
 
 // The envelope of a renewal's or a cancel's reply, read and freed.
@@ -207,7 +206,7 @@ uint32_t readAlarmReply(const std::string &strReply, bool bChallengedAgain, bool
     uint32_t udwRet = CWanAlarm::parseResponse(strReply.c_str(), udwStatus, &pData, &pRoot);
     cJSON_Delete(pRoot);
     if (pbRefused != nullptr) {
-        *pbRefused = udwRet != 0 && udwRet != kFailed;
+        *pbRefused = udwRet != 0 && udwRet != kErrUnspecified;
     }
     return refusedAgain(udwRet, bChallengedAgain);
 }
@@ -226,7 +225,7 @@ uint32_t CWanAlarm::subscribeWan(const OvraSubscribeInfo &stSubInfo, uint32_t ud
     uint64_t ddwIndex = 0;
     if (m_oHttp.httpInit(strIP, udwPort, ddwIndex) != 0) {
         KLOG_ERR("wanSubscribe httpInit fail, retcode: %d", -1);
-        return kFailed;
+        return kErrUnspecified;
     }
     const WanSubscribeBody stBody{stSubInfo.udwSubscribeType, stSubInfo.udwImagePushMode};
     const bool bPermanent = udwKind == kWanSubPermanent;
@@ -240,7 +239,7 @@ uint32_t CWanAlarm::subscribeWan(const OvraSubscribeInfo &stSubInfo, uint32_t ud
     // A connection that made no subscription is closed on every failure.
     Sent stSent = send(__func__, Method::Post, ddwIndex, bPermanent ? kPermanentPath : kSubscriptionPath, strBody);
     if (stSent.udwRet != 0) {
-        if (stSent.udwRet != 11201) {
+        if (stSent.udwRet != KORVAL_E_AUTH_FAILED) {
             if (stSent.bResent) {
                 KLOG_ERR("Subscribe, Http Post wanSubscribe fail,url : %s", stSent.strUrl.c_str());
             } else {
@@ -273,7 +272,7 @@ uint32_t CWanAlarm::subscribeWan(const OvraSubscribeInfo &stSubInfo, uint32_t ud
     if (m_oHttp.httpUpdateIndex(ddwIndex, alarmKey(udwID)) != 0) {
         // The device closed it right after answering: no pushes would come.
         KLOG_ERR("wanSubscribe connection lost, url : %s, m_udwID : %d", stSent.strUrl.c_str(), udwID);
-        return kFailed;
+        return kErrUnspecified;
     }
     udwSubscribeID = udwID;
     KLOG_INF("wanSubscribe success, url : %s, Type:%d, m_udwID : %d, retCode : %d", stSent.strUrl.c_str(),
@@ -391,7 +390,7 @@ uint32_t CWanAlarm::subscribeWanSmart(const SubscribeInfo &stSubscribeInfo, Smar
     uint64_t ddwIndex = 0;
     if (m_oHttp.httpInit(strIP, udwPort, ddwIndex) != 0) {
         KLOG_ERR("wanSubscribe httpInit fail, retcode: %d", -1);
-        return kFailed;
+        return kErrUnspecified;
     }
     OvraPath<512> path("/OVRA/V1.0/Channels/%d/Smart/Subscription", static_cast<int32_t>(stSmartInfo.udwChannelID));
     std::string strBody;
@@ -403,7 +402,7 @@ uint32_t CWanAlarm::subscribeWanSmart(const SubscribeInfo &stSubscribeInfo, Smar
     }
     Sent stSent = send(__func__, Method::Post, ddwIndex, path.c_str(), strBody);
     if (stSent.udwRet != 0) {
-        if (stSent.udwRet != 11201) {
+        if (stSent.udwRet != KORVAL_E_AUTH_FAILED) {
             KLOG_ERR("Subscribe, Http Post wanSubscribe fail,url : %s", stSent.strUrl.c_str());
         }
         (void)m_oHttp.httpClose(ddwIndex);
@@ -420,7 +419,7 @@ uint32_t CWanAlarm::subscribeWanSmart(const SubscribeInfo &stSubscribeInfo, Smar
     if (m_oHttp.httpUpdateIndex(ddwIndex, smartKey(stRead.udwSubscribeID)) != 0) {
         KLOG_ERR("wanSubscribe connection lost, url : %s, m_udwID : %d", stSent.strUrl.c_str(),
                  stRead.udwSubscribeID);
-        return kFailed;
+        return kErrUnspecified;
     }
     stSmartInfo = stRead;
     KLOG_INF("wanSubscribe success, url : %s, m_udwID : %d, retCode : %d", stSent.strUrl.c_str(),

@@ -18,8 +18,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kNodeMissing = 204;
-
 // ---- capabilities
 
 using Cap = KORVAL_CHN_ALARM_CAP_INFO_S;
@@ -117,7 +115,7 @@ uint32_t writeGrid(cJSON *pObj, const char *pszKey, const void *pField, uint32_t
     const uint32_t udwPacked = CCommonFunc::PackBits(aucBits, kGridBytes, aucPacked);
     char szText[kGridTextWidth] = {};
     (void)CCommonFunc::Base64Encode(aucPacked, udwPacked, szText);
-    return cJSON_AddStringToObject(pObj, pszKey, szText) != nullptr ? 0 : kOvraCodeNoMemory;
+    return cJSON_AddStringToObject(pObj, pszKey, szText) != nullptr ? 0 : KORVAL_E_NO_MEMORY;
 }
 constexpr OvraCustom kGridCodec{readGrid, writeGrid};
 
@@ -139,9 +137,9 @@ constexpr OvraField kBottomRight[] = {
     OVRA_U32(MotionDetectionRectArea, udwBottomRightY, "Y"),
 };
 constexpr OvraField kRectCorners[] = {
-    OVRA_OBJ(MotionDetectionRectArea, "TopLeft", kTopLeft).required(kNodeMissing, "pJsAreaTopLeft is NULL"),
+    OVRA_OBJ(MotionDetectionRectArea, "TopLeft", kTopLeft).required(KORVAL_E_JSON_NODE, "pJsAreaTopLeft is NULL"),
     OVRA_OBJ(MotionDetectionRectArea, "BottomRight", kBottomRight)
-        .required(kNodeMissing, "pJsAreaBottomRight is NULL"),
+        .required(KORVAL_E_JSON_NODE, "pJsAreaBottomRight is NULL"),
 };
 constexpr OvraField kRectArea[] = {
     OVRA_U32(MotionDetectionRectArea, udwID, "ID"),
@@ -150,7 +148,7 @@ constexpr OvraField kRectArea[] = {
     OVRA_U32(MotionDetectionRectArea, udwSensitivity, "Sensitivity"),
     OVRA_U32(MotionDetectionRectArea, udwDuration, "Duration"),
     OVRA_U32(MotionDetectionRectArea, udwTargetSize, "TargetSize"),
-    OVRA_OBJ(MotionDetectionRectArea, "Area", kRectCorners).required(kNodeMissing, "pJsArea is NULL"),
+    OVRA_OBJ(MotionDetectionRectArea, "Area", kRectCorners).required(KORVAL_E_JSON_NODE, "pJsArea is NULL"),
 };
 constexpr OvraField kRectList[] = {
     OVRA_ARRAY(RectList, udwNum, astAreas, "Num", "RectangleAreas", kRectArea).count(OvraCount::ClampToKey),
@@ -339,16 +337,16 @@ uint32_t CAlarmOVRA::getMotionDedectionAreaRectInfoList(int32_t dwChn, RectList 
 {
     OVRA_REQUIRE(pstList);
     OvraPath<1024> path(kRectPath, dwChn);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [pstList](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [pstList](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("RectangleAreas Num is 0");
-            return 11u;
+            return uint32_t{KORVAL_E_FIND_END};
         }
         if (cJSON_GetObjectItem(pData, "RectangleAreas") == nullptr) {
             KLOG_ERR("RectangleAreas is NULL");
-            return kNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         return ovraReadRecord(pData, kRectList, *pstList);
     });
@@ -377,7 +375,7 @@ uint32_t CAlarmOVRA::getTempDetectionBlackBodyInfo(int32_t dwChn, KORVAL_TEMP_DE
     OvraPath<1024> path(kBlackBodyPath, dwChn);
     const char *pszPath = path.c_str();
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),
-                       [pstBlackBody, pszPath](const cJSON *pData) {
+                       [pstBlackBody, pszPath](const cJSON *pData) -> uint32_t {
                            (void)ovraReadRecord(pData, kBlackBodyTemp, *pstBlackBody);
                            const cJSON *pArea = cJSON_GetObjectItem(pData, "AreaInfo");
                            if (pArea == nullptr) {
@@ -386,11 +384,11 @@ uint32_t CAlarmOVRA::getTempDetectionBlackBodyInfo(int32_t dwChn, KORVAL_TEMP_DE
                            // Both corners or none.
                            if (cJSON_GetObjectItem(pArea, "TopLeft") == nullptr) {
                                KLOG_ERR("pJsAreaTopLeft is NULL, url : %s", pszPath);
-                               return kNodeMissing;
+                               return KORVAL_E_JSON_NODE;
                            }
                            if (cJSON_GetObjectItem(pArea, "BottomRight") == nullptr) {
                                KLOG_ERR("pJsAreaBottomRight is NULL, url : %s", pszPath);
-                               return kNodeMissing;
+                               return KORVAL_E_JSON_NODE;
                            }
                            return ovraReadRecord(pArea, kBlackBodyArea, *pstBlackBody);
                        });

@@ -202,11 +202,11 @@ uint32_t writeSrcAction(cJSON *pActions, const LinkageActionInfo &stAct, uint32_
     if (enKind == SrcKind::Channels && stAct.udwChannelNum > KORVAL_MAX_LINKAGE_CHANNEL_NUM) {
         KLOG_ERR("Set linkage action detail info fail, Invalid param,udwChannelNum: %u, dwCommand:%u",
                  stAct.udwChannelNum, udwCommand);
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pParam = appendAction(pActions, stAct.udwActID, enKind != SrcKind::Bare);
     if (pParam == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     switch (enKind) {
     case SrcKind::Channels:
@@ -219,7 +219,7 @@ uint32_t writeSrcAction(cJSON *pActions, const LinkageActionInfo &stAct, uint32_
         return writeOutputSwitches(pParam, stAct.udwOutputSwitchNum, stAct.astOutputSwitch,
                                    [](const LinkageOutputSwitch &s) { return s.udwID * 100u + s.udwIndex; })
                    ? 0
-                   : kOvraCodeNoMemory;
+                   : KORVAL_E_NO_MEMORY;
     default:
         return 0;
     }
@@ -316,23 +316,23 @@ uint32_t writePlanList(cJSON *pParam, const PlanLinkageAction &stAct, const Plan
     const uint32_t udwNum = stAct.*list.pudwNum;
     const Entry *pEntries = stAct.*list.ppEntries;
     if (cJSON_AddNumberToObject(pParam, "Num", static_cast<double>(udwNum)) == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     if (udwNum == 0) {
         return 0;
     }
     if (pEntries == nullptr) {
         KLOG_ERR(list.pszNullLog, static_cast<int32_t>(udwNum), static_cast<const void *>(pEntries));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     cJSON *pList = cJSON_AddArrayToObject(pParam, list.pszKey);
     if (pList == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwNum; ++i) {
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddItemToArray(pList, pItem);
         const uint32_t udwRet = ovraWriteRecord(pItem, list.fields, pEntries[i]);
@@ -355,7 +355,7 @@ uint32_t readPlanList(const cJSON *pParam, PlanLinkageAction &stAct, const PlanL
         KLOG_ERR("data num:%d, user num:%d, user data:%p", static_cast<int32_t>(udwReply),
                  static_cast<int32_t>(udwNum), static_cast<void *>(pEntries));
         udwNum = udwReply;
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     udwNum = udwReply;
     const cJSON *pList = cJSON_GetObjectItem(pParam, list.pszKey);
@@ -364,7 +364,7 @@ uint32_t readPlanList(const cJSON *pParam, PlanLinkageAction &stAct, const PlanL
     }
     if (!cJSON_IsArray(pList) || static_cast<uint32_t>(cJSON_GetArraySize(pList)) != udwReply) {
         KLOG_ERR("%s", list.pszParseLog);
-        return kBadReply;
+        return kErrBadReply;
     }
     uint32_t i = 0;
     for (const cJSON *pItem = pList->child; pItem != nullptr; pItem = pItem->next, ++i) {
@@ -439,12 +439,12 @@ struct OutputParam {
         if (stAct.udwOutputSwitchNum > KORVAL_MAX_LINKAGE_OUTPUT_SWITCH_NUM) {
             KLOG_ERR("Invalid param, count : %u, capacity : %u, key : IDs", stAct.udwOutputSwitchNum,
                      KORVAL_MAX_LINKAGE_OUTPUT_SWITCH_NUM);
-            return kInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         return writeOutputSwitches(pParam, stAct.udwOutputSwitchNum, stAct.astOutputSwitch,
                                    [udwDevType](const LinkageOutputSwitch &s) { return joinPlanOutput(udwDevType, s); })
                    ? 0
-                   : kOvraCodeNoMemory;
+                   : KORVAL_E_NO_MEMORY;
     }
     static uint32_t read(const cJSON *pParam, PlanLinkageAction &stAct, uint32_t udwDevType)
     {
@@ -487,7 +487,7 @@ uint32_t CAlarmOVRA::getLinkageActionURL(uint32_t udwCommand, std::string &strFo
     const char *pszFormat = tableTextOf(linkageActionUrlTable, udwCommand);
     if (pszFormat == nullptr) {
         KLOG_ERR("Invalid Linkage Action URL Info: udwCommand %u", udwCommand);
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     strFormat = pszFormat;
     return 0;
@@ -499,7 +499,7 @@ uint32_t CAlarmOVRA::getLinkageActionList(uint32_t udwNumber, uint32_t udwComman
     if (pstLinkageActionList == nullptr) {
         KLOG_ERR("getLinkageActionList. Invalid param, pstLinkageActionList : %p",
                  static_cast<void *>(pstLinkageActionList));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path;
     uint32_t udwRet = linkagePath("Get", udwCommand, udwNumber, path);
@@ -508,20 +508,20 @@ uint32_t CAlarmOVRA::getLinkageActionList(uint32_t udwNumber, uint32_t udwComman
     }
     LinkageActionList &stList = *pstLinkageActionList;
     const uint32_t udwDevType = getLoginInfo().m_udwDevType;
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         const cJSON *pActions = cJSON_GetObjectItem(pData, "Actions");
         if (!cJSON_IsArray(pActions)) {
             KLOG_ERR("Link Info info is  NULL");
-            return kNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         stList.udwNum = smaller(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pActions)));
         if (stList.udwNum > kMaxActions) {
             // The count tells how many the device has; nothing else is read.
             KLOG_ERR("Get linkage action detail info fail, Invalid param,udwNum: %d, dwCommand:%d",
                      static_cast<int32_t>(stList.udwNum), static_cast<int32_t>(udwCommand));
-            return kInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         uint32_t i = 0;
         for (const cJSON *pItem = pActions->child; pItem != nullptr && i < stList.udwNum; pItem = pItem->next, ++i) {
@@ -537,7 +537,7 @@ uint32_t CAlarmOVRA::setLinkageActionList(uint32_t udwNumber, uint32_t udwComman
     if (pstLinkageActionList == nullptr) {
         KLOG_ERR("setLinkageActionList. Invalid param, pstLinkageActionList : %p",
                  static_cast<const void *>(pstLinkageActionList));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path;
     uint32_t udwRet = linkagePath("Set", udwCommand, udwNumber, path);
@@ -548,11 +548,11 @@ uint32_t CAlarmOVRA::setLinkageActionList(uint32_t udwNumber, uint32_t udwComman
     if (stList.udwNum > kMaxActions) {
         KLOG_ERR("Set linkage action detail info fail, Invalid param,udwNum: %d, dwCommand:%d",
                  static_cast<int32_t>(stList.udwNum), static_cast<int32_t>(udwCommand));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pActions = nullptr;
-    udwRet = kOvraCodeNoMemory;
+    udwRet = KORVAL_E_NO_MEMORY;
     if (pBody != nullptr && cJSON_AddNumberToObject(pBody, "Num", static_cast<double>(stList.udwNum)) != nullptr &&
         (pActions = cJSON_AddArrayToObject(pBody, "Actions")) != nullptr) {
         udwRet = 0;
@@ -575,14 +575,14 @@ uint32_t CAlarmOVRA::createLinkActList(uint32_t udwNum, const PlanLinkageAction 
     if (pstLinkActList == nullptr || pJsLinkageActionList == nullptr) {
         KLOG_ERR("null pointer, pstLinkActList:%p, pJsLinkageActionList:%p", static_cast<const void *>(pstLinkActList),
                  static_cast<void *>(pJsLinkageActionList));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     const uint32_t udwDevType = getLoginInfo().m_udwDevType;
     for (uint32_t i = 0; i < udwNum; ++i) {
         const PlanLinkageAction &stAct = pstLinkActList[i];
         cJSON *pParam = appendAction(pJsLinkageActionList, stAct.udwActID, true);
         if (pParam == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         const PlanActionCodec *pCodec = planActionCodec(stAct.udwActID);
         const uint32_t udwRet = pCodec != nullptr ? pCodec->write(pParam, stAct, udwDevType) : 0;
@@ -599,7 +599,7 @@ uint32_t CAlarmOVRA::parseLinkActList(const cJSON *pJsLinkageActionList, const D
     if (pJsLinkageActionList == nullptr || pstLinkActList == nullptr) {
         KLOG_ERR("null pointer, pJsLinkageActionList:%p, pstLinkActList:%p",
                  static_cast<const void *>(pJsLinkageActionList), static_cast<void *>(pstLinkActList));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     if (!cJSON_IsArray(pJsLinkageActionList)) {
         udwNum = 0;

@@ -15,10 +15,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kNoPlan = 11;
-constexpr uint32_t kBadReply = 202;
-constexpr uint32_t kNodeMissing = 204;
-
 // The flags go out as JSON booleans and read back from a boolean or a number.
 constexpr OvraField kBaseInfo[] = {
     OVRA_U32(AlarmPlanBaseInfo, udwPlanID, "PlanID"),
@@ -36,7 +32,7 @@ uint32_t parseAlarmPlanBaseInfo(const cJSON *pJsAlarmPlanBaseInfo, AlarmPlanBase
     if (pJsAlarmPlanBaseInfo == nullptr || pstAlarmPlanBaseInfo == nullptr) {
         KLOG_ERR("null pointer,pJsAlarmPlanBaseInfo:%p, pstAlarmPlanBaseInfo:%p",
                  static_cast<const void *>(pJsAlarmPlanBaseInfo), static_cast<void *>(pstAlarmPlanBaseInfo));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     // Texts are read up to 511 characters.
     return ovraReadRecord(pJsAlarmPlanBaseInfo, kBaseInfo, *pstAlarmPlanBaseInfo);
@@ -45,7 +41,7 @@ uint32_t parseAlarmPlanBaseInfo(const cJSON *pJsAlarmPlanBaseInfo, AlarmPlanBase
 uint32_t createAlarmPlanBaseInfo(const AlarmPlanBaseInfo *pstBaseInfo, cJSON *pJsBaseInfo)
 {
     if (pstBaseInfo == nullptr || pJsBaseInfo == nullptr) {
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     return ovraWriteRecord(pJsBaseInfo, kBaseInfo, *pstBaseInfo);
 }
@@ -69,13 +65,13 @@ uint32_t addAlarmSource(cJSON *pList, const AlarmSrcInfo &stSrc)
     }
     cJSON *pSrc = cJSON_CreateObject();
     if (pSrc == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddItemToArray(pList, pSrc);
     const bool bOk = cJSON_AddStringToObject(pSrc, "AlarmType", strType.c_str()) != nullptr &&
                      cJSON_AddStringToObject(pSrc, "AlarmSubType", strSubType.c_str()) != nullptr &&
                      cJSON_AddNumberToObject(pSrc, "AlarmSrcID", static_cast<double>(stSrc.udwAlarmSrcID)) != nullptr;
-    return bOk ? ovraWriteRecord(pSrc, kSrcName, stSrc) : kOvraCodeNoMemory;
+    return bOk ? ovraWriteRecord(pSrc, kSrcName, stSrc) : KORVAL_E_NO_MEMORY;
 }
 
 // The name and the ID; the text up to 511 characters as the device's
@@ -107,38 +103,38 @@ constexpr const char *kPlansPath = "/OVRA/V1.0/Alarm/AlarmPlans";
 uint32_t createAlarmPlanJson(CAlarmOVRA &area, const AlarmPlanInfo &stPlan, cJSON *pJsPlan)
 {
     cJSON *pBase = cJSON_AddObjectToObject(pJsPlan, "AlarmPlanBaseInfo");
-    uint32_t udwRet = pBase != nullptr ? createAlarmPlanBaseInfo(&stPlan.stBaseInfo, pBase) : kOvraCodeNoMemory;
+    uint32_t udwRet = pBase != nullptr ? createAlarmPlanBaseInfo(&stPlan.stBaseInfo, pBase) : KORVAL_E_NO_MEMORY;
     if (udwRet != 0 || stPlan.udwLinkageRuleNum == 0) {
         return udwRet;
     }
     if (stPlan.pstLinkageRule == nullptr) {
         KLOG_ERR("need malloc memory, Num:%d", static_cast<int32_t>(stPlan.udwLinkageRuleNum));
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     cJSON *pRules = nullptr;
     if (addNumber(pJsPlan, "LinkageRuleNum", stPlan.udwLinkageRuleNum) == nullptr ||
         (pRules = cJSON_AddArrayToObject(pJsPlan, "LinkageRuleList")) == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < stPlan.udwLinkageRuleNum; ++i) {
         const LinkageRuleInfo &stRule = stPlan.pstLinkageRule[i];
         cJSON *pRule = cJSON_CreateObject();
         if (pRule == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddItemToArray(pRules, pRule);
         if (addNumber(pRule, "LinkageRuleID", stRule.udwLinkageRuleID) == nullptr ||
             addNumber(pRule, "AlarmSrcNum", stRule.udwAlarmSrcNum) == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         if (stRule.udwAlarmSrcNum != 0) {
             if (stRule.pstAlarmSrc == nullptr) {
                 KLOG_ERR("need malloc memory, Num:%d", static_cast<int32_t>(stRule.udwAlarmSrcNum));
-                return kOvraCodeTooSmall;
+                return KORVAL_E_NEED_MORE_MEMORY;
             }
             cJSON *pSrcs = cJSON_AddArrayToObject(pRule, "AlarmSrcList");
             if (pSrcs == nullptr) {
-                return kOvraCodeNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             for (uint32_t k = 0; k < stRule.udwAlarmSrcNum; ++k) {
                 udwRet = addAlarmSource(pSrcs, stRule.pstAlarmSrc[k]);
@@ -148,13 +144,13 @@ uint32_t createAlarmPlanJson(CAlarmOVRA &area, const AlarmPlanInfo &stPlan, cJSO
             }
         }
         if (addNumber(pRule, "LinkageActionNum", stRule.udwLinkageActionNum) == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         if (stRule.udwLinkageActionNum != 0) {
             cJSON *pActs = cJSON_AddArrayToObject(pRule, "LinkageActionList");
             udwRet = pActs != nullptr
                          ? area.createLinkActList(stRule.udwLinkageActionNum, stRule.pstLinkageAction, pActs)
-                         : kOvraCodeNoMemory;
+                         : KORVAL_E_NO_MEMORY;
             if (udwRet != 0) {
                 KLOG_ERR("create alarm linkage list fail");
                 return udwRet;
@@ -176,13 +172,13 @@ uint32_t parseLinkageRule(CAlarmOVRA &area, const cJSON *pJsRule, const DevLogin
         KLOG_ERR("need malloc memory, user num:%d,alarm src num:%d,list:%p", static_cast<int32_t>(stRule.udwAlarmSrcNum),
                  static_cast<int32_t>(udwSrcNum), static_cast<void *>(stRule.pstAlarmSrc));
         stRule.udwAlarmSrcNum = udwSrcNum;
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     } else {
         const cJSON *pSrcs = cJSON_GetObjectItem(pJsRule, "AlarmSrcList");
         if (!cJSON_IsArray(pSrcs)) {
             KLOG_ERR("user num:%d,alarm src num:%d,AlarmSrcList:%p", static_cast<int32_t>(stRule.udwAlarmSrcNum),
                      static_cast<int32_t>(udwSrcNum), static_cast<const void *>(pSrcs));
-            return kBadReply;
+            return kErrBadReply;
         }
         const uint32_t udwSize = static_cast<uint32_t>(cJSON_GetArraySize(pSrcs));
         stRule.udwAlarmSrcNum = udwSrcNum < udwSize ? udwSrcNum : udwSize;
@@ -198,7 +194,7 @@ uint32_t parseLinkageRule(CAlarmOVRA &area, const cJSON *pJsRule, const DevLogin
         KLOG_ERR("need more memory, link num:%d, user num:%d, user data:%p", static_cast<int32_t>(udwActNum),
                  static_cast<int32_t>(stRule.udwLinkageActionNum), static_cast<void *>(stRule.pstLinkageAction));
         stRule.udwLinkageActionNum = udwActNum;
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (udwActNum == 0) {
         stRule.udwLinkageActionNum = 0;
@@ -207,7 +203,7 @@ uint32_t parseLinkageRule(CAlarmOVRA &area, const cJSON *pJsRule, const DevLogin
     const cJSON *pActs = cJSON_GetObjectItem(pJsRule, "LinkageActionList");
     if (pActs == nullptr) {
         KLOG_ERR("LinkageActionList is null, num:%d", static_cast<int32_t>(udwActNum));
-        return kBadReply;
+        return kErrBadReply;
     }
     uint32_t udwRet = area.parseLinkActList(pActs, stLogin, udwActNum, stRule.pstLinkageAction);
     stRule.udwLinkageActionNum = udwActNum;
@@ -223,7 +219,7 @@ uint32_t parseAlarmPlan(CAlarmOVRA &area, const cJSON *pJsAlarmPlan, const DevLo
     if (pJsAlarmPlan == nullptr || pstAlarmPlanInfo == nullptr) {
         KLOG_ERR("null pointer,pJsAlarmPlan:%p, pstAlarmPlanInfo:%p", static_cast<const void *>(pJsAlarmPlan),
                  static_cast<void *>(pstAlarmPlanInfo));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     AlarmPlanInfo &stPlan = *pstAlarmPlanInfo;
     const cJSON *pBase = cJSON_GetObjectItem(pJsAlarmPlan, "AlarmPlanBaseInfo");
@@ -240,7 +236,7 @@ uint32_t parseAlarmPlan(CAlarmOVRA &area, const cJSON *pJsAlarmPlan, const DevLo
         KLOG_ERR("need malloc memory, data num:%d, user data:%p, user num:%d", static_cast<int32_t>(udwRuleNum),
                  static_cast<void *>(stPlan.pstLinkageRule), static_cast<int32_t>(stPlan.udwLinkageRuleNum));
         stPlan.udwLinkageRuleNum = udwRuleNum;
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (udwRuleNum == 0) {
         stPlan.udwLinkageRuleNum = 0;
@@ -249,7 +245,7 @@ uint32_t parseAlarmPlan(CAlarmOVRA &area, const cJSON *pJsAlarmPlan, const DevLo
     const cJSON *pRules = cJSON_GetObjectItem(pJsAlarmPlan, "LinkageRuleList");
     if (!cJSON_IsArray(pRules)) {
         KLOG_ERR("json format error, num:%d, list id null", static_cast<int32_t>(stPlan.udwLinkageRuleNum));
-        return kBadReply;
+        return kErrBadReply;
     }
     const uint32_t udwSize = static_cast<uint32_t>(cJSON_GetArraySize(pRules));
     stPlan.udwLinkageRuleNum = udwRuleNum < udwSize ? udwRuleNum : udwSize;
@@ -269,7 +265,7 @@ uint32_t sendAlarmPlan(CAlarmOVRA &area, OvraVerb enVerb, const char *pszPath, c
                        OvraReply *pReply, const OvraCallSite &site)
 {
     cJSON *pBody = cJSON_CreateObject();
-    const uint32_t udwRet = pBody != nullptr ? createAlarmPlanJson(area, stPlan, pBody) : kOvraCodeNoMemory;
+    const uint32_t udwRet = pBody != nullptr ? createAlarmPlanJson(area, stPlan, pBody) : KORVAL_E_NO_MEMORY;
     if (udwRet != 0) {
         cJSON_Delete(pBody);
         return udwRet;
@@ -325,12 +321,12 @@ uint32_t CAlarmOVRA::getAlarmPlan(uint32_t udwPlanID, AlarmPlanInfo *pstAlarmPla
 uint32_t CAlarmOVRA::getAlarmPlanList(CAlarmPlanInfoList *pList)
 {
     OVRA_REQUIRE(pList);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPlansPath, std::string(), [pList](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPlansPath, std::string(), [pList](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_INF("get alarmplan,num:%d", static_cast<int32_t>(udwNum));
-            return kNoPlan;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pPlans = cJSON_GetObjectItem(pData, "AlarmPlanBaseInfoList");
         if (pPlans == nullptr) {
@@ -339,7 +335,7 @@ uint32_t CAlarmOVRA::getAlarmPlanList(CAlarmPlanInfoList *pList)
         const int iSize = cJSON_GetArraySize(pPlans);
         if (!cJSON_IsArray(pPlans) || static_cast<uint32_t>(iSize) != udwNum) {
             KLOG_ERR("num:%d, array size :%d", static_cast<int32_t>(udwNum), iSize);
-            return kBadReply;
+            return kErrBadReply;
         }
         for (const cJSON *pItem = pPlans->child; pItem != nullptr; pItem = pItem->next) {
             AlarmPlanBaseInfo stInfo{};
@@ -362,7 +358,7 @@ uint32_t CAlarmOVRA::deleteAlarmPlan(const IDList *pstPlanIDList, BatchCtrlInfo 
     if (stIDs.udwNum != 0 && (stIDs.pudwIDs == nullptr || stResults.pstResult == nullptr)) {
         KLOG_ERR("need malloc memory, ID Num:%d, Result Num:%d", static_cast<int32_t>(stIDs.udwNum),
                  static_cast<int32_t>(stResults.udwNum));
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     // Hand-built: the ID list is left out when there are no IDs.
     cJSON *pBody = cJSON_CreateObject();
@@ -381,7 +377,7 @@ uint32_t CAlarmOVRA::deleteAlarmPlan(const IDList *pstPlanIDList, BatchCtrlInfo 
     }
     if (!bBuilt) {
         cJSON_Delete(pBody);
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     OvraReply oReply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Delete, kPlansPath, pBody, true, &oReply);
@@ -393,23 +389,23 @@ uint32_t CAlarmOVRA::deleteAlarmPlan(const IDList *pstPlanIDList, BatchCtrlInfo 
     const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
     if (pResult == nullptr) {
         KLOG_ERR("Result Data is NULL");
-        return kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const int iSize = cJSON_GetArraySize(pResult);
     if (dwNum < 0) {
         // Never stored: as a count it would claim more entries than any list holds.
         KLOG_ERR("array num:%d, data num:%d", iSize, dwNum);
-        return kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     if (dwNum > static_cast<int32_t>(stResults.udwNum)) {
         KLOG_ERR("user num:%d < data num:%d", static_cast<int32_t>(stResults.udwNum), dwNum);
         stResults.udwNum = static_cast<uint32_t>(dwNum);
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     stResults.udwNum = static_cast<uint32_t>(dwNum);
     if (!cJSON_IsArray(pResult) || iSize != dwNum) {
         KLOG_ERR("array num:%d, data num:%d", iSize, dwNum);
-        return kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     int32_t i = 0;
     for (const cJSON *pItem = pResult->child; pItem != nullptr; pItem = pItem->next, ++i) {
@@ -436,7 +432,7 @@ uint32_t CAlarmOVRA::setAlarmLevel(const AlarmLevelInfoList *pstAlarmLevelInfoLi
     if (pBody == nullptr || cJSON_AddNumberToObject(pBody, "Num", static_cast<double>(stList.dwNum)) == nullptr ||
         (pLevels = cJSON_AddArrayToObject(pBody, "AlarmLevelInfoList")) == nullptr) {
         cJSON_Delete(pBody);
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (int32_t i = 0; i < stList.dwNum; ++i) {
         const AlarmLevelInfo &stLevel = stList.pstAlarmLevelInfo[i];
@@ -457,14 +453,14 @@ uint32_t CAlarmOVRA::setAlarmLevel(const AlarmLevelInfoList *pstAlarmLevelInfoLi
         cJSON *pLevel = cJSON_CreateObject();
         if (pLevel == nullptr) {
             cJSON_Delete(pBody);
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddItemToArray(pLevels, pLevel);
         if (cJSON_AddStringToObject(pLevel, "AlarmType", strType.c_str()) == nullptr ||
             cJSON_AddStringToObject(pLevel, "AlarmSubType", strSubType.c_str()) == nullptr ||
             cJSON_AddNumberToObject(pLevel, "AlarmLevel", static_cast<double>(stLevel.dwAlarmLevel)) == nullptr) {
             cJSON_Delete(pBody);
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
     }
     return OVRA_SEND_JSON(OvraVerb::Put, "/OVRA/V1.0/Alarm/AlarmLevel", pBody, true, nullptr);

@@ -2,7 +2,7 @@
 #include "src/ovra/media/image_OVRA.h"
 
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {

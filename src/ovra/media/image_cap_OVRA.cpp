@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/json_func.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/image_OVRA.h"
 #include "src/ovra/request/ovra_cap_list.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -230,7 +230,7 @@ void CImageOVRA::parseImageCapabilities(const cJSON *pCap, ImageCapInfo &stCap)
 uint32_t CImageOVRA::getImageCap(uint32_t udwChn, ImageCapInfo *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Image/Capabilities", static_cast<int>(udwChn));
     OvraReply oReply;
@@ -244,12 +244,12 @@ uint32_t CImageOVRA::getImageCap(uint32_t udwChn, ImageCapInfo *pstCap)
 uint32_t CImageOVRA::getImageCapList(uint32_t udwChn, uint32_t udwMode, ImageCapInfoList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // A reply without its list has no entries: 11, as for a count of 0.
     static constexpr OvraCapPaths kPaths{"/OVRA/V1.0/Image/Capabilities?ChannelID=%d",
                                          "/OVRA/V1.0/Channels/%d/Image/Capabilities", "ImageCapabilitiesList",
-                                         "ImageCapabilities", kErrFindEnd};
+                                         "ImageCapabilities", KORVAL_E_FIND_END};
     return ovraCapabilityList(*this, OVRA_HERE, kPaths, static_cast<int32_t>(udwChn), udwMode, pstList->udwNum,
                               pstList->pstCapInfo, [](const cJSON *pCap, ImageChnCapInfo &stEntry) {
                                   parseImageCapabilities(pCap, stEntry.stImageCap);

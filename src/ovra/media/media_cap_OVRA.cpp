@@ -5,7 +5,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/media_OVRA.h"
 #include "src/ovra/request/ovra_cap_list.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -117,21 +117,21 @@ uint32_t readAudioValues(const cJSON *pItem, const char *pszKey, uint32_t &udwNu
     if (pValues == nullptr) {
         if (udwNum != 0) {
             KLOG_ERR("%s", texts.pszMissingValues);
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         return 0;
     }
     const uint32_t udwSize = listSize(pValues);
     if (udwSize == 0) {
         KLOG_ERR("%s", texts.pszEmptyValues);
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwFill = udwSize < kAudioValueMax ? udwSize : kAudioValueMax;
     for (uint32_t j = 0; j < udwFill; ++j) {
         const cJSON *pValue = cJSON_GetArrayItem(pValues, static_cast<int>(j));
         if (pValue == nullptr) {
             KLOG_ERR("Parse pJsModeList failed");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         audwValues[j] = CJsonFunc::GetUIntFromJson(pValue);
     }
@@ -166,19 +166,19 @@ uint32_t readAudioList(const cJSON *pData, int32_t &dwNum, const char *pszKey, E
     const cJSON *pList = cJSON_GetObjectItem(pData, pszKey);
     if (pList == nullptr) {
         KLOG_ERR("%s", pszMissingList);
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwSize = listSize(pList);
     if (udwSize == 0) {
         KLOG_ERR("%s", pszEmptyList);
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwFill = udwSize < kAudioEntryMax ? udwSize : kAudioEntryMax;
     for (uint32_t i = 0; i < udwFill; ++i) {
         const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
         if (pItem == nullptr) {
             KLOG_ERR("%s", texts.pszMissingItem);
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwRet = readEntry(pItem, astEntries[i], texts);
         if (udwRet != 0) {
@@ -228,7 +228,7 @@ void CMediaOVRA::parseSnapshotCapability(const cJSON *pData, SnapshotCapInfo &st
 uint32_t CMediaOVRA::getVideoStreamCap(int32_t dwChn, VideoStreamCapInfo *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Capabilities", dwChn);
     OvraReply oReply;
@@ -242,7 +242,7 @@ uint32_t CMediaOVRA::getVideoStreamCap(int32_t dwChn, VideoStreamCapInfo *pstCap
 uint32_t CMediaOVRA::getVideoSnapCap(int32_t dwChn, SnapshotCapInfo *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Snapshot/Capabilities", dwChn);
     OvraReply oReply;
@@ -256,7 +256,7 @@ uint32_t CMediaOVRA::getVideoSnapCap(int32_t dwChn, SnapshotCapInfo *pstCap)
 uint32_t CMediaOVRA::getAudioCap(int32_t dwChn, AudioCapInfo *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Audio/Capabilities", dwChn);
     OvraReply oReply;
@@ -277,7 +277,7 @@ uint32_t CMediaOVRA::getAudioCap(int32_t dwChn, AudioCapInfo *pstCap)
 
     if (!readRequiredCount(pData, "AudioInNum", st.dwAudioInNum)) {
         KLOG_ERR("Parse AudioInNum fail, retcode : %d,", static_cast<int32_t>(kJsonFail));
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     udwRet = readAudioList(pData, st.dwAudioInNum, "AudioInModeInfoList", st.astAudioInModeInfoList,
                            "AudioInModeInfoList Data is NULL", "Get pJsAudioInModeInfoList, ", kAudioInModes,
@@ -287,7 +287,7 @@ uint32_t CMediaOVRA::getAudioCap(int32_t dwChn, AudioCapInfo *pstCap)
     }
     if (!readRequiredCount(pData, "AudioInEncodeFormatNum", st.dwAudioInEncodeFormatNum)) {
         KLOG_ERR("Parse AudioInEncodeFormatNum fail, retcode : %d, ", static_cast<int32_t>(kJsonFail));
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     udwRet = readAudioList(pData, st.dwAudioInEncodeFormatNum, "AudioInEncodeFormatInfoList",
                            st.astAudioInEncodeFormatInfoList, "AudioInEncodeFormatInfoList Data is NULL",
@@ -297,7 +297,7 @@ uint32_t CMediaOVRA::getAudioCap(int32_t dwChn, AudioCapInfo *pstCap)
     }
     if (!readRequiredCount(pData, "SerialInNum", st.dwSerialInNum)) {
         KLOG_ERR("Parse SerialInNum fail, retcode : %d", static_cast<int32_t>(kJsonFail));
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     udwRet = readAudioList(pData, st.dwSerialInNum, "SerialInModeInfoList", st.astSerialInModeInfoList,
                            "SerialInModeInfoList Data is NULL", "Get pJsSerialInModeInfoList list fail",
@@ -309,7 +309,7 @@ uint32_t CMediaOVRA::getAudioCap(int32_t dwChn, AudioCapInfo *pstCap)
     if (!readRequiredCount(pData, "SerialInEncodeFormatNum", st.dwSerialInEncodeFormatNum) &&
         !readRequiredCount(pData, "SerialInEncodeFormatNum ", st.dwSerialInEncodeFormatNum)) {
         KLOG_ERR("Parse SerialInEncodeFormatNum fail, retcode : %d ", static_cast<int32_t>(kJsonFail));
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     udwRet = readAudioList(pData, st.dwSerialInEncodeFormatNum, "SerialInEncodeFormatInfoList",
                            st.astSerialInEncodeFormatInfoList, "SerialInEncodeFormatInfoList Data is NULL",
@@ -362,7 +362,7 @@ uint32_t CMediaOVRA::setVideoModeInfo(int32_t dwChn, const VideoModeInfo *pstMod
 uint32_t CMediaOVRA::getVideoSnapCapList(int32_t dwChn, uint32_t udwMode, VideoSnapCapInfoList *pstCapList)
 {
     if (pstCapList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraCapPaths kPaths{"/OVRA/V1.0/Media/Snapshot/Capabilities?ChannelID=%d",
                                          "/OVRA/V1.0/Channels/%d/Media/Snapshot/Capabilities",
@@ -376,7 +376,7 @@ uint32_t CMediaOVRA::getVideoSnapCapList(int32_t dwChn, uint32_t udwMode, VideoS
 uint32_t CMediaOVRA::getVideoCapList(int32_t dwChn, uint32_t udwMode, VideoStreamCapInfoList *pstCapList)
 {
     if (pstCapList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraCapPaths kPaths{"/OVRA/V1.0/Media/Video/Capabilities?ChannelID=%d",
                                          "/OVRA/V1.0/Channels/%d/Media/Video/Capabilities", "VideoCapabilitiesList",

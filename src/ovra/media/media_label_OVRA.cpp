@@ -6,7 +6,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/media_OVRA.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -191,7 +191,7 @@ uint32_t walkPages(Send send, Read read)
 uint32_t CMediaOVRA::addRecordLabel(uint32_t udwPosition, RecordLabel *pstLabel)
 {
     if (pstLabel == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/RecordTag", pstLabel->dwChannelID);
     LabelRequest stRequest{udwPosition, *pstLabel};
@@ -211,7 +211,7 @@ uint32_t CMediaOVRA::addRecordLabel(uint32_t udwPosition, RecordLabel *pstLabel)
 uint32_t CMediaOVRA::modifyRecordLabel(uint32_t udwPosition, const RecordLabel *pstLabel)
 {
     if (pstLabel == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/RecordTag", pstLabel->dwChannelID);
     const LabelRequest stRequest{udwPosition, *pstLabel};
@@ -221,12 +221,12 @@ uint32_t CMediaOVRA::modifyRecordLabel(uint32_t udwPosition, const RecordLabel *
 uint32_t CMediaOVRA::deleteRecordLabel(LabelBaseList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstList->udwNum > 0 && pstList->pstLabelBase == nullptr) {
         KLOG_ERR("Invalid param, label count : %u, entries : %p", pstList->udwNum,
                  static_cast<void *>(pstList->pstLabelBase));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     for (uint32_t i = 0; i < pstList->udwNum; ++i) {
         pstList->pstLabelBase[i].udwResult = 0;
@@ -249,7 +249,7 @@ uint32_t CMediaOVRA::deleteRecordLabel(LabelBaseList *pstList)
     const cJSON *pTags = cJSON_GetObjectItem(oReply.data(), "TagInfos");
     if (!cJSON_IsArray(pTags)) {
         KLOG_ERR("deleteRecordLabel, Result Data is NULL");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwResults = arrayLength(pTags) < pstList->udwNum ? arrayLength(pTags) : pstList->udwNum;
     pstList->udwResultNum = udwResults;
@@ -272,12 +272,12 @@ uint32_t CMediaOVRA::deleteRecordLabel(LabelBaseList *pstList)
 uint32_t CMediaOVRA::getRecordLabelList(const LabelFindData *pstCond, CRecordLabelQryList *pList)
 {
     if (pstCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstCond->udwChannelNum > 0 && pstCond->pudwChannelIDs == nullptr) {
         KLOG_ERR("Invalid param, channel count : %u, channels : %p", pstCond->udwChannelNum,
                  static_cast<const void *>(pstCond->pudwChannelIDs));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     auto send = [this, pstCond](uint32_t udwOffset, OvraReply &oReply) {
         const LabelPage stPage{*pstCond, kPageLimit, udwOffset};
@@ -294,13 +294,13 @@ uint32_t CMediaOVRA::getRecordLabelList(const LabelFindData *pstCond, CRecordLab
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("getRecordLabelList failed, Num is 0");
-            stPage.udwRet = kErrListEnd;
+            stPage.udwRet = KORVAL_E_FIND_HANDLE;
             return stPage;
         }
         const cJSON *pTags = cJSON_GetObjectItem(pData, "TagInfos");
         if (!cJSON_IsArray(pTags)) {
             KLOG_ERR("getRecordLabelList failed, DetailInfos is null");
-            stPage.udwRet = kErrNodeMissing;
+            stPage.udwRet = KORVAL_E_JSON_NODE;
             return stPage;
         }
         for (const cJSON *pItem = pTags->child; pItem != nullptr; pItem = pItem->next) {
@@ -321,7 +321,7 @@ uint32_t CMediaOVRA::createRecordLock(int32_t dwChn, uint32_t udwPosition, const
                                       LockIdList *pstLockIds)
 {
     if (pstSection == nullptr || pstLockIds == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Records/Lock", dwChn);
     const LockRequest stRequest{udwPosition, *pstSection};
@@ -340,7 +340,7 @@ uint32_t CMediaOVRA::createRecordLock(int32_t dwChn, uint32_t udwPosition, const
     const cJSON *pIDs = cJSON_GetObjectItem(oReply.data(), "LockIDList");
     if (!cJSON_IsArray(pIDs)) {
         KLOG_ERR("createRecordLock, LockIDList is NULL");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwNum = dwNum > 0 ? static_cast<uint32_t>(dwNum) : 0;
     // Without an array there is room for none.
@@ -348,7 +348,7 @@ uint32_t CMediaOVRA::createRecordLock(int32_t dwChn, uint32_t udwPosition, const
     if (udwCapacity < udwNum) {
         KLOG_ERR("Get LockID fail, Need more memory");
         pstLockIds->udwNum = udwNum;
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     uint32_t udwCopied = 0;
     for (const cJSON *pItem = pIDs->child; udwCopied < udwNum; pItem = pItem->next) {
@@ -369,7 +369,7 @@ uint32_t CMediaOVRA::createRecordLock(int32_t dwChn, uint32_t udwPosition, const
 uint32_t CMediaOVRA::deleteRecordLock(int32_t dwChn, const LockIdInfo *pstLockId, uint32_t udwPosition)
 {
     if (pstLockId == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/Video/Records/Unlock", dwChn);
     const UnlockRequest stRequest{udwPosition, *pstLockId};
@@ -379,7 +379,7 @@ uint32_t CMediaOVRA::deleteRecordLock(int32_t dwChn, const LockIdInfo *pstLockId
 uint32_t CMediaOVRA::getRecordLockList(const RecordLockQryInfo *pstCond, CRecordLockInfoList *pList)
 {
     if (pstCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     auto send = [this, pstCond](uint32_t udwOffset, OvraReply &oReply) {
         const LockPage stPage{*pstCond, kPageLimit, udwOffset};
@@ -397,13 +397,13 @@ uint32_t CMediaOVRA::getRecordLockList(const RecordLockQryInfo *pstCond, CRecord
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("findLockRecordList failed, Num is 0");
-            stPage.udwRet = kErrListEnd;
+            stPage.udwRet = KORVAL_E_FIND_HANDLE;
             return stPage;
         }
         const cJSON *pLocks = cJSON_GetObjectItem(pData, "RecordlockInfoList");
         if (!cJSON_IsArray(pLocks)) {
             KLOG_ERR("findLockRecordList failed, RecordlockInfoList is NULL");
-            stPage.udwRet = kErrNodeMissing;
+            stPage.udwRet = KORVAL_E_JSON_NODE;
             return stPage;
         }
         uint32_t i = 0;

@@ -7,7 +7,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/media_OVRA.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -44,14 +44,14 @@ uint32_t readNumberList(const cJSON *pData, const char *pszKey, uint32_t *pudwVa
         if (udwNum > udwCapacity) {
             udwNum = udwCapacity;
         }
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     udwNum = smaller(listSize(pList), udwCapacity);
     for (uint32_t i = 0; i < udwNum; ++i) {
         const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
         if (pItem == nullptr) {
             KLOG_ERR("%s", pszBadItem);
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         pudwValues[i] = CJsonFunc::GetUIntFromJson(pItem);
     }
@@ -171,7 +171,7 @@ uint32_t readOSDContent(const cJSON *pData, Record &stRec)
             stRec.udwNum = kAreaMax;
         }
         KLOG_ERR("Content List is NULL");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     stRec.udwNum = smaller(listSize(pAreas), kAreaMax);
     for (uint32_t i = 0; i < stRec.udwNum; ++i) {
@@ -189,7 +189,7 @@ uint32_t readOSDContent(const cJSON *pData, Record &stRec)
                 stArea.udwNum = kItemMax;
             }
             KLOG_ERR("Content Info is NULL");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         const uint32_t udwItems = smaller(listSize(pItems), kItemMax);
         for (uint32_t j = 0; j < udwItems; ++j) {
@@ -227,17 +227,17 @@ std::string fieldText(const char *psz, size_t udwWidth)
 template <typename Record>
 cJSON *buildOSDContent(const Record &stRec, uint32_t &udwRet)
 {
-    udwRet = kOvraCodeNoMemory;
+    udwRet = KORVAL_E_NO_MEMORY;
     if (stRec.udwNum > kAreaMax) {
         KLOG_ERR("Invalid param, area count : %u, capacity : %u", stRec.udwNum, kAreaMax);
-        udwRet = kErrInvalidParam;
+        udwRet = KORVAL_E_INVALID_PARAM;
         return nullptr;
     }
     for (uint32_t i = 0; i < stRec.udwNum; ++i) {
         if (stRec.astContentList[i].udwNum > kItemMax) {
             KLOG_ERR("Invalid param, area %u item count : %u, capacity : %u", i, stRec.astContentList[i].udwNum,
                      kItemMax);
-            udwRet = kErrInvalidParam;
+            udwRet = KORVAL_E_INVALID_PARAM;
             return nullptr;
         }
     }
@@ -293,7 +293,7 @@ cJSON *buildOSDContent(const Record &stRec, uint32_t &udwRet)
 uint32_t CMediaOVRA::getOSDCap(int32_t dwChn, OSDCapInfo *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/OSDs/Capabilities", dwChn);
     OvraReply oReply;
@@ -323,7 +323,7 @@ uint32_t CMediaOVRA::getOSDCap(int32_t dwChn, OSDCapInfo *pstCap)
 uint32_t CMediaOVRA::getOSDContentStyle(int32_t dwChn, OSDContentStyle *pstStyle)
 {
     if (pstStyle == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/OSDs/ContentStyle", dwChn);
     OvraReply oReply;
@@ -343,7 +343,7 @@ uint32_t CMediaOVRA::getOSDContentStyle(int32_t dwChn, OSDContentStyle *pstStyle
             const cJSON *pItem = cJSON_GetArrayItem(pAlign, static_cast<int>(j));
             if (pItem == nullptr) {
                 KLOG_ERR("Parse Font Align List fail");
-                return kErrNodeMissing;
+                return KORVAL_E_JSON_NODE;
             }
             pstStyle->audwFontAlignList[j] = CJsonFunc::GetUIntFromJson(pItem);
         }
@@ -361,7 +361,7 @@ template <typename Record>
 uint32_t CMediaOVRA::getOSDContentOf(int32_t dwChn, Record *pstContent, const OvraCallSite &site)
 {
     if (pstContent == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path;
     if (pstContent->udwType != 0) {
@@ -382,7 +382,7 @@ template <typename Record>
 uint32_t CMediaOVRA::setOSDContentOf(int32_t dwChn, const Record *pstContent, const OvraCallSite &site)
 {
     if (pstContent == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = 0;
     cJSON *pBody = buildOSDContent(*pstContent, udwRet);
@@ -416,7 +416,7 @@ uint32_t CMediaOVRA::setOSDContentEx(int32_t dwChn, const OSDContentInfoEx *pstC
 uint32_t CMediaOVRA::getScrollOSDContent(int32_t dwChn, int32_t dwOSDIndex, MarqueeContentInfo *pstContent)
 {
     if (pstContent == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/OSDs/%d/MarqueeContent", dwChn, dwOSDIndex);
     return OVRA_GET_RECORD(path, kMarquee, *pstContent);
@@ -425,7 +425,7 @@ uint32_t CMediaOVRA::getScrollOSDContent(int32_t dwChn, int32_t dwOSDIndex, Marq
 uint32_t CMediaOVRA::setScrollOSDContent(int32_t dwChn, int32_t dwOSDIndex, const MarqueeContentInfo *pstContent)
 {
     if (pstContent == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Media/OSDs/%d/MarqueeContent", dwChn, dwOSDIndex);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kMarquee, *pstContent, false, 0);

@@ -9,7 +9,7 @@
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/media_OVRA.h"
 #include "src/ovra/media/media_record_types.h"
 #include "src/ovra/request/ovra_request.h"
@@ -25,7 +25,6 @@ namespace {
 constexpr size_t kPathSize = 512;
 constexpr uint32_t kV40NotGiven = 0x0FFFFFFFu;  // RelationOfTypes and ServerID left out
 constexpr uint32_t kV40PositionNotGiven = 255;
-constexpr uint32_t kRequiredMissing = 204;
 
 // A path formatted into the buffer, cut to it.
 template <size_t N>
@@ -101,12 +100,12 @@ uint32_t fetchRecordList(CMediaOVRA &area, const char *pszPath, const OvraCallSi
     uint32_t udwNums = readNums(oReply.data());
     if (udwNums == 0) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszNoResult);
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pInfos = recordInfos(oReply.data());
     if (pInfos == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszNoData);
-        return kRequiredMissing;
+        return KORVAL_E_JSON_NODE;
     }
     // Items past the end of the array are absent and skipped.
     uint32_t udwItems = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
@@ -125,7 +124,7 @@ uint32_t fetchRecordList(CMediaOVRA &area, const char *pszPath, const OvraCallSi
 uint32_t CMediaOVRA::getRecordFileList(const RecordFindCond *pstFindCond, CRecordQryList *pList)
 {
     if (pstFindCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwMask = pstFindCond->dwFileType != 0 ? ovraRecordTypeToMask(pstFindCond->dwFileType)
                                                     : kOvraAllRecordTypes;
@@ -160,7 +159,7 @@ uint32_t CMediaOVRA::getRecordFileList_V40(const RecordFindCond *pstFindCond, co
                                            RecordQueryResultInfo *pstResultInfo, CRecordQryList *pList)
 {
     if (pstFindCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize];
     formatPath(szPath, "/OVRA/V1.0/Channels/%d/Media/Video/Streams/%d/Records?Begin=%lld&End=%lld",
@@ -192,7 +191,7 @@ uint32_t CMediaOVRA::getRecordFileList_V40(const RecordFindCond *pstFindCond, co
     const cJSON *pInfos = recordInfos(oReply.data());
     if (pInfos == nullptr) {
         KLOG_ERR("FindRecordings, Device Data is NULL");
-        return kRequiredMissing;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t udwCount = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
     if (pstResultInfo != nullptr) {
@@ -202,7 +201,7 @@ uint32_t CMediaOVRA::getRecordFileList_V40(const RecordFindCond *pstFindCond, co
     }
     if (udwCount == 0) {
         KLOG_ERR("FindRecordings failed, no result");
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     for (uint32_t i = 0; i < udwCount; ++i) {
         const cJSON *pItem = cJSON_GetArrayItem(pInfos, static_cast<int>(i));
@@ -222,7 +221,7 @@ uint32_t CMediaOVRA::getRecordFileList_V40(const RecordFindCond *pstFindCond, co
 uint32_t CMediaOVRA::getRecordListByEvent(const EventFileFindCond *pstEventFileCond, CRecordQryList *pList)
 {
     if (pstEventFileCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // The condition holds at most 128 codes, whatever its count says.
     uint32_t udwCodes = pstEventFileCond->dwEventNum > 0 ? static_cast<uint32_t>(pstEventFileCond->dwEventNum) : 0;
@@ -250,7 +249,7 @@ uint32_t CMediaOVRA::getRecordListByEvent(const EventFileFindCond *pstEventFileC
 uint32_t CMediaOVRA::getSmartRecordList(const SmartRecordFindCond *pstFindCond, CRecordQryList *pList)
 {
     if (pstFindCond == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     constexpr uint32_t kGridSize = sizeof(pstFindCond->abyGrid);
     uint8_t abyPacked[kGridSize + (kGridSize + 127) / 128];
@@ -280,12 +279,12 @@ uint32_t CMediaOVRA::getSmartRecordList(const SmartRecordFindCond *pstFindCond, 
 uint32_t CMediaOVRA::queryRecordRange(const RecordRangeChnList *pstChlList, RecordTimeList *pstRecordTimeList)
 {
     if (pstChlList == nullptr || pstRecordTimeList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstChlList->udwNum > KORVAL_MAX_RECORD_RANGE_CHN_NUM) {
         KLOG_ERR("Invalid param, channel num : %u, max : %u", pstChlList->udwNum,
                  static_cast<uint32_t>(KORVAL_MAX_RECORD_RANGE_CHN_NUM));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     constexpr OvraField kChlList[] = {
         OVRA_VALUES(RecordRangeChnList, udwNum, audwChannelID, "Num", "ChannelList", OvraType::U32),
@@ -313,7 +312,7 @@ uint32_t CMediaOVRA::queryRecordRange(const RecordRangeChnList *pstChlList, Reco
     }
     if (pstRecordTimeList->pstRecordTime == nullptr) {
         KLOG_ERR("need more memory, num:%d", static_cast<int32_t>(pstRecordTimeList->udwNum));
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     for (uint32_t i = 0; i < pstRecordTimeList->udwNum; ++i) {
         const cJSON *pItem = cJSON_GetArrayItem(pTimes, static_cast<int>(i));

@@ -7,7 +7,7 @@
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/media_OVRA.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -45,13 +45,13 @@ uint32_t readPicList(const cJSON *pData, CAlarmPicQryList &lstPics, const PicLis
     uint32_t udwNum = 0;
     CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
     if (udwNum == 0) {
-        KLOG_ERR(texts.pszNoPicture, kErrListEnd);
-        return kErrListEnd;
+        KLOG_ERR(texts.pszNoPicture, KORVAL_E_FIND_HANDLE);
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pInfos = cJSON_GetObjectItem(pData, "PicInfos");
     if (pInfos == nullptr) {
         KLOG_ERR("%s", texts.pszNoList);
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t udwIndex = 0;
     for (const cJSON *pItem = cJSON_IsArray(pInfos) ? pInfos->child : nullptr; pItem != nullptr && udwIndex < udwNum;
@@ -75,7 +75,7 @@ uint32_t CMediaOVRA::saveSnapShotFileByURL(const std::string &strUrl, const char
 {
     if (pszFilePath == nullptr) {
         KLOG_ERR("Invalid param, pszFilePath : %p", static_cast<const void *>(pszFilePath));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strBounded = strUrl.substr(0, kUrlBufferSize - 1);
     std::string strReply;
@@ -105,8 +105,8 @@ uint32_t CMediaOVRA::getAlarmSnapShotURL(const AlarmSnapShotCond &stCond, CAlarm
 {
     const char *pszType = alarmSnapshotTypeName(stCond.udwAlarmType);
     if (pszType == nullptr) {
-        KLOG_ERR("Get Alarm SnapShot URL fail,enAlarmType is invaild,retcode: %d", kErrInvalidParam);
-        return kErrInvalidParam;
+        KLOG_ERR("Get Alarm SnapShot URL fail,enAlarmType is invaild,retcode: %d", KORVAL_E_INVALID_PARAM);
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/Channels/%d/Alarm/SnapshotURL?Type=%s&Time=%lld",
                        static_cast<int32_t>(stCond.udwChannelID), pszType,
@@ -150,7 +150,7 @@ uint32_t CMediaOVRA::saveSnapShotFile(const PicFileInfo &stPicFileInfo)
     if (stPicFileInfo.pszBuffer == nullptr || stPicFileInfo.udwBufSize == 0) {
         KLOG_ERR("Invalid param, pszBuffer : %p, udwBufSize : %u", static_cast<void *>(stPicFileInfo.pszBuffer),
                  stPicFileInfo.udwBufSize);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::memset(stPicFileInfo.pszBuffer, 0, stPicFileInfo.udwBufSize);
     size_t udwCopy = strBody.size() < stPicFileInfo.udwBufSize ? strBody.size() : stPicFileInfo.udwBufSize;

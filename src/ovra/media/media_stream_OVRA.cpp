@@ -6,7 +6,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/media/media_OVRA.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -48,13 +48,13 @@ constexpr OvraField kStreamEntry[] = {
     OVRA_U32(VideoStreamDetailInfo, udwMainStreamType, "MainStreamType"),
     OVRA_I32(VideoStreamDetailInfo, dwEnabled, "Enabled"),
     OVRA_OBJ(VideoStreamDetailInfo, "VideoEncodeInfo", kStreamEncode)
-        .required(kOvraCodeFail, "Video Encode Info is NULL"),
+        .required(kErrUnspecified, "Video Encode Info is NULL"),
 };
 // A list missing from the reply leaves the count the device sent (within
 // the capacity).
 constexpr OvraField kStreamList[] = {
     OVRA_ARRAY(VideoStreamInfoList, udwNum, astStreamInfo, "Num", "VideoStreamInfos", kStreamEntry)
-        .required(kOvraCodeFail, "Video Stream Info is NULL"),
+        .required(kErrUnspecified, "Video Stream Info is NULL"),
 };
 
 // ---- audio decoding ---------------------------------------------------------------
@@ -69,7 +69,7 @@ constexpr OvraField kDecodeStatusWrite[] = {
 };
 constexpr OvraField kDecodeListRead[] = {
     OVRA_ARRAY(AudioDecStatusList, udwNum, astAudioDecStatus, nullptr, "Statuses", kDecodeStatusRead)
-        .required(kOvraCodeFail, "Audio decode status Data is NULL"),
+        .required(kErrUnspecified, "Audio decode status Data is NULL"),
 };
 constexpr OvraField kDecodeListWrite[] = {
     OVRA_ARRAY(AudioDecStatusList, udwNum, astAudioDecStatus, "Nums", "Statuses", kDecodeStatusWrite),
@@ -175,7 +175,7 @@ uint32_t CMediaOVRA::getChnAudioDecodeStatus(int32_t dwChn, AudioDecStatusList *
     uint32_t udwRet = ovraGetChannelRecord(*this, kDecodeStatusPath, dwChn, kDecodeListRead, pstList, OVRA_HERE);
     if (udwRet == 0 && pstList->udwNum == 0) {
         KLOG_ERR("Audio decode status list is empty");
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     return udwRet;
 }
@@ -189,7 +189,7 @@ uint32_t CMediaOVRA::setChnAudioDecodeStatus(int32_t dwChn, const AudioDecStatus
 uint32_t CMediaOVRA::getRecordStatus(RecordStatusList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply oReply;
     uint32_t udwRet =
@@ -207,7 +207,7 @@ uint32_t CMediaOVRA::getRecordStatus(RecordStatusList *pstList)
     }
     if (!cJSON_IsArray(cJSON_GetObjectItem(oReply.data(), "RecordStatusList"))) {
         KLOG_ERR("Record Status Info  is NULL");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     return ovraReadRecord(oReply.data(), kRecordStatusList, *pstList);
 }
@@ -228,7 +228,7 @@ uint32_t CMediaOVRA::setVideoSnapshotCfg(int32_t dwChn, const VideoSnapshotCfg *
 uint32_t CMediaOVRA::getVideoScrambleStatus(uint32_t udwChn, uint32_t *pudwStatus)
 {
     if (pudwStatus == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%u/Media/Video/Streams/Scramble", udwChn);
     ScrambleWord stWord{*pudwStatus};
@@ -279,7 +279,7 @@ uint32_t CMediaOVRA::importFile(uint32_t udwChn, std::string strFilePath)
 uint32_t CMediaOVRA::getCustomLayoutInfo(ZRCustomLayoutList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, "/OVRA/V1.0/Media/CustomLayouts", std::string(), oReply,
@@ -292,7 +292,7 @@ uint32_t CMediaOVRA::getCustomLayoutInfo(ZRCustomLayoutList *pstList)
     ovraReadRecord(oReply.data(), kLayoutCount, *pstList);
     if (pstList->udwNum == 0) {
         KLOG_ERR("Get Custom Layout List faild, no result");
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     if (pstList->pstCustomLayout == nullptr) {
         return 0;  // the device's count alone: how many there are
@@ -314,7 +314,7 @@ uint32_t CMediaOVRA::getCustomLayoutInfo(ZRCustomLayoutList *pstList)
 uint32_t CMediaOVRA::setCustomLayoutInfo(const ZRCustomLayoutList *pstList, ZRIDResultList *pstResult)
 {
     if (pstList == nullptr || pstResult == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = pstList->udwNum > 0 && pstList->pstCustomLayout != nullptr
@@ -336,7 +336,7 @@ uint32_t CMediaOVRA::setCustomLayoutInfo(const ZRCustomLayoutList *pstList, ZRID
     pstResult->dwNum = dwNum;
     if (dwNum < 1) {
         KLOG_ERR("Set Custom Layout List faild, no response");
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     if (pstResult->pstResult == nullptr) {
         return 0;

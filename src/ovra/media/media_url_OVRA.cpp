@@ -15,15 +15,13 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kParamError = 102;
-constexpr uint32_t kMissingNode = 204;
 constexpr uint32_t kOvraPinTextMax = 259;  // characters of the encrypted PIN text read
 
 #define OVRA_CHECK_PARAM(p)                                                     \
     do {                                                                        \
         if ((p) == nullptr) {                                                   \
             KLOG_ERR("Invalid param, " #p " : %p", static_cast<const void *>(p)); \
-            return kParamError;                                                 \
+            return KORVAL_E_INVALID_PARAM;                                                 \
         }                                                                       \
     } while (0)
 
@@ -41,7 +39,7 @@ uint32_t readUrl(const cJSON *pData, std::string &strUrl, const char *pszLog = "
     uint32_t udwRet = CJsonFunc::GetStdString(pData, "URL", strValue);
     if (udwRet != 0) {
         KLOG_ERR(pszLog, udwRet);
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     strUrl = strValue;
     return 0;
@@ -341,7 +339,7 @@ uint32_t CMediaOVRA::getManualRecordStatus(const OvraManualRecordCfg *pstCfg, ui
     }
     if (CJsonFunc::GetUIntByKey(reply.data(), "Status", *pudwStatus) != 0) {
         KLOG_ERR("getManualRecordStatus, Parse url faild");
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     return 0;
 }
@@ -352,7 +350,7 @@ uint32_t CMediaOVRA::readMonthStatus(const cJSON *pData, OvraMonthStatus &stStat
     const cJSON *pList = cJSON_GetObjectItem(pData, "DailyStatuses");
     if (!cJSON_IsArray(pList)) {
         KLOG_ERR("%s", pszMissingLog);
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     readDailyStatuses(pList, stStatus);
     return 0;
@@ -381,7 +379,7 @@ uint32_t CMediaOVRA::quickSearchMultiChl(const OvraChannelSet *pstChannels, cons
     OVRA_CHECK_PARAM(pstMonthStatus);
     if (pstChannels->udwNum > kOvraChannelSetMax) {
         KLOG_ERR("Invalid param, channel num : %u", pstChannels->udwNum);
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     // The channels' keys, then the month's, in one body.
     cJSON *pBody = cJSON_CreateObject();
@@ -407,7 +405,7 @@ uint32_t CMediaOVRA::getEventRecordList(const OvraEventRecordParam *pstParam, Ov
     OVRA_CHECK_PARAM(pList);
     if (pstParam->udwChnNum != 0 && pstParam->pudwChannels == nullptr) {
         KLOG_ERR("Invalid param, channel list is null, size: %u", pstParam->udwChnNum);
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kEventRecordBody, *pstParam, strBody);
@@ -468,7 +466,7 @@ uint32_t CMediaOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstCond, std::str
     } else {
         // No plain form is known for other devices; nothing is sent.
         KLOG_ERR("get Playback url, no url form for device type : %u", stInfo.m_udwDevType);
-        return kErrNotSupported;
+        return KORVAL_E_NOT_SUPPORTED;
     }
     OvraReply reply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
@@ -492,7 +490,7 @@ uint32_t CMediaOVRA::getAudioComUrl(int32_t dwChn, std::string &strUrl)
     std::string strValue;
     if (CJsonFunc::GetStdString(reply.data(), "URL", strValue) != 0) {
         KLOG_ERR("GetAudioComUrl, Parse url faild");
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     strUrl = strValue;
     return 0;
@@ -505,7 +503,7 @@ uint32_t CMediaOVRA::getVoiceBroadcastInfo(const OvraBroadcastChnList *pstChnLis
     OVRA_CHECK_PARAM(pudwGroupID);
     if (pstChnList->dwNum > 0 && pstChnList->pstChannels == nullptr) {
         KLOG_ERR("Invalid param, channel list is null, size: %d", pstChnList->dwNum);
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr) {
@@ -541,7 +539,7 @@ uint32_t CMediaOVRA::getVoiceBroadcastChlStatus(uint32_t udwGroupID, OvraBroadca
     const cJSON *pList = cJSON_GetObjectItem(reply.data(), "GroupInfos");
     if (udwCount != 0 && !cJSON_IsArray(pList)) {
         KLOG_ERR("getVoiceBroadcastChlStatus, Parse response fail, retcode : %d", 0);
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     const cJSON *pItem = pList != nullptr ? pList->child : nullptr;
     for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -560,11 +558,11 @@ uint32_t CMediaOVRA::modifyVoiceBroadcastGroup(uint32_t udwGroupID, const OvraBr
     const OvraBroadcastChnList *pstDel = pstModifyInfo->pstDeleteList;
     if (pstAdd != nullptr && pstAdd->pstChannels == nullptr) {
         KLOG_ERR("Invalid param, add channel list is null, size: %d", pstAdd->dwNum);
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstDel != nullptr && pstDel->pstChannels == nullptr) {
         KLOG_ERR("Invalid param, delete channel list is null, size: %d", pstDel->dwNum);
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr) {
@@ -605,7 +603,7 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
     const cJSON *pNoise = cJSON_GetObjectItem(reply.data(), "NoiseReduction");
     if (pNoise == nullptr) {
         KLOG_ERR("Audio Noise Reduction Data is NULL, retcode: %d", 0);
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t udwEnabled = 0;
     if (CJsonFunc::GetUIntByKey(pNoise, "Enabled", udwEnabled) == 0) {
@@ -613,33 +611,33 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
     }
     if (CJsonFunc::GetINT32(reply.data(), "AudioInputNum", pstCfg->dwAudioInputNum) != 0) {
         KLOG_ERR("Parse AudioInputNum fail, retcode : %d ", -1);
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     if (pstCfg->dwAudioInputNum >= 1 && pstCfg->udwType == 0) {
         const cJSON *pList = cJSON_GetObjectItem(reply.data(), "AudioInputList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("AudioInputList Data is NULL");
-            return kMissingNode;
+            return KORVAL_E_JSON_NODE;
         }
         if (cJSON_GetArraySize(pList) == 0) {
             KLOG_ERR("Get pJsAudioInInfoList, url ");
-            return kMissingNode;
+            return KORVAL_E_JSON_NODE;
         }
         readAudioInputs(pList, pstCfg->astAudioInput);
     }
     if (CJsonFunc::GetINT32(reply.data(), "SerialInputNum", pstCfg->dwSerialInputNum) != 0) {
         KLOG_ERR("Parse SerialInputNum fail, retcode : %d", -1);
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     if (pstCfg->dwSerialInputNum >= 1 && pstCfg->udwType == 1) {
         const cJSON *pList = cJSON_GetObjectItem(reply.data(), "SerialInputList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("SerialInputList Data is NULL, url ");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         if (cJSON_GetArraySize(pList) == 0) {
             KLOG_ERR("Get pJsAudioInInfoList, url ");
-            return kMissingNode;
+            return KORVAL_E_JSON_NODE;
         }
         readAudioInputs(pList, pstCfg->astSerialInput);
     }

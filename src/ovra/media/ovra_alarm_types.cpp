@@ -44,7 +44,7 @@ uint32_t describeList(const CodeTextRow *(*getter)(uint32_t &), const char *pszL
 {
     if (pszList == nullptr) {
         KLOG_ERR("pcStr is invalid param.");
-        return 101;
+        return KORVAL_E_NULL_OBJECT;
     }
     std::string strNames;
     bool bAnyItem = false;
@@ -74,7 +74,7 @@ uint32_t describeList(const CodeTextRow *(*getter)(uint32_t &), const char *pszL
         p = pEnd + 1;
     }
     if (!bAnyItem) {
-        return 101;
+        return KORVAL_E_NULL_OBJECT;
     }
     strOut += strNames;
     return 0;
@@ -112,7 +112,7 @@ uint32_t COvraManager::convertToAlarmType(const char *pszName, uint32_t &udwCode
         return 0;
     }
     KLOG_ERR("fail,AlarmType is unknown, recode : %d, strDescribe:%s", 11, pszName != nullptr ? pszName : "");
-    return 11;
+    return KORVAL_E_FIND_END;
 }
 
 uint32_t COvraManager::getAlarmTypeByName(const char *pszName) { return codeByName(AlarmTypeTable, pszName); }

@@ -36,7 +36,6 @@ constexpr uint32_t kDoorEvent = 1403;
 constexpr uint32_t kInlineResources = 1024;
 constexpr uint32_t kResChangeEntries = 64;
 constexpr uint32_t kReferenceSize = 260;
-constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
 
 // The related objects of a pushed alarm: n = the smaller of the count sent
 // and the list's length, each entry read from its list item.
@@ -115,7 +114,7 @@ uint32_t readResources(const cJSON *pRoot, const cJSON *pList, const char *pszBu
     uint32_t udwCount = cJSON_IsArray(pList) ? static_cast<uint32_t>(cJSON_GetArraySize(pList)) : 0;
     if (udwCount == 0) {
         KLOG_ERR("Event info list is empty, Buf : %s", pszBuf);
-        return 205;
+        return KORVAL_E_FIND_HANDLE;
     }
     if (udwCount > kInlineResources) {
         uint32_t udwOut = udwCount - kInlineResources;
@@ -132,7 +131,7 @@ uint32_t readResources(const cJSON *pRoot, const cJSON *pList, const char *pszBu
             KLOG_ERR("Event ArrayItem is NULL, Buf : %s", pszBuf);
             KV_DELETE_ARRAY(st.pstFurtherRes);
             st.pstFurtherRes = nullptr;
-            return 202;
+            return kErrBadReply;
         }
         OvraResInfo &stRes = i < kInlineResources ? st.astResInfo[i] : st.pstFurtherRes[i - kInlineResources];
         stRes.udwResType = kKindUnset;
@@ -191,12 +190,12 @@ uint32_t COvraManager::parseOVRAEventMsg(const char *pszBuf, AlarmInfoV30 *pstRe
     if (pszBuf == nullptr || pstReportInfo == nullptr) {
         KLOG_ERR("param is null, Buf : %p, pstReportInfo : %p", static_cast<const void *>(pszBuf),
                  static_cast<void *>(pstReportInfo));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     PushBody root(pszBuf);
     if (!root) {
         KLOG_ERR("Failed to decode response message, Buf : %s", pszBuf);
-        return 202;
+        return kErrBadReply;
     }
     AlarmInfoV30 &st = *pstReportInfo;
     st.udwReportKind = kKindUnset;
@@ -229,23 +228,23 @@ uint32_t COvraManager::parseOVRAEventMsg(const char *pszBuf, AlarmInfoV30 *pstRe
         readPointOrDoor(pDoor, kDoorEvent, st);
         return 0;
     }
-    return 202;
+    return kErrBadReply;
 }
 
 uint32_t COvraManager::parseOvraAlarmData(const char *pszBuf, OvraAlarmInfo *pstOvraAlarmData)
 {
     if (pszBuf == nullptr) {
         KLOG_ERR("parseOvraAlarmData. Invalid param, pszBuf : %p", static_cast<const void *>(pszBuf));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstOvraAlarmData == nullptr) {
         KLOG_ERR("parseOvraAlarmData. Invalid param, pstOvraAlarmData : %p", static_cast<void *>(pstOvraAlarmData));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (!PushBody::acceptable(pszBuf)) {
         KLOG_ERR("Parse response msg fail, return buf : %s", pszBuf);
         KLOG_ERR("fail, retcode : %d, Data : %s", -1, pszBuf);
-        return kFailed;
+        return kErrUnspecified;
     }
     char szReference[1024] = {};
     cJSON *pAlarm = nullptr;
@@ -254,7 +253,7 @@ uint32_t COvraManager::parseOvraAlarmData(const char *pszBuf, OvraAlarmInfo *pst
     int32_t dwRet = parseOvraJson(pszBuf, sizeof(szReference), szReference, &pAlarm, &pRoot, &pRelated);
     if (dwRet != 0) {
         KLOG_ERR("fail, retcode : %d, Data : %s", dwRet, pszBuf);
-        return kFailed;
+        return kErrUnspecified;
     }
     std::unique_ptr<cJSON, void (*)(cJSON *)> tree(pRoot, cJSON_Delete);
     OvraAlarmInfo &st = *pstOvraAlarmData;
@@ -283,7 +282,7 @@ uint32_t COvraManager::parseOvraEventData(const char *pszBuf, OvraResChangeInfo 
     PushBody root(pszBuf);
     if (!root || pstResChangeInfo == nullptr) {
         KLOG_ERR("Parse response msg fail, return buf : %s", pszBuf != nullptr ? pszBuf : "");
-        return kFailed;
+        return kErrUnspecified;
     }
     OvraResChangeInfo &st = *pstResChangeInfo;
     readText(root.get(), "Reference", st.szReference);
@@ -292,7 +291,7 @@ uint32_t COvraManager::parseOvraEventData(const char *pszBuf, OvraResChangeInfo 
     const cJSON *pList = cJSON_GetObjectItem(root.get(), "ResInfos");
     if (pList == nullptr) {
         KLOG_ERR("Parse ResInfos fail,ResChangeList is NULL");
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t i = 0;
     for (const cJSON *pItem = pList->child; pItem != nullptr && i < kResChangeEntries; pItem = pItem->next, ++i) {
@@ -306,27 +305,27 @@ uint32_t COvraManager::parsePassengerFlowData(const char *pszBuf, PassengerFlowI
 {
     if (pszBuf == nullptr || pstInfo == nullptr) {
         KLOG_ERR("Invalid param. pszBuf : %p", static_cast<const void *>(pszBuf));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     PushBody root(pszBuf);
     if (!root) {
         KLOG_ERR("Parse fail, buffer : %s", pszBuf);
-        return kFailed;
+        return kErrUnspecified;
     }
     if (parseChannelID(pszBuf, pstInfo->udwChannelID) != 0) {
         KLOG_ERR("Parse channel ID fail, buffer : %s", pszBuf);
-        return kFailed;
+        return kErrUnspecified;
     }
     (void)CJsonFunc::GetINT64(root.get(), "ReportTime", pstInfo->ddwReportTime);
     const cJSON *pObject = cJSON_GetObjectItem(root.get(), "ObjectInfo");
     if (pObject == nullptr) {
         KLOG_ERR("Parse ObjectInfo fail, msg: %s", pszBuf);
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     const cJSON *pCounting = cJSON_GetObjectItem(pObject, "PeopleCounting");
     if (pCounting == nullptr) {
         KLOG_ERR("Parse PeopleCounting fail, msg: %s", pszBuf);
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     readInt(pCounting, "Interval", pstInfo->dwInterval);
     readInt(pCounting, "InNum", pstInfo->dwInNum);

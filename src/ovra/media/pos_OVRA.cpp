@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/json_func.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_mapping.h"
 
@@ -43,22 +43,22 @@ uint32_t minOf(uint32_t a, uint32_t b)
 uint32_t CPosOVRA::startPosRecordQuery(const PosSearchInfo *pstSearchInfo, PosSearchIDInfo *pstSearchIDInfo)
 {
     if (pstSearchInfo == nullptr || pstSearchIDInfo == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // Channels are read through the caller's array only as far as Num says;
     // a count without an array, or a negative one, cannot be sent.
     if (pstSearchInfo->dwNum < 0 || (pstSearchInfo->dwNum > 0 && pstSearchInfo->pudwChannelList == nullptr)) {
         KLOG_ERR("Invalid param, Num : %d, ChannelList : %p", pstSearchInfo->dwNum,
                  static_cast<const void *>(pstSearchInfo->pudwChannelList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pRoot = cJSON_CreateObject();
     if (pRoot == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = 0;
     if (cJSON_AddNumberToObject(pRoot, "Num", static_cast<double>(pstSearchInfo->dwNum)) == nullptr) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     if (udwRet == 0 && pstSearchInfo->dwNum != 0) {
         cJSON *pList = cJSON_AddArrayToObject(pRoot, "ChannelList");
@@ -66,7 +66,7 @@ uint32_t CPosOVRA::startPosRecordQuery(const PosSearchInfo *pstSearchInfo, PosSe
             cJSON_AddItemToArray(pList, cJSON_CreateNumber(static_cast<double>(pstSearchInfo->pudwChannelList[i])));
         }
         if (pList == nullptr) {
-            udwRet = kOvraCodeNoMemory;
+            udwRet = KORVAL_E_NO_MEMORY;
         }
     }
     if (udwRet == 0) {
@@ -74,7 +74,7 @@ uint32_t CPosOVRA::startPosRecordQuery(const PosSearchInfo *pstSearchInfo, PosSe
     }
     std::string strBody;
     if (udwRet == 0 && !ovraPrintJson(pRoot, true, strBody)) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     cJSON_Delete(pRoot);
     if (udwRet != 0) {
@@ -94,7 +94,7 @@ uint32_t CPosOVRA::startPosRecordQuery(const PosSearchInfo *pstSearchInfo, PosSe
 uint32_t CPosOVRA::queryPosRecord(const PosRecordParam *pstRecordParam, PosRecordInfos *pstRecordInfos)
 {
     if (pstRecordParam == nullptr || pstRecordInfos == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kPageRequest, *pstRecordParam, strBody, true);
@@ -118,7 +118,7 @@ uint32_t CPosOVRA::queryPosRecord(const PosRecordParam *pstRecordParam, PosRecor
     }
     if (pstRecordInfos->pstRecordInfo == nullptr) {
         KLOG_ERR("need more memory, number:%d", static_cast<int32_t>(udwReplyNum));
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     const cJSON *pList = pData != nullptr ? cJSON_GetObjectItem(pData, "RecordInfoList") : nullptr;
     if (!cJSON_IsArray(pList)) {
@@ -145,7 +145,7 @@ uint32_t CPosOVRA::stopPosRecordQuery(uint32_t udwTaskID)
 uint32_t CPosOVRA::getPosSearchProg(uint32_t udwTaskID, uint32_t *pudwPercent)
 {
     if (pudwPercent == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> szPath("/OVRA/V1.0/POS/Record/SearchProgress?TaskID=%u", udwTaskID);
     OvraReply oReply;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/json_func.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_cap_list.h"
 #include "src/ovra/request/ovra_mapping.h"
 
@@ -42,7 +42,7 @@ uint32_t writeSignedShort(cJSON *pObj, const char *pszKey, const void *pField, u
 {
     int16_t wValue = 0;
     std::memcpy(&wValue, pField, sizeof(wValue));
-    return cJSON_AddNumberToObject(pObj, pszKey, static_cast<double>(wValue)) != nullptr ? 0 : kOvraCodeNoMemory;
+    return cJSON_AddNumberToObject(pObj, pszKey, static_cast<double>(wValue)) != nullptr ? 0 : KORVAL_E_NO_MEMORY;
 }
 constexpr OvraCustom kSignedShort{nullptr, &writeSignedShort};
 constexpr OvraField kZoomFocusRead[] = {
@@ -186,7 +186,7 @@ uint32_t getCountedList(COvraBase &oBase, const char *pszPath, const OvraField (
     pList = arrayOf(oReply.data(), pszListKey);
     if (pList == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s is NULL", pszListKey);
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     return 0;
 }
@@ -235,7 +235,7 @@ MoveParams placeSpeed(int32_t dwCmd, int32_t dwSpeed)
 #define PTZ_REQUIRE(p)              \
     do {                            \
         if ((p) == nullptr) {       \
-            return kErrInvalidParam; \
+            return KORVAL_E_INVALID_PARAM; \
         }                           \
     } while (0)
 
@@ -275,7 +275,7 @@ uint32_t CPtzOVRA::sendArea(const char *pszPath, const ZoomAreaInfo *pstZoomArea
     bool bPrinted = pObj != nullptr && ovraPrintJson(pObj, true, strBody);
     cJSON_Delete(pObj);
     if (!bPrinted) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return send(*this, OvraVerb::Put, pszPath, strBody, site);
 }
@@ -379,12 +379,12 @@ uint32_t CPtzOVRA::getPTZPresetList(int32_t dwChn, PresetListV30 *pstPresetList)
     ovraReadRecord(oReply.data(), kPresetCount, *pstPresetList);
     if (pstPresetList->udwNum == 0) {
         KLOG_ERR("no presets result");
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pList = arrayOf(oReply.data(), "PresetInfos");
     if (pList == nullptr) {
         KLOG_ERR("Presets Data is NULL");
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     return forEachEntry(pList, KORVAL_MAX_PRESET_NUM, [pstPresetList](const cJSON *pItem, uint32_t i) {
         ovraReadRecord(pItem, kPreset, pstPresetList->astPresetInfo[i]);
@@ -422,7 +422,7 @@ uint32_t CPtzOVRA::readPatrol(const cJSON *pItem, CruiseInfo &stCruise, const ch
     const cJSON *pActions = arrayOf(pItem, "Actions");
     if (pActions == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszActionsMissing);
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     // The patrol's Num stays as sent; only the points that fit are filled.
     return forEachEntry(pActions, minOf(stCruise.udwNum, KORVAL_MAX_CRUISE_POINT_NUM),
@@ -470,20 +470,20 @@ uint32_t buildPatrolBody(const CruiseInfo &stCruise, std::string &strBody)
     uint32_t udwRet = ovraWriteRecord(pRoot, kPatrolHead, stCruise);
     cJSON *pActions = udwRet == 0 ? cJSON_AddArrayToObject(pRoot, "Actions") : nullptr;
     if (udwRet == 0 && pActions == nullptr) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     uint32_t udwPoints = minOf(stCruise.udwNum, KORVAL_MAX_CRUISE_POINT_NUM);
     for (uint32_t k = 0; udwRet == 0 && k < udwPoints; ++k) {
         cJSON *pPoint = cJSON_CreateObject();
         if (pPoint == nullptr) {
-            udwRet = kOvraCodeNoMemory;
+            udwRet = KORVAL_E_NO_MEMORY;
             break;
         }
         cJSON_AddItemToArray(pActions, pPoint);
         udwRet = ovraWriteRecord(pPoint, kPatrolPointWrite, stCruise.astActions[k]);
     }
     if (udwRet == 0 && !ovraPrintJson(pRoot, true, strBody)) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     cJSON_Delete(pRoot);
     return udwRet;

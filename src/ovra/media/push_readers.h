@@ -161,7 +161,7 @@ uint32_t parseWith(const char *pszBuf, Record *pstRecord, const ParseFrame &fram
         } else {
             KLOG_ERR(frame.pszNullRecord, static_cast<void *>(pstRecord));
         }
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     PushBody root(pszBuf);
     if (!root) {

@@ -143,7 +143,7 @@ bool COvraBase::isDeviceUrl(const DevLoginInfo &stLoginInfo, const std::string &
 
 uint32_t COvraBase::refusedAnswerCode(const std::string &strReply, uint32_t udwParseRet)
 {
-    return udwParseRet == 202 && COvraManager::hasAuthChallenge(strReply) ? 11201 : udwParseRet;
+    return udwParseRet == kErrBadReply && COvraManager::hasAuthChallenge(strReply) ? KORVAL_E_AUTH_FAILED : udwParseRet;
 }
 
 void COvraBase::storeLoginChallenge(const std::string &strNonce, const std::string &strQop,
@@ -199,7 +199,7 @@ bool COvraBase::exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::stri
         // Credentials are for the device alone, never for another host.
         VERB_LOG_ERR(pszVerb, "Authentication asked by another host than the device, retcode: %d, url : %s", 11201,
                  pszUrl);
-        stResult.udwRet = 11201;
+        stResult.udwRet = KORVAL_E_AUTH_FAILED;
         return false;
     }
     if (COvraManager::offersAuthScheme(strReply, "Digest")) {
@@ -209,7 +209,7 @@ bool COvraBase::exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::stri
         COvraManager::buildBasicAuthorization(st.stLogin.m_strUserName, st.stLogin.m_strPassword, strLine);
     } else {
         VERB_LOG_ERR(pszVerb, "Http Authentication mode not supported, retcode: %d, url : %s", 11201, pszUrl);
-        stResult.udwRet = 11201;
+        stResult.udwRet = KORVAL_E_AUTH_FAILED;
         return false;
     }
     if (m_pDigestCache != nullptr) {
@@ -243,7 +243,7 @@ uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const 
 {
     if (pszPath == nullptr) {
         VERB_LOG_ERR(pszVerb, "Invalid param, pszPath : %p", static_cast<const void *>(pszPath));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath(pszPath);
     const std::string strUrl = buildUrl(getLoginInfo(), strPath);
@@ -267,7 +267,7 @@ uint32_t COvraBase::envelopeOf(const char *pszVerb, const std::string &strUrl, c
     }
     udwRet = refusedAnswerCode(strReply, udwRet);
     if (enEnvelope == Envelope::StrictAs202) {
-        udwRet = COvraManager::hasAuthChallenge(strReply) ? 11201 : 202;
+        udwRet = COvraManager::hasAuthChallenge(strReply) ? KORVAL_E_AUTH_FAILED : kErrBadReply;
     }
     const std::string strMasked = maskSecretsForLog(strReply);
     if (bSpacedText) {
@@ -291,7 +291,7 @@ COvraBase::CVerbSteps::CVerbSteps(COvraBase &area, const char *pszVerb, const ch
 {
     if (pszPath == nullptr) {
         VERB_LOG_ERR(pszVerb, "Invalid param, pszPath : %p", static_cast<const void *>(pszPath));
-        m_udwRet = 102;
+        m_udwRet = KORVAL_E_INVALID_PARAM;
         m_bOver = true;
         return;
     }
@@ -470,7 +470,7 @@ uint32_t COvraBase::ovraGetImageDataByHeader(const char *pszUrl, int32_t dwCapac
     const char *pszVerb = __func__;
     if (pszUrl == nullptr) {
         VERB_LOG_ERR(pszVerb, "Invalid param, pszUrl : %p", static_cast<const void *>(pszUrl));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strUrl(pszUrl);
     int32_t dwReceived = 0;
@@ -484,7 +484,7 @@ uint32_t COvraBase::ovraGetImageDataByHeader(const char *pszUrl, int32_t dwCapac
     if (stResult.udwRet == 0 && stResult.bChallengedAgain) {
         // The buffer holds the refusal, not a picture.
         VERB_LOG_ERR(pszVerb, "Authentication failed, retcode: %d, url : %s", 11201, strUrl.c_str());
-        return 11201;
+        return KORVAL_E_AUTH_FAILED;
     }
     return stResult.udwRet;
 }
@@ -496,7 +496,7 @@ uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, 
     if (pszUri == nullptr || pszUrl == nullptr) {
         VERB_LOG_ERR(pszVerb, "Invalid param, pszUri : %p, pszUrl : %p", static_cast<const void *>(pszUri),
                  static_cast<const void *>(pszUrl));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strUrl(pszUrl);
     const bool bAllowed = isDeviceUrl(getLoginInfo(), strUrl);
@@ -509,7 +509,7 @@ uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, 
         if (stResult.udwRet == 0 && stResult.bChallengedAgain) {
             // Refused again: the client removed the file, nothing was saved.
             VERB_LOG_ERR(pszVerb, "Authentication failed, retcode: %d, url : %s", 11201, strUrl.c_str());
-            return 11201;
+            return KORVAL_E_AUTH_FAILED;
         }
         return stResult.udwRet;
     }
@@ -518,7 +518,7 @@ uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, 
     if (stResult.udwRet == 0 && stResult.bChallengedAgain) {
         // The text is the refusal, not the file.
         VERB_LOG_ERR(pszVerb, "Authentication failed, retcode: %d, url : %s", 11201, strUrl.c_str());
-        return 11201;
+        return KORVAL_E_AUTH_FAILED;
     }
     if (stResult.udwRet == 0) {
         strReply = strText;
@@ -557,11 +557,11 @@ uint32_t COvraBase::ovraHttpWithoutParse(const char *pszPath, uint32_t udwMethod
         break;
     default:
         VERB_LOG_ERR(pszVerb, "HTTP Method error.udwMethod: %d", static_cast<int32_t>(udwMethod));
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     if (pszPath == nullptr) {
         VERB_LOG_ERR(pszVerb, "Invalid param, pszPath : %p", static_cast<const void *>(pszPath));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath(pszPath);
     const std::string strUrl = buildUrl(getLoginInfo(), strPath);

@@ -8,11 +8,10 @@
 
 #include <cstdint>
 
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/OvraBase.h"
 
 namespace ns_Velkit {
-
-constexpr uint32_t kOvraNotBuilt = 203;
 
 #define OVRA_AREA_BEGIN(area)               \
     class COvraArea##area : public COvraBase \
@@ -22,7 +21,7 @@ constexpr uint32_t kOvraNotBuilt = 203;
     template <typename... Args>                      \
     static uint32_t operation(Args &&...)            \
     {                                                \
-        return kOvraNotBuilt;                        \
+        return KORVAL_E_NOT_SUPPORTED;                        \
     }
 #define OVRA_AREA_END(area) \
     }                       \

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "base/json_func.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
@@ -34,7 +34,7 @@ struct OvraCapPaths {
     const char *pszChnPath;   // mode 2, "%d" the channel
     const char *pszListKey;   // the reply's list
     const char *pszCapKey;    // the capability object of a list item
-    uint32_t udwNoListCode = kErrListEnd;  // mode 0, a reply without its list
+    uint32_t udwNoListCode = KORVAL_E_FIND_HANDLE;  // mode 0, a reply without its list
 };
 
 template <typename Entry, typename Parse>
@@ -42,10 +42,10 @@ uint32_t ovraCapabilityList(COvraBase &area, const OvraCallSite &site, const Ovr
                             uint32_t udwMode, uint32_t &udwNum, Entry *pEntries, Parse parseCap)
 {
     if (udwMode != 0 && udwMode != 2) {
-        return kErrNotSupported;
+        return KORVAL_E_NOT_SUPPORTED;
     }
     if (udwMode == 2 && pEntries == nullptr) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     OvraPath<1024> path(udwMode == 0 ? paths.pszListPath : paths.pszChnPath, dwChn);
     OvraReply oReply;
@@ -61,11 +61,11 @@ uint32_t ovraCapabilityList(COvraBase &area, const OvraCallSite &site, const Ovr
     (void)CJsonFunc::GetUIntByKey(oReply.data(), "Num", udwReplyNum);
     if (udwReplyNum == 0) {
         udwNum = 0;
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     if (udwNum == 0 || pEntries == nullptr || udwNum < udwReplyNum) {
         udwNum = udwReplyNum;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     const cJSON *pList = cJSON_GetObjectItem(oReply.data(), paths.pszListKey);
     if (!cJSON_IsArray(pList)) {

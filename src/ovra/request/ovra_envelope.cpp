@@ -36,17 +36,17 @@ uint32_t parseEnvelope(const char *pszRetBuf, cJSON **ppCreatedID, cJSON **ppDat
 {
     if (pszRetBuf == nullptr) {
         KLOG_ERR("Invalid param.RetBuf : %p", static_cast<const void *>(pszRetBuf));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pRoot = parseBody(pszRetBuf);
     if (pRoot == nullptr) {
         KLOG_ERR("Parse response message fail, RetBuf : %s", maskSecretsForLog(pszRetBuf).c_str());
-        return 202;
+        return kErrBadReply;
     }
     cJSON *pResponse = cJSON_GetObjectItem(pRoot, "Response");
     if (pResponse == nullptr) {
         cJSON_Delete(pRoot);
-        return 202;
+        return kErrBadReply;
     }
 
     int32_t dwStatus = -1;
@@ -60,7 +60,7 @@ uint32_t parseEnvelope(const char *pszRetBuf, cJSON **ppCreatedID, cJSON **ppDat
                 KLOG_ERR("Get ResponseCode fail : %d", dwStatus);
             }
             cJSON_Delete(pRoot);
-            return 5;
+            return kErrUserNotExist;
         }
     }
     CJsonFunc::GetINT32(pResponse, "StatusCode", dwStatus);
@@ -88,7 +88,7 @@ uint32_t parseEnvelope(const char *pszRetBuf, cJSON **ppCreatedID, cJSON **ppDat
     if (pData == nullptr) {
         KLOG_ERR("Get Data failed. RetBuf : %s", maskSecretsForLog(pszRetBuf).c_str());
         cJSON_Delete(pRoot);
-        return 202;
+        return kErrBadReply;
     }
 
     if (pCreatedID != nullptr && ppCreatedID != nullptr) {

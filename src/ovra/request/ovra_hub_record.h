@@ -10,6 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
@@ -24,7 +25,7 @@ struct HubRecord {
     {
         const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
         if (!cJSON_IsObject(pItem)) {
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         Own stOwn;
         std::memcpy(&stOwn, pField, sizeof(stOwn));
@@ -36,7 +37,7 @@ struct HubRecord {
     {
         cJSON *pItem = cJSON_AddObjectToObject(pObj, pszKey);
         if (pItem == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         Own stOwn;
         std::memcpy(&stOwn, pField, sizeof(stOwn));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/json_func.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
@@ -18,12 +19,12 @@ template <typename Entry, typename Write>
 uint32_t ovraAddObjects(cJSON *pArray, const Entry *pEntries, uint32_t udwCount, Write &&write)
 {
     if (pArray == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwCount; ++i) {
         cJSON *pEntry = cJSON_CreateObject();
         if (pEntry == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddItemToArray(pArray, pEntry);
         write(pEntry, pEntries[i]);

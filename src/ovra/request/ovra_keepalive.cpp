@@ -8,12 +8,9 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kErrTimeout = 114;  // the HTTP client's time-out
-constexpr uint32_t kErrConnect = 200;  // no connection to the device
-
 bool isSilence(uint32_t udwRet)
 {
-    return udwRet == kErrTimeout || udwRet == kErrConnect;
+    return udwRet == KORVAL_E_TIMEOUT || udwRet == KORVAL_E_CONNECT_FAILED;
 }
 
 }  // namespace
@@ -32,7 +29,7 @@ std::unique_ptr<CHttpTransfer> COvraKeepAliveSteps::next()
             }
         }
         OvraReply reply;
-        uint32_t udwRet = m_pCall != nullptr ? m_pCall->result(reply) : static_cast<uint32_t>(kOvraCodeNoMemory);
+        uint32_t udwRet = m_pCall != nullptr ? m_pCall->result(reply) : static_cast<uint32_t>(KORVAL_E_NO_MEMORY);
         if (m_enStage == Stage::KeepAlive && udwRet == 0) {
             CSecurityOVRA::readKeepAliveStatus(reply, m_strStatus);
         }
@@ -41,7 +38,7 @@ std::unique_ptr<CHttpTransfer> COvraKeepAliveSteps::next()
             m_pCall = m_manager.ovraAreaSystem().getDeviceInfoSteps();
             continue;
         }
-        m_udwAnswer = isSilence(udwRet) ? kErrTimeout : udwRet;
+        m_udwAnswer = isSilence(udwRet) ? KORVAL_E_TIMEOUT : udwRet;
         m_enStage = Stage::Over;
         m_pCall.reset();
     }

@@ -95,11 +95,11 @@ uint32_t COvraManager::downloadOwnFile(DiagnosisFileInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDiagnosisFileInfo : %p", static_cast<void *>(pstInfo));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath(pstInfo->szFilePath, strnlen(pstInfo->szFilePath, sizeof(pstInfo->szFilePath)));
     if (!isDevicePath(strPath.c_str())) {
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevLoginInfo stInfo;
     getLoginInfo(stInfo);
@@ -161,7 +161,7 @@ uint32_t COvraManager::managedDevicePicture(DevLoginInfo &stInfo, const char *ps
         std::string strResolved;
         if (getHostByDomain(pszAddr, stInfo.m_strPassword.c_str(), udwPort, strResolved) != 1) {
             KLOG_ERR("getHostByDomain fail,ip : %s, port:%d", pszAddr, stInfo.m_udwPort);
-            return 114;
+            return KORVAL_E_TIMEOUT;
         }
         stInfo.m_strDevIP = strResolved;
         stInfo.m_udwPort = udwPort;
@@ -177,7 +177,7 @@ uint32_t COvraManager::managedDevicePicture(DevLoginInfo &stInfo, const char *ps
     PrivateContext *pCtx = KV_NEW(PrivateContext);
     if (pCtx == nullptr) {
         KLOG_ERR("memory new failed");
-        return 105;
+        return KORVAL_E_NO_MEMORY;
     }
     pCtx->oSystem.setLoginInfo(stInfo);
     pCtx->oSystem.setDigestCache(&pCtx->oCache);

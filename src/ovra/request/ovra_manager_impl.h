@@ -3,6 +3,8 @@
 
 #include <type_traits>
 
+#include "common/base/korval_errors.h"
+
 namespace ns_Velkit {
 
 template <typename List>
@@ -47,7 +49,7 @@ uint32_t COvraManager::getSystemPicture_V30(int32_t dwDevID, const char *pszURL,
 {
     // The picture and the managed device's password go to that device only.
     if (!isDevicePath(pszURL)) {
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (dwDevID == -1) {
         std::string strUrl = ownPictureUrl(pszURL);

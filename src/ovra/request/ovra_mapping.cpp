@@ -62,7 +62,7 @@ uint32_t readBoolItem(const cJSON *pItem, bool &bOut)
         return 0;
     }
     KLOG_ERR("Unknown json type %d", CJsonFunc::TypeNumber(pItem));
-    return kOvraCodeFail;
+    return kErrUnspecified;
 }
 
 // The number a float field stands for, as the shortest decimal that reads
@@ -278,7 +278,7 @@ uint32_t readArray(const cJSON *pObj, const OvraField &f, void *pRec)
             if (bHasCountField) {
                 storeAt<uint32_t>(pRec, f.udwCountOffset, udwNeed);
             }
-            return kOvraCodeTooSmall;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
     }
     if (!cJSON_IsArray(pList)) {
@@ -335,19 +335,19 @@ uint32_t writeArray(cJSON *pObj, const OvraField &f, const void *pRec, uint32_t 
         udwCount = place.udwCapacity;
     }
     if (udwCount > 0 && place.pEntries == nullptr) {
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     if (udwCount > place.udwCapacity) {
         KLOG_ERR("Invalid param, count : %u, capacity : %u, key : %s", udwCount, place.udwCapacity, f.pszKey);
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (f.pszCountKey != nullptr && !bApart &&
         cJSON_AddNumberToObject(pObj, f.pszCountKey, static_cast<double>(udwCount)) == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON *pList = cJSON_AddArrayToObject(pObj, f.pszKey);
     if (pList == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwCount; ++i) {
         const char *pEntry = place.pEntries + static_cast<size_t>(i) * f.udwElemSize;
@@ -355,7 +355,7 @@ uint32_t writeArray(cJSON *pObj, const OvraField &f, const void *pRec, uint32_t 
         if (f.pSub != nullptr) {
             pItem = cJSON_CreateObject();
             if (pItem == nullptr) {
-                return kOvraCodeNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             cJSON_AddItemToArray(pList, pItem);
             uint32_t udwRet = ovraWriteFields(pItem, f.pSub, f.udwSubCount, pEntry, udwOmit);
@@ -365,7 +365,7 @@ uint32_t writeArray(cJSON *pObj, const OvraField &f, const void *pRec, uint32_t 
         } else {
             pItem = valueItem(f.enElem, pEntry, f.udwElemSize);
             if (pItem == nullptr) {
-                return kOvraCodeNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             cJSON_AddItemToArray(pList, pItem);
         }
@@ -470,7 +470,7 @@ uint32_t ovraReadFields(const cJSON *pObj, const OvraField *pFields, uint32_t ud
         case OvraType::Bool: {
             const cJSON *pItem = cJSON_GetObjectItem(pObj, f.pszKey);
             bool b = false;
-            udwRet = pItem == nullptr ? kOvraCodeFail : readBoolItem(pItem, b);
+            udwRet = pItem == nullptr ? kErrUnspecified : readBoolItem(pItem, b);
             if (udwRet == 0) {
                 storeBool(pRec, f.udwOffset, f.udwSize, b);
             }
@@ -479,7 +479,7 @@ uint32_t ovraReadFields(const cJSON *pObj, const OvraField *pFields, uint32_t ud
         case OvraType::Object: {
             const cJSON *pSub = f.pszKey != nullptr ? cJSON_GetObjectItem(pObj, f.pszKey) : pObj;
             if (!cJSON_IsObject(pSub)) {
-                udwRet = kOvraCodeFail;
+                udwRet = kErrUnspecified;
                 break;
             }
             uint32_t udwSubRet = ovraReadFields(pSub, f.pSub, f.udwSubCount, fieldAt(pRec, f.udwOffset));
@@ -514,7 +514,7 @@ uint32_t ovraWriteFields(cJSON *pObj, const OvraField *pFields, uint32_t udwCoun
                          uint32_t udwOmit)
 {
     if (pObj == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwCount; ++i) {
         const OvraField &f = pFields[i];
@@ -554,7 +554,7 @@ uint32_t ovraWriteFields(cJSON *pObj, const OvraField *pFields, uint32_t udwCoun
         case OvraType::Object: {
             cJSON *pSub = f.pszKey != nullptr ? cJSON_AddObjectToObject(pObj, f.pszKey) : pObj;
             if (pSub == nullptr) {
-                return kOvraCodeNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
             uint32_t udwRet = ovraWriteFields(pSub, f.pSub, f.udwSubCount, fieldAt(pRec, f.udwOffset), udwOmit);
             if (udwRet != 0) {
@@ -585,7 +585,7 @@ uint32_t ovraWriteFields(cJSON *pObj, const OvraField *pFields, uint32_t udwCoun
         }
         }
         if (pAdded == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
     }
     return 0;
@@ -610,11 +610,11 @@ uint32_t ovraBuildBodyFields(const OvraField *pFields, uint32_t udwCount, const 
 {
     cJSON *pRoot = cJSON_CreateObject();
     if (pRoot == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = ovraWriteFields(pRoot, pFields, udwCount, pRec, udwOmit);
     if (udwRet == 0 && !ovraPrintJson(pRoot, bFormatted, strBody)) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     cJSON_Delete(pRoot);
     return udwRet;

@@ -12,12 +12,12 @@
 //   constexpr OvraField kEntry[] = {
 //       OVRA_U32(Entry, udwID, "ID"),
 //       OVRA_OBJ(Entry, "Resolution", kResolution),
-//       OVRA_OBJ(Entry, "VideoEncodeInfo", kEncode).required(kOvraCodeFail, "Video Encode Info is NULL"),
+//       OVRA_OBJ(Entry, "VideoEncodeInfo", kEncode).required(kErrUnspecified, "Video Encode Info is NULL"),
 //       OVRA_U32(Entry, udwGOPType, "GOPType").omitWhen(kOmitForRecorder),
 //   };
 //   constexpr OvraField kList[] = {
 //       OVRA_ARRAY(List, udwNum, astEntries, "Num", "VideoStreamInfos", kEntry)
-//           .required(kOvraCodeFail, "Video Stream Info is NULL"),
+//           .required(kErrUnspecified, "Video Stream Info is NULL"),
 //   };
 //   ovraReadRecord(pData, kList, stList);          // reply -> record
 //   ovraWriteRecord(pBody, kList, stList, udwOmit); // record -> body
@@ -36,14 +36,10 @@
 #include <string>
 #include <type_traits>
 
+#include "common/base/korval_errors.h"
+
 namespace ns_Velkit {
 
-// Codes of the mapping; area methods return them unchanged.
-constexpr uint32_t kOvraCodeFail = static_cast<uint32_t>(-1);
-constexpr uint32_t kOvraCodeNoMemory = 105;     // a JSON node could not be made
-constexpr uint32_t kOvraCodeNullPointer = 101;  // an entry pointer the record must carry is null
-constexpr uint32_t kOvraCodeBadParam = 102;     // a count beyond the record's capacity
-constexpr uint32_t kOvraCodeTooSmall = 130;     // the caller's capacity is below the device's count
 constexpr uint32_t kOvraNoField = 0xFFFFFFFFu;
 
 enum class OvraType : uint8_t {

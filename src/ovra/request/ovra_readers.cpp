@@ -66,7 +66,7 @@ uint32_t COvraManager::parseChnBaseInfo(const cJSON *pItem, Base &stInfo)
 {
     if (pItem == nullptr) {
         KLOG_ERR("failed, device channel info is null");
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     readInt(pItem, "ID", stInfo.dwID);
     readInt(pItem, "Status", stInfo.dwStatus);
@@ -98,7 +98,7 @@ uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
     if (pItem == nullptr || pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pJsFileInfo : %p, pstFileInfo : %p", static_cast<const void *>(pItem),
                  static_cast<void *>(pstInfo));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     pstInfo->udwType = 255;
     readUInt(pItem, "Size", pstInfo->udwSize);
@@ -114,7 +114,7 @@ uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
     // picture may take, and size + 1 never wraps.
     if (udwSize >= getPicMemSize()) {
         KLOG_ERR("file size over limit, size : %u, limit : %u", udwSize, getPicMemSize());
-        return 105;
+        return KORVAL_E_NO_MEMORY;
     }
     char *pszCoded = static_cast<char *>(KV_MALLOC(udwSize + 1));
     uint8_t *pDecoded = static_cast<uint8_t *>(KV_MALLOC(udwSize + 1));
@@ -122,7 +122,7 @@ uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
         KLOG_ERR("memory malloc failed, size : %u", udwSize + 1);
         KV_FREE(pszCoded);
         KV_FREE(pDecoded);
-        return 105;
+        return KORVAL_E_NO_MEMORY;
     }
     std::memset(pszCoded, 0, udwSize + 1);
     std::memset(pDecoded, 0, udwSize + 1);
@@ -141,7 +141,7 @@ uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
             }
             if (pstInfo->pData == nullptr) {
                 KLOG_ERR("Pano Image Data failed, memory new failed ");
-                udwRet = 105;
+                udwRet = KORVAL_E_NO_MEMORY;
             } else {
                 std::memset(pstInfo->pData, 0, udwLen + 1);
                 std::memcpy(pstInfo->pData, pDecoded, udwLen);
@@ -172,18 +172,18 @@ uint32_t COvraManager::parseChannelID(const char *pszBuf, uint32_t &udwChn)
 {
     if (pszBuf == nullptr) {
         KLOG_ERR("Invalid param. pszBuf : %p", static_cast<const void *>(pszBuf));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     const char *pFirst = std::strchr(pszBuf, '/');
     const char *pSecond = pFirst != nullptr ? std::strchr(pFirst + 1, '/') : nullptr;
     if (pSecond == nullptr) {
         KLOG_ERR("fail, buffer : %s", pszBuf);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     int32_t dwLen = static_cast<int32_t>(pSecond - pFirst - 1);
     if (dwLen >= 8) {
         KLOG_ERR("fail, dwChlLen : %d, buffer : %s", dwLen, pszBuf);
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     char szChn[8] = {};
     std::memcpy(szChn, pFirst + 1, static_cast<size_t>(dwLen));
@@ -280,7 +280,7 @@ uint32_t COvraManager::parseFontInfo(const cJSON *pItem, OvraFontInfo &stInfo)
 {
     if (pItem == nullptr) {
         KLOG_ERR("Invalid param, pJsFontInfo : %p", static_cast<const void *>(pItem));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     readUInt(pItem, "Font", stInfo.udwFont);
     readUInt(pItem, "Size", stInfo.udwSize);
@@ -303,7 +303,7 @@ uint32_t COvraManager::parseAnalogClockScaleInfo(const cJSON *pItem, OvraAnalogC
 {
     if (pItem == nullptr) {
         KLOG_ERR("Invalid param, pJsAnalogClockScaleInfo : %p", static_cast<const void *>(pItem));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     readUInt(pItem, "Enabled", stInfo.dwEnabled);
     readUInt(pItem, "Type", stInfo.udwType);
@@ -316,7 +316,7 @@ uint32_t COvraManager::parseAnalogClockHandleInfo(const cJSON *pItem, OvraAnalog
 {
     if (pItem == nullptr) {
         KLOG_ERR("Invalid param, pJsAnalogClockHandleInfo : %p", static_cast<const void *>(pItem));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     readUInt(pItem, "Enabled", stInfo.dwEnabled);
     readUInt(pItem, "Color", stInfo.udwColor);
@@ -327,7 +327,7 @@ uint32_t COvraManager::packageFontInfo(cJSON *pObj, const OvraFontInfo &stInfo)
 {
     if (pObj == nullptr) {
         KLOG_ERR("Invalid param, pJsFontInfo : %p", static_cast<void *>(pObj));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     addUInt(pObj, "Font", stInfo.udwFont);
     addUInt(pObj, "Size", stInfo.udwSize);
@@ -350,7 +350,7 @@ uint32_t COvraManager::packageAnalogClockScaleStyle(cJSON *pObj, const OvraAnalo
 {
     if (pObj == nullptr) {
         KLOG_ERR("Invalid param, pJsAnalogClockScaleInfo : %p", static_cast<void *>(pObj));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     addInt(pObj, "Enabled", stInfo.dwEnabled);
     addUInt(pObj, "Type", stInfo.udwType);
@@ -363,7 +363,7 @@ uint32_t COvraManager::packageAnalogClockHandleInfo(cJSON *pObj, const OvraAnalo
 {
     if (pObj == nullptr) {
         KLOG_ERR("Invalid param, pJsAnalogClockHandleInfo : %p", static_cast<void *>(pObj));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     addInt(pObj, "Enabled", stInfo.dwEnabled);
     addUInt(pObj, "Color", stInfo.udwColor);

@@ -53,7 +53,7 @@ uint32_t areaCallEnd(uint32_t udwRet, const OvraCallSite &site, cJSON **ppData, 
 uint32_t ovraNullArgument(const void *p, const char *pszName, const OvraCallSite &site)
 {
     LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Invalid param, %s : %p", pszName, p);
-    return kOvraCodeBadParam;
+    return KORVAL_E_INVALID_PARAM;
 }
 
 uint32_t ovraExchange(COvraBase &area, OvraVerb enVerb, const char *pszPath, const char *pszBody,
@@ -120,7 +120,7 @@ uint32_t COvraAreaCallSteps::result(OvraReply &oReply)
     oReply.m_pRoot = nullptr;
     // Only GET and PUT come as steps; nothing else was sent.
     uint32_t udwRet = m_pVerb != nullptr ? m_pVerb->result(&pCreatedID, &oReply.m_pData, &oReply.m_pRoot)
-                                         : static_cast<uint32_t>(kOvraCodeNoMemory);
+                                         : static_cast<uint32_t>(KORVAL_E_NO_MEMORY);
     return areaCallEnd(udwRet, m_site, &oReply.m_pData, &oReply.m_pRoot);
 }
 
@@ -156,7 +156,7 @@ uint32_t ovraTakeBody(cJSON *pBody, bool bFormatted, std::string &strBody, const
     cJSON_Delete(pBody);
     if (!bPrinted) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "print json body fail");
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return 0;
 }

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/base/korval_errors.h"
 #include "common/bp/log_writer.h"
 #include "src/ovra/request/OvraBase.h"
 #include "src/ovra/request/ovra_mapping.h"
@@ -130,13 +131,13 @@ private:
 };
 
 // A JSON body the area method built, printed (formatted or not) into
-// strBody and deleted: 0, or kOvraCodeNoMemory (logged) when it could not be
+// strBody and deleted: 0, or KORVAL_E_NO_MEMORY (logged) when it could not be
 // built (null) or printed.
 uint32_t ovraTakeBody(cJSON *pBody, bool bFormatted, std::string &strBody, const OvraCallSite &site);
 
 // A JSON body the area method built, sent with the verb. The body is taken
 // and deleted on every road. One that could not be built (null) or printed
-// sends nothing and is kOvraCodeNoMemory. With a reply the caller reads its
+// sends nothing and is KORVAL_E_NO_MEMORY. With a reply the caller reads its
 // Data; without one the reply is freed here.
 uint32_t ovraSendJson(COvraBase &area, OvraVerb enVerb, const char *pszPath, cJSON *pBody, bool bFormatted,
                       OvraReply *pReply, const OvraCallSite &site);

@@ -5,7 +5,7 @@
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request_read.h"
 
 namespace ns_Velkit {
@@ -16,13 +16,13 @@ constexpr int32_t kKeyModeV11 = 2;
 
 uint32_t fetchKey(COvraBase &area, const char *pszPath, int32_t dwMode, DevLoginInfo &stLoginInfo)
 {
-    return ovraRequest(OVRA_HERE, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         std::string strE;
         std::string strN;
         if (CJsonFunc::GetStdString(pData, "RSAPublicKeyE", strE) != 0 ||
             CJsonFunc::GetStdString(pData, "RSAPublicKeyN", strN) != 0) {
             KLOG_ERR("RSA public key is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         stLoginInfo.m_strRSAPublicKeyE = strE;
         stLoginInfo.m_strRSAPublicKeyN = strN;
@@ -56,7 +56,7 @@ uint32_t ovraEncryptCredential(const DevLoginInfo &stLoginInfo, const char *pszP
     OvraCipherPin stPin = ovraEncryptPin(stLoginInfo, pszPlain);
     if (stPin.strPin.empty()) {
         KLOG_ERR("RSA encrypt fail, key mode : %d", stLoginInfo.m_enAuthMode);
-        return kOvraCodeNoCipher;
+        return kErrNoCipher;
     }
     strCipher = stPin.strPin;
     return 0;
@@ -69,7 +69,7 @@ uint32_t ovraAddCipher(cJSON *pBody, const char *pszKey, const DevLoginInfo &stL
     if (udwRet != 0) {
         return udwRet;
     }
-    return cJSON_AddStringToObject(pBody, pszKey, strCipher.c_str()) != nullptr ? 0 : kErrNoMemory;
+    return cJSON_AddStringToObject(pBody, pszKey, strCipher.c_str()) != nullptr ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo)
@@ -77,7 +77,7 @@ uint32_t ovraAddPublicKey(cJSON *pBody, const DevLoginInfo &stLoginInfo)
     cJSON *pKey = cJSON_AddObjectToObject(pBody, "RSAPublicKey");
     if (pKey == nullptr || cJSON_AddStringToObject(pKey, "RSAPublicKeyE", stLoginInfo.m_strRSAPublicKeyE.c_str()) == nullptr ||
         cJSON_AddStringToObject(pKey, "RSAPublicKeyN", stLoginInfo.m_strRSAPublicKeyN.c_str()) == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return 0;
 }
@@ -110,7 +110,7 @@ uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, int32_t dwExFa
     if (udwRet == 0) {
         return 0;
     }
-    if (udwRet != kOvraCodeKeyChanged && udwRet != kOvraCodeNoCipher) {
+    if (udwRet != KORVAL_E_RSA_KEY_EXPIRED && udwRet != kErrNoCipher) {
         KLOG_ERR("Parse responce fail, retcode : %d", udwRet);
         return udwRet;
     }
@@ -126,7 +126,7 @@ uint32_t sendWithKeyRetry(COvraBase &area, DevLoginInfo *pTarget, int32_t dwExFa
     // Only this area object takes the new key.
     area.setLoginInfo(*pTarget);
     udwRet = send();
-    return udwRet == kOvraCodeNoCipher ? kOvraCodeEncryptFail : udwRet;
+    return udwRet == kErrNoCipher ? KORVAL_E_CONNECT_FAILED : udwRet;
 }
 }  // namespace
 

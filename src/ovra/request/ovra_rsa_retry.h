@@ -10,12 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "common/base/korval_errors.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/ovra/request/OvraBase.h"
 
 namespace ns_Velkit {
-
-constexpr uint32_t kOvraCodeKeyChanged = 60068;
 
 // The password encrypted with the record's key, Base64-encoded, and the key
 // texts that were used. A failed encryption leaves the cipher text empty.
@@ -27,12 +26,10 @@ struct OvraCipherPin {
 OvraCipherPin ovraEncryptPin(const DevLoginInfo &stLoginInfo, const char *pszPlain);
 
 // The credential encrypted with the record's key into stCipher: 0, or
-// kOvraCodeNoCipher when it cannot be (no key, an unusable key, a text too
-// long for one block); then nothing may be sent in its place.
-constexpr uint32_t kOvraCodeNoCipher = 0xFFFF0200u;
-constexpr uint32_t kOvraCodeEncryptFail = 200;
+// kErrNoCipher when it cannot be (no key, an unusable key, a text too long
+// for one block); then nothing may be sent in its place.
 uint32_t ovraEncryptCredential(const DevLoginInfo &stLoginInfo, const char *pszPlain, std::string &strCipher);
-// Adds pszKey with the credential encrypted as above: 0, kOvraCodeNoCipher
+// Adds pszKey with the credential encrypted as above: 0, kErrNoCipher
 // or 105 (no node).
 uint32_t ovraAddCipher(cJSON *pBody, const char *pszKey, const DevLoginInfo &stLoginInfo, const char *pszPlain);
 // Adds "RSAPublicKey" {"RSAPublicKeyE", "RSAPublicKeyN"}: the record's key
@@ -47,8 +44,8 @@ uint32_t ovraFetchDeviceKey(COvraBase &area, DevLoginInfo &stLoginInfo, int32_t 
 
 // send() builds the request from the area's current login record and sends
 // it; its result, or that of the one retry after a key change. A send that
-// could not encrypt (kOvraCodeNoCipher, nothing sent) is retried the same
-// way, and fails with kOvraCodeEncryptFail when the fresh key does not help.
+// could not encrypt (kErrNoCipher, nothing sent) is retried the same
+// way, and fails with KORVAL_E_CONNECT_FAILED when the fresh key does not help.
 // pszV11Warning, when given, is the V1.1 failure's line, at warning level.
 uint32_t ovraSendWithKeyRetry(COvraBase &area, const std::function<uint32_t()> &send,
                               const char *pszV11Warning = nullptr);

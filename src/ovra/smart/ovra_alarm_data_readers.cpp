@@ -12,7 +12,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/alarm_data_tree.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/smart/person_record.h"
@@ -473,7 +473,7 @@ uint32_t COvraManager::parseCyberAttackInfo(const cJSON *pNode, CyberAttackInfo 
     if (pNode == nullptr || pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pJsCyberAttack : %p, pstCyberAttack : %p", static_cast<const void *>(pNode),
                  static_cast<void *>(pstInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     (void)ovraReadRecord(pNode, kCyberAttack, *pstInfo);
     return 0;
@@ -536,7 +536,7 @@ uint32_t COvraManager::parsePersonInfo(const cJSON *pNode, OvraPersonInfo *pstIn
 {
     if (pNode == nullptr || pstInfo == nullptr) {
         KLOG_ERR("parsePersonInfo. Invalid param, lpUserID : %p", static_cast<const void *>(pNode));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     (void)readPersonRecord(pNode, *pstInfo, PersonTarget::Pushed);
     return 0;

@@ -102,7 +102,7 @@ uint32_t readPersonResults(const cJSON *pData, PersonResultList &stResult)
     const cJSON *pList = arrayOf(pData, "PersonList");
     if (pList == nullptr) {
         KLOG_ERR("PersonList is NULL");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     const uint32_t udwNum = std::min(static_cast<uint32_t>(cJSON_GetArraySize(pList)), stResult.udwNum);
     const cJSON *pItem = pList->child;
@@ -139,7 +139,7 @@ uint32_t CPeopleLibOVRA::getPersonLibList(CPersonAndVehicleLibQryList *pList, ui
         const cJSON *pLibs = arrayOf(pData, "LibList");
         if (pLibs == nullptr) {
             KLOG_ERR("Parse responce fail, retcode : %d", 0);
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         const cJSON *pItem = pLibs->child;
         for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -178,14 +178,14 @@ uint32_t CPeopleLibOVRA::modifyPersonLibInfo(const PersonLibList *pstList)
     uint32_t udwRet = 0;
     if (pBody == nullptr || cJSON_AddNumberToObject(pBody, "Num", pstList->udwNum) == nullptr ||
         (pLibs = cJSON_AddArrayToObject(pBody, "LibList")) == nullptr) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     // Without an array the list goes out empty.
     for (uint32_t i = 0; udwRet == 0 && pstList->pstLibList != nullptr && i < pstList->udwNum; ++i) {
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr || !cJSON_AddItemToArray(pLibs, pItem)) {
             cJSON_Delete(pItem);
-            udwRet = kOvraCodeNoMemory;
+            udwRet = KORVAL_E_NO_MEMORY;
         } else {
             udwRet = ovraWriteRecord(pItem, kPersonLib, pstList->pstLibList[i]);
         }

@@ -94,11 +94,11 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncInfoList(uint32_t udwLibID, CPersonLibS
 {
     OVRA_REQUIRE(pList);
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/Synchronization", udwLibID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = countOf(pData, "Num");
         if (udwNum == 0) {
             KLOG_ERR("Sync Info num is 0");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const uint32_t udwTaken = takeEntries(arrayOf(pData, "SyncInfoList"), udwNum, [&](const cJSON *pItem, uint32_t) {
             LibSyncInfo stInfo{};
@@ -107,7 +107,7 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncInfoList(uint32_t udwLibID, CPersonLibS
             (void)CJsonFunc::GetUIntByKey(pItem, "FailedNum", stInfo.udwFailedNum);
             pList->push(stInfo);
         });
-        return udwTaken == 0 ? kErrListEnd : 0u;
+        return udwTaken == 0 ? KORVAL_E_FIND_HANDLE : 0u;
     });
 }
 
@@ -122,13 +122,13 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncDetaiInfoList(const SyncQueryInfo *pstQ
     }
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/Synchronization/Detail?DevID=%u&Limit=%u&Offset=%u",
                         pstQuery->udwLibID, pstQuery->udwDevID, pstQuery->udwLimit, pstQuery->udwOffset);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         (void)CJsonFunc::GetUIntByKey(pData, "Total", pstResult->udwTotal);
         (void)CJsonFunc::GetUIntByKey(pData, "Offset", pstResult->udwOffset);
         const uint32_t udwNum = countOf(pData, "Num");
         const cJSON *pMembers = arrayOf(pData, "MemberInfoList");
         if (pMembers == nullptr) {
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         pstResult->udwNum = takeEntries(pMembers, udwNum, [&](const cJSON *pItem, uint32_t) {
             PersonSyncInfo stInfo{};
@@ -137,7 +137,7 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncDetaiInfoList(const SyncQueryInfo *pstQ
             readText(pItem, "Name", stInfo.szName);
             pList->push(stInfo);
         });
-        return pstResult->udwNum == 0 ? kErrListEnd : 0u;
+        return pstResult->udwNum == 0 ? KORVAL_E_FIND_HANDLE : 0u;
     });
 }
 

@@ -126,7 +126,7 @@ void readSections(const cJSON *pDay, uint32_t &udwNum, TemplateTimeSection (&ast
 uint32_t missing(const char *pszText)
 {
     KLOG_ERR("%s", pszText);
-    return kOvraCodeFail;
+    return kErrUnspecified;
 }
 
 // The days of a plan, each required to be an object: the number read, or
@@ -240,7 +240,7 @@ uint32_t CPeopleLibOVRA::queryPersonUpdateList(uint32_t udwLibID, const UpdateQu
         if (pPersons == nullptr) {
             KLOG_ERR("PersonList is NULL,url : %s", path.c_str());
             pstList->udwNum = 0;
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         pstList->udwNum = takeEntries(pPersons, std::min(udwNum, kMaxUpdates), [&](const cJSON *pItem, uint32_t i) {
             (void)CJsonFunc::GetUIntByKey(pItem, "PersonID", pstList->astItems[i].udwPersonID);
@@ -311,7 +311,7 @@ uint32_t CPeopleLibOVRA::getTimeTemplateUpdateList(TimeTemplateUpdateInfo *pstIn
         const cJSON *pList = arrayOf(pData, "List");
         if (pList == nullptr) {
             KLOG_ERR("List is null,");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         pstInfo->udwNum = takeEntries(pList, std::min(udwNum, kMaxTemplateUpdates), [&](const cJSON *pItem, uint32_t i) {
             (void)CJsonFunc::GetUIntByKey(pItem, "ID", pstInfo->astItems[i].udwID);

@@ -8,7 +8,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/alarm_data_tree.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 
@@ -245,7 +245,7 @@ uint32_t readPicture(const cJSON *pItem, PersonImageInfo &stImage, PersonTarget 
         stFile.udwSize = udwLen;
         if (stFile.pData == nullptr || udwRoom < udwLen) {
             KLOG_ERR("Pano Image Data failed, memory new failed ");
-            udwRet = kErrNeedMoreMemory;
+            udwRet = KORVAL_E_NEED_MORE_MEMORY;
         } else {
             std::memcpy(stFile.pData, pBytes, udwLen);
         }
@@ -253,7 +253,7 @@ uint32_t readPicture(const cJSON *pItem, PersonImageInfo &stImage, PersonTarget 
         stFile.pData = newPictureData(udwLen);
         if (stFile.pData == nullptr) {
             KLOG_ERR("Pano Image Data failed, memory new failed ");
-            udwRet = kErrNoMemory;
+            udwRet = KORVAL_E_NO_MEMORY;
         } else {
             std::memcpy(stFile.pData, pBytes, udwLen);
             stFile.udwSize = udwLen;
@@ -306,17 +306,17 @@ uint32_t addEntries(cJSON *pPerson, const char *pszKey, const E *pList, uint32_t
                     const OvraField (&fields)[N])
 {
     if (udwNum != 0 && pList == nullptr) {
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     cJSON *pArray = cJSON_AddArrayToObject(pPerson, pszKey);
     if (pArray == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwNum; ++i) {
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr || !cJSON_AddItemToArray(pArray, pItem)) {
             cJSON_Delete(pItem);
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         uint32_t udwRet = ovraWriteRecord(pItem, fields, pList[i]);
         if (udwRet != 0) {
@@ -336,7 +336,7 @@ uint32_t addPictures(cJSON *pPerson, const OvraPersonInfo &stInfo, UploadBudget 
     const uint32_t udwNum = std::min<uint32_t>(stInfo.udwImageNum, KORVAL_MAX_PERSON_IMAGE_NUM);
     cJSON *pArray = nullptr;
     if (!addNumber(pPerson, "ImageNum", udwNum) || (pArray = cJSON_AddArrayToObject(pPerson, "ImageList")) == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwNum; ++i) {
         const PersonImageInfo &stImage = stInfo.astImageList[i];
@@ -345,10 +345,10 @@ uint32_t addPictures(cJSON *pPerson, const OvraPersonInfo &stInfo, UploadBudget 
             KLOG_ERR(budget.bModify ? "modify person Info Image Data over limit, udwImageSize : %u"
                                     : "add person Info Image Data over limit, udwImageSize : %u",
                      stFile.udwSize);
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         if (stFile.udwSize != 0 && stFile.pData == nullptr) {
-            return kOvraCodeNullPointer;
+            return KORVAL_E_NULL_OBJECT;
         }
         std::memset(budget.pszCoded, 0, kEncodeBufferSize);
         const int32_t dwLen =
@@ -356,14 +356,14 @@ uint32_t addPictures(cJSON *pPerson, const OvraPersonInfo &stInfo, UploadBudget 
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr || !cJSON_AddItemToArray(pArray, pItem)) {
             cJSON_Delete(pItem);
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         // The picture goes out as its Base64 text, "Size" being the text's length.
         OvraFileInfo stSent = stFile;
         stSent.udwSize = static_cast<uint32_t>(dwLen);
         if (ovraWriteRecord(pItem, kImage, stImage) != 0 || ovraWriteRecord(pItem, kImageFile, stSent) != 0 ||
             cJSON_AddStringToObject(pItem, "Data", budget.pszCoded) == nullptr) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         budget.udwTotal += static_cast<uint32_t>(dwLen);
     }
@@ -374,7 +374,7 @@ uint32_t addPerson(cJSON *pPerson, const OvraPersonInfo &stInfo, UploadBudget &b
 {
     uint32_t udwRet = ovraWriteRecord(pPerson, kHead, stInfo);
     if (udwRet == 0 && budget.bModify && !addNumber(pPerson, "BelongLibNum", stInfo.udwBelongLibNum)) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     if (udwRet == 0) {
         udwRet = ovraWriteRecord(pPerson, kRegion, stInfo);
@@ -388,10 +388,10 @@ uint32_t addPerson(cJSON *pPerson, const OvraPersonInfo &stInfo, UploadBudget &b
                 pIDs = nullptr;
             }
         }
-        udwRet = pIDs == nullptr ? kOvraCodeNoMemory : 0;
+        udwRet = pIDs == nullptr ? KORVAL_E_NO_MEMORY : 0;
     }
     if (udwRet == 0) {
-        udwRet = addNumber(pPerson, "TimeTemplateNum", stInfo.udwTimeTemplateNum) ? 0 : kOvraCodeNoMemory;
+        udwRet = addNumber(pPerson, "TimeTemplateNum", stInfo.udwTimeTemplateNum) ? 0 : KORVAL_E_NO_MEMORY;
     }
     if (udwRet == 0 && stInfo.udwTimeTemplateNum != 0) {
         udwRet = addEntries(pPerson, "TimeTemplateList", stInfo.pstTimeTemplateList, stInfo.udwTimeTemplateNum,
@@ -402,13 +402,13 @@ uint32_t addPerson(cJSON *pPerson, const OvraPersonInfo &stInfo, UploadBudget &b
             std::min<uint32_t>(stInfo.udwIdentificationNum, KORVAL_MAX_PERSON_IDENTIFICATION_NUM);
         udwRet = addNumber(pPerson, "IdentificationNum", udwIDs)
                      ? addEntries(pPerson, "IdentificationList", stInfo.astIdentificationList, udwIDs, kIdentification)
-                     : kOvraCodeNoMemory;
+                     : KORVAL_E_NO_MEMORY;
     }
     if (udwRet == 0) {
         udwRet = addNumber(pPerson, "CustomNum", stInfo.udwCustomNum)
                      ? addEntries(pPerson, "CustomValueList", stInfo.pstCustomValueList, stInfo.udwCustomNum,
                                   kCustomValue)
-                     : kOvraCodeNoMemory;
+                     : KORVAL_E_NO_MEMORY;
     }
     if (udwRet == 0) {
         udwRet = addPictures(pPerson, stInfo, budget);
@@ -456,13 +456,13 @@ uint32_t buildPersonUpload(const PersonInfoList &stList, bool bModify, std::stri
     uint32_t udwRet = 0;
     if (budget.pszCoded == nullptr || pBody == nullptr || !addNumber(pBody, "Num", stList.udwNum) ||
         (pPersons = cJSON_AddArrayToObject(pBody, "PersonInfoList")) == nullptr) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; udwRet == 0 && i < stList.udwNum; ++i) {
         cJSON *pPerson = cJSON_CreateObject();
         if (pPerson == nullptr || !cJSON_AddItemToArray(pPersons, pPerson)) {
             cJSON_Delete(pPerson);
-            udwRet = kOvraCodeNoMemory;
+            udwRet = KORVAL_E_NO_MEMORY;
             break;
         }
         if (stList.pstPersonList != nullptr) {
@@ -474,12 +474,12 @@ uint32_t buildPersonUpload(const PersonInfoList &stList, bool bModify, std::stri
         if (udwRet == 0 && budget.udwTotal > kPersonUploadBodyMax) {
             KLOG_ERR(bModify ? "modify person Info fail, Total Member Data too big "
                              : "add person Info fail, Total Member Data too big");
-            udwRet = kErrUploadTooLarge;
+            udwRet = KORVAL_E_UPLOAD_TOO_LARGE;
         }
     }
     KV_FREE(budget.pszCoded);
     if (udwRet == 0 && !ovraPrintJson(pBody, true, strBody)) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     cJSON_Delete(pBody);
     return udwRet;

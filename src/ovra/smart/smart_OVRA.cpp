@@ -153,7 +153,7 @@ constexpr OvraField kDiskMode[] = {
 uint32_t CSmartOVRA::getDiskMode(uint32_t *pudwDiskMode)
 {
     if (pudwDiskMode == nullptr) {
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DiskMode stMode{*pudwDiskMode};
     uint32_t udwRet = OVRA_GET_RECORD(kDiskModePath, kDiskMode, stMode);
@@ -172,7 +172,7 @@ uint32_t CSmartOVRA::setDiskMode(uint32_t udwDiskMode)
 uint32_t CSmartOVRA::getStructInfo(uint32_t udwObjectType, uint32_t udwObjectID, CStructDataInfoList *pList)
 {
     if (pList == nullptr) {
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("/OVRA/V1.0/Smart/MixDetection/Structure?ObjectType=%d&ObjectID=%d",
                        static_cast<int32_t>(udwObjectType), static_cast<int32_t>(udwObjectID));

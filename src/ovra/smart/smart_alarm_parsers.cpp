@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t kUnknownType = 65535;
 constexpr uint32_t kNoType = 0xFFFFFFFF;
-constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
 
 // The alarm type name through the alarm type table; 65535 for a name the
 // table does not know or none.
@@ -67,25 +66,25 @@ void readDeviceIDs(const cJSON *pRoot, char (&szDeviceID)[32], char (&szRelatedI
 
 const ParseFrame kFireTexts = {"parseConflagrationAlarmInfo. Invalid param, pszBuf : %p",
                                "parseConflagrationAlarmInfo. Invalid param, pstAlarmInfo : %p",
-                               "Parse response msg fail, return buf : %s", kFailed};
+                               "Parse response msg fail, return buf : %s", kErrUnspecified};
 const ParseFrame kFireV30Texts = {"parseConflagrationAlarmV30. Invalid param, pszBuf : %p",
                                   "parseConflagrationAlarmV30. Invalid param, pstAlarmInfo : %p",
-                                  "Parse conflagration response msg fail, return buf : %s", kFailed};
+                                  "Parse conflagration response msg fail, return buf : %s", kErrUnspecified};
 const ParseFrame kPeopleCountTexts = {"Invalid param, pszBuf : %p", "Invalid param, pstAlarmInfo : %p",
-                                      "Parse struct response msg fail, return buf : %s", kFailed};
+                                      "Parse struct response msg fail, return buf : %s", kErrUnspecified};
 const ParseFrame kPicTexts = {"parseAlarmPicData. Invalid param, pszBuf : %p",
                               "parseAlarmPicData. Invalid param, pstAlarmPicData : %p",
-                              "Parse AlarmPic response msg fail, return buf : %s", kFailed};
-const ParseFrame kIACTexts = {"%p", "%p", "Parse IACAlarm response msg fail, return buf : %s", kFailed};
+                              "Parse AlarmPic response msg fail, return buf : %s", kErrUnspecified};
+const ParseFrame kIACTexts = {"%p", "%p", "Parse IACAlarm response msg fail, return buf : %s", kErrUnspecified};
 const ParseFrame kSmokeTexts = {"parseSmokeAlarmData. Invalid param, pszBuf : %p",
                                 "parseSmokeAlarmData. Invalid param, pstSmokeAlarmData : %p",
-                                "Parse Smoke Alarm response msg fail, return buf : %s", kFailed};
+                                "Parse Smoke Alarm response msg fail, return buf : %s", kErrUnspecified};
 const ParseFrame kTemperatureTexts = {"parseTemperatureDetcData. Invalid param, pszBuf : %p",
                                       "parseTemperatureDetcData. Invalid param, pstTemperatureDetcData : %p",
-                                      "Parse Temperature Alarm response msg fail, return buf : %s", kFailed};
+                                      "Parse Temperature Alarm response msg fail, return buf : %s", kErrUnspecified};
 const ParseFrame kStructTexts = {"parseStructAlarmData. Invalid param, pszBuf : %p",
                                  "parseStructAlarmData. Invalid param, pstAlarmInfo : %p",
-                                 "Parse response msg fail, return buf : %s", kFailed};
+                                 "Parse response msg fail, return buf : %s", kErrUnspecified};
 
 // The head both people-counting rules share.
 template <typename Part>
@@ -290,7 +289,7 @@ uint32_t COvraManager::parseSmokeAlarmData(const char *pszBuf, SmokeAlarmInfo *p
                                            });
         if (stSmoking.udwChannelNum == 0) {
             KLOG_ERR("pJsSmokeChannelList, parse fail, Smoke Channel Num:%d", udwSent);
-            return 205u;
+            return uint32_t{KORVAL_E_FIND_HANDLE};
         }
         return 0u;
     });
@@ -317,7 +316,7 @@ uint32_t COvraManager::parseStructAlarmData(const char *pszBuf, StructAlarmInfo 
     }
     if (pstStructData == nullptr) {
         KLOG_ERR("parseStructAlarmData. Invalid param, pstStructData : %p", static_cast<void *>(pstStructData));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     return parseWith(pszBuf, pstAlarmInfo, kStructTexts, [&](const cJSON *pRoot, StructAlarmInfo &st) {
         st.udwNotificationType = kNoType;

@@ -16,10 +16,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kFindEnd = 11;
-constexpr uint32_t kNeedMoreMemory = 130;
-constexpr uint32_t kNotSupported = 203;
-
 void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwOut)
 {
     (void)CJsonFunc::GetUIntByKey(pObj, pszKey, udwOut);
@@ -157,7 +153,7 @@ uint32_t CSmartOVRA::getSmartCapInfo(uint32_t udwChn, SmartCapInfo *pstCap)
 {
     if (pstCap == nullptr) {
         KLOG_ERR("Invalid param, pstSmartCapInfo : %p", static_cast<void *>(pstCap));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/Capabilities", static_cast<int32_t>(udwChn));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -169,17 +165,17 @@ uint32_t CSmartOVRA::getSmartCapInfo(uint32_t udwChn, SmartCapInfo *pstCap)
 uint32_t CSmartOVRA::getSmartCapList(uint32_t udwChn, uint32_t udwMode, SmartCapList *pstList)
 {
     if (udwMode != 0 && udwMode != 2) {
-        return kNotSupported;
+        return KORVAL_E_NOT_SUPPORTED;
     }
     if (pstList == nullptr) {
         KLOG_ERR("Invalid param, pstSmartCapList : %p", static_cast<void *>(pstList));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (udwMode == 2) {
         // One channel's record goes into the first entry: there must be one.
         if (pstList->udwNum == 0 || pstList->pstCapInfoList == nullptr) {
             pstList->udwNum = 1;
-            return kNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/Capabilities", static_cast<int32_t>(udwChn));
         return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -188,21 +184,21 @@ uint32_t CSmartOVRA::getSmartCapList(uint32_t udwChn, uint32_t udwMode, SmartCap
         });
     }
     OvraPath<1024> path("/OVRA/V1.0/Smart/Capabilities?ChannelID=%d", static_cast<int32_t>(udwChn));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         readU32(pData, "Num", udwNum);
         if (udwNum == 0) {
             pstList->udwNum = 0;
-            return kFindEnd;
+            return KORVAL_E_FIND_END;
         }
         if (pstList->udwNum == 0 || pstList->pstCapInfoList == nullptr || pstList->udwNum < udwNum) {
             pstList->udwNum = udwNum;
-            return kNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         const cJSON *pArray = cJSON_GetObjectItem(pData, "SmartCapInfoList");
         if (!cJSON_IsArray(pArray)) {
             pstList->udwNum = 0;
-            return kFindEnd;
+            return KORVAL_E_FIND_END;
         }
         uint32_t udwFilled = 0;
         for (const cJSON *pItem = pArray->child; pItem != nullptr && udwFilled < udwNum; pItem = pItem->next) {

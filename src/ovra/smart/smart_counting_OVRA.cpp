@@ -23,10 +23,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kBadParam = 102;
-constexpr uint32_t kNeedMoreMemory = 130;
-constexpr uint32_t kCountsDisagree = 202;
-constexpr uint32_t kNoGroups = 205;
 constexpr uint32_t kFirstGroupRules = 64;
 constexpr const char *kGroups = "/OVRA/V1.0/Smart/CrowdDensity/Groups";
 
@@ -195,7 +191,7 @@ uint32_t readArea(const cJSON *pItem, AreaRuleInfo &stArea)
     if (stArea.udwPointNum < udwM || stArea.pstPointList == nullptr) {
         stArea.udwPointNum = udwM;
         KLOG_ERR("AreaPointNum need more memory");
-        return kNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     ovraReadRecords(pPoints, stArea.pstPointList, udwM, kPoint);
     stArea.udwPointNum = udwM;
@@ -217,7 +213,7 @@ uint32_t readRule(const cJSON *pData, Rule &stRule, uint32_t &udwCount, Entry *&
     if (udwCount < udwN || pEntries == nullptr) {
         udwCount = udwN;
         KLOG_ERR("%s", pszShortLog);
-        return kNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     uint32_t i = 0;
     for (const cJSON *pItem = pArray->child; pItem != nullptr && i < udwN; pItem = pItem->next, ++i) {
@@ -249,7 +245,7 @@ uint32_t readChannelRule(const cJSON *pItem, ChannelRuleInfo &stRule)
     }
     if (static_cast<uint32_t>(cJSON_GetArraySize(pList)) != udwRuleNum) {
         KLOG_ERR("RuleNum and RuleList size not match");
-        return kCountsDisagree;
+        return kErrBadReply;
     }
     udwRuleNum = std::min<uint32_t>(udwRuleNum, KORVAL_MAX_CROWD_RULE_NUM);
     uint32_t j = 0;
@@ -295,7 +291,7 @@ OVRA_ROUTE_RECORD_AT(CSmartOVRA, getAttrCollectInfo, setAttrCollectInfo, uint32_
 uint32_t CSmartOVRA::getAreaPeopleCountRuleInfo(uint32_t udwChn, AreaPeopleCountRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/PeopleCounting/Areas/Rule", static_cast<int32_t>(udwChn));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -307,7 +303,7 @@ uint32_t CSmartOVRA::getAreaPeopleCountRuleInfo(uint32_t udwChn, AreaPeopleCount
 uint32_t CSmartOVRA::setAreaPeopleCountRuleInfo(uint32_t udwChn, const AreaPeopleCountRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     cJSON *pBody = ruleBody(*pstRule);
@@ -339,7 +335,7 @@ uint32_t CSmartOVRA::setAreaPeopleCountRuleInfo(uint32_t udwChn, const AreaPeopl
 uint32_t CSmartOVRA::getLinePeopleCountRuleInfo(uint32_t udwChn, LinePeopleCountRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/Smart/PeopleCounting/Lines/Rule", static_cast<int32_t>(udwChn));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -352,7 +348,7 @@ uint32_t CSmartOVRA::getLinePeopleCountRuleInfo(uint32_t udwChn, LinePeopleCount
 uint32_t CSmartOVRA::setLinePeopleCountRuleInfo(uint32_t udwChn, const LinePeopleCountRuleInfo *pstRule)
 {
     if (pstRule == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     cJSON *pBody = ruleBody(*pstRule);
@@ -395,7 +391,7 @@ uint32_t CSmartOVRA::parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDens
     const cJSON *pList = cJSON_GetObjectItem(pJsGroup, "ChannelRuleList");
     if (pList != nullptr && static_cast<uint32_t>(cJSON_GetArraySize(pList)) != udwRuleNum) {
         KLOG_ERR("ChannelRuleNum and ChannelRuleList size not match");
-        return kCountsDisagree;
+        return kErrBadReply;
     }
     // Without a list no rule came: the count claims none, so a device's
     // count alone never sizes the caller's array.
@@ -403,7 +399,7 @@ uint32_t CSmartOVRA::parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDens
     if (stInfo.udwChannelRuleNum < udwCount || stInfo.pstChannelRuleInfoList == nullptr) {
         KLOG_ERR("pstcrowdDensityGroupInfo->pstChannelRuleInfoList, need more memory");
         stInfo.udwChannelRuleNum = udwCount;
-        return kNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     uint32_t i = 0;
     for (const cJSON *pItem = pList != nullptr ? pList->child : nullptr; pItem != nullptr && i < udwCount;
@@ -422,12 +418,12 @@ uint32_t CSmartOVRA::assembleCrowdDensityGroupInfo(const CrowdDensityGroupInfo &
 {
     if (stInfo.udwChannelRuleNum != 0 && stInfo.pstChannelRuleInfoList == nullptr) {
         KLOG_ERR("Invalid param, pstChannelRuleInfoList : %p", static_cast<void *>(stInfo.pstChannelRuleInfoList));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     for (uint32_t i = 0; i < stInfo.udwChannelRuleNum; ++i) {
         if (stInfo.pstChannelRuleInfoList[i].udwRuleNum > KORVAL_MAX_CROWD_RULE_NUM) {
             KLOG_ERR("Invalid param, RuleNum : %u", stInfo.pstChannelRuleInfoList[i].udwRuleNum);
-            return kBadParam;
+            return KORVAL_E_INVALID_PARAM;
         }
     }
     return ovraBuildBody(kGroupBody, stInfo, strBody);
@@ -436,14 +432,14 @@ uint32_t CSmartOVRA::assembleCrowdDensityGroupInfo(const CrowdDensityGroupInfo &
 uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)
 {
     if (pList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("%s", kGroups);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = numberOf(pData, "Num");
         if (udwNum == 0) {
             KLOG_ERR("Get Num is zero");
-            return kNoGroups;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pGroups = cJSON_GetObjectItem(pData, "GroupList");
         if (!cJSON_IsArray(pGroups)) {
@@ -458,7 +454,7 @@ uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)
                 return static_cast<uint32_t>(KORVAL_E_NO_MEMORY);
             }
             uint32_t udwRet = parseCrowdDensityGroupInfo(pItem, *pGroup);
-            if (udwRet == kNeedMoreMemory) {
+            if (udwRet == KORVAL_E_NEED_MORE_MEMORY) {
                 // The count the parser wrote back was checked against the
                 // reply's own rule list.
                 const uint32_t udwNeed = pGroup->udwChannelRuleNum;
@@ -484,7 +480,7 @@ uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)
 uint32_t CSmartOVRA::getCrowdDensityGroupInfo(uint32_t udwGroupID, CrowdDensityGroupInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("%s/%u", kGroups, udwGroupID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),
@@ -494,7 +490,7 @@ uint32_t CSmartOVRA::getCrowdDensityGroupInfo(uint32_t udwGroupID, CrowdDensityG
 uint32_t CSmartOVRA::addCrowdDensityGroupInfo(const CrowdDensityGroupInfo *pstInfo, uint32_t *pudwGroupID)
 {
     if (pstInfo == nullptr || pudwGroupID == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = assembleCrowdDensityGroupInfo(*pstInfo, strBody);
@@ -511,7 +507,7 @@ uint32_t CSmartOVRA::addCrowdDensityGroupInfo(const CrowdDensityGroupInfo *pstIn
 uint32_t CSmartOVRA::modifyCrowdDensityGroupInfo(const CrowdDensityGroupInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = assembleCrowdDensityGroupInfo(*pstInfo, strBody);
@@ -534,17 +530,17 @@ uint32_t CSmartOVRA::getCrowdDensityGroupsLinkageActionList(uint32_t udwCommand,
     const char *pszPath = linkagePath(udwCommand);
     if (pszPath == nullptr) {
         KLOG_ERR("invalid parameter, dwCommand : %d", static_cast<int32_t>(udwCommand));
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<512> path("%s", pszPath);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwN = 0;
         if (numberOf(pData, "Num") == 0) {
             KLOG_ERR("Get Num is 0");
-            return kNoGroups;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pGroups = ruleArray(pData, "Num", "GroupList", udwN);
         if (pGroups == nullptr) {
@@ -554,7 +550,7 @@ uint32_t CSmartOVRA::getCrowdDensityGroupsLinkageActionList(uint32_t udwCommand,
             KLOG_ERR("need more memory, udwGroupNum: %d, real Num: %d", static_cast<int32_t>(pstList->udwGroupNum),
                      static_cast<int32_t>(udwN));
             pstList->udwGroupNum = udwN;
-            return kNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         pstList->udwGroupNum = udwN;
         uint32_t i = 0;

@@ -25,7 +25,7 @@ constexpr uint32_t kMaxSections = KORVAL_MAX_PLAN_SECTION_NUM;
 uint32_t nullParam(const char *pszText, const void *p)
 {
     KLOG_ERR(pszText, p);
-    return kOvraCodeBadParam;
+    return KORVAL_E_INVALID_PARAM;
 }
 
 // Camera sessions number their alarm outputs on channel 1 only.
@@ -218,7 +218,7 @@ uint32_t addLinkageActions(cJSON *pJsActions, const ActionInfo *pstActions, uint
     for (uint32_t i = 0; i < udwNum && body.ok(); ++i) {
         (void)addAction(body, pJsActions, pstActions[i], enForm);
     }
-    return body.ok() ? 0 : kOvraCodeNoMemory;
+    return body.ok() ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 uint32_t CSmartOVRA::parseLinkageActionList(const cJSON *pJsActions, ActionInfo *pstActionInfo)
@@ -242,7 +242,7 @@ uint32_t CSmartOVRA::createLinkageActionList(const MonitorLinkageActionList *pst
     body.number(pJsLinkageActionList, "Num", udwNum);
     cJSON *pActions = body.array(pJsLinkageActionList, "Actions");
     if (!body.ok()) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return addLinkageActions(pActions, pstLinkageActionList->astActions, udwNum, LinkActForm::Task);
 }
@@ -305,12 +305,12 @@ uint32_t CSmartOVRA::createLinkageStrategy(const LinkageStrategy *pstLinkageStra
         body.number(pStrategy, "Type", pstLinkageStrategyList[i].udwType);
         cJSON *pLinkage = body.object(pStrategy, "LinkageActions");
         if (!body.ok() || createLinkageActionList(&pstLinkageStrategyList[i].stActionList, pLinkage) != 0) {
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         ++udwAppended;
     }
     *pudwNum = udwAppended;
-    return body.ok() ? 0 : kOvraCodeNoMemory;
+    return body.ok() ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 uint32_t CSmartOVRA::parseWeekPlan(const cJSON *pJsWeekPlan, MonitorWeekPlan *pstWeekPlan)
@@ -381,7 +381,7 @@ uint32_t CSmartOVRA::createWeekPlan(const MonitorWeekPlan *pstWeekPlan, cJSON *p
             body.number(pSection, "ArmingType", stDay.astSections[j].udwArmingType);
         }
     }
-    return body.ok() ? 0 : kOvraCodeNoMemory;
+    return body.ok() ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 }  // namespace ns_Velkit

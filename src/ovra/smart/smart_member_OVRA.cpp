@@ -46,7 +46,7 @@ uint32_t CSmartOVRA::getMonitorCapacity(const MonitorCapacityInfo *pstInfo, Moni
     }
     if (pstInfo->udwDevNum != 0 && pstInfo->pudwDevIDList == nullptr) {
         KLOG_ERR("Invalid param, pudwDevIDList : %p", static_cast<void *>(nullptr));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -63,7 +63,7 @@ uint32_t CSmartOVRA::getMonitorCapacity(const MonitorCapacityInfo *pstInfo, Moni
         return udwRet;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/Smart/Devices/Monitor/Capacity", strBody,
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            const uint32_t udwRoom =
                                pstList->pstDevMonitorCapacityList != nullptr ? pstList->udwDevNum : 0;
                            uint32_t udwNum = udwRoom;
@@ -76,7 +76,7 @@ uint32_t CSmartOVRA::getMonitorCapacity(const MonitorCapacityInfo *pstInfo, Moni
                            const cJSON *pCaps = arrayOf(pData, "DevMonitorCapacityList");
                            if (pCaps == nullptr) {
                                KLOG_ERR("Get DevMonitorCapacityList faild, no result");
-                               return kErrListEnd;
+                               return KORVAL_E_FIND_HANDLE;
                            }
                            // The count names only the entries filled.
                            uint32_t udwTaken = 0;
@@ -85,7 +85,7 @@ uint32_t CSmartOVRA::getMonitorCapacity(const MonitorCapacityInfo *pstInfo, Moni
                                if (!cJSON_IsObject(pItem)) {
                                    KLOG_ERR("Get DevMonitorCapacity faild, no result");
                                    pstList->udwDevNum = udwTaken;
-                                   return kErrListEnd;
+                                   return KORVAL_E_FIND_HANDLE;
                                }
                                DevMonitorCapacity &stCap = pstList->pstDevMonitorCapacityList[udwTaken++];
                                (void)CJsonFunc::GetUIntByKey(pItem, "DevID", stCap.udwDevID);
@@ -134,12 +134,12 @@ uint32_t CSmartOVRA::getMonitorResultList(uint32_t udwMonitorID, const FindLimit
     }
     OvraPath<1024> path("%s/%u/Result?Limit=%d&Offset=%d", kMonitorPath, udwMonitorID,
                         static_cast<int32_t>(pstLimit->udwLimit), static_cast<int32_t>(pstLimit->udwOffset));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         readPage(pData, *pstResult);
         const uint32_t udwNum = countOf(pData, "MemberNum");
         if (udwNum == 0) {
             KLOG_ERR("Parse faild, no result");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pMembers = arrayOf(pData, "MonitorResultList");
         const cJSON *pItem = pMembers != nullptr ? pMembers->child : nullptr;
@@ -154,7 +154,7 @@ uint32_t CSmartOVRA::getMonitorResultList(uint32_t udwMonitorID, const FindLimit
             if (udwChls != 0) {
                 stInfo.pstMonitorChlResultInfo = KV_NEW_ARRAY(MonitorChlResultInfo, udwChls);
                 if (stInfo.pstMonitorChlResultInfo == nullptr) {
-                    return kOvraCodeNoMemory;
+                    return KORVAL_E_NO_MEMORY;
                 }
                 std::memset(stInfo.pstMonitorChlResultInfo, 0, sizeof(MonitorChlResultInfo) * udwChls);
                 stInfo.udwNum = udwChls;
@@ -180,12 +180,12 @@ uint32_t CSmartOVRA::getMonitorStatusList(uint32_t udwMonitorID, const FindLimit
     }
     OvraPath<1024> path("%s/%u/Member?Limit=%u&Offset=%u", kMonitorPath, udwMonitorID, pstLimit->udwLimit,
                         pstLimit->udwOffset);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         readPage(pData, *pstResult);
         const uint32_t udwNum = countOf(pData, "MemberNum");
         if (udwNum == 0) {
             KLOG_ERR("MonitorFaceVehicle faild, no result,");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pMembers = arrayOf(pData, "MonitorMemberInfoList");
         const cJSON *pItem = pMembers != nullptr ? pMembers->child : nullptr;
@@ -240,11 +240,11 @@ uint32_t addMemberPicture(Builder &body, cJSON *pMember, const char *pszKey, con
         } else {
             KLOG_ERR("Image Data size = %u over limit", stFile.udwSize);
         }
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (stFile.udwSize != 0 && stFile.pData == nullptr) {
         KLOG_ERR("Invalid param, %s data : %p", pszKey, static_cast<void *>(nullptr));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     std::memset(budget.pszCoded, 0, kEncodeBufferSize);
     const int32_t dwLen =
@@ -321,12 +321,12 @@ uint32_t buildMemberBody(const FaceMemberList &stList, std::string &strBody)
         if (udwRet == 0 && budget.udwTotal > kMemberBodyMax) {
             KLOG_ERR("fail, Total Member Data too big ,Max Size : %u, Data Size : %u ", kMemberBodyMax,
                      budget.udwTotal);
-            udwRet = kErrUploadTooLarge;
+            udwRet = KORVAL_E_UPLOAD_TOO_LARGE;
         }
     }
     KV_FREE(budget.pszCoded);
     if (udwRet == 0 && !body.ok()) {
-        udwRet = kOvraCodeNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     if (udwRet != 0) {
         cJSON_Delete(pBody);
@@ -344,11 +344,11 @@ uint32_t CSmartOVRA::addFaceMemberList(const FaceMemberList *pstList, BatchResul
     }
     if (pstList->udwMemberNum == 0) {
         KLOG_ERR("add member fail, Add Num is zero");
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstList->pstMemberList == nullptr) {
         KLOG_ERR("Invalid param, pstMemberList : %p", static_cast<void *>(nullptr));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     std::string strBody;
     const uint32_t udwRet = buildMemberBody(*pstList, strBody);
@@ -375,11 +375,11 @@ uint32_t CSmartOVRA::getPersonLibCustomAttrList(CPersonLibCustomAttrList *pList)
 {
     OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/PeopleLibraries/CustomAttr", std::string(),
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            const uint32_t udwNum = countOf(pData, "Num");
                            if (udwNum == 0) {
                                KLOG_ERR("faild, no result,");
-                               return kErrListEnd;
+                               return KORVAL_E_FIND_HANDLE;
                            }
                            const cJSON *pAttrs = arrayOf(pData, "CustomAttrList");
                            const cJSON *pItem = pAttrs != nullptr ? pAttrs->child : nullptr;

@@ -69,7 +69,7 @@ uint32_t readRule(const cJSON *pRule, MonitorRuleInfo &stRule)
         KLOG_ERR("failed, udwChannelNum too small, udwChannelNum[%u], ChannelNum[%u]", stRule.udwChannelNum,
                  udwNeeded);
         stRule.udwChannelNum = udwNeeded;
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     stRule.udwChannelNum =
         stRule.pudwChannelIDList == nullptr ? 0 : readIDs(pChannels, udwNeeded, stRule.pudwChannelIDList);
@@ -163,7 +163,7 @@ void readQueuedTask(CSmartOVRA &area, const cJSON *pItem, PersonMonitorInfo &stI
         stRule.pudwChannelIDList = KV_NEW_ARRAY(uint32_t, kFirstChannelRoom);
         stRule.udwChannelNum = stRule.pudwChannelIDList != nullptr ? kFirstChannelRoom : 0;
         uint32_t udwRet = CSmartOVRA::parsePersonMonitorRuleInfo(pBase, &stRule);
-        if (udwRet == kOvraCodeTooSmall) {
+        if (udwRet == KORVAL_E_NEED_MORE_MEMORY) {
             const uint32_t udwNeeded = stRule.udwChannelNum;
             KV_DELETE_ARRAY(stRule.pudwChannelIDList);
             stRule.pudwChannelIDList = KV_NEW_ARRAY(uint32_t, udwNeeded);
@@ -218,16 +218,16 @@ uint32_t CSmartOVRA::getPersonMonitorList(uint32_t udwMonitorID, const MonitorQu
                                                pstQuery->udwOffset)
                               : OvraPath<1024>("%s?ID=%u&Limit=%u&Offset=%u", kMonitorPath, udwMonitorID,
                                                pstQuery->udwLimit, pstQuery->udwOffset);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = countOf(pData, "Num");
         if (udwNum == 0) {
             KLOG_ERR("faild, no result,");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pTasks = arrayOf(pData, "MonitorList");
         if (pTasks == nullptr) {
             KLOG_ERR("MonitorList is NULL");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pItem = pTasks->child;
         for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -256,7 +256,7 @@ uint32_t buildTaskBody(const PersonMonitorInfo &stInfo, bool bWithID, std::strin
 {
     if (stInfo.udwLinkageStrategyNum != 0 && stInfo.pstLinkageStrategyList == nullptr) {
         KLOG_ERR("Invalid param, pstLinkageStrategyList : %p", static_cast<void *>(nullptr));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -301,18 +301,18 @@ uint32_t CSmartOVRA::addPersonMonitorInfo(const PersonMonitorInfo *pstInfo, Moni
         KLOG_ERR("fail, pstMonitorResultInfo->udwChannelNum[%d], less than "
                  "pstMonitorInfo->stMonitorRuleInfo.udwChannelNum[%d]",
                  static_cast<int32_t>(pstResult->udwChannelNum), static_cast<int32_t>(udwChannels));
-        return kOvraCodeTooSmall;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     if (pstResult->pstMonitorChlInfos == nullptr) {
         KLOG_ERR("fail, pstMonitorResultInfo->pstMonitorChlInfos is NULL");
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     std::string strBody;
     uint32_t udwRet = buildTaskBody(*pstInfo, false, strBody);
     if (udwRet != 0) {
         return udwRet;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, kMonitorPath, strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, kMonitorPath, strBody, [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = countOf(pData, "Num");
         if (udwNum == 0) {
             pstResult->udwChannelNum = 0;
@@ -321,7 +321,7 @@ uint32_t CSmartOVRA::addPersonMonitorInfo(const PersonMonitorInfo *pstInfo, Moni
         if (udwNum > pstResult->udwChannelNum) {
             KLOG_ERR("fail, pstMonitorResultInfo->udwChannelNum[%d], less than SuccessChlNum[%d]",
                      static_cast<int32_t>(pstResult->udwChannelNum), static_cast<int32_t>(udwNum));
-            return kOvraCodeTooSmall;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         pstResult->udwChannelNum =
             takeEntries(arrayOf(pData, "MonitorResultList"), udwNum, [&](const cJSON *pItem, uint32_t i) {
@@ -342,7 +342,7 @@ uint32_t CSmartOVRA::deletePersonMonitorInfo(BatchResultList *pstList)
     }
     if (pstList->udwNum != 0 && pstList->pstResultList == nullptr) {
         KLOG_ERR("Invalid param, pstResultList : %p", static_cast<void *>(nullptr));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -364,13 +364,13 @@ uint32_t CSmartOVRA::deletePersonMonitorInfo(BatchResultList *pstList)
     if (udwRet != 0) {
         return udwRet;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, kMonitorPath, strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, kMonitorPath, strBody, [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = std::min(countOf(pData, "Num"), pstList->udwNum);
         const cJSON *pResults = arrayOf(pData, "Result");
         if (pResults == nullptr) {
             KLOG_ERR("Result is NULL");
             pstList->udwNum = 0;
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         pstList->udwNum = takeEntries(pResults, udwNum, [&](const cJSON *pItem, uint32_t i) {
             (void)CJsonFunc::GetUIntByKey(pItem, "ResultCode", pstList->pstResultList[i].udwResultCode);
@@ -517,7 +517,7 @@ uint32_t CSmartOVRA::setFaceMonitorLinkAct(uint32_t udwMonitorID, uint32_t udwNu
     for (uint32_t i = 0; i < udwNum; ++i) {
         if (pstList[i].udwNum != 0 && pstList[i].pstActionList == nullptr) {
             KLOG_ERR("Invalid param, pstActionList : %p", static_cast<void *>(nullptr));
-            return kOvraCodeNullPointer;
+            return KORVAL_E_NULL_OBJECT;
         }
     }
     cJSON *pBody = cJSON_CreateObject();
@@ -630,16 +630,16 @@ uint32_t CSmartOVRA::parseVehicleMonitorRuleInfo(const cJSON *pJsRule, MonitorRu
 uint32_t CSmartOVRA::getVehicleMonitorList(CFaceAndVehicleMonitorList *pList)
 {
     OVRA_REQUIRE(pList);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kVehicleMonitorPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kVehicleMonitorPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = countOf(pData, "Num");
         if (udwNum == 0) {
             KLOG_ERR("faild, no result, ");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pTasks = arrayOf(pData, "VehiclePlateMonitorList");
         if (pTasks == nullptr) {
             KLOG_ERR("VehiclePlateMonitorList  is NULL, ");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         (void)takeEntries(pTasks, udwNum, [&](const cJSON *pItem, uint32_t) {
             VehicleMonitorInfo stInfo;
@@ -680,7 +680,7 @@ uint32_t CSmartOVRA::deleteVehicleMonitorInfo(BatchResultList *pstList)
     }
     if (pstList->udwNum != 0 && pstList->pstResultList == nullptr) {
         KLOG_ERR("Invalid param, pstResultList : %p", static_cast<void *>(nullptr));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     const uint32_t udwSent = pstList->udwNum;
     cJSON *pBody = cJSON_CreateObject();

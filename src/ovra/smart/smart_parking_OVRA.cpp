@@ -19,11 +19,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kBadParam = 102;
-constexpr uint32_t kNullObject = 101;
-constexpr uint32_t kFindEnd = 11;
-constexpr uint32_t kJsonNode = 204;
-
 // ---- lanes: every list is cut to its record and to the count the device sends
 
 constexpr OvraField kSection[] = {
@@ -49,7 +44,7 @@ constexpr OvraField kLane[] = {
 constexpr OvraField kLaneList[] = {
     OVRA_ARRAY(VehicleLaneList, udwNum, astVehicleLaneInfoList, "Num", "VehicleLaneInfoList", kLane)
         .count(OvraCount::ClampToKey)
-        .required(kNullObject, "Vehicle Lane Info List pointer is NULL"),
+        .required(KORVAL_E_NULL_OBJECT, "Vehicle Lane Info List pointer is NULL"),
 };
 constexpr OvraField kEntrLaneList[] = {
     OVRA_ARRAY(ParkEntrLaneInfo, udwNum, astVehicleLaneInfoList, "Num", "VehicleLaneInfoList", kLane)
@@ -125,10 +120,10 @@ constexpr OvraField kManualLink[] = {
 constexpr OvraField kWorkingStatus[] = {
     OVRA_VALUES(SmartWorkingStatus, udwEnableNum, audwEnableIDs, "EnableNum", "EnableIDs", OvraType::U32)
         .count(OvraCount::ClampToKey)
-        .requiredIfCounted(kFindEnd, "EnableIDs is NULL"),
+        .requiredIfCounted(KORVAL_E_FIND_END, "EnableIDs is NULL"),
     OVRA_VALUES(SmartWorkingStatus, udwDisableNum, audwDisableIDs, "DisableNum", "DisableIDs", OvraType::U32)
         .count(OvraCount::ClampToKey)
-        .requiredIfCounted(kFindEnd, "DisableIDs is NULL, "),
+        .requiredIfCounted(KORVAL_E_FIND_END, "DisableIDs is NULL, "),
 };
 
 constexpr OvraField kMaskCfg[] = {
@@ -145,7 +140,7 @@ constexpr OvraField kFaceAttribute[] = {
 };
 constexpr OvraField kAttrMonitor[] = {
     OVRA_OBJ(SmartAttrMonitorCfg, "FaceAttribute", kFaceAttribute)
-        .required(kFindEnd, "FaceAttribute is NULL"),
+        .required(KORVAL_E_FIND_END, "FaceAttribute is NULL"),
 };
 
 constexpr OvraField kDome[] = {
@@ -181,7 +176,7 @@ bool countsFit(const SmartWorkingStatus &st)
 uint32_t CSmartOVRA::getParkInfoList(ParkInfoList *pstList)
 {
     if (pstList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/ParkingLots", std::string(),
                        [&](const cJSON *pData) {
@@ -193,7 +188,7 @@ uint32_t CSmartOVRA::getParkInfoList(ParkInfoList *pstList)
 uint32_t CSmartOVRA::getParkEntranceInfoList(uint32_t udwParkingLotID, ParkEntranceInfoList *pstList)
 {
     if (pstList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/%u/Entrances", udwParkingLotID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -205,12 +200,12 @@ uint32_t CSmartOVRA::getParkEntranceInfoList(uint32_t udwParkingLotID, ParkEntra
 uint32_t CSmartOVRA::getParkLaneInfoList(const ParkLaneCond *pstCond, VehicleLaneList *pstList)
 {
     if (pstCond == nullptr || pstList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/%u/Entrances/%u/Lanes", pstCond->udwParkingLotID,
                         pstCond->udwEntranceID);
     uint32_t udwRet = OVRA_GET_RECORD(path, kLaneList, *pstList);
-    if (udwRet == kNullObject) {
+    if (udwRet == KORVAL_E_NULL_OBJECT) {
         pstList->udwNum = 0;
     }
     return udwRet;
@@ -219,7 +214,7 @@ uint32_t CSmartOVRA::getParkLaneInfoList(const ParkLaneCond *pstCond, VehicleLan
 uint32_t CSmartOVRA::getEntrLaneInfo(ParkEntrLaneInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = OVRA_GET_RECORD("/OVRA/V1.0/ParkingLots/Operators/Lanes", kEntrLane, *pstInfo);
     // The top-level count stands when the lane list is missing, but never
@@ -240,7 +235,7 @@ OVRA_ROUTE_GET_AT(CSmartOVRA, getSmartWorkingStatus, uint32_t, SmartWorkingStatu
 uint32_t CSmartOVRA::setSmartWorkingStatus(uint32_t udwChn, const SmartWorkingStatus *pstStatus)
 {
     if (pstStatus == nullptr || !countsFit(*pstStatus)) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%u/Smart/WorkingStatus", udwChn);
     return OVRA_SEND_RECORD(OvraVerb::Put, path, kWorkingStatus, *pstStatus, true, 0);
@@ -252,15 +247,15 @@ OVRA_ROUTE_RECORD_AT(CSmartOVRA, getSmartAttrMonitor, setSmartAttrMonitor, uint3
 uint32_t CSmartOVRA::getBoxDomeLinkageInfo(BoxDomeLinkageInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const char *pszPath = "/OVRA/V1.0/Smart/BoxDomeLinkage/DomeInfo";
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "LinkDomeNum", udwNum);
         if (!cJSON_IsArray(cJSON_GetObjectItem(pData, "DomeInfoList")) || udwNum == 0) {
             KLOG_ERR("DomeInfoList is NULL, url : %s", pszPath);
-            return kJsonNode;
+            return KORVAL_E_JSON_NODE;
         }
         return ovraReadFields(pData, kDomes, 1, pstInfo);
     });
@@ -270,7 +265,7 @@ uint32_t CSmartOVRA::getFaceDBImportMemberInfo(uint32_t udwTimeOut, CFaceDBImpor
                                                FaceImportInfo *pstInfo)
 {
     if (pList == nullptr || pstInfo == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
@@ -286,7 +281,7 @@ uint32_t CSmartOVRA::getFaceDBImportMemberInfo(uint32_t udwTimeOut, CFaceDBImpor
     const cJSON *pArray = cJSON_GetObjectItem(pData, "DatabaseImportList");
     if (pstInfo->udwNum == 0 || !cJSON_IsArray(pArray)) {
         KLOG_ERR("FaceDBImportMemberInfolist is NULL");
-        udwRet = kFindEnd;
+        udwRet = KORVAL_E_FIND_END;
     } else {
         ovraAppendEntries(pArray, kImportEntry, *pList, pstInfo->udwNum);
     }

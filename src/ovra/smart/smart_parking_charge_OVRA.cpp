@@ -16,7 +16,7 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/core/alarm_data_tree.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -26,9 +26,6 @@
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
-constexpr uint32_t kNoRecords = kErrListEnd;  // 205
 
 // Pictures are decoded only below this many Base64 characters, so the bytes
 // and their zero byte fit KORVAL_PARK_PICTURE_SIZE.
@@ -49,7 +46,7 @@ uint32_t readPicture(const cJSON *pPic, OvraFileInfo &stFile)
     const uint32_t udwChars = stFile.udwSize;
     if (udwChars == 0 || udwChars >= kPictureChars) {
         KLOG_ERR("plate or vehicle data size error");
-        return kFailed;
+        return kErrUnspecified;
     }
     const cJSON *pText = cJSON_GetObjectItem(pPic, "Data");
     uint32_t udwLen = 0;
@@ -63,13 +60,13 @@ uint32_t readPicture(const cJSON *pPic, OvraFileInfo &stFile)
     }
     stFile.udwSize = udwLen;
     if (udwLen == 0) {
-        return kFailed;
+        return kErrUnspecified;
     }
     if (stFile.pData == nullptr) {
         stFile.pData = newPictureData(udwLen);
         if (stFile.pData == nullptr) {
             stFile.udwSize = 0;
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
     } else {
         std::memset(stFile.pData, 0, static_cast<size_t>(udwLen) + 1);
@@ -220,7 +217,7 @@ uint32_t queryBody(const SmartQueryCond &stCond, std::string &strBody, const Ovr
 {
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = ovraAddSmartQueryCond(pBody, stCond);
     if (udwRet != 0) {
@@ -242,11 +239,11 @@ uint32_t CSmartOVRA::findAbnChgRuleList(const AbnChgRuleQueryCond *pstCond, ChgR
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/%u/Payment/Rules?Type=%u", pstCond->udwParkingLotID,
                         pstCond->udwType);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         (void)ovraReadRecord(pData, kRuleSummary, *pstInfo);
         if (pstInfo->udwNum == 0) {
             KLOG_ERR("get charge rule num is 0 ");
-            return kNoRecords;
+            return KORVAL_E_FIND_HANDLE;
         }
         queueItems(pData, "AbnormalChargeRuleInfoList", pstInfo->udwNum, *pList,
                    [](const cJSON *pItem, AbnChgRuleInfo &st) { (void)ovraReadRecord(pItem, kRule, st); });
@@ -268,11 +265,11 @@ uint32_t CSmartOVRA::findPassRecordList(const SmartQueryCond *pstCond, ListQuery
         return udwRet;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/ParkingLots/Vehicles/PassRecords", strBody,
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            (void)ovraReadRecord(pData, kPage, *pstResult);
                            if (pstResult->udwNum == 0) {
                                KLOG_ERR("get record num is 0 ");
-                               return kNoRecords;
+                               return KORVAL_E_FIND_HANDLE;
                            }
                            queueItems(pData, "PassRecordInfoList", pstResult->udwNum, *pList,
                                       [](const cJSON *pItem, ParkPassRecordInfo &st) {
@@ -298,12 +295,12 @@ uint32_t CSmartOVRA::findTmpVehChgRecordList(const SmartQueryCond *pstCond, ChgA
         return udwRet;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/ParkingLots/Payment/Charge", strBody,
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            (void)ovraReadRecord(pData, kChargeSummary, *pstAmount);
                            (void)ovraReadRecord(pData, kPage, *pstResult);
                            if (pstResult->udwNum == 0) {
                                KLOG_ERR("get record num is 0 ");
-                               return kNoRecords;
+                               return KORVAL_E_FIND_HANDLE;
                            }
                            queueItems(pData, "ChargeRecordList", pstResult->udwNum, *pList,
                                       [](const cJSON *pItem, TmpVehChgRecord &st) {
@@ -320,11 +317,11 @@ uint32_t CSmartOVRA::getVehSnapImage(uint32_t udwRecordID, OvraFileInfo *pstImag
         return ovraNullArgument(nullptr, pstImage == nullptr ? "pstVehImage" : "pstVehImage->pData", OVRA_HERE);
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/Vehicles/PassRecords/%u/Image", udwRecordID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pPic = cJSON_GetObjectItem(pData, "VehicleImage");
         if (!cJSON_IsObject(pPic)) {
             KLOG_ERR("parse pJsVehicleImage infomation fail\xEF\xBC\x8CVehicle Image is NULL");
-            return kNoRecords;
+            return KORVAL_E_FIND_HANDLE;
         }
         if (readPicture(pPic, *pstImage) != 0) {
             KLOG_WAR("parse vehicle Image infomation fail");
@@ -345,7 +342,7 @@ uint32_t CSmartOVRA::setEntrExitRecordInfo(uint32_t udwRecordID, const char *psz
     if (pBody == nullptr || cJSON_AddStringToObject(pBody, "PlateNo", pszPlateNo) == nullptr ||
         cJSON_AddNumberToObject(pBody, "Type", udwType) == nullptr) {
         cJSON_Delete(pBody);
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     OvraReply oReply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Put, path, pBody, true, &oReply);
@@ -363,7 +360,7 @@ uint32_t CSmartOVRA::manCmpEntrExitData(const SnapRecordID *pstIDs, MatchInfo *p
     };
     std::string strBody;
     if (ovraBuildBody(kSnapIDs, *pstIDs, strBody) != 0) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Post, "/OVRA/V1.0/ParkingLots/Vehicles/PassRecords/ManualMatching",

@@ -17,9 +17,6 @@ namespace ns_Velkit {
 namespace {
 
 constexpr const char *kStatistics = "/OVRA/V1.0/Channels/Smart/PassengerFlowStatistics";
-constexpr uint32_t kBadParam = 102;
-constexpr uint32_t kBadNode = 204;
-constexpr uint32_t kFindEnd = 11;
 
 struct SearchID {
     uint32_t udwSearchID;
@@ -50,7 +47,7 @@ uint32_t readCountList(const cJSON *pInfo, const char *pszKey, uint32_t (&audwCo
          pItem != nullptr && i < KORVAL_MAX_TRAFFIC_COUNT; pItem = pItem->next, ++i) {
         if (cJSON_IsNull(pItem)) {
             KLOG_ERR("Parse traffic statistic info fail");
-            return kBadNode;
+            return KORVAL_E_JSON_NODE;
         }
         audwCounts[i] = CJsonFunc::GetUIntFromJson(pItem);
     }
@@ -66,7 +63,7 @@ uint32_t CSmartOVRA::startMultiTrafficStatistic(const MultiTrafficStatisticCond 
         (pstCond->udwChannelNum != 0 && pstCond->pstChannelList == nullptr)) {
         KLOG_ERR("Invalid param, channel list : %p", pstCond != nullptr ? static_cast<void *>(pstCond->pstChannelList)
                                                                        : nullptr);
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pIDs = cJSON_CreateArray();
@@ -100,7 +97,7 @@ uint32_t CSmartOVRA::startMultiTrafficStatistic(const MultiTrafficStatisticCond 
 uint32_t CSmartOVRA::getTrafficStatisticProgress(uint32_t udwSearchID, uint32_t *pudwPercent)
 {
     if (pudwPercent == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("%s/Progress?SearchID=%u", kStatistics, udwSearchID);
     Percent stPercent{*pudwPercent};
@@ -131,7 +128,7 @@ uint32_t CSmartOVRA::parseTrafficStatisticInfo(const cJSON *pJsInfo, TrafficStat
 {
     if (pJsInfo == nullptr) {
         KLOG_ERR("fail, pJsTrafficStatisticInfo is NULL");
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     (void)CJsonFunc::GetINT32(pJsInfo, "ID", stInfo.dwID);
     (void)CJsonFunc::GetUIntByKey(pJsInfo, "SearchStatus", stInfo.udwSearchStatus);
@@ -146,15 +143,15 @@ uint32_t CSmartOVRA::parseTrafficStatisticInfo(const cJSON *pJsInfo, TrafficStat
 uint32_t CSmartOVRA::getTrafficStatisticInfoList(uint32_t udwSearchID, CTrafficStatisticQryList *pList)
 {
     if (pList == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("%s?SearchID=%u", kStatistics, udwSearchID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("fail, list is empty");
-            return kFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pInfos = cJSON_GetObjectItem(pData, "PassengerFlowInfos");
         if (pInfos == nullptr) {
@@ -186,7 +183,7 @@ uint32_t CSmartOVRA::getGeolocationInfo(uint32_t udwChn, GeolocationInfo *pstInf
 {
     (void)udwChn;  // the device has one position
     if (pstInfo == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return OVRA_GET_RECORD("/OVRA/V1.0/Smart/Geolocation", kGeolocation, *pstInfo);
 }
@@ -195,7 +192,7 @@ uint32_t CSmartOVRA::getCompassInfo(uint32_t udwChn, float *pfAngle)
 {
     (void)udwChn;
     if (pfAngle == nullptr) {
-        return kBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     Compass stCompass{*pfAngle};
     uint32_t udwRet = OVRA_GET_RECORD("/OVRA/V1.0/Smart/Compass", kCompass, stCompass);

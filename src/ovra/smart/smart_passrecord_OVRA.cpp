@@ -12,7 +12,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -23,11 +23,6 @@
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
-constexpr uint32_t kNoResult = kErrListEnd;  // 205
-constexpr uint32_t kNoNode = 204;
-constexpr uint32_t kImageEmpty = 210;
 
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
@@ -57,9 +52,9 @@ uint32_t offsetBody(const SmartQueryCond &stCond, const AlarmCondTexts &texts, c
 {
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
-    uint32_t udwRet = kOvraCodeNoMemory;
+    uint32_t udwRet = KORVAL_E_NO_MEMORY;
     if (cJSON_AddNumberToObject(pBody, "Limit", stCond.dwLimit) != nullptr &&
         cJSON_AddNumberToObject(pBody, "Offset", stCond.dwOffset) != nullptr &&
         cJSON_AddNumberToObject(pBody, "Num", stCond.dwNum) != nullptr) {
@@ -74,9 +69,9 @@ uint32_t cursorBody(const SmartCursorCond &stCond, const AlarmCondTexts &texts, 
 {
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
-    uint32_t udwRet = kOvraCodeNoMemory;
+    uint32_t udwRet = KORVAL_E_NO_MEMORY;
     if (cJSON_AddNumberToObject(pBody, "Limit", stCond.udwLimit) != nullptr &&
         cJSON_AddNumberToObject(pBody, "SinceID", stCond.udwSinceID) != nullptr &&
         cJSON_AddNumberToObject(pBody, "Num", stCond.udwNum) != nullptr &&
@@ -97,14 +92,14 @@ uint32_t offsetPage(const cJSON *pData, ListQueryResult &stResult, const char *p
     stResult.udwTotal = udwValue;
     if (udwValue == 0) {
         KLOG_ERR("Get total num fail");
-        return kNoResult;
+        return KORVAL_E_FIND_HANDLE;
     }
     udwValue = 0;
     (void)CJsonFunc::GetUIntByKey(pData, "Num", udwValue);
     stResult.udwNum = udwValue;
     if (udwValue == 0) {
         KLOG_ERR("Get real row fail");
-        return kNoResult;
+        return KORVAL_E_FIND_HANDLE;
     }
     udwValue = 0;
     (void)CJsonFunc::GetUIntByKey(pData, "Offset", udwValue);
@@ -112,11 +107,11 @@ uint32_t offsetPage(const cJSON *pData, ListQueryResult &stResult, const char *p
     pArray = arrayOf(pData, pszList);
     if (pArray == nullptr) {
         KLOG_ERR("%s", pszNoList);
-        return kNoNode;
+        return KORVAL_E_JSON_NODE;
     }
     if (cJSON_GetArraySize(pArray) == 0) {
         KLOG_ERR("Get alarm log size fail");
-        return kNoResult;
+        return KORVAL_E_FIND_HANDLE;
     }
     return 0;
 }
@@ -165,7 +160,7 @@ uint32_t readInlinePicture(const cJSON *pNode, const char *pszKey, bool bData, O
     uint8_t *pDecoded = static_cast<uint8_t *>(KV_MALLOC(udwCoded + 1));
     uint32_t udwRet = 0;
     if (pszCoded == nullptr || pDecoded == nullptr) {
-        udwRet = kErrNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     } else {
         std::memset(pszCoded, 0, udwCoded + 1);
         (void)CJsonFunc::GetStringByKey(pImage, "Data", udwCoded + 1, pszCoded);
@@ -173,7 +168,7 @@ uint32_t readInlinePicture(const cJSON *pNode, const char *pszKey, bool bData, O
         if (udwLen != 0) {
             stFile.pData = newPictureData(udwLen);
             if (stFile.pData == nullptr) {
-                udwRet = kErrNoMemory;
+                udwRet = KORVAL_E_NO_MEMORY;
             } else {
                 std::memcpy(stFile.pData, pDecoded, udwLen);
                 stFile.udwSize = udwLen;
@@ -256,7 +251,7 @@ uint32_t readAttrBlock(const cJSON *pCompare, const char *pszKey, const OvraFiel
     }
     pBlock = newClearedArray<Attr>(1);
     if (pBlock == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     (void)readAttrs(pNode, fields, N, pBlock);
     return 0;
@@ -282,7 +277,7 @@ uint32_t readFaceRecord(const cJSON *pItem, bool bFull, const FaceTexts &texts, 
     const cJSON *pCompare = cJSON_GetObjectItem(pItem, "CompareInfo");
     if (pCompare == nullptr) {
         KLOG_ERR("%s", texts.pszNoCompare);
-        return kNoNode;
+        return KORVAL_E_JSON_NODE;
     }
     CompareInfo &stCompare = st.stCompareInfo;
     (void)CJsonFunc::GetUIntByKey(pCompare, "Similarity", stCompare.udwSimilarity);
@@ -304,7 +299,7 @@ uint32_t readFaceRecord(const cJSON *pItem, bool bFull, const FaceTexts &texts, 
     const cJSON *pSnapshot = cJSON_GetObjectItem(pCompare, "SnapshotImage");
     if (pSnapshot == nullptr) {
         KLOG_ERR("Get Snapshot Image  failed, SnapshotImage is null");
-        return kNoNode;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t udwRet = COvraManager::parseSnapshotImageInfo(pSnapshot, udwWork, &stCompare.stSnapshotImage);
     if (udwRet != 0) {
@@ -319,7 +314,7 @@ uint32_t readFaceRecord(const cJSON *pItem, bool bFull, const FaceTexts &texts, 
     if (pPerson != nullptr) {
         st.pstPersonInfo = newClearedArray<OvraPersonInfo>(1);
         if (st.pstPersonInfo == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         (void)COvraManager::parsePersonInfo(pPerson, st.pstPersonInfo);
     }
@@ -449,7 +444,7 @@ uint32_t readRiders(const cJSON *pInfo, NonVehRecordInfo &st)
     st.pstPersonOnNoVehicleList = newClearedArray<PersonAttr>(udwNum);
     if (st.pstPersonOnNoVehicleList == nullptr) {
         KLOG_ERR("riders memory new failed, num : %u", udwNum);
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     st.udwPersonOnNoVehicleNum = udwNum;
     const cJSON *pItem = pList->child;
@@ -507,7 +502,7 @@ uint32_t queueStructPage(const cJSON *pData, ListQueryResult &stResult, const ch
     stResult.udwNum = udwNum;
     if (udwNum == 0) {
         KLOG_ERR("%s", pszNoNum);
-        return kNoResult;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pArray = arrayOf(pData, pszList);
     if (pArray == nullptr) {
@@ -538,7 +533,7 @@ uint32_t structBody(SmartQueryCond &stCond, std::string &strBody, const OvraCall
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return takeBody(pBody, ovraAddSmartQueryCond(pBody, stCond), strBody, site);
 }
@@ -704,14 +699,14 @@ uint32_t CSmartOVRA::getImageFileInfo(const char *pszPath, uint32_t udwLimit, Ov
         KLOG_DBG("Get Image Size finish, Image Size : %u", udwCoded);
         if (udwCoded == 0 || udwCoded >= udwLimit) {
             KLOG_ERR("Get ImageInfo size = %u is not correct ", udwCoded);
-            return kFailed;
+            return kErrUnspecified;
         }
         char *pszCoded = static_cast<char *>(KV_MALLOC(udwCoded + 1));
         uint8_t *pDecoded = static_cast<uint8_t *>(KV_MALLOC(udwCoded + 1));
         uint32_t udwRet = 0;
         if (pszCoded == nullptr || pDecoded == nullptr) {
             KLOG_ERR("memory malloc failed, size : %u", udwCoded + 1);
-            udwRet = kErrNoMemory;
+            udwRet = KORVAL_E_NO_MEMORY;
         } else {
             std::memset(pszCoded, 0, udwCoded + 1);
             (void)CJsonFunc::GetStringByKey(pData, "Data", udwCoded + 1, pszCoded);
@@ -719,13 +714,13 @@ uint32_t CSmartOVRA::getImageFileInfo(const char *pszPath, uint32_t udwLimit, Ov
             stFile.udwSize = udwLen;
             if (udwLen == 0) {
                 KLOG_ERR("Get ImageInfo, the picture data is empty or not decodable, size : %u", udwCoded);
-                udwRet = kImageEmpty;
+                udwRet = KORVAL_E_IMAGE_EMPTY;
             } else if (udwLen <= udwRoom && stFile.pData != nullptr) {
                 std::memset(stFile.pData, 0, udwRoom);
                 std::memcpy(stFile.pData, pDecoded, udwLen);
             } else {
                 KLOG_ERR("Get ImageInfo, need more memory, pcData size: %u, image size: %u", udwRoom, udwLen);
-                udwRet = kErrNeedMoreMemory;
+                udwRet = KORVAL_E_NEED_MORE_MEMORY;
             }
         }
         KV_FREE(pszCoded);

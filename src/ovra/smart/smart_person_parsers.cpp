@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t kUnset = 255;
 constexpr uint32_t kNoType = 0xFFFFFFFF;
-constexpr uint32_t kFailed = static_cast<uint32_t>(-1);
 constexpr uint32_t kCtrlFeatureChars = 512;
 
 // A picture of a person or a gate: read with parseFileInfo when the key is
@@ -51,7 +50,7 @@ uint32_t readSnapshotPicture(const cJSON *pPic, uint32_t udwWorkSize, bool bURL,
         return 0;
     }
     stFile.pData = trackedCopy(bytes, bytes.size());
-    return stFile.pData != nullptr ? 0 : 105;
+    return stFile.pData != nullptr ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 void readCustomValue(const cJSON *pItem, PersonCustomValue &st)
@@ -78,7 +77,7 @@ uint32_t COvraManager::parsePersonEventInfo(const cJSON *pNode, PersonEventInfo 
 {
     if (pNode == nullptr || pstInfo == nullptr) {
         KLOG_ERR("parsePersonEventInfo. Invalid param, lpUserID : %p", static_cast<const void *>(pNode));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     PersonEventInfo &st = *pstInfo;
     st.udwNotificationType = kNoType;
@@ -104,7 +103,7 @@ uint32_t COvraManager::parsePersonAlarmData(const char *pszBuf, PersonEventInfo 
 {
     const ParseFrame kFrame = {"parsePersonAlarmData. Invalid param, pszBuf : %p",
                                "parsePersonAlarmData. Invalid param, pstPersonEventInfo : %p",
-                               "Parse response msg fail, return buf : %s", kFailed};
+                               "Parse response msg fail, return buf : %s", kErrUnspecified};
     return parseWith(pszBuf, pstInfo, kFrame, [&](const cJSON *pRoot, PersonEventInfo &st) {
         readText(pRoot, "Reference", st.szReference);
         const cJSON *pEvent = child(pRoot, "PersonEventInfo");
@@ -123,7 +122,7 @@ uint32_t COvraManager::praseFaceDetection(const cJSON *pNode, FaceDetectionCap *
 {
     if (pNode == nullptr || pstInfo == nullptr) {
         KLOG_ERR("pJsFaceDetection or pstSmartCapInfo is NULL");
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     FaceDetectionCap &st = *pstInfo;
     readUInt(pNode, "IsSupport", st.udwIsSupport);
@@ -149,7 +148,7 @@ uint32_t COvraManager::parseFaceMemberBasicInfo(const cJSON *pNode, FaceMemberIn
 {
     if (pNode == nullptr || pstInfo == nullptr) {
         KLOG_ERR("failed, param is valied");
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     FaceMemberInfo &st = *pstInfo;
     st.udwGender = kUnset;
@@ -184,7 +183,7 @@ uint32_t COvraManager::parseFaceMemberImageInfo(const cJSON *pNode, uint32_t udw
 {
     if (pNode == nullptr || pstInfo == nullptr || udwWorkSize == 0) {
         KLOG_ERR("failed, param is valied");
-        return 130;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     const cJSON *pSemi = child(pNode, "Semi");
     if (pSemi != nullptr) {
@@ -194,7 +193,7 @@ uint32_t COvraManager::parseFaceMemberImageInfo(const cJSON *pNode, uint32_t udw
     const cJSON *pImage = child(pNode, "Image");
     if (pImage == nullptr) {
         KLOG_ERR("failed, Image is null");
-        return 210;
+        return KORVAL_E_IMAGE_EMPTY;
     }
     uint32_t udwRet =
         readSnapshotPicture(pImage, udwWorkSize, false, "Image Size error, imageSize = %u", pstInfo->stMemberImage);
@@ -208,12 +207,12 @@ uint32_t COvraManager::parseSnapshotImageInfo(const cJSON *pNode, uint32_t udwWo
 {
     if (pNode == nullptr || pstInfo == nullptr || udwWorkSize == 0) {
         KLOG_ERR("failed, memory is NULL");
-        return kFailed;
+        return kErrUnspecified;
     }
     const cJSON *pArea = child(pNode, "Area");
     if (pArea == nullptr) {
         KLOG_ERR("Get Snapshot Image Area failed, DetailInfos is null");
-        return 204;
+        return KORVAL_E_JSON_NODE;
     }
     readUInt(pArea, "left", pstInfo->udwLeft);
     readUInt(pArea, "top", pstInfo->udwTop);
@@ -269,7 +268,7 @@ uint32_t COvraManager::parseFaceSnapshotOVRAMsg(const char *pszBuf, FaceSnapshot
         const cJSON *pSnapshot = child(pCompare, "SnapshotImage");
         if (pSnapshot == nullptr) {
             KLOG_ERR("get Snapshot Image  failed, SnapshotImage is null");
-            return 210u;
+            return uint32_t{KORVAL_E_IMAGE_EMPTY};
         }
         uint32_t udwRet = parseSnapshotImageInfo(pSnapshot, udwWorkSize, &st.stSnapshotImage);
         if (udwRet != 0) {
@@ -421,12 +420,12 @@ uint32_t COvraManager::parseFGAlarmData(const char *pszBuf, PersonVerificationIn
 {
     if (pszBuf == nullptr || pstInfo == nullptr) {
         KLOG_ERR("Invalid param. pszRetBuf : %p", static_cast<const void *>(pszBuf));
-        return kFailed;
+        return kErrUnspecified;
     }
     PushBody root(pszBuf);
     if (!root) {
         KLOG_ERR("Parse response msg fail, return buf : %s", messageLength(pszBuf).c_str());
-        return kFailed;
+        return kErrUnspecified;
     }
     return parsePersonVerificationInfo(root.get(), pstInfo);
 }

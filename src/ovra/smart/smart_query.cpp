@@ -40,7 +40,7 @@ uint32_t addAlarmCondition(cJSON *pItem, const QueryCondInfo &stCond, const Alar
     if (cJSON_AddNumberToObject(pItem, "QryType", stCond.dwQryType) == nullptr ||
         cJSON_AddNumberToObject(pItem, "QryCondition", stCond.dwQryCondition) == nullptr ||
         cJSON_AddStringToObject(pItem, "QryData", strNames.c_str()) == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return 0;
 }
@@ -50,13 +50,13 @@ uint32_t addConditions(cJSON *pBody, const char *pszKey, const QueryCondInfo *ps
 {
     cJSON *pList = cJSON_AddArrayToObject(pBody, pszKey);
     if (pList == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwNum; ++i) {
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr || !cJSON_AddItemToArray(pList, pItem)) {
             cJSON_Delete(pItem);
-            return kOvraCodeNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         const bool bAlarm = pstConds[i].dwQryType == kQryAlarmType ||
                             (pstConds[i].dwQryType == kQryAlarmSubType && pTexts != nullptr &&
@@ -81,7 +81,7 @@ uint32_t ovraAddSmartQueryCond(cJSON *pBody, const SmartQueryCond &stCond)
 {
     if (!addNumber(pBody, "Limit", stCond.dwLimit) || !addNumber(pBody, "Offset", stCond.dwOffset) ||
         !addNumber(pBody, "Num", stCond.dwNum)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const int32_t dwUsed = std::min<int32_t>(stCond.dwNum, KORVAL_MAX_SMART_QUERY_COND_NUM);
     return addConditions(pBody, "QueryInfos", stCond.astQueryCondList, dwUsed < 0 ? 0u : static_cast<uint32_t>(dwUsed));
@@ -101,10 +101,10 @@ uint32_t ovraAddQueryInfos(cJSON *pBody, const char *pszKey, const QueryCondInfo
 uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey)
 {
     if (stCond.udwNum != 0 && stCond.pstQueryCondList == nullptr) {
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     if (!addNumber(pBody, "Num", stCond.udwNum)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     if (stCond.udwNum != 0) {
         uint32_t udwRet = addConditions(pBody, pszKey, stCond.pstQueryCondList, stCond.udwNum);
@@ -113,7 +113,7 @@ uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const c
         }
     }
     if (!addNumber(pBody, "Limit", stCond.udwLimit) || !addNumber(pBody, "Offset", stCond.udwOffset)) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return 0;
 }
@@ -121,7 +121,7 @@ uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const c
 uint32_t ovraQueryCondListBody(const QueryCondList &stCond, const char *pszKey, std::string &strBody)
 {
     cJSON *pBody = cJSON_CreateObject();
-    uint32_t udwRet = pBody == nullptr ? kOvraCodeNoMemory : ovraAddQueryCondList(pBody, stCond, pszKey);
+    uint32_t udwRet = pBody == nullptr ? KORVAL_E_NO_MEMORY : ovraAddQueryCondList(pBody, stCond, pszKey);
     if (udwRet != 0) {
         cJSON_Delete(pBody);
         return udwRet;

@@ -13,7 +13,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -25,9 +25,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kNoNode = KORVAL_E_JSON_NODE;
-constexpr uint32_t kImageEmpty = KORVAL_E_IMAGE_EMPTY;
-constexpr uint32_t kImageOverLimit = KORVAL_E_IMAGE_OVER_LIMIT;
 // A picture page decodes through two work buffers of this size; a picture
 // whose Base64 text would not fit is queued without data.
 constexpr uint32_t kPicWorkSize = 1048576;
@@ -84,7 +81,7 @@ uint32_t readOneNumber(COvraBase &area, OvraVerb enVerb, const char *pszPath, co
                        const char *pszKey, uint32_t *pudwOut, const OvraCallSite &site)
 {
     if (pudwOut == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(site, area, enVerb, pszPath, strBody, [&](const cJSON *pData) {
         readNumber(pData, pszKey, *pudwOut);
@@ -123,12 +120,12 @@ uint32_t startPicSearch(COvraBase &area, const PicFamily &family, const PicSearc
                         uint32_t *pudwSearchID, const OvraCallSite &site)
 {
     if (pstStart == nullptr || pudwSearchID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstStart->udwNum != 0 && pstStart->pudwIDList == nullptr) {
         KLOG_ERR("Invalid param, pudwIDList : %p, udwNum : %u", static_cast<void *>(pstStart->pudwIDList),
                  pstStart->udwNum);
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     // The IDs go out as signed numbers.
     static constexpr OvraField kPicSearchStart[] = {
@@ -139,7 +136,7 @@ uint32_t startPicSearch(COvraBase &area, const PicFamily &family, const PicSearc
     };
     std::string strBody;
     if (ovraBuildBody(kPicSearchStart, *pstStart, strBody) != 0) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     if (family.bLogFirstID && pstStart->udwNum >= 1) {
         KLOG_DBG("startGetCrossLinePicurl : %d", static_cast<int32_t>(pstStart->pudwIDList[0]));
@@ -216,7 +213,7 @@ uint32_t queuePictures(const cJSON *pArray, uint32_t udwNum, CPicDataQryList &li
     PicWork work;
     if (!work.ok()) {
         KLOG_ERR("picture work buffers malloc failed, size : %u", kPicWorkSize);
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const cJSON *pItem = pArray->child;
     for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -233,7 +230,7 @@ uint32_t queuePictures(const cJSON *pArray, uint32_t udwNum, CPicDataQryList &li
             st.pcPicData = work.decode(pItem, "PicData", st.udwSize, bNoMemory);
             if (bNoMemory) {
                 KLOG_ERR("picture data malloc failed");
-                return kErrNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
         }
         list.push(st);
@@ -245,17 +242,17 @@ uint32_t findPicList(COvraBase &area, const PicFamily &family, const PicQueryCon
                      PicQueryResult *pstResult, CPicDataQryList *pList, const OvraCallSite &site)
 {
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("%s?SearchID=%u&Limit=%u&Offset=%u", family.pszBase, pstCond->udwSearchID, pstCond->udwLimit,
                         pstCond->udwOffset);
-    return ovraRequest(site, area, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(site, area, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         readNumber(pData, "Total", pstResult->udwTotal);
         readNumber(pData, "Num", pstResult->udwNum);
         const cJSON *pArray = arrayOf(pData, family.pszList);
         if (pArray == nullptr) {
             KLOG_ERR(family.pszNoList, 0);
-            return kNoNode;
+            return KORVAL_E_JSON_NODE;
         }
         return queuePictures(pArray, std::min(pstResult->udwNum, arraySize(pArray)), *pList);
     });
@@ -325,7 +322,7 @@ uint32_t readObjectResult(const cJSON *pItem, ObjectResultInfo &st)
     }
     st.pstObjectInfoList = newClearedArray<SearchObjectInfo>(udwNum);
     if (st.pstObjectInfoList == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     st.udwObjectNum = udwNum;
     const cJSON *pObject = pObjects->child;
@@ -386,7 +383,7 @@ void readCountedList(const cJSON *pObj, const char *pszCountKey, const char *psz
 {
     if (!bHaveArray) {
         if (pszNoArray != nullptr) {
-            KLOG_WAR(pszNoArray, static_cast<int32_t>(kErrNeedMoreMemory));
+            KLOG_WAR(pszNoArray, static_cast<int32_t>(KORVAL_E_NEED_MORE_MEMORY));
         }
         udwCount = 0;
         return;
@@ -472,8 +469,8 @@ uint32_t readTask(const cJSON *pData, SearchTask &stTask)
         }
     }
     if (bShort) {
-        KLOG_ERR("pstTargetList need more memory, retcode : %d", static_cast<int32_t>(kErrNeedMoreMemory));
-        return kErrNeedMoreMemory;
+        KLOG_ERR("pstTargetList need more memory, retcode : %d", static_cast<int32_t>(KORVAL_E_NEED_MORE_MEMORY));
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     return 0;
 }
@@ -485,17 +482,17 @@ uint32_t checkSearchParam(const SearchParam &stParam)
     const SearchTargetInfo &stTarget = stParam.stSearchTarget;
     if (stTarget.udwTargetNum != 0 && stTarget.pstTargetList == nullptr) {
         KLOG_ERR("Invalid param, pstTargetList : %p", static_cast<void *>(stTarget.pstTargetList));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     for (uint32_t i = 0; i < stTarget.udwTargetNum; ++i) {
         const OvraFileInfo &stFile = stTarget.pstTargetList[i];
         if (stFile.udwSize > kTargetLimit) {
             KLOG_ERR("Image Data over limit, udwImageSize : %u", stFile.udwSize);
-            return kImageOverLimit;
+            return KORVAL_E_IMAGE_OVER_LIMIT;
         }
         if (stFile.udwSize != 0 && stFile.pData == nullptr) {
             KLOG_ERR("Invalid param, pData : %p, udwSize : %u", static_cast<void *>(stFile.pData), stFile.udwSize);
-            return kOvraCodeNullPointer;
+            return KORVAL_E_NULL_OBJECT;
         }
     }
     if ((stParam.udwCompareMode == 1 && stParam.stCompareLib.udwLibNum != 0 &&
@@ -503,7 +500,7 @@ uint32_t checkSearchParam(const SearchParam &stParam)
         (stParam.udwCompareMode == 2 && stParam.stCompareRecord.udwNum != 0 &&
          stParam.stCompareRecord.pudwChannelIDList == nullptr)) {
         KLOG_ERR("Invalid param, compare list is NULL, mode : %u", stParam.udwCompareMode);
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     return 0;
 }
@@ -585,7 +582,7 @@ uint32_t queueFaceResults(const cJSON *pArray, uint32_t udwNum, const char *pszP
                 KLOG_WAR("Get Snapshot Image  failed, SnapshotImage is null");
             } else {
                 uint32_t udwRet = COvraManager::parseSnapshotImageInfo(pSnapshot, udwWork, &stPass.stSnapshotImage);
-                if (udwRet != 0 && udwRet != kImageEmpty) {
+                if (udwRet != 0 && udwRet != KORVAL_E_IMAGE_EMPTY) {
                     KLOG_ERR("Parse Face Snapshot Image Info failed, retcode: %d, url: %s",
                              static_cast<int32_t>(udwRet), pszPath);
                     releaseSearchResult(st);
@@ -674,17 +671,17 @@ uint32_t CSmartOVRA::stopGetInstrusionDetecPic(uint32_t udwSearchID)
 uint32_t CSmartOVRA::startObjectSearch(const ObjectSearchStartInfo *pstStartInfo, uint32_t *pudwSearchID)
 {
     if (pstStartInfo == nullptr || pudwSearchID == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstStartInfo->udwNum != 0 && pstStartInfo->pstQueryCondList == nullptr) {
         KLOG_ERR("Invalid param, pstQueryCondList : %p, udwNum : %u", static_cast<void *>(nullptr),
                  pstStartInfo->udwNum);
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     const char *pszPath = "/OVRA/V1.0/Channels/Smart/ObjectSearch/Start";
     // Hand-built: alarm-type conditions go out as names of the caller's codes.
     cJSON *pBody = cJSON_CreateObject();
-    uint32_t udwRet = kOvraCodeNoMemory;
+    uint32_t udwRet = KORVAL_E_NO_MEMORY;
     if (pBody != nullptr && addNumber(pBody, "Num", static_cast<int32_t>(pstStartInfo->udwNum))) {
         udwRet = ovraAddAlarmQueryInfos(pBody, pstStartInfo->pstQueryCondList, pstStartInfo->udwNum,
                                         kObjectSearchTexts, pszPath);
@@ -711,7 +708,7 @@ uint32_t CSmartOVRA::findObjectSearchList(const PicQueryCond *pstCond, PicQueryR
                                           CObjectSearchDataQryList *pList)
 {
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/Smart/ObjectSearch?SearchID=%u&Limit=%u&Offset=%u",
                         pstCond->udwSearchID, pstCond->udwLimit, pstCond->udwOffset);
@@ -754,18 +751,18 @@ uint32_t CSmartOVRA::createSearchByImageTask(uint32_t udwDevID, uint32_t *pudwTa
 uint32_t CSmartOVRA::getSearchByImageTaskList(uint32_t udwDevID, SearchTaskList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = std::string(kSearchByImage) + "/Task" + devParam('?', udwDevID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pTasks = arrayOf(pData, "TaskList");
         if (pTasks == nullptr) {
             KLOG_ERR("TaskList is NULL, url : %s", strPath.c_str());
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         if (pstList->pstTaskList == nullptr) {
             KLOG_ERR("pstTaskList is NULL, url : %s", strPath.c_str());
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         readCountedList(pData, "Num", "TaskList", pstList->udwNum, true, nullptr, [&](const cJSON *pItem, uint32_t i) {
             SearchTaskBaseInfo &st = pstList->pstTaskList[i];
@@ -778,7 +775,7 @@ uint32_t CSmartOVRA::getSearchByImageTaskList(uint32_t udwDevID, SearchTaskList 
 uint32_t CSmartOVRA::getSearchByImageTask(uint32_t udwTaskID, uint32_t udwDevID, SearchTask *pstTask)
 {
     if (pstTask == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath =
         std::string(kSearchByImage) + "/Task/" + std::to_string(udwTaskID) + devParam('?', udwDevID);
@@ -796,7 +793,7 @@ uint32_t CSmartOVRA::delSearchByImageTask(uint32_t udwTaskID, uint32_t udwDevID)
 uint32_t CSmartOVRA::controlSearchByImageTask(const ControlSearchTask *pstControl)
 {
     if (pstControl == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = std::string(kSearchByImage) + "/Task/" + std::to_string(pstControl->udwTaskID) +
                                 "/Control" + devParam('?', pstControl->udwDevID);
@@ -806,7 +803,7 @@ uint32_t CSmartOVRA::controlSearchByImageTask(const ControlSearchTask *pstContro
 uint32_t CSmartOVRA::addSearchParam(uint32_t udwTaskID, uint32_t udwDevID, const SearchParam *pstParam)
 {
     if (pstParam == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = checkSearchParam(*pstParam);
     if (udwRet != 0) {
@@ -820,7 +817,7 @@ uint32_t CSmartOVRA::addSearchParam(uint32_t udwTaskID, uint32_t udwDevID, const
     if (!bBuilt) {
         cJSON_Delete(pBody);
         KLOG_ERR("addSearchParam body could not be built");
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const std::string strPath = std::string(kSearchByImage) + "/Task/" + std::to_string(udwTaskID) + "/Target" +
                                 devParam('?', udwDevID);
@@ -830,7 +827,7 @@ uint32_t CSmartOVRA::addSearchParam(uint32_t udwTaskID, uint32_t udwDevID, const
 uint32_t CSmartOVRA::getSearchProgress(uint32_t udwTaskID, uint32_t udwDevID, SearchProgress *pstProgress)
 {
     if (pstProgress == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = std::string(kSearchByImage) + "/Progress?TaskID=" + std::to_string(udwTaskID) +
                                 devParam('&', udwDevID);
@@ -841,7 +838,7 @@ uint32_t CSmartOVRA::findSearchResultList(const SearchResultQueryCond *pstCond, 
                                           CSearchResultList *pList)
 {
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("%s/Query?Task=%u&Limit=%u&Offset=%u%s&ImageDataType=%u", kSearchByImage,
                         pstCond->udwTaskID, pstCond->udwLimit, pstCond->udwOffset,

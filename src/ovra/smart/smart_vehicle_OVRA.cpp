@@ -100,7 +100,7 @@ uint32_t batchBody(const VehicleMemberList &stList, Batch enBatch, std::string &
         if (stImage.pData != nullptr && stImage.udwSize >= kPictureMax) {
             KLOG_ERR("fail, Vehicle Image is too big, udwSize : %u ", stImage.udwSize);
             cJSON_Delete(pBody);
-            return kOvraCodeBadParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         const std::string strPicture = pictureText(stImage);
         uddwTotal += strPicture.size() + kVehicleAllowance;
@@ -112,7 +112,7 @@ uint32_t batchBody(const VehicleMemberList &stList, Batch enBatch, std::string &
                 KLOG_ERR("fail, Total Member Data too big, udwDataSize : %u ", static_cast<uint32_t>(uddwTotal));
             }
             cJSON_Delete(pBody);
-            return kErrUploadTooLarge;
+            return KORVAL_E_UPLOAD_TOO_LARGE;
         }
         addVehicle(body, body.entry(pVehicles), stInfo, strPicture, enBatch != Batch::Delete);
     }
@@ -127,7 +127,7 @@ uint32_t sendBatch(COvraBase &area, OvraVerb enVerb, Batch enBatch, uint32_t udw
     }
     if (enBatch == Batch::Add && pstList->udwNum == 0) {
         KLOG_ERR("add member fail, Add Num is zero");
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     const uint32_t udwRet = batchBody(*pstList, enBatch, strBody, site);
@@ -136,7 +136,7 @@ uint32_t sendBatch(COvraBase &area, OvraVerb enVerb, Batch enBatch, uint32_t udw
     }
     const uint32_t udwSent = pstList->pstMemberList != nullptr ? pstList->udwNum : 0u;
     OvraPath<512> path("%s/%u/Vehicle", kLibPath, udwLibID);
-    return ovraRequest(site, area, enVerb, path, strBody, [&](const cJSON *pData) {
+    return ovraRequest(site, area, enVerb, path, strBody, [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = pstResult->udwNum;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
@@ -149,7 +149,7 @@ uint32_t sendBatch(COvraBase &area, OvraVerb enVerb, Batch enBatch, uint32_t udw
             KLOG_ERR("%s", bDelete ? "ResultList  is NULL"
                                    : (enBatch == Batch::Add ? "addVehicleMemberList is NULL" : "VehicleList is NULL"));
             pstResult->udwNum = 0;
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         readBatchResults(pResults, std::min(udwNum, udwSent), *pstResult,
                          [bDelete](const cJSON *pItem, BatchResultEntry &stEntry) {
@@ -184,7 +184,7 @@ uint32_t readVehicleImage(const cJSON *pImage, OvraFileInfo &stImage)
     BYTE *pBytes = KV_NEW_ARRAY(BYTE, udwCoded + 1);
     if (pBytes == nullptr) {
         KLOG_ERR("vehicle image memory new failed, size : %u", udwCoded);
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const uint32_t udwLen = CCommonFunc::Base64Decode(strCoded.c_str(), udwCoded, pBytes);
     if (udwLen == 0) {
@@ -203,7 +203,7 @@ uint32_t assignRequest(COvraBase &area, OvraVerb enVerb, uint32_t udwLibID, cons
 {
     if (pstIDList == nullptr || pstResult == nullptr) {
         KLOG_ERR("Invalid param, pstFileInfo : %p", static_cast<void *>(nullptr));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
@@ -216,7 +216,7 @@ uint32_t assignRequest(COvraBase &area, OvraVerb enVerb, uint32_t udwLibID, cons
     }
     const uint32_t udwSent = pstIDList->pudwIDs != nullptr ? pstIDList->udwNum : 0u;
     OvraPath<512> path("%s/%u/Vehicle/Assign", kLibPath, udwLibID);
-    return ovraRequest(site, area, enVerb, path, strBody, [&](const cJSON *pData) {
+    return ovraRequest(site, area, enVerb, path, strBody, [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = pstResult->udwNum;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
@@ -227,7 +227,7 @@ uint32_t assignRequest(COvraBase &area, OvraVerb enVerb, uint32_t udwLibID, cons
         if (pResults == nullptr) {
             KLOG_ERR("Result is NULL");
             pstResult->udwNum = 0;
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         readBatchResults(pResults, std::min(udwNum, udwSent), *pstResult,
                          [](const cJSON *pItem, BatchResultEntry &stEntry) {
@@ -257,7 +257,7 @@ uint32_t CSmartOVRA::parseVehicleMemberInfo(const cJSON *pJsMemberInfo, VehicleM
 {
     if (pJsMemberInfo == nullptr || pstMemberInfo == nullptr) {
         KLOG_ERR("fail, pJsMemberInfo is NULL or pstMemberInfo is NULL");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     VehicleMemberInfo &stInfo = *pstMemberInfo;
     (void)CJsonFunc::GetUIntByKey(pJsMemberInfo, "ReqSeq", stInfo.udwReqSeq);
@@ -316,7 +316,7 @@ uint32_t CSmartOVRA::getVehicleMemberDetailList(uint32_t udwLibID, CVehicleLibMe
     }
     if (pstCond->udwNum != 0 && pstCond->pstQueryCondList == nullptr) {
         KLOG_ERR("Invalid param, pstQueryCondList : %p", static_cast<void *>(nullptr));
-        return kOvraCodeNullPointer;
+        return KORVAL_E_NULL_OBJECT;
     }
     OvraPath<512> path("%s/%u/Vehicle/Info", kLibPath, udwLibID);
     cJSON *pBody = cJSON_CreateObject();
@@ -337,18 +337,18 @@ uint32_t CSmartOVRA::getVehicleMemberDetailList(uint32_t udwLibID, CVehicleLibMe
     if (udwRet != 0) {
         return udwRet;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) -> uint32_t {
         (void)CJsonFunc::GetUIntByKey(pData, "Total", pstResult->udwTotal);
         (void)CJsonFunc::GetUIntByKey(pData, "Offset", pstResult->udwOffset);
         (void)CJsonFunc::GetUIntByKey(pData, "Num", pstResult->udwNum);
         if (pstResult->udwNum == 0) {
             KLOG_ERR("faild, no result");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pVehicles = arrayOf(pData, "VehicleList");
         if (pVehicles == nullptr) {
             KLOG_ERR("VehicleList  is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         uint32_t udwRead = 0;
         // Only the vehicles the page holds are queued, whatever its count says.
@@ -426,16 +426,16 @@ uint32_t CSmartOVRA::getVehicleLibList(CPersonAndVehicleLibQryList *pList)
 {
     OVRA_REQUIRE(pList);
     OvraPath<512> path("%s/BasicInfo", kLibPath);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const uint32_t udwNum = countOf(pData, "Num");
         if (udwNum == 0) {
             KLOG_ERR("getAllVehicleDBInfo faild, no result");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pLibs = arrayOf(pData, "VehicleLibList");
         if (pLibs == nullptr) {
             KLOG_ERR("VehicleLibList is NULL,");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         (void)takeEntries(pLibs, udwNum, [&](const cJSON *pItem, uint32_t) {
             VehicleLibInfo stInfo{};

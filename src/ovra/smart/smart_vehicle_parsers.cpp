@@ -131,14 +131,14 @@ uint32_t COvraManager::parseParkEventInfo(const char *pszBuf, ParkEventInfo *pst
 uint32_t COvraManager::parsePlateVehImage(const cJSON *pNode, OvraFileInfo *pstInfo)
 {
     if (pNode == nullptr || pstInfo == nullptr) {
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     readText(pNode, "Name", pstInfo->szName);
     readUInt(pNode, "Size", pstInfo->udwSize);
     readText(pNode, "URL", pstInfo->szURL);
     if (pstInfo->udwSize == 0 || pstInfo->udwSize >= kParkPictureLimit) {
         KLOG_ERR("plate or vehicle data size error");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     std::vector<uint8_t> bytes;
     if (!decodeKey(pNode, "Data", pstInfo->udwSize - 1, pstInfo->udwSize, bytes) || pstInfo->pData != nullptr) {

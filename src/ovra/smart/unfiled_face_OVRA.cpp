@@ -7,7 +7,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/system/unfiled_OVRA.h"
@@ -47,19 +47,19 @@ uint32_t CUnfiledOVRA::getFaceFeatureList(CFaceFeatureQryList *pList, int32_t dw
     if (pList == nullptr || pudwGalleyNum == nullptr) {
         KLOG_ERR("Invalid param, pList : %p, pudwGalleyNum : %p", static_cast<void *>(pList),
                  static_cast<void *>(pudwGalleyNum));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/Smart/FaceRecognition/FeatureInfo", dwChannelID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         CJsonFunc::GetUIntByKey(pData, "GalleyNum", *pudwGalleyNum);
         if (*pudwGalleyNum == 0) {
             KLOG_ERR("GalleyNum is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pArray = cJSON_GetObjectItem(pData, "Galley");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("GalleyInfo is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         ovraAppendEntries(pArray, kGalley, *pList, *pudwGalleyNum);
         return 0u;
@@ -70,7 +70,7 @@ uint32_t CUnfiledOVRA::setFaceFeatureFile(int32_t dwChannelID, const char *pcFil
 {
     if (pcFilePath == nullptr) {
         KLOG_ERR("fail, pcFilePath is NULL");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
@@ -115,7 +115,7 @@ uint32_t CUnfiledOVRA::getPermissionList(const char *pszUsername, int32_t dwRevi
     if (pszPrefix == nullptr || pudwBasePermission == nullptr) {
         KLOG_ERR("Invalid param, revision : %d, pudwBasePermission : %p", dwRevision,
                  static_cast<void *>(pudwBasePermission));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return getPermissionsAt(pszPrefix, pszUsername, pList, pudwBasePermission);
 }
@@ -126,15 +126,15 @@ uint32_t CUnfiledOVRA::getPermissionsAt(const char *pszPrefix, const char *pszUs
     if (pszUsername == nullptr || pList == nullptr) {
         KLOG_ERR("Invalid param, pszUsername : %p, pList : %p", static_cast<const void *>(pszUsername),
                  static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize];
     // A name that no longer fits once encoded would ask for another user.
     if (!ovraQueryPath(pszPrefix, pszUsername, szPath, sizeof(szPath))) {
         KLOG_ERR("Invalid param, user name of %zu characters", std::strlen(pszUsername));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         if (pudwBasePermission != nullptr) {
             CJsonFunc::GetUIntByKey(pData, "BasePermission", *pudwBasePermission);
         }
@@ -142,12 +142,12 @@ uint32_t CUnfiledOVRA::getPermissionsAt(const char *pszPrefix, const char *pszUs
         CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum == 0) {
             KLOG_ERR("Channel Num : 0, url");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pArray = cJSON_GetObjectItem(pData, "ChannelPermissionList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("Channel Permission List is NULL, url");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         ovraAppendEntries(pArray, kPermission, *pList, dwNum > 0 ? static_cast<uint32_t>(dwNum) : 0);
         return 0u;

@@ -18,7 +18,6 @@ namespace ns_Velkit {
 namespace {
 
 constexpr size_t kUrlSize = 1024;
-constexpr uint32_t kNoEnvelope = 202;
 
 struct JsonDeleter {
     void operator()(cJSON *pRoot) const { cJSON_Delete(pRoot); }
@@ -74,13 +73,13 @@ uint32_t CUnfiledOVRA::uploadFirmwareChl(const std::string &strFileName, const s
     if (!ovraQueryPath("/OVRA/V1.0/Channels/System/UploadFirmware?UpdateTaskID=", strTaskID.c_str(), szPath,
                        sizeof(szPath))) {
         KLOG_ERR("Invalid param, update task ID of %zu characters", strTaskID.size());
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
     uint32_t udwRet = ovraPostFileByForm(szPath, strFileName.c_str(), &pCreated, &pData, &pRoot);
     JsonRoot root(pRoot);
     // A device may answer the taken file without the envelope.
-    if (udwRet == 0 || udwRet == kNoEnvelope) {
+    if (udwRet == 0 || udwRet == kErrBadReply) {
         return 0;
     }
     return logged(udwRet);
@@ -98,7 +97,7 @@ uint32_t CUnfiledOVRA::sendWithWait(const char *pszUri, uint32_t udwMethod, cons
     size_t udwBrace = strResponse.find('{');
     if (udwBrace == std::string::npos) {
         KLOG_ERR("Parse response fail, buf : %s", strResponse.c_str());
-        return kNoEnvelope;
+        return kErrBadReply;
     }
     strReply = strResponse.substr(udwBrace);
     KLOG_DBG("strResponse length: %d, strResponse: %s", static_cast<int>(strReply.size()), strReply.c_str());
@@ -109,7 +108,7 @@ uint32_t CUnfiledOVRA::setSDKDevConfig(const SDKDevConfig &stConfig)
 {
     JsonRoot body(cJSON_CreateObject());
     if (body == nullptr) {
-        return 105;
+        return KORVAL_E_NO_MEMORY;
     }
     if (stConfig.udwPicMemPreSet != 0) {
         // The setting stands even when the device refuses the request.
@@ -119,7 +118,7 @@ uint32_t CUnfiledOVRA::setSDKDevConfig(const SDKDevConfig &stConfig)
     // Printed formatted; an object without members is sent as "{}".
     std::string strBody = "{}";
     if (body->child != nullptr && !ovraPrintJson(body.get(), true, strBody)) {
-        return 105;
+        return KORVAL_E_NO_MEMORY;
     }
     OvraReply reply;
     return ovraAreaCall(*this, OvraVerb::Put, "/OVRA/V1.0/System/Device/SdkConfig", strBody, reply, OVRA_HERE);

@@ -11,7 +11,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -19,8 +19,6 @@
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kErrNoList = static_cast<uint32_t>(-1);
 constexpr int32_t kSwitchesPerGroup = 100;
 constexpr uint32_t kDevTypeRecorder = 101;
 constexpr uint32_t kDevTypeRecorder2 = 102;
@@ -142,17 +140,17 @@ uint32_t CIOOVRA::getInputSwitchInfoList(InputSwitchInfoList *pstList)
 {
     OVRA_REQUIRE(pstList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/IO/InputSwitches/BasicInfos", std::string(),
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            uint32_t udwNum = 0;
                            (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
                            if (udwNum == 0) {
                                KLOG_ERR("getInputSwitchInfoList Num is NULL");
-                               return kErrFindEnd;
+                               return KORVAL_E_FIND_END;
                            }
                            const cJSON *pList = cJSON_GetObjectItem(pData, "BasicInfos");
                            if (!cJSON_IsArray(pList)) {
                                KLOG_ERR("getInputSwitchInfoList is NULL");
-                               return kErrNoList;
+                               return kErrUnspecified;
                            }
                            const uint32_t udwCount =
                                std::min({udwNum, static_cast<uint32_t>(KORVAL_MAX_INPUT_SWITCH_NUM), arraySize(pList)});
@@ -246,16 +244,16 @@ uint32_t CIOOVRA::setAlarmOutChnDetail(uint32_t udwChannel, AlarmChnDetail *pstD
 uint32_t CIOOVRA::getOutputSwitchesAlarmStatusList(ManualAlarmStatusList *pstStatusList)
 {
     OVRA_REQUIRE(pstStatusList);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pList = cJSON_GetObjectItem(pData, "AlarmStatusList");
         if (pList == nullptr) {
             KLOG_ERR("getOutputSwitchesAlarmStatusList. Infos Data NULL,");
-            return kErrNoList;
+            return kErrUnspecified;
         }
         const uint32_t udwCount = std::min(arraySize(pList), static_cast<uint32_t>(KORVAL_MAX_ALARM_OUTPUT_NUM));
         if (udwCount == 0) {
             KLOG_ERR("getOutputSwitchesAlarmStatusList. Alarm Status List is empty");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pItem = pList->child;
         for (uint32_t i = 0; i < udwCount; ++i, pItem = pItem->next) {
@@ -276,17 +274,17 @@ uint32_t CIOOVRA::getOutputSwitchesAlarmStatusList(ManualAlarmStatusList *pstSta
 uint32_t CIOOVRA::getOutputSwitchStatusList(COutputSwitchStatusQryList *pList)
 {
     OVRA_REQUIRE(pList);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum == 0) {
             KLOG_ERR("getOutputSwitchStatusList faild, no result");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pStatusList = cJSON_GetObjectItem(pData, "AlarmStatusList");
         if (pStatusList == nullptr) {
             KLOG_ERR("AlarmStatusList is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const uint32_t udwCount = std::min(arraySize(pStatusList), dwNum > 0 ? static_cast<uint32_t>(dwNum) : 0u);
         const cJSON *pItem = udwCount > 0 ? pStatusList->child : nullptr;
@@ -319,17 +317,17 @@ uint32_t CIOOVRA::getAlarmOutputCfg(uint32_t udwChannel, AlarmOutputCfgList *pst
     const bool bGrouped = getLoginInfo().m_udwDevType == kDevTypeRecorder ||
                           getLoginInfo().m_udwDevType == kDevTypeRecorder3;
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/IO/OutputSwitches/BasicInfos", std::string(),
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            int32_t dwNum = 0;
                            (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
                            if (dwNum <= 0) {
                                KLOG_ERR("getAlarmOutputList failed, no result");
-                               return kErrFindEnd;
+                               return KORVAL_E_FIND_END;
                            }
                            const cJSON *pList = cJSON_GetObjectItem(pData, "BasicInfos");
                            if (pList == nullptr) {
                                KLOG_ERR("getAlarmOutputList failed, BasicInfos is null");
-                               return kErrNodeMissing;
+                               return KORVAL_E_JSON_NODE;
                            }
                            const uint32_t udwCount = std::min({static_cast<uint32_t>(dwNum), arraySize(pList),
                                                                static_cast<uint32_t>(KORVAL_MAX_ALARM_OUTPUT_NUM)});

@@ -6,7 +6,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/system/io_OVRA.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -60,18 +60,18 @@ uint32_t CIOOVRA::getEmergencyBellList(uint32_t udwBellType, EmergencyBellList *
     }
     OvraPath<512> path("/OVRA/V1.0/IO/ThirdAlarm/EmergencyBells/BasicInfos?EmBellType=%d",
                        static_cast<int32_t>(udwBellType));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("URL number\xA3\xBA"
                      "0, retcode : %d",
-                     static_cast<int>(kErrListEnd));
-            return kErrListEnd;
+                     static_cast<int>(KORVAL_E_FIND_HANDLE));
+            return KORVAL_E_FIND_HANDLE;
         }
         if (!cJSON_IsArray(cJSON_GetObjectItem(pData, "BellBasicInfoList"))) {
             KLOG_ERR("URL Infos is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         return ovraReadRecord(pData, kBellList, *pstList);
     });

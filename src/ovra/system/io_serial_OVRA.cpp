@@ -7,7 +7,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/system/io_OVRA.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -15,8 +15,6 @@
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kErrNoList = static_cast<uint32_t>(-1);
 
 constexpr OvraField kSerialParam[] = {
     OVRA_I32(SerialPortCfg, dwBaudRate, "BaudRate"),
@@ -48,7 +46,7 @@ uint32_t writeAddressText(cJSON *pObj, const char *pszKey, const void *pField, u
 {
     const char *psz = static_cast<const char *>(pField);
     const std::string strText(psz, strnlen(psz, udwSize));
-    return cJSON_AddStringToObject(pObj, pszKey, strText.c_str()) != nullptr ? 0 : kErrNoMemory;
+    return cJSON_AddStringToObject(pObj, pszKey, strText.c_str()) != nullptr ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 constexpr OvraCustom kAddressText{readAddressText, writeAddressText};
@@ -84,17 +82,17 @@ uint32_t CIOOVRA::getSerialPort(SerialCfgList *pstList)
     if (pstList == nullptr || pstList->pstSerialPortList == nullptr) {
         return ovraNullArgument(pstList, "pstSerialPortList", OVRA_HERE);
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSerialPortPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSerialPortPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pList = cJSON_GetObjectItem(pData, "SerialPortList");
         if (pList == nullptr) {
             KLOG_ERR("getSerialPort. Infos Data NULL");
-            return kErrNoList;
+            return kErrUnspecified;
         }
         // Only the first port is ever read.
         const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr;
         if (pItem == nullptr) {
             KLOG_ERR("getSerialPort. pJsSerialPortList is empty");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         if (!cJSON_IsObject(pItem)) {
             KLOG_WAR("getSerialPort. Enter count null");
@@ -130,19 +128,19 @@ uint32_t CIOOVRA::getSerialTrans(SerialTransList &stTransList)
     if (stTransList.pstSerialTransList == nullptr) {
         return ovraNullArgument(stTransList.pstSerialTransList, "pstSerialTransList", OVRA_HERE);
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSerialTransPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSerialTransPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         // Only the first channel is ever read.
         if (dwNum <= 0) {
             KLOG_ERR("getSerialTrans Fail");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         stTransList.udwNum = 1;
         const cJSON *pList = cJSON_GetObjectItem(pData, "SerialTransList");
         if (pList == nullptr) {
             KLOG_ERR("getSerialTrans  Data NULL");
-            return kErrNoList;
+            return kErrUnspecified;
         }
         const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr;
         if (!cJSON_IsObject(pItem)) {

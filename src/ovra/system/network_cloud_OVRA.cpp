@@ -11,7 +11,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/system/network_OVRA.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -21,7 +21,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kEncryptFail = 200;
 constexpr size_t kKeyTextSize = 520;
 
 // ---- cloud
@@ -250,7 +249,7 @@ uint32_t CNetWorkOVRA::getWifiSnifferMacInfo(uint32_t udwReserved, MACListInfo *
                            const cJSON *pResults = cJSON_GetObjectItem(pData, "SnifferResults");
                            if (!cJSON_IsArray(pResults)) {
                                KLOG_ERR("MACs Info is NULL");
-                               return kOvraCodeFail;
+                               return kErrUnspecified;
                            }
                            int32_t dwFilled = 0;
                            for (const cJSON *pItem = pResults->child;
@@ -313,7 +312,7 @@ uint32_t CNetWorkOVRA::setVPNClientInfoEx(const VPNClientInfo *pstVPNClientInfo)
     if (!encryptField(stLoginInfo, pstVPNClientInfo->szPIN, pWire->szPin)) {
         // An empty PIN would change the VPN password the caller asked for.
         KLOG_ERR("Encrypt VPN PIN fail");
-        return kEncryptFail;
+        return KORVAL_E_CONNECT_FAILED;
     }
     return OVRA_SEND_RECORD(OvraVerb::Put, "/OVRA/V1.0/NetWork/VPN/ClientInfo", kVPN, *pWire, true, 0);
 }
@@ -325,17 +324,17 @@ uint32_t CNetWorkOVRA::getCDNChlList(CCDNChlQryList *pList)
 {
     OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Network/CDN/ChannelInfos", std::string(),
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            int32_t dwNum = 0;
                            (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
                            if (dwNum <= 0) {
                                KLOG_ERR("Channel Num:0,");
-                               return kErrFindEnd;
+                               return KORVAL_E_FIND_END;
                            }
                            const cJSON *pChannels = cJSON_GetObjectItem(pData, "CDNChannelInfoList");
                            if (!cJSON_IsArray(pChannels)) {
                                KLOG_ERR("Channel Info is NULL");
-                               return kErrNodeMissing;
+                               return KORVAL_E_JSON_NODE;
                            }
                            const uint32_t udwCount = std::min(static_cast<uint32_t>(dwNum),
                                                               static_cast<uint32_t>(cJSON_GetArraySize(pChannels)));
@@ -374,7 +373,7 @@ uint32_t CNetWorkOVRA::setSNMPInfo(const SNMPInfo *pstSNMPInfo)
     if (!encryptField(stLoginInfo, pstSNMPInfo->szAuthKey, pWire->szAuthKey) ||
         !encryptField(stLoginInfo, pstSNMPInfo->szPrivKey, pWire->szPrivKey)) {
         KLOG_ERR("Encrypt SNMP key fail");
-        return kEncryptFail;
+        return KORVAL_E_CONNECT_FAILED;
     }
     return OVRA_SEND_RECORD(OvraVerb::Put, kSNMPPath, kSNMP, *pWire, true, 0);
 }

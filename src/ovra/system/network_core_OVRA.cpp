@@ -40,7 +40,7 @@ uint32_t CNetWorkOVRA::getDevActiveCode(char *pszActiveCode)
 {
     if (pszActiveCode == nullptr) {
         KLOG_ERR("Invalid param, pszActiveCode : %p", static_cast<void *>(pszActiveCode));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Network/Cloud", std::string(),
                        [&](const cJSON *pData) {

@@ -14,8 +14,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kNodeMissing = 204;
-
 // ---- NIC capabilities
 
 constexpr OvraField kNICCap[] = {
@@ -47,9 +45,9 @@ constexpr OvraField kStreamNum[] = {
     OVRA_I32(BandwidthInfo, dwTotalStreamNum, "Total"),
 };
 constexpr OvraField kBandwidth[] = {
-    OVRA_OBJ(BandwidthInfo, "Live", kLive).required(kNodeMissing, "Live Data is NULL"),
-    OVRA_OBJ(BandwidthInfo, "ReplayAndDownload", kReplay).required(kNodeMissing, "ReplayAndDownload Data is NULL"),
-    OVRA_OBJ(BandwidthInfo, "Free", kFree).required(kNodeMissing, "Free Data is NULL"),
+    OVRA_OBJ(BandwidthInfo, "Live", kLive).required(KORVAL_E_JSON_NODE, "Live Data is NULL"),
+    OVRA_OBJ(BandwidthInfo, "ReplayAndDownload", kReplay).required(KORVAL_E_JSON_NODE, "ReplayAndDownload Data is NULL"),
+    OVRA_OBJ(BandwidthInfo, "Free", kFree).required(KORVAL_E_JSON_NODE, "Free Data is NULL"),
     OVRA_OBJ(BandwidthInfo, "StreamNum", kStreamNum),
 };
 
@@ -76,7 +74,7 @@ constexpr OvraField kIPv4[] = {
     OVRA_OBJ(NetworkCardInfo, "PPPoE", kPPPoE),
     OVRA_ARRAY(NetworkCardInfo, udwIPv4AddressNum, astIPv4Address, "AddressNum", "AddressList", kIPv4Address)
         .countApart()
-        .required(kNodeMissing, "Parse pJsIPV4AddressInfoList fail"),
+        .required(KORVAL_E_JSON_NODE, "Parse pJsIPV4AddressInfoList fail"),
 };
 constexpr OvraField kIPv6[] = {
     OVRA_U32(NetworkCardInfo, udwIPv6GetType, "IPGetType"),
@@ -106,7 +104,7 @@ constexpr OvraField kNetworkCardList[] = {
     OVRA_U32(NetworkCardList, udwWorkMode, "WorkMode"),
     OVRA_ARRAY(NetworkCardList, udwNum, astNetworkCard, "Num", "NetworkInterfaceList", kNetworkCard)
         .countApart()
-        .required(kNodeMissing, "Parse pJsNetworkcardsinfo fail,pJsNetWorkcardList is NULL"),
+        .required(KORVAL_E_JSON_NODE, "Parse pJsNetworkcardsinfo fail,pJsNetWorkcardList is NULL"),
 };
 
 // ---- ports: read as 64-bit numbers from 0, so a missing port reads 0;
@@ -125,7 +123,7 @@ uint32_t writePort(cJSON *pObj, const char *pszKey, const void *pField, uint32_t
 {
     uint32_t udwPort = 0;
     std::memcpy(&udwPort, pField, sizeof(udwPort));
-    return cJSON_AddNumberToObject(pObj, pszKey, static_cast<double>(udwPort)) != nullptr ? 0 : kOvraCodeNoMemory;
+    return cJSON_AddNumberToObject(pObj, pszKey, static_cast<double>(udwPort)) != nullptr ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 constexpr OvraCustom kPort{readPort, writePort};
@@ -146,7 +144,7 @@ constexpr OvraField kDNS[] = {
     OVRA_U32(DNSCfg, udwNum, "Num").writeOnly(),
     OVRA_ARRAY(DNSCfg, udwNum, astDNSServer, "Num", "DNSList", kDNSServer)
         .countApart()
-        .required(kNodeMissing, "Parse pJsDNSList fail,DNSList is NULL"),
+        .required(KORVAL_E_JSON_NODE, "Parse pJsDNSList fail,DNSList is NULL"),
 };
 
 constexpr const char *kInterfacesPath = "/OVRA/V1.0/Network/Interfaces";
@@ -188,11 +186,11 @@ uint32_t CNetWorkOVRA::updateBaseInfo()
     const cJSON *pList = cJSON_GetObjectItem(oReply.data(), "Channel");
     if (!cJSON_IsArray(pList)) {
         KLOG_ERR("No channel info in data");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     if (cJSON_GetArraySize(pList) == 0) {
         KLOG_ERR("Channel list is empty");
-        return 11;
+        return KORVAL_E_FIND_END;
     }
     for (const cJSON *pItem = pList->child; pItem != nullptr; pItem = pItem->next) {
         if (!cJSON_IsObject(pItem)) {

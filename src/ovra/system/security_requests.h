@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_rsa_retry.h"
@@ -50,7 +50,7 @@ uint32_t sendBuilt(COvraBase &area, OvraVerb enVerb, const char *pszPath, const 
 {
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     uint32_t udwRet = build(pBody);
     if (udwRet != 0) {
@@ -65,12 +65,12 @@ inline uint32_t addIDs(cJSON *pObj, const char *pszKey, uint32_t udwNum, const u
 {
     cJSON *pList = cJSON_AddArrayToObject(pObj, pszKey);
     if (pList == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwNum; ++i) {
         cJSON *pItem = cJSON_CreateNumber(pudwIDs[i]);
         if (pItem == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddItemToArray(pList, pItem);
     }
@@ -79,12 +79,12 @@ inline uint32_t addIDs(cJSON *pObj, const char *pszKey, uint32_t udwNum, const u
 
 inline uint32_t addNumber(cJSON *pObj, const char *pszKey, double dValue)
 {
-    return cJSON_AddNumberToObject(pObj, pszKey, dValue) != nullptr ? 0 : kErrNoMemory;
+    return cJSON_AddNumberToObject(pObj, pszKey, dValue) != nullptr ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 inline uint32_t addText(cJSON *pObj, const char *pszKey, const std::string &strValue)
 {
-    return cJSON_AddStringToObject(pObj, pszKey, strValue.c_str()) != nullptr ? 0 : kErrNoMemory;
+    return cJSON_AddStringToObject(pObj, pszKey, strValue.c_str()) != nullptr ? 0 : KORVAL_E_NO_MEMORY;
 }
 
 // The items of an array the device sent, at most ddwCount of them (0 for a

@@ -62,7 +62,7 @@ uint32_t addPermission(cJSON *pList, const RolePermissionInfo &stPerm, bool bEnt
 {
     cJSON *pItem = cJSON_CreateObject();
     if (pItem == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddItemToArray(pList, pItem);
     uint32_t udwRet = addNumber(pItem, "MajorPermission", stPerm.udwMajorPermission);
@@ -91,7 +91,7 @@ uint32_t buildRoleBody(cJSON *pBody, const RoleInfo &stRole, bool bModify)
     if (stRole.udwNum != 0 && stRole.pstPermissions == nullptr) {
         KLOG_ERR("Invalid param, udwNum : %u, pstPermissions : %p", stRole.udwNum,
                  static_cast<void *>(stRole.pstPermissions));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwRet = bModify ? addNumber(pBody, "ID", stRole.udwID) : 0;
     if (udwRet == 0) {
@@ -102,7 +102,7 @@ uint32_t buildRoleBody(cJSON *pBody, const RoleInfo &stRole, bool bModify)
     }
     cJSON *pList = cJSON_AddArrayToObject(pBody, "Permissions");
     if (pList == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < stRole.udwNum && udwRet == 0; ++i) {
         udwRet = addPermission(pList, stRole.pstPermissions[i], !bModify);
@@ -128,7 +128,7 @@ uint32_t CSecurityOVRA::addRole(const RoleInfo *pstRoleInfo)
 {
     if (pstRoleInfo == nullptr) {
         KLOG_ERR("Invalid param, pstRoleInfo : %p", static_cast<const void *>(pstRoleInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return sendBuilt(*this, OvraVerb::Post, kRolePath, OVRA_HERE,
                      [&](cJSON *pBody) { return buildRoleBody(pBody, *pstRoleInfo, false); });
@@ -138,7 +138,7 @@ uint32_t CSecurityOVRA::modifyRole(const RoleInfo *pstRoleInfo)
 {
     if (pstRoleInfo == nullptr) {
         KLOG_ERR("Invalid param, pstRoleInfo : %p", static_cast<const void *>(pstRoleInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kShortPathSize> path("/OVRA/V1.0/System/Role/%u", pstRoleInfo->udwID);
     return sendBuilt(*this, OvraVerb::Put, path, OVRA_HERE,
@@ -150,10 +150,10 @@ uint32_t CSecurityOVRA::getRoleInfo(RoleInfo *pstRoleInfo, CRolePermissionList *
     if (pstRoleInfo == nullptr || pList == nullptr) {
         KLOG_ERR("Invalid param, pstRoleInfo : %p, pList : %p", static_cast<void *>(pstRoleInfo),
                  static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/Role/%u", pstRoleInfo->udwID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         // Without a count in the reply nothing is queued.
         pstRoleInfo->udwNum = 0;
         ovraReadRecord(pData, kRoleHead, *pstRoleInfo);
@@ -175,7 +175,7 @@ uint32_t CSecurityOVRA::getRoleInfo(RoleInfo *pstRoleInfo, CRolePermissionList *
             // that could not be completed.
             pList->push(stPerm);
             if (!bRead) {
-                return kErrNoMemory;
+                return KORVAL_E_NO_MEMORY;
             }
         }
         return 0u;
@@ -193,7 +193,7 @@ uint32_t CSecurityOVRA::batchDelRole(const RoleDelListInfo *pstRoleDelListInfo)
     if (pstRoleDelListInfo == nullptr ||
         (pstRoleDelListInfo->udwNum != 0 && pstRoleDelListInfo->pudwIDs == nullptr)) {
         KLOG_ERR("Invalid param, pstRoleDelListInfo : %p", static_cast<const void *>(pstRoleDelListInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const RoleDelListInfo &stList = *pstRoleDelListInfo;
     return sendBuilt(*this, OvraVerb::Delete, kRolePath, OVRA_HERE, [&](cJSON *pBody) {
@@ -206,7 +206,7 @@ uint32_t CSecurityOVRA::getRoleInfoList(CRoleList *pList)
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Role/RoleList", std::string(),
                        [&](const cJSON *pData) {
@@ -229,7 +229,7 @@ uint32_t CSecurityOVRA::modifyRoleInfoOfUser(int32_t dwUserID, const RoleList *p
 {
     if (pstRoleList == nullptr) {
         KLOG_ERR("Invalid param, pstRoleList : %p", static_cast<const void *>(pstRoleList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/User/%d/Role", dwUserID);
     return sendBuilt(*this, OvraVerb::Put, path, OVRA_HERE, [&](cJSON *pBody) {
@@ -245,7 +245,7 @@ uint32_t CSecurityOVRA::getRoleBaseInfoOfUserList(int32_t dwUserID, CRoleBaseLis
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/User/%d/Role", dwUserID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {

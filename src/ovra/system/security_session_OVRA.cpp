@@ -26,10 +26,6 @@ const char kKeepAlivePath[] = "/OVRA/V1.0/System/Security/KeepAlive";
 const char kChangePwdPath[] = "/OVRA/V1.0/System/Security/ChangePwd";
 const char kRsaPathV10[] = "/OVRA/V1.0/System/Security/RSA";
 const char kRsaPathV11[] = "/OVRA/V1.1/System/Security/RSA";
-
-constexpr uint32_t kErrConnect = 200;
-constexpr uint32_t kErrAuthRefused = 11201;
-constexpr uint32_t kErrNoKey = 204;
 constexpr int32_t kAuthModeV10 = 0;
 constexpr int32_t kAuthModeV11 = 2;
 
@@ -94,8 +90,8 @@ struct RsaKeyReply {
     std::string strN;
 };
 constexpr OvraField kRsaFields[] = {
-    OVRA_STRING(RsaKeyReply, strE, "RSAPublicKeyE").required(kErrNoKey, "RSAPublicKeyE is NULL"),
-    OVRA_STRING(RsaKeyReply, strN, "RSAPublicKeyN").required(kErrNoKey, "RSAPublicKeyN is NULL"),
+    OVRA_STRING(RsaKeyReply, strE, "RSAPublicKeyE").required(KORVAL_E_JSON_NODE, "RSAPublicKeyE is NULL"),
+    OVRA_STRING(RsaKeyReply, strN, "RSAPublicKeyN").required(KORVAL_E_JSON_NODE, "RSAPublicKeyN is NULL"),
 };
 
 std::string base64Of(const std::string &strText)
@@ -114,7 +110,7 @@ uint32_t CSecurityOVRA::login(DevLoginInfo &stLoginInfo, OvraLoginLockInfo *pstL
     if (CCommonFunc::GetLocalIP(stLoginInfo.m_strDevIP.c_str(), uwPort, stLoginInfo.m_strLocalIP) != 0) {
         KLOG_WAR("Get local ip address failed. ip : %s, port : %d, user : %s", stLoginInfo.m_strDevIP.c_str(),
                  uwPort, stLoginInfo.m_strUserName.c_str());
-        return kErrConnect;
+        return KORVAL_E_CONNECT_FAILED;
     }
     std::string strUrl = COvraBase::buildUrl(stLoginInfo, kLoginPath);
 
@@ -123,7 +119,7 @@ uint32_t CSecurityOVRA::login(DevLoginInfo &stLoginInfo, OvraLoginLockInfo *pstL
     if (strReply.empty()) {
         KLOG_ERR("Login, Http Put Connect the device faild, url : %s, header : %s", strUrl.c_str(),
                  maskSecretsForLog(stLoginInfo.m_strAuthorization).c_str());
-        return kErrConnect;
+        return KORVAL_E_CONNECT_FAILED;
     }
 
     // The challenge is read by the same standards-based reader as every other
@@ -216,7 +212,7 @@ uint32_t CSecurityOVRA::keepAlive(std::string &strStatus)
 {
     std::unique_ptr<COvraAreaCallSteps> pSteps = keepAliveSteps();
     if (pSteps == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     runSteps(*pSteps);
     OvraReply reply;
@@ -261,9 +257,9 @@ uint32_t CSecurityOVRA::fetchRSAPublicKey(const char *pszPath, int32_t dwAuthMod
         } else if (COvraManager::offersAuthScheme(strReply, "Basic")) {
             COvraManager::buildBasicAuthorization(stLoginInfo.m_strUserName, stLoginInfo.m_strPassword, strLine);
         } else {
-            KLOG_ERR("Http Authentication mode not supported, retcode: %d, url : %s", kErrAuthRefused,
+            KLOG_ERR("Http Authentication mode not supported, retcode: %d, url : %s", KORVAL_E_AUTH_FAILED,
                      strUrl.c_str());
-            return kErrAuthRefused;
+            return KORVAL_E_AUTH_FAILED;
         }
         dwRet = CHttp::httpGetByHeader(strUrl.c_str(), strLine.c_str(), strReply);
         if (dwRet != 0) {
@@ -305,7 +301,7 @@ uint32_t CSecurityOVRA::changePassword(const char *pszNewPassword)
 {
     if (pszNewPassword == nullptr) {
         KLOG_ERR("Invalid param, pszNewPassword : %p", static_cast<const void *>(pszNewPassword));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevLoginInfo stLoginInfo = getLoginInfo();
     PasswordBody stBody{base64Of(stLoginInfo.m_strPassword), base64Of(pszNewPassword)};

@@ -29,8 +29,6 @@ const char kDomainUserPath[] = "/OVRA/V1.0/System/LDAP/DomainUser/Authorization"
 const char kCurrentUserPath[] = "/OVRA/V1.0/System/Private/User/CurrentUser";
 const char kCapabilitiesPath[] = "/OVRA/V1.0/System/Users/Capabilities";
 
-constexpr uint32_t kErrNoList = static_cast<uint32_t>(-1);
-
 constexpr OvraField kChnPermission[] = {
     OVRA_I32(PermissionInfo, dwID, "ID"),
     OVRA_I32(PermissionInfo, dwPermission, "Permission"),
@@ -108,12 +106,12 @@ uint32_t CSecurityOVRA::getUserDetailInfo(UserDetailInfo *pstUserDetailInfo)
 {
     if (pstUserDetailInfo == nullptr) {
         KLOG_ERR("Invalid param, pstUserDetailInfo : %p", static_cast<void *>(pstUserDetailInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize];
     if (!queryPath(szPath, kUserQuery, textOf(pstUserDetailInfo->szUserName))) {
         KLOG_ERR("Invalid param, user name too long");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
         ovraReadRecord(pData, kUserReply, *pstUserDetailInfo);
@@ -127,7 +125,7 @@ uint32_t CSecurityOVRA::addUser(const UserDetailInfo *pstUserDetailInfo)
 {
     if (pstUserDetailInfo == nullptr) {
         KLOG_ERR("Invalid param, pstUserDetailInfo : %p", static_cast<const void *>(pstUserDetailInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return addUserEx(*pstUserDetailInfo); });
 }
@@ -148,7 +146,7 @@ uint32_t CSecurityOVRA::modifyUser(const UserInfo *pstUserInfo)
 {
     if (pstUserInfo == nullptr) {
         KLOG_ERR("Invalid param, pstUserInfo : %p", static_cast<const void *>(pstUserInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return modifyUserEx(*pstUserInfo); });
 }
@@ -158,7 +156,7 @@ uint32_t CSecurityOVRA::modifyUserEx(const UserInfo &stUserInfo)
     char szPath[kPathSize];
     if (!queryPath(szPath, kUserQuery, textOf(stUserInfo.stUserDetailInfo.szUserName))) {
         KLOG_ERR("Invalid param, user name too long");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevLoginInfo stKey = getLoginInfo();
     return sendBuilt(*this, OvraVerb::Put, szPath, OVRA_HERE, [&](cJSON *pBody) {
@@ -177,7 +175,7 @@ uint32_t CSecurityOVRA::deleteUser(const char *pszUserName)
 {
     if (pszUserName == nullptr) {
         KLOG_ERR("Invalid param, pszUserName : %p", static_cast<const void *>(pszUserName));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return sendBuilt(*this, OvraVerb::Delete, kUserPath, OVRA_HERE,
                      [&](cJSON *pBody) { return addText(pBody, "UserName", pszUserName); });
@@ -187,19 +185,19 @@ uint32_t CSecurityOVRA::getUserDetailList(UserDetailList *pstUserDetailList)
 {
     if (pstUserDetailList == nullptr) {
         KLOG_ERR("Invalid param, pstUserDetailList : %p", static_cast<void *>(pstUserDetailList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kUserPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kUserPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum == 0) {
             KLOG_ERR("findUserList Num is NULL,");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pList = cJSON_GetObjectItem(pData, "UserDetailInfoList");
         if (pList == nullptr) {
             KLOG_ERR("findUserList is NULL, url %s", kUserPath);
-            return kErrNoList;
+            return kErrUnspecified;
         }
         // Never more users than the record holds.
         uint32_t udwCount = std::min<uint32_t>(itemCount(dwNum, pList), KORVAL_MAX_USER_NUM);
@@ -218,19 +216,19 @@ uint32_t CSecurityOVRA::getCurrentUserRightList(UserRightList *pstRightList)
 {
     if (pstRightList == nullptr) {
         KLOG_ERR("Invalid param, pstRightList : %p", static_cast<void *>(pstRightList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kShortPathSize> path("%s", kCurrentUserPath);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pRights = cJSON_GetObjectItem(pData, "RolePermissions");
         if (pRights == nullptr) {
             KLOG_ERR("Role Permissions info is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         uint32_t udwRights = std::min<uint32_t>(itemCount(INT32_MAX, pRights), KORVAL_MAX_RIGHT_NUM);
         if (udwRights == 0) {
             KLOG_ERR("Role Rights size is empty");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const cJSON *pItem = pRights->child;
         for (uint32_t i = 0; i < udwRights; ++i, pItem = pItem->next) {
@@ -240,7 +238,7 @@ uint32_t CSecurityOVRA::getCurrentUserRightList(UserRightList *pstRightList)
         const cJSON *pOrgs = cJSON_GetObjectItem(pData, "Orgs");
         if (pOrgs == nullptr) {
             KLOG_ERR("Orgs info is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         uint32_t udwOrgs = std::min<uint32_t>(itemCount(INT32_MAX, pOrgs), KORVAL_MAX_RIGHT_ORG_NUM);
         pItem = udwOrgs != 0 ? pOrgs->child : nullptr;
@@ -263,7 +261,7 @@ uint32_t CSecurityOVRA::getUserLockStatus(int32_t dwUserID, uint32_t *pbLockStat
 {
     if (pbLockStatus == nullptr) {
         KLOG_ERR("Invalid param, pbLockStatus : %p", static_cast<void *>(pbLockStatus));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/User/%d/LockStatus", dwUserID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
@@ -281,7 +279,7 @@ uint32_t CSecurityOVRA::modifyPassword(const UserPasswordInfo *pstUserInfo)
 {
     if (pstUserInfo == nullptr) {
         KLOG_ERR("Invalid param, pstUserInfo : %p", static_cast<const void *>(pstUserInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return modifyPasswordEx(*pstUserInfo); });
 }
@@ -306,7 +304,7 @@ uint32_t CSecurityOVRA::modifyCurrentPin(const char *pszOldPassword, const char 
     if (pszOldPassword == nullptr || pszNewPassword == nullptr) {
         KLOG_ERR("Invalid param, pszOldPassword : %p, pszNewPassword : %p", static_cast<const void *>(pszOldPassword),
                  static_cast<const void *>(pszNewPassword));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return modifyCurrentPinEx(pszOldPassword, pszNewPassword); });
 }
@@ -327,7 +325,7 @@ uint32_t CSecurityOVRA::setResetPwdVertifyInfo(const ResetPwdVertifyInfo *pstInf
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstInfo : %p", static_cast<const void *>(pstInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return setResetPwdVertifyInfoEx(*pstInfo); });
 }

@@ -141,7 +141,7 @@ uint32_t CSecurityOVRA::addUserV30(const UserDetailInfoV30 *pstUserDetailInfo)
 {
     if (pstUserDetailInfo == nullptr) {
         KLOG_ERR("Invalid param, pstUserDetailInfo : %p", static_cast<const void *>(pstUserDetailInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return addUserV30Ex(*pstUserDetailInfo); });
 }
@@ -158,7 +158,7 @@ uint32_t CSecurityOVRA::modifyUserV30(const UserDetailInfoV30 *pstUserModifyInfo
 {
     if (pstUserModifyInfo == nullptr) {
         KLOG_ERR("Invalid param, pstUserModifyInfo : %p", static_cast<const void *>(pstUserModifyInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() { return modifyUserV30Ex(*pstUserModifyInfo); });
 }
@@ -177,17 +177,17 @@ uint32_t CSecurityOVRA::deleteUserV30(uint32_t udwUserNum, const UserNameInfo *p
     if ((udwUserNum != 0 && pstUserNameList == nullptr) || pstResultList == nullptr) {
         KLOG_ERR("Invalid param, pstUserNameList : %p, pstResultList : %p",
                  static_cast<const void *>(pstUserNameList), static_cast<void *>(pstResultList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
-    uint32_t udwRet = pBody != nullptr ? addNumber(pBody, "Num", udwUserNum) : kErrNoMemory;
+    uint32_t udwRet = pBody != nullptr ? addNumber(pBody, "Num", udwUserNum) : KORVAL_E_NO_MEMORY;
     cJSON *pNames = udwRet == 0 && udwUserNum != 0 ? cJSON_AddArrayToObject(pBody, "UserNameList") : nullptr;
     if (udwRet == 0 && udwUserNum != 0 && pNames == nullptr) {
-        udwRet = kErrNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; pNames != nullptr && i < udwUserNum && udwRet == 0; ++i) {
         cJSON *pName = cJSON_CreateString(textOf(pstUserNameList[i].szUserName).c_str());
-        udwRet = pName != nullptr ? 0 : kErrNoMemory;
+        udwRet = pName != nullptr ? 0 : KORVAL_E_NO_MEMORY;
         cJSON_AddItemToArray(pNames, pName);
     }
     std::string strBody;
@@ -222,14 +222,14 @@ uint32_t CSecurityOVRA::getUserDetailInfoV30(UserDetailInfoV30 *pstUserDetailInf
 {
     if (pstUserDetailInfo == nullptr) {
         KLOG_ERR("Invalid param, pstUserDetailInfo : %p", static_cast<void *>(pstUserDetailInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize];
     if (!queryPath(szPath, kUserV30Query, textOf(pstUserDetailInfo->szUserName))) {
         KLOG_ERR("Invalid param, user name too long");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         UserDetailInfoV30 &stUser = *pstUserDetailInfo;
         ovraReadRecord(pData, kReply, stUser);
         CJsonFunc::GetUIntByKey(pData, "OrgID", stUser.udwOrgID);
@@ -241,11 +241,11 @@ uint32_t CSecurityOVRA::getUserDetailInfoV30(UserDetailInfoV30 *pstUserDetailInf
         if (udwRoles > udwCapacity) {
             KLOG_ERR("Need more memory, role num : %u, capacity : %u", udwRoles, udwCapacity);
             stUser.udwRoleNum = udwRoles;
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         if (udwRoles != 0 && stUser.pudwRoleIDList == nullptr) {
             KLOG_ERR("pstUserDetailInfo->udwRoleNum is NULL");
-            return kErrNoObject;
+            return KORVAL_E_NULL_OBJECT;
         }
         const cJSON *pItem = udwRoles != 0 ? pRoles->child : nullptr;
         for (uint32_t i = 0; i < udwRoles; ++i, pItem = pItem->next) {
@@ -260,7 +260,7 @@ uint32_t CSecurityOVRA::getUserDetailInfoListV30(CUserDetailInfoList *pList)
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return getUserDetailInfoListV30Of(kUserV30Path, false, *pList);
 }
@@ -269,7 +269,7 @@ uint32_t CSecurityOVRA::getUserDetailInfoListByOrgV30(uint32_t udwOrgID, CUserDe
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.1/System/Security/User/%u", udwOrgID);
     return getUserDetailInfoListV30Of(path, true, *pList);
@@ -277,7 +277,7 @@ uint32_t CSecurityOVRA::getUserDetailInfoListByOrgV30(uint32_t udwOrgID, CUserDe
 
 uint32_t CSecurityOVRA::getUserDetailInfoListV30Of(const char *pszPath, bool bByOrg, CUserDetailInfoList &list)
 {
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
         const cJSON *pUsers = cJSON_GetObjectItem(pData, "UserDetailInfoList");
@@ -299,7 +299,7 @@ uint32_t CSecurityOVRA::getUserDetailInfoListV30Of(const char *pszPath, bool bBy
                 const cJSON *pRoles = nullptr;
                 stUser.udwRoleNum = replyRoleCount(pItem, pRoles);
                 if (!readIDs(pRoles, stUser.udwRoleNum, stUser.pudwRoleIDList)) {
-                    return kErrNoMemory;
+                    return KORVAL_E_NO_MEMORY;
                 }
             }
             list.push(stUser);

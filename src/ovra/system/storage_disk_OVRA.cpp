@@ -6,7 +6,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/system/storage_OVRA.h"
@@ -29,12 +29,12 @@ constexpr OvraField kHDD[] = {
 constexpr OvraField kLocalHDDList[] = {
     OVRA_ARRAY(HDDInfoList, udwNum, astHDDInfo, "Num", "LocalHDDList", kHDD)
         .count(OvraCount::ClampToKey)
-        .required(kErrNodeMissing, "LocalHDDList is NULL"),
+        .required(KORVAL_E_JSON_NODE, "LocalHDDList is NULL"),
 };
 constexpr OvraField kRAIDHDDList[] = {
     OVRA_ARRAY(HDDInfoList, udwNum, astHDDInfo, "Num", "RAIDHDDList", kHDD)
         .count(OvraCount::ClampToKey)
-        .required(kErrNodeMissing, "RAIDHDDList is NULL"),
+        .required(KORVAL_E_JSON_NODE, "RAIDHDDList is NULL"),
 };
 
 // ---- containers
@@ -234,12 +234,12 @@ uint32_t hddList(COvraBase &area, const char *pszPath, const OvraField (&list)[1
     if (pstList == nullptr) {
         return ovraNullArgument(pstList, "pstHDDInfoList", site);
     }
-    return ovraRequest(site, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(site, area, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("%s", pszNumLog);
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         return ovraReadRecord(pData, list, *pstList);
     });
@@ -343,11 +343,11 @@ uint32_t CStorageOVRA::getDiskCapacity(QuotaInfo *pstQuotaInfo)
         const cJSON *pQuotas = cJSON_GetObjectItem(pData, "Quotas");
         if (!cJSON_IsArray(pQuotas)) {
             KLOG_ERR("Quotas Info is NULL");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         if (static_cast<uint32_t>(cJSON_GetArraySize(pQuotas)) != udwNums) {
             KLOG_ERR("Quotas Info arry nums is erro");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         const cJSON *pItem = pQuotas->child;
         for (uint32_t i = 0; i < pstQuotaInfo->udwNums && pItem != nullptr; ++i, pItem = pItem->next) {

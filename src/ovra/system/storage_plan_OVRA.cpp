@@ -7,7 +7,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_plan_results.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -18,12 +18,10 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kErrWeekPlanNoDayCount = 113;
-
 // A week plan without its day count is refused (113); a day may come without
 // its sections.
 struct RecordPlanDayKeys : OvraWeekDaysKeys {
-    static constexpr uint32_t udwDayCountMissing = kErrWeekPlanNoDayCount;
+    static constexpr uint32_t udwDayCountMissing = kErrNotProvided;
     static constexpr const char *pszDaysMissingLog = "Days Info  is NULL";
     static constexpr OvraWeekNeed enSections = OvraWeekNeed::Optional;
 };
@@ -175,17 +173,17 @@ uint32_t CStorageOVRA::setPlanStatus(const PlanIDList *pstPlanIDs, int32_t dwEna
 uint32_t CStorageOVRA::getRecordScheduleList(CScheduleRecordList *pList)
 {
     OVRA_REQUIRE(pList);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPlansPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPlansPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum <= 0) {
             KLOG_ERR("Channel Num:0");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pPlans = cJSON_GetObjectItem(pData, "RecordScheduleInfoList");
         if (!cJSON_IsArray(pPlans)) {
             KLOG_ERR("Channel Info is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwCount = std::min(static_cast<uint32_t>(dwNum), static_cast<uint32_t>(cJSON_GetArraySize(pPlans)));
         const cJSON *pItem = pPlans->child;

@@ -55,7 +55,7 @@ uint32_t buildDetailCondBody(const ChnDetailFindCond &stCond, std::string &strBo
     cJSON *pList = pRoot != nullptr ? cJSON_CreateArray() : nullptr;
     if (pList == nullptr) {
         cJSON_Delete(pRoot);
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pRoot, "Num", stCond.udwNum);
     cJSON_AddItemToObject(pRoot, "QueryInfoList", pList);
@@ -63,7 +63,7 @@ uint32_t buildDetailCondBody(const ChnDetailFindCond &stCond, std::string &strBo
     for (uint32_t i = 0; i < stCond.udwNum && udwRet == 0; ++i) {
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr) {
-            udwRet = kErrNoMemory;
+            udwRet = KORVAL_E_NO_MEMORY;
             break;
         }
         cJSON_AddItemToArray(pList, pItem);
@@ -73,7 +73,7 @@ uint32_t buildDetailCondBody(const ChnDetailFindCond &stCond, std::string &strBo
     }
     cJSON_AddNumberToObject(pRoot, "Recursion", stCond.udwRecursion);
     if (udwRet == 0 && !ovraPrintJson(pRoot, true, strBody)) {
-        udwRet = kErrNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     cJSON_Delete(pRoot);
     return udwRet;
@@ -87,7 +87,7 @@ uint32_t CSystemOVRA::getDevDevChnDetailInfoList(CDevChnQryList *pList, const Ch
     if (pList == nullptr || pstCond == nullptr || pstResult == nullptr) {
         KLOG_ERR("Invalid param, pList : %p, pstFindCond : %p, pstChnDetailList : %p", static_cast<void *>(pList),
                  static_cast<const void *>(pstCond), static_cast<void *>(pstResult));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = buildDetailCondBody(*pstCond, strBody);
@@ -97,17 +97,17 @@ uint32_t CSystemOVRA::getDevDevChnDetailInfoList(CDevChnQryList *pList, const Ch
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/System/VideoDetailInfos/QueryByCondition?Limit=%d&Offset=%d",
                   static_cast<int32_t>(pstCond->udwLimit), static_cast<int32_t>(pstCond->udwOffset));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, szPath, strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, szPath, strBody, [&](const cJSON *pData) -> uint32_t {
         ovraReadRecord(pData, kPageSummary, *pstResult);
         const cJSON *pArray = cJSON_GetObjectItem(pData, "VideoDetailInfoList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("VideoDetailInfoList Data NULL");
-            return kOvraCodeFail;
+            return kErrUnspecified;
         }
         uint32_t udwCount = std::min(pstResult->udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray)));
         if (udwCount == 0) {
             KLOG_ERR("Channel device list is empty");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pItem = pArray->child;
         for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -122,7 +122,7 @@ uint32_t CSystemOVRA::getDevDevChnDetailInfoList(CDevChnQryList *pList, const Ch
             const cJSON *pVMS = cJSON_GetObjectItem(pItem, "VMSCommon");
             if (pVMS == nullptr) {
                 KLOG_ERR("VMSCommon is NULL");
-                return kErrNodeMissing;
+                return KORVAL_E_JSON_NODE;
             }
             ovraReadRecord(pVMS, kDetailVMS, stChn);
             pList->m_lstVideo.push_back(stChn);

@@ -11,7 +11,7 @@
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -207,7 +207,7 @@ uint32_t readOwnPlayer(const cJSON *pItem, DevBasicInfo &stInfo)
     }
     stInfo.pstPlayerInfo = KV_NEW(PlayerInfo);
     if (stInfo.pstPlayerInfo == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     ovraReadRecord(pPlayer, kPlayer, *stInfo.pstPlayerInfo);
     return 0;
@@ -218,7 +218,7 @@ uint32_t parseDevicesBasicInfo(const cJSON *pItem, DevBasicInfoV30 &stEntry)
 {
     if (!cJSON_IsObject(pItem)) {
         KLOG_ERR("parseDevicesBasicInfo. Invalid param, pJsArray : %p", static_cast<const void *>(pItem));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevBasicInfo &stInfo = stEntry.stBasicInfo;
     ovraReadRecord(pItem, kListEntryHead, stInfo);
@@ -228,7 +228,7 @@ uint32_t parseDevicesBasicInfo(const cJSON *pItem, DevBasicInfoV30 &stEntry)
     if (pLock != nullptr) {
         stInfo.pstSmartLockInfo = KV_NEW(SmartLockInfo);
         if (stInfo.pstSmartLockInfo == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         ovraReadRecord(pLock, kSmartLock, *stInfo.pstSmartLockInfo);
         KLOG_INF("pJsSmartLockInfo parse success,SN:%s", stInfo.pstSmartLockInfo->szSN);
@@ -247,7 +247,7 @@ uint32_t parseDevicesBasicInfo(const cJSON *pItem, DevBasicInfoV30 &stEntry)
     if (udwIndexNum != 0) {
         stInfo.pudwChannelIndexList = KV_NEW_ARRAY(uint32_t, udwIndexNum);
         if (stInfo.pudwChannelIndexList == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         const cJSON *pIndex = pIndexes->child;
         for (uint32_t i = 0; i < udwIndexNum; ++i, pIndex = pIndex->next) {
@@ -267,7 +267,7 @@ uint32_t parseDevicesBasicInfo(const cJSON *pItem, DevBasicInfoV30 &stEntry)
 uint32_t parseConditionEntry(const cJSON *pItem, DevBasicInfoV30 &stEntry)
 {
     if (!cJSON_IsObject(pItem)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevBasicInfo &stInfo = stEntry.stBasicInfo;
     ovraReadRecord(pItem, kListEntryHead, stInfo);
@@ -303,12 +303,12 @@ uint32_t readBasicInfos(const cJSON *pData, int64_t ddwNum, CDevInfoQryList &lis
 {
     if (ddwNum == 0) {
         KLOG_ERR("GetDevList, no result");
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pArray = cJSON_GetObjectItem(pData, "BasicInfos");
     if (pArray == nullptr) {
         KLOG_ERR("GetDevList, Device Data is NULL");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     appendEntries(pArray, boundedCount(ddwNum, pArray), list, parseDevicesBasicInfo);
     return 0;
@@ -484,7 +484,7 @@ uint32_t CSystemOVRA::getDevList(uint32_t udwDevType, CDevInfoQryList *pList)
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pDevInfoQryList : %p", static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024];
     if (udwDevType == kAllDevTypes) {
@@ -505,7 +505,7 @@ uint32_t CSystemOVRA::getDevListByPage(uint32_t udwDevType, const DevPageQuery *
     if (pstPage == nullptr || pstResult == nullptr || pList == nullptr) {
         KLOG_ERR("Invalid param, pstQueryInfo : %p, pstResultInfo : %p", static_cast<const void *>(pstPage),
                  static_cast<void *>(pstResult));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "%s?Type=%u&Limit=%u&Offset=%u", kBasicInfosPath, udwDevType,
@@ -524,7 +524,7 @@ uint32_t CSystemOVRA::getDevListByCondition(const DevQueryCond *pstCond, ListQue
     if (pstCond == nullptr || pstResult == nullptr || pList == nullptr) {
         KLOG_ERR("Invalid param, pstQueryCond : %p, pstQueryResult : %p", static_cast<const void *>(pstCond),
                  static_cast<void *>(pstResult));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = (pstCond->udwNum >= 1 && pstCond->pstQueryCondList != nullptr)
@@ -536,19 +536,19 @@ uint32_t CSystemOVRA::getDevListByCondition(const DevQueryCond *pstCond, ListQue
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "%s/QueryByCondition?Limit=%d&Offset=%d", kBasicInfosPath,
                   static_cast<int32_t>(pstCond->udwLimit), static_cast<int32_t>(pstCond->udwOffset));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, szPath, strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, szPath, strBody, [&](const cJSON *pData) -> uint32_t {
         CJsonFunc::GetUIntByKey(pData, "Total", pstResult->udwTotal);
         CJsonFunc::GetUIntByKey(pData, "Offset", pstResult->udwOffset);
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum == 0) {
             KLOG_ERR("no result");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pArray = cJSON_GetObjectItem(pData, "DeviceList");
         if (pArray == nullptr) {
             KLOG_ERR("DeviceList is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         uint32_t udwCount = boundedCount(dwNum, pArray);
         pstResult->udwNum = udwCount;
@@ -563,7 +563,7 @@ uint32_t CSystemOVRA::getDevDetailInfo(int32_t dwDevID, DevBasicInfo *pstInfo, i
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDevDetailInfo : %p", static_cast<void *>(pstInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Devices/%d/System/BasicInfos", dwDevID);
@@ -573,7 +573,7 @@ uint32_t CSystemOVRA::getDevDetailInfo(int32_t dwDevID, DevBasicInfo *pstInfo, i
         // Hand-built: the key is the library's, read under its lock.
         cJSON *pBody = cJSON_CreateObject();
         if (pBody == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         if (s_pSingleObj != nullptr) {
             RWLockReadGuard guard(s_pSingleObj->m_lockRSAKey);
@@ -583,7 +583,7 @@ uint32_t CSystemOVRA::getDevDetailInfo(int32_t dwDevID, DevBasicInfo *pstInfo, i
         bool bPrinted = ovraPrintJson(pBody, true, strBody);
         cJSON_Delete(pBody);
         if (!bPrinted) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
     }
     OvraVerb enVerb = dwDecode != 0 ? OvraVerb::Post : OvraVerb::Get;
@@ -631,31 +631,31 @@ uint32_t CSystemOVRA::getZRDeviceInfo(DevBasicInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDeviceInfo : %p", static_cast<void *>(pstInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Devices/%u/System/BasicInfos",
                   static_cast<uint32_t>(pstInfo->dwID));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         ovraReadRecord(pData, kZRFields, *pstInfo);
         const cJSON *pAddress = cJSON_GetObjectItem(pData, "IPAddress");
         if (pAddress == nullptr) {
             KLOG_ERR("pJsIPAddress is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         ovraReadRecord(pAddress, kZRAddress, *pstInfo);
         if (isOnvifAccess(pstInfo->dwAccessProtocol)) {
             const cJSON *pOnvif = cJSON_GetObjectItem(pData, "OnvifInfo");
             if (pOnvif == nullptr) {
                 KLOG_ERR("pJsOnvifInfo is NULL");
-                return kErrNodeMissing;
+                return KORVAL_E_JSON_NODE;
             }
             ovraReadRecord(pOnvif, kOnvifInfo, *pstInfo);
         } else if (isGBAccess(pstInfo->dwAccessProtocol)) {
             const cJSON *pGB = cJSON_GetObjectItem(pData, "GBInfo");
             if (pGB == nullptr) {
                 KLOG_ERR("pJsGBInfo is NULL");
-                return kErrNodeMissing;
+                return KORVAL_E_JSON_NODE;
             }
             ovraReadRecord(pGB, kGBInfo, *pstInfo);
         }
@@ -669,7 +669,7 @@ uint32_t CSystemOVRA::getZRDeviceInfo(DevBasicInfo *pstInfo)
         if (pstInfo->udwChannelIndexNum == 0 || pstInfo->pudwChannelIndexList == nullptr) {
             // The caller learns the size of the array to give.
             pstInfo->udwChannelIndexNum = udwNum;
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         // Never more than the caller's array holds, and never a count above
         // what was written.
@@ -704,11 +704,11 @@ uint32_t CSystemOVRA::batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResul
         pstResult->pstResultList == nullptr) {
         KLOG_ERR("fail, udwNum: %u, pstResultInfoList:%p", pstResult != nullptr ? pstResult->udwNum : 0,
                  pstResult != nullptr ? static_cast<void *>(pstResult->pstResultList) : nullptr);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstAddDevInfo->udwNum != 0 && pstAddDevInfo->pstDevList == nullptr) {
         KLOG_ERR("Invalid param, pstDevList : %p", static_cast<void *>(pstAddDevInfo->pstDevList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     DevLoginInfo stLoginInfo = getLoginInfo();
 
@@ -717,7 +717,7 @@ uint32_t CSystemOVRA::batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResul
     cJSON *pList = pRoot != nullptr ? cJSON_CreateArray() : nullptr;
     if (pList == nullptr) {
         cJSON_Delete(pRoot);
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pRoot, "Num", pstAddDevInfo->udwNum);
     cJSON_AddItemToObject(pRoot, "BasicInfos", pList);
@@ -727,7 +727,7 @@ uint32_t CSystemOVRA::batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResul
         if (stEntry.udwChannelIndexNum != 0 && stEntry.pudwChannelIndexList == nullptr) {
             KLOG_ERR("Invalid param, ChannelIndexNum : %u, pudwChannelIndexList : %p", stEntry.udwChannelIndexNum,
                      static_cast<void *>(stEntry.pudwChannelIndexList));
-            udwRet = kErrNeedMoreMemory;
+            udwRet = KORVAL_E_NEED_MORE_MEMORY;
             break;
         }
         AddWire stWire{};
@@ -744,7 +744,7 @@ uint32_t CSystemOVRA::batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResul
         }
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr) {
-            udwRet = kErrNoMemory;
+            udwRet = KORVAL_E_NO_MEMORY;
             break;
         }
         cJSON_AddItemToArray(pList, pItem);
@@ -752,7 +752,7 @@ uint32_t CSystemOVRA::batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResul
     }
     std::string strBody;
     if (udwRet == 0 && !ovraPrintJson(pRoot, true, strBody)) {
-        udwRet = kErrNoMemory;
+        udwRet = KORVAL_E_NO_MEMORY;
     }
     cJSON_Delete(pRoot);
     if (udwRet != 0) {
@@ -762,14 +762,14 @@ uint32_t CSystemOVRA::batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResul
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "%s?Type=%u", kBasicInfosPath, pstAddDevInfo->udwDevType);
     uint32_t udwCapacity = pstResult->udwNum;
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, szPath, strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, szPath, strBody, [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
         if (pResults == nullptr) {
             pstResult->udwNum = 0;
             KLOG_ERR("Result List is NULL");
-            return kErrInvalidParam;
+            return KORVAL_E_INVALID_PARAM;
         }
         // Never more entries than the caller's array holds.
         uint32_t udwCount = boundedCount(std::min(udwNum, udwCapacity), pResults);
@@ -788,7 +788,7 @@ uint32_t CSystemOVRA::batchDelDevice(const DelDevInfo *pstDelDevInfo, DelResultI
         (pstDelDevInfo->udwNum != 0 && pstDelDevInfo->pudwDevIDList == nullptr)) {
         KLOG_ERR("Invalid param, pstDelDevInfo : %p, pstDelResultInfo : %p", static_cast<const void *>(pstDelDevInfo),
                  static_cast<void *>(pstResult));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kDelDevices[] = {
         OVRA_PTR_VALUES(DelDevInfo, udwNum, udwNum, pudwDevIDList, "Num", "Devices", OvraType::U32),
@@ -800,11 +800,11 @@ uint32_t CSystemOVRA::batchDelDevice(const DelDevInfo *pstDelDevInfo, DelResultI
     }
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "%s?Type=%u", kBasicInfosPath, pstDelDevInfo->udwDevType);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, szPath, strBody, [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, szPath, strBody, [&](const cJSON *pData) -> uint32_t {
         const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
         if (pResults == nullptr) {
             KLOG_ERR("Result Data is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
@@ -831,7 +831,7 @@ uint32_t CSystemOVRA::modifyDeviceInfoEx(const ModifyDeviceInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDeviceInfo : %p", static_cast<const void *>(pstInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     ModifyWire stWire{};
     stWire.stEntry = *pstInfo;

@@ -27,7 +27,7 @@ uint32_t readDeviceType(const cJSON *pObj, const char *pszKey, void *pField, uin
 {
     int32_t dwWire = 0;
     if (CJsonFunc::GetINT32(pObj, pszKey, dwWire) != 0) {
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     uint32_t udwType = static_cast<uint32_t>(dwWire);
     switch (dwWire) {
@@ -47,7 +47,7 @@ uint32_t readProtoName(const cJSON *pObj, const char *pszKey, void *pField, uint
 {
     std::string strCoded;
     if (CJsonFunc::GetStdString(pObj, pszKey, strCoded) != 0 || udwSize == 0) {
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     std::vector<uint8_t> vecPlain(strCoded.size() / 4 * 3 + 3);
     uint32_t udwLen = CCommonFunc::Base64Decode(strCoded.c_str(), static_cast<uint32_t>(vecPlain.size()),
@@ -170,7 +170,7 @@ uint32_t CSystemOVRA::getDeviceInfo(DeviceBaseInfo *pstDeviceInfo, bool *pbHasTy
 {
     if (pstDeviceInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDeviceInfo : %p", static_cast<void *>(pstDeviceInfo));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kDeviceInfoPath, std::string(), [&](const cJSON *pData) {
         // No key is required: what the device leaves out stays as the caller had it.
@@ -194,7 +194,7 @@ uint32_t CSystemOVRA::getDevSerailNum(char *pszSerialNum)
 {
     if (pszSerialNum == nullptr) {
         KLOG_ERR("Invalid param, pszSerialNum : %p", static_cast<void *>(pszSerialNum));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kDeviceInfoPath, std::string(), [&](const cJSON *pData) {
         CJsonFunc::GetStringByKey(pData, "SerialNumber", kDevSerialNumSize, pszSerialNum);
@@ -205,15 +205,15 @@ uint32_t CSystemOVRA::getDevSerailNum(char *pszSerialNum)
 uint32_t CSystemOVRA::getSDKInfoList(CSDKInfoList &lstSDKInfo)
 {
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/IntegrationInfo", std::string(),
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            const cJSON *pArray = cJSON_GetObjectItem(pData, "SDKInfoList");
                            if (!cJSON_IsArray(pArray)) {
                                KLOG_ERR("SDKInfoList is NULL");
-                               return kOvraCodeFail;
+                               return kErrUnspecified;
                            }
                            if (cJSON_GetArraySize(pArray) == 0) {
                                KLOG_ERR("SDKInfoList is empty");
-                               return kErrFindEnd;
+                               return KORVAL_E_FIND_END;
                            }
                            for (const cJSON *pItem = pArray->child; pItem != nullptr; pItem = pItem->next) {
                                if (!cJSON_IsObject(pItem)) {
@@ -231,7 +231,7 @@ uint32_t CSystemOVRA::getDevChlBasicInfo(int32_t dwChannelID, ChlDeviceInfo *pst
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstChlDeviceInfo : %p", static_cast<void *>(pstInfo));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/System/DeviceInfo", dwChannelID);
@@ -246,18 +246,18 @@ uint32_t CSystemOVRA::getDevChlBasicInfoList(CDevChlInfoQryList *pList)
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Channels/System/DeviceInfos", std::string(),
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            const cJSON *pArray = cJSON_GetObjectItem(pData, "DeviceInfos");
                            if (!cJSON_IsArray(pArray)) {
                                KLOG_ERR("DeviceInfos Data NULL");
-                               return kOvraCodeFail;
+                               return kErrUnspecified;
                            }
                            if (cJSON_GetArraySize(pArray) == 0) {
                                KLOG_ERR("Channel device list is empty");
-                               return kErrFindEnd;
+                               return KORVAL_E_FIND_END;
                            }
                            for (const cJSON *pItem = pArray->child; pItem != nullptr; pItem = pItem->next) {
                                if (!cJSON_IsObject(pItem)) {
@@ -276,7 +276,7 @@ uint32_t CSystemOVRA::getDevRunInfo(DeviceRunInfo *pstRunInfo)
 {
     if (pstRunInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDeviceRunInfo : %p", static_cast<void *>(pstRunInfo));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/RunInfo", std::string(),
                        [&](const cJSON *pData) {
@@ -303,14 +303,14 @@ uint32_t CSystemOVRA::getChnDetailInfo(VideoChnDetailInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDevChnDetailInfo : %p", static_cast<void *>(pstInfo));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // The record carries no capacity of its stream array: the stream count
     // the caller put in is taken as that capacity.
     uint32_t udwStreamCapacity = pstInfo->pstStreamInfoList != nullptr ? pstInfo->udwStreamNum : 0;
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%u/System/VideoDetailInfos", pstInfo->udwID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         ovraReadRecord(pData, kChnDetailHead, *pstInfo);
         const cJSON *pStreams = cJSON_GetObjectItem(pData, "StreamInfoList");
         if (pstInfo->udwStreamNum != 0 && cJSON_IsArray(pStreams)) {
@@ -324,7 +324,7 @@ uint32_t CSystemOVRA::getChnDetailInfo(VideoChnDetailInfo *pstInfo)
         const cJSON *pVMS = cJSON_GetObjectItem(pData, "VMSCommon");
         if (pVMS == nullptr) {
             KLOG_ERR("VMSCommon is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         ovraReadRecord(pVMS, kChnDetailVMS, *pstInfo);
         return 0u;
@@ -335,7 +335,7 @@ uint32_t CSystemOVRA::getChnType(int32_t dwChannelID, uint32_t *pudwChnType)
 {
     if (pudwChnType == nullptr) {
         KLOG_ERR("Invalid param, pdwChnType : %p", static_cast<void *>(pudwChnType));
-        return kOvraCodeBadParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/System/GeneralChannelInfo", dwChannelID);

@@ -11,7 +11,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/alarm_data_tree.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -49,7 +49,7 @@ uint32_t addAlarmConditions(cJSON *pBody, const QueryCondInfo *pstConds, int32_t
                             const char *pszPath)
 {
     const int32_t dwUsed = std::min<int32_t>(dwNum, KORVAL_MAX_SMART_QUERY_COND_NUM);
-    const AlarmCondTexts stTexts{texts.pszTypeFail, texts.pszSubTypeFail, static_cast<int32_t>(kErrInvalidParam)};
+    const AlarmCondTexts stTexts{texts.pszTypeFail, texts.pszSubTypeFail, static_cast<int32_t>(KORVAL_E_INVALID_PARAM)};
     return ovraAddAlarmQueryInfos(pBody, pstConds, dwUsed > 0 ? static_cast<uint32_t>(dwUsed) : 0u, stTexts, pszPath);
 }
 
@@ -131,7 +131,7 @@ uint32_t CSystemOVRA::getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQr
     (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
     if (dwNum <= 0) {
         KLOG_ERR("GetAlarmLogInfoList, Get real row fail");
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     int32_t dwTotal = 0;
     if (CJsonFunc::GetINT32(pData, "Total", dwTotal) == 0) {
@@ -139,16 +139,16 @@ uint32_t CSystemOVRA::getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQr
     }
     if (*pudwTotalRow == 0) {
         KLOG_ERR("GetAlarmLogInfoList, Get total real row fail");
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pLogs = cJSON_GetObjectItem(pData, "AlarmLogs");
     if (!cJSON_IsArray(pLogs)) {
         KLOG_ERR("GetAlarmLogInfoList, Get alarm log data fail");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     if (cJSON_GetArraySize(pLogs) == 0) {
         KLOG_ERR("GetAlarmLogInfoList, Get alarm log size fail");
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     for (const cJSON *pItem = pLogs->child; pItem != nullptr; pItem = pItem->next) {
         if (cJSON_IsObject(pItem)) {
@@ -310,17 +310,17 @@ uint32_t CSystemOVRA::getAlarmInfoList(uint32_t udwChannel, const AlarmFindCond 
     }
     OvraPath<1024> path("/OVRA/V1.0/Channel/%d/Alarm/Query?Begin=%" PRId64 "&End=%" PRId64,
                         static_cast<int32_t>(udwChannel), pstCond->ddwBeginTime, pstCond->ddwEndTime);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Nums", dwNum);
         if (dwNum <= 0) {
             KLOG_ERR("Alarm Info Num:0, url %s", path.c_str());
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pAlarms = cJSON_GetObjectItem(pData, "AlarmInfoList");
         if (!cJSON_IsArray(pAlarms)) {
             KLOG_ERR("Alarm Info is NULL, url %s", path.c_str());
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         uint32_t udwNum = 0;
         const cJSON *pItem = firstItems(pAlarms, dwNum, udwNum);

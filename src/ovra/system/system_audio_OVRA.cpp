@@ -8,7 +8,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/system/system_OVRA.h"
@@ -45,7 +45,7 @@ uint32_t CSystemOVRA::importAudioFile(const char *pszFilePath)
 {
     if (pszFilePath == nullptr) {
         KLOG_ERR("Invalid param, pszFilePath : %p", static_cast<const void *>(pszFilePath));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraPostFile(*this, "/OVRA/V1.0/System/AudioFile", pszFilePath, OVRA_HERE);
 }
@@ -60,15 +60,15 @@ uint32_t CSystemOVRA::getAudioFile(uint32_t *pudwFileNum, CAudioFileInfoQryList 
 {
     if (pudwFileNum == nullptr || pList == nullptr) {
         KLOG_ERR("Invalid param, pudwNum : %p, pList : %p", static_cast<void *>(pudwFileNum), static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAudioFileInfoPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAudioFileInfoPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         const cJSON *pFiles = cJSON_GetObjectItem(pData, "FileInfoList");
         if (!cJSON_IsArray(pFiles)) {
             KLOG_ERR("get Audio File fail, url : %s", kAudioFileInfoPath);
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const uint32_t udwCount = std::min(static_cast<uint32_t>(cJSON_GetArraySize(pFiles)), udwNum);
         const cJSON *pItem = pFiles->child;
@@ -99,7 +99,7 @@ uint32_t CSystemOVRA::getAuthModeInfo(uint32_t udwChannelID, uint32_t *pudwMode)
 {
     if (pudwMode == nullptr) {
         KLOG_ERR("Invalid param, pdwAuthMode : %p", static_cast<void *>(pudwMode));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     AuthMode stMode{static_cast<int32_t>(*pudwMode)};
     uint32_t udwRet = ovraGetChannelRecord(*this, kAuthModePath, static_cast<int32_t>(udwChannelID), kAuthMode, &stMode,

@@ -7,7 +7,7 @@
 #include "base/json_func.h"
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -146,7 +146,7 @@ uint32_t readCallerNumbers(const cJSON *pArr, uint32_t &udwNum, uint32_t *pudwVa
                      static_cast<int>(udwNum), static_cast<int>(udwNeed));
         }
         udwNum = udwNeed;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     udwNum = udwNeed;
     uint32_t i = 0;
@@ -174,7 +174,7 @@ uint32_t getObjectSearchCap(CSystemOVRA &area, const char *pszBase, ObjectSearch
                             const OvraCallSite &site)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize] = {};
     managementPath(szPath, pszBase, pstCap->udwDevID);
@@ -215,7 +215,7 @@ uint32_t readDevSysResCap(const cJSON *pItem, DevSysResCap &stCap)
             KLOG_ERR("need more memory, user:%d, data:%d", static_cast<int>(stCap.udwVideoChnNum),
                      static_cast<int>(udwVideoNum));
             stCap.udwVideoChnNum = udwVideoNum;
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         stCap.udwVideoChnNum = udwVideoNum;
         readVideoChnResCaps(pVideoList, udwVideoNum, stCap.pstVideoChnResCaps);
@@ -229,7 +229,7 @@ uint32_t readDevSysResCap(const cJSON *pItem, DevSysResCap &stCap)
 uint32_t CSystemOVRA::parseSupportResultDataCaps(const cJSON *pArr, uint32_t *pudwNum, ResultDataCap *pstCaps)
 {
     if (pArr == nullptr || pudwNum == nullptr) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     const uint32_t udwNeed = arraySize(pArr);
     if (udwNeed == 0) {
@@ -237,12 +237,12 @@ uint32_t CSystemOVRA::parseSupportResultDataCaps(const cJSON *pArr, uint32_t *pu
         return 0;
     }
     if (pstCaps == nullptr) {
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     if (*pudwNum < udwNeed) {
         KLOG_ERR("need more memory, user:%d, data:%d", static_cast<int>(*pudwNum), static_cast<int>(udwNeed));
         *pudwNum = udwNeed;
-        return kErrNeedMoreMemory;
+        return KORVAL_E_NEED_MORE_MEMORY;
     }
     *pudwNum = udwNeed;
     uint32_t i = 0;
@@ -262,7 +262,7 @@ uint32_t CSystemOVRA::getVideoDetailCap(int32_t dwChn, VideoCapabilityInfo *pstC
 uint32_t CSystemOVRA::getVideoDetailCapList(CVideoCapbilityQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     int32_t dwOffset = 0;
     for (;;) {
@@ -270,23 +270,23 @@ uint32_t CSystemOVRA::getVideoDetailCapList(CVideoCapbilityQryList *pList)
                                  kDetailCapPageSize, dwOffset);
         int32_t dwTotal = 0;
         int32_t dwNum = 0;
-        uint32_t udwRet = ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        uint32_t udwRet = ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
             (void)CJsonFunc::GetINT32(pData, "Total", dwTotal);
             if (dwTotal == 0) {
                 KLOG_ERR("failed, no result, dwTotal : %d ", dwTotal);
-                return kErrListEnd;
+                return KORVAL_E_FIND_HANDLE;
             }
             (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
             const cJSON *pInfoList = cJSON_GetObjectItem(pData, "VideoDetailCapabilityInfoList");
             if (dwNum != 0 && pInfoList == nullptr) {
                 KLOG_ERR("failed, VideoCapbility info list is null");
-                return kErrNodeMissing;
+                return KORVAL_E_JSON_NODE;
             }
             for (int32_t i = 0; i < dwNum; ++i) {
                 const cJSON *pItem = cJSON_GetArrayItem(pInfoList, i);
                 if (pItem == nullptr) {
                     KLOG_ERR("failed,pJsVideoInfoList has no pJsCapbilityInfo ");
-                    return kErrNodeMissing;
+                    return KORVAL_E_JSON_NODE;
                 }
                 VideoCapabilityInfo stCap;
                 std::memset(&stCap, 0, sizeof(stCap));
@@ -314,7 +314,7 @@ uint32_t CSystemOVRA::getVideoDetailCapList(CVideoCapbilityQryList *pList)
 uint32_t CSystemOVRA::getSysCapability(KORVAL_SYS_CAPABILITY_S *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Capabilities", std::string(),
                        [&](const cJSON *pData) {
@@ -332,7 +332,7 @@ uint32_t CSystemOVRA::getSysCapability(KORVAL_SYS_CAPABILITY_S *pstCap)
 uint32_t CSystemOVRA::getManagementCap(ManagementCap *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize] = {};
     managementPath(szPath, "/OVRA/V1.0/Smart/Management/Capabilities", pstCap->udwDevID);
@@ -342,11 +342,11 @@ uint32_t CSystemOVRA::getManagementCap(ManagementCap *pstCap)
 uint32_t CSystemOVRA::getAlarmRelatedDataCap(AlarmRelatedDataCap *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize] = {};
     managementPath(szPath, "/OVRA/V1.0/Smart/Management/AlarmRelatedDataCapabilities", pstCap->udwDevID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pImageTypes = cJSON_GetObjectItem(pData, "SupportImageDataTypes");
         if (pImageTypes != nullptr) {
             uint32_t udwRet = readCallerNumbers(pImageTypes, pstCap->udwImageDataTypeNum, pstCap->pudwImageDataTypes,
@@ -365,7 +365,7 @@ uint32_t CSystemOVRA::getAlarmRelatedDataCap(AlarmRelatedDataCap *pstCap)
                      static_cast<void *>(pstCap->pudwAlarmTypes), static_cast<int>(pstCap->udwAlarmTypeNum),
                      static_cast<int>(udwNeed));
             pstCap->udwAlarmTypeNum = udwNeed;
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         pstCap->udwAlarmTypeNum = udwNeed;
         uint32_t udwRows = 0;
@@ -382,7 +382,7 @@ uint32_t CSystemOVRA::getAlarmRelatedDataCap(AlarmRelatedDataCap *pstCap)
 uint32_t CSystemOVRA::getSearchByImageCap(SearchByImageCap *pstCap)
 {
     if (pstCap == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[kPathSize] = {};
     managementPath(szPath, "/OVRA/V1.0/Smart/Management/SearchByImageCapabilities", pstCap->udwDevID);
@@ -433,26 +433,26 @@ uint32_t CSystemOVRA::getNonMotorVehicleSearchCap(ObjectSearchCap *pstCap)
 uint32_t CSystemOVRA::getDevSysResCapList(int32_t dwDevID, DevSysResCapList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/Devices/ResourcesCapabilities?ID=%d", dwDevID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             pstList->udwNum = 0;
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         // The first entry is looked at only once the array is known to hold it.
         if (pstList->pstDevSysResCaps == nullptr || pstList->udwNum < udwNum ||
             pstList->pstDevSysResCaps[0].pstVideoChnResCaps == nullptr) {
             pstList->udwNum = udwNum;
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         const cJSON *pDevList = cJSON_GetObjectItem(pData, "List");
         if (!cJSON_IsArray(pDevList)) {
             pstList->udwNum = 0;
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const uint32_t udwListed = arraySize(pDevList);
         const uint32_t udwCount = udwNum < udwListed ? udwNum : udwListed;
@@ -474,24 +474,24 @@ uint32_t CSystemOVRA::getDevSysResCapList(int32_t dwDevID, DevSysResCapList *pst
 uint32_t CSystemOVRA::getChnSysResCapList(int32_t dwChn, ChnSysResCapList *pstList)
 {
     if (pstList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/Channels/%d/System/VideoChannelResourceGroup", dwChn);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             pstList->udwNum = 0;
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         if (pstList->udwNum == 0 || pstList->pstVideoChnResCaps == nullptr || pstList->udwNum < udwNum) {
             pstList->udwNum = udwNum;
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         const cJSON *pResList = cJSON_GetObjectItem(pData, "VideoChannelResourcesList");
         if (!cJSON_IsArray(pResList)) {
             pstList->udwNum = 0;
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const uint32_t udwListed = arraySize(pResList);
         pstList->udwNum = udwNum < udwListed ? udwNum : udwListed;

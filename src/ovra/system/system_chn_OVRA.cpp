@@ -85,7 +85,7 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return 102;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply reply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, "/OVRA/V1.0/Channels/System/ChannelDetailInfos", std::string(),
@@ -96,11 +96,11 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
     const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "DetailInfos");
     if (!cJSON_IsArray(pInfos)) {
         KLOG_ERR("Device Detail Data NULL");
-        return static_cast<uint32_t>(-1);
+        return kErrUnspecified;
     }
     if (cJSON_GetArraySize(pInfos) == 0) {
         KLOG_ERR("Channel device list is empty");
-        return 11;
+        return KORVAL_E_FIND_END;
     }
     for (const cJSON *pItem = pInfos->child; pItem != nullptr; pItem = pItem->next) {
         if (!cJSON_IsObject(pItem)) {
@@ -110,7 +110,7 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
         stRec.pstExt = KV_NEW(OvraChlDetailExt);
         if (stRec.pstExt == nullptr) {
             KLOG_ERR("failed, new memory failed");
-            return 105;
+            return KORVAL_E_NO_MEMORY;
         }
         std::memset(stRec.pstExt, 0, sizeof(*stRec.pstExt));
         readDetail(pItem, stRec, *stRec.pstExt);

@@ -9,7 +9,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/system/system_OVRA.h"
@@ -66,7 +66,7 @@ uint32_t readKind(COvraBase &area, const OvraCallSite &site, const char *pszForm
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstChnDetailInfo : %p", static_cast<void *>(pstInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024] = {};
     std::snprintf(szPath, sizeof(szPath), pszFormat, dwChannelID);
@@ -166,23 +166,23 @@ uint32_t CSystemOVRA::getZREncodeChnList(const char *pszPath, CDevChnQryList *pL
 {
     if (pszPath == nullptr) {
         KLOG_ERR("Invalid param, url is null");
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum <= 0) {
             KLOG_ERR("failed, Num is 0");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pInfos = cJSON_GetObjectItem(pData, "DetailInfos");
         if (!cJSON_IsArray(pInfos)) {
             KLOG_ERR("failed, DetailInfos is null");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         int32_t dwIndex = 0;
         for (const cJSON *pItem = pInfos->child; pItem != nullptr && dwIndex < dwNum; pItem = pItem->next, ++dwIndex) {
@@ -208,20 +208,20 @@ uint32_t CSystemOVRA::getRelatedChannelList(int32_t dwChannelID, CRelatedChannel
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Channels/%d/System/RelatedChannel", dwChannelID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum <= 0) {
             KLOG_ERR("getRelatedChannelList faild, no result");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pIDs = cJSON_GetObjectItem(pData, "IDs");
         if (!cJSON_IsArray(pIDs)) {
             KLOG_ERR("RelatedChannel List is NULL");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         int32_t dwIndex = 0;
         for (const cJSON *pID = pIDs->child; pID != nullptr && dwIndex < dwNum; pID = pID->next, ++dwIndex) {

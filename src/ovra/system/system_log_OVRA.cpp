@@ -11,7 +11,7 @@
 #include "base/json_func.h"
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/system/system_OVRA.h"
 
@@ -57,12 +57,12 @@ uint32_t readLogPage(const cJSON *pData, uint32_t *pudwKept, Read &&read)
     (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
     if (dwNum <= 0) {
         KLOG_ERR("Log Info Num:0");
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     const cJSON *pLogs = cJSON_GetObjectItem(pData, "Logs");
     if (!cJSON_IsArray(pLogs)) {
         KLOG_ERR("Logs Info is NULL");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwNum = std::min(static_cast<uint32_t>(dwNum), static_cast<uint32_t>(cJSON_GetArraySize(pLogs)));
     if (pudwKept != nullptr) {
@@ -130,9 +130,9 @@ uint32_t CSystemOVRA::convertLogTypeToString(uint32_t udwCode, std::string &strN
     const CodeTextRow *pRows = LogTypeTable(udwCount);
     const char *pszName = tableTextOf(pRows, udwCount, udwCode);
     if (pszName == nullptr) {
-        KLOG_ERR("fail,LogMainType is invaild,retcode: %d, dwLogType=%d", static_cast<int32_t>(kErrInvalidParam),
+        KLOG_ERR("fail,LogMainType is invaild,retcode: %d, dwLogType=%d", static_cast<int32_t>(KORVAL_E_INVALID_PARAM),
                  static_cast<int32_t>(udwCode));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     strName = pszName;
     return 0;
@@ -144,9 +144,9 @@ uint32_t CSystemOVRA::convertLogSubTypeToString(uint32_t udwCode, std::string &s
     const CodeTextRow *pRows = LogSubTypeTable(udwCount);
     const char *pszName = tableTextOf(pRows, udwCount, udwCode);
     if (pszName == nullptr) {
-        KLOG_ERR("fail,LogSubType is invaild,retcode: %d, dwLogType=%d", static_cast<int32_t>(kErrInvalidParam),
+        KLOG_ERR("fail,LogSubType is invaild,retcode: %d, dwLogType=%d", static_cast<int32_t>(KORVAL_E_INVALID_PARAM),
                  static_cast<int32_t>(udwCode));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     strName = pszName;
     return 0;
@@ -156,7 +156,7 @@ uint32_t CSystemOVRA::convertLogSubTypeToString(const char *pszCodes, std::strin
 {
     if (pszCodes == nullptr) {
         KLOG_ERR("pcStr is invalid param.");
-        return kErrNoObject;
+        return KORVAL_E_NULL_OBJECT;
     }
     std::string strCodes(pszCodes);
     bool bFirst = true;
@@ -181,7 +181,7 @@ uint32_t CSystemOVRA::convertLogSubTypeToString(const char *pszCodes, std::strin
             strOut += strName;
         }
     }
-    return bFirst ? kErrNoObject : 0u;
+    return bFirst ? KORVAL_E_NULL_OBJECT : 0u;
 }
 
 uint32_t CSystemOVRA::convertToLogType(std::string strName, uint32_t &udwCode)
@@ -189,9 +189,9 @@ uint32_t CSystemOVRA::convertToLogType(std::string strName, uint32_t &udwCode)
     uint32_t udwCount = 0;
     const CodeTextRow *pRows = LogTypeTable(udwCount);
     if (!tableCodeOf(pRows, udwCount, strName.c_str(), udwCode)) {
-        KLOG_ERR("fail,the LogMainType is unknown, recode : %d, strDescribe:%s", static_cast<int32_t>(kErrFindEnd),
+        KLOG_ERR("fail,the LogMainType is unknown, recode : %d, strDescribe:%s", static_cast<int32_t>(KORVAL_E_FIND_END),
                  strName.c_str());
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     return 0;
 }
@@ -201,9 +201,9 @@ uint32_t CSystemOVRA::convertToLogSubType(std::string strName, uint32_t &udwCode
     uint32_t udwCount = 0;
     const CodeTextRow *pRows = LogSubTypeTable(udwCount);
     if (!tableCodeOf(pRows, udwCount, strName.c_str(), udwCode)) {
-        KLOG_ERR("fail,the LogSubType is unknown, recode : %d, strDescribe:%s", static_cast<int32_t>(kErrFindEnd),
+        KLOG_ERR("fail,the LogSubType is unknown, recode : %d, strDescribe:%s", static_cast<int32_t>(KORVAL_E_FIND_END),
                  strName.c_str());
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     return 0;
 }

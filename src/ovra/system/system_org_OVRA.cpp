@@ -9,7 +9,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/system/system_OVRA.h"
@@ -92,19 +92,19 @@ uint32_t CSystemOVRA::getOrgList(const OrgFindCond &stCond, COrgQryList &lstOrgs
         std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/System/Org/OrgList?RootID=%u", stCond.udwRootOrgID);
     } else {
         KLOG_ERR("Invalid param, udwQueryMode : %u", stCond.udwQueryMode);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("GetOrgList, Get empty orgs list, ");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pOrgs = cJSON_GetObjectItem(pData, "Orgs");
         if (!cJSON_IsArray(pOrgs)) {
             KLOG_ERR("GetOrgList, Org Data is NULL, url");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         // The whole array, whatever "Num" said; each entry starts cleared, so
         // a key one entry lacks is not taken from the entry before it.
@@ -117,7 +117,7 @@ uint32_t CSystemOVRA::getOrgListByCondition(const OrgQueryCond &stCond, COrgQryL
 {
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     uint32_t udwRet = 0;
@@ -127,7 +127,7 @@ uint32_t CSystemOVRA::getOrgListByCondition(const OrgQueryCond &stCond, COrgQryL
         for (uint32_t i = 0; i < stCond.udwNum && udwRet == 0; ++i) {
             cJSON *pItem = cJSON_CreateObject();
             udwRet = pItem != nullptr && pList != nullptr ? ovraWriteRecord(pItem, kCondItem, stCond.pstQueryInfos[i])
-                                                          : kErrNoMemory;
+                                                          : KORVAL_E_NO_MEMORY;
             cJSON_AddItemToArray(pList, pItem);
         }
     } else {
@@ -161,11 +161,11 @@ uint32_t CSystemOVRA::getOrgChnList(uint32_t udwOrgID, uint32_t udwChnType, COrg
 {
     OvraPath<512> path("/OVRA/V1.0/System/Qry/ChlInfos?OrgID=%d&ChlType=%d", static_cast<int32_t>(udwOrgID),
                        static_cast<int32_t>(udwChnType));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pInfos = cJSON_GetObjectItem(pData, "ChlInfos");
         if (!cJSON_IsArray(pInfos)) {
             KLOG_ERR("GetOrgChnList, Channel info is NULL, ");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         queueEntries<OrgChnInfo>(pInfos, kOrgChn, lstChannels);
         return 0u;
@@ -175,7 +175,7 @@ uint32_t CSystemOVRA::getOrgChnList(uint32_t udwOrgID, uint32_t udwChnType, COrg
 uint32_t CSystemOVRA::getOrgChnInfo(uint32_t udwOrgID, OrgChnShortInfo &stChnInfo)
 {
     OvraPath<512> path("/OVRA/V1.0/System/Org/%d/Channels", static_cast<int32_t>(udwOrgID));
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwOrgID = static_cast<int32_t>(stChnInfo.udwOrgID);
         if (CJsonFunc::GetINT32(pData, "OrgID", dwOrgID) == 0) {
             stChnInfo.udwOrgID = static_cast<uint32_t>(dwOrgID);
@@ -184,23 +184,23 @@ uint32_t CSystemOVRA::getOrgChnInfo(uint32_t udwOrgID, OrgChnShortInfo &stChnInf
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
             KLOG_ERR("fail, ChannelIDs List is NULL");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pIDs = cJSON_GetObjectItem(pData, "ChannelIDs");
         if (!cJSON_IsArray(pIDs)) {
             KLOG_ERR("ChannelIDs is NULL, url");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const int32_t dwCount = cJSON_GetArraySize(pIDs);
         const int32_t dwCapacity = static_cast<int32_t>(stChnInfo.udwNum);
         if (dwCapacity < dwCount) {
             KLOG_ERR("fail, Need More Memory : %d < %d", dwCapacity, dwCount);
             stChnInfo.udwNum = static_cast<uint32_t>(dwCount);
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         if (dwCount > 0 && stChnInfo.pudwChannelIDs == nullptr) {
             KLOG_ERR("Invalid param, pudwChannelIDs : %p", static_cast<void *>(stChnInfo.pudwChannelIDs));
-            return kErrNoObject;
+            return KORVAL_E_NULL_OBJECT;
         }
         uint32_t i = 0;
         for (const cJSON *pID = pIDs->child; pID != nullptr; pID = pID->next) {
@@ -215,7 +215,7 @@ uint32_t CSystemOVRA::modifyOrgChnInfo(const OrgChnShortInfo &stChnInfo)
 {
     if (stChnInfo.udwNum != 0 && stChnInfo.pudwChannelIDs == nullptr) {
         KLOG_ERR("Invalid param, pudwChannelIDs : %p", static_cast<void *>(stChnInfo.pudwChannelIDs));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kOrgChannels[] = {
         OVRA_I32(OrgChnShortInfo, udwOrgID, "OrgID"),
@@ -257,7 +257,7 @@ uint32_t CSystemOVRA::batchDeleteOrgInfo(const OrgDelInfo &stDelInfo, OrgDelResu
 {
     if (stDelInfo.udwNum != 0 && stDelInfo.pudwIDs == nullptr) {
         KLOG_ERR("Invalid param, pudwIDs : %p", static_cast<void *>(stDelInfo.pudwIDs));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kOrgDelete[] = {
         OVRA_I32(OrgDelInfo, udwNum, "Num"),
@@ -280,7 +280,7 @@ uint32_t CSystemOVRA::batchDeleteOrgInfo(const OrgDelInfo &stDelInfo, OrgDelResu
     const cJSON *pResults = cJSON_GetObjectItem(reply.data(), "Result");
     if (!cJSON_IsArray(pResults)) {
         KLOG_ERR("Result Data is NULL");
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     ovraReadRecord(reply.data(), kDeleteStatus, stResultInfo);
     uint32_t udwNum = 0;

@@ -6,7 +6,7 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/system/system_OVRA.h"
 
@@ -40,10 +40,10 @@ uint32_t CSystemOVRA::getSystemPicture(const char *pszURL, uint32_t udwBufSize, 
     if (pszURL == nullptr || pszData == nullptr) {
         KLOG_ERR("Invalid param, pszURL : %p, pszData : %p", static_cast<const void *>(pszURL),
                  static_cast<void *>(pszData));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (!isDevicePath(pszURL)) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strPath = boundedText(pszURL);
     cJSON *pData = nullptr;
@@ -66,7 +66,7 @@ uint32_t CSystemOVRA::getSystemPicture_V30(const char *pszURL, int32_t dwBufSize
 {
     if (pszURL == nullptr) {
         KLOG_ERR("Invalid param, pszURL : %p", static_cast<const void *>(pszURL));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strUrl = boundedText(pszURL);
     int32_t dwReceived = 0;

@@ -11,7 +11,7 @@
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/request/ovra_rsa_retry.h"
@@ -186,7 +186,7 @@ uint32_t readServerList(const cJSON *pData, const char *pszListKey, uint32_t &ud
 
 // A password for the body: encrypted with the device's key, or scrambled
 // with the program's own scrambler when the login record says so; an empty
-// text stays empty. 0, or kOvraCodeEncryptFail when it cannot be protected
+// text stays empty. 0, or KORVAL_E_CONNECT_FAILED when it cannot be protected
 // (nothing may be sent in its place).
 uint32_t protectPassword(const DevLoginInfo &stLogin, const char *pszField, size_t uSize, std::string &strOut)
 {
@@ -201,7 +201,7 @@ uint32_t protectPassword(const DevLoginInfo &stLogin, const char *pszField, size
         strOut = szScrambled;
         return 0;
     }
-    return ovraEncryptCredential(stLogin, strPlain.c_str(), strOut) == 0 ? 0 : kOvraCodeEncryptFail;
+    return ovraEncryptCredential(stLogin, strPlain.c_str(), strOut) == 0 ? 0 : KORVAL_E_CONNECT_FAILED;
 }
 
 // Hand-built: the password goes out encrypted with the session's key.
@@ -214,7 +214,7 @@ uint32_t addProtectedPassword(cJSON *pObj, const char *pszKey, const DevLoginInf
         return udwRet;
     }
     if (cJSON_AddStringToObject(pObj, pszKey, strProtected.c_str()) == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     return ovraAddPublicKey(pObj, stLogin);
 }
@@ -225,19 +225,19 @@ template <typename Entry, typename Write>
 uint32_t addServerList(cJSON *pBody, const char *pszListKey, const Entry *pEntries, uint32_t udwCount, Write &&write)
 {
     if (cJSON_AddNumberToObject(pBody, "Num", udwCount) == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     if (udwCount == 0) {
         return 0;
     }
     cJSON *pList = cJSON_AddArrayToObject(pBody, pszListKey);
     if (pList == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     for (uint32_t i = 0; i < udwCount; ++i) {
         cJSON *pItem = cJSON_CreateObject();
         if (pItem == nullptr) {
-            return kErrNoMemory;
+            return KORVAL_E_NO_MEMORY;
         }
         cJSON_AddItemToArray(pList, pItem);
         const uint32_t udwRet = write(pItem, pEntries[i]);
@@ -322,7 +322,7 @@ uint32_t CSystemOVRA::setIntelligentServerInfo(uint32_t udwChannel, const Intell
     const uint32_t udwCount = std::min(pstInfo->udwNum, static_cast<uint32_t>(KORVAL_MAX_DATA_SERVER_NUM));
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const uint32_t udwRet = addServerList(
         pBody, "DataServerList", pstInfo->astDataServer, udwCount, [&](cJSON *pItem, const DataServerInfo &stEntry) {
@@ -364,7 +364,7 @@ uint32_t CSystemOVRA::setManagerServerCfg(const ManagerServerCfg *pstCfg)
     const uint32_t udwCount = std::min(pstCfg->udwNum, static_cast<uint32_t>(KORVAL_MAX_MANAGER_SERVER_NUM));
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     const uint32_t udwRet =
         addServerList(pBody, "ManagerServersList", pstCfg->astManagerServer, udwCount,

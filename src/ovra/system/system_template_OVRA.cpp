@@ -7,7 +7,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_plan_results.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -17,14 +17,12 @@
 namespace ns_Velkit {
 
 namespace {
-
-constexpr uint32_t kErrWeekPlanNoDayCount = 113;
 constexpr int32_t kAllTemplateTypes = 65535;
 
 struct TemplateDayKeys : OvraWeekDaysKeys {
     static constexpr const char *pszDays = "DayList";
     static constexpr const char *pszSections = "TimeSectionList";
-    static constexpr uint32_t udwDayCountMissing = kErrWeekPlanNoDayCount;
+    static constexpr uint32_t udwDayCountMissing = kErrNotProvided;
     static constexpr const char *pszDaysMissingLog = "Days Info  is NULL";
     static constexpr OvraWeekNeed enSections = OvraWeekNeed::Optional;
 };
@@ -48,7 +46,7 @@ constexpr OvraField kException[] = {
     OVRA_I32(TimeTemplate, dwExceptionEnabled, "Enabled"),
     OVRA_ARRAY(TimeTemplate, udwExceptionDayNum, astExceptionDay, "Num", "ExceptionDayList", kExceptionDay)
         .count(OvraCount::ClampToKey)
-        .required(kOvraCodeFail, "ExceptionDays is NULL"),
+        .required(kErrUnspecified, "ExceptionDays is NULL"),
 };
 
 constexpr OvraField kTemplate[] = {
@@ -85,7 +83,7 @@ uint32_t templateBody(const TimeTemplate &stTemplate, std::string &strBody)
 {
     std::unique_ptr<TimeTemplate> pWire(new (std::nothrow) TimeTemplate(stTemplate));
     if (pWire == nullptr) {
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     pWire->udwExceptionDayNum = std::min<uint32_t>(pWire->udwExceptionDayNum, KORVAL_MAX_TEMPLATE_EXCEPTION_DAY_NUM);
     for (TimeTemplateExceptionDay &stDay : pWire->astExceptionDay) {
@@ -102,17 +100,17 @@ uint32_t CSystemOVRA::getTimeTemplateListV2(int32_t dwTemplateType, CTimeTemplat
     OvraPath<1024> path = dwTemplateType == kAllTemplateTypes
                               ? OvraPath<1024>("/OVRA/V1.0/System/TimeTemplates/BasicInfo")
                               : OvraPath<1024>("/OVRA/V1.0/System/TimeTemplates/BasicInfo?Type=%d", dwTemplateType);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum <= 0) {
             KLOG_ERR("Time template Num:0");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pItems = cJSON_GetObjectItem(pData, "List");
         if (!cJSON_IsArray(pItems)) {
             KLOG_ERR("TimeTemplateList is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwCount =
             std::min(static_cast<uint32_t>(dwNum), static_cast<uint32_t>(cJSON_GetArraySize(pItems)));

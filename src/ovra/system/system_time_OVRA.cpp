@@ -16,9 +16,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kInvalidParam = 102;
-constexpr uint32_t kNodeMissing = 204;
-
 // The first named row with exactly this name gives the code; none leaves it.
 bool zoneCodeOf(const char *pszName, uint32_t &udwCode)
 {
@@ -129,11 +126,11 @@ uint32_t parseTimeRecord(const cJSON *pJsData, TimeRec *pstSystemTimeInfo, ReadT
 {
     if (pJsData == nullptr) {
         KLOG_ERR("Invalid param, pJsData : %p", static_cast<const void *>(pJsData));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstSystemTimeInfo == nullptr) {
         KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<void *>(pstSystemTimeInfo));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const cJSON *pZone = itemOf(pJsData, "TimeZone");
     if (cJSON_IsString(pZone) && pZone->valuestring != nullptr) {
@@ -203,7 +200,7 @@ uint32_t CSystemOVRA::setSyncTime(const SystemTimeInfo *pstSystemTimeInfo)
 {
     if (pstSystemTimeInfo == nullptr) {
         KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<const void *>(pstSystemTimeInfo));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     struct tm stTm;
     memset(&stTm, 0, sizeof(stTm));
@@ -250,7 +247,7 @@ uint32_t CSystemOVRA::setSystemTimeCfgV30(uint32_t udwChn, const SystemTimeInfoV
 {
     if (pstSystemTimeInfo == nullptr) {
         KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<const void *>(pstSystemTimeInfo));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // Hand-built: the zone goes out as its name.
     cJSON *pBody = cJSON_CreateObject();
@@ -267,18 +264,18 @@ uint32_t CSystemOVRA::parseNTPCfgList(const cJSON *pJsData, NTPCfgExInfo *pstNTP
 {
     if (pJsData == nullptr) {
         KLOG_ERR("Invalid param, pJsData : %p", static_cast<const void *>(pJsData));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstNTPCfgExInfo == nullptr) {
         KLOG_ERR("Invalid param, pstNTPCfgExInfo : %p", static_cast<void *>(pstNTPCfgExInfo));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // Hand-built: the count is a 64-bit word, and only numbers are taken from the reply.
     readI64(pJsData, "Num", pstNTPCfgExInfo->ddwNum);
     const cJSON *pList = itemOf(pJsData, "NTPServerInfos");
     if (pList == nullptr) {
         KLOG_ERR("Parse pJsNTPList fail,NTPList is NULL");
-        return kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     int iFill = cJSON_GetArraySize(pList);
     iFill = iFill < KORVAL_MAX_NTP_SERVER_NUM ? iFill : KORVAL_MAX_NTP_SERVER_NUM;
@@ -286,7 +283,7 @@ uint32_t CSystemOVRA::parseNTPCfgList(const cJSON *pJsData, NTPCfgExInfo *pstNTP
         const cJSON *pItem = cJSON_GetArrayItem(pList, i);
         if (pItem == nullptr) {
             KLOG_ERR("Parse pJsNTPList fail");
-            return kNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         NTPServerInfo &st = pstNTPCfgExInfo->astNTPServerInfo[i];
         readU32(pItem, "Enabled", st.udwEnabled);
@@ -324,7 +321,7 @@ uint32_t CSystemOVRA::setNTPCfgListV30(uint32_t udwChn, const NTPCfgExInfo *pstN
 {
     if (pstNTPCfgExInfo == nullptr) {
         KLOG_ERR("Invalid param, pstNTPCfgExInfo : %p", static_cast<const void *>(pstNTPCfgExInfo));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // Hand-built: the 64-bit count goes out as given while the list is cut to its capacity.
     const int64_t ddwNum = pstNTPCfgExInfo->ddwNum;
@@ -334,7 +331,7 @@ uint32_t CSystemOVRA::setNTPCfgListV30(uint32_t udwChn, const NTPCfgExInfo *pstN
     if (pBody == nullptr || pList == nullptr) {
         cJSON_Delete(pBody);
         cJSON_Delete(pList);
-        return 105;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddNumberToObject(pBody, "Num", static_cast<double>(ddwNum));
     for (int i = 0; i < iSend; ++i) {
@@ -370,7 +367,7 @@ uint32_t CSystemOVRA::getDeviceTimeSyncmodeV30(uint32_t udwChn, TimeSyncModeCfg 
 {
     if (pstTimeSyncModeCfg == nullptr) {
         KLOG_ERR("Invalid param, pstTimeSyncModeCfg : %p", static_cast<void *>(pstTimeSyncModeCfg));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return OVRA_GET_RECORD(channelPath(udwChn, "Time/SyncMode"), kSyncMode, *pstTimeSyncModeCfg);
 }
@@ -379,7 +376,7 @@ uint32_t CSystemOVRA::setDeviceTimeSyncmodeV30(uint32_t udwChn, const TimeSyncMo
 {
     if (pstTimeSyncModeCfg == nullptr) {
         KLOG_ERR("Invalid param, pstTimeSyncModeCfg : %p", static_cast<const void *>(pstTimeSyncModeCfg));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return OVRA_SEND_RECORD(OvraVerb::Put, channelPath(udwChn, "Time/SyncMode"), kSyncMode, *pstTimeSyncModeCfg,
                             true, 0);
@@ -389,7 +386,7 @@ uint32_t CSystemOVRA::getDSTCfg(DSTCfgInfo *pstDSTCfgInfo)
 {
     if (pstDSTCfgInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDSTCfgInfo : %p", static_cast<void *>(pstDSTCfgInfo));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply oReply;
     uint32_t udwRet =
@@ -403,7 +400,7 @@ uint32_t CSystemOVRA::getDSTCfg(DSTCfgInfo *pstDSTCfgInfo)
     const cJSON *pBegin = itemOf(pData, "BeginTime");
     if (pBegin == nullptr) {
         KLOG_ERR("Parse BeginTime info fail");
-        return kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     readI32(pBegin, "Month", pstDSTCfgInfo->dwBeginMonth);
     readI32(pBegin, "WeekNum", pstDSTCfgInfo->dwBeginWeekNum);
@@ -413,7 +410,7 @@ uint32_t CSystemOVRA::getDSTCfg(DSTCfgInfo *pstDSTCfgInfo)
     const cJSON *pEnd = itemOf(pData, "EndTime");
     if (pEnd == nullptr) {
         KLOG_ERR("Parse EndTime info fail");
-        return kNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     readI32(pEnd, "Month", pstDSTCfgInfo->dwEndMonth);
     readI32(pEnd, "WeekNum", pstDSTCfgInfo->dwEndWeekNum);
@@ -428,7 +425,7 @@ uint32_t CSystemOVRA::setDSTCfg(const DSTCfgInfo *pstDSTCfgInfo)
 {
     if (pstDSTCfgInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDSTCfgInfo : %p", static_cast<const void *>(pstDSTCfgInfo));
-        return kInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const DSTCfgInfo &st = *pstDSTCfgInfo;
     cJSON *pBody = cJSON_CreateObject();

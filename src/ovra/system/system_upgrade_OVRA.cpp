@@ -6,7 +6,7 @@
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/system/system_OVRA.h"
@@ -91,7 +91,7 @@ uint32_t CSystemOVRA::uploadDevFirmware(const std::string &strFilePath, const st
     if (!strTaskID.empty() &&
         !ovraQueryPath("/OVRA/V1.0/System/UploadFirmware?UpgradeTaskID=", strTaskID.c_str(), szPath, sizeof(szPath))) {
         KLOG_ERR("Invalid param, upgrade task ID of %zu characters", strTaskID.size());
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return postFirmware(*this, szPath, strFilePath, OVRA_HERE);
 }
@@ -102,7 +102,7 @@ uint32_t CSystemOVRA::uploadFirmwareChl(const std::string &strFilePath, const st
     if (!ovraQueryPath("/OVRA/V1.0/Channels/System/UploadFirmware?UpgradeTaskID=", strTaskID.c_str(), szPath,
                        sizeof(szPath))) {
         KLOG_ERR("Invalid param, upgrade task ID of %zu characters", strTaskID.size());
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return postFirmware(*this, szPath, strFilePath, OVRA_HERE);
 }
@@ -112,7 +112,7 @@ OVRA_ROUTE_GET(CSystemOVRA, getUpgradeStatus, UpgradeStatus, "/OVRA/V1.0/System/
 uint32_t CSystemOVRA::getUpgradeStatusList(CUpgradeStatusQryList *pList)
 {
     if (pList == nullptr) {
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, "/OVRA/V1.0/Channels/System/UpgradeStatuses", std::string(),
@@ -123,11 +123,11 @@ uint32_t CSystemOVRA::getUpgradeStatusList(CUpgradeStatusQryList *pList)
     const cJSON *pStatuses = cJSON_GetObjectItem(oReply.data(), "UpgradeStatuses");
     if (pStatuses == nullptr) {
         KLOG_ERR("Upgrade Status Data is NULL");
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     if (cJSON_GetArraySize(pStatuses) <= 0) {
         KLOG_ERR("Get empty list, url");
-        return kErrFindEnd;
+        return KORVAL_E_FIND_END;
     }
     for (const cJSON *pItem = pStatuses->child; pItem != nullptr; pItem = pItem->next) {
         UpgradeStatus stStatus;

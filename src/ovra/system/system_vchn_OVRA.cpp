@@ -7,7 +7,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/request/ovra_rsa_retry.h"
@@ -94,7 +94,7 @@ uint32_t addRemoteIndexes(cJSON *pBody, const ChannelsBasicInfo &stInfo)
     cJSON *pList = cJSON_CreateArray();
     if (pList == nullptr || cJSON_AddNumberToObject(pBody, "Num", stInfo.uwRemoteIndexNum) == nullptr) {
         cJSON_Delete(pList);
-        return kErrNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     cJSON_AddItemToObject(pBody, "RemoteIndexList", pList);
     const uint32_t udwCount = std::min<uint32_t>(stInfo.uwRemoteIndexNum, KORVAL_MAX_REMOTE_INDEX_NUM);
@@ -109,7 +109,7 @@ template <typename Build>
 cJSON *buildBody(uint32_t &udwRet, Build &&build)
 {
     cJSON *pBody = cJSON_CreateObject();
-    udwRet = pBody != nullptr ? build(pBody) : kErrNoMemory;
+    udwRet = pBody != nullptr ? build(pBody) : KORVAL_E_NO_MEMORY;
     if (udwRet != 0) {
         cJSON_Delete(pBody);
         return nullptr;
@@ -124,7 +124,7 @@ uint32_t CSystemOVRA::addChannel(const ChannelsBasicInfo *pstInfo, ChannelsInfos
     if (pstInfo == nullptr || pstChannels == nullptr) {
         KLOG_ERR("Invalid param, pstChannelsBasicInfo : %p, pstChannelsInfos : %p", static_cast<const void *>(pstInfo),
                  static_cast<void *>(pstChannels));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraSendWithKeyRetry(*this, [&]() -> uint32_t {
         const DevLoginInfo stLoginInfo = getLoginInfo();
@@ -164,7 +164,7 @@ uint32_t CSystemOVRA::modifyChannel(uint32_t udwChannelID, const ChannelsBasicIn
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstChannelsBasicInfo : %p", static_cast<const void *>(pstInfo));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path(kBasicInfoPath, udwChannelID);
     return ovraSendWithKeyRetry(*this, [&]() -> uint32_t {
@@ -184,7 +184,7 @@ uint32_t CSystemOVRA::deleteChannel(const ChannelsInfos *pstChannels)
     if (pstChannels == nullptr || pstChannels->udwNum > KORVAL_MAX_VIDEO_CHANNEL_ID_NUM) {
         KLOG_ERR("Invalid param, pstChannelsInfos : %p, udwNum : %u", static_cast<const void *>(pstChannels),
                  pstChannels != nullptr ? pstChannels->udwNum : 0);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kDeleteChannels[] = {
         OVRA_VALUES(ChannelsInfos, udwNum, audwChannelIDs, "Num", "ChannelList", OvraType::U32),

@@ -6,7 +6,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/system/unfiled_OVRA.h"
@@ -43,7 +43,7 @@ uint32_t CUnfiledOVRA::discoverDevice(const DiscoverCondInfo *pstCond)
 {
     if (pstCond == nullptr) {
         KLOG_ERR("Invalid param, pstDiscoverCondInfo : %p", static_cast<const void *>(pstCond));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strBody;
     uint32_t udwRet = ovraBuildBody(kDiscoverCond, *pstCond, strBody);
@@ -58,24 +58,24 @@ uint32_t CUnfiledOVRA::findDiscoverDeviceInfoList(const DiscoverFindCond *pstCon
     if (pstCond == nullptr || pList == nullptr) {
         KLOG_ERR("Invalid param, pstFindCond : %p, pList : %p", static_cast<const void *>(pstCond),
                  static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/System/DiscoverDevice?Type=%u&ServiceID=%u", pstCond->udwType,
                   pstCond->udwServiceID);
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         const cJSON *pArray = cJSON_GetObjectItem(pData, "DeviceInfos");
         if (pArray == nullptr) {
             KLOG_ERR("DeviceInfos is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         int iSize = cJSON_IsArray(pArray) ? cJSON_GetArraySize(pArray) : 0;
         uint32_t udwCount = std::min(udwNum, static_cast<uint32_t>(std::max(iSize, 0)));
         if (udwCount == 0) {
             KLOG_ERR("Get Device Info List, no  result");
-            return kErrFindEnd;
+            return KORVAL_E_FIND_END;
         }
         const cJSON *pItem = pArray->child;
         for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {

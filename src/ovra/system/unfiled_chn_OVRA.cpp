@@ -18,10 +18,6 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr uint32_t kParamError = 102;
-constexpr uint32_t kMissingNode = 204;
-constexpr uint32_t kNoResult = 205;
-constexpr uint32_t kEmptyList = 11;
 // A capability text is a few kilobytes; a size the device claims beyond this
 // is not allocated.
 constexpr uint32_t kSystemCapSizeMax = 16u * 1024u * 1024u;
@@ -148,7 +144,7 @@ uint32_t CUnfiledOVRA::getVMSVersionInfo(const DevLoginInfo &stInfo, OvraVMSVers
 {
     if (pstVersionInfo == nullptr) {
         KLOG_ERR("Invalid param, pstVersionInfo : %p", static_cast<void *>(pstVersionInfo));
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strHost = stInfo.m_strDevIP;
     if (CCommonFunc::isIPv4Addr(strHost.c_str()) == 0 && CCommonFunc::isIPv6Addr(strHost.c_str()) == 0) {
@@ -188,7 +184,7 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
 {
     if (pList == nullptr || pudwSize == nullptr) {
         KLOG_ERR("Invalid param, pList : %p, pudwSize : %p", static_cast<void *>(pList), static_cast<void *>(pudwSize));
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/System/CapabilityInfo?ServerID=%u", udwServerID);
     OvraReply reply;
@@ -199,7 +195,7 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
     readU32(reply.data(), "Size", *pudwSize);
     if (*pudwSize == 0) {
         KLOG_ERR("failed, System Capbility info size is null");
-        return kNoResult;
+        return KORVAL_E_FIND_HANDLE;
     }
     OvraSystemCapEntry stEntry{*pudwSize, nullptr};
     stEntry.pszData = *pudwSize <= kSystemCapSizeMax ? KV_NEW_ARRAY(char, *pudwSize) : nullptr;
@@ -221,7 +217,7 @@ uint32_t CUnfiledOVRA::getDevCap(DevCapabilityInfo *pstInfo)
 {
     if (pstInfo == nullptr) {
         KLOG_ERR("Invalid param, pstDevCapabilityInfo : %p", static_cast<void *>(pstInfo));
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<1024> path("/OVRA/V1.0/Device/%d/System/CapabilityInfo", static_cast<int32_t>(pstInfo->udwID));
     OvraReply reply;
@@ -232,7 +228,7 @@ uint32_t CUnfiledOVRA::getDevCap(DevCapabilityInfo *pstInfo)
     const cJSON *pSmart = cJSON_GetObjectItem(reply.data(), "SmartCapability");
     if (pSmart == nullptr) {
         KLOG_ERR("getDevCapbilityInfo failed, SmartCapability is NULL");
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     ovraReadRecord(pSmart, kSmartCapability, *pstInfo);
     return 0;
@@ -242,7 +238,7 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
 {
     if (pList == nullptr) {
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     uint32_t udwOffset = 0;
     uint32_t udwTotal = 0;
@@ -257,14 +253,14 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
         readU32(reply.data(), "Total", udwTotal);
         if (udwTotal == 0) {
             KLOG_ERR("failed, no result, udwTotal : %u", udwTotal);
-            return kNoResult;
+            return KORVAL_E_FIND_HANDLE;
         }
         uint32_t udwNum = 0;
         readU32(reply.data(), "Num", udwNum);
         const cJSON *pList2 = cJSON_GetObjectItem(reply.data(), "DeviceCapabilityInfoList");
         if (udwNum != 0 && pList2 == nullptr) {
             KLOG_ERR("failed, DeviceCapabilityInfoList is null");
-            return kMissingNode;
+            return KORVAL_E_JSON_NODE;
         }
         uint32_t udwCount = pageCount(udwNum);
         for (uint32_t i = 0; i < udwCount; ++i) {
@@ -275,7 +271,7 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
                 const cJSON *pSmart = cJSON_GetObjectItem(pItem, "SmartCapability");
                 if (pSmart == nullptr) {
                     KLOG_ERR("failed, SmartCapability is NULL");
-                    return kMissingNode;
+                    return KORVAL_E_JSON_NODE;
                 }
                 ovraReadRecord(pSmart, kSmartCapability, stRec);
             }
@@ -308,7 +304,7 @@ uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszLi
         const cJSON *pList = cJSON_GetObjectItem(reply.data(), pszListKey);
         if (dwNum != 0 && pList == nullptr) {
             KLOG_ERR("failed, %s is null", pszListKey);
-            return kMissingNode;
+            return KORVAL_E_JSON_NODE;
         }
         uint32_t udwCount = pageCount(dwNum);
         for (uint32_t i = 0; i < udwCount; ++i) {
@@ -343,12 +339,12 @@ uint32_t CUnfiledOVRA::readChnList(const char *pszPath, const char *pszListKey, 
     readU32(reply.data(), "Num", udwNum);
     if (udwNum == 0) {
         KLOG_ERR("failed, no result");
-        return kNoResult;
+        return KORVAL_E_FIND_HANDLE;
     }
     const cJSON *pList = cJSON_GetObjectItem(reply.data(), pszListKey);
     if (pList == nullptr) {
         KLOG_ERR("failed, %s is null", pszListKey);
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     // Only elements that exist become records, so the count the device
     // sends never sizes anything here.
@@ -367,7 +363,7 @@ uint32_t CUnfiledOVRA::readChnList(const char *pszPath, const char *pszListKey, 
 uint32_t CUnfiledOVRA::getEncodeChnList(const char *pszPath, CDevChnQryList *pList)
 {
     if (pszPath == nullptr || pList == nullptr) {
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     return readPagedChnList(pszPath, "VideoDetailInfos", kOvraChnTypeVideo, false, pList->m_lstVideo, readVideoKind);
 }
@@ -375,7 +371,7 @@ uint32_t CUnfiledOVRA::getEncodeChnList(const char *pszPath, CDevChnQryList *pLi
 uint32_t CUnfiledOVRA::getAudioChnList(const char *pszPath, CDevChnQryList *pList)
 {
     if (pszPath == nullptr || pList == nullptr) {
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     return readPagedChnList(pszPath, "AudioDetailInfos", kOvraChnTypeAudio, true, pList->m_lstAudio,
                             [](const cJSON *pItem, OvraAudioChnInfo &stRec) {
@@ -386,7 +382,7 @@ uint32_t CUnfiledOVRA::getAudioChnList(const char *pszPath, CDevChnQryList *pLis
 uint32_t CUnfiledOVRA::getDecodeChnList(const char *pszPath, CDevChnQryList *pList)
 {
     if (pszPath == nullptr || pList == nullptr) {
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     return readChnList(pszPath, "DetailInfos", kOvraChnTypeDecode, pList->m_lstDecode,
                        [](const cJSON *pItem, OvraDecodeChnInfo &stRec) {
@@ -399,7 +395,7 @@ uint32_t CUnfiledOVRA::getDecodeChnList(const char *pszPath, CDevChnQryList *pLi
 uint32_t CUnfiledOVRA::getAlarmInChnList(const char *pszPath, CDevChnQryList *pList)
 {
     if (pszPath == nullptr || pList == nullptr) {
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     return readChnList(pszPath, "BasicInfos", kOvraChnTypeAlarmIn, pList->m_lstAlarmIn,
                        [](const cJSON *pItem, OvraAlarmInChnInfo &stRec) {
@@ -411,7 +407,7 @@ uint32_t CUnfiledOVRA::getAlarmInChnList(const char *pszPath, CDevChnQryList *pL
 uint32_t CUnfiledOVRA::getAlarmOutChnList(const char *pszPath, CDevChnQryList *pList)
 {
     if (pszPath == nullptr || pList == nullptr) {
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     return readChnList(pszPath, "BasicInfos", kOvraChnTypeAlarmOut, pList->m_lstAlarmOut,
                        [](const cJSON *pItem, OvraAlarmOutChnInfo &stRec) {
@@ -429,7 +425,7 @@ uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CD
     if (pstFindCond == nullptr || pList == nullptr) {
         KLOG_ERR("Invalid param, pstFindCond : %p, pList : %p", static_cast<const void *>(pstFindCond),
                  static_cast<void *>(pList));
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     const OvraVideoChnQuery &q = *pstFindCond;
     OvraPath<1024> path;
@@ -452,7 +448,7 @@ uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CD
         break;
     default:
         KLOG_ERR("Http find Video Channel List fail,FindType invalid :%u", q.udwFindType);
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     OvraReply reply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
@@ -464,13 +460,13 @@ uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CD
     const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "VideoDetailInfos");
     if (pInfos == nullptr) {
         KLOG_ERR("VideoDetailInfos is NULL");
-        return kMissingNode;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t udwSize = cJSON_IsArray(pInfos) ? static_cast<uint32_t>(cJSON_GetArraySize(pInfos)) : 0;
     uint32_t udwCount = udwNum < udwSize ? udwNum : udwSize;
     if (udwCount == 0) {
         KLOG_ERR("Get Video Detail Info List, no  result");
-        return kEmptyList;
+        return KORVAL_E_FIND_END;
     }
     const cJSON *pItem = pInfos->child;
     for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -486,7 +482,7 @@ uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CD
         const cJSON *pVms = cJSON_GetObjectItem(pItem, "VMSCommon");
         if (pVms == nullptr) {
             KLOG_ERR("VMSCommon is NULL, url ");
-            return kMissingNode;
+            return KORVAL_E_JSON_NODE;
         }
         readU32(pVms, "OrgID", stRec.udwOrgID);
         readU32(pVms, "DevID", stRec.udwDevID);
@@ -504,11 +500,11 @@ uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnM
     if (pstVideoChnInfoList == nullptr || pstResultInfoList == nullptr) {
         KLOG_ERR("Invalid param, pstVideoChnInfoList : %p, pstResultInfoList : %p",
                  static_cast<const void *>(pstVideoChnInfoList), static_cast<void *>(pstResultInfoList));
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     cJSON *pBody = cJSON_CreateObject();
     if (pBody == nullptr) {
-        return kOvraCodeNoMemory;
+        return KORVAL_E_NO_MEMORY;
     }
     // Hand-built: an entry's ID, name and camera type go out only when its ID is set.
     cJSON_AddNumberToObject(pBody, "Num", pstVideoChnInfoList->udwNum);
@@ -545,7 +541,7 @@ uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnM
     const cJSON *pResults = cJSON_GetObjectItem(reply.data(), "ResultInfoList");
     if (pResults == nullptr) {
         KLOG_ERR("Result List is NULL");
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     if (pstResultInfoList->pstResultInfo == nullptr) {
         return 0;  // nothing can be written without the caller's array
@@ -563,7 +559,7 @@ uint32_t CUnfiledOVRA::modifyChnInfo(const OvraChnNameInfo *pstChnInfo)
 {
     if (pstChnInfo == nullptr) {
         KLOG_ERR("Invalid param, pstChnInfo : %p", static_cast<const void *>(pstChnInfo));
-        return kParamError;
+        return KORVAL_E_INVALID_PARAM;
     }
     static constexpr OvraField kChnName[] = {
         OVRA_TEXT(OvraChnNameInfo, szName, "Name"),

@@ -9,7 +9,7 @@
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_download.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr size_t kPathSize = 1024;
 // The local paths the file exports hand over fit a 256-byte buffer.
 constexpr size_t kLocalPathMax = 255;
-constexpr uint32_t kNoEnvelope = 202;
 
 constexpr OvraField kGisMap[] = {
     OVRA_DOUBLE(MapConfigInfo, dLatitude, "Latitude"),
@@ -162,7 +161,7 @@ uint32_t CUnfiledOVRA::uploadEMapPic(const char *pszFilePath, uint32_t udwPicID)
     uint32_t udwRet = ovraPostFileByForm(path, pszFilePath, &pCreatedID, &pData, &pRoot);
     cJSON_Delete(pRoot);
     // The device may take the picture with a reply that carries no Data.
-    if (udwRet == 0 || udwRet == kNoEnvelope) {
+    if (udwRet == 0 || udwRet == kErrBadReply) {
         return 0;
     }
     KLOG_ERR("operation fail, retcode : %d", udwRet);
@@ -174,17 +173,17 @@ uint32_t CUnfiledOVRA::downloadEMapPic(const char *pcServerPath, const char *pcL
     if (pcServerPath == nullptr || pcLocalPath == nullptr) {
         KLOG_ERR("Invalid param, pcServerPath : %p, pcLocalPath : %p", static_cast<const void *>(pcServerPath),
                  static_cast<const void *>(pcLocalPath));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     std::string strUri;
     if (!devicePath(pcServerPath, strUri)) {
         KLOG_ERR("Invalid param, server path : %s", pcServerPath);
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const std::string strLocal(pcLocalPath);
     if (strLocal.empty() || strLocal.size() > kLocalPathMax || strLocal.back() == '/') {
         KLOG_ERR("Invalid param, local path of %zu characters", strLocal.size());
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     // A directory that cannot be made makes the file fail below.
     if (strLocal.find('/') != std::string::npos) {

@@ -61,11 +61,11 @@ uint32_t ovraAppendList(const cJSON *pData, const char *pszKey, const OvraField 
     const cJSON *pArray = cJSON_GetObjectItem(pData, pszKey);
     if (!cJSON_IsArray(pArray)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", texts.pszMissing);
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     if (pArray->child == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", texts.pszEmpty);
-        return kErrListEnd;
+        return KORVAL_E_FIND_HANDLE;
     }
     ovraAppendEntries(pArray, fields, list);
     return 0;

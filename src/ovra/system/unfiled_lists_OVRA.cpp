@@ -3,7 +3,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/system/unfiled_lists.h"
 
 namespace ns_Velkit {
@@ -31,7 +31,7 @@ uint32_t ovraCheckIDList(const ViewIDList *pstList, const OvraCallSite &site)
     if (pstList == nullptr || (pstList->udwNum > 0 && pstList->pstIDList == nullptr)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "Invalid param, ID list : %p",
                   static_cast<const void *>(pstList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return 0;
 }
@@ -47,7 +47,7 @@ uint32_t ovraIDListRequest(COvraBase &area, OvraVerb enVerb, const char *pszPath
     const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
     if (!cJSON_IsArray(pResult)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszMissing);
-        return kErrNodeMissing;
+        return KORVAL_E_JSON_NODE;
     }
     uint32_t i = 0;
     for (const cJSON *pItem = pResult->child; pItem != nullptr && i < stList.udwNum; pItem = pItem->next, ++i) {

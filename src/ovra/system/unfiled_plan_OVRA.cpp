@@ -16,7 +16,6 @@ namespace ns_Velkit {
 
 namespace {
 
-
 // The channel plans say "DayNum", "Day", "SectionNum" and "TimeSection", and
 // every day must carry its sections.
 struct ChnWeekPlanKeys : OvraWeekDaysKeys {
@@ -69,7 +68,7 @@ uint32_t chnPlanPath(const void *pRec, const char *pszName, const char *pszForma
     uint32_t udwRet = CUnfiledOVRA::getWeekPlanEvent(udwEvent, strWord);
     if (udwRet != 0) {
         KLOG_ERR("Get Week Plan Event fail, retcode : %d", static_cast<int32_t>(udwRet));
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     path = OvraPath<1024>(pszFormat, dwChn, strWord.c_str());
     return 0;
@@ -84,7 +83,7 @@ uint32_t commandPlanPath(const WeekPlanInfo *pstWeekPlan, int32_t dwChn, uint32_
     uint32_t udwRet = CUnfiledOVRA::getWeekPlanURL(udwCommand, strFormat);
     if (udwRet != 0) {
         KLOG_ERR("Get Week Plan Url fail, retcode : %d", static_cast<int32_t>(udwRet));
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     // The formats are the table's own, each with one %d for the channel.
     path = OvraPath<1024>(strFormat.c_str(), dwChn);
@@ -174,7 +173,7 @@ uint32_t CUnfiledOVRA::getWeekPlanEvent(uint32_t udwEvent, std::string &strWord)
     const char *pszWord = tableTextOf(weekPlanEventTable, udwEvent);
     if (pszWord == nullptr) {
         KLOG_ERR("Invalid Week Plan Event Info: enRenderScaleWeekPlanEvent %d", static_cast<int32_t>(udwEvent));
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     strWord = pszWord;
     return 0;
@@ -185,7 +184,7 @@ uint32_t CUnfiledOVRA::getWeekPlanURL(uint32_t udwCommand, std::string &strForma
     const char *pszFormat = tableTextOf(weekPlanUrlTable, udwCommand);
     if (pszFormat == nullptr) {
         KLOG_ERR("Invalid Week Plan URL Info: udwWeekPlanCommand %u", udwCommand);
-        return kOvraCodeFail;
+        return kErrUnspecified;
     }
     strFormat = pszFormat;
     return 0;
@@ -251,7 +250,7 @@ uint32_t CUnfiledOVRA::getTimeTemplateList(int32_t dwTemplateType, TemplateList 
         if (cJSON_IsArray(pList) && cJSON_GetArraySize(pList) == 0) {
             KLOG_ERR("GetTimeTemplateList, Get empty template list");
             pstTemplateList->dwNum = 0;
-            return 205u;
+            return uint32_t{KORVAL_E_FIND_HANDLE};
         }
         return ovraReadRecord(pData, kTemplateList, *pstTemplateList);
     });

@@ -8,7 +8,7 @@
 
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
-#include "src/core/korval_errors.h"
+#include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/system/unfiled_OVRA.h"
@@ -190,8 +190,8 @@ constexpr OvraField kOppositeCorner[] = {
     OVRA_U32(GroupWindowInfo, udwBotRightY, "Y"),
 };
 constexpr OvraField kWindowArea[] = {
-    OVRA_OBJ(GroupWindowInfo, "TopLeft", kCorner).required(kErrNodeMissing, "failed, top left is null"),
-    OVRA_OBJ(GroupWindowInfo, "BotRight", kOppositeCorner).required(kErrNodeMissing, "failed, BotRight is null"),
+    OVRA_OBJ(GroupWindowInfo, "TopLeft", kCorner).required(KORVAL_E_JSON_NODE, "failed, top left is null"),
+    OVRA_OBJ(GroupWindowInfo, "BotRight", kOppositeCorner).required(KORVAL_E_JSON_NODE, "failed, BotRight is null"),
 };
 constexpr OvraField kGroupWindow[] = {
     OVRA_U32(GroupWindowInfo, udwID, "ID"),
@@ -204,7 +204,7 @@ constexpr OvraField kGroupWindow[] = {
     OVRA_U32(GroupWindowInfo, udwSplitIndex, "SplitIndex"),
     OVRA_U32(GroupWindowInfo, udwLayer, "Layer"),
     OVRA_U32(GroupWindowInfo, udwTransparency, "Transparency"),
-    OVRA_OBJ(GroupWindowInfo, "AreaInfo", kWindowArea).required(kErrNodeMissing, "failed, AreaInfo is null"),
+    OVRA_OBJ(GroupWindowInfo, "AreaInfo", kWindowArea).required(KORVAL_E_JSON_NODE, "failed, AreaInfo is null"),
 };
 constexpr OvraField kGroupSeq[] = {
     OVRA_U32(GroupSeqInfo, udwGroupWindowID, "GroupWindowID"),
@@ -231,7 +231,7 @@ constexpr OvraField kScheme[] = {
     OVRA_I32(DCSchemeRes, dwEnable, "Enable").writeOnly(),
     OVRA_U32(DCSchemeRes, dwEnable, "Enable").readOnly(),
     OVRA_ARRAY(DCSchemeRes, dwChannelNum, astChannel, nullptr, "Channel", kSchemeChannel)
-        .required(kErrNodeMissing, "Channel is NULL"),
+        .required(KORVAL_E_JSON_NODE, "Channel is NULL"),
 };
 cJSON *schemeBody(const DCSchemeRes &stScheme)
 {
@@ -335,25 +335,25 @@ uint32_t CUnfiledOVRA::getViewPlanList(uint32_t *pudwScenesPlansNum, CZRViewPlan
     if (pudwScenesPlansNum == nullptr || pList == nullptr) {
         KLOG_ERR("Invalid param, pudwScenesPlansNum : %p, pList : %p", static_cast<void *>(pudwScenesPlansNum),
                  static_cast<void *>(pList));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Media/ViewPlans", std::string(),
-                       [&](const cJSON *pData) {
+                       [&](const cJSON *pData) -> uint32_t {
                            CJsonFunc::GetUIntByKey(pData, "Num", *pudwScenesPlansNum);
                            if (*pudwScenesPlansNum == 0) {
                                KLOG_ERR("getSequencePlanList  FAIL ");
-                               return kErrListEnd;
+                               return KORVAL_E_FIND_HANDLE;
                            }
                            const cJSON *pArray = cJSON_GetObjectItem(pData, "ViewPlanList");
                            if (pArray == nullptr) {
                                KLOG_ERR("getSequencePlanList, Data is NULL");
-                               return kErrNodeMissing;
+                               return KORVAL_E_JSON_NODE;
                            }
                            const cJSON *pItem = cJSON_IsArray(pArray) ? pArray->child : nullptr;
                            for (uint32_t i = 0; i < *pudwScenesPlansNum; ++i, pItem = pItem->next) {
                                if (pItem == nullptr) {
                                    KLOG_ERR("pJsScenesPlansArray Data is NULL");
-                                   return kErrNodeMissing;
+                                   return KORVAL_E_JSON_NODE;
                                }
                                pList->m_lstRecord.emplace_back();
                                readPlan(pItem, pList->m_lstRecord.back(), "udwPlanMode Invailed", OVRA_HERE);
@@ -382,25 +382,25 @@ uint32_t CUnfiledOVRA::getGroupSeqInfo(uint32_t udwTVWallID, uint32_t udwGroupWi
     OvraPath<kPathSize> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/Scenes/SequenceGroupWindows/%u", udwTVWallID,
                              udwGroupWindowID);
     GroupSeqInfo &stGroup = *pstGroupSeqInfo;
-    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+    return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         ovraReadRecord(pData, kGroupSeq, stGroup);
         uint32_t udwCount = 0;
         CJsonFunc::GetUIntByKey(pData, "GroupWindowNum ", udwCount);  // the device's key ends in a blank
         if (udwCount > 0 && (stGroup.udwWindowNum < udwCount || stGroup.pstWindowList == nullptr)) {
             KLOG_ERR("WindowNum: %u < %u", stGroup.udwWindowNum, udwCount);
             stGroup.udwWindowNum = udwCount;
-            return kErrNeedMoreMemory;
+            return KORVAL_E_NEED_MORE_MEMORY;
         }
         const cJSON *pArray = cJSON_GetObjectItem(pData, "GroupWindowInfoList");
         if (pArray == nullptr) {
             KLOG_ERR("GroupWindowInfoList is NULL");
-            return kErrNodeMissing;
+            return KORVAL_E_JSON_NODE;
         }
         const uint32_t udwSize = cJSON_IsArray(pArray) ? static_cast<uint32_t>(cJSON_GetArraySize(pArray)) : 0;
         const uint32_t udwWindows = std::min(udwCount, udwSize);
         if (udwWindows == 0) {
             KLOG_ERR("Get empty GroupWindowInfoList");
-            return kErrListEnd;
+            return KORVAL_E_FIND_HANDLE;
         }
         const cJSON *pItem = pArray->child;
         for (uint32_t i = 0; i < udwWindows; ++i, pItem = pItem->next) {
@@ -487,7 +487,7 @@ uint32_t CUnfiledOVRA::transDCPlaybackToWall(const DCPlaybackWallCond *pstDCPlay
     if (pstDCPlaybackCond == nullptr || pszSessionID == nullptr) {
         KLOG_ERR("Invalid param, pstDCPlaybackCond : %p, pszSessionID : %p",
                  static_cast<const void *>(pstDCPlaybackCond), static_cast<const void *>(pszSessionID));
-        return kErrInvalidParam;
+        return KORVAL_E_INVALID_PARAM;
     }
     const DCPlaybackWallCond &stCond = *pstDCPlaybackCond;
     OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%d/Scenes/Windows/%d/Panes/%d/Replay", stCond.dwTVWallID,
