@@ -633,7 +633,7 @@ bool CXmlParse::topicAlarmType(const std::string &strTopic, uint32_t &udwType, b
 int32_t CXmlParse::matchAlarmType(std::string *pstrMessage, AlarmInfoRecord &stRecord, char *pszSourceToken)
 {
     if (pstrMessage == nullptr) {
-        return 101;
+        return KORVAL_E_NULL_OBJECT;
     }
     stripRootPrefix(*pstrMessage);
     MessageTree tree(*pstrMessage);
