@@ -267,7 +267,7 @@ TEST_F(AcsControllerTest, ASelectorOtherThanReadOrModifySendsNothing)
 {
     auto person = cleared<ACSPersonInfo>();
     EXPECT_FALSE(KORVAL_ACSPersonCtrl(lpUserID, 2, person.get()));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
     EXPECT_NE(logText().find("Failed, retcode: 102, userID: "), std::string::npos);
 }

@@ -54,7 +54,7 @@ TEST_F(AcsScripted, DoorDetailsGoAndComeAsTheDeviceKeepsThem)
           "\"IsAttendanceSite\":1}");
     DoorDetailInfo read = doorOf(0);
     EXPECT_FALSE(KORVAL_GetDoorDetailInfo(lpUserID, 3, &read));
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_NE(logText().find("pJsVMSCommon is NULL"), std::string::npos);
     EXPECT_EQ(read.udwID, 3u);
     EXPECT_EQ(std::string(read.szName), strLong.substr(0, 511));
@@ -352,7 +352,7 @@ TEST_F(AcsScripted, AnUnknownUserHandleIsAnInvalidParameterInFiveExports)
                 EXPECT_NE(logText().find(p.second), std::string::npos) << logText();
             }
         }
-        EXPECT_EQ(KORVAL_GetLastError(), bParam ? 102u : 101200u);
+        EXPECT_EQ(KORVAL_GetLastError(), bParam ? KORVAL_E_INVALID_PARAM : KORVAL_E_DEVICE_NOT_FOUND);
         if (std::string(e.name) == "FindACSVisitLogList") {
             EXPECT_NE(logText().find("KORVAL_FindACSVisitLogList. Not find the device userID : "), std::string::npos);
         } else if (!bParam) {

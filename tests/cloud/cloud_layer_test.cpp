@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "KorvalSDK.h"
 #include "common/base/common_utils.h"
 #include "platform/cloud/skyrelay.h"
 #include "support/hooks/skyrelay_script.h"
@@ -63,9 +64,9 @@ TEST_F(CloudLayer, DefaultLayerIsAnUnreachableCloud)
     uint32_t port = 82;
     char ip[32] = "";
     EXPECT_EQ(SKYRELAY_GetDevNatInfo(1, "dev", 0, 0, &nat), 0);
-    EXPECT_EQ(sdkCodeOf(SKYRELAY_GetLastError()), 200u);
+    EXPECT_EQ(sdkCodeOf(SKYRELAY_GetLastError()), KORVAL_E_CONNECT_FAILED);
     EXPECT_EQ(SKYRELAY_Connect(1, "dev", 5, 0, 1, &nat, &conn), 0u);
-    EXPECT_EQ(sdkCodeOf(SKYRELAY_GetLastError()), 200u);
+    EXPECT_EQ(sdkCodeOf(SKYRELAY_GetLastError()), KORVAL_E_CONNECT_FAILED);
     EXPECT_EQ(SKYRELAY_GetHostByDomain("s/v3/s", "dev", "pw", addr, &port), 0);
     EXPECT_STREQ(addr, "untouched");
     EXPECT_EQ(port, 82u);
@@ -75,7 +76,7 @@ TEST_F(CloudLayer, DefaultLayerIsAnUnreachableCloud)
     EXPECT_EQ(interval, 7u);
     // The payload is the cloud's: nothing takes it.
     EXPECT_EQ(SKYRELAY_SetT2UPayLoad(5), 0);
-    EXPECT_EQ(sdkCodeOf(SKYRELAY_GetLastError()), 200u);
+    EXPECT_EQ(sdkCodeOf(SKYRELAY_GetLastError()), KORVAL_E_CONNECT_FAILED);
     EXPECT_FALSE(SKYRELAY_HasService());
     // The log settings need no cloud (its records go to the SDK's log).
     EXPECT_EQ(SKYRELAY_SetLogPath("/tmp"), 1);

@@ -173,7 +173,7 @@ TEST_F(CloudLoginTest, NoStunPortEndsAfterTheLocalAttemptWithItsCode)
         LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "pw", udwConnectMode);
         s_pSingleObj->setLastError(0);
         EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
-        EXPECT_EQ(KORVAL_GetLastError(), 200u) << "connect mode " << udwConnectMode;
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED) << "connect mode " << udwConnectMode;
     }
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwConnects, 0u);
 }

@@ -150,7 +150,7 @@ TEST_F(CloudRecordTest, DirectPlaylistGivesBackTheTimesAndTheWordOnly)
     install();
     stInfo = korval_test::markedRecord<VideoInfo>();
     EXPECT_EQ(KORVAL_GetCloudVideoM3u8Info_V30(account(), &stCond, &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20039u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudVideoM3u8);
     EXPECT_EQ(stInfo.udwValue, 0xA5A5A5A5u);
     const std::string strHandle = handleText(account());
     EXPECT_TRUE(logged("Get cloud video m3u8 info fail, m_lpCloudHandle : " + strHandle +

@@ -239,7 +239,7 @@ TEST_F(CloudShareTest, SharedDevicesEndWith20013AndTheLookupReportsTheCloud)
     st = korval_test::markedRecord<DevShare>();
     st.dwEntryNum = 0;
     EXPECT_EQ(KORVAL_GetShareDevInfoByName(account(), "nobody", &st), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 11201u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_AUTH_FAILED);
     EXPECT_EQ(st.udwInfo, kMark);
     EXPECT_TRUE(logged("Get Share cloud device by name failed, user id : " + handleText(account()) +
                        ", device user name : nobody, CloudError : 22, LastError : 11201"));
@@ -435,10 +435,10 @@ TEST_F(CloudShareTest, ShareRecordsOfOneDeviceWithAndWithoutALogin)
     DevShareRecordListInfo stInfo = korval_test::markedRecord<DevShareRecordListInfo>();
     EXPECT_EQ(KORVAL_FindCloudDevShareRecordListByDynamic("cloud.test", "acct", "wrong-pw", "dev-a", &stInfo),
               nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
     EXPECT_EQ(static_cast<unsigned char>(stInfo.szInfo[0]), 0xA5u);
     EXPECT_EQ(KORVAL_FindCloudDevShareRecordList(account(), "dev-z", &stInfo), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
     EXPECT_TRUE(logged("Fail, CloudSrvUrl : cloud.test, CloudError : 8, LastError : 200"));
     EXPECT_EQ(log().find("wrong-pw"), std::string::npos);
     EXPECT_EQ(log().find("acct"), std::string::npos);
@@ -499,7 +499,7 @@ TEST_F(CloudShareTest, ChannelSharesCopyTheirRecordsWhole)
     // An unknown server: the mapped code, the result untouched.
     stResult = korval_test::markedRecord<DevChannelShareResult>();
     EXPECT_EQ(KORVAL_SetDevChannelShareByDynamic("elsewhere.test", &stSet, &stResult), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 200u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_CONNECT_FAILED);
     EXPECT_EQ(static_cast<unsigned char>(stResult.szInfo[0]), 0xA5u);
     EXPECT_TRUE(logged("Failed, user CloudSrvUrl : elsewhere.test, CloudError : 8, LastError : 200"));
     EXPECT_EQ(KORVAL_DeleteDevChannelShareByDynamic("elsewhere.test", &stDelete), FALSE);

@@ -151,11 +151,11 @@ TEST_F(DeviceCloudRecords, FailuresStoreTheirOwnCodesAndReleaseTheDevice)
     VideoInfo stInfo;
     std::memset(&stInfo, 0xA5, sizeof(stInfo));
     EXPECT_EQ(KORVAL_FindCloudVideoTimeList(m_lpUserID, &stCond), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 20038u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudVideoTime);
     EXPECT_TRUE(logged("Find cloud video time list fail, user id : " + handleText(m_lpUserID) +
                        ", CloudError : 8, LastError : 20038"));
     EXPECT_EQ(KORVAL_GetCloudVideoM3u8Info(m_lpUserID, &stCond, &stInfo), FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 20039u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrCloudVideoM3u8);
     VideoInfo stMarked;
     std::memset(&stMarked, 0xA5, sizeof(stMarked));
     EXPECT_EQ(std::memcmp(&stInfo, &stMarked, sizeof(stInfo)), 0) << "untouched";

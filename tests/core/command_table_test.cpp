@@ -181,7 +181,7 @@ TEST_P(CommandRow, LeastSizeIsCheckedBeforeTheDeviceIsAsked)
         EXPECT_FALSE(log.contains("Invalid param, ")) << log.text();
         if (kOnvifOnly.count(key) != 0) {
             EXPECT_FALSE(bResult[udwExtra]);
-            EXPECT_EQ(udwError[udwExtra], 203u);
+            EXPECT_EQ(udwError[udwExtra], KORVAL_E_NOT_SUPPORTED);
             EXPECT_EQ(accepted(), 0u);
         } else if (kNotBuiltYet.count(key) == 0) {
             EXPECT_GT(accepted(), 0u) << "the row reaches the device";

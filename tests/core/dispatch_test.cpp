@@ -321,7 +321,7 @@ TEST_F(Dispatch, OperationCodesArePassedOnUnchanged)
     ovra_test::LogCapture log;
     reply("{}");
     EXPECT_FALSE(KORVAL_GetDevConfig_V30(lpUserID, 1, 1, 2, kBig, buffer.data()));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_TRUE(log.contains("Get Dev Cfg fail, retcode : 203, command Type : 2")) << log.text();
     EXPECT_EQ(sent(), "");
 }

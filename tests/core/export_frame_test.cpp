@@ -100,7 +100,7 @@ TEST_F(ExportFrame, StubAnswerBecomesTheLastError)
     EXPECT_EQ(deviceCall(KV_SITE, pDevice, {KV_ARG(pDevice)},
                          [&](CVudAdaice &dev) { return dev.getCloudDevUrl(strUrl); }),
               FALSE);
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_TRUE(log.saw("Fail, retcode : 203, userID : "));
 }
 

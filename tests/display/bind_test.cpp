@@ -347,7 +347,7 @@ TEST_F(BindTest, ListReplyShapes)
             }
             ++uRecords;
         }
-        EXPECT_EQ(KORVAL_GetLastError(), 11u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
         EXPECT_EQ(uRecords, row.uRecords);
         EXPECT_TRUE(KORVAL_ZR_FindCloseStreamInfo(lpFind));
     }

@@ -220,7 +220,7 @@ TEST_F(LedWallTest, LayoutRoundTripAndTheWiredWalk)
     }
     ZRWiredCfg stEnd{};
     EXPECT_FALSE(KORVAL_FindNextLEDWallInfo(lpFind, &stEnd));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     ASSERT_TRUE(KORVAL_FindCloseLEDWallInfo(lpFind));
     EXPECT_FALSE(KORVAL_FindNextLEDWallInfo(lpFind, &stEnd));
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);

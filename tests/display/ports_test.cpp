@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/device/NetOnvif.h"
 #include "support/exported_device.h"
@@ -195,7 +196,7 @@ protected:
             ns_Velkit::s_pSingleObj->setLastError(kUntouched);
             EXPECT_EQ(call(udwCount, arrays), row.bOk ? TRUE : FALSE) << row.pszName;
             // A success leaves the last error as it was.
-            EXPECT_EQ(KORVAL_GetLastError(), row.bOk ? kUntouched : 130u) << row.pszName;
+            EXPECT_EQ(KORVAL_GetLastError(), row.bOk ? kUntouched : KORVAL_E_NEED_MORE_MEMORY) << row.pszName;
             EXPECT_EQ(udwCount, row.udwCountAfter) << row.pszName;
             if (row.bOk && udwCount > 0) {
                 EXPECT_NE(lastFilled(arrays), 0u) << row.pszName;  // the last entry counted was written
@@ -416,7 +417,7 @@ TEST_F(PortsTest, FormatCheckRows)
             reply("{}");
             char names[3][32] = {};
             EXPECT_FALSE(row.call(pSession, names)) << row.pszName;
-            EXPECT_EQ(KORVAL_GetLastError(), 102u) << row.pszName;
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM) << row.pszName;
             EXPECT_STREQ(names[0], "1920x1080@60") << row.pszName;
             EXPECT_STREQ(names[1], "1920x1080@50") << row.pszName;
             EXPECT_STREQ(names[2], "") << row.pszName;
@@ -428,7 +429,7 @@ TEST_F(PortsTest, FormatCheckRows)
     ZRMonitorResInfoList stNull{2, nullptr};
     ZRMonitorResultInfo stResult{};
     EXPECT_FALSE(KORVAL_ZR_CreateMonitorResource(lpUserID, &stNull, &stResult));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_EQ(sent(), "");
 }
 
@@ -553,9 +554,9 @@ TEST_F(PortsLogTest, CustomLayoutsAreNotOnOnvifSessions)
     ZRIDResult astResult[1] = {};
     ZRIDResultList stResult{1, astResult};
     EXPECT_FALSE(KORVAL_ZR_GetCustomLayouts(pOnvif, &st));
-    EXPECT_EQ(KORVAL_GetLastError(), 112u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrNoLayout);
     EXPECT_FALSE(KORVAL_ZR_SetCustomLayouts(pOnvif, &st, &stResult));
-    EXPECT_EQ(KORVAL_GetLastError(), 112u);
+    EXPECT_EQ(KORVAL_GetLastError(), ns_Velkit::kErrNoLayout);
     EXPECT_NE(newLog().find("v fail, retcode : 112, userID : "), std::string::npos);
     ns_Velkit::CVudAdaice *pErased = ns_Velkit::s_pSingleObj->eraseDevice(pOnvif);
     ns_Velkit::s_pSingleObj->releaseRef(pErased);

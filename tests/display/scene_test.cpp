@@ -443,7 +443,7 @@ TEST_F(SceneTest, LongSceneRequestsWaitLonger)
     EXPECT_EQ(udwLast, 4u);
     EXPECT_TRUE(bCleared);
     EXPECT_FALSE(bRead);
-    EXPECT_EQ(udwReadError, 114u);
+    EXPECT_EQ(udwReadError, KORVAL_E_TIMEOUT);
 }
 
 // The overview's boards: area, both corners, background and font are

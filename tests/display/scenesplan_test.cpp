@@ -298,7 +298,7 @@ TEST_F(ScenesPlanTest, ListReplyShapes)
                 EXPECT_EQ(out.st.stTimeTableInfo.udwTimeTableNum, 0u);
             }
         }
-        EXPECT_EQ(KORVAL_GetLastError(), 11u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
         EXPECT_EQ(uPlans, row.uPlans);
         EXPECT_TRUE(KORVAL_ZR_FindCloseSencesSequencePlan(lpFind));
     }

@@ -146,7 +146,7 @@ TEST_F(SeqResTest, ResourceRoundTrip)
 
     server.clearRequests();
     EXPECT_FALSE(KORVAL_ZR_DeleteSequenceResource(lpUserID, stRes.stBasicInfo.udwID, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_TRUE(requestLines().empty());
     ASSERT_TRUE(KORVAL_ZR_DeleteSequenceResource(lpUserID, stRes.stBasicInfo.udwID, &udwLastChange));
     EXPECT_EQ(udwLastChange, udwBefore + 3);

@@ -123,7 +123,7 @@ TEST_F(WallMapsTest, PicturesTravelByteForByte)
     EXPECT_STREQ(stOut.szName, "Floor 1");
     EXPECT_EQ(std::string(vecThumb.data(), vecThumb.size()), strThumbnail);
     EXPECT_FALSE(KORVAL_ZR_FindNextBaseMapInfo(lpFind, &stOut));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseBaseMapInfo(lpFind));
 
     // Renamed and enabled, then deleted.
@@ -146,7 +146,7 @@ TEST_F(WallMapsTest, PicturesTravelByteForByte)
     ASSERT_TRUE(KORVAL_ZR_DeleteBaseMap(lpUserID, 1, udwID, &udwLastChange));
     EXPECT_FALSE(device->keptBaseMap(1, udwID, &strKept, &strKeptThumb));
     EXPECT_EQ(KORVAL_ZR_FindBaseMapList(lpUserID, 1, &udwNum), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
 }
 
 // What goes out for an add: Base64 text and its length, parts of size 0 left

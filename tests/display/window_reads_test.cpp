@@ -123,7 +123,7 @@ TEST_F(WindowReadTest, ListsOfBothGenerations)
     ASSERT_TRUE(KORVAL_ZR_FindNextWnd(hFind, &w));
     EXPECT_EQ(w.udwLayer, 3u);
     EXPECT_FALSE(KORVAL_ZR_FindNextWnd(hFind, &w));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_ZR_FindCloseWnd(hFind));
 
     // Second generation: "Num" 0 is an empty walk ending with 205; "Num"
@@ -297,7 +297,7 @@ TEST_F(WindowReadTest, DecodeInfoRows)
     reply(decodeItem(4, "0", false));
     ZRDecodeInfo e{};
     EXPECT_FALSE(KORVAL_ZR_GetDecodeInfo(lpUserID, &e));
-    EXPECT_EQ(KORVAL_GetLastError(), 204u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_JSON_NODE);
     EXPECT_STREQ(e.szCameraCode, "cam");
     EXPECT_EQ(e.udwFrameRate, 0u);
 }

@@ -112,9 +112,9 @@ TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
     EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);  // a failed bind is always 24
     SubscribeInfo stSub = {3, nullptr};
     EXPECT_FALSE(KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, &stSub, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 24u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(m_pDevice, onAlarmV30, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 24u);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);
     s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_SetAlarmCallBackEx(m_pDevice, onAlarmEx, nullptr));
     EXPECT_NE(KORVAL_GetLastError(), 0u);

@@ -271,7 +271,7 @@ TEST_P(IpmExportRow, AnOnvifSessionAnswersNotSupportedWithoutAsking)
     ns_Velkit::s_pSingleObj->addDevice(pOnvif);
     clear();
     EXPECT_FALSE(row.call(pOnvif, scratch, -1));
-    EXPECT_EQ(KORVAL_GetLastError(), 203u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_SUPPORTED);
     EXPECT_NE(newLog().find(failText(row.failFormat, 203)), std::string::npos);
     EXPECT_TRUE(server.requests().empty());
     ns_Velkit::CVudAdaice *pErased = ns_Velkit::s_pSingleObj->eraseDevice(pOnvif);

@@ -156,7 +156,7 @@ TEST_F(PlayerFeatures, SoundAndMicrophoneControls)
     ASSERT_TRUE(KORVAL_GetMuteStatus(lpPlay, &udwValue));
     EXPECT_EQ(udwValue, 7u);
     EXPECT_FALSE(KORVAL_GetMuteStatus(lpPlay, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     ASSERT_TRUE(KORVAL_CloseSound(lpPlay));
     // Closed already: the player's refusal, mapped.
     EXPECT_FALSE(KORVAL_CloseSound(lpPlay));
@@ -223,9 +223,10 @@ TEST_F(PlayerFeatures, SwitchesOfAPlayHandle)
         }
         // An unknown handle: 2003 unless an argument was refused first.
         EXPECT_FALSE(c.call(kUnknown));
-        EXPECT_EQ(KORVAL_GetLastError(), c.udwError == 102 ? 102u : 2003u);
+        EXPECT_EQ(KORVAL_GetLastError(), c.udwError == KORVAL_E_INVALID_PARAM ? KORVAL_E_INVALID_PARAM
+                                                                           : KORVAL_E_PLAY_HANDLE_NOT_FOUND);
         EXPECT_FALSE(c.call(nullptr));
-        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     }
     // Outputs are written only when the player answered.
     EXPECT_EQ(stPoint.dwX, 70000u);
@@ -291,7 +292,7 @@ TEST_F(PlayerFeatures, ProcessWideSwitches)
     EXPECT_FALSE(KORVAL_CorrectFacePic("a.jpg", "b.jpg", kUnknown));
     EXPECT_EQ(KORVAL_GetLastError(), 1007u);
     EXPECT_FALSE(KORVAL_CorrectFacePic("a.jpg", "b.jpg", nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
     // Remuxing the clip into Matroska.
     const std::string strOut = m_dir.file("clip.mkv");

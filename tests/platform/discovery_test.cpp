@@ -271,12 +271,12 @@ TEST_F(DiscoveryTest, AddressRangesOfTheSearch)
     for (const Case &c : cases) {
         s_pSingleObj->setLastError(0);
         EXPECT_EQ(KORVAL_Discovery(c.begin, c.end), c.result) << c.begin << " - " << c.end;
-        EXPECT_EQ(KORVAL_GetLastError(), c.result ? 0u : 102u) << c.begin << " - " << c.end;
+        EXPECT_EQ(KORVAL_GetLastError(), c.result ? 0u : KORVAL_E_INVALID_PARAM) << c.begin << " - " << c.end;
     }
     EXPECT_FALSE(KORVAL_Discovery(nullptr, "127.0.0.1"));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(KORVAL_Discovery("127.0.0.1", nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     DiscoveryWaitSearches();
     EXPECT_EQ(m_peer.probes(), 1);  // "0.0.0.0" probes nobody; the wide range reached the peer once
 }

@@ -346,7 +346,7 @@ TEST_F(SearchTest, ObjectFindNextChecksTheCallersRoom)
     }
     ObjectRoom room(4, 2);
     EXPECT_FALSE(KORVAL_FindNextObjectSearchInfo(h, &room.stInfo));
-    EXPECT_EQ(KORVAL_GetLastError(), 11u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_END);
     EXPECT_TRUE(KORVAL_FindCloseObjectSearchList(h));
     EXPECT_EQ(MEM_LiveCount(), udwLive);
 }

@@ -94,7 +94,7 @@ TEST_F(PlatformWalk, AFailedFindAnswersNull)
 {
     reply(R"({"Views":[]})");
     EXPECT_EQ(KORVAL_FindViewList(lpUserID), nullptr);
-    EXPECT_EQ(KORVAL_GetLastError(), 205u);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FIND_HANDLE);
     EXPECT_NE(logText().find("Fail, retcode : 205, UserID : "), std::string::npos);
 }
 
