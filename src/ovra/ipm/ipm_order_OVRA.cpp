@@ -87,7 +87,7 @@ uint32_t CIpmOVRA::setIPMOrderPlanStatus(const IPMOrderPlanStatus *pstStatus)
     if (pstStatus == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    // Hand-built: the IDs go out signed, a list without entries or pointer as a count of 0 alone.
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     const IDList stOrders = {pstStatus->udwOrderIDNum, pstStatus->pudwOrderIDList};
     cJSON *pBody = ipm::idListBody("OrderIDNum", "OrderIDList", &stOrders, OVRA_HERE);
     if (pBody != nullptr && !pacs::addU32(pBody, "Enable", pstStatus->udwEnable)) {

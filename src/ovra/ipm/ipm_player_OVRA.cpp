@@ -144,7 +144,7 @@ uint32_t CIpmOVRA::setIPMPlayerOrder(const IPMPlayerOrderInfoList *pstOrderList)
     if (pstOrderList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    // Hand-built: the IDs go out signed, a list without entries or pointer as a count of 0 alone.
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     const IDList stIDs = {pstOrderList->udwNum, pstOrderList->pudwPlayerIDList};
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && !(ipm::addIDList(pBody, "Num", "PlayerIDList", &stIDs) &&

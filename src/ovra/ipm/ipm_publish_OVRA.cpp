@@ -55,7 +55,7 @@ uint32_t deleteByIDs(COvraBase &area, const OvraCallSite &site, const char *pszP
 
 }  // namespace
 
-// Hand-built: keys from the arguments, the IDs signed and a list without entries or pointer as a count of 0 alone.
+// Hand-built: keys from the arguments; a list without entries or pointer goes out as a count of 0 and no list.
 uint32_t CIpmOVRA::addImmediatePublishTask(uint32_t udwPublishID, uint32_t udwProgramID, const IDList *pstPlayerIDList)
 {
     cJSON *pBody = ipm::newBody(OVRA_HERE);
@@ -91,7 +91,7 @@ uint32_t CIpmOVRA::addPlanPublishTask(const PlanPublishInfo *pstPlanPublishInfo,
     if (pstPlanPublishInfo == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    // Hand-built: two ID lists from pointer pairs, each without entries or pointer going out as a count of 0 alone.
+    // Hand-built: two ID lists, each without entries or pointer going out as a count of 0 and no list.
     const IDList stPrograms = {pstPlanPublishInfo->udwProgramIDNum, pstPlanPublishInfo->pudwProgramIDList};
     const IDList stPlayers = {pstPlanPublishInfo->udwPlayerIDNum, pstPlanPublishInfo->pudwPlayerIDList};
     cJSON *pBody = ipm::newBody(OVRA_HERE);

@@ -173,7 +173,7 @@ cJSON *bindingBody(const DeviceList &stList, const OvraCallSite &site)
 
 // "<count key>": n and "<list key>": [n IDs as signed numbers]; a null list
 // is an empty one, and both keys always go.
-// Hand-built: the IDs go out signed, and a null list as a count of 0 and an empty list.
+// Hand-built: a null list goes out as a count of 0 and an empty list rather than failing.
 cJSON *fullIDListBody(const char *pszCountKey, const char *pszListKey, const IDList &stIDs, const OvraCallSite &site)
 {
     const uint32_t udwNum = stIDs.pudwIDs != nullptr ? stIDs.udwNum : 0;

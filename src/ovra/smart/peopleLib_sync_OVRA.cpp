@@ -80,7 +80,7 @@ uint32_t CPeopleLibOVRA::syncPersonLibToDevice(uint32_t udwLibID, const DeviceID
     if (pstList == nullptr) {
         return ovraNullArgument(nullptr, "pstDeviceIDList", OVRA_HERE);
     }
-    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list; IDs go signed.
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
     if (pstList->udwNum == 0 || pstList->pudwDevIDs == nullptr) {

@@ -23,7 +23,7 @@ constexpr const char kTemplatePath[] = "/OVRA/V1.0/PeopleLibraries/TimeTemplates
 
 // The three ID-list requests: {"PersonNum", "PersonIDList"}, one answer per
 // ID back.
-// Hand-built: a null ID list goes out as its count alone, IDs signed; results are cut to Num and the room.
+// Hand-built: a null ID list goes out as its count alone, and results are cut to Num and the room.
 uint32_t idListRequest(COvraBase &area, OvraVerb enVerb, const char *pszPath, const MemberIDList *pstIDList,
                        BatchResultList *pstResult, const OvraCallSite &site)
 {
