@@ -155,8 +155,8 @@ namespace {
 // The head of a log or record page, then read(item, record) for each of
 // the first min(list length, Num) elements into a cleared record that is
 // queued; Num becomes the records queued. A failing read drops its record.
-template <typename List, typename Read>
 // Hand-built: each missing part has its own code, and the records go onto the caller's query list.
+template <typename List, typename Read>
 uint32_t readLogPage(const cJSON *pData, const LogSearch &search, ListQueryResult &stResult, List &list, Read &&read)
 {
     stResult.udwNum = pacs::countOf(pData, "Num");

@@ -361,8 +361,8 @@ uint32_t readManagedCapability(const cJSON *pData, ZRCapInfo &stCap)
 
 // One block of the channel list: skipped without a count; the caller's
 // count becomes what was filled.
-template <typename Entry, size_t N>
 // Hand-built: an entry read is marked present, and a block without a count is skipped.
+template <typename Entry, size_t N>
 uint32_t readChannelBlock(const cJSON *pData, const char *pszCountKey, const char *pszListKey,
                           const char *pszMissingLog, const OvraField (&fields)[N], uint32_t &udwNum, Entry *pEntries)
 {

@@ -146,8 +146,8 @@ void readAlarmPicture(const cJSON *pChannel, uint32_t &udwImageNum, AlarmImageIn
 
 // "Feature": at most 1,024 Base64 characters decoded into the field; text
 // that does not decode leaves the field as it was.
-template <size_t N>
 // Hand-built: the feature's Base64 text is decoded into the field.
+template <size_t N>
 void readFeature(const cJSON *pItem, uint8_t (&abyFeature)[N])
 {
     char szCoded[KORVAL_OBJECT_FEATURE_LEN + 1] = {};
@@ -310,8 +310,8 @@ constexpr OvraField kVehicle[] = {
 
 // One object list of "ObjInfo": the count key cut to the list, then its
 // entries; an empty one is logged.
-template <typename E, typename Fill>
 // Hand-built: the entries go into an array allocated to the count cut to the list.
+template <typename E, typename Fill>
 void readObjects(const cJSON *pObjInfo, const char *pszCountKey, const char *pszListKey, const char *pszEmptyLog,
                  uint32_t &udwNum, E *&pList, Fill &&fill)
 {

@@ -63,8 +63,8 @@ constexpr OvraField kImageCorrect[] = {
 
 // ---- time templates
 
-template <size_t N>
 // Hand-built (with templateBody): counts go out cut to what the record holds.
+template <size_t N>
 void addSections(Builder &body, cJSON *pDay, const TemplateTimeSection (&astSections)[N], uint32_t udwNum)
 {
     const uint32_t udwSent = std::min<uint32_t>(udwNum, N);
@@ -114,8 +114,8 @@ cJSON *templateBody(const PersonTimeTemplateInfo &stInfo)
 
 // A day's sections: as many as the reply lists, its count says and the day
 // holds; the count becomes the number read.
-template <size_t N>
 // Hand-built (with readDays and readTemplate): counts end as the entries read; a day that is no object fails.
+template <size_t N>
 void readSections(const cJSON *pDay, uint32_t &udwNum, TemplateTimeSection (&astSections)[N])
 {
     const cJSON *pList = arrayOf(pDay, "TimeSectionInfos");

@@ -63,8 +63,8 @@ uint32_t CSmartOVRA::getMonitorCapacity(const MonitorCapacityInfo *pstInfo, Moni
         return udwRet;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/Smart/Devices/Monitor/Capacity", strBody,
-                       // Hand-built: an entry that is no object ends the read with 205; the count names those filled.
                        [&](const cJSON *pData) -> uint32_t {
+                           // Hand-built: an entry that is no object ends the read with 205.
                            const uint32_t udwRoom =
                                pstList->pstDevMonitorCapacityList != nullptr ? pstList->udwDevNum : 0;
                            uint32_t udwNum = udwRoom;
