@@ -145,7 +145,6 @@ uint32_t CSecurityOVRA::modifyRole(const RoleInfo *pstRoleInfo)
         return KORVAL_E_INVALID_PARAM;
     }
     OvraPath<kShortPathSize> path("/OVRA/V1.0/System/Role/%u", pstRoleInfo->udwID);
-    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     return sendBuilt(*this, OvraVerb::Put, path, OVRA_HERE,
                      [&](cJSON *pBody) { return buildRoleBody(pBody, *pstRoleInfo, true); });
 }
@@ -217,8 +216,7 @@ uint32_t CSecurityOVRA::getRoleInfoList(CRoleList *pList)
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Role/RoleList", std::string(),
                        [&](const cJSON *pData) {
-                           // Hand-built: the entries go onto the caller's query list, as the signed count and the list allow.
-                           // Hand-built: the entries go onto the caller's query list, as the signed count and the list allow.
+                           // Hand-built: the entries go onto the query list, as the signed count and the list allow.
                            int32_t dwNum = 0;
                            CJsonFunc::GetINT32(pData, "Num", dwNum);
                            const cJSON *pRoles = cJSON_GetObjectItem(pData, "Roles");
@@ -242,6 +240,7 @@ uint32_t CSecurityOVRA::modifyRoleInfoOfUser(int32_t dwUserID, const RoleList *p
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/User/%d/Role", dwUserID);
     return sendBuilt(*this, OvraVerb::Put, path, OVRA_HERE, [&](cJSON *pBody) {
+        // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
         bool bEmpty = pstRoleList->udwRoleNum == 0 || pstRoleList->pudwRoleIDList == nullptr;
         uint32_t udwRet = addNumber(pBody, "RoleNum", bEmpty ? 0 : pstRoleList->udwRoleNum);
         return udwRet != 0 || bEmpty
@@ -258,6 +257,7 @@ uint32_t CSecurityOVRA::getRoleBaseInfoOfUserList(int32_t dwUserID, CRoleBaseLis
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/User/%d/Role", dwUserID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        // Hand-built: the entries go onto the query list, as the signed count and the list allow.
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "RoleNum", dwNum);
         const cJSON *pRoles = cJSON_GetObjectItem(pData, "RoleInfoList");
