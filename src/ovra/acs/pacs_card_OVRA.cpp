@@ -55,6 +55,7 @@ uint32_t encryptCardPassword(const DevLoginInfo &stLogin, const ACSCardInfo &stC
 
 // The modify body with the password encrypted under the record's key: 0 with
 // the text, or the code (nothing to send).
+// Hand-built: the password goes out encrypted with the session's key, the key beside it.
 uint32_t cardModifyBody(const DevLoginInfo &stLogin, const ACSCardInfo &stCard, std::string &strBody,
                         const OvraCallSite &site)
 {
@@ -97,6 +98,7 @@ void readResultRows(const cJSON *pResult, uint32_t udwRows, ACSResultInfo *pstRo
 
 }  // namespace
 
+// Hand-built: the card's person goes through the person reader with scratch room for its pictures.
 uint32_t CPacsOVRA::parseACSCardInfo(const cJSON *pJsCard, ACSCardInfo *pstCardInfo)
 {
     if (pJsCard == nullptr || pstCardInfo == nullptr) {
@@ -144,6 +146,7 @@ uint32_t CPacsOVRA::addACSCardList(const ACSCardList *pstCardList, ACSResultList
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: results are cut to the list, Num and the room; a missing Result answers its code.
     const uint32_t udwNum = pacs::countOf(reply.data(), "Num");
     readU32(reply.data(), "Status", pstResultList->udwStatus);
     const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
@@ -175,6 +178,7 @@ uint32_t CPacsOVRA::deleteACSCardList(const IDList *pstIDList, ACSDelResultList 
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: a missing Num keeps the caller's count as the limit, and rows are cut to the IDs sent.
     uint32_t udwNum = pstResultList->udwNum;
     readU32(reply.data(), "Num", udwNum);
     readU32(reply.data(), "Status", pstResultList->udwStatus);
@@ -252,6 +256,7 @@ uint32_t CPacsOVRA::getACSCardList(const ACSCardQueryCond *pstQueryCond, CACSCar
     OvraPath<512> path("/OVRA/V1.0/PACS/Card?Status=%u&Limit=%u&Offset=%u", pstQueryCond->udwStatus,
                        pstQueryCond->udwLimit, pstQueryCond->udwOffset);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: each card goes through the card reader, and one whose person fails is left out.
         pacs::readListCounts(pData, *pstResult);
         if (pstResult->udwTotal == 0 || pstResult->udwNum == 0) {
             KLOG_ERR("Get total real row fail, url : %s", path.c_str());
@@ -285,6 +290,7 @@ uint32_t CPacsOVRA::getACSPersonCardList(uint32_t udwPersonID, CACSPersonCardQry
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/%u/Card", udwPersonID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: the entries go onto the caller's query list, and none counted answers 205.
         const uint32_t udwNum = pacs::countOf(pData, "Num");
         if (udwNum == 0) {
             return KORVAL_E_FIND_HANDLE;
@@ -335,6 +341,7 @@ uint32_t CPacsOVRA::bindACSPersonCard(uint32_t udwPersonID, const ACSPersonCardL
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: rows are cut to the list, Num, the cards sent and the room; an empty list answers 205.
     const uint32_t udwRoom = pstResultList->udwNum;
     const uint32_t udwNum = pacs::countOf(reply.data(), "Num");
     if (udwNum == 0) {

@@ -74,6 +74,7 @@ uint32_t CPacsOVRA::getDoorDetailInfo(uint32_t udwDoorID, DoorDetailInfo *pstInf
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Door/%u/DetailInfos", udwDoorID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: a missing VMSCommon answers 205 after the rest is read.
         (void)ovraReadRecord(pData, kDoorDetail, *pstInfo);
         if (cJSON_GetObjectItem(pData, "VMSCommon") == nullptr) {
             KLOG_ERR("pJsVMSCommon is NULL");
@@ -90,6 +91,7 @@ uint32_t CPacsOVRA::getDoorDetailInfoList(uint32_t udwDevID, uint32_t udwOrgID, 
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Door/DetailInfos?[DevID=%u]&[OrgID=%u]", udwDevID, udwOrgID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: the entries go onto the caller's query list; a signed Num of 0 or less answers 205.
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum <= 0) {
@@ -121,6 +123,7 @@ uint32_t CPacsOVRA::getPermStatusList(uint32_t udwGroupID, const SmartQueryCond 
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/PermissionGroup/%u/Status", udwGroupID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: the entries go onto the caller's query list beside the page counts; a missing list fails.
         pacs::readU32(pData, "Num", pstResult->udwNum);
         pacs::readU32(pData, "Total", pstResult->udwTotal);
         pacs::readU32(pData, "Offset", pstResult->udwOffset);
@@ -158,6 +161,7 @@ uint32_t CPacsOVRA::addDoorLocks(uint32_t udwOrgID, const LockInfo *pstLock, uin
     OvraReply reply;
     uint32_t udwRet = OVRA_SEND_JSON(OvraVerb::Post, path, pBody, true, &reply);
     if (udwRet == 0) {
+        // Hand-built: one key into the argument, no record behind it.
         pacs::readU32(reply.data(), "DevID", *pudwDevID);
     }
     return udwRet;

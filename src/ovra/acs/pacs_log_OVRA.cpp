@@ -119,6 +119,7 @@ bool addSigned(cJSON *pBody, const char *pszKey, int32_t dwValue)
 
 // "Limit", "Offset", "Num", then "QueryInfos" with alarm-type codes sent as
 // their names; a conversion that fails sends nothing.
+// Hand-built: alarm-type conditions go out as names of the caller's codes, the signed count as given.
 uint32_t logSearchBody(const SmartQueryCond &stCond, const AlarmCondTexts &texts, const char *pszPath,
                        std::string &strBody)
 {
@@ -135,6 +136,7 @@ uint32_t logSearchBody(const SmartQueryCond &stCond, const AlarmCondTexts &texts
 
 namespace pacs {
 
+// Hand-built: the signed count goes out as the caller gave it while the list is cut to the record's room.
 uint32_t smartListBody(const SmartQueryCond &stCond, std::string &strBody)
 {
     return buildBody(strBody, [&](cJSON *pBody) -> uint32_t {
@@ -153,6 +155,7 @@ namespace {
 // The head of a log or record page, then read(item, record) for each of
 // the first min(list length, Num) elements into a cleared record that is
 // queued; Num becomes the records queued. A failing read drops its record.
+// Hand-built: each missing part has its own code, and the records go onto the caller's query list.
 template <typename List, typename Read>
 uint32_t readLogPage(const cJSON *pData, const LogSearch &search, ListQueryResult &stResult, List &list, Read &&read)
 {
@@ -196,6 +199,7 @@ uint32_t readLogPage(const cJSON *pData, const LogSearch &search, ListQueryResul
 // One picture of a log into a buffer of its own: Size is the length of the
 // Base64 text, at most the picture memory per record. 0 (the picture may
 // stay empty), or 105.
+// Hand-built: the picture's Base64 text is read at its announced size and decoded.
 uint32_t readImage(const cJSON *pImage, ACSPersonImageInfo &stImage, const char *pszTooBig)
 {
     pacs::readText(pImage, "Name", stImage.szName);
@@ -228,6 +232,7 @@ uint32_t readImage(const cJSON *pImage, ACSPersonImageInfo &stImage, const char 
     return 0;
 }
 
+// Hand-built: the alarm type comes as a name that is turned into a code, the pictures as Base64.
 uint32_t readAttendanceLog(const cJSON *pItem, ACSAttendanceLogInfo &stLog)
 {
     std::string strType;

@@ -48,6 +48,7 @@ bool groupArraysReadable(const PermissionGroupInfo &stGroup)
 }
 
 // The permission-group object; null when a node cannot be made.
+// Hand-built: the IDs are one member of each of the caller's entries, and a negative count sends none.
 cJSON *groupBody(const PermissionGroupInfo &stGroup)
 {
     const uint32_t udwPersons = entriesOf(stGroup.dwPersonNum);
@@ -72,6 +73,7 @@ cJSON *groupBody(const PermissionGroupInfo &stGroup)
 
 // {"Num", "IDList"} of the IDs of a batch list; null when the IDs are
 // counted without their array or a node cannot be made.
+// Hand-built: the IDs are one member of each of the caller's result entries.
 cJSON *idListBody(const BatchCtrlInfo &stIDs)
 {
     if (stIDs.udwNum != 0 && stIDs.pstResult == nullptr) {
@@ -94,6 +96,7 @@ struct GroupIDTexts {
     const char *pszNoRoom;  // (capacity, reply count)
     const char *pszNoList;
 };
+// Hand-built: the IDs go into one member of each caller entry; more than the room clears the count.
 void readGroupIDs(const cJSON *pData, const char *pszNumKey, const char *pszListKey, int32_t &dwNum,
                   BatchResultInfo *pstList, const GroupIDTexts &texts)
 {
@@ -123,6 +126,7 @@ void readGroupIDs(const cJSON *pData, const char *pszNumKey, const char *pszList
 
 // The IDs of a searched group's persons or doors into an array of their
 // own; false when it cannot be allocated.
+// Hand-built: the IDs go into an array allocated to the signed count cut to the list.
 bool takeGroupIDs(const cJSON *pItem, const char *pszNumKey, const char *pszListKey, int32_t &dwNum,
                   BatchResultInfo *&pstList)
 {
@@ -185,6 +189,7 @@ uint32_t CPacsOVRA::getACSPersonPermission(uint32_t udwPersonID, ACSPermissionIn
     }
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/%u/Permission", udwPersonID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        // Hand-built: without a list the count ends 0, and a negative Nums takes none.
         pacs::readTimeSection(pData, "TimeSection", pstInfo->stTimeSection);
         int32_t dwNums = 0;
         (void)CJsonFunc::GetINT32(pData, "Nums", dwNums);
@@ -272,6 +277,7 @@ uint32_t CPacsOVRA::deleteACSPersonPermissionGroup(const BatchCtrlInfo *pstIDLis
         KLOG_ERR("operation fail, retcode : %d", udwRet);
         return udwRet;
     }
+    // Hand-built: rows are cut to the list, Num and the IDs sent, and go only into the caller's array.
     const cJSON *pRows = cJSON_GetObjectItem(reply.data(), "Result");
     // Without rows nothing was written: the count says so.
     uint32_t udwRows = 0;

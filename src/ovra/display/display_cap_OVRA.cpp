@@ -135,6 +135,7 @@ constexpr OvraField kAduLimits[] = {
 };
 
 // A list entry's text: a string's value, another item's printed form.
+// Hand-built (with formatNameOf and formatCodeOf): formats come as names that are turned into codes.
 std::string itemText(const cJSON *pEntry)
 {
     return cJSON_IsString(pEntry) && pEntry->valuestring != nullptr ? std::string(pEntry->valuestring)
@@ -162,6 +163,7 @@ uint32_t formatCodeOf(const char *pszName, uint32_t udwIndex)
 
 // The formats of each video output: at most as many outputs as the caller
 // has room for, and no more than the device announced.
+// Hand-built: a list of lists, each output's formats read as names or codes.
 uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, uint32_t udwCap)
 {
     uint32_t udwDeviceNum = stCap.udwExVideoFormatNum;
@@ -216,6 +218,7 @@ uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, u
 }
 
 // The u32 entries of a list into the caller's array: false at a null entry.
+// Hand-built: a null entry ends the read.
 bool readUIntList(const cJSON *pList, uint32_t udwCount, uint32_t *pudwOut)
 {
     for (uint32_t i = 0; i < udwCount; ++i) {
@@ -228,6 +231,7 @@ bool readUIntList(const cJSON *pList, uint32_t udwCount, uint32_t *pudwOut)
     return true;
 }
 
+// Hand-built: formats come as names turned into codes, and each list has its own rule for room.
 uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
 {
     (void)ovraReadRecord(pData, kCapWallLimits, stCap);
@@ -331,6 +335,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
     return 0;
 }
 
+// Hand-built: the lists are cut to fixed room and the output formats read as a list of lists.
 uint32_t readManagedCapability(const cJSON *pData, ZRCapInfo &stCap)
 {
     (void)ovraReadRecord(pData, kAduWallLimits, stCap);
@@ -356,6 +361,7 @@ uint32_t readManagedCapability(const cJSON *pData, ZRCapInfo &stCap)
 
 // One block of the channel list: skipped without a count; the caller's
 // count becomes what was filled.
+// Hand-built: an entry read is marked present, and a block without a count is skipped.
 template <typename Entry, size_t N>
 uint32_t readChannelBlock(const cJSON *pData, const char *pszCountKey, const char *pszListKey,
                           const char *pszMissingLog, const OvraField (&fields)[N], uint32_t &udwNum, Entry *pEntries)
@@ -449,6 +455,7 @@ uint32_t CDisplayOVRA::getZRLastChange(uint32_t *pudwLastChange)
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Displayer/GetLastChange", "",
                        [&](const cJSON *pData) {
+                           // Hand-built: one key into the argument, no record behind it.
                            (void)CJsonFunc::GetUIntByKey(pData, "LastChange", *pudwLastChange);
                            return 0u;
                        });

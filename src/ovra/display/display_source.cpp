@@ -32,6 +32,7 @@ uint32_t zrAddInputKey(cJSON *pSource, const DevLoginInfo &stLogin, uint32_t udw
     return zrAddSourceKey(pSource, stLogin);
 }
 
+// Hand-built: the PIN goes out encrypted with the session's key, and only with credential flag 1.
 uint32_t zrAddSourceCredentials(cJSON *pSource, const DevLoginInfo &stLogin, uint32_t udwCredentialFlag,
                                 const ZRSourceCredentials &stCredentials)
 {
@@ -63,6 +64,7 @@ uint32_t zrSendWithSource(COvraBase &display, int32_t dwExFailLevel, const std::
     return ovraSendWithKeyRetryAt(display, dwExFailLevel, send);
 }
 
+// Hand-built: the credentials come scrambled and are unscrambled into the caller's fields.
 void zrReadSourceCredentials(const cJSON *pSource, char (&szLoginName)[256], char (&szPIN)[256])
 {
     struct Field {

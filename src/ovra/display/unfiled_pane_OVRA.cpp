@@ -86,6 +86,7 @@ uint32_t CUnfiledOVRA::playBackZRByTime(ZRPlayBackCond *pstPlayBackCond)
 uint32_t CUnfiledOVRA::playBackZRBySession(ZRPlayBackCond *pstPlayBackCond)
 {
     return replay(*this, pstPlayBackCond, kReplayBySession, [&](const OvraReply &oReply) {
+        // Hand-built: one key into the argument, no record behind it.
         (void)CJsonFunc::GetUIntByKey(oReply.data(), "SessionID", pstPlayBackCond->udwSessionID);
     });
 }

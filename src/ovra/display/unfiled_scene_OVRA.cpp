@@ -80,6 +80,7 @@ uint32_t readWindow(const cJSON *pItem, ZRSceneWindowInfo &stWnd, bool bMember)
     return ovraReadRecord(pItem, bMember ? kMemberWindowAreaInfo : kSceneWindowAreaInfo, stWnd);
 }
 
+// Hand-built (with readRequiredList): every announced entry is required, and a missing one ends the read.
 const cJSON *required(const cJSON *pObj, const char *pszKey, const char *pszMissing)
 {
     const cJSON *pNode = cJSON_GetObjectItem(pObj, pszKey);
@@ -119,6 +120,7 @@ uint32_t readRequiredList(const cJSON *pData, const char *pszKey, const char *ps
 
 // One window group; its member windows come into the group's own array,
 // whose capacity is the group's WindowNum.
+// Hand-built: the member count key ends in a blank, and a count beyond the room gives the count needed.
 uint32_t readGroup(const cJSON *pItem, ZRGroupWindowInfo &stGroup)
 {
     (void)CJsonFunc::GetUIntByKey(pItem, "GroupWindowID", stGroup.udwGroupWindowID);
@@ -159,6 +161,7 @@ uint32_t readGroup(const cJSON *pItem, ZRGroupWindowInfo &stGroup)
 // One board of the overview: its area with both corners, its background
 // and its font are required here; the clock style is read only into a block
 // the record points to.
+// Hand-built: the parts are required before the shared board reader runs.
 uint32_t readBoard(const cJSON *pItem, ZRVirtualLEDInfo &stBoard)
 {
     const cJSON *pArea = cJSON_GetObjectItem(pItem, "Area");
@@ -195,6 +198,7 @@ uint32_t readChannel(const cJSON *pItem, ZRSceneVideoInChannel &stChannel)
     return 0;
 }
 
+// Hand-built: four counts must all fit before any list is read, else all four go back as needed.
 uint32_t readCurrentScene(const cJSON *pData, ZRTVWallCurrentScene &stScene)
 {
     uint32_t udwLEDs = 0;
@@ -260,6 +264,7 @@ uint32_t CUnfiledOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryLi
     }
     const OvraPath<kPathSize> path("/OVRA/V1.0/Manage/TVWalls/%u/Scenes", udwTVWallID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: every announced scene gets a record, an empty one where the list falls short.
         uint32_t udwNums = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Nums", udwNums);
         const cJSON *pScenes = cJSON_GetObjectItem(pData, "SceneInfos");

@@ -94,6 +94,7 @@ uint32_t CUnfiledOVRA::modifyZRVirtualLED(uint32_t udwTVWallID, const ZRVirtualL
     const OvraPath<512> path(kDisplayBoardFmt, udwTVWallID, pstVirtualLED->udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path, strBody, [&](const cJSON *pData) {
         if (pudwLastChange != nullptr) {
+            // Hand-built: one key into the argument, no record behind it.
             (void)CJsonFunc::GetUIntByKey(pData, "LastChange", *pudwLastChange);
         }
         return 0u;
@@ -135,6 +136,7 @@ uint32_t CUnfiledOVRA::setZRVirtualLEDText(const ZRLEDIndex *pstLEDIndex, const 
         return KORVAL_E_INVALID_PARAM;
     }
     const OvraPath<512> path(kManagePartFmt, pstLEDIndex->udwTVWallID, pstLEDIndex->udwLEDID, "Text");
+    // Hand-built: one key from the argument, no record behind it.
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr && cJSON_AddStringToObject(pBody, "Text", pszText) == nullptr) {
         cJSON_Delete(pBody);

@@ -121,6 +121,7 @@ constexpr OvraField kClockStyle[] = {
 
 }  // namespace
 
+// Hand-built (with vledReadBoard): the clock style sits behind the caller's pointer and goes only when asked.
 uint32_t vledWriteBoard(cJSON *pBoard, const ZRVirtualLEDInfo &stBoard, uint32_t udwParts, bool bWithClock,
                         VledFontOrder enOrder)
 {

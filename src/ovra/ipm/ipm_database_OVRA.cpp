@@ -32,6 +32,7 @@ constexpr size_t kCommandMax = 1023;
 // Characters kept of a field name or cell.
 constexpr size_t kCellMax = 256;
 
+// Hand-built: the PIN goes out encrypted with the session's key.
 uint32_t databaseBody(const DevLoginInfo &stLogin, const DatabaseConfig &stConfig, std::string &strBody,
                       const OvraCallSite &site)
 {
@@ -53,6 +54,7 @@ uint32_t databaseBody(const DevLoginInfo &stLogin, const DatabaseConfig &stConfi
 // The first n elements of a text array into n zero-filled slots: strings
 // only, each cut to kCellMax characters (the rest of its slot stays zero).
 // False when the slots cannot be allocated.
+// Hand-built (with readTable and readTables): lists of lists of texts, each in an array allocated to its count.
 bool readTexts(const cJSON *pArray, uint32_t udwNum, IPMTableText *&pszTexts, uint32_t &udwCount)
 {
     pszTexts = nullptr;
@@ -161,6 +163,7 @@ uint32_t CIpmOVRA::creatDatabaseResource(const DatabaseConfig *pstDatabase, uint
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: one key into the argument, no record behind it.
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, kDatabasePath, strBody, [&](const cJSON *pData) {
         pacs::readU32(pData, "ID", *pudwID);
         return 0u;
@@ -201,6 +204,7 @@ uint32_t CIpmOVRA::getTableDataList(uint32_t udwID, const char *pszCommand, uint
         KLOG_ERR("Invalid param, command longer than %zu characters", kCommandMax);
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: one key from the argument, no record behind it.
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && cJSON_AddStringToObject(pBody, "Command", pszCommand) == nullptr) {
         cJSON_Delete(pBody);

@@ -33,6 +33,7 @@ uint32_t CIpmOVRA::addIPMOrderPlan(const IPMAddOrderPlanInfo *pstOrderPlan, IDLi
     if (pstOrderPlan == nullptr || pstOrderIDList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: the player IDs sit beside the plan; the IDs read back are cut to OrderIDNum and the room.
     const IDList stPlayers = {pstOrderPlan->udwPlayerIDNum, pstOrderPlan->pudwPlayerIDList};
     cJSON *pBody = ipm::idListBody("PlayerIDNum", "PlayerIDList", &stPlayers, OVRA_HERE);
     if (pBody != nullptr) {
@@ -86,6 +87,7 @@ uint32_t CIpmOVRA::setIPMOrderPlanStatus(const IPMOrderPlanStatus *pstStatus)
     if (pstStatus == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     const IDList stOrders = {pstStatus->udwOrderIDNum, pstStatus->pudwOrderIDList};
     cJSON *pBody = ipm::idListBody("OrderIDNum", "OrderIDList", &stOrders, OVRA_HERE);
     if (pBody != nullptr && !pacs::addU32(pBody, "Enable", pstStatus->udwEnable)) {
@@ -108,6 +110,7 @@ uint32_t CIpmOVRA::getIPMOrderPlanInfoList(const IPMFindCond *pstFindCond, CIPMO
 
 uint32_t CIpmOVRA::setIPMPublishStatus(int32_t dwEnableCheck)
 {
+    // Hand-built: one key from the argument, no record behind it.
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && cJSON_AddNumberToObject(pBody, "EnableCheck", dwEnableCheck) == nullptr) {
         cJSON_Delete(pBody);
@@ -121,6 +124,7 @@ uint32_t CIpmOVRA::getIPMPublishStatus(uint32_t *pudwEnableCheck)
     if (pudwEnableCheck == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: one key into the argument, no record behind it.
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kPublishCheckPath, std::string(), [&](const cJSON *pData) {
         pacs::readU32(pData, "EnableCheck", *pudwEnableCheck);
         return 0u;

@@ -71,6 +71,7 @@ uint32_t CIpmOVRA::getIPMSnapshotPath(uint32_t udwPlayerID, uint32_t udwSize, ch
     if (pcSnapshotPath == nullptr && udwSize != 0) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: one key into the caller's buffer at the size they give, no record behind it.
     OvraPath<512> path("/OVRA/V1.0/IPM/Player/Details/Snapshot/%u", udwPlayerID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         (void)CJsonFunc::GetStringByKey(pData, "SnapshotPath", udwSize, pcSnapshotPath);
@@ -90,6 +91,7 @@ uint32_t CIpmOVRA::setIPMProgramByName(uint32_t udwPlayerID, const char *pszProg
     if (pszProgramName == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: one key from the argument, no record behind it.
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && cJSON_AddStringToObject(pBody, "ProgramName", pszProgramName) == nullptr) {
         cJSON_Delete(pBody);
@@ -101,6 +103,7 @@ uint32_t CIpmOVRA::setIPMProgramByName(uint32_t udwPlayerID, const char *pszProg
 
 uint32_t CIpmOVRA::deleteProgramByName(uint32_t udwPlayerID, uint32_t udwNum, const char *pszProgramList)
 {
+    // Hand-built: the names are fixed-width slots of one caller buffer, each read no further than its slot.
     const uint32_t udwSent = pszProgramList != nullptr ? udwNum : 0;
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     bool bOk = pBody != nullptr && pacs::addU32(pBody, "Num", udwSent);
@@ -141,6 +144,7 @@ uint32_t CIpmOVRA::setIPMPlayerOrder(const IPMPlayerOrderInfoList *pstOrderList)
     if (pstOrderList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     const IDList stIDs = {pstOrderList->udwNum, pstOrderList->pudwPlayerIDList};
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     if (pBody != nullptr && !(ipm::addIDList(pBody, "Num", "PlayerIDList", &stIDs) &&

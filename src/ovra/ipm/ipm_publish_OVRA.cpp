@@ -55,6 +55,7 @@ uint32_t deleteByIDs(COvraBase &area, const OvraCallSite &site, const char *pszP
 
 }  // namespace
 
+// Hand-built: keys from the arguments; a list without entries or pointer goes out as a count of 0 and no list.
 uint32_t CIpmOVRA::addImmediatePublishTask(uint32_t udwPublishID, uint32_t udwProgramID, const IDList *pstPlayerIDList)
 {
     cJSON *pBody = ipm::newBody(OVRA_HERE);
@@ -90,6 +91,7 @@ uint32_t CIpmOVRA::addPlanPublishTask(const PlanPublishInfo *pstPlanPublishInfo,
     if (pstPlanPublishInfo == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: two ID lists, each without entries or pointer going out as a count of 0 and no list.
     const IDList stPrograms = {pstPlanPublishInfo->udwProgramIDNum, pstPlanPublishInfo->pudwProgramIDList};
     const IDList stPlayers = {pstPlanPublishInfo->udwPlayerIDNum, pstPlanPublishInfo->pudwPlayerIDList};
     cJSON *pBody = ipm::newBody(OVRA_HERE);
@@ -120,6 +122,7 @@ uint32_t CIpmOVRA::submitPublishCheck(const CheckInfoList *pstCheckInfoList)
     if (pstCheckInfoList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: a null list goes out as a count of 0 and an empty list, the comments after it.
     const uint32_t udwNum = pstCheckInfoList->pstCheckInfoList != nullptr ? pstCheckInfoList->udwNum : 0;
     cJSON *pBody = ipm::newBody(OVRA_HERE);
     cJSON *pList = pBody != nullptr && pacs::addU32(pBody, "CheckInfoNum", udwNum)

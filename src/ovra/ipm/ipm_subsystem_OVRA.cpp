@@ -48,6 +48,7 @@ uint32_t signedCountOf(const cJSON *pObj, const char *pszKey)
 }
 
 // The whole sub-system body: 0, the password's code, or 105.
+// Hand-built: the PIN goes out encrypted with the session's key, before the address and the backup list.
 uint32_t subSystemBody(const DevLoginInfo &stLogin, const SubSystemInfo &stInfo, bool bEmptyPin, std::string &strBody,
                        const OvraCallSite &site)
 {
@@ -81,6 +82,7 @@ uint32_t subSystemBody(const DevLoginInfo &stLogin, const SubSystemInfo &stInfo,
 
 // The backup addresses of a listed sub-system into an array of its own:
 // false when it cannot be allocated.
+// Hand-built: the backup addresses go into an array allocated to what the reply holds.
 bool readBackupList(const cJSON *pItem, SubSystemInfo &stInfo)
 {
     const cJSON *pList = cJSON_GetObjectItem(pItem, "BackupIPAddressList");
@@ -107,6 +109,7 @@ bool readBackupList(const cJSON *pItem, SubSystemInfo &stInfo)
 // Without a "Result" array: pszNoResult logged, 204 (Num 0 when bClearIfNone).
 // When the results do not fit: Num the number the server gave, pszTooMany
 // logged, udwTooManyCode.
+// Hand-built: counts are read signed, and results beyond the caller's room give the count needed and the caller's code.
 uint32_t readResultInfo(const cJSON *pData, IPMResultInfo &stResult, const char *pszNoResult, bool bClearIfNone,
                         const char *pszTooMany, uint32_t udwTooManyCode, const OvraCallSite &site)
 {
@@ -151,6 +154,7 @@ uint32_t deleteWithResults(COvraBase &area, const OvraCallSite &site, const char
 
 // {"DeviceNum", "DeviceList": [{"DeviceID", "RelativeDeviceCode"}]}; a null
 // list is an empty one.
+// Hand-built: a null list goes out as a count of 0 and an empty list rather than failing.
 cJSON *bindingBody(const DeviceList &stList, const OvraCallSite &site)
 {
     const uint32_t udwNum = stList.pstDeviceList != nullptr ? stList.udwNum : 0;
@@ -169,6 +173,7 @@ cJSON *bindingBody(const DeviceList &stList, const OvraCallSite &site)
 
 // "<count key>": n and "<list key>": [n IDs as signed numbers]; a null list
 // is an empty one, and both keys always go.
+// Hand-built: a null list goes out as a count of 0 and an empty list rather than failing.
 cJSON *fullIDListBody(const char *pszCountKey, const char *pszListKey, const IDList &stIDs, const OvraCallSite &site)
 {
     const uint32_t udwNum = stIDs.pudwIDs != nullptr ? stIDs.udwNum : 0;
@@ -190,6 +195,7 @@ uint32_t CIpmOVRA::addSubSystemCfgEx(const SubSystemInfo *pstSubSystem, uint32_t
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: one key into the argument, no record behind it.
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, kSubSystemPath, strBody, [&](const cJSON *pData) {
         pacs::readU32(pData, "SubSystemID", *pudwSubSystemID);
         return 0u;
@@ -231,6 +237,7 @@ uint32_t CIpmOVRA::getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *
     if (pudwNum == nullptr || pList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: each entry's backup addresses get an array of their own, freed with the reply's entries on failure.
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSubSystemPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pSystems = cJSON_GetObjectItem(pData, "SubSystemInfoList");
         const uint32_t udwCount = signedCountOf(pData, "SubSystemNum");
@@ -279,6 +286,7 @@ uint32_t CIpmOVRA::getSubSystemCfg(uint32_t udwSubSystemID, SubSystemInfo *pstSu
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u", udwSubSystemID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         (void)ovraReadRecord(pData, kSubSystem, *pstSubSystem);
+        // Hand-built: the backup count stays as the caller set it unless the reply's list fills the caller's array.
         // The backup addresses go into the caller's own array, up to its room.
         const cJSON *pList = cJSON_GetObjectItem(pData, "BackupIPAddressList");
         if (pstSubSystem->udwBackupIPAddressNum != 0 && pstSubSystem->pstBackupIPAddressList != nullptr &&
@@ -307,6 +315,7 @@ uint32_t CIpmOVRA::bindDeviceList(uint32_t udwSubSystemID, const DeviceList *pst
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind", udwSubSystemID);
     return ipm::sendJsonAndRead(*this, OVRA_HERE, OvraVerb::Post, path, bindingBody(*pstDeviceList, OVRA_HERE),
                                 [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: the results are cut to Num and the list, and too many for the caller give the count needed.
         pacs::readU32(pData, "Status", pstResultList->udwStatus);
         const cJSON *pRows = cJSON_GetObjectItem(pData, "Result");
         if (!cJSON_IsArray(pRows)) {
@@ -352,6 +361,7 @@ uint32_t CIpmOVRA::getDeviceBindList(uint32_t udwSubSystemID, uint32_t *pudwNum,
     }
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind", udwSubSystemID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: a missing list and an empty one answer codes of their own before the entries are appended.
         const cJSON *pDevices = cJSON_GetObjectItem(pData, "DeviceList");
         if (!cJSON_IsArray(pDevices)) {
             KLOG_ERR("pJsDeviceList is NULL");

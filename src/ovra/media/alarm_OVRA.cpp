@@ -89,6 +89,7 @@ void unpackGrid(const uint8_t *pBytes, int16_t *pCells)
 }
 
 // A reply without the grid text reads as an empty grid.
+// Hand-built (with writeGrid): the grid goes as Base64 of packed bits, through the engine's custom line.
 uint32_t readGrid(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
 {
     char szText[kGridTextWidth] = {};
@@ -292,6 +293,7 @@ uint32_t CAlarmOVRA::getExceptionAlarmCap(KORVAL_EXCP_ALARM_CAP_INFO_S *pstCap)
     OVRA_REQUIRE(pstCap);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Alarm/Exceptions/Capabilities", std::string(),
                        [pstCap](const cJSON *pData) {
+                           // Hand-built: without SupportType the count is cleared and the rest left unread.
                            if (cJSON_GetObjectItem(pData, "SupportType") == nullptr) {
                                KLOG_WAR("pJsSupportType is NULL");
                                pstCap->udwNum = 0;
@@ -306,6 +308,7 @@ uint32_t CAlarmOVRA::getZRExcpAlarmCapList(CExcpAlarmCapQryList *pList)
     OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Device/Alarm/Exceptions/Capabilities",
                        std::string(), [pList](const cJSON *pData) {
+                           // Hand-built: the entries go onto the caller's query list, a missing part only logged.
                            uint32_t udwNum = 0;
                            (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
                            const cJSON *pCaps = cJSON_GetObjectItem(pData, "CapabilitiesList");
@@ -338,6 +341,7 @@ uint32_t CAlarmOVRA::getMotionDedectionAreaRectInfoList(int32_t dwChn, RectList 
     OVRA_REQUIRE(pstList);
     OvraPath<1024> path(kRectPath, dwChn);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [pstList](const cJSON *pData) -> uint32_t {
+        // Hand-built: a count of 0 and a missing list answer codes of their own before the table reads.
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
         if (udwNum == 0) {
@@ -377,6 +381,7 @@ uint32_t CAlarmOVRA::getTempDetectionBlackBodyInfo(int32_t dwChn, KORVAL_TEMP_DE
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(),
                        [pstBlackBody, pszPath](const cJSON *pData) -> uint32_t {
                            (void)ovraReadRecord(pData, kBlackBodyTemp, *pstBlackBody);
+                           // Hand-built: the area is optional, but an area missing either corner fails.
                            const cJSON *pArea = cJSON_GetObjectItem(pData, "AreaInfo");
                            if (pArea == nullptr) {
                                return 0u;

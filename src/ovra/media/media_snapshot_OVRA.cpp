@@ -40,6 +40,7 @@ struct PicListTexts {
 
 // "Num" pictures of "PicInfos", one entry each; a count beyond the list
 // takes what the list holds.
+// Hand-built: the entries go onto the caller's query list, and none counted answers 205.
 uint32_t readPicList(const cJSON *pData, CAlarmPicQryList &lstPics, const PicListTexts &texts)
 {
     uint32_t udwNum = 0;

@@ -39,6 +39,7 @@ constexpr uint32_t kReferenceSize = 260;
 
 // The related objects of a pushed alarm: n = the smaller of the count sent
 // and the list's length, each entry read from its list item.
+// Hand-built: the objects go into an array allocated to the count cut to the list.
 uint32_t readRelatedObjects(const cJSON *pRelated, bool bPresetType, OvraRelatedObject *&pList)
 {
     int32_t dwNum = 0;
@@ -67,6 +68,7 @@ uint32_t readRelatedObjects(const cJSON *pRelated, bool bPresetType, OvraRelated
     return udwNum;
 }
 
+// Hand-built: the alarm type comes as a name turned into a code, and the source ID splits by its type.
 void readAlarmInfoV30(const cJSON *pAlarm, AlarmInfoV30 &st)
 {
     st.udwReportKind = kKindAlarm;
@@ -107,6 +109,7 @@ void readAlarmInfoV30(const cJSON *pAlarm, AlarmInfoV30 &st)
 
 // The resource list: the first 1,024 inline, the rest in an array of their
 // own. 0, 205 for an empty list, 202 for an item that cannot be read.
+// Hand-built: the first 1,024 go inline and the rest into an array allocated for them.
 uint32_t readResources(const cJSON *pRoot, const cJSON *pList, const char *pszBuf, AlarmInfoV30 &st)
 {
     st.udwReportKind = kKindResource;
@@ -185,6 +188,7 @@ void freeAlarmLists(AlarmInfoV30 &stInfo)
     stInfo.pstFurtherRes = nullptr;
 }
 
+// Hand-built: which record is read depends on which part the push carries.
 uint32_t COvraManager::parseOVRAEventMsg(const char *pszBuf, AlarmInfoV30 *pstReportInfo, char *pszReference)
 {
     if (pszBuf == nullptr || pstReportInfo == nullptr) {
@@ -231,6 +235,7 @@ uint32_t COvraManager::parseOVRAEventMsg(const char *pszBuf, AlarmInfoV30 *pstRe
     return kErrBadReply;
 }
 
+// Hand-built: the alarm type comes as a name turned into a code, and the source ID splits by its type.
 uint32_t COvraManager::parseOvraAlarmData(const char *pszBuf, OvraAlarmInfo *pstOvraAlarmData)
 {
     if (pszBuf == nullptr) {
@@ -277,6 +282,7 @@ uint32_t COvraManager::parseOvraAlarmData(const char *pszBuf, OvraAlarmInfo *pst
     return 0;
 }
 
+// Hand-built: Num stays as the device sent it while the list fills at most the inline room.
 uint32_t COvraManager::parseOvraEventData(const char *pszBuf, OvraResChangeInfo *pstResChangeInfo)
 {
     PushBody root(pszBuf);
@@ -301,6 +307,7 @@ uint32_t COvraManager::parseOvraEventData(const char *pszBuf, OvraResChangeInfo 
     return 0;
 }
 
+// Hand-built: a missing part is logged with the whole message, which fixed texts cannot carry.
 uint32_t COvraManager::parsePassengerFlowData(const char *pszBuf, PassengerFlowInfo *pstInfo)
 {
     if (pszBuf == nullptr || pstInfo == nullptr) {
@@ -335,6 +342,7 @@ uint32_t COvraManager::parsePassengerFlowData(const char *pszBuf, PassengerFlowI
     return 0;
 }
 
+// Hand-built: the alarm object and its tree go back to the caller, no record behind them.
 int32_t COvraManager::parseAlarmResponse(const char *pszBuf, cJSON **ppAlarmInfo, cJSON **ppRoot)
 {
     PushBody root(pszBuf);
@@ -359,6 +367,7 @@ int32_t COvraManager::parseAlarmResponse(const char *pszBuf, cJSON **ppAlarmInfo
     return 0;
 }
 
+// Hand-built: the alarm type comes as a name turned into a code.
 uint32_t COvraManager::getAlarmListenInfo(const char *pszBuf, AlarmListenHead *pstHead)
 {
     cJSON *pAlarm = nullptr;

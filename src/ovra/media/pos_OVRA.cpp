@@ -52,6 +52,7 @@ uint32_t CPosOVRA::startPosRecordQuery(const PosSearchInfo *pstSearchInfo, PosSe
                  static_cast<const void *>(pstSearchInfo->pudwChannelList));
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: the channel list goes only when counted, read through the caller's pointer as its signed count says.
     cJSON *pRoot = cJSON_CreateObject();
     if (pRoot == nullptr) {
         return KORVAL_E_NO_MEMORY;
@@ -109,6 +110,7 @@ uint32_t CPosOVRA::queryPosRecord(const PosRecordParam *pstRecordParam, PosRecor
     }
     const cJSON *pData = oReply.data();
     ovraReadRecord(pData, kPageHead, *pstRecordInfos);
+    // Hand-built: the count is cut to the room and Num before the list is seen, and stays so without a list.
     uint32_t udwReplyNum = 0;
     CJsonFunc::GetUIntByKey(pData, "Num", udwReplyNum);
     // Never more than the caller's array holds, nor than the device sent.
@@ -151,6 +153,7 @@ uint32_t CPosOVRA::getPosSearchProg(uint32_t udwTaskID, uint32_t *pudwPercent)
     OvraReply oReply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, szPath, std::string(), oReply, OVRA_HERE);
     if (udwRet == 0) {
+        // Hand-built: one key into the argument, no record behind it.
         CJsonFunc::GetUIntByKey(oReply.data(), "Percent", *pudwPercent);
     }
     return udwRet;

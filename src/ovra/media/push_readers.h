@@ -22,6 +22,7 @@ namespace ns_Velkit {
 
 namespace push_read {
 
+// Hand-built (the helpers below): pushed lists go into arrays allocated to their count, data decoded from Base64.
 inline void readInt(const cJSON *pObj, const char *pszKey, int32_t &dwField)
 {
     (void)CJsonFunc::GetINT32(pObj, pszKey, dwField);

@@ -24,6 +24,7 @@ namespace {
 constexpr uint32_t kDefault255 = 255;
 constexpr uint32_t kDefault65535 = 65535;
 
+// Hand-built (with the helpers below): lists go into arrays allocated to the count cut to the list.
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
     const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
@@ -72,6 +73,7 @@ E *readEntries(const cJSON *pArray, uint32_t &udwNum, Fill &&fill)
 // "Data" of a picture entry: at most udwSize Base64 characters decoded when
 // 0 < udwSize < the picture memory; the entry's size becomes the decoded
 // length. A picture without data keeps the size sent and a cleared buffer.
+// Hand-built: the picture's Base64 text is read at its announced size and decoded.
 void readPictureData(const cJSON *pItem, uint32_t &udwSize, uint8_t *&pData)
 {
     if (udwSize == 0 || udwSize >= COvraManager::getPicMemSize()) {
@@ -110,6 +112,7 @@ constexpr OvraField kImage[] = {
 
 // The pictures of a list; bDataType: the fire, smoke and temperature lists
 // also carry "DataType".
+// Hand-built: the list is allocated to its count, DataType read only where the list carries it.
 AlarmImageInfo *readImages(const cJSON *pArray, uint32_t &udwNum, bool bDataType)
 {
     return readEntries<AlarmImageInfo>(pArray, udwNum, [bDataType](const cJSON *pItem, AlarmImageInfo &stImage) {
@@ -124,6 +127,7 @@ AlarmImageInfo *readImages(const cJSON *pArray, uint32_t &udwNum, bool bDataType
 }
 
 // "AlarmPicture" of a channel: "ImageNum" and "ImageList".
+// Hand-built: the pictures go into an array allocated to their count cut to the list.
 void readAlarmPicture(const cJSON *pChannel, uint32_t &udwImageNum, AlarmImageInfo *&pstImages,
                       int32_t dwEmptyLevel)
 {
@@ -142,6 +146,7 @@ void readAlarmPicture(const cJSON *pChannel, uint32_t &udwImageNum, AlarmImageIn
 
 // "Feature": at most 1,024 Base64 characters decoded into the field; text
 // that does not decode leaves the field as it was.
+// Hand-built: the feature's Base64 text is decoded into the field.
 template <size_t N>
 void readFeature(const cJSON *pItem, uint8_t (&abyFeature)[N])
 {
@@ -158,6 +163,7 @@ void readFeature(const cJSON *pItem, uint8_t (&abyFeature)[N])
 
 // The rule of an object, always attached: RuleType and TrigerType 255
 // unless "RuleInfo" says otherwise; its point count is the points made.
+// Hand-built: the rule is always allocated, its count key ends in a blank and its points get an array.
 SmartRuleInfo *readRule(const cJSON *pItem)
 {
     auto *pstRule = KV_NEW(SmartRuleInfo);
@@ -185,6 +191,7 @@ SmartRuleInfo *readRule(const cJSON *pItem)
 }
 
 // The lane of a vehicle, always attached.
+// Hand-built: the lane is allocated and attached even when the reply has none.
 SmartLaneInfo *readLane(const cJSON *pItem)
 {
     auto *pstLane = KV_NEW(SmartLaneInfo);
@@ -303,6 +310,7 @@ constexpr OvraField kVehicle[] = {
 
 // One object list of "ObjInfo": the count key cut to the list, then its
 // entries; an empty one is logged.
+// Hand-built: the entries go into an array allocated to the count cut to the list.
 template <typename E, typename Fill>
 void readObjects(const cJSON *pObjInfo, const char *pszCountKey, const char *pszListKey, const char *pszEmptyLog,
                  uint32_t &udwNum, E *&pList, Fill &&fill)
@@ -318,6 +326,7 @@ void readObjects(const cJSON *pObjInfo, const char *pszCountKey, const char *psz
 
 // A fire or smoke outline list: "Num" and "FirePointsInfoList", each with
 // "ID", "Num" and its "PointList".
+// Hand-built: a list of lists of points, each allocated to its count cut to its list.
 SmartFirePoint *readFirePoints(const cJSON *pChannel, uint32_t &udwNum)
 {
     const cJSON *pArray = arrayOf(pChannel, "FirePointsInfoList");
@@ -336,6 +345,7 @@ SmartFirePoint *readFirePoints(const cJSON *pChannel, uint32_t &udwNum)
 
 // A picture of a vehicle pass record: Name, URL and Size; with bData the
 // picture itself below the picture memory.
+// Hand-built: the picture's Base64 text is read at its announced size and decoded.
 void readPassPicture(const cJSON *pNode, const char *pszKey, OvraFileInfo &stFile, bool bData)
 {
     stFile.udwType = kDefault255;
@@ -397,6 +407,7 @@ void COvraManager::parseSingleNonMotorVehInfo(const cJSON *pItem, SingleNonMotor
     pstInfo->udwImageDirection = kDefault255;
     pstInfo->udwNonVehicleType = kDefault255;
     (void)ovraReadRecord(pItem, kNonMotor, *pstInfo);
+    // Hand-built: the riders go into an array allocated to their count cut to the list.
     const cJSON *pRiders = arrayOf(pItem, "PersonOnNoVehicleInfoList");
     pstInfo->udwPersonOnNoVehicleNum = keptCount(readCount(pItem, "PersonOnNoVehicleNum"), pRiders);
     if (pstInfo->udwPersonOnNoVehicleNum == 0) {
@@ -435,6 +446,7 @@ void COvraManager::parseStructDataInfo(const cJSON *pNode, StructDataInfo *pstIn
     if (pNode == nullptr || pstInfo == nullptr) {
         return;
     }
+    // Hand-built: four object lists and the pictures, each in an array allocated to its count cut to the list.
     const cJSON *pObjInfo = cJSON_GetObjectItem(pNode, "ObjInfo");
     if (cJSON_IsObject(pObjInfo)) {
         readObjects(pObjInfo, "FaceNum", "FaceInfoList", "FaceInfoList, parse fail, Face Info Num:%d",
@@ -479,6 +491,7 @@ uint32_t COvraManager::parseCyberAttackInfo(const cJSON *pNode, CyberAttackInfo 
     return 0;
 }
 
+// Hand-built: the outlines are a list of lists and the pictures an allocated list.
 void COvraManager::parseConflagrationChannelInfo(const cJSON *pItem, ConflagrationChannelInfo *pstInfo)
 {
     if (pItem == nullptr || pstInfo == nullptr) {
@@ -492,6 +505,7 @@ void COvraManager::parseConflagrationChannelInfo(const cJSON *pItem, Conflagrati
     readAlarmPicture(pItem, pstInfo->udwImageNum, pstInfo->pstImageList, LOG_LEVEL_INF);
 }
 
+// Hand-built: the outlines are a list of lists and the pictures an allocated list.
 void COvraManager::parseSmokeChannelInfo(const cJSON *pItem, SmokeChannelInfo *pstInfo)
 {
     if (pItem == nullptr || pstInfo == nullptr) {
@@ -519,6 +533,7 @@ void COvraManager::parseTemperatureInfo(const cJSON *pNode, TemperatureInfo *pst
     pstInfo->udwRuleType = kDefault255;
     pstInfo->udwValueType = kDefault255;
     (void)ovraReadRecord(pNode, kRule, *pstInfo);
+    // Hand-built: the channels go into an array allocated to their count, each with its pictures.
     const cJSON *pChannels = arrayOf(pNode, "TemperatureChannelInfoList");
     pstInfo->udwChannelNum = keptCount(readCount(pNode, "ChannelNum"), pChannels);
     if (pstInfo->udwChannelNum == 0) {
@@ -588,6 +603,7 @@ uint32_t COvraManager::praseFacePassRecordInfo(const cJSON *pNode, FacePassRecor
     pstInfo->stBigImage.udwType = kDefault255;
     pstInfo->stSmallImage.udwType = kDefault255;
     (void)ovraReadRecord(pNode, kHead, *pstInfo);
+    // Hand-built: the person goes through the shared person reader and each picture is decoded, its failure logged.
     const cJSON *pCompare = cJSON_GetObjectItem(pNode, "CompareInfo");
     if (!cJSON_IsObject(pCompare)) {
         return 0;

@@ -97,6 +97,7 @@ uint32_t readCount(const cJSON *pObj, const char *pszKey)
 
 // The per-person answers of an upload: min(the reply's list, the caller's
 // room) results, each with the faces it lists (at most 8).
+// Hand-built: a list of lists: results cut to the list and the room whatever Num says, faces cut to 8.
 uint32_t readPersonResults(const cJSON *pData, PersonResultList &stResult)
 {
     const cJSON *pList = arrayOf(pData, "PersonList");
@@ -135,6 +136,7 @@ uint32_t CPeopleLibOVRA::getPersonLibList(CPersonAndVehicleLibQryList *pList, ui
                                                static_cast<int32_t>(udwDevID))
                               : OvraPath<1024>("/OVRA/V1.0/PeopleLibraries/BasicInfo");
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        // Hand-built: the entries go onto the caller's query list, as many as Num says and the list holds.
         const uint32_t udwNum = readCount(pData, "Num");
         const cJSON *pLibs = arrayOf(pData, "LibList");
         if (pLibs == nullptr) {
@@ -163,6 +165,7 @@ uint32_t CPeopleLibOVRA::createPersonLibInfo(const PersonLibInfo *pstInfo, uint3
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/PeopleLibraries/BasicInfo", strBody,
                        [&](const cJSON *pData) {
+                           // Hand-built: one key into the argument, no record behind it.
                            (void)CJsonFunc::GetUIntByKey(pData, "ID", *pudwID);
                            return 0u;
                        });
@@ -173,6 +176,7 @@ uint32_t CPeopleLibOVRA::modifyPersonLibInfo(const PersonLibList *pstList)
     if (pstList == nullptr) {
         return ovraNullArgument(nullptr, "pstPersonLibList", OVRA_HERE);
     }
+    // Hand-built: the count goes out as given while a null list goes out empty.
     cJSON *pBody = cJSON_CreateObject();
     cJSON *pLibs = nullptr;
     uint32_t udwRet = 0;
@@ -202,6 +206,7 @@ uint32_t CPeopleLibOVRA::deletePersonLibInfo(uint32_t udwLibID, const FlagInfo *
     if (pstFlag == nullptr) {
         return ovraNullArgument(nullptr, "pstFlagInfo", OVRA_HERE);
     }
+    // Hand-built: one key from the argument, no record behind it.
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr && cJSON_AddBoolToObject(pBody, "IsDeleteMember", pstFlag->udwIsDeleteMember != 0) == nullptr) {
         cJSON_Delete(pBody);
@@ -274,6 +279,7 @@ uint32_t CPeopleLibOVRA::getPersonInfoList(uint32_t udwLibID, const QueryCondLis
     }
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/People/Info", udwLibID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) {
+        // Hand-built: the count sits in the page object; the persons go through the person reader onto the query list.
         (void)CJsonFunc::GetUIntByKey(pData, "Total", pstResult->udwTotal);
         (void)CJsonFunc::GetUIntByKey(pData, "Offset", pstResult->udwOffset);
         const cJSON *pPage = cJSON_GetObjectItem(pData, "PersonList");
@@ -325,6 +331,7 @@ uint32_t CPeopleLibOVRA::subscibeOvraAlarm(const OvraSubscribeInfo &stSubInfo, O
                            if (pstSubSuccInfo == nullptr) {
                                return 0u;
                            }
+                           // Hand-built: a missing ID answers the getter's own code.
                            uint32_t udwGet = CJsonFunc::GetUIntByKey(pData, "ID", pstSubSuccInfo->udwSubscribeID);
                            if (udwGet != 0) {
                                KLOG_ERR("subscibeOvraAlarm ID response fail, retcode : %d", udwGet);

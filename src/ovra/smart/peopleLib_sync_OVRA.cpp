@@ -34,6 +34,7 @@ uint32_t CPeopleLibOVRA::getPersonLibCapacity(uint32_t udwTimeOut, PersonLibCapa
         cJSON_Delete(pRoot);
         return udwRet;
     }
+    // Hand-built: a missing Num leaves the caller's count as the limit, and without a list the count ends 0.
     (void)CJsonFunc::GetUIntByKey(pData, "MaxPeopleNum", pstList->udwMaxPeopleNum);
     (void)CJsonFunc::GetUIntByKey(pData, "FreePeopleNum", pstList->udwFreePeopleNum);
     (void)CJsonFunc::GetUIntByKey(pData, "MaxLibNum", pstList->udwMaxLibNum);
@@ -55,6 +56,7 @@ uint32_t CPeopleLibOVRA::setPersonLibCapacity(const PersonLibCapacityList *pstLi
     if (pstList == nullptr) {
         return ovraNullArgument(nullptr, "pstCapacityList", OVRA_HERE);
     }
+    // Hand-built: the count goes out cut to what the record holds.
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
     body.number(pBody, "MaxPeopleNum", pstList->udwMaxPeopleNum);
@@ -78,6 +80,7 @@ uint32_t CPeopleLibOVRA::syncPersonLibToDevice(uint32_t udwLibID, const DeviceID
     if (pstList == nullptr) {
         return ovraNullArgument(nullptr, "pstDeviceIDList", OVRA_HERE);
     }
+    // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
     cJSON *pBody = cJSON_CreateObject();
     Builder body;
     if (pstList->udwNum == 0 || pstList->pudwDevIDs == nullptr) {
@@ -95,6 +98,7 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncInfoList(uint32_t udwLibID, CPersonLibS
     OVRA_REQUIRE(pList);
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/Synchronization", udwLibID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: the entries are appended to the caller's query list, and none counted or taken answers 205.
         const uint32_t udwNum = countOf(pData, "Num");
         if (udwNum == 0) {
             KLOG_ERR("Sync Info num is 0");
@@ -123,6 +127,7 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncDetaiInfoList(const SyncQueryInfo *pstQ
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/Synchronization/Detail?DevID=%u&Limit=%u&Offset=%u",
                         pstQuery->udwLibID, pstQuery->udwDevID, pstQuery->udwLimit, pstQuery->udwOffset);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: the entries go onto the caller's query list beside the page counts; none taken answers 205.
         (void)CJsonFunc::GetUIntByKey(pData, "Total", pstResult->udwTotal);
         (void)CJsonFunc::GetUIntByKey(pData, "Offset", pstResult->udwOffset);
         const uint32_t udwNum = countOf(pData, "Num");
@@ -146,6 +151,7 @@ uint32_t CPeopleLibOVRA::getSyncProgress(uint32_t udwLibID, uint32_t *pudwPercen
     OVRA_REQUIRE(pudwPercent);
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/Synchronization/Progress", udwLibID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        // Hand-built: one key into the argument, no record behind it.
         (void)CJsonFunc::GetUIntByKey(pData, "Percent", *pudwPercent);
         return 0u;
     });

@@ -23,6 +23,7 @@ constexpr const char kTemplatePath[] = "/OVRA/V1.0/PeopleLibraries/TimeTemplates
 
 // The three ID-list requests: {"PersonNum", "PersonIDList"}, one answer per
 // ID back.
+// Hand-built: a null ID list goes out as its count alone, and results are cut to Num and the room.
 uint32_t idListRequest(COvraBase &area, OvraVerb enVerb, const char *pszPath, const MemberIDList *pstIDList,
                        BatchResultList *pstResult, const OvraCallSite &site)
 {
@@ -62,6 +63,7 @@ constexpr OvraField kImageCorrect[] = {
 
 // ---- time templates
 
+// Hand-built (with templateBody): counts go out cut to what the record holds.
 template <size_t N>
 void addSections(Builder &body, cJSON *pDay, const TemplateTimeSection (&astSections)[N], uint32_t udwNum)
 {
@@ -112,6 +114,7 @@ cJSON *templateBody(const PersonTimeTemplateInfo &stInfo)
 
 // A day's sections: as many as the reply lists, its count says and the day
 // holds; the count becomes the number read.
+// Hand-built (with readDays and readTemplate): counts end as the entries read; a day that is no object fails.
 template <size_t N>
 void readSections(const cJSON *pDay, uint32_t &udwNum, TemplateTimeSection (&astSections)[N])
 {
@@ -233,6 +236,7 @@ uint32_t CPeopleLibOVRA::queryPersonUpdateList(uint32_t udwLibID, const UpdateQu
     }
     OvraPath<1024> path("/OVRA/V1.0/PeopleLibraries/%u/UpdateTime", udwLibID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, path, strBody, [&](const cJSON *pData) {
+        // Hand-built: without Num no entry is taken, and a missing list clears the count with its code.
         (void)CJsonFunc::GetUIntByKey(pData, "Total", pstList->udwTotal);
         (void)CJsonFunc::GetUIntByKey(pData, "Offset", pstList->udwOffset);
         const uint32_t udwNum = countOf(pData, "Num");
@@ -307,6 +311,7 @@ uint32_t CPeopleLibOVRA::getTimeTemplateUpdateList(TimeTemplateUpdateInfo *pstIn
     }
     OvraPath<1024> path("%s/UpdateTime", kTemplatePath);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        // Hand-built: without Num no entry is taken, and a missing list answers its code, the count left alone.
         const uint32_t udwNum = countOf(pData, "Num");
         const cJSON *pList = arrayOf(pData, "List");
         if (pList == nullptr) {

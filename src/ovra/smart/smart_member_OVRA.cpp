@@ -64,6 +64,7 @@ uint32_t CSmartOVRA::getMonitorCapacity(const MonitorCapacityInfo *pstInfo, Moni
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/Smart/Devices/Monitor/Capacity", strBody,
                        [&](const cJSON *pData) -> uint32_t {
+                           // Hand-built: an entry that is no object ends the read with 205.
                            const uint32_t udwRoom =
                                pstList->pstDevMonitorCapacityList != nullptr ? pstList->udwDevNum : 0;
                            uint32_t udwNum = udwRoom;
@@ -99,6 +100,7 @@ uint32_t CSmartOVRA::getMonitorCapacity(const MonitorCapacityInfo *pstInfo, Moni
 
 namespace {
 
+// Hand-built: one key into the argument, no record behind it.
 uint32_t readPercent(COvraBase &area, const char *pszPath, uint32_t *pudwPercent, const OvraCallSite &site)
 {
     if (pudwPercent == nullptr) {
@@ -141,6 +143,7 @@ uint32_t CSmartOVRA::getMonitorResultList(uint32_t udwMonitorID, const FindLimit
             KLOG_ERR("Parse faild, no result");
             return KORVAL_E_FIND_HANDLE;
         }
+        // Hand-built: a list within a list, each member's results in a block allocated to their count.
         const cJSON *pMembers = arrayOf(pData, "MonitorResultList");
         const cJSON *pItem = pMembers != nullptr ? pMembers->child : nullptr;
         for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -187,6 +190,7 @@ uint32_t CSmartOVRA::getMonitorStatusList(uint32_t udwMonitorID, const FindLimit
             KLOG_ERR("MonitorFaceVehicle faild, no result,");
             return KORVAL_E_FIND_HANDLE;
         }
+        // Hand-built: the members go onto the caller's query list, each with its states cut to MonitorNum and the list.
         const cJSON *pMembers = arrayOf(pData, "MonitorMemberInfoList");
         const cJSON *pItem = pMembers != nullptr ? pMembers->child : nullptr;
         for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
@@ -228,6 +232,7 @@ struct MemberBudget {
 
 // One picture as {"Name", "Size", "Data"}: 102 above its limit, 101 for
 // bytes counted without a buffer.
+// Hand-built (with addMember and buildMemberBody): the pictures go out as Base64 within the batch's size budget.
 uint32_t addMemberPicture(Builder &body, cJSON *pMember, const char *pszKey, const OvraFileInfo &stFile,
                           MemberBudget &budget, bool bSemi)
 {
@@ -260,6 +265,7 @@ uint32_t addMemberPicture(Builder &body, cJSON *pMember, const char *pszKey, con
     return 0;
 }
 
+// Hand-built: counts go out cut to what the record holds, the pictures between the record's keys.
 uint32_t addMember(Builder &body, cJSON *pMember, const FaceMemberInfo &stInfo, MemberBudget &budget)
 {
     body.number(pMember, "ReqSeq", stInfo.udwReqSeq);
@@ -357,6 +363,7 @@ uint32_t CSmartOVRA::addFaceMemberList(const FaceMemberList *pstList, BatchResul
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/Smart/Face/Member", strBody,
                        [&](const cJSON *pData) {
+                           // Hand-built: without Num no result is taken, and the results are cut to the caller's room.
                            const uint32_t udwRoom = pstResult->pstResultList != nullptr ? pstResult->udwNum : 0;
                            const uint32_t udwNum = std::min(countOf(pData, "Num"), udwRoom);
                            (void)CJsonFunc::GetUIntByKey(pData, "Status", pstResult->udwStatus);
@@ -376,6 +383,7 @@ uint32_t CSmartOVRA::getPersonLibCustomAttrList(CPersonLibCustomAttrList *pList)
     OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/PeopleLibraries/CustomAttr", std::string(),
                        [&](const cJSON *pData) -> uint32_t {
+                           // Hand-built: the entries go onto the caller's query list, and none counted answers 205.
                            const uint32_t udwNum = countOf(pData, "Num");
                            if (udwNum == 0) {
                                KLOG_ERR("faild, no result,");

@@ -14,6 +14,7 @@
 namespace ns_Velkit {
 namespace monitor_json {
 
+// Hand-built (the helpers below): tools of the monitoring bodies and readers the field tables cannot describe.
 inline const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
     const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);

@@ -24,6 +24,7 @@ constexpr int32_t kQryAlarmType = 8;
 constexpr int32_t kQryAlarmSubType = 16;
 
 // A condition whose data names alarm types by code, sent with the names.
+// Hand-built: alarm-type conditions go out as names of the caller's codes.
 uint32_t addAlarmCondition(cJSON *pItem, const QueryCondInfo &stCond, const AlarmCondTexts &texts,
                            const char *pszPath)
 {
@@ -45,6 +46,7 @@ uint32_t addAlarmCondition(cJSON *pItem, const QueryCondInfo &stCond, const Alar
     return 0;
 }
 
+// Hand-built: the condition's type decides whether its data goes out as names or as given.
 uint32_t addConditions(cJSON *pBody, const char *pszKey, const QueryCondInfo *pstConds, uint32_t udwNum,
                        const AlarmCondTexts *pTexts = nullptr, const char *pszPath = "")
 {
@@ -77,6 +79,7 @@ bool addNumber(cJSON *pBody, const char *pszKey, double dValue)
 
 }  // namespace
 
+// Hand-built: the signed count goes out as the caller gave it while the list is cut to the record's room.
 uint32_t ovraAddSmartQueryCond(cJSON *pBody, const SmartQueryCond &stCond)
 {
     if (!addNumber(pBody, "Limit", stCond.dwLimit) || !addNumber(pBody, "Offset", stCond.dwOffset) ||
@@ -98,6 +101,7 @@ uint32_t ovraAddQueryInfos(cJSON *pBody, const char *pszKey, const QueryCondInfo
     return addConditions(pBody, pszKey, pstConds, udwNum);
 }
 
+// Hand-built: the list's key is the caller's, and the list goes only when it has entries.
 uint32_t ovraAddQueryCondList(cJSON *pBody, const QueryCondList &stCond, const char *pszKey)
 {
     if (stCond.udwNum != 0 && stCond.pstQueryCondList == nullptr) {

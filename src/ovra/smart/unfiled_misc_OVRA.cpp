@@ -38,6 +38,7 @@ uint32_t CUnfiledOVRA::resetPassengerFlow(int32_t dwChn)
 {
     OvraPath<kUrlSize> path("/OVRA/V1.0/Channels/%d/Smart/PersonCount", static_cast<int>(dwChn));
     OvraReply reply;
+    // Hand-built: a fixed body, no record behind it.
     return ovraAreaCall(*this, OvraVerb::Put, path, "{\"ResetRule\":{\"Reset\":1}}", reply, OVRA_HERE);
 }
 
@@ -50,6 +51,7 @@ uint32_t CUnfiledOVRA::getFaceRegcognizeCap(uint32_t &udwSupport)
         return udwRet;
     }
     // A missing key leaves the caller's word as it was.
+    // Hand-built: one key into the argument, no record behind it.
     CJsonFunc::GetUIntByKey(reply.data(), "SupportFaceRecognition", udwSupport);
     return 0;
 }
@@ -62,6 +64,7 @@ uint32_t CUnfiledOVRA::getVideoDayNums(int32_t dwChn, uint32_t &udwDayNums)
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: one key into the argument, no record behind it.
     CJsonFunc::GetUIntByKey(reply.data(), "DayNum", udwDayNums);
     return 0;
 }
@@ -110,6 +113,7 @@ uint32_t CUnfiledOVRA::setSDKDevConfig(const SDKDevConfig &stConfig)
     if (body == nullptr) {
         return KORVAL_E_NO_MEMORY;
     }
+    // Hand-built: the setting also takes effect here, and a body without it goes as {}.
     if (stConfig.udwPicMemPreSet != 0) {
         // The setting stands even when the device refuses the request.
         COvraManager::setPicMemPreSet(stConfig.udwPicMemPreSet);

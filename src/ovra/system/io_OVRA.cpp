@@ -93,6 +93,7 @@ static_assert(offsetof(AlarmChnDetail, szName) == offsetof(OvraChnBaseInfo, szNa
 static_assert(offsetof(AlarmChnDetail, udwFunctionType) == offsetof(OvraChnBaseInfo, udwFunctionType), "layout");
 static_assert(offsetof(AlarmChnDetail, byRes1) == sizeof(OvraChnBaseInfo), "layout");
 
+// Hand-built: the basics go through the hub's channel reader over the head of the detail.
 uint32_t readChnBasics(const cJSON *pData, AlarmChnDetail &stDetail)
 {
     OvraChnBaseInfo stBase;
@@ -141,6 +142,7 @@ uint32_t CIOOVRA::getInputSwitchInfoList(InputSwitchInfoList *pstList)
     OVRA_REQUIRE(pstList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/IO/InputSwitches/BasicInfos", std::string(),
                        [&](const cJSON *pData) -> uint32_t {
+                           // Hand-built: each ID splits into group and index, the counts cut to the list and the room.
                            uint32_t udwNum = 0;
                            (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
                            if (udwNum == 0) {
@@ -192,6 +194,7 @@ uint32_t CIOOVRA::setInputSwitchInfo(uint32_t udwChannel, uint32_t udwIndex, con
     const int32_t dwID = groupsSwitches(getLoginInfo().m_udwDevType) ? composeID(udwChannel, udwIndex)
                                                                   : static_cast<int32_t>(udwChannel);
     OvraPath<1024> path(kInputSwitchPath, dwID);
+    // Hand-built: the ID is worked out from group and index by the device's kind.
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr &&
         (cJSON_AddNumberToObject(pBody, "ID", dwID) == nullptr ||
@@ -245,6 +248,7 @@ uint32_t CIOOVRA::getOutputSwitchesAlarmStatusList(ManualAlarmStatusList *pstSta
 {
     OVRA_REQUIRE(pstStatusList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: the status comes inverted and each ID is split into its group.
         const cJSON *pList = cJSON_GetObjectItem(pData, "AlarmStatusList");
         if (pList == nullptr) {
             KLOG_ERR("getOutputSwitchesAlarmStatusList. Infos Data NULL,");
@@ -275,6 +279,7 @@ uint32_t CIOOVRA::getOutputSwitchStatusList(COutputSwitchStatusQryList *pList)
 {
     OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: the entries go onto the query list; a Num of 0 and a missing list have codes of their own.
         int32_t dwNum = 0;
         (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
         if (dwNum == 0) {
@@ -318,6 +323,7 @@ uint32_t CIOOVRA::getAlarmOutputCfg(uint32_t udwChannel, AlarmOutputCfgList *pst
                           getLoginInfo().m_udwDevType == kDevTypeRecorder3;
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/IO/OutputSwitches/BasicInfos", std::string(),
                        [&](const cJSON *pData) -> uint32_t {
+                           // Hand-built: each ID splits by the device's kind and the duration comes in milliseconds.
                            int32_t dwNum = 0;
                            (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
                            if (dwNum <= 0) {
@@ -362,6 +368,7 @@ uint32_t CIOOVRA::setAlarmOutputInfo(const AlarmOutputCfg *pstCfg)
     OVRA_REQUIRE(pstCfg);
     const int32_t dwID = composeID(pstCfg->udwGroup, pstCfg->udwIndex);
     OvraPath<1024> path(kOutputSwitchPath, dwID);
+    // Hand-built: the ID is made of group and index and the duration goes in milliseconds.
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr &&
         (cJSON_AddNumberToObject(pBody, "ID", dwID) == nullptr ||

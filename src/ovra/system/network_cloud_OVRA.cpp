@@ -231,6 +231,7 @@ uint32_t CNetWorkOVRA::setConvenientAccsStatus(uint32_t udwEnable)
 uint32_t CNetWorkOVRA::unregistrationCloud(const char *pszUserName)
 {
     OVRA_REQUIRE(pszUserName);
+    // Hand-built: one key from the argument, no record behind it.
     cJSON *pBody = cJSON_CreateObject();
     if (pBody != nullptr && cJSON_AddStringToObject(pBody, "UserName", pszUserName) == nullptr) {
         cJSON_Delete(pBody);
@@ -245,6 +246,7 @@ uint32_t CNetWorkOVRA::getWifiSnifferMacInfo(uint32_t udwReserved, MACListInfo *
     OVRA_REQUIRE(pstMACListInfo);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Network/WiFiSniffer", std::string(),
                        [&](const cJSON *pData) {
+                           // Hand-built: the count is cut to the entries filled, which stop at one that is no object.
                            (void)CJsonFunc::GetINT32(pData, "Nums", pstMACListInfo->dwNums);
                            const cJSON *pResults = cJSON_GetObjectItem(pData, "SnifferResults");
                            if (!cJSON_IsArray(pResults)) {
@@ -325,6 +327,7 @@ uint32_t CNetWorkOVRA::getCDNChlList(CCDNChlQryList *pList)
     OVRA_REQUIRE(pList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Network/CDN/ChannelInfos", std::string(),
                        [&](const cJSON *pData) -> uint32_t {
+                           // Hand-built: the entries go onto the query list; a Num of 0 or less answers its code.
                            int32_t dwNum = 0;
                            (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
                            if (dwNum <= 0) {

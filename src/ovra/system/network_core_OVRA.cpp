@@ -29,6 +29,7 @@ uint32_t CNetWorkOVRA::getNatIPAddr(std::string &strNatIP)
 {
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Network/NATOutAddress", std::string(),
                        [&](const cJSON *pData) {
+                           // Hand-built: one key into the caller's string, cut to 127 characters.
                            char szAddr[kNatAddrSize] = {};
                            CJsonFunc::GetStringByKey(pData, "IPAddress", sizeof(szAddr), szAddr);
                            strNatIP = szAddr;
@@ -44,6 +45,7 @@ uint32_t CNetWorkOVRA::getDevActiveCode(char *pszActiveCode)
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Network/Cloud", std::string(),
                        [&](const cJSON *pData) {
+                           // Hand-built: one key into the caller's buffer, no record behind it.
                            CJsonFunc::GetStringByKey(pData, "ActiveCode", kDevActiveCodeSize, pszActiveCode);
                            return 0u;
                        });

@@ -110,6 +110,7 @@ constexpr OvraField kNetworkCardList[] = {
 // ---- ports: read as 64-bit numbers from 0, so a missing port reads 0;
 // the low 32 bits are kept.
 
+// Hand-built (with writePort): a port is read as a 64-bit number and keeps its low 32 bits.
 uint32_t readPort(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
 {
     int64_t ddwValue = 0;
@@ -183,6 +184,7 @@ uint32_t CNetWorkOVRA::updateBaseInfo()
     }
     RWLockWriteGuard guard(m_oChnLock);
     m_mapChannels.clear();
+    // Hand-built: the channels go into the area's map by the number in their ID, the first of a number kept.
     const cJSON *pList = cJSON_GetObjectItem(oReply.data(), "Channel");
     if (!cJSON_IsArray(pList)) {
         KLOG_ERR("No channel info in data");

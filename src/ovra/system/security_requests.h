@@ -45,6 +45,7 @@ bool queryPath(char (&szPath)[N], const char *pszPrefix, const std::string &strV
 
 // A body built by build(pBody) and sent formatted; nothing is sent when the
 // build fails (its code is returned).
+// Hand-built (the helpers below): tools of the account bodies, whose lists go only when they have entries.
 template <typename Build>
 uint32_t sendBuilt(COvraBase &area, OvraVerb enVerb, const char *pszPath, const OvraCallSite &site, Build &&build)
 {

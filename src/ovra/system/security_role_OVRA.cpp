@@ -48,6 +48,7 @@ constexpr OvraField kRoleBase[] = {
 };
 
 // A count, then its IDs only when there are some and the caller gave them.
+// Hand-built: a list goes only when counted and given, the count alone otherwise.
 uint32_t addCountedIDs(cJSON *pObj, const char *pszCountKey, const char *pszKey, uint32_t udwNum,
                        const uint32_t *pudwIDs)
 {
@@ -58,6 +59,7 @@ uint32_t addCountedIDs(cJSON *pObj, const char *pszCountKey, const char *pszKey,
     return udwRet;
 }
 
+// Hand-built: each permission's ID lists go only when counted and given; entrances only in an addition.
 uint32_t addPermission(cJSON *pList, const RolePermissionInfo &stPerm, bool bEntrances)
 {
     cJSON *pItem = cJSON_CreateObject();
@@ -86,6 +88,7 @@ uint32_t addPermission(cJSON *pList, const RolePermissionInfo &stPerm, bool bEnt
 }
 
 // The role's keys; the modify body carries its ID first and no entrances.
+// Hand-built: the ID goes first only in a change, and the permissions only when counted.
 uint32_t buildRoleBody(cJSON *pBody, const RoleInfo &stRole, bool bModify)
 {
     if (stRole.udwNum != 0 && stRole.pstPermissions == nullptr) {
@@ -112,6 +115,7 @@ uint32_t buildRoleBody(cJSON *pBody, const RoleInfo &stRole, bool bModify)
 
 // One ID array of a permission item: no more IDs than the item lists, none
 // without a list.
+// Hand-built: the IDs go into an array allocated to the count cut to the list.
 bool readPermissionIDs(const cJSON *pItem, const char *pszKey, uint32_t &udwNum, uint32_t *&pudwIDs)
 {
     if (udwNum == 0) {
@@ -154,6 +158,7 @@ uint32_t CSecurityOVRA::getRoleInfo(RoleInfo *pstRoleInfo, CRolePermissionList *
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/Role/%u", pstRoleInfo->udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: each permission's ID lists get arrays of their own, owned by the caller's query list.
         // Without a count in the reply nothing is queued.
         pstRoleInfo->udwNum = 0;
         ovraReadRecord(pData, kRoleHead, *pstRoleInfo);
@@ -196,6 +201,7 @@ uint32_t CSecurityOVRA::batchDelRole(const RoleDelListInfo *pstRoleDelListInfo)
         return KORVAL_E_INVALID_PARAM;
     }
     const RoleDelListInfo &stList = *pstRoleDelListInfo;
+    // Hand-built: the ID list goes only when counted.
     return sendBuilt(*this, OvraVerb::Delete, kRolePath, OVRA_HERE, [&](cJSON *pBody) {
         uint32_t udwRet = addNumber(pBody, "Num", stList.udwNum);
         return udwRet != 0 || stList.udwNum == 0 ? udwRet : addIDs(pBody, "IDs", stList.udwNum, stList.pudwIDs);
@@ -210,6 +216,7 @@ uint32_t CSecurityOVRA::getRoleInfoList(CRoleList *pList)
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/Role/RoleList", std::string(),
                        [&](const cJSON *pData) {
+                           // Hand-built: the entries go onto the query list, as the signed count and the list allow.
                            int32_t dwNum = 0;
                            CJsonFunc::GetINT32(pData, "Num", dwNum);
                            const cJSON *pRoles = cJSON_GetObjectItem(pData, "Roles");
@@ -233,6 +240,7 @@ uint32_t CSecurityOVRA::modifyRoleInfoOfUser(int32_t dwUserID, const RoleList *p
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/User/%d/Role", dwUserID);
     return sendBuilt(*this, OvraVerb::Put, path, OVRA_HERE, [&](cJSON *pBody) {
+        // Hand-built: a list without entries or pointer goes out as a count of 0 and no list.
         bool bEmpty = pstRoleList->udwRoleNum == 0 || pstRoleList->pudwRoleIDList == nullptr;
         uint32_t udwRet = addNumber(pBody, "RoleNum", bEmpty ? 0 : pstRoleList->udwRoleNum);
         return udwRet != 0 || bEmpty
@@ -249,6 +257,7 @@ uint32_t CSecurityOVRA::getRoleBaseInfoOfUserList(int32_t dwUserID, CRoleBaseLis
     }
     OvraPath<kPathSize> path("/OVRA/V1.0/System/User/%d/Role", dwUserID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
+        // Hand-built: the entries go onto the query list, as the signed count and the list allow.
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "RoleNum", dwNum);
         const cJSON *pRoles = cJSON_GetObjectItem(pData, "RoleInfoList");

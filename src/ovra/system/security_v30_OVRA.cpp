@@ -87,6 +87,7 @@ constexpr OvraField kDeleteResult[] = {
 
 // The role IDs a reply item lists: its "RoleNum", no more than its list
 // holds, 0 without a list.
+// Hand-built: the count is cut to the list, and the list read by the caller that asks.
 uint32_t replyRoleCount(const cJSON *pItem, const cJSON *&pRoles)
 {
     uint32_t udwRoleNum = 0;
@@ -95,6 +96,7 @@ uint32_t replyRoleCount(const cJSON *pItem, const cJSON *&pRoles)
     return itemCount(udwRoleNum, pRoles);
 }
 
+// Hand-built: the PINs go out encrypted with the session's key, the key between the record's keys.
 uint32_t buildUserBody(cJSON *pBody, const UserDetailInfoV30 &stUser, uint32_t udwOmit, const char *pszPinKey,
                        const char *pszOldPinKey, const DevLoginInfo &stKey)
 {
@@ -118,6 +120,7 @@ uint32_t buildUserBody(cJSON *pBody, const UserDetailInfoV30 &stUser, uint32_t u
 
 namespace security_detail {
 
+// Hand-built: the IDs go into an array allocated to their count.
 bool readIDs(const cJSON *pArray, uint32_t udwNum, uint32_t *&pudwIDs)
 {
     pudwIDs = nullptr;
@@ -179,6 +182,7 @@ uint32_t CSecurityOVRA::deleteUserV30(uint32_t udwUserNum, const UserNameInfo *p
                  static_cast<const void *>(pstUserNameList), static_cast<void *>(pstResultList));
         return KORVAL_E_INVALID_PARAM;
     }
+    // Hand-built: the names are fixed-width slots of the caller's entries, the list only with names.
     cJSON *pBody = cJSON_CreateObject();
     uint32_t udwRet = pBody != nullptr ? addNumber(pBody, "Num", udwUserNum) : KORVAL_E_NO_MEMORY;
     cJSON *pNames = udwRet == 0 && udwUserNum != 0 ? cJSON_AddArrayToObject(pBody, "UserNameList") : nullptr;
@@ -201,6 +205,7 @@ uint32_t CSecurityOVRA::deleteUserV30(uint32_t udwUserNum, const UserNameInfo *p
     }
     const uint32_t udwCapacity = pstResultList->udwNum;
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, kUserV30Path, strBody, [&](const cJSON *pData) {
+        // Hand-built: results go only into the caller's array, none when Num is below 1.
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
         const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
@@ -232,6 +237,7 @@ uint32_t CSecurityOVRA::getUserDetailInfoV30(UserDetailInfoV30 *pstUserDetailInf
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         UserDetailInfoV30 &stUser = *pstUserDetailInfo;
         ovraReadRecord(pData, kReply, stUser);
+        // Hand-built: more roles than the caller's room give the count needed.
         CJsonFunc::GetUIntByKey(pData, "OrgID", stUser.udwOrgID);
         const cJSON *pRoles = nullptr;
         uint32_t udwRoles = replyRoleCount(pData, pRoles);
@@ -278,6 +284,7 @@ uint32_t CSecurityOVRA::getUserDetailInfoListByOrgV30(uint32_t udwOrgID, CUserDe
 uint32_t CSecurityOVRA::getUserDetailInfoListV30Of(const char *pszPath, bool bByOrg, CUserDetailInfoList &list)
 {
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
+        // Hand-built: what is read depends on the request: the organisation and a short name, or allocated roles.
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
         const cJSON *pUsers = cJSON_GetObjectItem(pData, "UserDetailInfoList");

@@ -23,6 +23,7 @@ constexpr const char *kDeviceInfoPath = "/OVRA/V1.0/System/DeviceInfo";
 
 // The device's type number to the library's; any other number is kept as
 // the device sent it.
+// Hand-built: the device's type numbers are turned into the library's, through the engine's custom line.
 uint32_t readDeviceType(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
 {
     int32_t dwWire = 0;
@@ -43,6 +44,7 @@ uint32_t readDeviceType(const cJSON *pObj, const char *pszKey, void *pField, uin
 
 // "ProtoName" travels Base64-encoded; the decoded bytes are cut to the field
 // and terminated inside it.
+// Hand-built: the name comes as Base64 and is decoded into the field.
 uint32_t readProtoName(const cJSON *pObj, const char *pszKey, void *pField, uint32_t udwSize)
 {
     std::string strCoded;
@@ -93,6 +95,7 @@ constexpr OvraField kClientVersion[] = {
 
 // "ClientVersionsInfo": the count becomes the smaller of "Num" and the
 // caller's capacity; with an array, never more than the entries written.
+// Hand-built: without the caller's array the count still becomes min(Num, room), the list unread.
 void readClientVersions(const cJSON *pData, DeviceBaseInfo &stInfo)
 {
     const cJSON *pVersions = cJSON_GetObjectItem(pData, "ClientVersionsInfo");
@@ -177,6 +180,7 @@ uint32_t CSystemOVRA::getDeviceInfo(DeviceBaseInfo *pstDeviceInfo, bool *pbHasTy
         ovraReadRecord(pData, kDeviceInfo, *pstDeviceInfo);
         readClientVersions(pData, *pstDeviceInfo);
         if (pbHasType != nullptr) {
+            // Hand-built: whether the reply has the key goes back to the caller.
             *pbHasType = cJSON_GetObjectItem(pData, "DeviceType") != nullptr;
         }
         return 0u;
@@ -197,6 +201,7 @@ uint32_t CSystemOVRA::getDevSerailNum(char *pszSerialNum)
         return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kDeviceInfoPath, std::string(), [&](const cJSON *pData) {
+        // Hand-built: one key into the caller's buffer, no record behind it.
         CJsonFunc::GetStringByKey(pData, "SerialNumber", kDevSerialNumSize, pszSerialNum);
         return 0u;
     });
@@ -206,6 +211,7 @@ uint32_t CSystemOVRA::getSDKInfoList(CSDKInfoList &lstSDKInfo)
 {
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/IntegrationInfo", std::string(),
                        [&](const cJSON *pData) -> uint32_t {
+                           // Hand-built: the entries go onto the query list; a missing and an empty list have codes of their own.
                            const cJSON *pArray = cJSON_GetObjectItem(pData, "SDKInfoList");
                            if (!cJSON_IsArray(pArray)) {
                                KLOG_ERR("SDKInfoList is NULL");
@@ -250,6 +256,7 @@ uint32_t CSystemOVRA::getDevChlBasicInfoList(CDevChlInfoQryList *pList)
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Channels/System/DeviceInfos", std::string(),
                        [&](const cJSON *pData) -> uint32_t {
+                           // Hand-built: the entries go onto the caller's query list until one is no object.
                            const cJSON *pArray = cJSON_GetObjectItem(pData, "DeviceInfos");
                            if (!cJSON_IsArray(pArray)) {
                                KLOG_ERR("DeviceInfos Data NULL");
@@ -281,6 +288,7 @@ uint32_t CSystemOVRA::getDevRunInfo(DeviceRunInfo *pstRunInfo)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/RunInfo", std::string(),
                        [&](const cJSON *pData) {
                            ovraReadRecord(pData, kRunInfo, *pstRunInfo);
+                           // Hand-built: without NetInterfaceNum or a list the interfaces stay as the caller had them.
                            uint32_t udwNum = 0;
                            CJsonFunc::GetUIntByKey(pData, "NetInterfaceNum", udwNum);
                            const cJSON *pList = cJSON_GetObjectItem(pData, "NetInterfaceInfoList");
@@ -312,6 +320,7 @@ uint32_t CSystemOVRA::getChnDetailInfo(VideoChnDetailInfo *pstInfo)
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%u/System/VideoDetailInfos", pstInfo->udwID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         ovraReadRecord(pData, kChnDetailHead, *pstInfo);
+        // Hand-built: the caller's stream count is the capacity, and VMSCommon is required after the rest.
         const cJSON *pStreams = cJSON_GetObjectItem(pData, "StreamInfoList");
         if (pstInfo->udwStreamNum != 0 && cJSON_IsArray(pStreams)) {
             uint32_t udwCount = std::min(pstInfo->udwStreamNum, udwStreamCapacity);
@@ -340,6 +349,7 @@ uint32_t CSystemOVRA::getChnType(int32_t dwChannelID, uint32_t *pudwChnType)
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "/OVRA/V1.0/Channels/%d/System/GeneralChannelInfo", dwChannelID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) {
+        // Hand-built: one key into the argument, no record behind it.
         int32_t dwType = 0;
         if (CJsonFunc::GetINT32(pData, "ChlType", dwType) == 0) {
             *pudwChnType = static_cast<uint32_t>(dwType);

@@ -23,6 +23,7 @@ void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwField)
     CJsonFunc::GetUIntByKey(pObj, pszKey, udwField);
 }
 
+// Hand-built: the keys split between two records, an offline channel reads no further, the PTZ flag is inverted.
 void readDetail(const cJSON *pItem, OvraChlDetailRecord &stRec, OvraChlDetailExt &stExt)
 {
     int32_t dwID = static_cast<int32_t>(stRec.udwID);
@@ -93,6 +94,7 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: each record carries an allocated extension of its own.
     const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "DetailInfos");
     if (!cJSON_IsArray(pInfos)) {
         KLOG_ERR("Device Detail Data NULL");

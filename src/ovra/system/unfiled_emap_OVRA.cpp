@@ -66,6 +66,7 @@ constexpr OvraField kMarker[] = {
 
 // A count and the IDs of a picture or marker list; the device reads them
 // signed.
+// Hand-built: the IDs are one member of each of the caller's result entries.
 cJSON *countedIDBody(const ViewIDList &stList)
 {
     cJSON *pBody = cJSON_CreateObject();
@@ -204,6 +205,7 @@ uint32_t CUnfiledOVRA::addEMapMarker(const MarkersInfo *pstMarkersInfo, uint32_t
     }
     OvraReply oReply;
     udwRet = ovraAreaCall(*this, OvraVerb::Post, "/OVRA/V1.0/Emaps/Markers", strBody, oReply, OVRA_HERE);
+    // Hand-built: the ID is taken only when the envelope announces one, no record behind it.
     uint32_t udwCreated = 0;
     // Announced by the envelope, read from the Data.
     if (udwRet == 0 && pdwMarkerID != nullptr && oReply.createdID(udwCreated) &&

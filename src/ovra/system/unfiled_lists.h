@@ -32,6 +32,7 @@ uint32_t ovraIDListRequest(COvraBase &area, OvraVerb enVerb, const char *pszPath
 
 // One cleared entry per element of pArray, at most udwMax, read through the
 // description and appended.
+// Hand-built (with ovraAppendList): the entries go onto the caller's query list, each through its field table.
 template <typename Rec, size_t N>
 void ovraAppendEntries(const cJSON *pArray, const OvraField (&fields)[N], CQueryList<Rec> &list,
                        uint32_t udwMax = UINT32_MAX)

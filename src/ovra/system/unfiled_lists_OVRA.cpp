@@ -8,6 +8,7 @@
 
 namespace ns_Velkit {
 
+// Hand-built: the IDs are one member of each of the caller's result entries.
 cJSON *ovraWithIDArray(cJSON *pBody, const char *pszKey, const ViewIDList &stList)
 {
     cJSON *pArray = cJSON_AddArrayToObject(pBody, pszKey);
@@ -44,6 +45,7 @@ uint32_t ovraIDListRequest(COvraBase &area, OvraVerb enVerb, const char *pszPath
     if (udwRet != 0) {
         return udwRet;
     }
+    // Hand-built: the result codes go back into the caller's ID entries, one per element.
     const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
     if (!cJSON_IsArray(pResult)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszMissing);
