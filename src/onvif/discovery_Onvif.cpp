@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/velkit_func.h"
+#include "common/base/korval_errors.h"
 #include "common/bp/log_writer.h"
 #include "onvif/soapH.h"
 #include "src/onvif/OnvifBase.h"
@@ -134,7 +135,7 @@ uint32_t CDiscoveryOnvif::probe(const DevLoginInfo &stLoginInfo, uint32_t udwAdd
         return 0;
     }
     KLOG_ERR("Probe filed, can not find the device.");
-    return kOnvifProbeNoDevice;
+    return kErrProbeNoDevice;
 }
 
 }  // namespace ns_Velkit

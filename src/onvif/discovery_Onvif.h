@@ -20,7 +20,6 @@ namespace ns_Velkit {
 
 constexpr uint16_t kOnvifProbePort = 3702;
 constexpr uint32_t kOnvifProbeTimeOut = 3;  // seconds, sending and waiting
-constexpr uint32_t kOnvifProbeNoDevice = 11202;
 
 // True when a datagram's sender (IPv4, IPv6 or IPv4-mapped) is that address.
 bool onvifPeerIs(const struct sockaddr *pPeer, const std::string &strAddress);

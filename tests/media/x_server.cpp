@@ -74,6 +74,20 @@ bool XServer::start(int iDisplay)
         m_strSkip = "Xvfb is not installed (scripts/deps.sh installs it)";
         return false;
     }
+    // Test programs that run side by side may pick the same free display
+    // at once; the one that loses exits, and tries again on another.
+    const int iTries = iDisplay >= 0 ? 1 : 5;
+    for (int i = 0; i < iTries; ++i) {
+        if (startOnce(iDisplay)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 * (i + 1)));
+    }
+    return false;
+}
+
+bool XServer::startOnce(int iDisplay)
+{
     int aiPipe[2];
     if (pipe2(aiPipe, O_CLOEXEC) != 0) {
         return false;

@@ -65,6 +65,7 @@ public:
     Image grab(unsigned long ulWindow);
 
 private:
+    bool startOnce(int iDisplay);
     int m_iPid = -1;
     std::string m_strName;
     std::string m_strSkip;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/korval_errors.h"
 #include "onvif_fixture.h"
 #include "src/onvif/discovery_Onvif.h"
 
@@ -63,7 +64,8 @@ TEST_F(DiscoveryTest, OnlyTheAnswerToThisProbeCounts)
     } cases[] = {
         {"another probe's answer first", {ProbeReply::OtherMessage, ProbeReply::Match}, 0},
         {"strays first", {ProbeReply::NoRelatesTo, ProbeReply::NotAMatch, ProbeReply::Match}, 0},
-        {"strays only", {ProbeReply::OtherMessage, ProbeReply::NoRelatesTo, ProbeReply::NotAMatch}, 11202},
+        {"strays only", {ProbeReply::OtherMessage, ProbeReply::NoRelatesTo, ProbeReply::NotAMatch},
+         ns_Velkit::kErrProbeNoDevice},
     };
     for (const auto &c : cases) {
         CDiscoveryOnvif discovery;
@@ -87,7 +89,7 @@ TEST_F(DiscoveryTest, SilenceAndAMatchWithoutAddresses)
     EXPECT_EQ(m_discovery.getDeviceUrl(), first);
 
     m_camera.setProbeReplies({});
-    EXPECT_EQ(m_discovery.probe(m_login, 0), 11202u);
+    EXPECT_EQ(m_discovery.probe(m_login, 0), ns_Velkit::kErrProbeNoDevice);
     EXPECT_EQ(m_discovery.getDeviceUrl(), first);
 }
 
