@@ -418,11 +418,18 @@ TEST_F(WanRoad, PushesOnTheConnectionReachTheCallbackUntilUnsubscribed)
     EXPECT_EQ(seen.udwAlarmType, 1u);
     EXPECT_EQ(seen.text, "DS-NVR-0001");
 
-    // Renewed over the same connection.
+    // Renewed over the same connection (a keep-alive may come meanwhile on
+    // a connection of its own).
     m_server.clearRequests();
     EXPECT_EQ(ovra().reNewOvraAlarm(), 0u);
-    ASSERT_EQ(m_server.requests().size(), 1u);
-    EXPECT_EQ(m_server.requests()[0].connection, subs[0].connection);
+    std::vector<devsim::Request> renewals;
+    for (const devsim::Request &request : m_server.requests()) {
+        if (request.connection != 0) {
+            renewals.push_back(request);
+        }
+    }
+    ASSERT_EQ(renewals.size(), 1u);
+    EXPECT_EQ(renewals[0].connection, subs[0].connection);
     EXPECT_EQ(m_device.subscriptions()[0].renewals, 1u);
 
     // Cancelled over it, and the connection goes.
