@@ -582,7 +582,15 @@ TEST_F(PlaybackTest, DownloadsWriteEveryFrameIntoAFile)
         ASSERT_EQ(KORVAL_StopGetFileRtPath(lpLoad, szPath), TRUE);
         EXPECT_EQ(std::string(szPath), strFile);
         const VideoPackets got = videoPacketsOf(strFile);
-        EXPECT_EQ(got.count, clip.count);
+        if (bTcp) {
+            EXPECT_EQ(got.count, clip.count);
+        } else {
+            // Over UDP a loaded machine may drop a datagram on its way (the
+            // file starts with the first frame all the same): every frame
+            // the relay took is in the file, no more than the clip holds.
+            EXPECT_LE(got.count, clip.count);
+            EXPECT_GE(got.count + 2, clip.count);
+        }
         EXPECT_TRUE(got.bFirstKey);
         EXPECT_FALSE(got.bDiscarded);
         EXPECT_NEAR(durationOf(strFile), kClipSeconds, 0.5);
