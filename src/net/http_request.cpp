@@ -150,7 +150,8 @@ HttpReadState HttpRequestReader::feed(const char *pData, size_t udwSize)
         const size_t udwTake = std::min(udwSize, kMaxHead + 4 - std::min(strText.size(), kMaxHead + 4));
         strText.append(pData, udwTake);
         const size_t udwHead = headEnd(strText, udwFrom);
-        if (udwHead != 0) {
+        // A head that ends past the bound is past it however the reads cut it.
+        if (udwHead != 0 && udwHead <= udwMax) {
             std::string strRest = strText.substr(udwHead);
             strText.resize(udwHead);
             if (headEnded(udwHead) != HttpReadState::Reading) {
