@@ -1,11 +1,13 @@
 #include "src/event/tms_thread.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -142,6 +144,7 @@ size_t connectionStackSize()
 struct Connection {
     int sock;
     char szIP[INET_ADDRSTRLEN];
+    uint32_t udwFrameTimeoutMs;
 };
 
 void handleFrame(const Connection &stConn, const uint8_t *pFrame, uint32_t udwLen, uint8_t *pAck)
@@ -164,23 +167,45 @@ void handleFrame(const Connection &stConn, const uint8_t *pFrame, uint32_t udwLe
 
 void serveConnection(const Connection &stConn)
 {
+    // The send time-out bounds an acknowledgement; what is read has a
+    // deadline for each frame, which bytes that complete none do not move.
     sock_settimeout(stConn.sock, CTmsServerThread::kRecvTimeoutSec, CTmsServerThread::kRecvTimeoutSec);
+    const std::chrono::milliseconds frameTime(stConn.udwFrameTimeoutMs);
+    auto deadline = std::chrono::steady_clock::now() + frameTime;
     CTmsFrameReader reader;
     std::vector<uint8_t> vecChunk(kRecvChunk);
     uint8_t abAck[kTmsAckSize];
     for (;;) {
-        ssize_t n = ::recv(stConn.sock, vecChunk.data(), vecChunk.size(), 0);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        struct pollfd stPoll = {stConn.sock, POLLIN, 0};
+        const int iReady = left > 0 ? ::poll(&stPoll, 1, static_cast<int>(left)) : 0;
+        if (iReady < 0 && errno == EINTR) {
+            continue;
+        }
+        if (iReady == 0) {
+            KLOG_WAR("TMS connection closed, no whole frame for %u ms, %zu bytes held, IP : %s",
+                     stConn.udwFrameTimeoutMs, reader.held(), stConn.szIP);
+            break;
+        }
+        ssize_t n = iReady > 0 ? ::recv(stConn.sock, vecChunk.data(), vecChunk.size(), 0) : -1;
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            break;  // closed, failed, or silent too long
+            break;  // closed, failed, or made room for another
         }
         reader.append(vecChunk.data(), static_cast<size_t>(n));
         const uint8_t *pFrame = nullptr;
         uint32_t udwLen = 0;
+        bool bFrame = false;
         while (reader.next(pFrame, udwLen)) {
             handleFrame(stConn, pFrame, udwLen, abAck);
+            bFrame = true;
+        }
+        if (bFrame) {
+            deadline = std::chrono::steady_clock::now() + frameTime;
+            s_connections.progressed(stConn.sock);
         }
         if (size_t udwDropped = reader.takeDropped()) {
             KLOG_WAR("TMS data that is no frame dropped, %zu bytes, IP : %s", udwDropped, stConn.szIP);
@@ -206,13 +231,14 @@ void *connectionEntry(void *pArg)
     return nullptr;
 }
 
-bool startConnectionThread(int sock, const char *szPeer)
+bool startConnectionThread(int sock, const char *szPeer, uint32_t udwFrameTimeoutMs)
 {
     TrackedPtr<Connection> pConn(KV_NEW(Connection));
     if (!pConn) {
         return false;
     }
     pConn->sock = sock;
+    pConn->udwFrameTimeoutMs = udwFrameTimeoutMs;
     std::strncpy(pConn->szIP, szPeer, sizeof(pConn->szIP) - 1);
     pthread_attr_t attr;
     pthread_attr_init(&attr);
@@ -235,6 +261,7 @@ std::mutex CTmsServerThread::s_lockSettings;
 uint32_t CTmsServerThread::s_udwPort = CTmsServerThread::kFirstPort;
 bool CTmsServerThread::s_bFixedPort = false;
 std::string CTmsServerThread::s_strAddr;
+std::atomic<uint32_t> CTmsServerThread::s_udwFrameTimeoutMs{CTmsServerThread::kRecvTimeoutSec * 1000};
 
 CTmsServerThread::CTmsServerThread(bool bFixedPort) : CTcpAcceptThread(bFixedPort ? kFixedTexts : kScanTexts) {}
 
@@ -333,16 +360,34 @@ uint32_t CTmsServerThread::connectionCount()
 void CTmsServerThread::onAccepted(int sock, const struct sockaddr_in &, const char *szPeer)
 {
     reapFinished();
-    if (connectionCount() >= kMaxConnections) {
-        KLOG_WAR("TMS connection refused, %u connections served, IP : %s", kMaxConnections, szPeer);
-        sock_close(sock);
-        return;
+    // While reports go to the sending device's callbacks, a sender that is
+    // no logged-in device has nothing to deliver: it holds no connection.
+    // The process-wide callbacks take any sender.
+    if (s_pSingleObj != nullptr && s_pSingleObj->m_udwTmsDispatchMode.load() != 0) {
+        void *lpUserID = nullptr;
+        findUserIDByIP(szPeer, 0, &lpUserID);
+        if (lpUserID == nullptr) {
+            KLOG_WAR("TMS connection refused, not a logged-in device, IP : %s", szPeer);
+            sock_close(sock);
+            return;
+        }
+    }
+    // A full table makes room by ending the connection that went longest
+    // without a whole frame; the threads of connections still ending are
+    // bounded too.
+    if (s_connections.liveCount() >= kMaxConnections) {
+        if (connectionCount() >= 2 * kMaxConnections || s_connections.evictStalest() == kSockInvalid) {
+            KLOG_WAR("TMS connection refused, %u connections served, IP : %s", kMaxConnections, szPeer);
+            sock_close(sock);
+            return;
+        }
+        KLOG_WAR("TMS connections full, the one longest without a whole frame closed for IP : %s", szPeer);
     }
     if (!s_connections.add(sock)) {
         sock_close(sock);
         return;
     }
-    if (!startConnectionThread(sock, szPeer)) {
+    if (!startConnectionThread(sock, szPeer, s_udwFrameTimeoutMs.load())) {
         KLOG_ERR("CTmsServerThread Creat Task Thread  failed.");
         s_connections.remove(sock);
         sock_close(sock);

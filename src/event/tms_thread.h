@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -55,9 +56,11 @@ class CTmsServerThread : public CTcpAcceptThread {
 public:
     static constexpr uint32_t kFirstPort = 54000;
     static constexpr uint32_t kEndPort = 54999;  // exclusive
-    // Connections served at once; further ones are refused.
+    // Connections served at once. A further one takes the place of the
+    // connection that went longest without a whole frame.
     static constexpr uint32_t kMaxConnections = 128;
-    // A connection silent this long is closed (devices send heartbeats).
+    // A connection that completes no frame for this long is closed, however
+    // many bytes it sends (devices send heartbeats).
     static constexpr uint32_t kRecvTimeoutSec = 30;
 
     // The log texts of a server that binds a port set, or scans.
@@ -83,6 +86,9 @@ public:
     // Back to scanning from 54000 on every local address (a test hook: the
     // shipped library has no body for it).
     static void resetListenSettingsForTesting();
+    // The time a connection has for each frame, for connections started
+    // from now on (a test hook; kRecvTimeoutSec otherwise).
+    static void setFrameTimeoutForTesting(uint32_t udwMs);
 
 protected:
     void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
@@ -93,6 +99,7 @@ private:
     static uint32_t s_udwPort;
     static bool s_bFixedPort;
     static std::string s_strAddr;
+    static std::atomic<uint32_t> s_udwFrameTimeoutMs;
 };
 
 using TmsServer = CThreadSingleton<CTmsServerThread>;

@@ -566,17 +566,50 @@ bool CReadingConnections::add(int sock)
     if (m_bReleasing) {
         return false;
     }
-    m_setSockets.insert(sock);
+    m_mapSockets[sock] = Entry{Clock::now(), false};
     return true;
 }
 
 void CReadingConnections::remove(int sock)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_setSockets.erase(sock);
-    if (m_setSockets.empty()) {
+    auto it = m_mapSockets.find(sock);
+    if (it == m_mapSockets.end()) {
+        return;
+    }
+    m_udwEvicted -= it->second.bEvicted ? 1 : 0;
+    m_mapSockets.erase(it);
+    if (m_mapSockets.empty()) {
         m_empty.notify_all();
     }
+}
+
+void CReadingConnections::progressed(int sock)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_mapSockets.find(sock);
+    if (it != m_mapSockets.end()) {
+        it->second.lastProgress = Clock::now();
+    }
+}
+
+int CReadingConnections::evictStalest()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto stalest = m_mapSockets.end();
+    for (auto it = m_mapSockets.begin(); it != m_mapSockets.end(); ++it) {
+        if (!it->second.bEvicted &&
+            (stalest == m_mapSockets.end() || it->second.lastProgress < stalest->second.lastProgress)) {
+            stalest = it;
+        }
+    }
+    if (stalest == m_mapSockets.end()) {
+        return kSockInvalid;
+    }
+    stalest->second.bEvicted = true;
+    ++m_udwEvicted;
+    (void)::shutdown(stalest->first, SHUT_RDWR);
+    return stalest->first;
 }
 
 void CReadingConnections::open()
@@ -589,21 +622,27 @@ void CReadingConnections::shutdownAll()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_bReleasing = true;
-    for (int sock : m_setSockets) {
-        (void)::shutdown(sock, SHUT_RDWR);
+    for (const auto &entry : m_mapSockets) {
+        (void)::shutdown(entry.first, SHUT_RDWR);
     }
 }
 
 void CReadingConnections::waitEmpty()
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    m_empty.wait(lock, [this] { return m_setSockets.empty(); });
+    m_empty.wait(lock, [this] { return m_mapSockets.empty(); });
 }
 
 size_t CReadingConnections::count()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_setSockets.size();
+    return m_mapSockets.size();
+}
+
+size_t CReadingConnections::liveCount()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_mapSockets.size() - m_udwEvicted;
 }
 
 }  // namespace ns_Velkit

@@ -13,8 +13,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "common/bp/sdk_threadpool.h"
@@ -156,13 +156,20 @@ private:
 };
 
 // The connections a server is reading, so that a release ends their reads at
-// once instead of waiting out their time-outs. A reader adds its socket
-// before reading and removes it before closing it.
+// once instead of waiting out their time-outs, and a full table can make room
+// by ending the connection that went longest without a whole message. A
+// reader adds its socket before reading and removes it before closing it.
 class CReadingConnections {
 public:
     // false while the server is being released: the caller closes the socket.
     bool add(int sock);
     void remove(int sock);
+    // The reader took a whole message on the socket.
+    void progressed(int sock);
+    // Shuts down the read of the connection whose last whole message (or,
+    // without one, whose start) is the oldest, once: its reader ends. The
+    // socket, or kSockInvalid when every connection is ending already.
+    int evictStalest();
     // A new server: reads may start again.
     void open();
     // Refuses further reads and shuts down those under way.
@@ -170,11 +177,19 @@ public:
     // After shutdownAll: until every reader has removed its socket.
     void waitEmpty();
     size_t count();
+    // Connections not ending by evictStalest.
+    size_t liveCount();
 
 private:
+    struct Entry {
+        std::chrono::steady_clock::time_point lastProgress;
+        bool bEvicted = false;
+    };
+
     std::mutex m_lock;
     std::condition_variable m_empty;
-    std::set<int> m_setSockets;
+    std::map<int, Entry> m_mapSockets;
+    size_t m_udwEvicted = 0;
     bool m_bReleasing = false;
 };
 

@@ -257,9 +257,9 @@ TEST_F(TmsServerTest, PerDeviceFramesGoToTheSendersCallbacksOnly)
     int iUser = 0;
     ASSERT_TRUE(KORVAL_SetHeatMapCallBack(pDevice, onHeatMap, &iUser));
 
-    // A sender no device is registered under gets nothing back.
+    // A sender no device is registered under holds no connection.
     auto stranger = connect("127.0.0.2");
-    ASSERT_TRUE(stranger->send(heartbeat() + dataFrame(6061, heatMapXml(), {"x"})));
+    EXPECT_TRUE(stranger->closedSilently());
     auto peer = connect();
     ASSERT_TRUE(peer->send(dataFrame(6061, heatMapXml(), {"mine"})));
     EXPECT_EQ(readDataAck(*peer), 16011u);
@@ -269,16 +269,17 @@ TEST_F(TmsServerTest, PerDeviceFramesGoToTheSendersCallbacksOnly)
     ASSERT_TRUE(peer->send(heartbeat()));
     EXPECT_EQ(peer->read(52).size(), 52u);
     ASSERT_TRUE(waitSeen(1));
-    EXPECT_EQ(stranger->read(1, 200), "");
     std::vector<TmsSeen> got = seen();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].lpUserID, pDevice);
     EXPECT_EQ(got[0].lpUserData, &iUser);
     EXPECT_EQ(got[0].pictures, std::vector<std::string>{"mine"});
 
-    // Once a process-wide callback is set, every report goes there.
+    // Once a process-wide callback is set, every report goes there, from
+    // any sender.
     int iGlobal = 0;
     ASSERT_TRUE(KORVAL_SetHeatMapCallBack(nullptr, onHeatMap, &iGlobal));
+    stranger = connect("127.0.0.2");
     ASSERT_TRUE(stranger->send(dataFrame(6061, heatMapXml(), {"any"})));
     EXPECT_EQ(readDataAck(*stranger), 16011u);
     ASSERT_TRUE(waitSeen(2));
@@ -347,28 +348,67 @@ TEST_F(TmsServerTest, TheListenPortMovesARunningServer)
     EXPECT_TRUE(listening(taken.port));
 }
 
-TEST_F(TmsServerTest, ConnectionsBeyondTheCapAreRefusedAndCleanupEndsTheRest)
+TEST_F(TmsServerTest, AFullTableServesANewDeviceInPlaceOfThePeerLongestWithoutAFrame)
 {
     setGlobal(nullptr);
-    std::vector<std::unique_ptr<PeerSocket>> peers;
-    for (uint32_t i = 0; i < CTmsServerThread::kMaxConnections; ++i) {
-        peers.push_back(connect());
-        ASSERT_TRUE(peers.back()->send(heartbeat()));
-        ASSERT_EQ(peers.back()->read(52).size(), 52u) << i;
+    std::string echo = heartbeat();
+    echo.replace(12, 4, word(501));
+    auto device = connect();
+    ASSERT_TRUE(device->send(heartbeat()));
+    ASSERT_EQ(device->read(52), echo);
+    // Peers that trickle a frame that never ends fill the table.
+    const std::string frame = dataFrame(6061, heatMapXml(), {std::string(4096, 'p')});
+    std::vector<std::unique_ptr<PeerSocket>> trickling;
+    for (uint32_t i = 1; i < CTmsServerThread::kMaxConnections; ++i) {
+        trickling.push_back(connect());
+        ASSERT_TRUE(trickling.back()->send(frame.substr(0, 1)));
     }
-    auto extra = connect();
-    EXPECT_TRUE(extra->closedSilently());
-    // One ends: room for a new one.
-    peers.pop_back();
     ASSERT_TRUE(library_test::eventually(
-        [] { return CTmsServerThread::connectionCount() < CTmsServerThread::kMaxConnections; }));
+        [] { return CTmsServerThread::connectionCount() == CTmsServerThread::kMaxConnections; }));
+    // The device's frames keep it; the peers' bytes do not.
+    ASSERT_TRUE(device->send(heartbeat()));
+    ASSERT_EQ(device->read(52), echo);
+    for (auto &peer : trickling) {
+        ASSERT_TRUE(peer->send(frame.substr(1, 1)));
+    }
+
+    // A new device is served at once, in place of the peer that has gone
+    // longest without a frame; the first device stays.
     auto next = connect();
     ASSERT_TRUE(next->send(heartbeat()));
-    EXPECT_EQ(next->read(52).size(), 52u);
+    EXPECT_EQ(next->read(52), echo);
+    ASSERT_TRUE(next->send(frame));
+    EXPECT_EQ(readDataAck(*next), 16011u);
+    EXPECT_TRUE(trickling.front()->closedSilently());
+    ASSERT_TRUE(device->send(heartbeat()));
+    EXPECT_EQ(device->read(52), echo);
+    ASSERT_TRUE(waitSeen(1));
+    EXPECT_EQ(seen()[0].pictures, std::vector<std::string>{std::string(4096, 'p')});
+
     KORVAL_Cleanup();
     EXPECT_TRUE(next->closedSilently(2000));
-    EXPECT_TRUE(peers.front()->closedSilently(2000));
+    EXPECT_TRUE(trickling.back()->closedSilently(2000));
     EXPECT_EQ(CTmsServerThread::connectionCount(), 0u);
+}
+
+TEST_F(TmsServerTest, APeerThatCompletesNoFrameInTimeLosesItsConnection)
+{
+    CTmsServerThread::setFrameTimeoutForTesting(500);
+    setGlobal(nullptr);
+    // Byte by byte, a frame that would take far longer than its time.
+    const std::string frame = dataFrame(6061, heatMapXml(), {std::string(2000, 'p')});
+    auto peer = connect();
+    size_t udwSent = 0;
+    bool bClosed = false;
+    while (!bClosed && udwSent < frame.size() && peer->send(frame.substr(udwSent, 1))) {
+        ++udwSent;
+        bClosed = peer->closedSilently(20);
+    }
+    CTmsServerThread::setFrameTimeoutForTesting(CTmsServerThread::kRecvTimeoutSec * 1000);
+    EXPECT_TRUE(bClosed || peer->closedSilently());
+    EXPECT_LT(udwSent, frame.size());
+    EXPECT_NE(library_test::logText().find("TMS connection closed, no whole frame for 500 ms"), std::string::npos);
+    EXPECT_TRUE(seen().empty());
 }
 
 }  // namespace

@@ -113,6 +113,11 @@ void CTmsServerThread::resetListenSettingsForTesting()
     s_strAddr.clear();
 }
 
+void CTmsServerThread::setFrameTimeoutForTesting(uint32_t udwMs)
+{
+    s_udwFrameTimeoutMs = udwMs;
+}
+
 // ---------------------------------------------------------------- core
 
 void setThreadPoolCreateForTesting(ThreadPoolCreateFn pfnCreate)
