@@ -13,6 +13,14 @@ void wipeBytes(void *pData, size_t udwSize)
     }
 }
 
+void wipeText(std::string &strText)
+{
+    // What lies past the end of a text that once was longer is wiped too.
+    strText.resize(strText.capacity());
+    wipeBytes(&strText[0], strText.size());
+    strText.clear();
+}
+
 SecretText::SecretText(const char *pszText) : SecretText(pszText, pszText != nullptr ? std::strlen(pszText) : 0) {}
 
 SecretText::SecretText(const std::string &strText) : SecretText(strText.data(), strText.size()) {}

@@ -13,6 +13,8 @@ namespace ns_Velkit {
 
 // Overwrites the bytes with zeros in a way the compiler cannot drop.
 void wipeBytes(void *pData, size_t udwSize);
+// Wipes a text's whole buffer and empties it.
+void wipeText(std::string &strText);
 
 class SecretText {
 public:

@@ -70,7 +70,6 @@ public:
     // addressKind 1: IPv6 ("[host]:port").
     static std::string replaceUrlHost(const std::string &url, const std::string &host, int32_t addressKind,
                                       uint32_t port);
-    static void Replace2RtspUrl(const std::string &user, const std::string &password, std::string &url);
     static void getRtmpStreamName(const std::string &url, std::string &name);
     // Creates the missing directories of a path whose last element is a file
     // name (or empty: the path ends in "/"). An existing directory counts.

@@ -306,45 +306,6 @@ std::string CCommonFunc::replaceUrlHost(const std::string &url, const std::strin
     return url.substr(0, 7) + hostPort + url.substr(slash);
 }
 
-namespace {
-
-// Userinfo of a URL: everything but the unreserved characters is
-// percent-encoded, so an "@", ":" or "/" in a password cannot move the host.
-std::string encodeUserInfo(const std::string &text)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-void CCommonFunc::Replace2RtspUrl(const std::string &user, const std::string &password, std::string &url)
-{
-    size_t at = url.find("rtsp://");
-    if (at == std::string::npos) {
-        // The URL may carry credentials of its own; the log shows them masked.
-        std::string masked = maskSecretsForLog(url);
-        KLOG_ERR("Can not find 'rtsp://', strUrl : %s", masked.c_str());
-        at = url.find("RTSP://");
-        if (at == std::string::npos) {
-            KLOG_ERR("Can not find 'RTSP://', strUrl : %s", masked.c_str());
-            return;
-        }
-    }
-    url = "rtsp://" + encodeUserInfo(user) + ":" + encodeUserInfo(password) + "@" + url.substr(at + 7);
-}
-
 void CCommonFunc::getRtmpStreamName(const std::string &url, std::string &name)
 {
     size_t live = url.find("/live/");

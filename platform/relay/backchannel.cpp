@@ -67,12 +67,13 @@ std::string backChannelControl(const std::string &strSdp)
 
 }  // namespace
 
-int32_t BackChannel::open(const std::string &strUrl, uint16_t usLocalPort)
+int32_t BackChannel::open(const std::string &strUrl, const std::string &strUser,
+                          const ns_Velkit::SecretText &strPassword, uint16_t usLocalPort)
 {
     if (usLocalPort == 0) {
         return ZOMA_RM_ERR_PARAM;
     }
-    int32_t dwRet = m_conn.open(strUrl, kConnectTimeoutMs);
+    int32_t dwRet = m_conn.open(strUrl, strUser, strPassword, kConnectTimeoutMs);
     if (dwRet != ZOMA_RM_OK) {
         return dwRet;
     }

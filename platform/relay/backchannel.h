@@ -22,9 +22,10 @@ public:
     BackChannel(const BackChannel &) = delete;
     BackChannel &operator=(const BackChannel &) = delete;
 
-    // strUrl: the talk URL, credentials percent-encoded in its user info.
-    // Answers a ZOMA_RM_* code.
-    int32_t open(const std::string &strUrl, uint16_t usLocalPort);
+    // strUrl: the talk URL; the credentials answer its server's challenges
+    // only. Answers a ZOMA_RM_* code.
+    int32_t open(const std::string &strUrl, const std::string &strUser, const ns_Velkit::SecretText &strPassword,
+                 uint16_t usLocalPort);
     // TEARDOWN (best effort) and the sockets closed.
     void close();
     int sendSocket() const { return m_iUdp; }

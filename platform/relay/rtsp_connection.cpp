@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "base/http_digest.h"
+#include "base/stream_url.h"
 #include "platform/relay/zoma_rm.h"
 
 namespace kv_relay {
@@ -34,21 +35,6 @@ const ns_Velkit::DigestParamForm kRtspDigestForm[] = {
 
 constexpr size_t kMaxMessage = 64 * 1024;  // an answer's headers, and its body
 constexpr size_t kReadBlock = 64 * 1024;
-
-std::string percentDecode(const std::string &s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-            isxdigit(static_cast<unsigned char>(s[i + 2]))) {
-            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
 
 // The value of a header (first of that name), empty when absent.
 std::string headerValue(const std::string &strHeaders, const std::string &strName)
@@ -174,41 +160,33 @@ RtspConnection::~RtspConnection()
 
 int32_t RtspConnection::open(const std::string &strUrl, int iConnectTimeoutMs)
 {
+    std::string strUser;
+    ns_Velkit::SecretText strPassword;
+    const std::string strBare = ns_Velkit::urlWithoutUserInfo(strUrl, strUser, strPassword);
+    return open(strBare, strUser, strPassword, iConnectTimeoutMs);
+}
+
+int32_t RtspConnection::open(const std::string &strUrl, const std::string &strUser,
+                             const ns_Velkit::SecretText &strPassword, int iConnectTimeoutMs)
+{
     close();
-    if (lowerText(strUrl.substr(0, 7)) != "rtsp://") {
+    // The host is read as every other client of the URL reads it.
+    ns_Velkit::UrlParts parts;
+    if (!ns_Velkit::splitUrl(strUrl, parts)) {
         return ZOMA_RM_ERR_PARAM;
     }
-    const size_t hostStart = 7;
-    const size_t pathStart = strUrl.find('/', hostStart);
-    std::string strAuthority =
-        strUrl.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
-    const std::string strPath = pathStart == std::string::npos ? "/" : strUrl.substr(pathStart);
-    const size_t at = strAuthority.rfind('@');
-    m_strUser.clear();
-    m_strPassword = ns_Velkit::SecretText();
-    if (at != std::string::npos) {
-        const std::string strInfo = strAuthority.substr(0, at);
-        const size_t colon = strInfo.find(':');
-        m_strUser = percentDecode(strInfo.substr(0, colon));
-        m_strPassword = colon == std::string::npos ? std::string() : percentDecode(strInfo.substr(colon + 1));
-        strAuthority = strAuthority.substr(at + 1);
+    if (parts.strScheme == "rtsps") {
+        return ZOMA_RM_ERR_NOT_SUPPORT;  // no TLS of its own
     }
-    std::string strHost = strAuthority;
-    std::string strPort = "554";
-    if (!strAuthority.empty() && strAuthority[0] == '[') {
-        const size_t close = strAuthority.find(']');
-        strHost = strAuthority.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-        if (close != std::string::npos && close + 1 < strAuthority.size() && strAuthority[close + 1] == ':') {
-            strPort = strAuthority.substr(close + 2);
-        }
-    } else if (strAuthority.find(':') != std::string::npos) {
-        strHost = strAuthority.substr(0, strAuthority.find(':'));
-        strPort = strAuthority.substr(strAuthority.find(':') + 1);
-    }
-    if (strHost.empty()) {
+    if (parts.strScheme != "rtsp") {
         return ZOMA_RM_ERR_PARAM;
     }
-    m_strUrl = "rtsp://" + strAuthority + strPath;
+    const std::string strPort = parts.strPort.empty() ? "554" : parts.strPort;
+    m_strUser = strUser;
+    m_strPassword = strPassword;
+    const std::string strRest = strUrl.substr(parts.udwRest);
+    m_strUrl = "rtsp://" + strUrl.substr(parts.udwHost, parts.udwRest - parts.udwHost) +
+               (strRest.empty() || strRest[0] != '/' ? "/" + strRest : strRest);
     m_bDigest = false;
     m_bBasic = false;
     m_udwNc = 0;
@@ -220,7 +198,7 @@ int32_t RtspConnection::open(const std::string &strUrl, int iConnectTimeoutMs)
     if (woken()) {
         return ZOMA_RM_ERR_TIMEOUT;  // stopped before it began
     }
-    m_iSocket = connectWithTimeout(strHost, strPort, iConnectTimeoutMs, m_iWake);
+    m_iSocket = connectWithTimeout(parts.strHost, strPort, iConnectTimeoutMs, m_iWake);
     return m_iSocket >= 0 ? ZOMA_RM_OK : ZOMA_RM_ERR_CONNECT;
 }
 

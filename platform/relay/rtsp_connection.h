@@ -38,8 +38,13 @@ public:
     RtspConnection &operator=(const RtspConnection &) = delete;
 
     // rtsp://[user[:password]@]host[:port]/path, the credentials
-    // percent-encoded; connects. ZOMA_RM_ERR_PARAM or ZOMA_RM_ERR_CONNECT.
+    // percent-encoded; connects. ZOMA_RM_ERR_PARAM, ZOMA_RM_ERR_NOT_SUPPORT
+    // (rtsps) or ZOMA_RM_ERR_CONNECT.
     int32_t open(const std::string &strUrl, int iConnectTimeoutMs);
+    // The same with the credentials apart (any user info of the URL is not
+    // read): they answer the challenges of this connection's server only.
+    int32_t open(const std::string &strUrl, const std::string &strUser, const ns_Velkit::SecretText &strPassword,
+                 int iConnectTimeoutMs);
     void close();
     // The URL without its credentials.
     const std::string &url() const { return m_strUrl; }

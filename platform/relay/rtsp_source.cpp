@@ -325,9 +325,13 @@ RtspTcpSource::~RtspTcpSource()
     m_conn.close();
 }
 
-int32_t RtspTcpSource::open(const std::string &strUrl, bool bAudioOnly, int iTimeoutMs)
+int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUser,
+                            const ns_Velkit::SecretText &strPassword, bool bAudioOnly, int iTimeoutMs)
 {
-    int32_t dwRet = m_conn.open(strUrl, iTimeoutMs);
+    int32_t dwRet = m_conn.open(strUrl, strUser, strPassword, iTimeoutMs);
+    if (dwRet == ZOMA_RM_ERR_NOT_SUPPORT) {
+        return kNotHandled;  // rtsps: FFmpeg's client speaks TLS
+    }
     if (dwRet != ZOMA_RM_OK) {
         return dwRet;
     }

@@ -49,8 +49,9 @@ public:
 
     // Sets the stream up and plays it from its start; 0, a ZOMA_RM_ERR_*
     // code, or kNotHandled (only the connection stays open then, until
-    // close()).
-    int32_t open(const std::string &strUrl, bool bAudioOnly, int iTimeoutMs);
+    // close()). The credentials answer this server's challenges only.
+    int32_t open(const std::string &strUrl, const std::string &strUser, const ns_Velkit::SecretText &strPassword,
+                 bool bAudioOnly, int iTimeoutMs);
     const std::vector<SourceStream> &streams() const { return m_streams; }
     // The stream has a length and takes a position.
     bool seekable() const { return m_bSeekable; }

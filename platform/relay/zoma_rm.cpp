@@ -6,6 +6,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -21,6 +22,7 @@
 #include "platform/player/rezuvaze_stream.h"
 #include "platform/relay/backchannel.h"
 #include "platform/relay/rtsp_source.h"
+#include "base/stream_url.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -47,7 +49,7 @@ class Session;
 
 typedef kv_av::SessionTable<Session, ZOMA_RM_ErrorCallBack, ZOMA_RM_DataCallBack> Table;
 Table g_table({ZOMA_RM_OK, ZOMA_RM_ERR_PARAM, ZOMA_RM_ERR_NOT_INIT, ZOMA_RM_ERR_STATE, ZOMA_RM_ERR_NO_FREE_SESSION});
-std::map<uint32_t, std::string> g_pendingPasswords;  // set for a spare number before its start, under g_table's lock
+std::map<uint32_t, ns_Velkit::SecretText> g_pendingPasswords;  // set for a spare number before its start, under g_table's lock
 
 void relayLog(int32_t dwLevel, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
     __attribute__((format(printf, 4, 5)));
@@ -103,39 +105,31 @@ int32_t codeOf(int iError)
     }
 }
 
-std::string percentEncode(const char *pszText)
+// The user info of a URL that FFmpeg keeps taken out where it lies, and the
+// bytes it leaves wiped: the context's copy holds no password while the
+// stream plays, nor once FFmpeg frees it.
+void dropUserInfo(char *pszUrl)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(pszText); *p != 0; ++p) {
-        if (isalnum(*p) || *p == '-' || *p == '.' || *p == '_' || *p == '~') {
-            out += static_cast<char>(*p);
-        } else {
-            out += '%';
-            out += kHex[*p >> 4];
-            out += kHex[*p & 0xF];
+    char *pAuthority = pszUrl != nullptr ? strstr(pszUrl, "://") : nullptr;
+    if (pAuthority == nullptr) {
+        return;
+    }
+    pAuthority += 3;
+    char *pEnd = pAuthority + strcspn(pAuthority, "/?#");
+    char *pHost = pAuthority;
+    for (char *p = pAuthority; p < pEnd; ++p) {
+        if (*p == '@') {
+            pHost = p + 1;
         }
     }
-    return out;
-}
-
-// The URL with its password (percent-encoded) in place of the one it had;
-// a URL without a user keeps having none.
-std::string withPassword(const std::string &strUrl, const std::string &strPassword)
-{
-    size_t scheme = strUrl.find("://");
-    if (scheme == std::string::npos) {
-        return strUrl;
+    if (pHost == pAuthority) {
+        return;
     }
-    size_t start = scheme + 3;
-    size_t hostEnd = strUrl.find('/', start);
-    size_t at = strUrl.find('@', start);
-    if (at == std::string::npos || (hostEnd != std::string::npos && at > hostEnd)) {
-        return strUrl;
-    }
-    size_t colon = strUrl.find(':', start);
-    size_t userEnd = (colon != std::string::npos && colon < at) ? colon : at;
-    return strUrl.substr(0, userEnd) + ":" + percentEncode(strPassword.c_str()) + strUrl.substr(at);
+    const size_t udwLength = strlen(pszUrl);
+    const size_t udwRest = strlen(pHost);
+    memmove(pAuthority, pHost, udwRest + 1);
+    const size_t udwNewLength = static_cast<size_t>(pAuthority - pszUrl) + udwRest;
+    ns_Velkit::wipeBytes(pszUrl + udwNewLength + 1, udwLength - udwNewLength);
 }
 
 struct Command {
@@ -203,7 +197,11 @@ public:
     }
 
     const uint32_t m_udwNo;
-    std::string m_strUrl;  // under g_table's lock once listed
+    // The URL without user info, and the credentials apart: they go to the
+    // URL's server alone, and only FFmpeg's client gets them in a URL.
+    std::string m_strUrl;
+    std::string m_strUser;
+    ns_Velkit::SecretText m_strPassword;  // under g_table's lock once listed
     bool m_bUdp = false;
     bool m_bAudioOnly = false;
     std::unique_ptr<kv_relay::BackChannel> m_pBackChannel;  // talk sessions
@@ -227,7 +225,7 @@ public:
     std::atomic<int64_t> m_llTimeoutUs{kConnectTimeoutUs};  // 0: no watchdog (paused)
     std::atomic<int64_t> m_llCloseByUs{0};                  // not 0: closing, until then
 
-    int32_t open(const std::string &strUrl);
+    int32_t open(const std::string &strUser, const ns_Velkit::SecretText &strPassword);
     void start()
     {
         std::shared_ptr<Session> self = shared_from_this();
@@ -271,7 +269,10 @@ private:
     };
 
     static int interrupted(void *pOpaque);
-    int32_t openWithFfmpeg(const std::string &strUrl);
+    // While FFmpeg's client opens: false once it is led (by a redirect) off
+    // the session's host, or off RTSP.
+    bool staysOnServer();
+    int32_t openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword);
     // The payload records, audio record, key waits and clocks of m_descs.
     int32_t describeStreams();
     void run();
@@ -306,7 +307,30 @@ private:
     std::vector<StreamDesc> m_descs;
     std::vector<bool> m_waitKey;
     std::vector<StreamClock> m_clocks;
+    // The URL FFmpeg's client was given while it opens, null otherwise.
+    const char *m_pszOpening = nullptr;
+    bool m_bLedAway = false;
 };
+
+// Only the opening thread runs this (FFmpeg calls back on the thread that
+// drives it), so the context's URL is read where FFmpeg writes it.
+bool Session::staysOnServer()
+{
+    if (m_pszOpening == nullptr || m_pCtx == nullptr || m_pCtx->url == nullptr ||
+        strcmp(m_pCtx->url, m_pszOpening) == 0) {
+        return true;
+    }
+    // FFmpeg's client follows a redirect with the credentials of the first
+    // server, and would answer the new server's challenge with them: it may
+    // follow one on the same host only (the URL it was led to carries none
+    // of ours).
+    const std::string strLedTo = m_pCtx->url;
+    if (ns_Velkit::isRtspUrl(strLedTo) && ns_Velkit::urlOnHost(strLedTo, m_strHost)) {
+        return true;
+    }
+    m_bLedAway = true;
+    return false;
+}
 
 int Session::interrupted(void *pOpaque)
 {
@@ -315,17 +339,18 @@ int Session::interrupted(void *pOpaque)
     if (llCloseBy != 0) {
         return nowUs() > llCloseBy ? 1 : 0;
     }
-    if (pSelf->m_bStop.load()) {
+    if (pSelf->m_bStop.load() || !pSelf->staysOnServer()) {
         return 1;
     }
     int64_t llTimeout = pSelf->m_llTimeoutUs.load();
     return (llTimeout > 0 && nowUs() - pSelf->m_llActivityUs.load() > llTimeout) ? 1 : 0;
 }
 
-int32_t Session::open(const std::string &strUrl)
+int32_t Session::open(const std::string &strUser, const ns_Velkit::SecretText &strPassword)
 {
     if (m_pSource) {
-        const int32_t dwRet = m_pSource->open(strUrl, m_bAudioOnly, static_cast<int>(kConnectTimeoutUs / 1000));
+        const int32_t dwRet = m_pSource->open(m_strUrl, strUser, strPassword, m_bAudioOnly,
+                                              static_cast<int>(kConnectTimeoutUs / 1000));
         // A server that refuses what the relay's reader asks may still take
         // FFmpeg's client (its requests differ in their details).
         const bool bOther = dwRet == kv_relay::RtspTcpSource::kNotHandled ||
@@ -350,23 +375,33 @@ int32_t Session::open(const std::string &strUrl)
         }
         RM_LOG(4, "Session %u goes to FFmpeg's client (%d)", m_udwNo, dwRet);
     }
-    int32_t dwRet = openWithFfmpeg(strUrl);
+    int32_t dwRet = openWithFfmpeg(strUser, strPassword);
     if (m_pSource) {
         m_pSource->close(0);
     }
     return dwRet == ZOMA_RM_OK ? describeStreams() : dwRet;
 }
 
-int32_t Session::openWithFfmpeg(const std::string &strUrl)
+int32_t Session::openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword)
 {
+    ns_Velkit::UrlParts parts;
+    if (!ns_Velkit::splitUrl(m_strUrl, parts)) {
+        return ZOMA_RM_ERR_NO_STREAM;
+    }
     AVDictionary *pOpts = nullptr;
+    // The RTSP demuxer and what it needs, nothing else: whatever the server
+    // answers, no other protocol or demuxer is reached.
+    av_dict_set(&pOpts, "protocol_whitelist", parts.strScheme == "rtsps" ? "rtsp,rtp,udp,tcp,tls" : "rtsp,rtp,udp,tcp",
+                0);
     av_dict_set(&pOpts, "rtsp_transport", m_bUdp ? "udp" : "tcp", 0);
     if (m_bUdp) {
-        // Two local ports per stream from the given one on.
+        // Two local ports per stream from the given one on, taking RTP and
+        // RTCP from the server alone.
         av_dict_set_int(&pOpts, "min_port", m_usLocalPort, 0);
         av_dict_set_int(&pOpts, "max_port", m_usLocalPort + 2 * kMaxStreams - 1 > 65535 ? 65535
                                                                                          : m_usLocalPort + 2 * kMaxStreams - 1,
                         0);
+        av_dict_set(&pOpts, "rtsp_flags", "filter_src", 0);
     }
     av_dict_set_int(&pOpts, "timeout", kReceiveTimeoutUs, 0);
     av_dict_set(&pOpts, "allowed_media_types", m_bAudioOnly ? "audio" : "video+audio", 0);
@@ -379,13 +414,22 @@ int32_t Session::openWithFfmpeg(const std::string &strUrl)
     m_pCtx->interrupt_callback.opaque = this;
     m_llActivityUs.store(nowUs());
     m_llTimeoutUs.store(kConnectTimeoutUs);
-    int iRet = avformat_open_input(&m_pCtx, strUrl.c_str(), nullptr, &pOpts);
+    // FFmpeg's client takes credentials only in the URL: the URL with them
+    // is made here, for this call, and wiped when it returns.
+    const ns_Velkit::SecretText strOpenUrl =
+        strUser.empty() ? ns_Velkit::SecretText(m_strUrl) : ns_Velkit::urlWithUserInfo(m_strUrl, strUser, strPassword);
+    m_pszOpening = strOpenUrl.c_str();
+    m_bLedAway = false;
+    int iRet = avformat_open_input(&m_pCtx, strOpenUrl.c_str(), av_find_input_format("rtsp"), &pOpts);
+    m_pszOpening = nullptr;
     av_dict_free(&pOpts);
     if (iRet < 0) {
         char szError[128];
-        RM_LOG(2, "RTSP open of session %u failed: %s", m_udwNo, kv_av::errorText(iRet, szError, sizeof(szError)));
-        return codeOf(iRet);  // the context is freed by FFmpeg
+        RM_LOG(2, "RTSP open of session %u failed: %s", m_udwNo,
+               m_bLedAway ? "redirected off the server" : kv_av::errorText(iRet, szError, sizeof(szError)));
+        return m_bLedAway ? ZOMA_RM_ERR_REFUSED : codeOf(iRet);  // the context is freed by FFmpeg
     }
+    dropUserInfo(m_pCtx->url);
     for (unsigned i = 0; i < m_pCtx->nb_streams; ++i) {
         const AVCodecParameters *pPar = m_pCtx->streams[i]->codecpar;
         StreamDesc desc;
@@ -1039,10 +1083,17 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
         return ZOMA_RM_ERR_NOT_SUPPORT;
     }
+    // A device's stream is RTSP: a URL of any other scheme (a file, a pipe,
+    // a web address) is opened by neither client.
+    ns_Velkit::UrlParts parts;
+    if (!ns_Velkit::splitUrl(pszUrl, parts) || (parts.strScheme != "rtsp" && parts.strScheme != "rtsps")) {
+        RM_LOG(2, "Start refused: the URL is no RTSP URL (scheme \"%s\")", parts.strScheme.c_str());
+        return ZOMA_RM_ERR_NO_STREAM;
+    }
     std::shared_ptr<Session> pSession;
-    std::string strPassword;
-    std::string strUrl;
-    bool bPassword = false;
+    std::string strUser;
+    ns_Velkit::SecretText strPassword;
+    const std::string strUrl = ns_Velkit::urlWithoutUserInfo(pszUrl, strUser, strPassword);
     {
         auto lock = g_table.lock();
         int32_t dwAdmit = g_table.admitLocked();
@@ -1056,8 +1107,9 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         }
         auto pending = g_pendingPasswords.find(udwSessionNo);
         if (pending != g_pendingPasswords.end()) {
-            strPassword = pending->second;
-            bPassword = true;
+            if (!strUser.empty()) {
+                strPassword = pending->second;  // a URL without a user keeps having none
+            }
             g_pendingPasswords.erase(pending);
         }
         try {
@@ -1070,18 +1122,17 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         }
         pSession->m_pfnError = g_table.defaultsLocked().pfnError;
         pSession->m_pfnData = pfnData != nullptr ? pfnData : g_table.defaultsLocked().pfnData;
-        pSession->m_strUrl = bPassword ? withPassword(pszUrl, strPassword) : std::string(pszUrl);
-        strUrl = pSession->m_strUrl;
+        pSession->m_strUrl = strUrl;
+        pSession->m_strUser = strUser;
+        pSession->m_strPassword = strPassword;
         pSession->m_bUdp = bUdp;
         pSession->m_bAudioOnly = (udwFlags & ZOMA_RM_FLAG_AUDIO_ONLY) != 0;
         pSession->m_usLocalPort = usLocalPort;
         pSession->m_udwBegin = udwBegin;
         pSession->m_bFast = udwStartMode == ZOMA_RM_START_FAST;
-        char szHost[256] = {};
-        int iPort = -1;
-        av_url_split(nullptr, 0, nullptr, 0, szHost, sizeof(szHost), &iPort, nullptr, 0, pszUrl);
-        pSession->m_strHost = szHost;
-        pSession->m_usServerPort = static_cast<uint16_t>(iPort > 0 && iPort <= 65535 ? iPort : 554);
+        pSession->m_strHost = parts.strHost;
+        const long lPort = parts.strPort.empty() ? 0 : strtol(parts.strPort.c_str(), nullptr, 10);
+        pSession->m_usServerPort = static_cast<uint16_t>(lPort > 0 && lPort <= 65535 ? lPort : 554);
         // Listed from now on, so that the number is not handed out twice
         // while the connection is made.
         g_table.addLocked(udwSessionNo, pSession);
@@ -1090,12 +1141,12 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     int32_t dwRet;
     {
         kv_av::ThreadLogSink sink(&avSink);
-        dwRet = pSession->open(strUrl);
+        dwRet = pSession->open(strUser, strPassword);
         if (dwRet == ZOMA_RM_OK && (udwFlags & ZOMA_RM_FLAG_TALK) != 0) {
             // The talk channel towards the device starts with the stream.
             try {
                 pSession->m_pBackChannel.reset(new kv_relay::BackChannel);
-                dwRet = pSession->m_pBackChannel->open(strUrl, usLocalPort);
+                dwRet = pSession->m_pBackChannel->open(strUrl, strUser, strPassword, usLocalPort);
             } catch (...) {
                 dwRet = ZOMA_RM_ERR_NO_MEMORY;
             }
@@ -1113,7 +1164,7 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     }
     if (dwRet != ZOMA_RM_OK) {
         g_table.erase(udwSessionNo);
-        RM_LOG(1, "Start of session %u (%s) failed: %d", udwSessionNo, pszUrl, dwRet);
+        RM_LOG(1, "Start of session %u (%s) failed: %d", udwSessionNo, strUrl.c_str(), dwRet);
         return dwRet;
     }
     *pudwSessionNo = udwSessionNo;
@@ -1121,7 +1172,7 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         std::random_device rd;
         snprintf(szSessionId, 64, "%u-%08x%08x", udwSessionNo, rd(), rd());
     }
-    RM_LOG(4, "Session %u plays %s over %s", udwSessionNo, pszUrl, bUdp ? "UDP" : "TCP");
+    RM_LOG(4, "Session %u plays %s over %s", udwSessionNo, strUrl.c_str(), bUdp ? "UDP" : "TCP");
     return ZOMA_RM_OK;
 }
 
@@ -1189,7 +1240,9 @@ int32_t ZOMA_RM_SetPassword(uint32_t udwSessionNo, const char *pszPassword)
         return ZOMA_RM_OK;
     }
     // A running session stays authenticated; its next connection uses it.
-    pSession->m_strUrl = withPassword(pSession->m_strUrl, pszPassword);
+    if (!pSession->m_strUser.empty()) {
+        pSession->m_strPassword = ns_Velkit::SecretText(pszPassword);
+    }
     return ZOMA_RM_OK;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/stream_url.h"
 #include "base/velkit_func.h"
 
 using namespace ns_Velkit;
@@ -141,7 +142,7 @@ TEST(Addresses, HostByDomainAndLocalIp)
     EXPECT_EQ(local, "127.0.0.1");
 }
 
-TEST(Urls, ReplaceHostRtspCredentialsStreamNameAndOvraPath)
+TEST(Urls, ReplaceHostStreamNameAndOvraPath)
 {
     EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5:8554/media/video1", "fe80::1", 1, 554),
               "rtsp://[fe80::1]:554/media/video1");
@@ -150,17 +151,6 @@ TEST(Urls, ReplaceHostRtspCredentialsStreamNameAndOvraPath)
     EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5/media", "10.1.1.1", 0, 0), "rtsp://10.0.0.5/media");
     EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5", "10.1.1.1", 0, 554), "rtsp://10.0.0.5");
     EXPECT_EQ(CCommonFunc::replaceUrlHost("", "10.1.1.1", 0, 554), "");
-
-    std::string url = "RTSP://10.0.0.5/media";
-    CCommonFunc::Replace2RtspUrl("admin", "pw", url);
-    EXPECT_EQ(url, "rtsp://admin:pw@10.0.0.5/media");
-    url = "http://10.0.0.5/media";
-    CCommonFunc::Replace2RtspUrl("admin", "pw", url);
-    EXPECT_EQ(url, "http://10.0.0.5/media");
-    // A password with "@", ":" and "/" stays inside the userinfo.
-    url = "rtsp://10.0.0.5/media";
-    CCommonFunc::Replace2RtspUrl("ad:min", "p@ss:w/rd%", url);
-    EXPECT_EQ(url, "rtsp://ad%3Amin:p%40ss%3Aw%2Frd%25@10.0.0.5/media");
 
     std::string name = "unchanged";
     CCommonFunc::getRtmpStreamName("rtmp://h/live/cam_1?txTime=5", name);
@@ -178,6 +168,59 @@ TEST(Urls, ReplaceHostRtspCredentialsStreamNameAndOvraPath)
     std::string longUrl = "/OVRA" + std::string(400, 'x');
     EXPECT_EQ(getOvraPath(longUrl.c_str(), path), 1u);
     EXPECT_EQ(strlen(path), 259u);
+}
+
+// Which host a URL names, read as every client of it reads it: the login's
+// credentials go to that host alone.
+TEST(Urls, TheHostACredentialUrlGoesTo)
+{
+    const struct {
+        const char *pszUrl;
+        bool bOnDevice;  // the login host is 10.0.0.5
+        bool bRtsp;
+    } cases[] = {
+        {"rtsp://10.0.0.5/live", true, true},
+        {"RTSPS://10.0.0.5:8554/live", true, true},  // another port of the device keeps them
+        {"rtsp://user:pw@10.0.0.5/live", true, true},
+        {"rtsp://10.0.0.6/live", false, true},
+        {"rtsp://10.0.0.5@10.0.0.6/live", false, true},   // the last "@" ends the user info
+        {"rtsp://10.0.0.6#@10.0.0.5/live", false, true},  // a fragment ends the authority
+        {"rtsp://10.0.0.6?@10.0.0.5/", false, true},
+        {"rtsp://10.0.0.5.evil/live", false, true},
+        {"http://10.0.0.5/live", true, false},
+        {"file:///10.0.0.5/private.ts", false, false},
+        {"pipe:0", false, false},
+        {"gopher://10.0.0.5:6379/9/FLUSHALL", true, false},
+        {"", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszUrl);
+        EXPECT_EQ(urlOnHost(c.pszUrl, "10.0.0.5"), c.bOnDevice);
+        EXPECT_EQ(isRtspUrl(c.pszUrl), c.bRtsp);
+    }
+    EXPECT_TRUE(urlOnHost("rtsp://[FE80::1]:554/a", "fe80::1"));
+    EXPECT_TRUE(urlOnHost("rtsp://[fe80::1]/a", "[fe80::1]"));
+    EXPECT_FALSE(urlOnHost("rtsp://[fe80::1/a", "fe80::1"));
+}
+
+TEST(Urls, UserInfoPutInAndTakenOut)
+{
+    // A password with "@", ":" and "/" stays inside the user info; user info
+    // of the URL's own is replaced.
+    EXPECT_EQ(urlWithUserInfo("RTSP://other:x@10.0.0.5/media", "ad:min", "p@ss:w/rd%").str(),
+              "rtsp://ad%3Amin:p%40ss%3Aw%2Frd%25@10.0.0.5/media");
+    EXPECT_EQ(urlWithUserInfo("pipe:0", "admin", "pw").str(), "pipe:0");
+    std::string strUser;
+    SecretText strPassword;
+    EXPECT_EQ(urlWithoutUserInfo("rtsp://ad%3Amin:p%40ss%3Aw%2Frd%25@10.0.0.5:554/m?a=b", strUser, strPassword),
+              "rtsp://10.0.0.5:554/m?a=b");
+    EXPECT_EQ(strUser, "ad:min");
+    EXPECT_EQ(strPassword, "p@ss:w/rd%");
+    EXPECT_EQ(urlWithoutUserInfo("rtsp://viewer@10.0.0.5/m", strUser, strPassword), "rtsp://10.0.0.5/m");
+    EXPECT_EQ(strUser, "viewer");
+    EXPECT_TRUE(strPassword.empty());
+    EXPECT_EQ(urlWithoutUserInfo("rtsp://10.0.0.5/a@b", strUser, strPassword), "rtsp://10.0.0.5/a@b");
+    EXPECT_TRUE(strUser.empty());
 }
 
 TEST(Directories, CreatesMissingLevelsWithSlashes)

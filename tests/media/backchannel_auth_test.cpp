@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/stream_url.h"
 #include "media/media_fixture.h"
 #include "platform/relay/backchannel.h"
 #include "platform/relay/zoma_rm.h"
@@ -53,6 +54,15 @@ uint16_t freeUdpPort()
     uint16_t usPort = boundPort(iSocket);
     close(iSocket);
     return usPort;
+}
+
+// The talk URL's credentials handed over apart, as the relay hands them.
+int32_t openChannel(kv_relay::BackChannel &channel, const std::string &strUrl)
+{
+    std::string strUser;
+    ns_Velkit::SecretText strPassword;
+    const std::string strBare = ns_Velkit::urlWithoutUserInfo(strUrl, strUser, strPassword);
+    return channel.open(strBare, strUser, strPassword, freeUdpPort());
 }
 
 std::string headerOf(const std::string &strRequest, const std::string &strName)
@@ -203,7 +213,7 @@ TEST(BackChannelAuth, AnswersTheChallengeOnEveryRequest)
         ScriptedRtspServer server(c.challenge);
         {
             kv_relay::BackChannel channel;
-            ASSERT_EQ(channel.open(server.url(c.userInfo), freeUdpPort()), c.result);
+            ASSERT_EQ(openChannel(channel, server.url(c.userInfo)), c.result);
             EXPECT_EQ(channel.sendSocket() >= 0, c.result == ZOMA_RM_OK);
         }  // closed: TEARDOWN
         const std::vector<ScriptedRtspServer::Seen> seen = server.seen();
@@ -268,7 +278,7 @@ TEST(BackChannelAuth, TheGStreamerServerTakesTheDigestAnswer)
     } cases[] = {{"admin:pa%3Ass", ZOMA_RM_OK}, {"admin:wrong", ZOMA_RM_ERR_AUTH}};
     for (const Case &c : cases) {
         kv_relay::BackChannel channel;
-        EXPECT_EQ(channel.open(server.url("/talk", c.userInfo), freeUdpPort()), c.result) << c.userInfo;
+        EXPECT_EQ(openChannel(channel, server.url("/talk", c.userInfo)), c.result) << c.userInfo;
     }
 }
 

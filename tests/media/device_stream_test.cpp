@@ -1,6 +1,6 @@
 // The Ovra device class's stream URLs and video channel queries against
-// devsim: the host rewrite by login mode, the credentials put into two kinds
-// of URL, the RSA form of the live URL with its plain fallback, and the
+// devsim: the host rewrite by login mode (no credentials in any of them), the
+// RSA form of the live URL with its plain fallback, and the
 // channel count the queries leave for channel conversion.
 #include <gtest/gtest.h>
 
@@ -96,7 +96,6 @@ struct UrlCase {
     const char *label;
     std::function<uint32_t(CNetOVRA &, std::string &)> call;
     bool rewriteInMode1;  // login modes other than 0 rewrite, not only 2, 3 and 4
-    bool credentials;     // the login's user name and password go into the URL
 };
 
 OvraPlayBackCond cond()
@@ -113,20 +112,20 @@ const UrlCase kUrlCases[] = {
          std::string name, pin;
          return d.getLivingStreamUrl(&p, url, name, pin);
      },
-     false, false},
-    {"replay", [](CNetOVRA &d, std::string &url) { return d.getReplayUrl(1, url); }, false, false},
+     false},
+    {"replay", [](CNetOVRA &d, std::string &url) { return d.getReplayUrl(1, url); }, false},
     {"record by condition",
      [](CNetOVRA &d, std::string &url) {
          OvraPlayBackCond c = cond();
          return d.getRecordStreamUrlByCond(&c, url);
      },
-     false, false},
+     false},
     {"playback by time",
      [](CNetOVRA &d, std::string &url) {
          OvraPlayBackCond c = cond();
          return d.playBackByTime(&c, url);
      },
-     false, false},
+     false},
     {"playback URL",
      [](CNetOVRA &d, std::string &url) {
          OvraPlaybackUrlCond c{1, 10, 20, 0, 0, 0, 0, 0, 0, 1};
@@ -135,20 +134,20 @@ const UrlCase kUrlCases[] = {
          url = szUrl;
          return udwRet;
      },
-     false, false},
+     false},
     {"download",
      [](CNetOVRA &d, std::string &url) {
          OvraPlayBackCond c = cond();
          return d.getRecordDownloadUrl(&c, url);
      },
-     true, false},
-    {"talk", [](CNetOVRA &d, std::string &url) { return d.getAudioComUrl(1u, url); }, true, false},
+     true},
+    {"talk", [](CNetOVRA &d, std::string &url) { return d.getAudioComUrl(1u, url); }, true},
     {"smart record",
      [](CNetOVRA &d, std::string &url) {
          OvraPlayBackCond c = cond();
          return d.getSmartRecordStreamUrl(&c, url);
      },
-     true, true},
+     true},
     {"broadcast",
      [](CNetOVRA &d, std::string &url) {
          OvraBroadcastChnEntry e{1, {}};
@@ -156,20 +155,19 @@ const UrlCase kUrlCases[] = {
          uint32_t udwGroup = 0;
          return d.getVoiceBroadcastInfo(&l, url, &udwGroup);
      },
-     true, true},
+     true},
 };
 
 // One table of operation x login mode.
 TEST_F(DeviceStream, HostRewriteByLoginMode)
 {
     answer(std::string("{\"URL\":\"") + kDeviceUrl + "\",\"GroupID\":1}");
-    const std::string strCredentials = "admin:Pa%3Ass%40w0rd@";
     for (const UrlCase &c : kUrlCases) {
         for (uint32_t udwMode : {0u, 1u, 2u, 3u, 4u}) {
             setMode(udwMode);
             bool bRewrite = udwMode >= 2 || (udwMode == 1 && c.rewriteInMode1);
             std::string strHost = bRewrite ? "127.0.0.1:600" : "10.0.0.5:554";
-            std::string strExpected = std::string("rtsp://") + (c.credentials ? strCredentials : "") + strHost + "/live/1";
+            std::string strExpected = std::string("rtsp://") + strHost + "/live/1";
             std::string url;
             ASSERT_EQ(c.call(*device, url), 0u) << c.label << " mode " << udwMode;
             EXPECT_EQ(url, strExpected) << c.label << " mode " << udwMode;
@@ -193,7 +191,7 @@ TEST_F(DeviceStream, AnIPv6LoginAddressIsBracketed)
     EXPECT_EQ(url, "rtsp://[::1]:600/live/1");
 }
 
-TEST_F(DeviceStream, CredentialsGoOnlyIntoRtspUrlsAndAreLoggedMasked)
+TEST_F(DeviceStream, TheDeviceUrlComesBackWithoutTheLoginsCredentials)
 {
     ovra_test::LogCapture log;
     answer(R"({"URL":"http://viewer:secret@10.0.0.5/smart"})");
@@ -201,8 +199,6 @@ TEST_F(DeviceStream, CredentialsGoOnlyIntoRtspUrlsAndAreLoggedMasked)
     std::string url;
     ASSERT_EQ(device->getSmartRecordStreamUrl(&c, url), 0u);
     EXPECT_EQ(url, "http://viewer:secret@10.0.0.5/smart");
-    EXPECT_TRUE(log.contains("Can not find 'rtsp://'"));
-    EXPECT_TRUE(log.contains("Can not find 'RTSP://'"));
     EXPECT_FALSE(log.contains("secret"));
     EXPECT_FALSE(log.contains(stream_test::kDevPassword));
 }

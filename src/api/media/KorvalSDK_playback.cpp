@@ -12,6 +12,7 @@
 #include "base/velkit_func.h"
 #include "src/api/core/export_frame.h"
 #include "src/api/media/media_road.h"
+#include "src/core/stream_credentials.h"
 #include "src/media/NetMedia.h"
 #include "src/ovra/media/media_url_records.h"
 
@@ -208,13 +209,13 @@ LPVOID playBackByTime(const ExportSite &site, void *lpUserID, PlayBackCond &stCo
     setup.udwPlaybackOption = stCond.dwPlaybackOption;
     setup.pstStreamDataCB = pstStreamDataCB;
     toMappedHost(stLogin, strUrl);
-    CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+    const SecretText stOpenUrl = loginStreamUrl(stLogin, strUrl);
     const bool bOption = stCond.dwPlaybackOption == 1;
     OpenArgs args = openArgsOf(stCond, playFrom(stCond));
     args.udwRelayFlags = stCond.dwRelayFlags;
     args.udwSpeed = (bOption || pstStreamDataCB != nullptr) ? stCond.dwPlaySpeed : kPlaySpeedNormal;
     args.pfnDecode = bOption ? reinterpret_cast<MediaCallBackFn>(stCond.cbDecodeVideoCallBack) : nullptr;
-    CNetMedia *pMedia = openPlayback(site, setup, strUrl, args, "Open url fail, retcode : %d, userID : %p");
+    CNetMedia *pMedia = openPlayback(site, setup, stOpenUrl, args, "Open url fail, retcode : %d, userID : %p");
     if (pMedia != nullptr) {
         logAt(site, LOG_LEVEL_INF,
               pstStreamDataCB != nullptr ? "Start playback succeed, UserID :%p, chl : %d, playhandle : %p"
@@ -318,12 +319,12 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByName(LPVOID lpUserID, PlayBack
             [&](const ExportSite &at, uint32_t udwRet) { logStreamUrlFailure(at, udwRet, lpUserID, strName); })) {
         return nullptr;
     }
-    CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+    const SecretText stOpenUrl = loginStreamUrl(stLogin, strUrl);
     MediaSetup setup = playbackSetup(lpUserID, stLogin.m_udwDevType,
                                      channelOfName(stLogin.m_udwDevType, strName.c_str()), kMediaPlayback);
     OpenArgs args = openArgsOf(*pstPlayBackInfo, pstPlayBackInfo->tBeginTime);
     args.udwRelayFlags = pstPlayBackInfo->dwRelayFlags;
-    CNetMedia *pMedia = openPlayback(KV_SITE, setup, strUrl, args, "Open url fail, retcode : %d, userID : %p");
+    CNetMedia *pMedia = openPlayback(KV_SITE, setup, stOpenUrl, args, "Open url fail, retcode : %d, userID : %p");
     if (pMedia != nullptr) {
         logAt(KV_SITE, LOG_LEVEL_INF, "succeed, UserID :%p, play back info name : %s", lpUserID, strName.c_str());
     }
@@ -367,10 +368,10 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByUrl(LPVOID lpUserID, const CHA
     logAt(KV_SITE, LOG_LEVEL_INF, "Start PlayBack by url, UserID :%p, url : %s", lpUserID, strMasked.c_str());
     std::string strUrl = pszUrl;
     toMappedHost(stLogin, strUrl);
-    CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+    const SecretText stOpenUrl = loginStreamUrl(stLogin, strUrl);
     MediaSetup setup = playbackSetup(lpUserID, stLogin.m_udwDevType, stCond.dwChannelID, kMediaPlayback);
     OpenArgs args = openArgsOf(stCond, stCond.tBeginTime);
-    CNetMedia *pMedia = openPlayback(KV_SITE, setup, strUrl, args, "Open url fail, retcode : %d,  userID : %p");
+    CNetMedia *pMedia = openPlayback(KV_SITE, setup, stOpenUrl, args, "Open url fail, retcode : %d,  userID : %p");
     if (pMedia != nullptr) {
         logAt(KV_SITE, LOG_LEVEL_INF, "Succeed, UserID :%p, Url: %s, play handle : %p", lpUserID, strMasked.c_str(),
               static_cast<void *>(pMedia));
@@ -393,7 +394,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FastPlayBackByUrl(LPVOID lpUserID, const
     logAt(KV_SITE, LOG_LEVEL_INF, "Start playback, UserID :%p, IP : %s , rtsp port : %d", lpUserID,
           stLogin.m_strDevIP.c_str(), static_cast<int>(stLogin.m_udwRTSPPort));
     std::string strUrl = pszUrl;
-    CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+    const SecretText stOpenUrl = loginStreamUrl(stLogin, strUrl);
     MediaSetup setup = playbackSetup(lpUserID, stLogin.m_udwDevType, 0, kMediaPlayback);
     setup.udwPlaybackOption = stCond.dwPlaybackOption;
     setup.udwFastStart = 1;
@@ -402,7 +403,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FastPlayBackByUrl(LPVOID lpUserID, const
     args.udwRelayFlags = stCond.dwRelayFlags;
     args.udwSpeed = bOption ? stCond.dwPlaySpeed : kPlaySpeedNormal;
     args.pfnDecode = bOption ? reinterpret_cast<MediaCallBackFn>(stCond.cbDecodeVideoCallBack) : nullptr;
-    CNetMedia *pMedia = openPlayback(KV_SITE, setup, strUrl, args, "Open url fail, retcode : %d, userID : %p");
+    CNetMedia *pMedia = openPlayback(KV_SITE, setup, stOpenUrl, args, "Open url fail, retcode : %d, userID : %p");
     if (pMedia != nullptr) {
         logAt(KV_SITE, LOG_LEVEL_INF, "Succeed, UserID :%p, IP : %s , rtsp port : %d, playhandle : %p", lpUserID,
               stLogin.m_strDevIP.c_str(), static_cast<int>(stLogin.m_udwRTSPPort), static_cast<void *>(pMedia));
@@ -441,7 +442,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackSmartRecord(LPVOID lpUserID, Pla
     MediaSetup setup = playbackSetup(lpUserID, stLogin.m_udwDevType, 0, kMediaPlayback);
     OpenArgs args = openArgsOf(stCond, playFrom(stCond));
     args.bWindowFirst = true;
-    CNetMedia *pMedia = openPlayback(KV_SITE, setup, strUrl, args, "Open url fail, retcode : %d, userID : %p");
+    CNetMedia *pMedia = openPlayback(KV_SITE, setup, loginStreamUrl(stLogin, strUrl), args,
+                                     "Open url fail, retcode : %d, userID : %p");
     if (pMedia != nullptr) {
         logAt(KV_SITE, LOG_LEVEL_INF, "Succeed, UserID :%p, IP: %s, chl : %d, playhandle : %p", lpUserID,
               stLogin.m_strDevIP.c_str(), static_cast<int>(stCond.dwChannelID), static_cast<void *>(pMedia));
@@ -581,7 +583,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByName(LPVOID lpUserID, PlayBackN
             [&](const ExportSite &at, uint32_t udwRet) { logStreamUrlFailure(at, udwRet, lpUserID, strName); })) {
         return nullptr;
     }
-    CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+    const SecretText stOpenUrl = loginStreamUrl(stLogin, strUrl);
     const PlayBackNameInfo &stInfo = *pstPlayBackInfo;
     DownloadCall call{KV_SITE,
                       lpUserID,
@@ -594,7 +596,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByName(LPVOID lpUserID, PlayBackN
                       pszSaveFileName,
                       dwFormat,
                       "Down file fail, retcode : %d, UserID :%p"};
-    LPVOID lpHandle = startDownload(call, strUrl);
+    LPVOID lpHandle = startDownload(call, stOpenUrl);
     if (lpHandle != nullptr) {
         logAt(KV_SITE, LOG_LEVEL_INF, "Succeed, UserID :%p, handle : %p", lpUserID, lpHandle);
     }
@@ -619,7 +621,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByTime(LPVOID lpUserID, PlayBackC
             [&](const ExportSite &at, uint32_t udwRet) { logReplayUrlFailure(at, udwRet, lpUserID, stCond); })) {
         return nullptr;
     }
-    CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+    const SecretText stOpenUrl = loginStreamUrl(stLogin, strUrl);
     DownloadCall call{KV_SITE,
                       lpUserID,
                       playbackSetup(lpUserID, stLogin.m_udwDevType, stCond.dwChannelID, kMediaDownload),
@@ -631,7 +633,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByTime(LPVOID lpUserID, PlayBackC
                       pszSaveFileName,
                       dwFormat,
                       "Open url fail, retcode : %d, userID : %p"};
-    return startDownload(call, strUrl);
+    return startDownload(call, stOpenUrl);
 }
 
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByURL(LPVOID lpUserID, const CHAR *pszUrl,
@@ -648,7 +650,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByURL(LPVOID lpUserID, const CHAR
         return nullptr;
     }
     std::string strUrl = pszUrl;
-    CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+    const SecretText stOpenUrl = loginStreamUrl(stLogin, strUrl);
     const PlayBackCond &stCond = *pstPlayBackCond;
     DownloadCall call{KV_SITE,
                       lpUserID,
@@ -661,7 +663,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByURL(LPVOID lpUserID, const CHAR
                       pszSaveFileName,
                       dwFormat,
                       "Open url fail, retcode : %d, userID : %p"};
-    return startDownload(call, strUrl);
+    return startDownload(call, stOpenUrl);
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopGetFile(LPVOID lpPlayHandle)

@@ -10,6 +10,7 @@
 #include "platform/cloud/skyrelay.h"
 #include "src/api/core/export_frame.h"
 #include "src/api/media/media_road.h"
+#include "src/core/stream_credentials.h"
 #include "src/media/NetMedia.h"
 #include "src/ovra/media/media_url_records.h"
 
@@ -175,33 +176,42 @@ uint32_t cloudSource(LiveCall &call, CVudAdaice &dev, CloudPull &pull, uint32_t 
 }
 
 // Steps 2 to 6 of the direct source once the URL and the device's
-// credentials are known: credentials, host, user info, "straight".
+// credentials are known: credentials, host, user info, "straight". The URL
+// to open comes out in stOpenUrl, wiped when it is freed.
 void directUrl(LiveCall &call, CVudAdaice &dev, const DevLoginInfo &stLogin, std::string &strUrl,
-               std::string strUser, std::string strPassword)
+               std::string strUser, std::string strPassword, SecretText &stOpenUrl)
 {
-    if (strUser.empty() || strPassword.empty()) {
-        strUser = stLogin.m_strUserName;
-        if (stLogin.m_udwConnMode != 0) {
-            dev.getDynamicPasswdInfo(strPassword);
-        } else {
-            strPassword = stLogin.m_strPassword;
-        }
-    } else if (s_pSingleObj->m_bRSAStreamUrlFailed.load(std::memory_order_relaxed) == 0) {
-        // The device sent them scrambled.
-        char szUser[kScrambleMax + 1] = {};
-        char szPassword[kScrambleMax + 1] = {};
-        CCommonFunc::unscramblePasswd(strUser.c_str(), szUser);
-        CCommonFunc::unscramblePasswd(strPassword.c_str(), szPassword);
-        strUser = szUser;
-        strPassword = szPassword;
-        std::memset(szPassword, 0, sizeof(szPassword));
-    }
     const uint32_t udwMode = stLogin.m_udwConnMode;
     if (udwMode == 2 || udwMode == 3 || udwMode == 4) {
         strUrl = CCommonFunc::replaceUrlHost(strUrl, stLogin.m_strDevIP, stLogin.isIPv6() ? 1 : 0,
                                              stLogin.m_udwRTSPPort);
     }
-    CCommonFunc::Replace2RtspUrl(strUser, strPassword, strUrl);
+    if (strUser.empty() || strPassword.empty()) {
+        // The login's own credentials: for its device alone.
+        if (stLogin.m_udwConnMode != 0) {
+            std::string strDynamic;
+            dev.getDynamicPasswdInfo(strDynamic);
+            stOpenUrl = loginStreamUrl(stLogin, strUrl, strDynamic);
+            wipeText(strDynamic);
+        } else {
+            stOpenUrl = loginStreamUrl(stLogin, strUrl);
+        }
+    } else {
+        if (s_pSingleObj->m_bRSAStreamUrlFailed.load(std::memory_order_relaxed) == 0) {
+            // The device sent them scrambled.
+            char szUser[kScrambleMax + 1] = {};
+            char szPassword[kScrambleMax + 1] = {};
+            CCommonFunc::unscramblePasswd(strUser.c_str(), szUser);
+            CCommonFunc::unscramblePasswd(strPassword.c_str(), szPassword);
+            strUser = szUser;
+            wipeText(strPassword);
+            stOpenUrl = givenStreamUrl(strUrl, strUser, szPassword);
+            wipeBytes(szPassword, sizeof(szPassword));
+        } else {
+            stOpenUrl = givenStreamUrl(strUrl, strUser, strPassword);
+        }
+    }
+    wipeText(strPassword);
     if (strUrl.substr(0, kStraightScan).find("straight") != std::string::npos) {
         call.stPreview.dwLinkMode = 0;
         logAt(call.site, call.form.dwNoteLevel, "Direct connection first, Proto : %d",
@@ -216,11 +226,11 @@ void directUrl(LiveCall &call, CVudAdaice &dev, const DevLoginInfo &stLogin, std
 
 // The URL of the direct source: 0 or the code to store.
 uint32_t directSource(LiveCall &call, CVudAdaice &dev, const DevLoginInfo &stLogin, uint32_t udwStreamMode,
-                      std::string &strUrl)
+                      SecretText &stOpenUrl)
 {
+    std::string strUrl;
     if (call.form.bGivenUrl && !call.form.bGivenCredentials) {
-        strUrl = call.pszUrl;
-        CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+        stOpenUrl = loginStreamUrl(stLogin, call.pszUrl);
         logAt(call.site, LOG_LEVEL_INF, "Start Real play, UserID :%p, chl : %d, StreamMode:%d, dwStreamType: %d",
               call.lpUserID, static_cast<int>(call.stPreview.dwChannelID), static_cast<int>(udwStreamMode),
               static_cast<int>(call.stPreview.dwStreamType));
@@ -240,10 +250,11 @@ uint32_t directSource(LiveCall &call, CVudAdaice &dev, const DevLoginInfo &stLog
             logAt(call.site, LOG_LEVEL_ERR, "Get stream url fail, retcode : %d, userID : %p, chl : %d, stream type : %d",
                   static_cast<int>(udwRet), call.lpUserID, static_cast<int>(call.stPreview.dwChannelID),
                   static_cast<int>(call.stPreview.dwStreamType));
+            wipeText(strPassword);
             return udwRet;
         }
     }
-    directUrl(call, dev, stLogin, strUrl, strUser, strPassword);
+    directUrl(call, dev, stLogin, strUrl, strUser, std::move(strPassword), stOpenUrl);
     return 0;
 }
 
@@ -292,10 +303,12 @@ LPVOID liveView(LiveCall call)
         logAt(site, LOG_LEVEL_DBG, "dwStreamMode :%d", static_cast<int>(udwStreamMode));
     }
     CloudPull pull(pDevice->getCloudDevFlag());
-    std::string strUrl;
+    SecretText strUrl;
     uint32_t udwRet = 0;
     if (udwStreamMode == 1) {
-        udwRet = cloudSource(call, *pDevice, pull, udwStreamMode, strUrl);
+        std::string strCloudUrl;
+        udwRet = cloudSource(call, *pDevice, pull, udwStreamMode, strCloudUrl);
+        strUrl = strCloudUrl;
     }
     if (udwRet == 0 && udwStreamMode == 0) {
         udwRet = directSource(call, *pDevice, stLogin, udwStreamMode, strUrl);
@@ -475,8 +488,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_RealPlayByUrl(LPVOID lpUserID, const CHA
     DevLoginInfo stLogin;
     pDevice->getLoginInfo(stLogin);
     releaseObject(pDevice);
-    std::string strUrl = pszUrl;
-    CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, stLogin.m_strPassword, strUrl);
+    const SecretText strUrl = loginStreamUrl(stLogin, pszUrl);
     CNetMedia *pMedia =
         newLiveSession(KV_SITE, lpUserID, stLogin.m_udwDevType, pstPreviewInfo->dwChannelID, 0, 0, nullptr);
     if (pMedia == nullptr) {

@@ -9,6 +9,7 @@
 #include "base/velkit_func.h"
 #include "src/api/core/export_frame.h"
 #include "src/api/media/media_road.h"
+#include "src/core/stream_credentials.h"
 #include "src/media/NetMedia.h"
 #include "src/ovra/media/media_url_records.h"
 
@@ -28,6 +29,7 @@ static_assert(sizeof(BroadcastChnStatus) == sizeof(OvraBroadcastChnState), "broa
 struct VoiceTarget {
     std::string strUrl;
     DevLoginInfo stLogin;
+    SecretText stOpenUrl;  // strUrl with the login's credentials where they may go
 };
 
 // 0, or the code already logged and stored.
@@ -67,7 +69,7 @@ bool talkTarget(const ExportSite &site, void *lpUserID, const char *pszNotFound,
         storeLastError(udwRet);
         return false;
     }
-    CCommonFunc::Replace2RtspUrl(target.stLogin.m_strUserName, target.stLogin.m_strPassword, target.strUrl);
+    target.stOpenUrl = loginStreamUrl(target.stLogin, target.strUrl);
     return true;
 }
 
@@ -170,7 +172,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartVoiceCom(LPVOID lpUserID, UINT32 dw
     setup.udwDevType = target.stLogin.m_udwDevType;
     setup.udwChannel = dwChannelID;
     setup.udwKind = kMediaVoiceTalk;
-    CNetMedia *pMedia = openVoice(site, setup, target.strUrl, kModeTalk, "Open url fail, retcode : %d, userID : %p",
+    CNetMedia *pMedia = openVoice(site, setup, target.stOpenUrl, kModeTalk, "Open url fail, retcode : %d, userID : %p",
                                   lpUserID);
     if (pMedia == nullptr) {
         return nullptr;
@@ -194,7 +196,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartInputVoiceSrv(LPVOID lpUserID, UINT
     setup.udwDevType = target.stLogin.m_udwDevType;
     setup.udwChannel = dwChannelID;
     setup.udwKind = kMediaVoiceInput;
-    CNetMedia *pMedia = openVoice(site, setup, target.strUrl, kModeInput, "Open url fail, retcode : %d", lpUserID);
+    CNetMedia *pMedia = openVoice(site, setup, target.stOpenUrl, kModeInput, "Open url fail, retcode : %d", lpUserID);
     if (pMedia == nullptr) {
         return nullptr;
     }
@@ -217,12 +219,12 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartInputVoiceSrv_V30(LPVOID lpUserID, 
         return nullptr;
     }
     target.strUrl = pszUrl;
-    CCommonFunc::Replace2RtspUrl(target.stLogin.m_strUserName, target.stLogin.m_strPassword, target.strUrl);
+    target.stOpenUrl = loginStreamUrl(target.stLogin, target.strUrl);
     MediaSetup setup;
     setup.lpUserID = lpUserID;
     setup.udwChannel = pstInputVoiceSrvInfo->dwChannelID;
     setup.udwKind = kMediaVoiceInput;
-    CNetMedia *pMedia = openVoice(site, setup, target.strUrl, kModeInput, "Open url fail, retcode : %d", lpUserID,
+    CNetMedia *pMedia = openVoice(site, setup, target.stOpenUrl, kModeInput, "Open url fail, retcode : %d", lpUserID,
                                   pstInputVoiceSrvInfo->dwVoiceOption);
     if (pMedia == nullptr) {
         return nullptr;
@@ -314,7 +316,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_CreateVoiceBroadcastGroup(LPVOID lpUserI
         return nullptr;
     }
     pMedia->setBroadcastGroupID(udwGroupID);
-    int32_t dwRet = pMedia->openUrlForVoiceCom(strUrl, kModeBroadcast);
+    int32_t dwRet = pMedia->openUrlForVoiceCom(loginStreamUrl(stLogin, strUrl), kModeBroadcast);
     if (dwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, "Open url fail, retcode : %d, userID : %p", static_cast<int>(dwRet), lpUserID);
         discardMedia(pMedia, static_cast<uint32_t>(dwRet));
@@ -335,7 +337,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartVoiceBroadcast(LPVOID lpUserID, UIN
     }
     MediaSetup setup;
     setup.udwDevType = target.stLogin.m_udwDevType;
-    CNetMedia *pMedia = openVoice(site, setup, target.strUrl, kModeBroadcast, "Open url fail, retcode : %d",
+    CNetMedia *pMedia = openVoice(site, setup, target.stOpenUrl, kModeBroadcast, "Open url fail, retcode : %d",
                                   lpUserID);
     if (pMedia == nullptr) {
         return nullptr;

@@ -12,6 +12,7 @@
 #include "src/api/core/export_frame.h"
 #include "src/api/media/media_road.h"
 #include "src/core/sigleObject.h"
+#include "src/core/stream_credentials.h"
 #include "src/media/NetMedia.h"
 #include "src/ovra/device/NetOVRA.h"
 
@@ -21,59 +22,30 @@ namespace {
 
 // ---- DC playback
 
-// The host a URL names (no user info, no port), lower case.
-std::string hostOf(const std::string &strUrl)
-{
-    const size_t udwScheme = strUrl.find("://");
-    if (udwScheme == std::string::npos) {
-        return std::string();
-    }
-    const size_t udwStart = udwScheme + 3;
-    std::string strAuthority = strUrl.substr(udwStart, strUrl.find_first_of("/?#", udwStart) - udwStart);
-    const size_t udwAt = strAuthority.rfind('@');
-    if (udwAt != std::string::npos) {
-        strAuthority.erase(0, udwAt + 1);
-    }
-    std::string strHost;
-    if (!strAuthority.empty() && strAuthority[0] == '[') {
-        strHost = strAuthority.substr(1, strAuthority.find(']') - 1);
-    } else {
-        strHost = strAuthority.substr(0, strAuthority.find(':'));
-    }
-    std::transform(strHost.begin(), strHost.end(), strHost.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return strHost;
-}
-
-bool namesHost(const std::string &strUrl, const std::string &strHost)
-{
-    std::string strLower = strHost;
-    std::transform(strLower.begin(), strLower.end(), strLower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return !strLower.empty() && hostOf(strUrl) == strLower;
-}
-
-// The platform's recording URL with the login's credentials in it. They go
-// only to the host logged in to: a URL the platform points elsewhere is
-// opened without them.
-void credentialUrl(const ExportSite &site, CVudAdaice &dev, const DevLoginInfo &stLogin, std::string &strUrl)
+// The platform's recording URL with the login's credentials in it, wiped
+// when freed. They go only to the host logged in to: a URL the platform
+// points elsewhere is opened without them.
+SecretText credentialUrl(const ExportSite &site, CVudAdaice &dev, const DevLoginInfo &stLogin, std::string &strUrl)
 {
     // Cloud logins run on a dynamic password and reach the stream through
     // the login's own address and RTSP port.
-    const bool bDynamic = stLogin.m_udwConnMode != 0;
-    std::string strPassword = stLogin.m_strPassword;
-    if (bDynamic) {
-        dev.getDynamicPasswdInfo(strPassword);
+    if (stLogin.m_udwConnMode != 0) {
         strUrl = CCommonFunc::replaceUrlHost(strUrl, stLogin.m_strDevIP, stLogin.isIPv6() ? 1 : 0,
                                              stLogin.m_udwRTSPPort);
     }
-    if (!namesHost(strUrl, stLogin.m_strDevIP)) {
+    if (!credentialsGoTo(stLogin, strUrl)) {
         logAt(site, LOG_LEVEL_WAR, "Record url names another host, opened without credentials, userID : %p",
               static_cast<const void *>(&dev));
-    } else {
-        CCommonFunc::Replace2RtspUrl(stLogin.m_strUserName, strPassword, strUrl);
+        return SecretText(strUrl);
     }
-    strPassword.assign(strPassword.size(), '\0');
+    if (stLogin.m_udwConnMode == 0) {
+        return loginStreamUrl(stLogin, strUrl);
+    }
+    std::string strPassword;
+    dev.getDynamicPasswdInfo(strPassword);
+    SecretText stUrl = loginStreamUrl(stLogin, strUrl, strPassword);
+    wipeText(strPassword);
+    return stUrl;
 }
 
 // ---- channel details by kind
@@ -206,11 +178,12 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_TransDCPlayBackToWin(LPVOID lpUserID, DC
     DevLoginInfo stLogin;
     pDevice->getLoginInfo(stLogin);
     std::string strUrl;
+    SecretText stOpenUrl;
     const uint32_t udwRet =
         pDevice->getDCRecordTransUrl(static_cast<uint32_t>(stCond.dwChannelID), stCond.udwSessionID, stCond.dwTransType,
                                      stCond.tBeginTime, stCond.tEndTime, strUrl);
     if (udwRet == 0) {
-        credentialUrl(site, *pDevice, stLogin, strUrl);
+        stOpenUrl = credentialUrl(site, *pDevice, stLogin, strUrl);
     }
     releaseObject(pDevice);
     if (udwRet != 0) {
@@ -231,9 +204,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_TransDCPlayBackToWin(LPVOID lpUserID, DC
         return nullptr;
     }
     const uintptr_t hWnd = stCond.hPlayWnd;
-    const int32_t dwOpened = pMedia->openUrl(strUrl, stCond.dwStreamProtocol, hWnd, stCond.tBeginTime,
+    const int32_t dwOpened = pMedia->openUrl(stOpenUrl, stCond.dwStreamProtocol, hWnd, stCond.tBeginTime,
                                              stCond.tEndTime, 0, kPlaySpeedNormal, nullptr);
-    strUrl.assign(strUrl.size(), '\0');  // it carries the password
     if (dwOpened != 0) {
         logAt(site, LOG_LEVEL_ERR, "Open url fail, retcode : %d, userID : %p", static_cast<int>(dwOpened), lpUserID);
         discardMedia(pMedia, static_cast<uint32_t>(dwOpened));

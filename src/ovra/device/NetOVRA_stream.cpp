@@ -76,18 +76,14 @@ DevLoginInfo toLoginHost(CNetOVRA &device, std::string &strUrl, HostRule eRule)
     return stInfo;
 }
 
-// The URL of a request that answered 0 moved to the login host; the smart
-// record and broadcast URLs also carry the login's credentials.
-uint32_t urlOnLoginHost(CNetOVRA &device, uint32_t udwRet, std::string &strUrl, HostRule eRule,
-                        bool bWithCredentials = false)
+// The URL of a request that answered 0 moved to the login host. It carries
+// no credentials: the opening export puts them in where they may go.
+uint32_t urlOnLoginHost(CNetOVRA &device, uint32_t udwRet, std::string &strUrl, HostRule eRule)
 {
     if (udwRet != 0) {
         return udwRet;
     }
-    DevLoginInfo stInfo = toLoginHost(device, strUrl, eRule);
-    if (bWithCredentials) {
-        CCommonFunc::Replace2RtspUrl(stInfo.m_strUserName, stInfo.m_strPassword, strUrl);
-    }
+    toLoginHost(device, strUrl, eRule);
     return 0;
 }
 
@@ -174,15 +170,15 @@ uint32_t CNetOVRA::getAudioComUrl(uint32_t udwChannelID, std::string &strUrl)
 
 uint32_t CNetOVRA::getSmartRecordStreamUrl(OvraPlayBackCond *pstPlayBackCond, std::string &strUrl)
 {
-    return urlOnLoginHost(*this, m_manager.getSmartRecordStreamUrl(pstPlayBackCond, strUrl),
-                          strUrl, HostRule::AnyRemote, true);
+    return urlOnLoginHost(*this, m_manager.getSmartRecordStreamUrl(pstPlayBackCond, strUrl), strUrl,
+                          HostRule::AnyRemote);
 }
 
 uint32_t CNetOVRA::getVoiceBroadcastInfo(const OvraBroadcastChnList *pstChnList, std::string &strUrl,
                                          uint32_t *pudwGroupID)
 {
-    return urlOnLoginHost(*this, m_manager.getVoiceBroadcastInfo(pstChnList, strUrl, pudwGroupID),
-                          strUrl, HostRule::AnyRemote, true);
+    return urlOnLoginHost(*this, m_manager.getVoiceBroadcastInfo(pstChnList, strUrl, pudwGroupID), strUrl,
+                          HostRule::AnyRemote);
 }
 
 uint32_t CNetOVRA::getPlaybackUrl(const OvraPlaybackUrlCond *pstSupportInfo, char *pszUrl)

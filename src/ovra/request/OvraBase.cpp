@@ -7,8 +7,10 @@
 #include <new>
 
 #include "base/log_mask.h"
+#include "base/stream_url.h"
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
+#include "src/core/stream_credentials.h"
 #include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
@@ -22,61 +24,6 @@ const char kTagGet[] = "GET:";
 const char kTagPut[] = "PUT:";
 const char kTagPost[] = "POST:";
 const char kTagDelete[] = "DELETE:";
-
-// Host and port of "scheme://[user@]host[:port]/...", brackets of an IPv6
-// host removed; the port defaults by scheme.
-bool splitUrlAuthority(const std::string &strUrl, std::string &strHost, uint32_t &udwPort)
-{
-    size_t schemeEnd = strUrl.find("://");
-    if (schemeEnd == std::string::npos) {
-        return false;
-    }
-    std::string strScheme = strUrl.substr(0, schemeEnd);
-    size_t start = schemeEnd + 3;
-    size_t end = strUrl.find_first_of("/?#", start);
-    std::string strAuthority = strUrl.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    size_t at = strAuthority.rfind('@');
-    if (at != std::string::npos) {
-        strAuthority.erase(0, at + 1);
-    }
-    std::string strPort;
-    if (!strAuthority.empty() && strAuthority[0] == '[') {
-        size_t close = strAuthority.find(']');
-        if (close == std::string::npos) {
-            return false;
-        }
-        strHost = strAuthority.substr(1, close - 1);
-        if (close + 1 < strAuthority.size()) {
-            if (strAuthority[close + 1] != ':') {
-                return false;
-            }
-            strPort = strAuthority.substr(close + 2);
-        }
-    } else {
-        size_t colon = strAuthority.find(':');
-        strHost = strAuthority.substr(0, colon);
-        if (colon != std::string::npos) {
-            strPort = strAuthority.substr(colon + 1);
-        }
-    }
-    if (strPort.empty()) {
-        udwPort = strcasecmp(strScheme.c_str(), "https") == 0 ? 443 : 80;
-        return !strHost.empty();
-    }
-    if (strPort.size() > 5 || strPort.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    udwPort = static_cast<uint32_t>(std::strtoul(strPort.c_str(), nullptr, 10));
-    return !strHost.empty();
-}
-
-std::string withoutBrackets(const std::string &strHost)
-{
-    if (strHost.size() >= 2 && strHost.front() == '[' && strHost.back() == ']') {
-        return strHost.substr(1, strHost.size() - 2);
-    }
-    return strHost;
-}
 
 }  // namespace
 
@@ -132,13 +79,20 @@ std::string COvraBase::buildUrl(const DevLoginInfo &stLoginInfo, const std::stri
 
 bool COvraBase::isDeviceUrl(const DevLoginInfo &stLoginInfo, const std::string &strUrl)
 {
-    std::string strHost;
-    uint32_t udwPort = 0;
-    if (!splitUrlAuthority(strUrl, strHost, udwPort)) {
+    // The host rule of every road that carries the login's credentials; a
+    // request of the device's HTTP service also keeps to the login's port.
+    UrlParts parts;
+    if (!credentialsGoTo(stLoginInfo, strUrl) || !splitUrl(strUrl, parts)) {
         return false;
     }
-    return strcasecmp(strHost.c_str(), withoutBrackets(stLoginInfo.m_strDevIP).c_str()) == 0 &&
-           udwPort == static_cast<uint16_t>(stLoginInfo.m_udwPort);
+    uint32_t udwPort = parts.strScheme == "https" ? 443 : 80;
+    if (!parts.strPort.empty()) {
+        if (parts.strPort.size() > 5 || parts.strPort.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        udwPort = static_cast<uint32_t>(std::strtoul(parts.strPort.c_str(), nullptr, 10));
+    }
+    return udwPort == static_cast<uint16_t>(stLoginInfo.m_udwPort);
 }
 
 uint32_t COvraBase::refusedAnswerCode(const std::string &strReply, uint32_t udwParseRet)

@@ -1,0 +1,200 @@
+// A small scripted RTSP peer for the hostile cases: it listens on an
+// address of its own (127.0.0.1 plays the device, 127.0.0.2 another host),
+// answers every request as the test's script says and keeps each request
+// it got. A UDP socket on the same address is where its RTP comes from.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace media_test {
+
+// A socket bound to address:0 (listening, for a stream socket).
+inline int boundSocket(const char *pszAddress, int iType)
+{
+    int iSocket = socket(AF_INET, iType | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    inet_pton(AF_INET, pszAddress, &addr.sin_addr);
+    bind(iSocket, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    if (iType == SOCK_STREAM) {
+        listen(iSocket, 16);
+    }
+    return iSocket;
+}
+
+inline uint16_t portOf(int iSocket)
+{
+    sockaddr_in addr{};
+    socklen_t len = sizeof(addr);
+    getsockname(iSocket, reinterpret_cast<sockaddr *>(&addr), &len);
+    return ntohs(addr.sin_port);
+}
+
+// Whether a client's connection waits on the listening socket: what a call
+// that returned has connected is there by then.
+inline bool connectionWaiting(int iListen)
+{
+    pollfd pfd{iListen, POLLIN, 0};
+    return poll(&pfd, 1, 0) == 1;
+}
+
+class RtspPeer {
+public:
+    struct Request {
+        std::string strMethod;
+        std::string strUri;
+        std::string strAuthorization;
+        std::string strTransport;
+    };
+    // The answer to a request: status line and headers without CSeq, each
+    // line ending in CRLF, then the blank line and any body (rtspAnswer).
+    using Script = std::function<std::string(const Request &)>;
+
+    RtspPeer(const char *pszAddress, Script script)
+        : m_strAddress(pszAddress), m_script(std::move(script)), m_iListen(boundSocket(pszAddress, SOCK_STREAM)),
+          m_iRtp(boundSocket(pszAddress, SOCK_DGRAM))
+    {
+        if (pipe2(m_aiStop, O_CLOEXEC) != 0) {
+            m_aiStop[0] = m_aiStop[1] = -1;
+        }
+        m_accept = std::thread([this] { acceptAll(); });
+    }
+    ~RtspPeer()
+    {
+        finish();
+        close(m_iListen);
+        close(m_iRtp);
+        close(m_aiStop[0]);
+        close(m_aiStop[1]);
+    }
+    RtspPeer(const RtspPeer &) = delete;
+    RtspPeer &operator=(const RtspPeer &) = delete;
+
+    std::string url(const std::string &strPath, const std::string &strUserInfo = "") const
+    {
+        return "rtsp://" + (strUserInfo.empty() ? "" : strUserInfo + "@") + m_strAddress + ":" +
+               std::to_string(portOf(m_iListen)) + strPath;
+    }
+    int rtpSocket() const { return m_iRtp; }
+    uint16_t rtpPort() const { return portOf(m_iRtp); }
+
+    // Takes no more connections and reads what the clients sent until they
+    // closed: once the client's calls returned, requests() is complete.
+    void finish()
+    {
+        if (m_accept.joinable()) {
+            (void)!write(m_aiStop[1], "x", 1);
+            m_accept.join();
+        }
+        for (std::thread &t : m_connections) {
+            t.join();
+        }
+        m_connections.clear();
+    }
+    std::vector<Request> requests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
+    }
+
+private:
+    static std::string header(const std::string &strHead, const std::string &strName)
+    {
+        const std::string strKey = "\r\n" + strName + ":";
+        size_t at = strHead.find(strKey);
+        if (at == std::string::npos) {
+            return std::string();
+        }
+        at += strKey.size();
+        while (at < strHead.size() && strHead[at] == ' ') {
+            ++at;
+        }
+        return strHead.substr(at, strHead.find("\r\n", at) - at);
+    }
+
+    // Once stopped, the connections still waiting are taken too.
+    void acceptAll()
+    {
+        for (;;) {
+            pollfd afd[2] = {{m_iListen, POLLIN, 0}, {m_aiStop[0], POLLIN, 0}};
+            const bool bStop = poll(afd, 2, -1) < 0 || (afd[1].revents & POLLIN) != 0;
+            if (bStop && !connectionWaiting(m_iListen)) {
+                return;
+            }
+            const int iConn = accept(m_iListen, nullptr, nullptr);
+            if (iConn >= 0) {
+                m_connections.emplace_back([this, iConn] { serve(iConn); });
+            }
+        }
+    }
+
+    void serve(int iConn)
+    {
+        // A client that stops talking ends the peer's read in time.
+        timeval tv{10, 0};
+        setsockopt(iConn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+        std::string strIn;
+        char abBuf[4096];
+        for (;;) {
+            const size_t end = strIn.find("\r\n\r\n");
+            if (end == std::string::npos) {
+                const ssize_t n = recv(iConn, abBuf, sizeof(abBuf), 0);
+                if (n <= 0) {
+                    break;
+                }
+                strIn.append(abBuf, static_cast<size_t>(n));
+                continue;
+            }
+            const std::string strHead = strIn.substr(0, end + 2);
+            strIn.erase(0, end + 4);
+            Request request;
+            request.strMethod = strHead.substr(0, strHead.find(' '));
+            const size_t uriStart = request.strMethod.size() + 1;
+            request.strUri = strHead.substr(uriStart, strHead.find(' ', uriStart) - uriStart);
+            request.strAuthorization = header(strHead, "Authorization");
+            request.strTransport = header(strHead, "Transport");
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_requests.push_back(request);
+            }
+            std::string strAnswer = m_script(request);
+            const size_t eol = strAnswer.find("\r\n");
+            strAnswer.insert(eol + 2, "CSeq: " + header(strHead, "CSeq") + "\r\n");
+            send(iConn, strAnswer.data(), strAnswer.size(), MSG_NOSIGNAL);
+        }
+        close(iConn);
+    }
+
+    const std::string m_strAddress;
+    Script m_script;
+    int m_iListen;
+    int m_iRtp;
+    int m_aiStop[2] = {-1, -1};
+    std::thread m_accept;
+    std::vector<std::thread> m_connections;
+    std::mutex m_mutex;
+    std::vector<Request> m_requests;
+};
+
+// "RTSP/1.0 <status>" with the header lines given (each ending in CRLF) and
+// the body, its length announced.
+inline std::string rtspAnswer(const std::string &strStatus, const std::string &strHeaders = "",
+                              const std::string &strBody = "")
+{
+    return "RTSP/1.0 " + strStatus + "\r\n" + strHeaders + "Content-Length: " + std::to_string(strBody.size()) +
+           "\r\n\r\n" + strBody;
+}
+
+}  // namespace media_test
