@@ -110,8 +110,27 @@ struct InStream {
     AVCodecContext *pDecoder = nullptr;
     bool bNeedKey = true;    // the decoder starts at a key frame
     bool bDecoderFailed = false;
-    AVCodecParserContext *pParser = nullptr;  // sizes a stream nobody decodes
+    // Sizes a stream nobody decodes; tried once per stream (a codec FFmpeg
+    // has no parser for stays without one).
+    bool bParserTried = false;
+    AVCodecParserContext *pParser = nullptr;
     AVCodecContext *pParserCtx = nullptr;
+
+    void closeParser()
+    {
+        if (pParser != nullptr) {
+            av_parser_close(pParser);
+            pParser = nullptr;
+        }
+        avcodec_free_context(&pParserCtx);
+        bParserTried = false;
+    }
+    void close()
+    {
+        avcodec_free_context(&pDecoder);
+        avcodec_parameters_free(&pPar);
+        closeParser();
+    }
 };
 
 class Recorder {
@@ -337,12 +356,7 @@ public:
     ~Engine()
     {
         for (InStream &s : m_streams) {
-            avcodec_free_context(&s.pDecoder);
-            avcodec_parameters_free(&s.pPar);
-            if (s.pParser != nullptr) {
-                av_parser_close(s.pParser);
-            }
-            avcodec_free_context(&s.pParserCtx);
+            s.close();
         }
         av_frame_free(&m_pFrame);
         av_frame_free(&m_pConverted);
@@ -501,8 +515,10 @@ private:
             m_streams.resize(index + 1);
         }
         InStream &s = m_streams[index];
-        avcodec_free_context(&s.pDecoder);
-        avcodec_parameters_free(&s.pPar);
+        // A new stream under this index: nothing of the old one's decoding
+        // or parsing carries over.
+        s.close();
+        s.bDecoderFailed = false;
         s.pPar = avcodec_parameters_alloc();
         if (s.pPar == nullptr) {
             return true;
@@ -622,12 +638,7 @@ private:
     void closeHls()
     {
         for (InStream &s : m_streams) {
-            avcodec_free_context(&s.pDecoder);
-            avcodec_parameters_free(&s.pPar);
-            if (s.pParser != nullptr) {
-                av_parser_close(s.pParser);
-            }
-            avcodec_free_context(&s.pParserCtx);
+            s.close();
         }
         m_streams.clear();
         if (m_pIn != nullptr) {
@@ -872,17 +883,17 @@ private:
 
     void sizeFromParser(InStream &s, AVPacket *pPkt)
     {
-        if (s.pParser == nullptr) {
+        if (!s.bParserTried) {
+            s.bParserTried = true;
             s.pParser = av_parser_init(s.pPar->codec_id);
-            if (s.pParser != nullptr) {
-                s.pParser->flags |= PARSER_FLAG_COMPLETE_FRAMES;  // a packet is one whole frame
-            }
-            const AVCodec *pCodec = avcodec_find_decoder(s.pPar->codec_id);
+            const AVCodec *pCodec = s.pParser != nullptr ? avcodec_find_decoder(s.pPar->codec_id) : nullptr;
             s.pParserCtx = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
-            if (s.pParser == nullptr || s.pParserCtx == nullptr ||
-                avcodec_parameters_to_context(s.pParserCtx, s.pPar) < 0) {
+            if (s.pParserCtx == nullptr || avcodec_parameters_to_context(s.pParserCtx, s.pPar) < 0) {
+                s.closeParser();
+                s.bParserTried = true;
                 return;
             }
+            s.pParser->flags |= PARSER_FLAG_COMPLETE_FRAMES;  // a packet is one whole frame
         }
         if (s.pParserCtx == nullptr) {
             return;

@@ -1,10 +1,13 @@
 // The player layer: pictures captured to JPEG, local recording by remuxing,
-// RTMP pulls read as FLV, the answers to wrong calls, and callbacks that
-// stop with their port.
+// RTMP pulls read as FLV, the answers to wrong calls, callbacks that stop
+// with their port, and frame blocks fed in by hand (streams nobody decodes).
+#include <malloc.h>
+
 #include <thread>
 
 #include "common/bp/log_writer.h"
 #include "media/media_fixture.h"
+#include "platform/player/rezuvaze_stream.h"
 #include "src/media/media_libs.h"
 
 extern "C" {
@@ -49,6 +52,60 @@ FileFacts readBack(const std::string &strFile)
     }
     avformat_close_input(&pIn);
     return facts;
+}
+
+// Hands one frame block to an input port, as the relay does.
+int32_t feedBlock(int32_t dwPort, uint8_t byType, const std::vector<uint8_t> &payload, bool bKey = true,
+                  int64_t llPtsUs = INT64_MIN)
+{
+    REZuvaze_BlockHeader header = {};
+    memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
+    header.byType = byType;
+    header.byFlags = bKey ? REZUVAZE_BLOCK_FLAG_KEY : 0;
+    header.udwLength = static_cast<uint32_t>(payload.size());
+    header.llPts = llPtsUs;
+    header.llDts = llPtsUs;
+    std::vector<uint8_t> block(sizeof(header) + payload.size());
+    memcpy(block.data(), &header, sizeof(header));
+    if (!payload.empty()) {
+        memcpy(block.data() + sizeof(header), payload.data(), payload.size());
+    }
+    return REZuvaze_InputData(dwPort, block.data(), static_cast<uint32_t>(block.size()));
+}
+
+// A video stream of the codec whose size nobody has told the player.
+int32_t announceVideo(int32_t dwPort, AVCodecID codec)
+{
+    REZuvaze_StreamInfo info = {};
+    info.udwMediaType = 1;
+    info.udwCodecId = static_cast<uint32_t>(codec);
+    std::vector<uint8_t> payload(sizeof(info));
+    memcpy(payload.data(), &info, sizeof(info));
+    return feedBlock(dwPort, REZUVAZE_BLOCK_STREAM_INFO, payload);
+}
+
+// The frames of a raw elementary stream made with ffmpeg, one per packet.
+std::vector<std::vector<uint8_t>> framesOf(const std::string &strFile)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    AVFormatContext *pIn = nullptr;
+    if (avformat_open_input(&pIn, strFile.c_str(), nullptr, nullptr) < 0) {
+        return frames;
+    }
+    AVPacket *pPkt = av_packet_alloc();
+    while (pPkt != nullptr && av_read_frame(pIn, pPkt) >= 0) {
+        frames.emplace_back(pPkt->data, pPkt->data + pPkt->size);
+        av_packet_unref(pPkt);
+    }
+    av_packet_free(&pPkt);
+    avformat_close_input(&pIn);
+    return frames;
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 }  // namespace
@@ -271,6 +328,79 @@ TEST_F(Player, ACallbackMayFreeItsOwnPort)
     EXPECT_EQ(REZuvaze_FreePort(dwPort), 0);  // already free
     EXPECT_EQ(ZOMA_RM_StopStream(udwSession), 0);
     unrouteSession(udwSpare);
+}
+
+// A codec FFmpeg has no parser for (DV), its size unknown and nobody
+// decoding: thousands of tiny frames cost the port nothing per frame.
+TEST_F(Player, FramesOfACodecWithoutAParserHoldNoMemory)
+{
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    Seen seen;
+    watchPort(dwPort, seen, false);
+    ASSERT_EQ(REZuvaze_SetPlaybackOption(dwPort, 1), 1);  // the feeder waits rather than drops
+    ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
+    ASSERT_EQ(announceVideo(dwPort, AV_CODEC_ID_DVVIDEO), 1);
+    const std::vector<uint8_t> frame(48, 0x3F);
+    auto feed = [&](uint32_t udwFrames) {
+        const uint32_t udwTarget = seen.udwVideoFrames + udwFrames;
+        for (uint32_t i = 0; i < udwFrames; ++i) {
+            ASSERT_EQ(feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frame), 1);
+        }
+        ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames >= udwTarget; }));
+    };
+    feed(100);
+    const size_t before = heapInUse();
+    feed(2000);
+    // Each frame used to leave a codec context of tens of kilobytes behind.
+    EXPECT_LT(heapInUse(), before + (8u << 20));
+    EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
+}
+
+// A new stream under the same index is sized by a parser of its own codec,
+// not by the one the old stream left.
+TEST_F(Player, ANewStreamInfoStartsANewParser)
+{
+    const std::string strH264 = m_dir.file("small.h264");
+    const std::string strHevc = m_dir.file("large.hevc");
+    const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 "
+                                "-frames:v 10 -c:v libx264 -preset ultrafast -y " + strH264 +
+                                " && ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=640x480:rate=25 "
+                                "-frames:v 10 -c:v libx265 -preset ultrafast -x265-params log-level=none -y " + strHevc;
+    if (system(strMake.c_str()) != 0) {
+        GTEST_SKIP() << "ffmpeg cannot make the streams";
+    }
+    const auto h264 = framesOf(strH264);
+    const auto hevc = framesOf(strHevc);
+    ASSERT_FALSE(h264.empty());
+    ASSERT_FALSE(hevc.empty());
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    Seen seen;
+    watchPort(dwPort, seen, false);
+    ASSERT_EQ(REZuvaze_SetPlaybackOption(dwPort, 1), 1);
+    ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
+    struct Stream {
+        AVCodecID codec;
+        const std::vector<std::vector<uint8_t>> &frames;
+        uint32_t udwWidth;
+        uint32_t udwHeight;
+    } streams[] = {{AV_CODEC_ID_H264, h264, 320, 240}, {AV_CODEC_ID_HEVC, hevc, 640, 480}};
+    for (const Stream &stream : streams) {
+        SCOPED_TRACE(avcodec_get_name(stream.codec));
+        ASSERT_EQ(announceVideo(dwPort, stream.codec), 1);
+        const uint32_t udwTarget = seen.udwVideoFrames + static_cast<uint32_t>(stream.frames.size());
+        for (const std::vector<uint8_t> &frame : stream.frames) {
+            ASSERT_EQ(feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frame), 1);
+        }
+        ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames >= udwTarget; }));
+        uint32_t udwWidth = 0;
+        uint32_t udwHeight = 0;
+        ASSERT_EQ(REZuvaze_GetPictureSize(dwPort, &udwWidth, &udwHeight), 1);
+        EXPECT_EQ(udwWidth, stream.udwWidth);
+        EXPECT_EQ(udwHeight, stream.udwHeight);
+    }
+    EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
 }
 
 }  // namespace media_test
