@@ -26,9 +26,9 @@ constexpr auto kFeederWait = std::chrono::seconds(2);
 constexpr auto kCaptureWait = std::chrono::seconds(5);
 // A recording's stop waits this long for the input that came before it.
 constexpr auto kRecordDrainWait = std::chrono::seconds(5);
-// An HLS request waits this long for the port's thread (opening a playlist
-// goes over the network; FFmpeg's own time-out is below it).
-constexpr auto kHlsRequestWait = std::chrono::seconds(20);
+// A request of an HLS or file port waits this long for the port's thread
+// (opening a playlist goes over the network; FFmpeg's own time-out is below it).
+constexpr auto kRequestWait = std::chrono::seconds(20);
 constexpr int64_t kHlsIoTimeoutUs = 10 * 1000000LL;
 // Behind the pace by more than this (after a pause, a stall): start the pace anew.
 constexpr int64_t kPaceSlackMs = 1000;
@@ -139,7 +139,6 @@ public:
 
     uint32_t start(const char *pszFile, uint32_t udwFormat)
     {
-        static const char *const kFormats[] = {"mp4", "matroska", "mpegts"};
         if (udwFormat >= sizeof(kFormats) / sizeof(kFormats[0])) {
             return REZUVAZE_ERR_PARAM;
         }
@@ -147,21 +146,18 @@ public:
         if (m_pOut != nullptr) {
             return REZUVAZE_ERR_STATE;
         }
-        AVFormatContext *pOut = nullptr;
-        if (avformat_alloc_output_context2(&pOut, nullptr, kFormats[udwFormat], pszFile) < 0 || pOut == nullptr) {
-            return REZUVAZE_ERR_NO_MEMORY;
-        }
-        if (avio_open(&pOut->pb, pszFile, AVIO_FLAG_WRITE) < 0) {
-            avformat_free_context(pOut);
-            return REZUVAZE_ERR_OPEN_FILE;
-        }
-        m_pOut = pOut;
-        m_strPath = pszFile;
-        m_bHeader = false;
-        m_map.clear();
-        m_lastDts.clear();
-        m_llStartUs = INT64_MIN;
-        return REZUVAZE_OK;
+        m_udwFormat = udwFormat;
+        m_strFirstPath = pszFile;
+        m_udwNextPart = 1;
+        return openLocked(pszFile);
+    }
+
+    // Bytes after which the recording goes on in a next file, at its next
+    // key frame; 0: one file.
+    void setSplitSize(uint32_t udwBytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_udwSplitBytes = udwBytes;
     }
 
     uint32_t stop()
@@ -184,8 +180,9 @@ public:
 
     // Muxes one packet; the file's header goes out at the first video key
     // frame (the first packet when the stream has no video), so that the
-    // file starts where it can be decoded. Not 0: the recording failed and
-    // was closed.
+    // file starts where it can be decoded; a file that reached the split
+    // size ends before such a packet and the next one starts with it. Not 0:
+    // the recording failed and was closed.
     uint32_t write(const std::vector<InStream> &streams, size_t index, const AVPacket *pPkt)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -193,13 +190,20 @@ public:
             return REZUVAZE_OK;
         }
         if (!m_bHeader) {
-            bool bHasVideo = false;
-            for (const InStream &s : streams) {
-                bHasVideo = bHasVideo || (s.pPar != nullptr && s.pPar->codec_type == AVMEDIA_TYPE_VIDEO);
-            }
-            const AVCodecParameters *pPar = streams[index].pPar;
-            if (bHasVideo && !(pPar->codec_type == AVMEDIA_TYPE_VIDEO && (pPkt->flags & AV_PKT_FLAG_KEY))) {
+            if (!startsPart(streams, index, pPkt)) {
                 return REZUVAZE_OK;
+            }
+            if (!writeHeaderLocked(streams)) {
+                closeLocked();
+                return REZUVAZE_ERR_ENCODE;
+            }
+        } else if (m_udwSplitBytes > 0 && startsPart(streams, index, pPkt) &&
+                   avio_tell(m_pOut->pb) >= static_cast<int64_t>(m_udwSplitBytes)) {
+            // Full: the next file starts here, from this key frame.
+            closeLocked();
+            const uint32_t udwRet = openLocked(partPath(m_udwNextPart++));
+            if (udwRet != REZUVAZE_OK) {
+                return udwRet;
             }
             if (!writeHeaderLocked(streams)) {
                 closeLocked();
@@ -256,6 +260,50 @@ public:
     }
 
 private:
+    static constexpr const char *kFormats[] = {"mp4", "matroska", "mpegts"};
+
+    // A file starts at a video key frame (at any packet without video).
+    static bool startsPart(const std::vector<InStream> &streams, size_t index, const AVPacket *pPkt)
+    {
+        bool bHasVideo = false;
+        for (const InStream &s : streams) {
+            bHasVideo = bHasVideo || (s.pPar != nullptr && s.pPar->codec_type == AVMEDIA_TYPE_VIDEO);
+        }
+        return !bHasVideo ||
+               (streams[index].pPar->codec_type == AVMEDIA_TYPE_VIDEO && (pPkt->flags & AV_PKT_FLAG_KEY) != 0);
+    }
+
+    // The n-th further file: "name_n.ext" beside the first.
+    std::string partPath(uint32_t udwPart) const
+    {
+        const size_t slash = m_strFirstPath.find_last_of('/');
+        size_t dot = m_strFirstPath.find_last_of('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) {
+            dot = m_strFirstPath.size();
+        }
+        return m_strFirstPath.substr(0, dot) + "_" + std::to_string(udwPart) + m_strFirstPath.substr(dot);
+    }
+
+    uint32_t openLocked(const std::string &strPath)
+    {
+        AVFormatContext *pOut = nullptr;
+        if (avformat_alloc_output_context2(&pOut, nullptr, kFormats[m_udwFormat], strPath.c_str()) < 0 ||
+            pOut == nullptr) {
+            return REZUVAZE_ERR_NO_MEMORY;
+        }
+        if (avio_open(&pOut->pb, strPath.c_str(), AVIO_FLAG_WRITE) < 0) {
+            avformat_free_context(pOut);
+            return REZUVAZE_ERR_OPEN_FILE;
+        }
+        m_pOut = pOut;
+        m_strPath = strPath;
+        m_bHeader = false;
+        m_map.clear();
+        m_lastDts.clear();
+        m_llStartUs = INT64_MIN;
+        return REZUVAZE_OK;
+    }
+
     bool writeHeaderLocked(const std::vector<InStream> &streams)
     {
         m_map.assign(streams.size(), -1);
@@ -300,7 +348,11 @@ private:
 
     std::mutex m_mutex;
     AVFormatContext *m_pOut = nullptr;
-    std::string m_strPath;
+    uint32_t m_udwFormat = 0;
+    uint32_t m_udwSplitBytes = 0;
+    std::string m_strFirstPath;
+    uint32_t m_udwNextPart = 1;
+    std::string m_strPath;  // of the file being written
     bool m_bHeader = false;
     std::vector<int> m_map;
     std::vector<int64_t> m_lastDts;
@@ -597,13 +649,38 @@ private:
             }
             return;
         }
+        bool bEnded = false;
         while (!m_port.closing()) {
-            av_packet_unref(m_pPkt);
-            int iRet = av_read_frame(m_pIn, m_pPkt);
+            if (pszFile != nullptr) {
+                // A file keeps its port's thread after its end: it may be moved back.
+                PlayerPort::SourceRequest *pRequest = m_port.nextRequest(bEnded);
+                if (pRequest != nullptr) {
+                    m_port.finishRequest(pRequest, seekFile(pRequest->udwSeconds, bEnded));
+                    continue;
+                }
+                if (bEnded) {
+                    continue;
+                }
+                if (m_port.paused()) {
+                    m_port.waitFor(nowMs() + 100);
+                    continue;
+                }
+            }
+            int iRet = 0;
+            if (m_bPacketAhead) {
+                m_bPacketAhead = false;  // the first packet after a move, read by it
+            } else {
+                av_packet_unref(m_pPkt);
+                iRet = av_read_frame(m_pIn, m_pPkt);
+            }
             if (iRet < 0) {
                 if (iRet != AVERROR_EOF && iRet != AVERROR_EXIT && !m_port.closing()) {
                     char szError[128];
                     fail(kv_av::errorText(iRet, szError, sizeof(szError)));
+                }
+                if (pszFile != nullptr && iRet == AVERROR_EOF) {
+                    bEnded = true;
+                    continue;
                 }
                 return;
             }
@@ -633,6 +710,41 @@ private:
         }
     }
 
+
+    // Moves a local file to the key frame at or before the position (in the
+    // play time's seconds); the pace starts anew from there.
+    uint32_t seekFile(uint32_t udwSeconds, bool &bEnded)
+    {
+        const int64_t llTarget = static_cast<int64_t>(udwSeconds) * AV_TIME_BASE;
+        if (avformat_seek_file(m_pIn, -1, INT64_MIN, llTarget, llTarget, 0) < 0) {
+            return REZUVAZE_ERR_PARAM;
+        }
+        restartDecoding();
+        // The play time reads where the file landed (the key frame) at once.
+        av_packet_unref(m_pPkt);
+        m_bPacketAhead = av_read_frame(m_pIn, m_pPkt) >= 0;
+        bEnded = !m_bPacketAhead;
+        int64_t llMs = static_cast<int64_t>(udwSeconds) * 1000;
+        const int64_t llTs = m_pPkt->pts != AV_NOPTS_VALUE ? m_pPkt->pts : m_pPkt->dts;
+        if (m_bPacketAhead && llTs != AV_NOPTS_VALUE && m_pPkt->stream_index >= 0 &&
+            static_cast<unsigned>(m_pPkt->stream_index) < m_pIn->nb_streams) {
+            llMs = av_rescale_q(llTs, m_pIn->streams[m_pPkt->stream_index]->time_base, kMilliseconds);
+        }
+        m_port.notePosition(llMs);
+        return REZUVAZE_OK;
+    }
+
+    // After a jump: decoders start again at a key frame, the pace anew.
+    void restartDecoding()
+    {
+        for (InStream &s : m_streams) {
+            if (s.pDecoder != nullptr) {
+                avcodec_flush_buffers(s.pDecoder);
+            }
+            s.bNeedKey = true;
+        }
+        m_llAnchorWallMs = INT64_MIN;
+    }
 
     // ---- an HLS playlist the port reads itself, at the pace of its speed
     void closeHls()
@@ -692,14 +804,8 @@ private:
         if (av_seek_frame(m_pIn, -1, m_llStartUs + llPos * AV_TIME_BASE, AVSEEK_FLAG_BACKWARD) < 0) {
             return REZUVAZE_ERR_PARAM;
         }
-        for (InStream &s : m_streams) {
-            if (s.pDecoder != nullptr) {
-                avcodec_flush_buffers(s.pDecoder);
-            }
-            s.bNeedKey = true;
-        }
+        restartDecoding();
         m_bHlsEnded = false;
-        m_llAnchorWallMs = INT64_MIN;
         return REZUVAZE_OK;
     }
 
@@ -725,11 +831,11 @@ private:
     void runHls()
     {
         while (!m_port.closing()) {
-            PlayerPort::HlsRequest *pRequest = m_port.nextHlsRequest(m_pIn == nullptr || m_bHlsEnded);
+            PlayerPort::SourceRequest *pRequest = m_port.nextRequest(m_pIn == nullptr || m_bHlsEnded);
             if (pRequest != nullptr) {
                 uint32_t udwRet =
                     pRequest->bUrl ? openHls(pRequest->strUrl, pRequest->udwSeconds) : seekHls(pRequest->udwSeconds);
-                m_port.finishHlsRequest(pRequest, udwRet);
+                m_port.finishRequest(pRequest, udwRet);
                 continue;
             }
             if (m_pIn == nullptr || m_bHlsEnded) {
@@ -792,6 +898,9 @@ private:
     {
         if (!m_port.waitWhilePaused()) {
             return false;
+        }
+        if (m_port.requestWaiting()) {
+            return true;  // a move of the source comes first: this packet is behind it
         }
         InStream &s = m_streams[index];
         const bool bVideo = s.pPar->codec_type == AVMEDIA_TYPE_VIDEO;
@@ -1034,6 +1143,7 @@ private:
     std::vector<int16_t> m_samples;
     uint32_t m_udwFrameNum = 0;
     uint32_t m_udwPictureNum = 0;
+    bool m_bPacketAhead = false;  // m_pPkt holds the next packet of the file
     // HLS: the playlist's first time, its clock start, the pace's anchor
     int64_t m_llStartUs = 0;
     int64_t m_llBaseSeconds = 0;
@@ -1162,11 +1272,11 @@ uint32_t PlayerPort::closeFeed(Feed feed)
         m_feed = Feed::None;
         m_usNetPort = 0;
         worker = std::move(m_worker);
-        for (HlsRequest *pRequest : m_hlsRequests) {
+        for (SourceRequest *pRequest : m_requests) {
             pRequest->udwResult = REZUVAZE_ERR_STATE;
             pRequest->bDone = true;
         }
-        m_hlsRequests.clear();
+        m_requests.clear();
     }
     m_cv.notify_all();
     if (worker.joinable()) {
@@ -1222,7 +1332,8 @@ uint32_t PlayerPort::input(const uint8_t *pData, uint32_t udwLen)
         return REZUVAZE_OK;  // what was on its way when the stream paused
     }
     auto full = [this, udwLen] {
-        return m_queue.size() >= m_udwMaxBlocks || m_queuedBytes + udwLen > kMaxQueuedBytes;
+        return m_queue.size() >= m_udwMaxBlocks || (m_udwCacheFrames > 0 && m_queue.size() >= m_udwCacheFrames) ||
+               m_queuedBytes + udwLen > kMaxQueuedBytes;
     };
     if (full()) {
         // A recording, or a recorded stream, must not lose data: the feeder
@@ -1289,14 +1400,31 @@ bool PlayerPort::closing()
 bool PlayerPort::waitWhilePaused()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_cv.wait(lock, [this] { return m_bClosing || !m_bPaused; });
+    m_cv.wait(lock, [this] { return m_bClosing || !m_bPaused || !m_requests.empty(); });
     return !m_bClosing;
+}
+
+bool PlayerPort::requestWaiting()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_requests.empty();
 }
 
 void PlayerPort::setPacketBuffer(uint32_t udwBlocks)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_udwMaxBlocks = udwBlocks;
+}
+
+void PlayerPort::setCacheFrames(uint32_t udwFrames)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_udwCacheFrames = udwFrames;
+}
+
+void PlayerPort::setRecordSize(uint32_t udwBytes)
+{
+    m_pRecorder->setSplitSize(udwBytes);
 }
 
 uint32_t PlayerPort::packetBuffer()
@@ -1420,25 +1548,25 @@ uint32_t PlayerPort::capture(const char *pszFile, uint32_t udwMode)
     return udwRet;
 }
 
-uint32_t PlayerPort::hlsRequest(const char *pszUrl, uint32_t udwSeconds)
+uint32_t PlayerPort::sourceRequest(const char *pszUrl, uint32_t udwSeconds)
 {
-    HlsRequest request;
+    SourceRequest request;
     request.bUrl = pszUrl != nullptr;
     request.strUrl = pszUrl != nullptr ? pszUrl : "";
     request.udwSeconds = udwSeconds;
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_feed != Feed::Hls || m_bClosing) {
+    if (!(m_feed == Feed::Hls || (m_feed == Feed::File && !request.bUrl)) || m_bClosing) {
         return REZUVAZE_ERR_STATE;
     }
     if (std::this_thread::get_id() == m_workerId) {
         return REZUVAZE_ERR_STATE;  // from a callback of this port: it would wait for itself
     }
-    m_hlsRequests.push_back(&request);
+    m_requests.push_back(&request);
     m_cv.notify_all();
-    if (!m_cv.wait_for(lock, kHlsRequestWait, [&] { return request.bDone; })) {
-        for (auto it = m_hlsRequests.begin(); it != m_hlsRequests.end(); ++it) {
+    if (!m_cv.wait_for(lock, kRequestWait, [&] { return request.bDone; })) {
+        for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
             if (*it == &request) {
-                m_hlsRequests.erase(it);
+                m_requests.erase(it);
                 return REZUVAZE_ERR_STATE;
             }
         }
@@ -1447,21 +1575,21 @@ uint32_t PlayerPort::hlsRequest(const char *pszUrl, uint32_t udwSeconds)
     return request.udwResult;
 }
 
-PlayerPort::HlsRequest *PlayerPort::nextHlsRequest(bool bWait)
+PlayerPort::SourceRequest *PlayerPort::nextRequest(bool bWait)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (bWait) {
-        m_cv.wait(lock, [this] { return m_bClosing || !m_hlsRequests.empty(); });
+        m_cv.wait(lock, [this] { return m_bClosing || !m_requests.empty(); });
     }
-    if (m_bClosing || m_hlsRequests.empty()) {
+    if (m_bClosing || m_requests.empty()) {
         return nullptr;
     }
-    HlsRequest *pRequest = m_hlsRequests.front();
-    m_hlsRequests.pop_front();
+    SourceRequest *pRequest = m_requests.front();
+    m_requests.pop_front();
     return pRequest;
 }
 
-void PlayerPort::finishHlsRequest(HlsRequest *pRequest, uint32_t udwResult)
+void PlayerPort::finishRequest(SourceRequest *pRequest, uint32_t udwResult)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -1475,7 +1603,14 @@ bool PlayerPort::waitFor(int64_t llUntilMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto until = std::chrono::steady_clock::time_point(std::chrono::milliseconds(llUntilMs));
-    return !m_cv.wait_until(lock, until, [this] { return m_bClosing || !m_hlsRequests.empty(); });
+    return !m_cv.wait_until(lock, until, [this] { return m_bClosing || !m_requests.empty(); });
+}
+
+void PlayerPort::notePosition(int64_t llTimeMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stats.llPlayTimeMs = llTimeMs;
+    m_stats.bHaveTime = true;
 }
 
 bool PlayerPort::paused()
@@ -1637,6 +1772,20 @@ uint32_t PlayerPort::fileSeconds(uint32_t *pudwSeconds)
     }
     *pudwSeconds = m_udwFileSeconds;
     return REZUVAZE_OK;
+}
+
+uint32_t PlayerPort::setFilePosition(uint32_t udwSeconds)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_strFile.empty()) {
+            return REZUVAZE_ERR_STATE;
+        }
+        if (m_udwFileSeconds > 0 && udwSeconds > m_udwFileSeconds) {
+            return REZUVAZE_ERR_PARAM;
+        }
+    }
+    return sourceRequest(nullptr, udwSeconds);
 }
 
 std::string PlayerPort::filePath()

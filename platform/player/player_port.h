@@ -63,9 +63,10 @@ public:
 
     enum class Feed { None, Net, Input, Hls, File };
 
-    // What the API asks of an HLS port's thread: a new playlist (from its
-    // start) or a new position in the one open. The caller waits for it.
-    struct HlsRequest {
+    // What the API asks of the thread of a port that reads its source
+    // itself: a new playlist (HLS, from its start) or a new position in the
+    // playlist or local file open. The caller waits for it.
+    struct SourceRequest {
         bool bUrl = false;
         std::string strUrl;
         uint32_t udwSeconds = 0;
@@ -81,7 +82,12 @@ public:
     uint16_t netPort();
     uint32_t input(const uint8_t *pData, uint32_t udwLen);
     void setPacketBuffer(uint32_t udwBlocks);
+    // Frames (blocks: the relay hands one frame a block) the input queue
+    // holds at most besides the packet buffer's bound; 0: none of its own.
+    void setCacheFrames(uint32_t udwFrames);
     uint32_t packetBuffer();
+    // Bytes after which a local recording goes on in its next file; 0: one file.
+    void setRecordSize(uint32_t udwBytes);
     uint32_t queuedBytes();
     void setPlaybackOption(bool bOn);
     void setPlaying(bool bPlaying);
@@ -92,7 +98,7 @@ public:
     uint32_t stopRecord();
     std::string recordPath();
     uint32_t capture(const char *pszFile, uint32_t udwMode);
-    uint32_t hlsRequest(const char *pszUrl, uint32_t udwSeconds);
+    uint32_t sourceRequest(const char *pszUrl, uint32_t udwSeconds);
     uint32_t setSpeed(uint32_t udwSpeed);
     double rate();  // of the speed set: the pace of a source the port reads itself
     // What the port shows in windows and the settings of the picture shown.
@@ -130,6 +136,8 @@ public:
     uint32_t playFile();
     uint32_t closeFile();
     uint32_t fileSeconds(uint32_t *pudwSeconds);
+    // Moves a playing file to the key frame at or before the position.
+    uint32_t setFilePosition(uint32_t udwSeconds);
     std::string filePath();
 
     // Statistics, taken under the port's lock.
@@ -154,13 +162,17 @@ public:
     // Copies up to udwSize bytes of input; 0 once the feed closes.
     uint32_t readInput(uint8_t *pBuffer, uint32_t udwSize);
     bool closing();
-    // Waits while paused; false when the feed closes meanwhile.
+    // Waits while paused (and no request waits); false when the feed closes
+    // meanwhile.
     bool waitWhilePaused();
-    // HLS: the next request (waiting for one while bWait), null when none;
-    // its answer. waitFor sleeps until the time (steady clock, ms) unless the
-    // feed closes, a request comes or the port pauses: false then.
-    HlsRequest *nextHlsRequest(bool bWait);
-    void finishHlsRequest(HlsRequest *pRequest, uint32_t udwResult);
+    bool requestWaiting();
+    // HLS and local files: the next request (waiting for one while bWait),
+    // null when none; its answer. waitFor sleeps until the time (steady
+    // clock, ms) unless the feed closes or a request comes: false then.
+    SourceRequest *nextRequest(bool bWait);
+    void finishRequest(SourceRequest *pRequest, uint32_t udwResult);
+    // A move to a new position: the play time reads it until the next frame.
+    void notePosition(int64_t llTimeMs);
     bool waitFor(int64_t llUntilMs);
     bool paused();
     // Calls fn(slot) with the pair copied under the lock, marked as running.
@@ -202,6 +214,7 @@ private:
     size_t m_frontOffset = 0;
     size_t m_queuedBytes = 0;
     uint32_t m_udwMaxBlocks = 2000;
+    uint32_t m_udwCacheFrames = 0;
     bool m_bPlaybackOption = false;
     bool m_bPlaying = false;
     bool m_bDisplay = true;
@@ -222,7 +235,7 @@ private:
     AVFrame *m_pCaptured = nullptr;
     uint64_t m_ullPictureSerial = 0;
     std::unique_ptr<Recorder> m_pRecorder;
-    std::deque<HlsRequest *> m_hlsRequests;
+    std::deque<SourceRequest *> m_requests;
     uint32_t m_udwSpeed = 2;  // the player's normal speed
     std::shared_ptr<PortView> m_pView;
     std::string m_strFile;  // the local file opened on the port

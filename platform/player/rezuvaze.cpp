@@ -468,9 +468,9 @@ int32_t REZuvaze_GetPlayTime(int32_t dwPort, uint32_t *pudwSeconds)
     });
 }
 
-int32_t REZuvaze_SetFilePosition(int32_t dwPort, uint32_t)
+int32_t REZuvaze_SetFilePosition(int32_t dwPort, uint32_t udwSeconds)
 {
-    return notSupportedOnPort(dwPort);
+    return onPort(dwPort, [&](PlayerPort &port) { return port.setFilePosition(udwSeconds); });
 }
 
 int32_t REZuvaze_SetSpeed(int32_t dwPort, uint32_t udwSpeed)
@@ -724,7 +724,7 @@ int32_t REZuvaze_UpdateCloudMedia(int32_t dwPort, const char *pszUrl, uint32_t u
     if (pszUrl != nullptr && pszUrl[0] == '\0') {
         return fail(REZUVAZE_ERR_PARAM);
     }
-    return onPort(dwPort, [&](PlayerPort &port) { return port.hlsRequest(pszUrl, udwSeconds); });
+    return onPort(dwPort, [&](PlayerPort &port) { return port.sourceRequest(pszUrl, udwSeconds); });
 }
 
 // ---------------------------------------------------------------- display settings

@@ -224,6 +224,9 @@ int32_t REZuvaze_Pause(int32_t dwPort, uint32_t bPause);
 int32_t REZuvaze_SetPauseFlag(int32_t dwPort, uint32_t bSet);  // while set, input is discarded
 int32_t REZuvaze_CleanSrcMediaDataQueue(int32_t dwPort);
 int32_t REZuvaze_GetPlayTime(int32_t dwPort, uint32_t *pudwSeconds);  // stream clock of the last frame
+// A local file that plays moves to the key frame at or before the position
+// (seconds, as its play time counts them; past the file's end:
+// REZUVAZE_ERR_PARAM); it may be moved after its end too. Returns once done.
 int32_t REZuvaze_SetFilePosition(int32_t dwPort, uint32_t udwSeconds);
 // Speeds 0 to 6: a quarter, half, normal (2), 2, 4, 8 and 16 times. A source
 // the port reads itself (HLS) is read at that pace; a fed port takes the
@@ -256,6 +259,10 @@ int32_t REZuvaze_StartLocalRecord(int32_t dwPort, const char *pszFile, uint32_t 
 int32_t REZuvaze_StopLocalRecord(int32_t dwPort);
 // The path of the port's current or last recording, cut and terminated.
 int32_t REZuvaze_GetRecordPath(int32_t dwPort, char *pszPath, uint32_t udwSize);
+// A recording that has written udwFileSize bytes goes on in a next file at
+// its next video key frame (at its next packet without video): "name_1.ext",
+// "name_2.ext" ... beside the first, each a recording of its own (times from
+// 0). GetRecordPath names the file being written. 0 (the default): one file.
 int32_t REZuvaze_SetRecordSize(int32_t dwPort, uint32_t udwFileSize);
 // Writes the picture the port shows, as shown; without a window the next
 // decoded one (waiting for one while none is there).
@@ -286,9 +293,13 @@ int32_t REZuvaze_ResetPacketCount(int32_t dwPort);
 // ---- local files (played at their own pace once REZuvaze_Play is called),
 // sound, microphone, voice service (port_audio.h) and the feature switches.
 // Switches that act on the drawn picture act on it (port_view.h).
-// The analysis-overlay, fisheye, GPU, POS, thermal, record-size,
-// packet-cache, draw-language, stream-key and cloud-cache switches are not
-// offered: they answer REZUVAZE_ERR_NOT_SUPPORT and keep nothing.
+// The analysis-overlay, fisheye, GPU, POS, thermal, draw-language,
+// stream-key and cloud-cache switches are not offered: they answer
+// REZUVAZE_ERR_NOT_SUPPORT and keep nothing. The packet cache holds at most
+// udwFrameNum frames waiting for the port's thread (one frame a relay block),
+// beside the packet buffer's bound: beyond it a live stream drops, a
+// recorded one makes its feeder wait, as for the packet buffer; 0 (the
+// default) sets no bound of its own.
 // REZuvaze_GetFileTotalTime answers seconds. REZuvaze_IsFishEyeStream answers
 // 1 for a fisheye stream, else 0 (no stream of this player is one).
 int32_t REZuvaze_OpenFile(int32_t dwPort, const char *pszFile);

@@ -201,7 +201,13 @@ int32_t REZuvaze_FishEyeMouse(int32_t dwPort, uint32_t, uint32_t, uint32_t, uint
 
 int32_t REZuvaze_EnableGpuDraw(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 
-int32_t REZuvaze_SetRecordSize(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
+int32_t REZuvaze_SetRecordSize(int32_t dwPort, uint32_t udwFileSize)
+{
+    return onPort(dwPort, [&](PlayerPort &port) {
+        port.setRecordSize(udwFileSize);
+        return kOk;
+    });
+}
 
 int32_t REZuvaze_EnablePos(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
 
@@ -222,7 +228,13 @@ int32_t REZuvaze_SetPicQuality(int32_t dwPort, uint32_t udwQuality)
     });
 }
 
-int32_t REZuvaze_SetPacketCacheFrameNum(int32_t dwPort, uint32_t) { return notSupportedOnPort(dwPort); }
+int32_t REZuvaze_SetPacketCacheFrameNum(int32_t dwPort, uint32_t udwFrameNum)
+{
+    return onPort(dwPort, [&](PlayerPort &port) {
+        port.setCacheFrames(udwFrameNum);
+        return kOk;
+    });
+}
 
 // ---------------------------------------------------------------- process-wide
 

@@ -89,6 +89,60 @@ TEST_F(PlayerFeatures, LocalFilePlaysThroughAPlayHandle)
     EXPECT_EQ(liveSessions(), 0u);
 }
 
+// Moving a local file: to the key frame at or before the position, read
+// back at once; while paused; after the file's end; not past it.
+TEST_F(PlayerFeatures, LocalFileMovesToAPosition)
+{
+    // Five seconds of video, a key frame every two seconds.
+    const std::string strFile = m_dir.file("gops.mp4");
+    const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 5 "
+                                "-c:v libx264 -preset ultrafast -g 50 -keyint_min 50 -sc_threshold 0 -pix_fmt yuv420p "
+                                "-y " + strFile;
+    if (system(strMake.c_str()) != 0) {
+        GTEST_SKIP() << "ffmpeg cannot make the clip";
+    }
+    LPVOID lpPlay = KORVAL_OpenMediaFile(strFile.c_str());
+    ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
+    UINT32 udwTime = 3;
+    EXPECT_FALSE(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_SETPLAYTIME, &udwTime));  // not started
+    EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
+    g_udwPictures = 0;
+    ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, countPicture, 1, nullptr));
+    if (!xOrSkip()) {
+        KORVAL_StopPlayMediaFile(lpPlay);
+        GTEST_SKIP() << s_pX->skipReason();
+    }
+    ASSERT_TRUE(KORVAL_StartPlayMediaFile(lpPlay, asWindow(s_pX->window(0, 0, 320, 240, 0))));
+    auto moveTo = [&](UINT32 udwSeconds) {
+        UINT32 udwValue = udwSeconds;
+        return KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_SETPLAYTIME, &udwValue);
+    };
+    auto playTime = [&] {
+        UINT32 udwValue = 0xFFFF;
+        EXPECT_TRUE(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_GETPLAYTIME, &udwValue));
+        return udwValue;
+    };
+    // To the end, then back from there.
+    ASSERT_TRUE(eventually([] { return g_udwPictures.load() >= 125; }));
+    ASSERT_TRUE(moveTo(3));
+    EXPECT_EQ(playTime(), 2u);  // the key frame before 3 s
+    const uint32_t udwAtMove = g_udwPictures;
+    EXPECT_TRUE(eventually([&] { return g_udwPictures.load() >= udwAtMove + 25 && playTime() >= 3; }));
+    // While paused too.
+    UINT32 udwUnused = 0;
+    ASSERT_TRUE(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_PAUSE, &udwUnused));
+    ASSERT_TRUE(moveTo(1));
+    EXPECT_EQ(playTime(), 0u);
+    ASSERT_TRUE(moveTo(4));
+    EXPECT_EQ(playTime(), 4u);
+    ASSERT_TRUE(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_RESUME, &udwUnused));
+    // Past the end of the file.
+    EXPECT_FALSE(moveTo(6));
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<uint32_t>(REZUVAZE_ERR_PARAM));  // the player's own code
+    ASSERT_TRUE(KORVAL_StopPlayMediaFile(lpPlay));
+    EXPECT_EQ(portsInUse(), 0u);
+}
+
 TEST_F(PlayerFeatures, LocalFileRefusals)
 {
     // A file the player cannot read: its error, nothing registered, no port.
@@ -202,13 +256,13 @@ TEST_F(PlayerFeatures, SwitchesOfAPlayHandle)
         {"mouse null point", [](LPVOID h) { return KORVAL_SetMouseMoveMode(h, 0, 1, 9, nullptr); }, 102},
         {"GPU draw", [](LPVOID h) { return KORVAL_EnableGpuDraw(h, 1); }, 1007},
         {"decode queue", [](LPVOID h) { return KORVAL_SetDecodeQueueBufferNum(h, 8); }, 0xFFFFFFFF},
-        {"record size", [](LPVOID h) { return KORVAL_SetRecordSize(h, 1u << 20); }, 1007},
+        {"record size", [](LPVOID h) { return KORVAL_SetRecordSize(h, 1u << 20); }, 0},
         {"POS", [](LPVOID h) { return KORVAL_EnabledPos(h, 1); }, 1007},
         {"POS config", [&](LPVOID h) { return KORVAL_SetPosCfgInfo(h, &stPos); }, 1007},
         {"temperature", [&](LPVOID h) { return KORVAL_SetTempeParam(h, &stTempe); }, 1007},
         {"temperature null", [](LPVOID h) { return KORVAL_SetTempeParam(h, nullptr); }, 102},
         {"quality", [](LPVOID h) { return KORVAL_SetPicQuality(h, 2); }, 0},
-        {"packet cache", [](LPVOID h) { return KORVAL_SetPacketCacheFrameNum(h, 25); }, 1007},
+        {"packet cache", [](LPVOID h) { return KORVAL_SetPacketCacheFrameNum(h, 25); }, 0},
         {"thermal", [&](LPVOID h) { return KORVAL_SetThermalParam(h, &stThermal); }, 1007},
         {"net adjustment", [](LPVOID h) { return KORVAL_SetNetAdjustParam(h, 1, 2); }, 1007},
         {"fisheye circle", [&](LPVOID h) { return KORVAL_GetFishEyeParam(h, &stPoint, &udwA, nullptr); }, 1004},

@@ -84,22 +84,43 @@ int32_t announceVideo(int32_t dwPort, AVCodecID codec)
     return feedBlock(dwPort, REZUVAZE_BLOCK_STREAM_INFO, payload);
 }
 
-// The frames of a raw elementary stream made with ffmpeg, one per packet.
-std::vector<std::vector<uint8_t>> framesOf(const std::string &strFile)
+struct Frame {
+    std::vector<uint8_t> data;
+    bool bKey = false;
+};
+
+// The video packets of a file, in order.
+std::vector<Frame> framesOf(const std::string &strFile)
 {
-    std::vector<std::vector<uint8_t>> frames;
+    std::vector<Frame> frames;
     AVFormatContext *pIn = nullptr;
     if (avformat_open_input(&pIn, strFile.c_str(), nullptr, nullptr) < 0) {
         return frames;
     }
     AVPacket *pPkt = av_packet_alloc();
     while (pPkt != nullptr && av_read_frame(pIn, pPkt) >= 0) {
-        frames.emplace_back(pPkt->data, pPkt->data + pPkt->size);
+        if (pIn->streams[pPkt->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            frames.push_back(Frame{std::vector<uint8_t>(pPkt->data, pPkt->data + pPkt->size),
+                                   (pPkt->flags & AV_PKT_FLAG_KEY) != 0});
+        }
         av_packet_unref(pPkt);
     }
     av_packet_free(&pPkt);
     avformat_close_input(&pIn);
     return frames;
+}
+
+// A raw H.264 stream of 320x240 at 25 frames a second, a key frame each
+// second, made with ffmpeg; empty when it cannot.
+std::vector<Frame> h264Frames(const korval_test::TempDir &dir, const char *pszName, int iFrames, int iWidth = 320,
+                              int iHeight = 240, const char *pszEncoder = "libx264")
+{
+    const std::string strFile = dir.file(pszName);
+    const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=" +
+                                std::to_string(iWidth) + "x" + std::to_string(iHeight) + ":rate=25 -frames:v " +
+                                std::to_string(iFrames) + " -c:v " + pszEncoder + " -preset ultrafast -g 25 " +
+                                "-keyint_min 25 -x265-params log-level=none -y " + strFile;
+    return system(strMake.c_str()) == 0 ? framesOf(strFile) : std::vector<Frame>();
 }
 
 size_t heapInUse()
@@ -361,19 +382,11 @@ TEST_F(Player, FramesOfACodecWithoutAParserHoldNoMemory)
 // not by the one the old stream left.
 TEST_F(Player, ANewStreamInfoStartsANewParser)
 {
-    const std::string strH264 = m_dir.file("small.h264");
-    const std::string strHevc = m_dir.file("large.hevc");
-    const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 "
-                                "-frames:v 10 -c:v libx264 -preset ultrafast -y " + strH264 +
-                                " && ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=640x480:rate=25 "
-                                "-frames:v 10 -c:v libx265 -preset ultrafast -x265-params log-level=none -y " + strHevc;
-    if (system(strMake.c_str()) != 0) {
+    const auto h264 = h264Frames(m_dir, "small.h264", 10);
+    const auto hevc = h264Frames(m_dir, "large.hevc", 10, 640, 480, "libx265");
+    if (h264.empty() || hevc.empty()) {
         GTEST_SKIP() << "ffmpeg cannot make the streams";
     }
-    const auto h264 = framesOf(strH264);
-    const auto hevc = framesOf(strHevc);
-    ASSERT_FALSE(h264.empty());
-    ASSERT_FALSE(hevc.empty());
     int32_t dwPort = 0;
     ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
     Seen seen;
@@ -382,7 +395,7 @@ TEST_F(Player, ANewStreamInfoStartsANewParser)
     ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
     struct Stream {
         AVCodecID codec;
-        const std::vector<std::vector<uint8_t>> &frames;
+        const std::vector<Frame> &frames;
         uint32_t udwWidth;
         uint32_t udwHeight;
     } streams[] = {{AV_CODEC_ID_H264, h264, 320, 240}, {AV_CODEC_ID_HEVC, hevc, 640, 480}};
@@ -390,8 +403,8 @@ TEST_F(Player, ANewStreamInfoStartsANewParser)
         SCOPED_TRACE(avcodec_get_name(stream.codec));
         ASSERT_EQ(announceVideo(dwPort, stream.codec), 1);
         const uint32_t udwTarget = seen.udwVideoFrames + static_cast<uint32_t>(stream.frames.size());
-        for (const std::vector<uint8_t> &frame : stream.frames) {
-            ASSERT_EQ(feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frame), 1);
+        for (const Frame &frame : stream.frames) {
+            ASSERT_EQ(feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frame.data, frame.bKey), 1);
         }
         ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames >= udwTarget; }));
         uint32_t udwWidth = 0;
@@ -400,6 +413,88 @@ TEST_F(Player, ANewStreamInfoStartsANewParser)
         EXPECT_EQ(udwWidth, stream.udwWidth);
         EXPECT_EQ(udwHeight, stream.udwHeight);
     }
+    EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
+}
+
+// A recording that reaches its size goes on in a next file, which starts
+// at the next key frame: one file a second here, every frame in one of them.
+TEST_F(Player, RecordingSplitsAtItsSize)
+{
+    const auto frames = h264Frames(m_dir, "four.h264", 100);
+    if (frames.empty()) {
+        GTEST_SKIP() << "ffmpeg cannot make the stream";
+    }
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
+    const std::string strFile = m_dir.file("split.mp4");
+    ASSERT_EQ(REZuvaze_SetRecordSize(dwPort, 1), 1);  // full after its first frame
+    ASSERT_EQ(REZuvaze_StartLocalRecord(dwPort, strFile.c_str(), REZUVAZE_RECORD_MP4, 0), 1);
+    ASSERT_EQ(announceVideo(dwPort, AV_CODEC_ID_H264), 1);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_EQ(feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frames[i].data, frames[i].bKey,
+                            static_cast<int64_t>(i) * 40000),
+                  1);
+    }
+    ASSERT_EQ(REZuvaze_StopLocalRecord(dwPort), 1);
+    char szPath[512] = {};
+    ASSERT_EQ(REZuvaze_GetRecordPath(dwPort, szPath, sizeof(szPath)), 1);
+    EXPECT_EQ(std::string(szPath), m_dir.file("split_3.mp4"));  // the last one written
+    EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
+    const char *const apszParts[] = {"split.mp4", "split_1.mp4", "split_2.mp4", "split_3.mp4"};
+    for (const char *pszPart : apszParts) {
+        SCOPED_TRACE(pszPart);
+        const auto part = framesOf(m_dir.file(pszPart));
+        ASSERT_EQ(part.size(), 25u);
+        EXPECT_TRUE(part.front().bKey);
+        const FileFacts facts = readBack(m_dir.file(pszPart));
+        EXPECT_EQ(facts.iWidth, 320);
+        EXPECT_NEAR(facts.dSeconds, 1.0, 0.1);
+    }
+    EXPECT_FALSE(korval_test::fileExists(m_dir.file("split_4.mp4")));
+}
+
+// The packet cache holds the frames it was given while the port's thread is
+// held: a live stream drops what comes beyond them.
+TEST_F(Player, PacketCacheHoldsItsFrames)
+{
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    static std::atomic<bool> s_bEntered{false};
+    static std::atomic<bool> s_bRelease{false};
+    s_bEntered = false;
+    s_bRelease = false;
+    ASSERT_EQ(REZuvaze_SetParseVideoCallBack(
+                  dwPort,
+                  [](int32_t, const REZuvaze_ParseVideoInfo *, void *, uint32_t) {
+                      s_bEntered = true;
+                      eventually([] { return s_bRelease.load(); });
+                  },
+                  1, nullptr),
+              1);
+    ASSERT_EQ(REZuvaze_SetPacketCacheFrameNum(dwPort, 5), 1);
+    ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
+    ASSERT_EQ(announceVideo(dwPort, AV_CODEC_ID_H264), 1);
+    const std::vector<uint8_t> frame(64, 0);
+    ASSERT_EQ(feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frame), 1);
+    ASSERT_TRUE(eventually([] { return s_bEntered.load(); }));  // the thread holds that frame
+    uint32_t udwTaken = 0;
+    for (int i = 0; i < 20; ++i) {
+        if (feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frame) == 1) {
+            ++udwTaken;
+        } else {
+            EXPECT_EQ(REZuvaze_GetLastError(), static_cast<uint32_t>(REZUVAZE_ERR_BUFFER_FULL));
+        }
+    }
+    EXPECT_EQ(udwTaken, 5u);
+    uint32_t udwReceived = 0;
+    uint32_t udwLost = 0;
+    ASSERT_EQ(REZuvaze_GetPacketCount(dwPort, &udwReceived, &udwLost), 1);
+    EXPECT_EQ(udwLost, 15u);
+    // No bound of its own: the packet buffer's alone.
+    ASSERT_EQ(REZuvaze_SetPacketCacheFrameNum(dwPort, 0), 1);
+    EXPECT_EQ(feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frame), 1);
+    s_bRelease = true;
     EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
 }
 
