@@ -592,6 +592,7 @@ private:
         }
         s.tb = kMicroseconds;
         s.bNeedKey = true;
+        m_llPlayClockMs = static_cast<int64_t>(info.udwClockSeconds) * 1000;
         return true;
     }
 
@@ -914,7 +915,7 @@ private:
         const bool bKey = (pPkt->flags & AV_PKT_FLAG_KEY) != 0;
         if (bVideo) {
             const uint32_t udwCodec = videoCodecNumber(s.pPar->codec_id);
-            m_port.noteFrame(true, static_cast<uint32_t>(pPkt->size), llMs, udwCodec);
+            m_port.noteFrame(true, static_cast<uint32_t>(pPkt->size), llMs + m_llPlayClockMs, udwCodec);
             ++m_udwFrameNum;
             if (s.pPar->width == 0) {
                 sizeFromParser(s, pPkt);
@@ -930,7 +931,7 @@ private:
             });
         } else {
             const uint32_t udwCodec = audioCodecNumber(s.pPar->codec_id);
-            m_port.noteFrame(false, static_cast<uint32_t>(pPkt->size), llMs, udwCodec);
+            m_port.noteFrame(false, static_cast<uint32_t>(pPkt->size), llMs + m_llPlayClockMs, udwCodec);
             REZuvaze_ParseAudioInfo info = {pPkt->data,
                                             static_cast<uint32_t>(pPkt->size),
                                             udwCodec,
@@ -1144,6 +1145,8 @@ private:
     uint32_t m_udwFrameNum = 0;
     uint32_t m_udwPictureNum = 0;
     bool m_bPacketAhead = false;  // m_pPkt holds the next packet of the file
+    // The relay's clock time of the stream's time 0: the play time is a clock time.
+    int64_t m_llPlayClockMs = 0;
     // HLS: the playlist's first time, its clock start, the pace's anchor
     int64_t m_llStartUs = 0;
     int64_t m_llBaseSeconds = 0;

@@ -223,7 +223,10 @@ int32_t REZuvaze_SetAudioInfo(int32_t dwPort, const uint8_t abAudioInfo[4]);
 int32_t REZuvaze_Pause(int32_t dwPort, uint32_t bPause);
 int32_t REZuvaze_SetPauseFlag(int32_t dwPort, uint32_t bSet);  // while set, input is discarded
 int32_t REZuvaze_CleanSrcMediaDataQueue(int32_t dwPort);
-int32_t REZuvaze_GetPlayTime(int32_t dwPort, uint32_t *pudwSeconds);  // stream clock of the last frame
+// The time of the last frame: a clock time (seconds since 1970) where the
+// stream gives its clock (a relay stream started with a begin time, HLS with
+// a clock start), else its position.
+int32_t REZuvaze_GetPlayTime(int32_t dwPort, uint32_t *pudwSeconds);
 // A local file that plays moves to the key frame at or before the position
 // (seconds, as its play time counts them; past the file's end:
 // REZUVAZE_ERR_PARAM); it may be moved after its end too. Returns once done.

@@ -45,7 +45,9 @@ struct REZuvaze_StreamInfo {
     uint32_t udwWidth;
     uint32_t udwHeight;
     uint32_t udwExtraSize;  // extra data bytes following this record
-    uint32_t udwReserved;
+    // Clock time (seconds since 1970-01-01 UTC) at the stream's time 0, so
+    // that play times read as clock times; 0: none (they read as positions).
+    uint32_t udwClockSeconds;
 };
 static_assert(sizeof(REZuvaze_StreamInfo) == 32, "stream info");
 

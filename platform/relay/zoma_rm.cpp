@@ -677,6 +677,7 @@ void Session::announceStreams()
         info.udwWidth = static_cast<uint32_t>(desc.iWidth);
         info.udwHeight = static_cast<uint32_t>(desc.iHeight);
         info.udwExtraSize = static_cast<uint32_t>(desc.extradata.size());
+        info.udwClockSeconds = m_udwBegin;  // times count from the begin
         payload.resize(sizeof(info) + info.udwExtraSize);
         memcpy(payload.data(), &info, sizeof(info));
         if (info.udwExtraSize > 0) {

@@ -349,11 +349,18 @@ TEST_F(PlaybackTest, ControlCodesAgainstTheServer)
          }},
         {"resume", KORVAL_PLAY_CTRL_RESUME, 0, false, true, 0,
          [&](uint32_t) { EXPECT_TRUE(eventually([&] { return stillFor(200) > 2; })); }},
+        // Play times are clock times: the begin time and the position in the recording.
         {"set time", KORVAL_PLAY_CTRL_SETPLAYTIME, kBegin + 4, false, true, 0,
-         [&](uint32_t) { EXPECT_TRUE(eventually([&] { return playTime() >= 4 && playTime() != 0xFFFFFFFFu; })); }},
-        {"get time", KORVAL_PLAY_CTRL_GETPLAYTIME, 0, false, true, 0, [](uint32_t v) { EXPECT_GE(v, 4u); }},
-        {"back to the start", KORVAL_PLAY_CTRL_SETPLAYTIME, 1, false, true, 0,
-         [&](uint32_t) { EXPECT_TRUE(eventually([&] { return playTime() <= 2; })); }},
+         [&](uint32_t) {
+             EXPECT_TRUE(eventually([&] { return playTime() >= kBegin + 4 && playTime() != 0xFFFFFFFFu; }));
+         }},
+        {"get time", KORVAL_PLAY_CTRL_GETPLAYTIME, 0, false, true, 0,
+         [](uint32_t v) {
+             EXPECT_GE(v, kBegin + 4);
+             EXPECT_LE(v, kBegin + kClipSeconds);
+         }},
+        {"back to the start", KORVAL_PLAY_CTRL_SETPLAYTIME, kBegin + 1, false, true, 0,
+         [&](uint32_t) { EXPECT_TRUE(eventually([&] { return playTime() <= kBegin + 2; })); }},
         {"single frames", KORVAL_PLAY_CTRL_ONEFRAME, 23, false, true, 0,
          [&](uint32_t) {
              stillFor(300);
