@@ -240,12 +240,27 @@ typedef struct AudioOutputCfg {
     BYTE byRes[128];
 } AudioOutputCfg;
 
-/* Process-wide settings: only udwRebootCheck is read. 1: every later login
- * first keeps the device's status text, against which the keep-alive
- * detects a reboot. */
+/* A sender the alarm listener takes alarms from without a login: a dotted
+ * IPv4 address ("192.168.1.20") or a range in CIDR form ("192.168.1.0/24";
+ * the bits past the prefix are ignored, "0.0.0.0/0" is every sender). */
+typedef struct AlarmListenSender {
+    CHAR szAddress[64];
+    BYTE byRes[64];
+} AlarmListenSender;
+
+/* Process-wide settings, all set by each call (keep byRes zero).
+ * udwRebootCheck 1: every later login first keeps the device's status text,
+ * against which the keep-alive detects a reboot.
+ * The alarm listener (KORVAL_StartAlarmListen) takes alarms from logged-in
+ * devices and from the udwAlarmListenSenderNum senders at
+ * pstAlarmListenSenderList (at most 1024; 0: from logged-in devices only);
+ * the list is copied. A record with an entry that is not an IPv4 address or
+ * range changes nothing and fails with 102. */
 typedef struct SDKConfig {
     UINT32 udwRebootCheck;
-    BYTE byRes[124];
+    UINT32 udwAlarmListenSenderNum;
+    const AlarmListenSender *pstAlarmListenSenderList;
+    BYTE byRes[116];
 } SDKConfig;
 
 /* ---- network, alarm I/O, week plans and diagnosis */

@@ -657,6 +657,23 @@ void CSingleObject::storeCloudSrvTime(const std::string &strCloudTime)
     m_strCloudSrvTime = strCloudTime;
 }
 
+void CSingleObject::setAlarmListenSenders(std::vector<SenderRange> vecRanges)
+{
+    RWLockWriteGuard guard(m_lockSDKConfig);
+    m_vecAlarmListenSenders = std::move(vecRanges);
+}
+
+bool CSingleObject::isAlarmListenSender(uint32_t udwAddr)
+{
+    RWLockReadGuard guard(m_lockSDKConfig);
+    for (const SenderRange &stRange : m_vecAlarmListenSenders) {
+        if ((udwAddr & stRange.udwMask) == stRange.udwNet) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CSingleObject::setClientID(const std::string &strClientID)
 {
     RWLockWriteGuard guard(m_lockClientID);

@@ -306,6 +306,16 @@ public:
         RWLockWriteGuard guard(m_lockSDKConfig);
         m_udwSDKConfigWord = udwValue;
     }
+
+    // ---- senders the alarm listener takes alarms from without a login
+    // (IPv4, host order); none: logged-in devices only
+    struct SenderRange {
+        uint32_t udwNet;
+        uint32_t udwMask;
+    };
+    void setAlarmListenSenders(std::vector<SenderRange> vecRanges);
+    bool isAlarmListenSender(uint32_t udwAddr);
+
     uint64_t getCloudTimeStamp();
     // The two halves of modifyCloudSrvTime, for the thread that advances the
     // time by itself.
@@ -415,6 +425,7 @@ private:
     RWLock m_lockCloudStream;
     RWLock m_lockSDKConfig;
     uint32_t m_udwSDKConfigWord = 0;
+    std::vector<SenderRange> m_vecAlarmListenSenders;  // under m_lockSDKConfig
     RWLock m_lockCloudSrvTime;
     std::string m_strCloudSrvTime{"ZeroTime"};
     RWLock m_lockCloudTimeStamp;

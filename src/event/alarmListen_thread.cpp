@@ -154,16 +154,22 @@ void CAlarmListenThread::buildListenInfo(const char *pszSenderIP, const AlarmLis
     }
 }
 
-bool CAlarmListenThread::admit(const char *szPeer, const struct sockaddr_storage &)
+bool CAlarmListenThread::admit(const char *szPeer, const struct sockaddr_storage &stPeer)
 {
-    // Only devices logged in to may post; nothing else is read.
+    // Devices logged in to and the senders the SDK configuration lists may
+    // post; nothing else is read.
     void *lpUserID = nullptr;
     findUserIDByIP(szPeer, 0, &lpUserID);
-    if (lpUserID == nullptr) {
-        KLOG_WAR("Alarm listen message refused, not a logged-in device, IP : %s", szPeer);
-        return false;
+    if (lpUserID != nullptr) {
+        return true;
     }
-    return true;
+    if (stPeer.ss_family == AF_INET && s_pSingleObj != nullptr &&
+        s_pSingleObj->isAlarmListenSender(
+            ntohl(reinterpret_cast<const struct sockaddr_in *>(&stPeer)->sin_addr.s_addr))) {
+        return true;
+    }
+    KLOG_WAR("Alarm listen message refused, not a logged-in device or a listed sender, IP : %s", szPeer);
+    return false;
 }
 
 void CAlarmListenThread::onRequest(ReadRequest &stRead)

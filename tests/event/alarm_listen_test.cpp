@@ -167,6 +167,91 @@ TEST_F(AlarmListenServer, OnlyLoggedInDevicesAndAlarmBodiesAreTaken)
     EXPECT_NE(library_test::logText().find("Get alarm listen info fail"), std::string::npos);
 }
 
+// The SDK configuration's sender list: an SDKConfig naming the senders.
+struct SenderConfig {
+    explicit SenderConfig(std::initializer_list<const char *> senders, uint32_t udwRebootCheck = 0)
+    {
+        for (const char *psz : senders) {
+            AlarmListenSender st{};
+            std::strncpy(st.szAddress, psz, sizeof(st.szAddress) - 1);
+            list.push_back(st);
+        }
+        cfg.udwRebootCheck = udwRebootCheck;
+        cfg.udwAlarmListenSenderNum = static_cast<UINT32>(list.size());
+        cfg.pstAlarmListenSenderList = list.empty() ? nullptr : list.data();
+    }
+    std::vector<AlarmListenSender> list;
+    SDKConfig cfg{};
+};
+
+TEST_F(AlarmListenServer, ListedSendersPostWithoutALogin)
+{
+    uint16_t port = start();
+    SenderConfig listed({"127.0.0.2", "127.0.0.5/31"});  // .2, and .4 and .5
+    ASSERT_TRUE(KORVAL_SetSDKConfig(&listed.cfg));
+    struct Case {
+        const char *pszSource;
+        bool bTaken;
+    } cases[] = {{"127.0.0.2", true}, {"127.0.0.4", true}, {"127.0.0.5", true},
+                 {"127.0.0.3", false}, {"127.0.0.6", false}, {"127.0.0.1", true}};  // .1: the logged-in device
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+        postFrom(port, alarmBody("MotionAlarmOn", 1, static_cast<int>(i), 1), cases[i].pszSource);
+    }
+    ASSERT_TRUE(waitSeen(4));
+    std::set<std::string> taken;
+    for (const ListenSeen &s : seen()) {
+        taken.insert(s.strSender);
+    }
+    std::string log = library_test::logText();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszSource);
+        EXPECT_EQ(taken.count(c.pszSource), c.bTaken ? 1u : 0u);
+        // A refusal is logged before the connection is closed.
+        EXPECT_EQ(log.find(std::string("not a logged-in device or a listed sender, IP : ") + c.pszSource + "\n") !=
+                      std::string::npos,
+                  !c.bTaken);
+    }
+
+    // Every call sets the whole record: one without senders is back to
+    // logged-in devices only.
+    SenderConfig none({});
+    ASSERT_TRUE(KORVAL_SetSDKConfig(&none.cfg));
+    postFrom(port, alarmBody("MotionAlarmOn", 1, 9, 1), "127.0.0.2");
+    EXPECT_NE(library_test::logText().find("or a listed sender, IP : 127.0.0.2\n"), std::string::npos);
+
+    SenderConfig everyone({"0.0.0.0/0"});
+    ASSERT_TRUE(KORVAL_SetSDKConfig(&everyone.cfg));
+    postFrom(port, alarmBody("MotionAlarmOn", 1, 10, 1), "127.0.0.9");
+    ASSERT_TRUE(waitSeen(5));
+}
+
+TEST_F(AlarmListenServer, ASenderListWithAnyBadEntryChangesNothing)
+{
+    SenderConfig listed({"127.0.0.2"});
+    ASSERT_TRUE(KORVAL_SetSDKConfig(&listed.cfg));
+    const char *bad[] = {"127.0.0.1/33", "127.0.0.1/", "127.0.0.1/8x", "127.0.0.1/99999999999999999999", "127.0.0",
+                         "127.0.0.1 ",   "",            "::1",          "fd00::/8",      "localhost"};
+    for (const char *psz : bad) {
+        SCOPED_TRACE(psz);
+        SenderConfig cfg({"127.0.0.3", psz}, 1);
+        s_pSingleObj->setLastError(0);
+        EXPECT_FALSE(KORVAL_SetSDKConfig(&cfg.cfg));
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+    }
+    SenderConfig tooMany({}, 1);
+    tooMany.cfg.udwAlarmListenSenderNum = 1025;
+    tooMany.list.resize(1025);
+    tooMany.cfg.pstAlarmListenSenderList = tooMany.list.data();
+    EXPECT_FALSE(KORVAL_SetSDKConfig(&tooMany.cfg));
+    SenderConfig noList({}, 1);
+    noList.cfg.udwAlarmListenSenderNum = 1;
+    EXPECT_FALSE(KORVAL_SetSDKConfig(&noList.cfg));
+
+    EXPECT_EQ(s_pSingleObj->getSDKConfigWord(), 0u);
+    EXPECT_TRUE(s_pSingleObj->isAlarmListenSender(0x7f000002));
+    EXPECT_FALSE(s_pSingleObj->isAlarmListenSender(0x7f000003));
+}
+
 TEST_F(AlarmListenServer, TwoDevicesPostingAtOnceAreDeliveredOneAfterTheOther)
 {
     registerDeviceAt("127.0.0.3");

@@ -62,3 +62,8 @@ KV_SIZE(AudioFileInfo, 1292);
 KV_OFFSET(AudioFileInfo, szFileName, 12);
 KV_OFFSET(AudioOutputCfg, udwGain, 4);
 KV_OFFSET(SDKConfig, udwRebootCheck, 0);
+KV_OFFSET(SDKConfig, udwAlarmListenSenderNum, 4);
+KV_OFFSET(SDKConfig, pstAlarmListenSenderList, 8);
+KV_SIZE(SDKConfig, 128);
+KV_OFFSET(AlarmListenSender, byRes, 64);
+KV_SIZE(AlarmListenSender, 128);

@@ -1,10 +1,13 @@
 // A video channel's settings, the customisation file, cleaning and shutting
 // the device down, file import, cloud unregistration; the scrolling OSD
-// text, the SDK's reboot check, the device's audio files and a channel's
+// text, the SDK's process-wide settings, the device's audio files and a channel's
 // audio output, container formatting, channel synchronisation of managed
 // devices and the ONVIF authentication mode.
+#include <arpa/inet.h>
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
@@ -57,13 +60,61 @@ KV_CHN_RECORD_ROW(KORVAL_GetAuthModeInfo, UINT32 *, pdwAuthMode, getAuthModeInfo
 // Any mode goes to the device unchecked.
 KV_CHN_VALUE_ROW(KORVAL_SetAuthModeInfo, udwAuthMode, setAuthModeInfo, kFailUserFmt, KV_ROW_CODE)
 
+namespace {
+
+constexpr uint32_t kMaxAlarmListenSenders = 1024;
+
+// "a.b.c.d" or "a.b.c.d/n" (n 0 to 32), the address bits past the prefix
+// dropped; false for any other text.
+bool parseSenderRange(const AlarmListenSender &stSender, CSingleObject::SenderRange &stRange)
+{
+    std::string strText(stSender.szAddress, strnlen(stSender.szAddress, sizeof(stSender.szAddress)));
+    uint32_t udwPrefix = 32;
+    size_t slash = strText.find('/');
+    if (slash != std::string::npos) {
+        std::string strPrefix = strText.substr(slash + 1);
+        if (strPrefix.empty() || strPrefix.size() > 2 ||
+            strPrefix.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        udwPrefix = static_cast<uint32_t>(std::stoul(strPrefix));
+        strText.resize(slash);
+    }
+    struct in_addr stAddr = {};
+    if (udwPrefix > 32 || ::inet_pton(AF_INET, strText.c_str(), &stAddr) != 1) {
+        return false;
+    }
+    stRange.udwMask = udwPrefix == 0 ? 0 : ~0u << (32 - udwPrefix);
+    stRange.udwNet = ntohl(stAddr.s_addr) & stRange.udwMask;
+    return true;
+}
+
+}  // namespace
+
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetSDKConfig(const SDKConfig *pstSDKConfig)
 {
     if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(pstSDKConfig)})) {
         return FALSE;
     }
+    uint32_t udwNum = pstSDKConfig->udwAlarmListenSenderNum;
+    const AlarmListenSender *pstList = pstSDKConfig->pstAlarmListenSenderList;
+    if (!checkArgs(KV_SITE, {KV_ARG_IF(udwNum <= kMaxAlarmListenSenders && (udwNum == 0 || pstList != nullptr),
+                                       "Invalid param, alarm listen senders : %u at %p", udwNum,
+                                       static_cast<const void *>(pstList))})) {
+        return FALSE;
+    }
+    // The whole record is checked before anything changes.
+    std::vector<CSingleObject::SenderRange> vecRanges(udwNum);
+    for (uint32_t i = 0; i < udwNum; ++i) {
+        bool bOk = parseSenderRange(pstList[i], vecRanges[i]);
+        if (!checkArgs(KV_SITE, {KV_ARG_IF(bOk, "Invalid param, alarm listen sender %u : %.64s", i,
+                                           pstList[i].szAddress)})) {
+            return FALSE;
+        }
+    }
     // Logins read it under the same lock: each sees the old or the new value.
     s_pSingleObj->setSDKConfigWord(pstSDKConfig->udwRebootCheck);
+    s_pSingleObj->setAlarmListenSenders(std::move(vecRanges));
     return TRUE;
 }
 
