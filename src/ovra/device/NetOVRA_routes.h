@@ -36,7 +36,7 @@
 #define OVRA_ROUTE_getKeepAliveKey                        NOTHING, _, _
 #define OVRA_ROUTE_getNatIPAddr                           OWN, _, _
 #define OVRA_ROUTE_getClientNatMode                       OWN, _, _
-#define OVRA_ROUTE_eventAlarmSubIDAdd                     OWN, _, _
+#define OVRA_ROUTE_eventAlarmSubIDAdd                     ACCESSOR, _, _
 #define OVRA_ROUTE_subscribe                              OWN, _, _
 #define OVRA_ROUTE_unSubscribe                            OWN, _, _
 #define OVRA_ROUTE_reNew                                  STUB0, _, _
@@ -433,7 +433,7 @@
 #define OVRA_ROUTE_queryPosRecord                         FWD, Pos, queryPosRecord
 #define OVRA_ROUTE_stopPosRecordQuery                     FWD, Pos, stopPosRecordQuery
 #define OVRA_ROUTE_getPosSearchProg                       FWD, Pos, getPosSearchProg
-#define OVRA_ROUTE_setDeviceType                          OWN, _, _
+#define OVRA_ROUTE_setDeviceType                          ACCESSOR, _, _
 #define OVRA_ROUTE_setSDKDevConfig                        FWD, Unfiled, setSDKDevConfig
 #define OVRA_ROUTE_addRecordLabel                         FWD, Media, addRecordLabel
 #define OVRA_ROUTE_modifyRecordLabel                      FWD, Media, modifyRecordLabel
@@ -1062,8 +1062,8 @@
 #define OVRA_ROUTE_reservedSlot1030                       ACCESSOR, _, _
 #define OVRA_ROUTE_getRebootMarker                        FIELD, _, _
 #define OVRA_ROUTE_setRebootMarker                        FIELD, _, _
-#define OVRA_ROUTE_setLoginInfo                           OWN, _, _
-#define OVRA_ROUTE_getLoginInfo                           OWN, _, _
+#define OVRA_ROUTE_setLoginInfo                           ACCESSOR, _, _
+#define OVRA_ROUTE_getLoginInfo                           ACCESSOR, _, _
 #define OVRA_ROUTE_setDigestCache                         MGR, Manager, setDigestCache
 #define OVRA_ROUTE_getSessionString                       NOTHING, _, _
 #define OVRA_ROUTE_getChnListSize                         STUB203, _, _
@@ -1073,10 +1073,10 @@
 #define OVRA_ROUTE_setDevIPAddr                           FIELD, _, _
 #define OVRA_ROUTE_setP2PParam                            FIELD, _, _
 #define OVRA_ROUTE_getLogoutState                         FIELD, _, _
-#define OVRA_ROUTE_addFindHandle                          OWN, _, _
-#define OVRA_ROUTE_clearQueryMap                          OWN, _, _
-#define OVRA_ROUTE_eraseFindHandle                        OWN, _, _
-#define OVRA_ROUTE_getFindHandle                          OWN, _, _
+#define OVRA_ROUTE_addFindHandle                          ACCESSOR, _, _
+#define OVRA_ROUTE_clearQueryMap                          ACCESSOR, _, _
+#define OVRA_ROUTE_eraseFindHandle                        ACCESSOR, _, _
+#define OVRA_ROUTE_getFindHandle                          ACCESSOR, _, _
 #define OVRA_ROUTE_getDevLoginParamInfo                   ACCESSOR, _, _
 #define OVRA_ROUTE_reservedSlot1049                       ACCESSOR, _, _
 #define OVRA_ROUTE_getSubscribeState                      FIELD, _, _
@@ -1091,7 +1091,7 @@
 #define OVRA_ROUTE_getDynamicPasswdInfo                   ACCESSOR, _, _
 #define OVRA_ROUTE_updatePassword                         OWN, _, _
 #define OVRA_ROUTE_getLoginV2Info                         FIELD, _, _
-#define OVRA_ROUTE_setDevSN                               OWN, _, _
+#define OVRA_ROUTE_setDevSN                               ACCESSOR, _, _
 #define OVRA_ROUTE_setCloudDevConnMode                    FIELD, _, _
 #define OVRA_ROUTE_getCloudDevConnMode                    FIELD, _, _
 #define OVRA_ROUTE_startGetCrossLinePic                   FWD, Smart, startGetCrossLinePic
