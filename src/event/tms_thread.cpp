@@ -198,14 +198,12 @@ void serveConnection(const Connection &stConn)
         reader.append(vecChunk.data(), static_cast<size_t>(n));
         const uint8_t *pFrame = nullptr;
         uint32_t udwLen = 0;
-        bool bFrame = false;
         while (reader.next(pFrame, udwLen)) {
-            handleFrame(stConn, pFrame, udwLen, abAck);
-            bFrame = true;
-        }
-        if (bFrame) {
+            // Counted before the answer goes, so that a peer that saw the
+            // answer sees the connection's new standing.
             deadline = std::chrono::steady_clock::now() + frameTime;
             s_connections.progressed(stConn.sock);
+            handleFrame(stConn, pFrame, udwLen, abAck);
         }
         if (size_t udwDropped = reader.takeDropped()) {
             KLOG_WAR("TMS data that is no frame dropped, %zu bytes, IP : %s", udwDropped, stConn.szIP);
