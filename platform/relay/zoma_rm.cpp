@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/stream_url.h"
 #include "platform/player/av_log_route.h"
 #include "platform/player/av_session_table.h"
 #include "platform/player/rezuvaze_stream.h"
 #include "platform/relay/backchannel.h"
 #include "platform/relay/rtsp_source.h"
-#include "base/stream_url.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

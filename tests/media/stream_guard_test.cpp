@@ -139,6 +139,35 @@ TEST_F(StreamGuard, ARedirectToAnotherHostIsNotFollowed)
     EXPECT_TRUE(anyAuthorization(device));  // the device itself got them
 }
 
+// A redirect to another port of the device's host is followed, with the
+// credentials, by both transports.
+TEST_F(StreamGuard, ARedirectOnTheDevicesHostIsFollowed)
+{
+    RtspServer server;
+    RtspOptions options;
+    options.strUser = "admin";
+    options.strPassword = "Secret:1";
+    if (!rtspOrSkip(server, options)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    const std::string strLocation = server.url("/live");
+    RtspPeer device("127.0.0.1", [&](const RtspPeer::Request &) {
+        return rtspAnswer("302 Moved Temporarily", "Location: " + strLocation + "\r\n");
+    });
+    for (bool bUdp : {false, true}) {
+        if (bUdp && !networkIsolated()) {
+            continue;
+        }
+        SCOPED_TRACE(bUdp ? "UDP" : "TCP");
+        Seen seen;
+        uint32_t udwSession = 0;
+        const int32_t dwPort = startPull(device.url("/live", "admin:Secret%3A1"), bUdp, seen, &udwSession);
+        ASSERT_NE(udwSession, 0u);
+        EXPECT_TRUE(eventually([&] { return seen.udwAudioBlocks > 5; }));
+        stopPull(udwSession, dwPort, bUdp);
+    }
+}
+
 // In UDP mode RTP is taken from the server alone: what another host sends
 // to the stream's port first is not delivered, what the server sends is.
 TEST_F(StreamGuard, RtpFromAnotherHostIsNotDelivered)
