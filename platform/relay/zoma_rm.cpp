@@ -1084,17 +1084,20 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
         return ZOMA_RM_ERR_NOT_SUPPORT;
     }
+    // The caller's URL may carry credentials: read through one copy that is
+    // wiped when freed.
+    const ns_Velkit::SecretText strGiven(pszUrl);
     // A device's stream is RTSP: a URL of any other scheme (a file, a pipe,
     // a web address) is opened by neither client.
     ns_Velkit::UrlParts parts;
-    if (!ns_Velkit::splitUrl(pszUrl, parts) || (parts.strScheme != "rtsp" && parts.strScheme != "rtsps")) {
+    if (!ns_Velkit::splitUrl(strGiven, parts) || (parts.strScheme != "rtsp" && parts.strScheme != "rtsps")) {
         RM_LOG(2, "Start refused: the URL is no RTSP URL (scheme \"%s\")", parts.strScheme.c_str());
         return ZOMA_RM_ERR_NO_STREAM;
     }
     std::shared_ptr<Session> pSession;
     std::string strUser;
     ns_Velkit::SecretText strPassword;
-    const std::string strUrl = ns_Velkit::urlWithoutUserInfo(pszUrl, strUser, strPassword);
+    const std::string strUrl = ns_Velkit::urlWithoutUserInfo(strGiven, strUser, strPassword);
     {
         auto lock = g_table.lock();
         int32_t dwAdmit = g_table.admitLocked();
