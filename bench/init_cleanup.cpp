@@ -26,8 +26,8 @@ int main(int argc, char **argv)
         return 2;
     }
     LOG_SetWriteFlag(0);
-    const size_t udwThreadsBefore = korval_test::threadCount();
-    size_t udwMostThreads = 0;
+    const uint64_t udwThreadsBefore = korval_test::liveThreads();
+    uint64_t udwMostThreads = 0;
     double total = 0;
     double worst = 0;
     for (int i = 0; i < cycles; ++i) {
@@ -37,7 +37,7 @@ int main(int argc, char **argv)
             return 1;
         }
         auto inited = std::chrono::steady_clock::now();
-        size_t udwThreads = korval_test::threadCount() - udwThreadsBefore;  // not timed
+        uint64_t udwThreads = korval_test::liveThreads() - udwThreadsBefore;  // not timed
         udwMostThreads = udwThreads > udwMostThreads ? udwThreads : udwMostThreads;
         auto cleanupStart = std::chrono::steady_clock::now();
         KORVAL_Cleanup();
@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     printf("Init+Cleanup cycles   %d\n", cycles);
     printf("mean per cycle        %.3f ms (target below %.0f ms)\n", mean, kTargetMeanMs);
     printf("worst cycle           %.2f ms\n", worst);
-    printf("threads after Init    %zu\n", udwMostThreads);
-    printf("threads after Cleanup %zu\n", korval_test::threadCount() - udwThreadsBefore);
+    printf("threads after Init    %llu\n", static_cast<unsigned long long>(udwMostThreads));
+    printf("threads after Cleanup %llu\n", static_cast<unsigned long long>(korval_test::liveThreads() - udwThreadsBefore));
     return mean < kTargetMeanMs ? 0 : 1;
 }

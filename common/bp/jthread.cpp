@@ -5,11 +5,39 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 namespace ns_Velkit {
+
+namespace {
+std::atomic<uint64_t> g_udwThreadsStarted{0};
+std::atomic<uint64_t> g_udwThreadsEnded{0};
+std::atomic<uint64_t> g_udwThreadsJoined{0};
+
+int joinCounted(pthread_t handle)
+{
+    int rc = pthread_join(handle, nullptr);
+    if (rc == 0) {
+        ++g_udwThreadsJoined;
+    }
+    return rc;
+}
+}  // namespace
+
+ThreadTally threadTally()
+{
+    ThreadTally tally;
+    // Joined before ended before started: a thread counted in a later one
+    // is always counted in the earlier ones as well.
+    tally.udwJoined = g_udwThreadsJoined.load();
+    tally.udwEnded = g_udwThreadsEnded.load();
+    tally.udwStarted = g_udwThreadsStarted.load();
+    return tally;
+}
 
 // ---------------------------------------------------------------- JMutex
 
@@ -202,7 +230,7 @@ int32_t JThread::Start()
     }
     if (m_bHasHandle) {
         // The previous run returned by itself; reap its thread.
-        pthread_join(m_hThread, nullptr);
+        joinCounted(m_hThread);
         m_bHasHandle = false;
     }
     m_bGateTaken = true;
@@ -210,7 +238,9 @@ int32_t JThread::Start()
 
     auto run = std::make_shared<RunState>();
     auto *start = new ThreadStart{this, run};
+    ++g_udwThreadsStarted;  // before it can end
     if (pthread_create(&m_hThread, nullptr, &JThread::threadEntry, start) != 0) {
+        --g_udwThreadsStarted;
         delete start;
         m_bRunning = false;
         m_bGateTaken = false;
@@ -235,6 +265,7 @@ void *JThread::threadEntry(void *pArg)
     int32_t ret = self->Thread();
 
     std::lock_guard<std::mutex> runLock(run->mutex);
+    ++g_udwThreadsEnded;
     if (run->abandoned) {
         return nullptr;  // the object has moved on without this run
     }
@@ -282,7 +313,7 @@ int32_t JThread::Kill()
         if (run && run->abandoned) {
             pthread_detach(handle);
         } else {
-            pthread_join(handle, nullptr);
+            joinCounted(handle);
         }
     }
 
@@ -379,17 +410,48 @@ size_t beginThreadStackSize()
     return std::max<size_t>(size, static_cast<size_t>(PTHREAD_STACK_MIN));
 }
 
+namespace {
+struct BegunThread {
+    void *(*entry)(void *);
+    void *pArg;
+};
+
+void *begunEntry(void *pStart)
+{
+    BegunThread start = *static_cast<BegunThread *>(pStart);
+    delete static_cast<BegunThread *>(pStart);
+    void *pRet = start.entry(start.pArg);
+    ++g_udwThreadsEnded;
+    return pRet;
+}
+}  // namespace
+
 int32_t beginThread(pthread_t *pHandle, void *(*entry)(void *), void *pArg)
 {
     if (pHandle == nullptr || entry == nullptr) {
         return -1;
     }
+    auto *start = new (std::nothrow) BegunThread{entry, pArg};
+    if (start == nullptr) {
+        return -1;
+    }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, beginThreadStackSize());
-    int rc = pthread_create(pHandle, &attr, entry, pArg);
+    ++g_udwThreadsStarted;  // before it can end
+    int rc = pthread_create(pHandle, &attr, &begunEntry, start);
     pthread_attr_destroy(&attr);
-    return rc == 0 ? 0 : -1;
+    if (rc != 0) {
+        --g_udwThreadsStarted;
+        delete start;
+        return -1;
+    }
+    return 0;
+}
+
+int32_t joinThread(pthread_t handle)
+{
+    return joinCounted(handle) == 0 ? 0 : -1;
 }
 
 }  // namespace ns_Velkit

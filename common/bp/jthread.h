@@ -132,4 +132,18 @@ int32_t beginThread(pthread_t *pHandle, void *(*entry)(void *), void *pArg);
 // The stack size beginThread gives its threads.
 size_t beginThreadStackSize();
 
+// pthread_join of a thread beginThread created, counted as joined.
+int32_t joinThread(pthread_t handle);
+
+// The library's own threads (JThread runs and beginThread threads) since the
+// process began, counted by the code that starts, ends and joins them. The
+// kernel's list of a process's threads may still show a joined thread for a
+// moment; these counts say what the code did.
+struct ThreadTally {
+    uint64_t udwStarted = 0;  // created
+    uint64_t udwEnded = 0;    // whose entry function has returned
+    uint64_t udwJoined = 0;   // reaped by a join (a detached thread never is)
+};
+ThreadTally threadTally();
+
 }  // namespace ns_Velkit

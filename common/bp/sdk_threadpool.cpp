@@ -75,7 +75,9 @@ int32_t addTask(sdk_threadpool_t *pool, void (*function)(void *), const void *ar
     // gives up passes the wake-up on, so that no slot goes unnoticed.
     while (bWait && pool->count == pool->queue_size && pool->shutdown == 0 &&
            (pbCancel == nullptr || !pbCancel->load())) {
+        pool->producers_waiting++;
         pool->room.Wait();
+        pool->producers_waiting--;
     }
     int32_t err = 0;
     bool bQueued = false;
@@ -212,7 +214,7 @@ int32_t sdk_threadpool_destroy(sdk_threadpool_t *pool, int32_t flags)
     int32_t threads = pool->thread_count;
     pool->lock.Unlock();
     for (int32_t i = 0; i < threads; ++i) {
-        if (pthread_join(pool->threads[i], nullptr) != 0) {
+        if (ns_Velkit::joinThread(pool->threads[i]) != 0) {
             err = SDK_THREADPOOL_THREAD_FAILURE;
         }
     }
@@ -226,6 +228,21 @@ int32_t sdk_threadpool_destroy(sdk_threadpool_t *pool, int32_t flags)
         err = sdk_threadpool_free(pool);
     }
     return err;
+}
+
+int32_t sdk_threadpool_counts(sdk_threadpool_t *pool, sdk_threadpool_counts_t *out)
+{
+    if (pool == nullptr || out == nullptr) {
+        return SDK_THREADPOOL_INVALID;
+    }
+    if (pool->lock.Lock() != 0) {
+        return SDK_THREADPOOL_LOCK_FAILURE;
+    }
+    out->started = pool->thread_count;
+    out->running = pool->started;
+    out->producers_waiting = pool->producers_waiting;
+    pool->lock.Unlock();
+    return 0;
 }
 
 int32_t sdk_threadpool_free(sdk_threadpool_t *pool)

@@ -49,6 +49,16 @@ struct sdk_threadpool_t {
     int32_t thread_max = 0;
     int32_t idle = 0;       // workers asleep, waiting for a task
     int32_t watching = 0;   // 1 while a sleeping worker looks at the queue now and then
+    int32_t producers_waiting = 0;  // callers of sdk_threadpool_add_wait asleep for room
+};
+
+// What the pool's workers did so far, read under the pool lock. The
+// destruction joins them through ns_Velkit::joinThread, which counts it in
+// ns_Velkit::threadTally().
+struct sdk_threadpool_counts_t {
+    int32_t started;  // workers created
+    int32_t running;  // of them, not yet out of their loop
+    int32_t producers_waiting;  // callers of sdk_threadpool_add_wait asleep for room
 };
 
 sdk_threadpool_t *sdk_threadpool_create(int32_t thread_count, int32_t queue_size);
@@ -68,5 +78,7 @@ int32_t sdk_threadpool_add_wait(sdk_threadpool_t *pool, void (*function)(void *)
 void sdk_threadpool_wake_waiters(sdk_threadpool_t *pool);
 // flags bit 0 set: graceful (queued tasks still run); clear: immediate.
 int32_t sdk_threadpool_destroy(sdk_threadpool_t *pool, int32_t flags);
+// -1 for a null pool or out, -2 lock; else 0 and *out filled.
+int32_t sdk_threadpool_counts(sdk_threadpool_t *pool, sdk_threadpool_counts_t *out);
 int32_t sdk_threadpool_free(sdk_threadpool_t *pool);
 void *sdk_threadpool_thread(void *pool);

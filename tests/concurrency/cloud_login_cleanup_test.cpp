@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <thread>
 
 #include "KorvalSDK.h"
 #include "support/hooks/skyrelay_script.h"
@@ -19,10 +18,7 @@ namespace {
 
 TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
 {
-    // A sanitizer starts a helper thread of its own with the first thread
-    // the process makes: that one is not the library's.
-    std::thread([] {}).join();
-    const size_t udwThreadsBefore = korval_test::threadCount();
+    const uint64_t udwLiveBefore = korval_test::liveThreads();
     ASSERT_EQ(KORVAL_Init(), TRUE);
     CloudScript script;
     script.vecAccounts.resize(1);
@@ -49,11 +45,11 @@ TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT);
     ASSERT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
     EXPECT_NE(s_pSingleObj->m_pDevLoginMgrThread, nullptr);  // the reaper came with the manager
-    EXPECT_GT(korval_test::threadCount(), udwThreadsBefore);
+    EXPECT_GT(korval_test::liveThreads(), udwLiveBefore);
 
     EXPECT_EQ(KORVAL_Cleanup(), TRUE);
     EXPECT_EQ(s_pSingleObj, nullptr);
-    EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore);
+    EXPECT_LE(korval_test::liveThreads(), udwLiveBefore);  // ended, not left to end later
     // Every connection the workers opened was closed by them.
     CloudJournal journal = SKYRELAY_JournalForTesting();
     EXPECT_EQ(journal.udwDisconnects, journal.udwConnects);

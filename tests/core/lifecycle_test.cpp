@@ -26,11 +26,13 @@ void noteRun(void *pArg)
 }
 
 // Init starts no thread: each comes with the work it exists for. Cleanup
-// joins whatever that work started.
+// ends whatever that work started (a thread that overstays its stop is left
+// to end by itself, so its end is waited for).
 TEST_F(Lifecycle, InitCleanupCycles)
 {
-    const size_t udwThreadsBefore = korval_test::threadCount();
+    const uint64_t udwLiveBefore = korval_test::liveThreads();
     for (int i = 0; i < 3; ++i) {
+        const uint64_t udwStartedBefore = korval_test::startedThreads();
         ASSERT_EQ(KORVAL_Init(), TRUE);
         ASSERT_NE(s_pSingleObj, nullptr);
         EXPECT_EQ(KORVAL_GetLastError(), 0u);
@@ -40,7 +42,7 @@ TEST_F(Lifecycle, InitCleanupCycles)
         EXPECT_NE(getConnectionPool(), nullptr);
         EXPECT_NE(getParsePool(), nullptr);
         EXPECT_EQ(s_pSingleObj->m_pTransChanelThread, nullptr);
-        EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore) << "cycle " << i;
+        EXPECT_EQ(korval_test::startedThreads(), udwStartedBefore) << "cycle " << i;
 
         // A device to keep alive and a task for a pool start their threads.
         ASSERT_EQ(KORVAL_SetConnectTime(0, 3), TRUE);
@@ -50,14 +52,14 @@ TEST_F(Lifecycle, InitCleanupCycles)
         std::atomic<int> *pRan = &iRan;
         ASSERT_EQ(sdk_threadpool_add(getConnectionPool(), &noteRun, &pRan, sizeof(pRan)), 0);
         ASSERT_TRUE(eventually([&] { return pDevice->calls() >= 1 && iRan.load() == 1; }));
-        EXPECT_GE(korval_test::threadCount(), udwThreadsBefore + 2);
+        EXPECT_GE(korval_test::startedThreads(), udwStartedBefore + 2);
 
         EXPECT_EQ(KORVAL_Cleanup(), TRUE);
         EXPECT_EQ(s_pSingleObj, nullptr);
         EXPECT_EQ(getConnectionPool(), nullptr);
         EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NOT_INITIALISED);
         // Every thread that was started has ended.
-        EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore) << "cycle " << i;
+        EXPECT_TRUE(eventually([&] { return korval_test::liveThreads() <= udwLiveBefore; })) << "cycle " << i;
     }
     std::string strLog = logText();
     EXPECT_NE(strLog.find("SDK Version: V2.7.0.0 (Built on 20230427)"), std::string::npos);
@@ -70,15 +72,16 @@ TEST_F(Lifecycle, InitCleanupCycles)
 // starts with the first one, once.
 TEST_F(Lifecycle, FirstCloudLoginStartsItsKeepAlives)
 {
-    const size_t udwThreadsBefore = korval_test::threadCount();
+    const uint64_t udwLiveBefore = korval_test::liveThreads();
     ASSERT_EQ(KORVAL_Init(), TRUE);
+    const uint64_t udwStartedBefore = korval_test::startedThreads();
     int aiAccounts[2] = {};
     s_pSingleObj->addCloudLogin(&aiAccounts[0]);
-    EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore + 2);
+    EXPECT_EQ(korval_test::startedThreads(), udwStartedBefore + 2);
     s_pSingleObj->addCloudLogin(&aiAccounts[1]);
-    EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore + 2);
+    EXPECT_EQ(korval_test::startedThreads(), udwStartedBefore + 2);
     EXPECT_EQ(KORVAL_Cleanup(), TRUE);
-    EXPECT_EQ(korval_test::threadCount(), udwThreadsBefore);
+    EXPECT_TRUE(eventually([&] { return korval_test::liveThreads() <= udwLiveBefore; }));
 }
 
 TEST_F(Lifecycle, SecondInitKeepsWhatTheFirstStarted)

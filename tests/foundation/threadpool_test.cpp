@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/bp/jthread.h"
 #include "common/bp/sdk_threadpool.h"
-#include "support/thread_count.h"
 
 namespace {
 
@@ -124,33 +124,45 @@ TEST(ThreadPool, ImmediateShutdownSkipsWaitingTasks)
     EXPECT_EQ(gate.ran, 1);  // only the task that was running
 }
 
+sdk_threadpool_counts_t countsOf(sdk_threadpool_t *pool)
+{
+    sdk_threadpool_counts_t counts{};
+    EXPECT_EQ(sdk_threadpool_counts(pool, &counts), 0);
+    return counts;
+}
+
 // Workers start with the tasks: none for an idle pool, one more whenever
 // more tasks wait than idle workers take, never more than its size; the
 // destruction joins them all.
 TEST(ThreadPool, WorkersStartAsTasksCome)
 {
-    const size_t udwBefore = korval_test::threadCount();
+    const ns_Velkit::ThreadTally before = ns_Velkit::threadTally();
     Gate gate;
     Gate *arg = &gate;
     sdk_threadpool_t *pool = sdk_threadpool_create(3, 16);
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(korval_test::threadCount(), udwBefore);
+    EXPECT_EQ(countsOf(pool).started, 0);
     ASSERT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), 0);
     while (gate.ran < 1) {
         std::this_thread::yield();
     }
-    EXPECT_EQ(korval_test::threadCount(), udwBefore + 1);
+    EXPECT_EQ(countsOf(pool).started, 1);
+    EXPECT_EQ(countsOf(pool).running, 1);
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(sdk_threadpool_add(pool, blockingTask, &arg, sizeof(arg)), 0);
     }
     while (gate.started < 3) {
         std::this_thread::yield();
     }
-    EXPECT_EQ(korval_test::threadCount(), udwBefore + 3);
+    EXPECT_EQ(countsOf(pool).started, 3);
+    EXPECT_EQ(countsOf(pool).running, 3);
+    EXPECT_EQ(sdk_threadpool_counts(nullptr, nullptr), SDK_THREADPOOL_INVALID);
     openGate(gate);
     EXPECT_EQ(sdk_threadpool_destroy(pool, 1), 0);
     EXPECT_EQ(gate.ran, 6);
-    EXPECT_EQ(korval_test::threadCount(), udwBefore);
+    const ns_Velkit::ThreadTally after = ns_Velkit::threadTally();
+    EXPECT_EQ(after.udwStarted - before.udwStarted, 3u);
+    EXPECT_EQ(after.udwJoined - before.udwJoined, 3u);
 }
 
 void recordValue(void *arg)
@@ -198,12 +210,19 @@ struct FullPool {
             EXPECT_EQ(sdk_threadpool_add(pool, countingTask, &arg, sizeof(arg)), 0);
         }
     }
-    bool waiting()
+    bool full()
     {
         pool->lock.Lock();
-        bool full = pool->count == pool->queue_size;
+        bool bFull = pool->count == pool->queue_size;
         pool->lock.Unlock();
-        return full;
+        return bFull;
+    }
+    // Until the producer sleeps for room.
+    void awaitProducer()
+    {
+        while (countsOf(pool).producers_waiting < 1) {
+            std::this_thread::yield();
+        }
     }
 };
 
@@ -213,10 +232,10 @@ TEST(ThreadPool, WaitingAddQueuesOnceAWorkerIsFree)
     ASSERT_NE(full.pool, nullptr);
     std::atomic<int> result{1};
     std::thread producer([&] { result = sdk_threadpool_add_wait(full.pool, countingTask, &full.arg, sizeof(full.arg), nullptr); });
-    // The producer is still waiting while every worker is held.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The producer waits while every worker is held.
+    full.awaitProducer();
     EXPECT_EQ(result, 1);
-    EXPECT_TRUE(full.waiting());
+    EXPECT_TRUE(full.full());
     openGate(full.gate);
     producer.join();
     EXPECT_EQ(result, 0);
@@ -240,7 +259,7 @@ TEST(ThreadPool, WaitingAddGivesUpWhenCancelledOrShutDown)
         std::atomic<int> result{1};
         std::thread producer(
             [&] { result = sdk_threadpool_add_wait(full.pool, countingTask, &full.arg, sizeof(full.arg), &cancel); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        full.awaitProducer();
         std::thread stopper;
         if (c.bShutdown) {
             stopper = std::thread([&] { EXPECT_EQ(sdk_threadpool_destroy(full.pool, 0), 0) << c.name; });

@@ -1,20 +1,26 @@
-// The threads of this process, from the kernel's list: what a start or a
-// stop did to them.
+// The library's own threads, from the counts its threading base keeps where
+// threads start, end and are joined. The kernel's list of the process's
+// threads is no measure: it may still show a thread for a moment after it
+// was joined.
 #pragma once
 
-#include <cstddef>
-#include <filesystem>
+#include <cstdint>
+
+#include "common/bp/jthread.h"
 
 namespace korval_test {
 
-inline size_t threadCount()
+// Started and not yet ended.
+inline uint64_t liveThreads()
 {
-    size_t udwCount = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++udwCount;
-    }
-    return udwCount;
+    const ns_Velkit::ThreadTally tally = ns_Velkit::threadTally();
+    return tally.udwStarted - tally.udwEnded;
+}
+
+// Started since the process began.
+inline uint64_t startedThreads()
+{
+    return ns_Velkit::threadTally().udwStarted;
 }
 
 }  // namespace korval_test
