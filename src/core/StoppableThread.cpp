@@ -45,6 +45,12 @@ void CStoppableThread::Stop()
     Kill();
 }
 
+bool CStoppableThread::StopAsked()
+{
+    std::lock_guard<std::mutex> lock(m_loopMutex);
+    return m_bStopAsked;
+}
+
 bool CStoppableThread::ShouldRun()
 {
     {

@@ -25,6 +25,8 @@ public:
     int32_t StartLoop();
     // Asks the loop to end, wakes its wait and returns once it has ended.
     void Stop();
+    // Whether a Stop has been asked since the loop started.
+    bool StopAsked();
 
 protected:
     // The loop; it returns soon after ShouldRun() turns false.

@@ -36,6 +36,8 @@ class NotifyServerConcurrency : public library_test::LibraryTest {};
 
 TEST_F(NotifyServerConcurrency, SendersWhileThePortMovesAndTheServerGoes)
 {
+    g_udwMessages = 0;
+    g_udwBroken = 0;
     ASSERT_EQ(KORVAL_Init(), TRUE);
     ASSERT_TRUE(CEventServerThread::start());
     CEventServerThread::setNotifyCallBack(&countNotify);
@@ -57,14 +59,16 @@ TEST_F(NotifyServerConcurrency, SendersWhileThePortMovesAndTheServerGoes)
         });
     }
     for (int i = 0; i < 4; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Each port is moved from once notifications reach it.
+        const uint32_t udwSentBefore = udwSent.load();
+        EXPECT_TRUE(library_test::eventually([&] { return udwSent.load() > udwSentBefore + 4; }));
         for (uint32_t p = CEventServerThread::getPort(0) + 1; p < CEventServerThread::kEndPort; ++p) {
             if (CEventServerThread::setPort(0, static_cast<int32_t>(p)) == 0) {
                 break;
             }
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(library_test::eventually([&] { return g_udwMessages.load() > 0; }));
     EXPECT_EQ(CEventServerThread::release(), 1);
     const uint32_t udwAtRelease = g_udwMessages.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -193,7 +193,9 @@ TEST_F(DevsimTest, ThawedWithItsHeldConnectionsDroppedItNeverTakesThem)
     sim.freeze(true);
     std::string reply = "x";
     std::thread held([&] { EXPECT_TRUE(devsim::sendRaw("127.0.0.1", sim.port(), request, &reply, 10000)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (sim.heldConnections() < 1) {
+        std::this_thread::yield();
+    }
     sim.freeze(false, true);
     held.join();
     EXPECT_EQ(reply, "");

@@ -352,16 +352,17 @@ TEST_F(KeptConnection, LateReplyNeverAnswersTheNextRequest)
 
 TEST_F(KeptConnection, DeviceClosingFailsTheWaitingRequestAndRemovesTheConnection)
 {
+    // A reply wait far longer than the test waits: the request can end in
+    // time only by the close.
+    http.setReplyTimeOutMs(120 * 1000);
     int fd = -1;
     uint64_t ddwIndex = open(fd);
     std::string strReply;
     auto result = postAsync(ddwIndex, strReply);
     (void)DeviceEnd::readRequest(fd);
-    auto start = std::chrono::steady_clock::now();
     ::shutdown(fd, SHUT_RDWR);
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(result.get(), -1);
-    // Ended by the close, not by the 15 s wait.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_FALSE(http.isRegistered(ddwIndex));
     // Nothing more goes out under that index.
     EXPECT_EQ(http.httpPut(ddwIndex, "HTTP://127.0.0.1:80/OVRA/V1.0/X", "", "{}", strReply), -1);

@@ -453,8 +453,14 @@ TEST_F(ReportDispatch, ReleaseDeliversNothingMoreAndFreesWhatWaits)
         HandleOVRAEvent(m_pDevice, text.c_str());
     }
     ASSERT_TRUE(library_test::eventually([] { return g_iInCallback.load() == 1; }));
+    // The release asks the thread to stop while the callback is still in
+    // progress (the thread lives until that call returns).
+    auto *pThread = OvraAlarmReport::GetInstance();
+    ASSERT_NE(pThread, nullptr);
     std::thread release([] { EXPECT_EQ(OvraAlarmReport::ReleaseInstance(), 1); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    while (!pThread->StopAsked()) {
+        std::this_thread::yield();
+    }
     openGate();
     release.join();
     EXPECT_EQ(m_seen.count(), 1u);

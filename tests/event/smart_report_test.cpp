@@ -455,8 +455,14 @@ TEST_F(SmartReport, ReleaseFreesWhatWaits)
         AlarmMsgCallBack_PF_OVRA_PIC("127.0.0.1", 0, text.c_str());
     }
     ASSERT_TRUE(library_test::eventually([] { return g_iInCallback.load() == 1; }));
+    // The release asks the thread to stop while the callback is still in
+    // progress (the thread lives until that call returns).
+    auto *pThread = PicAlarmReport::GetInstance();
+    ASSERT_NE(pThread, nullptr);
     std::thread release([] { EXPECT_EQ(PicAlarmReport::ReleaseInstance(), 1); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!pThread->StopAsked()) {
+        std::this_thread::yield();
+    }
     setGate(true);
     release.join();
     EXPECT_EQ(m_seen.count(), 1u);

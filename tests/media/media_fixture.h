@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/player/rezuvaze.h"
@@ -119,6 +121,19 @@ void rtmpEvent(uint32_t udwHandle, uint32_t udwType);
 
 // Polls cond until it holds; the bound only keeps a broken build from hanging.
 bool eventually(const std::function<bool()> &cond, int iSeconds = 20);
+
+// Waits until what sample() reads holds still for a whole quiet period: what
+// was under way when a stream paused has come through, however slow the
+// machine. False when it never holds still within eventually's bound.
+template <typename Sample>
+bool settles(Sample sample, int iQuietMs = 300)
+{
+    return eventually([&] {
+        const auto before = sample();
+        std::this_thread::sleep_for(std::chrono::milliseconds(iQuietMs));
+        return sample() == before;
+    });
+}
 
 // The media layers up as the library brings them up, the log in a fresh
 // directory; a peer that cannot run skips the test.

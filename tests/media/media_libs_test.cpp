@@ -321,7 +321,10 @@ TEST_F(PlaySession, InitAndCleanupThreeTimesLeaveNoThreadOrDescriptor)
     }
     EXPECT_TRUE(eventually([&] { return entriesOf("/proc/self/task") <= threads; }))
         << entriesOf("/proc/self/task") << " threads, " << threads << " before";
-    EXPECT_EQ(entriesOf("/proc/self/fd"), descriptors);
+    // The threads that held descriptors close them as they end: waited for
+    // like the threads.
+    EXPECT_TRUE(eventually([&] { return entriesOf("/proc/self/fd") <= descriptors; }))
+        << entriesOf("/proc/self/fd") << " descriptors, " << descriptors << " before";
 }
 
 }  // namespace media_test

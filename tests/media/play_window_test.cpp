@@ -450,7 +450,7 @@ TEST_F(PlayWindowTest, PauseHoldsThePictureAndStopClearsIt)
         return bottom() != before;
     }));
     ASSERT_TRUE(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_PAUSE, nullptr));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(settles(bottom, 500));
     const std::vector<uint32_t> paused = bottom();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(bottom(), paused);

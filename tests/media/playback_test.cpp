@@ -344,7 +344,7 @@ TEST_F(PlaybackTest, ControlCodesAgainstTheServer)
         {"get speed", KORVAL_PLAY_CTRL_GETPLAYSPEED, 0, false, true, 0, [](uint32_t v) { EXPECT_EQ(v, 9u); }},
         {"pause", KORVAL_PLAY_CTRL_PAUSE, 0, false, true, 0,
          [&](uint32_t) {
-             stillFor(300);  // what was under way drains
+             EXPECT_TRUE(settles([&] { return calls.calls(); }));  // what was under way drains
              EXPECT_LE(stillFor(600), 1u);
          }},
         {"resume", KORVAL_PLAY_CTRL_RESUME, 0, false, true, 0,
@@ -363,7 +363,7 @@ TEST_F(PlaybackTest, ControlCodesAgainstTheServer)
          [&](uint32_t) { EXPECT_TRUE(eventually([&] { return playTime() <= kBegin + 2; })); }},
         {"single frames", KORVAL_PLAY_CTRL_ONEFRAME, 23, false, true, 0,
          [&](uint32_t) {
-             stillFor(300);
+             EXPECT_TRUE(settles([&] { return calls.calls(); }));  // what was under way drains
              EXPECT_LE(stillFor(600), 1u);
          }},
         {"frames on", KORVAL_PLAY_CTRL_ONEFRAME, 24, false, true, 0,
@@ -425,6 +425,7 @@ TEST_F(PlaybackTest, StatisticsRecordingAndCaptureOfAPlayHandle)
     ASSERT_TRUE(eventually([&] { return calls.calls() > 5; }));
 
     const std::string strRecord = m_dir.file("local.mp4");
+    const uint32_t udwAtSave = calls.calls();
     ASSERT_EQ(KORVAL_SaveRealData(lpPlay, strRecord.c_str(), 0), TRUE) << KORVAL_GetLastError();
     const std::string strJpeg = m_dir.file("shot.jpg");
     ASSERT_EQ(KORVAL_CapturePicture(lpPlay, strJpeg.c_str(), 0), TRUE) << KORVAL_GetLastError();
@@ -449,11 +450,13 @@ TEST_F(PlaybackTest, StatisticsRecordingAndCaptureOfAPlayHandle)
     EXPECT_EQ(KORVAL_GetResolution(lpPlay, &udwWidth, nullptr), FALSE);
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Two seconds of the clip (25 pictures a second) into the file, however
+    // long the machine takes for them: the file holds what played meanwhile.
+    EXPECT_TRUE(eventually([&] { return calls.calls() >= udwAtSave + 50; }));
+    const double dPlayed = (calls.calls() - udwAtSave) / 25.0;
     ASSERT_EQ(KORVAL_StopSaveRealData(lpPlay), TRUE);
     const double dSeconds = durationOf(strRecord);
-    EXPECT_GT(dSeconds, 1.5);
-    EXPECT_LT(dSeconds, 4.5);
+    EXPECT_NEAR(dSeconds, dPlayed, 1.0);
     EXPECT_EQ(videoOf(strRecord), "h264,320,240");
 
     // A name longer than the player takes is refused, not cut.
@@ -747,7 +750,7 @@ TEST_F(PlaybackTest, HlsPlaylistWithoutADevice)
 
     uint32_t udwValue = 0;
     EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_PAUSE, &udwValue), TRUE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(settles([&] { return calls.calls(); }));
     uint32_t udwPaused = calls.calls();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_LE(calls.calls(), udwPaused + 1);

@@ -264,7 +264,7 @@ TEST_F(Relay, PauseStopsTheStreamAndResumeGoesOn)
 
     ASSERT_EQ(ZOMA_RM_PauseStream(udwSession), 0);
     // Frames already on their way when the server paused may still come.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(settles([&] { return seen.udwVideoFrames.load(); }));
     const uint32_t udwPaused = seen.udwVideoFrames;
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(seen.udwVideoFrames, udwPaused);

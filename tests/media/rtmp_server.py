@@ -47,6 +47,20 @@ def listening(port):
         return False
 
 
+def published(log, feeder, timeout=25):
+    """Waits until nginx's log tells that the publisher is on."""
+    deadline = time.time() + timeout
+    while time.time() < deadline and feeder.poll() is None:
+        try:
+            with open(log) as text:
+                if "publish: name='test'" in text.read():
+                    return True
+        except OSError:
+            pass
+        time.sleep(0.05)
+    return False
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port-file", required=True)
@@ -62,7 +76,7 @@ def main():
 
     children = []
 
-    def stop(*_):
+    def stop(*_, code=0):
         for child in reversed(children):
             if child.poll() is None:
                 child.terminate()
@@ -71,7 +85,7 @@ def main():
                 child.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 child.kill()
-        sys.exit(0)
+        sys.exit(code)
 
     signal.signal(signal.SIGTERM, stop)
     parent = os.getppid()
@@ -111,8 +125,10 @@ def main():
         stderr=open(os.path.join(args.dir, "ffmpeg.log"), "w"),
     )
     children.append(feeder)
-    # The stream can be played once its publisher has been on for a moment.
-    time.sleep(1.0)
+    # The stream can be played once nginx took its publisher.
+    if not published(os.path.join(args.dir, "error.log"), feeder):
+        print("ffmpeg did not publish the stream", file=sys.stderr)
+        stop(code=1)
     with open(args.port_file + ".tmp", "w") as out:
         out.write("%d\n" % port)
     os.rename(args.port_file + ".tmp", args.port_file)

@@ -346,9 +346,7 @@ TEST_F(OnvifEventsTest, PortChangeResubscribes)
     }
     ASSERT_LT(udwNew, CEventServerThread::kEndPort);
     EXPECT_EQ(CEventServerThread::getPort(0), udwNew);
-    for (int i = 0; i < 200 && m_events.subscribed() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ASSERT_TRUE(eventually([&] { return m_events.subscribed() >= 2; }));
     ASSERT_EQ(m_events.consumers(), std::vector<std::string>{consumer()});
     EXPECT_EQ(m_events.unsubscribed(), 1u);
     ASSERT_EQ(m_events.notify({devsim::OnvifEvents::motion(true, "VSC_VS_1")}), 1u);

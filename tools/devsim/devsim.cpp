@@ -356,6 +356,7 @@ struct Server::Impl {
     // a connection that waited through such a freeze is closed unread.
     uint64_t freezes = 0;
     uint64_t droppedFreeze = 0;
+    size_t held = 0;  // connections waiting for a thaw now
     std::string address = "127.0.0.1";
     int listenFd = -1;
     int wakeRead = -1;
@@ -453,6 +454,12 @@ void Server::freeze(bool frozen, bool dropHeld)
         m_impl->frozen = frozen;
     }
     m_impl->stopSignal.notify_all();
+}
+
+size_t Server::heldConnections() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->held;
 }
 
 void Server::stop()
@@ -925,7 +932,9 @@ void Server::Impl::serve(int fd)
         {
             std::unique_lock<std::mutex> wait(mutex);
             const uint64_t heldThrough = frozen ? freezes : 0;
+            held += heldThrough != 0 ? 1 : 0;
             stopSignal.wait(wait, [this] { return !frozen || stopping; });
+            held -= heldThrough != 0 ? 1 : 0;
             dropped = heldThrough != 0 && droppedFreeze >= heldThrough;
         }
         if (dropped || !readRequest(fd, request, carry)) {

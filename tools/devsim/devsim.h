@@ -144,6 +144,8 @@ public:
     // Thawed with dropHeld, the connections it held are closed unread, as a
     // device that lost them while it hung: what they asked is never done.
     void freeze(bool frozen, bool dropHeld = false);
+    // The connections a freeze holds now.
+    size_t heldConnections() const;
 
     // Every request received, in order (also those refused by the auth check).
     std::vector<Request> requests() const;
