@@ -35,6 +35,23 @@ inline void readAll(kv_relay::RtspTcpSource &source)
     source.close(100);
 }
 
+// Opens with every time-out at kRtspWaitMs, whether the reader takes one
+// time-out or the connect and receive time-outs apart.
+template <typename Source>
+auto openSource(Source &source, const std::string &strUrl, const std::string &strUser,
+                const ns_Velkit::SecretText &strPassword, bool bAudioOnly, int)
+    -> decltype(source.open(strUrl, strUser, strPassword, bAudioOnly, kRtspWaitMs, kRtspWaitMs))
+{
+    return source.open(strUrl, strUser, strPassword, bAudioOnly, kRtspWaitMs, kRtspWaitMs);
+}
+template <typename Source>
+auto openSource(Source &source, const std::string &strUrl, const std::string &strUser,
+                const ns_Velkit::SecretText &strPassword, bool bAudioOnly, long)
+    -> decltype(source.open(strUrl, strUser, strPassword, bAudioOnly, kRtspWaitMs))
+{
+    return source.open(strUrl, strUser, strPassword, bAudioOnly, kRtspWaitMs);
+}
+
 // The credentials (none when the user is empty) answer the server's
 // challenges.
 inline void playScript(ScriptedPeer &peer, const std::string &strScript, const std::string &strUrl,
@@ -43,7 +60,7 @@ inline void playScript(ScriptedPeer &peer, const std::string &strScript, const s
     peer.script(strScript);
     {
         kv_relay::RtspTcpSource source;
-        if (source.open(strUrl, strUser, ns_Velkit::SecretText(pszPassword), bAudioOnly, kRtspWaitMs) == 0) {
+        if (openSource(source, strUrl, strUser, ns_Velkit::SecretText(pszPassword), bAudioOnly, 0) == 0) {
             readAll(source);
         }
     }
