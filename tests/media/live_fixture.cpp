@@ -153,13 +153,13 @@ void LiveViewTest::serveStreamUrl(const std::string &strUrl)
     devsim::installStreamUrl(m_device, strUrl);
 }
 
-LPVOID LiveViewTest::login(uint32_t udwDevType)
+LPVOID LiveViewTest::login(uint32_t udwDevType, const char *pszPassword)
 {
     DeviceLoginRecord stRecord{};
     std::strcpy(stRecord.szDevIP, "127.0.0.1");
     stRecord.udwDevPort = m_server.port();
     std::strcpy(stRecord.szUserName, kLiveUser);
-    std::strcpy(stRecord.szPassword, kLivePassword);
+    std::strcpy(stRecord.szPassword, pszPassword);
     stRecord.udwProtocol = 1;
     stRecord.udwDevType = udwDevType;
     LoginLockInfo stLock{};

@@ -62,7 +62,7 @@ protected:
     static std::string rtspUrl(const std::string &strPath = "/live");
     // The device answers every live-stream URL request with this URL.
     void serveStreamUrl(const std::string &strUrl);
-    LPVOID login(uint32_t udwDevType = 1);
+    LPVOID login(uint32_t udwDevType = 1, const char *pszPassword = kLivePassword);
     static PreviewInfo preview(uint32_t udwLinkMode, uint32_t udwChannel = 1);
     // Live sessions still registered.
     static size_t liveSessions();

@@ -487,16 +487,7 @@ TEST_F(StreamGuardExports, NoCredentialUrlIsLeftAfterTheCleanUp)
     // A long URL: blocks of its size are seldom handed out again, so that
     // a copy left behind stays to be found.
     serveStreamUrl(server.url("/live") + "?pad=" + std::string(900, 'p'));
-    DeviceLoginRecord stRecord{};
-    std::strcpy(stRecord.szDevIP, "127.0.0.1");
-    stRecord.udwDevPort = m_server.port();
-    std::strcpy(stRecord.szUserName, kLiveUser);
-    std::strcpy(stRecord.szPassword, szPassword);
-    stRecord.udwProtocol = 1;
-    stRecord.udwDevType = 1;
-    LoginLockInfo stLock{};
-    LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
-    std::memset(&stRecord, 0, sizeof(stRecord));
+    LPVOID lpUserID = login(1, szPassword);
     ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
     Calls data;
     PreviewInfo st{};
