@@ -29,7 +29,9 @@ constexpr uint32_t kErrNoLocalPort = 316;     // no local port free for a stream
 constexpr uint32_t kErrSerialNotFound = 1001;
 constexpr uint32_t kErrStreamFailed = 2001;   // a stream or its cloud step could not start
 constexpr uint32_t kErrSearchFailed = 10806;  // a recording search failed
-constexpr uint32_t kErrProbeNoDevice = 11202;  // a discovery probe that no device answered
+// A discovery probe that no device answered, or whose answer named no device
+// service on the probed host.
+constexpr uint32_t kErrProbeNoDevice = 11202;
 constexpr uint32_t kErrDeviceOffline = 11600;
 
 // The cloud's steps.

@@ -1,8 +1,13 @@
 #include "src/onvif/onvif_manage.h"
 
+#include <arpa/inet.h>
+#include <strings.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "base/velkit_func.h"
+#include "common/base/korval_errors.h"
 #include "common/bp/log_writer.h"
 
 namespace ns_Velkit {
@@ -27,6 +32,75 @@ bool hasDefaultServiceUrls(int32_t dwTypeRecognised, uint32_t udwDevType)
     default:
         return false;
     }
+}
+
+// The host of an announced address is the probed one: the same address,
+// however it is written.
+bool isProbedHost(const std::string &strHost, const DevLoginInfo &stLogin)
+{
+    const int iFamily = stLogin.isIPv6() ? AF_INET6 : AF_INET;
+    unsigned char aucHost[sizeof(in6_addr)] = {};
+    unsigned char aucProbed[sizeof(in6_addr)] = {};
+    return inet_pton(iFamily, strHost.c_str(), aucHost) == 1 &&
+           inet_pton(iFamily, stLogin.m_strDevIP.c_str(), aucProbed) == 1 &&
+           memcmp(aucHost, aucProbed, sizeof(aucHost)) == 0;
+}
+
+// One announced address as a device service on the probed host: http (the
+// SOAP client speaks no TLS), no user part, the host the probed address
+// itself, a port (else 80) and a path of visible characters. Rebuilt on the
+// probed host with its port and path, or false.
+bool deviceServiceOnHost(const std::string &strXAddr, const DevLoginInfo &stLogin, std::string &strUrl,
+                         uint32_t &udwPort)
+{
+    constexpr size_t kSchemeLen = 7;  // "http://"
+    if (strXAddr.size() <= kSchemeLen || strncasecmp(strXAddr.c_str(), "http://", kSchemeLen) != 0) {
+        return false;
+    }
+    for (char c : strXAddr) {
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+            return false;
+        }
+    }
+    const size_t udwPath = strXAddr.find_first_of("/?#", kSchemeLen);
+    const std::string strAuthority =
+        strXAddr.substr(kSchemeLen, udwPath == std::string::npos ? std::string::npos : udwPath - kSchemeLen);
+    const std::string strPath = udwPath == std::string::npos ? std::string() : strXAddr.substr(udwPath);
+    std::string strHost;
+    std::string strPort;
+    if (!strAuthority.empty() && strAuthority[0] == '[') {
+        const size_t udwClose = strAuthority.find(']');
+        if (udwClose == std::string::npos) {
+            return false;
+        }
+        strHost = strAuthority.substr(1, udwClose - 1);
+        const std::string strRest = strAuthority.substr(udwClose + 1);
+        if (!strRest.empty() && strRest[0] != ':') {
+            return false;
+        }
+        strPort = strRest.empty() ? std::string() : strRest.substr(1);
+    } else {
+        const size_t udwColon = strAuthority.find(':');
+        strHost = strAuthority.substr(0, udwColon);
+        strPort = udwColon == std::string::npos ? std::string() : strAuthority.substr(udwColon + 1);
+    }
+    // isProbedHost refuses a user part, a name and a second colon with the host.
+    if (!isProbedHost(strHost, stLogin)) {
+        return false;
+    }
+    udwPort = 80;
+    if (!strPort.empty()) {
+        if (strPort.size() > 5 || strPort.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        udwPort = static_cast<uint32_t>(std::stoul(strPort));
+        if (udwPort == 0 || udwPort > 65535) {
+            return false;
+        }
+    }
+    strUrl = "http://" + (stLogin.isIPv6() ? "[" + stLogin.m_strDevIP + "]" : stLogin.m_strDevIP) + ":" +
+             std::to_string(udwPort) + strPath;
+    return true;
 }
 
 std::string rewriteHost(const std::string &strUrl, const DevLoginInfo &stLogin)
@@ -72,15 +146,14 @@ uint32_t COnvifManager::probeDeviceUrl(const DevLoginInfo &stLoginInfo)
         strUrl = szUrl;
     } else {
         uint32_t udwRet = m_oDiscovery.probe(stLoginInfo, stLoginInfo.m_udwAddrKind);
+        if (udwRet == 0) {
+            udwRet = chooseDeviceService(stLoginInfo, strUrl);
+        }
         if (udwRet != 0) {
             KLOG_ERR("Get devevie Url fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet),
                      stLoginInfo.m_strDevIP.c_str());
             return udwRet;
         }
-        // A device may announce several addresses separated by spaces; the
-        // first is its device service.
-        strUrl = m_oDiscovery.getDeviceUrl();
-        strUrl = strUrl.substr(0, strUrl.find(' '));
     }
     {
         RWLockWriteGuard guard(m_lockLoginInfo);
@@ -88,6 +161,32 @@ uint32_t COnvifManager::probeDeviceUrl(const DevLoginInfo &stLoginInfo)
     }
     setDeviceUrl();
     return 0;
+}
+
+// Of the addresses the answer announced (blank-separated), the first that is
+// a device service on the probed host: the signed requests of the login go
+// there and nowhere else. Its port becomes the record's, so that every
+// service is reached there as with a login port. 0, or kErrProbeNoDevice.
+uint32_t COnvifManager::chooseDeviceService(const DevLoginInfo &stLoginInfo, std::string &strUrl)
+{
+    const std::string strXAddrs = m_oDiscovery.getDeviceUrl();
+    const char *const pszBlanks = " \t\r\n";
+    for (size_t udwPos = strXAddrs.find_first_not_of(pszBlanks); udwPos != std::string::npos;) {
+        const size_t udwEnd = strXAddrs.find_first_of(pszBlanks, udwPos);
+        const std::string strXAddr =
+            strXAddrs.substr(udwPos, udwEnd == std::string::npos ? std::string::npos : udwEnd - udwPos);
+        uint32_t udwPort = 0;
+        if (deviceServiceOnHost(strXAddr, stLoginInfo, strUrl, udwPort)) {
+            DevLoginInfo stRecord = stLoginInfo;
+            stRecord.m_udwPort = udwPort;
+            setLoginInfo(stRecord);
+            return 0;
+        }
+        udwPos = udwEnd == std::string::npos ? udwEnd : strXAddrs.find_first_not_of(pszBlanks, udwEnd);
+    }
+    KLOG_ERR("No http device service on the probed host, IP : %s, XAddrs : %s", stLoginInfo.m_strDevIP.c_str(),
+             strXAddrs.c_str());
+    return kErrProbeNoDevice;
 }
 
 void COnvifManager::setDeviceUrl()

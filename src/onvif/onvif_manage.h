@@ -60,8 +60,10 @@ public:
     DevLoginInfo getLoginInfo();
     void setTimeOffsetRef(RWLock *pOffsetLock, int64_t *pTimeOffset);
     // The device service address: from the record's HTTP port, or found by a
-    // WS-Discovery probe when the port is 0; then given to every service
-    // object. 0, or the probe's code.
+    // WS-Discovery probe when the port is 0 (an http address the device
+    // announced on the probed host, whose port the record then takes); then
+    // given to every service object. 0, or the probe's code (kErrProbeNoDevice
+    // also when no announced address is on the probed host).
     uint32_t probeDeviceUrl(const DevLoginInfo &stLoginInfo);
     void setDeviceUrl();
     // Every other service address: built for a recognised device type
@@ -465,6 +467,8 @@ public:
     CDiscoveryOnvif &discovery() { return m_oDiscovery; }
 
 private:
+    uint32_t chooseDeviceService(const DevLoginInfo &stLoginInfo, std::string &strUrl);
+
     // Declared in the standard's member order; handled in KV_ONVIF_SERVICES order.
     CDeviceOnvif m_oDevice;
     CEventsOnvif m_oEvents;

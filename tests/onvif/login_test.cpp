@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/base/korval_errors.h"
 #include "common/bp/http.h"
 #include "onvif_fixture.h"
 #include "support/hooks/skyrelay_script.h"
@@ -302,6 +303,58 @@ TEST_F(OnvifLoginTest, WithoutAPortTheProbeFindsTheDevice)
     m_dev->onvifManager().discovery().setProbeEndpoints(uwProbe, "127.0.0.1", 0);
     EXPECT_EQ(m_dev->login(stRecord, 0, nullptr), 11202u);
     EXPECT_TRUE(m_log.contains("probe device url fail, retcode : 11202, IP : 127.0.0.1"));
+}
+
+// A login by probe talks to the probed host only, whatever the answers name:
+// a camera on 127.0.0.2 takes note of anything that reaches it.
+TEST_F(OnvifLoginTest, AProbeAnswerCannotSendTheLoginElsewhere)
+{
+    devsim::Server otherServer;
+    ASSERT_TRUE(otherServer.start(0, "127.0.0.2"));
+    devsim::OnvifCamera other(otherServer);
+    other.setCredentials("admin", "pw");
+    const uint16_t uwProbe = m_camera.startProbe();
+    ASSERT_NE(uwProbe, 0);
+    const std::string here = "127.0.0.1:" + std::to_string(m_server.port());
+    const std::string there = "127.0.0.2:" + std::to_string(otherServer.port());
+    const std::string path = "/onvif/device_service";
+    const struct {
+        const char *pszName;
+        std::string xaddrs;
+        bool bServicesThere;  // GetCapabilities names the other host too
+        uint32_t udwResult;
+    } cases[] = {
+        {"another host only", "http://" + there + path, false, kErrProbeNoDevice},
+        {"a user part before another host", "http://" + here + "@" + there + path, false, kErrProbeNoDevice},
+        {"other schemes only", "gopher://" + here + path + " https://" + here + path, false, kErrProbeNoDevice},
+        {"the probed host after the others",
+         "gopher://" + here + "/x http://" + there + path + "\n\thttp://[::1]:" + std::to_string(m_server.port()) +
+             path + " HTTP://" + here + path,
+         false, 0},
+        {"services on another host", "http://" + here + path, true, 0},
+    };
+    for (const auto &c : cases) {
+        m_camera.setProbeXAddrs(c.xaddrs);
+        for (const char *pszService : {"Media", "Events", "Imaging", "PTZ", "DeviceIO", "Search", "Replay"}) {
+            m_camera.setServiceAddress(pszService, "http://" + (c.bServicesThere ? there : here) + "/onvif/" +
+                                                       pszService + "_service");
+        }
+        otherServer.clearRequests();
+        m_camera.clearRequests();
+        m_dev.reset(KV_NEW(CNetOnvif));
+        m_dev->onvifManager().discovery().setProbeEndpoints(uwProbe, "127.0.0.1", 0);
+        DevLoginInfo stRecord = m_login;
+        stRecord.m_udwPort = 0;
+        EXPECT_EQ(m_dev->login(stRecord, 0, nullptr), c.udwResult) << c.pszName;
+        EXPECT_TRUE(otherServer.requests().empty()) << c.pszName;
+        if (c.udwResult == 0) {
+            EXPECT_EQ(m_dev->onvifManager().getDeviceUrl(), "http://" + here + path) << c.pszName;
+            EXPECT_EQ(m_dev->onvifManager().serviceMedia().serviceUrl(), "http://" + here + "/onvif/Media_service")
+                << c.pszName;
+            EXPECT_GT(count("GetProfiles"), 0u) << c.pszName;
+        }
+    }
+    EXPECT_TRUE(m_log.contains("No http device service on the probed host, IP : 127.0.0.1"));
 }
 
 TEST_F(OnvifLoginTest, DomainAddresses)

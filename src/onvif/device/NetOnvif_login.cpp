@@ -214,8 +214,9 @@ uint32_t CNetOnvif::login(DevLoginInfo &stLoginInfo, uint32_t udwChnInfoFlag, vo
                   pszIP);
     }
     if (m_dwTypeRecognised != 1) {
+        // The manager's port: the login's, or the probed device service's.
         (void)m_onvifManager.updateMedia2Url(stRecord.m_strDevIP, stRecord.m_udwAddrKind,
-                                             static_cast<uint16_t>(stRecord.m_udwPort));
+                                             static_cast<uint16_t>(m_onvifManager.getLoginInfo().m_udwPort));
     }
 
     const uint32_t udwDevType = m_udwDevType;
