@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
@@ -16,9 +17,9 @@
 #include <list>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/sha256.h"
 #include "base/velkit_func.h"
@@ -29,6 +30,8 @@ namespace ns_Velkit {
 namespace {
 
 constexpr size_t kDatagramMax = 65535;
+constexpr int kSearchSocketBuffer = 2 * 1024 * 1024;
+constexpr size_t kDrainPerProbe = 16;  // answers read between two probes at most
 constexpr uint32_t kModifySlotNum = 7;
 
 struct Search {
@@ -150,34 +153,28 @@ void reportDevice(const DiscoveryDevInfo &stInfo)
     }
 }
 
-// Every ProbeMatch of one answer that relates to our probe; endpoints
-// already reported in this search are skipped.
-void handleAnswer(const char *pszSender, const std::string &strAnswer, const std::string &strMessageID,
-                  std::set<std::string> &reported)
+// The device of one answer when it relates to strMessageID, the probe sent to
+// its sender: false for anything else. Of several ProbeMatch the first counts.
+bool deviceOfAnswer(const char *pszSender, const std::string &strAnswer, const std::string &strMessageID,
+                    DiscoveryDevInfo &stInfo)
 {
     mxml_node_t *pTree = mxmlLoadString(nullptr, strAnswer.c_str(), MXML_OPAQUE_CALLBACK);
     if (pTree == nullptr) {
         discoveryLog(LOG_LEVEL_WAR, __func__, "Bad answer from %s", pszSender);
-        return;
+        return false;
     }
-    if (childText(pTree, "RelatesTo") != strMessageID) {
-        mxmlDelete(pTree);
-        return;
-    }
-    for (mxml_node_t *pMatch = findLocal(pTree, pTree, "ProbeMatch"); pMatch != nullptr;
-         pMatch = findLocal(pTree, pMatch, "ProbeMatch")) {
-        DiscoveryDevInfo stInfo{};
+    mxml_node_t *pMatch = childText(pTree, "RelatesTo") == strMessageID ? findLocal(pTree, pTree, "ProbeMatch")
+                                                                         : nullptr;
+    if (pMatch != nullptr) {
+        stInfo = DiscoveryDevInfo{};
         copyText(stInfo.szIPAddress, sizeof(stInfo.szIPAddress), pszSender);
-        std::string strEndpoint = childText(pMatch, "Address");
-        copyText(stInfo.szEndpoint, sizeof(stInfo.szEndpoint), strEndpoint);
+        copyText(stInfo.szEndpoint, sizeof(stInfo.szEndpoint), childText(pMatch, "Address"));
         copyText(stInfo.szTypes, sizeof(stInfo.szTypes), childText(pMatch, "Types"));
         copyText(stInfo.szXAddrs, sizeof(stInfo.szXAddrs), childText(pMatch, "XAddrs"));
         copyText(stInfo.szScopes, sizeof(stInfo.szScopes), childText(pMatch, "Scopes"));
-        if (reported.insert(strEndpoint + "@" + pszSender).second) {
-            reportDevice(stInfo);
-        }
     }
     mxmlDelete(pTree);
+    return pMatch != nullptr;
 }
 
 sockaddr_in peerAddress(uint32_t udwHostOrderIP, uint16_t usPort)
@@ -230,51 +227,92 @@ void runSearch(uint32_t udwBeginIP, uint32_t udwEndIP, std::shared_ptr<std::atom
         pDone->store(true);
         return;
     }
+    // Room for the answers of a whole range that come in while probes are
+    // still going out (the system may grant less).
+    int iBuffer = kSearchSocketBuffer;
+    (void)setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &iBuffer, sizeof(iBuffer));
     const uint16_t usPort = st.usPort.load();
-    const std::string strMessageID = makeUuid();
-    const std::string strProbe = probeMessage(strMessageID);
-    std::set<std::string> reported;
+    // Per probed address: the MessageID of its probe (empty until sent) and
+    // whether it has been reported. Nothing else grows with the answers.
+    const size_t udwCount = static_cast<size_t>(udwEndIP - udwBeginIP) + 1;
+    std::vector<std::string> probeIDs(udwCount);
+    std::vector<bool> reported(udwCount, false);
     std::string strData;
-    auto drain = [&](uint32_t udwMs) {
+    auto drain = [&](uint32_t udwMs, size_t udwMaxDatagrams) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(udwMs);
-        while (!st.bStop.load()) {
+        for (size_t n = 0; n < udwMaxDatagrams && !st.bStop.load(); ++n) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                               std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
-                return;
+            if (left.count() <= 0 && udwMs != 0) {
+                return;  // the wait is over, however much is still coming
             }
+            const uint32_t udwWait = left.count() <= 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(left.count(), 100));
             sockaddr_in stFrom{};
-            ssize_t got = receiveFor(sock, static_cast<uint32_t>(left.count() > 100 ? 100 : left.count()), strData,
-                                     stFrom);
+            ssize_t got = receiveFor(sock, udwWait, strData, stFrom);
             if (got <= 0) {
+                if (udwMs == 0) {
+                    return;  // nothing more waiting
+                }
                 continue;
             }
-            // Only the addresses we probed, from the discovery port, are heard.
+            // Only the addresses we probed, from the discovery port, are heard,
+            // and each of them until it has been reported.
             uint32_t udwFrom = ntohl(stFrom.sin_addr.s_addr);
             if (udwFrom < udwBeginIP || udwFrom > udwEndIP || ntohs(stFrom.sin_port) != usPort) {
                 continue;
             }
+            const size_t udwIndex = udwFrom - udwBeginIP;
+            if (reported[udwIndex] || probeIDs[udwIndex].empty()) {
+                continue;
+            }
             char szSender[INET_ADDRSTRLEN] = {};
             inet_ntop(AF_INET, &stFrom.sin_addr, szSender, sizeof(szSender));
-            handleAnswer(szSender, strData, strMessageID, reported);
+            DiscoveryDevInfo stInfo;
+            if (deviceOfAnswer(szSender, strData, probeIDs[udwIndex], stInfo)) {
+                reported[udwIndex] = true;
+                reportDevice(stInfo);
+            }
         }
     };
     for (uint64_t ip = udwBeginIP; ip <= udwEndIP && !st.bStop.load(); ++ip) {
         if (ip == 0) {
             continue;
         }
+        const size_t udwIndex = static_cast<size_t>(ip - udwBeginIP);
+        probeIDs[udwIndex] = makeUuid();
+        if (probeIDs[udwIndex].empty()) {
+            continue;  // no ID to match an answer by: no probe
+        }
+        const std::string strProbe = probeMessage(probeIDs[udwIndex]);
         sockaddr_in stPeer = peerAddress(static_cast<uint32_t>(ip), usPort);
         if (sendto(sock, strProbe.data(), strProbe.size(), 0, reinterpret_cast<sockaddr *>(&stPeer),
                    sizeof(stPeer)) < 0) {
             discoveryLog(LOG_LEVEL_DBG, __func__, "Probe to %s not sent, errno : %d", inet_ntoa(stPeer.sin_addr),
                          errno);
         }
-        drain(0);
+        // What has come in meanwhile, a little at a time: a flood from one
+        // host must not hold up the probes of the others.
+        drain(0, kDrainPerProbe);
     }
-    drain(st.udwWaitMs.load());
+    drain(st.udwWaitMs.load(), SIZE_MAX);
     close(sock);
     st.udwSearchCount.fetch_add(1);
     pDone->store(true);
+}
+
+// 16 random bytes in hex, empty when the system gives none.
+std::string clientNonce()
+{
+    unsigned char aucBytes[16] = {};
+    if (!CCommonFunc::secureRandom(aucBytes, sizeof(aucBytes))) {
+        discoveryLog(LOG_LEVEL_ERR, __func__, "Get random number fail.");
+        return std::string();
+    }
+    char szHex[2 * sizeof(aucBytes) + 1] = {};
+    for (size_t i = 0; i < sizeof(aucBytes); ++i) {
+        snprintf(szHex + 2 * i, 3, "%02x", aucBytes[i]);
+    }
+    return szHex;
 }
 
 // A slot of the record as text: at most 64 characters, terminated or not.
@@ -362,7 +400,7 @@ void DiscoveryWaitSearches()
 
 uint32_t DiscoverySearch(uint32_t udwBeginIP, uint32_t udwEndIP)
 {
-    if (udwEndIP < udwBeginIP) {
+    if (udwEndIP < udwBeginIP || udwEndIP - udwBeginIP >= kDiscoveryMaxAddresses) {
         return kDiscoveryFail;
     }
     std::lock_guard<std::mutex> guard(state().lock);
@@ -443,8 +481,16 @@ uint32_t DiscoveryModifyDevAddr(const char *pszRecord)
         pAnswer = nullptr;
         udwResult = strNonce.empty() ? kDiscoveryFail : 0;
     }
+    // Our own random client nonce goes into the proof beside the device's, so
+    // that a device (or whoever answers in its place) choosing the nonce
+    // cannot have the proof match a table computed in advance.
+    std::string strCNonce;
     if (udwResult == 0) {
-        std::string strProof = astrSlot[5] + ":" + strNonce + ":" + astrSlot[6];
+        strCNonce = clientNonce();
+        udwResult = strCNonce.empty() ? kDiscoveryFail : 0;
+    }
+    if (udwResult == 0) {
+        std::string strProof = astrSlot[5] + ":" + strNonce + ":" + strCNonce + ":" + astrSlot[6];
         char szDigest[65] = {};
         SHA256_HexString(strProof.data(), static_cast<uint32_t>(strProof.size()), szDigest);
         cJSON *pModify = cJSON_CreateObject();
@@ -455,6 +501,7 @@ uint32_t DiscoveryModifyDevAddr(const char *pszRecord)
         cJSON_AddStringToObject(pModify, "Gateway", astrSlot[4].c_str());
         cJSON_AddStringToObject(pModify, "UserName", astrSlot[5].c_str());
         cJSON_AddStringToObject(pModify, "Nonce", strNonce.c_str());
+        cJSON_AddStringToObject(pModify, "CNonce", strCNonce.c_str());
         cJSON_AddStringToObject(pModify, "Digest", szDigest);
         udwResult = exchange(sock, stPeer, pModify, &pAnswer);
         cJSON_Delete(pModify);

@@ -2,14 +2,17 @@
 // asks one of them to change its network settings.
 //
 // Search: a WS-Discovery Probe (SOAP over UDP) goes unicast to every address
-// of the range, nowhere else; every ProbeMatch that comes back from one of
-// those addresses and answers our probe is handed to the result callback on
-// the layer's own thread.
+// of the range, nowhere else, each with a MessageID of its own. An address is
+// reported once, from the first ProbeMatch that comes from it and relates to
+// the probe sent there; the result callback runs on the layer's own thread. A
+// host cannot answer for another address: it never saw that probe's ID.
 //
 // Address change: a two-step exchange with the device at its current
 // address. The device first hands out a nonce; the change then carries the
-// user name and SHA-256(user ":" nonce ":" password) in hex, so the password
-// itself never travels.
+// user name, a random client nonce of ours and
+// SHA-256(user ":" nonce ":" cnonce ":" password) in hex, so the password
+// itself never travels and a nonce the device picked cannot make the proof
+// one that was computed in advance.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,8 @@ constexpr uint32_t kDiscoveryAuthFail = 261;   // the device refused the credent
 constexpr uint32_t kDiscoveryNoAnswer = 262;   // the device did not answer in time
 
 constexpr uint16_t kDiscoveryPort = 3702;
+// The most addresses one search probes, and so the most devices it reports.
+constexpr uint32_t kDiscoveryMaxAddresses = 2049;
 constexpr uint32_t kDiscoveryModifyRecordSize = 960;  // fifteen 64-byte slots
 constexpr uint32_t kDiscoverySlotSize = 64;
 
@@ -34,7 +39,8 @@ uint32_t DiscoveryInit();
 uint32_t DiscoveryCleanup();  // ends the searches under way and waits for them
 // Waits until every search under way has run its course.
 void DiscoveryWaitSearches();
-// Addresses in host byte order, both inclusive; 0 is never probed.
+// Addresses in host byte order, both inclusive, at most
+// kDiscoveryMaxAddresses of them; 0 is never probed.
 uint32_t DiscoverySearch(uint32_t udwBeginIP, uint32_t udwEndIP);
 uint32_t DiscoverySetResultCallBack(KORVAL_DISCOVERY_CALLBACK cbResult, LPVOID lpUserData);
 uint32_t DiscoverySetLogCallBack(DiscoveryLogFn fnLog);

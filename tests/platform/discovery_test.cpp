@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,13 +28,17 @@ namespace {
 
 using namespace ns_Velkit;
 
-int udpSocketOn(const char *pszIP)
+int udpSocketOn(const char *pszIP, uint16_t usPort = 0)
 {
     int sock = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
+    addr.sin_port = htons(usPort);
     inet_pton(AF_INET, pszIP, &addr.sin_addr);
-    bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    if (bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
+        close(sock);
+        return -1;
+    }
     return sock;
 }
 
@@ -54,32 +61,44 @@ std::string between(const std::string &text, const std::string &open, const std:
     return e == std::string::npos ? std::string() : text.substr(b, e - b);
 }
 
-std::string probeMatch(const std::string &relatesTo, const std::string &endpoint)
+std::string oneMatch(const std::string &endpoint, const std::string &host)
+{
+    return "<dn:ProbeMatch><w:EndpointReference><w:Address>" + endpoint +
+           "</w:Address></w:EndpointReference>"
+           "<dn:Types>dn:NetworkVideoTransmitter</dn:Types>"
+           "<dn:Scopes>\n onvif://www.onvif.org/type/video_encoder\n</dn:Scopes>"
+           "<dn:XAddrs>http://" +
+           host + "/onvif/device_service</dn:XAddrs></dn:ProbeMatch>";
+}
+
+std::string probeMatches(const std::string &relatesTo, const std::string &matches)
 {
     return "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\" "
            "xmlns:w=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
            "xmlns:dn=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\"><e:Header>"
            "<w:RelatesTo>" +
-           relatesTo +
-           "</w:RelatesTo></e:Header><e:Body><dn:ProbeMatches><dn:ProbeMatch>"
-           "<w:EndpointReference><w:Address>" +
-           endpoint +
-           "</w:Address></w:EndpointReference>"
-           "<dn:Types>dn:NetworkVideoTransmitter</dn:Types>"
-           "<dn:Scopes>\n onvif://www.onvif.org/type/video_encoder\n</dn:Scopes>"
-           "<dn:XAddrs>http://127.0.0.1/onvif/device_service</dn:XAddrs>"
-           "</dn:ProbeMatch></dn:ProbeMatches></e:Body></e:Envelope>";
+           relatesTo + "</w:RelatesTo></e:Header><e:Body><dn:ProbeMatches>" + matches +
+           "</dn:ProbeMatches></e:Body></e:Envelope>";
 }
 
-// A device on 127.0.0.1: answers every probe (and, to test the sender
-// check, a stranger answers from another port too) and address changes for
-// the account admin / secret.
+std::string probeMatch(const std::string &relatesTo, const std::string &endpoint,
+                       const std::string &host = "127.0.0.1")
+{
+    return probeMatches(relatesTo, oneMatch(endpoint, host));
+}
+
+// A device on one loopback address (127.0.0.1 unless told): answers every
+// probe (and, to test the sender check, a stranger answers from another port
+// too) and address changes for the account admin / secret. Told to, it also
+// floods the prober with matches, or answers from another address as well.
 class DevicePeer {
 public:
-    DevicePeer()
+    explicit DevicePeer(const char *pszIP = "127.0.0.1", uint16_t usPort = 0,
+                        const std::string &endpoint = "urn:uuid:device-1")
+        : m_ip(pszIP), m_endpoint(endpoint)
     {
-        m_sock = udpSocketOn("127.0.0.1");
-        m_stranger = udpSocketOn("127.0.0.1");
+        m_sock = udpSocketOn(pszIP, usPort);
+        m_stranger = udpSocketOn(pszIP);
         m_thread = std::thread([this] { serve(); });
     }
     ~DevicePeer()
@@ -88,9 +107,27 @@ public:
         m_thread.join();
         close(m_sock);
         close(m_stranger);
+        if (m_spoof >= 0) {
+            close(m_spoof);
+        }
     }
+    bool listening() const { return m_sock >= 0 && m_stranger >= 0; }
     uint16_t port() const { return portOf(m_sock); }
     void setSilent(bool bSilent) { m_silent = bSilent; }
+    // Each probe is also answered by this many datagrams of this many
+    // matches, every match another endpoint.
+    void setFlood(int datagrams, int matches)
+    {
+        m_floodDatagrams = datagrams;
+        m_floodMatches = matches;
+    }
+    // Each probe is also answered from the discovery port of another
+    // address, where no device reads: false when that port cannot be had.
+    bool answerAlsoFrom(const char *pszIP)
+    {
+        m_spoof = udpSocketOn(pszIP, port());
+        return m_spoof >= 0;
+    }
     std::string lastModify()
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -108,6 +145,16 @@ private:
     void reply(int sock, const sockaddr_in &to, const std::string &text)
     {
         sendto(sock, text.data(), text.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof(to));
+    }
+    void flood(const sockaddr_in &to, const std::string &id)
+    {
+        for (int d = 0; d < m_floodDatagrams; ++d) {
+            std::string matches;
+            for (int m = 0; m < m_floodMatches; ++m) {
+                matches += oneMatch("urn:uuid:flood-" + std::to_string(d) + "-" + std::to_string(m), m_ip);
+            }
+            reply(m_sock, to, probeMatches(id, matches));
+        }
     }
     void serve()
     {
@@ -133,10 +180,14 @@ private:
                     m_probeFrom = std::string(szFrom) + ":" + std::to_string(ntohs(from.sin_port));
                 }
                 std::string id = between(text, "<a:MessageID>", "</a:MessageID>");
+                if (m_spoof >= 0) {
+                    reply(m_spoof, from, probeMatch(id, "urn:uuid:spoofed"));
+                }
                 reply(m_stranger, from, probeMatch(id, "urn:uuid:stranger"));
                 reply(m_sock, from, probeMatch("urn:uuid:not-ours", "urn:uuid:unrelated"));
-                reply(m_sock, from, probeMatch(id, "urn:uuid:device-1"));
-                reply(m_sock, from, probeMatch(id, "urn:uuid:device-1"));  // a repeated answer
+                reply(m_sock, from, probeMatch(id, m_endpoint, m_ip));
+                reply(m_sock, from, probeMatch(id, m_endpoint + "-again", m_ip));  // a repeated answer
+                flood(from, id);
                 continue;
             }
             cJSON *req = cJSON_ParseWithLength(buf, static_cast<size_t>(got));
@@ -147,10 +198,14 @@ private:
             if (cmd == "ModifyAddrChallenge") {
                 reply(m_sock, from, "{\"Nonce\":\"n0nce\"}");
             } else if (cmd == "ModifyAddr") {
+                // The device's nonce stays the same: the client's makes every proof new.
+                const cJSON *cnonce = cJSON_GetObjectItem(req, "CNonce");
+                std::string proof =
+                    std::string("admin:n0nce:") + (cJSON_IsString(cnonce) ? cnonce->valuestring : "") + ":secret";
                 char digest[65];
-                std::string proof = "admin:n0nce:secret";
                 SHA256_HexString(proof.data(), static_cast<uint32_t>(proof.size()), digest);
-                bool ok = std::string(cJSON_GetObjectItem(req, "UserName")->valuestring) == "admin" &&
+                bool ok = cJSON_IsString(cnonce) && strlen(cnonce->valuestring) >= 32 &&
+                          std::string(cJSON_GetObjectItem(req, "UserName")->valuestring) == "admin" &&
                           std::string(cJSON_GetObjectItem(req, "Digest")->valuestring) == digest;
                 {
                     std::lock_guard<std::mutex> guard(m_lock);
@@ -163,8 +218,13 @@ private:
         }
     }
 
+    std::string m_ip;
+    std::string m_endpoint;
     int m_sock = -1;
     int m_stranger = -1;
+    std::atomic<int> m_spoof{-1};
+    std::atomic<int> m_floodDatagrams{0};
+    std::atomic<int> m_floodMatches{0};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_silent{false};
     std::atomic<int> m_probes{0};
@@ -174,16 +234,20 @@ private:
     std::thread m_thread;
 };
 
+// The devices reported: every one counted, the first few kept.
 struct Found {
     std::mutex lock;
     std::vector<DiscoveryDevInfo> devices;
+    size_t count = 0;
 };
 
 void KORVAL_STDCALL onDevice(const DiscoveryDevInfo *pstDevInfo, LPVOID lpUserData)
 {
     Found *pFound = static_cast<Found *>(lpUserData);
     std::lock_guard<std::mutex> guard(pFound->lock);
-    pFound->devices.push_back(*pstDevInfo);
+    if (++pFound->count <= 64) {
+        pFound->devices.push_back(*pstDevInfo);
+    }
 }
 
 class DiscoveryTest : public ::testing::Test {
@@ -220,6 +284,58 @@ TEST_F(DiscoveryTest, SearchReportsOnlyAnswersOfProbedAddresses)
     EXPECT_STREQ(dev.szTypes, "dn:NetworkVideoTransmitter");
     EXPECT_STREQ(dev.szScopes, "onvif://www.onvif.org/type/video_encoder");
     EXPECT_STREQ(dev.szXAddrs, "http://127.0.0.1/onvif/device_service");
+}
+
+TEST_F(DiscoveryTest, NoHostAnswersForAnotherAddress)
+{
+    // The device on 127.0.0.1 also answers from 127.0.0.2, where nothing
+    // reads the probe sent there: it can only quote the probe it received.
+    ASSERT_TRUE(m_peer.answerAlsoFrom("127.0.0.2"));
+    Found found;
+    ASSERT_TRUE(KORVAL_SetDiscoveryCallBack(onDevice, &found));
+    ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.2"));
+    DiscoveryWaitSearches();
+    ASSERT_EQ(found.count, 1u);
+    EXPECT_STREQ(found.devices[0].szIPAddress, "127.0.0.1");
+    EXPECT_STREQ(found.devices[0].szEndpoint, "urn:uuid:device-1");
+}
+
+TEST_F(DiscoveryTest, AFloodOfMatchesReportsTheAddressOnce)
+{
+    // 60,000 matches of distinct endpoints in 3,000 datagrams, per probe.
+    m_peer.setFlood(3000, 20);
+    Found found;
+    ASSERT_TRUE(KORVAL_SetDiscoveryCallBack(onDevice, &found));
+    for (int search = 1; search <= 2; ++search) {
+        ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
+        DiscoveryWaitSearches();
+        ASSERT_EQ(found.count, static_cast<size_t>(search));
+        EXPECT_STREQ(found.devices.back().szEndpoint, "urn:uuid:device-1");
+    }
+}
+
+TEST_F(DiscoveryTest, EveryResponderOfTheRangeIsFound)
+{
+    // Three more devices on the same port of other addresses; the rest of
+    // the range is silent.
+    const char *const others[] = {"127.0.0.2", "127.0.0.4", "127.0.0.7"};
+    std::vector<std::unique_ptr<DevicePeer>> peers;
+    for (const char *pszIP : others) {
+        peers.emplace_back(new DevicePeer(pszIP, m_peer.port(), std::string("urn:uuid:") + pszIP));
+        ASSERT_TRUE(peers.back()->listening()) << pszIP;
+    }
+    Found found;
+    ASSERT_TRUE(KORVAL_SetDiscoveryCallBack(onDevice, &found));
+    ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.8"));
+    DiscoveryWaitSearches();
+    std::set<std::string> seen;
+    for (const DiscoveryDevInfo &dev : found.devices) {
+        const std::string ip = dev.szIPAddress;
+        EXPECT_TRUE(seen.insert(ip).second) << ip;
+        EXPECT_EQ(std::string(dev.szEndpoint), ip == "127.0.0.1" ? "urn:uuid:device-1" : "urn:uuid:" + ip);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.4", "127.0.0.7"}));
+    EXPECT_EQ(found.count, 4u);
 }
 
 TEST_F(DiscoveryTest, ListenSettingsNameWhereProbesAreSentFrom)
@@ -309,6 +425,12 @@ TEST_F(DiscoveryTest, ModifyAddressWithDigestOfThePassword)
     EXPECT_NE(sent.find("\"IPAddress\":\"127.0.0.99\""), std::string::npos);
     EXPECT_NE(sent.find("\"Gateway\":\"127.0.0.254\""), std::string::npos);
     EXPECT_EQ(sent.find("secret"), std::string::npos);  // never the password itself
+
+    // The device hands out the same nonce again: the proof is new all the same.
+    ASSERT_TRUE(KORVAL_ModifyDeviceAddr(&st));
+    const std::string again = m_peer.lastModify();
+    EXPECT_NE(between(again, "\"CNonce\":\"", "\""), between(sent, "\"CNonce\":\"", "\""));
+    EXPECT_NE(between(again, "\"Digest\":\"", "\""), between(sent, "\"Digest\":\"", "\""));
 
     // Every slot full to its last byte, without a terminator: read no further.
     memset(st.szPassword, 'p', sizeof(st.szPassword));

@@ -18,7 +18,7 @@ using namespace ns_Velkit;
 
 namespace {
 
-constexpr uint32_t kDiscoveryMaxSpan = 2048;  // at most 2,049 addresses
+constexpr uint32_t kDiscoveryMaxSpan = kDiscoveryMaxAddresses - 1;
 constexpr const char *kAnyAddress = "0.0.0.0";
 
 uint32_t hostOrder(const char *pszIP)
