@@ -246,7 +246,8 @@ void runSearch(uint32_t udwBeginIP, uint32_t udwEndIP, std::shared_ptr<std::atom
             if (left.count() <= 0 && udwMs != 0) {
                 return;  // the wait is over, however much is still coming
             }
-            const uint32_t udwWait = left.count() <= 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(left.count(), 100));
+            const uint32_t udwWait =
+                left.count() <= 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(left.count(), 100));
             sockaddr_in stFrom{};
             ssize_t got = receiveFor(sock, udwWait, strData, stFrom);
             if (got <= 0) {
