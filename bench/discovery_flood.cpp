@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "KorvalSDK.h"
@@ -40,17 +41,6 @@ long peakKiB()
     return usage.ru_maxrss;
 }
 
-std::string between(const std::string &text, const std::string &open, const std::string &close)
-{
-    size_t b = text.find(open);
-    if (b == std::string::npos) {
-        return std::string();
-    }
-    b += open.size();
-    size_t e = text.find(close, b);
-    return e == std::string::npos ? std::string() : text.substr(b, e - b);
-}
-
 // The flooding host, in a process of its own so that its memory is not
 // counted: answers each probe on sock, until the parent closes the pipe.
 void flooder(int sock, int stopFd, int datagrams, int matches)
@@ -67,7 +57,10 @@ void flooder(int sock, int stopFd, int datagrams, int matches)
         if (got <= 0) {
             continue;
         }
-        const std::string id = between(std::string(buf, static_cast<size_t>(got)), "<a:MessageID>", "</a:MessageID>");
+        // The probe's MessageID, which the answers quote.
+        const std::string probe(buf, static_cast<size_t>(got));
+        const size_t open = probe.find("<a:MessageID>") + strlen("<a:MessageID>");
+        const std::string id = probe.substr(open, probe.find("</a:MessageID>") - open);
         for (int d = 0; d < datagrams; ++d) {
             std::string text =
                 "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\" "
