@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -128,6 +130,13 @@ public:
         m_spoof = udpSocketOn(pszIP, port());
         return m_spoof >= 0;
     }
+    // Waits until the floods of this many probes have all been sent: false
+    // when they were not within a bound only a broken build reaches.
+    bool waitFloods(int count)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_floodDone.wait_for(guard, std::chrono::seconds(60), [&] { return m_floods >= count; });
+    }
     std::string lastModify()
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -155,6 +164,9 @@ private:
             }
             reply(m_sock, to, probeMatches(id, matches));
         }
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_floods;
+        m_floodDone.notify_all();
     }
     void serve()
     {
@@ -229,6 +241,8 @@ private:
     std::atomic<bool> m_silent{false};
     std::atomic<int> m_probes{0};
     std::mutex m_lock;
+    std::condition_variable m_floodDone;
+    int m_floods = 0;
     std::string m_lastModify;
     std::string m_probeFrom;
     std::thread m_thread;
@@ -309,6 +323,8 @@ TEST_F(DiscoveryTest, AFloodOfMatchesReportsTheAddressOnce)
     for (int search = 1; search <= 2; ++search) {
         ASSERT_TRUE(KORVAL_Discovery("127.0.0.1", "127.0.0.1"));
         DiscoveryWaitSearches();
+        // The peer answers the next probe only once this flood is out.
+        ASSERT_TRUE(m_peer.waitFloods(search));
         ASSERT_EQ(found.count, static_cast<size_t>(search));
         EXPECT_STREQ(found.devices.back().szEndpoint, "urn:uuid:device-1");
     }
