@@ -1,11 +1,11 @@
 #include "src/onvif/onvif_manage.h"
 
 #include <arpa/inet.h>
-#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "base/stream_url.h"
 #include "base/velkit_func.h"
 #include "common/base/korval_errors.h"
 #include "common/bp/log_writer.h"
@@ -47,14 +47,14 @@ bool isProbedHost(const std::string &strHost, const DevLoginInfo &stLogin)
 }
 
 // One announced address as a device service on the probed host: http (the
-// SOAP client speaks no TLS), no user part, the host the probed address
-// itself, a port (else 80) and a path of visible characters. Rebuilt on the
-// probed host with its port and path, or false.
+// SOAP client speaks no TLS), the host the probed address itself, a port
+// (else 80) and visible characters only. Rebuilt on the probed host with its
+// port and path, without any user part, or false.
 bool deviceServiceOnHost(const std::string &strXAddr, const DevLoginInfo &stLogin, std::string &strUrl,
                          uint32_t &udwPort)
 {
-    constexpr size_t kSchemeLen = 7;  // "http://"
-    if (strXAddr.size() <= kSchemeLen || strncasecmp(strXAddr.c_str(), "http://", kSchemeLen) != 0) {
+    UrlParts parts;
+    if (!splitUrl(strXAddr, parts) || parts.strScheme != "http" || !isProbedHost(parts.strHost, stLogin)) {
         return false;
     }
     for (char c : strXAddr) {
@@ -62,44 +62,18 @@ bool deviceServiceOnHost(const std::string &strXAddr, const DevLoginInfo &stLogi
             return false;
         }
     }
-    const size_t udwPath = strXAddr.find_first_of("/?#", kSchemeLen);
-    const std::string strAuthority =
-        strXAddr.substr(kSchemeLen, udwPath == std::string::npos ? std::string::npos : udwPath - kSchemeLen);
-    const std::string strPath = udwPath == std::string::npos ? std::string() : strXAddr.substr(udwPath);
-    std::string strHost;
-    std::string strPort;
-    if (!strAuthority.empty() && strAuthority[0] == '[') {
-        const size_t udwClose = strAuthority.find(']');
-        if (udwClose == std::string::npos) {
-            return false;
-        }
-        strHost = strAuthority.substr(1, udwClose - 1);
-        const std::string strRest = strAuthority.substr(udwClose + 1);
-        if (!strRest.empty() && strRest[0] != ':') {
-            return false;
-        }
-        strPort = strRest.empty() ? std::string() : strRest.substr(1);
-    } else {
-        const size_t udwColon = strAuthority.find(':');
-        strHost = strAuthority.substr(0, udwColon);
-        strPort = udwColon == std::string::npos ? std::string() : strAuthority.substr(udwColon + 1);
-    }
-    // isProbedHost refuses a user part, a name and a second colon with the host.
-    if (!isProbedHost(strHost, stLogin)) {
-        return false;
-    }
     udwPort = 80;
-    if (!strPort.empty()) {
-        if (strPort.size() > 5 || strPort.find_first_not_of("0123456789") != std::string::npos) {
+    if (!parts.strPort.empty()) {
+        if (parts.strPort.size() > 5 || parts.strPort.find_first_not_of("0123456789") != std::string::npos) {
             return false;
         }
-        udwPort = static_cast<uint32_t>(std::stoul(strPort));
+        udwPort = static_cast<uint32_t>(std::stoul(parts.strPort));
         if (udwPort == 0 || udwPort > 65535) {
             return false;
         }
     }
     strUrl = "http://" + (stLogin.isIPv6() ? "[" + stLogin.m_strDevIP + "]" : stLogin.m_strDevIP) + ":" +
-             std::to_string(udwPort) + strPath;
+             std::to_string(udwPort) + strXAddr.substr(parts.udwRest);
     return true;
 }
 

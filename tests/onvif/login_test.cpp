@@ -326,10 +326,12 @@ TEST_F(OnvifLoginTest, AProbeAnswerCannotSendTheLoginElsewhere)
     } cases[] = {
         {"another host only", "http://" + there + path, false, kErrProbeNoDevice},
         {"a user part before another host", "http://" + here + "@" + there + path, false, kErrProbeNoDevice},
+        {"a port that is none", "http://" + here + "0" + path + " http://127.0.0.1:80:80" + path, false,
+         kErrProbeNoDevice},
         {"other schemes only", "gopher://" + here + path + " https://" + here + path, false, kErrProbeNoDevice},
         {"the probed host after the others",
          "gopher://" + here + "/x http://" + there + path + "\n\thttp://[::1]:" + std::to_string(m_server.port()) +
-             path + " HTTP://" + here + path,
+             path + " HTTP://someone@" + here + path,
          false, 0},
         {"services on another host", "http://" + here + path, true, 0},
     };
