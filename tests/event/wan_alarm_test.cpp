@@ -500,11 +500,15 @@ TEST_F(WanRoad, SmartPushesComeDownTheSmartSubscriptionsConnection)
     EXPECT_EQ(m_seen.seen()[0].lpUserID, lpUserID);
     EXPECT_EQ(m_seen.seen()[0].lpUserData, &iUser);
 
+    // Renewed and cancelled over that connection (a keep-alive may come
+    // meanwhile on a connection of its own).
     m_server.clearRequests();
     EXPECT_EQ(ovra().reNewSubscribeSmart(), 0u);
     ASSERT_EQ(device.unSubscribeSmart(&stSmart), 0u);
     for (const devsim::Request &r : m_server.requests()) {
-        EXPECT_EQ(r.connection, subs[0].connection) << r.method;
+        if (r.path != "/OVRA/V1.0/System/Security/KeepAlive") {
+            EXPECT_EQ(r.connection, subs[0].connection) << r.method << " " << r.path;
+        }
     }
     EXPECT_TRUE(m_device.subscriptions().empty());
     EXPECT_TRUE(library_test::eventually([this] { return m_server.keptConnections().empty(); }, 10));

@@ -10,6 +10,7 @@
 #include "common/bp/log_writer.h"
 #include "demo_device.h"
 #include "src/core/sigleObject.h"
+#include "support/thread_count.h"
 
 namespace media_test {
 
@@ -235,7 +236,7 @@ bool DrawingTest::xOrSkip()
 
 size_t taskCount()
 {
-    size_t n = 0;
+    int64_t n = 0;
     DIR *pDir = opendir("/proc/self/task");
     if (pDir == nullptr) {
         return 0;
@@ -244,7 +245,11 @@ size_t taskCount()
         ++n;
     }
     closedir(pDir);
-    return n;
+    // Less the threads the library's threading base keeps count of: its
+    // pools take on workers as a loaded machine holds tasks up, and keep
+    // them until the clean-up.
+    n -= static_cast<int64_t>(korval_test::liveThreads());
+    return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
 }  // namespace media_test

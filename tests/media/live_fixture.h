@@ -93,6 +93,8 @@ protected:
     static XServer *s_pX;
 };
 
+// The process's threads that the library's threading base does not count:
+// the media layers' own and FFmpeg's.
 size_t taskCount();
 
 }  // namespace media_test

@@ -327,6 +327,8 @@ TEST_F(OnvifEventsTest, RenewalAndItsFailure)
 TEST_F(OnvifEventsTest, PortChangeResubscribes)
 {
     ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+    std::string strFirstSession;
+    device().getSessionString(strFirstSession);
     const uint32_t udwOld = CEventServerThread::getPort(0);
     ASSERT_GE(udwOld, CEventServerThread::kFirstPort);
 
@@ -346,7 +348,13 @@ TEST_F(OnvifEventsTest, PortChangeResubscribes)
     }
     ASSERT_LT(udwNew, CEventServerThread::kEndPort);
     EXPECT_EQ(CEventServerThread::getPort(0), udwNew);
-    ASSERT_TRUE(eventually([&] { return m_events.subscribed() >= 2; }));
+    // The device has taken the new subscription's answer, not only been sent
+    // the request: a notification before that has no subscription to go by.
+    ASSERT_TRUE(eventually([&] {
+        std::string strSession;
+        device().getSessionString(strSession);
+        return m_events.subscribed() >= 2 && strSession != strFirstSession && device().getAlarmSubFlag() == 1;
+    }));
     ASSERT_EQ(m_events.consumers(), std::vector<std::string>{consumer()});
     EXPECT_EQ(m_events.unsubscribed(), 1u);
     ASSERT_EQ(m_events.notify({devsim::OnvifEvents::motion(true, "VSC_VS_1")}), 1u);
