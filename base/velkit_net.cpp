@@ -293,17 +293,24 @@ uint32_t CCommonFunc::GetLocalIP(const char *deviceAddress, uint16_t port, std::
 std::string CCommonFunc::replaceUrlHost(const std::string &url, const std::string &host, int32_t addressKind,
                                         uint32_t port)
 {
-    if (port == 0 || url.empty() || url.size() < 9) {
+    if (port == 0 || url.empty()) {
         return url;
     }
-    size_t slash = url.find('/', 8);
+    // The authority starts after the scheme's "://", whatever the scheme's
+    // length (rtsps:// and https:// as well as rtsp:// and http://).
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        return url;
+    }
+    const size_t authority = scheme + 3;
+    size_t slash = url.find('/', authority + 1);
     if (slash == std::string::npos) {
         return url;
     }
     char hostPort[64];
     snprintf(hostPort, sizeof(hostPort), addressKind == 1 ? "[%s]:%d" : "%s:%d", host.c_str(),
              static_cast<int>(port));
-    return url.substr(0, 7) + hostPort + url.substr(slash);
+    return url.substr(0, authority) + hostPort + url.substr(slash);
 }
 
 void CCommonFunc::getRtmpStreamName(const std::string &url, std::string &name)

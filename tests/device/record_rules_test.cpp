@@ -55,8 +55,11 @@ TEST_F(RecordRules, DeviceInfoOfARegisteredSessionAlwaysSucceeds)
     stLoginInfo.m_udwDevType = 101;
     m_pDevice->setLoginInfo(stLoginInfo);
     DeviceInfo st{};
+    st.udwChnNum = 77;
     EXPECT_TRUE(KORVAL_GetDeviceInfo(user(), &st));
     EXPECT_EQ(st.udwDevType, 101u);
+    // An Ovra session keeps no channel lists: no count, and never a result code in its place.
+    EXPECT_EQ(st.udwChnNum, 0u);
 }
 
 TEST_F(RecordRules, DeviceBaseInfoFieldsAndProtocolName)

@@ -151,6 +151,11 @@ TEST(Urls, ReplaceHostStreamNameAndOvraPath)
     EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5/media", "10.1.1.1", 0, 0), "rtsp://10.0.0.5/media");
     EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5", "10.1.1.1", 0, 554), "rtsp://10.0.0.5");
     EXPECT_EQ(CCommonFunc::replaceUrlHost("", "10.1.1.1", 0, 554), "");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsps://10.0.0.5:322/media", "10.1.1.1", 0, 10322),
+              "rtsps://10.1.1.1:10322/media");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("https://10.0.0.5/onvif/media", "10.1.1.1", 0, 8443),
+              "https://10.1.1.1:8443/onvif/media");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("10.0.0.5/media", "10.1.1.1", 0, 554), "10.0.0.5/media");
 
     std::string name = "unchanged";
     CCommonFunc::getRtmpStreamName("rtmp://h/live/cam_1?txTime=5", name);

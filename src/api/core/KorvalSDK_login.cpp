@@ -129,13 +129,21 @@ CVudAdaice *loginRoad(const LoginKey &key, int32_t dwLoginMode, uint32_t udwChnI
 
 }  // namespace
 
+uint32_t sessionChannelCount(CVudAdaice &dev, uint32_t udwDevType)
+{
+    if (dev.keepsChannelLists() == 0) {
+        return 0;
+    }
+    bool bSecondList = udwDevType == kDevTypeDecoder || udwDevType == kDevTypeMediaController;
+    return bSecondList ? dev.getChnListSize2() : dev.getChnListSize();
+}
+
 uint32_t fillDeviceInfo(CVudAdaice *pDevice, DeviceInfo *pstDevInfo)
 {
     DevLoginInfo stInfo;
     pDevice->getLoginInfo(stInfo);
     pstDevInfo->udwDevType = stInfo.m_udwDevType;
-    bool bSecondList = stInfo.m_udwDevType == kDevTypeDecoder || stInfo.m_udwDevType == kDevTypeMediaController;
-    pstDevInfo->udwChnNum = bSecondList ? pDevice->getChnListSize2() : pDevice->getChnListSize();
+    pstDevInfo->udwChnNum = sessionChannelCount(*pDevice, stInfo.m_udwDevType);
 
     // Room for every entry the device may report; only the counts are kept.
     alignas(4) uint8_t abList[kAlarmInputListBytes];

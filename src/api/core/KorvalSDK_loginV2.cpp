@@ -42,8 +42,7 @@ void writeBack(CVudAdaice *pDevice, LoginInfoV2 &stInfo, bool bSerial)
     DevLoginInfo stLogin;
     pDevice->getLoginInfo(stLogin);
     stInfo.udwDevType = stLogin.m_udwDevType;
-    stInfo.udwChannelNum = (stLogin.m_udwDevType == 201 || stLogin.m_udwDevType == 202) ? pDevice->getChnListSize2()
-                                                                                         : pDevice->getChnListSize();
+    stInfo.udwChannelNum = sessionChannelCount(*pDevice, stLogin.m_udwDevType);
     copyField(stInfo.szDevIP, stLogin.m_strDevIP);
     if (bSerial) {
         std::string strSerial;

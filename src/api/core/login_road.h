@@ -23,6 +23,11 @@ CVudAdaice *_login_(const char *pszDevIP, uint16_t uwDevPort, const char *pszUse
 CVudAdaice *_login_V2(const char *pszDevIP, uint32_t udwDevPort, const char *pszUserName, const char *pszPassword,
                       int32_t dwLoginMode, int32_t *pdwError);
 
+// The channel count a session reports after its login: the second list's
+// for decoders and media controllers. A session that keeps no channel lists
+// (Ovra) has no count to give and reports 0, never a result code.
+uint32_t sessionChannelCount(CVudAdaice &dev, uint32_t udwDevType);
+
 // Device type, channel count and alarm input and output counts of a
 // session. Always 0: a query that fails leaves its count at 0.
 uint32_t fillDeviceInfo(CVudAdaice *pDevice, DeviceInfo *pstDevInfo);
