@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +24,7 @@ namespace {
 
 std::atomic<uint32_t> s_udwTimeOut{CHttp::kDefaultTimeOut};
 std::atomic<uint32_t> s_udwFileTimeOut{CHttp::kDefaultFileTimeOut};
+std::atomic<size_t> s_replyLimit{CHttp::kDefaultReplyLimit};
 std::mutex s_userAgentMutex;
 std::string s_userAgentLine;  // "User-Agent: Manager%d-%s", empty until set
 
@@ -31,12 +33,33 @@ const char kJson[] = "Content-Type: application/json";
 const char kNoExpect[] = "Expect:";
 const char kUserAgentSlot[] = "";  // stands for the User-Agent line in a header order
 
-// Where ovraGetImageDataByHeader's body goes.
+// Where a reply held in memory goes: the text, and the bound past which the
+// transfer is given up.
+struct TextSink {
+    std::string *output;
+    size_t limit;
+    bool over = false;
+};
+
+// Where ovraGetImageDataByHeader's body goes. Bytes beyond the capacity are
+// only counted, up to limit.
 struct BufferSink {
     char *buffer;
     int64_t capacity;
     int64_t received;
+    int64_t limit;
+    bool over = false;
 };
+
+// A reply read only to be dropped, counted up to limit.
+struct DiscardSink {
+    size_t received = 0;
+    size_t limit;
+    bool over = false;
+};
+
+// The record of a reply given up at its bound (the caller logs the URL).
+const char kTooLarge[] = "Http reply too large, limit : %zu bytes";
 
 enum class Verb { Get, Post, Put, Delete };
 
@@ -149,10 +172,19 @@ bool addHeaders(CurlRequest &request, const std::vector<const char *> &order, co
     return true;
 }
 
-// Options every request carries.
+// Options every request carries. Only http and https are spoken, on the
+// first request and on every redirect: a URL a device hands over cannot make
+// the client talk another protocol to any port.
 void setCommonOptions(CURL *curl, const char *url)
 {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
     curl_easy_setopt(curl, CURLOPT_URL, url);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -197,10 +229,30 @@ void captureAuthLine(CURL *curl, char *authLine)
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, authLine);
 }
 
-void collectInto(CURL *curl, std::string *output)
+// A reply that announces more than limit is refused before its body comes.
+void refuseLongerThan(CURL *curl, size_t limit)
+{
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+}
+
+void collectInto(CURL *curl, TextSink *sink)
 {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToString);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, output);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, sink);
+    refuseLongerThan(curl, sink->limit);
+}
+
+// Whether a transfer that ended with curlCode was given up for its length
+// (the sink's bound, or the length the reply announced).
+bool endedTooLong(CURLcode curlCode, bool bSinkOver)
+{
+    return bSinkOver || curlCode == CURLE_FILESIZE_EXCEEDED;
+}
+
+// The held text of a reply that was given up, let go at once.
+void dropText(std::string &text)
+{
+    std::string().swap(text);
 }
 
 // A transfer of one exchange: the easy handle and everything libcurl reads
@@ -247,7 +299,7 @@ public:
         if (m_exchange.keepAuthLine) {
             captureAuthLine(curl, m_authLine);
         }
-        collectInto(curl, &m_output);
+        collectInto(curl, &m_sink);
         return true;
     }
 
@@ -255,6 +307,12 @@ public:
 
     int32_t finish(int32_t curlCode) override
     {
+        if (curlCode != CURLE_OK && endedTooLong(static_cast<CURLcode>(curlCode), m_sink.over)) {
+            KLOG_ERR(kTooLarge, m_sink.limit);
+            dropText(m_output);
+            m_result.clear();
+            return static_cast<int32_t>(kErrBadReply);
+        }
         m_result.assign(m_authLine);
         m_result += m_output;
         if (curlCode != CURLE_OK) {
@@ -282,6 +340,7 @@ private:
     CurlRequest m_request;
     char m_authLine[CHttp::kAuthLineSize] = {0};
     std::string m_output;
+    TextSink m_sink{&m_output, s_replyLimit.load()};
     std::string m_result;
 };
 
@@ -320,7 +379,17 @@ int seekFile(void *file, curl_off_t offset, int origin)
     return CURL_SEEKFUNC_OK;
 }
 
-size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
+size_t discard(char *, size_t size, size_t count, void *sink)
+{
+    DiscardSink *target = static_cast<DiscardSink *>(sink);
+    const size_t length = size * count;
+    target->received += length;
+    if (target->received > target->limit) {
+        target->over = true;
+        return 0;  // ends the transfer
+    }
+    return length;
+}
 
 // The multipart uploads: one file part named partName.
 int32_t postForm(const char *url, const char *header, const char *localPath, const char *partName, long connect,
@@ -343,6 +412,7 @@ int32_t postForm(const char *url, const char *header, const char *localPath, con
     }
     char authLine[CHttp::kAuthLineSize] = {0};
     std::string output;
+    TextSink sink{&output, s_replyLimit.load()};
     curl_mime *mime = request.mime();
     curl_mimepart *part = (mime != nullptr) ? curl_mime_addpart(mime) : nullptr;
     if (part == nullptr || curl_mime_name(part, partName) != CURLE_OK ||
@@ -372,7 +442,9 @@ int32_t postForm(const char *url, const char *header, const char *localPath, con
          "CURLOPT_HEADERFUNCTION fail, pCurlHandle : %p"},
         {curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToString),
          "CURLOPT_WRITEFUNCTION fail, pCurlHandle : %p"},
-        {curl_easy_setopt(curl, CURLOPT_WRITEDATA, &output), "CURLOPT_WRITEDATA fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink), "CURLOPT_WRITEDATA fail, pCurlHandle : %p"},
+        {curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit)),
+         "CURLOPT_MAXFILESIZE_LARGE fail, pCurlHandle : %p"},
     };
     for (const Step &step : steps) {
         if (step.rc != CURLE_OK) {
@@ -381,6 +453,13 @@ int32_t postForm(const char *url, const char *header, const char *localPath, con
         }
     }
     CURLcode rc = curl_easy_perform(curl);
+    if (rc != CURLE_OK && endedTooLong(rc, sink.over)) {
+        // Whether the upload took cannot be told from an answer not read.
+        KLOG_ERR(kTooLarge, sink.limit);
+        dropText(output);
+        result.clear();
+        return static_cast<int32_t>(kErrBadReply);
+    }
     result.assign(authLine);
     result += output;
     if (mimeAll) {
@@ -417,6 +496,9 @@ int32_t CHttp::mapCurlError(int32_t curlCode)
         return KORVAL_E_CONNECT_FAILED;
     case CURLE_OPERATION_TIMEDOUT:
         return KORVAL_E_TIMEOUT;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        // A URL (or a redirect) of a scheme other than http and https.
+        return KORVAL_E_INVALID_PARAM;
     default:
         return kFailed;
     }
@@ -430,6 +512,13 @@ void CHttp::setTimeOut(uint32_t normalSeconds, uint32_t fileSeconds)
 
 uint32_t CHttp::getTimeOut() { return s_udwTimeOut.load(); }
 uint32_t CHttp::getFileTimeOut() { return s_udwFileTimeOut.load(); }
+
+void CHttp::setReplyLimit(size_t bytes)
+{
+    s_replyLimit.store(bytes > kDefaultReplyLimit ? bytes : kDefaultReplyLimit);
+}
+
+size_t CHttp::getReplyLimit() { return s_replyLimit.load(); }
 
 void CHttp::setManagerType(int32_t managerType, const char *version)
 {
@@ -463,11 +552,17 @@ size_t CHttp::headerCallback(char *data, size_t size, size_t count, void *authLi
 
 size_t CHttp::writeToString(char *data, size_t size, size_t count, void *output)
 {
-    if (data == nullptr || output == nullptr) {
+    TextSink *sink = static_cast<TextSink *>(output);
+    if (data == nullptr || sink == nullptr || sink->output == nullptr) {
         return 0;
     }
-    static_cast<std::string *>(output)->append(data, size * count);
-    return size * count;
+    const size_t length = size * count;
+    if (length > sink->limit - sink->output->size()) {
+        sink->over = true;
+        return 0;  // ends the transfer: nothing past the bound is read
+    }
+    sink->output->append(data, length);
+    return length;
 }
 
 size_t CHttp::writeToFile(char *data, size_t size, size_t count, void *file)
@@ -487,6 +582,10 @@ size_t CHttp::writeToBuffer(char *data, size_t size, size_t count, void *sink)
     }
     int64_t old = target->received;
     target->received += static_cast<int64_t>(length);
+    if (target->received > target->limit) {
+        target->over = true;
+        return 0;  // ends the transfer
+    }
     if (data != nullptr && target->received <= target->capacity) {
         memcpy(target->buffer + old, data, length);
     }
@@ -708,6 +807,10 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
     if (status != 200 || rc != CURLE_OK || !bWritten) {
         // Never leave a partial file or an error page behind.
         remove(strPart.c_str());
+        if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
+            KLOG_ERR("Http get file. Scheme not allowed, url : %s", url);
+            return mapCurlError(rc);
+        }
         if (status != 200 && status != 401) {
             return kFailed;
         }
@@ -751,8 +854,12 @@ int32_t CHttp::ovraGetImageDataByHeader(const char *url, const char *header, int
         return kFailed;
     }
     char authLine[kAuthLineSize] = {0};
-    BufferSink sink{buffer, capacity, 0};
+    // Past the capacity the picture is only counted, to tell the caller the
+    // size to provide; past the reply bound it is given up.
+    const int64_t llLimit = std::max<int64_t>(capacity, static_cast<int64_t>(s_replyLimit.load()));
+    BufferSink sink{buffer, capacity, 0, llLimit};
     setCommonOptions(curl, url);
+    refuseLongerThan(curl, static_cast<size_t>(llLimit));
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     setTimeouts(curl, 0, normalTimeOut());
@@ -764,6 +871,11 @@ int32_t CHttp::ovraGetImageDataByHeader(const char *url, const char *header, int
     result.assign(authLine);
     *received = sink.received > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sink.received);
     long status = request.status();
+    if (rc != CURLE_OK && endedTooLong(rc, sink.over)) {
+        KLOG_ERR(kTooLarge, static_cast<size_t>(llLimit));
+        memset(buffer, 0, static_cast<size_t>(capacity));
+        return static_cast<int32_t>(kErrBadReply);
+    }
     if (rc != CURLE_OK) {
         KLOG_ERR("Http curl perform fail. retcode : %d. Download fail, retcode : %d", static_cast<int>(rc),
                  static_cast<int>(status));
@@ -819,19 +931,29 @@ int32_t CHttp::httpPostFile(const char *url, const char *localPath, const char *
     curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, &seekFile);
     curl_easy_setopt(curl, CURLOPT_SEEKDATA, file);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers());
+    DiscardSink sink;
+    sink.limit = s_replyLimit.load();
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     setTimeouts(curl, 0, fileTimeOut());
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
     if (user != nullptr && user[0] != '\0' && password != nullptr) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user);
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password);
-        // Digest when the server offers it, Basic only when that is all it takes.
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+        // Digest only, as the login: a server that asks for Basic would get
+        // the password in clear, so it gets no credentials and refuses. The
+        // file goes first without credentials (a server that asks for none
+        // takes it at once), and again only to answer a Digest challenge.
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_DIGEST | CURLAUTH_ONLY));
     }
     CURLcode rc = curl_easy_perform(curl);
     fclose(file);
     long status = request.status();
+    if (rc != CURLE_OK && sink.over) {
+        KLOG_ERR(kTooLarge, sink.limit);
+        return static_cast<int32_t>(kErrBadReply);
+    }
     if (rc != CURLE_OK || status != 200) {
         KLOG_ERR("Http curl perform fail. retcode : %d. Upload fail, retcode : %d", static_cast<int>(rc),
                  static_cast<int>(status));

@@ -2,8 +2,11 @@
 //
 // Every operation opens its own easy handle and its own connection
 // ("Connection: close"), performs one request, and hands back a library
-// code: 0 success, 200 could not connect, 114 timed out, -1 anything else.
-// Operations that keep the authentication line hand back a text that starts
+// code: 0 success, 200 could not connect, 114 timed out, 102 a URL of a
+// scheme other than http and https (every transfer and redirect is held to
+// those two), 202 a reply longer than the client keeps (the transfer ends as
+// soon as it passes the bound, and nothing of it is handed back), -1
+// anything else. Operations that keep the authentication line hand back a text that starts
 // with the reply's last "WWW-Authenticate:" header line (line end included)
 // when there was one, so that the caller can answer a Digest or Basic
 // challenge and send again.
@@ -46,6 +49,11 @@ public:
     static constexpr uint32_t kDefaultFileTimeOut = 300;  // seconds
     static constexpr uint32_t kDiskModeTimeOut = 20;      // seconds
     static constexpr size_t kAuthLineSize = 1024;
+    // The longest reply held in memory until setReplyLimit raises it: room
+    // for the largest Ovra lists and pictures in JSON, and for every ONVIF
+    // page. Files stream to disk and are not bounded by it; a picture read
+    // into a caller's buffer is counted up to it (to tell the size needed).
+    static constexpr size_t kDefaultReplyLimit = 64u << 20;
 
     // Body only, appended to output.
     static int32_t httpGet(const char *url, std::string &output);
@@ -96,8 +104,7 @@ public:
     static int32_t ovraGetImageDataByHeader(const char *url, const char *header, int32_t capacity, char *buffer,
                                             int32_t *received, std::string &result);
     // POSTs the file's bytes; with a user name (and a password) they
-    // authenticate with the safest scheme the server offers (Digest before
-    // Basic). Success needs status 200.
+    // authenticate with Digest only, never in clear. Success needs status 200.
     static int32_t httpPostFile(const char *url, const char *localPath, const char *user, const char *password);
     // Multipart form with one file part named "file"; file time-out.
     static int32_t httpPostFileByForm(const char *url, const char *header, const char *localPath,
@@ -113,6 +120,9 @@ public:
     static void setTimeOut(uint32_t normalSeconds, uint32_t fileSeconds);
     static uint32_t getTimeOut();
     static uint32_t getFileTimeOut();
+    // The longest reply held in memory (at least kDefaultReplyLimit).
+    static void setReplyLimit(size_t bytes);
+    static size_t getReplyLimit();
     // "User-Agent: Manager%d-%s"; sent on every request from then on.
     static void setManagerType(int32_t managerType, const char *version);
     static void setUserAgentLine(const std::string &line);
@@ -120,6 +130,7 @@ public:
 
     // Callbacks handed to libcurl.
     static size_t headerCallback(char *data, size_t size, size_t count, void *authLine);
+    // output: the client's bounded text sink.
     static size_t writeToString(char *data, size_t size, size_t count, void *output);
     static size_t writeToFile(char *data, size_t size, size_t count, void *file);
     static size_t writeToBuffer(char *data, size_t size, size_t count, void *sink);

@@ -5,12 +5,15 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +38,13 @@ const ns_Velkit::DigestParamForm kRtspDigestForm[] = {
 
 constexpr size_t kMaxMessage = 64 * 1024;  // an answer's headers, and its body
 constexpr size_t kReadBlock = 64 * 1024;
+
+int64_t monotonicMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 // The value of a header (first of that name), empty when absent.
 std::string headerValue(const std::string &strHeaders, const std::string &strName)
@@ -359,7 +369,7 @@ uint32_t RtspConnection::send(const std::string &strMethod, const std::string &s
 }
 
 int RtspConnection::exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                             RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket)
+                             RtspReply &reply, int64_t llDeadlineMs, const PacketFn &onPacket)
 {
     reply = RtspReply();
     const uint32_t udwCSeq = send(strMethod, strUri, strExtra);
@@ -370,34 +380,39 @@ int RtspConnection::exchange(const std::string &strMethod, const std::string &st
     m_bIgnoreWake = strMethod == "TEARDOWN";
     RtspPacket packet;
     for (;;) {
-        const Next next = this->next(packet, reply, iTimeoutMs);
+        // Packets and answers to other requests do not move the deadline:
+        // a server cannot hold the request open by trickling them.
+        const int64_t llLeftMs = std::max<int64_t>(0, llDeadlineMs - monotonicMs());
+        const Next next = this->next(packet, reply, static_cast<int>(std::min<int64_t>(llLeftMs, INT_MAX)));
         if (next == Next::Packet) {
             if (onPacket) {
                 onPacket(packet);  // data on its way before the answer
             }
-            continue;
-        }
-        if (next != Next::Reply) {
-            m_bIgnoreWake = false;
-            reply = RtspReply();
-            return 0;
-        }
-        if (reply.udwCSeq == udwCSeq) {
+        } else if (next != Next::Reply) {
+            break;
+        } else if (reply.udwCSeq == udwCSeq) {
             m_bIgnoreWake = false;
             return reply.iStatus;
         }
+        if (monotonicMs() >= llDeadlineMs) {
+            break;
+        }
     }
+    m_bIgnoreWake = false;
+    reply = RtspReply();
+    return 0;
 }
 
 int RtspConnection::request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
                             RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket)
 {
-    int iStatus = exchange(strMethod, strUri, strExtra, reply, iTimeoutMs, onPacket);
+    const int64_t llDeadlineMs = monotonicMs() + std::max(0, iTimeoutMs);
+    int iStatus = exchange(strMethod, strUri, strExtra, reply, llDeadlineMs, onPacket);
     // Asked again once: the first challenge, or a new nonce of a later one.
     if (iStatus != 401 || m_strUser.empty() || !takeChallenge(reply)) {
         return iStatus;
     }
-    return exchange(strMethod, strUri, strExtra, reply, iTimeoutMs, onPacket);
+    return exchange(strMethod, strUri, strExtra, reply, llDeadlineMs, onPacket);
 }
 
 bool RtspConnection::takeChallenge(const RtspReply &reply)
@@ -410,6 +425,11 @@ bool RtspConnection::takeChallenge(const RtspReply &reply)
     const ns_Velkit::AuthChallenge *pDigest = ns_Velkit::pickDigestChallenge(vecChallenges, false);
     const bool bDigest = pDigest != nullptr;
     const bool bBasic = ns_Velkit::findAuthChallenge(vecChallenges, "Basic") != nullptr;
+    if (bHadDigest && !bDigest) {
+        // A connection that spoke Digest never falls back to Basic, which
+        // would put the password on the wire: the request stays refused.
+        return false;
+    }
     if (bDigest) {
         m_strRealm.clear();
         m_strNonce.clear();

@@ -54,7 +54,8 @@ public:
     // One request and its answer (answers of earlier requests are passed
     // over, and so are interleaved packets that come before it unless
     // onPacket takes them); a 401 with a challenge is asked again once with
-    // the credentials.
+    // the credentials. iTimeoutMs bounds the whole of it, the second asking
+    // included, whatever comes in between; 0 when no answer came in time.
     int request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
                 RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket = PacketFn());
     // Sends a request without waiting for its answer; its CSeq, 0 when it
@@ -81,7 +82,7 @@ private:
     enum class Fill { Ok, Timeout, Closed, Failed, Woken };
     Fill fill(int iTimeoutMs);
     int exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                 RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket);
+                 RtspReply &reply, int64_t llDeadlineMs, const PacketFn &onPacket);
     std::string authorization(const std::string &strMethod, const std::string &strUri);
 
     int m_iSocket = -1;

@@ -23,8 +23,15 @@ constexpr uint8_t kStartCode[4] = {0, 0, 0, 1};
 constexpr int kAacFrameSamples = 1024;
 constexpr int64_t kReportEveryMs = 5000;
 constexpr size_t kMaxPool = 8;
-constexpr size_t kMaxEarlyPackets = 4096;
+// What a server sends before its PLAY answer is kept up to this many bytes
+// (a key frame of a large picture fits); what comes beyond is dropped.
+constexpr size_t kMaxEarlyBytes = 4u << 20;
 constexpr int kTeardownWaitMs = 2000;
+// A server's session time-out (seconds) is taken within these bounds.
+constexpr long kMinSessionTimeout = 2;
+constexpr long kMaxSessionTimeout = 3600;
+// Positions past this many seconds (over 68 years) are taken as this one.
+constexpr double kMaxNptSeconds = 2147483647.0;
 // Larger than the player takes: a frame that grows beyond is dropped.
 constexpr size_t kMaxFrame = (16u << 20) - 64;
 
@@ -72,7 +79,13 @@ bool parseNpt(const std::string &strRange, int64_t &llStartUs, int64_t &llEndUs)
         if (t.empty() || lowerText(t) == "now") {
             return -1;
         }
-        return static_cast<int64_t>(strtod(t.c_str(), nullptr) * 1e6);
+        // A server's number, clamped before it is made an integer: no value
+        // it writes (1e300, inf, nan, a negative) overflows the conversion.
+        const double dSeconds = strtod(t.c_str(), nullptr);
+        if (!(dSeconds > 0)) {
+            return 0;
+        }
+        return static_cast<int64_t>(std::min(dSeconds, kMaxNptSeconds) * 1e6);
     };
     llStartUs = seconds(strValue.substr(0, dash));
     llEndUs = dash == std::string::npos ? -1 : seconds(strValue.substr(dash + 1, strValue.find_first_of(";,\r\n", dash) - dash - 1));
@@ -326,9 +339,15 @@ RtspTcpSource::~RtspTcpSource()
 }
 
 int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUser,
-                            const ns_Velkit::SecretText &strPassword, bool bAudioOnly, int iTimeoutMs)
+                            const ns_Velkit::SecretText &strPassword, bool bAudioOnly, int iConnectTimeoutMs,
+                            int iReceiveTimeoutMs)
 {
-    int32_t dwRet = m_conn.open(strUrl, strUser, strPassword, iTimeoutMs);
+    // One deadline for the whole exchange: each request gets what is left.
+    const int64_t llDeadlineMs = nowMs() + iConnectTimeoutMs + iReceiveTimeoutMs;
+    auto left = [llDeadlineMs]() {
+        return static_cast<int>(std::max<int64_t>(0, llDeadlineMs - nowMs()));
+    };
+    int32_t dwRet = m_conn.open(strUrl, strUser, strPassword, iConnectTimeoutMs);
     if (dwRet == ZOMA_RM_ERR_NOT_SUPPORT) {
         return kNotHandled;  // rtsps: FFmpeg's client speaks TLS
     }
@@ -336,24 +355,24 @@ int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUse
         return dwRet;
     }
     RtspReply reply;
-    int iStatus = m_conn.request("OPTIONS", m_conn.url(), "", reply, iTimeoutMs);
+    int iStatus = m_conn.request("OPTIONS", m_conn.url(), "", reply, left());
     if (iStatus != 200) {
         m_conn.close();
         return codeOfStatus(iStatus);
     }
     m_bGetParameter = reply.header("Public").find("GET_PARAMETER") != std::string::npos;
-    iStatus = m_conn.request("DESCRIBE", m_conn.url(), "Accept: application/sdp\r\n", reply, iTimeoutMs);
+    iStatus = m_conn.request("DESCRIBE", m_conn.url(), "Accept: application/sdp\r\n", reply, left());
     if (iStatus != 200) {
         m_conn.close();
         return codeOfStatus(iStatus);
     }
-    dwRet = setUp(reply.strBody, reply, bAudioOnly, iTimeoutMs);
+    dwRet = setUp(reply.strBody, reply, bAudioOnly, left);
     if (dwRet == ZOMA_RM_OK) {
-        dwRet = play("Range: npt=0.000-\r\n", iTimeoutMs);
+        dwRet = play("Range: npt=0.000-\r\n", left());
     }
     if (dwRet != ZOMA_RM_OK) {
         if (!m_strSession.empty()) {
-            close(std::min(iTimeoutMs, kTeardownWaitMs));  // what was set up goes again
+            close(std::min(left(), kTeardownWaitMs));  // what was set up goes again
         }
         // Left to FFmpeg's client: the connection stays until close(), so
         // that a server does not take the stream down in between.
@@ -367,7 +386,8 @@ int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUse
     return dwRet;
 }
 
-int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describe, bool bAudioOnly, int iTimeoutMs)
+int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describe, bool bAudioOnly,
+                             const std::function<int()> &timeLeft)
 {
     std::string strSessionControl;
     std::string strSessionRange;
@@ -469,7 +489,7 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
             strExtra += "Session: " + m_strSession + "\r\n";
         }
         RtspReply reply;
-        const int iStatus = m_conn.request("SETUP", t.strControl, strExtra, reply, iTimeoutMs);
+        const int iStatus = m_conn.request("SETUP", t.strControl, strExtra, reply, timeLeft());
         if (iStatus != 200) {
             return codeOfStatus(iStatus);
         }
@@ -478,8 +498,13 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
             m_strSession = trim(strSession.substr(0, strSession.find(';')));
             const size_t timeout = lowerText(strSession).find("timeout=");
             if (timeout != std::string::npos) {
-                const int iTimeout = atoi(strSession.c_str() + timeout + 8);
-                m_iSessionTimeout = iTimeout > 0 ? iTimeout : m_iSessionTimeout;
+                // strtol saturates where atoi overflows; the value is then
+                // held to a range whose keep-alive interval makes sense.
+                const long lTimeout = strtol(strSession.c_str() + timeout + 8, nullptr, 10);
+                if (lTimeout > 0) {
+                    m_iSessionTimeout =
+                        static_cast<int>(std::min(std::max(lTimeout, kMinSessionTimeout), kMaxSessionTimeout));
+                }
             }
         }
         // The server may pick other channels.
@@ -507,11 +532,16 @@ int32_t RtspTcpSource::play(const std::string &strRange, int iTimeoutMs)
 {
     RtspReply reply;
     // What a server sends before its answer is the start of the stream: it
-    // is taken once the answer has given the times.
-    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> early;
+    // is taken once the answer has given the times. Packets are kept one
+    // after another as they came (channel, length, bytes), up to a bound in
+    // bytes however many there are.
+    std::vector<uint8_t> early;
     auto keep = [&early](const RtspPacket &packet) {
-        if (early.size() < kMaxEarlyPackets) {
-            early.emplace_back(packet.byChannel, std::vector<uint8_t>(packet.pData, packet.pData + packet.udwLen));
+        if (early.size() + 3 + packet.udwLen <= kMaxEarlyBytes) {
+            early.push_back(packet.byChannel);
+            early.push_back(static_cast<uint8_t>(packet.udwLen >> 8));
+            early.push_back(static_cast<uint8_t>(packet.udwLen));
+            early.insert(early.end(), packet.pData, packet.pData + packet.udwLen);
         }
     };
     const int iStatus = m_conn.request("PLAY", m_strControl, "Session: " + m_strSession + "\r\n" + strRange, reply,
@@ -520,8 +550,10 @@ int32_t RtspTcpSource::play(const std::string &strRange, int iTimeoutMs)
         return codeOfStatus(iStatus);
     }
     const int32_t dwRet = takePlayAnswer(strRange, reply);
-    for (const auto &packet : early) {
-        onPacket(packet.first, packet.second.data(), static_cast<uint32_t>(packet.second.size()));
+    for (size_t pos = 0; pos + 3 <= early.size();) {
+        const uint32_t udwLen = (static_cast<uint32_t>(early[pos + 1]) << 8) | early[pos + 2];
+        onPacket(early[pos], early.data() + pos + 3, udwLen);
+        pos += 3 + udwLen;
     }
     return dwRet;
 }

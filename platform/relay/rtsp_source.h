@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +50,12 @@ public:
 
     // Sets the stream up and plays it from its start; 0, a ZOMA_RM_ERR_*
     // code, or kNotHandled (only the connection stays open then, until
-    // close()). The credentials answer this server's challenges only.
+    // close()). The credentials answer this server's challenges only. The
+    // connect waits at most iConnectTimeoutMs, and the whole open (connect,
+    // OPTIONS, DESCRIBE, SETUP, PLAY) ends within the two time-outs together,
+    // whatever the server sends meanwhile (ZOMA_RM_ERR_TIMEOUT).
     int32_t open(const std::string &strUrl, const std::string &strUser, const ns_Velkit::SecretText &strPassword,
-                 bool bAudioOnly, int iTimeoutMs);
+                 bool bAudioOnly, int iConnectTimeoutMs, int iReceiveTimeoutMs);
     const std::vector<SourceStream> &streams() const { return m_streams; }
     // The stream has a length and takes a position.
     bool seekable() const { return m_bSeekable; }
@@ -76,7 +80,8 @@ public:
 private:
     struct Track;
 
-    int32_t setUp(const std::string &strSdp, const RtspReply &describe, bool bAudioOnly, int iTimeoutMs);
+    int32_t setUp(const std::string &strSdp, const RtspReply &describe, bool bAudioOnly,
+                  const std::function<int()> &timeLeft);
     int32_t play(const std::string &strRange, int iTimeoutMs);
     int32_t takePlayAnswer(const std::string &strRange, const RtspReply &reply);
     void onPacket(uint8_t byChannel, const uint8_t *p, uint32_t len);

@@ -1,5 +1,6 @@
 #include "platform/relay/zoma_rm.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -272,7 +273,8 @@ private:
     // While FFmpeg's client opens: false once it is led (by a redirect) off
     // the session's host, or off RTSP.
     bool staysOnServer();
-    int32_t openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword);
+    // llOpenByUs: the open's deadline, which FFmpeg's client keeps too.
+    int32_t openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword, int64_t llOpenByUs);
     // The payload records, audio record, key waits and clocks of m_descs.
     int32_t describeStreams();
     void run();
@@ -348,9 +350,12 @@ int Session::interrupted(void *pOpaque)
 
 int32_t Session::open(const std::string &strUser, const ns_Velkit::SecretText &strPassword)
 {
+    // One deadline for the whole open, whichever client carries it out.
+    const int64_t llOpenByUs = nowUs() + kConnectTimeoutUs + kReceiveTimeoutUs;
     if (m_pSource) {
         const int32_t dwRet = m_pSource->open(m_strUrl, strUser, strPassword, m_bAudioOnly,
-                                              static_cast<int>(kConnectTimeoutUs / 1000));
+                                              static_cast<int>(kConnectTimeoutUs / 1000),
+                                              static_cast<int>(kReceiveTimeoutUs / 1000));
         // A server that refuses what the relay's reader asks may still take
         // FFmpeg's client (its requests differ in their details).
         const bool bOther = dwRet == kv_relay::RtspTcpSource::kNotHandled ||
@@ -375,14 +380,15 @@ int32_t Session::open(const std::string &strUser, const ns_Velkit::SecretText &s
         }
         RM_LOG(4, "Session %u goes to FFmpeg's client (%d)", m_udwNo, dwRet);
     }
-    int32_t dwRet = openWithFfmpeg(strUser, strPassword);
+    int32_t dwRet = openWithFfmpeg(strUser, strPassword, llOpenByUs);
     if (m_pSource) {
         m_pSource->close(0);
     }
     return dwRet == ZOMA_RM_OK ? describeStreams() : dwRet;
 }
 
-int32_t Session::openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword)
+int32_t Session::openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword,
+                                int64_t llOpenByUs)
 {
     ns_Velkit::UrlParts parts;
     if (!ns_Velkit::splitUrl(m_strUrl, parts)) {
@@ -413,7 +419,7 @@ int32_t Session::openWithFfmpeg(const std::string &strUser, const ns_Velkit::Sec
     m_pCtx->interrupt_callback.callback = &Session::interrupted;
     m_pCtx->interrupt_callback.opaque = this;
     m_llActivityUs.store(nowUs());
-    m_llTimeoutUs.store(kConnectTimeoutUs);
+    m_llTimeoutUs.store(std::max<int64_t>(1, std::min(kConnectTimeoutUs, llOpenByUs - nowUs())));
     // FFmpeg's client takes credentials only in the URL: the URL with them
     // is made here, for this call, and wiped when it returns.
     const ns_Velkit::SecretText strOpenUrl =

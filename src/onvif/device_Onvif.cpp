@@ -923,6 +923,8 @@ uint32_t CDeviceOnvif::getConfigFile(const char *pszFilePath)
         deviceUrl(), onvifDeviceNamespaces(), "Get System Backup fail, errcode : %d, retcode : %d, url : %s",
         [&](struct soap *pSoap, const char *pszUrl) {
             setFileTimeouts(pSoap);
+            // The backup's attachments go to the file, not to memory.
+            CSoapFunc::allowFileReply(pSoap);
             stWriter.udwCount = 0;
             void *pOldUser = pSoap->user;
             pSoap->user = &stWriter;

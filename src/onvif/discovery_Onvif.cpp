@@ -65,6 +65,7 @@ void CDiscoveryOnvif::setProbeEndpoints(uint16_t uwDevicePort, const std::string
 uint32_t CDiscoveryOnvif::initUcastSoap(const char *pszLocalIP, uint16_t uwPort, struct soap *pSoap)
 {
     soap_init1(pSoap, SOAP_IO_UDP | SOAP_C_UTFSTRING);
+    CSoapFunc::setReplyLimits(pSoap);
     soap_set_namespaces(pSoap, onvifDiscoveryNamespaces());
     pSoap->recv_timeout = static_cast<int>(kOnvifProbeTimeOut);
     pSoap->send_timeout = static_cast<int>(kOnvifProbeTimeOut);

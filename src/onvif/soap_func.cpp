@@ -6,6 +6,7 @@
 
 #include "base/velkit_func.h"
 #include "common/base/common_utils.h"
+#include "common/bp/http.h"
 #include "common/bp/log_writer.h"
 
 // The namespace table of the ONVIF client, defined where every request's
@@ -24,6 +25,15 @@ constexpr int kSoapStringMode = SOAP_C_UTFSTRING;
 constexpr int kHttpUnauthorized = 401;
 constexpr const char *kHttpUnauthorizedText = "HTTP/1.1 401 Unauthorized";
 constexpr unsigned short kNonceCounterStart = 1;  // the Ovra counter starts there too
+// No text of an ONVIF reply (a token, a name, an address, an event's
+// value) comes near this many bytes.
+constexpr long kSoapTextLimit = 1L << 20;
+// The deepest ONVIF documents nest a few tens of elements; deeper ones
+// would only cost stack.
+constexpr unsigned int kSoapDepthLimit = 100;
+// A reply that streams to a file (a configuration backup) is bounded as a
+// download is, by its time-out, and by this.
+constexpr ULONG64 kSoapFileReplyLimit = 2ULL << 30;
 
 // The WS-Security nonces count on their own, under the same lock as the
 // Ovra nonces.
@@ -55,13 +65,43 @@ uint32_t CSoapFunc::SoapInit(const struct Namespace *pNamespaces, struct soap *p
     pstSoap->accept_timeout = iTimeout;
     soap_set_imode(pstSoap, kSoapStringMode);
     soap_set_omode(pstSoap, kSoapStringMode);
+    setReplyLimits(pstSoap);
     return 0;
+}
+
+void CSoapFunc::setReplyLimits(struct soap *pstSoap)
+{
+    // A reply is read no further than the HTTP client reads one; longer is
+    // a failure (SOAP_EOM), not memory taken.
+    pstSoap->recv_maxlength = static_cast<ULONG64>(CHttp::getReplyLimit());
+    pstSoap->maxlength = kSoapTextLimit;
+    pstSoap->maxlevel = kSoapDepthLimit;
+}
+
+void CSoapFunc::allowFileReply(struct soap *pstSoap)
+{
+    pstSoap->recv_maxlength = kSoapFileReplyLimit;
+}
+
+bool CSoapFunc::overLimit(const struct soap *pstSoap)
+{
+    const int iError = pstSoap->error;
+    // The engine ends a message over its length as if the peer had closed
+    // it; what it read tells the two apart.
+    const bool bTooLong = pstSoap->recv_maxlength > 0 && pstSoap->count > pstSoap->recv_maxlength;
+    return iError != SOAP_OK &&
+           (bTooLong || iError == SOAP_EOM || iError == SOAP_LENGTH || iError == SOAP_OCCURS || iError == SOAP_LEVEL);
 }
 
 uint32_t CSoapFunc::getFaultCode(struct soap *pstSoap)
 {
     if (pstSoap == nullptr || pstSoap->error == SOAP_OK) {
         return 0;
+    }
+    if (overLimit(pstSoap)) {
+        // Longer, deeper or larger than any reply of the service: not the
+        // reply asked for, and nothing of it is kept.
+        return kErrBadReply;
     }
     // The reason text first (SOAP 1.2 Reason, SOAP 1.1 faultstring). gSOAP
     // files a refused HTTP authentication under a reason of its own; the

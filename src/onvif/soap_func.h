@@ -20,10 +20,19 @@ public:
     // Initialises the context with keep-alive input, indented output, the
     // namespace table, the SOAP time-outs and UTF-8 strings. 0 or -1.
     static uint32_t SoapInit(const struct Namespace *pNamespaces, struct soap *pstSoap);
+    // The bounds of what a reply may hold (set by SoapInit): its length
+    // (that of the HTTP client, CHttp::getReplyLimit), the length of one text
+    // and the depth of its elements.
+    static void setReplyLimits(struct soap *pstSoap);
+    // Raises the length bound for a reply whose attachments stream to a file.
+    static void allowFileReply(struct soap *pstSoap);
+    // The last call failed on one of those bounds.
+    static bool overLimit(const struct soap *pstSoap);
     // 0 when the last call succeeded; else the code of the fault-to-code
     // table row that matches the fault's reason text (or, failing that, its
-    // SOAP 1.2 subcode); -1 when a subcode matches no row; 114 otherwise,
-    // which covers every transport failure.
+    // SOAP 1.2 subcode); -1 when a subcode matches no row; 202 for a reply
+    // over the bounds of setReplyLimits; 114 otherwise, which covers every
+    // transport failure.
     static uint32_t getFaultCode(struct soap *pstSoap);
 };
 

@@ -8,12 +8,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "common/bp/http.h"
 #include "devsim.h"
+#include "support/endless_reply_peer.h"
+#include "support/loopback.h"
 
 using namespace ns_Velkit;
 
@@ -214,9 +217,10 @@ TEST_F(HttpTest, TransportFailuresMapToLibraryCodes)
 
     sim.route("GET", "/drop", devsim::Reply::dropped());
     EXPECT_EQ(CHttp::httpGetByHeader(sim.url("/drop").c_str(), "", result), -1);
-    EXPECT_EQ(CHttp::httpGetByHeader("notaurl://x", "", result), -1);
+    EXPECT_EQ(CHttp::httpGetByHeader("notaurl://x", "", result), 102);  // no scheme the client speaks
     EXPECT_EQ(CHttp::httpGetByHeader(nullptr, "", result), -1);
     EXPECT_EQ(CHttp::mapCurlError(0), 0);
+    EXPECT_EQ(CHttp::mapCurlError(1), 102);
     EXPECT_EQ(CHttp::mapCurlError(7), 200);
     EXPECT_EQ(CHttp::mapCurlError(28), 114);
     EXPECT_EQ(CHttp::mapCurlError(6), -1);
@@ -316,7 +320,7 @@ TEST_F(HttpTest, FormUploadsCarryTheFileUnderTheirPartName)
     EXPECT_EQ(CHttp::httpPostMimeAll(sim.url("/upload").c_str(), "", (dir + "/absent").c_str(), result), -1);
 }
 
-TEST_F(HttpTest, RawFileUploadAuthenticatesWithTheServersScheme)
+TEST_F(HttpTest, RawFileUploadAuthenticatesWithDigestOnly)
 {
     std::string path = dir + "/firmware.bin";
     std::string firmware(100000, 'f');
@@ -325,26 +329,133 @@ TEST_F(HttpTest, RawFileUploadAuthenticatesWithTheServersScheme)
         out << firmware;
     }
     sim.route("POST", "/upgrade", devsim::Reply::text("ok"));
-    const devsim::Auth modes[] = {devsim::Auth::DigestMD5, devsim::Auth::Basic};
-    for (devsim::Auth mode : modes) {
-        sim.setAuth(mode, "admin", "s3cret");
-        sim.clearRequests();
-        ASSERT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), path.c_str(), "admin", "s3cret"), 0);
-        devsim::Request r = last();
-        EXPECT_TRUE(r.authenticated);
-        EXPECT_EQ(r.body, firmware);
-        EXPECT_EQ(r.header("Content-Type"), "application/octet-stream");
-        EXPECT_EQ(r.header("Connection"), "close");
-    }
-    // No credentials: none are sent, and the 401 is a failure.
+    sim.setAuth(devsim::Auth::DigestMD5, "admin", "s3cret");
+    ASSERT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), path.c_str(), "admin", "s3cret"), 0);
+    devsim::Request r = last();
+    EXPECT_TRUE(r.authenticated);
+    EXPECT_EQ(r.body, firmware);
+    EXPECT_EQ(r.header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(r.header("Connection"), "close");
+
+    // A server that asks for Basic would get the password in clear: it gets
+    // no credentials, and the refusal is a failure. So does a caller
+    // without credentials.
+    sim.setAuth(devsim::Auth::Basic, "admin", "s3cret");
     sim.clearRequests();
+    EXPECT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), path.c_str(), "admin", "s3cret"), -1);
+    sim.setAuth(devsim::Auth::DigestMD5, "admin", "s3cret");
     EXPECT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), path.c_str(), nullptr, nullptr), -1);
-    for (const devsim::Request &r : sim.requests()) {
-        EXPECT_FALSE(r.hasHeader("Authorization"));
+    ASSERT_FALSE(sim.requests().empty());
+    for (const devsim::Request &seen : sim.requests()) {
+        EXPECT_FALSE(seen.hasHeader("Authorization"));
     }
     sim.setAuth(devsim::Auth::None, "", "");
     EXPECT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), nullptr, nullptr, nullptr), -1);
     EXPECT_EQ(CHttp::httpPostFile(sim.url("/upgrade").c_str(), (dir + "/absent").c_str(), nullptr, nullptr), -1);
     std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/upgrade";
     EXPECT_EQ(CHttp::httpPostFile(refused.c_str(), path.c_str(), nullptr, nullptr), 200);
+}
+
+// A peer whose reply does not end: every road of the client gives up at its
+// bound with 202, hands nothing back, and reads only a little past the
+// bound, not the gigabyte the peer would send.
+TEST_F(HttpTest, RepliesPastTheBoundFailWith202AndAreNotReadToTheEnd)
+{
+    const std::string upload = dir + "/upload.bin";
+    {
+        std::ofstream out(upload, std::ios::binary);
+        out << std::string(1000, 'u');
+    }
+    std::string picture(1000, '\0');
+    int32_t received = 0;
+    struct Case {
+        const char *name;
+        std::function<int32_t(const std::string &url, std::string &result)> call;
+    };
+    const Case cases[] = {
+        {"JSON verb", [](const std::string &url, std::string &r) { return CHttp::httpGetByHeader(url.c_str(), "", r); }},
+        {"page body", [](const std::string &url, std::string &r) { return CHttp::httpGet(url.c_str(), r); }},
+        {"form upload's answer",
+         [&](const std::string &url, std::string &r) {
+             return CHttp::httpPostFileByForm(url.c_str(), "", upload.c_str(), r);
+         }},
+        {"picture counted past the caller's buffer",
+         [&](const std::string &url, std::string &r) {
+             return CHttp::ovraGetImageDataByHeader(url.c_str(), "", 1000, &picture[0], &received, r);
+         }},
+        {"raw upload's answer",
+         [&](const std::string &url, std::string &) {
+             return CHttp::httpPostFile(url.c_str(), upload.c_str(), nullptr, nullptr);
+         }},
+    };
+    const size_t limit = CHttp::getReplyLimit();
+    const size_t peakBefore = peakResidentBytes();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessReplyPeer peer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close",
+                              "{\"Response\":{\"Data\":\"", "AAAAAAAA");
+        std::string result;
+        EXPECT_EQ(c.call(peer.url("/OVRA/V1.0/Big"), result), 202);
+        EXPECT_TRUE(result.empty());  // nothing of it handed back
+        EXPECT_GT(peer.sent(), limit);
+        // What the sockets between them hold is all the client took beyond.
+        EXPECT_LT(peer.sent(), limit + (64u << 20));
+    }
+    // A gigabyte held would show; the bound and its copies do not reach it.
+    EXPECT_LT(peakResidentBytes() - peakBefore, size_t(512) << 20);
+
+    // A reply that announces its length beyond the bound is refused before
+    // its body is read.
+    EndlessReplyPeer announced("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\nConnection: close", "", "A");
+    std::string result;
+    EXPECT_EQ(CHttp::httpGetByHeader(announced.url("/OVRA/V1.0/Big").c_str(), "", result), 202);
+    EXPECT_LT(announced.sent(), limit);
+}
+
+// Only http and https: a URL of another scheme, or a redirect to one, makes
+// the client contact nothing and fail with 102.
+TEST_F(HttpTest, OtherSchemesAndRedirectsToThemContactNothing)
+{
+    korval_test::ContactTrap target;
+    const std::string hostPort = target.hostPort();
+    const std::string redirect = "/moved";
+    sim.route("GET", redirect, devsim::Reply::code(302).header("Location", "gopher://" + hostPort + "/_QUIT"));
+
+    std::string picture(100, '\0');
+    int32_t received = 0;
+    const std::string file = dir + "/got";
+    struct Call {
+        const char *name;
+        std::function<int32_t(const std::string &url, std::string &result)> run;
+    };
+    const Call calls[] = {
+        {"JSON verb", [](const std::string &url, std::string &r) { return CHttp::httpGetByHeader(url.c_str(), "", r); }},
+        {"file download",
+         [&](const std::string &url, std::string &r) { return CHttp::httpGetFileByHeader(url.c_str(), "", file.c_str(), r); }},
+        {"picture", [&](const std::string &url, std::string &r) {
+             return CHttp::ovraGetImageDataByHeader(url.c_str(), "", 100, &picture[0], &received, r);
+         }},
+    };
+    const std::string urls[] = {
+        "gopher://" + hostPort + "/_SET%20pwned%201%0D%0AQUIT",
+        "dict://" + hostPort + "/d:pwned",
+        "ftp://" + hostPort + "/pub",
+        "file:///etc/hostname",
+    };
+    for (const Call &call : calls) {
+        for (const std::string &url : urls) {
+            SCOPED_TRACE(std::string(call.name) + " " + url);
+            std::string result;
+            EXPECT_EQ(call.run(url, result), 102);
+            EXPECT_TRUE(result.empty());
+        }
+    }
+    // The roads that follow redirects follow none to another scheme.
+    for (size_t i = 1; i < 3; ++i) {
+        SCOPED_TRACE(calls[i].name);
+        std::string result;
+        EXPECT_EQ(calls[i].run(sim.url(redirect), result), 102);
+    }
+    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(target.contacted());
 }

@@ -18,34 +18,21 @@
 #include "platform/relay/backchannel.h"
 #include "platform/relay/zoma_rm.h"
 #include "support/auth_params.h"
+#include "support/loopback.h"
 #include "support/md5_hex.h"
 
 namespace media_test {
 
 namespace {
 
+using korval_test::boundPort;
+using korval_test::headerOf;
+using korval_test::loopbackSocket;
+
 const char kUser[] = "admin";
 const char kPassword[] = "pa:ss";  // percent-encoded in the URL
 const char kRealm[] = "talk";
 const char kNonce[] = "0b3c5d";
-
-uint16_t boundPort(int iSocket)
-{
-    sockaddr_in addr{};
-    socklen_t len = sizeof(addr);
-    getsockname(iSocket, reinterpret_cast<sockaddr *>(&addr), &len);
-    return ntohs(addr.sin_port);
-}
-
-int loopbackSocket(int iType)
-{
-    int iSocket = socket(AF_INET, iType, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(iSocket, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-    return iSocket;
-}
 
 // A free UDP port on loopback for the client's RTP.
 uint16_t freeUdpPort()
@@ -63,17 +50,6 @@ int32_t openChannel(kv_relay::BackChannel &channel, const std::string &strUrl)
     ns_Velkit::SecretText strPassword;
     const std::string strBare = ns_Velkit::urlWithoutUserInfo(strUrl, strUser, strPassword);
     return channel.open(strBare, strUser, strPassword, freeUdpPort());
-}
-
-std::string headerOf(const std::string &strRequest, const std::string &strName)
-{
-    const std::string strKey = "\r\n" + strName + ": ";
-    size_t at = strRequest.find(strKey);
-    if (at == std::string::npos) {
-        return std::string();
-    }
-    at += strKey.size();
-    return strRequest.substr(at, strRequest.find("\r\n", at) - at);
 }
 
 // One control connection: every request is answered 401 with the challenge
@@ -135,19 +111,8 @@ private:
         timeval tv{5, 0};
         setsockopt(iConn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
         std::string strIn;
-        char abBuf[4096];
-        for (;;) {
-            size_t end = strIn.find("\r\n\r\n");
-            if (end == std::string::npos) {
-                ssize_t n = recv(iConn, abBuf, sizeof(abBuf), 0);
-                if (n <= 0) {
-                    break;
-                }
-                strIn.append(abBuf, static_cast<size_t>(n));
-                continue;
-            }
-            const std::string strRequest = strIn.substr(0, end + 2);
-            strIn.erase(0, end + 4);
+        std::string strRequest;
+        while (korval_test::nextRequestHead(iConn, strIn, strRequest)) {
             Seen stSeen;
             stSeen.strMethod = strRequest.substr(0, strRequest.find(' '));
             stSeen.strUri = strRequest.substr(stSeen.strMethod.size() + 1,

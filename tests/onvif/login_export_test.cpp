@@ -8,6 +8,7 @@
 #include "KorvalSDK.h"
 #include "onvif/onvif_camera.h"
 #include "support/library_fixture.h"
+#include "support/loopback.h"
 
 namespace onvif_test {
 
@@ -76,6 +77,36 @@ TEST_F(OnvifExportTest, LoginAndWhatTheSessionAnswers)
     std::string strPicture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(strPicture, "\xFF\xD8jpeg\xFF\xD9");
 
+    EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+}
+
+// A camera whose snapshot address names another scheme (a line of text to
+// any port, a dictionary lookup): the capture fails with 102 and nothing is
+// contacted, whether the picture goes to a file or to the caller's buffer.
+TEST_F(OnvifExportTest, ASnapshotAddressOfAnotherSchemeContactsNothing)
+{
+    korval_test::ContactTrap target;
+    const std::string strTarget = target.hostPort();
+    DeviceInfo stInfo{};
+    LPVOID lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &stInfo);
+    ASSERT_NE(lpUserID, nullptr);
+    const std::string strFile = m_dir.path() + "/pictures/hostile";
+    for (const std::string &strUri : {"gopher://" + strTarget + "/_SET%20pwned%201%0D%0AQUIT",
+                                      "dict://" + strTarget + "/d:pwned"}) {
+        SCOPED_TRACE(strUri);
+        devsim::OnvifMedia media = devsim::OnvifMedia::camera(2, 1);
+        for (devsim::OnvifMediaProfile &profile : media.profiles) {
+            profile.snapshotUri = strUri;
+        }
+        m_camera.setMedia(media);
+        EXPECT_EQ(KORVAL_CaptureNoPreview(lpUserID, 1, 0, strFile.c_str(), 0), FALSE);
+        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+        char acPicture[256] = {};
+        UINT32 udwSize = 0;
+        EXPECT_EQ(KORVAL_CaptureNoPreviewV2(lpUserID, 1, 0, 0, sizeof(acPicture), acPicture, &udwSize), FALSE);
+        EXPECT_EQ(KORVAL_GetLastError(), 102u);
+    }
+    EXPECT_FALSE(target.contacted());
     EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
 }
 

@@ -11,6 +11,8 @@
 #include "onvif/soapH.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/soap_func.h"
+#include "common/bp/http.h"
+#include "support/endless_reply_peer.h"
 #include "support/one_shot_peer.h"
 
 extern SOAP_NMAC struct Namespace namespaces[];
@@ -110,6 +112,43 @@ TEST(SoapFault, UnauthorizedHttpStatus)
 {
     // A device that refuses at the HTTP level.
     EXPECT_EQ(faultCodeOf("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"), 11201u);
+}
+
+// Replies a device may send to hold the client: endless elements, one
+// endless text, endless nesting. Each ends at a bound of the context with
+// 202, and none is read to the gigabyte the peer would send.
+TEST(SoapFault, RepliesPastTheContextsBoundsAre202)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nConnection: close";
+    const std::string open =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\"><env:Body><tds:GetDeviceInformationResponse>";
+    const struct Case {
+        const char *name;
+        std::string prefix;
+        std::string filler;
+    } cases[] = {
+        {"endless elements", open + "<tds:Manufacturer>M</tds:Manufacturer>", "<tds:Extra>more</tds:Extra>"},
+        {"one endless text", open + "<tds:Manufacturer>", "MMMMMMMM"},
+        {"endless nesting", open, "<tds:Model>"},
+    };
+    const size_t peakBefore = peakResidentBytes();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessReplyPeer peer(head, c.prefix, c.filler);
+        struct soap stSoap;
+        ASSERT_EQ(CSoapFunc::SoapInit(namespaces, &stSoap), 0u);
+        _tds__GetDeviceInformation req;
+        _tds__GetDeviceInformationResponse resp;
+        EXPECT_NE(soap_call___tds__GetDeviceInformation(&stSoap, peer.url().c_str(), nullptr, &req, resp), SOAP_OK);
+        EXPECT_EQ(CSoapFunc::getFaultCode(&stSoap), 202u) << "gSOAP error " << stSoap.error;
+        soap_destroy(&stSoap);
+        soap_end(&stSoap);
+        soap_done(&stSoap);
+        EXPECT_LT(peer.sent(), CHttp::getReplyLimit() + (64u << 20));
+    }
+    EXPECT_LT(peakResidentBytes() - peakBefore, size_t(512) << 20);
 }
 
 TEST(SoapInit, ContextTakesTheTimeOutsAndModes)

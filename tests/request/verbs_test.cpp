@@ -16,6 +16,7 @@
 #include "src/ovra/request/OvraBase.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_request.h"
+#include "src/ovra/system/security_OVRA.h"
 
 using namespace ns_Velkit;
 
@@ -228,20 +229,42 @@ TEST_F(OvraVerbs, PathWithQueryIsTheDigestUri)
     EXPECT_NE(reqs[1].header("Authorization").find("uri=\"" + path + "\""), std::string::npos);
 }
 
-TEST_F(OvraVerbs, BasicChallengeKeepsTheDigestCache)
+TEST_F(OvraVerbs, BasicIsAnsweredOnlyWhereDigestNeverWas)
 {
-    cache.store({"old-nonce", "auth", "", ""});
+    ovra_test::LogCapture log;
     dev.setAuth(devsim::Auth::Basic, kUser, kPass);
+    // A device that never spoke Digest to this session may ask for Basic;
+    // the cache keeps what it held.
     for (int i = 0; i < 2; ++i) {
         Outputs out;
         ASSERT_EQ(first.ovraGetByHeader(kDataPath, &out.created, &out.data, &out.root), 0u);
     }
     auto reqs = dev.requests();
     ASSERT_EQ(reqs.size(), 4u);  // two exchanges each
-    EXPECT_EQ(reqs[0].header("Authorization").rfind("Digest ", 0), 0u);
     EXPECT_EQ(reqs[1].header("Authorization"), "Basic YWRtaW46UGFzczp3b3JkMQ==");
     EXPECT_TRUE(reqs[3].authenticated);
-    EXPECT_EQ(cache.read().strNonce, "old-nonce");
+    EXPECT_EQ(cache.read().strNonce, "");
+
+    // Once the session holds a Digest nonce (its login, or any answered
+    // Digest challenge), a Basic challenge is refused: the password is not
+    // sent in clear, whichever road asks.
+    cache.store({"digest-nonce", "auth", "", "r"});
+    dev.clearRequests();
+    Outputs refused;
+    EXPECT_EQ(first.ovraGetByHeader(kDataPath, &refused.created, &refused.data, &refused.root), 11201u);
+    EXPECT_EQ(refused.root, nullptr);
+    std::string text;
+    EXPECT_EQ(second.ovraHttpWithoutParse(kDataPath, kOvraMethodPut, "{}", text), 11201u);
+    CSecurityOVRA security;
+    attach(security);
+    DevLoginInfo keyLogin = login;
+    EXPECT_EQ(security.getRSAPublicKey(keyLogin, "", "", ""), 11201u);
+    ASSERT_EQ(dev.requests().size(), 3u);  // one exchange each, no resend
+    for (const devsim::Request &r : dev.requests()) {
+        EXPECT_EQ(r.header("Authorization").find("Basic"), std::string::npos) << r.target;
+    }
+    EXPECT_EQ(cache.read().strNonce, "digest-nonce");
+    EXPECT_TRUE(log.contains("Basic authentication refused after Digest, retcode: 11201, url : HTTP://127.0.0.1:"));
 }
 
 TEST_F(OvraVerbs, ChallengeFailures)

@@ -14,18 +14,14 @@
 #include <string>
 #include <thread>
 
+#include "support/loopback.h"
+
 class OneShotHttpPeer {
 public:
     explicit OneShotHttpPeer(std::string reply) : m_reply(std::move(reply))
     {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-        socklen_t len = sizeof(addr);
-        getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
+        m_listen = korval_test::loopbackSocket(SOCK_STREAM);
+        m_port = korval_test::boundPort(m_listen);
         listen(m_listen, 1);
         m_thread = std::thread([this] { serve(); });
     }

@@ -100,6 +100,11 @@ uint32_t COvraBase::refusedAnswerCode(const std::string &strReply, uint32_t udwP
     return udwParseRet == kErrBadReply && COvraManager::hasAuthChallenge(strReply) ? KORVAL_E_AUTH_FAILED : udwParseRet;
 }
 
+bool COvraBase::digestEstablished(const std::string &strNonce) const
+{
+    return !strNonce.empty() || (m_pDigestCache != nullptr && !m_pDigestCache->read().strNonce.empty());
+}
+
 void COvraBase::storeLoginChallenge(const std::string &strNonce, const std::string &strQop,
                                     const std::string &strAlgorithm, std::string &strRealm)
 {
@@ -160,6 +165,11 @@ bool COvraBase::exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::stri
         COvraManager::parseAuthChallenge(st.stLogin, st.pszTag, strReply, st.strUri, st.strNonce, st.strQop,
                                          st.strAlgorithm, strLine);
     } else if (COvraManager::offersAuthScheme(strReply, "Basic")) {
+        if (digestEstablished(st.strNonce)) {
+            VERB_LOG_ERR(pszVerb, "Basic authentication refused after Digest, retcode: %d, url : %s", 11201, pszUrl);
+            stResult.udwRet = KORVAL_E_AUTH_FAILED;
+            return false;
+        }
         COvraManager::buildBasicAuthorization(st.stLogin.m_strUserName, st.stLogin.m_strPassword, strLine);
     } else {
         VERB_LOG_ERR(pszVerb, "Http Authentication mode not supported, retcode: %d, url : %s", 11201, pszUrl);

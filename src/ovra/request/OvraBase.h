@@ -1,8 +1,9 @@
 // COvraBase: the base of every per-area Ovra request object. Its verbs carry
 // every Ovra request: URL from the login record and the path, a pre-emptive
 // Digest line from the device's challenge cache, one HTTP exchange, one
-// answered challenge (Digest, else Basic, else 11201) with the cache updated,
-// one resend, and the JSON reply envelope.
+// answered challenge (Digest, else Basic unless the session already speaks
+// Digest, else 11201) with the cache updated, one resend, and the JSON reply
+// envelope.
 //
 // Envelope outputs: *ppCreatedID (only when the reply has CreatedID), *ppData
 // and *ppRoot are written on 0 and on the accepted statuses 11201, 11211 and
@@ -109,6 +110,10 @@ public:
     static uint32_t refusedAnswerCode(const std::string &strReply, uint32_t udwParseRet);
 
 protected:
+    // True once the device has authenticated this session with Digest: a
+    // nonce in hand (strNonce, or the device's cache). Such a session never
+    // answers a Basic challenge, which would put the password on the wire.
+    bool digestEstablished(const std::string &strNonce) const;
     // Stores a challenge that the area read itself (the login) in the
     // device's cache; an empty strRealm is filled from the cache.
     void storeLoginChallenge(const std::string &strNonce, const std::string &strQop, const std::string &strAlgorithm,

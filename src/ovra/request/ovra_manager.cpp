@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/velkit_func.h"
+#include "common/bp/http.h"
 #include "common/bp/mem_management.h"
 
 namespace ns_Velkit {
@@ -74,6 +75,10 @@ uint32_t COvraManager::getPicMemSize()
 void COvraManager::setPicMemPreSet(uint32_t udwMegabytes)
 {
     s_udwPicMemPreSet.store(udwMegabytes, std::memory_order_relaxed);
+    // A reply must hold one picture of that size as Base64 text, and the
+    // rest of its JSON beside it.
+    const uint64_t ddwPicture = static_cast<uint64_t>(udwMegabytes) << 20;
+    CHttp::setReplyLimit(static_cast<size_t>(ddwPicture / 3 * 4 + (1u << 20)));
 }
 
 std::string COvraManager::pictureUrl(const std::string &strAddr, uint32_t udwPort, const char *pszURL)

@@ -254,7 +254,7 @@ uint32_t CSecurityOVRA::fetchRSAPublicKey(const char *pszPath, int32_t dwAuthMod
             DevLoginInfo stChallenged = stLoginInfo;
             COvraManager::parseAuthChallenge(stChallenged, "GET:", strReply, pszPath, strNonce, strQop,
                                              strAlgorithm, strLine);
-        } else if (COvraManager::offersAuthScheme(strReply, "Basic")) {
+        } else if (COvraManager::offersAuthScheme(strReply, "Basic") && !digestEstablished(strNonce)) {
             COvraManager::buildBasicAuthorization(stLoginInfo.m_strUserName, stLoginInfo.m_strPassword, strLine);
         } else {
             KLOG_ERR("Http Authentication mode not supported, retcode: %d, url : %s", KORVAL_E_AUTH_FAILED,

@@ -144,6 +144,18 @@ std::string viewConfigs(const OnvifMedia &media)
     return xml;
 }
 
+// The address a profile's field names, or the default when it names none.
+std::string profileUri(const OnvifMedia &media, const std::string &token, std::string OnvifMediaProfile::*field,
+                       const std::string &fallback)
+{
+    for (const OnvifMediaProfile &p : media.profiles) {
+        if (p.token == token && !(p.*field).empty()) {
+            return p.*field;
+        }
+    }
+    return fallback;
+}
+
 std::string mediaUri(const std::string &uri)
 {
     return "<trt:MediaUri>" + xmlElement("tt:Uri", uri) +
@@ -226,17 +238,14 @@ std::string onvifMediaAnswer(const OnvifMedia &media, const std::string &operati
                "</trt:GetVideoSourceConfigurationsResponse>";
     }
     if (operation == "GetStreamUri") {
-        std::string uri = "rtsp://" + host + "/live/" + profileToken;
-        for (const OnvifMediaProfile &p : media.profiles) {
-            if (p.token == profileToken && !p.streamUri.empty()) {
-                uri = p.streamUri;
-            }
-        }
+        const std::string uri = profileUri(media, profileToken, &OnvifMediaProfile::streamUri,
+                                           "rtsp://" + host + "/live/" + profileToken);
         return "<trt:GetStreamUriResponse>" + mediaUri(uri) + "</trt:GetStreamUriResponse>";
     }
     if (operation == "GetSnapshotUri") {
-        return "<trt:GetSnapshotUriResponse>" + mediaUri("http://" + host + "/snapshot/" + profileToken) +
-               "</trt:GetSnapshotUriResponse>";
+        const std::string uri = profileUri(media, profileToken, &OnvifMediaProfile::snapshotUri,
+                                           "http://" + host + "/snapshot/" + profileToken);
+        return "<trt:GetSnapshotUriResponse>" + mediaUri(uri) + "</trt:GetSnapshotUriResponse>";
     }
     if (operation == "SetSynchronizationPoint") {
         return "<trt:SetSynchronizationPointResponse/>";

@@ -29,6 +29,7 @@ struct OnvifMediaProfile {
     std::string analyticsConfig;  // token of its video analytics configuration; empty: none
     std::string ptzNode = "PTZNODE_1";
     std::string streamUri;  // what GetStreamUri gives; empty: "rtsp://<host>/live/<token>"
+    std::string snapshotUri;  // what GetSnapshotUri gives; empty: "http://<host>/snapshot/<token>"
 };
 
 struct OnvifMediaViewConfig {

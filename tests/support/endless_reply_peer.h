@@ -1,0 +1,132 @@
+// A hostile HTTP peer on 127.0.0.1: it reads each request (its head, and the
+// body its Content-Length announces) and answers with a head and a body that
+// does not end, written until the client goes away or `cap` bytes are out.
+// It counts the body bytes the client's side took, which tells whether a
+// client gave up at its bound or read everything. Header-only.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "support/loopback.h"
+
+class EndlessReplyPeer {
+public:
+    // head: the status line and the headers, without the blank line;
+    // prefix: the body's first bytes; filler: repeated after them.
+    EndlessReplyPeer(std::string head, std::string prefix, std::string filler, size_t cap = size_t(1) << 30)
+        : m_head(std::move(head)), m_prefix(std::move(prefix)), m_filler(std::move(filler)), m_cap(cap)
+    {
+        m_listen = korval_test::loopbackSocket(SOCK_STREAM);
+        m_port = korval_test::boundPort(m_listen);
+        listen(m_listen, 4);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~EndlessReplyPeer()
+    {
+        m_stop = true;
+        shutdown(m_listen, SHUT_RDWR);
+        m_thread.join();
+        close(m_listen);
+    }
+    EndlessReplyPeer(const EndlessReplyPeer &) = delete;
+    EndlessReplyPeer &operator=(const EndlessReplyPeer &) = delete;
+
+    std::string url(const std::string &path = "/") const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+    uint16_t port() const { return m_port; }
+    // Body bytes the client's side has taken so far, over every connection.
+    size_t sent() const { return m_sent.load(); }
+    size_t connections() const { return m_connections.load(); }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            int conn = accept(m_listen, nullptr, nullptr);
+            if (conn < 0) {
+                return;
+            }
+            ++m_connections;
+            answer(conn);
+            close(conn);
+        }
+    }
+
+    void answer(int conn)
+    {
+        // A client that stops reading but keeps the connection is let go.
+        timeval tv{10, 0};
+        setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+        setsockopt(conn, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+        std::string request;
+        char buf[16384];
+        for (;;) {
+            const size_t head = request.find("\r\n\r\n");
+            if (head != std::string::npos) {
+                const size_t at = request.find("Content-Length: ");
+                const size_t body = at == std::string::npos || at > head ? 0 : std::strtoul(&request[at + 16], nullptr, 10);
+                if (request.size() >= head + 4 + body) {
+                    break;
+                }
+            }
+            const ssize_t got = recv(conn, buf, sizeof(buf), 0);
+            if (got <= 0) {
+                return;
+            }
+            request.append(buf, static_cast<size_t>(got));
+        }
+        const std::string start = m_head + "\r\n\r\n" + m_prefix;
+        if (send(conn, start.data(), start.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(start.size())) {
+            return;
+        }
+        m_sent += m_prefix.size();
+        std::string block;
+        while (block.size() < 65536) {
+            block += m_filler;
+        }
+        // The block is whole fillers, and a write cut short goes on where it
+        // stopped: the body stays well formed however far it goes.
+        const size_t blockSize = block.size();
+        size_t total = m_prefix.size();
+        size_t offset = 0;
+        while (!m_stop && total < m_cap) {
+            const ssize_t put = send(conn, block.data() + offset, blockSize - offset, MSG_NOSIGNAL);
+            if (put <= 0) {
+                return;  // the client went away
+            }
+            offset = (offset + static_cast<size_t>(put)) % blockSize;
+            total += static_cast<size_t>(put);
+            m_sent += static_cast<size_t>(put);
+        }
+    }
+
+    std::string m_head;
+    std::string m_prefix;
+    std::string m_filler;
+    size_t m_cap;
+    int m_listen = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<size_t> m_sent{0};
+    std::atomic<size_t> m_connections{0};
+    std::thread m_thread;
+};
+
+// The process's peak resident size so far, in bytes.
+inline size_t peakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}

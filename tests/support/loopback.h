@@ -1,0 +1,95 @@
+// Sockets of the tests' own peers on 127.0.0.1, a port that tells whether
+// anything connected to it, and a header read back from a request head.
+// Header-only, so that programs outside the test library can use it too.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+namespace korval_test {
+
+// A socket of the type bound to 127.0.0.1, on a port of the system's choosing.
+inline int loopbackSocket(int iType)
+{
+    int iSocket = socket(AF_INET, iType | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(iSocket, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    return iSocket;
+}
+
+inline uint16_t boundPort(int iSocket)
+{
+    sockaddr_in addr{};
+    socklen_t len = sizeof(addr);
+    getsockname(iSocket, reinterpret_cast<sockaddr *>(&addr), &len);
+    return ntohs(addr.sin_port);
+}
+
+// The value of the first "Name: value" line of a request or answer head,
+// empty when absent.
+inline std::string headerOf(const std::string &strHead, const std::string &strName)
+{
+    const std::string strKey = "\r\n" + strName + ": ";
+    size_t at = strHead.find(strKey);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    at += strKey.size();
+    return strHead.substr(at, strHead.find("\r\n", at) - at);
+}
+
+// The next head (up to its blank line, which it drops) of the requests on a
+// connection, with strPending holding what came after it; false once the
+// connection ends or stays silent past its receive time-out.
+inline bool nextRequestHead(int iConn, std::string &strPending, std::string &strHead)
+{
+    char abBuf[4096];
+    for (;;) {
+        const size_t end = strPending.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            strHead = strPending.substr(0, end + 2);
+            strPending.erase(0, end + 4);
+            return true;
+        }
+        const ssize_t n = recv(iConn, abBuf, sizeof(abBuf), 0);
+        if (n <= 0) {
+            return false;
+        }
+        strPending.append(abBuf, static_cast<size_t>(n));
+    }
+}
+
+// A TCP port on 127.0.0.1 that listens and never accepts: a connection made
+// to it waits in its queue, so once the calls that might have connected are
+// over, contacted() tells whether any did.
+class ContactTrap {
+public:
+    ContactTrap() : m_iListen(loopbackSocket(SOCK_STREAM | SOCK_NONBLOCK)) { listen(m_iListen, 16); }
+    ~ContactTrap() { close(m_iListen); }
+    ContactTrap(const ContactTrap &) = delete;
+    ContactTrap &operator=(const ContactTrap &) = delete;
+
+    std::string hostPort() const { return "127.0.0.1:" + std::to_string(boundPort(m_iListen)); }
+    bool contacted() const
+    {
+        const int iConn = accept(m_iListen, nullptr, nullptr);
+        if (iConn >= 0) {
+            close(iConn);
+            return true;
+        }
+        return errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+
+private:
+    int m_iListen;
+};
+
+}  // namespace korval_test
