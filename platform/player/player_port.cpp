@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,7 @@ constexpr auto kRequestWait = std::chrono::seconds(20);
 constexpr int64_t kHlsIoTimeoutUs = 10 * 1000000LL;
 // Behind the pace by more than this (after a pause, a stall): start the pace anew.
 constexpr int64_t kPaceSlackMs = 1000;
-constexpr double kSpeedRates[] = {0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0};
+constexpr uint32_t kMaxSpeed = 36;
 constexpr uint32_t kAvioBufferSize = 32768;
 constexpr AVRational kMicroseconds = {1, 1000000};
 constexpr AVRational kMilliseconds = {1, 1000};
@@ -814,7 +815,7 @@ private:
     // something needs the thread first.
     bool pace(int64_t llMediaMs)
     {
-        const double dRate = m_port.rate();
+        const double dRate = std::fabs(m_port.rate());
         const int64_t llNow = nowMs();
         if (m_llAnchorWallMs != INT64_MIN && dRate == m_dAnchorRate) {
             const int64_t llTarget =
@@ -1624,18 +1625,26 @@ bool PlayerPort::paused()
 
 uint32_t PlayerPort::setSpeed(uint32_t udwSpeed)
 {
-    if (udwSpeed >= sizeof(kSpeedRates) / sizeof(kSpeedRates[0])) {
+    if (udwSpeed > kMaxSpeed) {
         return REZUVAZE_ERR_NOT_SUPPORT;
     }
+    // 0 to 6 a quarter to sixteen times (2 normal), 7 to 13 the same
+    // backwards, 14 on thirty-two times and beyond, doubling.
+    const bool bBackwards = udwSpeed >= 7 && udwSpeed <= 13;
+    const double dRate = udwSpeed <= 6 ? std::ldexp(1.0, static_cast<int>(udwSpeed) - 2)
+                                       : (bBackwards ? -1.0 : 1.0) * std::ldexp(1.0, static_cast<int>(udwSpeed) - 9);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_udwSpeed = udwSpeed;
+    if (bBackwards && (m_feed == Feed::Hls || m_feed == Feed::File)) {
+        return REZUVAZE_ERR_NOT_SUPPORT;  // a source the port reads itself goes forwards
+    }
+    m_dRate = dRate;
     return REZUVAZE_OK;
 }
 
 double PlayerPort::rate()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return kSpeedRates[m_udwSpeed];
+    return m_dRate;
 }
 
 PlayerPort::Stats PlayerPort::stats()

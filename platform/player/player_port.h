@@ -236,7 +236,7 @@ private:
     uint64_t m_ullPictureSerial = 0;
     std::unique_ptr<Recorder> m_pRecorder;
     std::deque<SourceRequest *> m_requests;
-    uint32_t m_udwSpeed = 2;  // the player's normal speed
+    double m_dRate = 1.0;  // of the speed set
     std::shared_ptr<PortView> m_pView;
     std::string m_strFile;  // the local file opened on the port
     uint32_t m_udwFileSeconds = 0;

@@ -231,9 +231,10 @@ int32_t REZuvaze_GetPlayTime(int32_t dwPort, uint32_t *pudwSeconds);
 // (seconds, as its play time counts them; past the file's end:
 // REZUVAZE_ERR_PARAM); it may be moved after its end too. Returns once done.
 int32_t REZuvaze_SetFilePosition(int32_t dwPort, uint32_t udwSeconds);
-// Speeds 0 to 6: a quarter, half, normal (2), 2, 4, 8 and 16 times. A source
-// the port reads itself (HLS) is read at that pace; a fed port takes the
-// pace of its feeder.
+// Speeds 0 to 6: a quarter, half, normal (2), 2, 4, 8 and 16 times; 7 to 13
+// the same backwards; 14 to 36 thirty-two times and on, doubling. A source
+// the port reads itself (HLS, a local file) is read at that pace, forwards
+// only; a fed port takes the pace of its feeder.
 int32_t REZuvaze_SetSpeed(int32_t dwPort, uint32_t udwSpeed);
 
 // ---- HLS: the port reads a playlist over HTTP(S) itself. UpdateCloudMedia

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,23 @@ int32_t codeOfStatus(int iStatus)
     }
 }
 
+// How much faster than its RTP clock the stream's positions run, by the
+// server's answer to a PLAY: the Scale it plays at times the Speed it
+// delivers at (a server that took neither answers neither: 1). The RTP clock
+// runs at the pace of delivery.
+double appliedRate(const RtspReply &reply)
+{
+    double dRate = 1.0;
+    for (const char *pszName : {"Scale", "Speed"}) {
+        const std::string strValue = trim(reply.header(pszName));
+        if (!strValue.empty()) {
+            dRate *= strtod(strValue.c_str(), nullptr);
+        }
+    }
+    // A value no server plays at is taken as none.
+    return std::isfinite(dRate) && std::fabs(dRate) >= 1.0 / 64 && std::fabs(dRate) <= 1e9 ? dRate : 1.0;
+}
+
 // "npt=A-B" (either side may be missing, "now" counts as 0) in microseconds;
 // false when the text holds no npt range.
 bool parseNpt(const std::string &strRange, int64_t &llStartUs, int64_t &llEndUs)
@@ -90,6 +108,21 @@ bool parseNpt(const std::string &strRange, int64_t &llStartUs, int64_t &llEndUs)
     llStartUs = seconds(strValue.substr(0, dash));
     llEndUs = dash == std::string::npos ? -1 : seconds(strValue.substr(dash + 1, strValue.find_first_of(";,\r\n", dash) - dash - 1));
     return true;
+}
+
+// A Range header from a position (microseconds) on, to another one or (-1)
+// to the end.
+std::string nptRange(int64_t llNptUs, int64_t llToUs = -1)
+{
+    char szRange[96];
+    int n = snprintf(szRange, sizeof(szRange), "Range: npt=%lld.%03lld-", static_cast<long long>(llNptUs / 1000000),
+                     static_cast<long long>(llNptUs / 1000 % 1000));
+    if (llToUs >= 0) {
+        n += snprintf(szRange + n, sizeof(szRange) - n, "%lld.%03lld", static_cast<long long>(llToUs / 1000000),
+                      static_cast<long long>(llToUs / 1000 % 1000));
+    }
+    snprintf(szRange + n, sizeof(szRange) - n, "\r\n");
+    return szRange;
 }
 
 // The parameters of an "a=fmtp:" line: name=value pairs split by ';'.
@@ -320,10 +353,13 @@ struct RtspTcpSource::Track {
     int64_t llLsrAtMs = 0;
     bool bBye = false;
 
+    double dRate = 1.0;  // positions per tick of the RTP clock, as the PLAY's answer gave
+
     int64_t ptsOf(int64_t llTicks) const
     {
         const int64_t llClock = udwClockRate;
-        return llStartUs + (llTicks / llClock) * 1000000 + (llTicks % llClock) * 1000000 / llClock;
+        const int64_t llUs = (llTicks / llClock) * 1000000 + (llTicks % llClock) * 1000000 / llClock;
+        return llStartUs + (dRate == 1.0 ? llUs : std::llround(dRate * static_cast<double>(llUs)));
     }
 };
 
@@ -368,7 +404,10 @@ int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUse
     }
     dwRet = setUp(reply.strBody, reply, bAudioOnly, left);
     if (dwRet == ZOMA_RM_OK) {
-        dwRet = play("Range: npt=0.000-\r\n", left());
+        // Backwards from the end.
+        const bool bBack = m_dRate < 0 && m_llLengthUs > 0;
+        dwRet = play(bBack ? nptRange(m_llLengthUs) : std::string("Range: npt=0.000-\r\n"), left());
+        m_bWentBack = bBack && dwRet == ZOMA_RM_OK;
     }
     if (dwRet != ZOMA_RM_OK) {
         if (!m_strSession.empty()) {
@@ -404,6 +443,7 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
     int64_t llStart = -1;
     int64_t llEnd = -1;
     m_bSeekable = parseNpt(strSessionRange, llStart, llEnd) && llEnd > 0;
+    m_llLengthUs = m_bSeekable ? llEnd : 0;
 
     for (const Media &m : media) {
         const bool bVideo = m.strType == "video";
@@ -472,6 +512,7 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
         t.byRtcp = static_cast<uint8_t>(2 * t.uIndex + 1);
         if (!m_bSeekable && parseNpt(m.strRange, llStart, llEnd) && llEnd > 0) {
             m_bSeekable = true;
+            m_llLengthUs = llEnd;
         }
         m_streams.push_back(std::move(desc));
         m_tracks.push_back(std::move(pTrack));
@@ -544,7 +585,8 @@ int32_t RtspTcpSource::play(const std::string &strRange, int iTimeoutMs)
             early.insert(early.end(), packet.pData, packet.pData + packet.udwLen);
         }
     };
-    const int iStatus = m_conn.request("PLAY", m_strControl, "Session: " + m_strSession + "\r\n" + strRange, reply,
+    const int iStatus = m_conn.request("PLAY", m_strControl,
+                                       "Session: " + m_strSession + "\r\n" + strRange + rateHeader(), reply,
                                        iTimeoutMs, keep);
     if (iStatus != 200) {
         return codeOfStatus(iStatus);
@@ -583,11 +625,13 @@ int32_t RtspTcpSource::takePlayAnswer(const std::string &strRange, const RtspRep
         entries.push_back(trim(strInfo.substr(pos, end - pos)));
         pos = end + 1;
     }
+    const double dApplied = appliedRate(reply);
     for (std::unique_ptr<Track> &pTrack : m_tracks) {
         Track &t = *pTrack;
         t.bHaveBase = false;
         t.bHaveRtpInfo = false;
         t.llStartUs = llStart;
+        t.dRate = dApplied;
         t.bOpen = false;
         for (size_t i = 0; i < entries.size(); ++i) {
             const std::string &strEntry = entries[i];
@@ -641,11 +685,24 @@ int32_t RtspTcpSource::playFrom(int64_t llNptUs)
             return dwRet;
         }
     }
-    char szRange[64];
-    snprintf(szRange, sizeof(szRange), "Range: npt=%lld.%03lld-\r\n", static_cast<long long>(llNptUs / 1000000),
-             static_cast<long long>(llNptUs / 1000 % 1000));
     m_ready.clear();
-    return play(szRange, 10000);
+    // Forwards after playing backwards a server may keep the end of the
+    // backward range (where it started): the range names its end.
+    const int32_t dwRet = play(nptRange(llNptUs, m_dRate > 0 && m_bWentBack ? m_llLengthUs : -1), 10000);
+    if (dwRet == ZOMA_RM_OK) {
+        m_bWentBack = m_bWentBack || m_dRate < 0;
+    }
+    return dwRet;
+}
+
+std::string RtspTcpSource::rateHeader() const
+{
+    if (m_dRate == 1.0 || !m_bSeekable) {
+        return std::string();
+    }
+    char szHeader[64];
+    snprintf(szHeader, sizeof(szHeader), "%s: %.3f\r\n", m_bDelivery ? "Speed" : "Scale", m_dRate);
+    return szHeader;
 }
 
 int RtspTcpSource::keepAliveMs() const

@@ -59,6 +59,14 @@ public:
     const std::vector<SourceStream> &streams() const { return m_streams; }
     // The stream has a length and takes a position.
     bool seekable() const { return m_bSeekable; }
+    // The rate the PLAYs from now on ask for, of a stream that has a length:
+    // 1 asks for none; else Scale: (a play rate, negative backwards) or, with
+    // bDelivery, Speed: (delivery at that rate, the stream unchanged).
+    void setRate(double dRate, bool bDelivery)
+    {
+        m_dRate = dRate;
+        m_bDelivery = bDelivery;
+    }
 
     // RTSP PAUSE; PLAY on where it paused; PLAY from a position. 0 or a code.
     int32_t pause();
@@ -83,6 +91,7 @@ private:
     int32_t setUp(const std::string &strSdp, const RtspReply &describe, bool bAudioOnly,
                   const std::function<int()> &timeLeft);
     int32_t play(const std::string &strRange, int iTimeoutMs);
+    std::string rateHeader() const;
     int32_t takePlayAnswer(const std::string &strRange, const RtspReply &reply);
     void onPacket(uint8_t byChannel, const uint8_t *p, uint32_t len);
     void onRtp(Track &track, const uint8_t *p, uint32_t len);
@@ -103,6 +112,10 @@ private:
     int m_iSessionTimeout = 60;
     bool m_bGetParameter = false;  // the server takes GET_PARAMETER as a keep-alive
     bool m_bSeekable = false;
+    int64_t m_llLengthUs = 0;  // 0: none known
+    double m_dRate = 1.0;
+    bool m_bDelivery = false;
+    bool m_bWentBack = false;  // a PLAY went backwards
     bool m_bPlaying = false;
     int64_t m_llNextKeepAliveMs = 0;
     int64_t m_llNextReportMs = 0;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,30 @@ constexpr int64_t kCloseTimeoutUs = 2 * 1000000LL;
 // Frames without a time that wait for their stream's next times; beyond this
 // the stream is taken to have none.
 constexpr size_t kMaxUntimed = 8;
+// The pace of a speed other than normal: a frame due further ahead than this
+// is a jump of the stream, one behind by more than this a stall of it (the
+// pace starts anew from either); frames a little behind go at once.
+constexpr int64_t kPaceJumpUs = 2 * 1000000LL;
+constexpr int64_t kPaceStallUs = 1000000LL;
+constexpr int64_t kPaceBehindUs = 500000LL;
+// A command's speed: the one the session plays at.
+constexpr uint32_t kSameSpeed = 0xFFFFFFFFu;
+
+// The rate of a play-speed code: 7 to ZOMA_RM_SPEED_MAX forwards at
+// 2^(code - 9) times (9 normal, 7 a quarter, 13 sixteen times, 14 on
+// thirty-two times and beyond), 0 to 6 backwards at the rates of 7 to 13.
+bool rateOfSpeed(uint32_t udwSpeed, double &dRate)
+{
+    if (udwSpeed <= 6) {
+        dRate = -std::ldexp(1.0, static_cast<int>(udwSpeed) - 2);
+        return true;
+    }
+    if (udwSpeed <= ZOMA_RM_SPEED_MAX) {
+        dRate = std::ldexp(1.0, static_cast<int>(udwSpeed) - 9);
+        return true;
+    }
+    return false;
+}
 
 class Session;
 
@@ -138,6 +163,7 @@ struct Command {
     enum Kind { Pause, Resume, Seek, Step } kind;
     bool bStep = false;
     int64_t llNptUs = 0;
+    uint32_t udwSpeed = kSameSpeed;  // Resume and Seek go on at this speed
     bool bDone = false;
     int32_t dwResult = ZOMA_RM_OK;
 };
@@ -211,6 +237,10 @@ public:
     ZOMA_RM_ErrorCallBack m_pfnError = nullptr;
     uint32_t m_udwBegin = 0;
     bool m_bFast = false;
+    bool m_bSave = false;  // ZOMA_RM_FLAG_SAVE
+    // The speed the session plays at, and its rate; the reader's own once started.
+    uint32_t m_udwSpeed = ZOMA_RM_SPEED_NORMAL;
+    double m_dRate = 1.0;
     std::string m_strHost;
     uint16_t m_usServerPort = 554;
     std::vector<ZOMA_RM_PayloadType> m_payloads;
@@ -227,13 +257,15 @@ public:
     std::atomic<int64_t> m_llCloseByUs{0};                  // not 0: closing, until then
 
     int32_t open(const std::string &strUser, const ns_Velkit::SecretText &strPassword);
+    // Whether the session can play at the speed (once open): 0, or why not.
+    int32_t speedAllowed(uint32_t udwSpeed) const;
     void start()
     {
         std::shared_ptr<Session> self = shared_from_this();
         m_reader = std::thread([self] { self->run(); });
     }
     void stop();
-    int32_t command(Command::Kind kind, int64_t llNptUs, bool bStep = false);
+    int32_t command(Command::Kind kind, int64_t llNptUs, bool bStep = false, uint32_t udwSpeed = kSameSpeed);
     bool seekable() const
     {
         return m_bOwnReader ? m_pSource->seekable() : m_pCtx->duration != AV_NOPTS_VALUE && m_pCtx->duration > 0;
@@ -283,6 +315,11 @@ private:
     void runFfmpegReader(uint32_t &udwEvent, bool &bReport);
     void runOwnReader(uint32_t &udwEvent, bool &bReport);
     int32_t executeOwn(Command &cmd);
+    // PLAY from a position at a speed (the relay's own reader).
+    int32_t playOwnFrom(uint32_t udwSpeed, int64_t llNptUs, bool bStep);
+    void setSpeed(uint32_t udwSpeed);
+    // Holds a frame back until its time comes at the session's rate.
+    void pace(int64_t llPosUs);
     void deliverDiscontinuity();
     void deliverBlock(unsigned index, uint8_t *pData, uint32_t udwLen, bool bKey, int64_t llPtsUs, int64_t llDtsUs,
                       bool bHeadroom);
@@ -305,6 +342,11 @@ private:
     bool m_bPaused = false;
     bool m_bEnded = false;
     bool m_bStepPending = false;  // pause again after the next video frame
+    // The pace: where it was anchored (wall clock and position); the
+    // position of the last frame handed on.
+    int64_t m_llPaceWallUs = INT64_MIN;
+    int64_t m_llPacePosUs = 0;
+    int64_t m_llLastPosUs = INT64_MIN;
     std::vector<uint8_t> m_block;
     std::vector<StreamDesc> m_descs;
     std::vector<bool> m_waitKey;
@@ -385,6 +427,53 @@ int32_t Session::open(const std::string &strUser, const ns_Velkit::SecretText &s
         m_pSource->close(0);
     }
     return dwRet == ZOMA_RM_OK ? describeStreams() : dwRet;
+}
+
+int32_t Session::speedAllowed(uint32_t udwSpeed) const
+{
+    double dRate = 1.0;
+    if (!rateOfSpeed(udwSpeed, dRate)) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    if (udwSpeed == ZOMA_RM_SPEED_NORMAL) {
+        return ZOMA_RM_OK;
+    }
+    // A live stream has its one rate; a saved stream goes forwards. FFmpeg's
+    // client asks the server for no other rate: it can only hold a stream
+    // back, and over UDP what the server sends meanwhile would be lost.
+    if (!seekable() || (m_bSave && dRate < 0) || (!m_bOwnReader && (m_bUdp || dRate < 0 || dRate > 1))) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;
+    }
+    return ZOMA_RM_OK;
+}
+
+void Session::setSpeed(uint32_t udwSpeed)
+{
+    double dRate = 1.0;
+    if (rateOfSpeed(udwSpeed, dRate)) {
+        m_udwSpeed = udwSpeed;
+        m_dRate = dRate;
+    }
+}
+
+void Session::pace(int64_t llPosUs)
+{
+    const int64_t llNow = nowUs();
+    if (m_llPaceWallUs != INT64_MIN) {
+        const int64_t llAhead = m_dRate > 0 ? llPosUs - m_llPacePosUs : m_llPacePosUs - llPosUs;
+        const int64_t llDue = m_llPaceWallUs + static_cast<int64_t>(static_cast<double>(llAhead) / std::fabs(m_dRate));
+        if (llAhead >= -kPaceBehindUs && llDue - llNow <= kPaceJumpUs && llNow - llDue <= kPaceStallUs) {
+            if (llDue > llNow) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cv.wait_for(lock, std::chrono::microseconds(llDue - llNow),
+                              [this] { return m_bStop.load() || !m_commands.empty(); });
+                m_llActivityUs.store(nowUs());
+            }
+            return;
+        }
+    }
+    m_llPaceWallUs = llNow;
+    m_llPacePosUs = llPosUs;
 }
 
 int32_t Session::openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword,
@@ -522,6 +611,13 @@ void Session::deliverFrame(unsigned index, const AVPacket *pPkt)
 void Session::deliverBlock(unsigned index, uint8_t *pData, uint32_t udwLen, bool bKey, int64_t llPtsUs,
                            int64_t llDtsUs, bool bHeadroom)
 {
+    if (llPtsUs != INT64_MIN) {
+        // At normal speed the server's pace is the stream's: nothing is held.
+        if (m_dRate != 1.0) {
+            pace(llPtsUs);
+        }
+        m_llLastPosUs = llPtsUs;
+    }
     REZuvaze_BlockHeader header = {};
     memcpy(header.abMagic, kRezuvazeBlockMagic, sizeof(header.abMagic));
     header.byType = REZUVAZE_BLOCK_FRAME;
@@ -714,6 +810,8 @@ int32_t Session::execute(Command &cmd)
 {
     m_llActivityUs.store(nowUs());
     m_llTimeoutUs.store(kReceiveTimeoutUs);
+    // FFmpeg's client asks for no rate: a speed is the pace alone.
+    const uint32_t udwSpeed = cmd.udwSpeed == kSameSpeed ? m_udwSpeed : cmd.udwSpeed;
     int iRet = 0;
     switch (cmd.kind) {
     case Command::Pause:
@@ -729,11 +827,13 @@ int32_t Session::execute(Command &cmd)
     case Command::Resume:
         m_bStepPending = false;
         if (!m_bPaused) {
+            setSpeed(udwSpeed);
             return ZOMA_RM_OK;
         }
         iRet = av_read_play(m_pCtx);
         if (iRet >= 0) {
             m_bPaused = false;
+            setSpeed(udwSpeed);
         }
         break;
     case Command::Seek: {
@@ -745,6 +845,7 @@ int32_t Session::execute(Command &cmd)
         if (iRet >= 0) {
             m_bPaused = false;
             m_bStepPending = cmd.bStep;
+            setSpeed(udwSpeed);
             // What waited for a time belongs before the jump.
             resetClocks();
             deliverDiscontinuity();
@@ -774,8 +875,26 @@ int32_t Session::execute(Command &cmd)
     return ZOMA_RM_OK;
 }
 
+int32_t Session::playOwnFrom(uint32_t udwSpeed, int64_t llNptUs, bool bStep)
+{
+    double dRate = m_dRate;
+    rateOfSpeed(udwSpeed, dRate);
+    m_pSource->setRate(dRate, m_bSave);
+    const int32_t dwRet = m_pSource->playFrom(llNptUs);
+    if (dwRet != ZOMA_RM_OK) {
+        m_pSource->setRate(m_dRate, m_bSave);  // the next PLAYs ask for the speed it plays at
+        return dwRet;
+    }
+    setSpeed(udwSpeed);
+    m_bPaused = false;
+    m_bStepPending = bStep;
+    deliverDiscontinuity();
+    return ZOMA_RM_OK;
+}
+
 int32_t Session::executeOwn(Command &cmd)
 {
+    const uint32_t udwSpeed = cmd.udwSpeed == kSameSpeed ? m_udwSpeed : cmd.udwSpeed;
     int32_t dwRet = ZOMA_RM_OK;
     switch (cmd.kind) {
     case Command::Pause:
@@ -786,17 +905,15 @@ int32_t Session::executeOwn(Command &cmd)
         break;
     case Command::Resume:
         m_bStepPending = false;
-        if (m_bPaused && (dwRet = m_pSource->resume()) == ZOMA_RM_OK) {
+        if (udwSpeed != m_udwSpeed) {
+            // Another speed: PLAY on from the last frame handed on, asking for it.
+            dwRet = playOwnFrom(udwSpeed, m_llLastPosUs != INT64_MIN ? std::max<int64_t>(m_llLastPosUs, 0) : 0, false);
+        } else if (m_bPaused && (dwRet = m_pSource->resume()) == ZOMA_RM_OK) {
             m_bPaused = false;
         }
         break;
     case Command::Seek:
-        dwRet = m_pSource->playFrom(cmd.llNptUs);
-        if (dwRet == ZOMA_RM_OK) {
-            m_bPaused = false;
-            m_bStepPending = cmd.bStep;
-            deliverDiscontinuity();
-        }
+        dwRet = playOwnFrom(udwSpeed, cmd.llNptUs, cmd.bStep);
         break;
     case Command::Step:
         m_bStepPending = cmd.bStep;
@@ -824,6 +941,7 @@ bool Session::takeCommands()
         m_commands.pop_front();
         lock.unlock();
         int32_t dwResult = m_bOwnReader ? executeOwn(*pCmd) : execute(*pCmd);
+        m_llPaceWallUs = INT64_MIN;  // the pace starts anew after any command
         lock.lock();
         pCmd->dwResult = dwResult;
         pCmd->bDone = true;
@@ -957,12 +1075,13 @@ void Session::run()
     }
 }
 
-int32_t Session::command(Command::Kind kind, int64_t llNptUs, bool bStep)
+int32_t Session::command(Command::Kind kind, int64_t llNptUs, bool bStep, uint32_t udwSpeed)
 {
     Command cmd;
     cmd.kind = kind;
     cmd.llNptUs = llNptUs;
     cmd.bStep = bStep;
+    cmd.udwSpeed = udwSpeed;
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_bEnded) {
         return ZOMA_RM_ERR_STATE;
@@ -1087,8 +1206,13 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     if ((bUdp || (udwFlags & ZOMA_RM_FLAG_TALK) != 0) && usLocalPort == 0) {
         return ZOMA_RM_ERR_PARAM;
     }
-    if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
-        return ZOMA_RM_ERR_NOT_SUPPORT;
+    double dRate = 1.0;
+    if (!rateOfSpeed(udwSpeed, dRate)) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    const bool bSave = (udwFlags & ZOMA_RM_FLAG_SAVE) != 0;
+    if (bSave && dRate < 0) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;  // a saved stream goes forwards
     }
     // The caller's URL may carry credentials: read through one copy that is
     // wiped when freed.
@@ -1140,6 +1264,12 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         pSession->m_usLocalPort = usLocalPort;
         pSession->m_udwBegin = udwBegin;
         pSession->m_bFast = udwStartMode == ZOMA_RM_START_FAST;
+        pSession->m_bSave = bSave;
+        pSession->m_udwSpeed = udwSpeed;
+        pSession->m_dRate = dRate;
+        if (pSession->m_pSource) {
+            pSession->m_pSource->setRate(dRate, bSave);
+        }
         pSession->m_strHost = parts.strHost;
         const long lPort = parts.strPort.empty() ? 0 : strtol(parts.strPort.c_str(), nullptr, 10);
         pSession->m_usServerPort = static_cast<uint16_t>(lPort > 0 && lPort <= 65535 ? lPort : 554);
@@ -1152,6 +1282,9 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     {
         kv_av::ThreadLogSink sink(&avSink);
         dwRet = pSession->open(strUser, strPassword);
+        if (dwRet == ZOMA_RM_OK) {
+            dwRet = pSession->speedAllowed(udwSpeed);
+        }
         if (dwRet == ZOMA_RM_OK && (udwFlags & ZOMA_RM_FLAG_TALK) != 0) {
             // The talk channel towards the device starts with the stream.
             try {
@@ -1264,11 +1397,7 @@ int32_t ZOMA_RM_PauseStream(uint32_t udwSessionNo)
 
 int32_t ZOMA_RM_PlayStream(uint32_t udwSessionNo, uint32_t udwSpeed)
 {
-    if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
-        return findSession(udwSessionNo) ? ZOMA_RM_ERR_NOT_SUPPORT : ZOMA_RM_ERR_NO_SESSION;
-    }
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
-    return pSession ? pSession->command(Command::Resume, 0) : ZOMA_RM_ERR_NO_SESSION;
+    return ZOMA_RM_PlayStreamWithTime(udwSessionNo, udwSpeed, kZomaRmResumeTime);
 }
 
 int32_t ZOMA_RM_PlayStreamWithTime(uint32_t udwSessionNo, uint32_t udwSpeed, uint32_t udwTime)
@@ -1277,14 +1406,15 @@ int32_t ZOMA_RM_PlayStreamWithTime(uint32_t udwSessionNo, uint32_t udwSpeed, uin
     if (!pSession) {
         return ZOMA_RM_ERR_NO_SESSION;
     }
-    if (udwSpeed != ZOMA_RM_SPEED_NORMAL) {
-        return ZOMA_RM_ERR_NOT_SUPPORT;
+    const int32_t dwAllowed = pSession->speedAllowed(udwSpeed);
+    if (dwAllowed != ZOMA_RM_OK) {
+        return dwAllowed;
     }
     // A live stream has no earlier position to go back to: it goes on.
     if (udwTime == kZomaRmResumeTime || !pSession->seekable()) {
-        return pSession->command(Command::Resume, 0);
+        return pSession->command(Command::Resume, 0, false, udwSpeed);
     }
-    return pSession->command(Command::Seek, nptOf(*pSession, udwTime));
+    return pSession->command(Command::Seek, nptOf(*pSession, udwTime), false, udwSpeed);
 }
 
 int32_t ZOMA_RM_SetPlayTime(uint32_t udwSessionNo, uint32_t udwTime)

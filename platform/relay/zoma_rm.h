@@ -50,8 +50,9 @@ enum {
 
 // Start flags. A talk session also sets up the server's audio back channel
 // (RTP over UDP from usLocalPort); ZOMA_RM_GetSendSocket hands out its
-// socket, connected to the server.
-enum { ZOMA_RM_FLAG_UDP = 1, ZOMA_RM_FLAG_AUDIO_ONLY = 2, ZOMA_RM_FLAG_TALK = 8 };
+// socket, connected to the server. A saved session (a download) asks for its
+// speeds as delivery speeds.
+enum { ZOMA_RM_FLAG_UDP = 1, ZOMA_RM_FLAG_AUDIO_ONLY = 2, ZOMA_RM_FLAG_SAVE = 4, ZOMA_RM_FLAG_TALK = 8 };
 // Start modes.
 enum { ZOMA_RM_START_NORMAL = 1, ZOMA_RM_START_FAST = 2 };
 // Status types of ZOMA_RM_IsSupport: the answer is 1 or 0.
@@ -59,9 +60,22 @@ enum {
     ZOMA_RM_STATUS_PLAYING = 1,   // the stream runs (has not ended or dropped)
     ZOMA_RM_STATUS_SEEKABLE = 2,  // the stream has a length and takes a play-from time
 };
-// Play speeds: the relay plays at the server's pace only (it sends no Scale
-// or Speed header); other codes answer ZOMA_RM_ERR_NOT_SUPPORT.
-enum { ZOMA_RM_SPEED_NORMAL = 9 };
+// Play speeds, 0 to ZOMA_RM_SPEED_MAX: 9 normal (the server's pace; the
+// relay asks for no rate and holds nothing back); 7 to ZOMA_RM_SPEED_MAX
+// forwards at 2^(code - 9) times (7 a quarter, 8 half, 10 twice, 13 sixteen
+// times, 14 thirty-two times and so on); 0 to 6 backwards at the rates of 7
+// to 13. A stream with a length (a recording) asks the server for the rate
+// in each PLAY (Scale:, or Speed: for a saved session, which keeps the
+// stream as it is and is delivered faster or slower) and reads the rate the
+// server answers; whatever the server does, the relay hands the frames on no
+// faster than the rate asks, so that a server that ignores it, or sends as
+// fast as it can, still plays at the rate asked for, as far as it sends.
+// ZOMA_RM_ERR_NOT_SUPPORT for a speed other than normal: a live stream; a
+// saved session backwards; a session over UDP; backwards or faster than
+// normal over FFmpeg's client (streams the relay's own reader does not
+// take), which asks the server for no rate. A code above ZOMA_RM_SPEED_MAX:
+// ZOMA_RM_ERR_PARAM.
+enum { ZOMA_RM_SPEED_NORMAL = 9, ZOMA_RM_SPEED_MAX = 36 };
 // Play-from time that resumes where the stream paused.
 constexpr uint32_t kZomaRmResumeTime = 0xFFFFFFFFu;
 
@@ -111,7 +125,7 @@ int32_t ZOMA_RM_GetPortWithIP(uint32_t udwSessionNo, uint16_t *pusPort, uint16_t
 //  udwFlags       ZOMA_RM_FLAG_UDP or 0
 //  usLocalPort    first local RTP port (UDP, and the back channel's port);
 //                 usLocalPort2 is not used
-//  udwSpeed       ZOMA_RM_SPEED_NORMAL
+//  udwSpeed       a play speed (above)
 //  udwBegin       clock time (seconds) at which the stream's range begins, or
 //                 0; times handed to the play calls count from it
 //  pfnData        where the blocks of a stream without ZOMA_RM_FLAG_UDP go
@@ -135,8 +149,9 @@ int32_t ZOMA_RM_GetAudioInfo(uint32_t udwSessionNo, uint8_t abInfo[4]);
 // not happened yet for a spare number.
 int32_t ZOMA_RM_SetPassword(uint32_t udwSessionNo, const char *pszPassword);
 
-// RTSP PAUSE; PLAY, optionally from a time (seconds counted as udwBegin
-// says, or kZomaRmResumeTime to go on where it paused).
+// RTSP PAUSE; PLAY at a speed, optionally from a time (seconds counted as
+// udwBegin says, or kZomaRmResumeTime to go on where it paused). A PLAY at
+// another speed than the session's goes on from where it is.
 int32_t ZOMA_RM_PauseStream(uint32_t udwSessionNo);
 int32_t ZOMA_RM_PlayStream(uint32_t udwSessionNo, uint32_t udwSpeed);
 int32_t ZOMA_RM_PlayStreamWithTime(uint32_t udwSessionNo, uint32_t udwSpeed, uint32_t udwTime);

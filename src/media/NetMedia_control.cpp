@@ -489,7 +489,9 @@ int32_t CNetMedia::downloadFile(const std::string &strUrl, uint32_t udwLinkMode,
                  static_cast<int>(m_dwPlayerPort.load()));
     }
     const uint32_t udwSpeed = mapDownloadSpeed(udwDownloadSpeed);
-    dwRet = startStream(strUrl, udwLinkMode, 0, llBeginTime, llEndTime, udwRelayFlags, udwSpeed, nullptr);
+    // Saved, not shown: the relay asks for its speed as a delivery speed.
+    dwRet = startStream(strUrl, udwLinkMode, 0, llBeginTime, llEndTime, udwRelayFlags | ZOMA_RM_FLAG_SAVE, udwSpeed,
+                        nullptr);
     if (dwRet != 0) {
         KLOG_ERR("Download file start stream fail, retcode : %d, REZuvaze port : %d, RM ressionID : %d",
                  static_cast<int>(dwRet), static_cast<int>(m_dwPlayerPort.load()),

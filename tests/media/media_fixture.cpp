@@ -218,13 +218,22 @@ bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &optio
 
 size_t RtspServer::requests(const std::string &strMethod, const std::string &strPath) const
 {
+    return rateHeaders(strMethod, strPath).size();
+}
+
+std::vector<std::string> RtspServer::rateHeaders(const std::string &strMethod, const std::string &strPath) const
+{
     std::ifstream in(m_strRequestLog);
     const std::string strWanted = strMethod + " " + strPath;
-    size_t n = 0;
+    std::vector<std::string> headers;
     for (std::string strLine; std::getline(in, strLine);) {
-        n += strLine == strWanted ? 1 : 0;
+        if (strLine == strWanted) {
+            headers.emplace_back();
+        } else if (strLine.compare(0, strWanted.size() + 1, strWanted + " ") == 0) {
+            headers.push_back(strLine.substr(strWanted.size() + 1));
+        }
     }
-    return n;
+    return headers;
 }
 
 std::string RtspServer::url(const std::string &strPath, const std::string &strUserInfo) const

@@ -65,6 +65,9 @@ public:
     // How many requests of the method (PLAY, TEARDOWN) on the path the server
     // carried out, when it logs them.
     size_t requests(const std::string &strMethod, const std::string &strPath) const;
+    // The rate headers of each such request, in order: "Scale: 2.000", or
+    // empty for a request without them.
+    std::vector<std::string> rateHeaders(const std::string &strMethod, const std::string &strPath) const;
 
 private:
     std::string m_strRequestLog;

@@ -393,12 +393,19 @@ TEST_F(PlaybackTest, ControlCodesAgainstTheServer)
             step.then(udwValue);
         }
     }
-    // A speed the relay does not play leaves the speed as it was.
-    uint32_t udwSpeed = 14;
-    EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_SETPLAYSPEED, &udwSpeed), FALSE);
-    EXPECT_NE(KORVAL_GetLastError(), 0u);
-    EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_GETPLAYSPEED, &udwSpeed), TRUE);
-    EXPECT_EQ(udwSpeed, 9u);
+    // Speed 14 goes to the relay (a Scale of 32 in its next PLAY) and to the
+    // player; back at 9 the PLAY asks for no rate.
+    for (uint32_t udwCode : {14u, 9u}) {
+        SCOPED_TRACE(udwCode);
+        const size_t udwPlays = s_pRtsp->requests("PLAY", "/file");
+        uint32_t udwSpeed = udwCode;
+        EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_SETPLAYSPEED, &udwSpeed), TRUE)
+            << KORVAL_GetLastError();
+        ASSERT_TRUE(eventually([&] { return s_pRtsp->requests("PLAY", "/file") > udwPlays; }));
+        EXPECT_EQ(s_pRtsp->rateHeaders("PLAY", "/file").back(), udwCode == 14 ? "Scale: 32.000" : "");
+        EXPECT_EQ(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_GETPLAYSPEED, &udwSpeed), TRUE);
+        EXPECT_EQ(udwSpeed, udwCode);
+    }
     // One frame at a time: one picture, then the stream holds.
     EXPECT_EQ(KORVAL_SetOneFramePlayWithTime(lpPlay, kBegin + 3), TRUE);
     stillFor(300);
@@ -551,30 +558,39 @@ TEST_F(PlaybackTest, DownloadsWriteEveryFrameIntoAFile)
     const VideoPackets clip = videoPacketsOf(s_strClip);
     ASSERT_EQ(clip.count, static_cast<size_t>(kClipSeconds * 25));
     const std::string strFast = rtspUrl("/fastfile");
+    auto byTime = [&](PlayBackCond &c, const char *f, uint32_t fmt) { return KORVAL_GetFileByTime(lpUser, &c, f, fmt); };
+    auto byFastUrl = [&](PlayBackCond &c, const char *f, uint32_t fmt) {
+        return KORVAL_GetFileByURL(lpUser, strFast.c_str(), &c, f, fmt);
+    };
     struct Form {
         const char *pszName;
         const char *pszFile;
         uint32_t udwFormat;
         uint32_t udwLinkMode;  // asked for
         bool bFast;            // the unpaced mount
+        uint32_t udwSpeed;     // dwDownloadSpeed
+        const char *pszAsked;  // the rate the PLAY asked for
         std::function<LPVOID(PlayBackCond &, const char *, uint32_t)> start;
     } forms[] = {
-        {"by time into MP4 over TCP", "by_time.mp4", 0, 1, false,
-         [&](PlayBackCond &c, const char *f, uint32_t fmt) { return KORVAL_GetFileByTime(lpUser, &c, f, fmt); }},
-        {"by time into MPEG-TS over UDP", "by_time_udp.ts", 2, 0, false,
-         [&](PlayBackCond &c, const char *f, uint32_t fmt) { return KORVAL_GetFileByTime(lpUser, &c, f, fmt); }},
+        {"by time into MP4 over TCP", "by_time.mp4", 0, 1, false, 0, "", byTime},
+        {"by time into MPEG-TS over UDP", "by_time_udp.ts", 2, 0, false, 0, "", byTime},
         // Asked for UDP, downloaded over TCP all the same.
-        {"by url into Matroska, unpaced", "by_url.mkv", 1, 0, true,
-         [&](PlayBackCond &c, const char *f, uint32_t fmt) {
-             return KORVAL_GetFileByURL(lpUser, strFast.c_str(), &c, f, fmt);
-         }},
+        {"by url into Matroska, unpaced", "by_url.mkv", 1, 0, true, 0, "", byFastUrl},
+        // Faster: delivered faster, every frame at its own time in the file.
+        {"by time at twice the speed", "twice.mp4", 0, 1, false, 1, "Speed: 2.000", byTime},
+        {"by url at four times the speed, unpaced", "four.mkv", 1, 1, true, 2, "Speed: 4.000", byFastUrl},
     };
     for (const Form &form : forms) {
         SCOPED_TRACE(form.pszName);
         const std::string strFile = m_dir.file(form.pszFile);
         PlayBackCond stCond = rangeCond(form.udwLinkMode);
+        stCond.dwDownloadSpeed = form.udwSpeed;
+        const char *pszPath = form.bFast ? "/fastfile" : "/file";
+        const size_t udwPlays = s_pRtsp->requests("PLAY", pszPath);
         LPVOID lpLoad = form.start(stCond, strFile.c_str(), form.udwFormat);
         ASSERT_NE(lpLoad, nullptr) << KORVAL_GetLastError();
+        ASSERT_TRUE(eventually([&] { return s_pRtsp->requests("PLAY", pszPath) > udwPlays; }));
+        EXPECT_EQ(s_pRtsp->rateHeaders("PLAY", pszPath).back(), form.pszAsked);
         const bool bTcp = form.bFast || form.udwLinkMode == 1;
         EXPECT_EQ(static_cast<ns_Velkit::CNetMedia *>(lpLoad)->getInputMode(), bTcp ? 1u : 0u);
         const int32_t dwPort = portOf(lpLoad);
@@ -689,8 +705,6 @@ TEST_F(PlaybackTest, RefusedDownloads)
     PlayBackCond stCond = rangeCond();
     PlayBackNameInfo stName{};
     std::strcpy(stName.szName, "R1");
-    PlayBackCond stSlow = rangeCond();
-    stSlow.dwDownloadSpeed = 7;  // play-speed code 8, which the relay does not play
     struct Case {
         const char *pszName;
         std::function<LPVOID()> start;
@@ -702,17 +716,11 @@ TEST_F(PlaybackTest, RefusedDownloads)
         {"unknown user", [&] { return KORVAL_GetFileByTime(&stCond, &stCond, strFile.c_str(), 0); }, 101200},
         {"by name on an Ovra device", [&] { return KORVAL_GetFileByName(lpUser, &stName, strFile.c_str(), 0); },
          203},
-        {"speed the relay does not play", [&] { return KORVAL_GetFileByTime(lpUser, &stSlow, strFile.c_str(), 0); },
-         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(c.start(), nullptr);
-        if (c.udwError != 0) {
-            EXPECT_EQ(KORVAL_GetLastError(), c.udwError);
-        } else {
-            EXPECT_NE(KORVAL_GetLastError(), 0u);
-        }
+        EXPECT_EQ(KORVAL_GetLastError(), c.udwError);
     }
     EXPECT_EQ(liveSessions(), 0u);
     char szPath[8] = "keep";

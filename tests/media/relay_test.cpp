@@ -1,8 +1,9 @@
 // The stream-relay layer against Debian's GStreamer RTSP server: pulls over
 // UDP and TCP with and without authentication, refusals and their mapped
-// codes, pause and resume, a seek, and a stream that drops.
+// codes, pause and resume, a seek, speeds, and a stream that drops.
 #include <signal.h>
 
+#include <functional>
 #include <thread>
 
 #include "common/bp/log_writer.h"
@@ -269,7 +270,7 @@ TEST_F(Relay, PauseStopsTheStreamAndResumeGoesOn)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(seen.udwVideoFrames, udwPaused);
 
-    EXPECT_EQ(ZOMA_RM_PlayStream(udwSession, 12), ZOMA_RM_ERR_NOT_SUPPORT);  // the server's pace only
+    EXPECT_EQ(ZOMA_RM_PlayStream(udwSession, 12), ZOMA_RM_ERR_NOT_SUPPORT);  // a live stream has its one rate
     ASSERT_EQ(ZOMA_RM_PlayStreamWithTime(udwSession, ZOMA_RM_SPEED_NORMAL, kZomaRmResumeTime), 0);
     EXPECT_TRUE(eventually([&] { return seen.udwVideoFrames > udwPaused + 10; }));
     // A live stream has no position to move to.
@@ -308,6 +309,108 @@ TEST_F(Relay, SeekInARecordingRestartsFromThere)
     ASSERT_EQ(ZOMA_RM_PlayStreamWithTime(udwSession, ZOMA_RM_SPEED_NORMAL, 10), 0);
     EXPECT_TRUE(eventually([&] { return REZuvaze_GetPlayTime(dwPort, &udwTime) == 1 && udwTime >= 10 && udwTime < 20; }));
     stopPull(udwSession, dwPort, false);
+}
+
+// Speeds other than normal go to the server in the PLAY as RTSP has them:
+// Scale for a play rate (backwards below 7), Speed for a saved stream, none
+// at normal speed. What cannot take them refuses them.
+TEST_F(Relay, SpeedsGoToTheServerInThePlay)
+{
+    const std::string strFile = m_dir.file("clip.mp4");
+    const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 20 "
+                                "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -y " + strFile;
+    if (system(strMake.c_str()) != 0) {
+        GTEST_SKIP() << "ffmpeg cannot make the recording";
+    }
+    RtspServer server;
+    RtspOptions options;
+    options.strFile = strFile;
+    options.bRequestLog = true;
+    if (!rtspOrSkip(server, options)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    // What the PLAY the call made asked for; null: the call made none.
+    auto playAsked = [&](const std::function<int32_t()> &call, int32_t dwResult, const char *pszAsked) {
+        const size_t before = server.requests("PLAY", "/file");
+        EXPECT_EQ(call(), dwResult);
+        if (pszAsked == nullptr) {
+            EXPECT_EQ(server.requests("PLAY", "/file"), before);
+            return;
+        }
+        ASSERT_TRUE(eventually([&] { return server.requests("PLAY", "/file") > before; }));
+        EXPECT_EQ(server.rateHeaders("PLAY", "/file").back(), pszAsked);
+    };
+    Seen seen;
+    uint32_t udwSession = 0;
+    int32_t dwPort = startPull(server.url("/file"), false, seen, &udwSession, false);
+    ASSERT_TRUE(eventually([&] { return seen.udwVideoFrames > 5; }));
+    EXPECT_EQ(server.rateHeaders("PLAY", "/file").back(), "");  // normal speed asks for none
+    struct Case {
+        const char *pszName;
+        std::function<int32_t()> call;
+        int32_t dwResult;
+        const char *pszAsked;
+    } cases[] = {
+        {"twice", [&] { return ZOMA_RM_PlayStream(udwSession, 10); }, 0, "Scale: 2.000"},
+        {"half", [&] { return ZOMA_RM_PlayStream(udwSession, 8); }, 0, "Scale: 0.500"},
+        {"half from 12 s", [&] { return ZOMA_RM_PlayStreamWithTime(udwSession, 8, 12); }, 0, "Scale: 0.500"},
+        {"a seek keeps the speed", [&] { return ZOMA_RM_SetPlayTime(udwSession, 14); }, 0, "Scale: 0.500"},
+        {"backwards", [&] { return ZOMA_RM_PlayStream(udwSession, 2); }, 0, "Scale: -1.000"},
+        {"normal again", [&] { return ZOMA_RM_PlayStream(udwSession, 9); }, 0, ""},
+        {"normal still", [&] { return ZOMA_RM_PlayStream(udwSession, 9); }, 0, nullptr},
+        {"no such speed", [&] { return ZOMA_RM_PlayStream(udwSession, 37); }, ZOMA_RM_ERR_PARAM, nullptr},
+        {"thirty-two times", [&] { return ZOMA_RM_PlayStream(udwSession, 14); }, 0, "Scale: 32.000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        playAsked(c.call, c.dwResult, c.pszAsked);
+        if (std::string(c.pszName) == "half from 12 s") {
+            // Positions from there on (the begin time is 0 here).
+            EXPECT_TRUE(eventually([&] {
+                uint32_t udwTime = 0;
+                return REZuvaze_GetPlayTime(dwPort, &udwTime) == 1 && udwTime >= 12;
+            }));
+        }
+    }
+    stopPull(udwSession, dwPort, false);
+
+    // A saved stream asks for delivery at the speed, from its start; it goes forwards only.
+    struct Start {
+        uint32_t udwFlags;
+        uint32_t udwSpeed;
+        int32_t dwResult;
+        const char *pszAsked;
+    } starts[] = {
+        {ZOMA_RM_FLAG_SAVE, 10, 0, "Speed: 2.000"},
+        {ZOMA_RM_FLAG_SAVE, 8, 0, "Speed: 0.500"},
+        {ZOMA_RM_FLAG_SAVE, 2, ZOMA_RM_ERR_NOT_SUPPORT, nullptr},
+        {0, 12, 0, "Scale: 8.000"},
+    };
+    for (const Start &c : starts) {
+        SCOPED_TRACE(c.pszAsked != nullptr ? c.pszAsked : "refused");
+        uint32_t udwSpare = 0;
+        ASSERT_EQ(ZOMA_RM_GetSpareSessionNo(&udwSpare), 0);
+        const std::string strUrl = server.url("/file");
+        uint32_t udwStarted = 0;
+        playAsked(
+            [&] {
+                return ZOMA_RM_StartStreamV2(udwSpare, strUrl.c_str(), c.udwFlags, "", 0, 0, 1, c.udwSpeed, 0, 0, 0,
+                                             &routedData, ZOMA_RM_START_NORMAL, &udwStarted, nullptr);
+            },
+            c.dwResult, c.pszAsked);
+        if (c.dwResult == 0) {
+            EXPECT_EQ(ZOMA_RM_StopStream(udwStarted), 0);
+        }
+    }
+    // FFmpeg's client (over UDP) asks the server for no rate.
+    if (networkIsolated()) {
+        Seen seenUdp;
+        uint32_t udwUdp = 0;
+        int32_t dwUdpPort = startPull(server.url("/file"), true, seenUdp, &udwUdp, false);
+        EXPECT_EQ(ZOMA_RM_PlayStream(udwUdp, 10), ZOMA_RM_ERR_NOT_SUPPORT);
+        EXPECT_EQ(ZOMA_RM_PlayStream(udwUdp, 8), ZOMA_RM_ERR_NOT_SUPPORT);
+        stopPull(udwUdp, dwUdpPort, true);
+    }
 }
 
 TEST_F(Relay, AStreamThatDropsEndsWithTheErrorCallback)

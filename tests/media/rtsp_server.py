@@ -18,7 +18,8 @@
 
 with Digest or Basic authentication when --user is given. With --request-log,
 each PLAY, PAUSE, TEARDOWN, GET_PARAMETER and OPTIONS the server carried out
-is appended to that file as one line: the method and the path. With
+is appended to that file as one line: the method and the path, then the
+request's Scale and Speed headers where it has them ("PLAY /file Speed: 2.000"). With
 --session-timeout the server's sessions time out after that many seconds
 (60 by default). With --unshared every client gets a pipeline of its own
 (a slow client then holds up no other). The bound port is written to
@@ -157,7 +158,12 @@ def main():
 
     def logged(method):
         def handler(_client, context):
-            log.write("%s %s\n" % (method, context.uri.abspath if context.uri else "-"))
+            line = "%s %s" % (method, context.uri.abspath if context.uri else "-")
+            for name, field in (("Scale", GstRtsp.RTSPHeaderField.SCALE), ("Speed", GstRtsp.RTSPHeaderField.SPEED)):
+                result, value = context.request.get_header(field, 0)
+                if result == GstRtsp.RTSPResult.OK:
+                    line += " %s: %s" % (name, value)
+            log.write(line + "\n")
 
         return handler
 
