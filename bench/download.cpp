@@ -36,44 +36,14 @@
 
 namespace {
 
+using bench::Clock;
+using bench::framesOf;
+using bench::secondsSince;
+using bench::streamEnded;
+
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Bench-pw1";
 constexpr double kTarget = 1.0;
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::vector<std::string> linesOf(const std::string &strCommand)
-{
-    std::vector<std::string> lines;
-    FILE *pPipe = popen(strCommand.c_str(), "r");
-    if (pPipe == nullptr) {
-        return lines;
-    }
-    char szLine[256];
-    while (fgets(szLine, sizeof(szLine), pPipe) != nullptr) {
-        std::string strLine = szLine;
-        while (!strLine.empty() && (strLine.back() == '\n' || strLine.back() == ',')) {
-            strLine.pop_back();
-        }
-        if (!strLine.empty()) {
-            lines.push_back(strLine);
-        }
-    }
-    pclose(pPipe);
-    return lines;
-}
-
-// The video frames of a file: "size,flags" each, in order.
-std::vector<std::string> framesOf(const std::string &strFile)
-{
-    return linesOf("ffprobe -v error -select_streams v:0 -show_entries packet=size,flags -of csv=p=0 '" + strFile +
-                   "' 2>/dev/null");
-}
 
 double payloadOf(const std::vector<std::string> &frames)
 {
@@ -89,15 +59,6 @@ struct Run {
     double dSeconds = 0;
     std::vector<std::string> frames;
 };
-
-// Whether the relay session of a download has ended: the server sent all.
-bool streamEnded(LPVOID lpLoad)
-{
-    const int64_t llSession = static_cast<ns_Velkit::CNetMedia *>(lpLoad)->getStreamSessionNo(0);
-    uint32_t adwRequest[2] = {ZOMA_RM_STATUS_PLAYING, 1};
-    return llSession >= 0 && ZOMA_RM_IsSupport(static_cast<uint32_t>(llSession), adwRequest) == 0 &&
-           adwRequest[1] == 0;
-}
 
 Run runLibrary(LPVOID lpUserID, const std::string &strOut, int iSeconds)
 {
@@ -153,33 +114,23 @@ int main(int argc, char **argv)
 {
     const int iSeconds = argc > 1 ? std::max(2, atoi(argv[1])) : 20;
     const int iRounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
-    if (system("ffmpeg -version > /dev/null 2>&1") != 0 || system("ffprobe -version > /dev/null 2>&1") != 0) {
-        fprintf(stderr, "ffmpeg is not installed (scripts/deps.sh installs it)\n");
-        return 1;
-    }
     const bench::ScratchDir scratch("korval_download_bench");
     if (scratch.path().empty()) {
         return 1;
     }
     const std::string &strDir = scratch.path();
-    const std::string strClip = strDir + "/clip.mp4";
     // Noise keeps the encoder at its rate.
-    const std::string strMake = "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=25 "
-                                "-t " + std::to_string(iSeconds) + " -vf noise=alls=12:allf=t -c:v libx264 "
-                                "-preset ultrafast -b:v 8M -maxrate 8M -bufsize 8M -g 25 -pix_fmt yuv420p -y " + strClip;
-    if (system(strMake.c_str()) != 0) {
-        fprintf(stderr, "ffmpeg cannot make the recording\n");
+    bench::ServedRecording rec;
+    if (!bench::recordAndServe(strDir,
+                               "-f lavfi -i testsrc2=size=1920x1080:rate=25 -t " + std::to_string(iSeconds) +
+                                   " -vf noise=alls=12:allf=t -c:v libx264 -preset ultrafast -b:v 8M -maxrate 8M "
+                                   "-bufsize 8M -g 25 -pix_fmt yuv420p",
+                               rec)) {
         return 1;
     }
-    const std::vector<std::string> clipFrames = framesOf(strClip);
+    const std::vector<std::string> &clipFrames = rec.frames;
     LOG_SetPath(strDir.c_str());
-    pid_t rtspPid = -1;
-    const uint16_t usRtsp = bench::startRtsp(strDir, {"--file", strClip}, rtspPid);
-    if (usRtsp == 0) {
-        fprintf(stderr, "the RTSP server did not start (scripts/deps.sh installs GStreamer)\n");
-        return 1;
-    }
-    const std::string strUrl = "rtsp://127.0.0.1:" + std::to_string(usRtsp) + "/fastfile";
+    const std::string strUrl = "rtsp://127.0.0.1:" + std::to_string(rec.usRtsp) + "/fastfile";
     devsim::Server server;
     devsim::OvraDevice device(server);
     device.setCredentials(kUser, kPassword);
@@ -222,7 +173,5 @@ int main(int argc, char **argv)
     KORVAL_Logout(lpUserID);
     KORVAL_Cleanup();
     server.stop();
-    kill(rtspPid, SIGTERM);
-    waitpid(rtspPid, nullptr, 0);
     return bData && dRatio >= kTarget ? 0 : 1;
 }

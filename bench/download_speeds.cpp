@@ -32,62 +32,23 @@
 #include "demo_device.h"
 #include "devsim.h"
 #include "request/ovra_device.h"
-#include "platform/relay/zoma_rm.h"
-#include "src/media/NetMedia.h"
 
 namespace {
 
+using bench::Clock;
+using bench::framesOf;
+using bench::linesOf;
+using bench::secondsSince;
+using bench::streamEnded;
+
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Bench-pw1";
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::vector<std::string> linesOf(const std::string &strCommand)
-{
-    std::vector<std::string> lines;
-    FILE *pPipe = popen(strCommand.c_str(), "r");
-    if (pPipe == nullptr) {
-        return lines;
-    }
-    char szLine[256];
-    while (fgets(szLine, sizeof(szLine), pPipe) != nullptr) {
-        std::string strLine = szLine;
-        while (!strLine.empty() && (strLine.back() == '\n' || strLine.back() == ',')) {
-            strLine.pop_back();
-        }
-        if (!strLine.empty()) {
-            lines.push_back(strLine);
-        }
-    }
-    pclose(pPipe);
-    return lines;
-}
-
-// The video frames of a file: "size,flags" each, in order.
-std::vector<std::string> framesOf(const std::string &strFile)
-{
-    return linesOf("ffprobe -v error -select_streams v:0 -show_entries packet=size,flags -of csv=p=0 '" + strFile +
-                   "' 2>/dev/null");
-}
 
 double secondsOf(const std::string &strFile)
 {
     const std::vector<std::string> lines =
         linesOf("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + strFile + "' 2>/dev/null");
     return lines.empty() ? -1 : std::atof(lines[0].c_str());
-}
-
-bool streamEnded(LPVOID lpLoad)
-{
-    const int64_t llSession = static_cast<ns_Velkit::CNetMedia *>(lpLoad)->getStreamSessionNo(0);
-    uint32_t adwRequest[2] = {ZOMA_RM_STATUS_PLAYING, 1};
-    return llSession >= 0 && ZOMA_RM_IsSupport(static_cast<uint32_t>(llSession), adwRequest) == 0 &&
-           adwRequest[1] == 0;
 }
 
 // The recording's frames, in order; a server that starts the stream anew
@@ -147,32 +108,21 @@ Run download(LPVOID lpUserID, const std::string &strUrl, uint32_t udwSpeed, cons
 int main(int argc, char **argv)
 {
     const int iSeconds = argc > 1 ? std::max(2, atoi(argv[1])) : 6;
-    if (system("ffmpeg -version > /dev/null 2>&1") != 0 || system("ffprobe -version > /dev/null 2>&1") != 0) {
-        fprintf(stderr, "ffmpeg is not installed (scripts/deps.sh installs it)\n");
-        return 1;
-    }
     const bench::ScratchDir scratch("korval_speeds_bench");
     if (scratch.path().empty()) {
         return 1;
     }
     const std::string &strDir = scratch.path();
-    const std::string strClip = strDir + "/clip.mp4";
-    const std::string strMake = "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 "
-                                "-t " + std::to_string(iSeconds) + " -c:v libx264 -preset ultrafast -g 25 "
-                                "-pix_fmt yuv420p -y " + strClip;
-    if (system(strMake.c_str()) != 0) {
-        fprintf(stderr, "ffmpeg cannot make the recording\n");
+    bench::ServedRecording rec;
+    if (!bench::recordAndServe(strDir,
+                               "-f lavfi -i testsrc=size=320x240:rate=25 -t " + std::to_string(iSeconds) +
+                                   " -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p",
+                               rec)) {
         return 1;
     }
-    const std::vector<std::string> clipFrames = framesOf(strClip);
+    const std::vector<std::string> &clipFrames = rec.frames;
     LOG_SetPath(strDir.c_str());
-    pid_t rtspPid = -1;
-    const uint16_t usRtsp = bench::startRtsp(strDir, {"--file", strClip}, rtspPid);
-    if (usRtsp == 0) {
-        fprintf(stderr, "the RTSP server did not start (scripts/deps.sh installs GStreamer)\n");
-        return 1;
-    }
-    const std::string strBase = "rtsp://127.0.0.1:" + std::to_string(usRtsp);
+    const std::string strBase = "rtsp://127.0.0.1:" + std::to_string(rec.usRtsp);
     devsim::Server server;
     devsim::OvraDevice device(server);
     device.setCredentials(kUser, kPassword);
@@ -215,7 +165,5 @@ int main(int argc, char **argv)
     KORVAL_Logout(lpUserID);
     KORVAL_Cleanup();
     server.stop();
-    kill(rtspPid, SIGTERM);
-    waitpid(rtspPid, nullptr, 0);
     return bAll ? 0 : 1;
 }

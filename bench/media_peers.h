@@ -1,6 +1,6 @@
 // What the media benchmarks share: a scratch directory under /tmp, the RTSP
-// server of the tests as a child process on 127.0.0.1, and a login to
-// devsim's Ovra device.
+// server of the tests as a child process on 127.0.0.1, a login to devsim's
+// Ovra device, and what ffprobe reads of the files written.
 #pragma once
 
 #include <signal.h>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "platform/relay/zoma_rm.h"
+#include "src/media/NetMedia.h"
 
 extern char **environ;
 
@@ -99,6 +101,88 @@ inline LPVOID login(uint16_t usPort, const char *pszUser, const char *pszPasswor
         fprintf(stderr, "login failed: %u\n", KORVAL_GetLastError());
     }
     return lpUserID;
+}
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The lines a command prints, without their ends and trailing commas.
+inline std::vector<std::string> linesOf(const std::string &strCommand)
+{
+    std::vector<std::string> lines;
+    FILE *pPipe = popen(strCommand.c_str(), "r");
+    if (pPipe == nullptr) {
+        return lines;
+    }
+    char szLine[256];
+    while (fgets(szLine, sizeof(szLine), pPipe) != nullptr) {
+        std::string strLine = szLine;
+        while (!strLine.empty() && (strLine.back() == '\n' || strLine.back() == ',')) {
+            strLine.pop_back();
+        }
+        if (!strLine.empty()) {
+            lines.push_back(strLine);
+        }
+    }
+    pclose(pPipe);
+    return lines;
+}
+
+// The video frames of a file: "size,flags" each, in order.
+inline std::vector<std::string> framesOf(const std::string &strFile)
+{
+    return linesOf("ffprobe -v error -select_streams v:0 -show_entries packet=size,flags -of csv=p=0 '" + strFile +
+                   "' 2>/dev/null");
+}
+
+// A recording made here with ffmpeg (its input and encoding arguments) and
+// the RTSP server serving it (as /file and /fastfile); false, with the
+// reason told, when either cannot be had.
+struct ServedRecording {
+    std::string strClip;
+    std::vector<std::string> frames;
+    uint16_t usRtsp = 0;
+    pid_t rtspPid = -1;
+    ~ServedRecording()
+    {
+        if (rtspPid > 0) {
+            kill(rtspPid, SIGTERM);
+            waitpid(rtspPid, nullptr, 0);
+        }
+    }
+};
+
+inline bool recordAndServe(const std::string &strDir, const std::string &strArgs, ServedRecording &rec)
+{
+    if (system("ffmpeg -version > /dev/null 2>&1") != 0 || system("ffprobe -version > /dev/null 2>&1") != 0) {
+        fprintf(stderr, "ffmpeg is not installed (scripts/deps.sh installs it)\n");
+        return false;
+    }
+    rec.strClip = strDir + "/clip.mp4";
+    if (system(("ffmpeg -nostdin -hide_banner -loglevel error " + strArgs + " -y " + rec.strClip).c_str()) != 0) {
+        fprintf(stderr, "ffmpeg cannot make the recording\n");
+        return false;
+    }
+    rec.frames = framesOf(rec.strClip);
+    rec.usRtsp = startRtsp(strDir, {"--file", rec.strClip}, rec.rtspPid);
+    if (rec.usRtsp == 0) {
+        fprintf(stderr, "the RTSP server did not start (scripts/deps.sh installs GStreamer)\n");
+        return false;
+    }
+    return true;
+}
+
+// Whether the relay session of a download has ended: the server sent all.
+inline bool streamEnded(LPVOID lpLoad)
+{
+    const int64_t llSession = static_cast<ns_Velkit::CNetMedia *>(lpLoad)->getStreamSessionNo(0);
+    uint32_t adwRequest[2] = {ZOMA_RM_STATUS_PLAYING, 1};
+    return llSession >= 0 && ZOMA_RM_IsSupport(static_cast<uint32_t>(llSession), adwRequest) == 0 &&
+           adwRequest[1] == 0;
 }
 
 }  // namespace bench

@@ -14,7 +14,24 @@ namespace media_test {
 
 using ns_Velkit::mapRelayError;
 
-class Relay : public MediaTest {};
+class Relay : public MediaTest {
+protected:
+    // Serves a recording of 30 s made with ffmpeg (H.264, a key frame a
+    // second) as /file; what keeps it from being served, empty when it is.
+    std::string serveRecording(RtspServer &server, bool bRequestLog = false)
+    {
+        const std::string strFile = m_dir.file("clip.mp4");
+        const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 "
+                                    "-t 30 -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -y " + strFile;
+        if (system(strMake.c_str()) != 0) {
+            return "ffmpeg cannot make the recording";
+        }
+        RtspOptions options;
+        options.strFile = strFile;
+        options.bRequestLog = bRequestLog;
+        return rtspOrSkip(server, options) ? std::string() : server.skipReason();
+    }
+};
 
 struct PullCase {
     const char *pszName;
@@ -282,17 +299,10 @@ TEST_F(Relay, PauseStopsTheStreamAndResumeGoesOn)
 
 TEST_F(Relay, SeekInARecordingRestartsFromThere)
 {
-    const std::string strFile = m_dir.file("clip.mp4");
-    const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 30 "
-                                "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -y " + strFile;
-    if (system(strMake.c_str()) != 0) {
-        GTEST_SKIP() << "ffmpeg cannot make the recording";
-    }
     RtspServer server;
-    RtspOptions options;
-    options.strFile = strFile;
-    if (!rtspOrSkip(server, options)) {
-        GTEST_SKIP() << server.skipReason();
+    const std::string strSkip = serveRecording(server);
+    if (!strSkip.empty()) {
+        GTEST_SKIP() << strSkip;
     }
     Seen seen;
     uint32_t udwSession = 0;
@@ -316,18 +326,10 @@ TEST_F(Relay, SeekInARecordingRestartsFromThere)
 // at normal speed. What cannot take them refuses them.
 TEST_F(Relay, SpeedsGoToTheServerInThePlay)
 {
-    const std::string strFile = m_dir.file("clip.mp4");
-    const std::string strMake = "ffmpeg -hide_banner -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 20 "
-                                "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -y " + strFile;
-    if (system(strMake.c_str()) != 0) {
-        GTEST_SKIP() << "ffmpeg cannot make the recording";
-    }
     RtspServer server;
-    RtspOptions options;
-    options.strFile = strFile;
-    options.bRequestLog = true;
-    if (!rtspOrSkip(server, options)) {
-        GTEST_SKIP() << server.skipReason();
+    const std::string strSkip = serveRecording(server, true);
+    if (!strSkip.empty()) {
+        GTEST_SKIP() << strSkip;
     }
     // What the PLAY the call made asked for; null: the call made none.
     auto playAsked = [&](const std::function<int32_t()> &call, int32_t dwResult, const char *pszAsked) {
