@@ -19,7 +19,6 @@ constexpr uint32_t kErrBindFailed = 13;            // a listening socket could n
 // needed count or size is written back.
 constexpr uint32_t kErrBufferTooSmall = 18;
 constexpr uint32_t kErrIsVms = 20;       // the peer is a platform, not a device
-constexpr uint32_t kErrBindNotify = 24;  // the device refused the subscription of its alarms
 constexpr uint32_t kErrNoLayout = 112;   // the device class keeps no custom layouts
 // What the operation needs is not there or not known: a week plan's day
 // count, the inputs of a dynamic password, a key pair, a callback kind.

@@ -16,6 +16,7 @@ KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetLastError(void);
 #define KORVAL_E_NOT_INITIALISED 6          /* KORVAL_Init has not run, or KORVAL_Cleanup has */
 #define KORVAL_E_FIND_END 11                /* no more records (most list walks) */
 #define KORVAL_E_ARRAY_TOO_SMALL 12         /* a caller array, or a text for its fixed field, too small */
+#define KORVAL_E_ALARM_SUBSCRIBE_FAILED 24  /* the device did not take the alarm subscription (its answer is logged) */
 #define KORVAL_E_NULL_OBJECT 101            /* an object the call needs is missing */
 #define KORVAL_E_INVALID_PARAM 102          /* an argument is null or out of range */
 #define KORVAL_E_NO_MEMORY 105              /* out of memory, or a nested caller array missing or too small */

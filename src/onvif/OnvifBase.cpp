@@ -137,6 +137,9 @@ void COnvifBase::addUsernameToken(struct soap *pSoap, const char *pszNonce, int6
     std::string strCreated = onvifCreatedText(ddwCreated);
     std::string strNonce(pszNonce);
 
+    // A fresh header: after a reply the context holds the reply's, whose
+    // addressing items must not go back to the device with the next request.
+    pSoap->header = nullptr;
     soap_header(pSoap);
     SOAP_ENV__Header *pHeader = pSoap->header;
     if (pHeader->wsse__Security == nullptr) {

@@ -1,6 +1,7 @@
 #include "src/onvif/events_Onvif.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
@@ -22,6 +23,39 @@ constexpr const char *kCreatePullPointAction =
 constexpr const char *kPullMessagesAction =
     "http://www.onvif.org/ver10/events/wsdl/PullPointSubscription/PullMessagesRequest";
 constexpr size_t kConsumerAddressMax = 131;
+// What the pull point is asked to last, at its creation and at each renewal.
+constexpr const char *kPullPointLifetimeText = "PT1M";
+constexpr std::chrono::seconds kPullPointLifetime(60);
+
+// Seconds since 1970 of an xsd:dateTime ("2024-05-01T10:00:00Z", with
+// fractions of a second or a zone offset); false when it is none.
+bool dateTimeSeconds(const char *pszText, int64_t &ddwSeconds)
+{
+    int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, n = 0;
+    if (pszText == nullptr ||
+        std::sscanf(pszText, "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &sec, &n) != 6) {
+        return false;
+    }
+    const char *p = pszText + n;
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p) {
+        }
+    }
+    int64_t ddwOffset = 0;
+    if (*p == '+' || *p == '-') {
+        int32_t oh = 0, om = 0;
+        if (std::sscanf(p + 1, "%2d:%2d", &oh, &om) != 2) {
+            return false;
+        }
+        ddwOffset = (*p == '+' ? 1 : -1) * (static_cast<int64_t>(oh) * 3600 + om * 60);
+    }
+    const int64_t ddwUtc = onvifUtcSeconds(y, mo, d, h, mi, sec);
+    if (ddwUtc < 0) {
+        return false;
+    }
+    ddwSeconds = ddwUtc - ddwOffset;
+    return true;
+}
 
 // The WS-Addressing items of a request; the reply goes back on the connection.
 void addAddressing(struct soap *pSoap, const std::string &strTo, const char *pszAction)
@@ -110,6 +144,51 @@ void CEventsOnvif::setPullPointAddr(const std::string &strAddr)
 {
     std::lock_guard<std::mutex> guard(m_lockPullPoint);
     m_strPullPointAddr = strAddr;
+    m_tpPullPointEnd = std::chrono::steady_clock::now() + kPullPointLifetime;
+}
+
+std::string CEventsOnvif::pullPointAddr()
+{
+    std::lock_guard<std::mutex> guard(m_lockPullPoint);
+    return m_strPullPointAddr;
+}
+
+bool CEventsOnvif::pullPointLeft(int64_t &ddwSeconds)
+{
+    std::lock_guard<std::mutex> guard(m_lockPullPoint);
+    if (m_strPullPointAddr.empty()) {
+        return false;
+    }
+    ddwSeconds = std::chrono::duration_cast<std::chrono::seconds>(m_tpPullPointEnd - std::chrono::steady_clock::now())
+                     .count();
+    return true;
+}
+
+void CEventsOnvif::forgetPullPoint(const std::string &strAddr)
+{
+    std::lock_guard<std::mutex> guard(m_lockPullPoint);
+    if (m_strPullPointAddr == strAddr) {
+        m_strPullPointAddr.clear();
+    }
+}
+
+void CEventsOnvif::keepPullPointEnd(const std::string &strAddr, const char *pszCurrent, const char *pszTermination)
+{
+    // Both times are the device's clock; without its current time the
+    // session's offset to that clock stands in.
+    int64_t ddwEnd = 0;
+    if (!dateTimeSeconds(pszTermination, ddwEnd)) {
+        return;
+    }
+    int64_t ddwNow = 0;
+    if (!dateTimeSeconds(pszCurrent, ddwNow)) {
+        ddwNow = static_cast<int64_t>(std::time(nullptr)) + timeOffset();
+    }
+    const std::chrono::seconds left(ddwEnd > ddwNow ? ddwEnd - ddwNow : 0);
+    std::lock_guard<std::mutex> guard(m_lockPullPoint);
+    if (m_strPullPointAddr == strAddr) {
+        m_tpPullPointEnd = std::chrono::steady_clock::now() + left;
+    }
 }
 
 std::string CEventsOnvif::consumerAddress(uint32_t udwPortType)
@@ -274,8 +353,8 @@ uint32_t CEventsOnvif::reNewPassengerFlow()
 uint32_t CEventsOnvif::createPullPointSub()
 {
     _tev__CreatePullPointSubscription stReq;
-    char szTermination[] = "PT1M";
-    stReq.InitialTerminationTime = szTermination;
+    std::string strTermination = kPullPointLifetimeText;
+    stReq.InitialTerminationTime = &strTermination[0];
     _tev__CreatePullPointSubscriptionResponse stResp;
     const std::string strUrl = serviceUrl();
     return ONVIF_REQUEST(
@@ -291,9 +370,63 @@ uint32_t CEventsOnvif::createPullPointSub()
                 KLOG_ERR("Create pull point Subscription fail, SubscriptionReference Address is null.");
                 return kErrUnspecified;
             }
-            setPullPointAddr(stResp.SubscriptionReference->Address);
+            // Kept only where pulls, renewals and the end may go.
+            const std::string strAddr = stResp.SubscriptionReference->Address;
+            if (!referenceOnDevice(strAddr)) {
+                return kErrUnspecified;
+            }
+            setPullPointAddr(strAddr);
+            keepPullPointEnd(strAddr, stResp.wsnt__CurrentTime, stResp.wsnt__TerminationTime);
             return 0;
         });
+}
+
+uint32_t CEventsOnvif::reNewPullPoint()
+{
+    if (serviceUrl().empty()) {
+        KLOG_ERR("No Support.");
+        return kErrUnspecified;
+    }
+    const std::string strAddr = pullPointAddr();
+    if (strAddr.empty()) {
+        return kErrUnspecified;
+    }
+    _wsnt__Renew stReq;
+    std::string strTermination = kPullPointLifetimeText;
+    stReq.TerminationTime = &strTermination[0];
+    _wsnt__RenewResponse stResp;
+    return ONVIF_REQUEST(
+        strAddr, onvifEventNamespaces(), "Renew pull point fail, errcode : %d, retcode : %d, url : %s",
+        [&](struct soap *pSoap, const char *pszUrl) {
+            addAddressing(pSoap, strAddr, kRenewAction);
+            return soap_call___tev__Renew(pSoap, pszUrl, kRenewAction, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            if (stResp.TerminationTime != nullptr) {
+                keepPullPointEnd(strAddr, stResp.CurrentTime, stResp.TerminationTime);
+            } else {
+                setPullPointAddr(strAddr);  // as long as was asked
+            }
+            return 0;
+        });
+}
+
+uint32_t CEventsOnvif::unSubscribePullPoint()
+{
+    const std::string strAddr = pullPointAddr();
+    if (strAddr.empty()) {
+        return 0;
+    }
+    forgetPullPoint(strAddr);
+    if (serviceUrl().empty()) {
+        KLOG_ERR("No Support.");
+        return kErrUnspecified;
+    }
+    _wsnt__Unsubscribe stReq;
+    _wsnt__UnsubscribeResponse stResp;
+    return ONVIF_REQUEST(strAddr, onvifEventNamespaces(), "Unsubscribe fail, errcode : %d, retcode : %d, url : %s",
+                         soapCall(soap_call___tev__Unsubscribe, stReq, stResp),
+                         [&](struct soap *) -> uint32_t { return 0; });
 }
 
 uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, PullAlarmInfo *pstAlarmList,
@@ -342,6 +475,8 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
                 vecChannels.push_back(std::to_string(stRecord.dwChannelID));
                 ++udwWritten;
             }
+            // A device that lengthens its pull point with each pull says so here.
+            keepPullPointEnd(strPullPoint, stResp.CurrentTime, stResp.TerminationTime);
             return 0;
         });
     if (udwRet == 0) {

@@ -1,12 +1,14 @@
 // CEventsOnvif: the events service of one ONVIF session. It subscribes the
 // library's notification consumer, renews and ends that subscription, and
-// offers the pull alternative (one pull point, one PullMessages). It also
+// offers the pull alternative: the session's pull point, which it keeps
+// with the time the device ends it, renews and ends, and PullMessages. It also
 // subscribes the passenger-flow server to the counting topic. It keeps where
 // the device can reach the client (the consumer host) and the
 // device port that subscription addresses are rewritten to.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,12 @@ public:
     void setPassengerFlowSubRef(std::string strRef);
     std::string getPassengerFlowSubRef();
     void setPullPointAddr(const std::string &strAddr);
+    std::string pullPointAddr();
+    // Seconds until the device ends the kept pull point (negative once it
+    // has); none kept: false.
+    bool pullPointLeft(int64_t &ddwSeconds);
+    // Forgets the kept pull point when it is still that one.
+    void forgetPullPoint(const std::string &strAddr);
 
     // The consumer address of the notification server's port of that type
     // (0 IPv4, 1 the announced second port).
@@ -58,8 +66,14 @@ public:
     uint32_t reNewPassengerFlow();
     // "http://host:port" of the passenger-flow server ("http://[v6]:port/").
     std::string passengerFlowConsumerAddress();
-    // A new pull point, whose address is kept for pullMessages.
+    // A new pull point, whose address and end are kept for pullMessages (a
+    // pull point the reply places on another host is not kept: -1).
     uint32_t createPullPointSub();
+    // Renews the kept pull point; its new end is kept.
+    uint32_t reNewPullPoint();
+    // Ends the kept pull point, which is forgotten whatever the answer (0
+    // when none is kept).
+    uint32_t unSubscribePullPoint();
     // At most udwCount alarms of the pull point, waiting up to dwWaitTime
     // seconds; udwCount becomes the number written, vecChannels holds each
     // entry's channel as decimal text.
@@ -88,9 +102,15 @@ private:
     std::string m_strAlarmSubRef;
     RWLock m_lockPassengerFlowSubRef;
     std::string m_strPassengerFlowSubRef;
+    // The pull point's end as the device's times in a reply give it (its
+    // termination less its current time), from when the reply came; only
+    // when the pull point is still that one.
+    void keepPullPointEnd(const std::string &strAddr, const char *pszCurrent, const char *pszTermination);
+
     // Under its own lock: two application threads may pull at once.
     std::mutex m_lockPullPoint;
     std::string m_strPullPointAddr;
+    std::chrono::steady_clock::time_point m_tpPullPointEnd;
     std::atomic<uint32_t> m_udwDevicePort{0};
 };
 

@@ -192,17 +192,30 @@ struct wsa5__EndpointReferenceType {
     char *Address 0;
 };
 
+struct wsa5__RelatesToType {
+    char *__item;
+    @char *RelationshipType 0;
+};
+
 
 /* ---- the header block of every request and reply ----------------------- */
 
+// Every addressing item a reply may carry, in both versions: a device marks
+// them mustUnderstand, and an item not known here would fail the reply.
 struct SOAP_ENV__Header {
     struct _wsse__Security *wsse__Security 0;
     char *wsa__MessageID 0;
     struct wsa__Relationship *wsa__RelatesTo 0;
+    struct wsa__EndpointReferenceType *wsa__From 0;
+    struct wsa__EndpointReferenceType *wsa__ReplyTo 0;
+    struct wsa__EndpointReferenceType *wsa__FaultTo 0;
     char *wsa__To 0;
     char *wsa__Action 0;
     char *wsa5__MessageID 0;
+    struct wsa5__RelatesToType *wsa5__RelatesTo 0;
+    struct wsa5__EndpointReferenceType *wsa5__From 0;
     struct wsa5__EndpointReferenceType *wsa5__ReplyTo 0;
+    struct wsa5__EndpointReferenceType *wsa5__FaultTo 0;
     char *wsa5__To 0;
     char *wsa5__Action 0;
 };
@@ -2912,8 +2925,10 @@ struct _wsnt__Renew {
     char *TerminationTime;
 };
 
+// The times are kept as sent: a pull point's lifetime is their difference.
 struct _wsnt__RenewResponse {
-
+    char *TerminationTime 0;
+    char *CurrentTime 0;
 };
 
 struct _wsnt__Unsubscribe {
@@ -2931,6 +2946,8 @@ struct _tev__CreatePullPointSubscription {
 
 struct _tev__CreatePullPointSubscriptionResponse {
     struct wsa5__EndpointReferenceType *SubscriptionReference 0;
+    char *wsnt__CurrentTime 0;
+    char *wsnt__TerminationTime 0;
 };
 
 struct _tev__PullMessages {
@@ -2939,6 +2956,8 @@ struct _tev__PullMessages {
 };
 
 struct _tev__PullMessagesResponse {
+    char *CurrentTime 0;
+    char *TerminationTime 0;
     int __sizeNotificationMessage 0;
     struct wsnt__NotificationMessageHolderType *wsnt__NotificationMessage;
 };

@@ -31,6 +31,8 @@ const struct Namespace kDeviceNamespaces[] = {
     KV_NS_SOAP_ENV,
     KV_NS_SOAP_ENC,
     KV_NS_XSD,
+    KV_NS_WSA,
+    KV_NS_WSA5,
     KV_NS_WSU,
     KV_NS_WSSE,
     KV_NS_TT,
@@ -40,17 +42,19 @@ const struct Namespace kDeviceNamespaces[] = {
     KV_NS_END,
 };
 
-// Media version 1 and version 2 in one table.
 const struct Namespace kAnalyticsNamespaces[] = {
-    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
+    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSA, KV_NS_WSA5, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
     {"tan", "http://www.onvif.org/ver20/analytics/wsdl", nullptr, nullptr},
     KV_NS_END,
 };
 
+// Media version 1 and version 2 in one table.
 const struct Namespace kMediaNamespaces[] = {
     KV_NS_SOAP_ENV,
     KV_NS_SOAP_ENC,
     KV_NS_XSD,
+    KV_NS_WSA,
+    KV_NS_WSA5,
     KV_NS_WSU,
     KV_NS_WSSE,
     KV_NS_TT,
@@ -60,13 +64,13 @@ const struct Namespace kMediaNamespaces[] = {
 };
 
 const struct Namespace kPTZNamespaces[] = {
-    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
+    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSA, KV_NS_WSA5, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
     {"tptz", "http://www.onvif.org/ver20/ptz/wsdl", nullptr, nullptr},
     KV_NS_END,
 };
 
 const struct Namespace kDeviceIONamespaces[] = {
-    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
+    KV_NS_SOAP_ENV, KV_NS_SOAP_ENC, KV_NS_XSD, KV_NS_WSA, KV_NS_WSA5, KV_NS_WSU, KV_NS_WSSE, KV_NS_TT,
     {"tmd", "http://www.onvif.org/ver10/deviceIO/wsdl", nullptr, nullptr},
     KV_NS_END,
 };

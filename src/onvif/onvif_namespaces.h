@@ -5,7 +5,10 @@
 // reply is still read.
 //
 // A table must hold every prefix the service's messages use in the interface
-// definition (korval_onvif.h). The ONVIF error namespace is in none of them:
+// definition (korval_onvif.h), and both WS-Addressing versions: a device may
+// put addressing items marked mustUnderstand in any reply, a fault included,
+// and a reply with an item of a namespace not in the table cannot be read.
+// The ONVIF error namespace is in none of them:
 // fault subcodes in it then read as "<namespace URI>":<name>, the form the
 // fault-to-code table compares.
 #pragma once

@@ -44,6 +44,16 @@ bool faultTableCode(const char *pszText, uint32_t &udwCode)
     return pszText != nullptr && pszText[0] != '\0' && tableCodeOf(SoapFaultCodeTable, pszText, udwCode);
 }
 
+// The device did answer: with a fault, with an HTTP status of its own, or
+// with a reply that cannot be read. Only a failure to reach it, or its
+// silence, is left. (The engine files its own transport failures as faults
+// too, so the error number decides, not the presence of a fault.)
+bool deviceAnswered(int iError)
+{
+    return soap_soap_error_check(iError) || soap_xml_error_check(iError) || soap_http_error_check(iError) ||
+           soap_mime_error_check(iError) || soap_dime_error_check(iError) || iError == SOAP_HDR;
+}
+
 }  // namespace
 
 uint32_t CSoapFunc::SoapInit(const struct Namespace *pNamespaces, struct soap *pstSoap)
@@ -123,7 +133,16 @@ uint32_t CSoapFunc::getFaultCode(struct soap *pstSoap)
     if (pszSubcode != nullptr && pszSubcode[0] != '\0') {
         return faultTableCode(pszSubcode, udwCode) ? udwCode : kErrUnspecified;
     }
-    // Transport failures (refused, timed out, cut) land here too.
+    // A SOAP 1.1 fault names the ONVIF error in its faultcode.
+    if (pstSoap->version != 2 && pstSoap->error == SOAP_FAULT && pFault != nullptr &&
+        faultTableCode(pFault->faultcode, udwCode)) {
+        return udwCode;
+    }
+    // An answer the table does not know is no time-out.
+    if (deviceAnswered(pstSoap->error)) {
+        return kErrUnspecified;
+    }
+    // Transport failures: refused, timed out, cut.
     return KORVAL_E_TIMEOUT;
 }
 

@@ -109,12 +109,12 @@ TEST_F(AlarmExports, SubscriptionFailuresCarryTheirCodes)
     // This device object never logged in, so no request reaches a device.
     const UINT32 kFailed = static_cast<UINT32>(-1);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack(m_pDevice, onAlarm, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);  // a failed bind is always 24
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_ALARM_SUBSCRIBE_FAILED);  // a failed bind is always 24
     SubscribeInfo stSub = {3, nullptr};
     EXPECT_FALSE(KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, &stSub, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_ALARM_SUBSCRIBE_FAILED);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(m_pDevice, onAlarmV30, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_ALARM_SUBSCRIBE_FAILED);
     s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_SetAlarmCallBackEx(m_pDevice, onAlarmEx, nullptr));
     EXPECT_NE(KORVAL_GetLastError(), 0u);

@@ -463,7 +463,7 @@ TEST_F(OvraSubscription, V30CallbackChangesOnlyWhenTheDeviceAgrees)
     // A refused subscription keeps the old pair.
     device->refuse("POST", kSub, 60001);
     EXPECT_FALSE(KORVAL_SetAlarmCallBack_V30(lpUserID, onAlarmV30Other, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), kErrBindNotify);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_ALARM_SUBSCRIBE_FAILED);
     EXPECT_EQ(ovra(lpUserID).getAlarm_V30CallBack(), reinterpret_cast<KvCallback>(onAlarmV30));
 
     // Not subscribed any more (the old one was cancelled): a null callback

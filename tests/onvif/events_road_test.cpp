@@ -15,6 +15,7 @@
 #include "onvif/onvif_events.h"
 #include "request/ovra_device.h"
 #include "src/core/report_threads.h"
+#include "src/core/sdk_services.h"
 #include "src/event/eventServer_notify.h"
 #include "src/onvif/device/NetOnvif.h"
 #include "src/onvif/xmlParse.h"
@@ -231,6 +232,117 @@ TEST_F(OnvifEventsTest, PullPoint)
     udwCount = 3;
     ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, astList), TRUE);
     EXPECT_EQ(udwCount, 0u);
+}
+
+// One pull point for the session: what the camera raises between two calls
+// reaches the second, once; many calls leave one pull point on the camera,
+// and the logout ends it.
+TEST_F(OnvifEventsTest, PullPointIsKeptAcrossCalls)
+{
+    using devsim::OnvifEvents;
+    PullAlarmInfo astList[4];
+    UINT32 udwCount = 4;
+    // A new pull point holds only the camera's present state.
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, astList), TRUE);
+    EXPECT_EQ(udwCount, 0u);
+    ASSERT_EQ(m_events.raise({OnvifEvents::motion(true, "VSC_VS_1")}), 1u);
+    udwCount = 4;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, astList), TRUE);
+    ASSERT_EQ(udwCount, 1u);
+    EXPECT_EQ(astList[0].udwAlarmType, 1u);
+    for (int i = 0; i < 20; ++i) {
+        udwCount = 4;
+        ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, astList), TRUE) << i;
+        EXPECT_EQ(udwCount, 0u) << i;  // delivered once
+    }
+    EXPECT_EQ(m_camera.requests("CreatePullPointSubscription").size(), 1u);
+    EXPECT_EQ(m_events.livePullPoints(), 1u);
+    for (const devsim::SoapRequest &pull : m_camera.requests("PullMessages")) {
+        EXPECT_EQ(pull.path, "/onvif/pullpoint_1");
+    }
+
+    m_camera.clearRequests();
+    ASSERT_EQ(KORVAL_Logout(m_lpUserID), TRUE);
+    m_lpUserID = nullptr;
+    EXPECT_EQ(m_events.livePullPoints(), 0u);
+    const auto ends = m_camera.requests("Unsubscribe");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].path, "/onvif/pullpoint_1");
+}
+
+// The pull point is renewed before the camera ends it, by a pull that would
+// outlast it and after a keep-alive; one the camera no longer knows is made
+// anew and pulled at once.
+TEST_F(OnvifEventsTest, PullPointRenewedAndMadeAgain)
+{
+    using devsim::OnvifEvents;
+    PullAlarmInfo stAlarm{};
+    UINT32 udwCount = 1;
+    m_events.setPullPointLifetime(5);
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+    m_camera.clearRequests();
+    udwCount = 1;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+    auto sent = m_camera.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].operation, "Renew");
+    EXPECT_EQ(sent[0].path, "/onvif/pullpoint_1");
+    EXPECT_EQ(sent[0].text("TerminationTime"), "PT1M");
+    EXPECT_EQ(sent[0].text("To"), m_server.url("/onvif/pullpoint_1"));
+    EXPECT_EQ(sent[1].operation, "PullMessages");
+    const size_t udwRenewals = m_events.pullPointRenewals();
+    EXPECT_EQ(device().renewSub(), 0u);
+    EXPECT_EQ(m_events.pullPointRenewals(), udwRenewals + 1);
+
+    // Lapsed on the camera: the renewal is refused, a new one is pulled.
+    m_events.setPullPointLifetime(0);
+    m_events.expirePullPoints();
+    m_camera.clearRequests();
+    udwCount = 1;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+    sent = m_camera.requests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].operation, "Renew");
+    EXPECT_EQ(sent[1].operation, "CreatePullPointSubscription");
+    EXPECT_EQ(sent[2].path, "/onvif/pullpoint_2");
+    EXPECT_EQ(m_events.livePullPoints(), 1u);
+
+    // Gone while it had time left (the camera restarted): the pull is
+    // refused, a new one is made and pulled in the same call.
+    m_events.expirePullPoints();
+    ASSERT_EQ(m_events.raise({OnvifEvents::motion(true, "VSC_VS_1")}), 0u);
+    m_camera.clearRequests();
+    udwCount = 1;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+    EXPECT_EQ(udwCount, 0u);  // a new pull point starts from the present state
+    sent = m_camera.requests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].path, "/onvif/pullpoint_2");
+    EXPECT_EQ(sent[1].operation, "CreatePullPointSubscription");
+    EXPECT_EQ(sent[2].path, "/onvif/pullpoint_3");
+    EXPECT_EQ(m_events.livePullPoints(), 1u);
+    EXPECT_EQ(m_events.raise({OnvifEvents::motion(false, "VSC_VS_1")}), 1u);
+    udwCount = 1;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+    ASSERT_EQ(udwCount, 1u);
+    EXPECT_EQ(stAlarm.udwAlarmType, 2u);
+
+    // A camera that does not answer keeps the pull point for the next call.
+    soapRevTimeOut().set(1, 60);
+    m_camera.fault("PullMessages", devsim::SoapFault::silence(3000), 1);
+    udwCount = 1;
+    EXPECT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), 114u);
+    soapRevTimeOut().set(5, 60);
+    EXPECT_EQ(m_events.pullPointsMade(), 3u);
+}
+
+TEST_F(OnvifEventsTest, RefusedSubscriptionHasItsName)
+{
+    m_camera.fault("Subscribe", devsim::SoapFault::noToken());
+    EXPECT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_ALARM_SUBSCRIBE_FAILED);
+    EXPECT_NE(logText().find("Bind notify fail, retcode : 102"), std::string::npos);
 }
 
 // Cameras pad the topic with white space and bind its namespace to a prefix

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,9 +141,13 @@ TEST_F(FrameTest, FaultsBecomeCodes)
         {"weak password subcode", devsim::SoapFault::subcodeOnly("ter:RemoteUserWithWeakPassword"), 11219, 1, 0},
         {"weak password reason", weakReason, 11219, 1, 0},
         {"unlisted subcode", devsim::SoapFault::subcodeOnly("ter:NoProfile"), kUnlisted, 1, 0},
-        {"no subcode", noSubcode, 114, 1, 0},
-        {"SOAP 1.1", devsim::SoapFault::soap11Fault("SOAP-ENV:Server", "busy"), 114, 1, 0},
-        {"HTTP 500 without body", devsim::SoapFault::httpOnly(500), 114, 1, 0},
+        {"addressing header marked mustUnderstand", devsim::SoapFault::noToken(), 102, 1, 0},
+        // A fault the table does not know is the device's answer, never a time-out.
+        {"no subcode", noSubcode, kUnlisted, 1, 0},
+        {"SOAP 1.1", devsim::SoapFault::soap11Fault("SOAP-ENV:Server", "busy"), kUnlisted, 1, 0},
+        {"SOAP 1.1 naming the error", devsim::SoapFault::soap11Fault("ter:InvalidArgVal", "bad"), 102, 1, 0},
+        {"HTTP 500 without body", devsim::SoapFault::httpOnly(500), kUnlisted, 1, 0},
+        {"HTTP 404 without body", devsim::SoapFault::httpOnly(404), kUnlisted, 1, 0},
     };
     for (const auto &c : cases) {
         m_camera.clearRequests();
@@ -155,6 +160,58 @@ TEST_F(FrameTest, FaultsBecomeCodes)
     }
     EXPECT_TRUE(m_log.contains("Get scopes fail, errcode : "));
     EXPECT_TRUE(m_log.contains(", retcode : 102, url : " + deviceUrl() + "."));
+}
+
+// Cameras put WS-Addressing items marked mustUnderstand into the header of
+// their faults: every service reads the fault behind them.
+TEST_F(FrameTest, FaultBehindAnAddressingHeaderOnEveryService)
+{
+    COnvifManager manager;
+    manager.setLoginInfo(m_login);
+    manager.serviceDevice().setUrl(deviceUrl());
+#define KV_ATTACH(name, cls, member) manager.service##name().setServiceUrl(m_server.url("/onvif/" #name));
+    KV_ONVIF_SERVICES(KV_ATTACH)
+#undef KV_ATTACH
+    manager.serviceMedia().setMedia2Url(m_server.url("/onvif/Media2"));
+    m_camera.fault("*", devsim::SoapFault::noToken());
+
+    std::vector<std::string> vecTexts;
+    std::vector<OnvifProfileInfo> vecProfiles;
+    std::vector<OnvifAnalyticsConfig> vecConfigs;
+    std::vector<OnvifDigitalInputEntry> vecInputs;
+    std::vector<OnvifPaneLayout> vecPanes;
+    OnvifImagingSettings stImaging;
+    OnvifPtzStatusInfo stStatus;
+    OnvifReceiverCfg stReceiver;
+    OnvifMaskList stMasks;
+    std::string strText;
+    const struct {
+        const char *pszService;
+        std::function<uint32_t()> call;
+    } services[] = {
+        {"device", [&] { return manager.serviceDevice().getScopes(vecTexts); }},
+        {"media", [&] { return manager.serviceMedia().getProfiles(vecProfiles); }},
+        {"media2", [&] { return manager.serviceMedia().getMedia2Profiles(vecProfiles); }},
+        {"PTZ", [&] { return manager.servicePTZ().getPTZStatus("Profile_1", stStatus); }},
+        {"device-IO", [&] { return manager.serviceDeviceIO().getAlarmInputInfo(vecInputs); }},
+        {"imaging", [&] { return manager.serviceImaging().getImagingSettings("VS_1", stImaging); }},
+        {"analytics", [&] { return manager.serviceAnalysis().getRules("VAC_1", vecConfigs); }},
+        {"receiver", [&] { return manager.serviceReceiver().getReceiver(stReceiver); }},
+        {"replay", [&] { return manager.serviceReplay().getReplayUrl("Rec_1", 0, 1, strText); }},
+        {"search", [&] { return manager.serviceSearch().endSearch("Search_1"); }},
+        {"display", [&] { return manager.serviceDisplay().getLayout("VO_1", vecPanes); }},
+        {"plus", [&] { return manager.servicePlus().getPrivacyMasksInfo("VEC_1", stMasks); }},
+        {"events", [&] { return manager.serviceEvents().subscribe(strText, 0); }},
+        {"device clock", [&] {
+             int64_t ddwUtc = 0;
+             return manager.serviceDevice().getSystemUTCTime(ddwUtc);
+         }},
+    };
+    for (const auto &c : services) {
+        m_camera.clearRequests();
+        EXPECT_EQ(c.call(), 102u) << c.pszService;
+        EXPECT_EQ(m_camera.requests().size(), 1u) << c.pszService;
+    }
 }
 
 TEST_F(FrameTest, TransportFailuresAre114WithoutRetry)

@@ -42,11 +42,22 @@ std::string soap12Fault(const std::string &code, const std::string &subcode)
 std::string soap11Fault(const std::string &code)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-           "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+           "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+           "xmlns:ter=\"http://www.onvif.org/ver10/error\">"
            "<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>" +
            code +
            "</faultcode><faultstring>refused</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body>"
            "</SOAP-ENV:Envelope>";
+}
+
+constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+
+// The envelope with a header of those items.
+std::string withHeader(const std::string &envelope, const std::string &items)
+{
+    std::string out = envelope;
+    out.insert(out.find("<env:Body>"), "<env:Header>" + items + "</env:Header>");
+    return out;
 }
 
 // One request through a context prepared by SoapInit; the fault's code.
@@ -84,8 +95,25 @@ TEST(SoapFault, CodesOfTheFaultsDevicesSend)
         {"weak password subcode",
          httpReply("400 Bad Request", soap12Fault("env:Sender", "ter:RemoteUserWithWeakPassword")), 11219},
         {"unknown subcode", httpReply("400 Bad Request", soap12Fault("env:Sender", "ter:NoSuchThing")), 0xFFFFFFFFu},
-        {"1.2 without subcode", httpReply("500 Internal Server Error", soap12Fault("env:Receiver", "")), 114},
-        {"1.1 unknown code", httpReply("500 Internal Server Error", soap11Fault("SOAP-ENV:Server")), 114},
+        // What the device answered but the table does not know: -1, never a time-out.
+        {"1.2 without subcode", httpReply("500 Internal Server Error", soap12Fault("env:Receiver", "")), kUnknown},
+        {"1.1 unknown code", httpReply("500 Internal Server Error", soap11Fault("SOAP-ENV:Server")), kUnknown},
+        {"1.1 code of the error namespace", httpReply("500 Internal Server Error", soap11Fault("ter:InvalidArgVal")),
+         102},
+        {"header item not understood", httpReply("500 Internal Server Error", withHeader(soap12Fault("env:Sender", "ter:InvalidArgVal"), "<x:Route xmlns:x=\"urn:x\" env:mustUnderstand=\"true\"/>")), kUnknown},
+        {"addressing items understood",
+         httpReply("500 Internal Server Error",
+                   withHeader(soap12Fault("env:Sender", "ter:InvalidArgVal"),
+                              "<wsa5:RelatesTo xmlns:wsa5=\"http://www.w3.org/2005/08/addressing\" "
+                              "env:mustUnderstand=\"true\">urn:uuid:1</wsa5:RelatesTo>"
+                              "<wsa:From xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
+                              "env:mustUnderstand=\"true\"><wsa:Address>urn:x</wsa:Address></wsa:From>")),
+         102},
+        {"HTTP 500 without a body", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         kUnknown},
+        {"HTTP 404", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", kUnknown},
+        {"not XML", httpReply("200 OK", "hello"), kUnknown},
+        {"another document", httpReply("200 OK", "<?xml version=\"1.0\"?><html><body>busy</body></html>"), kUnknown},
     };
     for (const FaultCase &c : cases) {
         EXPECT_EQ(faultCodeOf(c.reply), c.code) << c.name;

@@ -60,7 +60,7 @@ BOOL onvifSubscription(const ExportSite &site, DeviceRef &device, void *lpUserID
     uint32_t udwRet = device->subscribe(udwSubscribeType);
     if (udwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, "Bind notify fail, retcode : %d, userID : %p", static_cast<int>(udwRet), lpUserID);
-        storeLastError(kErrBindNotify);
+        storeLastError(KORVAL_E_ALARM_SUBSCRIBE_FAILED);
         return FALSE;
     }
     if (!ensureOrFail(site, Kind::ReSubscribe, "ReSubScribe thread thread not start.")) {

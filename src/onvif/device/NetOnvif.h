@@ -198,6 +198,16 @@ private:
     uint32_t subscribeWanAlarm(uint32_t udwSubscribeType);
     uint32_t unSubscribeWanAlarm();
 
+    // ---- the session's pull point
+    // A pull point that lasts the next dwWaitTime seconds of pulling: the
+    // kept one, renewed when it ends sooner; a new one when none is kept,
+    // strGone names the one the device no longer knows, or the renewal shows
+    // the device no longer knows it. 0 and its address, or the code.
+    uint32_t readyPullPoint(int32_t dwWaitTime, const std::string &strGone, std::string &strPullPoint);
+    // Between pulls, after a keep-alive: the kept pull point renewed before
+    // its end (forgotten when the device no longer knows it).
+    uint32_t keepPullPoint();
+
     // ---- stream encoding
     // The stream's encoder token and its cached options: 0, or 102 for no
     // stream or an empty token (logged for the get or the set).
@@ -294,6 +304,9 @@ private:
     std::atomic<uint32_t> m_udwWanSubKind{0xFFFFFFFFu};
     // The Ovra and long-connection subscriptions of this session.
     COvraAlarmSubRegistry m_alarmSubs;
+    // Held while the pull point is made, renewed or ended (never while it
+    // is pulled), so that one session keeps one.
+    std::mutex m_lockPullPointSetup;
 
     // ---- the service manager and the Ovra hub
     COnvifManager m_onvifManager;

@@ -1,6 +1,7 @@
 // The ONVIF device class: its alarm subscription over the events service,
 // the pull alternative, the V30 alarm callback, keep-alive and logout.
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -39,6 +40,19 @@ OvraSubscribeInfo subscribeInfo(uint32_t udwType, uint32_t udwImagePushMode)
 bool isMappedConnection(uint32_t udwConnMode)
 {
     return udwConnMode == 2 || udwConnMode == 3 || udwConnMode == 4;
+}
+
+// A pull starts on a pull point that outlasts its wait by this much.
+constexpr int64_t kPullPointMargin = 10;
+// Between pulls the pull point is renewed once less than this is left (the
+// keep-alive comes every 15 s by default).
+constexpr int64_t kPullPointRenewAhead = 30;
+
+// The device answered, and not that the login is refused: the pull point is
+// gone (it lapsed, or the device restarted).
+bool pullPointGone(uint32_t udwRet)
+{
+    return udwRet != 0 && udwRet != KORVAL_E_TIMEOUT && udwRet != KORVAL_E_AUTH_FAILED;
 }
 }  // namespace
 
@@ -276,7 +290,60 @@ uint32_t CNetOnvif::renewSub()
         KLOG_INF("reNew failed, retcode: %d, IP: %s, userID: %p", static_cast<int32_t>(udwRet), strIP.c_str(),
                  static_cast<void *>(this));
     }
+    udwRet = keepPullPoint();
+    if (udwRet != 0) {
+        KLOG_INF("reNewPullPoint failed, retcode: %d, IP: %s, userID: %p", static_cast<int32_t>(udwRet),
+                 strIP.c_str(), static_cast<void *>(this));
+    }
     return 0;
+}
+
+uint32_t CNetOnvif::readyPullPoint(int32_t dwWaitTime, const std::string &strGone, std::string &strPullPoint)
+{
+    std::lock_guard<std::mutex> guard(m_lockPullPointSetup);
+    CEventsOnvif &events = m_onvifManager.events();
+    if (!strGone.empty()) {
+        events.forgetPullPoint(strGone);
+    }
+    int64_t ddwLeft = 0;
+    if (events.pullPointLeft(ddwLeft)) {
+        const std::string strKept = events.pullPointAddr();
+        if (ddwLeft > static_cast<int64_t>(dwWaitTime) + kPullPointMargin) {
+            strPullPoint = strKept;
+            return 0;
+        }
+        const uint32_t udwRet = events.reNewPullPoint();
+        if (udwRet == 0) {
+            strPullPoint = strKept;
+            return 0;
+        }
+        if (!pullPointGone(udwRet)) {
+            return udwRet;
+        }
+        events.forgetPullPoint(strKept);
+    }
+    const uint32_t udwRet = events.createPullPointSub();
+    if (udwRet == 0) {
+        strPullPoint = events.pullPointAddr();
+    }
+    return udwRet;
+}
+
+uint32_t CNetOnvif::keepPullPoint()
+{
+    // A pull point being made or renewed right now needs nothing more.
+    std::unique_lock<std::mutex> guard(m_lockPullPointSetup, std::try_to_lock);
+    CEventsOnvif &events = m_onvifManager.events();
+    int64_t ddwLeft = 0;
+    if (!guard.owns_lock() || !events.pullPointLeft(ddwLeft) || ddwLeft >= kPullPointRenewAhead) {
+        return 0;
+    }
+    const std::string strKept = events.pullPointAddr();
+    const uint32_t udwRet = events.reNewPullPoint();
+    if (pullPointGone(udwRet)) {
+        events.forgetPullPoint(strKept);  // the next pull makes a new one
+    }
+    return udwRet;
 }
 
 uint32_t CNetOnvif::pullAlarm(int32_t dwWaitTime, uint32_t &udwListCnt, PullAlarmInfo *pstAlarmList)
@@ -284,7 +351,10 @@ uint32_t CNetOnvif::pullAlarm(int32_t dwWaitTime, uint32_t &udwListCnt, PullAlar
     if (pstAlarmList == nullptr) {
         return kErrUnspecified;
     }
-    uint32_t udwRet = m_onvifManager.createPullPointSub();
+    // One pull point for the session, pulled by every call, so that what the
+    // device queues between two calls reaches the second.
+    std::string strPullPoint;
+    uint32_t udwRet = readyPullPoint(dwWaitTime, std::string(), strPullPoint);
     if (udwRet != 0) {
         KLOG_ERR("Create pull point sub fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
                  devIP().c_str(), static_cast<void *>(this));
@@ -292,6 +362,16 @@ uint32_t CNetOnvif::pullAlarm(int32_t dwWaitTime, uint32_t &udwListCnt, PullAlar
     }
     std::vector<std::string> vecChannels;
     udwRet = m_onvifManager.pullMessages(dwWaitTime, udwListCnt, pstAlarmList, vecChannels);
+    if (pullPointGone(udwRet)) {
+        // The device no longer knows it: pulled at once from a new one.
+        udwRet = readyPullPoint(dwWaitTime, strPullPoint, strPullPoint);
+        if (udwRet != 0) {
+            KLOG_ERR("Create pull point sub fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
+                     devIP().c_str(), static_cast<void *>(this));
+            return udwRet;
+        }
+        udwRet = m_onvifManager.pullMessages(dwWaitTime, udwListCnt, pstAlarmList, vecChannels);
+    }
     if (udwRet != 0) {
         KLOG_ERR("Pull message fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
                  devIP().c_str(), static_cast<void *>(this));
@@ -331,7 +411,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
         uint32_t udwRet = subscribe(0);
         if (udwRet != 0) {
             KLOG_ERR("Bind notify fail, retcode : %d, userID : %p", static_cast<int32_t>(udwRet), lpUserID);
-            return kErrBindNotify;
+            return KORVAL_E_ALARM_SUBSCRIBE_FAILED;
         }
         if (!ensureReportThread(ReportThreadKind::ReSubscribe)) {
             KLOG_ERR("ReSubScribe thread thread not start.");
@@ -392,6 +472,14 @@ uint32_t CNetOnvif::logout()
     udwRet = unSubscribeOvraAlarm(getOvraAlarmSubID());
     if (udwRet != 0) {
         KLOG_WAR("unSubscribe OVRA alarm fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
+                 strIP.c_str(), lpUserID);
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_lockPullPointSetup);
+        udwRet = m_onvifManager.events().unSubscribePullPoint();
+    }
+    if (udwRet != 0) {
+        KLOG_WAR("Unsubscribe pull point fail, retcode : %d, IP : %s, userID : %p", static_cast<int32_t>(udwRet),
                  strIP.c_str(), lpUserID);
     }
     return 0;

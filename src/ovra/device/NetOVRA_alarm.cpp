@@ -283,7 +283,7 @@ uint32_t CNetOVRA::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
         udwRet = subscribe(0);
         if (udwRet != 0) {
             KLOG_ERR("Subscribe failed, retcode: %d, userID: %p", udwRet, static_cast<void *>(this));
-            return kErrBindNotify;
+            return KORVAL_E_ALARM_SUBSCRIBE_FAILED;
         }
     } else {
         uint32_t udwRet = unSubscribe();

@@ -355,6 +355,17 @@ SoapFault SoapFault::invalidArgVal()
     return f;
 }
 
+SoapFault SoapFault::noToken()
+{
+    SoapFault f;
+    f.httpStatus = 500;
+    f.subcode = "ter:InvalidArgVal";
+    f.innerSubcode = "ter:NoToken";
+    f.reason = "The requested token does not exist";
+    f.addressing = true;
+    return f;
+}
+
 SoapFault SoapFault::subcodeOnly(const std::string &subcode)
 {
     SoapFault f;
@@ -474,8 +485,9 @@ struct OnvifCamera::Impl {
     // unknown: the request names a search or recording the camera does not have.
     std::string answerOf(const SoapRequest &soap, bool *found, bool *unknown);
     std::string builtIn(const SoapRequest &soap, bool *found, bool *unknown);
-    Reply envelopeReply(const std::string &body, int status = 200) const;
-    Reply faultReply(const SoapFault &fault) const;
+    Reply envelopeReply(const std::string &body, int status = 200, const std::string &header = "") const;
+    // relatesTo: the MessageID of the request answered (empty: none).
+    Reply faultReply(const SoapFault &fault, const std::string &relatesTo = "") const;
     std::string prefixOf(const std::string &ns) const;
     std::string serviceAddress(const ServiceRow &row) const;
     bool takeFault(const SoapRequest &soap, SoapFault *fault);
@@ -794,14 +806,15 @@ bool OnvifCamera::Impl::takeFault(const SoapRequest &soap, SoapFault *fault)
     return false;
 }
 
-Reply OnvifCamera::Impl::envelopeReply(const std::string &body, int status) const
+Reply OnvifCamera::Impl::envelopeReply(const std::string &body, int status, const std::string &header) const
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" +
                       std::string(kSoap12) + "\"";
     for (const auto &p : prefixes) {
         xml += " xmlns:" + p.first + "=\"" + p.second + "\"";
     }
-    xml += "><SOAP-ENV:Body>" + body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    xml += ">" + (header.empty() ? std::string() : "<SOAP-ENV:Header>" + header + "</SOAP-ENV:Header>") +
+           "<SOAP-ENV:Body>" + body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
     if (!t_replyAttachments.empty()) {
         std::string multipart = std::string("--") + kMtomBoundary +
                                 "\r\nContent-Type: application/xop+xml; charset=utf-8; type=\"application/soap+xml\""
@@ -826,7 +839,7 @@ Reply OnvifCamera::Impl::envelopeReply(const std::string &body, int status) cons
     return reply;
 }
 
-Reply OnvifCamera::Impl::faultReply(const SoapFault &fault) const
+Reply OnvifCamera::Impl::faultReply(const SoapFault &fault, const std::string &relatesTo) const
 {
     if (fault.silenceMs > 0) {
         return Reply::dropped().delay(fault.silenceMs);
@@ -836,7 +849,11 @@ Reply OnvifCamera::Impl::faultReply(const SoapFault &fault) const
     }
     if (fault.soap11) {
         std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" +
-                          std::string(kSoap11) + "\"><SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>" +
+                          std::string(kSoap11) + "\"";
+        for (const auto &p : prefixes) {
+            xml += " xmlns:" + p.first + "=\"" + p.second + "\"";
+        }
+        xml += "><SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>" +
                           escapeXml(fault.code) + "</faultcode><faultstring>" + escapeXml(fault.reason) +
                           "</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></SOAP-ENV:Envelope>";
         Reply reply = Reply::text(xml, fault.httpStatus);
@@ -844,15 +861,30 @@ Reply OnvifCamera::Impl::faultReply(const SoapFault &fault) const
         reply.header("Content-Type", "text/xml; charset=utf-8");
         return reply;
     }
+    std::string inner =
+        fault.innerSubcode.empty() ? ""
+                                   : "<SOAP-ENV:Subcode><SOAP-ENV:Value>" + escapeXml(fault.innerSubcode) +
+                                         "</SOAP-ENV:Value></SOAP-ENV:Subcode>";
     std::string subcode =
         fault.subcode.empty() ? ""
                               : "<SOAP-ENV:Subcode><SOAP-ENV:Value>" + escapeXml(fault.subcode) +
-                                    "</SOAP-ENV:Value></SOAP-ENV:Subcode>";
+                                    "</SOAP-ENV:Value>" + inner + "</SOAP-ENV:Subcode>";
+    std::string header;
+    if (fault.addressing) {
+        const std::string must = " SOAP-ENV:mustUnderstand=\"true\"";
+        if (!relatesTo.empty()) {
+            header += "<wsa5:RelatesTo" + must + ">" + escapeXml(relatesTo) + "</wsa5:RelatesTo>";
+        }
+        header += "<wsa5:ReplyTo" + must + "><wsa5:Address>http://www.w3.org/2005/08/addressing/anonymous"
+                  "</wsa5:Address></wsa5:ReplyTo><wsa5:To" + must +
+                  ">http://www.w3.org/2005/08/addressing/anonymous</wsa5:To><wsa5:Action" + must +
+                  ">http://www.w3.org/2005/08/addressing/soap/fault</wsa5:Action>";
+    }
     return envelopeReply("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>" + escapeXml(fault.code) +
                              "</SOAP-ENV:Value>" + subcode + "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text "
                              "xml:lang=\"en\">" + escapeXml(fault.reason) +
                              "</SOAP-ENV:Text></SOAP-ENV:Reason></SOAP-ENV:Fault>",
-                         fault.httpStatus);
+                         fault.httpStatus, header);
 }
 
 Reply OnvifCamera::Impl::handle(const Request &request)
@@ -874,7 +906,7 @@ Reply OnvifCamera::Impl::handle(const Request &request)
         faulted = takeFault(soap, &fault);
     }
     if (faulted) {
-        return faultReply(fault);
+        return faultReply(fault, soap.text("MessageID"));
     }
     if (soap.operation.empty()) {
         SoapFault bad;
@@ -889,7 +921,7 @@ Reply OnvifCamera::Impl::handle(const Request &request)
     std::string body = answerOf(soap, &found, &unknown);
     if (t_refused) {
         t_refused = false;
-        return faultReply(t_refusal);
+        return faultReply(t_refusal, soap.text("MessageID"));
     }
     if (unknown) {
         return faultReply(SoapFault::invalidArgVal());

@@ -85,14 +85,21 @@ struct SoapFault {
     int httpStatus = 400;
     std::string code = "SOAP-ENV:Sender";  // SOAP 1.2 Code Value (SOAP 1.1 faultcode)
     std::string subcode;                   // the first Subcode Value; empty: none
+    std::string innerSubcode;              // the Subcode Value inside the first; empty: none
     std::string reason;                    // Reason Text (SOAP 1.1 faultstring)
     bool soap11 = false;                   // a SOAP 1.1 envelope
     uint32_t silenceMs = 0;                // no answer for this long, then the connection drops
     bool emptyBody = false;                // the HTTP status alone
+    // A header of WS-Addressing 1.0 items (RelatesTo the request's MessageID
+    // when it had one, To, ReplyTo, Action), each marked mustUnderstand.
+    bool addressing = false;
 
     // Sender, ter:NotAuthorized, "Sender not Authorized" (what a refused token gets).
     static SoapFault notAuthorized();
     static SoapFault invalidArgVal();
+    // What cameras answer for a token they do not have: HTTP 500, Sender,
+    // ter:InvalidArgVal / ter:NoToken, with the addressing header.
+    static SoapFault noToken();
     // A SOAP 1.2 fault whose only matchable item is the subcode (its reason
     // names nothing the client knows).
     static SoapFault subcodeOnly(const std::string &subcode);

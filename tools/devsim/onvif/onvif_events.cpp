@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -17,14 +19,69 @@ namespace {
 
 constexpr const char *kDialect = "http://www.onvif.org/ver10/tev/topicExpression/ConcreteSet";
 
-std::string utcNow()
+constexpr size_t kMaxPullPoints = 8;
+constexpr std::chrono::seconds kDefaultLifetime(60);
+
+std::string utcText(std::time_t at)
 {
-    std::time_t now = std::time(nullptr);
     std::tm tmUtc{};
-    gmtime_r(&now, &tmUtc);
+    gmtime_r(&at, &tmUtc);
     char sz[32];
     std::strftime(sz, sizeof(sz), "%Y-%m-%dT%H:%M:%SZ", &tmUtc);
     return sz;
+}
+
+std::string utcNow()
+{
+    return utcText(std::time(nullptr));
+}
+
+// Seconds of a relative xsd:duration of hours, minutes and seconds
+// ("PT1M", "PT90S", "PT1H30M"); -1 for anything else.
+int64_t durationSeconds(const std::string &text)
+{
+    if (text.compare(0, 2, "PT") != 0 || text.size() == 2) {
+        return -1;
+    }
+    int64_t total = 0;
+    int64_t number = -1;
+    for (size_t i = 2; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            number = (number < 0 ? 0 : number * 10) + (c - '0');
+            continue;
+        }
+        const int64_t unit = c == 'H' ? 3600 : c == 'M' ? 60 : c == 'S' ? 1 : 0;
+        if (unit == 0 || number < 0) {
+            return -1;
+        }
+        total += number * unit;
+        number = -1;
+    }
+    return number < 0 ? total : -1;
+}
+
+// What a camera answers for a subscription it no longer has.
+SoapFault unknownSubscription()
+{
+    SoapFault f;
+    f.httpStatus = 500;
+    f.subcode = "ter:InvalidArgVal";
+    f.innerSubcode = "ter:NoSubscription";
+    f.reason = "The subscription does not exist";
+    f.addressing = true;
+    return f;
+}
+
+// The message as the initial state of its property.
+OnvifEvent initialized(OnvifEvent e)
+{
+    const std::string changed = "PropertyOperation=\"Changed\"";
+    const size_t at = e.messageXml.find(changed);
+    if (at != std::string::npos) {
+        e.messageXml.replace(at, changed.size(), "PropertyOperation=\"Initialized\"");
+    }
+    return e;
 }
 
 std::string simpleItem(const std::string &name, const std::string &value)
@@ -158,14 +215,9 @@ OnvifEvents::OnvifEvents(OnvifCamera &camera, Server &server) : m_camera(camera)
     camera.answer("wsnt:Subscribe", [this](const SoapRequest &req) { return onSubscribe(req); });
     camera.answer("wsnt:Renew", [this](const SoapRequest &req) { return onRenew(req); });
     camera.answer("wsnt:Unsubscribe", [this](const SoapRequest &req) { return onUnsubscribe(req); });
-    camera.answer("tev:CreatePullPointSubscription", [this](const SoapRequest &) {
-        return "<tev:CreatePullPointSubscriptionResponse><tev:SubscriptionReference><wsa5:Address>" +
-               m_server.url("/onvif/pullpoint_1") +
-               "</wsa5:Address></tev:SubscriptionReference><wsnt:CurrentTime>" + utcNow() +
-               "</wsnt:CurrentTime><wsnt:TerminationTime>" + utcNow() +
-               "</wsnt:TerminationTime></tev:CreatePullPointSubscriptionResponse>";
-    });
+    camera.answer("tev:CreatePullPointSubscription", [this](const SoapRequest &req) { return onCreatePullPoint(req); });
     camera.answer("tev:PullMessages", [this](const SoapRequest &req) { return onPull(req); });
+    m_state.push_back(motion(false));
 }
 
 OnvifEvent OnvifEvents::motion(bool on, const std::string &sourceToken)
@@ -310,9 +362,24 @@ std::string OnvifEvents::onSubscribe(const SoapRequest &req)
            "</wsnt:TerminationTime></wsnt:SubscribeResponse>";
 }
 
-std::string OnvifEvents::onRenew(const SoapRequest &)
+std::string OnvifEvents::onRenew(const SoapRequest &req)
 {
     std::lock_guard<std::mutex> lock(m_lock);
+    if (req.path.compare(0, 17, "/onvif/pullpoint_") == 0) {
+        PullPoint *point = pullPointAt(req.path);
+        if (point == nullptr) {
+            OnvifCamera::refuseAnswer(unknownSubscription());
+            return std::string();
+        }
+        const Clock::duration lifetime = lifetimeOf(req.text("TerminationTime"));
+        point->end = Clock::now() + lifetime;
+        ++m_pullRenewed;
+        const std::time_t now = std::time(nullptr);
+        return "<wsnt:RenewResponse><wsnt:TerminationTime>" +
+               utcText(now + std::chrono::duration_cast<std::chrono::seconds>(lifetime).count()) +
+               "</wsnt:TerminationTime><wsnt:CurrentTime>" + utcText(now) +
+               "</wsnt:CurrentTime></wsnt:RenewResponse>";
+    }
     ++m_renewed;
     return "<wsnt:RenewResponse><wsnt:TerminationTime>" + utcNow() + "</wsnt:TerminationTime></wsnt:RenewResponse>";
 }
@@ -320,6 +387,15 @@ std::string OnvifEvents::onRenew(const SoapRequest &)
 std::string OnvifEvents::onUnsubscribe(const SoapRequest &req)
 {
     std::lock_guard<std::mutex> lock(m_lock);
+    if (req.path.compare(0, 17, "/onvif/pullpoint_") == 0) {
+        PullPoint *point = pullPointAt(req.path);
+        if (point == nullptr) {
+            OnvifCamera::refuseAnswer(unknownSubscription());
+            return std::string();
+        }
+        point->live = false;
+        return "<wsnt:UnsubscribeResponse/>";
+    }
     for (Subscription &s : m_subs) {
         if (s.live && s.reference.size() >= req.path.size() &&
             s.reference.compare(s.reference.size() - req.path.size(), std::string::npos, req.path) == 0) {
@@ -330,20 +406,148 @@ std::string OnvifEvents::onUnsubscribe(const SoapRequest &req)
     return "<wsnt:UnsubscribeResponse/>";
 }
 
-std::string OnvifEvents::onPull(const SoapRequest &)
+OnvifEvents::PullPoint *OnvifEvents::pullPointAt(const std::string &path)
+{
+    for (PullPoint &p : m_pullPoints) {
+        if (p.path != path) {
+            continue;
+        }
+        if (p.live && Clock::now() >= p.end) {
+            p.live = false;
+        }
+        return p.live ? &p : nullptr;
+    }
+    return nullptr;
+}
+
+OnvifEvents::Clock::duration OnvifEvents::lifetimeOf(const std::string &requested) const
+{
+    const int64_t asked = durationSeconds(requested);
+    std::chrono::seconds lifetime = asked > 0 ? std::chrono::seconds(asked) : kDefaultLifetime;
+    if (m_lifetimeCap > 0 && lifetime > std::chrono::seconds(m_lifetimeCap)) {
+        lifetime = std::chrono::seconds(m_lifetimeCap);
+    }
+    return lifetime;
+}
+
+std::string OnvifEvents::onCreatePullPoint(const SoapRequest &req)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    size_t live = 0;
+    for (PullPoint &p : m_pullPoints) {
+        live += pullPointAt(p.path) != nullptr ? 1 : 0;
+    }
+    if (live >= kMaxPullPoints) {
+        SoapFault full = SoapFault::subcodeOnly("ter:Action");
+        full.reason = "Maximum number of subscriptions reached";
+        OnvifCamera::refuseAnswer(full);
+        return std::string();
+    }
+    const Clock::duration lifetime = lifetimeOf(req.text("InitialTerminationTime"));
+    PullPoint point;
+    point.path = "/onvif/pullpoint_" + std::to_string(m_pullPoints.size() + 1);
+    point.end = Clock::now() + lifetime;
+    for (const OnvifEvent &e : m_state) {
+        point.queue.push_back(initialized(e));
+    }
+    m_pullPoints.push_back(point);
+    const std::time_t now = std::time(nullptr);
+    return "<tev:CreatePullPointSubscriptionResponse><tev:SubscriptionReference><wsa5:Address>" +
+           m_server.url(point.path) + "</wsa5:Address></tev:SubscriptionReference><wsnt:CurrentTime>" +
+           utcText(now) + "</wsnt:CurrentTime><wsnt:TerminationTime>" +
+           utcText(now + std::chrono::duration_cast<std::chrono::seconds>(lifetime).count()) +
+           "</wsnt:TerminationTime></tev:CreatePullPointSubscriptionResponse>";
+}
+
+std::string OnvifEvents::onPull(const SoapRequest &req)
 {
     std::vector<OnvifEvent> events;
     bool spelled = false;
     TopicSpelling spelling;
+    std::time_t end = std::time(nullptr);
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        events.swap(m_pull);
+        PullPoint *point = pullPointAt(req.path);
+        if (point == nullptr && req.path.compare(0, 17, "/onvif/pullpoint_") == 0) {
+            OnvifCamera::refuseAnswer(unknownSubscription());
+            return std::string();
+        }
+        if (point != nullptr) {
+            const long limit = std::strtol(req.text("MessageLimit").c_str(), nullptr, 10);
+            const size_t take = std::min(point->queue.size(), static_cast<size_t>(limit > 0 ? limit : 0));
+            events.assign(point->queue.begin(), point->queue.begin() + static_cast<std::ptrdiff_t>(take));
+            point->queue.erase(point->queue.begin(), point->queue.begin() + static_cast<std::ptrdiff_t>(take));
+            end += std::chrono::duration_cast<std::chrono::seconds>(point->end - Clock::now()).count();
+        }
+        events.insert(events.end(), m_pull.begin(), m_pull.end());
+        m_pull.clear();
         spelled = m_bSpelled;
         spelling = m_spelling;
     }
     return "<tev:PullMessagesResponse><tev:CurrentTime>" + utcNow() + "</tev:CurrentTime><tev:TerminationTime>" +
-           utcNow() + "</tev:TerminationTime>" + holders(events, "", spelled ? &spelling : nullptr) +
+           utcText(end) + "</tev:TerminationTime>" + holders(events, "", spelled ? &spelling : nullptr) +
            "</tev:PullMessagesResponse>";
+}
+
+size_t OnvifEvents::raise(const std::vector<OnvifEvent> &events)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    // A property is its topic and its source.
+    auto sourceOf = [](const OnvifEvent &e) { return innerText(e.messageXml, "Source"); };
+    for (const OnvifEvent &e : events) {
+        auto same = std::find_if(m_state.begin(), m_state.end(), [&](const OnvifEvent &known) {
+            return known.topic == e.topic && sourceOf(known) == sourceOf(e);
+        });
+        if (same != m_state.end()) {
+            *same = e;
+        } else {
+            m_state.push_back(e);
+        }
+    }
+    size_t reached = 0;
+    for (PullPoint &p : m_pullPoints) {
+        if (pullPointAt(p.path) != nullptr) {
+            p.queue.insert(p.queue.end(), events.begin(), events.end());
+            ++reached;
+        }
+    }
+    return reached;
+}
+
+size_t OnvifEvents::livePullPoints() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    size_t live = 0;
+    for (const PullPoint &p : m_pullPoints) {
+        live += p.live && Clock::now() < p.end ? 1 : 0;
+    }
+    return live;
+}
+
+size_t OnvifEvents::pullPointsMade() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_pullPoints.size();
+}
+
+size_t OnvifEvents::pullPointRenewals() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_pullRenewed;
+}
+
+void OnvifEvents::setPullPointLifetime(uint32_t seconds)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_lifetimeCap = seconds;
+}
+
+void OnvifEvents::expirePullPoints()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (PullPoint &p : m_pullPoints) {
+        p.end = std::min(p.end, Clock::now());
+    }
 }
 
 }  // namespace devsim

@@ -1,17 +1,28 @@
 // devsim::OnvifEvents: the events service of a simulated ONVIF camera.
 // Installed on an OnvifCamera, it answers Subscribe (keeping the consumer
 // address it was given and answering a subscription manager address on the
-// camera's own server), Renew and Unsubscribe at that address,
-// CreatePullPointSubscription and PullMessages (from messages queued for the
-// pull point), and sends tev:Notify to every live consumer on request.
+// camera's own server), Renew and Unsubscribe at that address, and sends
+// tev:Notify to every live consumer on request.
+//
+// Pull points live as a camera's do: CreatePullPointSubscription makes one
+// at "/onvif/pullpoint_<n>" that ends at its termination time (the one asked
+// for, one minute when none, capped by setPullPointLifetime) unless renewed
+// (Renew at its address); Unsubscribe ends it; at most 8 live at once, a
+// ninth is refused. A new pull point first holds the camera's present state
+// (PropertyOperation "Initialized"); events raised afterwards are queued on
+// every live pull point ("Changed") and PullMessages takes them in order, at
+// most MessageLimit at a time, never extending the termination. A request to
+// a pull point that ended is answered with a fault.
 //
 //   devsim::OnvifEvents events(cam, server);
 //   ... the library subscribes ...
 //   events.notify({devsim::OnvifEvents::motion(true)});
+//   events.raise({devsim::OnvifEvents::motion(true)});   // onto the pull points
 //   events.queuePull({devsim::OnvifEvents::inputAlarm(true, "AlarmIn_D1_1")});
 //   events.setTopicSpelling({"tns", ns, devsim::TopicSpelling::Binding::Topic, "\n  "});
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -66,11 +77,24 @@ public:
     // until then a topic goes as its event holds it.
     void setTopicSpelling(const TopicSpelling &spelling);
 
-    // What the next PullMessages answers with (then cleared).
+    // What the next PullMessages answers with besides its pull point's
+    // queue, whatever its MessageLimit (then cleared).
     void queuePull(const std::vector<OnvifEvent> &events);
+    // The events happen on the camera: its state changes and each is queued
+    // on every live pull point. The number of pull points reached.
+    size_t raise(const std::vector<OnvifEvent> &events);
+    // Pull points live now, made in all, and renewed in all.
+    size_t livePullPoints() const;
+    size_t pullPointsMade() const;
+    size_t pullPointRenewals() const;
+    // The camera grants a pull point at most this many seconds (0: what is
+    // asked for).
+    void setPullPointLifetime(uint32_t seconds);
+    // Every live pull point reaches its termination now.
+    void expirePullPoints();
 
-    // Live subscriptions: their consumer addresses, and how many were made,
-    // renewed and ended in all.
+    // Live subscriptions (pull points aside): their consumer addresses, and
+    // how many were made, renewed and ended in all.
     std::vector<std::string> consumers() const;
     size_t subscribed() const;
     size_t renewed() const;
@@ -82,15 +106,29 @@ public:
     void setNextReference(const std::string &reference);
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Subscription {
         std::string reference;
         std::string consumer;
         bool live = true;
     };
+    struct PullPoint {
+        std::string path;
+        Clock::time_point end;
+        std::vector<OnvifEvent> queue;
+        bool live = true;
+    };
     std::string onSubscribe(const SoapRequest &req);
     std::string onRenew(const SoapRequest &req);
     std::string onUnsubscribe(const SoapRequest &req);
+    std::string onCreatePullPoint(const SoapRequest &req);
     std::string onPull(const SoapRequest &req);
+    // The live pull point at the path (null when none, or when it ended);
+    // under m_lock.
+    PullPoint *pullPointAt(const std::string &path);
+    // The lifetime a request asks for (one minute when it names none),
+    // capped by the camera.
+    Clock::duration lifetimeOf(const std::string &requested) const;
     // A Notify envelope around these NotificationMessages.
     static std::string envelopeOf(const std::string &holdersXml);
 
@@ -99,6 +137,10 @@ private:
     mutable std::mutex m_lock;
     std::vector<Subscription> m_subs;
     std::vector<OnvifEvent> m_pull;
+    std::vector<PullPoint> m_pullPoints;
+    std::vector<OnvifEvent> m_state;  // the latest event of each property
+    uint32_t m_lifetimeCap = 0;
+    size_t m_pullRenewed = 0;
     size_t m_renewed = 0;
     size_t m_unsubscribed = 0;
     std::string m_nextReference;
