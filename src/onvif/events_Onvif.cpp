@@ -258,6 +258,26 @@ uint32_t CEventsOnvif::unSubscribeReference(const std::string &strRef)
         [&](struct soap *) -> uint32_t { return 0; });
 }
 
+uint32_t CEventsOnvif::renewAt(const OnvifCallSite &site, const std::string &strEndpoint, const std::string &strTo,
+                               const char *pszTermination, const char *pszFailFormat,
+                               const std::function<void(const _wsnt__RenewResponse &)> &took)
+{
+    _wsnt__Renew stReq;
+    std::string strTermination = pszTermination;
+    stReq.TerminationTime = &strTermination[0];
+    _wsnt__RenewResponse stResp;
+    return soapRequest(
+        site, strEndpoint, onvifEventNamespaces(), pszFailFormat,
+        [&](struct soap *pSoap, const char *pszUrl) {
+            addAddressing(pSoap, strTo, kRenewAction);
+            return soap_call___tev__Renew(pSoap, pszUrl, kRenewAction, &stReq, stResp);
+        },
+        [&](struct soap *) -> uint32_t {
+            took(stResp);
+            return 0;
+        });
+}
+
 uint32_t CEventsOnvif::reNewReference(const std::string &strRef)
 {
     if (serviceUrl().empty()) {
@@ -268,17 +288,8 @@ uint32_t CEventsOnvif::reNewReference(const std::string &strRef)
     if (!referenceOnDevice(strEndpoint)) {
         return kErrUnspecified;
     }
-    _wsnt__Renew stReq;
-    char szTermination[] = "PT1H";
-    stReq.TerminationTime = szTermination;
-    _wsnt__RenewResponse stResp;
-    return ONVIF_REQUEST(
-        strEndpoint, onvifEventNamespaces(), "Renew subscribe fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            addAddressing(pSoap, strRef, kRenewAction);
-            return soap_call___tev__Renew(pSoap, pszUrl, kRenewAction, &stReq, stResp);
-        },
-        [&](struct soap *) -> uint32_t { return 0; });
+    return renewAt(ONVIF_HERE, strEndpoint, strRef, "PT1H", "Renew subscribe fail, errcode : %d, retcode : %d, url : %s",
+                   [](const _wsnt__RenewResponse &) {});
 }
 
 uint32_t CEventsOnvif::subscribe(std::string &strReference, uint32_t udwPortType)
@@ -391,24 +402,15 @@ uint32_t CEventsOnvif::reNewPullPoint()
     if (strAddr.empty()) {
         return kErrUnspecified;
     }
-    _wsnt__Renew stReq;
-    std::string strTermination = kPullPointLifetimeText;
-    stReq.TerminationTime = &strTermination[0];
-    _wsnt__RenewResponse stResp;
-    return ONVIF_REQUEST(
-        strAddr, onvifEventNamespaces(), "Renew pull point fail, errcode : %d, retcode : %d, url : %s",
-        [&](struct soap *pSoap, const char *pszUrl) {
-            addAddressing(pSoap, strAddr, kRenewAction);
-            return soap_call___tev__Renew(pSoap, pszUrl, kRenewAction, &stReq, stResp);
-        },
-        [&](struct soap *) -> uint32_t {
-            if (stResp.TerminationTime != nullptr) {
-                keepPullPointEnd(strAddr, stResp.CurrentTime, stResp.TerminationTime);
-            } else {
-                setPullPointAddr(strAddr);  // as long as was asked
-            }
-            return 0;
-        });
+    return renewAt(ONVIF_HERE, strAddr, strAddr, kPullPointLifetimeText,
+                   "Renew pull point fail, errcode : %d, retcode : %d, url : %s",
+                   [&](const _wsnt__RenewResponse &stResp) {
+                       if (stResp.TerminationTime != nullptr) {
+                           keepPullPointEnd(strAddr, stResp.CurrentTime, stResp.TerminationTime);
+                       } else {
+                           setPullPointAddr(strAddr);  // as long as was asked
+                       }
+                   });
 }
 
 uint32_t CEventsOnvif::unSubscribePullPoint()

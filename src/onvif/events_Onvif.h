@@ -20,6 +20,7 @@
 
 struct wsnt__NotificationMessageHolderType;
 struct wsnt__FilterType;
+struct _wsnt__RenewResponse;
 
 namespace ns_Velkit {
 
@@ -94,6 +95,10 @@ private:
                                const std::function<void(const char *)> &store);
     uint32_t unSubscribeReference(const std::string &strRef);
     uint32_t reNewReference(const std::string &strRef);
+    // Renew sent to the endpoint, addressed to strTo; took reads the reply.
+    uint32_t renewAt(const OnvifCallSite &site, const std::string &strEndpoint, const std::string &strTo,
+                     const char *pszTermination, const char *pszFailFormat,
+                     const std::function<void(const _wsnt__RenewResponse &)> &took);
 
     RWLock m_lockLocalAddr;
     std::string m_strLocalAddr;

@@ -53,6 +53,7 @@ struct OnvifChannelInfo {
     uint32_t udwChannelNo = 0;
     int32_t dwTrackCruiseCapacity = -1;  // unknown until asked
     OnvifPresetIds stPresetIds;          // the IDs of the presets of the main stream's profile
+    OnvifPresetIds stTourIds;            // the IDs of its preset tours (the cruises)
     int32_t dwPrivacyMaskCount = -1;
 };
 

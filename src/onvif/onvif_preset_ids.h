@@ -1,5 +1,6 @@
 // The IDs by which the library lists the presets of an ONVIF channel, kept
-// with the device's own preset tokens. A device that takes the tokens it is
+// with the device's own preset tokens; the channel's preset tours (cruises)
+// have IDs of their own the same way. A device that takes the tokens it is
 // given (decimal numbers) lists a preset under its number; a device that
 // names its presets itself ("P001", "Home") has each name kept under an ID of
 // the channel, so that the ID a caller was given reaches that preset.

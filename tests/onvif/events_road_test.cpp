@@ -278,12 +278,16 @@ TEST_F(OnvifEventsTest, PullPointRenewedAndMadeAgain)
     using devsim::OnvifEvents;
     PullAlarmInfo stAlarm{};
     UINT32 udwCount = 1;
+    // One call: what it sent.
+    auto pull = [&] {
+        m_camera.clearRequests();
+        udwCount = 1;
+        EXPECT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+        return m_camera.requests();
+    };
     m_events.setPullPointLifetime(5);
-    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
-    m_camera.clearRequests();
-    udwCount = 1;
-    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
-    auto sent = m_camera.requests();
+    (void)pull();
+    auto sent = pull();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].operation, "Renew");
     EXPECT_EQ(sent[0].path, "/onvif/pullpoint_1");
@@ -297,10 +301,7 @@ TEST_F(OnvifEventsTest, PullPointRenewedAndMadeAgain)
     // Lapsed on the camera: the renewal is refused, a new one is pulled.
     m_events.setPullPointLifetime(0);
     m_events.expirePullPoints();
-    m_camera.clearRequests();
-    udwCount = 1;
-    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
-    sent = m_camera.requests();
+    sent = pull();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].operation, "Renew");
     EXPECT_EQ(sent[1].operation, "CreatePullPointSubscription");
@@ -311,19 +312,15 @@ TEST_F(OnvifEventsTest, PullPointRenewedAndMadeAgain)
     // refused, a new one is made and pulled in the same call.
     m_events.expirePullPoints();
     ASSERT_EQ(m_events.raise({OnvifEvents::motion(true, "VSC_VS_1")}), 0u);
-    m_camera.clearRequests();
-    udwCount = 1;
-    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+    sent = pull();
     EXPECT_EQ(udwCount, 0u);  // a new pull point starts from the present state
-    sent = m_camera.requests();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].path, "/onvif/pullpoint_2");
     EXPECT_EQ(sent[1].operation, "CreatePullPointSubscription");
     EXPECT_EQ(sent[2].path, "/onvif/pullpoint_3");
     EXPECT_EQ(m_events.livePullPoints(), 1u);
     EXPECT_EQ(m_events.raise({OnvifEvents::motion(false, "VSC_VS_1")}), 1u);
-    udwCount = 1;
-    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+    (void)pull();
     ASSERT_EQ(udwCount, 1u);
     EXPECT_EQ(stAlarm.udwAlarmType, 2u);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session_fixture.h"
 
@@ -57,7 +58,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PtzCruiseTest, CruiseListReadsTourTokensAsNumbers)
+TEST_F(PtzCruiseTest, CruiseListNumbersTheTours)
 {
     m_camera.answer("tptz:GetPresetTours",
                     "<tptz:GetPresetToursResponse>" +
@@ -79,7 +80,7 @@ TEST_F(PtzCruiseTest, CruiseListReadsTourTokensAsNumbers)
     EXPECT_EQ(stFirst.astActions[1].udwDuration, 500u);
     EXPECT_EQ(stFirst.astActions[1].udwPara1, 10u);
     EXPECT_EQ(stFirst.astActions[0].udwID, 0x5A5A5A5Au);  // the fourth word is not written
-    EXPECT_EQ(pList->astCruiseInfo[1].udwID, 0u);
+    EXPECT_EQ(pList->astCruiseInfo[1].udwID, 1u);  // a token without digits: the lowest free ID
     EXPECT_EQ(pList->astCruiseInfo[1].udwNum, 0u);
 
     // No tours at all, and a channel the device does not have.
@@ -97,6 +98,11 @@ TEST_F(PtzCruiseTest, CruiseCommandsOnTheWire)
     for (uint32_t i = 0; i < KORVAL_MAX_CRUISE_POINT_NUM; ++i) {
         stCruise.astActions[i] = {i + 1, 3000, 5, 0};
     }
+    // The channel's tours are read once per channel table for their IDs.
+    auto pList = std::make_unique<CruiseList>();
+    m_camera.answer("tptz:GetPresetTours", "<tptz:GetPresetToursResponse>" + tourXml("7", "gate", "") +
+                                               "</tptz:GetPresetToursResponse>");
+    ASSERT_EQ(m_dev->getPTZCruiseList(1, pList.get()), 0u);
     // Add: the device's new token names the tour; 7 is not sent.
     ASSERT_EQ(m_dev->ctrlPTZCruise(1, 0, &stCruise), 0u);
     ASSERT_EQ(m_camera.requests("CreatePresetTour").size(), 1u);
@@ -109,38 +115,106 @@ TEST_F(PtzCruiseTest, CruiseCommandsOnTheWire)
     EXPECT_FLOAT_EQ(attribute(modify, "PanTilt", "y"), 0.5f);
     EXPECT_EQ(modify.text("StayTime"), "PT00H00M03S");  // 3 s
 
+    // Until the tours are read again the new one is kept under the caller's
+    // ID; the tour the device listed as 7 is named by its own token.
     const struct {
         uint32_t udwCmd;
+        uint32_t udwID;
         const char *pszOperation;
         const char *pszWord;  // the operation's word, or null
+        const char *pszToken;
     } cases[] = {
-        {1, "ModifyPresetTour", nullptr},
-        {2, "RemovePresetTour", nullptr},
-        {3, "OperatePresetTour", "Start"},
-        {4, "OperatePresetTour", "Stop"},
+        {1, 7, "ModifyPresetTour", nullptr, "12"},  {3, 7, "OperatePresetTour", "Start", "12"},
+        {4, 7, "OperatePresetTour", "Stop", "12"},  {2, 7, "RemovePresetTour", nullptr, "12"},
+        {3, 7, "OperatePresetTour", "Start", "7"},  {3, 30, "OperatePresetTour", "Start", "30"},
     };
     for (const auto &c : cases) {
         m_camera.clearRequests();
+        stCruise.udwID = c.udwID;
         ASSERT_EQ(m_dev->ctrlPTZCruise(1, c.udwCmd, &stCruise), 0u) << c.udwCmd;
         ASSERT_EQ(m_camera.requests().size(), 1u) << c.udwCmd;
         const devsim::SoapRequest req = m_camera.requests(c.pszOperation).at(0);
         if (c.udwCmd == 1) {
-            EXPECT_NE(req.element("PresetTour").find("token=\"7\""), std::string::npos);
+            EXPECT_NE(req.element("PresetTour").find(std::string("token=\"") + c.pszToken + "\""), std::string::npos);
         } else {
-            EXPECT_EQ(req.text("PresetTourToken"), "7") << c.udwCmd;
+            EXPECT_EQ(req.text("PresetTourToken"), c.pszToken) << c.udwCmd;
         }
         if (c.pszWord != nullptr) {
             EXPECT_EQ(req.text("Operation"), c.pszWord);
         }
     }
-    // An unknown command sends nothing; a refused request gives its code.
+    // A command past reading sends nothing; a refused request gives its code.
     m_camera.clearRequests();
-    EXPECT_EQ(m_dev->ctrlPTZCruise(1, 5, &stCruise), 0u);
+    EXPECT_EQ(m_dev->ctrlPTZCruise(1, 6, &stCruise), 102u);
     EXPECT_TRUE(m_camera.requests().empty());
     m_camera.fault("ModifyPresetTour", devsim::SoapFault::invalidArgVal(), 1);
     EXPECT_NE(m_dev->ctrlPTZCruise(1, 0, &stCruise), 0u);
     EXPECT_NE(logLine("PTZ preset tour fail"), "");
     EXPECT_EQ(m_dev->ctrlPTZCruise(9, 3, &stCruise), 102u);
+}
+
+// A camera that names its tours (and its presets) itself: each tour is
+// listed under an ID, and reading, starting, stopping, adding and deleting
+// by that ID reach the camera's own token.
+TEST_F(SettingsSessionTest, NamedToursAreReachedByTheirIds)
+{
+    m_settings.setPresets({{"P001", "Gate"}, {"P002", "Door"}});
+    m_settings.setOwnPresetTokens("P%03d");
+    m_settings.setTours({{"Tour_1", "day", {"P001", "P002"}}, {"Night", "night", {"P002"}}});
+    m_settings.setOwnTourTokens("Tour_%d");
+    login();
+    auto pList = std::make_unique<CruiseList>();
+    ASSERT_EQ(m_dev->getPTZCruiseList(1, pList.get()), 0u);
+    ASSERT_EQ(pList->udwNum, 2u);
+    EXPECT_EQ(pList->astCruiseInfo[0].udwID, 1u);
+    EXPECT_EQ(pList->astCruiseInfo[1].udwID, 2u);
+    EXPECT_EQ(pList->astCruiseInfo[1].astActions[0].udwPresetID, 2u);
+    auto stateOf = [this](const std::string &strToken) {
+        for (const devsim::OnvifTour &t : m_settings.tours()) {
+            if (t.token == strToken) {
+                return t.state;
+            }
+        }
+        return std::string("(none)");
+    };
+    CruiseInfo stCruise = {};
+    stCruise.udwID = 2;
+    ASSERT_EQ(m_dev->ctrlPTZCruise(1, 3, &stCruise), 0u);
+    EXPECT_EQ(stateOf("Night"), "Touring");
+    ASSERT_EQ(m_dev->ctrlPTZCruise(1, 4, &stCruise), 0u);
+    EXPECT_EQ(stateOf("Night"), "Idle");
+
+    // Command 5 reads the cruise of the entry's ID.
+    CruiseInfo stRead = {};
+    stRead.udwID = 1;
+    ASSERT_EQ(m_dev->ctrlPTZCruise(1, 5, &stRead), 0u);
+    EXPECT_EQ(std::string(stRead.szName), "day");
+    ASSERT_EQ(stRead.udwNum, 2u);
+    EXPECT_EQ(stRead.astActions[0].udwPresetID, 1u);
+    EXPECT_EQ(stRead.astActions[1].udwPresetID, 2u);
+    EXPECT_EQ(stRead.astActions[1].udwDuration, 5000u);
+    stRead.udwID = 9;
+    EXPECT_EQ(m_dev->ctrlPTZCruise(1, 5, &stRead), 102u);
+
+    // A tour added under 5 is reached by 5, its spots by the presets' tokens.
+    CruiseInfo stNew = {};
+    stNew.udwID = 5;
+    std::snprintf(stNew.szName, sizeof(stNew.szName), "yard");
+    stNew.udwNum = 1;
+    stNew.astActions[0] = {2, 3000, 5, 0};
+    ASSERT_EQ(m_dev->ctrlPTZCruise(1, 0, &stNew), 0u);
+    ASSERT_EQ(m_settings.tours().size(), 3u);
+    EXPECT_EQ(m_settings.tours()[2].token, "Tour_2");
+    EXPECT_EQ(m_settings.tours()[2].name, "yard");
+    EXPECT_EQ(m_settings.tours()[2].spots, std::vector<std::string>{"P002"});
+    ASSERT_EQ(m_dev->ctrlPTZCruise(1, 3, &stNew), 0u);
+    EXPECT_EQ(stateOf("Tour_2"), "Touring");
+    ASSERT_EQ(m_dev->ctrlPTZCruise(1, 2, &stNew), 0u);
+    EXPECT_EQ(stateOf("Tour_2"), "(none)");
+    // A tour the camera does not have: its refusal (behind an addressing
+    // header) is its code.
+    EXPECT_EQ(m_dev->ctrlPTZCruise(1, 2, &stNew), 102u);
+    EXPECT_EQ(m_settings.tours().size(), 2u);
 }
 
 TEST_F(PtzCruiseTest, TrackCommandsFollowTheCapacity)

@@ -169,17 +169,30 @@ private:
     // The command's auxiliary text when the channel's cached node lists it,
     // else empty; 102 when the channel is gone.
     uint32_t checkPTZAux(uint32_t udwChn, uint32_t udwCmd, std::string &strAux);
-    // ---- preset IDs, kept with the device's tokens in the channel record
-    // The channel's preset IDs; the device's list is read for them once per
+    // ---- preset and tour IDs, kept with the device's tokens in the channel record
+    using ChannelIds = OnvifPresetIds OnvifChannelInfo::*;  // the presets' or the tours'
+    // The channel's IDs of that kind; the device's list is read for them
+    // (readTokens: its code and the tokens in the device's order) once per
     // channel table.
-    OnvifPresetIds presetIds(uint32_t udwChn, const std::string &strProfile);
-    // Takes a GetPresets answer (its code and list) into the channel's IDs:
-    // the ID of each preset listed; pstIds receives the IDs as now kept.
-    std::vector<int32_t> takePresetList(uint32_t udwChn, uint32_t udwRet, const OnvifPtzPresetList &stList,
-                                        OnvifPresetIds *pstIds = nullptr);
+    OnvifPresetIds channelIds(uint32_t udwChn, ChannelIds pIds,
+                              const std::function<uint32_t(std::vector<std::string> &)> &readTokens);
+    // Takes a list answer (its code and tokens) into the channel's IDs: the
+    // ID of each token listed; pstIds receives the IDs as now kept.
+    std::vector<int32_t> takeIds(uint32_t udwChn, ChannelIds pIds, uint32_t udwRet,
+                                 const std::vector<std::string> &vecTokens, OnvifPresetIds *pstIds = nullptr);
     // Changes the channel's IDs under the channel lock (write); a channel
     // gone meanwhile has fn change a copy of nothing.
-    void changePresetIds(uint32_t udwChn, const std::function<void(OnvifPresetIds &)> &fn);
+    void changeIds(uint32_t udwChn, ChannelIds pIds, const std::function<void(OnvifPresetIds &)> &fn);
+    OnvifPresetIds presetIds(uint32_t udwChn, const std::string &strProfile);
+    OnvifPresetIds tourIds(uint32_t udwChn, const std::string &strProfile);
+    // Takes a GetPresets answer (its code and list) into the channel's preset IDs.
+    std::vector<int32_t> takePresetList(uint32_t udwChn, uint32_t udwRet, const OnvifPtzPresetList &stList);
+    // The channel's tours and the ID of each: 0, or the list's code (logged).
+    uint32_t readTours(uint32_t udwChn, const std::string &strProfile, OnvifPtzTourList &stList,
+                       std::vector<int32_t> &vecIds);
+    // Cruise command 5: the entry of the cruise whose ID it holds, from the
+    // device's tours; 102 when it has none of that ID.
+    uint32_t readPTZCruise(uint32_t udwChn, const std::string &strProfile, CruiseInfo &stCruise);
     // The channel's video source token under the channel lock: 0, or 102 for
     // no channel or an empty token (logged with the format: IP, channel,
     // stream type 0, device).

@@ -335,19 +335,12 @@ uint32_t CNetOnvif::getPTZPresetList(uint32_t udwChn, PresetListV30 *pstPresetLi
     return 0;
 }
 
-std::vector<int32_t> CNetOnvif::takePresetList(uint32_t udwChn, uint32_t udwRet, const OnvifPtzPresetList &stList,
-                                               OnvifPresetIds *pstIds)
+std::vector<int32_t> CNetOnvif::takeIds(uint32_t udwChn, ChannelIds pIds, uint32_t udwRet,
+                                        const std::vector<std::string> &vecTokens, OnvifPresetIds *pstIds)
 {
-    std::vector<std::string> vecTokens;
-    if (udwRet == 0) {
-        const uint32_t udwCount = std::min(stList.udwCount, kOnvifMaxPresets);
-        for (uint32_t i = 0; i < udwCount; ++i) {
-            vecTokens.push_back(stList.astPresets[i].strToken);
-        }
-    }
     std::vector<int32_t> vecIds;
-    changePresetIds(udwChn, [&](OnvifPresetIds &stIds) {
-        // A device that answers it has no presets has none to keep.
+    changeIds(udwChn, pIds, [&](OnvifPresetIds &stIds) {
+        // A device that answers it has none has none to keep.
         if (udwRet == 0 || udwRet == KORVAL_E_FIND_END) {
             vecIds = stIds.take(vecTokens);
         } else {
@@ -360,28 +353,58 @@ std::vector<int32_t> CNetOnvif::takePresetList(uint32_t udwChn, uint32_t udwRet,
     return vecIds;
 }
 
-void CNetOnvif::changePresetIds(uint32_t udwChn, const std::function<void(OnvifPresetIds &)> &fn)
+void CNetOnvif::changeIds(uint32_t udwChn, ChannelIds pIds, const std::function<void(OnvifPresetIds &)> &fn)
 {
     RWLockWriteGuard guard(m_lockChannel);
     OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
     OnvifPresetIds stNone;
-    fn(pChannel != nullptr ? pChannel->stPresetIds : stNone);
+    fn(pChannel != nullptr ? (*pChannel).*pIds : stNone);
 }
 
-OnvifPresetIds CNetOnvif::presetIds(uint32_t udwChn, const std::string &strProfile)
+OnvifPresetIds CNetOnvif::channelIds(uint32_t udwChn, ChannelIds pIds,
+                                     const std::function<uint32_t(std::vector<std::string> &)> &readTokens)
 {
     {
         RWLockReadGuard guard(m_lockChannel);
         const OnvifChannelInfo *pChannel = getChnVideoIn(static_cast<int32_t>(udwChn));
-        if (pChannel != nullptr && pChannel->stPresetIds.isRead()) {
-            return pChannel->stPresetIds;
+        if (pChannel != nullptr && ((*pChannel).*pIds).isRead()) {
+            return (*pChannel).*pIds;
         }
     }
-    std::unique_ptr<OnvifPtzPresetList> pList(new OnvifPtzPresetList());
-    const uint32_t udwRet = m_onvifManager.getPTZPresets(strProfile, *pList);
+    std::vector<std::string> vecTokens;
+    const uint32_t udwRet = readTokens(vecTokens);
     OnvifPresetIds stIds;
-    (void)takePresetList(udwChn, udwRet, *pList, &stIds);
+    (void)takeIds(udwChn, pIds, udwRet, vecTokens, &stIds);
     return stIds;
+}
+
+namespace {
+
+// The tokens of a GetPresets answer, in the device's order.
+std::vector<std::string> presetTokens(uint32_t udwRet, const OnvifPtzPresetList &stList)
+{
+    std::vector<std::string> vecTokens;
+    for (uint32_t i = 0; udwRet == 0 && i < std::min(stList.udwCount, kOnvifMaxPresets); ++i) {
+        vecTokens.push_back(stList.astPresets[i].strToken);
+    }
+    return vecTokens;
+}
+
+}  // namespace
+
+std::vector<int32_t> CNetOnvif::takePresetList(uint32_t udwChn, uint32_t udwRet, const OnvifPtzPresetList &stList)
+{
+    return takeIds(udwChn, &OnvifChannelInfo::stPresetIds, udwRet, presetTokens(udwRet, stList));
+}
+
+OnvifPresetIds CNetOnvif::presetIds(uint32_t udwChn, const std::string &strProfile)
+{
+    return channelIds(udwChn, &OnvifChannelInfo::stPresetIds, [&](std::vector<std::string> &vecTokens) {
+        std::unique_ptr<OnvifPtzPresetList> pList(new OnvifPtzPresetList());
+        const uint32_t udwRet = m_onvifManager.getPTZPresets(strProfile, *pList);
+        vecTokens = presetTokens(udwRet, *pList);
+        return udwRet;
+    });
 }
 
 uint32_t CNetOnvif::ctrlPTZPreset(uint32_t udwChn, uint32_t udwCmd, const PresetInfo *pstPresetInfo)
@@ -414,12 +437,14 @@ uint32_t CNetOnvif::ctrlPTZPreset(uint32_t udwChn, uint32_t udwCmd, const Preset
         udwRet = m_onvifManager.setPTZPreset(strProfile, szName, strToken, &strAnswered);
         const std::string strStored = strAnswered.empty() ? strToken : strAnswered;
         if (udwRet == 0 && !strStored.empty()) {
-            changePresetIds(udwChn, [&](OnvifPresetIds &stChannelIds) { stChannelIds.keep(dwID, strStored); });
+            changeIds(udwChn, &OnvifChannelInfo::stPresetIds,
+                      [&](OnvifPresetIds &stChannelIds) { stChannelIds.keep(dwID, strStored); });
         }
     } else if (udwCmd == kPresetRemove) {
         udwRet = m_onvifManager.removePTZPreset(strProfile, strToken);
         if (udwRet == 0) {
-            changePresetIds(udwChn, [&](OnvifPresetIds &stChannelIds) { stChannelIds.forget(dwID); });
+            changeIds(udwChn, &OnvifChannelInfo::stPresetIds,
+                      [&](OnvifPresetIds &stChannelIds) { stChannelIds.forget(dwID); });
         }
     } else {
         udwRet = m_onvifManager.gotoPTZPreset(strProfile, strToken);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/base/korval_errors.h"
 #include "src/onvif/device/NetOnvif.h"
@@ -13,7 +15,14 @@ namespace ns_Velkit {
 
 namespace {
 
-enum CruiseCommand : uint32_t { kCruiseAdd = 0, kCruiseModify = 1, kCruiseDelete = 2, kCruiseStart = 3, kCruiseStop = 4 };
+enum CruiseCommand : uint32_t {
+    kCruiseAdd = 0,
+    kCruiseModify = 1,
+    kCruiseDelete = 2,
+    kCruiseStart = 3,
+    kCruiseStop = 4,
+    kCruiseRead = 5,
+};
 
 enum TrackCommand : uint32_t {
     kTrackStart = 0x1001,
@@ -43,7 +52,59 @@ uint32_t tokenNumber(const std::string &strToken)
     return static_cast<uint32_t>(std::strtol(strToken.c_str(), nullptr, 10));
 }
 
+// A tour as the caller's cruise entry; a spot names its preset by the
+// device's token and is listed under the preset's ID. The fourth word of a
+// spot is not written.
+void fillCruise(const OnvifPtzTour &stTour, int32_t dwID, const OnvifPresetIds &stPresets, CruiseInfo &stCruise)
+{
+    auto spotPreset = [&stPresets](const std::string &strToken) {
+        int32_t dwPreset = 0;
+        return stPresets.idOf(strToken, dwPreset) ? static_cast<uint32_t>(dwPreset) : tokenNumber(strToken);
+    };
+    stCruise.udwID = static_cast<uint32_t>(dwID);
+    std::snprintf(stCruise.szName, sizeof(stCruise.szName), "%s", stTour.strName.c_str());
+    const uint32_t udwSpots = std::min<uint32_t>(stTour.udwSpotCount, KORVAL_MAX_CRUISE_POINT_NUM);
+    stCruise.udwNum = udwSpots;
+    for (uint32_t j = 0; j < udwSpots; ++j) {
+        stCruise.astActions[j].udwPresetID = spotPreset(stTour.astSpots[j].strPresetToken);
+        stCruise.astActions[j].udwDuration = stTour.astSpots[j].udwStayTimeMs;
+        stCruise.astActions[j].udwPara1 = stTour.astSpots[j].udwSpeedLevel;
+    }
+}
+
+// The tokens of a GetPresetTours answer, in the device's order.
+std::vector<std::string> tourTokens(uint32_t udwRet, const OnvifPtzTourList &stList)
+{
+    std::vector<std::string> vecTokens;
+    for (uint32_t i = 0; udwRet == 0 && i < std::min(stList.udwCount, kOnvifMaxTours); ++i) {
+        vecTokens.push_back(stList.astTours[i].strToken);
+    }
+    return vecTokens;
+}
+
 }  // namespace
+
+uint32_t CNetOnvif::readTours(uint32_t udwChn, const std::string &strProfile, OnvifPtzTourList &stList,
+                              std::vector<int32_t> &vecIds)
+{
+    const uint32_t udwRet = m_onvifManager.getPTZPresetTours(strProfile, stList);
+    vecIds = takeIds(udwChn, &OnvifChannelInfo::stTourIds, udwRet, tourTokens(udwRet, stList));
+    if (udwRet != 0) {
+        KLOG_ERR("Get PTZ preset tour fail, retcode : %d, IP : %s, chl : %d, userID : %p", static_cast<int32_t>(udwRet),
+                 devIP().c_str(), static_cast<int32_t>(udwChn), static_cast<void *>(this));
+    }
+    return udwRet;
+}
+
+OnvifPresetIds CNetOnvif::tourIds(uint32_t udwChn, const std::string &strProfile)
+{
+    return channelIds(udwChn, &OnvifChannelInfo::stTourIds, [&](std::vector<std::string> &vecTokens) {
+        auto pList = std::make_unique<OnvifPtzTourList>();
+        const uint32_t udwRet = m_onvifManager.getPTZPresetTours(strProfile, *pList);
+        vecTokens = tourTokens(udwRet, *pList);
+        return udwRet;
+    });
+}
 
 uint32_t CNetOnvif::getPTZCruiseList(uint32_t udwChn, CruiseList *pstCruiseList)
 {
@@ -54,44 +115,53 @@ uint32_t CNetOnvif::getPTZCruiseList(uint32_t udwChn, CruiseList *pstCruiseList)
         return udwRet;
     }
     auto pList = std::make_unique<OnvifPtzTourList>();
-    udwRet = m_onvifManager.getPTZPresetTours(strProfile, *pList);
+    std::vector<int32_t> vecIds;
+    udwRet = readTours(udwChn, strProfile, *pList, vecIds);
     if (udwRet != 0) {
-        KLOG_ERR("Get PTZ preset tour fail, retcode : %d, IP : %s, chl : %d, userID : %p", static_cast<int32_t>(udwRet),
-                 devIP().c_str(), static_cast<int32_t>(udwChn), static_cast<void *>(this));
         return udwRet;
     }
-    // A spot names its preset by the device's token: listed under the
-    // preset's ID.
-    const OnvifPresetIds stIds = presetIds(udwChn, strProfile);
-    auto spotPreset = [&stIds](const std::string &strToken) {
-        int32_t dwID = 0;
-        return stIds.idOf(strToken, dwID) ? static_cast<uint32_t>(dwID) : tokenNumber(strToken);
-    };
-    const uint32_t udwTours = std::min<uint32_t>(pList->udwCount, KORVAL_MAX_CRUISE_NUM);
+    const OnvifPresetIds stPresets = presetIds(udwChn, strProfile);
+    const uint32_t udwTours = std::min<uint32_t>(static_cast<uint32_t>(vecIds.size()), KORVAL_MAX_CRUISE_NUM);
     pstCruiseList->udwNum = udwTours;
     for (uint32_t i = 0; i < udwTours; ++i) {
-        const OnvifPtzTour &stTour = pList->astTours[i];
-        CruiseInfo &stCruise = pstCruiseList->astCruiseInfo[i];
-        stCruise.udwID = tokenNumber(stTour.strToken);
-        std::snprintf(stCruise.szName, sizeof(stCruise.szName), "%s", stTour.strName.c_str());
-        const uint32_t udwSpots = std::min<uint32_t>(stTour.udwSpotCount, KORVAL_MAX_CRUISE_POINT_NUM);
-        stCruise.udwNum = udwSpots;
-        for (uint32_t j = 0; j < udwSpots; ++j) {
-            stCruise.astActions[j].udwPresetID = spotPreset(stTour.astSpots[j].strPresetToken);
-            stCruise.astActions[j].udwDuration = stTour.astSpots[j].udwStayTimeMs;
-            stCruise.astActions[j].udwPara1 = stTour.astSpots[j].udwSpeedLevel;
-        }
+        fillCruise(pList->astTours[i], vecIds[i], stPresets, pstCruiseList->astCruiseInfo[i]);
     }
     return 0;
 }
 
+uint32_t CNetOnvif::readPTZCruise(uint32_t udwChn, const std::string &strProfile, CruiseInfo &stCruise)
+{
+    auto pList = std::make_unique<OnvifPtzTourList>();
+    std::vector<int32_t> vecIds;
+    const uint32_t udwRet = readTours(udwChn, strProfile, *pList, vecIds);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    for (size_t i = 0; i < vecIds.size(); ++i) {
+        if (static_cast<uint32_t>(vecIds[i]) == stCruise.udwID) {
+            fillCruise(pList->astTours[i], vecIds[i], presetIds(udwChn, strProfile), stCruise);
+            return 0;
+        }
+    }
+    KLOG_ERR("No such cruise, IP : %s, chl : %d, cruise : %u, userID : %p", devIP().c_str(),
+             static_cast<int32_t>(udwChn), stCruise.udwID, static_cast<void *>(this));
+    return KORVAL_E_INVALID_PARAM;
+}
+
 uint32_t CNetOnvif::ctrlPTZCruise(uint32_t udwChn, uint32_t udwCmd, CruiseInfo *pstCruiseInfo)
 {
+    // An unknown command is refused before anything is sent.
+    if (pstCruiseInfo == nullptr || udwCmd > kCruiseRead) {
+        return KORVAL_E_INVALID_PARAM;
+    }
     std::string strProfile;
     uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
     if (udwRet != 0) {
         KLOG_ERR("PTZ curise. Get profile token fail.");
         return udwRet;
+    }
+    if (udwCmd == kCruiseRead) {
+        return readPTZCruise(udwChn, strProfile, *pstCruiseInfo);
     }
     // The spots of a tour written name their presets by the device's tokens.
     OnvifPresetIds stIds;
@@ -102,8 +172,13 @@ uint32_t CNetOnvif::ctrlPTZCruise(uint32_t udwChn, uint32_t udwCmd, CruiseInfo *
         std::string strToken;
         return stIds.tokenOf(static_cast<int32_t>(udwPresetID), strToken) ? strToken : decimalText(udwPresetID);
     };
+    // The tour by the device's token of the cruise ID; an ID the channel
+    // keeps no tour under is its number as text.
+    const int32_t dwID = static_cast<int32_t>(pstCruiseInfo->udwID);
     auto pTour = std::make_unique<OnvifPtzTour>();
-    pTour->strToken = decimalText(pstCruiseInfo->udwID);
+    if (udwCmd == kCruiseAdd || !tourIds(udwChn, strProfile).tokenOf(dwID, pTour->strToken)) {
+        pTour->strToken = decimalText(pstCruiseInfo->udwID);
+    }
     pTour->strName.assign(pstCruiseInfo->szName, strnlen(pstCruiseInfo->szName, sizeof(pstCruiseInfo->szName)));
     pTour->udwSpotCount = std::min<uint32_t>(pstCruiseInfo->udwNum, kOnvifMaxTourSpots);
     for (uint32_t i = 0; i < pTour->udwSpotCount; ++i) {
@@ -121,7 +196,11 @@ uint32_t CNetOnvif::ctrlPTZCruise(uint32_t udwChn, uint32_t udwCmd, CruiseInfo *
                      static_cast<void *>(this));
             return udwRet;
         }
+        // The new tour is on the device whatever the modify gives: kept
+        // under the caller's ID until the device's list is read again.
         pTour->strToken = strNewToken;
+        changeIds(udwChn, &OnvifChannelInfo::stTourIds,
+                  [&](OnvifPresetIds &stTours) { stTours.keep(dwID, strNewToken); });
         udwRet = m_onvifManager.modifyPTZTour(strProfile, *pTour);
         break;
     }
@@ -130,15 +209,16 @@ uint32_t CNetOnvif::ctrlPTZCruise(uint32_t udwChn, uint32_t udwCmd, CruiseInfo *
         break;
     case kCruiseDelete:
         udwRet = m_onvifManager.removePTZPresetTour(strProfile, pTour->strToken);
+        if (udwRet == 0) {
+            changeIds(udwChn, &OnvifChannelInfo::stTourIds, [&](OnvifPresetIds &stTours) { stTours.forget(dwID); });
+        }
         break;
     case kCruiseStart:
         udwRet = m_onvifManager.startPTZPresetTour(strProfile, pTour->strToken);
         break;
-    case kCruiseStop:
+    default:  // kCruiseStop
         udwRet = m_onvifManager.stopPTZPresetTour(strProfile, pTour->strToken);
         break;
-    default:
-        return 0;
     }
     if (udwRet != 0) {
         KLOG_ERR("PTZ preset tour fail, retcode : %d, IP : %s, chl : %d, commond type : %d, userID : %p",

@@ -64,12 +64,9 @@ int64_t durationSeconds(const std::string &text)
 // What a camera answers for a subscription it no longer has.
 SoapFault unknownSubscription()
 {
-    SoapFault f;
-    f.httpStatus = 500;
-    f.subcode = "ter:InvalidArgVal";
+    SoapFault f = SoapFault::noToken();
     f.innerSubcode = "ter:NoSubscription";
     f.reason = "The subscription does not exist";
-    f.addressing = true;
     return f;
 }
 

@@ -32,6 +32,10 @@ OnvifSettings::OnvifSettings(OnvifCamera &camera) : m_camera(camera)
                            "SendAuxiliaryCommand"}) {
         camera.answer(std::string("tptz:") + op, [this](const SoapRequest &req) { return answerPtz(req); });
     }
+    for (const char *op :
+         {"GetPresetTours", "CreatePresetTour", "ModifyPresetTour", "OperatePresetTour", "RemovePresetTour"}) {
+        camera.answer(std::string("tptz:") + op, [this](const SoapRequest &req) { return answerTour(req); });
+    }
 }
 
 void OnvifSettings::setImagingSettings(const std::string &source, const std::string &xml)
@@ -69,6 +73,24 @@ void OnvifSettings::setOwnPresetTokens(const std::string &format)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_presetTokenFormat = format;
+}
+
+void OnvifSettings::setTours(const std::vector<OnvifTour> &tours)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_tours = tours;
+}
+
+std::vector<OnvifTour> OnvifSettings::tours() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_tours;
+}
+
+void OnvifSettings::setOwnTourTokens(const std::string &format)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_tourTokenFormat = format;
 }
 
 void OnvifSettings::setAuxiliaryCommands(const std::vector<std::string> &commands)
@@ -278,6 +300,64 @@ std::string OnvifSettings::answerImaging(const SoapRequest &req)
     return "<timg:" + op + "Response/>";
 }
 
+std::string OnvifSettings::answerTour(const SoapRequest &req)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const std::string &op = req.operation;
+    auto tourOf = [this](const std::string &token) {
+        return std::find_if(m_tours.begin(), m_tours.end(), [&](const OnvifTour &t) { return t.token == token; });
+    };
+    if (op == "GetPresetTours") {
+        std::string xml;
+        for (const OnvifTour &t : m_tours) {
+            xml += "<tptz:PresetTour token=\"" + xmlText(t.token) + "\">" + xmlElement("tt:Name", t.name) +
+                   "<tt:Status><tt:State>" + t.state + "</tt:State></tt:Status><tt:AutoStart>false</tt:AutoStart>"
+                   "<tt:StartingCondition/>";
+            for (const std::string &spot : t.spots) {
+                xml += "<tt:TourSpot><tt:PresetDetail>" + xmlElement("tt:PresetToken", spot) +
+                       "</tt:PresetDetail><tt:StayTime>PT5S</tt:StayTime></tt:TourSpot>";
+            }
+            xml += "</tptz:PresetTour>";
+        }
+        return "<tptz:GetPresetToursResponse>" + xml + "</tptz:GetPresetToursResponse>";
+    }
+    if (op == "CreatePresetTour") {
+        std::string token;
+        for (int n = 1; token.empty() || tourOf(token) != m_tours.end(); ++n) {
+            char name[64];
+            std::snprintf(name, sizeof(name), m_tourTokenFormat.empty() ? "%d" : m_tourTokenFormat.c_str(), n);
+            token = name;
+        }
+        OnvifTour tour;
+        tour.token = token;
+        m_tours.push_back(tour);
+        return "<tptz:CreatePresetTourResponse>" + xmlElement("tptz:PresetTourToken", token) +
+               "</tptz:CreatePresetTourResponse>";
+    }
+    const std::string tourElement = req.element("PresetTour");
+    const size_t at = tourElement.find("token=\"");
+    const std::string token = op == "ModifyPresetTour"
+                                  ? (at == std::string::npos ? std::string()
+                                                             : tourElement.substr(at + 7, tourElement.find('"', at + 7) -
+                                                                                              at - 7))
+                                  : req.text("PresetTourToken");
+    auto it = tourOf(token);
+    if (it == m_tours.end()) {
+        OnvifCamera::refuseAnswer(SoapFault::noToken());
+        return std::string();
+    }
+    if (op == "ModifyPresetTour") {
+        it->name = req.text("Name");
+        it->spots = req.texts("PresetToken");
+    } else if (op == "OperatePresetTour") {
+        const std::string operation = req.text("Operation");
+        it->state = operation == "Start" ? "Touring" : operation == "Stop" ? "Idle" : it->state;
+    } else {
+        m_tours.erase(it);
+    }
+    return "<tptz:" + op + "Response/>";
+}
+
 std::string OnvifSettings::answerPtz(const SoapRequest &req)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -295,9 +375,7 @@ std::string OnvifSettings::answerPtz(const SoapRequest &req)
     };
     if ((op == "SetPreset" || op == "GotoPreset" || op == "RemovePreset") && ownTokens &&
         req.element("PresetToken").size() > 0 && presetOf(req.text("PresetToken")) == m_presets.end()) {
-        SoapFault noToken = SoapFault::invalidArgVal();
-        noToken.reason = "No such PTZNode or Preset";
-        OnvifCamera::refuseAnswer(noToken);
+        OnvifCamera::refuseAnswer(SoapFault::noToken());
         return std::string();
     }
     if (op == "SetPreset") {

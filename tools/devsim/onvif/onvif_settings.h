@@ -26,6 +26,15 @@ struct OnvifPreset {
     std::string name;
 };
 
+// A preset tour: its spots name presets by their tokens; state "Idle" or
+// "Touring".
+struct OnvifTour {
+    std::string token;
+    std::string name;
+    std::vector<std::string> spots;
+    std::string state = "Idle";
+};
+
 class OnvifSettings {
 public:
     // Installs the answers on the camera; the object must outlive its use.
@@ -45,9 +54,20 @@ public:
     // not, and goes to or removes any token. A camera that names its presets
     // itself (a printf format of one number, such as "P%03d") gives a
     // SetPreset without a token the format's name with the lowest number no
-    // preset has, and refuses a token it does not have (InvalidArgVal,
-    // NoToken) in SetPreset, GotoPreset and RemovePreset.
+    // preset has, and refuses a token it does not have (HTTP 500,
+    // InvalidArgVal / NoToken, behind an addressing header) in SetPreset,
+    // GotoPreset and RemovePreset.
     void setOwnPresetTokens(const std::string &format);
+    // The preset tours of every profile. CreatePresetTour names a new tour
+    // with the lowest free number, or, for a camera that names its tours
+    // itself (a printf format of one number, such as "Tour_%d"), with the
+    // format's name of the lowest free number; ModifyPresetTour keeps the
+    // name and the spots' preset tokens; OperatePresetTour Start and Stop
+    // change the state. A token the camera does not have is refused
+    // (HTTP 500, InvalidArgVal / NoToken, behind an addressing header).
+    void setTours(const std::vector<OnvifTour> &tours);
+    std::vector<OnvifTour> tours() const;
+    void setOwnTourTokens(const std::string &format);
     void setAuxiliaryCommands(const std::vector<std::string> &commands);
     // The GetStatus answer's children (Position, MoveStatus ...); by default
     // what the last AbsoluteMove's Position was.
@@ -82,6 +102,7 @@ public:
 private:
     std::string answerImaging(const SoapRequest &req);
     std::string answerPtz(const SoapRequest &req);
+    std::string answerTour(const SoapRequest &req);
     std::string answerEncoder(const SoapRequest &req);
     std::string answerOsd(const SoapRequest &req);
     void answerPlus();
@@ -93,6 +114,8 @@ private:
     std::map<std::string, std::string> m_imagingOptions;
     std::vector<OnvifPreset> m_presets;
     std::string m_presetTokenFormat;
+    std::vector<OnvifTour> m_tours;
+    std::string m_tourTokenFormat;
     std::vector<std::string> m_aux;
     std::string m_status;
     std::map<std::string, std::string> m_encoders;
