@@ -318,8 +318,10 @@ private:
     // The Ovra and long-connection subscriptions of this session.
     COvraAlarmSubRegistry m_alarmSubs;
     // Held while the pull point is made, renewed or ended (never while it
-    // is pulled), so that one session keeps one.
+    // is pulled), so that one session keeps one; after the logout a pull
+    // still under way makes none (under the lock).
     std::mutex m_lockPullPointSetup;
+    bool m_bPullPointsEnded = false;
 
     // ---- the service manager and the Ovra hub
     COnvifManager m_onvifManager;

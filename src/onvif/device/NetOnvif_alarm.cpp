@@ -301,6 +301,9 @@ uint32_t CNetOnvif::renewSub()
 uint32_t CNetOnvif::readyPullPoint(int32_t dwWaitTime, const std::string &strGone, std::string &strPullPoint)
 {
     std::lock_guard<std::mutex> guard(m_lockPullPointSetup);
+    if (m_bPullPointsEnded) {
+        return KORVAL_E_DEVICE_NOT_FOUND;  // logged out meanwhile
+    }
     CEventsOnvif &events = m_onvifManager.events();
     if (!strGone.empty()) {
         events.forgetPullPoint(strGone);
@@ -453,6 +456,10 @@ uint32_t CNetOnvif::logout()
 {
     // The decoders' push sockets end with the session, reachable or not.
     m_passive.closeAll();
+    {
+        std::lock_guard<std::mutex> guard(m_lockPullPointSetup);
+        m_bPullPointsEnded = true;
+    }
     const uint32_t udwTryTimes = s_pSingleObj != nullptr ? s_pSingleObj->m_udwKeepAliveTryTimes.load() : 3;
     if (m_fields.m_udwKeepAliveFailCount >= udwTryTimes) {
         return 0;  // an offline device is not contacted
