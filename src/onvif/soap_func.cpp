@@ -44,11 +44,17 @@ bool faultTableCode(const char *pszText, uint32_t &udwCode)
     return pszText != nullptr && pszText[0] != '\0' && tableCodeOf(SoapFaultCodeTable, pszText, udwCode);
 }
 
-// The device did answer: with a fault, with an HTTP status of its own, or
-// with a reply that cannot be read. Only a failure to reach it, or its
-// silence, is left. (The engine files its own transport failures as faults
-// too, so the error number decides, not the presence of a fault.)
-bool deviceAnswered(int iError)
+// The device sent a fault (the engine files its own transport failures as
+// faults too, so the error number decides, not the presence of a fault).
+bool faultRead(int iError)
+{
+    return iError == SOAP_FAULT || iError == SOAP_CLI_FAULT || iError == SOAP_SVR_FAULT;
+}
+
+// The device did answer, but with what cannot be read as its reply: an HTTP
+// status of its own, another document, a header item not understood. Only a
+// failure to reach it, or its silence, is left.
+bool unreadableAnswer(int iError)
 {
     return soap_soap_error_check(iError) || soap_xml_error_check(iError) || soap_http_error_check(iError) ||
            soap_mime_error_check(iError) || soap_dime_error_check(iError) || iError == SOAP_HDR;
@@ -138,9 +144,13 @@ uint32_t CSoapFunc::getFaultCode(struct soap *pstSoap)
         faultTableCode(pFault->faultcode, udwCode)) {
         return udwCode;
     }
-    // An answer the table does not know is no time-out.
-    if (deviceAnswered(pstSoap->error)) {
+    // An answer is no time-out: a fault the table does not know, or a reply
+    // not as a reply should be.
+    if (faultRead(pstSoap->error)) {
         return kErrUnspecified;
+    }
+    if (unreadableAnswer(pstSoap->error)) {
+        return kErrBadReply;
     }
     // Transport failures: refused, timed out, cut.
     return KORVAL_E_TIMEOUT;

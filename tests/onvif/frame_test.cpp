@@ -142,12 +142,13 @@ TEST_F(FrameTest, FaultsBecomeCodes)
         {"weak password reason", weakReason, 11219, 1, 0},
         {"unlisted subcode", devsim::SoapFault::subcodeOnly("ter:NoProfile"), kUnlisted, 1, 0},
         {"addressing header marked mustUnderstand", devsim::SoapFault::noToken(), 102, 1, 0},
-        // A fault the table does not know is the device's answer, never a time-out.
+        // The device's answer is never a time-out: a fault the table does not
+        // know is -1, a reply that cannot be read 202.
         {"no subcode", noSubcode, kUnlisted, 1, 0},
         {"SOAP 1.1", devsim::SoapFault::soap11Fault("SOAP-ENV:Server", "busy"), kUnlisted, 1, 0},
         {"SOAP 1.1 naming the error", devsim::SoapFault::soap11Fault("ter:InvalidArgVal", "bad"), 102, 1, 0},
-        {"HTTP 500 without body", devsim::SoapFault::httpOnly(500), kUnlisted, 1, 0},
-        {"HTTP 404 without body", devsim::SoapFault::httpOnly(404), kUnlisted, 1, 0},
+        {"HTTP 500 without body", devsim::SoapFault::httpOnly(500), 202, 1, 0},
+        {"HTTP 404 without body", devsim::SoapFault::httpOnly(404), 202, 1, 0},
     };
     for (const auto &c : cases) {
         m_camera.clearRequests();

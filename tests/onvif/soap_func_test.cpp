@@ -51,6 +51,7 @@ std::string soap11Fault(const std::string &code)
 }
 
 constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+constexpr uint32_t kBadReply = 202;
 
 // The envelope with a header of those items.
 std::string withHeader(const std::string &envelope, const std::string &items)
@@ -95,12 +96,17 @@ TEST(SoapFault, CodesOfTheFaultsDevicesSend)
         {"weak password subcode",
          httpReply("400 Bad Request", soap12Fault("env:Sender", "ter:RemoteUserWithWeakPassword")), 11219},
         {"unknown subcode", httpReply("400 Bad Request", soap12Fault("env:Sender", "ter:NoSuchThing")), 0xFFFFFFFFu},
-        // What the device answered but the table does not know: -1, never a time-out.
+        // What the device answered is never a time-out: a fault the table
+        // does not know is -1, a reply that cannot be read 202.
         {"1.2 without subcode", httpReply("500 Internal Server Error", soap12Fault("env:Receiver", "")), kUnknown},
         {"1.1 unknown code", httpReply("500 Internal Server Error", soap11Fault("SOAP-ENV:Server")), kUnknown},
         {"1.1 code of the error namespace", httpReply("500 Internal Server Error", soap11Fault("ter:InvalidArgVal")),
          102},
-        {"header item not understood", httpReply("500 Internal Server Error", withHeader(soap12Fault("env:Sender", "ter:InvalidArgVal"), "<x:Route xmlns:x=\"urn:x\" env:mustUnderstand=\"true\"/>")), kUnknown},
+        {"header item not understood",
+         httpReply("500 Internal Server Error",
+                   withHeader(soap12Fault("env:Sender", "ter:InvalidArgVal"),
+                              "<x:Route xmlns:x=\"urn:x\" env:mustUnderstand=\"true\"/>")),
+         kBadReply},
         {"addressing items understood",
          httpReply("500 Internal Server Error",
                    withHeader(soap12Fault("env:Sender", "ter:InvalidArgVal"),
@@ -109,11 +115,11 @@ TEST(SoapFault, CodesOfTheFaultsDevicesSend)
                               "<wsa:From xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
                               "env:mustUnderstand=\"true\"><wsa:Address>urn:x</wsa:Address></wsa:From>")),
          102},
-        {"HTTP 500 without a body", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
-         kUnknown},
-        {"HTTP 404", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", kUnknown},
-        {"not XML", httpReply("200 OK", "hello"), kUnknown},
-        {"another document", httpReply("200 OK", "<?xml version=\"1.0\"?><html><body>busy</body></html>"), kUnknown},
+        {"HTTP 500 without a body",
+         "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", kBadReply},
+        {"HTTP 404", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", kBadReply},
+        {"not XML", httpReply("200 OK", "hello"), kBadReply},
+        {"another document", httpReply("200 OK", "<?xml version=\"1.0\"?><html><body>busy</body></html>"), kBadReply},
     };
     for (const FaultCase &c : cases) {
         EXPECT_EQ(faultCodeOf(c.reply), c.code) << c.name;
