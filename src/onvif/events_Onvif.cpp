@@ -288,8 +288,8 @@ uint32_t CEventsOnvif::reNewReference(const std::string &strRef)
     if (!referenceOnDevice(strEndpoint)) {
         return kErrUnspecified;
     }
-    return renewAt(ONVIF_HERE, strEndpoint, strRef, "PT1H", "Renew subscribe fail, errcode : %d, retcode : %d, url : %s",
-                   [](const _wsnt__RenewResponse &) {});
+    return renewAt(ONVIF_HERE, strEndpoint, strRef, "PT1H",
+                   "Renew subscribe fail, errcode : %d, retcode : %d, url : %s", [](const _wsnt__RenewResponse &) {});
 }
 
 uint32_t CEventsOnvif::subscribe(std::string &strReference, uint32_t udwPortType)

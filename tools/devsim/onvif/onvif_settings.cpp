@@ -334,13 +334,13 @@ std::string OnvifSettings::answerTour(const SoapRequest &req)
         return "<tptz:CreatePresetTourResponse>" + xmlElement("tptz:PresetTourToken", token) +
                "</tptz:CreatePresetTourResponse>";
     }
-    const std::string tourElement = req.element("PresetTour");
-    const size_t at = tourElement.find("token=\"");
-    const std::string token = op == "ModifyPresetTour"
-                                  ? (at == std::string::npos ? std::string()
-                                                             : tourElement.substr(at + 7, tourElement.find('"', at + 7) -
-                                                                                              at - 7))
-                                  : req.text("PresetTourToken");
+    // Modify names the tour by the token attribute of its PresetTour.
+    std::string token = req.text("PresetTourToken");
+    if (op == "ModifyPresetTour") {
+        const std::string tour = req.element("PresetTour");
+        const size_t at = tour.find("token=\"");
+        token = at == std::string::npos ? std::string() : tour.substr(at + 7, tour.find('"', at + 7) - at - 7);
+    }
     auto it = tourOf(token);
     if (it == m_tours.end()) {
         OnvifCamera::refuseAnswer(SoapFault::noToken());
