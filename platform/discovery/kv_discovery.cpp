@@ -24,6 +24,7 @@
 #include "base/sha256.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
+#include "common/bp/xml_text.h"
 
 namespace ns_Velkit {
 
@@ -158,7 +159,7 @@ void reportDevice(const DiscoveryDevInfo &stInfo)
 bool deviceOfAnswer(const char *pszSender, const std::string &strAnswer, const std::string &strMessageID,
                     DiscoveryDevInfo &stInfo)
 {
-    mxml_node_t *pTree = mxmlLoadString(nullptr, strAnswer.c_str(), MXML_OPAQUE_CALLBACK);
+    mxml_node_t *pTree = loadXmlText(nullptr, strAnswer.c_str());
     if (pTree == nullptr) {
         discoveryLog(LOG_LEVEL_WAR, __func__, "Bad answer from %s", pszSender);
         return false;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/bp/log_writer.h"
+#include "common/bp/xml_text.h"
 #include "src/onvif/OnvifBase.h"
 
 namespace ns_Velkit {
@@ -182,7 +183,7 @@ public:
     // element is found like any other.
     explicit MessageTree(const std::string &strText) : m_pRoot(mxmlNewXML("1.0"))
     {
-        if (m_pRoot != nullptr && mxmlLoadString(m_pRoot, strText.c_str(), MXML_OPAQUE_CALLBACK) == nullptr) {
+        if (m_pRoot != nullptr && loadXmlText(m_pRoot, strText.c_str()) == nullptr) {
             mxmlDelete(m_pRoot);
             m_pRoot = nullptr;
         }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/bp/log_writer.h"
+#include "common/bp/xml_text.h"
 #include "common/bp/mem_management.h"
 #include "common/base/korval_errors.h"
 
@@ -43,7 +44,7 @@ public:
     {
         mxmlSetErrorCallback(&mxmlError);
         m_pDoc = mxmlNewXML("1.0");
-        if (m_pDoc != nullptr && mxmlLoadString(m_pDoc, strXml.c_str(), MXML_OPAQUE_CALLBACK) == nullptr) {
+        if (m_pDoc != nullptr && loadXmlText(m_pDoc, strXml.c_str()) == nullptr) {
             mxmlDelete(m_pDoc);
             m_pDoc = nullptr;
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/base/korval_errors.h"
+#include "common/bp/xml_text.h"
 #include "src/onvif/device/NetOnvif.h"
 
 namespace ns_Velkit {
@@ -72,7 +73,7 @@ public:
     {
         mxmlSetErrorCallback(&mxmlWarning);
         m_pDoc = mxmlNewXML("1.0");
-        if (m_pDoc != nullptr && mxmlLoadString(m_pDoc, strXml.c_str(), MXML_OPAQUE_CALLBACK) == nullptr) {
+        if (m_pDoc != nullptr && loadXmlText(m_pDoc, strXml.c_str()) == nullptr) {
             mxmlDelete(m_pDoc);
             m_pDoc = nullptr;
         }

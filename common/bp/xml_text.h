@@ -1,0 +1,12 @@
+// Loading XML text that came from a peer with Mini-XML.
+#pragma once
+
+#include <mxml.h>
+
+// mxmlLoadString() on pszText (NUL-terminated), or nullptr when the text
+// cannot be read. Mini-XML takes the bytes FE FF / FF FE, wherever they
+// stand, as a byte-order mark and from there reads two bytes at a time
+// without looking for the end of the text: an odd byte after them runs it
+// past the terminator. Neither byte can occur in UTF-8, so text holding
+// either is refused before Mini-XML sees it.
+mxml_node_t *loadXmlText(mxml_node_t *pTop, const char *pszText);

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "common/bp/xml_text.h"
+
+namespace {
+
+// The text copied to the very end of a page whose next page cannot be read:
+// a parser that reads one byte past the terminator faults at once.
+class PageEndText {
+public:
+    explicit PageEndText(const std::string &text)
+    {
+        m_size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        m_pPages = static_cast<char *>(mmap(nullptr, 2 * m_size, PROT_READ | PROT_WRITE,
+                                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (m_pPages == MAP_FAILED || text.size() + 1 > m_size ||
+            mprotect(m_pPages + m_size, m_size, PROT_NONE) != 0) {
+            return;
+        }
+        m_pText = m_pPages + m_size - (text.size() + 1);
+        std::memcpy(m_pText, text.c_str(), text.size() + 1);
+    }
+    ~PageEndText()
+    {
+        if (m_pPages != MAP_FAILED) {
+            munmap(m_pPages, 2 * m_size);
+        }
+    }
+    const char *text() const { return m_pText; }
+
+private:
+    size_t m_size = 0;
+    char *m_pPages = static_cast<char *>(MAP_FAILED);
+    char *m_pText = nullptr;
+};
+
+TEST(XmlText, ByteOrderMarksInsideTheTextAreRefusedBeforeTheParserRunsPastItsEnd)
+{
+    // Each of these made Mini-XML read past the terminator.
+    for (const char *pszBad : {"<a>\xfe\xffX", "<a>\xff\xfeX", "<a>\xfe\xff\xd8", "\xfe\xff<a/",
+                               "<Message><Data>\xfe\xff\x01"}) {
+        PageEndText page(pszBad);
+        ASSERT_NE(page.text(), nullptr);
+        EXPECT_EQ(loadXmlText(nullptr, page.text()), nullptr) << pszBad;
+    }
+    PageEndText good("<a b=\"\xc3\xa9t\xc3\xa9\">x</a>");
+    ASSERT_NE(good.text(), nullptr);
+    mxml_node_t *pTree = loadXmlText(nullptr, good.text());
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_STREQ(mxmlGetElement(pTree), "a");
+    EXPECT_STREQ(mxmlElementGetAttr(pTree, "b"), "\xc3\xa9t\xc3\xa9");
+    mxmlDelete(pTree);
+    EXPECT_EQ(loadXmlText(nullptr, nullptr), nullptr);
+}
+
+}  // namespace
