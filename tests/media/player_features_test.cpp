@@ -43,6 +43,18 @@ protected:
         }
         return KORVAL_OpenMediaFile(strFile.c_str());
     }
+    // Plays the opened file in a window, its decoded pictures counted from
+    // naught in g_udwPictures; skips the test (the file closed) without X.
+    void startCountingPictures(LPVOID lpPlay)
+    {
+        g_udwPictures = 0;
+        ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, countPicture, 1, nullptr));
+        if (!xOrSkip()) {
+            KORVAL_StopPlayMediaFile(lpPlay);
+            GTEST_SKIP() << s_pX->skipReason();
+        }
+        ASSERT_TRUE(KORVAL_StartPlayMediaFile(lpPlay, asWindow(s_pX->window(0, 0, 320, 240, 0))));
+    }
     // Player ports in use, as the memory table lists them.
     static uint32_t portsInUse()
     {
@@ -68,13 +80,10 @@ TEST_F(PlayerFeatures, LocalFilePlaysThroughAPlayHandle)
     EXPECT_EQ(udwTotal, 3u);
     EXPECT_FALSE(KORVAL_StartPlayMediaFile(lpPlay, nullptr));
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
-    g_udwPictures = 0;
-    ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, countPicture, 1, nullptr));
-    if (!xOrSkip()) {
-        KORVAL_StopPlayMediaFile(lpPlay);
-        GTEST_SKIP() << s_pX->skipReason();
+    startCountingPictures(lpPlay);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
     }
-    ASSERT_TRUE(KORVAL_StartPlayMediaFile(lpPlay, asWindow(s_pX->window(0, 0, 320, 240, 0))));
     // Played at its own pace: some pictures soon, not all 75 at once.
     ASSERT_TRUE(eventually([] { return g_udwPictures.load() >= 10; }));
     EXPECT_LT(g_udwPictures.load(), 75u);
@@ -106,13 +115,10 @@ TEST_F(PlayerFeatures, LocalFileMovesToAPosition)
     UINT32 udwTime = 3;
     EXPECT_FALSE(KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_SETPLAYTIME, &udwTime));  // not started
     EXPECT_EQ(KORVAL_GetLastError(), 0xFFFFFFFFu);
-    g_udwPictures = 0;
-    ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, countPicture, 1, nullptr));
-    if (!xOrSkip()) {
-        KORVAL_StopPlayMediaFile(lpPlay);
-        GTEST_SKIP() << s_pX->skipReason();
+    startCountingPictures(lpPlay);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
     }
-    ASSERT_TRUE(KORVAL_StartPlayMediaFile(lpPlay, asWindow(s_pX->window(0, 0, 320, 240, 0))));
     auto moveTo = [&](UINT32 udwSeconds) {
         UINT32 udwValue = udwSeconds;
         return KORVAL_PlayBackControl(lpPlay, KORVAL_PLAY_CTRL_SETPLAYTIME, &udwValue);
