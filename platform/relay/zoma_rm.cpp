@@ -255,21 +255,24 @@ public:
     std::atomic<int64_t> m_llActivityUs{0};
     std::atomic<int64_t> m_llTimeoutUs{kConnectTimeoutUs};  // 0: no watchdog (paused)
     std::atomic<int64_t> m_llCloseByUs{0};                  // not 0: closing, until then
+    bool m_bSeekable = false;                                // set by the open
 
     int32_t open(const std::string &strUser, const ns_Velkit::SecretText &strPassword);
     // Whether the session can play at the speed (once open): 0, or why not.
     int32_t speedAllowed(uint32_t udwSpeed) const;
-    void start()
+    // Once open: the session's thread runs it from now on, unless it was
+    // stopped meanwhile (ZOMA_RM_ERR_STATE).
+    int32_t start();
+    // Whether start() has run: until then only the starting thread touches
+    // what the open fills in.
+    bool started()
     {
-        std::shared_ptr<Session> self = shared_from_this();
-        m_reader = std::thread([self] { self->run(); });
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bStarted;
     }
     void stop();
     int32_t command(Command::Kind kind, int64_t llNptUs, bool bStep = false, uint32_t udwSpeed = kSameSpeed);
-    bool seekable() const
-    {
-        return m_bOwnReader ? m_pSource->seekable() : m_pCtx->duration != AV_NOPTS_VALUE && m_pCtx->duration > 0;
-    }
+    bool seekable() const { return m_bSeekable; }
     bool ended()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -338,6 +341,7 @@ private:
     std::thread m_reader;
     std::mutex m_mutex;
     std::condition_variable m_cv;
+    bool m_bStarted = false;  // under m_mutex, as m_reader is made
     std::deque<Command *> m_commands;
     bool m_bPaused = false;
     bool m_bEnded = false;
@@ -408,6 +412,7 @@ int32_t Session::open(const std::string &strUser, const ns_Velkit::SecretText &s
                 return dwRet;
             }
             m_bOwnReader = true;
+            m_bSeekable = m_pSource->seekable();
             for (const kv_relay::SourceStream &stream : m_pSource->streams()) {
                 StreamDesc desc;
                 desc.iType = stream.bVideo ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
@@ -525,6 +530,7 @@ int32_t Session::openWithFfmpeg(const std::string &strUser, const ns_Velkit::Sec
         return m_bLedAway ? ZOMA_RM_ERR_REFUSED : codeOf(iRet);  // the context is freed by FFmpeg
     }
     dropUserInfo(m_pCtx->url);
+    m_bSeekable = m_pCtx->duration != AV_NOPTS_VALUE && m_pCtx->duration > 0;
     for (unsigned i = 0; i < m_pCtx->nb_streams; ++i) {
         const AVCodecParameters *pPar = m_pCtx->streams[i]->codecpar;
         StreamDesc desc;
@@ -1083,7 +1089,7 @@ int32_t Session::command(Command::Kind kind, int64_t llNptUs, bool bStep, uint32
     cmd.bStep = bStep;
     cmd.udwSpeed = udwSpeed;
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_bEnded) {
+    if (!m_bStarted || m_bEnded) {
         return ZOMA_RM_ERR_STATE;
     }
     if (std::this_thread::get_id() == m_reader.get_id()) {
@@ -1104,27 +1110,43 @@ int32_t Session::command(Command::Kind kind, int64_t llNptUs, bool bStep, uint32
     return cmd.dwResult;
 }
 
+int32_t Session::start()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bStop.load()) {
+        return ZOMA_RM_ERR_STATE;  // stopped while it opened
+    }
+    std::shared_ptr<Session> self = shared_from_this();
+    m_reader = std::thread([self] { self->run(); });
+    m_bStarted = true;
+    return ZOMA_RM_OK;
+}
+
 void Session::stop()
 {
+    bool bStarted = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop.store(true);
+        bStarted = m_bStarted;
     }
     m_cv.notify_all();
     if (m_pSource) {
         m_pSource->wake();
     }
-    if (m_reader.joinable()) {
-        if (m_reader.get_id() == std::this_thread::get_id()) {
-            // Stopped from one of its own callbacks: the last reference
-            // closes the session once the loop has ended.
-            m_reader.detach();
-        } else {
-            m_reader.join();
-            closeInput();
-        }
+    if (!bStarted) {
+        // A stop while the opening runs: the start fails, and the last
+        // reference closes what it opened.
+        return;
     }
-    // Not started (a stop while the opening runs): the last reference closes it.
+    if (m_reader.get_id() == std::this_thread::get_id()) {
+        // Stopped from one of its own callbacks: the last reference
+        // closes the session once the loop has ended.
+        m_reader.detach();
+    } else {
+        m_reader.join();
+        closeInput();
+    }
     if (m_pBackChannel) {
         m_pBackChannel->close();
     }
@@ -1135,6 +1157,15 @@ void Session::stop()
 std::shared_ptr<Session> findSession(uint32_t udwNo)
 {
     return g_table.find(udwNo);
+}
+
+// The session under the number once its start has opened it; one still
+// opening answers ZOMA_RM_ERR_STATE (its streams are not known yet).
+std::shared_ptr<Session> findStarted(uint32_t udwNo, int32_t &dwRet)
+{
+    std::shared_ptr<Session> pSession = g_table.find(udwNo);
+    dwRet = !pSession ? ZOMA_RM_ERR_NO_SESSION : pSession->started() ? ZOMA_RM_OK : ZOMA_RM_ERR_STATE;
+    return dwRet == ZOMA_RM_OK ? pSession : nullptr;
 }
 
 // Seconds as the caller counts them to a position in the stream.
@@ -1299,14 +1330,21 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
         }
         if (dwRet == ZOMA_RM_OK) {
             try {
-                pSession->start();
+                dwRet = pSession->start();
             } catch (...) {
                 dwRet = ZOMA_RM_ERR_NO_MEMORY;
             }
         }
     }
     if (dwRet != ZOMA_RM_OK) {
-        g_table.erase(udwSessionNo);
+        {
+            // A stop while it opened took it out already; the number may be
+            // another session's by now.
+            auto lock = g_table.lock();
+            if (g_table.findLocked(udwSessionNo) == pSession) {
+                g_table.takeLocked(udwSessionNo);
+            }
+        }
         RM_LOG(1, "Start of session %u (%s) failed: %d", udwSessionNo, strUrl.c_str(), dwRet);
         return dwRet;
     }
@@ -1339,9 +1377,10 @@ int32_t ZOMA_RM_GetPayloadType(uint32_t udwSessionNo, uint32_t *pudwCount, ZOMA_
     if (pudwCount == nullptr || (*pudwCount > 0 && pTypes == nullptr)) {
         return ZOMA_RM_ERR_PARAM;
     }
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
     if (!pSession) {
-        return ZOMA_RM_ERR_NO_SESSION;
+        return dwFound;
     }
     uint32_t n = 0;
     for (; n < *pudwCount && n < pSession->m_payloads.size(); ++n) {
@@ -1356,9 +1395,10 @@ int32_t ZOMA_RM_GetAudioInfo(uint32_t udwSessionNo, uint8_t abInfo[4])
     if (abInfo == nullptr) {
         return ZOMA_RM_ERR_PARAM;
     }
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
     if (!pSession) {
-        return ZOMA_RM_ERR_NO_SESSION;
+        return dwFound;
     }
     memcpy(abInfo, pSession->m_abAudio, 4);
     return ZOMA_RM_OK;
@@ -1391,8 +1431,9 @@ int32_t ZOMA_RM_SetPassword(uint32_t udwSessionNo, const char *pszPassword)
 
 int32_t ZOMA_RM_PauseStream(uint32_t udwSessionNo)
 {
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
-    return pSession ? pSession->command(Command::Pause, 0) : ZOMA_RM_ERR_NO_SESSION;
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
+    return pSession ? pSession->command(Command::Pause, 0) : dwFound;
 }
 
 int32_t ZOMA_RM_PlayStream(uint32_t udwSessionNo, uint32_t udwSpeed)
@@ -1402,9 +1443,10 @@ int32_t ZOMA_RM_PlayStream(uint32_t udwSessionNo, uint32_t udwSpeed)
 
 int32_t ZOMA_RM_PlayStreamWithTime(uint32_t udwSessionNo, uint32_t udwSpeed, uint32_t udwTime)
 {
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
     if (!pSession) {
-        return ZOMA_RM_ERR_NO_SESSION;
+        return dwFound;
     }
     const int32_t dwAllowed = pSession->speedAllowed(udwSpeed);
     if (dwAllowed != ZOMA_RM_OK) {
@@ -1419,9 +1461,10 @@ int32_t ZOMA_RM_PlayStreamWithTime(uint32_t udwSessionNo, uint32_t udwSpeed, uin
 
 int32_t ZOMA_RM_SetPlayTime(uint32_t udwSessionNo, uint32_t udwTime)
 {
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
     if (!pSession) {
-        return ZOMA_RM_ERR_NO_SESSION;
+        return dwFound;
     }
     if (!pSession->seekable()) {
         return ZOMA_RM_ERR_NOT_SUPPORT;
@@ -1431,15 +1474,17 @@ int32_t ZOMA_RM_SetPlayTime(uint32_t udwSessionNo, uint32_t udwTime)
 
 int32_t ZOMA_RM_SetStreamOneframe(uint32_t udwSessionNo, uint32_t udwFlag)
 {
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
-    return pSession ? pSession->command(Command::Step, 0, udwFlag != 0) : ZOMA_RM_ERR_NO_SESSION;
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
+    return pSession ? pSession->command(Command::Step, 0, udwFlag != 0) : dwFound;
 }
 
 int32_t ZOMA_RM_SetStreamOneframeWithTime(uint32_t udwSessionNo, uint32_t udwTime)
 {
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
     if (!pSession) {
-        return ZOMA_RM_ERR_NO_SESSION;
+        return dwFound;
     }
     if (!pSession->seekable()) {
         return ZOMA_RM_ERR_NOT_SUPPORT;
@@ -1452,9 +1497,10 @@ int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket)
     if (pudwSocket == nullptr) {
         return ZOMA_RM_ERR_PARAM;
     }
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
     if (!pSession) {
-        return ZOMA_RM_ERR_NO_SESSION;
+        return dwFound;
     }
     if (!pSession->m_pBackChannel || pSession->m_pBackChannel->sendSocket() < 0) {
         return ZOMA_RM_ERR_NOT_SUPPORT;  // not a talk session
@@ -1468,9 +1514,10 @@ int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t adwRequest[2])
     if (adwRequest == nullptr) {
         return ZOMA_RM_ERR_PARAM;
     }
-    std::shared_ptr<Session> pSession = findSession(udwSessionNo);
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
     if (!pSession) {
-        return ZOMA_RM_ERR_NO_SESSION;
+        return dwFound;
     }
     switch (adwRequest[0]) {
     case ZOMA_RM_STATUS_PLAYING:

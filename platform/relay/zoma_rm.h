@@ -16,7 +16,8 @@
 // ZOMA_RM_SetRsaKey alone answers 1 for success. Data, error and log
 // callbacks run on the session's own thread. Once ZOMA_RM_StopStream has
 // returned, no callback of that session runs any more. Sessions are numbered
-// from 1.
+// from 1. A session whose start has not returned yet answers its controls
+// and reads with ZOMA_RM_ERR_STATE; a stop meanwhile makes the start fail.
 #pragma once
 
 #include <cstdarg>

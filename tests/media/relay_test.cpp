@@ -3,11 +3,13 @@
 // codes, pause and resume, a seek, speeds, and a stream that drops.
 #include <signal.h>
 
+#include <condition_variable>
 #include <functional>
 #include <thread>
 
 #include "common/bp/log_writer.h"
 #include "media/media_fixture.h"
+#include "media/rtsp_peer.h"
 #include "src/media/media_libs.h"
 
 namespace media_test {
@@ -202,6 +204,127 @@ TEST_F(Relay, KeepAlivesWhilePlayingAndPaused)
     EXPECT_TRUE(eventually([&] { return seen.udwVideoFrames > udwPaused + 10; }));
     EXPECT_FALSE(relayEvents().has(udwSession));
     stopPull(udwSession, dwPort, false);
+}
+
+// A start that is still opening (the server holds its DESCRIBE) is listed
+// under its number: every control and read of it answers "not in a state
+// for the call" until the start has returned, then the reads answer what
+// the open found; a stop while it opens ends the start without a session.
+TEST_F(Relay, ControlsWhileTheStartOpensAnswerNotReady)
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bRelease = false;
+    uint16_t usServerPort = 0;
+    RtspPeer peer("127.0.0.1", [&](const RtspPeer::Request &r) {
+        if (r.strMethod == "DESCRIBE") {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] { return bRelease; });
+            return rtspAnswer("200 OK", "Content-Type: application/sdp\r\n",
+                              "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=cam\r\nt=0 0\r\na=range:npt=0-30\r\n"
+                              "m=audio 0 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=control:track0\r\n");
+        }
+        if (r.strMethod == "SETUP") {
+            const bool bTcp = r.strTransport.find("TCP") != std::string::npos;
+            const std::string strPort = std::to_string(usServerPort);
+            return rtspAnswer("200 OK", "Session: 77;timeout=60\r\nTransport: " +
+                                            (bTcp ? std::string("RTP/AVP/TCP;unicast;interleaved=0-1")
+                                                  : r.strTransport + ";server_port=" + strPort + "-" + std::to_string(usServerPort + 1)) +
+                                            "\r\n");
+        }
+        return rtspAnswer("200 OK", "Session: 77\r\nPublic: OPTIONS, DESCRIBE, SETUP, PLAY, PAUSE, TEARDOWN\r\n");
+    });
+    usServerPort = peer.rtpPort();
+    auto release = [&](bool bHold) {
+        std::lock_guard<std::mutex> lock(mutex);
+        bRelease = !bHold;
+        cv.notify_all();
+    };
+    // Whatever fails, the server's held answer goes before the server does.
+    struct ReleaseAtEnd {
+        std::function<void()> release;
+        ~ReleaseAtEnd() { release(); }
+    } releaseAtEnd{[&] { release(false); }};
+    auto describes = [&] {
+        size_t n = 0;
+        for (const RtspPeer::Request &r : peer.requests()) {
+            n += r.strMethod == "DESCRIBE" ? 1 : 0;
+        }
+        return n;
+    };
+    struct Start {
+        uint32_t udwNo = 0;
+        uint32_t udwStarted = 0;
+        int32_t dwResult = -1;
+        std::thread thread;
+    };
+    // Starts a session on a spare number on its own thread; true once the
+    // server holds its DESCRIBE.
+    auto startHeld = [&](Start &s, bool bUdp) {
+        release(true);
+        const size_t before = describes();
+        EXPECT_EQ(ZOMA_RM_GetSpareSessionNo(&s.udwNo), 0);
+        const uint16_t usLocal = bUdp ? freeUdpPortPair() : 0;
+        const std::string strUrl = peer.url("/live");
+        s.thread = std::thread([&s, strUrl, bUdp, usLocal] {
+            s.dwResult = ZOMA_RM_StartStreamV2(s.udwNo, strUrl.c_str(), bUdp ? ZOMA_RM_FLAG_UDP : 0, "", usLocal,
+                                               usLocal, 1, ZOMA_RM_SPEED_NORMAL, 0, 0, 0, &routedData,
+                                               ZOMA_RM_START_NORMAL, &s.udwStarted, nullptr);
+        });
+        return eventually([&] { return describes() > before; });
+    };
+    for (bool bUdp : {false, true}) {
+        if (bUdp && !networkIsolated()) {
+            continue;
+        }
+        SCOPED_TRACE(bUdp ? "FFmpeg's client over UDP" : "the relay's own reader over TCP");
+        Start s;
+        EXPECT_TRUE(startHeld(s, bUdp));
+        const uint32_t n = s.udwNo;
+        uint32_t adwSeekable[2] = {ZOMA_RM_STATUS_SEEKABLE, 9};
+        uint32_t adwPlaying[2] = {ZOMA_RM_STATUS_PLAYING, 9};
+        ZOMA_RM_PayloadType types[2] = {};
+        uint32_t udwCount = 2;
+        uint8_t abAudio[4] = {};
+        uint32_t udwSocket = 0;
+        const struct {
+            const char *pszName;
+            std::function<int32_t()> call;
+        } controls[] = {
+            {"pause", [&] { return ZOMA_RM_PauseStream(n); }},
+            {"play", [&] { return ZOMA_RM_PlayStream(n, ZOMA_RM_SPEED_NORMAL); }},
+            {"play from a time", [&] { return ZOMA_RM_PlayStreamWithTime(n, ZOMA_RM_SPEED_NORMAL, 5); }},
+            {"play faster", [&] { return ZOMA_RM_PlayStream(n, 10); }},
+            {"set the play time", [&] { return ZOMA_RM_SetPlayTime(n, 5); }},
+            {"single frames", [&] { return ZOMA_RM_SetStreamOneframe(n, 1); }},
+            {"one frame at a time", [&] { return ZOMA_RM_SetStreamOneframeWithTime(n, 5); }},
+            {"seekable", [&] { return ZOMA_RM_IsSupport(n, adwSeekable); }},
+            {"playing", [&] { return ZOMA_RM_IsSupport(n, adwPlaying); }},
+            {"payload types", [&] { return ZOMA_RM_GetPayloadType(n, &udwCount, types); }},
+            {"audio info", [&] { return ZOMA_RM_GetAudioInfo(n, abAudio); }},
+            {"send socket", [&] { return ZOMA_RM_GetSendSocket(n, &udwSocket); }},
+        };
+        for (const auto &c : controls) {
+            EXPECT_EQ(c.call(), ZOMA_RM_ERR_STATE) << c.pszName;
+        }
+        release(false);
+        s.thread.join();
+        ASSERT_EQ(s.dwResult, 0);
+        EXPECT_EQ(ZOMA_RM_IsSupport(n, adwSeekable), 0);
+        EXPECT_EQ(adwSeekable[1], 1u);
+        EXPECT_EQ(ZOMA_RM_GetPayloadType(n, &udwCount, types), 0);
+        EXPECT_EQ(udwCount, 1u);
+        EXPECT_EQ(ZOMA_RM_StopStream(n), 0);
+
+        // Stopped while it opens: the start fails and leaves no session.
+        Start stopped;
+        EXPECT_TRUE(startHeld(stopped, bUdp));
+        EXPECT_EQ(ZOMA_RM_StopStream(stopped.udwNo), 0);
+        release(false);
+        stopped.thread.join();
+        EXPECT_NE(stopped.dwResult, 0);
+        EXPECT_EQ(ZOMA_RM_StopStream(stopped.udwNo), ZOMA_RM_ERR_NO_SESSION);
+    }
 }
 
 TEST_F(Relay, RefusedStartsAnswerTheirMappedCodes)
