@@ -321,6 +321,7 @@ void CSingleObject::setConnectTime(uint32_t udwWaitTime, uint32_t udwTryTimes)
         }
     }
     m_udwKeepAliveTryTimes.store(udwTryTimes);
+    m_udwKeepAliveWaitTime.store(udwWaitTime);
 }
 
 // ---------------------------------------------------------------- transparent channels

@@ -344,6 +344,7 @@ public:
 
     // ---- process-wide settings, set by exports and read by any thread
     std::atomic<uint32_t> m_udwKeepAliveTryTimes{3};
+    std::atomic<uint32_t> m_udwKeepAliveWaitTime{15};  // seconds between keep-alives (kDefaultKeepAliveWaitTime)
     std::atomic<uint32_t> m_bRSAStreamUrlFailed{0};
     std::atomic<uint32_t> m_udwTmsDispatchMode{1};
     std::atomic<uint32_t> m_bEnableMOI{0};

@@ -23,9 +23,12 @@ constexpr const char *kCreatePullPointAction =
 constexpr const char *kPullMessagesAction =
     "http://www.onvif.org/ver10/events/wsdl/PullPointSubscription/PullMessagesRequest";
 constexpr size_t kConsumerAddressMax = 131;
-// What the pull point is asked to last, at its creation and at each renewal.
-constexpr const char *kPullPointLifetimeText = "PT1M";
-constexpr std::chrono::seconds kPullPointLifetime(60);
+// An xsd:duration of whole seconds ("PT1M", "PT90S").
+std::string durationText(std::chrono::seconds lifetime)
+{
+    const long long llSeconds = lifetime.count() > 0 ? static_cast<long long>(lifetime.count()) : 1;
+    return llSeconds % 60 == 0 ? "PT" + std::to_string(llSeconds / 60) + "M" : "PT" + std::to_string(llSeconds) + "S";
+}
 
 // Seconds since 1970 of an xsd:dateTime ("2024-05-01T10:00:00Z", with
 // fractions of a second or a zone offset); false when it is none.
@@ -140,11 +143,11 @@ std::string CEventsOnvif::getAlarmSubRef()
     return m_strAlarmSubRef;
 }
 
-void CEventsOnvif::setPullPointAddr(const std::string &strAddr)
+void CEventsOnvif::setPullPointAddr(const std::string &strAddr, std::chrono::seconds lifetime)
 {
     std::lock_guard<std::mutex> guard(m_lockPullPoint);
     m_strPullPointAddr = strAddr;
-    m_tpPullPointEnd = std::chrono::steady_clock::now() + kPullPointLifetime;
+    m_tpPullPointEnd = std::chrono::steady_clock::now() + lifetime;
 }
 
 std::string CEventsOnvif::pullPointAddr()
@@ -361,10 +364,10 @@ uint32_t CEventsOnvif::reNewPassengerFlow()
     return reNewReference(getPassengerFlowSubRef());
 }
 
-uint32_t CEventsOnvif::createPullPointSub()
+uint32_t CEventsOnvif::createPullPointSub(std::chrono::seconds lifetime)
 {
     _tev__CreatePullPointSubscription stReq;
-    std::string strTermination = kPullPointLifetimeText;
+    std::string strTermination = durationText(lifetime);
     stReq.InitialTerminationTime = &strTermination[0];
     _tev__CreatePullPointSubscriptionResponse stResp;
     const std::string strUrl = serviceUrl();
@@ -386,13 +389,13 @@ uint32_t CEventsOnvif::createPullPointSub()
             if (!referenceOnDevice(strAddr)) {
                 return kErrUnspecified;
             }
-            setPullPointAddr(strAddr);
+            setPullPointAddr(strAddr, lifetime);
             keepPullPointEnd(strAddr, stResp.wsnt__CurrentTime, stResp.wsnt__TerminationTime);
             return 0;
         });
 }
 
-uint32_t CEventsOnvif::reNewPullPoint()
+uint32_t CEventsOnvif::reNewPullPoint(std::chrono::seconds lifetime)
 {
     if (serviceUrl().empty()) {
         KLOG_ERR("No Support.");
@@ -402,13 +405,13 @@ uint32_t CEventsOnvif::reNewPullPoint()
     if (strAddr.empty()) {
         return kErrUnspecified;
     }
-    return renewAt(ONVIF_HERE, strAddr, strAddr, kPullPointLifetimeText,
+    return renewAt(ONVIF_HERE, strAddr, strAddr, durationText(lifetime).c_str(),
                    "Renew pull point fail, errcode : %d, retcode : %d, url : %s",
                    [&](const _wsnt__RenewResponse &stResp) {
                        if (stResp.TerminationTime != nullptr) {
                            keepPullPointEnd(strAddr, stResp.CurrentTime, stResp.TerminationTime);
                        } else {
-                           setPullPointAddr(strAddr);  // as long as was asked
+                           setPullPointAddr(strAddr, lifetime);  // as long as was asked
                        }
                    });
 }

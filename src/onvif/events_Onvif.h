@@ -42,7 +42,8 @@ public:
     std::string getAlarmSubRef();
     void setPassengerFlowSubRef(std::string strRef);
     std::string getPassengerFlowSubRef();
-    void setPullPointAddr(const std::string &strAddr);
+    // The pull point kept from now on, ending after lifetime.
+    void setPullPointAddr(const std::string &strAddr, std::chrono::seconds lifetime);
     std::string pullPointAddr();
     // Seconds until the device ends the kept pull point (negative once it
     // has); none kept: false.
@@ -67,11 +68,12 @@ public:
     uint32_t reNewPassengerFlow();
     // "http://host:port" of the passenger-flow server ("http://[v6]:port/").
     std::string passengerFlowConsumerAddress();
-    // A new pull point, whose address and end are kept for pullMessages (a
-    // pull point the reply places on another host is not kept: -1).
-    uint32_t createPullPointSub();
-    // Renews the kept pull point; its new end is kept.
-    uint32_t reNewPullPoint();
+    // A new pull point, asked to last lifetime, whose address and end are
+    // kept for pullMessages (a pull point the reply places on another host
+    // is not kept: -1).
+    uint32_t createPullPointSub(std::chrono::seconds lifetime);
+    // Renews the kept pull point for lifetime; its new end is kept.
+    uint32_t reNewPullPoint(std::chrono::seconds lifetime);
     // Ends the kept pull point, which is forgotten whatever the answer (0
     // when none is kept).
     uint32_t unSubscribePullPoint();

@@ -102,7 +102,6 @@ public:
     uint32_t subscribePassengerFlow() { return m_oEvents.subscribePassengerFlow(); }
     uint32_t unSubscribePassengerFlow() { return m_oEvents.unSubscribePassengerFlow(); }
     uint32_t reNewPassengerFlow() { return m_oEvents.reNewPassengerFlow(); }
-    uint32_t createPullPointSub() { return m_oEvents.createPullPointSub(); }
     uint32_t pullMessages(int32_t dwWaitTime, uint32_t &udwCount, PullAlarmInfo *pstAlarmList,
                           std::vector<std::string> &vecChannels)
     {

@@ -334,6 +334,42 @@ TEST_F(OnvifEventsTest, PullPointRenewedAndMadeAgain)
     EXPECT_EQ(m_events.pullPointsMade(), 3u);
 }
 
+// A keep-alive renews the pull point once it would not outlast the next
+// keep-alive, however long their interval, and asks for a lifetime that
+// does.
+TEST_F(OnvifEventsTest, PullPointOutlastsALongKeepAliveInterval)
+{
+    PullAlarmInfo stAlarm{};
+    UINT32 udwCount = 1;
+    m_events.setPullPointLifetime(40);  // the camera grants 40 s at most
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 0, &udwCount, &stAlarm), TRUE);
+    const auto renewals = [&] {
+        std::vector<std::string> terms;
+        for (const devsim::SoapRequest &r : m_camera.requests("Renew")) {
+            if (r.path == "/onvif/pullpoint_1") {
+                terms.push_back(r.text("TerminationTime"));
+            }
+        }
+        return terms;
+    };
+    const struct {
+        INT32 dwInterval;
+        std::vector<std::string> asked;  // the pull point's renewals a keep-alive sends
+    } cases[] = {
+        {15, {}},         // 40 s left outlast the next keep-alive
+        {60, {"PT90S"}},  // they would not
+        {20, {}},         // the 40 s granted again outlast the next
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dwInterval);
+        ASSERT_EQ(KORVAL_SetConnectTime(c.dwInterval, 3), TRUE);
+        m_camera.clearRequests();
+        EXPECT_EQ(device().renewSub(), 0u);
+        EXPECT_EQ(renewals(), c.asked);
+    }
+    EXPECT_EQ(KORVAL_SetConnectTime(15, 3), TRUE);
+}
+
 TEST_F(OnvifEventsTest, RefusedSubscriptionHasItsName)
 {
     m_camera.fault("Subscribe", devsim::SoapFault::noToken());

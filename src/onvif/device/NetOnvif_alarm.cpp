@@ -1,5 +1,7 @@
 // The ONVIF device class: its alarm subscription over the events service,
 // the pull alternative, the V30 alarm callback, keep-alive and logout.
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "common/bp/log_writer.h"
+#include "src/core/KeepAliveThread.h"
 #include "src/core/report_threads.h"
 #include "src/core/sigleObject.h"
 #include "src/event/alarm_dispatch.h"
@@ -44,9 +47,24 @@ bool isMappedConnection(uint32_t udwConnMode)
 
 // A pull starts on a pull point that outlasts its wait by this much.
 constexpr int64_t kPullPointMargin = 10;
-// Between pulls the pull point is renewed once less than this is left (the
-// keep-alive comes every 15 s by default).
-constexpr int64_t kPullPointRenewAhead = 30;
+// Between pulls a keep-alive renews the pull point once less than the
+// keep-alive interval and this are left (a keep-alive may come late).
+constexpr int64_t kPullPointRenewMargin = 15;
+// What a pull point is asked to last at least.
+constexpr std::chrono::seconds kPullPointLifetime(60);
+
+int64_t keepAliveSeconds()
+{
+    return static_cast<int64_t>(s_pSingleObj != nullptr ? s_pSingleObj->m_udwKeepAliveWaitTime.load()
+                                                        : kDefaultKeepAliveWaitTime);
+}
+
+// Long enough that the next keep-alive, however long the interval, finds it
+// still there and renews it.
+std::chrono::seconds pullPointLifetime()
+{
+    return std::max(kPullPointLifetime, std::chrono::seconds(keepAliveSeconds() + 2 * kPullPointRenewMargin));
+}
 
 // The device answered, and not that the login is refused: the pull point is
 // gone (it lapsed, or the device restarted).
@@ -315,7 +333,7 @@ uint32_t CNetOnvif::readyPullPoint(int32_t dwWaitTime, const std::string &strGon
             strPullPoint = strKept;
             return 0;
         }
-        const uint32_t udwRet = events.reNewPullPoint();
+        const uint32_t udwRet = events.reNewPullPoint(pullPointLifetime());
         if (udwRet == 0) {
             strPullPoint = strKept;
             return 0;
@@ -325,7 +343,7 @@ uint32_t CNetOnvif::readyPullPoint(int32_t dwWaitTime, const std::string &strGon
         }
         events.forgetPullPoint(strKept);
     }
-    const uint32_t udwRet = events.createPullPointSub();
+    const uint32_t udwRet = events.createPullPointSub(pullPointLifetime());
     if (udwRet == 0) {
         strPullPoint = events.pullPointAddr();
     }
@@ -338,11 +356,11 @@ uint32_t CNetOnvif::keepPullPoint()
     std::unique_lock<std::mutex> guard(m_lockPullPointSetup, std::try_to_lock);
     CEventsOnvif &events = m_onvifManager.events();
     int64_t ddwLeft = 0;
-    if (!guard.owns_lock() || !events.pullPointLeft(ddwLeft) || ddwLeft >= kPullPointRenewAhead) {
+    if (!guard.owns_lock() || !events.pullPointLeft(ddwLeft) || ddwLeft >= keepAliveSeconds() + kPullPointRenewMargin) {
         return 0;
     }
     const std::string strKept = events.pullPointAddr();
-    const uint32_t udwRet = events.reNewPullPoint();
+    const uint32_t udwRet = events.reNewPullPoint(pullPointLifetime());
     if (pullPointGone(udwRet)) {
         events.forgetPullPoint(strKept);  // the next pull makes a new one
     }
