@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/stream_url.h"
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
 #include "src/core/report_threads.h"
@@ -72,22 +73,6 @@ void addAddressing(struct soap *pSoap, const std::string &strTo, const char *psz
     pHeader->wsa5__ReplyTo->Address = soap_strdup(pSoap, kAnonymous);
     pHeader->wsa5__To = soap_strdup(pSoap, strTo.c_str());
     pHeader->wsa5__Action = soap_strdup(pSoap, pszAction);
-}
-
-// "host" of "http://host:port/path" or "http://[v6]:port/path"; empty when
-// the address is no HTTP address.
-std::string hostOf(const std::string &strUrl)
-{
-    size_t uStart = strUrl.compare(0, 7, "http://") == 0 ? 7 : (strUrl.compare(0, 8, "https://") == 0 ? 8 : 0);
-    if (uStart == 0 || uStart >= strUrl.size()) {
-        return std::string();
-    }
-    if (strUrl[uStart] == '[') {
-        size_t uClose = strUrl.find(']', uStart);
-        return uClose == std::string::npos ? std::string() : strUrl.substr(uStart + 1, uClose - uStart - 1);
-    }
-    size_t uEnd = strUrl.find_first_of(":/?#", uStart);
-    return strUrl.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
 }
 
 }  // namespace
@@ -210,9 +195,11 @@ std::string CEventsOnvif::rewriteReference(const std::string &strReference)
 
 bool CEventsOnvif::referenceOnDevice(const std::string &strEndpoint)
 {
-    const std::string strHost = hostOf(strEndpoint);
     const std::string strExpected = getDevicePort() != 0 ? std::string("127.0.0.1") : getLoginInfo().m_strDevIP;
-    if (!strHost.empty() && strHost == strExpected) {
+    // An HTTP address on that host, with no user info for gSOAP to read its own way.
+    UrlParts parts;
+    if (splitUrl(strEndpoint, parts) && (parts.strScheme == "http" || parts.strScheme == "https") &&
+        parts.udwHost == parts.udwAuthority && urlOnHost(strEndpoint, strExpected)) {
         return true;
     }
     KLOG_ERR("Subscription address is not on the device, url : %s", strEndpoint.c_str());

@@ -125,11 +125,27 @@ TEST_F(DeviceFilesTest, FirmwareGoesToTheDeviceAfterTheDelayItAsks)
         {"upload address on another host", "PT0.1S", "http://192.0.2.55:" + std::to_string(m_server.port()) + "/up"},
         {"another host behind a user part", "PT0.1S",
          "http://127.0.0.1@192.0.2.55:" + std::to_string(m_server.port()) + "/up"},
+        {"another host before a query that names the device", "PT0.1S",
+         "http://127.0.0.2:" + std::to_string(m_server.port()) + "?@127.0.0.1/up"},
+        {"another host before a fragment that names the device", "PT0.1S",
+         "http://127.0.0.2:" + std::to_string(m_server.port()) + "#@127.0.0.1/up"},
+    };
+    // An address off the device is refused before anything is sent.
+    auto offDevice = [&] {
+        const std::string strLog = m_log.text();
+        size_t n = 0;
+        for (size_t at = strLog.find("Upload url is not on the device"); at != std::string::npos;
+             at = strLog.find("Upload url is not on the device", at + 1)) {
+            ++n;
+        }
+        return n;
     };
     for (const auto &c : refused) {
+        const size_t udwOffDevice = offDevice();
         state().setFirmwareUpgrade(c.pszDelay, "PT1M", c.uri);
         EXPECT_EQ(dev->upgradeDevFirmware(strFirmware.c_str(), udwDownTime), 19u) << c.pszName;
         EXPECT_EQ(state().uploads().size(), 1u) << c.pszName;
+        EXPECT_EQ(offDevice(), udwOffDevice + (c.uri.empty() ? 0 : 1)) << c.pszName;
     }
     EXPECT_NE(logLine("Upload delay is too long, upload delay : 0"), "");
 

@@ -455,18 +455,28 @@ TEST_F(OnvifEventsTest, RenewalAndItsFailure)
     EXPECT_EQ(strSession, m_server.url("/onvif/subscription_2"));
     m_events.failRenew(false);
 
-    // A subscription manager on another host is never sent our token.
-    m_events.setNextReference("http://10.0.0.7/onvif/subscription_9");
-    ASSERT_EQ(dev.subscribe(0), 0u);
-    m_camera.clearRequests();
-    // The renewal is refused here, so the device is subscribed afresh.
-    EXPECT_EQ(dev.reNew(), 0u);
-    EXPECT_TRUE(m_camera.requests("Renew").empty());
-    EXPECT_EQ(m_camera.requests("Subscribe").size(), 1u);
-    dev.getSessionString(strSession);
-    EXPECT_EQ(strSession, m_server.url("/onvif/subscription_4"));
-    EXPECT_NE(logText().find("Subscription address is not on the device, url : http://10.0.0.7/onvif/subscription_9"),
-              std::string::npos);
+    // A subscription manager on another host, or one whose address has a
+    // user part, is never sent our token.
+    const std::string strHere = m_server.url("").substr(7);  // "127.0.0.1:port"
+    const std::string refused[] = {
+        "http://10.0.0.7/onvif/subscription_9",
+        "http://" + strHere + "@10.0.0.7/onvif/subscription_9",
+        "http://10.0.0.7?@" + strHere + "/onvif/subscription_9",
+        "http://admin@" + strHere + "/onvif/subscription_9",
+    };
+    for (const std::string &strRef : refused) {
+        SCOPED_TRACE(strRef);
+        m_events.setNextReference(strRef);
+        ASSERT_EQ(dev.subscribe(0), 0u);
+        m_camera.clearRequests();
+        // The renewal is refused here, so the device is subscribed afresh.
+        EXPECT_EQ(dev.reNew(), 0u);
+        EXPECT_TRUE(m_camera.requests("Renew").empty());
+        EXPECT_EQ(m_camera.requests("Subscribe").size(), 1u);
+        dev.getSessionString(strSession);
+        EXPECT_EQ(strSession.rfind(m_server.url("/onvif/subscription_"), 0), 0u) << strSession;
+        EXPECT_NE(logText().find("Subscription address is not on the device, url : " + strRef), std::string::npos);
+    }
 }
 
 TEST_F(OnvifEventsTest, PortChangeResubscribes)

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/stream_url.h"
 #include "base/velkit_func.h"
 #include "common/base/common_utils.h"
 #include "common/bp/http.h"
@@ -91,23 +92,6 @@ uint32_t zoneOfText(const std::string &strText, int32_t &dwMinutes, bool &bRead)
     uint32_t udwZone = 0;
     bRead = CCommonFunc::GetTimeZoneInfo(strText.c_str(), udwZone, dwMinutes) == 0;
     return bRead ? udwZone : kUnknownTimeZone;
-}
-
-// The host part of an http(s) URL, without the port; empty when it is none.
-std::string urlHost(const std::string &strUrl)
-{
-    size_t pos = strUrl.find("://");
-    if (pos == std::string::npos) {
-        return std::string();
-    }
-    pos += 3;
-    size_t end = strUrl.find('/', pos);
-    std::string strAuthority = strUrl.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    strAuthority = strAuthority.substr(strAuthority.rfind('@') == std::string::npos ? 0 : strAuthority.rfind('@') + 1);
-    if (!strAuthority.empty() && strAuthority[0] == '[') {
-        return strAuthority.substr(0, strAuthority.find(']') + 1);
-    }
-    return strAuthority.substr(0, strAuthority.find(':'));
 }
 
 }  // namespace
@@ -685,8 +669,9 @@ uint32_t CNetOnvif::upgradeDevFirmware(const char *pszFilePath, uint32_t &udwDow
     }
     // The credentials go only to the device itself: an upload address on
     // another host would hand them to whoever that is.
-    const std::string strDeviceHost = urlHost(m_onvifManager.getDeviceUrl());
-    if (strDeviceHost.empty() || urlHost(stUpgrade.strUploadUri) != strDeviceHost) {
+    ns_Velkit::UrlParts device;
+    if (!ns_Velkit::splitUrl(m_onvifManager.getDeviceUrl(), device) ||
+        !ns_Velkit::urlOnHost(stUpgrade.strUploadUri, device.strHost)) {
         KLOG_ERR("Upload url is not on the device, IP : %s, userID : %p", devIP().c_str(), static_cast<void *>(this));
         return kOnvifErrFirmware;
     }
