@@ -110,13 +110,14 @@ TEST_F(CloudDeviceTest, LoginOverEachRoadAndWhatTheSessionReports)
         bool bSameNetwork;   // the cloud gives the device our own public address
         UINT32 udwReported;  // by KORVAL_GetCloudDevConnMode
         uint32_t udwConnects;
+        uint32_t udwHeldModes;  // network modes whose road opens only once the login returned
     } roads[] = {
-        {"local network", 0, true, 0, 0},
-        {"local network first (race mode)", 1, true, 0, 0},
-        {"P2P mode 5", 2, false, 1, 1},
-        {"P2P mode 4", 3, false, 2, 1},
-        {"relay", 0, false, 255, 1},
-        {"race: mode 5 starts first", 1, false, 1, 1},
+        {"local network", 0, true, 0, 0, 0},
+        {"local network first (race mode)", 1, true, 0, 0, 0},
+        {"P2P mode 5", 2, false, 1, 1, 0},
+        {"P2P mode 4", 3, false, 2, 1, 0},
+        {"relay", 0, false, 255, 1, 0},
+        {"race: mode 5 starts first", 1, false, 1, 1, 1u << 4},
     };
     for (const auto &r : roads) {
         SCOPED_TRACE(r.pszRoad);
@@ -125,8 +126,7 @@ TEST_F(CloudDeviceTest, LoginOverEachRoadAndWhatTheSessionReports)
         if (r.bSameNetwork) {
             std::strcpy(dev.stNat.szPublicIP, m_script.strOwnPublicIP.c_str());
         }
-        // The P2P mode 4 worker of a race would only open its road later.
-        dev.audwConnectDelayMs[4] = 200;
+        dev.udwHeldModes = r.udwHeldModes;
         addDevice(dev);
         install();
         const CloudInfo stCloud = cloudInfo("cam", r.udwConnectMode);
@@ -155,6 +155,15 @@ TEST_F(CloudDeviceTest, LoginOverEachRoadAndWhatTheSessionReports)
         s_pSingleObj->releaseRef(pDevice);
         EXPECT_EQ(SKYRELAY_JournalForTesting().udwConnects, r.udwConnects);
         EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+        if (r.udwHeldModes != 0) {
+            // The road held open at last: the losing worker's late session
+            // is closed before the next road is tried.
+            SKYRELAY_OpenHeldConnectsForTesting();
+            EXPECT_TRUE(korval_test::eventually([&] {
+                const CloudJournal journal = SKYRELAY_JournalForTesting();
+                return journal.udwConnects == r.udwConnects + 1 && journal.udwOpenConnections == 0;
+            }));
+        }
     }
 }
 

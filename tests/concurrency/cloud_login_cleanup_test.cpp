@@ -24,8 +24,7 @@ TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
     script.vecAccounts.resize(1);
     script.vecAccounts[0].hCloud = korval_test::kCloudHandle;
     CloudScriptDevice dev = korval_test::cloudDevice("cam", 1);
-    dev.audwConnectDelayMs[4] = 1000;
-    dev.audwConnectDelayMs[5] = 1000;
+    dev.udwHeldModes = (1u << 4) | (1u << 5);
     script.vecAccounts[0].vecDevices.push_back(dev);
     SKYRELAY_InstallScriptForTesting(&script);
     CLoginManager::setLoginTimeoutForTesting(50);
@@ -47,7 +46,9 @@ TEST(CloudLoginCleanup, CleanupStopsWorkersBeforeTheContextGoes)
     EXPECT_NE(s_pSingleObj->m_pDevLoginMgrThread, nullptr);  // the reaper came with the manager
     EXPECT_GT(korval_test::liveThreads(), udwLiveBefore);
 
+    std::thread opener = korval_test::openHeldOnceManagersTaken();
     EXPECT_EQ(KORVAL_Cleanup(), TRUE);
+    opener.join();
     EXPECT_EQ(s_pSingleObj, nullptr);
     EXPECT_LE(korval_test::liveThreads(), udwLiveBefore);  // ended, not left to end later
     // Every connection the workers opened was closed by them.

@@ -1,7 +1,9 @@
 // The race of connect mode 1: two workers, network mode 5 at once and
 // network mode 4 500 ms later; the first to log in hands its session over,
 // the other's session is closed or, over network mode 5 with the callback
-// set, registered and reported.
+// set, registered and reported. The scripted cloud holds the road of the
+// worker that is to lose until the login has returned, so that the order
+// does not depend on how fast a loaded machine runs either worker.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -91,7 +93,9 @@ protected:
 
 TEST_F(CloudRaceTest, FirstWorkerWinsAndTheLateModeFourSessionIsClosed)
 {
-    addDevice(cloudDevice("cam", m_server.port()));
+    auto dev = cloudDevice("cam", m_server.port());
+    dev.udwHeldModes = 1u << 4;
+    addDevice(dev);
     install();
     LateReports reports;
     ASSERT_TRUE(KORVAL_SetCloudDevLoginCallBack(&onLateSession, &reports));
@@ -99,6 +103,7 @@ TEST_F(CloudRaceTest, FirstWorkerWinsAndTheLateModeFourSessionIsClosed)
     LPVOID lpUserID = race();
     ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
     EXPECT_EQ(connMode(lpUserID), 5u);
+    SKYRELAY_OpenHeldConnectsForTesting();
     ASSERT_TRUE(workersEnded());
     CloudJournal journal = SKYRELAY_JournalForTesting();
     EXPECT_EQ(journal.udwConnects, 2u);
@@ -110,7 +115,7 @@ TEST_F(CloudRaceTest, FirstWorkerWinsAndTheLateModeFourSessionIsClosed)
 TEST_F(CloudRaceTest, SlowModeFiveLosesAndIsReportedThroughTheCallback)
 {
     auto dev = cloudDevice("cam", m_server.port());
-    dev.audwConnectDelayMs[5] = 1500;
+    dev.udwHeldModes = 1u << 5;
     addDevice(dev);
     install();
     LateReports reports;
@@ -119,6 +124,7 @@ TEST_F(CloudRaceTest, SlowModeFiveLosesAndIsReportedThroughTheCallback)
     LPVOID lpUserID = race();
     ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
     EXPECT_EQ(connMode(lpUserID), 4u);
+    SKYRELAY_OpenHeldConnectsForTesting();
     {
         std::unique_lock<std::mutex> guard(reports.lock);
         ASSERT_TRUE(reports.cv.wait_for(guard, std::chrono::seconds(20), [&] { return reports.udwCount > 0; }));
@@ -142,13 +148,14 @@ TEST_F(CloudRaceTest, SlowModeFiveLosesAndIsReportedThroughTheCallback)
 TEST_F(CloudRaceTest, SlowModeFiveWithoutCallbackIsClosed)
 {
     auto dev = cloudDevice("cam", m_server.port());
-    dev.audwConnectDelayMs[5] = 1500;
+    dev.udwHeldModes = 1u << 5;
     addDevice(dev);
     install();
 
     LPVOID lpUserID = race();
     ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
     EXPECT_EQ(connMode(lpUserID), 4u);
+    SKYRELAY_OpenHeldConnectsForTesting();
     ASSERT_TRUE(workersEnded());
     EXPECT_EQ(deviceCount(), 1u);
     CloudJournal journal = SKYRELAY_JournalForTesting();
@@ -171,13 +178,13 @@ TEST_F(CloudRaceTest, ModeFourCodeWinsOverModeFiveCouldNotConnect)
 TEST_F(CloudRaceTest, LateSessionAfterTheTimeOutIsClosed)
 {
     auto dev = cloudDevice("cam", m_server.port());
-    dev.audwConnectDelayMs[4] = 1500;
-    dev.audwConnectDelayMs[5] = 1500;
+    dev.udwHeldModes = (1u << 4) | (1u << 5);
     addDevice(dev);
     install();
     CLoginManager::setLoginTimeoutForTesting(100);
     EXPECT_EQ(race(), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_TIMEOUT);
+    SKYRELAY_OpenHeldConnectsForTesting();
     ASSERT_TRUE(workersEnded());
     EXPECT_EQ(deviceCount(), 0u);
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwOpenConnections, 0u);

@@ -17,8 +17,7 @@ namespace {
 TEST_F(CloudLoginTest, RaceThatCannotFinishTimesOut)
 {
     auto dev = cloudDevice("cam", 1);  // nothing listens there
-    dev.audwConnectDelayMs[4] = 1500;
-    dev.audwConnectDelayMs[5] = 1500;
+    dev.udwHeldModes = (1u << 4) | (1u << 5);
     addDevice(dev);
     m_script.strOwnPublicIP.clear();
     install();
@@ -31,6 +30,7 @@ TEST_F(CloudLoginTest, RaceThatCannotFinishTimesOut)
     // The workers are still on their way: their manager waits for the reaper.
     EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
 
+    SKYRELAY_OpenHeldConnectsForTesting();
     startLoginMgrThread();
     EXPECT_TRUE(eventually([] { return s_pSingleObj->getLoginMgrCount() == 0; }));
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwOpenConnections, 0u);
@@ -39,8 +39,7 @@ TEST_F(CloudLoginTest, RaceThatCannotFinishTimesOut)
 TEST_F(CloudLoginTest, ReleaseWaitsForWorkersStillRunning)
 {
     auto dev = cloudDevice("cam", 1);
-    dev.audwConnectDelayMs[4] = 800;
-    dev.audwConnectDelayMs[5] = 800;
+    dev.udwHeldModes = (1u << 4) | (1u << 5);
     addDevice(dev);
     m_script.strOwnPublicIP.clear();
     install();
@@ -52,7 +51,9 @@ TEST_F(CloudLoginTest, ReleaseWaitsForWorkersStillRunning)
     ASSERT_EQ(s_pSingleObj->getLoginMgrCount(), 1u);
     // Clean-up while the workers still wait for their connections: nothing
     // of them may be left once it returns.
+    std::thread opener = korval_test::openHeldOnceManagersTaken();
     EXPECT_EQ(releaseLoginMgrThread(), 1);
+    opener.join();
     EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 0u);
     EXPECT_EQ(SKYRELAY_JournalForTesting().udwOpenConnections, 0u);
 }

@@ -49,9 +49,21 @@ void CloudLoginTest::SetUp()
     m_script.strOwnPublicIP = "203.0.113.9";
 }
 
+std::thread openHeldOnceManagersTaken()
+{
+    return std::thread([] {
+        // The context stays while its managers are listed: their stop
+        // waits for workers held here.
+        eventually([] { return s_pSingleObj->getLoginMgrCount() == 0; }, 60000);
+        SKYRELAY_OpenHeldConnectsForTesting();
+    });
+}
+
 void CloudLoginTest::TearDown()
 {
-    // Workers first: they may still register and report sessions.
+    // Workers first: they may still register and report sessions, and a
+    // worker held on its road would never end.
+    SKYRELAY_OpenHeldConnectsForTesting();
     releaseLoginMgrThread();
     std::vector<void *> handles;
     s_pSingleObj->forEachDevice([&](CVudAdaice *pDevice) {

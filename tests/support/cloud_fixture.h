@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "KorvalSDK.h"
 #include "support/hooks/skyrelay_script.h"
@@ -35,6 +36,12 @@ protected:
 
     ns_Velkit::CloudScript m_script;
 };
+
+// Opens the held cloud roads (SKYRELAY_OpenHeldConnectsForTesting), on a
+// thread of its own, once the login managers of the context have been taken
+// for their stop: the stop then finds their workers still waiting. The
+// caller joins the thread after the stop.
+std::thread openHeldOnceManagersTaken();
 
 // Waits (bounded) until pred() holds; answers pred().
 template <typename Pred>

@@ -3,6 +3,7 @@
 // while a test has one installed, with a journal of what the layer was
 // asked. Built into the tests only.
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ std::string rawOf(const R &stRecord)
 
 struct CloudState {
     std::mutex lock;
+    std::condition_variable heldChanged;  // a script installed or the held roads opened
+    uint64_t udwScriptGeneration = 0;
+    bool bHeldOpen = false;
     std::unique_ptr<CloudScript> script;  // null: no cloud to reach
     CloudJournal journal;
     std::set<uint32_t> openConns;
@@ -497,11 +501,19 @@ uint32_t ScriptedCloud::Connect(SkyrelayHandle hCloud, const char *pszDevName, u
     CloudState &s = state();
     uint32_t udwDelayMs = 0;
     {
-        std::lock_guard<std::mutex> guard(s.lock);
+        std::unique_lock<std::mutex> guard(s.lock);
         const CloudScriptAccount *pAcc = findAccount(s, hCloud);
         const CloudScriptDevice *pDev = pAcc != nullptr ? findDevice(*pAcc, pszDevName) : nullptr;
         if (pDev != nullptr && udwNetworkMode < 8) {
             udwDelayMs = pDev->audwConnectDelayMs[udwNetworkMode];
+        }
+        if (pDev != nullptr && udwNetworkMode < 32 && (pDev->udwHeldModes & (1u << udwNetworkMode)) != 0) {
+            const uint64_t udwGeneration = s.udwScriptGeneration;
+            s.journal.udwHeldConnects++;
+            s.heldChanged.wait(guard, [&] { return s.bHeldOpen || s.udwScriptGeneration != udwGeneration; });
+            if (s.udwScriptGeneration == udwGeneration) {
+                s.journal.udwHeldConnects--;
+            }
         }
     }
     if (udwDelayMs != 0) {
@@ -1342,8 +1354,21 @@ void SKYRELAY_InstallScriptForTesting(const CloudScript *pScript)
         s.journal = CloudJournal();
         s.openConns.clear();
         s.lists.clear();
+        s.udwScriptGeneration++;
+        s.bHeldOpen = false;
     }
+    state().heldChanged.notify_all();
     SKYRELAY_SetService(pScript != nullptr ? &scriptedCloud() : nullptr);
+}
+
+void SKYRELAY_OpenHeldConnectsForTesting()
+{
+    CloudState &s = state();
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.bHeldOpen = true;
+    }
+    s.heldChanged.notify_all();
 }
 
 CloudJournal SKYRELAY_JournalForTesting()

@@ -24,6 +24,10 @@ struct CloudScriptDevice {
     // Per network mode (0..7): how long SKYRELAY_Connect takes before it
     // answers, as opening a P2P road takes its time on a real cloud.
     uint32_t audwConnectDelayMs[8] = {};
+    // Bit (1 << network mode): SKYRELAY_Connect in that mode waits until
+    // the test opens the road (SKYRELAY_OpenHeldConnectsForTesting), so that
+    // a test decides which road is first instead of a delay.
+    uint32_t udwHeldModes = 0;
 };
 
 // A device on an account's device list.
@@ -153,6 +157,7 @@ struct CloudJournal {
     std::vector<CloudLiveRequest> vecLiveRequests;
     std::vector<std::pair<std::string, std::string>> vecLiveKeepAlives;  // (pull ID, live ID)
     std::vector<CloudRecordingRequest> vecRecordingRequests;
+    uint32_t udwHeldConnects = 0;      // connections waiting now for their road to open
     uint32_t udwConnects = 0;          // successful connections
     uint32_t udwDisconnects = 0;       // connections closed (unknown handles not counted)
     uint32_t udwOpenConnections = 0;
@@ -174,5 +179,9 @@ struct CloudJournal {
 // service, the layer's own unreachable cloud) and clears the journal.
 void SKYRELAY_InstallScriptForTesting(const CloudScript *pScript);
 CloudJournal SKYRELAY_JournalForTesting();
+// Lets every held connection of the installed script go on, and those that
+// come later pass at once. A new script (or none) lets the waiting ones go
+// too, and holds again as it says.
+void SKYRELAY_OpenHeldConnectsForTesting();
 
 }  // namespace ns_Velkit
