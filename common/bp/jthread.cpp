@@ -11,6 +11,8 @@
 #include <mutex>
 #include <new>
 
+#include "common/bp/log_writer.h"
+
 namespace ns_Velkit {
 
 namespace {
@@ -200,6 +202,8 @@ struct ThreadStart {
 };
 }  // namespace
 
+std::atomic<uint32_t> JThread::s_udwKillBoundMs{JThread::kKillBoundMs};
+
 JThread::JThread() = default;
 
 JThread::~JThread()
@@ -286,31 +290,50 @@ int32_t JThread::Kill()
         return 0;  // never started
     }
     std::shared_ptr<RunState> run;
+    bool wasRunning = false;
     bool hadHandle = false;
     pthread_t handle{};
+    uint32_t udwThreadId = 0;
     {
         JMutexAutoLock lock(m_runningMutex);
         if (m_bRunning) {
             m_bRunning = false;
-            run = m_pRun;
+            wasRunning = true;
             m_condition.WakeAll();
         }
+        run = m_pRun;
         hadHandle = m_bHasHandle;
         handle = m_hThread;
+        udwThreadId = m_udwThreadId;
         m_bHasHandle = false;
         m_pRun.reset();
     }
 
-    if (run) {
+    // Stopped from inside its own run (a callback on it): the thread cannot
+    // wait for itself, so the run goes on to its end without the object.
+    const bool ownThread = hadHandle && pthread_equal(handle, pthread_self()) != 0;
+    bool abandoned = false;
+    if (run && (ownThread || wasRunning)) {
         std::unique_lock<std::mutex> runLock(run->mutex);
-        run->finishedCv.wait_for(runLock, std::chrono::milliseconds(kKillGraceMs),
-                                 [&] { return run->finished; });
-        if (!run->finished) {
-            run->abandoned = true;
+        auto ended = [&] { return run->finished; };
+        if (ownThread) {
+            abandoned = !run->finished;
+        } else if (!run->finishedCv.wait_for(runLock, std::chrono::milliseconds(kKillGraceMs), ended)) {
+            const uint32_t udwBoundMs = std::max(s_udwKillBoundMs.load(), kKillGraceMs);
+            KLOG_WAR("Thread %u has not ended %u ms after its stop request, waiting up to %u ms", udwThreadId,
+                     kKillGraceMs, udwBoundMs);
+            abandoned = !run->finishedCv.wait_for(runLock, std::chrono::milliseconds(udwBoundMs - kKillGraceMs),
+                                                  ended);
+            if (abandoned) {
+                KLOG_ERR("Thread %u has not ended %u ms after its stop request, detached", udwThreadId, udwBoundMs);
+            }
         }
+        run->abandoned = abandoned;
     }
     if (hadHandle) {
-        if (run && run->abandoned) {
+        // A thread that stopped itself (its running flag already cleared)
+        // is joined however long it takes, unless this is that thread.
+        if (abandoned || ownThread) {
             pthread_detach(handle);
         } else {
             joinCounted(handle);

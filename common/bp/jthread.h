@@ -3,12 +3,13 @@
 // JMutex is a recursive lock that must be Init()ed before use; JCondition is
 // bound to one JMutex; JThread is the base of every long-lived thread, which
 // a subclass brings to life by implementing Thread(). Stopping is
-// cooperative: Kill() clears the running flag, wakes the condition and gives
-// the thread 100 ms to return.
+// cooperative: Kill() clears the running flag, wakes the condition and waits
+// for the thread to return.
 #pragma once
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -79,9 +80,13 @@ public:
     // 0; -1 a mutex or the condition cannot be initialised; -2 the thread
     // cannot be created; -5 already running or the previous run not finished.
     int32_t Start();
-    // Stops the thread: clear running, wake, wait up to 100 ms. A thread that
-    // does not return in time is detached (POSIX offers no safe way to end it)
-    // and the object is reset so that it can be started again.
+    // Stops the thread: clear running, wake, and wait until it has returned
+    // and is joined, so that the object may be freed at once. A thread still
+    // running after the grace (kKillGraceMs) is logged and waited for on, up
+    // to the bound (kKillBoundMs); only one still running then is detached
+    // (POSIX offers no safe way to end it), and a Kill from the thread's own
+    // run detaches it at once (it cannot wait for itself). Either way the
+    // object is reset so that it can be started again.
     int32_t Kill();
     // Waits, however long it takes, until the current run has returned by
     // itself (a thread told to end through its own flag); at once when none
@@ -105,12 +110,21 @@ public:
     // thread is left to return by itself (Kill then reaps it at once).
     void AskToEnd();
 
-    // Grace period given to a thread in Kill(), in milliseconds.
+    // Kill(): after the grace a thread that has not returned is logged; it
+    // is waited for up to the bound, which only a thread stuck for good
+    // reaches (a thread that was merely not scheduled in time is not left
+    // running on an object about to be freed). Milliseconds.
     static constexpr uint32_t kKillGraceMs = 100;
+    static constexpr uint32_t kKillBoundMs = 30000;
+    // The bound of Kill() from now on, at least the grace (0: kKillBoundMs).
+    // A test hook (tests/support/hooks): the shipped library has no body for
+    // it.
+    static void setKillBoundForTesting(uint32_t udwMs);
 
 private:
     struct RunState;
     static void *threadEntry(void *pArg);
+    static std::atomic<uint32_t> s_udwKillBoundMs;
 
     bool m_bRunning = false;
     uint32_t m_udwThreadId = 0;

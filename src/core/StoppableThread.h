@@ -1,11 +1,11 @@
 // The base of the library's long-lived service threads (keep-alive,
 // dynamic password, socket watchdog, receive threads).
 //
-// JThread::Kill gives a thread 100 ms and then leaves it running detached.
-// These threads may be inside a device exchange that lasts up to its own
-// time-out, and the objects they work on (devices, the global context) are
-// freed right after they are stopped; so Stop() waits until the loop has
-// really returned, and only then reaps the thread.
+// JThread::Kill leaves a thread running detached once it has ignored its
+// stop for the kill bound. These threads may be inside a device exchange
+// that lasts up to its own time-out, and the objects they work on (devices,
+// the global context) are freed right after they are stopped; so Stop()
+// waits until the loop has really returned, and only then reaps the thread.
 #pragma once
 
 #include <condition_variable>

@@ -99,6 +99,7 @@ void releaseFailedLoginMgr(CLoginManager *pManager);
 // The reaper of finished login managers, one per process.
 class CDevLoginMgrThread : public JThread {
 public:
+    ~CDevLoginMgrThread() override { Kill(); }
     static CDevLoginMgrThread *GetInstance();
     static bool ReleaseInstance();
 

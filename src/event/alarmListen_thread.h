@@ -27,6 +27,7 @@ public:
     static constexpr uint32_t kMaxConnections = 1024;
 
     CAlarmListenThread();
+    ~CAlarmListenThread() override { CTcpAcceptThread::shutdown(); }
     // Bound to exactly the address and port of the listen settings before
     // the thread starts; null when the binding or the start fails.
     static CAlarmListenThread *create();

@@ -52,6 +52,7 @@ public:
     static constexpr uint32_t kReadingLoops = 4;
 
     CAlarmServerThreadOVRA_Old();
+    ~CAlarmServerThreadOVRA_Old() override { CTcpAcceptThread::shutdown(); }
     static CAlarmServerThreadOVRA_Old *create();
     void shutdown();
 

@@ -52,6 +52,8 @@ public:
         : CQueuedReportThread<ProcessWideRecord<Info>>(stPacing)
     {
     }
+    // The loop reads the callback: it ends before the callback's lock goes.
+    ~CProcessWideReportThread() override { this->Stop(); }
 
     // The last pair set serves every device.
     void setCallBack(KvCallback pfnCallBack, void *pUserData)

@@ -49,6 +49,7 @@ public:
     static bool handleRequest(const char *pszSender, const char *pData, size_t udwSize);
 
     CEventServerThread();
+    ~CEventServerThread() override { CTcpAcceptThread::shutdown(); }
     void shutdown();
 
 protected:

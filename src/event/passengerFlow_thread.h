@@ -33,6 +33,7 @@ public:
     static constexpr uint32_t kMaxConnections = 1024;
 
     explicit CPassengerFlowServerThread(uint32_t udwFamily);
+    ~CPassengerFlowServerThread() override { CTcpAcceptThread::shutdown(); }
     void shutdown();
 
     // The running instance of the family (kIPv4, kIPv6), made, bound and

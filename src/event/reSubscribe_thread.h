@@ -19,6 +19,8 @@ class CReSubScribeThread : public CStoppableThread {
 public:
     static constexpr uint32_t kPaceMs = 50;
 
+    // The loop works on the device set: it ends before the set goes.
+    ~CReSubScribeThread() override { Stop(); }
     static CReSubScribeThread *create();
     void shutdown() { Stop(); }
 

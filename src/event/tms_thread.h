@@ -65,6 +65,7 @@ public:
 
     // The log texts of a server that binds a port set, or scans.
     explicit CTmsServerThread(bool bFixedPort);
+    ~CTmsServerThread() override { CTcpAcceptThread::shutdown(); }
     // Bound (the set port and address, or the first free port from 54000)
     // before the thread starts; null when that or the start fails.
     static CTmsServerThread *create();

@@ -66,6 +66,9 @@ struct ServerTexts {
     const char *pszBadPeer;     // "... pszStrAddr : %p"
 };
 
+// The loop calls the subclass's hooks until it has ended: a subclass stops
+// it in its own destructor (CTcpAcceptThread::shutdown()), before its part
+// of the object goes.
 class CTcpAcceptThread : public CStoppableThread {
 public:
     explicit CTcpAcceptThread(const ServerTexts &stTexts) : m_stTexts(stTexts) {}

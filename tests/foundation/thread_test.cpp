@@ -96,7 +96,7 @@ TEST(JThreadLifecycle, KillWakesASleepingThread)
     SleepingThread t;
     ASSERT_EQ(t.Start(), 0);
     EXPECT_EQ(t.Kill(), 0);
-    EXPECT_TRUE(t.ended);  // ended through the wake-up, inside the grace period
+    EXPECT_TRUE(t.ended);  // ended through the wake-up
     EXPECT_FALSE(t.IsRunning());
     EXPECT_EQ(t.Kill(), 0);  // idle: nothing to do
 }
@@ -120,14 +120,22 @@ protected:
     }
 };
 
-TEST(JThreadLifecycle, ThreadIgnoringStopIsDetachedAndObjectRestarts)
+// Kill's bound shortened for one test, put back after it.
+class KillBound {
+public:
+    explicit KillBound(uint32_t udwMs) { JThread::setKillBoundForTesting(udwMs); }
+    ~KillBound() { JThread::setKillBoundForTesting(0); }
+};
+
+TEST(JThreadLifecycle, ThreadIgnoringStopPastTheBoundIsDetachedAndObjectRestarts)
 {
+    KillBound bound(3 * JThread::kKillGraceMs);
     StubbornThread t;
     ASSERT_EQ(t.Start(), 0);
     while (t.runs == 0) {
         std::this_thread::yield();
     }
-    EXPECT_EQ(t.Kill(), 0);  // returns after the grace; the thread is still inside Thread()
+    EXPECT_EQ(t.Kill(), 0);  // returns after the bound; the thread is still inside Thread()
     EXPECT_FALSE(t.IsRunning());
     EXPECT_EQ(t.finished, 0);
     ASSERT_EQ(t.Start(), 0);  // the object is usable again
@@ -139,6 +147,79 @@ TEST(JThreadLifecycle, ThreadIgnoringStopIsDetachedAndObjectRestarts)
         std::this_thread::yield();
     }
     EXPECT_EQ(t.Kill(), 0);
+}
+
+// Sees its stop request, then goes on working on its own members for three
+// graces, as a thread that was not scheduled in time would.
+class SlowToEndThread : public JThread {
+public:
+    std::atomic<int> runs{0};
+    std::atomic<int> finished{0};
+
+protected:
+    int32_t Thread() override
+    {
+        ++runs;
+        while (IsRunning()) {
+            TimedWait(50);
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * kKillGraceMs);
+        while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+        }
+        ++finished;
+        return 0;
+    }
+};
+
+// A thread that takes longer than the grace to end is still waited for and
+// joined, so that its object may be freed as soon as Kill returns (under
+// AddressSanitizer a thread left running would write freed memory).
+TEST(JThreadLifecycle, ThreadSlowerThanTheGraceIsJoinedBeforeKillReturns)
+{
+    auto *pThread = new SlowToEndThread();
+    ASSERT_EQ(pThread->Start(), 0);
+    while (pThread->runs == 0) {
+        std::this_thread::yield();
+    }
+    const uint64_t udwJoinedBefore = ns_Velkit::threadTally().udwJoined;
+    EXPECT_EQ(pThread->Kill(), 0);
+    EXPECT_EQ(pThread->finished, 1);
+    EXPECT_EQ(ns_Velkit::threadTally().udwJoined, udwJoinedBefore + 1);
+    delete pThread;
+}
+
+// Stops itself from inside its run, as a callback on the thread may.
+class SelfKillingThread : public JThread {
+public:
+    std::atomic<bool> killReturned{false};
+    std::atomic<bool> runningAfterKill{true};
+
+protected:
+    int32_t Thread() override
+    {
+        Kill();
+        runningAfterKill = IsRunning();
+        killReturned = true;
+        return 0;
+    }
+};
+
+TEST(JThreadLifecycle, KillFromTheThreadItselfDoesNotWaitForItself)
+{
+    // A Kill that waited for its own thread would not return before the
+    // test gives up.
+    KillBound bound(3600 * 1000);
+    auto *pThread = new SelfKillingThread();
+    ASSERT_EQ(pThread->Start(), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!pThread->killReturned && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(pThread->killReturned);  // else the object stays: its thread is still in it
+    EXPECT_FALSE(pThread->runningAfterKill);
+    EXPECT_FALSE(pThread->IsRunning());
+    delete pThread;  // the detached run no longer touches it
 }
 
 // A thread told to end through a flag of its own: the wait returns once it

@@ -3,6 +3,7 @@
 // and benchmarks link (korval_internal), never into the shipped library.
 #include <arpa/inet.h>
 
+#include "common/bp/jthread.h"
 #include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/log_writer_state.h"
@@ -123,6 +124,11 @@ void CTmsServerThread::setFrameTimeoutForTesting(uint32_t udwMs)
 void setThreadPoolCreateForTesting(ThreadPoolCreateFn pfnCreate)
 {
     g_pfnPoolCreate.store(pfnCreate);
+}
+
+void JThread::setKillBoundForTesting(uint32_t udwMs)
+{
+    s_udwKillBoundMs.store(udwMs == 0 ? kKillBoundMs : udwMs);
 }
 
 void CLoginManager::setLoginTimeoutForTesting(uint32_t udwMs)
