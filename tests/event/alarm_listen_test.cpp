@@ -303,7 +303,10 @@ TEST_F(AlarmListenServer, CleanupEndsAReadUnderWay)
     PeerSocket peer("127.0.0.1", port);
     ASSERT_TRUE(peer.connected);
     ASSERT_TRUE(peer.send("POST /a HTTP/1.1\r\nContent-Length: 100\r\n\r\n{"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Taken and being read (a connection still in the listen queue would be
+    // reset by the kernel, not closed by the server).
+    ASSERT_TRUE(library_test::eventually(
+        [] { return ns_Velkit::AlarmListenServer::GetInstance()->readingCount() == 1; }));
     KORVAL_Cleanup();
     EXPECT_TRUE(peer.closedSilently(2000));
     EXPECT_TRUE(seen().empty());
