@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/bp/log_writer.h"
 #include "fuzz/rtsp_play.h"
 
 namespace {
@@ -45,18 +44,8 @@ std::string answer(uint32_t udwCSeq, const std::string &strHeaders, const std::s
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+void fuzz_peer::playInput(ScriptedPeer &peer, const uint8_t *data, size_t size)
 {
-    LOG_SetWriteFlag(0);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    static fuzz_peer::ScriptedPeer peer;
-    if (size == 0) {
-        return 0;
-    }
     const Streams &streams = kStreams[data[0] % (sizeof(kStreams) / sizeof(kStreams[0]))];
     const std::string strBase = peer.url("rtsp", "/live/");
     std::string strSdp = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=live\r\nt=0 0\r\na=control:*\r\n";
@@ -88,6 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         script.append(reinterpret_cast<const char *>(data) + pos, len);
         pos += len;
     }
-    fuzz_peer::playScript(peer, script, strBase.substr(0, strBase.size() - 1), "", "", false);
-    return 0;
+    playScript(peer, script, strBase.substr(0, strBase.size() - 1), "", "", false);
 }

@@ -6,25 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/bp/log_writer.h"
 #include "fuzz/rtsp_play.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+void fuzz_peer::playInput(ScriptedPeer &peer, const uint8_t *data, size_t size)
 {
-    LOG_SetWriteFlag(0);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    static fuzz_peer::ScriptedPeer peer;
-    if (size == 0) {
-        return 0;
-    }
     const bool bAudioOnly = (data[0] & 1) != 0;
     const bool bCredentials = (data[0] & 2) != 0;
-    fuzz_peer::playScript(peer, std::string(reinterpret_cast<const char *>(data) + 1, size - 1),
-                          peer.url("rtsp", "/live"), bCredentials ? "admin" : "", bCredentials ? "p@ss" : "",
-                          bAudioOnly);
-    return 0;
+    playScript(peer, std::string(reinterpret_cast<const char *>(data) + 1, size - 1), peer.url("rtsp", "/live"),
+               bCredentials ? "admin" : "", bCredentials ? "p@ss" : "", bAudioOnly);
 }

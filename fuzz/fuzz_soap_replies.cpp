@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/bp/log_writer.h"
-#include "fuzz/scripted_peer.h"
+#include "fuzz/peer_target.h"
 #include "src/onvif/analysis_Onvif.h"
 #include "src/onvif/deviceIO_Onvif.h"
 #include "src/onvif/device_Onvif.h"
@@ -99,21 +98,9 @@ const std::vector<Operation> &operations()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+void fuzz_peer::playInput(ScriptedPeer &peer, const uint8_t *data, size_t size)
 {
-    LOG_SetWriteFlag(0);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    static fuzz_peer::ScriptedPeer peer;
     static Services services(peer.url("http", "/onvif/service"));
-    if (size == 0) {
-        return 0;
-    }
     peer.script(std::string(reinterpret_cast<const char *>(data) + 1, size - 1));
     operations()[data[0] % operations().size()](services);
-    peer.settle();
-    return 0;
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/secret_text.h"
-#include "fuzz/scripted_peer.h"
+#include "fuzz/peer_target.h"
 #include "platform/relay/rtsp_source.h"
 
 namespace fuzz_peer {
@@ -35,36 +35,16 @@ inline void readAll(kv_relay::RtspTcpSource &source)
     source.close(100);
 }
 
-// Opens with every time-out at kRtspWaitMs, whether the reader takes one
-// time-out or the connect and receive time-outs apart.
-template <typename Source>
-auto openSource(Source &source, const std::string &strUrl, const std::string &strUser,
-                const ns_Velkit::SecretText &strPassword, bool bAudioOnly, int)
-    -> decltype(source.open(strUrl, strUser, strPassword, bAudioOnly, kRtspWaitMs, kRtspWaitMs))
-{
-    return source.open(strUrl, strUser, strPassword, bAudioOnly, kRtspWaitMs, kRtspWaitMs);
-}
-template <typename Source>
-auto openSource(Source &source, const std::string &strUrl, const std::string &strUser,
-                const ns_Velkit::SecretText &strPassword, bool bAudioOnly, long)
-    -> decltype(source.open(strUrl, strUser, strPassword, bAudioOnly, kRtspWaitMs))
-{
-    return source.open(strUrl, strUser, strPassword, bAudioOnly, kRtspWaitMs);
-}
-
 // The credentials (none when the user is empty) answer the server's
-// challenges.
+// challenges; every time-out is kRtspWaitMs.
 inline void playScript(ScriptedPeer &peer, const std::string &strScript, const std::string &strUrl,
                        const std::string &strUser, const char *pszPassword, bool bAudioOnly)
 {
     peer.script(strScript);
-    {
-        kv_relay::RtspTcpSource source;
-        if (openSource(source, strUrl, strUser, ns_Velkit::SecretText(pszPassword), bAudioOnly, 0) == 0) {
-            readAll(source);
-        }
+    kv_relay::RtspTcpSource source;
+    if (source.open(strUrl, strUser, ns_Velkit::SecretText(pszPassword), bAudioOnly, kRtspWaitMs, kRtspWaitMs) == 0) {
+        readAll(source);
     }
-    peer.settle();
 }
 
 }  // namespace fuzz_peer

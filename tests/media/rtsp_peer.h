@@ -18,29 +18,21 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback.h"
+
 namespace media_test {
 
 // A socket bound to address:0 (listening, for a stream socket).
 inline int boundSocket(const char *pszAddress, int iType)
 {
-    int iSocket = socket(AF_INET, iType | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    inet_pton(AF_INET, pszAddress, &addr.sin_addr);
-    bind(iSocket, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
+    const int iSocket = korval_test::loopbackSocket(iType, pszAddress);
     if (iType == SOCK_STREAM) {
         listen(iSocket, 16);
     }
     return iSocket;
 }
 
-inline uint16_t portOf(int iSocket)
-{
-    sockaddr_in addr{};
-    socklen_t len = sizeof(addr);
-    getsockname(iSocket, reinterpret_cast<sockaddr *>(&addr), &len);
-    return ntohs(addr.sin_port);
-}
+using korval_test::boundPort;
 
 // Whether a client's connection waits on the listening socket: what a call
 // that returned has connected is there by then.
@@ -85,10 +77,10 @@ public:
     std::string url(const std::string &strPath, const std::string &strUserInfo = "") const
     {
         return "rtsp://" + (strUserInfo.empty() ? "" : strUserInfo + "@") + m_strAddress + ":" +
-               std::to_string(portOf(m_iListen)) + strPath;
+               std::to_string(boundPort(m_iListen)) + strPath;
     }
     int rtpSocket() const { return m_iRtp; }
-    uint16_t rtpPort() const { return portOf(m_iRtp); }
+    uint16_t rtpPort() const { return boundPort(m_iRtp); }
 
     // Takes no more connections and reads what the clients sent until they
     // closed: once the client's calls returned, requests() is complete.
@@ -110,20 +102,6 @@ public:
     }
 
 private:
-    static std::string header(const std::string &strHead, const std::string &strName)
-    {
-        const std::string strKey = "\r\n" + strName + ":";
-        size_t at = strHead.find(strKey);
-        if (at == std::string::npos) {
-            return std::string();
-        }
-        at += strKey.size();
-        while (at < strHead.size() && strHead[at] == ' ') {
-            ++at;
-        }
-        return strHead.substr(at, strHead.find("\r\n", at) - at);
-    }
-
     // Once stopped, the connections still waiting are taken too.
     void acceptAll()
     {
@@ -146,32 +124,21 @@ private:
         timeval tv{10, 0};
         setsockopt(iConn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
         std::string strIn;
-        char abBuf[4096];
-        for (;;) {
-            const size_t end = strIn.find("\r\n\r\n");
-            if (end == std::string::npos) {
-                const ssize_t n = recv(iConn, abBuf, sizeof(abBuf), 0);
-                if (n <= 0) {
-                    break;
-                }
-                strIn.append(abBuf, static_cast<size_t>(n));
-                continue;
-            }
-            const std::string strHead = strIn.substr(0, end + 2);
-            strIn.erase(0, end + 4);
+        std::string strHead;
+        while (korval_test::nextRequestHead(iConn, strIn, strHead)) {
             Request request;
             request.strMethod = strHead.substr(0, strHead.find(' '));
             const size_t uriStart = request.strMethod.size() + 1;
             request.strUri = strHead.substr(uriStart, strHead.find(' ', uriStart) - uriStart);
-            request.strAuthorization = header(strHead, "Authorization");
-            request.strTransport = header(strHead, "Transport");
+            request.strAuthorization = korval_test::headerOf(strHead, "Authorization");
+            request.strTransport = korval_test::headerOf(strHead, "Transport");
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_requests.push_back(request);
             }
             std::string strAnswer = m_script(request);
             const size_t eol = strAnswer.find("\r\n");
-            strAnswer.insert(eol + 2, "CSeq: " + header(strHead, "CSeq") + "\r\n");
+            strAnswer.insert(eol + 2, "CSeq: " + korval_test::headerOf(strHead, "CSeq") + "\r\n");
             send(iConn, strAnswer.data(), strAnswer.size(), MSG_NOSIGNAL);
         }
         close(iConn);

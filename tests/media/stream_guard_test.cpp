@@ -82,7 +82,7 @@ class StreamGuard : public MediaTest {};
 TEST_F(StreamGuard, ANonRtspUrlOpensNothing)
 {
     const int iListen = boundSocket(kOtherHost, SOCK_STREAM);
-    const std::string strPort = std::to_string(portOf(iListen));
+    const std::string strPort = std::to_string(boundPort(iListen));
     const std::string strFile = m_dir.file("private.ts");
     std::ofstream(strFile) << "not a camera";
     const std::string urls[] = {
@@ -337,7 +337,7 @@ TEST_F(StreamGuardExports, AnotherHostNeverSeesTheLoginsCredentials)
         return rtspAnswer("401 Unauthorized", "WWW-Authenticate: Basic realm=\"other\"\r\n");
     });
     const int iListen = boundSocket(kOtherHost, SOCK_STREAM);
-    const std::string strWeb = "http://127.0.0.2:" + std::to_string(portOf(iListen)) + "/internal/admin?action=delete";
+    const std::string strWeb = "http://127.0.0.2:" + std::to_string(boundPort(iListen)) + "/internal/admin?action=delete";
     LPVOID lpUserID = login();
     ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
     for (const Road &road : kRoads) {
@@ -378,7 +378,7 @@ TEST_F(StreamGuardExports, AnOnvifStreamAddressOfAnotherHost)
         uint32_t udwCode;
     } cases[] = {
         {other.url("/live"), 2014},
-        {"http://127.0.0.2:" + std::to_string(portOf(iListen)) + "/internal/admin?action=delete", 2017},
+        {"http://127.0.0.2:" + std::to_string(boundPort(iListen)) + "/internal/admin?action=delete", 2017},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.strUri);

@@ -14,13 +14,14 @@
 
 namespace korval_test {
 
-// A socket of the type bound to 127.0.0.1, on a port of the system's choosing.
-inline int loopbackSocket(int iType)
+// A socket of the type bound to 127.0.0.1 (or another loopback address,
+// 127.0.0.2 for "another host"), on a port of the system's choosing.
+inline int loopbackSocket(int iType, const char *pszAddress = "127.0.0.1")
 {
     int iSocket = socket(AF_INET, iType | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    inet_pton(AF_INET, pszAddress, &addr.sin_addr);
     bind(iSocket, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
     return iSocket;
 }
