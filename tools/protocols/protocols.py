@@ -69,9 +69,13 @@ def read(root, path):
         return f.read()
 
 
+# A string or character literal, kept whole, or a comment: read in one pass,
+# so that "//" or "/*" inside a literal does not start a comment.
+LITERAL_OR_COMMENT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|/\*.*?\*/|//[^\n]*', re.S)
+
+
 def strip_comments(text):
-    text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
-    return re.sub(r"//[^\n]*", "", text)
+    return LITERAL_OR_COMMENT.sub(lambda m: m.group(0) if m.group(0)[0] in "\"'" else " ", text)
 
 
 # ---------------------------------------------------------------- the tables
