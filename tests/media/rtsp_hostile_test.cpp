@@ -41,24 +41,12 @@ public:
     using Put = std::function<bool(const std::string &)>;
     using Script = std::function<void(const RtspAsk &, const Put &)>;
 
-    explicit ScriptedRtsp(Script script) : m_script(std::move(script))
-    {
-        m_iListen = korval_test::loopbackSocket(SOCK_STREAM);
-        m_usPort = korval_test::boundPort(m_iListen);
-        listen(m_iListen, 1);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~ScriptedRtsp()
-    {
-        m_bStop = true;
-        shutdown(m_iListen, SHUT_RDWR);
-        m_thread.join();
-        close(m_iListen);
-    }
+    explicit ScriptedRtsp(Script script) : m_script(std::move(script)) {}
+    ~ScriptedRtsp() { m_bStop = true; }
     ScriptedRtsp(const ScriptedRtsp &) = delete;
     ScriptedRtsp &operator=(const ScriptedRtsp &) = delete;
 
-    std::string url() const { return "rtsp://127.0.0.1:" + std::to_string(m_usPort) + "/live"; }
+    std::string url() const { return "rtsp://127.0.0.1:" + std::to_string(m_listener.port()) + "/live"; }
     std::vector<RtspAsk> asked()
     {
         std::lock_guard<std::mutex> guard(m_mutex);
@@ -66,9 +54,9 @@ public:
     }
 
 private:
-    void serve()
+    void serve(int iListen)
     {
-        const int iConn = accept(m_iListen, nullptr, nullptr);
+        const int iConn = accept(iListen, nullptr, nullptr);
         if (iConn < 0) {
             return;
         }
@@ -95,12 +83,10 @@ private:
     }
 
     Script m_script;
-    int m_iListen = -1;
-    uint16_t m_usPort = 0;
     std::atomic<bool> m_bStop{false};
     std::mutex m_mutex;
     std::vector<RtspAsk> m_vecAsked;
-    std::thread m_thread;
+    korval_test::ServingListener m_listener{1, [this](int iListen) { serve(iListen); }};
 };
 
 std::string answer(const RtspAsk &ask, const std::string &strStatus, const std::string &strHeaders = "",

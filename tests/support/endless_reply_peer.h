@@ -25,35 +25,25 @@ public:
     EndlessReplyPeer(std::string head, std::string prefix, std::string filler, size_t cap = size_t(1) << 30)
         : m_head(std::move(head)), m_prefix(std::move(prefix)), m_filler(std::move(filler)), m_cap(cap)
     {
-        m_listen = korval_test::loopbackSocket(SOCK_STREAM);
-        m_port = korval_test::boundPort(m_listen);
-        listen(m_listen, 4);
-        m_thread = std::thread([this] { serve(); });
     }
-    ~EndlessReplyPeer()
-    {
-        m_stop = true;
-        shutdown(m_listen, SHUT_RDWR);
-        m_thread.join();
-        close(m_listen);
-    }
+    ~EndlessReplyPeer() { m_stop = true; }
     EndlessReplyPeer(const EndlessReplyPeer &) = delete;
     EndlessReplyPeer &operator=(const EndlessReplyPeer &) = delete;
 
     std::string url(const std::string &path = "/") const
     {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+        return "http://127.0.0.1:" + std::to_string(port()) + path;
     }
-    uint16_t port() const { return m_port; }
+    uint16_t port() const { return m_listener.port(); }
     // Body bytes the client's side has taken so far, over every connection.
     size_t sent() const { return m_sent.load(); }
     size_t connections() const { return m_connections.load(); }
 
 private:
-    void serve()
+    void serve(int listen)
     {
         while (!m_stop) {
-            int conn = accept(m_listen, nullptr, nullptr);
+            int conn = accept(listen, nullptr, nullptr);
             if (conn < 0) {
                 return;
             }
@@ -70,21 +60,8 @@ private:
         setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
         setsockopt(conn, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
         std::string request;
-        char buf[16384];
-        for (;;) {
-            const size_t head = request.find("\r\n\r\n");
-            if (head != std::string::npos) {
-                const size_t at = request.find("Content-Length: ");
-                const size_t body = at == std::string::npos || at > head ? 0 : std::strtoul(&request[at + 16], nullptr, 10);
-                if (request.size() >= head + 4 + body) {
-                    break;
-                }
-            }
-            const ssize_t got = recv(conn, buf, sizeof(buf), 0);
-            if (got <= 0) {
-                return;
-            }
-            request.append(buf, static_cast<size_t>(got));
+        if (!korval_test::readHttpRequest(conn, request)) {
+            return;
         }
         const std::string start = m_head + "\r\n\r\n" + m_prefix;
         if (send(conn, start.data(), start.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(start.size())) {
@@ -115,12 +92,10 @@ private:
     std::string m_prefix;
     std::string m_filler;
     size_t m_cap;
-    int m_listen = -1;
-    uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<size_t> m_sent{0};
     std::atomic<size_t> m_connections{0};
-    std::thread m_thread;
+    korval_test::ServingListener m_listener{4, [this](int listen) { serve(listen); }};
 };
 
 // The process's peak resident size so far, in bytes.

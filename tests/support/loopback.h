@@ -1,5 +1,6 @@
-// Sockets of the tests' own peers on 127.0.0.1, a port that tells whether
-// anything connected to it, and a header read back from a request head.
+// Sockets of the tests' own peers on 127.0.0.1, a listener with the thread
+// that serves it, a port that tells whether anything connected to it, and
+// requests and their headers read back.
 // Header-only, so that programs outside the test library can use it too.
 #pragma once
 
@@ -10,7 +11,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace korval_test {
 
@@ -65,6 +69,57 @@ inline bool nextRequestHead(int iConn, std::string &strPending, std::string &str
             return false;
         }
         strPending.append(abBuf, static_cast<size_t>(n));
+    }
+}
+
+// A TCP port on 127.0.0.1 that listens, with a thread of its own running
+// serve(listening socket) from the start; serve() ends when accept() fails,
+// which the destruction brings about before it waits for the thread. A peer
+// holds it as its last member, so that the thread ends before the members
+// that serve() uses go.
+class ServingListener {
+public:
+    ServingListener(int iBacklog, std::function<void(int)> serve) : m_iListen(loopbackSocket(SOCK_STREAM))
+    {
+        listen(m_iListen, iBacklog);
+        m_thread = std::thread([this, serve] { serve(m_iListen); });
+    }
+    ~ServingListener()
+    {
+        shutdown(m_iListen, SHUT_RDWR);
+        m_thread.join();
+        close(m_iListen);
+    }
+    ServingListener(const ServingListener &) = delete;
+    ServingListener &operator=(const ServingListener &) = delete;
+
+    uint16_t port() const { return boundPort(m_iListen); }
+
+private:
+    int m_iListen;
+    std::thread m_thread;
+};
+
+// Reads one HTTP request whole: its head and the body its Content-Length
+// announces (none without one). False when the connection ends or stays
+// silent past its receive time-out first.
+inline bool readHttpRequest(int iConn, std::string &strRequest)
+{
+    char abBuf[16384];
+    for (;;) {
+        const size_t head = strRequest.find("\r\n\r\n");
+        if (head != std::string::npos) {
+            const size_t at = strRequest.find("Content-Length: ");
+            const size_t body = at == std::string::npos || at > head ? 0 : std::strtoul(strRequest.c_str() + at + 16, nullptr, 10);
+            if (strRequest.size() >= head + 4 + body) {
+                return true;
+            }
+        }
+        const ssize_t n = recv(iConn, abBuf, sizeof(abBuf), 0);
+        if (n <= 0) {
+            return false;
+        }
+        strRequest.append(abBuf, static_cast<size_t>(n));
     }
 }
 
