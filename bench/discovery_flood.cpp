@@ -22,6 +22,7 @@
 
 #include "KorvalSDK.h"
 #include "platform/discovery/kv_discovery.h"
+#include "tests/support/loopback.h"
 
 namespace {
 
@@ -90,14 +91,10 @@ int main(int argc, char **argv)
     const int matches = argc > 2 ? atoi(argv[2]) : 100;
     const int searches = argc > 3 ? atoi(argv[3]) : 3;
 
-    int sock = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
+    const int sock = korval_test::loopbackSocket(SOCK_DGRAM);
+    const uint16_t port = sock < 0 ? 0 : korval_test::boundPort(sock);
     int stop[2];
-    if (sock < 0 || bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 ||
-        getsockname(sock, reinterpret_cast<sockaddr *>(&addr), &len) != 0 || pipe(stop) != 0) {
+    if (port == 0 || pipe(stop) != 0) {
         fprintf(stderr, "cannot listen on 127.0.0.1\n");
         return 2;
     }
@@ -114,7 +111,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "KORVAL_Init failed\n");
         return 2;
     }
-    ns_Velkit::DiscoverySetPort(ntohs(addr.sin_port));
+    ns_Velkit::DiscoverySetPort(port);
     ns_Velkit::DiscoverySetWaitMs(1000);
     KORVAL_SetDiscoveryCallBack(onDevice, nullptr);
     // One search before measuring: what every search needs is there by then.

@@ -10,7 +10,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,20 +23,9 @@
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
 #include "device_fleet.h"
+#include "tests/support/thread_count.h"
 
 namespace {
-
-// The process's threads as the kernel lists them now, a figure to print: the
-// devices run in child processes, so these are the library's and the bench's.
-size_t processThreads()
-{
-    size_t udwCount = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++udwCount;
-    }
-    return udwCount;
-}
 
 const char *kUser = "admin";
 constexpr double kRequestTimeOut = 10;  // seconds, the library's default
@@ -179,7 +167,7 @@ int main(int argc, char **argv)
     size_t mostThreads = 0;
     while (!allReported && monotonicNow() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        mostThreads = std::max(mostThreads, processThreads());
+        mostThreads = std::max<size_t>(mostThreads, korval_test::liveThreads());
         std::lock_guard<std::mutex> guard(g_lock);
         allReported = std::all_of(expected.begin(), expected.end(),
                                   [](LPVOID handle) { return g_offline.count(handle) != 0; });

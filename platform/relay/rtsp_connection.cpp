@@ -39,13 +39,6 @@ const ns_Velkit::DigestParamForm kRtspDigestForm[] = {
 constexpr size_t kMaxMessage = 64 * 1024;  // an answer's headers, and its body
 constexpr size_t kReadBlock = 64 * 1024;
 
-int64_t monotonicMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // The value of a header (first of that name), empty when absent.
 std::string headerValue(const std::string &strHeaders, const std::string &strName)
 {
@@ -111,6 +104,13 @@ int connectWithTimeout(const std::string &strHost, const std::string &strPort, i
 }
 
 }  // namespace
+
+int64_t monotonicMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 std::string lowerText(std::string s)
 {

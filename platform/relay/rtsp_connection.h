@@ -14,6 +14,10 @@
 
 namespace kv_relay {
 
+// The relay's clock for deadlines and keep-alives: milliseconds of the
+// monotonic clock.
+int64_t monotonicMs();
+
 struct RtspReply {
     int iStatus = 0;  // 0: none came
     uint32_t udwCSeq = 0;

@@ -1,7 +1,5 @@
 #include "platform/relay/rtsp_source.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -35,13 +33,6 @@ constexpr long kMaxSessionTimeout = 3600;
 constexpr double kMaxNptSeconds = 2147483647.0;
 // Larger than the player takes: a frame that grows beyond is dropped.
 constexpr size_t kMaxFrame = (16u << 20) - 64;
-
-int64_t nowMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 std::string trim(const std::string &s)
 {
@@ -379,9 +370,9 @@ int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUse
                             int iReceiveTimeoutMs)
 {
     // One deadline for the whole exchange: each request gets what is left.
-    const int64_t llDeadlineMs = nowMs() + iConnectTimeoutMs + iReceiveTimeoutMs;
+    const int64_t llDeadlineMs = monotonicMs() + iConnectTimeoutMs + iReceiveTimeoutMs;
     auto left = [llDeadlineMs]() {
-        return static_cast<int>(std::max<int64_t>(0, llDeadlineMs - nowMs()));
+        return static_cast<int>(std::max<int64_t>(0, llDeadlineMs - monotonicMs()));
     };
     int32_t dwRet = m_conn.open(strUrl, strUser, strPassword, iConnectTimeoutMs);
     if (dwRet == ZOMA_RM_ERR_NOT_SUPPORT) {
@@ -716,12 +707,12 @@ void RtspTcpSource::keepAlive()
     RtspReply reply;
     m_conn.request(m_bGetParameter ? "GET_PARAMETER" : "OPTIONS", m_strControl, "Session: " + m_strSession + "\r\n",
                    reply, 10000);
-    m_llNextKeepAliveMs = nowMs() + keepAliveMs();
+    m_llNextKeepAliveMs = monotonicMs() + keepAliveMs();
 }
 
 void RtspTcpSource::dueWork()
 {
-    const int64_t llNow = nowMs();
+    const int64_t llNow = monotonicMs();
     if (m_llNextKeepAliveMs == 0) {
         m_llNextKeepAliveMs = llNow + keepAliveMs();
         m_llNextReportMs = llNow + kReportEveryMs;
@@ -740,7 +731,7 @@ void RtspTcpSource::dueWork()
 // A receiver report and our name for each stream heard from.
 void RtspTcpSource::sendReports()
 {
-    const int64_t llNow = nowMs();
+    const int64_t llNow = monotonicMs();
     for (std::unique_ptr<Track> &pTrack : m_tracks) {
         const Track &t = *pTrack;
         if (!t.bHaveSsrc) {
@@ -1033,7 +1024,7 @@ void RtspTcpSource::onRtcp(Track &t, const uint8_t *p, uint32_t len)
             // Sender report: the middle of its NTP time, for our reports.
             t.udwLsr = (static_cast<uint32_t>(q[10]) << 24) | (static_cast<uint32_t>(q[11]) << 16) |
                        (static_cast<uint32_t>(q[12]) << 8) | q[13];
-            t.llLsrAtMs = nowMs();
+            t.llLsrAtMs = monotonicMs();
         } else if (q[1] == 203) {
             t.bBye = true;
         }
@@ -1079,7 +1070,7 @@ RtspTcpSource::Read RtspTcpSource::read(SourceFrame &frame, int iTimeoutMs)
             // A keep-alive's answer; one that asks for new credentials gets
             // the next keep-alive soon.
             if (reply.iStatus == 401 && m_conn.takeChallenge(reply)) {
-                m_llNextKeepAliveMs = nowMs();
+                m_llNextKeepAliveMs = monotonicMs();
             }
             break;
         case RtspConnection::Next::Timeout:

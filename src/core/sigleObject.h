@@ -22,6 +22,7 @@
 #include "base/kv_rsa.h"
 #include "src/core/CloudDevConn.h"
 #include "src/core/KeepAliveRTMP.h"
+#include "src/core/KeepAliveThread.h"
 #include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
@@ -343,8 +344,8 @@ public:
     }
 
     // ---- process-wide settings, set by exports and read by any thread
-    std::atomic<uint32_t> m_udwKeepAliveTryTimes{3};
-    std::atomic<uint32_t> m_udwKeepAliveWaitTime{15};  // seconds between keep-alives (kDefaultKeepAliveWaitTime)
+    std::atomic<uint32_t> m_udwKeepAliveTryTimes{kDefaultKeepAliveTryTimes};
+    std::atomic<uint32_t> m_udwKeepAliveWaitTime{kDefaultKeepAliveWaitTime};  // seconds between keep-alives
     std::atomic<uint32_t> m_bRSAStreamUrlFailed{0};
     std::atomic<uint32_t> m_udwTmsDispatchMode{1};
     std::atomic<uint32_t> m_bEnableMOI{0};
