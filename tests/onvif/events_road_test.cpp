@@ -370,6 +370,21 @@ TEST_F(OnvifEventsTest, PullPointOutlastsALongKeepAliveInterval)
     EXPECT_EQ(KORVAL_SetConnectTime(15, 3), TRUE);
 }
 
+// A pull that may wait long ends on its pull point: the pull point is asked
+// to outlast the wait, and the next such pull finds it with time enough.
+TEST_F(OnvifEventsTest, PullPointOutlastsALongPullWait)
+{
+    PullAlarmInfo stAlarm{};
+    UINT32 udwCount = 1;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 100, &udwCount, &stAlarm), TRUE);
+    const std::vector<devsim::SoapRequest> made = m_camera.requests("CreatePullPointSubscription");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].text("InitialTerminationTime"), "PT2M");
+    udwCount = 1;
+    ASSERT_EQ(KORVAL_PullAlarm(m_lpUserID, 100, &udwCount, &stAlarm), TRUE);
+    EXPECT_TRUE(m_camera.requests("Renew").empty());
+}
+
 TEST_F(OnvifEventsTest, RefusedSubscriptionHasItsName)
 {
     m_camera.fault("Subscribe", devsim::SoapFault::noToken());

@@ -60,10 +60,11 @@ int64_t keepAliveSeconds()
 }
 
 // Long enough that the next keep-alive, however long the interval, finds it
-// still there and renews it.
-std::chrono::seconds pullPointLifetime()
+// still there and renews it, and that a pull of llWaitSeconds ends on it.
+std::chrono::seconds pullPointLifetime(int64_t llWaitSeconds = 0)
 {
-    return std::max(kPullPointLifetime, std::chrono::seconds(keepAliveSeconds() + 2 * kPullPointRenewMargin));
+    return std::max({kPullPointLifetime, std::chrono::seconds(keepAliveSeconds() + 2 * kPullPointRenewMargin),
+                     std::chrono::seconds(llWaitSeconds + 2 * kPullPointMargin)});
 }
 
 // The device answered, and not that the login is refused: the pull point is
@@ -326,14 +327,15 @@ uint32_t CNetOnvif::readyPullPoint(int32_t dwWaitTime, const std::string &strGon
     if (!strGone.empty()) {
         events.forgetPullPoint(strGone);
     }
+    const int64_t llWaitSeconds = std::max<int32_t>(dwWaitTime, 0);
     int64_t ddwLeft = 0;
     if (events.pullPointLeft(ddwLeft)) {
         const std::string strKept = events.pullPointAddr();
-        if (ddwLeft > static_cast<int64_t>(dwWaitTime) + kPullPointMargin) {
+        if (ddwLeft > llWaitSeconds + kPullPointMargin) {
             strPullPoint = strKept;
             return 0;
         }
-        const uint32_t udwRet = events.reNewPullPoint(pullPointLifetime());
+        const uint32_t udwRet = events.reNewPullPoint(pullPointLifetime(llWaitSeconds));
         if (udwRet == 0) {
             strPullPoint = strKept;
             return 0;
@@ -343,7 +345,7 @@ uint32_t CNetOnvif::readyPullPoint(int32_t dwWaitTime, const std::string &strGon
         }
         events.forgetPullPoint(strKept);
     }
-    const uint32_t udwRet = events.createPullPointSub(pullPointLifetime());
+    const uint32_t udwRet = events.createPullPointSub(pullPointLifetime(llWaitSeconds));
     if (udwRet == 0) {
         strPullPoint = events.pullPointAddr();
     }
