@@ -39,7 +39,7 @@ namespace {
 using bench::Clock;
 using bench::framesOf;
 using bench::secondsSince;
-using bench::streamEnded;
+using bench::downloadToEnd;
 
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Bench-pw1";
@@ -62,32 +62,14 @@ struct Run {
 
 Run runLibrary(LPVOID lpUserID, const std::string &strOut, int iSeconds)
 {
-    PlayBackCond st{};
-    st.dwChannelID = 1;
-    st.tBeginTime = 1700000000;
-    st.tEndTime = st.tBeginTime + iSeconds;
-    st.dwLinkMode = 1;
-    st.dwDownloadSpeed = 0;
     Run run;
-    unlink(strOut.c_str());
-    const Clock::time_point start = Clock::now();
-    LPVOID lpLoad = KORVAL_GetFileByTime(lpUserID, &st, strOut.c_str(), 0);
-    if (lpLoad == nullptr) {
-        fprintf(stderr, "KORVAL_GetFileByTime failed: %u\n", KORVAL_GetLastError());
-        return run;
+    run.dSeconds = downloadToEnd(
+        [&](PlayBackCond *pCond) { return KORVAL_GetFileByTime(lpUserID, pCond, strOut.c_str(), 0); }, 0, strOut,
+        iSeconds, 3);
+    if (run.dSeconds >= 0) {
+        run.frames = framesOf(strOut);
+        run.bOk = true;
     }
-    bool bEnded = false;
-    while (!(bEnded = streamEnded(lpLoad)) && secondsSince(start) < iSeconds * 3 + 30) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    KORVAL_StopGetFile(lpLoad);
-    run.dSeconds = secondsSince(start);
-    if (!bEnded) {
-        fprintf(stderr, "the library's download did not reach the end\n");
-        return run;
-    }
-    run.frames = framesOf(strOut);
-    run.bOk = true;
     return run;
 }
 

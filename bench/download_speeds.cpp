@@ -35,11 +35,9 @@
 
 namespace {
 
-using bench::Clock;
+using bench::downloadToEnd;
 using bench::framesOf;
 using bench::linesOf;
-using bench::secondsSince;
-using bench::streamEnded;
 
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Bench-pw1";
@@ -73,33 +71,15 @@ struct Run {
 
 Run download(LPVOID lpUserID, const std::string &strUrl, uint32_t udwSpeed, const std::string &strOut, int iSeconds)
 {
-    PlayBackCond st{};
-    st.dwChannelID = 1;
-    st.tBeginTime = 1700000000;
-    st.tEndTime = st.tBeginTime + iSeconds;
-    st.dwLinkMode = 1;
-    st.dwDownloadSpeed = udwSpeed;
     Run run;
-    unlink(strOut.c_str());
-    const Clock::time_point start = Clock::now();
-    LPVOID lpLoad = KORVAL_GetFileByURL(lpUserID, strUrl.c_str(), &st, strOut.c_str(), 0);
-    if (lpLoad == nullptr) {
-        fprintf(stderr, "KORVAL_GetFileByURL failed: %u\n", KORVAL_GetLastError());
-        return run;
+    run.dSeconds = downloadToEnd(
+        [&](PlayBackCond *pCond) { return KORVAL_GetFileByURL(lpUserID, strUrl.c_str(), pCond, strOut.c_str(), 0); },
+        udwSpeed, strOut, iSeconds, 4);
+    if (run.dSeconds >= 0) {
+        run.frames = framesOf(strOut);
+        run.dFileSeconds = secondsOf(strOut);
+        run.bOk = true;
     }
-    bool bEnded = false;
-    while (!(bEnded = streamEnded(lpLoad)) && secondsSince(start) < iSeconds * 4 + 30) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.dSeconds = secondsSince(start);
-    KORVAL_StopGetFile(lpLoad);
-    if (!bEnded) {
-        fprintf(stderr, "the download did not reach the end\n");
-        return run;
-    }
-    run.frames = framesOf(strOut);
-    run.dFileSeconds = secondsOf(strOut);
-    run.bOk = true;
     return run;
 }
 

@@ -6,12 +6,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -183,6 +185,39 @@ inline bool streamEnded(LPVOID lpLoad)
     uint32_t adwRequest[2] = {ZOMA_RM_STATUS_PLAYING, 1};
     return llSession >= 0 && ZOMA_RM_IsSupport(static_cast<uint32_t>(llSession), adwRequest) == 0 &&
            adwRequest[1] == 0;
+}
+
+// A download of a recording iSeconds long into strOut, at the speed code,
+// begun by start from the filled condition, waited for up to iSeconds *
+// iSlack + 30 s. Its time in seconds; negative when it did not begin or did
+// not reach the end (said on stderr).
+inline double downloadToEnd(const std::function<LPVOID(PlayBackCond *)> &start, uint32_t udwSpeed,
+                            const std::string &strOut, int iSeconds, int iSlack)
+{
+    PlayBackCond st{};
+    st.dwChannelID = 1;
+    st.tBeginTime = 1700000000;
+    st.tEndTime = st.tBeginTime + iSeconds;
+    st.dwLinkMode = 1;
+    st.dwDownloadSpeed = udwSpeed;
+    unlink(strOut.c_str());
+    const Clock::time_point begun = Clock::now();
+    LPVOID lpLoad = start(&st);
+    if (lpLoad == nullptr) {
+        fprintf(stderr, "the download did not begin: %u\n", KORVAL_GetLastError());
+        return -1;
+    }
+    bool bEnded = false;
+    while (!(bEnded = streamEnded(lpLoad)) && secondsSince(begun) < iSeconds * iSlack + 30) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double dSeconds = secondsSince(begun);
+    KORVAL_StopGetFile(lpLoad);
+    if (!bEnded) {
+        fprintf(stderr, "the download did not reach the end\n");
+        return -1;
+    }
+    return dSeconds;
 }
 
 }  // namespace bench
