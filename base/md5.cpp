@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/secret_text.h"
+
 namespace ns_Velkit {
 
 namespace {
@@ -63,6 +65,8 @@ void transform(uint32_t state[4], const uint8_t block[64])
     state[1] += b;
     state[2] += c;
     state[3] += d;
+    // The words are the block's bytes, a password among them in Digest.
+    wipeBytes(x, sizeof(x));
 }
 
 void toHex(const uint8_t *digest, int length, char *out)

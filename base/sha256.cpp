@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/secret_text.h"
+
 namespace ns_Velkit {
 
 namespace {
@@ -53,6 +55,8 @@ void compress(uint32_t h[8], const uint8_t *data, uint32_t blocks)
         h[5] += f;
         h[6] += g;
         h[7] += k;
+        // The first words are the block's bytes, a password among them in Digest.
+        wipeBytes(w, sizeof(w));
     }
 }
 

@@ -40,7 +40,7 @@ CLoginManager::~CLoginManager()
 }
 
 uint32_t CLoginManager::setDevLoginParam(SkyrelayHandle hCloud, const std::string &strDevName,
-                                         const std::string &strPassword, uint32_t bDynamicPasswd,
+                                         const SecretText &strPassword, uint32_t bDynamicPasswd,
                                          uint32_t udwConnectMode, uint32_t udwLookup1, uint32_t udwDevType)
 {
     if (hCloud == 0) {
@@ -57,7 +57,7 @@ uint32_t CLoginManager::setDevLoginParam(SkyrelayHandle hCloud, const std::strin
 }
 
 uint32_t CLoginManager::setRegCodeLoginParam(SkyrelayHandle hCloud, const std::string &strDevName,
-                                             const std::string &strUserName, const std::string &strPassword,
+                                             const std::string &strUserName, const SecretText &strPassword,
                                              uint32_t udwConnectMode, uint32_t udwDevType)
 {
     if (hCloud == 0) {

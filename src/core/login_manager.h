@@ -38,12 +38,12 @@ public:
     CLoginManager &operator=(const CLoginManager &) = delete;
 
     // 0, or 101 for a null cloud handle (nothing stored).
-    uint32_t setDevLoginParam(SkyrelayHandle hCloud, const std::string &strDevName, const std::string &strPassword,
+    uint32_t setDevLoginParam(SkyrelayHandle hCloud, const std::string &strDevName, const SecretText &strPassword,
                               uint32_t bDynamicPasswd, uint32_t udwConnectMode, uint32_t udwLookup1,
                               uint32_t udwDevType);
     // The register-code login: the caller's user name and password.
     uint32_t setRegCodeLoginParam(SkyrelayHandle hCloud, const std::string &strDevName,
-                                  const std::string &strUserName, const std::string &strPassword,
+                                  const std::string &strUserName, const SecretText &strPassword,
                                   uint32_t udwConnectMode, uint32_t udwDevType);
     void setWorkerParam(uint32_t udwLookup2) { m_udwLookup2 = udwLookup2; }
 
@@ -77,7 +77,7 @@ private:
 
     SkyrelayHandle m_hCloud = 0;
     std::string m_strDevName;
-    std::string m_strPassword;
+    SecretText m_strPassword;
     std::string m_strUserName;
     uint32_t m_bDynamicPasswd = 0;
     uint32_t m_bCallerCredentials = 0;

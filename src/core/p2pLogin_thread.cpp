@@ -94,7 +94,7 @@ CP2PLoginThread::~CP2PLoginThread()
 }
 
 uint32_t CP2PLoginThread::setLoginParam(SkyrelayHandle hCloud, const std::string &strDevName,
-                                        const std::string &strPassword, uint32_t bDynamicPasswd,
+                                        const SecretText &strPassword, uint32_t bDynamicPasswd,
                                         uint32_t udwLookup1, uint32_t udwConnectMode)
 {
     if (hCloud == 0) {
@@ -111,7 +111,7 @@ uint32_t CP2PLoginThread::setLoginParam(SkyrelayHandle hCloud, const std::string
 }
 
 uint32_t CP2PLoginThread::setLoginParamWithUser(SkyrelayHandle hCloud, const std::string &strDevName,
-                                                const std::string &strUserName, const std::string &strPassword,
+                                                const std::string &strUserName, const SecretText &strPassword,
                                                 uint32_t udwLookup1, uint32_t udwConnectMode)
 {
     if (hCloud == 0) {
@@ -143,7 +143,7 @@ std::string CP2PLoginThread::connectionUser() const
     return m_bCallerCredentials == 1 ? m_strUserName : fieldText(m_stNatInfo.szUserName);
 }
 
-bool CP2PLoginThread::applyDynamicPasswd(CVudAdaice *pDevice, const char *pszDevIP, std::string &strPassword)
+bool CP2PLoginThread::applyDynamicPasswd(CVudAdaice *pDevice, const char *pszDevIP, SecretText &strPassword)
 {
     if (dynInputsMissing(m_stNatInfo)) {
         return false;
@@ -177,13 +177,11 @@ CVudAdaice *CP2PLoginThread::loginDevice(const std::string &strUserName, const C
 
     if (m_bDynamicPasswd == 1) {
         std::string strPublicIP = fieldText(m_stNatInfo.szPublicIP);
-        std::string strPassword = stLogin.m_strPassword;
-        if (!applyDynamicPasswd(pDevice, strPublicIP.c_str(), strPassword)) {
+        if (!applyDynamicPasswd(pDevice, strPublicIP.c_str(), stLogin.m_strPassword)) {
             destroyDevice(pDevice);
             m_udwResultCode.store(static_cast<uint32_t>(-1));
             return nullptr;
         }
-        stLogin.m_strPassword = strPassword;
     }
 
     uint32_t udwRet = pDevice->login(stLogin, 0, nullptr);
@@ -252,7 +250,7 @@ int32_t CP2PLoginThread::loginDeviceByWlan(CVudAdaice *&pDeviceOut)
     // One login over a direct road; true when the device took it.
     auto tryLogin = [&](const std::string &strAddr, uint32_t udwHttpPort, uint32_t udwRtspPort,
                         const char *pszDynIP) -> bool {
-        std::string strPassword = m_strPassword;
+        SecretText strPassword = m_strPassword;
         if (m_bDynamicPasswd == 1 && !applyDynamicPasswd(pDevice, pszDynIP, strPassword)) {
             dwRet = -1;
             return false;

@@ -17,6 +17,7 @@
 
 #include "common/bp/velkit_def.h"
 #include "KorvalSDK.h"
+#include "base/secret_text.h"
 #include "common/bp/jthread.h"
 #include "platform/cloud/skyrelay.h"
 
@@ -43,11 +44,11 @@ public:
 
     // Cloud credentials: the user name comes from the cloud's record of the
     // device. 0, or 4 for a null cloud handle (nothing stored).
-    uint32_t setLoginParam(SkyrelayHandle hCloud, const std::string &strDevName, const std::string &strPassword,
+    uint32_t setLoginParam(SkyrelayHandle hCloud, const std::string &strDevName, const SecretText &strPassword,
                            uint32_t bDynamicPasswd, uint32_t udwLookup1, uint32_t udwConnectMode);
     // Caller credentials (register-code login); no dynamic password.
     uint32_t setLoginParamWithUser(SkyrelayHandle hCloud, const std::string &strDevName,
-                                   const std::string &strUserName, const std::string &strPassword,
+                                   const std::string &strUserName, const SecretText &strPassword,
                                    uint32_t udwLookup1, uint32_t udwConnectMode);
     void setNetworkMode(uint32_t udwMode) { m_udwNetworkMode = udwMode; }
     uint32_t getNetworkMode() const { return m_udwNetworkMode; }
@@ -80,7 +81,7 @@ private:
     // The login user of a connection road.
     std::string connectionUser() const;
     // Dynamic password inputs into the device; false when one is missing.
-    bool applyDynamicPasswd(CVudAdaice *pDevice, const char *pszDevIP, std::string &strPassword);
+    bool applyDynamicPasswd(CVudAdaice *pDevice, const char *pszDevIP, SecretText &strPassword);
     // The race's hand-over, under the worker lock: answers whether this
     // worker's session was taken over by the manager.
     bool handOver(CVudAdaice *pDevice, uint32_t udwConn, const CloudConnRecord &stConn, const std::string &strUser);
@@ -89,7 +90,7 @@ private:
 
     SkyrelayHandle m_hCloud = 0;
     std::string m_strDevName;
-    std::string m_strPassword;
+    SecretText m_strPassword;
     uint32_t m_udwNetworkMode = 0;
     uint32_t m_bDynamicPasswd = 0;
     uint32_t m_udwLookup1 = 0;

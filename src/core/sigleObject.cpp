@@ -99,27 +99,29 @@ std::string makeLoginKey(const std::string &strIP, uint32_t udwPort, const std::
     return strKey;
 }
 
-std::string loginKeyOf(CVudAdaice *pDevice, std::string *pstrPassword = nullptr)
+// The password comes along as the record's own store: nothing is copied.
+std::string loginKeyOf(CVudAdaice *pDevice, SecretText *pPassword = nullptr)
 {
     DevLoginInfo stInfo;
     pDevice->getLoginInfo(stInfo);
-    if (pstrPassword != nullptr) {
-        *pstrPassword = stInfo.m_strPassword;
+    if (pPassword != nullptr) {
+        *pPassword = stInfo.m_strPassword;
     }
     return makeLoginKey(stInfo.m_strDevIP, stInfo.m_udwPort, stInfo.m_strUserName);
 }
 
 // The first of the sessions (each holding a reference) whose password is
 // the one given; every other reference is given back. Passwords change
-// after a login, so the session's current record decides.
-CVudAdaice *firstWithPassword(std::vector<CVudAdaice *> &sessions, const std::string &strPassword)
+// after a login, so the session's current record decides; it is compared
+// where it is kept.
+CVudAdaice *firstWithPassword(std::vector<CVudAdaice *> &sessions, const char *pszPassword)
 {
     CVudAdaice *pFound = nullptr;
     for (CVudAdaice *pSession : sessions) {
         if (pFound == nullptr) {
-            std::string strCurrent;
-            loginKeyOf(pSession, &strCurrent);
-            if (strCurrent == strPassword) {
+            DevLoginInfo stInfo;
+            pSession->getLoginInfo(stInfo);
+            if (stInfo.m_strPassword == pszPassword) {
                 pFound = pSession;
                 continue;
             }
@@ -151,7 +153,7 @@ CVudAdaice *CSingleObject::addDeviceOnce(CVudAdaice *pDevice, bool bSkipMarked)
     if (pDevice == nullptr) {
         return nullptr;
     }
-    std::string strPassword;
+    SecretText strPassword;
     std::string strKey = loginKeyOf(pDevice, &strPassword);
     std::vector<CVudAdaice *> sessions;
     {
@@ -167,7 +169,7 @@ CVudAdaice *CSingleObject::addDeviceOnce(CVudAdaice *pDevice, bool bSkipMarked)
     }
     // Two logins of the same credentials racing: the later one yields. The
     // passwords are compared without the registry's lock.
-    CVudAdaice *pSame = firstWithPassword(sessions, strPassword);
+    CVudAdaice *pSame = firstWithPassword(sessions, strPassword.c_str());
     if (pSame != nullptr) {
         return pSame;
     }
@@ -180,7 +182,7 @@ CVudAdaice *CSingleObject::addDeviceOnce(CVudAdaice *pDevice, bool bSkipMarked)
 }
 
 CVudAdaice *CSingleObject::findDeviceByLogin(const std::string &strIP, uint32_t udwPort,
-                                             const std::string &strUserName, const std::string &strPassword,
+                                             const std::string &strUserName, const char *pszPassword,
                                              bool bSkipMarked)
 {
     std::vector<CVudAdaice *> sessions;
@@ -188,7 +190,7 @@ CVudAdaice *CSingleObject::findDeviceByLogin(const std::string &strIP, uint32_t 
         RWLockReadGuard guard(m_lockDevice);
         sessions = sessionsOfKey(makeLoginKey(strIP, udwPort, strUserName), bSkipMarked);
     }
-    return firstWithPassword(sessions, strPassword);
+    return firstWithPassword(sessions, pszPassword != nullptr ? pszPassword : "");
 }
 
 // Caller holds m_lockDevice; each session answered holds a reference.

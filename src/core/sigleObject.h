@@ -117,9 +117,9 @@ public:
     // there is none. The index kept with the registry narrows the search to
     // the sessions of the address, port and user name, whose current
     // password is then compared, so the cost does not grow with the number
-    // of sessions.
+    // of sessions. The password is read where the caller keeps it.
     CVudAdaice *findDeviceByLogin(const std::string &strIP, uint32_t udwPort, const std::string &strUserName,
-                                  const std::string &strPassword, bool bSkipMarked);
+                                  const char *pszPassword, bool bSkipMarked);
     // Removes the entry and hands its reference to the caller (who releases
     // it); null when the handle is not registered.
     CVudAdaice *eraseDevice(void *lpUserID);

@@ -51,7 +51,7 @@ void updateMediaDynamicPasswd()
             return;
         }
         if (pDevice->getP2PState() == 1) {
-            std::string strPassword;
+            SecretText strPassword;
             pDevice->getDynamicPasswdInfo(strPassword);
             pMedia->setDynamicPasswd(strPassword);
         }

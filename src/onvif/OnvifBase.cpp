@@ -49,14 +49,18 @@ std::string onvifCreatedText(int64_t ddwTime)
 std::string onvifPasswordDigest(const std::string &strNonce, const std::string &strCreated,
                                 const std::string &strPassword)
 {
-    std::string strInput = strNonce + strCreated + strPassword;
+    // The pieces are hashed one by one: no joined copy of the password is
+    // made. The context wipes its own state when it is freed.
+    EVP_MD_CTX *pCtx = EVP_MD_CTX_new();
     unsigned char aucDigest[EVP_MAX_MD_SIZE];
     unsigned int uiLength = 0;
-    if (EVP_Digest(strInput.data(), strInput.size(), aucDigest, &uiLength, EVP_sha1(), nullptr) != 1 ||
-        uiLength != kSha1Length) {
-        return std::string();
-    }
-    return base64Of(aucDigest, uiLength);
+    const bool bOk = pCtx != nullptr && EVP_DigestInit_ex(pCtx, EVP_sha1(), nullptr) == 1 &&
+                     EVP_DigestUpdate(pCtx, strNonce.data(), strNonce.size()) == 1 &&
+                     EVP_DigestUpdate(pCtx, strCreated.data(), strCreated.size()) == 1 &&
+                     EVP_DigestUpdate(pCtx, strPassword.data(), strPassword.size()) == 1 &&
+                     EVP_DigestFinal_ex(pCtx, aucDigest, &uiLength) == 1 && uiLength == kSha1Length;
+    EVP_MD_CTX_free(pCtx);
+    return bOk ? base64Of(aucDigest, uiLength) : std::string();
 }
 
 int64_t onvifUtcSeconds(int32_t dwYear, int32_t dwMonth, int32_t dwDay, int32_t dwHour, int32_t dwMinute,

@@ -369,7 +369,7 @@ TEST_F(OnvifSessionTest, PasswordsReachEveryHolder)
     m_dev->ovraManager().getLoginInfo(stHub);
     EXPECT_EQ(stHub.m_strPassword, "new-pw");
     EXPECT_EQ(m_dev->onvifManager().serviceMedia().getLoginInfo().m_strPassword, "new-pw");
-    std::string strPassword;
+    SecretText strPassword;
     m_dev->getDynamicPasswdInfo(strPassword);
     EXPECT_EQ(strPassword, "new-pw");
 

@@ -358,7 +358,7 @@ TEST_F(OvraSessionContext, DynamicPassword)
     EXPECT_EQ(dev->getP2PState(), 1u);
     ASSERT_EQ(dev->calcDynamicPasswd(), 0u);
     std::string expected = md5Hex("1700000010:k3y:SN-01");
-    std::string stored;
+    SecretText stored;
     dev->getDynamicPasswdInfo(stored);
     EXPECT_EQ(stored, expected);
     DevLoginInfo st;

@@ -226,10 +226,12 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLo
     if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(pstLoginInfo), KV_ARG(pstLoginLockInfo)})) {
         return nullptr;
     }
-    // The caller's texts are read inside their fields, terminated or not.
+    // The caller's texts are read inside their fields, terminated or not;
+    // the password's one copy is the record's store, wiped when it goes.
     std::string strDevIP = boundedText(pstLoginInfo->szDevIP, sizeof(pstLoginInfo->szDevIP));
     std::string strUserName = boundedText(pstLoginInfo->szUserName, sizeof(pstLoginInfo->szUserName));
-    std::string strPassword = boundedText(pstLoginInfo->szPassword, sizeof(pstLoginInfo->szPassword));
+    const SecretText strPassword(pstLoginInfo->szPassword,
+                                 strnlen(pstLoginInfo->szPassword, sizeof(pstLoginInfo->szPassword)));
     uint32_t udwPort = pstLoginInfo->udwDevPort;
 
     LoginKey key{strDevIP.c_str(), udwPort, strUserName.c_str(), strPassword.c_str()};

@@ -28,6 +28,13 @@ std::string fieldText(const CHAR (&field)[N])
     return std::string(field, strnlen(field, N));
 }
 
+// A password field: its one copy is a wiped store.
+template <size_t N>
+SecretText secretField(const CHAR (&field)[N])
+{
+    return SecretText(field, strnlen(field, N));
+}
+
 template <size_t N>
 void copyField(CHAR (&field)[N], const std::string &text)
 {
@@ -66,15 +73,16 @@ LPVOID loginLocal(const ExportSite &site, LoginInfoV2 &stInfo)
                                                  fieldText(stInfo.szDevIP).c_str()),
                                        KV_ARG_IF(stInfo.szUserName[0] != '\0', "Invalid param, szUserName : %s",
                                                  fieldText(stInfo.szUserName).c_str()),
+                                       // Read only when empty: the password is never copied.
                                        KV_ARG_IF(stInfo.szPassword[0] != '\0', "Invalid param, szPassword : %s",
-                                                 fieldText(stInfo.szPassword).c_str())});
+                                                 stInfo.szPassword)});
     if (!bOk) {
         return nullptr;
     }
     const std::string strIP = fieldText(stInfo.szDevIP);
     int32_t dwError = -1;
     CVudAdaice *pDevice = _login_V2(strIP.c_str(), stInfo.udwDevPort, fieldText(stInfo.szUserName).c_str(),
-                                    fieldText(stInfo.szPassword).c_str(), dwLoginMode, &dwError);
+                                    secretField(stInfo.szPassword).c_str(), dwLoginMode, &dwError);
     if (pDevice == nullptr) {
         if (bAll) {
             logAt(site, LOG_LEVEL_ERR, "_login_V2 fail,IP : %s ,Mode : %d", strIP.c_str(), dwLoginMode);
@@ -127,9 +135,9 @@ LPVOID loginCloud(const ExportSite &site, LoginInfoV2 &stInfo)
     std::string strSerial;
     if (bRegCode) {
         pManager->setRegCodeLoginParam(hCloud, fieldText(stInfo.RegisterCode), fieldText(stInfo.szUserName),
-                                       fieldText(stInfo.szPassword), stCloud.udwConnectMode, stCloud.udwDevType);
+                                       secretField(stInfo.szPassword), stCloud.udwConnectMode, stCloud.udwDevType);
     } else {
-        pManager->setDevLoginParam(hCloud, strDevName, fieldText(stCloud.szDevPassword),
+        pManager->setDevLoginParam(hCloud, strDevName, secretField(stCloud.szDevPassword),
                                    udwMode == kModeDynamicPasswd ? 1 : 0, stCloud.udwConnectMode,
                                    stInfo.udwLookupParam1, stCloud.udwDevType);
         pManager->setWorkerParam(stInfo.udwLookupParam2);

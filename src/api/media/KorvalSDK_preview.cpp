@@ -189,10 +189,9 @@ void directUrl(LiveCall &call, CVudAdaice &dev, const DevLoginInfo &stLogin, std
     if (strUser.empty() || strPassword.empty()) {
         // The login's own credentials: for its device alone.
         if (stLogin.m_udwConnMode != 0) {
-            std::string strDynamic;
+            SecretText strDynamic;
             dev.getDynamicPasswdInfo(strDynamic);
             stOpenUrl = loginStreamUrl(stLogin, strUrl, strDynamic);
-            wipeText(strDynamic);
         } else {
             stOpenUrl = loginStreamUrl(stLogin, strUrl);
         }

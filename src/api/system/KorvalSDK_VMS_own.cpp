@@ -41,11 +41,9 @@ SecretText credentialUrl(const ExportSite &site, CVudAdaice &dev, const DevLogin
     if (stLogin.m_udwConnMode == 0) {
         return loginStreamUrl(stLogin, strUrl);
     }
-    std::string strPassword;
+    SecretText strPassword;
     dev.getDynamicPasswdInfo(strPassword);
-    SecretText stUrl = loginStreamUrl(stLogin, strUrl, strPassword);
-    wipeText(strPassword);
-    return stUrl;
+    return loginStreamUrl(stLogin, strUrl, strPassword);
 }
 
 // ---- channel details by kind

@@ -250,7 +250,7 @@ uint32_t CNetOnvif::calcDynamicPasswd()
     return 0;
 }
 
-void CNetOnvif::getDynamicPasswdInfo(std::string &strPassword)
+void CNetOnvif::getDynamicPasswdInfo(SecretText &strPassword)
 {
     RWLockReadGuard guard(m_lockLoginInfo);
     strPassword = m_stLoginInfo.m_strPassword;

@@ -261,7 +261,7 @@ void CNetOVRA::setCloudLoginParam(std::string strDevName)
     m_strCloudDevName = std::move(strDevName);
 }
 
-void CNetOVRA::getDynamicPasswdInfo(std::string &strPassword)
+void CNetOVRA::getDynamicPasswdInfo(SecretText &strPassword)
 {
     RWLockReadGuard guard(m_fields.m_lockText);
     strPassword = m_strDynamicPasswd;
