@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "base/secret_text.h"
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
 #include "demo_device.h"
@@ -154,17 +155,19 @@ void LiveViewTest::serveStreamUrl(const std::string &strUrl)
     devsim::installStreamUrl(m_device, strUrl);
 }
 
-LPVOID LiveViewTest::login(uint32_t udwDevType, const char *pszPassword)
+LPVOID LiveViewTest::login(uint32_t udwDevType, const char *pszPassword, uint16_t usPort)
 {
     DeviceLoginRecord stRecord{};
     std::strcpy(stRecord.szDevIP, "127.0.0.1");
-    stRecord.udwDevPort = m_server.port();
+    stRecord.udwDevPort = usPort != 0 ? usPort : m_server.port();
     std::strcpy(stRecord.szUserName, kLiveUser);
     std::strcpy(stRecord.szPassword, pszPassword);
     stRecord.udwProtocol = 1;
     stRecord.udwDevType = udwDevType;
     LoginLockInfo stLock{};
-    return KORVAL_Login_V30(&stRecord, &stLock);
+    LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+    ns_Velkit::wipeBytes(&stRecord, sizeof(stRecord));  // tests scan memory for the password
+    return lpUserID;
 }
 
 PreviewInfo LiveViewTest::preview(uint32_t udwLinkMode, uint32_t udwChannel)

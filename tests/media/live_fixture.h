@@ -62,7 +62,9 @@ protected:
     static std::string rtspUrl(const std::string &strPath = "/live");
     // The device answers every live-stream URL request with this URL.
     void serveStreamUrl(const std::string &strUrl);
-    LPVOID login(uint32_t udwDevType = 1, const char *pszPassword = kLivePassword);
+    // A V30 login over Ovra to the suite's device, or to the Ovra device at
+    // 127.0.0.1:usPort; the record it fills is wiped after the call.
+    LPVOID login(uint32_t udwDevType = 1, const char *pszPassword = kLivePassword, uint16_t usPort = 0);
     static PreviewInfo preview(uint32_t udwLinkMode, uint32_t udwChannel = 1);
     // Live sessions still registered.
     static size_t liveSessions();

@@ -195,8 +195,12 @@ bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &optio
     std::vector<std::string> args = {scriptPath("rtsp_server.py"), "--port-file", dir.file("rtsp.port"),
                                      "--udp-base", std::to_string(iBase), "--lifetime", "300"};
     if (!options.strUser.empty()) {
-        args.insert(args.end(), {"--user", options.strUser, "--password", options.strPassword, "--auth",
-                                 options.bBasic ? "basic" : "digest"});
+        args.insert(args.end(), {"--user", options.strUser, "--auth", options.bBasic ? "basic" : "digest"});
+        if (options.strPasswordFile.empty()) {
+            args.insert(args.end(), {"--password", options.strPassword});
+        } else {
+            args.insert(args.end(), {"--password-file", options.strPasswordFile});
+        }
     }
     if (!options.strFile.empty()) {
         args.insert(args.end(), {"--file", options.strFile});

@@ -51,6 +51,7 @@ private:
 struct RtspOptions {
     std::string strUser;      // empty: no authentication
     std::string strPassword;
+    std::string strPasswordFile;  // the server reads the password from there instead
     bool bBasic = false;
     std::string strFile;      // served as /file
     std::string strTalkFile;  // /talk with a back channel written into this file

@@ -16,7 +16,9 @@
           is given: what a client sends on the back channel (PCMA in RTP) is
           written, depayloaded, to that file
 
-with Digest or Basic authentication when --user is given. With --request-log,
+with Digest or Basic authentication when --user is given (the password
+from --password, or from the first line of --password-file, for a caller
+that must not keep it in its own memory). With --request-log,
 each PLAY, PAUSE, TEARDOWN, GET_PARAMETER and OPTIONS the server carried out
 is appended to that file as one line: the method and the path, then the
 request's Scale and Speed headers where it has them ("PLAY /file Speed: 2.000"). With
@@ -90,6 +92,7 @@ def main():
     parser.add_argument("--udp-base", type=int, required=True, help="first port of the server's RTP range")
     parser.add_argument("--user")
     parser.add_argument("--password")
+    parser.add_argument("--password-file", help="the password on the file's first line, instead of --password")
     parser.add_argument("--auth", choices=["digest", "basic"], default="digest")
     parser.add_argument("--file")
     parser.add_argument("--talk-file")
@@ -98,6 +101,9 @@ def main():
     parser.add_argument("--session-timeout", type=int)
     parser.add_argument("--unshared", action="store_true")
     args = parser.parse_args()
+    if args.password_file:
+        with open(args.password_file) as source:
+            args.password = source.readline().rstrip("\n")
 
     Gst.init(None)
     for element in ("x264enc", "alawenc", "rtph264pay", "rtppcmapay", "videotestsrc", "x265enc", "voaacenc",

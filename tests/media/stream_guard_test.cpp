@@ -2,11 +2,16 @@
 // login's credentials may go: hostile peers on 127.0.0.1 (the device) and
 // 127.0.0.2 (another host) against the relay and the exports.
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include "media/live_fixture.h"
 #include "demo_device.h"
@@ -14,6 +19,14 @@
 #include "onvif/onvif_camera.h"
 #include "base/secret_text.h"
 #include "src/media/media_libs.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 
 namespace media_test {
 
@@ -405,20 +418,137 @@ TEST_F(StreamGuardExports, AnOnvifStreamAddressOfAnotherHost)
 
 namespace {
 
-// Whether the bytes appear anywhere in the process's writable memory but
-// at pSkip (where the caller keeps them to look for).
-bool inWritableMemory(const char *pNeedle, size_t udwSize)
+// The devsim program as the device, in a process of its own: what the
+// device keeps and computes of the password is then no part of this
+// process's memory.
+class DeviceProcess {
+public:
+    explicit DeviceProcess(const std::vector<std::string> &args)
+    {
+        int aiOut[2] = {-1, -1};
+        if (pipe2(aiOut, O_CLOEXEC) != 0) {
+            return;
+        }
+        std::vector<char *> argv{const_cast<char *>(KORVAL_DEVSIM_PROGRAM)};
+        for (const std::string &arg : args) {
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, aiOut[1], STDOUT_FILENO);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, KORVAL_DEVSIM_PROGRAM, &actions, nullptr, argv.data(), environ) == 0) {
+            m_iPid = pid;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(aiOut[1]);
+        m_iOut = aiOut[0];
+        // Its first line names its port; kept open until it ends, so that
+        // nothing it writes later fails.
+        std::string strLine;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (m_iPid > 0 && strLine.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd stPoll{m_iOut, POLLIN, 0};
+            char acBuffer[256];
+            const ssize_t got = poll(&stPoll, 1, 100) == 1 ? read(m_iOut, acBuffer, sizeof(acBuffer)) : -1;
+            if (got == 0) {
+                break;  // it ended
+            }
+            if (got > 0) {
+                strLine.append(acBuffer, static_cast<size_t>(got));
+            }
+        }
+        unsigned uPort = 0;
+        if (sscanf(strLine.c_str(), "port %u", &uPort) == 1 && uPort > 0 && uPort < 65536) {
+            m_usPort = static_cast<uint16_t>(uPort);
+        }
+    }
+    ~DeviceProcess()
+    {
+        endChild(m_iPid);
+        if (m_iOut >= 0) {
+            close(m_iOut);
+        }
+    }
+    DeviceProcess(const DeviceProcess &) = delete;
+    DeviceProcess &operator=(const DeviceProcess &) = delete;
+    uint16_t port() const { return m_usPort; }
+
+private:
+    int m_iPid = -1;
+    int m_iOut = -1;
+    uint16_t m_usPort = 0;
+};
+
+// A password of this run alone, 29 characters: "Kv", 10 random characters,
+// ":", 14 random characters, "@9"; a URL carries ":" and "@" as "%3A" and
+// "%40". What is looked for is the tail of each form past its first 16
+// bytes, which the allocator writes its own words over when it takes a
+// block back. The object is wiped when it goes.
+struct RunPassword {
+    RunPassword()
+    {
+        static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device rd;
+        char *p = szText;
+        *p++ = 'K';
+        *p++ = 'v';
+        for (int i = 0; i < 25; ++i) {
+            *p++ = i == 10 ? ':' : kChars[rd() % 36];
+        }
+        *p++ = '@';
+        *p++ = '9';
+        // From the fourth of the 14 characters on.
+        std::memcpy(szPlainTail, szText + 16, 13);
+        std::memcpy(szEncodedTail, szText + 16, 11);
+        std::memcpy(szEncodedTail + 11, "%409", 4);
+    }
+    ~RunPassword() { ns_Velkit::wipeBytes(this, sizeof(*this)); }
+    RunPassword(const RunPassword &) = delete;
+    RunPassword &operator=(const RunPassword &) = delete;
+
+    // The text and a line feed into the file, straight from this object.
+    bool writeTo(const std::string &strFile) const
+    {
+        const int iFile = open(strFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool bOk = iFile >= 0 && write(iFile, szText, strlen(szText)) == static_cast<ssize_t>(strlen(szText)) &&
+                         write(iFile, "\n", 1) == 1;
+        if (iFile >= 0) {
+            close(iFile);
+        }
+        return bOk;
+    }
+
+    char szText[30] = {};
+    char szPlainTail[14] = {};
+    char szEncodedTail[16] = {};
+};
+
+// One place the bytes were found: the address and the mapping that holds it.
+struct Copy {
+    uintptr_t udwAt;
+    std::string strMapping;
+};
+
+// Every place the bytes appear in the process's writable memory (heap,
+// thread stacks, data) outside [pKeep, pKeep + udwKeep), where the test
+// keeps what it looks for. Read through /proc/self/mem, so that memory the
+// sanitizer holds back after a free is read too.
+std::vector<Copy> copiesInWritableMemory(const char *pNeedle, size_t udwSize, const void *pKeep, size_t udwKeep)
 {
+    std::vector<Copy> copies;
     FILE *pMaps = fopen("/proc/self/maps", "r");
     const int iMem = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
     if (pMaps == nullptr || iMem < 0) {
         ADD_FAILURE() << "the process's memory cannot be read";
-        return true;
+        return copies;
     }
     static char s_abChunk[1 << 20];
-    bool bFound = false;
+    const uintptr_t udwKeepAt = reinterpret_cast<uintptr_t>(pKeep);
+    const uintptr_t udwChunkAt = reinterpret_cast<uintptr_t>(s_abChunk);
     char szLine[512];
-    while (!bFound && fgets(szLine, sizeof(szLine), pMaps) != nullptr) {
+    while (fgets(szLine, sizeof(szLine), pMaps) != nullptr) {
         unsigned long ulStart = 0;
         unsigned long ulEnd = 0;
         char szPerms[8] = {};
@@ -426,7 +556,8 @@ bool inWritableMemory(const char *pNeedle, size_t udwSize)
             szPerms[1] != 'w' || ulEnd - ulStart > (1ul << 30) || strstr(szLine, "[vvar") != nullptr) {
             continue;  // read-only, or a sanitizer's reserve
         }
-        for (unsigned long ulAt = ulStart; ulAt < ulEnd && !bFound;) {
+        // Overlapping reads, so that a copy across two chunks is seen.
+        for (unsigned long ulAt = ulStart; ulAt < ulEnd;) {
             const size_t udwWant = std::min<unsigned long>(sizeof(s_abChunk), ulEnd - ulAt);
             const ssize_t got = pread(iMem, s_abChunk, udwWant, static_cast<off_t>(ulAt));
             if (got <= 0) {
@@ -435,72 +566,110 @@ bool inWritableMemory(const char *pNeedle, size_t udwSize)
             for (const char *p = s_abChunk; (p = static_cast<const char *>(memmem(
                                                  p, s_abChunk + got - p, pNeedle, udwSize))) != nullptr;
                  ++p) {
-                const unsigned long ulFound = ulAt + static_cast<unsigned long>(p - s_abChunk);
-                if (ulFound != reinterpret_cast<unsigned long>(pNeedle) &&
-                    (ulFound < reinterpret_cast<unsigned long>(s_abChunk) ||
-                     ulFound >= reinterpret_cast<unsigned long>(s_abChunk) + sizeof(s_abChunk))) {
-                    bFound = true;
-                    break;
+                const uintptr_t udwFound = ulAt + static_cast<uintptr_t>(p - s_abChunk);
+                if ((udwFound < udwKeepAt || udwFound >= udwKeepAt + udwKeep) &&
+                    (udwFound < udwChunkAt || udwFound >= udwChunkAt + sizeof(s_abChunk))) {
+                    copies.push_back(Copy{udwFound, szLine});
                 }
             }
             std::memset(s_abChunk, 0, sizeof(s_abChunk));
-            ulAt += static_cast<unsigned long>(got);
+            ulAt += static_cast<unsigned long>(got) > udwSize ? static_cast<unsigned long>(got) - udwSize + 1
+                                                                : static_cast<unsigned long>(got);
         }
     }
     fclose(pMaps);
     close(iMem);
-    return bFound;
+    return copies;
+}
+
+// A failure for each copy found; in the sanitizer build the sanitizer also
+// names, on standard error, where the block that holds it was made and freed.
+void expectNoCopy(const char *pszForm, const char *pNeedle, const RunPassword &password)
+{
+    for (const Copy &copy : copiesInWritableMemory(pNeedle, strlen(pNeedle), &password, sizeof(password))) {
+        ADD_FAILURE() << "a copy of " << pszForm << " at 0x" << std::hex << copy.udwAt << " in " << copy.strMapping;
+#if defined(__SANITIZE_ADDRESS__)
+        __asan_describe_address(reinterpret_cast<void *>(copy.udwAt));
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        __asan_describe_address(reinterpret_cast<void *>(copy.udwAt));
+#endif
+#endif
+    }
 }
 
 }  // namespace
 
-// After the logout and the clean-up no copy of a URL that carried the
-// login's credentials is left in memory: the password appears there
-// percent-encoded, which no other holder of it writes.
-TEST_F(StreamGuardExports, NoCredentialUrlIsLeftAfterTheCleanUp)
+// After a login over each protocol, a live view, the logout and the
+// clean-up, no copy of the password is left in the process's writable
+// memory: neither as given nor percent-encoded, as a URL with the
+// credentials carries it. The device and the RTSP server run in processes
+// of their own and read the password from a file, so that this process
+// holds it only where the test keeps it (left out of the scan) and in the
+// login record, which the login wipes.
+TEST_F(StreamGuardExports, NoCopyOfThePasswordIsLeftAfterTheCleanUp)
 {
-    // A password of this run alone: "Kv:<random>@9", "Kv%3A<random>%409" in a URL.
-    char szRandom[17] = {};
-    std::random_device rd;
-    for (size_t i = 0; i + 1 < sizeof(szRandom); ++i) {
-        szRandom[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[rd() % 36];
-    }
-    char szPassword[32] = {};
-    snprintf(szPassword, sizeof(szPassword), "Kv:%s@9", szRandom);
-    char szNeedle[32] = {};
-    // Its tail: the allocator overwrites the first bytes of a block it took back.
-    snprintf(szNeedle, sizeof(szNeedle), "%s%%409", szRandom);
     {
         // The scan finds what is there.
-        std::string strProbe(szNeedle);
-        EXPECT_TRUE(inWritableMemory(szNeedle, strlen(szNeedle)));
+        RunPassword password;
+        std::string strProbe;
+        strProbe.reserve(64);
+        strProbe.append(password.szPlainTail).append(password.szEncodedTail);
+        EXPECT_FALSE(
+            copiesInWritableMemory(password.szPlainTail, strlen(password.szPlainTail), &password, sizeof(password))
+                .empty());
+        EXPECT_FALSE(copiesInWritableMemory(password.szEncodedTail, strlen(password.szEncodedTail), &password,
+                                            sizeof(password))
+                         .empty());
         ns_Velkit::wipeText(strProbe);
     }
-    RtspServer server;
-    RtspOptions options;
-    options.strUser = kLiveUser;
-    options.strPassword = szPassword;
-    if (!server.start(m_dir, options)) {
-        GTEST_SKIP() << server.skipReason();
+    const struct {
+        const char *pszName;
+        std::vector<std::string> device;
+        bool bOnvif;
+    } cases[] = {
+        {"Ovra, Digest MD5", {"--ovra", "--auth", "md5"}, false},
+        {"Ovra, Digest SHA-256", {"--ovra", "--auth", "sha256"}, false},
+        {"ONVIF", {"--onvif"}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        RunPassword password;
+        const std::string strFile = m_dir.file("password");
+        ASSERT_TRUE(password.writeTo(strFile));
+        RtspServer server;
+        RtspOptions options;
+        options.strUser = kLiveUser;
+        options.strPasswordFile = strFile;
+        if (!server.start(m_dir, options)) {
+            GTEST_SKIP() << server.skipReason();
+        }
+        // A long URL: blocks of its size are seldom handed out again, so
+        // that a copy left behind stays to be found.
+        std::vector<std::string> args = c.device;
+        args.insert(args.end(), {"--user", kLiveUser, "--password-file", strFile, "--stream-url",
+                                 server.url("/live") + "?pad=" + std::string(900, 'p')});
+        DeviceProcess device(args);
+        ASSERT_NE(device.port(), 0);
+
+        DeviceInfo stInfo{};
+        LPVOID lpUserID = c.bOnvif ? KORVAL_Login("127.0.0.1", device.port(), kLiveUser, password.szText, &stInfo)
+                                   : login(1, password.szText, device.port());
+        ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
+        Calls data;
+        PreviewInfo st = preview(kLinkTcp);  // the relay's own reader: FFmpeg's client keeps copies of its own
+        LPVOID lpPlay = KORVAL_RealPlay(lpUserID, &st, onPlayData, &data);
+        ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
+        EXPECT_TRUE(eventually([&] { return data.calls() >= 10; }));
+        EXPECT_TRUE(KORVAL_StopRealPlay(lpPlay));
+        EXPECT_TRUE(KORVAL_Logout(lpUserID));
+        KORVAL_Cleanup();
+
+        ns_Velkit::wipeBytes(password.szText, sizeof(password.szText));
+        expectNoCopy("the password", password.szPlainTail, password);
+        expectNoCopy("the percent-encoded password", password.szEncodedTail, password);
+        ASSERT_EQ(KORVAL_Init(), TRUE);  // for the next case and the fixture's clean-up
     }
-    m_device.setCredentials(kLiveUser, szPassword);
-    // A long URL: blocks of its size are seldom handed out again, so that
-    // a copy left behind stays to be found.
-    serveStreamUrl(server.url("/live") + "?pad=" + std::string(900, 'p'));
-    LPVOID lpUserID = login(1, szPassword);
-    ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
-    Calls data;
-    PreviewInfo st{};
-    st.dwChannelID = 1;
-    st.dwLinkMode = kLinkTcp;  // the relay's own reader: FFmpeg's client keeps copies of its own
-    st.dwStreamMode = 2;
-    LPVOID lpPlay = KORVAL_RealPlay(lpUserID, &st, onPlayData, &data);
-    ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
-    EXPECT_TRUE(eventually([&] { return data.calls() >= 10; }));
-    EXPECT_TRUE(KORVAL_StopRealPlay(lpPlay));
-    EXPECT_TRUE(KORVAL_Logout(lpUserID));
-    KORVAL_Cleanup();
-    EXPECT_FALSE(inWritableMemory(szNeedle, strlen(szNeedle)));
 }
 
 }  // namespace media_test

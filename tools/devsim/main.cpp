@@ -1,13 +1,16 @@
 // devsim as a program: serves on 127.0.0.1 until SIGINT or SIGTERM.
-//   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] [--ovra|--onvif]
-//          [--stream-url URL] [--record-url URL]
+//   devsim [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P | --password-file F] [--no-qop]
+//          [--ovra|--onvif] [--stream-url URL] [--record-url URL]
+// --password-file: the password is the file's first line (a caller that
+// must not keep the password in its own memory writes it there).
 // --ovra: the built-in Ovra device (login, keep-alive, keys, device
 // information, a video channel list, alarm subscriptions) with the given user and password and its own Digest
 // check. --stream-url: the address the Ovra device gives for every live
 // stream (an RTSP server of the caller's); --record-url: the address it
 // gives for every recording (replay, smart record and download requests).
 // --onvif: the simulated ONVIF camera, checking WS-Security user tokens for
-// the given user and password, and answering WS-Discovery probes.
+// the given user and password, and answering WS-Discovery probes; with
+// --stream-url, the address GetStreamUri gives for its first profile.
 // Prints "port <N>" on its first line so that a script can read the port;
 // with --onvif a second line "probe <N>" names the probe's UDP port.
 //
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -95,6 +99,12 @@ int main(int argc, char **argv)
             user = argv[++i];
         } else if (arg == "--password" && hasValue) {
             password = argv[++i];
+        } else if (arg == "--password-file" && hasValue) {
+            std::ifstream in(argv[++i]);
+            if (!std::getline(in, password)) {
+                fprintf(stderr, "devsim: cannot read the password from %s\n", argv[i]);
+                return 2;
+            }
         } else if (arg == "--no-qop") {
             qop = false;
         } else if (arg == "--ovra") {
@@ -106,8 +116,9 @@ int main(int argc, char **argv)
         } else if (arg == "--record-url" && hasValue) {
             recordUrl = argv[++i];
         } else {
-            fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] [--password P] [--no-qop] "
-                    "[--ovra|--onvif] [--stream-url URL] [--record-url URL]\n",
+            fprintf(stderr, "usage: %s [--port N] [--auth none|md5|sha256|basic] [--user U] "
+                    "[--password P | --password-file F] [--no-qop] [--ovra|--onvif] [--stream-url URL] "
+                    "[--record-url URL]\n",
                     argv[0]);
             return 2;
         }
@@ -136,6 +147,11 @@ int main(int argc, char **argv)
         camera->setScopes({"onvif://www.onvif.org/register_status/1", "onvif://www.onvif.org/register_server/0",
                            "onvif://www.onvif.org/regist_id/devsim", "onvif://www.onvif.org/type/IPC",
                            "onvif://www.onvif.org/name/devsim", "onvif://www.onvif.org/VideoSourceNumber/1"});
+        if (!streamUrl.empty()) {
+            devsim::OnvifMedia media = devsim::OnvifMedia::camera(2, 1);
+            media.profiles[0].streamUri = streamUrl;
+            camera->setMedia(media);
+        }
     } else if (ovra) {
         // The built-in device checks its own Digest answers.
         device.reset(new devsim::OvraDevice(server));
