@@ -1,5 +1,6 @@
 #include "platform/player/player_port.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -102,6 +103,24 @@ bool containerHolds(const AVOutputFormat *pFormat, int iCodecId)
     const bool bMatroska = strcmp(pFormat->name, "matroska") == 0;
     return avformat_query_codec(pFormat, static_cast<AVCodecID>(iCodecId),
                                 bMatroska ? FF_COMPLIANCE_UNOFFICIAL : FF_COMPLIANCE_NORMAL) == 1;
+}
+
+bool beyondPictureBound(int iWidth, int iHeight)
+{
+    return static_cast<int64_t>(iWidth) * iHeight > kMaxPicturePixels;
+}
+
+int findStreamInfo(AVFormatContext *pIn)
+{
+    std::vector<AVDictionary *> options(pIn->nb_streams, nullptr);
+    for (AVDictionary *&pOpts : options) {
+        av_dict_set_int(&pOpts, "max_pixels", kMaxPicturePixels, 0);
+    }
+    const int iRet = avformat_find_stream_info(pIn, options.empty() ? nullptr : options.data());
+    for (AVDictionary *&pOpts : options) {
+        av_dict_free(&pOpts);
+    }
+    return iRet;
 }
 
 // One input stream as the port's thread knows it.
@@ -781,7 +800,7 @@ private:
                        m_port.m_dwPort, kv_av::errorText(iRet, szError, sizeof(szError)));
             return REZUVAZE_ERR_OPEN_FILE;  // avformat_open_input freed the context
         }
-        if (avformat_find_stream_info(m_pIn, nullptr) < 0) {
+        if (findStreamInfo(m_pIn) < 0) {
             closeHls();
             return REZUVAZE_ERR_OPEN_FILE;
         }
@@ -980,6 +999,9 @@ private:
         }
         const AVCodec *pCodec = avcodec_find_decoder(s.pPar->codec_id);
         s.pDecoder = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
+        if (s.pDecoder != nullptr) {
+            s.pDecoder->max_pixels = kMaxPicturePixels;
+        }
         if (s.pDecoder == nullptr || avcodec_parameters_to_context(s.pDecoder, s.pPar) < 0 ||
             (s.pDecoder->thread_count = 1, avcodec_open2(s.pDecoder, pCodec, nullptr) < 0)) {
             avcodec_free_context(&s.pDecoder);
@@ -994,6 +1016,19 @@ private:
 
     void sizeFromParser(InStream &s, AVPacket *pPkt)
     {
+        int iWidth = 0;
+        int iHeight = 0;
+        if (parsedSize(s, pPkt, iWidth, iHeight)) {
+            s.pPar->width = iWidth;
+            s.pPar->height = iHeight;
+            m_port.notePicture(static_cast<uint32_t>(iWidth), static_cast<uint32_t>(iHeight));
+        }
+    }
+
+    // The picture size the stream's parser reads up to this packet; false
+    // when it tells none.
+    bool parsedSize(InStream &s, AVPacket *pPkt, int &iWidth, int &iHeight)
+    {
         if (!s.bParserTried) {
             s.bParserTried = true;
             s.pParser = av_parser_init(s.pPar->codec_id);
@@ -1002,22 +1037,39 @@ private:
             if (s.pParserCtx == nullptr || avcodec_parameters_to_context(s.pParserCtx, s.pPar) < 0) {
                 s.closeParser();
                 s.bParserTried = true;
-                return;
+                return false;
             }
             s.pParser->flags |= PARSER_FLAG_COMPLETE_FRAMES;  // a packet is one whole frame
         }
         if (s.pParserCtx == nullptr) {
-            return;
+            return false;
         }
         uint8_t *pOut = nullptr;
         int iOutSize = 0;
         av_parser_parse2(s.pParser, s.pParserCtx, &pOut, &iOutSize, pPkt->data, pPkt->size, AV_NOPTS_VALUE,
                          AV_NOPTS_VALUE, 0);
-        if (s.pParser->width > 0 && s.pParser->height > 0) {
-            s.pPar->width = s.pParser->width;
-            s.pPar->height = s.pParser->height;
-            m_port.notePicture(static_cast<uint32_t>(s.pParser->width), static_cast<uint32_t>(s.pParser->height));
+        iWidth = s.pParser->width;
+        iHeight = s.pParser->height;
+        return iWidth > 0 && iHeight > 0;
+    }
+
+    // After a frame the decoder refused: pictures beyond the bound end the
+    // stream's decoding, as a codec without a decoder does; any other
+    // damage leaves the next frames to decode.
+    void refuseOversized(InStream &s, AVPacket *pPkt)
+    {
+        int iWidth = std::max(s.pDecoder->width, s.pDecoder->coded_width);
+        int iHeight = std::max(s.pDecoder->height, s.pDecoder->coded_height);
+        // A decoder may have dropped a size it refused: the stream tells it then.
+        if (!beyondPictureBound(iWidth, iHeight) &&
+            !(parsedSize(s, pPkt, iWidth, iHeight) && beyondPictureBound(iWidth, iHeight))) {
+            return;
         }
+        avcodec_free_context(&s.pDecoder);
+        s.bDecoderFailed = true;
+        PLAYER_LOG(REZUVAZE_LOG_ERROR, m_port.m_dwPort,
+                   "No decoding of codec %s on port %d: pictures of %dx%d are beyond what any level allows",
+                   avcodec_get_name(s.pPar->codec_id), m_port.m_dwPort, iWidth, iHeight);
     }
 
     // The picture as planar 4:2:0, converted when the decoder gave another layout.
@@ -1067,14 +1119,19 @@ private:
             s.bNeedKey = false;
         }
         if (avcodec_send_packet(s.pDecoder, pPkt) < 0) {
-            return;  // a damaged frame: the next ones may decode
+            refuseOversized(s, pPkt);
+            return;
         }
-        while (avcodec_receive_frame(s.pDecoder, m_pFrame) == 0) {
+        int iRet;
+        while ((iRet = avcodec_receive_frame(s.pDecoder, m_pFrame)) == 0) {
             const AVFrame *pPicture = asYuv420(m_pFrame);
             if (pPicture != nullptr) {
                 deliverPicture(s, pPicture);
             }
             av_frame_unref(m_pFrame);
+        }
+        if (iRet != AVERROR(EAGAIN)) {
+            refuseOversized(s, pPkt);
         }
     }
 
@@ -1733,7 +1790,7 @@ uint32_t PlayerPort::openFile(const char *pszFile)
     if (avformat_open_input(&pIn, pszFile, nullptr, nullptr) < 0) {
         return REZUVAZE_ERR_OPEN_FILE;
     }
-    if (avformat_find_stream_info(pIn, nullptr) < 0) {
+    if (findStreamInfo(pIn) < 0) {
         avformat_close_input(&pIn);
         return REZUVAZE_ERR_OPEN_FILE;
     }

@@ -15,6 +15,7 @@
 #include "platform/player/port_view.h"
 #include "platform/player/rezuvaze.h"
 
+struct AVFormatContext;
 struct AVFrame;
 struct AVOutputFormat;
 
@@ -45,6 +46,16 @@ void raiseException(uint32_t udwType, uint32_t udwPort, uint32_t udwCode, const 
 
 // Whether a file of the format can hold a stream of the codec.
 bool containerHolds(const AVOutputFormat *pFormat, int iCodecId);
+
+// The largest picture the player decodes, in luma samples: what the highest
+// levels of H.264 and H.265 allow (139,264 macroblocks), above every real
+// resolution (8K is 33 million); a stream of larger pictures is not decoded,
+// whatever its codec.
+constexpr int64_t kMaxPicturePixels = 35651584;
+bool beyondPictureBound(int iWidth, int iHeight);
+
+// avformat_find_stream_info with every decoder it opens held to that bound.
+int findStreamInfo(AVFormatContext *pIn);
 
 template <typename Fn>
 struct CallbackSlot {

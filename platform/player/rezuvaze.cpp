@@ -531,7 +531,7 @@ int32_t REZuvaze_FileRemuxing(const char *pszInput, const char *pszOutput)
             udwRet = REZUVAZE_ERR_NO_MEMORY;
             break;
         }
-        if (avformat_open_input(&pIn, pszInput, nullptr, nullptr) < 0 || avformat_find_stream_info(pIn, nullptr) < 0) {
+        if (avformat_open_input(&pIn, pszInput, nullptr, nullptr) < 0 || kv_player::findStreamInfo(pIn) < 0) {
             break;
         }
         // The output's format follows its name (".mp4", ".mkv", ".ts" ...).

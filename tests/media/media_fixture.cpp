@@ -205,6 +205,9 @@ bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &optio
     if (!options.strFile.empty()) {
         args.insert(args.end(), {"--file", options.strFile});
     }
+    for (const auto &clip : options.clips) {
+        args.insert(args.end(), {"--clip", clip.first + "=" + clip.second});
+    }
     if (!options.strTalkFile.empty()) {
         args.insert(args.end(), {"--talk-file", options.strTalkFile});
     }

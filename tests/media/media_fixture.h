@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/player/rezuvaze.h"
@@ -54,6 +55,7 @@ struct RtspOptions {
     std::string strPasswordFile;  // the server reads the password from there instead
     bool bBasic = false;
     std::string strFile;      // served as /file
+    std::vector<std::pair<std::string, std::string>> clips;  // {name, MP4 file}: each served as /name
     std::string strTalkFile;  // /talk with a back channel written into this file
     bool bRequestLog = false; // the server logs the PLAYs, TEARDOWNs and keep-alives it carried out
     int iSessionTimeout = 0;  // seconds; 0: the server's default

@@ -12,6 +12,7 @@
   /file   the MP4 file given with --file (seekable), when one is given
   /fastfile  the same file sent as fast as the connection takes it (no
           clock: the server does not pace it), for throughput
+  /NAME   each MP4 file given with --clip NAME=PATH, served as /file is
   /talk   G.711 A-law audio with an ONVIF audio back channel, when --talk-file
           is given: what a client sends on the back channel (PCMA in RTP) is
           written, depayloaded, to that file
@@ -95,6 +96,7 @@ def main():
     parser.add_argument("--password-file", help="the password on the file's first line, instead of --password")
     parser.add_argument("--auth", choices=["digest", "basic"], default="digest")
     parser.add_argument("--file")
+    parser.add_argument("--clip", action="append", default=[], help="NAME=PATH, served as /NAME")
     parser.add_argument("--talk-file")
     parser.add_argument("--lifetime", type=int, default=600)
     parser.add_argument("--request-log")
@@ -125,6 +127,10 @@ def main():
     if args.file:
         launches["/file"] = FILE % args.file
         launches["/fastfile"] = FILE % args.file
+    clips = ["/" + clip.split("=", 1)[0] for clip in args.clip]
+    for clip in args.clip:
+        name, path = clip.split("=", 1)
+        launches["/" + name] = FILE % path
     if args.talk_file:
         launches["/talk"] = TALK
     for path, launch in launches.items():
@@ -135,7 +141,7 @@ def main():
         else:
             factory = GstRtspServer.RTSPMediaFactory()
         factory.set_launch(launch)
-        factory.set_shared(not args.unshared and path not in ("/file", "/fastfile", "/talk"))
+        factory.set_shared(not args.unshared and path not in ["/file", "/fastfile", "/talk"] + clips)
         if path == "/fastfile":
             # Without a clock the pipeline runs as fast as its sinks take it.
             factory.connect("media-configure", lambda _f, media: media.get_element().get_parent().use_clock(None))
