@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/log_mask.h"
+
 namespace ns_Velkit {
 
 namespace {
@@ -189,6 +191,13 @@ std::string urlWithoutUserInfo(const std::string &strUrl, std::string &strUser, 
     strBare.reserve(strUrl.size() - (parts.udwHost - parts.udwAuthority));
     strBare.append(strUrl, 0, parts.udwAuthority).append(strUrl, parts.udwHost, std::string::npos);
     return strBare;
+}
+
+std::string urlForLog(const std::string &strUrl)
+{
+    std::string strUser;
+    SecretText strPassword;
+    return maskSecretsForLog(urlWithoutUserInfo(strUrl, strUser, strPassword));
 }
 
 }  // namespace ns_Velkit

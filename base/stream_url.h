@@ -39,4 +39,8 @@ SecretText urlWithUserInfo(const std::string &strUrl, const std::string &strUser
 // percent-decoded, go to the outputs (empty when it had none).
 std::string urlWithoutUserInfo(const std::string &strUrl, std::string &strUser, SecretText &strPassword);
 
+// A stream URL as the log shows it: without its user info, and with the
+// secrets maskSecretsForLog hides (an RTMP address's access token) masked.
+std::string urlForLog(const std::string &strUrl);
+
 }  // namespace ns_Velkit

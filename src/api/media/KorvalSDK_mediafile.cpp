@@ -4,7 +4,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "base/log_mask.h"
+#include "base/stream_url.h"
 #include "base/velkit_func.h"
 #include "platform/cloud/skyrelay.h"
 #include "src/api/core/export_frame.h"
@@ -188,7 +188,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartRtmpKeepAlive(LPVOID lpUserID, LPVO
         pMedia->setCloudHandle(lpUserID);
     }
     releaseObject(pMedia);
-    logAt(site, LOG_LEVEL_INF, "get live by url succeed,  pszUrl : %s ", maskSecretsForLog(pszUrl).c_str());
+    logAt(site, LOG_LEVEL_INF, "get live by url succeed,  pszUrl : %s ", urlForLog(pszUrl).c_str());
     return lpPlayHandle;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "base/log_mask.h"
+#include "base/stream_url.h"
 #include "base/velkit_func.h"
 #include "platform/cloud/skyrelay.h"
 #include "src/api/core/export_frame.h"
@@ -36,7 +36,7 @@ uint32_t streamModeOf(const PreviewInfo &stInfo)
 
 std::string maskedUrl(const std::string &strUrl)
 {
-    return maskSecretsForLog(strUrl);
+    return urlForLog(strUrl);
 }
 
 // The pull of a device's stream through the cloud, under the read side of
