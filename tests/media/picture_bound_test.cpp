@@ -2,14 +2,13 @@
 // serving clips made here with ffmpeg: a stream whose pictures no level of
 // H.264 allows (8192x8192, 16 reference frames) is not decoded and costs no
 // gigabytes, while the real resolutions up to 8K decode as before.
-#include <sys/resource.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "media/media_fixture.h"
 #include "common/bp/log_writer.h"
+#include "media/media_fixture.h"
+#include "support/endless_reply_peer.h"
 #include "support/temp_dir.h"
 
 namespace media_test {
@@ -41,13 +40,6 @@ protected:
             options.clips.emplace_back(clip.pszName, strFile);
         }
         return true;
-    }
-
-    static size_t peakResidentBytes()
-    {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return static_cast<size_t>(usage.ru_maxrss) * 1024;
     }
 
     RtspServer m_server;

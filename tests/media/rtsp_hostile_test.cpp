@@ -60,9 +60,7 @@ private:
         if (iConn < 0) {
             return;
         }
-        timeval tv{10, 0};
-        setsockopt(iConn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-        setsockopt(iConn, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+        korval_test::giveUpAfter(iConn, 10);
         const Put put = [iConn](const std::string &strBytes) {
             return send(iConn, strBytes.data(), strBytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(strBytes.size());
         };

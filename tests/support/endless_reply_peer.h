@@ -56,9 +56,7 @@ private:
     void answer(int conn)
     {
         // A client that stops reading but keeps the connection is let go.
-        timeval tv{10, 0};
-        setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
-        setsockopt(conn, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+        korval_test::giveUpAfter(conn, 10);
         std::string request;
         if (!korval_test::readHttpRequest(conn, request)) {
             return;

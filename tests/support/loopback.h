@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,15 @@ inline uint16_t boundPort(int iSocket)
     socklen_t len = sizeof(addr);
     getsockname(iSocket, reinterpret_cast<sockaddr *>(&addr), &len);
     return ntohs(addr.sin_port);
+}
+
+// A peer's connection whose client stops reading or talking is let go:
+// its reads and writes give up after that many seconds.
+inline void giveUpAfter(int iConn, long lSeconds)
+{
+    timeval tv{lSeconds, 0};
+    setsockopt(iConn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    setsockopt(iConn, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
 }
 
 // The value of the first "Name: value" line of a request or answer head,
