@@ -1,6 +1,8 @@
 // Our own RTMP layer: sessions that pull an RTMP stream with FFmpeg's RTMP
 // client and hand it on, as the FLV byte stream it arrives in, to a data
-// callback (the player's input stream reads FLV).
+// callback (the player's input stream reads FLV). The client reaches the
+// server through the layer's bounded reader (rtmp_relay.h), which ends a
+// session whose server sends past the bounds of rtmp_guard.h.
 //
 // Conventions: 0 is success, any other answer one of the RIVARU_ERR_* codes.
 // Data, error and log callbacks run on the session's own thread; once
@@ -44,7 +46,8 @@ int32_t RIVaru_Init(uint32_t udwMaxSessions, RIVaru_ErrorCallBack pfnError, RIVa
 int32_t RIVaru_Cleanup();  // stops every session
 int32_t RIVaru_SetLog(int32_t dwLevel);  // 1 most severe ... 5 debug
 
-// Connects, plays pszUrl and returns once the server plays it (or refused);
+// Connects, plays pszUrl (rtmp:// only, else RIVARU_ERR_PARAM) and returns
+// once the server plays it (or refused; RIVARU_ERR_NO_MEMORY past the bounds);
 // the session's handle is written to *pudwHandle (an atomic store, before
 // the first block reaches the data callback). The reserved words are
 // not read; udwBegin and udwEnd are not used by a live pull.
