@@ -40,4 +40,24 @@ public:
     static int32_t TypeNumber(const cJSON *pItem);
 };
 
+// The elements of a JSON array one after another, each reached once (an
+// index look-up walks the array from its head every time). next() is the
+// element at the following index as cJSON_GetArrayItem gives it: null past
+// the end, and the members of an object in their order.
+class CJsonCursor {
+public:
+    explicit CJsonCursor(const cJSON *pArray) : m_pNext(pArray != nullptr ? pArray->child : nullptr) {}
+    const cJSON *next()
+    {
+        const cJSON *pItem = m_pNext;
+        if (pItem != nullptr) {
+            m_pNext = pItem->next;
+        }
+        return pItem;
+    }
+
+private:
+    const cJSON *m_pNext;
+};
+
 }  // namespace ns_Velkit

@@ -23,7 +23,9 @@ constexpr uint32_t kErrNoLayout = 112;   // the device class keeps no custom lay
 // What the operation needs is not there or not known: a week plan's day
 // count, the inputs of a dynamic password, a key pair, a callback kind.
 constexpr uint32_t kErrNotProvided = 113;
-constexpr uint32_t kErrBadReply = 202;        // a reply not as expected: no JSON envelope, or over its size bound
+// A reply not as expected: no JSON envelope, over its size bound, or a list
+// past what one call gathers (src/core/BaseQuery.h).
+constexpr uint32_t kErrBadReply = 202;
 constexpr uint32_t kErrNoLocalPort = 316;     // no local port free for a stream
 constexpr uint32_t kErrSerialNotFound = 1001;
 constexpr uint32_t kErrStreamFailed = 2001;   // a stream or its cloud step could not start

@@ -2,6 +2,7 @@
 // drained record by record by FindNext without asking the device again.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,28 @@
 
 namespace ns_Velkit {
 
+// What one call gathers at most. The lists of real devices run to a few
+// thousand entries; a device whose list never ends (a Total it never
+// reaches, one reply of a hundred thousand entries) is stopped by these
+// bounds rather than by the memory or the patience of the caller. One list
+// holds at most kQueryListMaxEntries records and at most kQueryListMaxBytes
+// of them, so a list of large records holds fewer (queryListCapacity); one
+// walk of a paged list asks at most kListWalkMaxPages pages. A call that
+// goes past them fails with kErrBadReply, as a reply past its byte bound
+// does, unless its request hands the caller counts that tell what it got
+// (a page's Num beside its Total): those cut the page and say so.
+constexpr size_t kQueryListMaxEntries = 65536;
+constexpr size_t kQueryListMaxBytes = size_t{64} << 20;
+constexpr uint32_t kListWalkMaxPages = 512;
+
+template <typename Rec>
+constexpr size_t queryListCapacity()
+{
+    // A list node holds two links beside the record, in a block of its own.
+    constexpr size_t kEntryBytes = sizeof(Rec) + 4 * sizeof(void *);
+    return std::max<size_t>(1, std::min(kQueryListMaxEntries, kQueryListMaxBytes / kEntryBytes));
+}
+
 class CBaseQuery {
 public:
     CBaseQuery() = default;
@@ -28,8 +51,15 @@ public:
     // two threads on one handle never take the same record.
     std::mutex &walkLock() { return m_walkLock; }
 
+    // Whether a record was refused because its list was full: the device
+    // sent more than one call holds. Set by the appends below, read once
+    // the list is filled (by the thread that fills it).
+    bool overflowed() const { return m_bOverflowed; }
+    void markOverflowed() { m_bOverflowed = true; }
+
 private:
     std::mutex m_walkLock;
+    bool m_bOverflowed = false;
 };
 
 // Removes the memory-tracker record of a query list and deletes it through
@@ -106,6 +136,43 @@ struct QueryRecordRelease {
     static void release(Rec &rec) { query_detail::freeOwnedArrays(rec); }
 };
 
+// Every record a query list takes goes through these, so that every list
+// has the bound. An append to a full list refuses the record: what the
+// record owns is released (the list had taken it over), the query list is
+// marked as overflowed and the answer is false. owner is the query list the
+// record list belongs to.
+template <typename Rec>
+size_t queryRoom(const std::list<Rec> &lst)
+{
+    return lst.size() < queryListCapacity<Rec>() ? queryListCapacity<Rec>() - lst.size() : 0;
+}
+
+template <typename Rec, typename Given>
+bool queryAppend(CBaseQuery &owner, std::list<Rec> &lst, Given &&rec)
+{
+    if (queryRoom(lst) == 0) {
+        Rec refused(std::forward<Given>(rec));
+        QueryRecordRelease<Rec>::release(refused);
+        owner.markOverflowed();
+        return false;
+    }
+    lst.push_back(std::forward<Given>(rec));
+    return true;
+}
+
+// A value-initialised record built in place at the back (some records are
+// far too large for a stack); null when the list is full.
+template <typename Rec>
+Rec *queryEmplace(CBaseQuery &owner, std::list<Rec> &lst)
+{
+    if (queryRoom(lst) == 0) {
+        owner.markOverflowed();
+        return nullptr;
+    }
+    lst.emplace_back();
+    return &lst.back();
+}
+
 // The query list of one record type. Records are appended at the back by
 // the device operation and taken from the front, so the application sees
 // them in the order the device delivered them. Arrays owned by records that
@@ -123,8 +190,12 @@ public:
         }
     }
 
-    void push(const Rec &rec) { m_lstRecord.push_back(rec); }
-    void push(Rec &&rec) { m_lstRecord.push_back(std::move(rec)); }
+    // false, and the record released, when the list is full (queryAppend).
+    bool push(const Rec &rec) { return queryAppend(*this, m_lstRecord, rec); }
+    bool push(Rec &&rec) { return queryAppend(*this, m_lstRecord, std::move(rec)); }
+    Rec *emplace() { return queryEmplace(*this, m_lstRecord); }
+    // The records the list still takes.
+    size_t room() const { return queryRoom(m_lstRecord); }
     size_t size() const { return m_lstRecord.size(); }
     bool empty() const { return m_lstRecord.empty(); }
     Rec &front() { return m_lstRecord.front(); }

@@ -14,16 +14,17 @@ void freeDevInfoBlocks(DevBasicInfo &stInfo);
 
 // Managed devices, one entry per device. Each entry owns its smart-lock and
 // player records and its channel-index array until FindNext hands them over;
-// entries still held when the list goes are freed with it.
+// entries still held when the list goes, or refused by a full list, are
+// freed with it.
+template <>
+struct QueryRecordRelease<DevBasicInfoV30> {
+    static void release(DevBasicInfoV30 &stEntry) { freeDevInfoBlocks(stEntry.stBasicInfo); }
+};
+
 class CDevInfoQryList : public CQueryList<DevBasicInfoV30> {
 public:
     CDevInfoQryList() = default;
-    ~CDevInfoQryList() override
-    {
-        for (DevBasicInfoV30 &stEntry : m_lstRecord) {
-            freeDevInfoBlocks(stEntry.stBasicInfo);
-        }
-    }
+    ~CDevInfoQryList() override = default;
 };
 
 template <>

@@ -300,6 +300,40 @@ TEST_F(PermissionWalk, SmallCapacityWritesTheNeededCountsAndKeepsTheRecord)
     expectNothingLeft();
 }
 
+// A list holds its bound and no more: a record past it is refused, what it
+// owns is freed, and the Find answers 202 with no handle left behind.
+TEST_F(PermissionWalk, AFullListRefusesRecordsAndItsFindFails)
+{
+    const size_t udwCapacity = queryListCapacity<TestPermission>();
+    EXPECT_EQ(udwCapacity, kQueryListMaxEntries);
+    // Large records are bounded by the bytes they take.
+    EXPECT_LE(queryListCapacity<ZRSequencePlanInfo>() * sizeof(ZRSequencePlanInfo), kQueryListMaxBytes);
+    EXPECT_GE(queryListCapacity<ZRSequencePlanInfo>(), 100u);
+    LogWatch log;
+    LPVOID lpFindHandle =
+        findList<CTestPermissionList>(KV_SITE, m_pDevice, {}, [&](CVudAdaice &, CTestPermissionList &list) {
+            for (size_t i = 0; i < udwCapacity; ++i) {
+                EXPECT_TRUE(list.push(TestPermission{})) << i;
+            }
+            EXPECT_EQ(list.room(), 0u);
+            EXPECT_FALSE(list.overflowed());
+            const size_t udwLive = MEM_LiveCount();
+            TestPermission stExtra{};
+            stExtra.udwOrgNum = 1;
+            stExtra.pudwOrgList = KV_NEW_ARRAY(uint32_t, 1);
+            EXPECT_FALSE(list.push(stExtra));
+            EXPECT_EQ(list.emplace(), nullptr);
+            EXPECT_EQ(MEM_LiveCount(), udwLive);
+            EXPECT_TRUE(list.overflowed());
+            EXPECT_EQ(list.size(), udwCapacity);
+            return 0u;
+        });
+    EXPECT_EQ(lpFindHandle, nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBadReply);
+    EXPECT_TRUE(log.saw("the device sent more than one list holds"));
+    expectNothingLeft();
+}
+
 using SdkInfoWalk = QueryWalk<SdkInfoFamily>;
 
 TEST_F(SdkInfoWalk, HandleOfAnotherFamilyIsNotThisFamilysList)

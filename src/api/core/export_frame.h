@@ -262,6 +262,19 @@ struct FindTexts {
     uint32_t udwNullListCode = KORVAL_E_NULL_OBJECT;  // stored when the list cannot be made
 };
 
+// What a Find answers once its device operation has filled the list: the
+// operation's code, or kErrBadReply when the list refused records because
+// the device sent more than one call holds (src/core/BaseQuery.h). A request
+// that hands the caller counts of its own cuts its page instead.
+inline uint32_t queryFillResult(const ExportSite &site, const CBaseQuery &list, uint32_t udwResult)
+{
+    if (udwResult == 0 && list.overflowed()) {
+        logAt(site, LOG_LEVEL_ERR, "the device sent more than one list holds, find handle not made");
+        return kErrBadReply;
+    }
+    return udwResult;
+}
+
 // A Find whose failure message names more than the code and the handle:
 // logFail(code) writes it in place of texts.pszFail.
 template <typename List, typename Op, typename LogFail>
@@ -302,7 +315,7 @@ LPVOID findListLogged(const ExportSite &site, void *lpUserID, std::initializer_l
         storeLastError(texts.udwNullListCode);
         return nullptr;
     }
-    uint32_t udwResult = op(*pDevice, *pList);
+    uint32_t udwResult = queryFillResult(site, *pList, op(*pDevice, *pList));
     if (udwResult != 0) {
         logFail(udwResult);
         deleteTrackedQuery(pList);

@@ -312,7 +312,7 @@ LPVOID findRecords(const ExportSite &site, void *lpUserID, std::initializer_list
         storeLastError(KORVAL_E_NULL_OBJECT);
         return nullptr;
     }
-    uint32_t udwResult = op(*pDevice, *pList);
+    uint32_t udwResult = queryFillResult(site, *pList, op(*pDevice, *pList));
     if (udwResult != 0) {
         deleteTrackedQuery(pList);
         releaseObject(pDevice);
@@ -414,7 +414,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_FindFileBySmart(LPVOID lpUserID, const S
         storeLastError(KORVAL_E_NULL_OBJECT);
         return nullptr;
     }
-    udwRet = pDevice->getEventRecordList2(pstSmartFindCond->udwChannelID, strToken, pList);
+    udwRet = queryFillResult(KV_SITE, *pList,
+                             pDevice->getEventRecordList2(pstSmartFindCond->udwChannelID, strToken, pList));
     if (udwRet != 0) {
         deleteTrackedQuery(pList);
         releaseObject(pDevice);

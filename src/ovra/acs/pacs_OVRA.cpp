@@ -194,7 +194,9 @@ uint32_t channelList(COvraBase &area, const char *pszPath, CDevChnQryList *pList
                 return udwRet;
             }
             read(pItem, stRec);
-            pList->m_lstPacs.push_back(stRec);
+            if (!queryAppend(*pList, pList->m_lstPacs, stRec)) {
+                break;
+            }
         }
         return 0u;
     });

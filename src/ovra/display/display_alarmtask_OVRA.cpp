@@ -152,19 +152,21 @@ uint32_t readTaskWindows(const cJSON *pData, ZRAlarmTaskInfo &stTask)
     }
     std::vector<uint32_t> vecNeeds(stTask.udwWindowNum, 0);
     bool bFits = true;
+    CJsonCursor counted(pWindows);
     for (uint32_t i = 0; i < stTask.udwWindowNum; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pWindows, static_cast<int>(i));
+        const cJSON *pItem = counted.next();
         vecNeeds[i] = zrDeliveredCount(pItem, "Num", cJSON_GetObjectItem(pItem, "AlarmVideoInSourceInfoList"));
         uint32_t udwCount = stTask.pstWindowList[i].udwSourceNum;
         bFits = zrTakeCount(vecNeeds[i], udwCount, stTask.pstWindowList[i].pstSourceList) && bFits;
     }
+    CJsonCursor windows(pWindows);
     for (uint32_t i = 0; i < stTask.udwWindowNum; ++i) {
         ZRAlarmWindowInfo &stWindow = stTask.pstWindowList[i];
         stWindow.udwSourceNum = vecNeeds[i];
+        const cJSON *pItem = windows.next();
         if (!bFits) {
             continue;
         }
-        const cJSON *pItem = cJSON_GetArrayItem(pWindows, static_cast<int>(i));
         (void)ovraReadRecord(pItem, kWindow, stWindow);
         ovraReadObjects(cJSON_GetObjectItem(pItem, "AlarmVideoInSourceInfoList"), stWindow.pstSourceList,
                         stWindow.udwSourceNum, [](const cJSON *pSource, ZRAlarmVideoInSourceInfo &stSource,
@@ -191,18 +193,21 @@ uint32_t CDisplayOVRA::getAlarmTaskList(int32_t dwTVWallID, CAlarmTaskQryList *p
             KLOG_ERR("GetAlarmTaskList, Alarm Tasks Data is NULL");
             return KORVAL_E_JSON_NODE;
         }
-        if (cJSON_GetArraySize(pArray) == 0) {
+        if (pArray->child == nullptr) {
             KLOG_ERR("GetAlarmTaskList, Get alarm tasks empty list, ");
             return KORVAL_E_FIND_HANDLE;
         }
+        CJsonCursor items(pArray);
         for (uint32_t i = 0; i < udwNum; ++i) {
-            const cJSON *pItem = cJSON_GetArrayItem(pArray, static_cast<int>(i));
+            const cJSON *pItem = items.next();
             if (pItem == nullptr) {
                 break;
             }
             ZRAlarmTask stTask{};
             (void)ovraReadRecord(pItem, kTaskSummary, stTask);
-            pList->push(stTask);
+            if (!pList->push(stTask)) {
+                break;
+            }
         }
         return 0u;
     });

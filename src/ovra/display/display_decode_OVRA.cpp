@@ -83,15 +83,17 @@ uint32_t CDisplayOVRA::getZRDecodeInfoList(uint32_t *pudwNum, CZRDecodeInfoList 
                            }
                            // The count handed back names the records listed.
                            *pudwNum = std::min(*pudwNum, ovraArraySize(pInfos));
+                           CJsonCursor infos(pInfos);
                            for (uint32_t i = 0; i < *pudwNum; ++i) {
                                std::unique_ptr<ZRDecodeInfo> pInfo(new ZRDecodeInfo());
-                               uint32_t udwRet =
-                                   praseZRDecodeInfo(cJSON_GetArrayItem(pInfos, static_cast<int>(i)), pInfo.get());
+                               uint32_t udwRet = praseZRDecodeInfo(infos.next(), pInfo.get());
                                if (udwRet != 0) {
                                    KLOG_ERR("praseZRDecodeInfo fail, retcode : %d", static_cast<int32_t>(udwRet));
                                    return udwRet;
                                }
-                               pList->push(*pInfo);
+                               if (!pList->push(*pInfo)) {
+                                   break;
+                               }
                            }
                            return 0u;
                        });

@@ -305,10 +305,13 @@ uint32_t CDisplayOVRA::getZRLEDWallInfo(ZRLEDWallLayoutInfo *pstLayout, CWiredCf
     (void)CJsonFunc::GetUIntByKey(pData, "WiredCfgNum", pstLayout->udwWiredCfgNum);
     const cJSON *pCfgs = cJSON_GetObjectItem(pData, "WiredCfgList");
     const uint32_t m = readCount(pCfgs, pstLayout->udwWiredCfgNum);
+    CJsonCursor cfgs(pCfgs);
     for (uint32_t i = 0; i < m; ++i) {
         ZRWiredCfg stWork{};
-        readWiredCfg(cJSON_GetArrayItem(pCfgs, static_cast<int>(i)), stWork);
-        pList->push(stWork);
+        readWiredCfg(cfgs.next(), stWork);
+        if (!pList->push(stWork)) {
+            break;
+        }
     }
     return 0;
 }
@@ -358,12 +361,15 @@ uint32_t CDisplayOVRA::getZROutputRecvCardsStatus(CRecvCardsStatusInfoList *pLis
     *pudwNum = udwCount;
     const cJSON *pOutputs = cJSON_GetObjectItem(oReply.data(), "ReceiveCardsStatusInfoList");
     const uint32_t n = readCount(pOutputs, udwCount);
+    CJsonCursor outputs(pOutputs);
     for (uint32_t i = 0; i < n; ++i) {
         // 39 KiB a record: built in the list's own node, not on the stack.
-        pList->m_lstRecord.emplace_back();
-        ZRRecvCardsStatusInfo &stWork = pList->m_lstRecord.back();
-        std::memset(&stWork, 0, sizeof(stWork));
-        readCardStatus(cJSON_GetArrayItem(pOutputs, static_cast<int>(i)), stWork);
+        ZRRecvCardsStatusInfo *pstWork = pList->emplace();
+        if (pstWork == nullptr) {
+            break;
+        }
+        std::memset(pstWork, 0, sizeof(*pstWork));
+        readCardStatus(outputs.next(), *pstWork);
     }
     return 0;
 }

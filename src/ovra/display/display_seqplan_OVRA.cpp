@@ -249,8 +249,11 @@ uint32_t CDisplayOVRA::getSequencePlanList(uint32_t udwTVWallID, uint32_t *pudwS
                 KLOG_ERR("getSequencePlanList, pJsScenesPlansArray Data is NULL");
                 return KORVAL_E_JSON_NODE;
             }
-            pList->m_lstRecord.emplace_back();
-            ZRSequencePlanInfo &stPlan = pList->m_lstRecord.back();
+            ZRSequencePlanInfo *pstPlan = pList->emplace();
+            if (pstPlan == nullptr) {
+                break;
+            }
+            ZRSequencePlanInfo &stPlan = *pstPlan;
             std::memset(&stPlan, 0, sizeof(stPlan));
             readPlanHead(pItem, stPlan, false);
             if (stPlan.udwMode == kModeTimeTable) {

@@ -195,8 +195,9 @@ uint32_t readWindow(const cJSON *pObj, ZRWndInfo &w, const WndReadTexts &texts)
     const cJSON *pPanes = cJSON_GetObjectItem(pObj, "PaneInfoList");
     const uint32_t udwPanes = std::min<uint32_t>(ovraArraySize(pPanes), KORVAL_ZR_MAX_WND_PANE);
     w.udwPaneInfoNum = 0;
+    CJsonCursor panesItems(pPanes);
     for (uint32_t i = 0; i < udwPanes; ++i) {
-        const cJSON *pPane = cJSON_GetArrayItem(pPanes, static_cast<int>(i));
+        const cJSON *pPane = panesItems.next();
         if (pPane == nullptr || cJSON_IsNull(pPane)) {
             KLOG_ERR(texts.pszPane, static_cast<int32_t>(KORVAL_E_JSON_NODE));
             return KORVAL_E_JSON_NODE;
@@ -228,8 +229,9 @@ uint32_t readListedWindow(const cJSON *pObj, ZRWndInfo &w)
 template <typename List, typename Read>
 uint32_t queueWindows(const cJSON *pWindows, uint32_t udwCount, List &list, Read &&read)
 {
+    CJsonCursor windowsItems(pWindows);
     for (uint32_t i = 0; i < udwCount; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pWindows, static_cast<int>(i));
+        const cJSON *pItem = windowsItems.next();
         if (cJSON_IsNull(pItem)) {
             continue;
         }
@@ -238,7 +240,9 @@ uint32_t queueWindows(const cJSON *pWindows, uint32_t udwCount, List &list, Read
         if (udwRet != 0) {
             return udwRet;
         }
-        list.push(*pWnd);
+        if (!list.push(*pWnd)) {
+            break;
+        }
     }
     return 0;
 }

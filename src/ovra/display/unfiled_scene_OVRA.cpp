@@ -104,8 +104,9 @@ uint32_t readRequiredList(const cJSON *pData, const char *pszKey, const char *ps
     if (pList == nullptr) {
         return KORVAL_E_JSON_NODE;
     }
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwCount; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pItem = listItems.next();
         if (pItem == nullptr) {
             KLOG_ERR("Parse response failed, retcode: %d ", 0);
             return KORVAL_E_JSON_NODE;
@@ -145,8 +146,9 @@ uint32_t readGroup(const cJSON *pItem, ZRGroupWindowInfo &stGroup)
         return KORVAL_E_INVALID_PARAM;
     }
     stGroup.udwWindowNum = udwNum;
+    CJsonCursor membersItems(pMembers);
     for (uint32_t j = 0; j < udwNum; ++j) {
-        const cJSON *pMember = cJSON_GetArrayItem(pMembers, static_cast<int>(j));
+        const cJSON *pMember = membersItems.next();
         if (pMember == nullptr) {
             continue;
         }
@@ -273,16 +275,19 @@ uint32_t CUnfiledOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryLi
             return KORVAL_E_JSON_NODE;
         }
         // Every announced scene gets a record, an empty one where the list
-        // falls short.
+        // falls short, as long as the list takes them.
+        CJsonCursor scenes(pScenes);
         for (uint32_t i = 0; i < udwNums; ++i) {
             ZRSceneShortInfo stScene{};
-            const cJSON *pItem = cJSON_GetArrayItem(pScenes, static_cast<int>(i));
+            const cJSON *pItem = scenes.next();
             if (pItem != nullptr) {
                 (void)CJsonFunc::GetUIntByKey(pItem, "SceneID", stScene.udwID);
                 (void)CJsonFunc::GetStringByKey(pItem, "Name", sizeof(stScene.szName), stScene.szName);
                 (void)CJsonFunc::GetUIntByKey(pItem, "Status", stScene.udwStatus);
             }
-            pList->push(stScene);
+            if (!pList->push(stScene)) {
+                break;
+            }
         }
         return 0u;
     });

@@ -165,14 +165,17 @@ uint32_t CUnfiledOVRA::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
             return KORVAL_E_JSON_NODE;
         }
         // A count beyond the list stops at its first missing element.
+        CJsonCursor walls(pWalls);
         for (uint32_t i = 0; i < udwNums; ++i) {
             std::unique_ptr<ZRTVWallCfg> pCfg(new ZRTVWallCfg());
-            uint32_t udwRet = parseZRTVWallCfgInfo(cJSON_GetArrayItem(pWalls, static_cast<int>(i)), pCfg.get());
+            uint32_t udwRet = parseZRTVWallCfgInfo(walls.next(), pCfg.get());
             if (udwRet != 0) {
                 KLOG_ERR("failed, parse TVWall cfg failed, retcode: %d, ", static_cast<int32_t>(udwRet));
                 return udwRet;
             }
-            pList->push(*pCfg);
+            if (!pList->push(*pCfg)) {
+                break;
+            }
         }
         return 0u;
     });

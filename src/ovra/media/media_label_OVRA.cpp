@@ -9,6 +9,7 @@
 #include "common/base/korval_errors.h"
 #include "src/ovra/media/media_OVRA.h"
 #include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_page_walk.h"
 #include "src/ovra/request/ovra_request.h"
 
 namespace ns_Velkit {
@@ -150,21 +151,18 @@ struct PageResult {
 
 // The walk both lists share: pages of kPageLimit from offset 0, each next
 // offset the reply's Offset plus 1, until the entries gathered reach the
-// reply's Total. A page that brings nothing or an offset that does not
-// move ends the walk with what was gathered.
+// reply's Total, within the bounds of one call (ovraWalkPages).
 template <typename Send, typename Read>
-uint32_t walkPages(Send send, Read read)
+uint32_t walkPages(const CBaseQuery &list, const OvraCallSite &site, Send send, Read read)
 {
-    uint32_t udwOffset = 0;
     uint32_t udwTotal = 0;
     uint64_t ullCollected = 0;
-    for (;;) {
+    return ovraWalkPages(list, site, [&](uint32_t udwOffset, OvraPage &stNext) {
         OvraReply oReply;
         uint32_t udwRet = send(udwOffset, oReply);
         if (udwRet != 0) {
             return udwRet;
         }
-        const uint32_t udwAsked = udwOffset;
         CJsonFunc::GetUIntByKey(oReply.data(), "Total", udwTotal);
         CJsonFunc::GetUIntByKey(oReply.data(), "Offset", udwOffset);
         PageResult stPage = read(oReply.data());
@@ -172,16 +170,11 @@ uint32_t walkPages(Send send, Read read)
             return stPage.udwRet;
         }
         ullCollected += stPage.udwGained;
-        if (ullCollected >= udwTotal) {
-            return 0;
-        }
-        if (stPage.udwGained == 0 || udwOffset == UINT32_MAX || udwOffset + 1 <= udwAsked) {
-            KLOG_WAR("paged list stalled, offset : %u, total : %u, collected : %llu", udwOffset, udwTotal,
-                     static_cast<unsigned long long>(ullCollected));
-            return 0;
-        }
-        ++udwOffset;
-    }
+        stNext.ullGained = stPage.udwGained;
+        stNext.ullNext = uint64_t{udwOffset} + 1;
+        stNext.bMore = ullCollected < udwTotal;
+        return 0u;
+    });
 }
 
 }  // namespace
@@ -307,12 +300,14 @@ uint32_t CMediaOVRA::getRecordLabelList(const LabelFindData *pstCond, CRecordLab
             RecordLabel stLabel;
             std::memset(&stLabel, 0, sizeof(stLabel));
             ovraReadRecord(pItem, kLabelEntry, stLabel);
-            pList->push(stLabel);
+            if (!pList->push(stLabel)) {
+                break;
+            }
         }
         stPage.udwGained = arrayLength(pTags);
         return stPage;
     };
-    return walkPages(send, read);
+    return walkPages(*pList, OVRA_HERE, send, read);
 }
 
 // ---- locks ------------------------------------------------------------------------------
@@ -411,12 +406,14 @@ uint32_t CMediaOVRA::getRecordLockList(const RecordLockQryInfo *pstCond, CRecord
             RecordLockInfo stLock;
             std::memset(&stLock, 0, sizeof(stLock));
             ovraReadRecord(pItem, kLockEntry, stLock);
-            pList->push(stLock);
+            if (!pList->push(stLock)) {
+                break;
+            }
         }
         stPage.udwGained = udwNum;
         return stPage;
     };
-    return walkPages(send, read);
+    return walkPages(*pList, OVRA_HERE, send, read);
 }
 
 }  // namespace ns_Velkit

@@ -1,6 +1,7 @@
 // CMediaOVRA: record file searches by time and type, by event and by motion
 // area, and the recorded range of channels. Kept apart from the other media
 // requests; its records log under the media area's file name.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -109,14 +110,17 @@ uint32_t fetchRecordList(CMediaOVRA &area, const char *pszPath, const OvraCallSi
     }
     // Items past the end of the array are absent and skipped.
     uint32_t udwItems = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
+    CJsonCursor items(pInfos);
     for (uint32_t i = 0; i < udwItems; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pInfos, static_cast<int>(i));
+        const cJSON *pItem = items.next();
         if (pItem == nullptr) {
             continue;
         }
         RecordFileEntry stEntry;
         readEntry(pItem, stEntry);
-        pList->push(std::move(stEntry));
+        if (!pList->push(std::move(stEntry))) {
+            break;
+        }
     }
     return 0;
 }
@@ -193,7 +197,13 @@ uint32_t CMediaOVRA::getRecordFileList_V40(const RecordFindCond *pstFindCond, co
         KLOG_ERR("FindRecordings, Device Data is NULL");
         return KORVAL_E_JSON_NODE;
     }
+    // The page holds no more than the caller asked for and one list takes;
+    // the result's Num beside its Total tells the caller what it got.
     uint32_t udwCount = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
+    if (pstPageInfo != nullptr && pstPageInfo->udwLimit != 0) {
+        udwCount = std::min(udwCount, pstPageInfo->udwLimit);
+    }
+    udwCount = static_cast<uint32_t>(std::min<size_t>(udwCount, pList->room()));
     if (pstResultInfo != nullptr) {
         pstResultInfo->udwNum = udwCount;
         CJsonFunc::GetUIntByKey(oReply.data(), "Total", pstResultInfo->udwTotal);
@@ -203,8 +213,9 @@ uint32_t CMediaOVRA::getRecordFileList_V40(const RecordFindCond *pstFindCond, co
         KLOG_ERR("FindRecordings failed, no result");
         return KORVAL_E_FIND_HANDLE;
     }
+    CJsonCursor items(pInfos);
     for (uint32_t i = 0; i < udwCount; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pInfos, static_cast<int>(i));
+        const cJSON *pItem = items.next();
         if (pItem == nullptr) {
             continue;
         }
@@ -314,8 +325,9 @@ uint32_t CMediaOVRA::queryRecordRange(const RecordRangeChnList *pstChlList, Reco
         KLOG_ERR("need more memory, num:%d", static_cast<int32_t>(pstRecordTimeList->udwNum));
         return KORVAL_E_NEED_MORE_MEMORY;
     }
+    CJsonCursor items(pTimes);
     for (uint32_t i = 0; i < pstRecordTimeList->udwNum; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pTimes, static_cast<int>(i));
+        const cJSON *pItem = items.next();
         if (pItem != nullptr) {
             ovraReadRecord(pItem, kTimeEntry, pstRecordTimeList->pstRecordTime[i]);
         }

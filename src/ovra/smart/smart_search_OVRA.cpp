@@ -843,20 +843,29 @@ uint32_t CSmartOVRA::findSearchResultList(const SearchResultQueryCond *pstCond, 
     OvraPath<1024> path("%s/Query?Task=%u&Limit=%u&Offset=%u%s&ImageDataType=%u", kSearchByImage,
                         pstCond->udwTaskID, pstCond->udwLimit, pstCond->udwOffset,
                         devParam('&', pstCond->udwDevID).c_str(), pstCond->udwImageDataType);
+    // A page holds no more than the caller asked for and one list holds; its
+    // Num beside the Total tells the caller what it got.
+    auto pageOf = [&](uint32_t udwNum, const cJSON *pArray) {
+        uint32_t udwCount = std::min(udwNum, arraySize(pArray));
+        if (pstCond->udwLimit != 0) {
+            udwCount = std::min(udwCount, pstCond->udwLimit);
+        }
+        return static_cast<uint32_t>(std::min<size_t>(udwCount, pList->room()));
+    };
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         readNumber(pData, "Total", pstResult->udwTotal);
         readNumber(pData, "Offset", pstResult->udwOffset);
         uint32_t udwNum = 0;
         readNumber(pData, "Num", udwNum);
         if (const cJSON *pFaces = arrayOf(pData, "FacePassRecordList")) {
-            pstResult->udwNum = std::min(udwNum, arraySize(pFaces));
+            pstResult->udwNum = pageOf(udwNum, pFaces);
             uint32_t udwRet = queueFaceResults(pFaces, pstResult->udwNum, path, *pList);
             if (udwRet != 0) {
                 return udwRet;
             }
         }
         if (const cJSON *pPersons = arrayOf(pData, "PersonList")) {
-            pstResult->udwNum = std::min(udwNum, arraySize(pPersons));
+            pstResult->udwNum = pageOf(udwNum, pPersons);
             return queuePersonResults(pPersons, pstResult->udwNum, *pList);
         }
         return 0u;

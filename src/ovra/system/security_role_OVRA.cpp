@@ -177,8 +177,10 @@ uint32_t CSecurityOVRA::getRoleInfo(RoleInfo *pstRoleInfo, CRolePermissionList *
                          readPermissionIDs(pItem, "ChannelIDs", stPerm.udwChlNum, stPerm.pudwChlList) &&
                          readPermissionIDs(pItem, "TvwallIDs", stPerm.udwTvwallNum, stPerm.pudwTvwallIDList);
             // The list owns the arrays from here, also those of an entry
-            // that could not be completed.
-            pList->push(stPerm);
+            // that could not be completed (a full list frees them).
+            if (!pList->push(stPerm)) {
+                break;
+            }
             if (!bRead) {
                 return KORVAL_E_NO_MEMORY;
             }
@@ -226,7 +228,9 @@ uint32_t CSecurityOVRA::getRoleInfoList(CRoleList *pList)
                                RoleInfo stRole;
                                std::memset(&stRole, 0, sizeof(stRole));
                                ovraReadRecord(pItem, kRoleListEntry, stRole);
-                               pList->push(stRole);
+                               if (!pList->push(stRole)) {
+                                   break;
+                               }
                            }
                            return 0u;
                        });
@@ -267,7 +271,9 @@ uint32_t CSecurityOVRA::getRoleBaseInfoOfUserList(int32_t dwUserID, CRoleBaseLis
             RoleBaseInfo stRole;
             std::memset(&stRole, 0, sizeof(stRole));
             ovraReadRecord(pItem, kRoleBase, stRole);
-            pList->push(stRole);
+            if (!pList->push(stRole)) {
+                break;
+            }
         }
         return 0u;
     });

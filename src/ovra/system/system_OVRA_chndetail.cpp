@@ -125,7 +125,9 @@ uint32_t CSystemOVRA::getDevDevChnDetailInfoList(CDevChnQryList *pList, const Ch
                 return KORVAL_E_JSON_NODE;
             }
             ovraReadRecord(pVMS, kDetailVMS, stChn);
-            pList->m_lstVideo.push_back(stChn);
+            if (!queryAppend(*pList, pList->m_lstVideo, stChn)) {
+                break;
+            }
         }
         return 0u;
     });

@@ -9,6 +9,7 @@
 #include "common/bp/log_writer.h"
 #include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_page_walk.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
 #include "src/ovra/system/system_OVRA.h"
@@ -264,26 +265,26 @@ uint32_t CSystemOVRA::getVideoDetailCapList(CVideoCapbilityQryList *pList)
     if (pList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    int32_t dwOffset = 0;
-    for (;;) {
+    return ovraWalkPages(*pList, OVRA_HERE, [&](uint32_t udwOffset, OvraPage &stNext) {
         OvraPath<kPathSize> path("/OVRA/V1.0/Channels/System/VideoDetailCapabilityInfo?Limit=%d&Offset=%d",
-                                 kDetailCapPageSize, dwOffset);
-        int32_t dwTotal = 0;
-        int32_t dwNum = 0;
-        uint32_t udwRet = ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+                                 kDetailCapPageSize, static_cast<int32_t>(udwOffset));
+        return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
+            int32_t dwTotal = 0;
             (void)CJsonFunc::GetINT32(pData, "Total", dwTotal);
             if (dwTotal == 0) {
                 KLOG_ERR("failed, no result, dwTotal : %d ", dwTotal);
                 return KORVAL_E_FIND_HANDLE;
             }
+            int32_t dwNum = 0;
             (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
             const cJSON *pInfoList = cJSON_GetObjectItem(pData, "VideoDetailCapabilityInfoList");
             if (dwNum != 0 && pInfoList == nullptr) {
                 KLOG_ERR("failed, VideoCapbility info list is null");
                 return KORVAL_E_JSON_NODE;
             }
+            CJsonCursor items(pInfoList);
             for (int32_t i = 0; i < dwNum; ++i) {
-                const cJSON *pItem = cJSON_GetArrayItem(pInfoList, i);
+                const cJSON *pItem = items.next();
                 if (pItem == nullptr) {
                     KLOG_ERR("failed,pJsVideoInfoList has no pJsCapbilityInfo ");
                     return KORVAL_E_JSON_NODE;
@@ -292,23 +293,18 @@ uint32_t CSystemOVRA::getVideoDetailCapList(CVideoCapbilityQryList *pList)
                 std::memset(&stCap, 0, sizeof(stCap));
                 (void)CJsonFunc::GetINT32(pItem, "ID", stCap.dwChannelID);
                 ovraReadRecord(pItem, kVideoDetailGroups, stCap);
-                pList->push(stCap);
+                if (!pList->push(stCap)) {
+                    break;
+                }
             }
+            // The offset moves by the entries the page counted, in 64 bits:
+            // a Total near 2^31 does not wrap it.
+            stNext.ullGained = dwNum > 0 ? static_cast<uint64_t>(dwNum) : 0;
+            stNext.ullNext = udwOffset + stNext.ullGained;
+            stNext.bMore = dwTotal > 0 && stNext.ullNext < static_cast<uint64_t>(dwTotal);
             return 0u;
         });
-        if (udwRet != 0) {
-            return udwRet;
-        }
-        // A page that brings nothing ends the walk, whatever Total says: the
-        // offset would not move again.
-        if (dwNum <= 0) {
-            return 0;
-        }
-        dwOffset += dwNum;
-        if (dwOffset >= dwTotal) {
-            return 0;
-        }
-    }
+    });
 }
 
 uint32_t CSystemOVRA::getSysCapability(KORVAL_SYS_CAPABILITY_S *pstCap)

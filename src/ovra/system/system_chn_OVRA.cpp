@@ -74,14 +74,6 @@ void readDetail(const cJSON *pItem, OvraChlDetailRecord &stRec, OvraChlDetailExt
 
 }  // namespace
 
-CDevChlDetailQryList::~CDevChlDetailQryList()
-{
-    for (OvraChlDetailRecord &stRec : m_lstRecord) {
-        KV_DELETE(stRec.pstExt);
-        stRec.pstExt = nullptr;
-    }
-}
-
 uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
 {
     if (pList == nullptr) {

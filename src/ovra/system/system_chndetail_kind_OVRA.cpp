@@ -198,7 +198,9 @@ uint32_t CSystemOVRA::getZREncodeChnList(const char *pszPath, CDevChnQryList *pL
                 return udwRet;
             }
             ovraReadRecord(pItem, kLocalVideoIn, stRec);
-            pList->m_lstZREncode.push_back(stRec);
+            if (!queryAppend(*pList, pList->m_lstZREncode, stRec)) {
+                break;
+            }
         }
         return 0u;
     });

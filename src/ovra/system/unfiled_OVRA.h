@@ -211,12 +211,13 @@ private:
     // value; the base permission too when pudwBasePermission is given.
     uint32_t getPermissionsAt(const char *pszPrefix, const char *pszUsername, CChnPermissionQryList *pList,
                               uint32_t *pudwBasePermission);
+    // Both append to lstOut, one record list of the query list owner.
     template <typename Rec, typename Fill>
     uint32_t readPagedChnList(const char *pszPrefix, const char *pszListKey, uint32_t udwType, bool bKeepMissing,
-                              std::list<Rec> &lstOut, Fill fill);
+                              CBaseQuery &owner, std::list<Rec> &lstOut, Fill fill);
     template <typename Rec, typename Fill>
-    uint32_t readChnList(const char *pszPath, const char *pszListKey, uint32_t udwType, std::list<Rec> &lstOut,
-                         Fill fill);
+    uint32_t readChnList(const char *pszPath, const char *pszListKey, uint32_t udwType, CBaseQuery &owner,
+                         std::list<Rec> &lstOut, Fill fill);
 };
 
 }  // namespace ns_Velkit

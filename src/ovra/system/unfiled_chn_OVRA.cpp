@@ -10,6 +10,7 @@
 #include "common/bp/mem_management.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/request/ovra_page_walk.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/system/unfiled_OVRA.h"
 #include "src/ovra/system/unfiled_chn_records.h"
@@ -53,9 +54,10 @@ uint32_t readNumbers(const cJSON *pList, uint32_t (&audwOut)[N], uint32_t udwMax
     return i;
 }
 
-const cJSON *itemAt(const cJSON *pList, uint32_t udwIndex)
+// The elements of a list reply, each reached once; none when it is no array.
+CJsonCursor itemsOf(const cJSON *pList)
 {
-    return cJSON_IsArray(pList) ? cJSON_GetArrayItem(pList, static_cast<int>(udwIndex)) : nullptr;
+    return CJsonCursor(cJSON_IsArray(pList) ? pList : nullptr);
 }
 
 constexpr OvraField kSmartCapability[] = {
@@ -82,29 +84,27 @@ constexpr OvraField kVersionInfo[] = {
     OVRA_TEXT(OvraVMSVersionInfo, szGateClientVersion, "GateClientVersion"),
 };
 
-// One page of a paged walk: how far the walk is and whether it goes on. A
-// page that brings nothing while the device still claims more ends the walk
-// with what was gathered, as does an offset that would wrap.
-bool nextOffset(uint32_t &udwOffset, uint32_t udwNum, uint32_t udwTotal)
+// Where a paged walk goes after a page of udwCount entries: the next offset,
+// and more while it is below the device's Total.
+void nextPage(uint32_t udwOffset, uint32_t udwCount, int64_t ddwTotal, OvraPage &stNext)
 {
-    if (udwNum == 0 || udwOffset + udwNum < udwOffset) {
-        if (udwOffset < udwTotal) {
-            KLOG_WAR("paged list stalled, offset : %u, total : %u", udwOffset, udwTotal);
-        }
-        return false;
-    }
-    udwOffset += udwNum;
-    return udwOffset < udwTotal;
+    stNext.ullGained = udwCount;
+    stNext.ullNext = uint64_t{udwOffset} + udwCount;
+    stNext.bMore = ddwTotal > 0 && stNext.ullNext < static_cast<uint64_t>(ddwTotal);
 }
 
-// Entries of one page never go beyond the page size the request asked for,
-// whatever count the device sends.
-uint32_t pageCount(int64_t ddwNum)
+// The entries of one page: what the device counts, but no more than the
+// elements it sent or, where it sent fewer, the page size the request asked
+// for (a count alone makes records of nothing only that far). A page that
+// sent more than asked is taken as sent, within the bound of the list.
+uint32_t pageCount(int64_t ddwNum, const cJSON *pList)
 {
     if (ddwNum <= 0) {
         return 0;
     }
-    return ddwNum > kOvraChnPageLimit ? kOvraChnPageLimit : static_cast<uint32_t>(ddwNum);
+    const int64_t ddwSent = cJSON_IsArray(pList) ? cJSON_GetArraySize(pList) : 0;
+    const int64_t ddwMax = ddwSent > kOvraChnPageLimit ? ddwSent : kOvraChnPageLimit;
+    return static_cast<uint32_t>(ddwNum < ddwMax ? ddwNum : ddwMax);
 }
 
 void readVideoKind(const cJSON *pItem, OvraVideoChnInfo &stRec)
@@ -128,14 +128,6 @@ void readVideoKind(const cJSON *pItem, OvraVideoChnInfo &stRec)
 void OvraChnQueryTraits<CDevChnQryList>::setChnType(CDevChnQryList &list, uint32_t udwChnType)
 {
     list.m_udwChnType = udwChnType;
-}
-
-CSystemCapbilityQryList::~CSystemCapbilityQryList()
-{
-    for (OvraSystemCapEntry &stEntry : m_lstRecord) {
-        KV_DELETE_ARRAY(stEntry.pszData);
-        stEntry.pszData = nullptr;
-    }
 }
 
 // ---- version and capabilities --------------------------------------------------
@@ -240,9 +232,8 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
         KLOG_ERR("Invalid param, pList : %p", static_cast<void *>(pList));
         return KORVAL_E_INVALID_PARAM;
     }
-    uint32_t udwOffset = 0;
-    uint32_t udwTotal = 0;
-    for (;;) {
+    uint32_t udwTotal = 0;  // a page without it keeps the one before
+    return ovraWalkPages(*pList, OVRA_HERE, [&](uint32_t udwOffset, OvraPage &stNext) -> uint32_t {
         OvraPath<1024> path("/OVRA/V1.0/Devices/System/CapabilityInfo?Limit=%d&Offset=%d",
                             static_cast<int32_t>(kOvraChnPageLimit), static_cast<int32_t>(udwOffset));
         OvraReply reply;
@@ -262,10 +253,11 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
             KLOG_ERR("failed, DeviceCapabilityInfoList is null");
             return KORVAL_E_JSON_NODE;
         }
-        uint32_t udwCount = pageCount(udwNum);
+        const uint32_t udwCount = pageCount(udwNum, pList2);
+        CJsonCursor items = itemsOf(pList2);
         for (uint32_t i = 0; i < udwCount; ++i) {
             OvraDevCapabilityInfo stRec{};
-            const cJSON *pItem = itemAt(pList2, i);
+            const cJSON *pItem = items.next();
             if (pItem != nullptr) {
                 readU32(pItem, "ID", stRec.udwID);
                 const cJSON *pSmart = cJSON_GetObjectItem(pItem, "SmartCapability");
@@ -275,22 +267,22 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
                 }
                 ovraReadRecord(pSmart, kSmartCapability, stRec);
             }
-            pList->push(stRec);
+            if (!pList->push(stRec)) {
+                break;
+            }
         }
-        if (!nextOffset(udwOffset, udwCount, udwTotal)) {
-            return 0;
-        }
-    }
+        nextPage(udwOffset, udwCount, udwTotal, stNext);
+        return 0;
+    });
 }
 
 // ---- channel lists of one kind ---------------------------------------------------
 
 template <typename Rec, typename Fill>
 uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszListKey, uint32_t udwType,
-                                        bool bKeepMissing, std::list<Rec> &lstOut, Fill fill)
+                                        bool bKeepMissing, CBaseQuery &owner, std::list<Rec> &lstOut, Fill fill)
 {
-    uint32_t udwOffset = 0;
-    for (;;) {
+    return ovraWalkPages(owner, OVRA_HERE, [&](uint32_t udwOffset, OvraPage &stNext) -> uint32_t {
         OvraPath<1024> path("%s%u", pszPrefix, udwOffset);
         OvraReply reply;
         uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, path, std::string(), reply, OVRA_HERE);
@@ -306,9 +298,10 @@ uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszLi
             KLOG_ERR("failed, %s is null", pszListKey);
             return KORVAL_E_JSON_NODE;
         }
-        uint32_t udwCount = pageCount(dwNum);
+        const uint32_t udwCount = pageCount(dwNum, pList);
+        CJsonCursor items = itemsOf(pList);
         for (uint32_t i = 0; i < udwCount; ++i) {
-            const cJSON *pItem = itemAt(pList, i);
+            const cJSON *pItem = items.next();
             if (pItem == nullptr && !bKeepMissing) {
                 continue;
             }
@@ -318,17 +311,18 @@ uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszLi
                 COvraManager::parseChnBaseInfo(pItem, stRec.stBase);
                 fill(pItem, stRec);
             }
-            lstOut.push_back(stRec);
+            if (!queryAppend(owner, lstOut, stRec)) {
+                break;
+            }
         }
-        if (!nextOffset(udwOffset, udwCount, dwTotal > 0 ? static_cast<uint32_t>(dwTotal) : 0)) {
-            return 0;
-        }
-    }
+        nextPage(udwOffset, udwCount, dwTotal, stNext);
+        return 0;
+    });
 }
 
 template <typename Rec, typename Fill>
 uint32_t CUnfiledOVRA::readChnList(const char *pszPath, const char *pszListKey, uint32_t udwType,
-                                   std::list<Rec> &lstOut, Fill fill)
+                                   CBaseQuery &owner, std::list<Rec> &lstOut, Fill fill)
 {
     OvraReply reply;
     uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Get, pszPath, std::string(), reply, OVRA_HERE);
@@ -355,7 +349,9 @@ uint32_t CUnfiledOVRA::readChnList(const char *pszPath, const char *pszListKey, 
         stRec.stBase.udwReserved = udwType;
         COvraManager::parseChnBaseInfo(pItem, stRec.stBase);
         fill(pItem, stRec);
-        lstOut.push_back(stRec);
+        if (!queryAppend(owner, lstOut, stRec)) {
+            break;
+        }
     }
     return 0;
 }
@@ -365,7 +361,8 @@ uint32_t CUnfiledOVRA::getEncodeChnList(const char *pszPath, CDevChnQryList *pLi
     if (pszPath == nullptr || pList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    return readPagedChnList(pszPath, "VideoDetailInfos", kOvraChnTypeVideo, false, pList->m_lstVideo, readVideoKind);
+    return readPagedChnList(pszPath, "VideoDetailInfos", kOvraChnTypeVideo, false, *pList, pList->m_lstVideo,
+                            readVideoKind);
 }
 
 uint32_t CUnfiledOVRA::getAudioChnList(const char *pszPath, CDevChnQryList *pList)
@@ -373,7 +370,7 @@ uint32_t CUnfiledOVRA::getAudioChnList(const char *pszPath, CDevChnQryList *pLis
     if (pszPath == nullptr || pList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    return readPagedChnList(pszPath, "AudioDetailInfos", kOvraChnTypeAudio, true, pList->m_lstAudio,
+    return readPagedChnList(pszPath, "AudioDetailInfos", kOvraChnTypeAudio, true, *pList, pList->m_lstAudio,
                             [](const cJSON *pItem, OvraAudioChnInfo &stRec) {
                                 readI32(pItem, "AssociatedResID", stRec.dwAssociatedResID);
                             });
@@ -384,7 +381,7 @@ uint32_t CUnfiledOVRA::getDecodeChnList(const char *pszPath, CDevChnQryList *pLi
     if (pszPath == nullptr || pList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    return readChnList(pszPath, "DetailInfos", kOvraChnTypeDecode, pList->m_lstDecode,
+    return readChnList(pszPath, "DetailInfos", kOvraChnTypeDecode, *pList, pList->m_lstDecode,
                        [](const cJSON *pItem, OvraDecodeChnInfo &stRec) {
                            readNumbers(cJSON_GetObjectItem(pItem, "ScreenSet"), stRec.audwScreenSet);
                            readNumbers(cJSON_GetObjectItem(pItem, "ResolutionSet"), stRec.audwResolutionSet);
@@ -397,7 +394,7 @@ uint32_t CUnfiledOVRA::getAlarmInChnList(const char *pszPath, CDevChnQryList *pL
     if (pszPath == nullptr || pList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    return readChnList(pszPath, "BasicInfos", kOvraChnTypeAlarmIn, pList->m_lstAlarmIn,
+    return readChnList(pszPath, "BasicInfos", kOvraChnTypeAlarmIn, *pList, pList->m_lstAlarmIn,
                        [](const cJSON *pItem, OvraAlarmInChnInfo &stRec) {
                            readI32(pItem, "RunMode", stRec.dwRunMode);
                            readU32(pItem, "Enabled", stRec.udwEnabled);
@@ -409,7 +406,7 @@ uint32_t CUnfiledOVRA::getAlarmOutChnList(const char *pszPath, CDevChnQryList *p
     if (pszPath == nullptr || pList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    return readChnList(pszPath, "BasicInfos", kOvraChnTypeAlarmOut, pList->m_lstAlarmOut,
+    return readChnList(pszPath, "BasicInfos", kOvraChnTypeAlarmOut, *pList, pList->m_lstAlarmOut,
                        [](const cJSON *pItem, OvraAlarmOutChnInfo &stRec) {
                            readI32(pItem, "RunMode", stRec.dwRunMode);
                            readI32(pItem, "Duration", stRec.dwDuration);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 
+#include "common/bp/mem_management.h"
 #include "src/core/BaseQuery.h"
 #include "src/ovra/request/ovra_manager.h"
 
@@ -38,10 +39,19 @@ struct OvraSystemCapEntry {
 using OvraDevCapabilityInfo = DevCapabilityInfo;
 
 // The capability text buffers belong to the list until an entry is taken.
+template <>
+struct QueryRecordRelease<OvraSystemCapEntry> {
+    static void release(OvraSystemCapEntry &stEntry)
+    {
+        KV_DELETE_ARRAY(stEntry.pszData);
+        stEntry.pszData = nullptr;
+    }
+};
+
 class CSystemCapbilityQryList : public CQueryList<OvraSystemCapEntry> {
 public:
     CSystemCapbilityQryList() = default;
-    ~CSystemCapbilityQryList() override;
+    ~CSystemCapbilityQryList() override = default;
 };
 KV_QUERY_LIST(CDevCapbilityQryList, OvraDevCapabilityInfo);
 
@@ -219,10 +229,20 @@ struct OvraChlDetailRecord {
     OvraChlDetailExt *pstExt;
 };
 
+// A channel's extension block belongs to its record in the list.
+template <>
+struct QueryRecordRelease<OvraChlDetailRecord> {
+    static void release(OvraChlDetailRecord &stRec)
+    {
+        KV_DELETE(stRec.pstExt);
+        stRec.pstExt = nullptr;
+    }
+};
+
 class CDevChlDetailQryList : public CQueryList<OvraChlDetailRecord> {
 public:
     CDevChlDetailQryList() = default;
-    ~CDevChlDetailQryList() override;
+    ~CDevChlDetailQryList() override = default;
 };
 
 // The short channel record of the caller's array (84 bytes).

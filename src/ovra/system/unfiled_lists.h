@@ -30,8 +30,8 @@ uint32_t ovraCheckIDList(const ViewIDList *pstList, const OvraCallSite &site);
 uint32_t ovraIDListRequest(COvraBase &area, OvraVerb enVerb, const char *pszPath, cJSON *pBody, ViewIDList &stList,
                            const char *pszMissing, const OvraCallSite &site);
 
-// One cleared entry per element of pArray, at most udwMax, read through the
-// description and appended.
+// One cleared entry per element of pArray, at most udwMax and no more than
+// the list holds, read through the description and appended.
 // Hand-built (with ovraAppendList): the entries go onto the caller's query list, each through its field table.
 template <typename Rec, size_t N>
 void ovraAppendEntries(const cJSON *pArray, const OvraField (&fields)[N], CQueryList<Rec> &list,
@@ -41,8 +41,11 @@ void ovraAppendEntries(const cJSON *pArray, const OvraField (&fields)[N], CQuery
     for (const cJSON *pItem = cJSON_IsArray(pArray) ? pArray->child : nullptr; pItem != nullptr && i < udwMax;
          pItem = pItem->next, ++i) {
         // Built in place: some records are far too large for a stack.
-        list.m_lstRecord.emplace_back();
-        ovraReadRecord(pItem, fields, list.m_lstRecord.back());
+        Rec *pRec = list.emplace();
+        if (pRec == nullptr) {
+            return;
+        }
+        ovraReadRecord(pItem, fields, *pRec);
     }
 }
 

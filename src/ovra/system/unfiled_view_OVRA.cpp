@@ -355,8 +355,11 @@ uint32_t CUnfiledOVRA::getViewPlanList(uint32_t *pudwScenesPlansNum, CZRViewPlan
                                    KLOG_ERR("pJsScenesPlansArray Data is NULL");
                                    return KORVAL_E_JSON_NODE;
                                }
-                               pList->m_lstRecord.emplace_back();
-                               readPlan(pItem, pList->m_lstRecord.back(), "udwPlanMode Invailed", OVRA_HERE);
+                               ViewPlanInfo *pstPlan = pList->emplace();
+                               if (pstPlan == nullptr) {
+                                   break;
+                               }
+                               readPlan(pItem, *pstPlan, "udwPlanMode Invailed", OVRA_HERE);
                            }
                            return 0u;
                        });
