@@ -171,8 +171,9 @@ uint32_t readSeqBind(const cJSON *pItem, ZRSequenceBindInfo &stBind, const char 
         return kMissingNode;
     }
     const uint32_t udwNum = std::min(static_cast<uint32_t>(cJSON_GetArraySize(pList)), kMaxSources);
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwNum; ++i) {
-        const cJSON *pSource = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pSource = listItems.next();
         ZRSequenceSource &stSource = stBind.astSources[i];
         readSourceKeys(pSource, stSource, stSource.udwVideoInChannelID);
         (void)CJsonFunc::GetUIntByKey(pSource, "SequenceInterval", stSource.udwSequenceInterval);

@@ -180,8 +180,9 @@ uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, u
     }
     const uint32_t udwNum = std::min({udwDeviceNum, arraySize(pList), udwCap});
     stCap.udwExVideoFormatNum = udwNum;
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwNum; ++i) {
-        const cJSON *pEntry = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pEntry = listItems.next();
         if (pEntry == nullptr || cJSON_IsNull(pEntry)) {
             continue;
         }
@@ -197,8 +198,9 @@ uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, u
         }
         udwFormats = std::min({udwFormats, arraySize(pFormats), static_cast<uint32_t>(KORVAL_ZR_MAX_EX_VIDEO_FORMAT)});
         stOut.udwFormatNum = udwFormats;
+        CJsonCursor formatsItems(pFormats);
         for (uint32_t j = 0; j < udwFormats; ++j) {
-            const cJSON *pFormat = cJSON_GetArrayItem(pFormats, static_cast<int>(j));
+            const cJSON *pFormat = formatsItems.next();
             if (pFormat == nullptr || cJSON_IsNull(pFormat)) {
                 KLOG_ERR(bCodes ? "VideoFormatsEx is NULL" : "VideoFormats is NULL");
                 return kErrUnspecified;
@@ -221,8 +223,9 @@ uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, u
 // Hand-built: a null entry ends the read.
 bool readUIntList(const cJSON *pList, uint32_t udwCount, uint32_t *pudwOut)
 {
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwCount; ++i) {
-        const cJSON *pEntry = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pEntry = listItems.next();
         if (pEntry == nullptr || cJSON_IsNull(pEntry)) {
             return false;
         }
@@ -243,8 +246,9 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
     const uint32_t udwFormats = std::min<uint32_t>(arraySize(pFormats), KORVAL_ZR_MAX_VIDEO_FORMAT);
     stCap.udwVideoFormatNum = udwFormats;
     char aszNames[KORVAL_ZR_MAX_VIDEO_FORMAT][kFormatNameChars + 1] = {};
+    CJsonCursor formatsItems(pFormats);
     for (uint32_t i = 0; i < udwFormats; ++i) {
-        const cJSON *pEntry = cJSON_GetArrayItem(pFormats, static_cast<int>(i));
+        const cJSON *pEntry = formatsItems.next();
         if (pEntry == nullptr || cJSON_IsNull(pEntry)) {
             KLOG_ERR("VideoFormats is NULL");
             return kErrUnspecified;
@@ -282,8 +286,9 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
             return KORVAL_E_NO_MEMORY;
         }
         stCap.udwWindowTypeNum = udwTypes;
+        CJsonCursor windowTypesItems(pWindowTypes);
         for (uint32_t i = 0; i < udwTypes; ++i) {
-            const cJSON *pEntry = cJSON_GetArrayItem(pWindowTypes, static_cast<int>(i));
+            const cJSON *pEntry = windowTypesItems.next();
             if (pEntry != nullptr && !cJSON_IsNull(pEntry)) {
                 stCap.pudwWindowTypes[i] = CJsonFunc::GetUIntFromJson(pEntry);
             }
@@ -317,8 +322,9 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
         const cJSON *pProtocols = pCtrl != nullptr ? cJSON_GetObjectItem(pCtrl, "SupportScreenProtocols") : nullptr;
         if (pProtocols != nullptr) {
             pScreen->udwScreenProtocolNum = std::min(pScreen->udwScreenProtocolNum, arraySize(pProtocols));
+            CJsonCursor protocolsItems(pProtocols);
             for (uint32_t i = 0; pScreen->pstScreenProtocols != nullptr && i < pScreen->udwScreenProtocolNum; ++i) {
-                const cJSON *pEntry = cJSON_GetArrayItem(pProtocols, static_cast<int>(i));
+                const cJSON *pEntry = protocolsItems.next();
                 if (pEntry == nullptr || cJSON_IsNull(pEntry)) {
                     KLOG_ERR("ScreenProtocols[%d] is NULL", static_cast<int>(i));
                     continue;
@@ -346,8 +352,9 @@ uint32_t readManagedCapability(const cJSON *pData, ZRCapInfo &stCap)
     }
     const uint32_t udwFormats = std::min<uint32_t>(arraySize(pFormats), KORVAL_ZR_MAX_VIDEO_FORMAT);
     stCap.udwVideoFormatNum = udwFormats;
+    CJsonCursor formatsItems(pFormats);
     for (uint32_t i = 0; i < udwFormats; ++i) {
-        stCap.audwVideoFormats[i] = CJsonFunc::GetUIntFromJson(cJSON_GetArrayItem(pFormats, static_cast<int>(i)));
+        stCap.audwVideoFormats[i] = CJsonFunc::GetUIntFromJson(formatsItems.next());
     }
     (void)CJsonFunc::GetUIntByKey(pData, "SuggestVideoFormat", stCap.udwSuggestVideoFormat);
     const uint32_t udwCap = std::min<uint32_t>(stCap.udwExVideoFormatNum, KORVAL_ZR_MAX_EX_VIDEO_FORMAT);
@@ -379,8 +386,9 @@ uint32_t readChannelBlock(const cJSON *pData, const char *pszCountKey, const cha
         return kErrUnspecified;
     }
     udwNum = std::min(udwNum, arraySize(pList));
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwNum; ++i) {
-        const cJSON *pEntry = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pEntry = listItems.next();
         if (pEntry == nullptr || cJSON_IsNull(pEntry)) {
             continue;
         }

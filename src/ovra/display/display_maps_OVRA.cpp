@@ -346,8 +346,9 @@ uint32_t CDisplayOVRA::getAllBindTimeTemplateList(uint32_t udwTVWallID, ZRTimeTe
             return KORVAL_E_FIND_END;
         }
         const uint32_t udwCount = std::min({ovraArraySize(pIDs), udwNum, udwCapacity});
+        CJsonCursor iDsItems(pIDs);
         for (uint32_t i = 0; i < udwCount; ++i) {
-            const cJSON *pID = cJSON_GetArrayItem(pIDs, static_cast<int>(i));
+            const cJSON *pID = iDsItems.next();
             if (pID == nullptr || cJSON_IsNull(pID)) {
                 KLOG_WAR("Parse TimeTemplate ID failed");
                 continue;

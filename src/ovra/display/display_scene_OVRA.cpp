@@ -147,8 +147,9 @@ uint32_t readSceneSeqResBind(const cJSON *pItem, ZRSeqResBindInfo &stBind)
         return kMissingNode;
     }
     stBind.udwWinNum = std::min(ovraArraySize(pWindows), kMaxWindows);
+    CJsonCursor windowsItems(pWindows);
     for (uint32_t j = 0; j < stBind.udwWinNum; ++j) {
-        stBind.audwWindowList[j] = ovraItemU32(cJSON_GetArrayItem(pWindows, static_cast<int>(j)));
+        stBind.audwWindowList[j] = ovraItemU32(windowsItems.next());
     }
     return 0;
 }
@@ -256,8 +257,9 @@ uint32_t readPlan(const cJSON *pData, ZRScenePlan &stPlan)
         return kMissingNode;
     }
     const uint32_t udwDays = std::min(ovraArraySize(pPlans), kPlanDays);
+    CJsonCursor plansItems(pPlans);
     for (uint32_t i = 0; i < udwDays; ++i) {
-        const cJSON *pDay = cJSON_GetArrayItem(pPlans, static_cast<int>(i));
+        const cJSON *pDay = plansItems.next();
         if (pDay == nullptr) {
             continue;
         }

@@ -43,8 +43,9 @@ uint32_t ovraDeleteIDList(COvraBase &area, const OvraCallSite &site, const char 
         return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwResults = std::min(udwNum, ovraArraySize(pResult));
+    CJsonCursor resultItems(pResult);
     for (uint32_t i = 0; i < udwResults; ++i) {
-        (void)CJsonFunc::GetINT32(cJSON_GetArrayItem(pResult, static_cast<int>(i)), "ResultCode",
+        (void)CJsonFunc::GetINT32(resultItems.next(), "ResultCode",
                                   pstList->pstResult[i].dwResultCode);
     }
     return 0;

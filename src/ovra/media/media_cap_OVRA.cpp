@@ -127,8 +127,9 @@ uint32_t readAudioValues(const cJSON *pItem, const char *pszKey, uint32_t &udwNu
         return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwFill = udwSize < kAudioValueMax ? udwSize : kAudioValueMax;
+    CJsonCursor valuesItems(pValues);
     for (uint32_t j = 0; j < udwFill; ++j) {
-        const cJSON *pValue = cJSON_GetArrayItem(pValues, static_cast<int>(j));
+        const cJSON *pValue = valuesItems.next();
         if (pValue == nullptr) {
             KLOG_ERR("Parse pJsModeList failed");
             return KORVAL_E_JSON_NODE;
@@ -174,8 +175,9 @@ uint32_t readAudioList(const cJSON *pData, int32_t &dwNum, const char *pszKey, E
         return KORVAL_E_JSON_NODE;
     }
     const uint32_t udwFill = udwSize < kAudioEntryMax ? udwSize : kAudioEntryMax;
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwFill; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pItem = listItems.next();
         if (pItem == nullptr) {
             KLOG_ERR("%s", texts.pszMissingItem);
             return KORVAL_E_JSON_NODE;
@@ -332,8 +334,9 @@ uint32_t CMediaOVRA::getAudioCap(int32_t dwChn, AudioCapInfo *pstCap)
             dwCount = static_cast<int32_t>(kAudioOutTypeMax);
         }
         uint32_t udwFilled = 0;
+        CJsonCursor outTypesItems(pOutTypes);
         for (int32_t i = 0; i < dwCount; ++i) {
-            const cJSON *pItem = cJSON_GetArrayItem(pOutTypes, i);
+            const cJSON *pItem = outTypesItems.next();
             if (pItem == nullptr) {
                 KLOG_ERR("Parse AudioOut Type Info  failed");
                 continue;

@@ -47,8 +47,9 @@ uint32_t readNumberList(const cJSON *pData, const char *pszKey, uint32_t *pudwVa
         return kErrUnspecified;
     }
     udwNum = smaller(listSize(pList), udwCapacity);
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwNum; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pItem = listItems.next();
         if (pItem == nullptr) {
             KLOG_ERR("%s", pszBadItem);
             return KORVAL_E_JSON_NODE;
@@ -70,8 +71,9 @@ void readOptionalNumbers(const cJSON *pData, const char *pszKey, uint32_t *pudwV
         return;
     }
     udwNum = smaller(listSize(pList), udwCapacity);
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwNum; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pItem = listItems.next();
         if (pItem != nullptr) {
             pudwValues[i] = CJsonFunc::GetUIntFromJson(pItem);
         }
@@ -174,8 +176,9 @@ uint32_t readOSDContent(const cJSON *pData, Record &stRec)
         return kErrUnspecified;
     }
     stRec.udwNum = smaller(listSize(pAreas), kAreaMax);
+    CJsonCursor areasItems(pAreas);
     for (uint32_t i = 0; i < stRec.udwNum; ++i) {
-        const cJSON *pArea = cJSON_GetArrayItem(pAreas, static_cast<int>(i));
+        const cJSON *pArea = areasItems.next();
         if (pArea == nullptr) {
             continue;
         }
@@ -192,8 +195,9 @@ uint32_t readOSDContent(const cJSON *pData, Record &stRec)
             return kErrUnspecified;
         }
         const uint32_t udwItems = smaller(listSize(pItems), kItemMax);
+        CJsonCursor entries(pItems);
         for (uint32_t j = 0; j < udwItems; ++j) {
-            const cJSON *pItem = cJSON_GetArrayItem(pItems, static_cast<int>(j));
+            const cJSON *pItem = entries.next();
             if (pItem == nullptr) {
                 continue;
             }
@@ -339,8 +343,9 @@ uint32_t CMediaOVRA::getOSDContentStyle(int32_t dwChn, OSDContentStyle *pstStyle
     } else {
         // Slots beyond the reply's list stay as they were.
         const uint32_t udwCount = smaller(listSize(pAlign), kItemMax);
+        CJsonCursor alignItems(pAlign);
         for (uint32_t j = 0; j < udwCount; ++j) {
-            const cJSON *pItem = cJSON_GetArrayItem(pAlign, static_cast<int>(j));
+            const cJSON *pItem = alignItems.next();
             if (pItem == nullptr) {
                 KLOG_ERR("Parse Font Align List fail");
                 return KORVAL_E_JSON_NODE;

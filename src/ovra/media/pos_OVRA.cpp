@@ -128,8 +128,9 @@ uint32_t CPosOVRA::queryPosRecord(const PosRecordParam *pstRecordParam, PosRecor
     }
     int dwSize = cJSON_GetArraySize(pList);
     pstRecordInfos->udwNum = minOf(pstRecordInfos->udwNum, dwSize > 0 ? static_cast<uint32_t>(dwSize) : 0);
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < pstRecordInfos->udwNum; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pItem = listItems.next();
         if (pItem != nullptr) {
             ovraReadRecord(pItem, kRecord, pstRecordInfos->pstRecordInfo[i]);
         }

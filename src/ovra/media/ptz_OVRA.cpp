@@ -152,8 +152,9 @@ template <typename Fn>
 uint32_t forEachEntry(const cJSON *pList, uint32_t udwLimit, Fn fn)
 {
     const uint32_t udwFill = minOf(udwLimit, arraySize(pList));
+    CJsonCursor listItems(pList);
     for (uint32_t i = 0; i < udwFill; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, static_cast<int>(i));
+        const cJSON *pItem = listItems.next();
         if (pItem == nullptr) {
             continue;
         }

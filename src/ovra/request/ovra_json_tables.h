@@ -37,8 +37,9 @@ uint32_t ovraAddObjects(cJSON *pArray, const Entry *pEntries, uint32_t udwCount,
 template <typename Entry, typename Read>
 void ovraReadObjects(const cJSON *pArray, Entry *pEntries, uint32_t udwCount, Read &&read)
 {
+    CJsonCursor arrayItems(pArray);
     for (uint32_t i = 0; i < udwCount; ++i) {
-        const cJSON *pEntry = cJSON_GetArrayItem(pArray, static_cast<int>(i));
+        const cJSON *pEntry = arrayItems.next();
         if (pEntry != nullptr && !cJSON_IsNull(pEntry)) {
             read(pEntry, pEntries[i], i);
         }

@@ -70,8 +70,9 @@ void readSmartMotion(const cJSON *pObj, SmartMotionDetectionCap &st)
     const cJSON *pList = cJSON_GetObjectItem(pObj, "SupportDetectObjectList");
     if (cJSON_IsArray(pList)) {
         const int dwSize = cJSON_GetArraySize(pList);
+        CJsonCursor listItems(pList);
         for (int i = 0; i < KORVAL_SMART_CAP_DETECT_OBJECT_NUM && i < dwSize; ++i) {
-            const cJSON *pItem = cJSON_GetArrayItem(pList, i);
+            const cJSON *pItem = listItems.next();
             if (pItem == nullptr || cJSON_IsNull(pItem)) {
                 KLOG_WAR("Get Smart motion detection object list. Type is NULL");
                 break;

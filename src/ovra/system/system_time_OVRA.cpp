@@ -7,6 +7,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
+#include "base/json_func.h"
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
 #include "src/ovra/request/ovra_request.h"
@@ -279,8 +280,9 @@ uint32_t CSystemOVRA::parseNTPCfgList(const cJSON *pJsData, NTPCfgExInfo *pstNTP
     }
     int iFill = cJSON_GetArraySize(pList);
     iFill = iFill < KORVAL_MAX_NTP_SERVER_NUM ? iFill : KORVAL_MAX_NTP_SERVER_NUM;
+    CJsonCursor listItems(pList);
     for (int i = 0; i < iFill; ++i) {
-        const cJSON *pItem = cJSON_GetArrayItem(pList, i);
+        const cJSON *pItem = listItems.next();
         if (pItem == nullptr) {
             KLOG_ERR("Parse pJsNTPList fail");
             return KORVAL_E_JSON_NODE;
