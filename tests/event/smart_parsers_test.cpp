@@ -564,10 +564,10 @@ TEST(SmartParsers, PictureAlarmsAndTheirPictures)
              EXPECT_EQ(st.pstImageList[0].pData, nullptr);
              EXPECT_EQ(st.pstImageList[0].udwSize, udwWork);
              EXPECT_EQ(st.pstImageList[1].udwSize, 5u);
+             // Announced without data: the size as sent and no buffer, which
+             // only the data that came would size.
              EXPECT_EQ(st.pstImageList[2].udwSize, 100u);
-             ASSERT_NE(st.pstImageList[2].pData, nullptr);
-             EXPECT_TRUE(MEM_IsTracked(st.pstImageList[2].pData));
-             EXPECT_EQ(st.pstImageList[2].pData[100], 0u);
+             EXPECT_EQ(st.pstImageList[2].pData, nullptr);
          }},
     };
     runGoldens(cases, &COvraManager::parsePicAlarmData);

@@ -323,15 +323,24 @@ TEST_F(RelatedData, PartsThatAreMissingOrCountedWithoutLists)
              EXPECT_EQ(st.stStructDataInfo.udwImageNum, 0u);
              EXPECT_EQ(st.stStructDataInfo.pstImageInfoList, nullptr);
          }},
-        // Pictures at and beyond the picture memory keep the size sent and no data.
+        // Pictures at and beyond the picture memory, and pictures announced
+        // without data, keep the size sent and no data.
         {R"({"StructureDataInfo":{"ImageNum":2,"ImageInfoList":[{"Size":3145728,"Data":"AAAA"},{"Size":12}]}})",
          [](const AlarmRelatedData &st) {
              ASSERT_EQ(st.stStructDataInfo.udwImageNum, 2u);
              EXPECT_EQ(st.stStructDataInfo.pstImageInfoList[0].udwSize, 3145728u);
              EXPECT_EQ(st.stStructDataInfo.pstImageInfoList[0].pData, nullptr);
-             EXPECT_EQ(st.stStructDataInfo.pstImageInfoList[1].udwSize, 12u);  // no "Data": as sent, cleared
-             ASSERT_NE(st.stStructDataInfo.pstImageInfoList[1].pData, nullptr);
-             EXPECT_EQ(st.stStructDataInfo.pstImageInfoList[1].pData[11], 0u);
+             EXPECT_EQ(st.stStructDataInfo.pstImageInfoList[1].udwSize, 12u);
+             EXPECT_EQ(st.stStructDataInfo.pstImageInfoList[1].pData, nullptr);
+         }},
+        // A large size announced over a short text: the buffer is the text's.
+        {R"({"StructureDataInfo":{"ImageNum":1,"ImageInfoList":[{"Size":3000000,"Data":"aGVsbG8="}]}})",
+         [](const AlarmRelatedData &st) {
+             ASSERT_EQ(st.stStructDataInfo.udwImageNum, 1u);
+             const AlarmImageInfo &stImage = st.stStructDataInfo.pstImageInfoList[0];
+             EXPECT_EQ(stImage.udwSize, 5u);
+             ASSERT_NE(stImage.pData, nullptr);
+             EXPECT_EQ(std::string(reinterpret_cast<const char *>(stImage.pData), 6), std::string("hello", 6));
          }},
     };
     for (const Case &c : cases) {

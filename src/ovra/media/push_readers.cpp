@@ -21,8 +21,13 @@ bool decodeKey(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint
         return false;
     }
     std::string strText(pText->valuestring, strnlen(pText->valuestring, udwMaxChars));
-    bytes.resize(udwCapacity);
-    uint32_t udwLen = udwCapacity == 0 ? 0 : CCommonFunc::Base64Decode(strText.c_str(), udwCapacity, bytes.data());
+    // As large as the text decodes to, whatever capacity was announced: a
+    // short text never costs the size a device claims.
+    const size_t udwDecodable = strText.size() / 4 * 3 + 2;
+    bytes.resize(udwDecodable < udwCapacity ? udwDecodable : udwCapacity);
+    uint32_t udwLen =
+        bytes.empty() ? 0
+                      : CCommonFunc::Base64Decode(strText.c_str(), static_cast<uint32_t>(bytes.size()), bytes.data());
     bytes.resize(udwLen);
     return true;
 }

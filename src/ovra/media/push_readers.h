@@ -174,8 +174,8 @@ uint32_t parseWith(const char *pszBuf, Record *pstRecord, const ParseFrame &fram
 }
 
 // Base64 text of a key, at most udwMaxChars characters of it, decoded with
-// the capacity. false when the key holds no text; bytes is empty when the
-// text does not decode.
+// the capacity (bytes never grows past what the text decodes to). false
+// when the key holds no text; bytes is empty when the text does not decode.
 bool decodeKey(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint32_t udwCapacity,
                std::vector<uint8_t> &bytes);
 

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "common/bp/mem_management.h"
 #include "platform/cloud/skyrelay.h"
+#include "src/ovra/media/push_readers.h"
 #include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
@@ -116,18 +118,12 @@ uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
         KLOG_ERR("file size over limit, size : %u, limit : %u", udwSize, getPicMemSize());
         return KORVAL_E_NO_MEMORY;
     }
-    char *pszCoded = static_cast<char *>(KV_MALLOC(udwSize + 1));
-    uint8_t *pDecoded = static_cast<uint8_t *>(KV_MALLOC(udwSize + 1));
-    if (pszCoded == nullptr || pDecoded == nullptr) {
-        KLOG_ERR("memory malloc failed, size : %u", udwSize + 1);
-        KV_FREE(pszCoded);
-        KV_FREE(pDecoded);
-        return KORVAL_E_NO_MEMORY;
-    }
-    std::memset(pszCoded, 0, udwSize + 1);
-    std::memset(pDecoded, 0, udwSize + 1);
-    CJsonFunc::GetStringByKey(pItem, "Data", udwSize + 1, pszCoded);
-    uint32_t udwLen = CCommonFunc::Base64Decode(pszCoded, udwSize, pDecoded);
+    // At most Size characters decoded, into as much as they decode to: the
+    // work never costs the size a device announces.
+    std::vector<uint8_t> bytes;
+    (void)push_read::decodeKey(pItem, "Data", udwSize, udwSize, bytes);
+    const uint8_t *pDecoded = bytes.data();
+    const uint32_t udwLen = static_cast<uint32_t>(bytes.size());
     uint32_t udwRet = 0;
     if (udwLen == 0) {
         pstInfo->pData = nullptr;
@@ -148,8 +144,6 @@ uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
             }
         }
     }
-    KV_FREE(pszCoded);
-    KV_FREE(pDecoded);
     return udwRet;
 }
 

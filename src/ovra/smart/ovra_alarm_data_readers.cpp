@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/alarm_data_tree.h"
 #include "common/base/korval_errors.h"
+#include "src/ovra/media/push_readers.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/smart/person_record.h"
@@ -52,10 +54,15 @@ uint32_t readCount(const cJSON *pObj, const char *pszKey)
 
 // n entries filled from the first n items of the list; an item that is not
 // an object leaves its entry cleared. null when n is 0 or memory ran out,
-// and then the count is 0 too.
+// and then the count is 0 too. No array is longer than one query list may
+// be (a list of faces or pictures is a list too), and n says what was kept.
 template <typename E, typename Fill>
 E *readEntries(const cJSON *pArray, uint32_t &udwNum, Fill &&fill)
 {
+    if (udwNum > queryListCapacity<E>()) {
+        KLOG_WAR("list cut to the bound of one call, sent : %u, kept : %zu", udwNum, queryListCapacity<E>());
+        udwNum = static_cast<uint32_t>(queryListCapacity<E>());
+    }
     E *pList = newClearedArray<E>(udwNum);
     if (pList == nullptr) {
         udwNum = 0;
@@ -72,30 +79,27 @@ E *readEntries(const cJSON *pArray, uint32_t &udwNum, Fill &&fill)
 
 // "Data" of a picture entry: at most udwSize Base64 characters decoded when
 // 0 < udwSize < the picture memory; the entry's size becomes the decoded
-// length. A picture without data keeps the size sent and a cleared buffer.
+// length. The buffer is sized by the data that came, never by the size a
+// device announces: a picture without data (or whose data does not decode)
+// keeps the size sent and no data, as one too large for the memory does.
 // Hand-built: the picture's Base64 text is read at its announced size and decoded.
 void readPictureData(const cJSON *pItem, uint32_t &udwSize, uint8_t *&pData)
 {
     if (udwSize == 0 || udwSize >= COvraManager::getPicMemSize()) {
         return;
     }
-    uint8_t *pDecoded = newPictureData(udwSize);
-    char *pszCoded = static_cast<char *>(KV_MALLOC(udwSize + 1));
-    if (pDecoded == nullptr || pszCoded == nullptr) {
-        KLOG_ERR("picture memory new failed, size : %u", udwSize);
-        freePictureData(pDecoded);
-        KV_FREE(pszCoded);
+    std::vector<uint8_t> bytes;
+    if (!push_read::decodeKey(pItem, "Data", udwSize, udwSize, bytes) || bytes.empty()) {
         return;
     }
-    pszCoded[0] = '\0';
-    (void)CJsonFunc::GetStringByKey(pItem, "Data", udwSize + 1, pszCoded);
-    if (pszCoded[0] != '\0') {
-        uint32_t udwLen = CCommonFunc::Base64Decode(pszCoded, udwSize, pDecoded);
-        if (udwLen != 0) {
-            udwSize = udwLen;
-        }
+    const uint32_t udwLen = static_cast<uint32_t>(bytes.size());
+    uint8_t *pDecoded = newPictureData(udwLen);
+    if (pDecoded == nullptr) {
+        KLOG_ERR("picture memory new failed, size : %u", udwLen);
+        return;
     }
-    KV_FREE(pszCoded);
+    std::memcpy(pDecoded, bytes.data(), udwLen);
+    udwSize = udwLen;
     pData = pDecoded;
 }
 
