@@ -1,0 +1,258 @@
+// The Find exports that take a whole list from a device, against a hostile
+// device (tests/support/hostile_device.h) that logs the client in properly:
+// one whose paged list has no end (every page holds the entries asked for,
+// at the offset asked, under a Total of 2^31 - 1; "pairs": 2 entries a page
+// under a Total of 2^31), and one that sends 100,000 small entries in one
+// reply. Each case runs in a process of its own (this program again, given
+// the case), so that its peak memory is its own, and the device in another,
+// so that the figures are the library's. Prints per case the requests the
+// device answered, the time, the growth of the peak RSS and the outcome.
+// Exits 1 when a case misses its goal: the endless list ends within 1,000
+// requests, 15 s and +256 MiB, the reply of 100,000 entries within 10 s and
+// +256 MiB. A case still running after its watch (40 s, or +4 GiB) is ended
+// and reported with its figures so far.
+//   bench_find_lists                         every case
+//   bench_find_lists <export> endless|many|pairs [watch seconds]
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "KorvalSDK.h"
+#include "common/bp/log_writer.h"
+#include "tests/support/hostile_lists.h"
+#include "tests/support/ovra_login_record.h"
+
+namespace {
+
+using korval_test::HostileDevice;
+using korval_test::HostileList;
+
+constexpr double kEndlessSeconds = 15;
+constexpr double kManySeconds = 10;
+constexpr long kGrowthKiB = 256 * 1024;
+constexpr uint32_t kRequestsMax = 1000;
+constexpr long kWatchKiB = 4L * 1024 * 1024;
+constexpr size_t kManyEntries = 100000;
+
+long statusKiB(const char *pszKey)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t len = std::strlen(pszKey);
+    while (std::getline(in, line)) {
+        if (line.compare(0, len, pszKey) == 0) {
+            return std::atol(line.c_str() + len);
+        }
+    }
+    return 0;
+}
+
+// The peak RSS starts again from the RSS now (where the kernel lets us).
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+const HostileList *listNamed(const std::string &name)
+{
+    for (const HostileList &list : korval_test::hostileLists()) {
+        if (name == list.pszName) {
+            return &list;
+        }
+    }
+    return nullptr;
+}
+
+// The hostile device in a process of its own, so that what the figures
+// measure is the library's: started before the library, it answers on a
+// pipe the requests it has answered so far.
+class DeviceProcess {
+public:
+    DeviceProcess(const HostileList &list, const std::string &shape)
+    {
+        int toDevice[2];
+        int fromDevice[2];
+        if (pipe(toDevice) != 0 || pipe(fromDevice) != 0) {
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(toDevice[1]);
+            close(fromDevice[0]);
+            serve(list, shape, toDevice[0], fromDevice[1]);
+            _exit(0);
+        }
+        close(toDevice[0]);
+        close(fromDevice[1]);
+        m_toDevice = toDevice[1];
+        m_fromDevice = fromDevice[0];
+        uint32_t udwPort = 0;
+        if (m_pid > 0 && read(m_fromDevice, &udwPort, sizeof(udwPort)) == sizeof(udwPort)) {
+            m_uwPort = static_cast<uint16_t>(udwPort);
+        }
+    }
+    ~DeviceProcess() { stop(); }
+    void stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+    uint16_t port() const { return m_uwPort; }
+    uint32_t answered() { return ask('c'); }
+    void resetAnswered() { (void)ask('r'); }
+
+private:
+    static void serve(const HostileList &list, const std::string &shape, int in, int out)
+    {
+        HostileDevice device(shape == "many" ? korval_test::manyAnswer(list, kManyEntries)
+                             : shape == "pairs"
+                                 ? korval_test::HostileAnswer([&list](const devsim::Request &r) {
+                                       return list.reply(2, 2147483648u, korval_test::pageAsked(r).udwOffset);
+                                   })
+                                 : korval_test::endlessAnswer(list));
+        uint32_t udwPort = device.start() ? device.port() : 0;
+        if (write(out, &udwPort, sizeof(udwPort)) != sizeof(udwPort)) {
+            return;
+        }
+        char command = 0;
+        while (read(in, &command, 1) == 1) {
+            if (command == 'r') {
+                device.resetAnswered();
+            }
+            uint32_t udwAnswered = device.answered();
+            if (write(out, &udwAnswered, sizeof(udwAnswered)) != sizeof(udwAnswered)) {
+                return;
+            }
+        }
+    }
+    uint32_t ask(char command)
+    {
+        uint32_t udwValue = 0;
+        if (write(m_toDevice, &command, 1) != 1 || read(m_fromDevice, &udwValue, sizeof(udwValue)) != sizeof(udwValue)) {
+            return 0;
+        }
+        return udwValue;
+    }
+
+    pid_t m_pid = -1;
+    int m_toDevice = -1;
+    int m_fromDevice = -1;
+    uint16_t m_uwPort = 0;
+};
+
+int runCase(const HostileList &list, const std::string &shape, double dWatch)
+{
+    const bool bMany = shape == "many";
+    DeviceProcess device(list, shape);
+    if (device.port() == 0) {
+        std::printf("%s %s: the device could not listen\n", list.pszName, shape.c_str());
+        return 1;
+    }
+    LOG_SetWriteFlag(0);
+    if (KORVAL_Init() != TRUE) {
+        std::printf("%s %s: no init\n", list.pszName, shape.c_str());
+        return 1;
+    }
+    DeviceLoginRecord stRecord =
+        korval_test::ovraLoginRecord(device.port(), HostileDevice::kUser, HostileDevice::kPassword);
+    LoginLockInfo stLock{};
+    LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+    if (lpUserID == nullptr) {
+        std::printf("%s %s: login failed, %u\n", list.pszName, shape.c_str(), KORVAL_GetLastError());
+        return 1;
+    }
+    device.resetAnswered();
+    const long lBase = statusKiB("VmRSS:");
+    resetPeak();
+
+    std::atomic<bool> bDone{false};
+    LPVOID lpFind = nullptr;
+    uint32_t udwError = 0;
+    ListQueryResult stResult{};
+    const auto start = std::chrono::steady_clock::now();
+    std::thread call([&] {
+        lpFind = list.find(lpUserID, &stResult);
+        udwError = lpFind == nullptr ? KORVAL_GetLastError() : 0;
+        bDone = true;
+    });
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    long lPeak = 0;
+    while (!bDone && seconds() < dWatch && lPeak < kWatchKiB) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lPeak = std::max(lPeak, statusKiB("VmRSS:") - lBase);
+    }
+    const double dSeconds = seconds();
+    lPeak = std::max(lPeak, statusKiB("VmHWM:") - lBase);
+    const double dGoal = bMany ? kManySeconds : kEndlessSeconds;
+    const uint32_t udwRequests = device.answered();
+    if (!bDone) {
+        std::printf("%-40s %-7s requests %6u  %7.2f s  %+8ld MiB  still running\n", list.pszName, shape.c_str(),
+                    udwRequests, dSeconds, lPeak / 1024);
+        std::fflush(stdout);
+        device.stop();
+        _exit(1);
+    }
+    call.join();
+    std::printf("%-40s %-7s requests %6u  %7.2f s  %+8ld MiB  %s", list.pszName, shape.c_str(), udwRequests,
+                dSeconds, lPeak / 1024, lpFind != nullptr ? "handle" : "failed");
+    if (lpFind == nullptr) {
+        std::printf(" %u", udwError);
+    } else if (stResult.udwTotal != 0) {
+        std::printf(", Num %u of Total %u", stResult.udwNum, stResult.udwTotal);
+    }
+    const bool bMet = dSeconds < dGoal && lPeak < kGrowthKiB && (bMany || udwRequests <= kRequestsMax);
+    std::printf("%s\n", bMet ? "" : "  MISSED");
+    if (lpFind != nullptr) {
+        list.close(lpFind);
+    }
+    KORVAL_Logout(lpUserID);
+    KORVAL_Cleanup();
+    return bMet ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3) {
+        const HostileList *pList = listNamed(argv[1]);
+        if (pList == nullptr) {
+            std::fprintf(stderr, "no export %s\n", argv[1]);
+            return 2;
+        }
+        return runCase(*pList, argv[2], argc > 3 ? std::atof(argv[3]) : 40);
+    }
+    char szSelf[4096] = {};
+    if (readlink("/proc/self/exe", szSelf, sizeof(szSelf) - 1) <= 0) {
+        return 2;
+    }
+    int failures = 0;
+    for (const HostileList &list : korval_test::hostileLists()) {
+        for (const char *pszShape : {"endless", "pairs", "many"}) {
+            if (!list.bPaged && std::strcmp(pszShape, "many") != 0) {
+                continue;
+            }
+            if (std::strcmp(pszShape, "pairs") == 0 && std::strcmp(list.pszName, "KORVAL_FindDevCapbilityList") != 0) {
+                continue;
+            }
+            std::string command = std::string(szSelf) + " " + list.pszName + " " + pszShape;
+            std::fflush(stdout);
+            failures += std::system(command.c_str()) != 0 ? 1 : 0;
+        }
+    }
+    std::printf("%d case(s) missed their goal\n", failures);
+    return failures == 0 ? 0 : 1;
+}

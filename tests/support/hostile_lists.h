@@ -1,0 +1,142 @@
+// The exports that take a whole list from a device in one call, as the
+// hostile-device tests and the benchmark drive them: each Find with a
+// condition of its own, and the reply a device gives to one of its requests
+// with n small entries under the keys the reader takes. Header-only, for the
+// benchmarks too.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "KorvalSDK.h"
+#include "hostile_device.h"
+
+namespace korval_test {
+
+struct HostileList {
+    const char *pszName;
+    bool bPaged;  // walks pages until the device's Total is reached
+    // The reply's keys: the count, the list, one element; the Total and
+    // Offset go in front when bPaged or bTotal. pszWrap names an object the
+    // list sits in ("" for none).
+    const char *pszCountKey;
+    const char *pszListKey;
+    const char *pszElement;
+    bool bTotal;
+    const char *pszWrap;
+    // The Find; pstResult receives the page counts where the export has them.
+    LPVOID (*find)(LPVOID lpUserID, ListQueryResult *pstResult);
+    BOOL (*close)(LPVOID lpFindHandle);
+
+    // The Data of a reply with n entries, the Total claimed and the offset
+    // answered.
+    std::string reply(size_t n, uint64_t ullTotal, uint32_t udwOffset) const
+    {
+        std::string out = "{";
+        if (bPaged || bTotal) {
+            out += "\"Total\":" + std::to_string(ullTotal) + ",\"Offset\":" + std::to_string(udwOffset) + ",";
+        }
+        std::string list = "\"" + std::string(pszCountKey) + "\":" + std::to_string(n) + ",\"" + pszListKey +
+                           "\":" + repeatedArray(n, pszElement);
+        out += pszWrap[0] != '\0' ? "\"" + std::string(pszWrap) + "\":{" + list + "}" : list;
+        return out + "}";
+    }
+};
+
+namespace hostile_lists {
+
+inline LPVOID labels(LPVOID lp, ListQueryResult *)
+{
+    LabelFindData st{};
+    return KORVAL_FindRecordLabelList(lp, &st);
+}
+inline LPVOID locks(LPVOID lp, ListQueryResult *)
+{
+    RecordLockQryInfo st{};
+    return KORVAL_FindRecordLockList(lp, &st);
+}
+inline LPVOID videoCaps(LPVOID lp, ListQueryResult *) { return KORVAL_FindVideoDetailCapbilityList(lp); }
+inline LPVOID devCaps(LPVOID lp, ListQueryResult *) { return KORVAL_FindDevCapbilityList(lp); }
+inline LPVOID structData(LPVOID lp, ListQueryResult *) { return KORVAL_FindStructDataList(lp, 1, 2); }
+inline LPVOID searchResults(LPVOID lp, ListQueryResult *pstResult)
+{
+    SearchResultQueryCond st{};
+    st.udwTaskID = 1;
+    st.udwLimit = 100000;
+    return KORVAL_FindSearchResultList(lp, &st, pstResult);
+}
+inline LPVOID roles(LPVOID lp, ListQueryResult *) { return KORVAL_FindRoleInfoList(lp); }
+inline LPVOID rolePermissions(LPVOID lp, ListQueryResult *)
+{
+    RoleInfo st{};
+    st.udwID = 3;
+    return KORVAL_FindRoleInfo(lp, &st);
+}
+inline LPVOID alarmTasks(LPVOID lp, ListQueryResult *) { return KORVAL_FindAlarmTaskList(lp, 1); }
+inline LPVOID smartRecords(LPVOID lp, ListQueryResult *)
+{
+    SmartRecordFindCond st{};
+    return KORVAL_FindSmartRecordList(lp, &st);
+}
+
+}  // namespace hostile_lists
+
+// Pictures announced at 100,000 bytes that carry no data.
+constexpr const char *kHostileSnapshot =
+    R"({"TargetFileName":"t","PassRecordInfo":{"RecordID":1,"SnapshotImage":{"Area":{"left":1},)"
+    R"("BigImage":{"Size":100000},"SmallImage":{"Size":100000}}}})";
+
+inline const HostileList (&hostileLists())[10]
+{
+    static const HostileList kLists[10] = {
+        {"KORVAL_FindRecordLabelList", true, "Num", "TagInfos",
+         R"({"ChannelID":1,"Desc":"d","Time":7,"TagID":"t","ServerID":1})", true, "", hostile_lists::labels,
+         KORVAL_FindCloseRecordLable},
+        {"KORVAL_FindRecordLockList", true, "Num", "RecordlockInfoList",
+         R"({"LocKID":"k","ChannelID":1,"LockDesc":"d","Begin":1,"End":2})", true, "", hostile_lists::locks,
+         KORVAL_FindCloseRecordLockList},
+        {"KORVAL_FindVideoDetailCapbilityList", true, "Num", "VideoDetailCapabilityInfoList",
+         R"({"ID":1,"PTZCapability":{"IsPTZSupported":1}})", true, "", hostile_lists::videoCaps,
+         KORVAL_FindCloseVideoDetailCapbility},
+        {"KORVAL_FindDevCapbilityList", true, "Num", "DeviceCapabilityInfoList",
+         R"({"ID":1,"SmartCapability":{"IsFaceSearchSupported":1}})", true, "", hostile_lists::devCaps,
+         KORVAL_FindCloseDevCapbility},
+        {"KORVAL_FindStructDataList", false, "ImageNum", "ImageInfoList", R"({"Index":1,"Size":100000})", false,
+         "StructureDataInfo", hostile_lists::structData, KORVAL_FindCloseStructDataList},
+        {"KORVAL_FindSearchResultList", false, "Num", "FacePassRecordList", kHostileSnapshot, true, "",
+         hostile_lists::searchResults, KORVAL_FindCloseSearchResultList},
+        {"KORVAL_FindRoleInfoList", false, "Num", "Roles", R"({"ID":1,"Name":"r","Level":1})", false, "",
+         hostile_lists::roles, KORVAL_FindCloseRoleInfoList},
+        {"KORVAL_FindRoleInfo", false, "Num", "Permissions",
+         R"({"MajorPermission":1,"OrgNum":1,"Orgs":[1],"ChannelNum":1,"ChannelIDs":[2]})", false, "",
+         hostile_lists::rolePermissions, KORVAL_FindCloseRolePermissionList},
+        {"KORVAL_FindAlarmTaskList", false, "Num", "AlarmTaskInfoList", R"({"TaskID":1,"TVWallID":1,"Name":"t"})",
+         false, "", hostile_lists::alarmTasks, KORVAL_FindCloseAlarmTaskList},
+        {"KORVAL_FindSmartRecordList", false, "Nums", "RecordInfos", R"({"Begin":1,"End":2,"ServerID":1})", false,
+         "", hostile_lists::smartRecords, KORVAL_FindClose},
+    };
+    return kLists;
+}
+
+// The answer of a device whose list has no end: every page holds the
+// entries asked for (perPage when the page names no Limit, or is not paged)
+// at the offset asked, and the Total is 2^31 - 1.
+inline HostileAnswer endlessAnswer(const HostileList &list, size_t perPage = 500)
+{
+    return [&list, perPage](const devsim::Request &r) {
+        PageAsked page = pageAsked(r);
+        const size_t n = page.udwLimit != 0 && page.udwLimit < perPage ? page.udwLimit : perPage;
+        return list.reply(n, 2147483647u, page.udwOffset);
+    };
+}
+
+// The answer of a device that sends n entries in one reply (its Total n):
+// built once, as a device that holds them would.
+inline HostileAnswer manyAnswer(const HostileList &list, size_t n)
+{
+    auto text = std::make_shared<std::string>(list.reply(n, n, 0));
+    return [text](const devsim::Request &) { return *text; };
+}
+
+}  // namespace korval_test
