@@ -393,6 +393,18 @@ protected:
         g_pSeen = nullptr;
     }
     CNetOVRA &ovra() { return *static_cast<CNetOVRA *>(lpUserID); }
+    // The last request of the subscription's road: a keep-alive may come
+    // meanwhile, on a connection of its own.
+    devsim::Request lastSubscriptionRequest()
+    {
+        std::vector<devsim::Request> requests = m_server.requests();
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+            if (it->path != "/OVRA/V1.0/System/Security/KeepAlive") {
+                return *it;
+            }
+        }
+        return devsim::Request{};
+    }
 
     devsim::Server m_server;
     devsim::OvraDevice m_device{m_server};
@@ -434,8 +446,9 @@ TEST_F(WanRoad, PushesOnTheConnectionReachTheCallbackUntilUnsubscribed)
 
     // Cancelled over it, and the connection goes.
     ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, nullptr, nullptr));
-    EXPECT_EQ(m_server.requests().back().method, "DELETE");
-    EXPECT_EQ(m_server.requests().back().connection, subs[0].connection);
+    const devsim::Request cancel = lastSubscriptionRequest();
+    EXPECT_EQ(cancel.method, "DELETE");
+    EXPECT_EQ(cancel.connection, subs[0].connection);
     EXPECT_TRUE(m_device.subscriptions().empty());
     EXPECT_TRUE(library_test::eventually([this] { return m_server.keptConnections().empty(); }, 10));
 }
@@ -548,7 +561,7 @@ TEST_F(WanRoad, ReplacementClosesTheOldConnectionThoughItsCancelWasRefused)
     for (int i = 0; i < 3; ++i) {
         (void)ovra().reNewOvraAlarm();
     }
-    ASSERT_EQ(m_server.requests().back().method, "POST");
+    ASSERT_EQ(lastSubscriptionRequest().method, "POST");
     ASSERT_TRUE(library_test::eventually(
         [&] { return m_server.keptConnections().size() == 1 && m_server.keptConnections()[0] != udwOld; }, 10));
     EXPECT_EQ(m_device.pushAlarm(), 1u);  // the new subscription's connection only
