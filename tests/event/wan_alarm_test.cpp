@@ -368,6 +368,9 @@ protected:
     {
         clearWanWords();
         EventTest::SetUp();
+        // The keep-alive cycle renews the subscriptions too: none comes
+        // while a test renews and counts them itself.
+        ASSERT_TRUE(KORVAL_SetConnectTime(3600, 3));
         g_pSeen = &m_seen;
         m_device.setCredentials(kUser, kPassword);
         m_device.setNatOutAddress(kOutside);
@@ -393,17 +396,22 @@ protected:
         g_pSeen = nullptr;
     }
     CNetOVRA &ovra() { return *static_cast<CNetOVRA *>(lpUserID); }
-    // The last request of the subscription's road: a keep-alive may come
-    // meanwhile, on a connection of its own.
-    devsim::Request lastSubscriptionRequest()
+    // The requests of the subscription's road: a keep-alive may come
+    // meanwhile, on a kept connection of its own.
+    std::vector<devsim::Request> subscriptionRequests()
     {
-        std::vector<devsim::Request> requests = m_server.requests();
-        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-            if (it->path != "/OVRA/V1.0/System/Security/KeepAlive") {
-                return *it;
+        std::vector<devsim::Request> out;
+        for (const devsim::Request &r : m_server.requests()) {
+            if (r.path != "/OVRA/V1.0/System/Security/KeepAlive") {
+                out.push_back(r);
             }
         }
-        return devsim::Request{};
+        return out;
+    }
+    devsim::Request lastSubscriptionRequest()
+    {
+        std::vector<devsim::Request> requests = subscriptionRequests();
+        return requests.empty() ? devsim::Request{} : requests.back();
     }
 
     devsim::Server m_server;
@@ -430,16 +438,10 @@ TEST_F(WanRoad, PushesOnTheConnectionReachTheCallbackUntilUnsubscribed)
     EXPECT_EQ(seen.udwAlarmType, 1u);
     EXPECT_EQ(seen.text, "DS-NVR-0001");
 
-    // Renewed over the same connection (a keep-alive may come meanwhile on
-    // a connection of its own).
+    // Renewed over the same connection.
     m_server.clearRequests();
     EXPECT_EQ(ovra().reNewOvraAlarm(), 0u);
-    std::vector<devsim::Request> renewals;
-    for (const devsim::Request &request : m_server.requests()) {
-        if (request.connection != 0) {
-            renewals.push_back(request);
-        }
-    }
+    std::vector<devsim::Request> renewals = subscriptionRequests();
     ASSERT_EQ(renewals.size(), 1u);
     EXPECT_EQ(renewals[0].connection, subs[0].connection);
     EXPECT_EQ(m_device.subscriptions()[0].renewals, 1u);
@@ -518,10 +520,8 @@ TEST_F(WanRoad, SmartPushesComeDownTheSmartSubscriptionsConnection)
     m_server.clearRequests();
     EXPECT_EQ(ovra().reNewSubscribeSmart(), 0u);
     ASSERT_EQ(device.unSubscribeSmart(&stSmart), 0u);
-    for (const devsim::Request &r : m_server.requests()) {
-        if (r.path != "/OVRA/V1.0/System/Security/KeepAlive") {
-            EXPECT_EQ(r.connection, subs[0].connection) << r.method << " " << r.path;
-        }
+    for (const devsim::Request &r : subscriptionRequests()) {
+        EXPECT_EQ(r.connection, subs[0].connection) << r.method << " " << r.path;
     }
     EXPECT_TRUE(m_device.subscriptions().empty());
     EXPECT_TRUE(library_test::eventually([this] { return m_server.keptConnections().empty(); }, 10));
