@@ -3,16 +3,19 @@
 // one whose paged list has no end (every page holds the entries asked for,
 // at the offset asked, under a Total of 2^31 - 1; "pairs": 2 entries a page
 // under a Total of 2^31), and one that sends 100,000 small entries in one
-// reply. Each case runs in a process of its own (this program again, given
-// the case), so that its peak memory is its own, and the device in another,
-// so that the figures are the library's. Prints per case the requests the
-// device answered, the time, the growth of the peak RSS and the outcome.
-// Exits 1 when a case misses its goal: the endless list ends within 1,000
+// reply; and the record searches of an ONVIF session against the simulated
+// camera whose search never completes ("search": every results reply
+// Searching, with as many results as the request allows). Each case runs in
+// a process of its own (this program again, given the case), so that its
+// peak memory is its own, and the device in another, so that the figures
+// are the library's. Prints per case the requests the device answered, the
+// time, the growth of the peak RSS and the outcome. Exits 1 when a case
+// misses its goal: the endless list and the endless search end within 1,000
 // requests, 15 s and +256 MiB, the reply of 100,000 entries within 10 s and
 // +256 MiB. A case still running after its watch (40 s, or +4 GiB) is ended
 // and reported with its figures so far.
 //   bench_find_lists                         every case
-//   bench_find_lists <export> endless|many|pairs [watch seconds]
+//   bench_find_lists <export> endless|many|pairs|search [watch seconds]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,11 +27,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "KorvalSDK.h"
 #include "common/bp/log_writer.h"
+#include "onvif/onvif_camera.h"
 #include "tests/support/hostile_lists.h"
 #include "tests/support/ovra_login_record.h"
 
@@ -36,6 +42,7 @@ namespace {
 
 using korval_test::HostileDevice;
 using korval_test::HostileList;
+using korval_test::HostileSearch;
 
 constexpr double kEndlessSeconds = 15;
 constexpr double kManySeconds = 10;
@@ -63,22 +70,44 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-const HostileList *listNamed(const std::string &name)
+template <typename Row, size_t N>
+const Row *rowNamed(const Row (&rows)[N], const std::string &name)
 {
-    for (const HostileList &list : korval_test::hostileLists()) {
-        if (name == list.pszName) {
-            return &list;
+    for (const Row &row : rows) {
+        if (name == row.pszName) {
+            return &row;
         }
     }
     return nullptr;
 }
 
-// The hostile device in a process of its own, so that what the figures
-// measure is the library's: started before the library, it answers on a
-// pipe the requests it has answered so far.
+// The simulated camera whose search never completes, counted as the hostile
+// device is.
+class EndlessCamera {
+public:
+    EndlessCamera()
+    {
+        m_camera.setCredentials(HostileDevice::kUser, HostileDevice::kPassword);
+        m_camera.setScopes({"onvif://www.onvif.org/type/IPC", "onvif://www.onvif.org/name/cam"});
+        m_camera.setRecordings(korval_test::endlessRecordings(256));
+    }
+    bool start() { return m_server.start(); }
+    uint16_t port() const { return m_server.port(); }
+    uint32_t answered() const { return static_cast<uint32_t>(m_camera.requests().size()); }
+    void resetAnswered() { m_camera.clearRequests(); }
+
+private:
+    devsim::Server m_server;
+    devsim::OnvifCamera m_camera{m_server};
+};
+
+// A device in a process of its own, so that what the figures measure is the
+// library's: started before the library, it answers on a pipe the requests
+// it has answered so far.
 class DeviceProcess {
 public:
-    DeviceProcess(const HostileList &list, const std::string &shape)
+    template <typename MakeDevice>
+    explicit DeviceProcess(MakeDevice &&makeDevice)
     {
         int toDevice[2];
         int fromDevice[2];
@@ -89,7 +118,8 @@ public:
         if (m_pid == 0) {
             close(toDevice[1]);
             close(fromDevice[0]);
-            serve(list, shape, toDevice[0], fromDevice[1]);
+            auto pDevice = makeDevice();
+            serve(*pDevice, toDevice[0], fromDevice[1]);
             _exit(0);
         }
         close(toDevice[0]);
@@ -115,14 +145,9 @@ public:
     void resetAnswered() { (void)ask('r'); }
 
 private:
-    static void serve(const HostileList &list, const std::string &shape, int in, int out)
+    template <typename Device>
+    static void serve(Device &device, int in, int out)
     {
-        HostileDevice device(shape == "many" ? korval_test::manyAnswer(list, kManyEntries)
-                             : shape == "pairs"
-                                 ? korval_test::HostileAnswer([&list](const devsim::Request &r) {
-                                       return list.reply(2, 2147483648u, korval_test::pageAsked(r).udwOffset);
-                                   })
-                                 : korval_test::endlessAnswer(list));
         uint32_t udwPort = device.start() ? device.port() : 0;
         if (write(out, &udwPort, sizeof(udwPort)) != sizeof(udwPort)) {
             return;
@@ -153,25 +178,56 @@ private:
     uint16_t m_uwPort = 0;
 };
 
-int runCase(const HostileList &list, const std::string &shape, double dWatch)
+// One case: the device, how the library logs in to it, and the Find.
+struct BenchCase {
+    const char *pszName;
+    std::string shape;
+    bool bOnvif;
+    std::function<LPVOID(LPVOID, ListQueryResult *)> find;
+    BOOL(KORVAL_STDCALL *close)(LPVOID);
+};
+
+std::unique_ptr<HostileDevice> hostileDevice(const HostileList &list, const std::string &shape)
 {
+    return std::make_unique<HostileDevice>(shape == "many" ? korval_test::manyAnswer(list, kManyEntries)
+                                           : shape == "pairs"
+                                               ? korval_test::HostileAnswer([&list](const devsim::Request &r) {
+                                                     return list.reply(2, 2147483648u,
+                                                                       korval_test::pageAsked(r).udwOffset);
+                                                 })
+                                               : korval_test::endlessAnswer(list));
+}
+
+LPVOID login(uint16_t uwPort, bool bOnvif)
+{
+    if (bOnvif) {
+        DeviceInfo stInfo{};
+        return KORVAL_Login("127.0.0.1", uwPort, HostileDevice::kUser, HostileDevice::kPassword, &stInfo);
+    }
+    DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(uwPort, HostileDevice::kUser, HostileDevice::kPassword);
+    LoginLockInfo stLock{};
+    return KORVAL_Login_V30(&stRecord, &stLock);
+}
+
+template <typename MakeDevice>
+int runCase(const BenchCase &bc, MakeDevice &&makeDevice, double dWatch)
+{
+    const char *pszName = bc.pszName;
+    const std::string &shape = bc.shape;
     const bool bMany = shape == "many";
-    DeviceProcess device(list, shape);
+    DeviceProcess device(makeDevice);
     if (device.port() == 0) {
-        std::printf("%s %s: the device could not listen\n", list.pszName, shape.c_str());
+        std::printf("%s %s: the device could not listen\n", pszName, shape.c_str());
         return 1;
     }
     LOG_SetWriteFlag(0);
     if (KORVAL_Init() != TRUE) {
-        std::printf("%s %s: no init\n", list.pszName, shape.c_str());
+        std::printf("%s %s: no init\n", pszName, shape.c_str());
         return 1;
     }
-    DeviceLoginRecord stRecord =
-        korval_test::ovraLoginRecord(device.port(), HostileDevice::kUser, HostileDevice::kPassword);
-    LoginLockInfo stLock{};
-    LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+    LPVOID lpUserID = login(device.port(), bc.bOnvif);
     if (lpUserID == nullptr) {
-        std::printf("%s %s: login failed, %u\n", list.pszName, shape.c_str(), KORVAL_GetLastError());
+        std::printf("%s %s: login failed, %u\n", pszName, shape.c_str(), KORVAL_GetLastError());
         return 1;
     }
     device.resetAnswered();
@@ -184,7 +240,7 @@ int runCase(const HostileList &list, const std::string &shape, double dWatch)
     ListQueryResult stResult{};
     const auto start = std::chrono::steady_clock::now();
     std::thread call([&] {
-        lpFind = list.find(lpUserID, &stResult);
+        lpFind = bc.find(lpUserID, &stResult);
         udwError = lpFind == nullptr ? KORVAL_GetLastError() : 0;
         bDone = true;
     });
@@ -199,14 +255,14 @@ int runCase(const HostileList &list, const std::string &shape, double dWatch)
     const double dGoal = bMany ? kManySeconds : kEndlessSeconds;
     const uint32_t udwRequests = device.answered();
     if (!bDone) {
-        std::printf("%-40s %-7s requests %6u  %7.2f s  %+8ld MiB  still running\n", list.pszName, shape.c_str(),
+        std::printf("%-40s %-7s requests %6u  %7.2f s  %+8ld MiB  still running\n", pszName, shape.c_str(),
                     udwRequests, dSeconds, lPeak / 1024);
         std::fflush(stdout);
         device.stop();
         _exit(1);
     }
     call.join();
-    std::printf("%-40s %-7s requests %6u  %7.2f s  %+8ld MiB  %s", list.pszName, shape.c_str(), udwRequests,
+    std::printf("%-40s %-7s requests %6u  %7.2f s  %+8ld MiB  %s", pszName, shape.c_str(), udwRequests,
                 dSeconds, lPeak / 1024, lpFind != nullptr ? "handle" : "failed");
     if (lpFind == nullptr) {
         std::printf(" %u", udwError);
@@ -216,7 +272,7 @@ int runCase(const HostileList &list, const std::string &shape, double dWatch)
     const bool bMet = dSeconds < dGoal && lPeak < kGrowthKiB && (bMany || udwRequests <= kRequestsMax);
     std::printf("%s\n", bMet ? "" : "  MISSED");
     if (lpFind != nullptr) {
-        list.close(lpFind);
+        bc.close(lpFind);
     }
     KORVAL_Logout(lpUserID);
     KORVAL_Cleanup();
@@ -228,12 +284,25 @@ int runCase(const HostileList &list, const std::string &shape, double dWatch)
 int main(int argc, char **argv)
 {
     if (argc >= 3) {
-        const HostileList *pList = listNamed(argv[1]);
+        const double dWatch = argc > 3 ? std::atof(argv[3]) : 40;
+        const std::string shape = argv[2];
+        if (shape == "search") {
+            const HostileSearch *pSearch = rowNamed(korval_test::hostileSearches(), argv[1]);
+            if (pSearch == nullptr) {
+                std::fprintf(stderr, "no search %s\n", argv[1]);
+                return 2;
+            }
+            const BenchCase bc{pSearch->pszName, shape, true,
+                               [pSearch](LPVOID lp, ListQueryResult *) { return pSearch->find(lp); }, KORVAL_FindClose};
+            return runCase(bc, [] { return std::make_unique<EndlessCamera>(); }, dWatch);
+        }
+        const HostileList *pList = rowNamed(korval_test::hostileLists(), argv[1]);
         if (pList == nullptr) {
             std::fprintf(stderr, "no export %s\n", argv[1]);
             return 2;
         }
-        return runCase(*pList, argv[2], argc > 3 ? std::atof(argv[3]) : 40);
+        const BenchCase bc{pList->pszName, shape, false, pList->find, pList->close};
+        return runCase(bc, [&] { return hostileDevice(*pList, shape); }, dWatch);
     }
     char szSelf[4096] = {};
     if (readlink("/proc/self/exe", szSelf, sizeof(szSelf) - 1) <= 0) {
@@ -252,6 +321,11 @@ int main(int argc, char **argv)
             std::fflush(stdout);
             failures += std::system(command.c_str()) != 0 ? 1 : 0;
         }
+    }
+    for (const HostileSearch &search : korval_test::hostileSearches()) {
+        std::string command = std::string(szSelf) + " " + search.pszName + " search";
+        std::fflush(stdout);
+        failures += std::system(command.c_str()) != 0 ? 1 : 0;
     }
     std::printf("%d case(s) missed their goal\n", failures);
     return failures == 0 ? 0 : 1;

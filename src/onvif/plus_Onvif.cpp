@@ -469,7 +469,7 @@ uint32_t CPlusOnvif::GetRecordingSearchResults(const std::string &strSearchToken
     stReq.SearchToken = soapText(strSearchToken);
     stReq.MinResults = &iMinResults;
     stReq.MaxResults = &iMaxResults;
-    return pollSearchResults(site, m_stPolling, serviceUrl(), [&](OnvifSearchPage &stPage) {
+    return pollSearchResults(site, m_stPolling, serviceUrl(), list, [&](OnvifSearchPage &stPage) {
         _tpl__GetRecordingSearchResultsResponse stResp;
         return soapRequest(
             site, serviceUrl(), onvifPlusNamespaces(), "Get Recoring Results fail, errcode : %d, retcode : %d, url : %s",
@@ -503,7 +503,9 @@ uint32_t CPlusOnvif::GetRecordingSearchResults(const std::string &strSearchToken
                     if (stResult.RecordingSize != nullptr) {
                         stEntry.udwExtra = static_cast<uint32_t>(*stResult.RecordingSize);
                     }
-                    list.push(std::move(stEntry));
+                    if (!list.push(std::move(stEntry))) {
+                        break;
+                    }
                     ++stPage.udwResults;
                 }
                 return 0;

@@ -136,7 +136,8 @@ public:
     uint32_t startSmartSearch(const std::string &strSourceToken, const SmartSearchCond &stCond,
                               std::string &strSearchToken);
     // Polls the results until the search is completed, appending one entry
-    // per result; entries appended before a failure stay.
+    // per result (within the bounds of one call, as pollSearchResults);
+    // entries appended before a failure stay.
     uint32_t GetRecordingSearchResults(const std::string &strSearchToken, CRecordQryList &list);
     uint32_t endRecordingSearch(const std::string &strSearchToken);
     void setPolling(const OnvifSearchPolling &stPolling) { m_stPolling = stPolling; }

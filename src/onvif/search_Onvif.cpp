@@ -78,7 +78,7 @@ uint32_t CSearchOnvif::getRecordingsResult(const std::string &strSearchToken, CR
     stReq.MinResults = &iMinResults;
     stReq.MaxResults = &iMaxResults;
     stReq.WaitTime = &ddwWaitTime;
-    return pollSearchResults(site, m_stPolling, serviceUrl(), [&](OnvifSearchPage &stPage) {
+    return pollSearchResults(site, m_stPolling, serviceUrl(), list, [&](OnvifSearchPage &stPage) {
         _tse__GetRecordingSearchResultsResponse stResp;
         return soapRequest(
             site, serviceUrl(), onvifSearchNamespaces(),
@@ -104,7 +104,9 @@ uint32_t CSearchOnvif::getRecordingsResult(const std::string &strSearchToken, CR
                     if (stInfo.LatestRecording != nullptr) {
                         stEntry.ddwEnd = static_cast<int64_t>(*stInfo.LatestRecording);
                     }
-                    list.push(std::move(stEntry));
+                    if (!list.push(std::move(stEntry))) {
+                        break;
+                    }
                     ++stPage.udwResults;
                 }
                 return 0;
@@ -137,7 +139,7 @@ uint32_t CSearchOnvif::getEventSearchResult(const std::string &strSearchToken, C
     _tse__GetEventSearchResults stReq;
     stReq.SearchToken = soapText(strSearchToken);
     stReq.MaxResults = &iMaxResults;
-    return pollSearchResults(site, m_stPolling, serviceUrl(), [&](OnvifSearchPage &stPage) {
+    return pollSearchResults(site, m_stPolling, serviceUrl(), list, [&](OnvifSearchPage &stPage) {
         _tse__GetEventSearchResultsResponse stResp;
         return soapRequest(
             site, serviceUrl(), onvifSearchNamespaces(),
@@ -169,7 +171,9 @@ uint32_t CSearchOnvif::getEventSearchResult(const std::string &strSearchToken, C
                     } else {
                         stEntry.ddwEnd = ddwTime;
                         strPrevious = stEntry.strFileName;
-                        list.push(stEntry);
+                        if (!list.push(stEntry)) {
+                            break;
+                        }
                     }
                 }
                 return 0;

@@ -20,7 +20,9 @@ public:
                             std::string &strSearchToken);
     // Polls GetRecordingSearchResults until the search is completed; one
     // entry per recording (its token, earliest and latest time) appended to
-    // the list, page after page. 11 for a reply without a result list.
+    // the list, page after page. 11 for a reply without a result list, 202
+    // for a search whose results pass the bounds of one call
+    // (pollSearchResults).
     uint32_t getRecordingsResult(const std::string &strSearchToken, CRecordQryList &list);
     // FindEvents of the video source between the two times.
     uint32_t findEvents(const std::string &strSourceToken, int64_t ddwBegin, int64_t ddwEnd,

@@ -1,6 +1,7 @@
 // The collection of a device-side search: one results request after another
-// until the device reports the search completed. The search services and the
-// plus service share it.
+// until the device reports the search completed, inside the bounds of one
+// call (src/core/BaseQuery.h). The search services and the plus service
+// share it.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "common/base/korval_errors.h"
 #include "common/bp/log_writer.h"
 #include "onvif/soapH.h"
+#include "src/core/BaseQuery.h"
 #include "src/onvif/OnvifBase.h"
 
 namespace ns_Velkit {
@@ -35,20 +37,34 @@ struct OnvifSearchPolling {
 constexpr uint32_t kOnvifMaxQueuedReplies = 5;
 
 // Polls until a reply is Completed: 0, the request's code, or -1 past the
-// Queued count or the idle limit. poll makes one request and fills the page.
+// Queued count or the idle limit. poll makes one request, appends the
+// results to the query list and fills the page. A search that fills the
+// list, or is not completed after kListWalkMaxPages polls, is one whose
+// results have no end for one call: kErrBadReply, what came kept.
 inline uint32_t pollSearchResults(const OnvifCallSite &site, const OnvifSearchPolling &stPolling,
-                                  const std::string &strUrl, const std::function<uint32_t(OnvifSearchPage &)> &poll)
+                                  const std::string &strUrl, const CBaseQuery &list,
+                                  const std::function<uint32_t(OnvifSearchPage &)> &poll)
 {
     uint32_t udwWaitTimes = 0;
     uint32_t udwIdlePolls = 0;
-    for (;;) {
+    for (uint32_t udwPolls = 1;; ++udwPolls) {
         OnvifSearchPage stPage;
         uint32_t udwRet = poll(stPage);
         if (udwRet != 0) {
             return udwRet;
         }
+        if (list.overflowed()) {
+            LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
+                      "search results past the bound of one list, polls : %u, url : %s", udwPolls, strUrl.c_str());
+            return kErrBadReply;
+        }
         if (stPage.enState == tt__SearchState__Completed) {
             return 0;
+        }
+        if (udwPolls >= kListWalkMaxPages) {
+            LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,
+                      "search not completed after %u polls, url : %s", udwPolls, strUrl.c_str());
+            return kErrBadReply;
         }
         if (stPage.enState == tt__SearchState__Queued && ++udwWaitTimes > kOnvifMaxQueuedReplies) {
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction,

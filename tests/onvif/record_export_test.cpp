@@ -8,8 +8,10 @@
 
 #include "KorvalSDK.h"
 #include "onvif/onvif_camera.h"
+#include "support/hostile_lists.h"
 #include "support/library_fixture.h"
 #include "common/base/korval_errors.h"
+#include "src/core/BaseQuery.h"
 
 namespace onvif_test {
 
@@ -136,12 +138,7 @@ TEST_F(OnvifRecordExportTest, FindByEventAndBySmart)
     EXPECT_EQ(KORVAL_FindFileByEvent(m_lpUserID, &stEvent), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 
-    SmartFindCond stSmart{};
-    stSmart.udwSensitivity = 4;
-    stSmart.udwChannelID = 1;
-    stSmart.ddwBegin = kJan1;
-    stSmart.ddwEnd = kJan1 + 86399;
-    stSmart.abyGrid[0][0] = 1;
+    SmartFindCond stSmart = korval_test::hostile_searches::smartCond();
     lpFind = KORVAL_FindFileBySmart(m_lpUserID, &stSmart);
     ASSERT_NE(lpFind, nullptr);
     ASSERT_EQ(KORVAL_FindNextFileByEventOrSmart(lpFind, &stData), TRUE);
@@ -152,6 +149,23 @@ TEST_F(OnvifRecordExportTest, FindByEventAndBySmart)
     EXPECT_EQ(KORVAL_FindFileBySmart(m_lpUserID, &stSmart), nullptr);
     EXPECT_EQ(m_camera.requests("StartRecordingSearch").size(), 2u);
     EXPECT_EQ(m_camera.openSearches(), 0u);
+}
+
+// A camera whose search never completes: every search export ends within
+// the bounds of one call, without a handle, and ends the search it started.
+TEST_F(OnvifRecordExportTest, ASearchThatNeverCompletesEndsTheCall)
+{
+    m_camera.setRecordings(korval_test::endlessRecordings(1));
+    for (const korval_test::HostileSearch &search : korval_test::hostileSearches()) {
+        SCOPED_TRACE(search.pszName);
+        m_camera.clearRequests();
+        EXPECT_EQ(search.find(m_lpUserID), nullptr);
+        EXPECT_EQ(KORVAL_GetLastError(), search.udwCode);
+        const size_t udwPolls =
+            m_camera.requests("GetEventSearchResults").size() + m_camera.requests("GetRecordingSearchResults").size();
+        EXPECT_EQ(udwPolls, ns_Velkit::kListWalkMaxPages);
+        EXPECT_EQ(m_camera.openSearches(), 0u);
+    }
 }
 
 }  // namespace onvif_test

@@ -9,6 +9,7 @@
 
 #include "onvif_fixture.h"
 #include "request/ovra_device.h"
+#include "support/hostile_lists.h"
 #include "src/onvif/device/NetOnvif.h"
 #include "src/ovra/media/media_url_records.h"
 
@@ -203,6 +204,15 @@ TEST_F(RecordSearchTest, RecorderFallsBackToTheRecordingSearch)
     EXPECT_EQ(m_dev->getRecordFileList(&stCond, &none), 102u);
     EXPECT_EQ(m_camera.openSearches(), 0u);
     EXPECT_TRUE(m_log.contains("Find file list. Get event search result fail, retcode : 102"));
+
+    // Events past what one call gathers are no failure a recording search
+    // would mend: a recorder does not fall back then.
+    connect(kDevRecorder);
+    m_camera.setRecordings(korval_test::endlessRecordings(1));
+    CRecordQryList endless;
+    EXPECT_EQ(m_dev->getRecordFileList(&stCond, &endless), 202u);
+    EXPECT_EQ(count("FindRecordings"), 0u);
+    EXPECT_EQ(m_camera.openSearches(), 0u);
 }
 
 // Search by a list of event types over the plus service: the types' names,

@@ -1,12 +1,15 @@
 // The recording searches of the search service and of the plus service
 // against the simulated camera: what starts a search, and how the polled
 // results become entries.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "onvif_fixture.h"
 #include "src/onvif/plus_Onvif.h"
 #include "src/onvif/search_Onvif.h"
+#include "support/hostile_lists.h"
 
 namespace onvif_test {
 
@@ -130,6 +133,54 @@ TEST_F(SearchServiceTest, CollectionStatesAndLimits)
             EXPECT_TRUE(m_log.contains(c.pszLog)) << c.pszName;
         }
     }
+}
+
+// A search that never completes, every reply Searching with results: a
+// collection stops once its list is full, or after the poll bound when the
+// results are few, with 202 and what came kept.
+TEST_F(SearchServiceTest, ASearchThatNeverCompletesEndsAtTheBoundOfOneCall)
+{
+    const size_t udwCapacity = queryListCapacity<RecordFileEntry>();
+    using Start = std::function<uint32_t(std::string &)>;
+    using Collect = std::function<uint32_t(const std::string &, CRecordQryList &)>;
+    const Start recordings = [&](std::string &t) { return m_search.findRecordings("VS_1", at(0, 0), at(23, 59), t); };
+    const Start events = [&](std::string &t) { return m_search.findEvents("VS_1", at(0, 0), at(23, 59), t); };
+    const Start plus = [&](std::string &t) { return m_plus.startRecordingSearch("VS_1", findCond(2, 0), t); };
+    const Collect recordingResults = [&](const std::string &t, CRecordQryList &l) {
+        return m_search.getRecordingsResult(t, l);
+    };
+    const Collect eventResults = [&](const std::string &t, CRecordQryList &l) {
+        return m_search.getEventSearchResult(t, l);
+    };
+    const Collect plusResults = [&](const std::string &t, CRecordQryList &l) {
+        return m_plus.GetRecordingSearchResults(t, l);
+    };
+    const struct {
+        const char *pszName;
+        const Start &start;
+        const Collect &collect;
+        size_t udwRecordings;  // the results a reply brings
+        size_t udwPolls;
+        size_t udwEntries;
+    } cases[] = {
+        {"recordings, full after 256 polls", recordings, recordingResults, 256, udwCapacity / 256 + 1, udwCapacity},
+        {"plus results, full after 256 polls", plus, plusResults, 256, udwCapacity / 256 + 1, udwCapacity},
+        {"one event pair a reply: the poll bound", events, eventResults, 1, kListWalkMaxPages, kListWalkMaxPages},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_camera.setRecordings(korval_test::endlessRecordings(c.udwRecordings));
+        std::string strToken;
+        ASSERT_EQ(c.start(strToken), 0u);
+        m_camera.clearRequests();
+        CRecordQryList list;
+        EXPECT_EQ(c.collect(strToken, list), 202u);
+        EXPECT_EQ(m_camera.requests().size(), c.udwPolls);
+        EXPECT_EQ(list.size(), c.udwEntries);
+        EXPECT_EQ(list.overflowed(), c.udwEntries == udwCapacity);
+    }
+    EXPECT_TRUE(m_log.contains("search results past the bound of one list, polls : 257"));
+    EXPECT_TRUE(m_log.contains("search not completed after 512 polls"));
 }
 
 // Events are paired within a reply: a start, then its end; a track's event

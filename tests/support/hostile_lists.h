@@ -10,7 +10,9 @@
 #include <string>
 
 #include "KorvalSDK.h"
+#include "common/base/korval_errors.h"
 #include "hostile_device.h"
+#include "onvif/onvif_recordings.h"
 
 namespace korval_test {
 
@@ -137,6 +139,100 @@ inline HostileAnswer manyAnswer(const HostileList &list, size_t n)
 {
     auto text = std::make_shared<std::string>(list.reply(n, n, 0));
     return [text](const devsim::Request &) { return *text; };
+}
+
+// The record searches of an ONVIF session: each polls a search on the
+// device until the device reports it completed (the file search of all
+// types through the event search, of one type through the plus service, as
+// ".type4" names it). udwCode is the last error of a search whose results
+// pass what one call gathers.
+struct HostileSearch {
+    const char *pszName;
+    uint32_t udwCode;
+    LPVOID (*find)(LPVOID lpUserID);
+};
+
+namespace hostile_searches {
+
+constexpr INT64 kJan1 = 1704067200;  // 2024-01-01T00:00:00Z
+
+inline RecordFindCond fileCond(INT32 dwFileType)
+{
+    RecordFindCond st{};
+    st.udwChannelID = 1;
+    st.dwFileType = dwFileType;
+    st.ddwBegin = kJan1;
+    st.ddwEnd = kJan1 + 86399;
+    return st;
+}
+inline LPVOID events(LPVOID lp)
+{
+    const RecordFindCond st = fileCond(0);
+    return KORVAL_FindFile(lp, &st);
+}
+inline LPVOID plusByType(LPVOID lp)
+{
+    const RecordFindCond st = fileCond(4);
+    return KORVAL_FindFile(lp, &st);
+}
+inline LPVOID byEvent(LPVOID lp)
+{
+    EventFileFindCond st{};
+    st.dwRelationOfTypes = 1;
+    st.dwEventNum = 1;
+    st.audwEventTypes[0] = 2;
+    st.udwChannelID = 1;
+    st.ddwBegin = kJan1;
+    st.ddwEnd = kJan1 + 86399;
+    return KORVAL_FindFileByEvent(lp, &st);
+}
+// A motion search of channel 1 over the day, its first cell selected.
+inline SmartFindCond smartCond()
+{
+    SmartFindCond st{};
+    st.udwSensitivity = 4;
+    st.udwChannelID = 1;
+    st.ddwBegin = kJan1;
+    st.ddwEnd = kJan1 + 86399;
+    st.abyGrid[0][0] = 1;
+    return st;
+}
+inline LPVOID bySmart(LPVOID lp)
+{
+    SmartFindCond st = smartCond();
+    return KORVAL_FindFileBySmart(lp, &st);
+}
+
+}  // namespace hostile_searches
+
+inline const HostileSearch (&hostileSearches())[4]
+{
+    static const HostileSearch kSearches[4] = {
+        {"KORVAL_FindFile", ns_Velkit::kErrSearchFailed, hostile_searches::events},
+        {"KORVAL_FindFile.type4", ns_Velkit::kErrSearchFailed, hostile_searches::plusByType},
+        {"KORVAL_FindFileByEvent", ns_Velkit::kErrBadReply, hostile_searches::byEvent},
+        {"KORVAL_FindFileBySmart", ns_Velkit::kErrBadReply, hostile_searches::bySmart},
+    };
+    return kSearches;
+}
+
+// The recordings of a camera whose search never completes: n recordings of
+// 1 January 2024 on VS_1, of every type the searches ask for, and every
+// results reply Searching with as many of them as the request allows.
+inline devsim::OnvifRecordings endlessRecordings(size_t n)
+{
+    devsim::OnvifRecordings recs;
+    for (size_t i = 0; i < n; ++i) {
+        devsim::OnvifRecording r;
+        r.token = "REC_" + std::to_string(i);
+        r.start = hostile_searches::kJan1 + 3600 + static_cast<int64_t>(i);
+        r.end = r.start + 1;
+        r.types = {"Normal", "Motion", "Smart"};
+        r.size = 1;
+        recs.recordings.push_back(r);
+    }
+    recs.endless = true;
+    return recs;
 }
 
 }  // namespace korval_test

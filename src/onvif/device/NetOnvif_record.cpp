@@ -119,8 +119,10 @@ uint32_t CNetOnvif::getRecordFileList(const RecordFindCond *pstFindCond, CRecord
         std::string strToken;
         uint32_t udwRet = getEventRecordAndResult(dwChannelID, *pstFindCond, *pList, strToken);
         endRecordSearch(strToken);
-        if (udwRet == 0) {
-            return 0;
+        // Events past the bounds of one call are no failure of the event
+        // search that a recording search would mend.
+        if (udwRet == 0 || udwRet == kErrBadReply) {
+            return udwRet;
         }
         KLOG_WAR("FindEvents failed, retcode : %d, IP : %s, channel ID : %d, userID : %p",
                  static_cast<int32_t>(udwRet), devIP().c_str(), dwChannelID, static_cast<void *>(this));

@@ -207,6 +207,9 @@ std::string OnvifSearchDesk::results(const OnvifRecordings &recordings, const So
     if (s.leads < recordings.leadStates.size()) {
         state = recordings.leadStates[s.leads++];
     } else {
+        if (recordings.endless && s.next == s.hits.size()) {
+            s.next = 0;
+        }
         size_t n = s.hits.size() - s.next;
         if (recordings.pageSize != 0) {
             n = std::min(n, recordings.pageSize);
@@ -226,7 +229,7 @@ std::string OnvifSearchDesk::results(const OnvifRecordings &recordings, const So
             }
         }
         s.next += n;
-        state = s.next == s.hits.size() ? "Completed" : "Searching";
+        state = s.next == s.hits.size() && !recordings.endless ? "Completed" : "Searching";
     }
     if (s.plus) {
         return "<tpl:GetRecordingSearchResultsResponse><tpl:ResultList>" + xmlElement("tplt:SearchState", state) + items +

@@ -42,6 +42,9 @@ struct OnvifRecordings {
     // ("Queued", "Searching", "Unknown"); then the results, the last reply
     // "Completed".
     std::vector<std::string> leadStates;
+    // A search that never completes: every results reply is Searching, and
+    // after the last hit the hits come again, page after page.
+    bool endless = false;
     // A recording's replay address is this followed by its token; empty:
     // "rtsp://<this server's host>/replay/".
     std::string replayBase;
