@@ -381,9 +381,9 @@ TEST(SmartParsers, ParkingEvents)
              EXPECT_EQ(st.pstEnterInfo->udwEnterTime, 5u);
              EXPECT_EQ(st.pstEnterInfo->stPlateImage.udwSize, 5u);
              EXPECT_TRUE(holds(st.pstEnterInfo->stPlateImage.pData, "hello", 6));
-             // Announced without data: its size in zero bytes.
+             // Announced without data: the size sent, and no buffer.
              EXPECT_EQ(st.pstEnterInfo->stVehicleImage.udwSize, 6u);
-             EXPECT_TRUE(holds(st.pstEnterInfo->stVehicleImage.pData, "\0\0\0\0\0\0\0", 7));
+             EXPECT_EQ(st.pstEnterInfo->stVehicleImage.pData, nullptr);
          }},
         {"sizes 0 and 1,400,000 carry no data",
          "{\"ExitInfo\":{\"OperatorName\":\"op\",\"PlateImage\":" + picture(kHello, 0) +
@@ -395,6 +395,13 @@ TEST(SmartParsers, ParkingEvents)
              EXPECT_EQ(st.pstExitInfo->stPlateImage.pData, nullptr);
              EXPECT_EQ(st.pstExitInfo->stVehicleImage.pData, nullptr);
              EXPECT_EQ(st.pstExitInfo->stVehicleImage.udwSize, 1400000u);
+         }},
+        {"a short text under a large size: a buffer of its own length",
+         "{\"EnterInfo\":{\"PlateImage\":" + picture(kHello, 1399999) + "}}", 0,
+         [](const ParkEventInfo &st) {
+             ASSERT_NE(st.pstEnterInfo, nullptr);
+             EXPECT_EQ(st.pstEnterInfo->stPlateImage.udwSize, 5u);
+             EXPECT_TRUE(holds(st.pstEnterInfo->stPlateImage.pData, "hello", 6));
          }},
     };
     runGoldens(cases, &COvraManager::parseParkEventInfo);

@@ -305,6 +305,15 @@ TEST_F(UnfiledChn, SystemCapabilityText)
     ASSERT_EQ(hub->getSystemCap(3u, &list, &udwSize), 0u);
     EXPECT_EQ(list.m_lstRecord.back().udwSize, 0u);
     EXPECT_EQ(list.m_lstRecord.back().pszData, nullptr);
+    // The size announced is what the caller's buffer must hold: the record
+    // keeps it, and the library holds only the text that came.
+    answer(R"({"Size":16777216,"Data":"x"})");
+    const uint32_t udwTrackedBefore = MEM_LiveBytes();
+    ASSERT_EQ(hub->getSystemCap(3u, &list, &udwSize), 0u);
+    EXPECT_EQ(udwSize, 16777216u);
+    EXPECT_EQ(list.m_lstRecord.back().udwSize, 16777216u);
+    EXPECT_STREQ(list.m_lstRecord.back().pszData, "x");
+    EXPECT_LT(MEM_LiveBytes() - udwTrackedBefore, 4096u);
 }
 
 TEST_F(UnfiledChn, VersionIsReadWithoutAuthentication)

@@ -47,6 +47,23 @@ uint8_t *trackedCopy(const std::vector<uint8_t> &bytes, size_t udwAlloc)
     return p;
 }
 
+uint8_t *decodedPicture(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint32_t &udwLen,
+                        bool &bNoMemory)
+{
+    udwLen = 0;
+    std::vector<uint8_t> bytes;
+    if (!decodeKey(pObj, pszKey, udwMaxChars, udwMaxChars, bytes) || bytes.empty()) {
+        return nullptr;
+    }
+    uint8_t *pBlock = trackedCopy(bytes, bytes.size() + 1);
+    if (pBlock == nullptr) {
+        bNoMemory = true;
+        return nullptr;
+    }
+    udwLen = static_cast<uint32_t>(bytes.size());
+    return pBlock;
+}
+
 void readFeature(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint32_t udwCapacity,
                  uint8_t *pField)
 {

@@ -183,6 +183,14 @@ bool decodeKey(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint
 // holding the bytes; null when memory runs out.
 uint8_t *trackedCopy(const std::vector<uint8_t> &bytes, size_t udwAlloc);
 
+// The picture under a key: at most udwMaxChars Base64 characters decoded
+// (decodeKey) into a tracked block of the decoded length and a zero byte,
+// that length in udwLen. Null with udwLen 0 when nothing decodes, and with
+// bNoMemory set when the block cannot be had. Nothing is allocated for more
+// than the text that came.
+uint8_t *decodedPicture(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint32_t &udwLen,
+                        bool &bNoMemory);
+
 // Feature bytes decoded from the key into a field of udwCapacity bytes; text
 // that does not decode leaves the field as it was.
 void readFeature(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint32_t udwCapacity,

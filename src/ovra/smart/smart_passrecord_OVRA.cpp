@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/json_func.h"
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "common/base/korval_errors.h"
+#include "src/ovra/media/push_readers.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -132,7 +134,8 @@ uint32_t cursorPage(const cJSON *pData, const char *pszList, const char *pszPath
 
 // An inline picture: name, size (of the Base64 text) and URL; with bData
 // the bytes, decoded only when 0 < Size < the picture memory, into a block
-// of the decoded size and a zero byte. A picture not decoded reads size 0.
+// of the decoded size and a zero byte (no work buffer of the announced
+// size: the text that came is decoded). A picture not decoded reads size 0.
 // 0, or 105 when memory runs out.
 // Hand-built: the picture's Base64 text is read at its announced size and decoded.
 uint32_t readInlinePicture(const cJSON *pNode, const char *pszKey, bool bData, OvraFileInfo &stFile)
@@ -156,31 +159,13 @@ uint32_t readInlinePicture(const cJSON *pNode, const char *pszKey, bool bData, O
         }
         return 0;
     }
-    char *pszCoded = static_cast<char *>(KV_MALLOC(udwCoded + 1));
-    uint8_t *pDecoded = static_cast<uint8_t *>(KV_MALLOC(udwCoded + 1));
-    uint32_t udwRet = 0;
-    if (pszCoded == nullptr || pDecoded == nullptr) {
-        udwRet = KORVAL_E_NO_MEMORY;
-    } else {
-        std::memset(pszCoded, 0, udwCoded + 1);
-        (void)CJsonFunc::GetStringByKey(pImage, "Data", udwCoded + 1, pszCoded);
-        const uint32_t udwLen = CCommonFunc::Base64Decode(pszCoded, udwCoded + 1, pDecoded);
-        if (udwLen != 0) {
-            stFile.pData = newPictureData(udwLen);
-            if (stFile.pData == nullptr) {
-                udwRet = KORVAL_E_NO_MEMORY;
-            } else {
-                std::memcpy(stFile.pData, pDecoded, udwLen);
-                stFile.udwSize = udwLen;
-            }
-        }
-    }
-    if (udwRet != 0) {
+    bool bNoMemory = false;
+    stFile.pData = push_read::decodedPicture(pImage, "Data", udwCoded, stFile.udwSize, bNoMemory);
+    if (bNoMemory) {
         KLOG_ERR("%s memory new failed, size : %u", pszKey, udwCoded + 1);
+        return KORVAL_E_NO_MEMORY;
     }
-    KV_FREE(pszCoded);
-    KV_FREE(pDecoded);
-    return udwRet;
+    return 0;
 }
 
 // A member or small snapshot picture the parsers left without data has no
@@ -701,31 +686,23 @@ uint32_t CSmartOVRA::getImageFileInfo(const char *pszPath, uint32_t udwLimit, Ov
             KLOG_ERR("Get ImageInfo size = %u is not correct ", udwCoded);
             return kErrUnspecified;
         }
-        char *pszCoded = static_cast<char *>(KV_MALLOC(udwCoded + 1));
-        uint8_t *pDecoded = static_cast<uint8_t *>(KV_MALLOC(udwCoded + 1));
-        uint32_t udwRet = 0;
-        if (pszCoded == nullptr || pDecoded == nullptr) {
-            KLOG_ERR("memory malloc failed, size : %u", udwCoded + 1);
-            udwRet = KORVAL_E_NO_MEMORY;
-        } else {
-            std::memset(pszCoded, 0, udwCoded + 1);
-            (void)CJsonFunc::GetStringByKey(pData, "Data", udwCoded + 1, pszCoded);
-            const uint32_t udwLen = CCommonFunc::Base64Decode(pszCoded, udwCoded + 1, pDecoded);
-            stFile.udwSize = udwLen;
-            if (udwLen == 0) {
-                KLOG_ERR("Get ImageInfo, the picture data is empty or not decodable, size : %u", udwCoded);
-                udwRet = KORVAL_E_IMAGE_EMPTY;
-            } else if (udwLen <= udwRoom && stFile.pData != nullptr) {
-                std::memset(stFile.pData, 0, udwRoom);
-                std::memcpy(stFile.pData, pDecoded, udwLen);
-            } else {
-                KLOG_ERR("Get ImageInfo, need more memory, pcData size: %u, image size: %u", udwRoom, udwLen);
-                udwRet = KORVAL_E_NEED_MORE_MEMORY;
-            }
+        // The text that came is decoded, never a work buffer of the size
+        // announced.
+        std::vector<uint8_t> bytes;
+        (void)push_read::decodeKey(pData, "Data", udwCoded, udwCoded + 1, bytes);
+        const uint32_t udwLen = static_cast<uint32_t>(bytes.size());
+        stFile.udwSize = udwLen;
+        if (udwLen == 0) {
+            KLOG_ERR("Get ImageInfo, the picture data is empty or not decodable, size : %u", udwCoded);
+            return static_cast<uint32_t>(KORVAL_E_IMAGE_EMPTY);
         }
-        KV_FREE(pszCoded);
-        KV_FREE(pDecoded);
-        return udwRet;
+        if (udwLen > udwRoom || stFile.pData == nullptr) {
+            KLOG_ERR("Get ImageInfo, need more memory, pcData size: %u, image size: %u", udwRoom, udwLen);
+            return static_cast<uint32_t>(KORVAL_E_NEED_MORE_MEMORY);
+        }
+        std::memset(stFile.pData, 0, udwRoom);
+        std::memcpy(stFile.pData, bytes.data(), udwLen);
+        return 0u;
     });
 }
 

@@ -14,6 +14,7 @@
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
 #include "common/base/korval_errors.h"
+#include "src/ovra/media/push_readers.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
@@ -25,8 +26,8 @@ namespace ns_Velkit {
 
 namespace {
 
-// A picture page decodes through two work buffers of this size; a picture
-// whose Base64 text would not fit is queued without data.
+// A picture of a picture page whose Base64 text is announced at this size
+// or more is queued without data.
 constexpr uint32_t kPicWorkSize = 1048576;
 constexpr uint32_t kTargetWorkSize = 3145728;
 constexpr uint32_t kTargetLimit = KORVAL_MAX_SEARCH_TARGET_SIZE;
@@ -157,50 +158,6 @@ uint32_t picSearchProgress(COvraBase &area, const PicFamily &family, uint32_t ud
     return readOneNumber(area, OvraVerb::Get, path, std::string(), "Percent", pudwPercent, site);
 }
 
-// Hand-built (picture pages): a picture's text is read at the size its entry announces and decoded.
-// The two work buffers of one page, allocated once and freed on every road.
-class PicWork {
-public:
-    PicWork()
-        : m_pszText(static_cast<char *>(KV_MALLOC(kPicWorkSize))),
-          m_pBytes(static_cast<uint8_t *>(KV_MALLOC(kPicWorkSize)))
-    {
-    }
-    ~PicWork()
-    {
-        KV_FREE(m_pszText);
-        KV_FREE(m_pBytes);
-    }
-    PicWork(const PicWork &) = delete;
-    PicWork &operator=(const PicWork &) = delete;
-    bool ok() const { return m_pszText != nullptr && m_pBytes != nullptr; }
-
-    // The item's picture text of udwSize characters decoded into a block
-    // of its own; null (size 0) when nothing decodes.
-    uint8_t *decode(const cJSON *pItem, const char *pszKey, uint32_t &udwSize, bool &bNoMemory)
-    {
-        std::memset(m_pszText, 0, static_cast<size_t>(udwSize) + 1);
-        (void)CJsonFunc::GetStringByKey(pItem, pszKey, udwSize + 1, m_pszText);
-        const uint32_t udwLen = CCommonFunc::Base64Decode(m_pszText, kPicWorkSize, m_pBytes);
-        udwSize = udwLen;
-        if (udwLen == 0) {
-            return nullptr;
-        }
-        uint8_t *pBlock = newPictureData(udwLen);
-        if (pBlock == nullptr) {
-            bNoMemory = true;
-            udwSize = 0;
-            return nullptr;
-        }
-        std::memcpy(pBlock, m_pBytes, udwLen);
-        return pBlock;
-    }
-
-private:
-    char *m_pszText;
-    uint8_t *m_pBytes;
-};
-
 constexpr OvraField kPicHead[] = {
     OVRA_U32(PicDataInfo, udwID, "ID"),
     OVRA_U32(PicDataInfo, udwTime, "Time"),
@@ -208,13 +165,11 @@ constexpr OvraField kPicHead[] = {
     OVRA_TEXT(PicDataInfo, szName, "Name"),
 };
 
+// Hand-built (picture pages): a picture's text is read at the size its entry announces and decoded.
+// Each picture's text, cut at its Size, is decoded into a block of what it
+// decodes to: nothing is allocated or cleared for the size announced.
 uint32_t queuePictures(const cJSON *pArray, uint32_t udwNum, CPicDataQryList &list)
 {
-    PicWork work;
-    if (!work.ok()) {
-        KLOG_ERR("picture work buffers malloc failed, size : %u", kPicWorkSize);
-        return KORVAL_E_NO_MEMORY;
-    }
     const cJSON *pItem = pArray->child;
     for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
         PicDataInfo st{};
@@ -227,13 +182,15 @@ uint32_t queuePictures(const cJSON *pArray, uint32_t udwNum, CPicDataQryList &li
             st.udwSize = 0;
         } else {
             bool bNoMemory = false;
-            st.pcPicData = work.decode(pItem, "PicData", st.udwSize, bNoMemory);
+            st.pcPicData = push_read::decodedPicture(pItem, "PicData", st.udwSize, st.udwSize, bNoMemory);
             if (bNoMemory) {
                 KLOG_ERR("picture data malloc failed");
                 return KORVAL_E_NO_MEMORY;
             }
         }
-        list.push(st);
+        if (!list.push(st)) {
+            break;
+        }
     }
     return 0;
 }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/velkit_func.h"
 #include "common/bp/mem_management.h"
 #include "src/core/QueryLists.h"
+#include "src/ovra/media/push_readers.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -179,18 +181,19 @@ uint32_t readVehicleImage(const cJSON *pImage, OvraFileInfo &stImage)
         KLOG_WAR("Vehicle Image is too big, VehicleImageSize = %u", udwCoded);
         return 0;
     }
-    std::string strCoded(static_cast<size_t>(udwCoded) + 1, '\0');
-    (void)CJsonFunc::GetStringByKey(pImage, "Data", udwCoded + 1, &strCoded[0]);
-    BYTE *pBytes = KV_NEW_ARRAY(BYTE, udwCoded + 1);
+    // The text that came is decoded, into a block of what it decodes to:
+    // nothing is allocated for the size announced.
+    std::vector<uint8_t> bytes;
+    if (!push_read::decodeKey(pImage, "Data", udwCoded, udwCoded, bytes) || bytes.empty()) {
+        return 0;
+    }
+    const uint32_t udwLen = static_cast<uint32_t>(bytes.size());
+    BYTE *pBytes = KV_NEW_ARRAY(BYTE, udwLen + 1);
     if (pBytes == nullptr) {
         KLOG_ERR("vehicle image memory new failed, size : %u", udwCoded);
         return KORVAL_E_NO_MEMORY;
     }
-    const uint32_t udwLen = CCommonFunc::Base64Decode(strCoded.c_str(), udwCoded, pBytes);
-    if (udwLen == 0) {
-        KV_DELETE_ARRAY(pBytes);
-        return 0;
-    }
+    std::memcpy(pBytes, bytes.data(), udwLen);
     pBytes[udwLen] = 0;
     stImage.pData = pBytes;
     stImage.udwSize = udwLen;

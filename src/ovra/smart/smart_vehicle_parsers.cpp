@@ -25,9 +25,11 @@ constexpr uint32_t kParkPictureLimit = 1400000;
 // A plate or vehicle picture of a pass record: the decoded data with a zero
 // byte after it. The device announces the size; nothing beyond one
 // picture's memory is decoded.
-// A parking picture: below the fixed limit its data, with a zero byte
-// after it; a picture announced without data keeps its size and gets that
-// many zero bytes.
+// A parking picture: below the fixed limit its data, in a buffer of the
+// decoded length with a zero byte after it, and that length as its size. A
+// picture announced without data (or whose data does not decode) keeps the
+// size sent and gets no buffer: the buffer is sized by the data that came,
+// never by the size a device announces.
 void readParkPicture(const cJSON *pObj, const char *pszKey, OvraFileInfo &stFile)
 {
     const cJSON *pPic = child(pObj, pszKey);
@@ -38,11 +40,12 @@ void readParkPicture(const cJSON *pObj, const char *pszKey, OvraFileInfo &stFile
     if (stFile.udwSize == 0 || stFile.udwSize >= kParkPictureLimit || stFile.pData != nullptr) {
         return;
     }
-    std::vector<uint8_t> bytes;
-    if (decodeKey(pPic, "Data", stFile.udwSize, stFile.udwSize + 1, bytes)) {
-        stFile.udwSize = static_cast<uint32_t>(bytes.size());
+    uint32_t udwLen = 0;
+    bool bNoMemory = false;
+    stFile.pData = decodedPicture(pPic, "Data", stFile.udwSize, udwLen, bNoMemory);
+    if (stFile.pData != nullptr) {
+        stFile.udwSize = udwLen;
     }
-    stFile.pData = trackedCopy(bytes, static_cast<size_t>(stFile.udwSize) + 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Unfiled area: the version request, system and device capabilities, the
 // channel lists of each kind and the channel modifications.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -189,17 +190,23 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
         KLOG_ERR("failed, System Capbility info size is null");
         return KORVAL_E_FIND_HANDLE;
     }
+    // The record keeps the size sent, which the caller's buffer must hold;
+    // the library holds only the text that came (within that size) and a
+    // zero byte, never a buffer of the size announced.
     OvraSystemCapEntry stEntry{*pudwSize, nullptr};
-    stEntry.pszData = *pudwSize <= kSystemCapSizeMax ? KV_NEW_ARRAY(char, *pudwSize) : nullptr;
+    if (*pudwSize <= kSystemCapSizeMax) {
+        std::string strText;
+        (void)CJsonFunc::GetStdString(reply.data(), "Data", strText);
+        const size_t udwLen = std::min<size_t>(strText.size(), *pudwSize);
+        stEntry.pszData = KV_NEW_ARRAY(char, udwLen + 1);
+        if (stEntry.pszData != nullptr) {
+            std::memcpy(stEntry.pszData, strText.data(), udwLen);
+            stEntry.pszData[udwLen] = '\0';
+        }
+    }
     if (stEntry.pszData == nullptr) {
         KLOG_ERR("failed, new memory failed");
         stEntry.udwSize = 0;
-    } else {
-        std::memset(stEntry.pszData, 0, *pudwSize);
-        std::string strText;
-        if (CJsonFunc::GetStdString(reply.data(), "Data", strText) == 0) {
-            std::memcpy(stEntry.pszData, strText.data(), strText.size() < *pudwSize ? strText.size() : *pudwSize);
-        }
     }
     pList->push(stEntry);
     return 0;

@@ -32,7 +32,7 @@ struct OvraVMSVersionInfo {
 
 struct OvraSystemCapEntry {
     uint32_t udwSize;
-    char *pszData;  // tracked array of udwSize bytes, owned by the list
+    char *pszData;  // tracked array: the text (at most udwSize bytes) and a zero byte, owned by the list
 };
 
 // The device capability record is the caller's (DevCapabilityInfo).
