@@ -196,6 +196,14 @@ public:
     Rec *emplace() { return queryEmplace(*this, m_lstRecord); }
     // The records the list still takes.
     size_t room() const { return queryRoom(m_lstRecord); }
+    // What a page that hands the caller its counts takes of the udwSent
+    // entries it holds: no more than the caller asked (udwLimit, 0 for no
+    // limit) and the list still takes. The page's Num says what came.
+    uint32_t pageCount(uint32_t udwSent, uint32_t udwLimit) const
+    {
+        const uint32_t udwAsked = udwLimit != 0 && udwLimit < udwSent ? udwLimit : udwSent;
+        return static_cast<uint32_t>(std::min<size_t>(udwAsked, room()));
+    }
     size_t size() const { return m_lstRecord.size(); }
     bool empty() const { return m_lstRecord.empty(); }
     Rec &front() { return m_lstRecord.front(); }

@@ -31,7 +31,8 @@ const HostileList &listNamed(const std::string &name)
     return korval_test::hostileLists()[0];
 }
 
-// The records one list of each paged export holds at most.
+// The records one list of each paged export, and of each whose page counts
+// tell the caller what it got, holds at most.
 size_t capacityOf(const std::string &name)
 {
     static const std::map<std::string, size_t> kCapacity = {
@@ -40,6 +41,11 @@ size_t capacityOf(const std::string &name)
         {"KORVAL_FindVideoDetailCapbilityList", queryListCapacity<VideoCapabilityInfo>()},
         {"KORVAL_FindDevCapbilityList", queryListCapacity<OvraDevCapabilityInfo>()},
         {"KORVAL_FindSearchResultList", queryListCapacity<SearchResult>()},
+        {"KORVAL_FindNonVehRecordList", queryListCapacity<NonVehRecordInfo>()},
+        {"KORVAL_FindPersonRecordList", queryListCapacity<PersonPassRecordInfo>()},
+        {"KORVAL_FindVehicleMemberDetailList", queryListCapacity<VehicleMemberInfo>()},
+        {"KORVAL_PARK_FindPassRecordList", queryListCapacity<ParkPassRecordInfo>()},
+        {"KORVAL_IPM_FindOrderPlanInfoList", queryListCapacity<IPMOrderPlanInfo>()},
     };
     auto it = kCapacity.find(name);
     return it != kCapacity.end() ? it->second : 0;
@@ -55,6 +61,15 @@ uint32_t drained(BOOL(KORVAL_STDCALL *next)(LPVOID, Rec *), LPVOID lpFind)
         ++n;
     }
     return n;
+}
+
+// A page of a smart Find whose condition asks udwLimit records.
+template <LPVOID(KORVAL_STDCALL *Find)(LPVOID, SmartQueryCond *, ListQueryResult *)>
+LPVOID smartPage(LPVOID lpUserID, UINT32 udwLimit, ListQueryResult *pstResult)
+{
+    SmartQueryCond st{};
+    st.dwLimit = static_cast<INT32>(udwLimit);
+    return Find(lpUserID, &st, pstResult);
 }
 
 using HostileLists = korval_test::HostileDeviceTest;
@@ -131,6 +146,26 @@ TEST_F(HostileLists, AListOfAFewThousandEntriesComesWhole)
 TEST_F(HostileLists, AReplyOf100000EntriesIsHeldToTheBoundOfOneList)
 {
     constexpr size_t kEntries = 100000;
+    // The requests that cut the page, and the records their handles give.
+    const std::map<std::string, uint32_t (*)(LPVOID)> kCut = {
+        {"KORVAL_FindSearchResultList",
+         [](LPVOID h) {
+             auto pResult = std::make_unique<SearchResult>();
+             uint32_t n = 0;
+             while (KORVAL_FindNextSearchResultInfo(h, pResult.get()) == TRUE) {
+                 ++n;
+             }
+             // Announced without data: the size sent, and no data.
+             EXPECT_EQ(pResult->stPassRecordResult.stSnapshotImage.stBigImage.udwSize, 100000u);
+             return n;
+         }},
+        {"KORVAL_FindNonVehRecordList", [](LPVOID h) { return drained(KORVAL_FindNextNonVehRecordInfo, h); }},
+        {"KORVAL_FindPersonRecordList", [](LPVOID h) { return drained(KORVAL_FindNextPersonRecordInfo, h); }},
+        {"KORVAL_FindVehicleMemberDetailList",
+         [](LPVOID h) { return drained(KORVAL_FindNextVehicleMemberDetail, h); }},
+        {"KORVAL_PARK_FindPassRecordList", [](LPVOID h) { return drained(KORVAL_PARK_FindNextPassRecordInfo, h); }},
+        {"KORVAL_IPM_FindOrderPlanInfoList", [](LPVOID h) { return drained(KORVAL_IPM_FindNextOrderPlanInfo, h); }},
+    };
     for (const HostileList &list : korval_test::hostileLists()) {
         SCOPED_TRACE(list.pszName);
         device.answer(korval_test::manyAnswer(list, kEntries));
@@ -141,17 +176,12 @@ TEST_F(HostileLists, AReplyOf100000EntriesIsHeldToTheBoundOfOneList)
         const std::string name = list.pszName;
         EXPECT_EQ(device.answered(), 1u);
         EXPECT_LT(MEM_LiveBytes() - udwTrackedBefore, 64u << 20);
-        if (name == "KORVAL_FindSearchResultList") {
+        const auto cut = kCut.find(name);
+        if (cut != kCut.end()) {
             ASSERT_NE(lpFind, nullptr) << KORVAL_GetLastError();
             EXPECT_EQ(stResult.udwTotal, kEntries);
             EXPECT_EQ(stResult.udwNum, capacityOf(name));
-            auto pResult = std::make_unique<SearchResult>();
-            uint32_t udwTaken = 0;
-            while (KORVAL_FindNextSearchResultInfo(lpFind, pResult.get()) == TRUE) {
-                ++udwTaken;
-            }
-            EXPECT_EQ(udwTaken, stResult.udwNum);
-            EXPECT_EQ(pResult->stPassRecordResult.stSnapshotImage.stBigImage.udwSize, 100000u);
+            EXPECT_EQ(cut->second(lpFind), stResult.udwNum);
         } else if (name == "KORVAL_FindStructDataList") {
             ASSERT_NE(lpFind, nullptr) << KORVAL_GetLastError();
             StructDataInfo stInfo{};
@@ -197,6 +227,54 @@ TEST_F(HostileLists, APageHoldsNoMoreThanTheCallerAskedFor)
     EXPECT_EQ(stCounts.udwTotal, 300u);
     EXPECT_EQ(drained(KORVAL_FindNextFile, lpFind), 20u);
     EXPECT_EQ(KORVAL_FindClose(lpFind), TRUE);
+
+    // The other pages whose Num is the records taken, each with its caller's
+    // Limit where its condition carries it.
+    const struct {
+        const char *pszList;  // the reply's list key
+        LPVOID (*find)(LPVOID lpUserID, UINT32 udwLimit, ListQueryResult *pstResult);
+        uint32_t (*drain)(LPVOID lpFind);
+        BOOL(KORVAL_STDCALL *close)(LPVOID lpFind);
+    } pages[] = {
+        {"NonMotorVehicleRecordList", smartPage<KORVAL_FindNonVehRecordList>,
+         [](LPVOID h) { return drained(KORVAL_FindNextNonVehRecordInfo, h); }, KORVAL_FindCloseNonVehRecordList},
+        {"PassRecordInfoList", smartPage<KORVAL_PARK_FindPassRecordList>,
+         [](LPVOID h) { return drained(KORVAL_PARK_FindNextPassRecordInfo, h); }, KORVAL_PARK_FindClosePassRecordList},
+        {"VehicleList",
+         [](LPVOID lp, UINT32 udwLimit, ListQueryResult *pst) {
+             QueryCondList st{};
+             st.udwLimit = udwLimit;
+             return KORVAL_FindVehicleMemberDetailList(lp, 1, &st, pst);
+         },
+         [](LPVOID h) { return drained(KORVAL_FindNextVehicleMemberDetail, h); }, KORVAL_FindCloseVehicleMemberDetail},
+        {"OrderInfoList",
+         [](LPVOID lp, UINT32 udwLimit, ListQueryResult *pst) {
+             IPMFindCond st{};
+             st.udwLimit = udwLimit;
+             return KORVAL_IPM_FindOrderPlanInfoList(lp, &st, pst);
+         },
+         [](LPVOID h) { return drained(KORVAL_IPM_FindNextOrderPlanInfo, h); }, KORVAL_IPM_FindCloseOrderPlanInfoList},
+        {"MediaMaterialInfoList",
+         [](LPVOID lp, UINT32 udwLimit, ListQueryResult *pst) {
+             return KORVAL_IPM_FindMediaMaterialInfoList(lp, 1, udwLimit, 0, pst);
+         },
+         [](LPVOID h) { return drained(KORVAL_IPM_FindNextMediaMaterialInfo, h); },
+         KORVAL_IPM_FindCloseMediaMaterialInfoList},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.pszList);
+        device.answer([&page](const devsim::Request &) {
+            return std::string(R"({"Total":300,"Offset":0,"Num":300,")") + page.pszList +
+                   "\":" + korval_test::repeatedArray(300, R"({"ID":1})") + "}";
+        });
+        ListQueryResult stPageCounts{};
+        lpFind = page.find(lpUserID, 20, &stPageCounts);
+        ASSERT_NE(lpFind, nullptr) << KORVAL_GetLastError();
+        EXPECT_EQ(stPageCounts.udwNum, 20u);
+        EXPECT_EQ(stPageCounts.udwTotal, 300u);
+        EXPECT_EQ(page.drain(lpFind), 20u);
+        EXPECT_EQ(page.close(lpFind), TRUE);
+    }
 }
 
 }  // namespace hostile_test

@@ -81,6 +81,53 @@ inline LPVOID smartRecords(LPVOID lp, ListQueryResult *)
     SmartRecordFindCond st{};
     return KORVAL_FindSmartRecordList(lp, &st);
 }
+// A Find of a zeroed condition whose page counts go to pstResult (to a
+// record of its own without one).
+template <typename Cond, typename Find>
+LPVOID findWithCounts(LPVOID lp, ListQueryResult *pstResult, Find &&find)
+{
+    Cond st{};
+    ListQueryResult stOwn{};
+    return find(lp, &st, pstResult != nullptr ? pstResult : &stOwn);
+}
+inline LPVOID vehicleRecords(LPVOID lp, ListQueryResult *pst)
+{
+    return findWithCounts<SmartQueryCond>(lp, pst, KORVAL_FindVehicleRecordInfoList);
+}
+inline LPVOID nonVehRecords(LPVOID lp, ListQueryResult *pst)
+{
+    return findWithCounts<SmartQueryCond>(lp, pst, KORVAL_FindNonVehRecordList);
+}
+inline LPVOID personRecords(LPVOID lp, ListQueryResult *pst)
+{
+    return findWithCounts<SmartQueryCond>(lp, pst, KORVAL_FindPersonRecordList);
+}
+inline LPVOID vehicleMembers(LPVOID lp, ListQueryResult *pst)
+{
+    return findWithCounts<QueryCondList>(lp, pst, [](LPVOID l, QueryCondList *c, ListQueryResult *r) {
+        return KORVAL_FindVehicleMemberDetailList(l, 1, c, r);
+    });
+}
+inline LPVOID parkPassRecords(LPVOID lp, ListQueryResult *pst)
+{
+    return findWithCounts<SmartQueryCond>(lp, pst, KORVAL_PARK_FindPassRecordList);
+}
+inline LPVOID orderPlans(LPVOID lp, ListQueryResult *pst)
+{
+    return findWithCounts<IPMFindCond>(lp, pst, KORVAL_IPM_FindOrderPlanInfoList);
+}
+inline LPVOID crossLinePictures(LPVOID lp, ListQueryResult *pstResult)
+{
+    PicQueryCond st{};
+    st.udwSearchID = 1;
+    PicQueryResult stPage{};
+    LPVOID lpFind = KORVAL_FindCrossLinePicList(lp, &st, &stPage);
+    if (pstResult != nullptr) {
+        pstResult->udwTotal = stPage.udwTotal;
+        pstResult->udwNum = stPage.udwNum;
+    }
+    return lpFind;
+}
 
 }  // namespace hostile_lists
 
@@ -89,9 +136,9 @@ constexpr const char *kHostileSnapshot =
     R"({"TargetFileName":"t","PassRecordInfo":{"RecordID":1,"SnapshotImage":{"Area":{"left":1},)"
     R"("BigImage":{"Size":100000},"SmallImage":{"Size":100000}}}})";
 
-inline const HostileList (&hostileLists())[10]
+inline const HostileList (&hostileLists())[17]
 {
-    static const HostileList kLists[10] = {
+    static const HostileList kLists[17] = {
         {"KORVAL_FindRecordLabelList", true, "Num", "TagInfos",
          R"({"ChannelID":1,"Desc":"d","Time":7,"TagID":"t","ServerID":1})", true, "", hostile_lists::labels,
          KORVAL_FindCloseRecordLable},
@@ -117,6 +164,28 @@ inline const HostileList (&hostileLists())[10]
          false, "", hostile_lists::alarmTasks, KORVAL_FindCloseAlarmTaskList},
         {"KORVAL_FindSmartRecordList", false, "Nums", "RecordInfos", R"({"Begin":1,"End":2,"ServerID":1})", false,
          "", hostile_lists::smartRecords, KORVAL_FindClose},
+        // Pictures announced just below the picture memory (3 MiB unless
+        // set; below their own limits for the picture search and the
+        // parking records) that carry no data, or two bytes of it.
+        {"KORVAL_FindVehicleRecordInfoList", false, "Num", "VehicleRecognitionRecordDetailInfoList",
+         R"({"RecordID":1,"PlateImage":{"Size":3000000},"VehicleImage":{"Size":3000000}})", true, "",
+         hostile_lists::vehicleRecords, KORVAL_FindCloseVehicleRecordList},
+        {"KORVAL_FindNonVehRecordList", false, "Num", "NonMotorVehicleRecordList",
+         R"({"RecordID":1,"NoMotorVehicleImage":{"Size":3000000}})", true, "", hostile_lists::nonVehRecords,
+         KORVAL_FindCloseNonVehRecordList},
+        {"KORVAL_FindPersonRecordList", false, "Num", "PersonPassRecordInfoList",
+         R"({"RecordID":1,"FaceImage":{"Size":3000000},"PersonImage":{"Size":3000000}})", true, "",
+         hostile_lists::personRecords, KORVAL_FindClosePersonRecordList},
+        {"KORVAL_FindVehicleMemberDetailList", false, "Num", "VehicleList",
+         R"({"ID":1,"VehicleAttr":{"VehicleImage":{"Size":3000000}}})", true, "", hostile_lists::vehicleMembers,
+         KORVAL_FindCloseVehicleMemberDetail},
+        {"KORVAL_FindCrossLinePicList", false, "Num", "CrossLineDetectionInfoList", R"({"ID":1,"Size":1000000})",
+         true, "", hostile_lists::crossLinePictures, KORVAL_FindCloseCrossLinePicList},
+        {"KORVAL_PARK_FindPassRecordList", false, "Num", "PassRecordInfoList",
+         R"({"RecordID":1,"PlateImage":{"Size":1399999,"Data":"aGk="}})", true, "", hostile_lists::parkPassRecords,
+         KORVAL_PARK_FindClosePassRecordList},
+        {"KORVAL_IPM_FindOrderPlanInfoList", false, "Num", "OrderInfoList", R"({"OrderID":1,"OrderType":1})", true,
+         "", hostile_lists::orderPlans, KORVAL_IPM_FindCloseOrderPlanInfoList},
     };
     return kLists;
 }

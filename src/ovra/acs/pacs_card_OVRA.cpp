@@ -274,9 +274,10 @@ uint32_t CPacsOVRA::getACSCardList(const ACSCardQueryCond *pstQueryCond, CACSCar
         for (const cJSON *pItem = pCards->child; pItem != nullptr; pItem = pItem->next) {
             ACSCardInfo stCard;
             std::memset(&stCard, 0, sizeof(stCard));
-            // A card whose person cannot be read is left out.
-            if (parseACSCardInfo(pItem, &stCard) == 0) {
-                pList->push(stCard);
+            // A card whose person cannot be read is left out; past a full
+            // list nothing more is read.
+            if (parseACSCardInfo(pItem, &stCard) == 0 && !pList->push(stCard)) {
+                break;
             }
         }
         return 0u;

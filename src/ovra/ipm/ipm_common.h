@@ -74,11 +74,12 @@ uint32_t appendRecords(const cJSON *pData, uint32_t udwCount, const char *pszLis
 }
 
 // A paged list request: the counters into the caller's result, whose Num
-// becomes the number of records appended (none without a count).
+// becomes the number of records appended (none without a count): no more
+// than the page size asked (udwLimit, 0 for none) and the list take.
 template <typename List, size_t N>
 uint32_t pagedListQuery(COvraBase &area, const OvraCallSite &site, OvraVerb enVerb, const char *pszPath,
-                        const std::string &strBody, const char *pszListKey, const OvraField (&fields)[N], List *pList,
-                        ListQueryResult *pstResult)
+                        const std::string &strBody, uint32_t udwLimit, const char *pszListKey,
+                        const OvraField (&fields)[N], List *pList, ListQueryResult *pstResult)
 {
     if (pList == nullptr || pstResult == nullptr) {
         return KORVAL_E_INVALID_PARAM;
@@ -87,7 +88,8 @@ uint32_t pagedListQuery(COvraBase &area, const OvraCallSite &site, OvraVerb enVe
         ListQueryResult stCounts = *pstResult;
         readListCounts(pData, stCounts);
         if (stCounts.udwNum != 0) {
-            stCounts.udwNum = appendRecords(pData, stCounts.udwNum, pszListKey, fields, *pList);
+            stCounts.udwNum =
+                appendRecords(pData, pList->pageCount(stCounts.udwNum, udwLimit), pszListKey, fields, *pList);
         }
         *pstResult = stCounts;
         return 0u;
@@ -108,7 +110,8 @@ uint32_t conditionQuery(COvraBase &area, const OvraCallSite &site, const char *p
     if (udwRet != 0) {
         return udwRet;
     }
-    return pagedListQuery(area, site, OvraVerb::Post, pszPath, strBody, pszListKey, fields, pList, pstResult);
+    return pagedListQuery(area, site, OvraVerb::Post, pszPath, strBody, pstCond->udwLimit, pszListKey, fields, pList,
+                          pstResult);
 }
 
 // GET a list without condition: its count key, then the records.

@@ -140,8 +140,8 @@ uint32_t CIpmOVRA::getMediaMaterialInfoList(uint32_t udwOrgID, uint32_t udwLimit
                                             CIPMMediaMaterialInfoList *pList, ListQueryResult *pstResult)
 {
     OvraPath<512> path("/OVRA/V1.0/IPM/MediaMaterial?OrgID=%u&Limit=%u&Offset=%u", udwOrgID, udwLimit, udwOffset);
-    return ipm::pagedListQuery(*this, OVRA_HERE, OvraVerb::Get, path, std::string(), "MediaMaterialInfoList",
-                               kMaterial, pList, pstResult);
+    return ipm::pagedListQuery(*this, OVRA_HERE, OvraVerb::Get, path, std::string(), udwLimit,
+                               "MediaMaterialInfoList", kMaterial, pList, pstResult);
 }
 
 uint32_t CIpmOVRA::getMediaMaterialUploadStatus(MediaMaterialUploadStatus *pstUploadStatus)

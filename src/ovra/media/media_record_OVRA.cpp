@@ -199,11 +199,8 @@ uint32_t CMediaOVRA::getRecordFileList_V40(const RecordFindCond *pstFindCond, co
     }
     // The page holds no more than the caller asked for and one list takes;
     // the result's Num beside its Total tells the caller what it got.
-    uint32_t udwCount = udwNums < arraySize(pInfos) ? udwNums : arraySize(pInfos);
-    if (pstPageInfo != nullptr && pstPageInfo->udwLimit != 0) {
-        udwCount = std::min(udwCount, pstPageInfo->udwLimit);
-    }
-    udwCount = static_cast<uint32_t>(std::min<size_t>(udwCount, pList->room()));
+    const uint32_t udwCount = pList->pageCount(std::min(udwNums, arraySize(pInfos)),
+                                               pstPageInfo != nullptr ? pstPageInfo->udwLimit : 0u);
     if (pstResultInfo != nullptr) {
         pstResultInfo->udwNum = udwCount;
         CJsonFunc::GetUIntByKey(oReply.data(), "Total", pstResultInfo->udwTotal);

@@ -17,6 +17,7 @@
 #include "src/core/QueryLists.h"
 #include "src/core/alarm_data_tree.h"
 #include "common/base/korval_errors.h"
+#include "src/ovra/media/push_readers.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -48,16 +49,12 @@ uint32_t readPicture(const cJSON *pPic, OvraFileInfo &stFile)
         KLOG_ERR("plate or vehicle data size error");
         return kErrUnspecified;
     }
-    const cJSON *pText = cJSON_GetObjectItem(pPic, "Data");
-    uint32_t udwLen = 0;
+    // Only the characters announced are decoded (a longer text cannot make
+    // a picture larger than the buffers hold), into what they decode to:
+    // nothing is allocated or cleared for the size announced.
     std::vector<uint8_t> bytes;
-    if (cJSON_IsString(pText) && pText->valuestring != nullptr) {
-        // Only the characters announced are decoded: a longer text cannot
-        // make a picture larger than the buffers hold.
-        const std::string strText(pText->valuestring, strnlen(pText->valuestring, udwChars));
-        bytes.resize(std::min(kPictureBytes, udwChars / 4 * 3 + 3));
-        udwLen = CCommonFunc::Base64Decode(strText.c_str(), static_cast<uint32_t>(bytes.size()), bytes.data());
-    }
+    (void)push_read::decodeKey(pPic, "Data", udwChars, kPictureBytes, bytes);
+    const uint32_t udwLen = static_cast<uint32_t>(bytes.size());
     stFile.udwSize = udwLen;
     if (udwLen == 0) {
         return kErrUnspecified;
@@ -184,16 +181,22 @@ constexpr OvraField kCharge[] = {
 
 // The records of a list reply: min(udwNum, the array) items, each into a
 // zeroed record that readItem may complete, appended to the list. The count
-// is written back as the records queued: none without the array.
+// is written back as the records queued: none without the array. A page
+// (pstPage, whose Num beside its Total tells the caller what came) takes no
+// more than the condition's Limit and the list take.
 template <typename List, typename ReadItem>
-void queueItems(const cJSON *pData, const char *pszArray, uint32_t &udwNum, List &list, ReadItem &&readItem)
+void queueItems(const cJSON *pData, const char *pszArray, uint32_t &udwNum, List &list, ReadItem &&readItem,
+                const SmartQueryCond *pstPage = nullptr)
 {
     const cJSON *pArray = cJSON_GetObjectItem(pData, pszArray);
     if (!cJSON_IsArray(pArray)) {
         udwNum = 0;
         return;
     }
-    const uint32_t udwItems = std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray)));
+    uint32_t udwItems = std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray)));
+    if (pstPage != nullptr) {
+        udwItems = list.pageCount(udwItems, smartPageLimit(*pstPage));
+    }
     const cJSON *pItem = pArray->child;
     for (uint32_t i = 0; i < udwItems; ++i, pItem = pItem->next) {
         typename List::Record st{};
@@ -278,7 +281,8 @@ uint32_t CSmartOVRA::findPassRecordList(const SmartQueryCond *pstCond, ListQuery
                                           if (cJSON_IsObject(pPic) && readPicture(pPic, st.stPlateImage) != 0) {
                                               KLOG_WAR("parse Plate Image infomation fail");
                                           }
-                                      });
+                                      },
+                                      pstCond);
                            return 0u;
                        });
 }
@@ -306,7 +310,8 @@ uint32_t CSmartOVRA::findTmpVehChgRecordList(const SmartQueryCond *pstCond, ChgA
                                       [](const cJSON *pItem, TmpVehChgRecord &st) {
                                           (void)ovraReadRecord(pItem, kCharge, st);
                                           readParkingTimeText(pItem, st.sdwParkingTime);
-                                      });
+                                      },
+                                      pstCond);
                            return 0u;
                        });
 }

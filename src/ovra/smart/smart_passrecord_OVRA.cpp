@@ -320,7 +320,9 @@ uint32_t queueFaceRecords(const cJSON *pArray, uint32_t udwNum, bool bFull, cons
             releaseFaceAlarmLog(st);
             return udwRet;
         }
-        list.push(st);
+        if (!list.push(st)) {
+            break;
+        }
     }
     return 0;
 }
@@ -384,7 +386,9 @@ uint32_t queueVehicleRecords(const cJSON *pArray, uint32_t udwNum, const OvraFie
             return udwRet;
         }
         (void)readInlinePicture(pItem, "PanoImage", false, st.stPanoImage);
-        list.push(st);
+        if (!list.push(st)) {
+            break;
+        }
     }
     return 0;
 }
@@ -475,10 +479,11 @@ uint32_t readPersonPassRecord(const cJSON *pItem, PersonPassRecordInfo &st)
 }
 
 // The page of a structured-record read: the totals, then min("Num", the
-// array) records, that count written back; 0 without the array.
+// array) records, no more than the caller's limit (udwLimit, 0 for none)
+// and the list take, that count written back; 0 without the array.
 template <typename List, typename Read, typename Release>
 uint32_t queueStructPage(const cJSON *pData, ListQueryResult &stResult, const char *pszList, const char *pszNoNum,
-                         List &list, Read &&read, Release &&release)
+                         uint32_t udwLimit, List &list, Read &&read, Release &&release)
 {
     (void)CJsonFunc::GetUIntByKey(pData, "Total", stResult.udwTotal);
     (void)CJsonFunc::GetUIntByKey(pData, "Offset", stResult.udwOffset);
@@ -493,7 +498,7 @@ uint32_t queueStructPage(const cJSON *pData, ListQueryResult &stResult, const ch
     if (pArray == nullptr) {
         return 0;
     }
-    udwNum = std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray)));
+    udwNum = list.pageCount(std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))), udwLimit);
     stResult.udwNum = udwNum;
     const cJSON *pItem = pArray->child;
     for (uint32_t i = 0; i < udwNum; ++i, pItem = pItem->next) {
@@ -632,8 +637,8 @@ uint32_t CSmartOVRA::findNonVehRecordList(SmartQueryCond *pstCond, ListQueryResu
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/Smart/NonMotorVehicle/PassRecord", strBody,
                        [&](const cJSON *pData) {
                            return queueStructPage(pData, *pstResult, "NonMotorVehicleRecordList",
-                                                  "findNonVehRecordList, Get Num is 0", *pList, readNonVehRecord,
-                                                  releaseNonVehRecord);
+                                                  "findNonVehRecordList, Get Num is 0", smartPageLimit(*pstCond),
+                                                  *pList, readNonVehRecord, releaseNonVehRecord);
                        });
 }
 
@@ -652,8 +657,8 @@ uint32_t CSmartOVRA::findPersonRecordList(SmartQueryCond *pstCond, ListQueryResu
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/Smart/Person/PassRecord", strBody,
                        [&](const cJSON *pData) {
                            return queueStructPage(pData, *pstResult, "PersonPassRecordInfoList",
-                                                  "findPersonRecordList, Get Num is 0", *pList, readPersonPassRecord,
-                                                  releasePersonPassRecord);
+                                                  "findPersonRecordList, Get Num is 0", smartPageLimit(*pstCond),
+                                                  *pList, readPersonPassRecord, releasePersonPassRecord);
                        });
 }
 

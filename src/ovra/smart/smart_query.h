@@ -11,6 +11,12 @@
 
 namespace ns_Velkit {
 
+// The page size a condition asks (its signed Limit), 0 for none.
+inline uint32_t smartPageLimit(const SmartQueryCond &stCond)
+{
+    return stCond.dwLimit > 0 ? static_cast<uint32_t>(stCond.dwLimit) : 0u;
+}
+
 // "Limit", "Offset", "Num" as signed numbers (Num unchanged) and
 // "QueryInfos" of the first min(Num, 48) conditions; a Num of 2^31 or more
 // reads negative and sends none. 0, or 105 when a node cannot be made.

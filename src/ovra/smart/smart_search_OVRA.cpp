@@ -803,11 +803,7 @@ uint32_t CSmartOVRA::findSearchResultList(const SearchResultQueryCond *pstCond, 
     // A page holds no more than the caller asked for and one list holds; its
     // Num beside the Total tells the caller what it got.
     auto pageOf = [&](uint32_t udwNum, const cJSON *pArray) {
-        uint32_t udwCount = std::min(udwNum, arraySize(pArray));
-        if (pstCond->udwLimit != 0) {
-            udwCount = std::min(udwCount, pstCond->udwLimit);
-        }
-        return static_cast<uint32_t>(std::min<size_t>(udwCount, pList->room()));
+        return pList->pageCount(std::min(udwNum, arraySize(pArray)), pstCond->udwLimit);
     };
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         readNumber(pData, "Total", pstResult->udwTotal);

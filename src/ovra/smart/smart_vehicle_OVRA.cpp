@@ -354,8 +354,10 @@ uint32_t CSmartOVRA::getVehicleMemberDetailList(uint32_t udwLibID, CVehicleLibMe
             return KORVAL_E_FIND_END;
         }
         uint32_t udwRead = 0;
-        // Only the vehicles the page holds are queued, whatever its count says.
-        pstResult->udwNum = takeEntries(pVehicles, pstResult->udwNum, [&](const cJSON *pItem, uint32_t) {
+        // Only the vehicles the page holds are queued, whatever its count
+        // says, and no more than the caller asked and the list takes.
+        const uint32_t udwCount = pList->pageCount(pstResult->udwNum, pstCond->udwLimit);
+        pstResult->udwNum = takeEntries(pVehicles, udwCount, [&](const cJSON *pItem, uint32_t) {
             if (udwRead != 0) {
                 return;
             }
