@@ -1,0 +1,33 @@
+// The Data a hostile device answers every request with: a document that
+// holds every key the library's Ovra readers look up (the generated
+// kDocumentSpec), each with a hostile value of one variant.
+#pragma once
+
+#include <string>
+
+namespace sweep {
+
+enum class Variant {
+    LongText,         // texts longer than the fields they land in
+    NulAndBadUtf8,    // texts with an embedded NUL, and texts of invalid UTF-8
+    WrongTypes,       // objects, arrays, texts, booleans and nulls where other kinds are read
+    HugeNumbers,      // 2^63, 2^64, 1e300, 2^32, 2^31, inf; numbers as texts ("NaN", "99999999999999999999")
+    NegativeNumbers,  // -1, -2^31, -2^31 - 1, -2^63 - 1, -1e300, -inf, -0.5
+    ManyEntries,      // arrays longer than the record arrays they land in, counts to match
+};
+
+const char *variantName(Variant enVariant);
+
+// ManyEntries is split into groups of arrays, one group long in each
+// document, so that each reply stays within a few hundred KiB.
+unsigned manyEntriesGroups();
+
+// The JSON text of the Data object. group: which arrays are long in
+// ManyEntries (0 .. manyEntriesGroups() - 1).
+std::string hostileDocument(Variant enVariant, unsigned group = 0);
+
+// The number of entries a long array of ManyEntries holds when no table
+// says how many its record array holds.
+constexpr unsigned kLongArray = 257;
+
+}  // namespace sweep
