@@ -37,8 +37,9 @@ uint32_t strtoul32(const char *pszText)
     return bNegative ? static_cast<uint32_t>(0u - udwValue) : udwValue;
 }
 
-// A double cut toward zero into 64 bits without leaving the range.
-int64_t doubleToInt64(double dValue)
+}  // namespace
+
+int64_t CJsonFunc::NumberToInt64(double dValue)
 {
     if (std::isnan(dValue)) {
         return 0;
@@ -51,8 +52,6 @@ int64_t doubleToInt64(double dValue)
     }
     return static_cast<int64_t>(dValue);
 }
-
-}  // namespace
 
 int32_t CJsonFunc::TypeNumber(const cJSON *pItem)
 {
@@ -160,7 +159,7 @@ uint32_t CJsonFunc::GetINT64(const cJSON *pObj, const char *pszKey, int64_t &ddw
         return kJsonFail;
     }
     if (cJSON_IsNumber(pItem)) {
-        ddwOut = doubleToInt64(pItem->valuedouble);
+        ddwOut = NumberToInt64(pItem->valuedouble);
         return 0;
     }
     if (cJSON_IsString(pItem)) {

@@ -22,6 +22,10 @@ public:
     static uint32_t GetUIntFromJson(const cJSON *pItem);
     // The item printed as JSON text (a string keeps its quotation marks).
     static std::string GetStringFromJson(const cJSON *pItem);
+    // A number's value as a 64-bit integer, cut toward zero: a value beyond
+    // the range gives the nearer end and NaN gives 0 (a plain cast of such a
+    // double is undefined, and a device may send 1e300).
+    static int64_t NumberToInt64(double dValue);
 
     static uint32_t GetStdString(const cJSON *pObj, const char *pszKey, std::string &strOut);
     // Cut to udwSize - 1 characters and always terminated.

@@ -1,11 +1,13 @@
 // Values a device sends beyond what a record holds. Counts a list record
 // keeps as the device sent them: the record is filled up to its room and no
-// further, and the count still says how many the device has. Each record is
-// a heap block of exactly its size (sweep_call.h), so that a write past it
-// is caught.
+// further, and the count still says how many the device has. Numbers beyond
+// a field's range: the field gets the range's nearer end. Each record is a
+// heap block of exactly its size (sweep_call.h), so that a write past it is
+// caught.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -118,6 +120,49 @@ TEST_F(DeviceValues, ListsKeepTheDevicesCountAndFillOnlyTheirRoom)
              EXPECT_EQ(p->ddwNum, 9);
              EXPECT_EQ(p->astNTPServerInfo[4].ddwPort, 105);
              EXPECT_STREQ(p->astNTPServerInfo[4].szIPAddress, "10.0.0.5");
+         }},
+    };
+    run(kCases);
+}
+
+// A number no field holds (1e300, -1e300, 1e400 read as infinity) gives the
+// nearer end of the field's range, as the library's other readers give it;
+// a 32-bit unsigned field takes the low bits of the number's 64-bit value.
+TEST_F(DeviceValues, NumbersBeyondAFieldsRangeGiveItsNearerEnd)
+{
+    const ValueCase kCases[] = {
+        {"KORVAL_GetDSTCfgInfo",
+         "{\"Enabled\":4294967297,\"BeginTime\":{\"Month\":1e300,\"WeekNum\":1,\"WeekDay\":1,\"Hour\":1},"
+         "\"EndTime\":{\"Month\":-1e300,\"WeekNum\":1,\"WeekDay\":1,\"Hour\":1},\"DSTBias\":1e400}",
+         [](sweep::Call &c) {
+             DSTCfgInfo *p = c.record<DSTCfgInfo>("pstDSTCfgInfo");
+             ASSERT_EQ(KORVAL_GetDSTCfgInfo(c.user(), p), TRUE) << KORVAL_GetLastError();
+             EXPECT_EQ(p->udwEnabled, 1u);
+             EXPECT_EQ(p->dwBeginMonth, INT32_MAX);
+             EXPECT_EQ(p->dwEndMonth, INT32_MIN);
+             EXPECT_EQ(p->dwDSTBias, INT32_MAX);
+         }},
+        {"KORVAL_GetDevConfig (NTP servers)",
+         "{\"Num\":1e300,\"NTPServerInfos\":[{\"Enabled\":1,\"AddressType\":-1e400,\"Port\":-1e300,"
+         "\"SynchronizeInterval\":9.3e18}]}",
+         [](sweep::Call &c) {
+             NTPCfgExInfo *p = c.record<NTPCfgExInfo>("lpOutBuffer");
+             UINT32 udwReturned = 0;
+             ASSERT_EQ(KORVAL_GetDevConfig(c.user(), 1, 112, p, sizeof(*p), &udwReturned), TRUE)
+                 << KORVAL_GetLastError();
+             EXPECT_EQ(p->ddwNum, INT64_MAX);
+             EXPECT_EQ(p->astNTPServerInfo[0].ddwAddressType, INT64_MIN);
+             EXPECT_EQ(p->astNTPServerInfo[0].ddwPort, INT64_MIN);
+             EXPECT_EQ(p->astNTPServerInfo[0].ddwSynchronizeInterval, INT64_MAX);
+         }},
+        {"KORVAL_GetDevConfig (system time)", "{\"DeviceTime\":1e300,\"DateFormat\":-1}",
+         [](sweep::Call &c) {
+             SystemTimeInfoV30 *p = c.record<SystemTimeInfoV30>("lpOutBuffer");
+             UINT32 udwReturned = 0;
+             ASSERT_EQ(KORVAL_GetDevConfig(c.user(), 1, 526, p, sizeof(*p), &udwReturned), TRUE)
+                 << KORVAL_GetLastError();
+             EXPECT_EQ(p->ddwDeviceTime, INT64_MAX);
+             EXPECT_EQ(p->udwDateFormat, UINT32_MAX);
          }},
     };
     run(kCases);

@@ -172,7 +172,8 @@ void CPacsOVRA::parseModelInfo(const cJSON *pJsList, uint32_t udwNum, PacsModelI
             for (uint32_t k = 0; k < 4; ++k) {
                 st.audwPort[k] = 0;
                 if (pPort != nullptr) {
-                    st.audwPort[k] = cJSON_IsNumber(pPort) ? static_cast<uint32_t>(pPort->valuedouble) : 0;
+                    st.audwPort[k] =
+                        cJSON_IsNumber(pPort) ? static_cast<uint32_t>(CJsonFunc::NumberToInt64(pPort->valuedouble)) : 0;
                     pPort = pPort->next;
                 }
             }

@@ -70,7 +70,8 @@ void readSection(const cJSON *pSection, VerifyTmplTimeSection &st)
     st.udwVerifyModeNum = udwModes;
     const cJSON *pMode = pModes != nullptr ? pModes->child : nullptr;
     for (uint32_t j = 0; j < udwModes && pMode != nullptr; ++j, pMode = pMode->next) {
-        st.audwVerifyModeList[j] = cJSON_IsNumber(pMode) ? static_cast<uint32_t>(pMode->valuedouble) : 0;
+        st.audwVerifyModeList[j] =
+            cJSON_IsNumber(pMode) ? static_cast<uint32_t>(CJsonFunc::NumberToInt64(pMode->valuedouble)) : 0;
     }
 }
 

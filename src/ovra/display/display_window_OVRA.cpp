@@ -252,7 +252,7 @@ bool createdID(const OvraReply &oReply, uint32_t &udwID)
 {
     const cJSON *pID = cJSON_GetObjectItem(cJSON_GetObjectItem(oReply.m_pRoot, "Response"), "CreatedID");
     if (cJSON_IsNumber(pID)) {
-        udwID = static_cast<uint32_t>(static_cast<int64_t>(pID->valuedouble));
+        udwID = static_cast<uint32_t>(CJsonFunc::NumberToInt64(pID->valuedouble));
         return true;
     }
     if (cJSON_IsString(pID) && pID->valuestring != nullptr) {

@@ -134,7 +134,7 @@ void readValueItem(const cJSON *pItem, OvraType enElem, void *pField, uint32_t u
         int64_t ddw = 0;
         if (cJSON_IsNumber(pItem)) {
             ddw = enElem == OvraType::I32 ? static_cast<int64_t>(pItem->valueint)
-                                          : static_cast<int64_t>(pItem->valuedouble);
+                                          : CJsonFunc::NumberToInt64(pItem->valuedouble);
         } else if (cJSON_IsString(pItem) && pItem->valuestring != nullptr) {
             ddw = std::atoi(pItem->valuestring);
         } else {

@@ -49,11 +49,13 @@ const cJSON *itemOf(const cJSON *pObj, const char *pszKey)
     return cJSON_GetObjectItem(pObj, pszKey);  // case-insensitive
 }
 
+// Numbers beyond a field's range give its nearer end (valueint is held
+// within int's range), never a cast of a double that does not fit.
 void readI32(const cJSON *pObj, const char *pszKey, int32_t &dwOut)
 {
     const cJSON *p = itemOf(pObj, pszKey);
     if (cJSON_IsNumber(p)) {
-        dwOut = static_cast<int32_t>(p->valuedouble);
+        dwOut = p->valueint;
     }
 }
 
@@ -61,7 +63,7 @@ void readU32(const cJSON *pObj, const char *pszKey, uint32_t &udwOut)
 {
     const cJSON *p = itemOf(pObj, pszKey);
     if (cJSON_IsNumber(p)) {
-        udwOut = static_cast<uint32_t>(static_cast<int64_t>(p->valuedouble));
+        udwOut = static_cast<uint32_t>(CJsonFunc::NumberToInt64(p->valuedouble));
     }
 }
 
@@ -69,7 +71,7 @@ void readI64(const cJSON *pObj, const char *pszKey, int64_t &ddwOut)
 {
     const cJSON *p = itemOf(pObj, pszKey);
     if (cJSON_IsNumber(p)) {
-        ddwOut = static_cast<int64_t>(p->valuedouble);
+        ddwOut = CJsonFunc::NumberToInt64(p->valuedouble);
     }
 }
 
@@ -169,7 +171,7 @@ uint32_t CSystemOVRA::resetSystemFactory(uint32_t udwMode)
 uint32_t CSystemOVRA::parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *pstSystemTimeInfo)
 {
     return parseTimeRecord(pJsData, pstSystemTimeInfo, [](const cJSON *pTime, SystemTimeInfo &stRec) {
-        const int64_t ddwTime = cJSON_IsNumber(pTime) ? static_cast<int64_t>(pTime->valuedouble) : 0;
+        const int64_t ddwTime = cJSON_IsNumber(pTime) ? CJsonFunc::NumberToInt64(pTime->valuedouble) : 0;
         if (ddwTime >= 0) {
             const time_t tTime = static_cast<time_t>(ddwTime);
             struct tm stTm;
@@ -229,7 +231,7 @@ uint32_t CSystemOVRA::parseSystemTimeCfg_V30(const cJSON *pJsData, SystemTimeInf
 {
     return parseTimeRecord(pJsData, pstSystemTimeInfo, [](const cJSON *pTime, SystemTimeInfoV30 &stRec) {
         if (cJSON_IsNumber(pTime)) {
-            stRec.ddwDeviceTime = static_cast<int64_t>(pTime->valuedouble);
+            stRec.ddwDeviceTime = CJsonFunc::NumberToInt64(pTime->valuedouble);
         }
     });
 }
