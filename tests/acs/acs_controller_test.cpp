@@ -11,7 +11,7 @@
 
 #include "acs_fixture.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 using namespace acs_test;
 

@@ -14,7 +14,7 @@
 #include "acs/acs_scripted.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 using acs_test::AcsController;
 using acs_test::AcsScripted;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "support/exported_device.h"
 

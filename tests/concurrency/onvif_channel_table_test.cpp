@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "onvif/onvif_camera.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "src/ovra/system/unfiled_chn_records.h"
 
 using namespace ns_Velkit;

@@ -1,7 +1,7 @@
 // The device factory, the login record and the shared stub bodies.
 #include "core_fixture.h"
-#include "src/onvif/device/NetOnvif.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/onvif/NetOnvif.h"
+#include "src/device/ovra/NetOVRA.h"
 
 namespace core_test {
 

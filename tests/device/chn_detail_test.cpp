@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device/devexports_fixture.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/system/unfiled_chn_records.h"
 
 using namespace ns_Velkit;

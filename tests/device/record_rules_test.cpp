@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device/device_fixture.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 namespace device_test {
 namespace {

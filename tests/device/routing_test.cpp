@@ -10,8 +10,8 @@
 #include <string>
 
 #include "request/ovra_device.h"
-#include "src/ovra/device/NetOVRA.h"
-#include "src/ovra/device/NetOVRA_routing.h"
+#include "src/device/ovra/NetOVRA.h"
+#include "src/device/ovra/NetOVRA_routing.h"
 
 using namespace ns_Velkit;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "device/device_fixture.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "tools/devsim/demo_device.h"
 #include "tools/devsim/request/ovra_device.h"
 

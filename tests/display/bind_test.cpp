@@ -12,7 +12,7 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "seq_test_support.h"
 #include "source_key_rows.h"
 #include "zr_fixture.h"

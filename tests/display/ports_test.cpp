@@ -13,7 +13,7 @@
 #include "KorvalSDK.h"
 #include "common/base/korval_errors.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "support/exported_device.h"
 #include "zr_fixture.h"
 

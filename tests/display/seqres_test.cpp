@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "seq_test_support.h"
 #include "source_key_rows.h"
 #include "zr_fixture.h"

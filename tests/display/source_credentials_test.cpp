@@ -13,7 +13,7 @@
 
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/display/display_source.h"
 #include "source_key_rows.h"
 #include "zr_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "zr_fixture.h"
 
 namespace zr_test {

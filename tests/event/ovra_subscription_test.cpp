@@ -22,7 +22,7 @@
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "support/exported_device.h"
 #include "support/temp_dir.h"
 #include "common/base/korval_errors.h"

@@ -12,7 +12,7 @@
 #include "event_fixture.h"
 #include "request/area_fixture.h"
 #include "request/ovra_device.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/smart_bridges.h"
 #include "src/ovra/media/WanAlarm.h"

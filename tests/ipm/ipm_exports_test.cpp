@@ -16,7 +16,7 @@
 #include "ipm/ovra_ipm.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "support/exported_device.h"
 #include "support/record_marks.h"
 

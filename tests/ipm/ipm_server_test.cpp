@@ -12,7 +12,7 @@
 #include "ipm_fixture.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "support/exported_device.h"
 
 using namespace ipm_test;

@@ -14,8 +14,8 @@
 #include "support/hooks/skyrelay_script.h"
 #include "src/core/QueryLists.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/device/NetOVRA.h"
-#include "src/ovra/device/NetOVRA_routing.h"
+#include "src/device/ovra/NetOVRA.h"
+#include "src/device/ovra/NetOVRA_routing.h"
 #include "support/json_text.h"
 #include "support/temp_dir.h"
 

@@ -11,7 +11,7 @@
 #include "base/velkit_func.h"
 #include "request/ovra_test_util.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/media/media_url_records.h"
 #include "src/ovra/system/unfiled_chn_records.h"
 #include "media/stream_fixtures.h"

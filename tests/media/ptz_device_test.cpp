@@ -8,7 +8,7 @@
 
 #include "request/device_fixture.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 using namespace ns_Velkit;
 

@@ -18,7 +18,7 @@
 #include "request/ovra_device.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetMedia.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 using namespace ns_Velkit;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "onvif_fixture.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "src/onvif/analysis_Onvif.h"
 
 namespace onvif_test {

@@ -9,7 +9,7 @@
 
 #include "onvif_fixture.h"
 #include "request/ovra_device.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "src/ovra/system/unfiled_chn_records.h"
 
 namespace onvif_test {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "request/ovra_device.h"
-#include "src/onvif/device/NetOnvif.h"
-#include "src/onvif/device/NetOnvif_routing.h"
-#include "src/ovra/device/NetOVRA_routing.h"
+#include "src/device/onvif/NetOnvif.h"
+#include "src/device/onvif/NetOnvif_routing.h"
+#include "src/device/ovra/NetOVRA_routing.h"
 
 using namespace ns_Velkit;
 

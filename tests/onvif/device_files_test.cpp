@@ -8,7 +8,7 @@
 #include <string>
 
 #include "onvif_fixture.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "support/temp_dir.h"
 
 namespace onvif_test {

@@ -11,7 +11,7 @@
 
 #include "onvif_fixture.h"
 #include "src/core/QueryLists.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 namespace onvif_test {
 

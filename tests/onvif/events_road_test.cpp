@@ -17,7 +17,7 @@
 #include "src/core/report_threads.h"
 #include "src/core/sdk_services.h"
 #include "src/event/eventServer_notify.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "src/onvif/xmlParse.h"
 #include "support/library_fixture.h"
 #include "common/base/korval_errors.h"

@@ -10,7 +10,7 @@
 #include "common/bp/http.h"
 #include "onvif_fixture.h"
 #include "support/hooks/skyrelay_script.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 namespace onvif_test {
 

@@ -16,7 +16,7 @@
 #include "onvif/onvif_events.h"
 #include "request/ovra_device.h"
 #include "src/event/passengerFlow_thread.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "support/library_fixture.h"
 
 namespace onvif_test {

@@ -10,7 +10,7 @@
 #include "onvif_fixture.h"
 #include "request/ovra_device.h"
 #include "support/hostile_lists.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "src/ovra/media/media_url_records.h"
 
 namespace onvif_test {

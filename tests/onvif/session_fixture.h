@@ -8,7 +8,7 @@
 
 #include "onvif_fixture.h"
 #include "onvif/onvif_settings.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 namespace onvif_test {
 

@@ -11,7 +11,7 @@
 #include "common/bp/mem_management.h"
 #include "request/ovra_device.h"
 #include "src/core/QueryLists.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 using namespace ns_Velkit;
 

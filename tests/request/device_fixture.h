@@ -10,7 +10,7 @@
 #include "common/bp/mem_management.h"
 #include "devsim.h"
 #include "request/ovra_device.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 namespace ovra_test {
 

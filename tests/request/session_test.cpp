@@ -14,7 +14,7 @@
 #include "request/ovra_device.h"
 #include "ovra_test_util.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 using namespace ns_Velkit;
 

@@ -8,8 +8,8 @@
 
 #include "request/ovra_test_util.h"
 #include "smart/smart_fixture.h"
-#include "src/onvif/device/NetOnvif.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/onvif/NetOnvif.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "common/base/korval_errors.h"
 
 using namespace smart_test;

@@ -11,7 +11,7 @@
 #include "smart/smart_fixture.h"
 #include "base/velkit_func.h"
 #include "src/core/QueryLists.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 using namespace smart_test;
 

@@ -9,7 +9,7 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/mem_management.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "smart/smart_fixture.h"
 

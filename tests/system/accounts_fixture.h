@@ -12,7 +12,7 @@
 #include <string>
 
 #include "request/ovra_device.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "support/exported_device.h"
 
 namespace accounts_test {

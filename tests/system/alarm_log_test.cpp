@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "system/logs_fixture.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 using namespace ns_Velkit;
 using namespace logs_test;

@@ -14,7 +14,7 @@
 #include "devsim.h"
 #include "base/velkit_func.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/request/OvraBase.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "support/exported_device.h"

@@ -1,7 +1,7 @@
 #include "system/devcfg_golden.h"
 
 #include "KorvalSDK.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 namespace devcfg_test {
 

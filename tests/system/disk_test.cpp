@@ -7,7 +7,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "system/storage_test_util.h"
 #include "support/exported_device.h"
 

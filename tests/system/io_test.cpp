@@ -10,7 +10,7 @@
 #include "KorvalSDK.h"
 #include "system/devcfg_golden.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 using namespace ns_Velkit;
 using namespace devcfg_test;

@@ -18,7 +18,7 @@
 #include "devsim.h"
 #include "request/ovra_device.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/system/system_OVRA.h"
 

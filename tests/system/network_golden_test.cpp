@@ -12,7 +12,7 @@
 #include "common/bp/mem_management.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "support/exported_device.h"
 

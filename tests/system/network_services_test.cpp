@@ -13,7 +13,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "support/exported_device.h"
 
 using namespace ns_Velkit;

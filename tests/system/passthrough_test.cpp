@@ -9,7 +9,7 @@
 #include "request/ovra_device.h"
 #include "support/exported_device.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "common/base/korval_errors.h"
 

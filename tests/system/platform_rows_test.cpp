@@ -13,7 +13,7 @@
 
 #include "system/platform_fixture.h"
 #include "src/core/sigleObject.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 
 using namespace platform_test;
 

@@ -11,7 +11,7 @@
 #include "KorvalSDK.h"
 #include "src/core/VudAdaice.h"
 #include "src/core/sigleObject.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/media/media_url_records.h"
 #include "support/exported_device.h"
 

@@ -10,7 +10,7 @@
 #include "KorvalSDK.h"
 #include "base/velkit_func.h"
 #include "system/devcfg_golden.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 using namespace ns_Velkit;
 using namespace devcfg_test;

@@ -12,7 +12,7 @@
 
 #include "KorvalSDK.h"
 #include "src/core/QueryLists.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "system/storage_test_util.h"
 #include "support/exported_device.h"
 

@@ -14,7 +14,7 @@
 #include "src/api/core/export_frame.h"
 #include "src/core/login_manager.h"
 #include "src/core/p2pLogin_thread.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/request/ovra_manager.h"
 
 using namespace ns_Velkit;

@@ -14,7 +14,7 @@
 #include "src/core/sigleObject.h"
 #include "src/core/stream_credentials.h"
 #include "src/media/NetMedia.h"
-#include "src/ovra/device/NetOVRA.h"
+#include "src/device/ovra/NetOVRA.h"
 
 using namespace ns_Velkit;
 

@@ -12,7 +12,7 @@
 #include "src/core/sdk_lifecycle.h"
 #include "src/net/TCPSocket.h"
 #include "src/event/tms_thread.h"
-#include "src/onvif/device/NetOnvif.h"
+#include "src/device/onvif/NetOnvif.h"
 #include "src/ovra/system/network_OVRA.h"
 
 // ---------------------------------------------------------------- log writer
