@@ -22,7 +22,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-#include "platform/player/player_port.h"
+#include "platform/player/player_log.h"
 #include "platform/player/rezuvaze.h"
 
 // Xlib's headers last: their macros (None, Status, True...) would rename

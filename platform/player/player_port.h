@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/player/player_log.h"
 #include "platform/player/port_audio.h"
 #include "platform/player/port_view.h"
 #include "platform/player/rezuvaze.h"
@@ -20,11 +21,6 @@ struct AVFrame;
 struct AVOutputFormat;
 
 namespace kv_player {
-
-// Writes the layer's own log record (file and line of the caller).
-void playerLog(int32_t dwLevel, uint32_t udwPort, const char *pszFile, int32_t dwLine, const char *pszFormat, ...)
-    __attribute__((format(printf, 5, 6)));
-#define PLAYER_LOG(level, port, ...) ::kv_player::playerLog((level), (port), __FILE__, __LINE__, __VA_ARGS__)
 
 // The API's answers: the calling thread's last error and 1 or 0.
 int32_t fail(uint32_t udwCode);

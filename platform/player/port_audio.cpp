@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/player/player_port.h"
+#include "platform/player/player_log.h"
 #include "platform/player/rezuvaze.h"
 
 namespace kv_player {
