@@ -34,11 +34,6 @@ uint32_t streamModeOf(const PreviewInfo &stInfo)
     return stInfo.dwStreamMode == 0 && stInfo.dwAutoCloudEnable != 0 && stInfo.dwAutoCloudSelect == 1 ? 1 : 0;
 }
 
-std::string maskedUrl(const std::string &strUrl)
-{
-    return urlForLog(strUrl);
-}
-
 // The pull of a device's stream through the cloud, under the read side of
 // the cloud-library lock: no cloud login or logout runs meanwhile.
 class CloudPull {
@@ -151,7 +146,7 @@ uint32_t cloudSource(LiveCall &call, CVudAdaice &dev, CloudPull &pull, uint32_t 
     }
     if (form.dwRtmpUrlLevel != 0) {
         logAt(site, form.dwRtmpUrlLevel, "Get RTMP Url, userID : %p, szUrl : %s", call.lpUserID,
-              maskedUrl(strUrl).c_str());
+              urlForLog(strUrl).c_str());
     }
     uint32_t udwStatus = 0;
     dwRet = pull.pushStatus(udwStatus);
@@ -522,7 +517,7 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetCloudLiveByUrl(const CHAR *pszUrl,
     if (pMedia == nullptr) {
         return nullptr;
     }
-    const std::string strMasked = maskedUrl(pszUrl);
+    const std::string strMasked = urlForLog(pszUrl);
     int32_t dwRet = pMedia->openUrl(pszUrl, kLinkTcp, 0, 0, 0, 0, kPlaySpeedNormal, nullptr);
     if (dwRet != 0) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Open url fail, retcode : %d, Url: %s", static_cast<int>(dwRet),

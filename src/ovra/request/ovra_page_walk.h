@@ -20,6 +20,18 @@ struct OvraPage {
     bool bMore = false;
 };
 
+// The page after udwCount entries from udwOffset, where offsets count
+// entries: the next offset (in 64 bits, so that a Total near 2^32 does not
+// wrap it), and more while it is below the device's Total.
+inline OvraPage ovraPageAfter(uint32_t udwOffset, uint64_t ullCount, int64_t ddwTotal)
+{
+    OvraPage stPage;
+    stPage.ullGained = ullCount;
+    stPage.ullNext = uint64_t{udwOffset} + ullCount;
+    stPage.bMore = ddwTotal > 0 && stPage.ullNext < static_cast<uint64_t>(ddwTotal);
+    return stPage;
+}
+
 // page(offset, stPage) asks the page at offset, appends its entries to the
 // query list and fills stPage; a non-zero answer ends the walk with that
 // code, the entries of earlier pages kept. The walk ends

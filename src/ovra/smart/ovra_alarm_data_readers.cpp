@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "base/json_func.h"
 #include "base/velkit_func.h"
@@ -88,19 +87,16 @@ void readPictureData(const cJSON *pItem, uint32_t &udwSize, uint8_t *&pData)
     if (udwSize == 0 || udwSize >= COvraManager::getPicMemSize()) {
         return;
     }
-    std::vector<uint8_t> bytes;
-    if (!push_read::decodeKey(pItem, "Data", udwSize, udwSize, bytes) || bytes.empty()) {
-        return;
+    uint32_t udwLen = 0;
+    bool bNoMemory = false;
+    uint8_t *pDecoded = push_read::decodedPicture(pItem, "Data", udwSize, udwLen, bNoMemory);
+    if (bNoMemory) {
+        KLOG_ERR("picture memory new failed, size : %u", udwSize);
     }
-    const uint32_t udwLen = static_cast<uint32_t>(bytes.size());
-    uint8_t *pDecoded = newPictureData(udwLen);
-    if (pDecoded == nullptr) {
-        KLOG_ERR("picture memory new failed, size : %u", udwLen);
-        return;
+    if (pDecoded != nullptr) {
+        udwSize = udwLen;
+        pData = pDecoded;
     }
-    std::memcpy(pDecoded, bytes.data(), udwLen);
-    udwSize = udwLen;
-    pData = pDecoded;
 }
 
 constexpr OvraField kImage[] = {

@@ -297,11 +297,8 @@ uint32_t CSystemOVRA::getVideoDetailCapList(CVideoCapbilityQryList *pList)
                     break;
                 }
             }
-            // The offset moves by the entries the page counted, in 64 bits:
-            // a Total near 2^31 does not wrap it.
-            stNext.ullGained = dwNum > 0 ? static_cast<uint64_t>(dwNum) : 0;
-            stNext.ullNext = udwOffset + stNext.ullGained;
-            stNext.bMore = dwTotal > 0 && stNext.ullNext < static_cast<uint64_t>(dwTotal);
+            // The offset moves by the entries the page counted.
+            stNext = ovraPageAfter(udwOffset, dwNum > 0 ? static_cast<uint64_t>(dwNum) : 0, dwTotal);
             return 0u;
         });
     });

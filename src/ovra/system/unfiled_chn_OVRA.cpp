@@ -85,15 +85,6 @@ constexpr OvraField kVersionInfo[] = {
     OVRA_TEXT(OvraVMSVersionInfo, szGateClientVersion, "GateClientVersion"),
 };
 
-// Where a paged walk goes after a page of udwCount entries: the next offset,
-// and more while it is below the device's Total.
-void nextPage(uint32_t udwOffset, uint32_t udwCount, int64_t ddwTotal, OvraPage &stNext)
-{
-    stNext.ullGained = udwCount;
-    stNext.ullNext = uint64_t{udwOffset} + udwCount;
-    stNext.bMore = ddwTotal > 0 && stNext.ullNext < static_cast<uint64_t>(ddwTotal);
-}
-
 // The entries of one page: what the device counts, but no more than the
 // elements it sent or, where it sent fewer, the page size the request asked
 // for (a count alone makes records of nothing only that far). A page that
@@ -278,7 +269,7 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
                 break;
             }
         }
-        nextPage(udwOffset, udwCount, udwTotal, stNext);
+        stNext = ovraPageAfter(udwOffset, udwCount, udwTotal);
         return 0;
     });
 }
@@ -322,7 +313,7 @@ uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszLi
                 break;
             }
         }
-        nextPage(udwOffset, udwCount, dwTotal, stNext);
+        stNext = ovraPageAfter(udwOffset, udwCount, dwTotal);
         return 0;
     });
 }
