@@ -609,6 +609,13 @@ void expectNoCopy(const char *pszForm, const char *pNeedle, const RunPassword &p
 // login record, which the login wipes.
 TEST_F(StreamGuardExports, NoCopyOfThePasswordIsLeftAfterTheCleanUp)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Each time ThreadSanitizer's runtime switches a thread's trace
+    // (__tsan_trace_switch_thunk), it stores all sixteen vector registers on
+    // that thread's stack, so there the stacks keep whatever a copy last moved
+    // through the registers. The plain and the AddressSanitizer runs scan.
+    GTEST_SKIP() << "ThreadSanitizer's runtime leaves the vector registers on the stack";
+#endif
     {
         // The scan finds what is there.
         RunPassword password;
