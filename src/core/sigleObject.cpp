@@ -436,14 +436,7 @@ void CSingleObject::eraseMediaHandle(void *lpPlayHandle)
 
 CNetMedia *CSingleObject::takeMediaHandle(void *lpPlayHandle)
 {
-    RWLockWriteGuard guard(m_lockMedia);
-    auto it = m_mapMedia.find(lpPlayHandle);
-    if (it == m_mapMedia.end()) {
-        return nullptr;
-    }
-    CNetMedia *pMedia = it->second;
-    m_mapMedia.erase(it);
-    return pMedia;
+    return takeMediaHandleIf(lpPlayHandle, [](CNetMedia *) { return true; });
 }
 
 void CSingleObject::releaseMediaRef(CNetMedia *pMedia)

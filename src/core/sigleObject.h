@@ -169,6 +169,20 @@ public:
     // Removes the entry and hands its reference to the caller (a stop
     // export closes and releases it); null when the handle is not registered.
     CNetMedia *takeMediaHandle(void *lpPlayHandle);
+    // The same for a session for which pred(session) answers true; one it
+    // answers false for stays registered (null).
+    template <typename Pred>
+    CNetMedia *takeMediaHandleIf(void *lpPlayHandle, Pred &&pred)
+    {
+        RWLockWriteGuard guard(m_lockMedia);
+        auto it = m_mapMedia.find(lpPlayHandle);
+        if (it == m_mapMedia.end() || !pred(it->second)) {
+            return nullptr;
+        }
+        CNetMedia *pMedia = it->second;
+        m_mapMedia.erase(it);
+        return pMedia;
+    }
     // Under the registry's write lock, removes every session for which
     // pred(session) answers true and hands their references to the caller,
     // who closes and releases them once the lock is gone: closing waits for

@@ -125,6 +125,17 @@ void CNetMedia::freePort()
 
 // ---------------------------------------------------------------- closing
 
+bool CNetMedia::finishOpening()
+{
+    uint32_t udwExpected = kOpeningUnderWay;
+    return m_udwOpening.compare_exchange_strong(udwExpected, kOpeningDone) || udwExpected == kOpeningDone;
+}
+
+bool CNetMedia::removeForClosing()
+{
+    return m_udwOpening.exchange(kOpeningRemoved) == kOpeningDone;
+}
+
 int32_t CNetMedia::closeMedia()
 {
     switch (getMediaKind()) {

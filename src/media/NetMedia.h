@@ -136,6 +136,19 @@ public:
     // and audio callbacks, user data).
     void setStreamDataCB(const StreamDataCBInfo &stInfo);
 
+    // ---- the opening export's part. From its registration until its
+    // opening export has finished with it, a session belongs to that export:
+    // its handle is not the application's yet, and a removal meanwhile (the
+    // logout of its device) leaves the closing to the export, which closes
+    // what it opened and fails. Sessions registered only once open start open.
+    void beginOpening() { m_udwOpening.store(kOpeningUnderWay); }
+    // The export is done: true, or false when a removal came first.
+    bool finishOpening();
+    // Out of the registry (under its write lock): true when the session was
+    // open and the remover closes it, false while its export still opens it.
+    bool removeForClosing();
+    bool isOpening() const { return m_udwOpening.load() == kOpeningUnderWay; }
+
     // ---- the stream the session has open
     int32_t getPlayerPort() const { return m_dwPlayerPort.load(); }
     // The stream session number when the stream comes from udwSource, else -1.
@@ -315,6 +328,9 @@ protected:
     // The player's last error read after a failed call, logged as
     // (code, port, handle) and returned as the player's own code.
     int32_t playerCode(const char *pszFile, int32_t dwLine, const char *pszFunction, const char *pszFormat);
+
+    enum : uint32_t { kOpeningUnderWay, kOpeningDone, kOpeningRemoved };
+    std::atomic<uint32_t> m_udwOpening{kOpeningDone};
 
     // Fields in the order of the session record.
     uintptr_t m_hPlayWnd = 0;

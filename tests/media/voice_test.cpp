@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "media/live_fixture.h"
+#include "media/voice_fixture.h"
 #include "support/temp_dir.h"
 
 namespace media_test {
@@ -23,55 +23,6 @@ void KORVAL_STDCALL countVoice(LPVOID, ParseVoiceData *, LPVOID, UINT32)
 {
     ++g_udwVoice;
 }
-
-class VoiceTest : public LiveViewTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        LiveViewTest::SetUpTestSuite();
-        s_pTalkDir = new korval_test::TempDir();
-        s_pTalk = new RtspServer();
-        RtspOptions options;
-        options.strTalkFile = s_pTalkDir->file("received.pcma");
-        if (!s_pTalk->start(*s_pTalkDir, options)) {
-            s_pTalk->stop();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pTalk;
-        s_pTalk = nullptr;
-        delete s_pTalkDir;
-        s_pTalkDir = nullptr;
-        LiveViewTest::TearDownTestSuite();
-    }
-    bool talkOrSkip()
-    {
-        if (s_pTalk->port() == 0) {
-            if (s_pTalk->skipReason().empty()) {
-                ADD_FAILURE() << "the RTSP server with the back channel did not start";
-            }
-            return false;
-        }
-        return true;
-    }
-    void serveTalkUrl(const std::string &strUrl)
-    {
-        m_device.answer("GET", "/OVRA/V1.0/Channels/*/Media/Talk", "{\"URL\":\"" + strUrl + "\"}");
-    }
-    static std::string received() { return korval_test::readFile(s_pTalkDir->file("received.pcma")); }
-    static uint32_t portsInUse()
-    {
-        PlayMemTable stTable{};
-        return KORVAL_GetRealPlayMemTable(REZUVAZE_MEM_PORT, &stTable) ? stTable.udwNum : 0;
-    }
-
-    static korval_test::TempDir *s_pTalkDir;
-    static RtspServer *s_pTalk;
-};
-
-korval_test::TempDir *VoiceTest::s_pTalkDir = nullptr;
-RtspServer *VoiceTest::s_pTalk = nullptr;
 
 TEST_F(VoiceTest, InputBlocksReachTheDeviceAndItsAudioComesBack)
 {

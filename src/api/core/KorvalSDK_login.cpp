@@ -4,6 +4,7 @@
 
 #include "KorvalSDK.h"
 #include "src/api/core/export_frame.h"
+#include "src/api/media/media_road.h"
 #include "src/api/core/login_road.h"
 #include "src/core/sdk_services.h"
 #include "src/core/sigleObject.h"
@@ -304,13 +305,13 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_Logout(LPVOID lpUserID)
     CVudAdaice *pKey = static_cast<CVudAdaice *>(lpUserID);  // compared, never used before the lookup
     s_pSingleObj->removeKeepAliveDevice(pKey);
     s_pSingleObj->removeSubScribeDevice(pKey);
-    for (CNetMedia *pMedia :
-         s_pSingleObj->takeMediaIf([lpUserID](CNetMedia *pMedia) { return pMedia->getUserID() == lpUserID; })) {
-        pMedia->closeMedia();
-        s_pSingleObj->releaseRef(pMedia);
-    }
 
+    // The device leaves the registry before its play sessions are taken: an
+    // export that opens one meanwhile either registered it in time to be
+    // taken here, or finds the device gone when its open ends and closes the
+    // session itself (media_road.h).
     CVudAdaice *pDevice = s_pSingleObj->eraseDevice(lpUserID);
+    closeMediaOfDevice(lpUserID);
     if (pDevice == nullptr) {
         KLOG_ERR("Not find the device userID : %p", lpUserID);
         storeLastError(KORVAL_E_DEVICE_NOT_FOUND);

@@ -86,22 +86,21 @@ struct OpenArgs {
 CNetMedia *openPlayback(const ExportSite &site, const MediaSetup &setup, const std::string &strUrl,
                         const OpenArgs &args, const char *pszFailText)
 {
-    CNetMedia *pMedia = registerMedia(site, setup);
-    if (pMedia == nullptr) {
+    MediaOpening media = registerMedia(site, setup);
+    if (!media) {
         return nullptr;
     }
     if (args.bWindowFirst) {
-        pMedia->setPlayWnd(args.hPlayWnd);
+        media->setPlayWnd(args.hPlayWnd);
     }
-    int32_t dwRet = pMedia->openUrl(strUrl, args.udwLinkMode, args.hPlayWnd, args.llBegin, args.llEnd,
-                                    args.udwRelayFlags, args.udwSpeed, args.pfnDecode);
+    int32_t dwRet = media->openUrl(strUrl, args.udwLinkMode, args.hPlayWnd, args.llBegin, args.llEnd,
+                                   args.udwRelayFlags, args.udwSpeed, args.pfnDecode);
     if (dwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, pszFailText, static_cast<int>(dwRet), setup.lpUserID);
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
-        return nullptr;
+        return media.fail(static_cast<uint32_t>(dwRet));
     }
-    pMedia->setPlayWnd(args.hPlayWnd);
-    return pMedia;
+    media->setPlayWnd(args.hPlayWnd);
+    return media.hand();
 }
 
 // The login record of a device, its reference released again.
@@ -259,18 +258,17 @@ struct DownloadCall {
 LPVOID startDownload(const DownloadCall &call, const std::string &strUrl)
 {
     // Registered before the stream starts: its first blocks find the session.
-    CNetMedia *pMedia = registerMedia(call.site, call.setup);
-    if (pMedia == nullptr) {
+    MediaOpening media = registerMedia(call.site, call.setup);
+    if (!media) {
         return nullptr;
     }
-    int32_t dwRet = pMedia->downloadFile(strUrl, call.udwLinkMode, call.llBegin, call.llEnd, call.udwDownloadSpeed,
-                                         call.pszFileName, call.udwFormat, call.udwRelayFlags);
+    int32_t dwRet = media->downloadFile(strUrl, call.udwLinkMode, call.llBegin, call.llEnd, call.udwDownloadSpeed,
+                                        call.pszFileName, call.udwFormat, call.udwRelayFlags);
     if (dwRet != 0) {
         logAt(call.site, LOG_LEVEL_ERR, call.pszFailText, static_cast<int>(dwRet), call.lpUserID);
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
-        return nullptr;
+        return media.fail(static_cast<uint32_t>(dwRet));
     }
-    return pMedia;
+    return media.hand();
 }
 
 // The checks common to the download exports: the arguments, then a name
@@ -341,18 +339,22 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByUrl(LPVOID lpUserID, const CHA
     if (stCond.dwM3u8Flag == 1) {
         // An HLS playlist: the player alone, no device needed.
         MediaSetup setup = playbackSetup(lpUserID, 0xFFFF, stCond.dwChannelID, kMediaM3u8);
-        CNetMedia *pMedia = registerMedia(KV_SITE, setup);
-        if (pMedia == nullptr) {
+        setup.bOfDevice = false;
+        MediaOpening media = registerMedia(KV_SITE, setup);
+        if (!media) {
             return nullptr;
         }
-        int32_t dwRet = pMedia->openM3u8(pszUrl, windowOf(stCond.hPlayWnd), stCond.tBeginTime);
+        int32_t dwRet = media->openM3u8(pszUrl, windowOf(stCond.hPlayWnd), stCond.tBeginTime);
         if (dwRet != 0) {
             logAt(KV_SITE, LOG_LEVEL_ERR, "Open url fail, retcode : %d,  userID : %p", static_cast<int>(dwRet),
                   lpUserID);
-            discardMedia(pMedia, static_cast<uint32_t>(dwRet));
+            return media.fail(static_cast<uint32_t>(dwRet));
+        }
+        media->setPlayWnd(windowOf(stCond.hPlayWnd));
+        CNetMedia *pMedia = media.hand();
+        if (pMedia == nullptr) {
             return nullptr;
         }
-        pMedia->setPlayWnd(windowOf(stCond.hPlayWnd));
         logAt(KV_SITE, LOG_LEVEL_INF, "succeed, UserID :%p, Url: %s, play handle : %p", lpUserID,
               maskSecretsForLog(pszUrl).c_str(), static_cast<void *>(pMedia));
         return pMedia;

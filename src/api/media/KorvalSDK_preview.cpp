@@ -253,7 +253,7 @@ uint32_t directSource(LiveCall &call, CVudAdaice &dev, const DevLoginInfo &stLog
 }
 
 // A live-view session of a device's channel (or of no device), registered.
-CNetMedia *newLiveSession(const ExportSite &site, void *lpUserID, uint32_t udwDevType, uint32_t udwChannel,
+MediaOpening newLiveSession(const ExportSite &site, void *lpUserID, uint32_t udwDevType, uint32_t udwChannel,
                           uint32_t udwCloud, uint32_t udwFast, const StreamDataCBInfo *pstStreamDataCB)
 {
     MediaSetup setup;
@@ -317,10 +317,10 @@ LPVOID liveView(LiveCall call)
             pull.stop();
         }
     };
-    CNetMedia *pMedia = newLiveSession(site, call.lpUserID, stLogin.m_udwDevType, stPreview.dwChannelID,
-                                       udwStreamMode, form.bFast ? 1 : 0,
-                                       form.bStreamDataCB ? call.pstStreamDataCB : nullptr);
-    if (pMedia == nullptr) {
+    MediaOpening media = newLiveSession(site, call.lpUserID, stLogin.m_udwDevType, stPreview.dwChannelID,
+                                        udwStreamMode, form.bFast ? 1 : 0,
+                                        form.bStreamDataCB ? call.pstStreamDataCB : nullptr);
+    if (!media) {
         stopPull();
         releaseObject(pDevice);
         return nullptr;
@@ -328,31 +328,40 @@ LPVOID liveView(LiveCall call)
     if (udwStreamMode == 1) {
         stPreview.dwFluency = kCloudFluency;
     }
-    int32_t dwRet = pMedia->openUrl(strUrl, stPreview.dwLinkMode, stPreview.hPlayWnd, 0, 0, stPreview.dwRelayFlags,
-                                    kPlaySpeedNormal, nullptr);
+    int32_t dwRet = media->openUrl(strUrl, stPreview.dwLinkMode, stPreview.hPlayWnd, 0, 0, stPreview.dwRelayFlags,
+                                   kPlaySpeedNormal, nullptr);
     if (dwRet != 0) {
         stopPull();
         logAt(site, LOG_LEVEL_ERR, "Open url fail, retcode : %d", static_cast<int>(dwRet));
         releaseObject(pDevice);
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
-        return nullptr;
+        return media.fail(static_cast<uint32_t>(dwRet));
     }
-    dwRet = pMedia->setPictureFluency(stPreview.dwFluency);
+    dwRet = media->setPictureFluency(stPreview.dwFluency);
     if (dwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, "Set picture fluency, retcode : %d, play handle : %p, fluency : %d",
-              static_cast<int>(dwRet), static_cast<void *>(pMedia), static_cast<int>(stPreview.dwFluency));
+              static_cast<int>(dwRet), static_cast<void *>(media.get()), static_cast<int>(stPreview.dwFluency));
     } else {
         dwRet = static_cast<int32_t>(
-            finishLiveSession(*pMedia, call.cbPlayData, call.lpUserData, !form.bStreamDataCB, stPreview.hPlayWnd));
+            finishLiveSession(*media, call.cbPlayData, call.lpUserData, !form.bStreamDataCB, stPreview.hPlayWnd));
         if (dwRet != 0) {
-            logAt(site, LOG_LEVEL_ERR, kFailPlayFmt, static_cast<int>(dwRet), static_cast<void *>(pMedia));
+            logAt(site, LOG_LEVEL_ERR, kFailPlayFmt, static_cast<int>(dwRet), static_cast<void *>(media.get()));
         }
     }
     if (dwRet != 0) {
-        pMedia->closeUrl();
+        media->closeUrl();
         stopPull();
         releaseObject(pDevice);
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
+        return media.fail(static_cast<uint32_t>(dwRet));
+    }
+    if (pull.started()) {
+        pDevice->getCloudMediaInfo(pull.liveID(), pull.pullID());
+        media->setCloudLiveID(pull.liveID());
+        media->setCloudPullID(pull.pullID());
+    }
+    CNetMedia *pMedia = media.hand();
+    if (pMedia == nullptr) {
+        stopPull();
+        releaseObject(pDevice);
         return nullptr;
     }
     if (form.bGivenCredentials) {
@@ -363,11 +372,6 @@ LPVOID liveView(LiveCall call)
         logAt(site, LOG_LEVEL_INF, "Real play succeed, UserID :%p, chl : %d, stream type :%d, play handle : %p",
               call.lpUserID, static_cast<int>(stPreview.dwChannelID), static_cast<int>(stPreview.dwStreamType),
               static_cast<void *>(pMedia));
-    }
-    if (pull.started()) {
-        pDevice->getCloudMediaInfo(pull.liveID(), pull.pullID());
-        pMedia->setCloudLiveID(pull.liveID());
-        pMedia->setCloudPullID(pull.pullID());
     }
     releaseObject(pDevice);
     return pMedia;
@@ -483,23 +487,25 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_RealPlayByUrl(LPVOID lpUserID, const CHA
     pDevice->getLoginInfo(stLogin);
     releaseObject(pDevice);
     const SecretText strUrl = loginStreamUrl(stLogin, pszUrl);
-    CNetMedia *pMedia =
+    MediaOpening media =
         newLiveSession(KV_SITE, lpUserID, stLogin.m_udwDevType, pstPreviewInfo->dwChannelID, 0, 0, nullptr);
-    if (pMedia == nullptr) {
+    if (!media) {
         return nullptr;
     }
-    int32_t dwRet = pMedia->openUrl(strUrl, pstPreviewInfo->dwLinkMode, pstPreviewInfo->hPlayWnd, 0, 0,
-                                    pstPreviewInfo->dwRelayFlags, kPlaySpeedNormal, nullptr);
+    int32_t dwRet = media->openUrl(strUrl, pstPreviewInfo->dwLinkMode, pstPreviewInfo->hPlayWnd, 0, 0,
+                                   pstPreviewInfo->dwRelayFlags, kPlaySpeedNormal, nullptr);
     if (dwRet != 0) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Open url fail, retcode : %d", static_cast<int>(dwRet));
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
-        return nullptr;
+        return media.fail(static_cast<uint32_t>(dwRet));
     }
-    uint32_t udwRet = finishLiveSession(*pMedia, cbPlayDataCallBack, lpUserData, true, pstPreviewInfo->hPlayWnd);
+    uint32_t udwRet = finishLiveSession(*media, cbPlayDataCallBack, lpUserData, true, pstPreviewInfo->hPlayWnd);
     if (udwRet != 0) {
-        pMedia->closeUrl();
-        logAt(KV_SITE, LOG_LEVEL_ERR, kFailPlayFmt, static_cast<int>(udwRet), static_cast<void *>(pMedia));
-        discardMedia(pMedia, udwRet);
+        media->closeUrl();
+        logAt(KV_SITE, LOG_LEVEL_ERR, kFailPlayFmt, static_cast<int>(udwRet), static_cast<void *>(media.get()));
+        return media.fail(udwRet);
+    }
+    CNetMedia *pMedia = media.hand();
+    if (pMedia == nullptr) {
         return nullptr;
     }
     logAt(KV_SITE, LOG_LEVEL_INF, "Succeed, UserID :%p,  play handle : %p", lpUserID, static_cast<void *>(pMedia));
@@ -513,34 +519,32 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetCloudLiveByUrl(const CHAR *pszUrl,
     if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(pszUrl)})) {
         return nullptr;
     }
-    CNetMedia *pMedia = newLiveSession(KV_SITE, nullptr, 0xFFFF, 0, 1, 0, nullptr);
-    if (pMedia == nullptr) {
+    MediaOpening media = newLiveSession(KV_SITE, nullptr, 0xFFFF, 0, 1, 0, nullptr);
+    if (!media) {
         return nullptr;
     }
     const std::string strMasked = urlForLog(pszUrl);
-    int32_t dwRet = pMedia->openUrl(pszUrl, kLinkTcp, 0, 0, 0, 0, kPlaySpeedNormal, nullptr);
+    int32_t dwRet = media->openUrl(pszUrl, kLinkTcp, 0, 0, 0, 0, kPlaySpeedNormal, nullptr);
     if (dwRet != 0) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Open url fail, retcode : %d, Url: %s", static_cast<int>(dwRet),
               strMasked.c_str());
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
-        return nullptr;
+        return media.fail(static_cast<uint32_t>(dwRet));
     }
-    dwRet = pMedia->setPictureFluency(kCloudFluency);
+    dwRet = media->setPictureFluency(kCloudFluency);
     if (dwRet != 0) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Set picture fluency, retcode : %d", static_cast<int>(dwRet));
     } else {
-        dwRet = static_cast<int32_t>(finishLiveSession(*pMedia, cbPlayDataCallBack, lpUserData, true, 0));
+        dwRet = static_cast<int32_t>(finishLiveSession(*media, cbPlayDataCallBack, lpUserData, true, 0));
         if (dwRet != 0) {
-            logAt(KV_SITE, LOG_LEVEL_ERR, kFailPlayFmt, static_cast<int>(dwRet), static_cast<void *>(pMedia));
+            logAt(KV_SITE, LOG_LEVEL_ERR, kFailPlayFmt, static_cast<int>(dwRet), static_cast<void *>(media.get()));
         }
     }
     if (dwRet != 0) {
-        pMedia->closeUrl();
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
-        return nullptr;
+        media->closeUrl();
+        return media.fail(static_cast<uint32_t>(dwRet));
     }
     logAt(KV_SITE, LOG_LEVEL_INF, "Succeed,  pszUrl : %s ", strMasked.c_str());
-    return pMedia;
+    return media.hand();
 }
 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopRealPlay(LPVOID lpPlayHandle)

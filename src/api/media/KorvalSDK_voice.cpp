@@ -73,23 +73,24 @@ bool talkTarget(const ExportSite &site, void *lpUserID, const char *pszNotFound,
     return true;
 }
 
-// Registers a session, opens it with the mode; on failure the handle is
-// erased and the code stored. pszOpenFail takes (code, user handle).
-CNetMedia *openVoice(const ExportSite &site, const MediaSetup &setup, const std::string &strUrl, uint32_t udwMode,
-                     const char *pszOpenFail, void *lpUserID, uint32_t udwVoiceOption = 1)
+// Registers a session and opens it with the mode: the session, still held
+// by the export (which hands it over once it has set it up). Empty, with
+// the handle erased and the code stored, when the open fails. pszOpenFail
+// takes (code, user handle).
+MediaOpening openVoice(const ExportSite &site, const MediaSetup &setup, const std::string &strUrl, uint32_t udwMode,
+                       const char *pszOpenFail, void *lpUserID, uint32_t udwVoiceOption = 1)
 {
-    CNetMedia *pMedia = registerMedia(site, setup);
-    if (pMedia == nullptr) {
-        return nullptr;
+    MediaOpening media = registerMedia(site, setup);
+    if (!media) {
+        return media;
     }
-    pMedia->setVoiceInputOption(udwVoiceOption);
-    int32_t dwRet = pMedia->openUrlForVoiceCom(strUrl, udwMode);
+    media->setVoiceInputOption(udwVoiceOption);
+    int32_t dwRet = media->openUrlForVoiceCom(strUrl, udwMode);
     if (dwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, pszOpenFail, static_cast<int>(dwRet), lpUserID);
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
-        return nullptr;
+        media.fail(static_cast<uint32_t>(dwRet));
     }
-    return pMedia;
+    return media;
 }
 
 // The stop of every voice export. A session of another kind is closed as
@@ -172,12 +173,16 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartVoiceCom(LPVOID lpUserID, UINT32 dw
     setup.udwDevType = target.stLogin.m_udwDevType;
     setup.udwChannel = dwChannelID;
     setup.udwKind = kMediaVoiceTalk;
-    CNetMedia *pMedia = openVoice(site, setup, target.stOpenUrl, kModeTalk, "Open url fail, retcode : %d, userID : %p",
-                                  lpUserID);
+    MediaOpening media = openVoice(site, setup, target.stOpenUrl, kModeTalk,
+                                   "Open url fail, retcode : %d, userID : %p", lpUserID);
+    if (!media) {
+        return nullptr;
+    }
+    media->setPlayDecodeAudioCB(reinterpret_cast<MediaCallBackFn>(cbPlayDecodeAudioCallBack), 1, lpUserData);
+    CNetMedia *pMedia = media.hand();
     if (pMedia == nullptr) {
         return nullptr;
     }
-    pMedia->setPlayDecodeAudioCB(reinterpret_cast<MediaCallBackFn>(cbPlayDecodeAudioCallBack), 1, lpUserData);
     logAt(site, LOG_LEVEL_INF, "Succeed, chl : %d, play handle : %p, userID : %p", static_cast<int>(dwChannelID),
           static_cast<void *>(pMedia), lpUserID);
     return pMedia;
@@ -196,7 +201,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartInputVoiceSrv(LPVOID lpUserID, UINT
     setup.udwDevType = target.stLogin.m_udwDevType;
     setup.udwChannel = dwChannelID;
     setup.udwKind = kMediaVoiceInput;
-    CNetMedia *pMedia = openVoice(site, setup, target.stOpenUrl, kModeInput, "Open url fail, retcode : %d", lpUserID);
+    CNetMedia *pMedia =
+        openVoice(site, setup, target.stOpenUrl, kModeInput, "Open url fail, retcode : %d", lpUserID).hand();
     if (pMedia == nullptr) {
         return nullptr;
     }
@@ -225,7 +231,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartInputVoiceSrv_V30(LPVOID lpUserID, 
     setup.udwChannel = pstInputVoiceSrvInfo->dwChannelID;
     setup.udwKind = kMediaVoiceInput;
     CNetMedia *pMedia = openVoice(site, setup, target.stOpenUrl, kModeInput, "Open url fail, retcode : %d", lpUserID,
-                                  pstInputVoiceSrvInfo->dwVoiceOption);
+                                  pstInputVoiceSrvInfo->dwVoiceOption)
+                            .hand();
     if (pMedia == nullptr) {
         return nullptr;
     }
@@ -311,15 +318,18 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_CreateVoiceBroadcastGroup(LPVOID lpUserI
     MediaSetup setup;
     setup.lpUserID = lpUserID;
     setup.udwDevType = stLogin.m_udwDevType;
-    CNetMedia *pMedia = registerMedia(site, setup);
-    if (pMedia == nullptr) {
+    MediaOpening media = registerMedia(site, setup);
+    if (!media) {
         return nullptr;
     }
-    pMedia->setBroadcastGroupID(udwGroupID);
-    int32_t dwRet = pMedia->openUrlForVoiceCom(loginStreamUrl(stLogin, strUrl), kModeBroadcast);
+    media->setBroadcastGroupID(udwGroupID);
+    int32_t dwRet = media->openUrlForVoiceCom(loginStreamUrl(stLogin, strUrl), kModeBroadcast);
     if (dwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, "Open url fail, retcode : %d, userID : %p", static_cast<int>(dwRet), lpUserID);
-        discardMedia(pMedia, static_cast<uint32_t>(dwRet));
+        return media.fail(static_cast<uint32_t>(dwRet));
+    }
+    CNetMedia *pMedia = media.hand();
+    if (pMedia == nullptr) {
         return nullptr;
     }
     logAt(site, LOG_LEVEL_INF, "Succeed, group ID : %d, play handle : %p, userID : %p", static_cast<int>(udwGroupID),
@@ -337,13 +347,17 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartVoiceBroadcast(LPVOID lpUserID, UIN
     }
     MediaSetup setup;
     setup.udwDevType = target.stLogin.m_udwDevType;
-    CNetMedia *pMedia = openVoice(site, setup, target.stOpenUrl, kModeBroadcast, "Open url fail, retcode : %d",
-                                  lpUserID);
+    MediaOpening media =
+        openVoice(site, setup, target.stOpenUrl, kModeBroadcast, "Open url fail, retcode : %d", lpUserID);
+    if (!media) {
+        return nullptr;
+    }
+    media->setUserID(lpUserID);
+    media->setChannel(dwChannelID);
+    CNetMedia *pMedia = media.hand();
     if (pMedia == nullptr) {
         return nullptr;
     }
-    pMedia->setUserID(lpUserID);
-    pMedia->setChannel(dwChannelID);
     logAt(site, LOG_LEVEL_INF, "Succeed, UserID :%p, chl : %d,  play handle : %p", lpUserID,
           static_cast<int>(dwChannelID), static_cast<void *>(pMedia));
     return pMedia;

@@ -1,15 +1,84 @@
 #include "src/api/media/media_road.h"
 
+#include <utility>
+
 #include "common/bp/mem_management.h"
 
 namespace ns_Velkit {
 
-CNetMedia *registerMedia(const ExportSite &site, const MediaSetup &setup)
+MediaOpening::MediaOpening(const ExportSite &site, const MediaSetup &setup, CNetMedia *pMedia)
+    : m_pSite(&site), m_pMedia(pMedia), m_bOfDevice(setup.bOfDevice)
+{
+}
+
+MediaOpening::MediaOpening(MediaOpening &&other) noexcept
+    : m_pSite(other.m_pSite), m_pMedia(std::exchange(other.m_pMedia, nullptr)), m_bOfDevice(other.m_bOfDevice)
+{
+}
+
+MediaOpening::~MediaOpening()
+{
+    if (m_pMedia != nullptr) {
+        drop();
+    }
+}
+
+void MediaOpening::drop()
+{
+    // Closed already: a logout from here on only drops the entry. Then the
+    // registry's reference, unless a logout took the entry, and the export's.
+    (void)m_pMedia->removeForClosing();
+    s_pSingleObj->releaseRef(s_pSingleObj->takeMediaHandle(m_pMedia));
+    s_pSingleObj->releaseRef(std::exchange(m_pMedia, nullptr));
+}
+
+CNetMedia *MediaOpening::fail(uint32_t udwCode)
+{
+    drop();
+    storeLastError(udwCode);
+    return nullptr;
+}
+
+CNetMedia *MediaOpening::hand()
+{
+    CNetMedia *pMedia = m_pMedia;
+    void *lpDevice = m_bOfDevice ? pMedia->getUserID() : nullptr;
+    if (pMedia->finishOpening()) {
+        if (lpDevice == nullptr) {
+            s_pSingleObj->releaseRef(std::exchange(m_pMedia, nullptr));
+            return pMedia;
+        }
+        // Open before the device's logout took its sessions, or the device
+        // is still there and its logout, to come, takes this one too.
+        CVudAdaice *pDevice = s_pSingleObj->getDeviceByUserID(lpDevice);
+        if (pDevice != nullptr) {
+            s_pSingleObj->releaseRef(pDevice);
+            s_pSingleObj->releaseRef(std::exchange(m_pMedia, nullptr));
+            return pMedia;
+        }
+        // The device went while the stream opened: unless its logout took the
+        // session (and closes it), it is this export's to close.
+        CNetMedia *pTaken = s_pSingleObj->takeMediaHandle(pMedia);
+        if (pTaken != nullptr) {
+            pTaken->closeMedia();
+            s_pSingleObj->releaseRef(pTaken);
+        }
+    } else {
+        // Removed by a logout while it opened: nobody else closes it.
+        pMedia->closeMedia();
+    }
+    s_pSingleObj->releaseRef(std::exchange(m_pMedia, nullptr));
+    logAt(*m_pSite, LOG_LEVEL_ERR, "Not find the device userID : %p", lpDevice);
+    storeLastError(KORVAL_E_DEVICE_NOT_FOUND);
+    return nullptr;
+}
+
+MediaOpening registerMedia(const ExportSite &site, const MediaSetup &setup)
 {
     CNetMedia *pMedia = MEM_New<CNetMedia>(site.file, site.line, site.function);
     if (pMedia == nullptr) {
         storeLastError(KORVAL_E_NO_MEMORY);
-        return nullptr;
+        return MediaOpening();
     }
     pMedia->setDevType(setup.udwDevType);
     pMedia->setUserID(setup.lpUserID);
@@ -21,24 +90,32 @@ CNetMedia *registerMedia(const ExportSite &site, const MediaSetup &setup)
     if (setup.pstStreamDataCB != nullptr) {
         pMedia->setStreamDataCB(*setup.pstStreamDataCB);
     }
+    pMedia->beginOpening();
+    // The creator's reference goes to the registry; the export holds one more.
+    pMedia->AddRef();
     s_pSingleObj->addMediaHandle(pMedia);
-    return pMedia;
-}
-
-void discardMedia(CNetMedia *pMedia, uint32_t udwCode)
-{
-    s_pSingleObj->eraseMediaHandle(pMedia);
-    storeLastError(udwCode);
+    return MediaOpening(site, setup, pMedia);
 }
 
 CNetMedia *takeMedia(const ExportSite &site, void *lpPlayHandle)
 {
-    CNetMedia *pMedia = s_pSingleObj->takeMediaHandle(lpPlayHandle);
+    CNetMedia *pMedia = s_pSingleObj->takeMediaHandleIf(lpPlayHandle, [](CNetMedia *p) { return !p->isOpening(); });
     if (pMedia == nullptr) {
         logAt(site, LOG_LEVEL_ERR, "Not find the play handle : %p", lpPlayHandle);
         storeLastError(KORVAL_E_PLAY_HANDLE_NOT_FOUND);
     }
     return pMedia;
+}
+
+void closeMediaOfDevice(void *lpUserID)
+{
+    for (CNetMedia *pMedia :
+         s_pSingleObj->takeMediaIf([lpUserID](CNetMedia *p) { return p->getUserID() == lpUserID; })) {
+        if (pMedia->removeForClosing()) {
+            pMedia->closeMedia();
+        }
+        s_pSingleObj->releaseRef(pMedia);
+    }
 }
 
 }  // namespace ns_Velkit

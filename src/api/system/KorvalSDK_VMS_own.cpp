@@ -197,20 +197,23 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_TransDCPlayBackToWin(LPVOID lpUserID, DC
     setup.udwDevType = stLogin.m_udwDevType;
     setup.udwChannel = static_cast<uint32_t>(stCond.dwChannelID);
     setup.udwKind = kMediaPlayback;
-    CNetMedia *pMedia = registerMedia(site, setup);
-    if (pMedia == nullptr) {
+    MediaOpening media = registerMedia(site, setup);
+    if (!media) {
         return nullptr;
     }
     const uintptr_t hWnd = stCond.hPlayWnd;
-    const int32_t dwOpened = pMedia->openUrl(stOpenUrl, stCond.dwStreamProtocol, hWnd, stCond.tBeginTime,
-                                             stCond.tEndTime, 0, kPlaySpeedNormal, nullptr);
+    const int32_t dwOpened = media->openUrl(stOpenUrl, stCond.dwStreamProtocol, hWnd, stCond.tBeginTime,
+                                            stCond.tEndTime, 0, kPlaySpeedNormal, nullptr);
     if (dwOpened != 0) {
         logAt(site, LOG_LEVEL_ERR, "Open url fail, retcode : %d, userID : %p", static_cast<int>(dwOpened), lpUserID);
-        discardMedia(pMedia, static_cast<uint32_t>(dwOpened));
+        return media.fail(static_cast<uint32_t>(dwOpened));
+    }
+    media->setUserID(lpUserID);
+    media->setPlayWnd(hWnd);
+    CNetMedia *pMedia = media.hand();
+    if (pMedia == nullptr) {
         return nullptr;
     }
-    pMedia->setUserID(lpUserID);
-    pMedia->setPlayWnd(hWnd);
     logAt(site, LOG_LEVEL_INF, "Succeed, UserID :%p, IP: %s, chl : %d, playhandle : %p", lpUserID,
           stLogin.m_strDevIP.c_str(), static_cast<int>(stCond.dwChannelID), static_cast<void *>(pMedia));
     return pMedia;
