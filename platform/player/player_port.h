@@ -60,6 +60,7 @@ struct CallbackSlot {
 };
 
 class Recorder;
+struct WorkerMark;
 
 class PlayerPort : public std::enable_shared_from_this<PlayerPort> {
 public:
@@ -83,7 +84,7 @@ public:
 
     // ---- called by the API (any thread); the answers are player codes
     uint32_t openFeed(Feed feed, uint16_t usLocalPort);
-    uint32_t closeFeed(Feed feed);  // ends the thread, the recording, the queue
+    uint32_t closeFeed(Feed feed);  // ends the thread (or leaves it to end), the recording, the queue
     void closeAll();                // as the port is freed
     Feed feed();
     uint16_t netPort();
@@ -221,8 +222,9 @@ private:
     bool m_bPauseFlag = false;
     bool m_bClosing = false;
     bool m_bInputIdle = false;  // the port's thread waits for input, all before it handled
-    int m_iRunningWorkers = 0;  // a worker closed from its own callback may still be ending
+    int m_iRunningWorkers = 0;  // a worker closed from a callback may still be ending
     std::thread m_worker;
+    std::shared_ptr<WorkerMark> m_pWorkerMark;  // what the other ports' workers see of it
     std::thread::id m_workerId;
     Stats m_stats;
     int64_t m_llRateWindowStartMs = 0;

@@ -1,6 +1,7 @@
-// Calls that meet a running callback of the player's: a callback setter
-// called while the application holds a lock that a running callback waits
-// for. It may not wait for a call that waits for it.
+// Calls from inside the player's callbacks that meet another callback: two
+// live views whose callbacks stop each other, and a callback setter called
+// while the application holds a lock that a running callback waits for.
+// Neither may wait for a call that waits for it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,117 @@ void awaitOrEnd(const std::function<bool()> &done, const char *pszWhat)
         std::_Exit(1);
     }
 }
+
+// A live-view suite's login, made before each test.
+class LoggedIn : public LiveViewTest {
+protected:
+    void SetUp() override
+    {
+        LiveViewTest::SetUp();
+        if (!rtspOrSkip()) {
+            GTEST_SKIP() << s_pRtsp->skipReason();
+        }
+        m_lpUserID = login();
+        ASSERT_NE(m_lpUserID, nullptr) << KORVAL_GetLastError();
+    }
+
+    LPVOID m_lpUserID = nullptr;
+};
+
+// ---------------------------------------------------------------- stopping each other
+
+struct Mutual {
+    std::atomic<LPVOID> alpPlay[2] = {};
+    std::atomic<bool> bArmed{false};
+    std::atomic<bool> abClaimed[2] = {};
+    std::atomic<int> iEntered{0};
+    std::atomic<int64_t> llBothInUs{0};
+    std::atomic<bool> abReturned[2] = {};
+    std::atomic<int> aiResult[2] = {};
+    std::atomic<int64_t> allReturnUs[2] = {};
+};
+
+struct Side {
+    Mutual *pMutual;
+    int iSide;
+};
+
+// The first call of each side, once armed, waits until the other side's
+// callback runs too, then stops the other side's view.
+void stopTheOther(LPVOID lpUserData)
+{
+    const Side &side = *static_cast<Side *>(lpUserData);
+    Mutual &m = *side.pMutual;
+    if (!m.bArmed.load() || m.abClaimed[side.iSide].exchange(true)) {
+        return;
+    }
+    if (++m.iEntered == 2) {
+        m.llBothInUs = nowUs();
+    }
+    if (!eventually([&] { return m.iEntered.load() == 2; }, 30)) {
+        return;
+    }
+    const BOOL bStopped = KORVAL_StopRealPlay(m.alpPlay[1 - side.iSide].load());
+    m.aiResult[side.iSide] = bStopped;
+    m.allReturnUs[side.iSide] = nowUs();
+    m.abReturned[side.iSide] = true;
+}
+
+void KORVAL_STDCALL stopOnDecode(LPVOID, DecodeVideoData *, LPVOID lpUserData)
+{
+    stopTheOther(lpUserData);
+}
+
+void KORVAL_STDCALL stopOnData(LPVOID, UINT32, const UCHAR *, UINT32, LPVOID lpUserData)
+{
+    stopTheOther(lpUserData);
+}
+
+struct Kind {
+    const char *pszName;
+    bool bDecode;  // the decode-video callback, else the play-data callback
+};
+
+class MutualStop : public LoggedIn, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(MutualStop, BothStopsReturnAndBothViewsEnd)
+{
+    const Kind &kind = GetParam();
+    const size_t threads = taskCount();
+
+    Mutual m;
+    Side sides[2] = {{&m, 0}, {&m, 1}};
+    for (int i = 0; i < 2; ++i) {
+        PreviewInfo st = preview(1);
+        LPVOID lpPlay = KORVAL_RealPlay(m_lpUserID, &st, kind.bDecode ? nullptr : stopOnData, &sides[i]);
+        ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
+        m.alpPlay[i] = lpPlay;
+        if (kind.bDecode) {
+            ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, stopOnDecode, 1, &sides[i]));
+        }
+    }
+    m.bArmed = true;
+
+    awaitOrEnd([&] { return m.abReturned[0].load() && m.abReturned[1].load(); },
+               "a stop of the other view from inside a callback");
+    EXPECT_EQ(m.aiResult[0].load(), TRUE);
+    EXPECT_EQ(m.aiResult[1].load(), TRUE);
+    std::printf("stops returned %.1f ms and %.1f ms after both callbacks ran\n",
+                static_cast<double>(m.allReturnUs[0].load() - m.llBothInUs.load()) / 1000.0,
+                static_cast<double>(m.allReturnUs[1].load() - m.llBothInUs.load()) / 1000.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(KORVAL_StopRealPlay(m.alpPlay[i].load()));
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_PLAY_HANDLE_NOT_FOUND);
+    }
+    EXPECT_EQ(liveSessions(), 0u);
+    // Both views' threads end once their callbacks have returned.
+    EXPECT_TRUE(eventually([&] { return taskCount() <= threads; })) << taskCount() << " threads, " << threads;
+    EXPECT_TRUE(KORVAL_Logout(m_lpUserID));
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, MutualStop,
+                         ::testing::Values(Kind{"DecodeVideo", true}, Kind{"PlayData", false}),
+                         [](const ::testing::TestParamInfo<Kind> &info) { return info.param.pszName; });
 
 // ---------------------------------------------------------------- a setter under the application's lock
 
@@ -76,21 +188,16 @@ struct SetterCase {
     bool bReplace;  // replaced by the other pair, else removed
 };
 
-class SetterUnderLock : public LiveViewTest, public ::testing::WithParamInterface<SetterCase> {};
+class SetterUnderLock : public LoggedIn, public ::testing::WithParamInterface<SetterCase> {};
 
 TEST_P(SetterUnderLock, ReturnsWhileTheRunningCallbackWaitsForTheLock)
 {
     const SetterCase &c = GetParam();
-    if (!rtspOrSkip()) {
-        GTEST_SKIP() << s_pRtsp->skipReason();
-    }
-    LPVOID lpUserID = login();
-    ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
     Held held;
     Pair first{&held, 1};
     Pair second{&held, 2};
     PreviewInfo st = preview(1);
-    LPVOID lpPlay = KORVAL_RealPlay(lpUserID, &st, c.bDecode ? nullptr : lockOnData<1>, &first);
+    LPVOID lpPlay = KORVAL_RealPlay(m_lpUserID, &st, c.bDecode ? nullptr : lockOnData<1>, &first);
     ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
     if (c.bDecode) {
         ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, lockOnDecode<1>, 1, &first));
@@ -140,7 +247,7 @@ TEST_P(SetterUnderLock, ReturnsWhileTheRunningCallbackWaitsForTheLock)
         EXPECT_EQ(second.udwCalls.load(), 0u);
     }
     ASSERT_TRUE(KORVAL_StopRealPlay(lpPlay));
-    EXPECT_TRUE(KORVAL_Logout(lpUserID));
+    EXPECT_TRUE(KORVAL_Logout(m_lpUserID));
 }
 
 INSTANTIATE_TEST_SUITE_P(Callbacks, SetterUnderLock,
