@@ -1279,6 +1279,66 @@ uint32_t writeJpeg(const AVFrame *pFrame, const char *pszFile)
 
 }  // namespace
 
+// ---------------------------------------------------------------- the ports' workers
+
+// What one port's worker shows the others, under markLock(): whether it has
+// ended, and whether it waits for another port's worker to end. A worker
+// closes another port only from inside one of its callbacks, so one that
+// waits is in a callback of the application's, which may itself be waiting
+// for the closer: two callbacks that close each other's ports.
+struct WorkerMark {
+    bool bEnded = false;
+    bool bWaiting = false;
+};
+
+namespace {
+
+// Never destroyed: a worker left to end by itself may end as the process exits.
+struct MarkLock {
+    std::mutex mutex;
+    std::condition_variable cv;
+};
+MarkLock &markLock()
+{
+    static MarkLock *p = new MarkLock();
+    return *p;
+}
+
+thread_local WorkerMark *t_pOwnMark = nullptr;  // set on the ports' workers only
+
+void markEnded(WorkerMark &mark)
+{
+    MarkLock &marks = markLock();
+    {
+        std::lock_guard<std::mutex> lock(marks.mutex);
+        mark.bEnded = true;
+    }
+    marks.cv.notify_all();
+}
+
+// Whether the worker of a port being closed is to be joined. Any thread but
+// a port's worker joins it. A worker waits for it to end unless that worker
+// waits in a close itself: it then runs an application's callback, whose
+// caller read what it needed before the call, and ends by itself once the
+// callback returns. Of two workers that close each other's ports, the later
+// one thus finds the earlier waiting.
+bool waitForWorker(const WorkerMark &target)
+{
+    WorkerMark *pOwn = t_pOwnMark;
+    if (pOwn == nullptr) {
+        return true;
+    }
+    MarkLock &marks = markLock();
+    std::unique_lock<std::mutex> lock(marks.mutex);
+    pOwn->bWaiting = true;
+    marks.cv.notify_all();
+    marks.cv.wait(lock, [&] { return target.bEnded || target.bWaiting; });
+    pOwn->bWaiting = false;
+    return target.bEnded;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- the port
 
 PlayerPort::PlayerPort(int32_t dwPort)
@@ -1311,7 +1371,13 @@ uint32_t PlayerPort::openFeed(Feed feed, uint16_t usLocalPort)
     m_llRateWindowStartMs = 0;
     std::shared_ptr<PlayerPort> self = shared_from_this();
     try {
-        m_worker = std::thread([self] { self->runWorker(); });
+        std::shared_ptr<WorkerMark> pMark = std::make_shared<WorkerMark>();
+        m_worker = std::thread([self, pMark] {
+            t_pOwnMark = pMark.get();
+            self->runWorker();
+            markEnded(*pMark);
+        });
+        m_pWorkerMark = std::move(pMark);
     } catch (...) {
         m_feed = Feed::None;
         return REZUVAZE_ERR_NO_MEMORY;
@@ -1324,6 +1390,7 @@ uint32_t PlayerPort::openFeed(Feed feed, uint16_t usLocalPort)
 uint32_t PlayerPort::closeFeed(Feed feed)
 {
     std::thread worker;
+    std::shared_ptr<WorkerMark> pMark;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_feed != feed || feed == Feed::None) {
@@ -1333,6 +1400,7 @@ uint32_t PlayerPort::closeFeed(Feed feed)
         m_feed = Feed::None;
         m_usNetPort = 0;
         worker = std::move(m_worker);
+        pMark = std::move(m_pWorkerMark);
         for (SourceRequest *pRequest : m_requests) {
             pRequest->udwResult = REZUVAZE_ERR_STATE;
             pRequest->bDone = true;
@@ -1341,8 +1409,10 @@ uint32_t PlayerPort::closeFeed(Feed feed)
     }
     m_cv.notify_all();
     if (worker.joinable()) {
-        if (worker.get_id() == std::this_thread::get_id()) {
-            worker.detach();  // closed from one of its own callbacks: it ends when that returns
+        if (worker.get_id() == std::this_thread::get_id() || !waitForWorker(*pMark)) {
+            // Closed from one of its own callbacks, or from a callback while
+            // it runs one that waits in a close: it ends when that returns.
+            worker.detach();
         } else {
             worker.join();
         }

@@ -60,6 +60,7 @@ struct CallbackSlot {
 };
 
 class Recorder;
+struct WorkerMark;
 
 class PlayerPort : public std::enable_shared_from_this<PlayerPort> {
 public:
@@ -83,7 +84,7 @@ public:
 
     // ---- called by the API (any thread); the answers are player codes
     uint32_t openFeed(Feed feed, uint16_t usLocalPort);
-    uint32_t closeFeed(Feed feed);  // ends the thread, the recording, the queue
+    uint32_t closeFeed(Feed feed);  // ends the thread (or leaves it to end), the recording, the queue
     void closeAll();                // as the port is freed
     Feed feed();
     uint16_t netPort();
@@ -111,19 +112,17 @@ public:
     // What the port shows in windows and the settings of the picture shown.
     PortView &view() { return *m_pView; }
 
-    // Installs one callback pair. A pair that is replaced or removed is not
-    // running any more once this returns (unless called from a callback).
+    // Installs one callback pair, from the port's next call on: it does not
+    // wait for a call already under way, which goes on with the pair it was
+    // given (the worker copies both words of a pair at once, under the lock).
     template <typename Fn>
     void setCallback(CallbackSlot<Fn> &slot, Fn pfn, void *pUser, int iDisplay)
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         slot.pfn = pfn;
         slot.pUser = pUser;
         if (iDisplay >= 0) {
             m_bDisplay = iDisplay != 0;
-        }
-        if (std::this_thread::get_id() != m_workerId) {
-            m_cv.wait(lock, [this] { return m_iInCallback == 0; });
         }
     }
 
@@ -182,7 +181,7 @@ public:
     void notePosition(int64_t llTimeMs);
     bool waitFor(int64_t llUntilMs);
     bool paused();
-    // Calls fn(slot) with the pair copied under the lock, marked as running.
+    // Calls fn(slot) with the pair copied under the lock.
     template <typename Fn, typename Call>
     void invoke(CallbackSlot<Fn> &slot, Call &&call)
     {
@@ -193,14 +192,8 @@ public:
                 return;
             }
             copy = slot;
-            ++m_iInCallback;
         }
         call(copy);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_iInCallback;
-        }
-        m_cv.notify_all();
     }
     bool wantsVideoDecode();
     bool wantsAudioDecode();
@@ -229,9 +222,9 @@ private:
     bool m_bPauseFlag = false;
     bool m_bClosing = false;
     bool m_bInputIdle = false;  // the port's thread waits for input, all before it handled
-    int m_iInCallback = 0;
-    int m_iRunningWorkers = 0;  // a worker closed from its own callback may still be ending
+    int m_iRunningWorkers = 0;  // a worker closed from a callback may still be ending
     std::thread m_worker;
+    std::shared_ptr<WorkerMark> m_pWorkerMark;  // what the other ports' workers see of it
     std::thread::id m_workerId;
     Stats m_stats;
     int64_t m_llRateWindowStartMs = 0;

@@ -305,8 +305,10 @@ TEST_F(DrawingTest, CallbackExportsOnALiveView)
     EXPECT_TRUE(eventually([&] { return g_udwV30s.load() >= 5 && g_udwDecodes.load() >= udwDecodes + 5; }));
     EXPECT_EQ(g_lpDecodeUser.load(), &iUserB);
     EXPECT_EQ(g_lpV30User.load(), &iUserB);
-    // Removing the decode callback stops both until one is installed again.
+    // Removing the decode callback stops both until one is installed again
+    // (a call under way as the setter returns still ends).
     ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB(lpPlay, nullptr, 1, nullptr));
+    EXPECT_TRUE(settles([] { return g_udwV30s.load(); }));
     EXPECT_TRUE(stays(g_udwV30s));
     EXPECT_TRUE(stays(g_udwDecodes));
     ASSERT_TRUE(KORVAL_SetPlayDecodeVideoCB_V30(lpPlay, countV30, 1, &iUserA));
@@ -315,6 +317,7 @@ TEST_F(DrawingTest, CallbackExportsOnALiveView)
     EXPECT_TRUE(stays(g_udwDecodes));
     // A null play-data callback switches it off.
     ASSERT_TRUE(KORVAL_SetPlayDataCallBack(lpPlay, nullptr, 1, nullptr));
+    EXPECT_TRUE(settles([&] { return data.calls(); }));
     EXPECT_TRUE(stays(data.udwCalls));
 
     // Refused by the player: its code + 1000; the log names the export's text.
