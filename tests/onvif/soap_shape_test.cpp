@@ -139,6 +139,49 @@ TEST(SoapShape, RepliesAtTheBoundsAreReadAndPastThemRefusedOnEveryTransport)
     }
 }
 
+// A reply in MIME parts (as a backup's comes, its files attached): the
+// check reads the first part, from the end of its header, as gSOAP does, and
+// stops with the envelope; what the attachments hold is not XML. The root is
+// the first part whatever the reply names as its start. DIME is refused.
+TEST(SoapShape, MimePartsAreCheckedFromTheRootPartsHeaderToTheEnvelopesEnd)
+{
+    auto mime = [](const std::string &start, const std::string &firstHeader, const std::string &first,
+                   const std::string &second) {
+        const std::string body = "preamble\r\n--B\r\nContent-Type: application/xop+xml; type=\"application/soap+xml\""
+                                 "\r\nContent-ID: <root>\r\n" +
+                                 firstHeader + "\r\n" + first + "\r\n--B\r\nContent-Type: application/octet-stream\r\n"
+                                 "Content-ID: <file>\r\n\r\n" + second + "\r\n--B--\r\n";
+        return "HTTP/1.1 200 OK\r\nContent-Type: multipart/related; boundary=\"B\"; type=\"application/xop+xml\"" +
+               start + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    };
+    const std::string good = scopesEnvelope("");
+    const std::string junk = std::string("<<<!-- <a b c> \x01\x02", 16) + attributes(300);
+    std::string other = scopesEnvelope(attributes(300));
+    other.replace(other.find("name/cam"), 8, "name/two");
+    const struct Case {
+        const char *name;
+        std::string reply;
+        uint32_t code;
+    } cases[] = {
+        {"root first, a file of markup after it", mime("", "", good, junk), 0},
+        {"the root over a bound", mime("", "", scopesEnvelope(attributes(257)), "x"), kBadReply},
+        {"markup in the root's header", mime("", "Content-Description: <!-- \"\r\n", scopesEnvelope(attributes(257)), "x"),
+         kBadReply},
+        {"a start naming the second part", mime("; start=\"<file>\"", "", good, other), 0},
+        {"a lone carriage return in the header", mime("", "X: a\rb\r\n", good, "x"), kBadReply},
+        {"DIME", "HTTP/1.1 200 OK\r\nContent-Type: application/dime\r\nContent-Length: " +
+                     std::to_string(good.size()) + "\r\nConnection: close\r\n\r\n" + good,
+         kBadReply},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> vecScopes;
+        EXPECT_EQ(getScopes(c.reply, &vecScopes), c.code) << c.name;
+        if (c.code == 0) {
+            EXPECT_EQ(vecScopes, std::vector<std::string>{"onvif://www.onvif.org/name/cam"}) << c.name;
+        }
+    }
+}
+
 // ONVIF is document/literal: an element that refers to another by SOAP
 // encoding's id and href or ref is not given the other's value (a reply
 // could otherwise have one value copied into every entry of a list). SOAP
