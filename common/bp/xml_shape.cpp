@@ -17,12 +17,11 @@ enum class CXmlShapeScan::State : uint8_t {
     Bang,          // after "<!"
     BangDash,      // after "<!-"
     Comment,
-    CommentDashes, // "--" inside a comment, which '>' must follow
     CdataOpen,     // matching "CDATA[" after "<!["
     Cdata,
     PiFirst,       // the first character after "<?"
     Pi,
-    PiQuestion,    // a '?' inside a processing instruction, which '>' must follow
+    MarkupEnd,     // "--" in a comment or '?' in an instruction: '>' must follow
 };
 
 namespace {
@@ -336,14 +335,7 @@ void CXmlShapeScan::step(unsigned char c)
         if (c != '-') {
             m_ucRun = 0;
         } else if (++m_ucRun == 2) {
-            m_enState = State::CommentDashes;
-        }
-        return;
-    case State::CommentDashes:
-        if (c == '>') {
-            m_enState = State::Text;
-        } else {
-            refuse(XmlShape::Markup);
+            m_enState = State::MarkupEnd;
         }
         return;
     case State::CdataOpen:
@@ -374,12 +366,12 @@ void CXmlShapeScan::step(unsigned char c)
         return;
     case State::Pi:
         if (c == '?') {
-            m_enState = State::PiQuestion;
+            m_enState = State::MarkupEnd;
         } else if (c == '<') {
             refuse(XmlShape::Markup);
         }
         return;
-    case State::PiQuestion:
+    case State::MarkupEnd:
         if (c == '>') {
             m_enState = State::Text;
         } else {

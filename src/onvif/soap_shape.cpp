@@ -17,9 +17,7 @@ const char kPluginId[] = "korval-xml-shape";
 enum class Stage : uint8_t {
     Start,
     StartDash,      // a first '-'
-    StartBom,       // after 0xEF, 0xBB of the mark
-    StartBomByte,   // after 0xEF
-    StartAfterBom,
+    StartBom,       // inside the byte-order mark
     Header,         // the HTTP header: gSOAP's header parser reads it
     MimePreamble,   // MIME: up to the first "--"
     MimeHeader,     // MIME: the boundary line and the part's header, to its empty line
@@ -33,6 +31,7 @@ struct ShapeWatch {
     CXmlShapeScan scan;
     Stage enStage = Stage::Start;
     bool bRefused = false;
+    uint8_t ucBom = 0;          // bytes of the byte-order mark read
     bool bDash = false;         // the MIME preamble's last byte was '-'
     bool bLineHasText = false;  // the MIME header line read so far is not empty
     bool bAfterCr = false;      // the MIME header's last byte was '\r'
@@ -58,6 +57,15 @@ void startXml(ShapeWatch &watch)
     watch.enStage = Stage::Xml;
 }
 
+// gSOAP reads a MIME part from its first "--": the boundary line, then the
+// part's header.
+void boundaryLine(ShapeWatch &watch)
+{
+    watch.enStage = Stage::MimeHeader;
+    watch.bLineHasText = true;
+    watch.bAfterCr = false;
+}
+
 // gSOAP reads a MIME part's header line by line up to an empty one; a '\r'
 // not followed by '\n' it reads in a way of its own, so that is refused.
 bool readMimeHeader(ShapeWatch &watch, unsigned char c)
@@ -81,59 +89,44 @@ bool readMimeHeader(ShapeWatch &watch, unsigned char c)
 // turns out to be the XML's first is left for the check (i not advanced).
 bool readFraming(ShapeWatch &watch, unsigned char c, size_t &i)
 {
+    static const unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
     ++i;
     switch (watch.enStage) {
     case Stage::Start:
-        if (c == '-') {
-            watch.enStage = Stage::StartDash;
-        } else if (c == 0xEF) {
-            watch.enStage = Stage::StartBomByte;
-        } else if (isLetter(c)) {
+        if (c <= ' ') {
+            return true;
+        }
+        if (isLetter(c)) {
             watch.enStage = Stage::Header;
-        } else if (c > ' ') {
-            startXml(watch);
-            --i;
-        }
-        return true;
-    case Stage::StartDash:
-        if (c == '-') {
-            // The boundary line starts at the first '-'.
-            watch.enStage = Stage::MimeHeader;
-            watch.bLineHasText = true;
-            watch.bAfterCr = false;
+        } else if (watch.ucBom == 0 && c == '-') {
+            watch.enStage = Stage::StartDash;
+        } else if (watch.ucBom == 0 && c == kBom[0]) {
+            watch.ucBom = 1;
+            watch.enStage = Stage::StartBom;
         } else {
-            startXml(watch);
-            --i;
-        }
-        return true;
-    case Stage::StartBomByte:
-        watch.enStage = c == 0xBB ? Stage::StartBom : Stage::Xml;
-        if (watch.enStage == Stage::Xml) {
             startXml(watch);
             --i;
         }
         return true;
     case Stage::StartBom:
-        if (c == 0xBF) {
-            watch.enStage = Stage::StartAfterBom;
-        } else {
+        if (c != kBom[watch.ucBom]) {
             startXml(watch);
             --i;
+        } else if (++watch.ucBom == sizeof(kBom)) {
+            watch.enStage = Stage::Start;  // blanks, then what follows the mark
         }
         return true;
-    case Stage::StartAfterBom:
-        if (isLetter(c)) {
-            watch.enStage = Stage::Header;
-        } else if (c > ' ') {
+    case Stage::StartDash:
+        if (c == '-') {
+            boundaryLine(watch);
+        } else {
             startXml(watch);
             --i;
         }
         return true;
     case Stage::MimePreamble:
         if (c == '-' && watch.bDash) {
-            watch.enStage = Stage::MimeHeader;
-            watch.bLineHasText = true;
-            watch.bAfterCr = false;
+            boundaryLine(watch);
         }
         watch.bDash = c == '-';
         return true;
@@ -210,6 +203,7 @@ int prepareInitRecv(struct soap *pSoap)
     }
     pWatch->enStage = Stage::Start;
     pWatch->bRefused = false;
+    pWatch->ucBom = 0;
     pWatch->scan.reset();
     if (pSoap->bufidx < pSoap->buflen) {
         return prepareRecv(pSoap, pSoap->buf + pSoap->bufidx, pSoap->buflen - pSoap->bufidx);

@@ -139,11 +139,13 @@ TEST(SoapShape, RepliesAtTheBoundsAreReadAndPastThemRefusedOnEveryTransport)
     }
 }
 
-// A reply in MIME parts (as a backup's comes, its files attached): the
-// check reads the first part, from the end of its header, as gSOAP does, and
-// stops with the envelope; what the attachments hold is not XML. The root is
-// the first part whatever the reply names as its start. DIME is refused.
-TEST(SoapShape, MimePartsAreCheckedFromTheRootPartsHeaderToTheEnvelopesEnd)
+// The check starts where gSOAP's XML does: at once in a reply without an
+// HTTP header (after a byte-order mark too), after the header otherwise; in
+// a reply in MIME parts (as a backup's comes, its files attached) after the
+// first part's header, stopping with the envelope, for what the attachments
+// hold is not XML. The root is the first part whatever the reply names as
+// its start. DIME is refused.
+TEST(SoapShape, TheCheckStartsWhereTheXmlStarts)
 {
     auto mime = [](const std::string &start, const std::string &firstHeader, const std::string &first,
                    const std::string &second) {
@@ -163,6 +165,11 @@ TEST(SoapShape, MimePartsAreCheckedFromTheRootPartsHeaderToTheEnvelopesEnd)
         std::string reply;
         uint32_t code;
     } cases[] = {
+        {"no HTTP header", good, 0},
+        {"no HTTP header, over a bound", scopesEnvelope(attributes(257)), kBadReply},
+        {"a byte-order mark, no header", "\xEF\xBB\xBF" + scopesEnvelope(attributes(257)), kBadReply},
+        {"a byte-order mark, then the header", "\xEF\xBB\xBF" + httpReply(scopesEnvelope(attributes(257)), Transport::Length),
+         kBadReply},
         {"root first, a file of markup after it", mime("", "", good, junk), 0},
         {"the root over a bound", mime("", "", scopesEnvelope(attributes(257)), "x"), kBadReply},
         {"markup in the root's header", mime("", "Content-Description: <!-- \"\r\n", scopesEnvelope(attributes(257)), "x"),
