@@ -81,6 +81,7 @@ void CXmlShapeScan::reset()
     m_bNameIsBinding = false;
     m_uddwNameHash = 0;
     m_udwNames = 0;
+    m_uddwNameWalks = 0;
     m_udwScopes = 0;
     for (uint64_t &uddwSlot : m_vecNames) {
         uddwSlot = 0;
@@ -110,16 +111,31 @@ const char *CXmlShapeScan::describe(XmlShape enShape)
         return "nested too deep";
     case XmlShape::Names:
         return "too many distinct attribute names";
+    case XmlShape::NameWalks:
+        return "too many tags and attributes for the attribute names it uses";
     case XmlShape::Markup:
         return "markup that parsers read in different ways";
     }
     return "?";
 }
 
+// A tag or an attribute: a walk over the names used so far.
+void CXmlShapeScan::walkNames()
+{
+    m_uddwNameWalks += m_udwNames;
+    if (m_stLimits.uddwNameWalks != 0 && m_uddwNameWalks > m_stLimits.uddwNameWalks) {
+        refuse(XmlShape::NameWalks);
+    }
+}
+
 void CXmlShapeScan::startName(unsigned char c)
 {
     if (++m_udwTagAttributes > m_stLimits.udwAttributes) {
         refuse(XmlShape::Attributes);
+        return;
+    }
+    walkNames();
+    if (m_enVerdict != XmlShape::Open) {
         return;
     }
     m_uddwNameHash = kFnvOffset;
@@ -223,6 +239,7 @@ void CXmlShapeScan::step(unsigned char c)
             m_udwTagAttributes = 0;
             m_udwTagBindings = 0;
             m_enState = State::TagName;
+            walkNames();
         }
         return;
     case State::TagName:

@@ -1,12 +1,14 @@
 // A check of XML text from a peer, made in one linear pass before a parser
 // reads it, in pieces as the text arrives. The parsers the library uses spend
-// more than linear time on some shapes of text: gSOAP compares each attribute
-// with every attribute name the document has used so far and looks each
-// prefix up through every namespace binding in scope, Mini-XML compares each
-// attribute with the others of its tag. The check refuses a tag with more
-// attributes than the bound, more bindings in scope (those of the open
-// elements together), deeper nesting, or more distinct attribute names in
-// the document, before any of that is parsed.
+// more than linear time on some shapes of text: gSOAP walks the list of
+// every attribute name the document has used so far for each tag and each
+// attribute, and looks each prefix up through every namespace binding in
+// scope; Mini-XML compares each attribute with the others of its tag. The
+// check refuses a tag with more attributes than the bound, more bindings in
+// scope (those of the open elements together), deeper nesting, more distinct
+// attribute names in the document, or more of those walks in all (each tag
+// and attribute counted once per name before it), before any of that is
+// parsed.
 //
 // So that what it counted is what those parsers then read, it takes only
 // markup that every one of them reads the same way, and refuses the rest: a
@@ -35,6 +37,7 @@ struct XmlShapeLimits {
     uint32_t udwBindings;    // xmlns attributes of the open elements together; 0: not counted
     uint32_t udwDepth;       // elements open at once; 0: not counted
     uint32_t udwNames;       // distinct attribute names in the text; 0: not counted
+    uint64_t uddwNameWalks;  // tags and attributes, each times the distinct names before it; 0: not counted
     bool bOneDocument;       // the text ends with its root element: nothing after it is read
 };
 
@@ -45,6 +48,7 @@ enum class XmlShape : uint8_t {
     Bindings,
     Depth,
     Names,
+    NameWalks,
     Markup,
 };
 
@@ -70,6 +74,7 @@ private:
     void refuse(XmlShape enWhy) { m_enVerdict = enWhy; }
     void startName(unsigned char c);
     void endName();
+    void walkNames();
     void endStartTag(bool bEmpty);
     void endEndTag();
     bool newName(uint64_t uddwHash);
@@ -88,6 +93,7 @@ private:
     bool m_bNameIsBinding = false;  // the attribute name read so far is "xmlns" or starts "xmlns:"
     uint64_t m_uddwNameHash = 0;
     uint32_t m_udwNames = 0;
+    uint64_t m_uddwNameWalks = 0;
     // The elements open with bindings, innermost last: {depth, bindings}.
     // Each holds one binding at least, so there are never more of them than
     // the binding bound.

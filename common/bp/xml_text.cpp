@@ -9,7 +9,7 @@ namespace {
 
 // Far above the attributes of any tag of the texts read so (a notification's
 // message, a TMS message, a discovery answer, a decoder's layout).
-constexpr ns_Velkit::XmlShapeLimits kMxmlShape = {256, 0, 0, 0, false};
+constexpr ns_Velkit::XmlShapeLimits kMxmlShape = {256, 0, 0, 0, 0, false};
 
 }  // namespace
 

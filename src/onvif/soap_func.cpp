@@ -37,13 +37,13 @@ constexpr long kSoapTextLimit = 1L << 20;
 // would only cost stack.
 constexpr unsigned int kSoapDepthLimit = 100;
 // The shape of a message (common/bp/xml_shape.h), bounded far above what
-// devices send (a few tens of attributes and namespaces on a tag, a few tens
-// of distinct attribute names in a message) and low enough that gSOAP's
-// work per attribute and per prefix stays small: it compares each attribute
-// with every name the message has used and looks each prefix up through
-// every binding in scope. The depth bound counts every element, those gSOAP
-// skips unread too.
-constexpr XmlShapeLimits kSoapShape = {256, 512, kSoapDepthLimit, 512, true};
+// devices send (a few tens of attributes and namespaces on a tag, of distinct
+// attribute names in a message) and low enough that gSOAP's work per tag,
+// attribute and prefix stays small: it walks the list of every attribute name
+// the message has used for each tag and each attribute (2^28 steps of that
+// walk in all take about a second), and every binding in scope for a prefix.
+// The depth bound counts every element, those gSOAP skips unread too.
+constexpr XmlShapeLimits kSoapShape = {256, 512, kSoapDepthLimit, 512, uint64_t{1} << 28, true};
 // A reply that streams to a file (a configuration backup) is bounded as a
 // download is, by its time-out, and by this.
 constexpr ULONG64 kSoapFileReplyLimit = 2ULL << 30;

@@ -15,7 +15,7 @@ using ns_Velkit::XmlShapeLimits;
 
 // Three attributes on a tag, four bindings in scope, three deep, six
 // distinct attribute names; the text ends with its root.
-constexpr XmlShapeLimits kSmall = {3, 4, 3, 6, true};
+constexpr XmlShapeLimits kSmall = {3, 4, 3, 6, 0, true};
 
 XmlShape whole(const XmlShapeLimits &stLimits, const std::string &text)
 {
@@ -94,12 +94,22 @@ TEST(XmlShape, VerdictsAtTheBoundsAndOnMarkupReadInMoreThanOneWay)
     }
 }
 
+// Each tag and attribute counts once per distinct name before it (a parser
+// walks them all): four names and three more tags make 18 walks, four more
+// tags 22.
+TEST(XmlShape, TagsAndAttributesCountOncePerNameBeforeThem)
+{
+    const XmlShapeLimits stWalks = {8, 0, 0, 8, 20, true};
+    expectVerdict(stWalks, "<r a b c d><s/><s/><s/></r>", XmlShape::Complete);
+    expectVerdict(stWalks, "<r a b c d><s/><s/><s/><s/></r>", XmlShape::NameWalks);
+}
+
 // Without the one-document end (Mini-XML reads every element of the text),
 // the check goes on after the first root; without the other bounds it counts
 // attributes only.
 TEST(XmlShape, TextsOfManyElementsAreReadToTheirEnd)
 {
-    const XmlShapeLimits stAttributesOnly = {3, 0, 0, 0, false};
+    const XmlShapeLimits stAttributesOnly = {3, 0, 0, 0, 0, false};
     expectVerdict(stAttributesOnly, "<a x y z/><b x y z w/>", XmlShape::Attributes);
     expectVerdict(stAttributesOnly, "<a xmlns:p='1' xmlns:q='2' xmlns:r='3'><b xmlns:s='4' xmlns:t='5'><c><d><e f g h/>"
                                     "</d></c></b></a><i j k l/>",
