@@ -40,8 +40,8 @@ constexpr unsigned int kSoapDepthLimit = 100;
 // devices send (a few tens of attributes and namespaces on a tag, of distinct
 // attribute names in a message) and low enough that gSOAP's work per tag,
 // attribute and prefix stays small: it walks the list of every attribute name
-// the message has used for each tag and each attribute (2^28 steps of that
-// walk in all take about a second), and every binding in scope for a prefix.
+// the message has used for each tag and each attribute (2^28 names walked
+// cost it a few seconds), and every binding in scope for a prefix.
 // The depth bound counts every element, those gSOAP skips unread too.
 constexpr XmlShapeLimits kSoapShape = {256, 512, kSoapDepthLimit, 512, uint64_t{1} << 28, true};
 // A reply that streams to a file (a configuration backup) is bounded as a
