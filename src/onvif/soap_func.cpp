@@ -23,7 +23,9 @@ namespace {
 
 // ONVIF is document/literal: no element stands for another by an id and a
 // reference (href, ref), and none is resolved so (one text referred to a
-// million times would be copied a million times by the readers).
+// million times would be copied a million times by the readers). SOAP 1.2
+// encoding's own id and ref, which gSOAP resolves in any mode, refuse the
+// message (src/onvif/soap_shape.h).
 constexpr int kSoapInputMode = SOAP_IO_KEEPALIVE | SOAP_XML_TREE;
 constexpr int kSoapOutputMode = SOAP_XML_INDENT;
 constexpr int kSoapStringMode = SOAP_C_UTFSTRING;
