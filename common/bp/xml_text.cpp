@@ -2,9 +2,25 @@
 
 #include <cstring>
 
+#include "common/bp/log_writer.h"
+#include "common/bp/xml_shape.h"
+
+namespace {
+
+// Far above the attributes of any tag of the texts read so (a notification's
+// message, a TMS message, a discovery answer, a decoder's layout).
+constexpr ns_Velkit::XmlShapeLimits kMxmlShape = {256, 0, 0, 0, 0, false};
+
+}  // namespace
+
 mxml_node_t *loadXmlText(mxml_node_t *pTop, const char *pszText)
 {
     if (pszText == nullptr || std::strpbrk(pszText, "\xfe\xff") != nullptr) {
+        return nullptr;
+    }
+    ns_Velkit::CXmlShapeScan scan(kMxmlShape);
+    if (scan.feed(pszText, std::strlen(pszText)) != ns_Velkit::XmlShape::Open) {
+        KLOG_WAR("XML text refused: %s", ns_Velkit::CXmlShapeScan::describe(scan.verdict()));
         return nullptr;
     }
     return mxmlLoadString(pTop, pszText, MXML_OPAQUE_CALLBACK);

@@ -8,5 +8,8 @@
 // stand, as a byte-order mark and from there reads two bytes at a time
 // without looking for the end of the text: an odd byte after them runs it
 // past the terminator. Neither byte can occur in UTF-8, so text holding
-// either is refused before Mini-XML sees it.
+// either is refused before Mini-XML sees it. Mini-XML compares each attribute
+// of a tag with the others: a text with a tag of more than 256 attributes,
+// or with markup parsers read in more than one way (common/bp/xml_shape.h),
+// is refused too, and logged.
 mxml_node_t *loadXmlText(mxml_node_t *pTop, const char *pszText);

@@ -25,6 +25,7 @@
 #include "src/onvif/events_Onvif.h"
 #include "src/onvif/xmlParse.h"
 #include "src/onvif/onvif_namespaces.h"
+#include "src/onvif/soap_func.h"
 
 namespace ns_Velkit {
 
@@ -317,7 +318,14 @@ bool CEventServerThread::handleRequest(const char *pszSender, const char *pData,
     struct __tev__Notify stRequest;
     soap_default___tev__Notify(pSoap, &stRequest);
     if (soap_recv___tev__Notify(pSoap, &stRequest) != SOAP_OK || stRequest.wsnt__Notify == nullptr) {
-        KLOG_WAR("Notification is no Notify message, IP : %s, error : %d", pszSender, pSoap->error);
+        if (CSoapFunc::overLimit(pSoap)) {
+            // Larger, deeper or of more attributes or bindings than a message
+            // of a device: not decoded.
+            KLOG_WAR("Notification refused, over the bounds of a message, IP : %s, error : %d", pszSender,
+                     pSoap->error);
+        } else {
+            KLOG_WAR("Notification is no Notify message, IP : %s, error : %d", pszSender, pSoap->error);
+        }
         return false;
     }
     pSoap->is = nullptr;

@@ -26,6 +26,10 @@ constexpr const char *kMedia2Namespace = "http://www.onvif.org/ver20/media/wsdl"
 constexpr size_t kDefaultUrlSize = 128;
 constexpr size_t kDeviceTimeTextSize = 32;
 constexpr int kHttpUnauthorized = 401;
+// Devices announce a few tens of scopes of a few tens of bytes each; a reply
+// past these bounds is no list of scopes.
+constexpr size_t kMaxScopes = 1024;
+constexpr size_t kMaxScopeBytes = size_t{1} << 20;
 
 // Watches the HTTP headers of a reply as gSOAP reads them: the local address
 // of the connection (the socket is open while headers arrive) and the
@@ -278,10 +282,22 @@ uint32_t CDeviceOnvif::getScopes(std::vector<std::string> &vecScopes)
         },
         [&](struct soap *) -> uint32_t {
             m_strLocalAddr = strLocalAddr;
+            const size_t udwBefore = vecScopes.size();
+            size_t udwBytes = 0;
             for (int i = 0; i < stResp.__sizeScopes && stResp.Scopes != nullptr; ++i) {
-                if (stResp.Scopes[i].ScopeItem != nullptr) {
-                    vecScopes.emplace_back(stResp.Scopes[i].ScopeItem);
+                const char *pszItem = stResp.Scopes[i].ScopeItem;
+                if (pszItem == nullptr) {
+                    continue;
                 }
+                udwBytes += std::strlen(pszItem);
+                if (vecScopes.size() - udwBefore >= kMaxScopes || udwBytes > kMaxScopeBytes) {
+                    KLOG_ERR("Get scopes fail, more than %u scopes or %u bytes, url : %s.",
+                             static_cast<unsigned>(kMaxScopes), static_cast<unsigned>(kMaxScopeBytes),
+                             deviceUrl().c_str());
+                    vecScopes.resize(udwBefore);
+                    return kErrBadReply;
+                }
+                vecScopes.emplace_back(pszItem);
             }
             return 0;
         });

@@ -101,7 +101,8 @@ public:
     // GetServices: the media2 address (empty when none is offered).
     uint32_t getMedia2Service(std::string &strMedia2Url);
     // GetScopes: the scope items in reply order; also records the local
-    // address of the connection.
+    // address of the connection. More than 1,024 items or 1 MiB of them:
+    // 202, and none of them is added.
     uint32_t getScopes(std::vector<std::string> &vecScopes);
     // GetDeviceInformation; with the EnableMOI switch on, unsigned and
     // answered with an HTTP Digest on a 401.

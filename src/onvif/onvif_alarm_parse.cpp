@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "common/bp/log_writer.h"
 #include "common/bp/xml_text.h"
@@ -36,7 +38,7 @@ struct TopicRow {
     Body enBody;
 };
 
-const TopicRow kTopicTable[] = {
+constexpr TopicRow kTopicTable[] = {
     {1, "tns1:UserAlarm/Motion/AlarmOn", Body::TypeOnly},
     {2, "tns1:UserAlarm/Motion/AlarmOff", Body::TypeOnly},
     {1, "tns1:VideoSource/MotionAlarm", Body::Generic},
@@ -80,6 +82,19 @@ const TopicRow kTopicTable[] = {
     {922, "tns1:RuleEngine/FaceRecognitionDetector/ObjectAttribute", Body::ObjectAttribute},
 };
 static_assert(sizeof(kTopicTable) / sizeof(kTopicTable[0]) == 41, "one row per topic");
+
+constexpr size_t longestTopic()
+{
+    size_t uLongest = 0;
+    for (const TopicRow &row : kTopicTable) {
+        const size_t uLength = std::char_traits<char>::length(row.pszTopic);
+        uLongest = uLength > uLongest ? uLength : uLongest;
+    }
+    return uLongest;
+}
+
+// A key longer than this matches no row of the table.
+constexpr size_t kLongestTopic = longestTopic();
 
 constexpr const char *kXmlSpace = " \t\r\n";
 
@@ -586,10 +601,28 @@ uint32_t applyState(uint32_t udwType, uint32_t udwState)
 std::string onvifTopicKey(const std::string &strText, const std::function<const char *(const std::string &)> &resolve)
 {
     const std::string strTopic = trimXmlSpace(strText);
+    // Each prefix is looked up once: a lookup walks the message's bindings.
+    std::vector<std::pair<std::string, const char *>> vecResolved;
+    auto namespaceOf = [&](const std::string &strPrefix) {
+        for (const auto &entry : vecResolved) {
+            if (entry.first == strPrefix) {
+                return entry.second;
+            }
+        }
+        const char *pszNs = resolve(strPrefix);
+        vecResolved.emplace_back(strPrefix, pszNs);
+        return pszNs;
+    };
+    // The key grows no longer than one character past the longest row: that
+    // much already matches none, and a topic's text may be as long as a
+    // message while every step of it may name a long namespace.
     std::string strKey;
-    strKey.reserve(strTopic.size());
+    auto append = [&strKey](const char *pszText, size_t uLength) {
+        const size_t uRoom = kLongestTopic + 1 - strKey.size();
+        strKey.append(pszText, uLength < uRoom ? uLength : uRoom);
+    };
     size_t uStep = 0;
-    for (bool bFirst = true; uStep <= strTopic.size(); bFirst = false) {
+    for (bool bFirst = true; uStep <= strTopic.size() && strKey.size() <= kLongestTopic; bFirst = false) {
         size_t uEnd = strTopic.find('/', uStep);
         if (uEnd == std::string::npos) {
             uEnd = strTopic.size();
@@ -599,21 +632,27 @@ std::string onvifTopicKey(const std::string &strText, const std::function<const 
         const bool bPrefixed = uColon != std::string::npos && uColon > 0;
         const char *pszNs = nullptr;
         if (bPrefixed) {
-            pszNs = resolve(strStep.substr(0, uColon));
+            pszNs = namespaceOf(strStep.substr(0, uColon));
         } else if (bFirst && !strStep.empty()) {
-            pszNs = resolve(std::string());
+            pszNs = namespaceOf(std::string());
             pszNs = pszNs != nullptr && *pszNs != '\0' ? pszNs : nullptr;
         }
         const std::string strName = bPrefixed ? strStep.substr(uColon + 1) : strStep;
         if (!bFirst) {
-            strKey += '/';
+            append("/", 1);
         }
         if (pszNs == nullptr) {
-            strKey += strStep;
+            append(strStep.data(), strStep.size());
         } else if (std::strcmp(pszNs, kOnvifTopicNamespace) == 0) {
-            strKey += (bFirst ? "tns1:" : "") + strName;
+            if (bFirst) {
+                append("tns1:", 5);
+            }
+            append(strName.data(), strName.size());
         } else {
-            strKey += "\"" + std::string(pszNs) + "\":" + strName;
+            append("\"", 1);
+            append(pszNs, std::strlen(pszNs));
+            append("\":", 2);
+            append(strName.data(), strName.size());
         }
         uStep = uEnd + 1;
     }

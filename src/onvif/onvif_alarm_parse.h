@@ -52,7 +52,9 @@ constexpr const char *kOnvifTopicNamespace = "http://www.onvif.org/ver10/topics"
 // written "tns1:", a later step in it loses its prefix (a topic's children
 // share its namespace), a step in another namespace is written
 // "\"<namespace>\":<name>", and a prefix nothing binds stays as written. The
-// first step without a prefix takes the default namespace.
+// first step without a prefix takes the default namespace. The key is cut one
+// character past the longest row of the topic table (it then matches no row),
+// and each prefix is resolved once.
 std::string onvifTopicKey(const std::string &strText, const std::function<const char *(const std::string &)> &resolve);
 
 // The decoding itself is CXmlParse's (xmlParse.h): parseAlarmEvent,

@@ -8,6 +8,8 @@
 #include "common/base/common_utils.h"
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
+#include "common/bp/xml_shape.h"
+#include "src/onvif/soap_shape.h"
 
 // The namespace table of the ONVIF client, defined where every request's
 // set-up can see it; the engine also falls back on it by the name
@@ -19,7 +21,12 @@ namespace ns_Velkit {
 
 namespace {
 
-constexpr int kSoapInputMode = SOAP_IO_KEEPALIVE;
+// ONVIF is document/literal: no element stands for another by an id and a
+// reference (href, ref), and none is resolved so (one text referred to a
+// million times would be copied a million times by the readers). SOAP 1.2
+// encoding's own id and ref, which gSOAP resolves in any mode, refuse the
+// message (src/onvif/soap_shape.h).
+constexpr int kSoapInputMode = SOAP_IO_KEEPALIVE | SOAP_XML_TREE;
 constexpr int kSoapOutputMode = SOAP_XML_INDENT;
 constexpr int kSoapStringMode = SOAP_C_UTFSTRING;
 constexpr int kHttpUnauthorized = 401;
@@ -31,6 +38,14 @@ constexpr long kSoapTextLimit = 1L << 20;
 // The deepest ONVIF documents nest a few tens of elements; deeper ones
 // would only cost stack.
 constexpr unsigned int kSoapDepthLimit = 100;
+// The shape of a message (common/bp/xml_shape.h), bounded far above what
+// devices send (a few tens of attributes and namespaces on a tag, of distinct
+// attribute names in a message) and low enough that gSOAP's work per tag,
+// attribute and prefix stays small: it walks the list of every attribute name
+// the message has used for each tag and each attribute (2^28 names walked
+// cost it a few seconds), and every binding in scope for a prefix.
+// The depth bound counts every element, those gSOAP skips unread too.
+constexpr XmlShapeLimits kSoapShape = {256, 512, kSoapDepthLimit, 512, uint64_t{1} << 28, true};
 // A reply that streams to a file (a configuration backup) is bounded as a
 // download is, by its time-out, and by this.
 constexpr ULONG64 kSoapFileReplyLimit = 2ULL << 30;
@@ -81,17 +96,21 @@ uint32_t CSoapFunc::SoapInit(const struct Namespace *pNamespaces, struct soap *p
     pstSoap->accept_timeout = iTimeout;
     soap_set_imode(pstSoap, kSoapStringMode);
     soap_set_omode(pstSoap, kSoapStringMode);
-    setReplyLimits(pstSoap);
+    if (!setReplyLimits(pstSoap)) {
+        KLOG_ERR("Set the reply limits fail");
+        return kErrUnspecified;
+    }
     return 0;
 }
 
-void CSoapFunc::setReplyLimits(struct soap *pstSoap)
+bool CSoapFunc::setReplyLimits(struct soap *pstSoap)
 {
     // A reply is read no further than the HTTP client reads one; longer is
     // a failure (SOAP_EOM), not memory taken.
     pstSoap->recv_maxlength = static_cast<ULONG64>(CHttp::getReplyLimit());
     pstSoap->maxlength = kSoapTextLimit;
     pstSoap->maxlevel = kSoapDepthLimit;
+    return watchSoapShape(pstSoap, kSoapShape);
 }
 
 void CSoapFunc::allowFileReply(struct soap *pstSoap)
@@ -105,8 +124,8 @@ bool CSoapFunc::overLimit(const struct soap *pstSoap)
     // The engine ends a message over its length as if the peer had closed
     // it; what it read tells the two apart.
     const bool bTooLong = pstSoap->recv_maxlength > 0 && pstSoap->count > pstSoap->recv_maxlength;
-    return iError != SOAP_OK &&
-           (bTooLong || iError == SOAP_EOM || iError == SOAP_LENGTH || iError == SOAP_OCCURS || iError == SOAP_LEVEL);
+    return iError != SOAP_OK && (bTooLong || iError == SOAP_EOM || iError == SOAP_LENGTH || iError == SOAP_OCCURS ||
+                                 iError == SOAP_LEVEL || soapShapeRefused(pstSoap));
 }
 
 uint32_t CSoapFunc::getFaultCode(struct soap *pstSoap)

@@ -21,9 +21,11 @@ public:
     // namespace table, the SOAP time-outs and UTF-8 strings. 0 or -1.
     static uint32_t SoapInit(const struct Namespace *pNamespaces, struct soap *pstSoap);
     // The bounds of what a reply may hold (set by SoapInit): its length
-    // (that of the HTTP client, CHttp::getReplyLimit), the length of one text
-    // and the depth of its elements.
-    static void setReplyLimits(struct soap *pstSoap);
+    // (that of the HTTP client, CHttp::getReplyLimit), the length of one text,
+    // the depth of its elements and its shape (src/onvif/soap_shape.h: the
+    // attributes of a tag, the namespace bindings in scope, the distinct
+    // attribute names). false when the shape check cannot be set.
+    static bool setReplyLimits(struct soap *pstSoap);
     // Raises the length bound for a reply whose attachments stream to a file.
     static void allowFileReply(struct soap *pstSoap);
     // The last call failed on one of those bounds.

@@ -59,4 +59,26 @@ TEST(XmlText, ByteOrderMarksInsideTheTextAreRefusedBeforeTheParserRunsPastItsEnd
     EXPECT_EQ(loadXmlText(nullptr, nullptr), nullptr);
 }
 
+// Mini-XML compares each attribute of a tag with the others: a tag of more
+// attributes than any peer sends is refused before it parses, wherever it
+// stands in the text (a text may hold several elements below the top node).
+TEST(XmlText, ATagOfMoreThan256AttributesIsRefusedBeforeMiniXmlParsesIt)
+{
+    auto item = [](size_t n) {
+        std::string text = "<tt:SimpleItem";
+        for (size_t i = 0; i < n; ++i) {
+            text += " a" + std::to_string(i) + "=\"v\"";
+        }
+        return text + "/>";
+    };
+    mxml_node_t *pTree = loadXmlText(nullptr, item(256).c_str());
+    ASSERT_NE(pTree, nullptr);
+    EXPECT_EQ(mxmlElementGetAttrCount(pTree), 256);
+    mxmlDelete(pTree);
+    EXPECT_EQ(loadXmlText(nullptr, item(257).c_str()), nullptr);
+    mxml_node_t *pTop = mxmlNewXML("1.0");
+    EXPECT_EQ(loadXmlText(pTop, ("<tt:Message/>" + item(257)).c_str()), nullptr);
+    mxmlDelete(pTop);
+}
+
 }  // namespace

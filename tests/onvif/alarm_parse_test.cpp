@@ -214,3 +214,43 @@ TEST(AlarmEventParse, PrefixesAndMessageForms)
                      recLong, szSource));
     EXPECT_EQ(std::string(63, 'k'), szSource);
 }
+
+namespace {
+
+// A topic's key is cut one character past the longest row of the topic table
+// (it then matches none), however long the text and the namespaces its steps
+// name; and a prefix is resolved once, however many steps it prefixes.
+TEST(AlarmEventParse, TopicKeysAreBoundedAndEachPrefixResolvedOnce)
+{
+    const std::string strLongest = "tns1:RuleEngine/FaceRecognitionDetector/ObjectIsRecognized";
+    const std::string strUri = "urn:" + std::string(100000, 'u');
+    size_t udwLookups = 0;
+    auto resolve = [&](const std::string &strPrefix) -> const char * {
+        ++udwLookups;
+        return strPrefix == "t" ? kOnvifTopicNamespace : (strPrefix == "p" ? strUri.c_str() : nullptr);
+    };
+    std::string strSteps;
+    std::string strStepsKey = "tns1:a";
+    for (int i = 0; i < 100000; ++i) {
+        strSteps += i % 2 == 0 ? "t:a/" : "q:b/";
+        strStepsKey += i % 2 == 0 ? "/q:b" : "/a";
+    }
+    const struct Case {
+        const char *name;
+        std::string text;
+        std::string key;
+        size_t lookups;
+    } cases[] = {
+        {"a row", "t:RuleEngine/t:FaceRecognitionDetector/t:ObjectIsRecognized", strLongest, 1},
+        {"a row and more", strLongest + "/x", strLongest + "/", 1},
+        {"one long namespace", "p:a", "\"" + strUri.substr(0, strLongest.size()), 1},
+        {"many steps of two prefixes", strSteps, strStepsKey.substr(0, strLongest.size() + 1), 2},
+    };
+    for (const Case &c : cases) {
+        udwLookups = 0;
+        EXPECT_EQ(onvifTopicKey(c.text, resolve), c.key) << c.name;
+        EXPECT_EQ(udwLookups, c.lookups) << c.name;
+    }
+}
+
+}  // namespace

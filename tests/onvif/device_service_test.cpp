@@ -170,6 +170,31 @@ TEST_F(DeviceServiceTest, ScopesInReplyOrderAndTheLocalAddress)
     EXPECT_EQ(m_device.localAddr(), "127.0.0.1");
 }
 
+// No device comes near a thousand scopes or a megabyte of them: a reply past
+// either is refused whole.
+TEST_F(DeviceServiceTest, ScopesPastTheirBoundsAre202)
+{
+    auto scopes = [](size_t n, size_t udwLength) {
+        std::string body = "<tds:GetScopesResponse>";
+        for (size_t i = 0; i < n; ++i) {
+            body += "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef><tt:ScopeItem>" + std::string(udwLength, 's') +
+                    "</tt:ScopeItem></tds:Scopes>";
+        }
+        return body + "</tds:GetScopesResponse>";
+    };
+    const struct Case {
+        size_t udwCount;
+        size_t udwLength;
+        uint32_t udwCode;
+    } cases[] = {{1024, 1024, 0}, {1025, 8, 202}, {2, 600 * 1024, 202}};
+    for (const Case &c : cases) {
+        m_camera.answer("GetScopes", scopes(c.udwCount, c.udwLength));
+        std::vector<std::string> vecScopes = {"kept"};
+        EXPECT_EQ(m_device.getScopes(vecScopes), c.udwCode) << c.udwCount;
+        EXPECT_EQ(vecScopes.size(), c.udwCode == 0 ? c.udwCount + 1 : 1u) << c.udwCount;
+    }
+}
+
 TEST_F(DeviceServiceTest, IdentityKeepsTextsTheReplyLacks)
 {
     OnvifDeviceIdentity stIdentity;

@@ -207,6 +207,81 @@ TEST_F(OnvifEventsTest, StrangersAndSplitRequests)
     EXPECT_EQ(m_collector.now().size(), 2u);
 }
 
+// What any host may post to the notification server, shaped to cost the
+// decoding more than its length: each is dropped with a line in the log,
+// and a camera's notification after them is still delivered.
+TEST_F(OnvifEventsTest, HostileNotificationsAreDroppedAndTheServerGoesOn)
+{
+    using devsim::OnvifEvents;
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+    auto attrs = [](size_t n, const std::string &stem) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) {
+            out += " " + stem + std::to_string(i) + "=\"v\"";
+        }
+        return out;
+    };
+    // One NotificationMessage whose Topic carries the attributes and text.
+    auto message = [](const std::string &topicAttrs, const std::string &topic, const std::string &messageXml) {
+        return "<wsnt:NotificationMessage><wsnt:Topic Dialect=\"http://www.onvif.org/ver10/tev/topicExpression/"
+               "ConcreteSet\"" + topicAttrs + ">" + topic + "</wsnt:Topic><wsnt:Message>" + messageXml +
+               "</wsnt:Message></wsnt:NotificationMessage>";
+    };
+    const std::string strMotion = OnvifEvents::motion(true, "VSC_VS_1").messageXml;
+    const std::string strTopic = "tns1:VideoSource/MotionAlarm";
+    std::string strDeep = strMotion;
+    for (int i = 0; i < 100; ++i) {
+        strDeep = "<tt:Extra>" + strDeep + "</tt:Extra>";
+    }
+    std::string strItem = strMotion;
+    strItem.replace(strItem.find("<tt:SimpleItem") + 14, 0, attrs(300, "a"));
+    const std::string strEnc = " xmlns:enc=\"http://www.w3.org/2003/05/soap-encoding\"";
+    const std::string aRefused[] = {
+        OnvifEvents::envelopeOf(message(attrs(300, "a"), strTopic, strMotion)),
+        OnvifEvents::envelopeOf(message(attrs(200, "xmlns:p"), strTopic,
+                                        "<tt:E" + attrs(200, "xmlns:q") + "><tt:E" + attrs(200, "xmlns:r") + "/></tt:E>")),
+        OnvifEvents::envelopeOf(message("", strTopic, strDeep)),
+        OnvifEvents::envelopeOf(message("", strTopic, strItem)),
+        "<!DOCTYPE x [<!ENTITY e \"v\">]>" + OnvifEvents::envelopeOf(message("", strTopic, strMotion)),
+        OnvifEvents::envelopeOf(message(strEnc + " enc:id=\"t\"", strTopic, strMotion) +
+                                "<wsnt:NotificationMessage><wsnt:Topic enc:ref=\"t\"" + strEnc +
+                                "/></wsnt:NotificationMessage>"),
+    };
+    for (const std::string &strBody : aRefused) {
+        ASSERT_TRUE(OnvifEvents::postNotify(consumer(), strBody));
+    }
+    // A topic binding a long namespace and naming it in every step: its key
+    // stops once no row of the topic table can match it.
+    std::string strSteps;
+    for (int i = 0; i < 20000; ++i) {
+        strSteps += "p:/";
+    }
+    ASSERT_TRUE(OnvifEvents::postNotify(
+        consumer(), OnvifEvents::envelopeOf(message(" xmlns:p=\"urn:" + std::string(200000, 'u') + "\"", strSteps,
+                                                    strMotion))));
+    auto count = [](const std::string &strText, const std::string &strLine) {
+        size_t n = 0;
+        for (size_t at = strText.find(strLine); at != std::string::npos; at = strText.find(strLine, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_TRUE(eventually([&] {
+        const std::string strLog = logText();
+        return count(strLog, "Notification refused, over the bounds of a message") == std::size(aRefused) &&
+               count(strLog, "invalid alarm info: \"urn:uuuu") == 1;
+    }));
+    const std::string strLog = logText();
+    const size_t udwAt = strLog.find("invalid alarm info: ");
+    ASSERT_NE(udwAt, std::string::npos);
+    EXPECT_LE(strLog.find('\n', udwAt) - udwAt, std::string("invalid alarm info: ").size() + 59);
+
+    ASSERT_EQ(m_events.notify({OnvifEvents::motion(true, "VSC_VS_1")}), 1u);
+    const auto got = m_collector.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].udwType, 1u);
+}
+
 TEST_F(OnvifEventsTest, PullPoint)
 {
     using devsim::OnvifEvents;

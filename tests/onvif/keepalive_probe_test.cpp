@@ -68,6 +68,20 @@ TEST_F(KeepAliveProbe, EndsWithTheCodeOfTheBlockingRequest)
     EXPECT_EQ(probe(), 0u);
 }
 
+// The shape check reads what libcurl hands gSOAP as it reads gSOAP's own
+// socket: a reply past its bounds is 202 on both roads.
+TEST_F(KeepAliveProbe, AReplyPastTheShapeBoundsIs202OnBothRoads)
+{
+    std::string strAttributes;
+    for (int i = 0; i < 300; ++i) {
+        strAttributes += " a" + std::to_string(i) + "=\"v\"";
+    }
+    m_camera.answer("GetProfiles", "<trt:GetProfilesResponse" + strAttributes + "/>");
+    EXPECT_EQ(probe(), 202u);
+    std::vector<OnvifProfileInfo> vecProfiles;
+    EXPECT_EQ(m_manager.getProfiles(vecProfiles), 202u);
+}
+
 TEST_F(KeepAliveProbe, SignsAgainAtTheCameraClockOnce)
 {
     m_camera.setClockSkew(3600);

@@ -157,6 +157,62 @@ TEST_F(OnvifExportTest, AWrongPasswordIsRefused)
     EXPECT_EQ(logText().find("wrong"), std::string::npos);
 }
 
+// A device that answers the login's first signed request, GetScopes, with a
+// reply no device sends (a tag of too many attributes, too many namespace
+// bindings or attribute names, too deep, references to one value, too many
+// scopes): each is refused before it is parsed or copied, and the login
+// fails with 202. The same device answering as devices do is logged in.
+TEST_F(OnvifExportTest, HostileScopesFailTheLoginWith202)
+{
+    auto attrs = [](size_t n, const std::string &stem) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) {
+            out += " " + stem + std::to_string(i) + "=\"v\"";
+        }
+        return out;
+    };
+    auto scopes = [](const std::string &attributes, const std::string &content) {
+        return "<tds:GetScopesResponse" + attributes + ">" + content +
+               "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef><tt:ScopeItem>" SCOPE "/type/IPC</tt:ScopeItem>"
+               "</tds:Scopes></tds:GetScopesResponse>";
+    };
+    std::string strDeep;
+    for (int i = 0; i < 100; ++i) {
+        strDeep = "<tt:Extra>" + strDeep + "</tt:Extra>";
+    }
+    std::string strMany;
+    for (int i = 0; i < 1025; ++i) {
+        strMany += "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef><tt:ScopeItem>" SCOPE "/x</tt:ScopeItem></tds:Scopes>";
+    }
+    const std::string strEnc = " xmlns:enc=\"http://www.w3.org/2003/05/soap-encoding\"";
+    const struct Case {
+        const char *name;
+        std::string body;
+    } cases[] = {
+        {"300 attributes on a tag", scopes(attrs(300, "a"), "")},
+        {"600 bindings in scope", scopes(attrs(200, "xmlns:p"), "<tt:E" + attrs(200, "xmlns:q") + "><tt:E" +
+                                                                    attrs(200, "xmlns:r") + "/></tt:E>")},
+        {"600 attribute names", scopes(attrs(200, "a"), "<tt:E" + attrs(200, "b") + "/><tt:E" + attrs(200, "c") + "/>")},
+        {"over 100 deep", scopes("", strDeep)},
+        {"references to one value",
+         scopes(strEnc, "<tds:Scopes><tt:ScopeItem enc:id=\"s\">" SCOPE "/type/IPC</tt:ScopeItem></tds:Scopes>"
+                        "<tds:Scopes><tt:ScopeItem enc:ref=\"s\"/></tds:Scopes>")},
+        {"1,025 scopes", scopes("", strMany)},
+    };
+    for (const Case &c : cases) {
+        m_camera.answer("GetScopes", c.body);
+        DeviceInfo stInfo{};
+        EXPECT_EQ(KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &stInfo), nullptr) << c.name;
+        EXPECT_EQ(KORVAL_GetLastError(), 202u) << c.name;
+    }
+    EXPECT_EQ(m_camera.requests("GetCapabilities").size(), 0u);
+    m_camera.answer("GetScopes", scopes("", ""));
+    DeviceInfo stInfo{};
+    LPVOID lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &stInfo);
+    ASSERT_NE(lpUserID, nullptr);
+    EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+}
+
 }  // namespace onvif_test
 
 namespace onvif_test {

@@ -72,6 +72,8 @@ public:
                            uint32_t pauseMs = 0);
     // The envelope of a Notify with these events.
     static std::string notifyEnvelope(const std::vector<OnvifEvent> &events, const std::string &reference);
+    // A Notify envelope around these NotificationMessages (their XML as sent).
+    static std::string envelopeOf(const std::string &holdersXml);
 
     // Every topic sent from now on (Notify and PullMessages) is written so;
     // until then a topic goes as its event holds it.
@@ -129,9 +131,6 @@ private:
     // The lifetime a request asks for (one minute when it names none),
     // capped by the camera.
     Clock::duration lifetimeOf(const std::string &requested) const;
-    // A Notify envelope around these NotificationMessages.
-    static std::string envelopeOf(const std::string &holdersXml);
-
     OnvifCamera &m_camera;
     Server &m_server;
     mutable std::mutex m_lock;
