@@ -13,6 +13,9 @@ constexpr size_t kKinds = static_cast<size_t>(ReportThreadKind::Count);
 struct KindState {
     ReportThreadHooks stHooks;
     bool bRunning = false;
+    // A stop is under way (with no lock held): the kind counts as running
+    // until it has ended, and a second stop leaves it to the first.
+    bool bStopping = false;
 };
 
 std::mutex s_lockThreads;
@@ -102,12 +105,28 @@ const ReportThreadHooks &hooksOf(KindState &st, ReportThreadKind enKind)
     return st.stHooks;
 }
 
-void stopLocked(KindState &st, ReportThreadKind enKind)
+// Stops the kind when it runs. The stop may wait for the kind's thread to
+// return from a callback, which may call exports that start or stop kinds:
+// it runs without the lock.
+void stopKind(ReportThreadKind enKind)
 {
-    if (st.bRunning && hooksOf(st, enKind).pfnStop != nullptr) {
-        st.stHooks.pfnStop();
+    void (*pfnStop)() = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(s_lockThreads);
+        KindState &st = state(enKind);
+        if (!st.bRunning || st.bStopping) {
+            return;
+        }
+        st.bStopping = true;
+        pfnStop = hooksOf(st, enKind).pfnStop;
     }
+    if (pfnStop != nullptr) {
+        pfnStop();
+    }
+    std::lock_guard<std::mutex> guard(s_lockThreads);
+    KindState &st = state(enKind);
     st.bRunning = false;
+    st.bStopping = false;
 }
 
 }  // namespace
@@ -144,16 +163,15 @@ bool hasReportThreadStarter(ReportThreadKind enKind)
 
 void releaseReportThread(ReportThreadKind enKind)
 {
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    stopLocked(state(enKind), enKind);
+    stopKind(enKind);
 }
 
 void releaseAllReportThreads()
 {
-    std::lock_guard<std::mutex> guard(s_lockThreads);
     for (size_t i = 0; i < kKinds; ++i) {
-        stopLocked(s_astKinds[i], static_cast<ReportThreadKind>(i));
+        stopKind(static_cast<ReportThreadKind>(i));
     }
+    std::lock_guard<std::mutex> guard(s_lockThreads);
     s_setSubScribeDevices.clear();
     s_bAlarmListenStarted = false;
 }
