@@ -66,6 +66,11 @@ CStoppableThread *CStoppableThread::CallerLoop()
     return t_pLoop;
 }
 
+bool CStoppableThread::CallerAskedToStop()
+{
+    return t_pLoop != nullptr && t_pLoop->StopAsked();
+}
+
 void CStoppableThread::AfterLoop(std::function<void()> fnAfter)
 {
     std::lock_guard<std::mutex> lock(m_loopMutex);

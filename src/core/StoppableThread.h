@@ -46,6 +46,8 @@ public:
     // The loop that runs on the calling thread, or null when the caller is
     // no thread of this kind or its loop has returned.
     static CStoppableThread *CallerLoop();
+    // Whether the caller is such a loop, asked to end.
+    static bool CallerAskedToStop();
     // From inside the loop only: fnAfter runs on this thread once the loop
     // has returned, as the last use of the object (it may delete it).
     void AfterLoop(std::function<void()> fnAfter);

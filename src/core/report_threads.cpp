@@ -1,8 +1,12 @@
 #include "src/core/report_threads.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
+
+#include "src/core/StoppableThread.h"
 
 namespace ns_Velkit {
 
@@ -14,11 +18,12 @@ struct KindState {
     ReportThreadHooks stHooks;
     bool bRunning = false;
     // A stop is under way (with no lock held): the kind counts as running
-    // until it has ended, and a second stop leaves it to the first.
+    // until it has ended, and a second stop waits for the first.
     bool bStopping = false;
 };
 
 std::mutex s_lockThreads;
+std::condition_variable s_stopEnded;
 KindState s_astKinds[kKinds];
 std::set<void *> s_setSubScribeDevices;
 bool s_bAlarmListenStarted = false;
@@ -110,23 +115,28 @@ const ReportThreadHooks &hooksOf(KindState &st, ReportThreadKind enKind)
 // it runs without the lock.
 void stopKind(ReportThreadKind enKind)
 {
-    void (*pfnStop)() = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(s_lockThreads);
-        KindState &st = state(enKind);
-        if (!st.bRunning || st.bStopping) {
-            return;
-        }
-        st.bStopping = true;
-        pfnStop = hooksOf(st, enKind).pfnStop;
+    std::unique_lock<std::mutex> lock(s_lockThreads);
+    KindState &st = state(enKind);
+    // A stop under way of the kind is waited for as one's own would be,
+    // except by a thread that a stop is waiting for (one asked to end): it
+    // would wait for itself. Such a thread may come here before its stop
+    // is asked; the wait looks again now and then.
+    while (st.bStopping && !CStoppableThread::CallerAskedToStop()) {
+        s_stopEnded.wait_for(lock, std::chrono::milliseconds(10));
     }
+    if (!st.bRunning || st.bStopping) {
+        return;
+    }
+    st.bStopping = true;
+    void (*pfnStop)() = hooksOf(st, enKind).pfnStop;
+    lock.unlock();
     if (pfnStop != nullptr) {
         pfnStop();
     }
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    KindState &st = state(enKind);
+    lock.lock();
     st.bRunning = false;
     st.bStopping = false;
+    s_stopEnded.notify_all();
 }
 
 }  // namespace

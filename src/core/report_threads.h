@@ -58,7 +58,7 @@ bool hasReportThreadStarter(ReportThreadKind enKind);
 // Stops the kind when it runs, holding no lock meanwhile: returns once its
 // thread has ended, or at once when asked from that thread (a callback),
 // which then ends after the callback has returned. While a stop is under
-// way the kind counts as running; a second stop returns at once.
+// way the kind counts as running, and a second stop waits for it.
 void releaseReportThread(ReportThreadKind enKind);
 // Whether the alarm-listen server was started since the last clean-up (a
 // stop after a stop still finds it started once).

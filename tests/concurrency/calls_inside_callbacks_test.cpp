@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "KorvalSDK.h"
 #include "devsim.h"
@@ -316,7 +317,6 @@ protected:
         mustReturn("the setters on another thread", [this] {
             (void)KORVAL_SetExceptionCallBack(onOtherException, nullptr);
             (void)KORVAL_SetAlarmCallBackEx(m_bench.lpUserID, nullptr, nullptr);
-            (void)KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr);
         });
     }
     // The clean-up ends every thread of the library, the one that called
@@ -339,11 +339,13 @@ protected:
 
 class CallsInsideCallbacks : public InsideCallbacks, public ::testing::WithParamInterface<Row> {};
 
-// A stop made from outside while the callback of the thread it stops runs.
+// A stop made from outside while the callback of the thread it stops runs,
+// on one thread or on two at once.
 struct OutsideRow {
     const char *pszName;
     const Trigger *pTrigger;
     std::function<void(Bench &)> stop;
+    int iStoppers;
 };
 
 void PrintTo(const OutsideRow &row, std::ostream *pOut)
@@ -352,8 +354,10 @@ void PrintTo(const OutsideRow &row, std::ostream *pOut)
 }
 
 const OutsideRow kOutsideRows[] = {
-    {"Listen_StopListen", &kListen, [](Bench &) { (void)KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr); }},
-    {"Exception_Cleanup", &kException, [](Bench &) { KORVAL_Cleanup(); }},
+    {"Listen_StopListen", &kListen, [](Bench &) { (void)KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr); }, 1},
+    {"Listen_TwoStopListen", &kListen, [](Bench &) { (void)KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr); },
+     2},
+    {"Exception_Cleanup", &kException, [](Bench &) { KORVAL_Cleanup(); }, 1},
 };
 
 class StopsFromOutside : public InsideCallbacks, public ::testing::WithParamInterface<OutsideRow> {};
@@ -369,6 +373,8 @@ TEST_P(CallsInsideCallbacks, TheCallReturnsAndTheLibraryCarriesOn)
     waitInsideReturned(row.pszName);
     row.pInside->check(m_bench);
     settersReturn();
+    mustReturn("a stop of the alarm listener on another thread",
+               [] { (void)KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr); });
     carriesOn();
 }
 
@@ -383,24 +389,29 @@ TEST_P(StopsFromOutside, TheStopWaitsForTheCallbackHoldingNothing)
     if (entered.wait_for(std::chrono::seconds(kBoundSeconds)) != std::future_status::ready) {
         FAIL() << "the callback never came";
     }
-    std::atomic<bool> endedFirst{false};
-    auto stopped = std::make_shared<std::promise<void>>();
-    std::future<void> stopReturned = stopped->get_future();
-    // The stop is waited for below, before the bench goes.
-    std::thread([&, stopped] {
-        row.stop(m_bench);
-        endedFirst = m_bench.callbackEnded.load();
-        stopped->set_value();
-    }).detach();
+    std::atomic<int> endedFirst{0};
+    std::vector<std::future<void>> stopsReturned;
+    for (int i = 0; i < row.iStoppers; ++i) {
+        auto stopped = std::make_shared<std::promise<void>>();
+        stopsReturned.push_back(stopped->get_future());
+        // Each stop is waited for below, before the bench goes.
+        std::thread([&, stopped] {
+            row.stop(m_bench);
+            endedFirst += m_bench.callbackEnded.load() ? 1 : 0;
+            stopped->set_value();
+        }).detach();
+    }
     if (underWay.wait_for(std::chrono::seconds(kBoundSeconds)) != std::future_status::ready) {
         failHung(row.pszName);
     }
     settersReturn();
     m_bench.release.set_value();
-    if (stopReturned.wait_for(std::chrono::seconds(kBoundSeconds)) != std::future_status::ready) {
-        failHung(row.pszName);
+    for (std::future<void> &stopReturned : stopsReturned) {
+        if (stopReturned.wait_for(std::chrono::seconds(kBoundSeconds)) != std::future_status::ready) {
+            failHung(row.pszName);
+        }
     }
-    EXPECT_TRUE(endedFirst.load());  // no callback runs once the stop has returned
+    EXPECT_EQ(endedFirst.load(), row.iStoppers);  // no callback runs once a stop has returned
     carriesOn();
 }
 
