@@ -1,8 +1,12 @@
 #include "src/core/report_threads.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
+
+#include "src/core/StoppableThread.h"
 
 namespace ns_Velkit {
 
@@ -13,9 +17,13 @@ constexpr size_t kKinds = static_cast<size_t>(ReportThreadKind::Count);
 struct KindState {
     ReportThreadHooks stHooks;
     bool bRunning = false;
+    // A stop is under way (with no lock held): the kind counts as running
+    // until it has ended, and a second stop waits for the first.
+    bool bStopping = false;
 };
 
 std::mutex s_lockThreads;
+std::condition_variable s_stopEnded;
 KindState s_astKinds[kKinds];
 std::set<void *> s_setSubScribeDevices;
 bool s_bAlarmListenStarted = false;
@@ -102,12 +110,33 @@ const ReportThreadHooks &hooksOf(KindState &st, ReportThreadKind enKind)
     return st.stHooks;
 }
 
-void stopLocked(KindState &st, ReportThreadKind enKind)
+// Stops the kind when it runs. The stop may wait for the kind's thread to
+// return from a callback, which may call exports that start or stop kinds:
+// it runs without the lock.
+void stopKind(ReportThreadKind enKind)
 {
-    if (st.bRunning && hooksOf(st, enKind).pfnStop != nullptr) {
-        st.stHooks.pfnStop();
+    std::unique_lock<std::mutex> lock(s_lockThreads);
+    KindState &st = state(enKind);
+    // A stop under way of the kind is waited for as one's own would be,
+    // except by a thread that a stop is waiting for (one asked to end): it
+    // would wait for itself. Such a thread may come here before its stop
+    // is asked; the wait looks again now and then.
+    while (st.bStopping && !CStoppableThread::CallerAskedToStop()) {
+        s_stopEnded.wait_for(lock, std::chrono::milliseconds(10));
     }
+    if (!st.bRunning || st.bStopping) {
+        return;
+    }
+    st.bStopping = true;
+    void (*pfnStop)() = hooksOf(st, enKind).pfnStop;
+    lock.unlock();
+    if (pfnStop != nullptr) {
+        pfnStop();
+    }
+    lock.lock();
     st.bRunning = false;
+    st.bStopping = false;
+    s_stopEnded.notify_all();
 }
 
 }  // namespace
@@ -144,16 +173,15 @@ bool hasReportThreadStarter(ReportThreadKind enKind)
 
 void releaseReportThread(ReportThreadKind enKind)
 {
-    std::lock_guard<std::mutex> guard(s_lockThreads);
-    stopLocked(state(enKind), enKind);
+    stopKind(enKind);
 }
 
 void releaseAllReportThreads()
 {
-    std::lock_guard<std::mutex> guard(s_lockThreads);
     for (size_t i = 0; i < kKinds; ++i) {
-        stopLocked(s_astKinds[i], static_cast<ReportThreadKind>(i));
+        stopKind(static_cast<ReportThreadKind>(i));
     }
+    std::lock_guard<std::mutex> guard(s_lockThreads);
     s_setSubScribeDevices.clear();
     s_bAlarmListenStarted = false;
 }

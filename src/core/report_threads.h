@@ -55,7 +55,10 @@ bool ensureReportThread(ReportThreadKind enKind);
 bool isReportThreadRunning(ReportThreadKind enKind);
 // Whether this build has a starter for the kind at all.
 bool hasReportThreadStarter(ReportThreadKind enKind);
-// Stops the kind when it runs.
+// Stops the kind when it runs, holding no lock meanwhile: returns once its
+// thread has ended, or at once when asked from that thread (a callback),
+// which then ends after the callback has returned. While a stop is under
+// way the kind counts as running, and a second stop waits for it.
 void releaseReportThread(ReportThreadKind enKind);
 // Whether the alarm-listen server was started since the last clean-up (a
 // stop after a stop still finds it started once).

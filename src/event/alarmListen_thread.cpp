@@ -199,6 +199,11 @@ void CAlarmListenThread::onRequest(ReadRequest &stRead)
 CAlarmListenReportThread::~CAlarmListenReportThread()
 {
     Stop();
+}
+
+void CAlarmListenReportThread::shutdown()
+{
+    Stop();
     setCallBack(nullptr, nullptr);
 }
 

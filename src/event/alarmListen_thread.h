@@ -59,7 +59,9 @@ class CAlarmListenReportThread : public CReportThread {
 public:
     ~CAlarmListenReportThread() override;
     static CAlarmListenReportThread *create();
-    void shutdown() { Stop(); }
+    // Stops the thread and clears the callback: a start after it installs
+    // its own, whatever an old thread still ending does.
+    void shutdown();
 
     // The application's callback and user data; the thread's release
     // clears them.

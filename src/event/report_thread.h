@@ -180,6 +180,9 @@ private:
 // ReleaseInstance with T's shutdown(). Uses of the instance from other
 // threads go through withInstance, under the read side of the class's lock,
 // so that a release never deletes an object that another thread is using.
+// The release takes the instance out under that lock and stops it after
+// letting go of the lock: a use on another thread never waits for a stop,
+// and finds no instance from then on.
 template <typename T>
 class CThreadSingleton {
 public:
@@ -199,14 +202,19 @@ public:
         return p;
     }
 
-    // Always 1; nothing to do without an instance.
+    // Always 1; nothing to do without an instance. Asked from one of the
+    // instance's own threads (its callback), the release does not wait for
+    // that thread, which frees the instance once its callback has returned.
     static int32_t ReleaseInstance()
     {
-        std::unique_lock<std::shared_mutex> lock(s_lock);
-        T *p = s_pInstance.exchange(nullptr, std::memory_order_acq_rel);
+        T *p = nullptr;
+        {
+            std::unique_lock<std::shared_mutex> lock(s_lock);
+            p = s_pInstance.exchange(nullptr, std::memory_order_acq_rel);
+        }
         if (p != nullptr) {
             p->shutdown();
-            KV_DELETE(p);
+            deleteStopped(p);
         }
         return 1;
     }

@@ -64,7 +64,8 @@ CConflagrationAlarmReportThread *CConflagrationAlarmReportThread::create()
 bool CConflagrationAlarmReportThread::deliverOne()
 {
     bool bFirst = m_queue.deliverFront();
-    bool bV30 = m_queueV30.deliverFront();
+    // A callback that stopped the thread is the last one.
+    bool bV30 = ShouldRun() && m_queueV30.deliverFront();
     return bFirst || bV30;
 }
 
@@ -113,6 +114,16 @@ void CStructAlarmReportWorkers::shutdown()
             pWorker->Stop();
         }
     }
+}
+
+bool CStructAlarmReportWorkers::ownsLoop(const CStoppableThread &loop) const
+{
+    for (const CStructAlarmReportThread *pWorker : m_apWorkers) {
+        if (pWorker == &loop) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t CStructAlarmReportWorkers::push(TrackedPtr<StructAlarmRecord> pRecord)

@@ -138,6 +138,8 @@ public:
     int32_t push(TrackedPtr<StructAlarmRecord> pRecord);
     uint32_t getListSize() { return m_queue.size(); }
     CStructAlarmReportThread *worker(uint32_t i) { return m_apWorkers[i]; }
+    // Whether the loop is one of the workers (deleteStopped asks).
+    bool ownsLoop(const CStoppableThread &loop) const;
 
 private:
     CReportQueue<StructAlarmRecord> m_queue;

@@ -699,11 +699,12 @@ uint32_t CTmsReportThread::getListSize(TmsKind enKind)
 
 bool CTmsReportThread::deliverOne()
 {
-    // One of each kind per pass, so that no kind waits behind another.
+    // One of each kind per pass, so that no kind waits behind another; a
+    // callback that stopped the thread is the last one.
     bool bAny = deliverFrom(m_faceQueue);
-    bAny = deliverFrom(m_heatMapQueue) || bAny;
-    bAny = deliverFrom(m_carPlateQueue) || bAny;
-    bAny = deliverFrom(m_strutQueue) || bAny;
+    bAny = (ShouldRun() && deliverFrom(m_heatMapQueue)) || bAny;
+    bAny = (ShouldRun() && deliverFrom(m_carPlateQueue)) || bAny;
+    bAny = (ShouldRun() && deliverFrom(m_strutQueue)) || bAny;
     return bAny;
 }
 
