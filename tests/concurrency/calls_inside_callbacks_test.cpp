@@ -29,6 +29,9 @@
 #include "KorvalSDK.h"
 #include "devsim.h"
 #include "event/peer_socket.h"
+#include "media/serial_endpoint.h"
+#include "onvif/onvif_camera.h"
+#include "platform/discovery/kv_discovery.h"
 #include "request/ovra_device.h"
 #include "src/core/StoppableThread.h"
 #include "src/event/alarmServer_OVRA.h"
@@ -70,12 +73,16 @@ void mustReturn(const std::string &what, std::function<void()> fn)
 }
 
 // What one row works with: a device logged in from devsim, the alarm-listen
-// port, and what the callback saw and did.
+// port, the device's serial port and its channel, a camera that answers
+// discovery probes, and what the callback saw and did.
 struct Bench {
     devsim::Server server;
     devsim::OvraDevice device{server};
     LPVOID lpUserID = nullptr;
     uint16_t listenPort = 0;
+    std::unique_ptr<devsim::SerialEndpoint> serial;
+    LPVOID lpSerial = nullptr;
+    std::unique_ptr<devsim::OnvifCamera> camera;
 
     std::function<void(Bench &)> inside;  // the call the row makes
     std::atomic<int> calls{0};
@@ -85,7 +92,9 @@ struct Bench {
     std::atomic<BOOL> result{FALSE};     // the inside call's answer
     std::atomic<int> laterCalls{0};      // of a callback installed from inside
 
-    // A callback held until the test lets it go.
+    // A callback held until the test lets it go, once underWay answers true
+    // (null: once a stop of the callback's thread has been asked).
+    std::function<bool(Bench &)> underWay;
     std::promise<void> entered;
     std::promise<void> stopUnderWay;
     std::promise<void> release;
@@ -122,6 +131,8 @@ void KORVAL_STDCALL onFire(LPVOID, ConflagrationAlarmInfo *, LPVOID) { calledBac
 void KORVAL_STDCALL onPic(LPVOID, PicAlarmInfo *, LPVOID) { calledBack(); }
 void KORVAL_STDCALL onFace(LPVOID, FaceSnapshotInfo *, LPVOID, UINT32, LPVOID) { calledBack(); }
 void KORVAL_STDCALL onV30(LPVOID, AlarmInfoV30 *, LPVOID, UINT32, LPVOID) {}
+void KORVAL_STDCALL onSerial(LPVOID, INT32, CHAR *, INT64, LPVOID) { calledBack(); }
+void KORVAL_STDCALL onDiscovered(const DiscoveryDevInfo *, LPVOID) { calledBack(); }
 void KORVAL_STDCALL onOtherException(LPVOID, UINT32, UINT32, LPVOID, LPVOID) {}
 
 // ---- how the library is made to call a kind of callback
@@ -193,6 +204,29 @@ const Trigger kFace = {
     },
 };
 
+// The channel of the device's serial port 2; a datagram from the port's end
+// reaches its data callback.
+const Trigger kSerial = {
+    [](Bench &b) {
+        b.serial.reset(new devsim::SerialEndpoint(b.device, 2));
+        unsigned char abInBuffer[KORVAL_SERIAL_START_INBUF_SIZE] = {};
+        abInBuffer[4] = 2;  // the serial port, the buffer's second word
+        b.lpSerial = KORVAL_SerialStart(b.lpUserID, abInBuffer, sizeof(abInBuffer), onSerial, &b);
+        return b.serial->ok() && b.lpSerial != nullptr;
+    },
+    [](Bench &b) { (void)b.serial->send("from the port"); },
+};
+// A search of 127.0.0.1, where a camera answers probes.
+const Trigger kDiscovery = {
+    [](Bench &b) {
+        b.camera.reset(new devsim::OnvifCamera(b.server));
+        uint16_t usPort = b.camera->startProbe();
+        DiscoverySetPort(usPort);
+        return usPort != 0 && KORVAL_SetDiscoveryCallBack(onDiscovered, &b) == TRUE;
+    },
+    [](Bench &) { (void)KORVAL_Discovery("127.0.0.1", "127.0.0.1"); },
+};
+
 // ---- the call made inside the callback
 
 // Holds the callback until the test lets it go, once a stop of its thread is
@@ -201,8 +235,12 @@ void holdUntilReleased(Bench &b)
 {
     b.entered.set_value();
     CStoppableThread *pLoop = CStoppableThread::CallerLoop();
-    if (pLoop == nullptr || !library_test::eventually([pLoop] { return pLoop->StopAsked(); }, kBoundSeconds)) {
-        ADD_FAILURE() << "no stop of the callback's thread";
+    std::function<bool()> underWay = [pLoop] { return pLoop != nullptr && pLoop->StopAsked(); };
+    if (b.underWay) {
+        underWay = [&b] { return b.underWay(b); };
+    }
+    if (!library_test::eventually(underWay, kBoundSeconds)) {
+        ADD_FAILURE() << "no stop under way";
     }
     b.stopUnderWay.set_value();
     if (b.released.wait_for(std::chrono::seconds(kBoundSeconds)) != std::future_status::ready) {
@@ -242,6 +280,11 @@ const Inside kRestartListen = {
         EXPECT_TRUE(library_test::eventually([&] { return b.laterCalls.load() == 1; }));
     }};
 
+const Inside kDiscoverAgain = {[](Bench &b) { b.result = KORVAL_Discovery("127.0.0.1", "127.0.0.1"); },
+                               [](Bench &b) { EXPECT_TRUE(b.result.load()); }};
+const Inside kSetDiscovery = {[](Bench &b) { b.result = KORVAL_SetDiscoveryCallBack(nullptr, nullptr); },
+                              [](Bench &b) { EXPECT_TRUE(b.result.load()); }};
+
 struct Row {
     const char *pszName;
     const Trigger *pTrigger;
@@ -262,6 +305,9 @@ const Row kRows[] = {
     {"Fire_Cleanup", &kFire, &kCleanup},
     {"Pic_Cleanup", &kPic, &kCleanup},
     {"Face_Cleanup", &kFace, &kCleanup},
+    {"Serial_Logout", &kSerial, &kLogout},
+    {"Discovery_Discovery", &kDiscovery, &kDiscoverAgain},
+    {"Discovery_SetDiscoveryCallBack", &kDiscovery, &kSetDiscovery},
 };
 
 // The row's name in the test's name and in failure messages.
@@ -295,6 +341,7 @@ protected:
     void TearDown() override
     {
         LibraryTest::TearDown();
+        DiscoverySetPort(kDiscoveryPort);
         g_pBench = nullptr;
     }
 
@@ -346,6 +393,9 @@ struct OutsideRow {
     const Trigger *pTrigger;
     std::function<void(Bench &)> stop;
     int iStoppers;
+    // Whether the stop is under way, asked inside the callback (null: a stop
+    // of the callback's thread has been asked).
+    std::function<bool(Bench &)> underWay = nullptr;
 };
 
 void PrintTo(const OutsideRow &row, std::ostream *pOut)
@@ -382,6 +432,7 @@ TEST_P(StopsFromOutside, TheStopWaitsForTheCallbackHoldingNothing)
 {
     const OutsideRow &row = GetParam();
     m_bench.inside = holdUntilReleased;
+    m_bench.underWay = row.underWay;
     ASSERT_TRUE(row.pTrigger->arm(m_bench));
     std::future<void> entered = m_bench.entered.get_future();
     std::future<void> underWay = m_bench.stopUnderWay.get_future();
