@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "common/base/korval_errors.h"
 #include "devsim.h"
 #include "event/peer_socket.h"
 #include "media/serial_endpoint.h"
@@ -280,6 +281,22 @@ const Inside kRestartListen = {
         EXPECT_TRUE(library_test::eventually([&] { return b.laterCalls.load() == 1; }));
     }};
 
+// A reply to the device from its own data callback reaches the device's end.
+const Inside kSerialSend = {[](Bench &b) { b.result = KORVAL_SerialSend(b.lpSerial, 7, "reply", 5); },
+                            [](Bench &b) {
+                                EXPECT_TRUE(b.result.load());
+                                std::string strAtPort;
+                                EXPECT_TRUE(b.serial->receive(&strAtPort, kBoundSeconds * 1000));
+                                EXPECT_EQ(strAtPort, "reply");
+                            }};
+// The channel's own stop: the device relays no more, and the handle is gone.
+const Inside kSerialStop = {[](Bench &b) { b.result = KORVAL_SerialStop(b.lpSerial); },
+                            [](Bench &b) {
+                                EXPECT_TRUE(b.result.load());
+                                EXPECT_FALSE(b.serial->send("after the stop"));
+                                EXPECT_FALSE(KORVAL_SerialStop(b.lpSerial));
+                                EXPECT_EQ(KORVAL_GetLastError(), kErrSerialNotFound);
+                            }};
 const Inside kDiscoverAgain = {[](Bench &b) { b.result = KORVAL_Discovery("127.0.0.1", "127.0.0.1"); },
                                [](Bench &b) { EXPECT_TRUE(b.result.load()); }};
 const Inside kSetDiscovery = {[](Bench &b) { b.result = KORVAL_SetDiscoveryCallBack(nullptr, nullptr); },
@@ -305,7 +322,10 @@ const Row kRows[] = {
     {"Fire_Cleanup", &kFire, &kCleanup},
     {"Pic_Cleanup", &kPic, &kCleanup},
     {"Face_Cleanup", &kFace, &kCleanup},
+    {"Serial_SerialSend", &kSerial, &kSerialSend},
+    {"Serial_SerialStop", &kSerial, &kSerialStop},
     {"Serial_Logout", &kSerial, &kLogout},
+    {"Serial_Cleanup", &kSerial, &kCleanup},
     {"Discovery_Discovery", &kDiscovery, &kDiscoverAgain},
     {"Discovery_SetDiscoveryCallBack", &kDiscovery, &kSetDiscovery},
 };
@@ -408,6 +428,13 @@ const OutsideRow kOutsideRows[] = {
     {"Listen_TwoStopListen", &kListen, [](Bench &) { (void)KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr); },
      2},
     {"Exception_Cleanup", &kException, [](Bench &) { KORVAL_Cleanup(); }, 1},
+    // The channel's stop has taken it out of the registry.
+    {"Serial_SerialStop", &kSerial, [](Bench &b) { (void)KORVAL_SerialStop(b.lpSerial); }, 1,
+     [](Bench &b) {
+         CNetTransChanel *pChannel = s_pSingleObj->getSerialChannelByHandle(b.lpSerial);
+         s_pSingleObj->releaseRef(refObjectOf(pChannel));
+         return pChannel == nullptr;
+     }},
 };
 
 class StopsFromOutside : public InsideCallbacks, public ::testing::WithParamInterface<OutsideRow> {};
