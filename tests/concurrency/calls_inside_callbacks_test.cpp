@@ -326,6 +326,7 @@ const Row kRows[] = {
     {"Serial_SerialStop", &kSerial, &kSerialStop},
     {"Serial_Logout", &kSerial, &kLogout},
     {"Serial_Cleanup", &kSerial, &kCleanup},
+    {"Discovery_Cleanup", &kDiscovery, &kCleanup},
     {"Discovery_Discovery", &kDiscovery, &kDiscoverAgain},
     {"Discovery_SetDiscoveryCallBack", &kDiscovery, &kSetDiscovery},
 };
