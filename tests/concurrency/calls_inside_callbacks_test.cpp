@@ -82,7 +82,7 @@ struct Bench {
     LPVOID lpUserID = nullptr;
     uint16_t listenPort = 0;
     std::unique_ptr<devsim::SerialEndpoint> serial;
-    LPVOID lpSerial = nullptr;
+    std::atomic<LPVOID> lpSerial{nullptr};  // its thread runs before the handle is stored
     std::unique_ptr<devsim::OnvifCamera> camera;
 
     std::function<void(Bench &)> inside;  // the call the row makes
