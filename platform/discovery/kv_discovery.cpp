@@ -35,9 +35,17 @@ constexpr int kSearchSocketBuffer = 2 * 1024 * 1024;
 constexpr size_t kDrainPerProbe = 16;  // answers read between two probes at most
 constexpr uint32_t kModifySlotNum = 7;
 
+// What a search shares with the layer: asked to end, and ended. Each search
+// has its own, so that a search left to end by itself (its callback cleaned
+// the layer up) is not set going again by the next initialisation.
+struct SearchRun {
+    std::atomic<bool> bStop{false};
+    std::atomic<bool> bDone{false};
+};
+
 struct Search {
     std::thread thread;
-    std::shared_ptr<std::atomic<bool>> pDone;
+    std::shared_ptr<SearchRun> pRun;
 };
 
 struct DiscoveryState {
@@ -47,7 +55,6 @@ struct DiscoveryState {
     LPVOID lpUserData = nullptr;
     DiscoveryLogFn fnLog = nullptr;
     std::list<Search> searches;
-    std::atomic<bool> bStop{false};
     std::atomic<uint16_t> usPort{kDiscoveryPort};
     // Where the layer's own sockets bind: 0 any port, INADDR_ANY every address.
     std::atomic<uint16_t> usListenPort{0};
@@ -219,13 +226,14 @@ ssize_t receiveFor(int sock, uint32_t udwMs, std::string &strData, sockaddr_in &
     return got < 0 ? -1 : got;
 }
 
-void runSearch(uint32_t udwBeginIP, uint32_t udwEndIP, std::shared_ptr<std::atomic<bool>> pDone)
+void runSearch(uint32_t udwBeginIP, uint32_t udwEndIP, std::shared_ptr<SearchRun> pRun)
 {
     DiscoveryState &st = state();
+    const std::atomic<bool> &bStop = pRun->bStop;
     int sock = openUdpSocket();
     if (sock < 0) {
         discoveryLog(LOG_LEVEL_ERR, __func__, "Open socket fail");
-        pDone->store(true);
+        pRun->bDone.store(true);
         return;
     }
     // Room for the answers of a whole range that come in while probes are
@@ -241,7 +249,7 @@ void runSearch(uint32_t udwBeginIP, uint32_t udwEndIP, std::shared_ptr<std::atom
     std::string strData;
     auto drain = [&](uint32_t udwMs, size_t udwMaxDatagrams) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(udwMs);
-        for (size_t n = 0; n < udwMaxDatagrams && !st.bStop.load(); ++n) {
+        for (size_t n = 0; n < udwMaxDatagrams && !bStop.load(); ++n) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                               std::chrono::steady_clock::now());
             if (left.count() <= 0 && udwMs != 0) {
@@ -276,7 +284,7 @@ void runSearch(uint32_t udwBeginIP, uint32_t udwEndIP, std::shared_ptr<std::atom
             }
         }
     };
-    for (uint64_t ip = udwBeginIP; ip <= udwEndIP && !st.bStop.load(); ++ip) {
+    for (uint64_t ip = udwBeginIP; ip <= udwEndIP && !bStop.load(); ++ip) {
         if (ip == 0) {
             continue;
         }
@@ -299,7 +307,7 @@ void runSearch(uint32_t udwBeginIP, uint32_t udwEndIP, std::shared_ptr<std::atom
     drain(st.udwWaitMs.load(), SIZE_MAX);
     close(sock);
     st.udwSearchCount.fetch_add(1);
-    pDone->store(true);
+    pRun->bDone.store(true);
 }
 
 // 16 random bytes in hex, empty when the system gives none.
@@ -360,13 +368,27 @@ uint32_t exchange(int sock, const sockaddr_in &stPeer, cJSON *pRequest, cJSON **
     }
 }
 
+// Waits until the searches, taken out of the list, have ended. A search
+// cannot wait for itself (the caller is its result callback): its thread is
+// left to end by itself once the callback has returned; it uses nothing but
+// its own run and the layer's state, which lives as long as the process.
+void waitForSearches(std::list<Search> &searches)
+{
+    for (Search &search : searches) {
+        if (search.thread.get_id() == std::this_thread::get_id()) {
+            search.thread.detach();
+        } else {
+            search.thread.join();
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t DiscoveryInit()
 {
     std::lock_guard<std::mutex> guard(state().lock);
     state().bInit = true;
-    state().bStop = false;
     return 0;
 }
 
@@ -376,12 +398,12 @@ uint32_t DiscoveryCleanup()
     {
         std::lock_guard<std::mutex> guard(state().lock);
         state().bInit = false;
-        state().bStop = true;
+        for (Search &search : state().searches) {
+            search.pRun->bStop = true;
+        }
         searches.swap(state().searches);
     }
-    for (Search &search : searches) {
-        search.thread.join();
-    }
+    waitForSearches(searches);
     std::lock_guard<std::mutex> guard(state().lock);
     state().cbResult = nullptr;
     state().lpUserData = nullptr;
@@ -395,9 +417,7 @@ void DiscoveryWaitSearches()
         std::lock_guard<std::mutex> guard(state().lock);
         searches.swap(state().searches);
     }
-    for (Search &search : searches) {
-        search.thread.join();
-    }
+    waitForSearches(searches);
 }
 
 uint32_t DiscoverySearch(uint32_t udwBeginIP, uint32_t udwEndIP)
@@ -411,7 +431,7 @@ uint32_t DiscoverySearch(uint32_t udwBeginIP, uint32_t udwEndIP)
     }
     // Finished searches are joined here, so the list holds only live ones.
     for (auto it = state().searches.begin(); it != state().searches.end();) {
-        if (it->pDone->load()) {
+        if (it->pRun->bDone.load()) {
             it->thread.join();
             it = state().searches.erase(it);
         } else {
@@ -419,8 +439,8 @@ uint32_t DiscoverySearch(uint32_t udwBeginIP, uint32_t udwEndIP)
         }
     }
     try {
-        auto pDone = std::make_shared<std::atomic<bool>>(false);
-        state().searches.push_back(Search{std::thread(runSearch, udwBeginIP, udwEndIP, pDone), pDone});
+        auto pRun = std::make_shared<SearchRun>();
+        state().searches.push_back(Search{std::thread(runSearch, udwBeginIP, udwEndIP, pRun), pRun});
     } catch (const std::exception &) {
         return kDiscoveryFail;
     }

@@ -36,8 +36,11 @@ constexpr uint32_t kDiscoverySlotSize = 64;
 using DiscoveryLogFn = uint32_t (*)(int32_t, const char *, int32_t, const char *, const char *);
 
 uint32_t DiscoveryInit();
-uint32_t DiscoveryCleanup();  // ends the searches under way and waits for them
-// Waits until every search under way has run its course.
+// Ends the searches under way and waits for them; from inside a result
+// callback, for all but the caller's own, which ends once it has returned.
+uint32_t DiscoveryCleanup();
+// Waits until every search under way has run its course (from inside a
+// result callback, but the caller's own).
 void DiscoveryWaitSearches();
 // Addresses in host byte order, both inclusive, at most
 // kDiscoveryMaxAddresses of them; 0 is never probed.

@@ -73,7 +73,8 @@ CRefObject *refObjectOf(CNetTransChanel *pChannel);
 // The receive thread made unless it runs: false when it cannot be.
 bool startTransChanelRevThread();
 void releaseTransChanelRevThread();
-// Stops and deletes a receive thread the context still holds.
+// Stops and deletes a receive thread the context still holds (the thread
+// frees itself once its callback has returned when it is the caller).
 void deleteTransChanelRevThread(CNetTransChanelRevThread *pThread);
 
 constexpr uint32_t kKeepAliveThreadNum = 10;
@@ -221,7 +222,8 @@ public:
     // handle is not registered.
     CNetTransChanel *takeSerialChannel(void *lpSerialHandle);
     // Calls fn(channel) for each channel under the registry's write lock
-    // until fn answers true; no reference is taken.
+    // until fn answers true; no reference is taken. fn runs under the lock:
+    // it calls no export.
     template <typename Fn>
     void forEachSerialChannel(Fn &&fn)
     {

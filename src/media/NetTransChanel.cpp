@@ -47,18 +47,33 @@ SerialTransInfo CNetTransChanel::getSerialInfo()
     return m_stInfo;
 }
 
-bool CNetTransChanel::deliverFrom(const char *pszFromIP, uint32_t udwFromPort, char *pData, uint32_t udwLen)
+bool CNetTransChanel::isFrom(const char *pszFromIP, uint32_t udwFromPort)
+{
+    RWLockReadGuard guard(m_objLock);
+    return m_stInfo.stPeerAddr.udwPort == udwFromPort && strcmp(m_stInfo.stPeerAddr.szIPAddr, pszFromIP) == 0;
+}
+
+void CNetTransChanel::deliver(char *pData, uint32_t udwLen)
 {
     {
-        RWLockReadGuard guard(m_objLock);
-        if (m_stInfo.stPeerAddr.udwPort != udwFromPort || strcmp(m_stInfo.stPeerAddr.szIPAddr, pszFromIP) != 0) {
-            return false;
+        std::lock_guard<std::mutex> guard(m_deliveryLock);
+        if (m_bClosed || m_cbData == nullptr) {
+            return;
         }
+        m_deliverer = std::this_thread::get_id();
     }
-    if (m_cbData != nullptr) {
-        m_cbData(m_lpUserID, getSendTag(), pData, static_cast<INT64>(udwLen), m_lpUserData);
-    }
-    return true;
+    m_cbData(m_lpUserID, getSendTag(), pData, static_cast<INT64>(udwLen), m_lpUserData);
+    std::lock_guard<std::mutex> guard(m_deliveryLock);
+    m_deliverer = std::thread::id();
+    m_deliveryDone.notify_all();
+}
+
+void CNetTransChanel::close()
+{
+    std::unique_lock<std::mutex> lock(m_deliveryLock);
+    m_bClosed = true;
+    const std::thread::id self = std::this_thread::get_id();
+    m_deliveryDone.wait(lock, [&] { return m_deliverer == std::thread::id() || m_deliverer == self; });
 }
 
 CNetTransChanelRevThread *CNetTransChanelRevThread::GetInstance()
@@ -89,9 +104,7 @@ uint32_t CNetTransChanelRevThread::ReleaseInstance()
     if (s_pSingleObj == nullptr || s_pSingleObj->m_pTransChanelThread == nullptr) {
         return 1;
     }
-    CNetTransChanelRevThread *pThread = s_pSingleObj->m_pTransChanelThread;
-    pThread->Stop();
-    KV_DELETE_OBJECT(pThread);
+    deleteTransChanelRevThread(s_pSingleObj->m_pTransChanelThread);
     s_pSingleObj->m_pTransChanelThread = nullptr;
     return 1;
 }
@@ -176,11 +189,24 @@ int32_t CNetTransChanelRevThread::Run()
             continue;
         }
         // Only the device a channel was opened for may feed it; every channel
-        // of that device end receives the datagram.
+        // of that device end receives the datagram. The channels are found
+        // under the registry's lock and called without it.
+        m_vecDeliverTo.clear();
         s_pSingleObj->forEachSerialChannel([&](CNetTransChanel *pChannel) {
-            pChannel->deliverFrom(szFrom, udwFromPort, acData, static_cast<uint32_t>(got));
+            if (pChannel->isFrom(szFrom, udwFromPort)) {
+                pChannel->AddRef();
+                m_vecDeliverTo.push_back(pChannel);
+            }
             return false;
         });
+        for (CNetTransChanel *pChannel : m_vecDeliverTo) {
+            // A callback that cleaned the library up ends the deliveries.
+            if (!m_bStopping.load()) {
+                pChannel->deliver(acData, static_cast<uint32_t>(got));
+            }
+            pChannel->ReleaseRef();
+        }
+        m_vecDeliverTo.clear();
     }
     return 0;
 }

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "KorvalSDK.h"
 #include "common/bp/velkit_def.h"
@@ -33,9 +37,16 @@ public:
     void setSendTag(int32_t dwTag) { m_dwSendTag.store(dwTag); }
     int32_t getSendTag() const { return m_dwSendTag.load(); }
 
-    // Hands a datagram to the user's callback when it came from the device's
-    // end of the channel (address and port); true when it did.
-    bool deliverFrom(const char *pszFromIP, uint32_t udwFromPort, char *pData, uint32_t udwLen);
+    // Whether a datagram from this address and port came from the device's
+    // end of the channel.
+    bool isFrom(const char *pszFromIP, uint32_t udwFromPort);
+    // Hands a datagram to the user's callback, unless the channel is closed.
+    void deliver(char *pData, uint32_t udwLen);
+    // No callback starts from now on; returns once one running on another
+    // thread has returned. One running on the calling thread (a callback
+    // that stops its own channel) is not waited for: it ends when the
+    // caller returns to it.
+    void close();
 
 private:
     void *m_lpUserID = nullptr;
@@ -43,12 +54,19 @@ private:
     void *m_lpUserData = nullptr;
     std::atomic<int32_t> m_dwSendTag{-1};
     SerialTransInfo m_stInfo{};  // guarded by m_objLock
+    std::mutex m_deliveryLock;  // guards the two below
+    std::condition_variable m_deliveryDone;
+    bool m_bClosed = false;
+    std::thread::id m_deliverer;  // the thread inside the callback; none when none is
 };
 
 // Receives the datagrams of every channel on the first free port of
 // 57000..57998 (getTransChanelPort() tells which, 0 before) and hands each to
 // every channel whose device end sent it. Others are dropped, and so are
 // empty datagrams and those longer than kTransChanelDataMax (with a warning).
+// The callbacks run without the registry's lock, each channel held by a
+// reference of its own, so that they may call any export: send on their
+// channel, stop it, log out, clean the library up.
 class CNetTransChanelRevThread : public CStoppableThread {
 public:
     CNetTransChanelRevThread() = default;
@@ -57,11 +75,13 @@ public:
     // The context's receive thread, created and started when absent; null
     // when there is no context or no port could be bound.
     static CNetTransChanelRevThread *GetInstance();
-    // Stops and deletes the context's thread. 1.
+    // Stops and deletes the context's thread. 1. Asked from inside a data
+    // callback, the thread is freed once that callback has returned.
     static uint32_t ReleaseInstance();
 
     // Ends the receive wait at once through the wake pipe and returns once
-    // the loop has ended, so the object may be deleted right after.
+    // the loop has ended, so the object may be deleted right after; from
+    // inside a data callback it only asks the loop to end (deleteStopped).
     void Stop();
 
 protected:
@@ -73,6 +93,7 @@ private:
     int m_sock = -1;
     int m_aWakePipe[2] = {-1, -1};
     std::atomic<bool> m_bStopping{false};
+    std::vector<CNetTransChanel *> m_vecDeliverTo;  // the loop's own, kept between datagrams
 };
 
 }  // namespace ns_Velkit

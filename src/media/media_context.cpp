@@ -36,7 +36,7 @@ void releaseTransChanelRevThread()
 void deleteTransChanelRevThread(CNetTransChanelRevThread *pThread)
 {
     pThread->Stop();
-    KV_DELETE_OBJECT(pThread);
+    deleteStopped(pThread);
 }
 
 void updateMediaDynamicPasswd()

@@ -27,8 +27,12 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "common/base/korval_errors.h"
 #include "devsim.h"
 #include "event/peer_socket.h"
+#include "media/serial_endpoint.h"
+#include "onvif/onvif_camera.h"
+#include "platform/discovery/kv_discovery.h"
 #include "request/ovra_device.h"
 #include "src/core/StoppableThread.h"
 #include "src/event/alarmServer_OVRA.h"
@@ -70,12 +74,16 @@ void mustReturn(const std::string &what, std::function<void()> fn)
 }
 
 // What one row works with: a device logged in from devsim, the alarm-listen
-// port, and what the callback saw and did.
+// port, the device's serial port and its channel, a camera that answers
+// discovery probes, and what the callback saw and did.
 struct Bench {
     devsim::Server server;
     devsim::OvraDevice device{server};
     LPVOID lpUserID = nullptr;
     uint16_t listenPort = 0;
+    std::unique_ptr<devsim::SerialEndpoint> serial;
+    std::atomic<LPVOID> lpSerial{nullptr};  // its thread runs before the handle is stored
+    std::unique_ptr<devsim::OnvifCamera> camera;
 
     std::function<void(Bench &)> inside;  // the call the row makes
     std::atomic<int> calls{0};
@@ -85,7 +93,9 @@ struct Bench {
     std::atomic<BOOL> result{FALSE};     // the inside call's answer
     std::atomic<int> laterCalls{0};      // of a callback installed from inside
 
-    // A callback held until the test lets it go.
+    // A callback held until the test lets it go, once underWay answers true
+    // (null: once a stop of the callback's thread has been asked).
+    std::function<bool(Bench &)> underWay;
     std::promise<void> entered;
     std::promise<void> stopUnderWay;
     std::promise<void> release;
@@ -122,6 +132,8 @@ void KORVAL_STDCALL onFire(LPVOID, ConflagrationAlarmInfo *, LPVOID) { calledBac
 void KORVAL_STDCALL onPic(LPVOID, PicAlarmInfo *, LPVOID) { calledBack(); }
 void KORVAL_STDCALL onFace(LPVOID, FaceSnapshotInfo *, LPVOID, UINT32, LPVOID) { calledBack(); }
 void KORVAL_STDCALL onV30(LPVOID, AlarmInfoV30 *, LPVOID, UINT32, LPVOID) {}
+void KORVAL_STDCALL onSerial(LPVOID, INT32, CHAR *, INT64, LPVOID) { calledBack(); }
+void KORVAL_STDCALL onDiscovered(const DiscoveryDevInfo *, LPVOID) { calledBack(); }
 void KORVAL_STDCALL onOtherException(LPVOID, UINT32, UINT32, LPVOID, LPVOID) {}
 
 // ---- how the library is made to call a kind of callback
@@ -193,6 +205,29 @@ const Trigger kFace = {
     },
 };
 
+// The channel of the device's serial port 2; a datagram from the port's end
+// reaches its data callback.
+const Trigger kSerial = {
+    [](Bench &b) {
+        b.serial.reset(new devsim::SerialEndpoint(b.device, 2));
+        unsigned char abInBuffer[KORVAL_SERIAL_START_INBUF_SIZE] = {};
+        abInBuffer[4] = 2;  // the serial port, the buffer's second word
+        b.lpSerial = KORVAL_SerialStart(b.lpUserID, abInBuffer, sizeof(abInBuffer), onSerial, &b);
+        return b.serial->ok() && b.lpSerial != nullptr;
+    },
+    [](Bench &b) { (void)b.serial->send("from the port"); },
+};
+// A search of 127.0.0.1, where a camera answers probes.
+const Trigger kDiscovery = {
+    [](Bench &b) {
+        b.camera.reset(new devsim::OnvifCamera(b.server));
+        uint16_t usPort = b.camera->startProbe();
+        DiscoverySetPort(usPort);
+        return usPort != 0 && KORVAL_SetDiscoveryCallBack(onDiscovered, &b) == TRUE;
+    },
+    [](Bench &) { (void)KORVAL_Discovery("127.0.0.1", "127.0.0.1"); },
+};
+
 // ---- the call made inside the callback
 
 // Holds the callback until the test lets it go, once a stop of its thread is
@@ -201,8 +236,12 @@ void holdUntilReleased(Bench &b)
 {
     b.entered.set_value();
     CStoppableThread *pLoop = CStoppableThread::CallerLoop();
-    if (pLoop == nullptr || !library_test::eventually([pLoop] { return pLoop->StopAsked(); }, kBoundSeconds)) {
-        ADD_FAILURE() << "no stop of the callback's thread";
+    std::function<bool()> underWay = [pLoop] { return pLoop != nullptr && pLoop->StopAsked(); };
+    if (b.underWay) {
+        underWay = [&b] { return b.underWay(b); };
+    }
+    if (!library_test::eventually(underWay, kBoundSeconds)) {
+        ADD_FAILURE() << "no stop under way";
     }
     b.stopUnderWay.set_value();
     if (b.released.wait_for(std::chrono::seconds(kBoundSeconds)) != std::future_status::ready) {
@@ -242,6 +281,27 @@ const Inside kRestartListen = {
         EXPECT_TRUE(library_test::eventually([&] { return b.laterCalls.load() == 1; }));
     }};
 
+// A reply to the device from its own data callback reaches the device's end.
+const Inside kSerialSend = {[](Bench &b) { b.result = KORVAL_SerialSend(b.lpSerial, 7, "reply", 5); },
+                            [](Bench &b) {
+                                EXPECT_TRUE(b.result.load());
+                                std::string strAtPort;
+                                EXPECT_TRUE(b.serial->receive(&strAtPort, kBoundSeconds * 1000));
+                                EXPECT_EQ(strAtPort, "reply");
+                            }};
+// The channel's own stop: the device relays no more, and the handle is gone.
+const Inside kSerialStop = {[](Bench &b) { b.result = KORVAL_SerialStop(b.lpSerial); },
+                            [](Bench &b) {
+                                EXPECT_TRUE(b.result.load());
+                                EXPECT_FALSE(b.serial->send("after the stop"));
+                                EXPECT_FALSE(KORVAL_SerialStop(b.lpSerial));
+                                EXPECT_EQ(KORVAL_GetLastError(), kErrSerialNotFound);
+                            }};
+const Inside kDiscoverAgain = {[](Bench &b) { b.result = KORVAL_Discovery("127.0.0.1", "127.0.0.1"); },
+                               [](Bench &b) { EXPECT_TRUE(b.result.load()); }};
+const Inside kSetDiscovery = {[](Bench &b) { b.result = KORVAL_SetDiscoveryCallBack(nullptr, nullptr); },
+                              [](Bench &b) { EXPECT_TRUE(b.result.load()); }};
+
 struct Row {
     const char *pszName;
     const Trigger *pTrigger;
@@ -262,6 +322,13 @@ const Row kRows[] = {
     {"Fire_Cleanup", &kFire, &kCleanup},
     {"Pic_Cleanup", &kPic, &kCleanup},
     {"Face_Cleanup", &kFace, &kCleanup},
+    {"Serial_SerialSend", &kSerial, &kSerialSend},
+    {"Serial_SerialStop", &kSerial, &kSerialStop},
+    {"Serial_Logout", &kSerial, &kLogout},
+    {"Serial_Cleanup", &kSerial, &kCleanup},
+    {"Discovery_Cleanup", &kDiscovery, &kCleanup},
+    {"Discovery_Discovery", &kDiscovery, &kDiscoverAgain},
+    {"Discovery_SetDiscoveryCallBack", &kDiscovery, &kSetDiscovery},
 };
 
 // The row's name in the test's name and in failure messages.
@@ -295,6 +362,7 @@ protected:
     void TearDown() override
     {
         LibraryTest::TearDown();
+        DiscoverySetPort(kDiscoveryPort);
         g_pBench = nullptr;
     }
 
@@ -346,6 +414,9 @@ struct OutsideRow {
     const Trigger *pTrigger;
     std::function<void(Bench &)> stop;
     int iStoppers;
+    // Whether the stop is under way, asked inside the callback (null: a stop
+    // of the callback's thread has been asked).
+    std::function<bool(Bench &)> underWay = nullptr;
 };
 
 void PrintTo(const OutsideRow &row, std::ostream *pOut)
@@ -358,6 +429,13 @@ const OutsideRow kOutsideRows[] = {
     {"Listen_TwoStopListen", &kListen, [](Bench &) { (void)KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr); },
      2},
     {"Exception_Cleanup", &kException, [](Bench &) { KORVAL_Cleanup(); }, 1},
+    // The channel's stop has taken it out of the registry.
+    {"Serial_SerialStop", &kSerial, [](Bench &b) { (void)KORVAL_SerialStop(b.lpSerial); }, 1,
+     [](Bench &b) {
+         CNetTransChanel *pChannel = s_pSingleObj->getSerialChannelByHandle(b.lpSerial);
+         s_pSingleObj->releaseRef(refObjectOf(pChannel));
+         return pChannel == nullptr;
+     }},
 };
 
 class StopsFromOutside : public InsideCallbacks, public ::testing::WithParamInterface<OutsideRow> {};
@@ -382,6 +460,7 @@ TEST_P(StopsFromOutside, TheStopWaitsForTheCallbackHoldingNothing)
 {
     const OutsideRow &row = GetParam();
     m_bench.inside = holdUntilReleased;
+    m_bench.underWay = row.underWay;
     ASSERT_TRUE(row.pTrigger->arm(m_bench));
     std::future<void> entered = m_bench.entered.get_future();
     std::future<void> underWay = m_bench.stopUnderWay.get_future();

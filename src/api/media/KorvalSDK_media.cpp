@@ -158,7 +158,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SerialStop(LPVOID lpSerialHandle)
         storeLastError(kErrSerialNotFound);
         return FALSE;
     }
-    // The channel is gone from the registry whatever the device says.
+    // The channel is gone from the registry whatever the device says, and
+    // its callback is not called again: one running on another thread is
+    // waited for (a callback stopping its own channel is not).
+    pChannel->close();
     CVudAdaice *pDevice = lookupDevice(KV_SITE, pChannel->getUserID());
     if (pDevice == nullptr) {
         s_pSingleObj->releaseRef(pChannel);
