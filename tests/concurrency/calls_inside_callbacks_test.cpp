@@ -16,8 +16,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -37,41 +35,22 @@
 #include "src/core/StoppableThread.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "support/library_fixture.h"
+#include "support/must_return.h"
 #include "support/thread_count.h"
 
 using namespace ns_Velkit;
 
 namespace {
 
-constexpr int kBoundSeconds = 30;  // only keeps a broken build from hanging
+constexpr int kBoundSeconds = korval_test::kMustReturnSeconds;
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Inside-pw1";
 const std::string kNotify = "/OVRA/V1.0/System/Event/Notification/";
 const std::string kListenBody =
     "{\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\",\"AlarmSrcType\":1,\"AlarmSrcID\":1,\"TimeStamp\":1}}";
 
-// A call that does not come back leaves the library unable to clean up: the
-// program ends with the failure instead of waiting for it.
-void failHung(const std::string &what)
-{
-    ADD_FAILURE() << what << " has not returned after " << kBoundSeconds << " s";
-    std::fflush(stdout);
-    std::_Exit(1);
-}
-
-// Runs fn on a thread of its own and waits for it to return.
-void mustReturn(const std::string &what, std::function<void()> fn)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> returned = done->get_future();
-    std::thread([fn = std::move(fn), done] {
-        fn();
-        done->set_value();
-    }).detach();
-    if (returned.wait_for(std::chrono::seconds(kBoundSeconds)) != std::future_status::ready) {
-        failHung(what);
-    }
-}
+using korval_test::failHung;
+using korval_test::mustReturn;
 
 // What one row works with: a device logged in from devsim, the alarm-listen
 // port, the device's serial port and its channel, a camera that answers

@@ -4,11 +4,11 @@
 // Neither may wait for a call that waits for it.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "media/live_fixture.h"
+#include "support/must_return.h"
 
 namespace media_test {
 
@@ -21,14 +21,12 @@ int64_t nowUs()
         .count();
 }
 
-// Waits for done with a generous bound. A call that never returns holds
-// threads the clean-up would wait for: the test fails and ends its process.
+// Waits for done with a generous bound; a call that never returns fails the
+// test and ends its process.
 void awaitOrEnd(const std::function<bool()> &done, const char *pszWhat)
 {
-    if (!eventually(done, 30)) {
-        ADD_FAILURE() << pszWhat << " never returned";
-        std::fflush(stdout);
-        std::_Exit(1);
+    if (!eventually(done, korval_test::kMustReturnSeconds)) {
+        korval_test::failHung(pszWhat);
     }
 }
 

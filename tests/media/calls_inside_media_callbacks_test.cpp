@@ -10,46 +10,23 @@
 // table in tests/concurrency.
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <future>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "common/bp/mem_management.h"
 #include "media/live_fixture.h"
+#include "support/must_return.h"
 #include "support/thread_count.h"
 
 namespace media_test {
 
 namespace {
 
-constexpr int kBoundSeconds = 30;  // only keeps a broken build from hanging
+constexpr int kBoundSeconds = korval_test::kMustReturnSeconds;
 
-// A call that never returns holds threads the clean-up would wait for: the
-// test fails and ends its process.
-void failHung(const std::string &what)
-{
-    ADD_FAILURE() << what << " has not returned after " << kBoundSeconds << " s";
-    std::fflush(stdout);
-    std::_Exit(1);
-}
-
-// Runs fn on a thread of its own and waits for it to return.
-void mustReturn(const std::string &what, std::function<void()> fn)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> returned = done->get_future();
-    std::thread([fn = std::move(fn), done] {
-        fn();
-        done->set_value();
-    }).detach();
-    if (returned.wait_for(std::chrono::seconds(kBoundSeconds)) != std::future_status::ready) {
-        failHung(what);
-    }
-}
+using korval_test::failHung;
+using korval_test::mustReturn;
 
 struct Bench {
     LPVOID lpUserID = nullptr;
