@@ -151,6 +151,8 @@ TEST_F(VoiceTest, BroadcastGroupsAndFailedStarts)
         EXPECT_EQ(KORVAL_GetLastError(), c.udwError);
         EXPECT_EQ(KORVAL_StartVoiceBroadcast(lpUserID, 1), nullptr);
         EXPECT_EQ(KORVAL_GetLastError(), c.udwError);
+        EXPECT_EQ(KORVAL_StartInputVoiceSrv(lpUserID, 1), nullptr);
+        EXPECT_EQ(KORVAL_GetLastError(), c.udwError);
         EXPECT_EQ(liveSessions(), 0u);
         EXPECT_EQ(portsInUse(), 0u);
     }

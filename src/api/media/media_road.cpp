@@ -34,7 +34,9 @@ void MediaOpening::drop()
 
 CNetMedia *MediaOpening::fail(uint32_t udwCode)
 {
-    drop();
+    if (m_pMedia != nullptr) {
+        drop();
+    }
     storeLastError(udwCode);
     return nullptr;
 }
@@ -42,6 +44,9 @@ CNetMedia *MediaOpening::fail(uint32_t udwCode)
 CNetMedia *MediaOpening::hand()
 {
     CNetMedia *pMedia = m_pMedia;
+    if (pMedia == nullptr) {
+        return nullptr;  // an empty hold: its failure is stored already
+    }
     void *lpDevice = m_bOfDevice ? pMedia->getUserID() : nullptr;
     if (pMedia->finishOpening()) {
         if (lpDevice == nullptr) {

@@ -49,7 +49,8 @@ public:
     CNetMedia *fail(uint32_t udwCode);
     // The open succeeded: the session, now the application's. Null, with
     // 101200 stored, when the device was logged out meanwhile; what the open
-    // opened is closed then, by this export or by the logout.
+    // opened is closed then, by this export or by the logout. Null for an
+    // empty hold (its failure stored when it was made).
     CNetMedia *hand();
 
 private:
