@@ -348,11 +348,7 @@ protected:
     // The callback came and the call it made returned.
     void waitInsideReturned(const char *pszName)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kBoundSeconds);
-        while (!m_bench.insideReturned && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (!m_bench.insideReturned) {
+        if (!library_test::eventually([this] { return m_bench.insideReturned.load(); }, kBoundSeconds)) {
             ASSERT_GT(m_bench.calls.load(), 0) << "the callback never came";
             failHung(std::string("the call inside the callback (") + pszName + ")");
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/bp/xml_text.h"
+#include "support/xml_shapes.h"
 
 namespace {
 
@@ -64,13 +65,7 @@ TEST(XmlText, ByteOrderMarksInsideTheTextAreRefusedBeforeTheParserRunsPastItsEnd
 // stands in the text (a text may hold several elements below the top node).
 TEST(XmlText, ATagOfMoreThan256AttributesIsRefusedBeforeMiniXmlParsesIt)
 {
-    auto item = [](size_t n) {
-        std::string text = "<tt:SimpleItem";
-        for (size_t i = 0; i < n; ++i) {
-            text += " a" + std::to_string(i) + "=\"v\"";
-        }
-        return text + "/>";
-    };
+    auto item = [](size_t n) { return "<tt:SimpleItem" + korval_test::xmlAttributes(n) + "/>"; };
     mxml_node_t *pTree = loadXmlText(nullptr, item(256).c_str());
     ASSERT_NE(pTree, nullptr);
     EXPECT_EQ(mxmlElementGetAttrCount(pTree), 256);

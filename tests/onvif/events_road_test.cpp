@@ -20,6 +20,7 @@
 #include "src/device/onvif/NetOnvif.h"
 #include "src/onvif/xmlParse.h"
 #include "support/library_fixture.h"
+#include "support/xml_shapes.h"
 #include "common/base/korval_errors.h"
 
 namespace onvif_test {
@@ -214,13 +215,7 @@ TEST_F(OnvifEventsTest, HostileNotificationsAreDroppedAndTheServerGoesOn)
 {
     using devsim::OnvifEvents;
     ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
-    auto attrs = [](size_t n, const std::string &stem) {
-        std::string out;
-        for (size_t i = 0; i < n; ++i) {
-            out += " " + stem + std::to_string(i) + "=\"v\"";
-        }
-        return out;
-    };
+    using korval_test::xmlAttributes;
     // One NotificationMessage whose Topic carries the attributes and text.
     auto message = [](const std::string &topicAttrs, const std::string &topic, const std::string &messageXml) {
         return "<wsnt:NotificationMessage><wsnt:Topic Dialect=\"http://www.onvif.org/ver10/tev/topicExpression/"
@@ -229,17 +224,15 @@ TEST_F(OnvifEventsTest, HostileNotificationsAreDroppedAndTheServerGoesOn)
     };
     const std::string strMotion = OnvifEvents::motion(true, "VSC_VS_1").messageXml;
     const std::string strTopic = "tns1:VideoSource/MotionAlarm";
-    std::string strDeep = strMotion;
-    for (int i = 0; i < 100; ++i) {
-        strDeep = "<tt:Extra>" + strDeep + "</tt:Extra>";
-    }
+    const std::string strDeep = korval_test::xmlNested(100, strMotion);
     std::string strItem = strMotion;
-    strItem.replace(strItem.find("<tt:SimpleItem") + 14, 0, attrs(300, "a"));
+    strItem.replace(strItem.find("<tt:SimpleItem") + 14, 0, xmlAttributes(300, "a"));
     const std::string strEnc = " xmlns:enc=\"http://www.w3.org/2003/05/soap-encoding\"";
     const std::string aRefused[] = {
-        OnvifEvents::envelopeOf(message(attrs(300, "a"), strTopic, strMotion)),
-        OnvifEvents::envelopeOf(message(attrs(200, "xmlns:p"), strTopic,
-                                        "<tt:E" + attrs(200, "xmlns:q") + "><tt:E" + attrs(200, "xmlns:r") + "/></tt:E>")),
+        OnvifEvents::envelopeOf(message(xmlAttributes(300, "a"), strTopic, strMotion)),
+        OnvifEvents::envelopeOf(message(xmlAttributes(200, "xmlns:p"), strTopic,
+                                        "<tt:E" + xmlAttributes(200, "xmlns:q") + "><tt:E" +
+                                            xmlAttributes(200, "xmlns:r") + "/></tt:E>")),
         OnvifEvents::envelopeOf(message("", strTopic, strDeep)),
         OnvifEvents::envelopeOf(message("", strTopic, strItem)),
         "<!DOCTYPE x [<!ENTITY e \"v\">]>" + OnvifEvents::envelopeOf(message("", strTopic, strMotion)),

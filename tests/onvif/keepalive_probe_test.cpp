@@ -9,6 +9,7 @@
 
 #include "onvif_fixture.h"
 #include "src/onvif/onvif_manage.h"
+#include "support/xml_shapes.h"
 
 namespace onvif_test {
 
@@ -72,11 +73,7 @@ TEST_F(KeepAliveProbe, EndsWithTheCodeOfTheBlockingRequest)
 // socket: a reply past its bounds is 202 on both roads.
 TEST_F(KeepAliveProbe, AReplyPastTheShapeBoundsIs202OnBothRoads)
 {
-    std::string strAttributes;
-    for (int i = 0; i < 300; ++i) {
-        strAttributes += " a" + std::to_string(i) + "=\"v\"";
-    }
-    m_camera.answer("GetProfiles", "<trt:GetProfilesResponse" + strAttributes + "/>");
+    m_camera.answer("GetProfiles", "<trt:GetProfilesResponse" + korval_test::xmlAttributes(300) + "/>");
     EXPECT_EQ(probe(), 202u);
     std::vector<OnvifProfileInfo> vecProfiles;
     EXPECT_EQ(m_manager.getProfiles(vecProfiles), 202u);

@@ -9,6 +9,7 @@
 #include "onvif/onvif_camera.h"
 #include "support/library_fixture.h"
 #include "support/loopback.h"
+#include "support/xml_shapes.h"
 
 namespace onvif_test {
 
@@ -164,22 +165,13 @@ TEST_F(OnvifExportTest, AWrongPasswordIsRefused)
 // fails with 202. The same device answering as devices do is logged in.
 TEST_F(OnvifExportTest, HostileScopesFailTheLoginWith202)
 {
-    auto attrs = [](size_t n, const std::string &stem) {
-        std::string out;
-        for (size_t i = 0; i < n; ++i) {
-            out += " " + stem + std::to_string(i) + "=\"v\"";
-        }
-        return out;
-    };
+    using korval_test::xmlAttributes;
     auto scopes = [](const std::string &attributes, const std::string &content) {
         return "<tds:GetScopesResponse" + attributes + ">" + content +
                "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef><tt:ScopeItem>" SCOPE "/type/IPC</tt:ScopeItem>"
                "</tds:Scopes></tds:GetScopesResponse>";
     };
-    std::string strDeep;
-    for (int i = 0; i < 100; ++i) {
-        strDeep = "<tt:Extra>" + strDeep + "</tt:Extra>";
-    }
+    const std::string strDeep = korval_test::xmlNested(100);
     std::string strMany;
     for (int i = 0; i < 1025; ++i) {
         strMany += "<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef><tt:ScopeItem>" SCOPE "/x</tt:ScopeItem></tds:Scopes>";
@@ -189,10 +181,12 @@ TEST_F(OnvifExportTest, HostileScopesFailTheLoginWith202)
         const char *name;
         std::string body;
     } cases[] = {
-        {"300 attributes on a tag", scopes(attrs(300, "a"), "")},
-        {"600 bindings in scope", scopes(attrs(200, "xmlns:p"), "<tt:E" + attrs(200, "xmlns:q") + "><tt:E" +
-                                                                    attrs(200, "xmlns:r") + "/></tt:E>")},
-        {"600 attribute names", scopes(attrs(200, "a"), "<tt:E" + attrs(200, "b") + "/><tt:E" + attrs(200, "c") + "/>")},
+        {"300 attributes on a tag", scopes(xmlAttributes(300, "a"), "")},
+        {"600 bindings in scope", scopes(xmlAttributes(200, "xmlns:p"), "<tt:E" + xmlAttributes(200, "xmlns:q") +
+                                                                            "><tt:E" + xmlAttributes(200, "xmlns:r") +
+                                                                            "/></tt:E>")},
+        {"600 attribute names", scopes(xmlAttributes(200, "a"), "<tt:E" + xmlAttributes(200, "b") + "/><tt:E" +
+                                                                    xmlAttributes(200, "c") + "/>")},
         {"over 100 deep", scopes("", strDeep)},
         {"references to one value",
          scopes(strEnc, "<tds:Scopes><tt:ScopeItem enc:id=\"s\">" SCOPE "/type/IPC</tt:ScopeItem></tds:Scopes>"

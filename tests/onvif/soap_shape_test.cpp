@@ -11,6 +11,7 @@
 #include "onvif/soapH.h"
 #include "src/onvif/soap_func.h"
 #include "support/one_shot_peer.h"
+#include "support/xml_shapes.h"
 
 extern SOAP_NMAC struct Namespace namespaces[];
 
@@ -33,26 +34,12 @@ std::string scopesEnvelope(const std::string &attrs, const std::string &content 
            attrs + ">" + content + kScope + "</tds:GetScopesResponse></env:Body></env:Envelope>";
 }
 
-// n attributes named <stem><i>, or n bindings when the stem is "xmlns:".
-std::string attributes(size_t n, const std::string &stem = "a")
-{
-    std::string out;
-    for (size_t i = 0; i < n; ++i) {
-        out += " " + stem + std::to_string(i) + "=\"v\"";
-    }
-    return out;
-}
+using korval_test::xmlAttributes;
 
 // An element gSOAP does not know (and skips) with the attributes and content.
 std::string element(const std::string &attrs, const std::string &content = "")
 {
     return "<tt:Extra" + attrs + ">" + content + "</tt:Extra>";
-}
-
-// Such elements nested n deep.
-std::string nested(size_t n)
-{
-    return n == 0 ? std::string() : element("", nested(n - 1));
 }
 
 enum class Transport { Length, Chunks, Pieces };
@@ -95,28 +82,30 @@ uint32_t getScopes(const std::string &reply, std::vector<std::string> *pScopes =
 
 TEST(SoapShape, RepliesAtTheBoundsAreReadAndPastThemRefusedOnEveryTransport)
 {
-    const std::string p250 = attributes(250, "xmlns:p");
+    const std::string p250 = xmlAttributes(250, "xmlns:p");
     const struct Case {
         const char *name;
         std::string body;
         uint32_t code;
     } cases[] = {
-        {"256 attributes on a tag", scopesEnvelope(attributes(256)), 0},
-        {"257 attributes on a tag", scopesEnvelope(attributes(257)), kBadReply},
+        {"256 attributes on a tag", scopesEnvelope(xmlAttributes(256)), 0},
+        {"257 attributes on a tag", scopesEnvelope(xmlAttributes(257)), kBadReply},
         // The envelope's 3, then 250 + 250 + 9 bindings of the same prefixes
         // again (so that only 253 attribute names are distinct).
-        {"512 bindings in scope", scopesEnvelope(p250, element(p250, element(attributes(9, "xmlns:p")))), 0},
-        {"513 bindings in scope", scopesEnvelope(p250, element(p250, element(attributes(10, "xmlns:p")))), kBadReply},
+        {"512 bindings in scope", scopesEnvelope(p250, element(p250, element(xmlAttributes(9, "xmlns:p")))), 0},
+        {"513 bindings in scope", scopesEnvelope(p250, element(p250, element(xmlAttributes(10, "xmlns:p")))),
+         kBadReply},
         // Those of elements that ended are out of scope.
         {"bindings of siblings", scopesEnvelope("", element(p250) + element(p250) + element(p250)), 0},
         // The envelope's 3 bindings, 254 names, 255 new ones below, the first
         // 254 again (which count once).
         {"512 distinct attribute names",
-         scopesEnvelope(attributes(254), element(attributes(255, "b")) + element(attributes(254))), 0},
-        {"513 distinct attribute names", scopesEnvelope(attributes(254), element(attributes(256, "b"))), kBadReply},
+         scopesEnvelope(xmlAttributes(254), element(xmlAttributes(255, "b")) + element(xmlAttributes(254))), 0},
+        {"513 distinct attribute names", scopesEnvelope(xmlAttributes(254), element(xmlAttributes(256, "b"))),
+         kBadReply},
         // Envelope, Body and response are 3 deep.
-        {"100 deep", scopesEnvelope("", nested(97)), 0},
-        {"101 deep, in a subtree gSOAP skips", scopesEnvelope("", nested(98)), kBadReply},
+        {"100 deep", scopesEnvelope("", korval_test::xmlNested(97)), 0},
+        {"101 deep, in a subtree gSOAP skips", scopesEnvelope("", korval_test::xmlNested(98)), kBadReply},
         {"a document type", "<!DOCTYPE x [<!ENTITY e \"v\">]>" + scopesEnvelope(""), kBadReply},
         {"a '<' inside a value", scopesEnvelope(" a=\"<!--\" b=\"-->\""), kBadReply},
         // What the check reads past: comments, CDATA, instructions, quoted
@@ -157,8 +146,8 @@ TEST(SoapShape, TheCheckStartsWhereTheXmlStarts)
                start + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     };
     const std::string good = scopesEnvelope("");
-    const std::string junk = std::string("<<<!-- <a b c> \x01\x02", 16) + attributes(300);
-    std::string other = scopesEnvelope(attributes(300));
+    const std::string junk = std::string("<<<!-- <a b c> \x01\x02", 16) + xmlAttributes(300);
+    std::string other = scopesEnvelope(xmlAttributes(300));
     other.replace(other.find("name/cam"), 8, "name/two");
     const struct Case {
         const char *name;
@@ -166,13 +155,13 @@ TEST(SoapShape, TheCheckStartsWhereTheXmlStarts)
         uint32_t code;
     } cases[] = {
         {"no HTTP header", good, 0},
-        {"no HTTP header, over a bound", scopesEnvelope(attributes(257)), kBadReply},
-        {"a byte-order mark, no header", "\xEF\xBB\xBF" + scopesEnvelope(attributes(257)), kBadReply},
-        {"a byte-order mark, then the header", "\xEF\xBB\xBF" + httpReply(scopesEnvelope(attributes(257)), Transport::Length),
+        {"no HTTP header, over a bound", scopesEnvelope(xmlAttributes(257)), kBadReply},
+        {"a byte-order mark, no header", "\xEF\xBB\xBF" + scopesEnvelope(xmlAttributes(257)), kBadReply},
+        {"a byte-order mark, then the header", "\xEF\xBB\xBF" + httpReply(scopesEnvelope(xmlAttributes(257)), Transport::Length),
          kBadReply},
         {"root first, a file of markup after it", mime("", "", good, junk), 0},
-        {"the root over a bound", mime("", "", scopesEnvelope(attributes(257)), "x"), kBadReply},
-        {"markup in the root's header", mime("", "Content-Description: <!-- \"\r\n", scopesEnvelope(attributes(257)), "x"),
+        {"the root over a bound", mime("", "", scopesEnvelope(xmlAttributes(257)), "x"), kBadReply},
+        {"markup in the root's header", mime("", "Content-Description: <!-- \"\r\n", scopesEnvelope(xmlAttributes(257)), "x"),
          kBadReply},
         {"a start naming the second part", mime("; start=\"<file>\"", "", good, other), 0},
         {"a lone carriage return in the header", mime("", "X: a\rb\r\n", good, "x"), kBadReply},
