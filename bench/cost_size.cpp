@@ -1,0 +1,429 @@
+// What each reader of what a device sends costs against the size of what it
+// reads. Every road (an export that reads a device's reply, a push server,
+// a stream reader) is driven at three sizes of what the device sends: S,
+// 10 S and 100 S (more entries, longer texts, more objects, larger packets),
+// and at each the growth of the live heap at its peak and the processor
+// time of the library are measured. A road meets its goal when neither
+// grows more than 12 times from one size to the next, counted from no less
+// than an allowance for fixed costs (1 MiB, 0.05 s), and when no size costs
+// more than 256 MiB or 5 s of CPU. A call past 1 GiB or 30 s of CPU is
+// ended and its road missed.
+//
+// The families of roads:
+// - ovra: every export of the export sweep's table (tests/sweep) on an Ovra
+//   session, against a hostile device that answers each request with a
+//   document holding every key the Ovra readers take, its arrays, counts
+//   and texts growing with the size;
+// - onvif: the ONVIF readers (login, channel lists, record searches,
+//   presets, image and network settings, pull points) through their exports
+//   against devsim's ONVIF camera with bodies that grow;
+// - push: the push servers and the kept connection, with growing bodies
+//   and object counts;
+// - rtp: the stream reader, with growing packets.
+//
+// The peers run in processes of their own and each family in one of its
+// own, so that the figures are the library's alone; a family whose process
+// ends on a road (its watch, a crash) goes on from the next road in a new
+// one. Prints one row per road and the count of exports and roads covered;
+// exits 1 when a road missed its goal.
+//   bench_cost_size                    every family
+//   bench_cost_size <family> [filter]  one family, the roads whose name holds filter
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "bench/cost_size_media.h"
+#include "bench/cost_size_onvif.h"
+#include "bench/cost_size_ovra.h"
+#include "bench/cost_size_push.h"
+#include "bench/cost_size_road.h"
+#include "common/bp/log_writer.h"
+
+// ---- the heap counted: every allocation of the process passes here ---------
+
+extern "C" {
+void *__libc_malloc(size_t);
+void *__libc_calloc(size_t, size_t);
+void *__libc_realloc(void *, size_t);
+void *__libc_memalign(size_t, size_t);
+void __libc_free(void *);
+}
+
+namespace {
+
+std::atomic<int64_t> g_live{0};
+std::atomic<int64_t> g_peak{0};
+
+void grew(int64_t delta)
+{
+    const int64_t now = g_live.fetch_add(delta, std::memory_order_relaxed) + delta;
+    int64_t peak = g_peak.load(std::memory_order_relaxed);
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+void *counted(void *p)
+{
+    if (p != nullptr) {
+        grew(static_cast<int64_t>(malloc_usable_size(p)));
+    }
+    return p;
+}
+
+}  // namespace
+
+extern "C" {
+
+void *malloc(size_t n)
+{
+    return counted(__libc_malloc(n));
+}
+
+void *calloc(size_t n, size_t size)
+{
+    return counted(__libc_calloc(n, size));
+}
+
+void free(void *p)
+{
+    if (p != nullptr) {
+        grew(-static_cast<int64_t>(malloc_usable_size(p)));
+        __libc_free(p);
+    }
+}
+
+void *realloc(void *p, size_t n)
+{
+    const int64_t before = p != nullptr ? static_cast<int64_t>(malloc_usable_size(p)) : 0;
+    void *q = __libc_realloc(p, n);
+    if (q != nullptr) {
+        grew(static_cast<int64_t>(malloc_usable_size(q)) - before);
+    } else if (p != nullptr && n == 0) {
+        grew(-before);
+    }
+    return q;
+}
+
+void *memalign(size_t alignment, size_t n)
+{
+    return counted(__libc_memalign(alignment, n));
+}
+
+void *aligned_alloc(size_t alignment, size_t n)
+{
+    return counted(__libc_memalign(alignment, n));
+}
+
+int posix_memalign(void **pp, size_t alignment, size_t n)
+{
+    void *p = __libc_memalign(alignment, n);
+    if (p == nullptr) {
+        return ENOMEM;
+    }
+    *pp = counted(p);
+    return 0;
+}
+
+void *valloc(size_t n)
+{
+    return counted(__libc_memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), n));
+}
+
+}  // extern "C"
+
+int64_t cost::liveBytes()
+{
+    return g_live.load(std::memory_order_relaxed);
+}
+
+int64_t cost::peakBytes()
+{
+    return g_peak.load(std::memory_order_relaxed);
+}
+
+void cost::resetPeak()
+{
+    g_peak.store(g_live.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+// ---- one family in a process of its own ---------------------------------------
+
+namespace {
+
+using cost::Road;
+using cost::Step;
+
+std::vector<cost::Family> families()
+{
+    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads},
+            {"rtp", cost::rtpRoads}};
+}
+
+void status(int fd, const std::string &line)
+{
+    const std::string out = line + "\n";
+    if (write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size())) {
+        _exit(4);
+    }
+}
+
+// Ends the process, the row printed as missed, when a call passes its watch.
+class Watch {
+public:
+    explicit Watch(int statusFd) : m_statusFd(statusFd), m_thread([this] { run(); }) {}
+    ~Watch()
+    {
+        m_bStop = true;
+        m_thread.join();
+    }
+    void arm(size_t index, const Road *pRoad, const Step *pSteps, size_t udwDone, const cost::Meter *pMeter)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_index = index;
+        m_pRoad = pRoad;
+        m_pSteps = pSteps;
+        m_udwDone = udwDone;
+        m_pMeter = pMeter;
+    }
+    void disarm()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pMeter = nullptr;
+    }
+
+private:
+    void run()
+    {
+        while (!m_bStop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_pMeter == nullptr) {
+                continue;
+            }
+            const double dMiB = m_pMeter->peakMiBSoFar();
+            const double dCpu = m_pMeter->cpuSoFar();
+            if (dMiB < cost::kWatchMiB && dCpu < cost::kWatchCpu) {
+                continue;
+            }
+            char sz[160];
+            snprintf(sz, sizeof(sz), "MISSED: ended at %uS past its watch (%.0f MiB, %.1f s of CPU)",
+                     cost::kScales[m_udwDone], dMiB, dCpu);
+            cost::printRow(m_pRoad->name, m_pSteps, m_udwDone, sz);
+            status(m_statusFd, "E " + std::to_string(m_index) + " 1");
+            _exit(3);
+        }
+    }
+
+    int m_statusFd;
+    std::mutex m_mutex;
+    size_t m_index = 0;
+    const Road *m_pRoad = nullptr;
+    const Step *m_pSteps = nullptr;
+    size_t m_udwDone = 0;
+    const cost::Meter *m_pMeter = nullptr;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_thread;
+};
+
+// The road at each size; false when it sent the device nothing. With
+// bLower, each figure already in steps is kept where it is the lower.
+bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLower)
+{
+    for (size_t udwDone = 0; udwDone < cost::kSteps; ++udwDone) {
+        const unsigned scale = cost::kScales[udwDone];
+        if (road.prepare) {
+            road.prepare(scale);
+        }
+        Step step;
+        cost::Meter meter;
+        watch.arm(index, &road, steps, udwDone, &meter);
+        meter.start();
+        step.reach = road.drive(scale);
+        step.cost = meter.stop();
+        watch.disarm();
+        if (!step.reach.bReached) {
+            return false;
+        }
+        if (bLower) {
+            step.cost.dPeakMiB = std::min(step.cost.dPeakMiB, steps[udwDone].cost.dPeakMiB);
+            step.cost.dCpu = std::min(step.cost.dCpu, steps[udwDone].cost.dCpu);
+        }
+        steps[udwDone] = step;
+    }
+    return true;
+}
+
+// Status lines: "N <roads>", "B <index> <name>" as a road begins,
+// "E <index> <0 met | 1 missed | 2 reached no device>" as it ends.
+int worker(const cost::Family &family, size_t from, const std::string &filter, int statusFd)
+{
+    LOG_SetWriteFlag(0);
+    std::vector<Road> roads = family.open();
+    status(statusFd, "N " + std::to_string(roads.size()));
+    if (roads.empty()) {
+        return 1;
+    }
+    {
+        Watch watch(statusFd);
+        for (size_t i = from; i < roads.size(); ++i) {
+            const Road &road = roads[i];
+            if (!filter.empty() && road.name.find(filter) == std::string::npos) {
+                status(statusFd, "E " + std::to_string(i) + " 2");
+                continue;
+            }
+            status(statusFd, "B " + std::to_string(i) + " " + road.name);
+            // A first call at the smallest size, not counted: what any first
+            // call allocates once (caches, a thread's first use) is not the
+            // reply's.
+            if (road.prepare) {
+                road.prepare(cost::kScales[0]);
+            }
+            road.drive(cost::kScales[0]);
+            Step steps[cost::kSteps];
+            if (!measure(watch, i, road, steps, false)) {
+                status(statusFd, "E " + std::to_string(i) + " 2");
+                continue;
+            }
+            std::string why;
+            bool bMet = cost::judge(steps, cost::kSteps, why);
+            // A thread of the library's that ran beside the call (a renewal,
+            // a keep-alive) counts with it: a road that missed is measured
+            // once more, and each figure is the lower of the two.
+            if (!bMet && measure(watch, i, road, steps, true)) {
+                bMet = cost::judge(steps, cost::kSteps, why);
+            }
+            cost::printRow(road.name, steps, cost::kSteps, bMet ? "" : ("MISSED:" + why).c_str());
+            status(statusFd, "E " + std::to_string(i) + (bMet ? " 0" : " 1"));
+        }
+    }
+    KORVAL_Cleanup();
+    roads.clear();
+    return 0;
+}
+
+struct Tally {
+    size_t udwRoads = 0;     // in the family's table
+    size_t udwWeighed = 0;   // reached the device and were measured
+    size_t udwMissed = 0;
+    size_t udwUnreached = 0;
+    bool bOpened = true;
+};
+
+// Runs a family's roads, in as many processes as it takes.
+Tally runFamily(const cost::Family &family, const std::string &filter)
+{
+    Tally t;
+    size_t next = 0;
+    bool bCounted = false;
+    while (!bCounted || next < t.udwRoads) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            t.bOpened = false;
+            return t;
+        }
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            _exit(worker(family, next, filter, fds[1]));
+        }
+        close(fds[1]);
+        FILE *in = fdopen(fds[0], "r");
+        char szLine[512];
+        long begun = -1;
+        std::string begunName;
+        while (in != nullptr && std::fgets(szLine, sizeof(szLine), in) != nullptr) {
+            std::string line(szLine);
+            if (!line.empty() && line.back() == '\n') {
+                line.pop_back();
+            }
+            if (line[0] == 'N') {
+                t.udwRoads = std::strtoul(line.c_str() + 2, nullptr, 10);
+                bCounted = true;
+            } else if (line[0] == 'B') {
+                char *pEnd = nullptr;
+                begun = std::strtol(line.c_str() + 2, &pEnd, 10);
+                begunName = pEnd != nullptr && *pEnd == ' ' ? pEnd + 1 : "";
+            } else if (line[0] == 'E') {
+                char *pEnd = nullptr;
+                const size_t index = std::strtoul(line.c_str() + 2, &pEnd, 10);
+                const int outcome = std::atoi(pEnd);
+                t.udwWeighed += outcome != 2 ? 1 : 0;
+                t.udwMissed += outcome == 1 ? 1 : 0;
+                t.udwUnreached += outcome == 2 && filter.empty() ? 1 : 0;
+                next = index + 1;
+                begun = -1;
+            }
+        }
+        if (in != nullptr) {
+            std::fclose(in);
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        if (!bCounted) {
+            std::printf("%s: the family could not start (its peers, the library or the login)\n", family.pszName);
+            t.bOpened = false;
+            return t;
+        }
+        if (begun >= 0) {
+            cost::Step none[1];
+            char sz[96];
+            snprintf(sz, sizeof(sz), "MISSED: its process ended (status %d)", wstatus);
+            cost::printRow(begunName, none, 0, sz);
+            ++t.udwWeighed;
+            ++t.udwMissed;
+            next = static_cast<size_t>(begun) + 1;
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::string only = argc > 1 ? argv[1] : "";
+    const std::string filter = argc > 2 ? argv[2] : "";
+    std::printf("Each road at three sizes of what the device sends; a road misses when its peak or CPU grows over "
+                "%.1f times as fast as what was sent (from no less than %.0f MiB, %.2f s), or passes %.0f MiB, or "
+                "%.0f s for one reply.\n",
+                cost::kSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kPeakCapMiB, cost::kCpuCap);
+    cost::printHeader();
+    size_t udwRoads = 0;
+    size_t udwWeighed = 0;
+    size_t udwMissed = 0;
+    bool bAllOpened = true;
+    std::string counts;
+    for (const cost::Family &family : families()) {
+        if (!only.empty() && only != family.pszName) {
+            continue;
+        }
+        const Tally t = runFamily(family, filter);
+        udwRoads += t.udwRoads;
+        udwWeighed += t.udwWeighed;
+        udwMissed += t.udwMissed;
+        bAllOpened = bAllOpened && t.bOpened;
+        counts += std::string(counts.empty() ? "" : "; ") + family.pszName + " " + std::to_string(t.udwWeighed) +
+                  " of " + std::to_string(t.udwRoads);
+        if (t.udwUnreached != 0) {
+            counts += " (" + std::to_string(t.udwUnreached) + " send the device nothing on this session)";
+        }
+    }
+    const double dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%zu roads weighed of %zu (%s), %zu missed their goal, in %.0f s\n", udwWeighed, udwRoads,
+                counts.c_str(), udwMissed, dSeconds);
+    return udwMissed == 0 && bAllOpened ? 0 : 1;
+}
