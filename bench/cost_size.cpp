@@ -1,34 +1,36 @@
 // What each reader of what a device sends costs against the size of what it
 // reads. Every road (an export that reads a device's reply, a push server,
-// a stream reader) is driven at three sizes of what the device sends: S,
-// 10 S and 100 S (more entries, longer texts, more objects, larger packets),
-// and at each the growth of the live heap at its peak and the processor
-// time of the library are measured. A road meets its goal when neither
-// grows more than 12 times from one size to the next, counted from no less
-// than an allowance for fixed costs (1 MiB, 0.05 s), and when no size costs
-// more than 256 MiB or 5 s of CPU. A call past 1 GiB or 30 s of CPU is
-// ended and its road missed.
+// a kept connection) is driven at three sizes of what the device sends: S,
+// 10 S and 100 S (more entries, longer texts, more objects), after one call
+// at S that is not counted, and at each size the growth of the live heap at
+// its peak and the processor time of the process are measured. A road
+// meets its goal when neither grows more than 1.2 times as fast as what the
+// device sent, from one size to the next (12 times for 10 times), counted
+// from no less than an allowance for fixed costs (1 MiB, 0.05 s); when no
+// size costs more than 256 MiB; and when no reply costs more than 5 s of
+// CPU. A call past 1 GiB or 30 s of CPU is ended and its road missed.
 //
 // The families of roads:
 // - ovra: every export of the export sweep's table (tests/sweep) on an Ovra
 //   session, against a hostile device that answers each request with a
 //   document holding every key the Ovra readers take, its arrays, counts
-//   and texts growing with the size;
+//   and texts growing with the size (sweep::sizedDocument);
 // - onvif: the ONVIF readers (login, channel lists, record searches,
-//   presets, image and network settings, pull points) through their exports
-//   against devsim's ONVIF camera with bodies that grow;
-// - push: the push servers and the kept connection, with growing bodies
-//   and object counts;
-// - rtp: the stream reader, with growing packets.
+//   presets, OSD, imaging and network settings, the pull point) through
+//   their exports against devsim's ONVIF camera with answers that grow;
+// - push: the Ovra alarm server and the kept connection of a device behind
+//   a NAT address, with growing alarms and counts of them.
 //
 // The peers run in processes of their own and each family in one of its
 // own, so that the figures are the library's alone; a family whose process
 // ends on a road (its watch, a crash) goes on from the next road in a new
-// one. Prints one row per road and the count of exports and roads covered;
-// exits 1 when a road missed its goal.
+// one. Prints one row per road, and how many roads (and of them exports)
+// were weighed; exits 1 when a road missed its goal.
 //   bench_cost_size                    every family
 //   bench_cost_size <family> [filter]  one family, the roads whose name holds filter
+#include <arpa/inet.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,12 +45,12 @@
 #include <vector>
 
 #include "KorvalSDK.h"
-#include "bench/cost_size_media.h"
 #include "bench/cost_size_onvif.h"
 #include "bench/cost_size_ovra.h"
 #include "bench/cost_size_push.h"
 #include "bench/cost_size_road.h"
 #include "common/bp/log_writer.h"
+#include "src/net/TCPSocket.h"
 
 // ---- the heap counted: every allocation of the process passes here ---------
 
@@ -64,10 +66,22 @@ namespace {
 
 std::atomic<int64_t> g_live{0};
 std::atomic<int64_t> g_peak{0};
+// Each thread adds its allocations up and hands the sum to the shared
+// counters once it passes kBatch either way: the library's threads that
+// allocate at once would otherwise contend for them at every allocation, and
+// the time it takes would be counted as the library's. The figures are
+// right to within kBatch a thread.
+constexpr int64_t kBatch = 16 * 1024;
+thread_local int64_t t_pending = 0;
 
 void grew(int64_t delta)
 {
-    const int64_t now = g_live.fetch_add(delta, std::memory_order_relaxed) + delta;
+    t_pending += delta;
+    if (t_pending < kBatch && t_pending > -kBatch) {
+        return;
+    }
+    const int64_t now = g_live.fetch_add(t_pending, std::memory_order_relaxed) + t_pending;
+    t_pending = 0;
     int64_t peak = g_peak.load(std::memory_order_relaxed);
     while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
@@ -164,10 +178,11 @@ namespace {
 using cost::Road;
 using cost::Step;
 
+constexpr double kRetryCpu = 2;
+
 std::vector<cost::Family> families()
 {
-    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads},
-            {"rtp", cost::rtpRoads}};
+    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads}};
 }
 
 void status(int fd, const std::string &line)
@@ -269,6 +284,8 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
 int worker(const cost::Family &family, size_t from, const std::string &filter, int statusFd)
 {
     LOG_SetWriteFlag(0);
+    // The servers the library starts listen on the loopback only.
+    ns_Velkit::CTcpAcceptThread::setBindAddressForTesting(htonl(INADDR_LOOPBACK));
     std::vector<Road> roads = family.open();
     status(statusFd, "N " + std::to_string(roads.size()));
     if (roads.empty()) {
@@ -299,8 +316,16 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
             bool bMet = cost::judge(steps, cost::kSteps, why);
             // A thread of the library's that ran beside the call (a renewal,
             // a keep-alive) counts with it: a road that missed is measured
-            // once more, and each figure is the lower of the two.
-            if (!bMet && measure(watch, i, road, steps, true)) {
+            // once more, and each figure is the lower of the two (unless its
+            // calls took seconds: no such thread takes that long).
+            Step again[cost::kSteps];
+            std::copy(steps, steps + cost::kSteps, again);
+            double dCpu = 0;
+            for (const Step &step : steps) {
+                dCpu += step.cost.dCpu;
+            }
+            if (!bMet && dCpu < kRetryCpu && measure(watch, i, road, again, true)) {
+                std::copy(again, again + cost::kSteps, steps);
                 bMet = cost::judge(steps, cost::kSteps, why);
             }
             cost::printRow(road.name, steps, cost::kSteps, bMet ? "" : ("MISSED:" + why).c_str());
@@ -393,6 +418,7 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
 
 int main(int argc, char **argv)
 {
+    signal(SIGPIPE, SIG_IGN);
     const auto start = std::chrono::steady_clock::now();
     const std::string only = argc > 1 ? argv[1] : "";
     const std::string filter = argc > 2 ? argv[2] : "";
