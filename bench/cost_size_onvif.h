@@ -323,7 +323,7 @@ inline std::vector<Road> onvifRoads()
             return Answer{bStarted ? camera->port() : 0u, 0};
         };
     });
-    if (s->camera->port() == 0 || KORVAL_Init() != TRUE) {
+    if (s->camera->port() == 0 || KORVAL_Init() != TRUE || !KORVAL_SetConnectTime(3600, 3)) {
         return {};
     }
     // The roads after the logins share one session, logged in before the

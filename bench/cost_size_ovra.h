@@ -82,7 +82,9 @@ inline std::vector<Road> ovraRoads()
             return Answer{bStarted ? device->port() : 0u, 0};
         };
     });
-    if (s->device->port() == 0 || KORVAL_Init() != TRUE) {
+    // The keep-alive cycle (which renews the subscriptions some exports make)
+    // would put its requests, and the document's cost, into other roads.
+    if (s->device->port() == 0 || KORVAL_Init() != TRUE || !KORVAL_SetConnectTime(3600, 3)) {
         return {};
     }
     DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(s->device->port(), korval_test::HostileDevice::kUser,
