@@ -331,13 +331,12 @@ inline std::vector<Road> onvifRoads()
     // session it has, reading nothing).
     using Call = std::function<bool(OnvifSession &)>;
     // A road of the camera's answers of that kind, and the call that reads them.
+    // bLogin: the road logs in itself, before the session is logged in.
     auto road = [s](const char *pszName, OnvifRoadKind kind, std::function<void(OnvifSession &, unsigned)> before,
-                    Call call) {
+                    Call call, bool bLogin = false) {
         Road r;
         r.name = pszName;
-        r.prepare = [s, kind, before](unsigned scale) {
-            const bool bLogin = kind == OnvifRoadKind::LoginScopes || kind == OnvifRoadKind::Profiles ||
-                                (kind == OnvifRoadKind::Sources && before == nullptr);
+        r.prepare = [s, kind, before, bLogin](unsigned scale) {
             if (!bLogin && s->lpUserID == nullptr) {
                 s->pShared->kind = static_cast<unsigned>(OnvifRoadKind::None);
                 s->lpUserID = onvifLogin(s->camera->port());
@@ -397,9 +396,9 @@ inline std::vector<Road> onvifRoads()
     constexpr size_t kChannels = 30000;  // the most channels of the largest size
     std::vector<Road> roads;
     // A login and a logout at each size, before the session is logged in.
-    roads.push_back(road("ONVIF login: scopes and services", OnvifRoadKind::LoginScopes, nullptr, login));
-    roads.push_back(road("ONVIF login: video sources", OnvifRoadKind::Sources, nullptr, login));
-    roads.push_back(road("ONVIF login: profiles", OnvifRoadKind::Profiles, nullptr, login));
+    roads.push_back(road("ONVIF login: scopes and services", OnvifRoadKind::LoginScopes, nullptr, login, true));
+    roads.push_back(road("ONVIF login: video sources", OnvifRoadKind::Sources, nullptr, login, true));
+    roads.push_back(road("ONVIF login: profiles", OnvifRoadKind::Profiles, nullptr, login, true));
     roads.push_back(road("KORVAL_QueryVideoChlDetailList (ONVIF sources)", OnvifRoadKind::Sources,
                          records(kChannels * sizeof(VideoChlDetail)), [](OnvifSession &o) {
                              INT32 dwCount = static_cast<INT32>(kChannels);
