@@ -4,9 +4,10 @@
 // 10 S and 100 S (more entries, longer texts, more objects), after one call
 // at S that is not counted, and at each size the growth of the live heap at
 // its peak and the processor time of the process are measured. A road
-// meets its goal when neither grows more than 1.2 times as fast as what the
-// device sent, from one size to the next (12 times for 10 times), counted
-// from no less than an allowance for fixed costs (1 MiB, 0.05 s); when no
+// meets its goal when, from one size to the next, its peak grows no more
+// than 1.2 times as fast as what the device sent (12 times for 10 times)
+// and its CPU no more than 1.5 times, counted from no less than an
+// allowance for fixed costs (1 MiB, 0.05 s); when no
 // size costs more than 256 MiB; and when no reply costs more than 5 s of
 // CPU. A call past 1 GiB or 30 s of CPU is ended and its road missed.
 //
@@ -422,10 +423,11 @@ int main(int argc, char **argv)
     const auto start = std::chrono::steady_clock::now();
     const std::string only = argc > 1 ? argv[1] : "";
     const std::string filter = argc > 2 ? argv[2] : "";
-    std::printf("Each road at three sizes of what the device sends; a road misses when its peak or CPU grows over "
-                "%.1f times as fast as what was sent (from no less than %.0f MiB, %.2f s), or passes %.0f MiB, or "
-                "%.0f s for one reply.\n",
-                cost::kSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kPeakCapMiB, cost::kCpuCap);
+    std::printf("Each road at three sizes of what the device sends; a road misses when its peak grows over %.1f "
+                "times as fast as what was sent or its CPU over %.1f times (from no less than %.0f MiB, %.2f s), or "
+                "it passes %.0f MiB, or %.0f s for one reply.\n",
+                cost::kSlack, cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kPeakCapMiB,
+                cost::kCpuCap);
     cost::printHeader();
     size_t udwRoads = 0;
     size_t udwWeighed = 0;

@@ -18,11 +18,14 @@ namespace cost {
 constexpr unsigned kScales[] = {1, 10, 100};
 constexpr size_t kSteps = sizeof(kScales) / sizeof(kScales[0]);
 
-// A road's cost may grow at most kSlack times as much as what the device
-// sent from one size to the next (12 times for 10 times), counted from no
+// A road's peak may grow at most kSlack times as much as what the device
+// sent from one size to the next (12 times for 10 times), its CPU at most
+// kCpuSlack times (a reply 10 times larger no longer fits the processor's
+// caches, and each of its bytes costs more to read), both counted from no
 // less than the allowance for what any call costs whatever its size (a
 // session's buffers, a thread's first use, the clock's grain).
 constexpr double kSlack = 1.2;
+constexpr double kCpuSlack = 1.5;
 constexpr double kAllowanceMiB = 1;
 constexpr double kAllowanceCpu = 0.05;
 // And no more than this at any size: a reply the library takes is 64 MiB at
@@ -104,7 +107,7 @@ inline bool judge(const Step *pSteps, size_t udwSteps, std::string &why)
     if (growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB) > kSlack) {
         why += " memory grows faster than what was sent;";
     }
-    if (growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu) > kSlack) {
+    if (growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu) > kCpuSlack) {
         why += " CPU grows faster than what was sent;";
     }
     if (dPeak > kPeakCapMiB) {
@@ -118,7 +121,8 @@ inline bool judge(const Step *pSteps, size_t udwSteps, std::string &why)
 
 // One line of the table: the road, what the device sent at each size, the
 // peak growth of the heap and the CPU at each size, and the growth of both
-// over that of what was sent (1: as fast; the goal is 1.2 at most).
+// over that of what was sent (1: as fast; the goal is 1.2 at most for the
+// peak, 1.5 for the CPU).
 inline void printRow(const std::string &name, const Step *pSteps, size_t udwSteps, const char *pszVerdict)
 {
     std::string sizes;
