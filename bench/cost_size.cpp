@@ -263,8 +263,8 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
         }
         Step step;
         cost::Meter meter;
-        watch.arm(index, &road, steps, udwDone, &meter);
         meter.start();
+        watch.arm(index, &road, steps, udwDone, &meter);
         step.reach = road.drive(scale);
         step.cost = meter.stop();
         watch.disarm();
