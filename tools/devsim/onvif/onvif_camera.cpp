@@ -485,6 +485,7 @@ struct OnvifCamera::Impl {
     // unknown: the request names a search or recording the camera does not have.
     std::string answerOf(const SoapRequest &soap, bool *found, bool *unknown);
     std::string builtIn(const SoapRequest &soap, bool *found, bool *unknown);
+    std::string envelopeText(const std::string &body, const std::string &header = "") const;
     Reply envelopeReply(const std::string &body, int status = 200, const std::string &header = "") const;
     // relatesTo: the MessageID of the request answered (empty: none).
     Reply faultReply(const SoapFault &fault, const std::string &relatesTo = "") const;
@@ -806,15 +807,20 @@ bool OnvifCamera::Impl::takeFault(const SoapRequest &soap, SoapFault *fault)
     return false;
 }
 
-Reply OnvifCamera::Impl::envelopeReply(const std::string &body, int status, const std::string &header) const
+std::string OnvifCamera::Impl::envelopeText(const std::string &body, const std::string &header) const
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" +
                       std::string(kSoap12) + "\"";
     for (const auto &p : prefixes) {
         xml += " xmlns:" + p.first + "=\"" + p.second + "\"";
     }
-    xml += ">" + (header.empty() ? std::string() : "<SOAP-ENV:Header>" + header + "</SOAP-ENV:Header>") +
+    return xml + ">" + (header.empty() ? std::string() : "<SOAP-ENV:Header>" + header + "</SOAP-ENV:Header>") +
            "<SOAP-ENV:Body>" + body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+Reply OnvifCamera::Impl::envelopeReply(const std::string &body, int status, const std::string &header) const
+{
+    const std::string xml = envelopeText(body, header);
     if (!t_replyAttachments.empty()) {
         std::string multipart = std::string("--") + kMtomBoundary +
                                 "\r\nContent-Type: application/xop+xml; charset=utf-8; type=\"application/soap+xml\""
@@ -1093,6 +1099,12 @@ void OnvifCamera::answer(const std::string &operation, AnswerFn handler)
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->answers[operation] = std::move(handler);
+}
+
+std::string OnvifCamera::envelope(const std::string &bodyXml) const
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    return m_impl->envelopeText(bodyXml);
 }
 
 void OnvifCamera::declarePrefix(const std::string &prefix, const std::string &uri)

@@ -151,6 +151,9 @@ public:
     static void refuseAnswer(const SoapFault &fault);
     // A prefix every answer's envelope declares.
     void declarePrefix(const std::string &prefix, const std::string &uri);
+    // The SOAP 1.2 envelope the camera answers with, around that body
+    // element (for peers that frame the camera's answers themselves).
+    std::string envelope(const std::string &bodyXml) const;
 
     // ---- data of the built-in device answers
     void setDeviceInfo(const std::string &manufacturer, const std::string &model, const std::string &firmware,
