@@ -50,6 +50,7 @@
 #include "bench/cost_size_ovra.h"
 #include "bench/cost_size_push.h"
 #include "bench/cost_size_road.h"
+#include "bench/cost_size_stream.h"
 #include "common/bp/log_writer.h"
 #include "src/net/TCPSocket.h"
 
@@ -183,7 +184,8 @@ constexpr double kRetryCpu = 2;
 
 std::vector<cost::Family> families()
 {
-    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads}};
+    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads},
+            {"stream", cost::streamRoads}};
 }
 
 void status(int fd, const std::string &line)
@@ -314,7 +316,7 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
                 continue;
             }
             std::string why;
-            bool bMet = cost::judge(steps, cost::kSteps, why);
+            bool bMet = cost::judge(road, steps, cost::kSteps, why);
             // A thread of the library's that ran beside the call (a renewal,
             // a keep-alive) counts with it: a road that missed is measured
             // once more, and each figure is the lower of the two (unless its
@@ -327,7 +329,7 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
             }
             if (!bMet && dCpu < kRetryCpu && measure(watch, i, road, again, true)) {
                 std::copy(again, again + cost::kSteps, steps);
-                bMet = cost::judge(steps, cost::kSteps, why);
+                bMet = cost::judge(road, steps, cost::kSteps, why);
             }
             cost::printRow(road.name, steps, cost::kSteps, bMet ? "" : ("MISSED:" + why).c_str());
             status(statusFd, "E " + std::to_string(i) + (bMet ? " 0" : " 1"));

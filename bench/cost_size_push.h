@@ -228,9 +228,10 @@ inline std::vector<Road> pushRoads()
         };
     };
     std::vector<Road> roads;
-    roads.push_back({"alarm server: one alarm of many objects", nullptr, posted(false)});
-    roads.push_back({"alarm server: alarms queued behind a busy callback", nullptr, posted(true)});
-    roads.push_back({"kept connection: one alarm trickled", nullptr, [s](unsigned scale) {
+    roads.push_back(makeRoad("alarm server: one alarm of many objects", {"KORVAL_SetAlarmCallBackEx"}, posted(false)));
+    roads.push_back(
+        makeRoad("alarm server: alarms queued behind a busy callback", {"KORVAL_SetAlarmCallBackEx"}, posted(true)));
+    roads.push_back(makeRoad("kept connection: one alarm trickled", {"KORVAL_SetAlarmCallBackEx"}, [s](unsigned scale) {
                          const uint32_t udwBefore = s->delivered.empties();
                          const Answer a = s->devices->ask({kTrickleAlarm, scale, 0});
                          Reach r;
@@ -241,7 +242,7 @@ inline std::vector<Road> pushRoads()
                              (void)s->delivered.waitFor(udwBefore + 1, true);
                          }
                          return r;
-                     }});
+                     }));
     return roads;
 }
 

@@ -43,15 +43,33 @@ struct Reach {
     uint64_t ullBytes = 0;   // what the device sent for the call
     uint32_t udwCount = 0;   // requests answered, pushes or packets sent
     bool bReached = true;    // false: the call sent nothing to the device
+    const char *pszFailure = nullptr;  // the call did not finish what it was driven to do
 };
 
 struct Road {
     std::string name;
+    // The exports the road calls that read what the device sends (for the
+    // count of exports weighed).
+    std::vector<std::string> exports;
+    // For a stream: the most CPU a MiB of it may cost, from the smallest
+    // size to the largest (0: no such bound).
+    double dCpuPerMiB = 0;
     // Before the call at a scale, not measured (the device's answers set).
     std::function<void(unsigned)> prepare;
     // The call at a scale, measured.
     std::function<Reach(unsigned)> drive;
 };
+
+inline Road makeRoad(std::string name, std::vector<std::string> exports, std::function<Reach(unsigned)> drive,
+                     std::function<void(unsigned)> prepare = nullptr)
+{
+    Road road;
+    road.name = std::move(name);
+    road.exports = std::move(exports);
+    road.drive = std::move(drive);
+    road.prepare = std::move(prepare);
+    return road;
+}
 
 // A family of roads shares its peers and its session: open() runs in the
 // process that measures them, starts the peers, the library and the session.
@@ -94,8 +112,16 @@ inline double growth(const Step *pSteps, size_t udwSteps, double Cost::*metric, 
     return dWorst;
 }
 
-// Whether the steps meet the goal; why not in why.
-inline bool judge(const Step *pSteps, size_t udwSteps, std::string &why)
+// The CPU a MiB of what was sent cost, from the first step to the last.
+inline double cpuPerMiB(const Step *pSteps, size_t udwSteps)
+{
+    const double dMiB = static_cast<double>(pSteps[udwSteps - 1].reach.ullBytes - pSteps[0].reach.ullBytes) /
+                        (1024.0 * 1024.0);
+    return dMiB > 0 ? (pSteps[udwSteps - 1].cost.dCpu - pSteps[0].cost.dCpu) / dMiB : 0;
+}
+
+// Whether the steps of the road meet its goal; why not in why.
+inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::string &why)
 {
     double dPeak = 0;
     double dCpuEach = 0;
@@ -104,6 +130,12 @@ inline bool judge(const Step *pSteps, size_t udwSteps, std::string &why)
         dCpuEach = std::max(dCpuEach, pSteps[i].cost.dCpu / std::max<uint32_t>(1, pSteps[i].reach.udwCount));
     }
     why.clear();
+    for (size_t i = 0; i < udwSteps; ++i) {
+        if (pSteps[i].reach.pszFailure != nullptr) {
+            why += std::string(" ") + pSteps[i].reach.pszFailure + ";";
+            break;
+        }
+    }
     if (growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB) > kSlack) {
         why += " memory grows faster than what was sent;";
     }
@@ -115,6 +147,12 @@ inline bool judge(const Step *pSteps, size_t udwSteps, std::string &why)
     }
     if (dCpuEach > kCpuCap) {
         why += " over 5 s of CPU for one reply;";
+    }
+    if (road.dCpuPerMiB > 0 && cpuPerMiB(pSteps, udwSteps) > road.dCpuPerMiB) {
+        char sz[96];
+        snprintf(sz, sizeof(sz), " %.2f s of CPU a MiB of stream, over %.2f;", cpuPerMiB(pSteps, udwSteps),
+                 road.dCpuPerMiB);
+        why += sz;
     }
     return why.empty();
 }

@@ -1,0 +1,491 @@
+// The stream family: the relay's RTSP reader, which takes the RTP payloads
+// of a device's stream apart into frames, through live view (KORVAL_RealPlay
+// over TCP) and voice input (KORVAL_StartInputVoiceSrv_V30, with its back
+// channel), against a scripted RTSP server in the peer process. A road is
+// one kind of payload through one export; its stream grows in packets with
+// the size. After a road's packets the server sends a marker stream (G.711
+// mu-law, on a track of its own) until the client tears the session down:
+// the first marker frame that reaches the play data callback tells that
+// every frame before it was handled, since the player hands the callback
+// each block in order before it parses and decodes it.
+#pragma once
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "bench/cost_size_peer.h"
+#include "bench/cost_size_road.h"
+#include "demo_device.h"
+#include "devsim.h"
+#include "platform/player/rezuvaze_stream.h"
+#include "request/ovra_device.h"
+#include "tests/support/loopback.h"
+
+namespace cost {
+
+constexpr const char *kStreamUser = "admin";
+constexpr const char *kStreamPassword = "Cost-pw1";
+// A stream costs no more than this a MiB it carried (from the smallest size
+// to the largest): a few times what a G.711 stream costs, well under a core.
+constexpr double kStreamCpuPerMiB = 0.5;
+constexpr double kMarkerDeadline = 60;  // seconds the marker may take to reach the callback
+
+enum class Payload : uint32_t {
+    H264Fragments,   // frames of 4 FU-A fragments of 1,400 bytes
+    H265Fragments,   // the same as H.265 fragmentation units
+    Aac,             // one access unit of 1,000 bytes a packet (sizelength=13)
+    AacEmptyUnits,   // sizelength=1;indexlength=0: 65,528 units of 0 bytes in 8.2 KB
+    Pcma,            // G.711 A-law, 1,000 bytes a packet
+};
+
+// The peer's actions beside its hello.
+enum : uint32_t {
+    kSetStream = 1,   // the next PLAY sends udwArg's payload at udwScale; answers the bytes the last one sent
+};
+
+// The media section of each payload, track 0; track 1 is the marker and
+// track 2 the back channel (a voice session talks on it; live view leaves it).
+inline std::string mediaOf(Payload payload)
+{
+    switch (payload) {
+    case Payload::H264Fragments:
+        return "m=video 0 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\n"
+               "a=fmtp:96 packetization-mode=1;sprop-parameter-sets=Z0IAH5WoFAFuQA==,aM48gA==\r\n";
+    case Payload::H265Fragments:
+        return "m=video 0 RTP/AVP 98\r\na=rtpmap:98 H265/90000\r\n"
+               "a=fmtp:98 sprop-vps=QAEMAf//AWAAAAMAkAAAAwAAAwBdlZgJ;sprop-sps=QgEBAWAAAAMAkAAAAwAAAwBdoAKAgC0WWVmkkyvA"
+               "QAAAAwBAAAAHgg==;sprop-pps=RAHBcrRiQA==\r\n";
+    case Payload::Aac:
+        return "m=audio 0 RTP/AVP 97\r\na=rtpmap:97 MPEG4-GENERIC/16000/1\r\n"
+               "a=fmtp:97 streamtype=5;mode=AAC-hbr;config=1408;sizelength=13;indexlength=3;indexdeltalength=3\r\n";
+    case Payload::AacEmptyUnits:
+        return "m=audio 0 RTP/AVP 97\r\na=rtpmap:97 MPEG4-GENERIC/16000/1\r\n"
+               "a=fmtp:97 streamtype=5;mode=AAC-hbr;config=1408;sizelength=1;indexlength=0;indexdeltalength=0\r\n";
+    case Payload::Pcma:
+        return "m=audio 0 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\n";
+    }
+    return "";
+}
+
+inline uint8_t payloadType(Payload payload)
+{
+    switch (payload) {
+    case Payload::H264Fragments:
+        return 96;
+    case Payload::H265Fragments:
+        return 98;
+    case Payload::Aac:
+    case Payload::AacEmptyUnits:
+        return 97;
+    case Payload::Pcma:
+        return 8;
+    }
+    return 0;
+}
+
+inline std::string streamSdp(Payload payload)
+{
+    return "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=cost\r\nt=0 0\r\na=control:*\r\n" + mediaOf(payload) +
+           "a=control:trackID=0\r\n"
+           "m=audio 0 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\na=control:trackID=1\r\n"
+           "m=audio 0 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=sendonly\r\na=control:trackID=2\r\n";
+}
+
+// One RTP packet interleaved on the channel.
+inline void appendRtp(std::string &out, uint8_t byChannel, uint8_t byType, bool bMarker, uint16_t usSeq,
+                      uint32_t udwTs, const std::string &payload)
+{
+    const size_t len = 12 + payload.size();
+    out += {'$', static_cast<char>(byChannel), static_cast<char>(len >> 8), static_cast<char>(len & 0xFF)};
+    out += {'\x80', static_cast<char>((bMarker ? 0x80 : 0) | byType), static_cast<char>(usSeq >> 8),
+            static_cast<char>(usSeq & 0xFF)};
+    out += {static_cast<char>(udwTs >> 24), static_cast<char>(udwTs >> 16), static_cast<char>(udwTs >> 8),
+            static_cast<char>(udwTs)};
+    out += {'\x0C', '\x05', '\x7A', '\x11'};
+    out += payload;
+}
+
+// The road's packets: packets of the payload, as a camera sends them.
+inline std::string streamPackets(Payload payload, unsigned packets)
+{
+    std::string out;
+    const uint8_t byType = payloadType(payload);
+    uint32_t udwTs = 0;
+    for (unsigned i = 0; i < packets; ++i) {
+        const uint16_t usSeq = static_cast<uint16_t>(i);
+        switch (payload) {
+        case Payload::H264Fragments:
+        case Payload::H265Fragments: {
+            // Fragment i % 4 of a frame: the first starts it, the last ends it.
+            const unsigned part = i % 4;
+            const bool bH264 = payload == Payload::H264Fragments;
+            const uint8_t byEdge = static_cast<uint8_t>(part == 0 ? 0x80 : part == 3 ? 0x40 : 0);
+            std::string unit = bH264 ? std::string{'\x7C', static_cast<char>(byEdge | 5)}
+                                     : std::string{'\x62', '\x01', static_cast<char>(byEdge | 19)};
+            unit += std::string(1400, '\xA5');
+            appendRtp(out, 0, byType, part == 3, usSeq, udwTs, unit);
+            udwTs += part == 3 ? 3600 : 0;
+            break;
+        }
+        case Payload::Aac: {
+            // The AU headers' length in bits, one header: size << 3, index 0.
+            constexpr unsigned kUnit = 1000;
+            std::string unit = {'\x00', '\x10', static_cast<char>((kUnit << 3) >> 8), static_cast<char>(kUnit << 3)};
+            unit += std::string(kUnit, '\x21');
+            appendRtp(out, 0, byType, true, usSeq, udwTs, unit);
+            udwTs += 1024;
+            break;
+        }
+        case Payload::AacEmptyUnits: {
+            // 65,528 headers of one bit each, all saying 0 bytes, and no data.
+            std::string unit = {'\xFF', '\xF8'};
+            unit += std::string(65528 / 8, '\0');
+            appendRtp(out, 0, byType, true, usSeq, udwTs, unit);
+            udwTs += 1024;
+            break;
+        }
+        case Payload::Pcma:
+            appendRtp(out, 0, byType, true, usSeq, udwTs, std::string(1000, '\xD5'));
+            udwTs += 1000;
+            break;
+        }
+    }
+    return out;
+}
+
+// The next request head on a connection, the client's interleaved packets
+// (its receiver reports) passed over; false when the connection ends. With
+// bWait false, only what is already in pending is looked at.
+inline bool nextRtspHead(int iConn, std::string &pending, std::string &head, bool bWait = true)
+{
+    char ab[4096];
+    for (;;) {
+        while (pending.size() >= 4 && pending[0] == '$') {
+            const size_t len = 4 + ((static_cast<size_t>(static_cast<uint8_t>(pending[2])) << 8) |
+                                    static_cast<uint8_t>(pending[3]));
+            if (pending.size() < len) {
+                break;
+            }
+            pending.erase(0, len);
+        }
+        const size_t end = pending.empty() || pending[0] == '$' ? std::string::npos : pending.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            head = pending.substr(0, end + 2);
+            pending.erase(0, end + 4);
+            return true;
+        }
+        if (!bWait) {
+            return false;
+        }
+        const ssize_t n = recv(iConn, ab, sizeof(ab), 0);
+        if (n <= 0) {
+            return false;
+        }
+        pending.append(ab, static_cast<size_t>(n));
+    }
+}
+
+// What a camera's RTSP server does for one stream kind at a time: OPTIONS,
+// DESCRIBE, SETUP (interleaved, or a back channel over UDP), PLAY, which
+// sends the road's packets and then the marker until the next request,
+// GET_PARAMETER and TEARDOWN.
+class ScriptedStreamServer {
+public:
+    ScriptedStreamServer() = default;
+    ScriptedStreamServer(const ScriptedStreamServer &) = delete;
+    ScriptedStreamServer &operator=(const ScriptedStreamServer &) = delete;
+    ~ScriptedStreamServer()
+    {
+        m_bStop = true;
+    }
+
+    uint16_t port() const { return m_listener.port(); }
+    // The next PLAY sends this; the bytes the last PLAY sent of its road.
+    uint64_t set(Payload payload, unsigned scale, unsigned packets)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_packets = streamPackets(payload, packets * scale);
+        m_sdp = streamSdp(payload);
+        return m_ullSent.exchange(0);
+    }
+
+private:
+    void serve(int iListen)
+    {
+        for (;;) {
+            const int iConn = accept(iListen, nullptr, nullptr);
+            if (iConn < 0) {
+                break;
+            }
+            std::thread([this, iConn] { connection(iConn); }).detach();
+        }
+    }
+
+    void connection(int iConn)
+    {
+        korval_test::giveUpAfter(iConn, 30);
+        std::string pending;
+        std::string head;
+        while (!m_bStop && nextRtspHead(iConn, pending, head)) {
+            const std::string method = head.substr(0, head.find(' '));
+            std::string answer = "RTSP/1.0 200 OK\r\nCSeq: " + korval_test::headerOf(head, "CSeq") + "\r\n";
+            std::string body;
+            bool bPlay = false;
+            if (method == "OPTIONS") {
+                answer += "Public: OPTIONS, DESCRIBE, SETUP, PLAY, TEARDOWN, GET_PARAMETER\r\n";
+            } else if (method == "DESCRIBE") {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const std::string uri = head.substr(9, head.find(' ', 9) - 9);
+                answer += "Content-Base: " + uri + "/\r\nContent-Type: application/sdp\r\n";
+                body = m_sdp;
+            } else if (method == "SETUP") {
+                const std::string transport = korval_test::headerOf(head, "Transport");
+                answer += "Session: 7E11;timeout=60\r\nTransport: " + transport +
+                          (transport.find("interleaved") == std::string::npos ? ";server_port=40000-40001" : "") +
+                          "\r\n";
+            } else if (method == "PLAY") {
+                answer += "Session: 7E11\r\nRange: npt=0.000-\r\n";
+                bPlay = head.find("backchannel") == std::string::npos;
+            } else if (method != "GET_PARAMETER" && method != "TEARDOWN") {
+                answer = "RTSP/1.0 405 Method Not Allowed\r\nCSeq: " + korval_test::headerOf(head, "CSeq") + "\r\n";
+            }
+            answer += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+            if (!sendAll(iConn, answer) || method == "TEARDOWN") {
+                break;
+            }
+            if (bPlay && !play(iConn, pending)) {
+                break;
+            }
+        }
+        close(iConn);
+    }
+
+    // The road's packets, then the marker every 2 ms until a request comes.
+    bool play(int iConn, std::string &pending)
+    {
+        std::string packets;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            packets = m_packets;
+        }
+        if (!sendAll(iConn, packets)) {
+            return false;
+        }
+        m_ullSent += packets.size();
+        std::string head;
+        char ab[4096];
+        for (uint16_t usSeq = 0; !m_bStop; ++usSeq) {
+            std::string marker;
+            appendRtp(marker, 2, 0, true, usSeq, 160u * usSeq, std::string(160, '\xFF'));
+            if (!sendAll(iConn, marker)) {
+                return false;
+            }
+            pollfd pfd{iConn, POLLIN, 0};
+            if (poll(&pfd, 1, 2) == 1) {
+                const ssize_t n = recv(iConn, ab, sizeof(ab), 0);
+                if (n <= 0) {
+                    return false;
+                }
+                pending.append(ab, static_cast<size_t>(n));
+                std::string copy = pending;
+                if (nextRtspHead(iConn, copy, head, false)) {
+                    return true;  // the request is read again from pending
+                }
+            }
+        }
+        return false;
+    }
+
+    static bool sendAll(int iConn, const std::string &bytes)
+    {
+        size_t at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = send(iConn, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+            if (n <= 0) {
+                return false;
+            }
+            at += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    std::atomic<bool> m_bStop{false};
+    std::mutex m_mutex;
+    std::string m_packets;
+    std::string m_sdp = streamSdp(Payload::Pcma);
+    std::atomic<uint64_t> m_ullSent{0};
+    korval_test::ServingListener m_listener{16, [this](int iListen) { serve(iListen); }};
+};
+
+// The device that gives the stream's address, and the stream server.
+class StreamingDevice {
+public:
+    StreamingDevice() { m_device.setCredentials(kStreamUser, kStreamPassword); }
+    bool start()
+    {
+        if (!m_server.start() || m_rtsp.port() == 0) {
+            return false;
+        }
+        devsim::installStreamUrl(m_device, url());
+        return true;
+    }
+    uint16_t port() const { return m_server.port(); }
+    std::string url() const { return "rtsp://127.0.0.1:" + std::to_string(m_rtsp.port()) + "/live"; }
+    ScriptedStreamServer &rtsp() { return m_rtsp; }
+
+private:
+    devsim::Server m_server;
+    devsim::OvraDevice m_device{m_server};
+    ScriptedStreamServer m_rtsp;
+};
+
+// The play data callback: waits for the first marker frame.
+struct MarkerWait {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bSeen = false;
+
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bSeen = false;
+    }
+    bool wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return cv.wait_for(lock, std::chrono::duration<double>(kMarkerDeadline), [&] { return bSeen; });
+    }
+};
+
+inline void KORVAL_STDCALL onStreamBlock(LPVOID, UINT32, const UCHAR *pBuffer, UINT32 udwSize, LPVOID lpUser)
+{
+    REZuvaze_BlockHeader header;
+    if (pBuffer == nullptr || udwSize < sizeof(header)) {
+        return;
+    }
+    std::memcpy(&header, pBuffer, sizeof(header));
+    if (header.byType == REZUVAZE_BLOCK_FRAME && header.byStream == 1) {
+        MarkerWait *pWait = static_cast<MarkerWait *>(lpUser);
+        std::lock_guard<std::mutex> lock(pWait->mutex);
+        pWait->bSeen = true;
+        pWait->cv.notify_all();
+    }
+}
+
+struct StreamSession {
+    std::unique_ptr<PeerProcess> device;
+    LPVOID lpUserID = nullptr;
+    std::string strUrl;
+    MarkerWait marker;
+};
+
+struct StreamRow {
+    const char *pszName;
+    Payload payload;
+    bool bVoice;       // voice input, else live view
+    unsigned packets;  // packets at the smallest size
+};
+
+// The rows: every payload the reader takes, through live view; the audio
+// ones through voice input too (which decodes what it receives).
+constexpr StreamRow kStreamRows[] = {
+    {"live view: H.264 FU-A fragments", Payload::H264Fragments, false, 40},
+    {"live view: H.265 fragmentation units", Payload::H265Fragments, false, 40},
+    {"live view: AAC", Payload::Aac, false, 40},
+    {"live view: AAC of empty units (sizelength=1)", Payload::AacEmptyUnits, false, 1},
+    {"live view: G.711 A-law", Payload::Pcma, false, 40},
+    {"voice input: AAC", Payload::Aac, true, 40},
+    {"voice input: AAC of empty units (sizelength=1)", Payload::AacEmptyUnits, true, 1},
+    {"voice input: G.711 A-law", Payload::Pcma, true, 40},
+};
+
+inline std::vector<Road> streamRoads()
+{
+    auto s = std::make_shared<StreamSession>();
+    s->device = std::make_unique<PeerProcess>([]() -> PeerHandler {
+        auto device = std::make_shared<StreamingDevice>();
+        const bool bStarted = device->start();
+        return [device, bStarted](const Command &c) {
+            if (c.udwAction == kSetStream) {
+                const StreamRow &row = kStreamRows[c.udwArg];
+                return Answer{0, device->rtsp().set(row.payload, c.udwScale, row.packets)};
+            }
+            // Both ports in one word: the device's low, the stream server's high.
+            return Answer{bStarted ? device->port() | (static_cast<uint32_t>(device->rtsp().port()) << 16) : 0u, 0};
+        };
+    });
+    const uint32_t udwPorts = s->device->ask({kHello, 0, 0}).udwValue;
+    s->strUrl = "rtsp://127.0.0.1:" + std::to_string(udwPorts >> 16) + "/live";
+    if (udwPorts == 0 || KORVAL_Init() != TRUE || !KORVAL_SetConnectTime(3600, 3)) {
+        return {};
+    }
+    DeviceLoginRecord stRecord{};
+    std::strcpy(stRecord.szDevIP, "127.0.0.1");
+    stRecord.udwDevPort = udwPorts & 0xFFFF;
+    std::strcpy(stRecord.szUserName, kStreamUser);
+    std::strcpy(stRecord.szPassword, kStreamPassword);
+    stRecord.udwProtocol = 1;
+    stRecord.udwDevType = 1;
+    LoginLockInfo stLock{};
+    s->lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+    if (s->lpUserID == nullptr) {
+        std::printf("stream: no session (%u)\n", KORVAL_GetLastError());
+        return {};
+    }
+    std::vector<Road> roads;
+    for (uint32_t i = 0; i < sizeof(kStreamRows) / sizeof(kStreamRows[0]); ++i) {
+        const StreamRow &row = kStreamRows[i];
+        Road road;
+        road.name = row.pszName;
+        road.exports = {row.bVoice ? "KORVAL_StartInputVoiceSrv_V30" : "KORVAL_RealPlay"};
+        road.dCpuPerMiB = kStreamCpuPerMiB;
+        road.prepare = [s, i](unsigned scale) { (void)s->device->ask({kSetStream, scale, i}); };
+        road.drive = [s, i, row](unsigned scale) {
+            s->marker.reset();
+            LPVOID lpPlay = nullptr;
+            if (row.bVoice) {
+                InputVoiceSrvInfo stInfo = {1, 0};
+                lpPlay = KORVAL_StartInputVoiceSrv_V30(s->lpUserID, s->strUrl.c_str(), &stInfo);
+                if (lpPlay != nullptr && !KORVAL_SetPlayDataCallBack(lpPlay, onStreamBlock, 0, &s->marker)) {
+                    (void)KORVAL_StopInputVoiceSrv(lpPlay);
+                    lpPlay = nullptr;
+                }
+            } else {
+                PreviewInfo stPreview{};
+                stPreview.dwChannelID = 1;
+                stPreview.dwLinkMode = 1;  // TCP: the relay's own reader
+                stPreview.dwStreamMode = 2;
+                lpPlay = KORVAL_RealPlay(s->lpUserID, &stPreview, onStreamBlock, &s->marker);
+            }
+            Reach r;
+            r.udwCount = row.packets * scale;
+            if (lpPlay == nullptr) {
+                r.pszFailure = "the stream did not open";
+                return r;
+            }
+            const bool bMarked = s->marker.wait();
+            (void)(row.bVoice ? KORVAL_StopInputVoiceSrv(lpPlay) : KORVAL_StopRealPlay(lpPlay));
+            r.ullBytes = s->device->ask({kSetStream, scale, i}).ullBytes;
+            if (!bMarked) {
+                r.pszFailure = "the stream's end never reached the callback";
+            }
+            return r;
+        };
+        roads.push_back(std::move(road));
+    }
+    return roads;
+}
+
+}  // namespace cost
