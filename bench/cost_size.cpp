@@ -184,7 +184,7 @@ constexpr double kRetryCpu = 2;
 
 std::vector<cost::Family> families()
 {
-    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads},
+    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads}, {"push-v30", cost::alarmV30Roads},
             {"stream", cost::streamRoads}};
 }
 
@@ -254,6 +254,15 @@ private:
     std::thread m_thread;
 };
 
+// Waits (for 2 s at most) until the heap is back within 256 KiB of base.
+void settle(int64_t base)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (cost::liveBytes() > base + 256 * 1024 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // The road at each size; false when it sent the device nothing. With
 // bLower, each figure already in steps is kept where it is the lower.
 bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLower)
@@ -265,11 +274,15 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
         }
         Step step;
         cost::Meter meter;
+        const int64_t base = cost::liveBytes();
         meter.start();
         watch.arm(index, &road, steps, udwDone, &meter);
         step.reach = road.drive(scale);
         step.cost = meter.stop();
         watch.disarm();
+        if (road.bAsync) {
+            settle(base);
+        }
         if (!step.reach.bReached) {
             return false;
         }
@@ -309,7 +322,11 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
             if (road.prepare) {
                 road.prepare(cost::kScales[0]);
             }
+            const int64_t base = cost::liveBytes();
             road.drive(cost::kScales[0]);
+            if (road.bAsync) {
+                settle(base);
+            }
             Step steps[cost::kSteps];
             if (!measure(watch, i, road, steps, false)) {
                 status(statusFd, "E " + std::to_string(i) + " 2");

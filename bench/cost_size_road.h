@@ -34,6 +34,10 @@ constexpr double kAllowanceCpu = 0.05;
 // reply (request answered, push, packet) takes more than kCpuCap seconds.
 constexpr double kPeakCapMiB = 256;
 constexpr double kCpuCap = 5;
+// What is read as it comes (a stream, a trickled push) costs no more than
+// this a MiB, from the smallest size to the largest: a few times what a
+// G.711 stream costs, well under a core for a stream of a few MB a second.
+constexpr double kCpuPerMiB = 0.5;
 // A call is ended, and its road missed, past this.
 constexpr double kWatchMiB = 1024;
 constexpr double kWatchCpu = 30;
@@ -51,9 +55,14 @@ struct Road {
     // The exports the road calls that read what the device sends (for the
     // count of exports weighed).
     std::vector<std::string> exports;
-    // For a stream: the most CPU a MiB of it may cost, from the smallest
-    // size to the largest (0: no such bound).
+    // For what is read as it comes: the most CPU a MiB of it may cost, from
+    // the smallest size to the largest (kCpuPerMiB; 0: no such bound).
     double dCpuPerMiB = 0;
+    // The work goes on after the call returns (a push parsed and queued on
+    // the library's threads): after each call the benchmark waits until the
+    // heap is back where it was, so that the next one is not measured while
+    // this one's memory goes.
+    bool bAsync = false;
     // Before the call at a scale, not measured (the device's answers set).
     std::function<void(unsigned)> prepare;
     // The call at a scale, measured.
@@ -150,7 +159,7 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
     }
     if (road.dCpuPerMiB > 0 && cpuPerMiB(pSteps, udwSteps) > road.dCpuPerMiB) {
         char sz[96];
-        snprintf(sz, sizeof(sz), " %.2f s of CPU a MiB of stream, over %.2f;", cpuPerMiB(pSteps, udwSteps),
+        snprintf(sz, sizeof(sz), " %.2f s of CPU a MiB sent, over %.2f;", cpuPerMiB(pSteps, udwSteps),
                  road.dCpuPerMiB);
         why += sz;
     }

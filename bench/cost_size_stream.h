@@ -37,9 +37,6 @@ namespace cost {
 
 constexpr const char *kStreamUser = "admin";
 constexpr const char *kStreamPassword = "Cost-pw1";
-// A stream costs no more than this a MiB it carried (from the smallest size
-// to the largest): a few times what a G.711 stream costs, well under a core.
-constexpr double kStreamCpuPerMiB = 0.5;
 constexpr double kMarkerDeadline = 60;  // seconds the marker may take to reach the callback
 
 enum class Payload : uint32_t {
@@ -450,7 +447,7 @@ inline std::vector<Road> streamRoads()
         Road road;
         road.name = row.pszName;
         road.exports = {row.bVoice ? "KORVAL_StartInputVoiceSrv_V30" : "KORVAL_RealPlay"};
-        road.dCpuPerMiB = kStreamCpuPerMiB;
+        road.dCpuPerMiB = kCpuPerMiB;
         road.prepare = [s, i](unsigned scale) { (void)s->device->ask({kSetStream, scale, i}); };
         road.drive = [s, i, row](unsigned scale) {
             s->marker.reset();
