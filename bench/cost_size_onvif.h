@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "bench/cost_size_delivered.h"
 #include "bench/cost_size_peer.h"
 #include "bench/cost_size_road.h"
 #include "devsim.h"
@@ -22,6 +23,7 @@
 #include "onvif/onvif_events.h"
 #include "onvif/onvif_media.h"
 #include "src/api/core/config_commands.h"
+#include "src/event/passengerFlow_thread.h"
 
 namespace cost {
 
@@ -41,12 +43,15 @@ enum class OnvifRoadKind : unsigned {
     Network,
     Imaging,        // imaging settings with extension elements
     Pull,           // notifications at the pull point
+    PlusLong,       // plus search pages of 60 results of long tokens, 10 pages
 };
 
 struct OnvifShared {
+    std::atomic<unsigned> page{0};  // of the plus search's pages asked since it started
     std::atomic<unsigned> kind{0};
     std::atomic<unsigned> scale{1};
     std::atomic<uint64_t> bytes{0};
+    std::atomic<unsigned> answers{0};  // the answers that grow, sent since the call began
 };
 
 // The camera's growing answers; everything else is devsim's own.
@@ -106,6 +111,7 @@ public:
                 const std::string body = devsim::onvifMediaAnswer(media, op, bMedia2, req.text("ProfileToken"), m_host);
                 if (kind == OnvifRoadKind::Sources || kind == OnvifRoadKind::Profiles) {
                     m_pShared->bytes += body.size();
+                    ++m_pShared->answers;
                 }
                 return body;
             });
@@ -176,6 +182,24 @@ public:
         m_ullPullBytes = ullBytes;
     }
     uint64_t pullBytes() const { return m_ullPullBytes; }
+    // One Notify of 8 k motion messages to the alarm consumers: its bytes.
+    uint64_t notify(unsigned k)
+    {
+        const std::vector<devsim::OnvifEvent> events(8 * k, devsim::OnvifEvents::motion(true, "VSC_VS_1"));
+        return m_events.notify(events) == 1 ? devsim::OnvifEvents::notifyEnvelope(events, "").size() : 0;
+    }
+    // A passenger-flow report of 12 k areas posted to the server at the port.
+    static uint64_t postFlowReport(unsigned k, uint16_t uwPort)
+    {
+        std::string body = "{\"ReportTime\":1700000000,\"ObjectInfo\":{\"PeopleCounting\":{\"Interval\":60,\"InNum\":5,"
+                           "\"OutNum\":4,\"TotalInNum\":100,\"TotalOutNum\":90},\"Areas\":[";
+        for (unsigned i = 0; i < 12 * k; ++i) {
+            body += (i == 0 ? "{" : ",{") + std::string("\"ID\":") + std::to_string(i) + ",\"InNum\":1,\"OutNum\":2}";
+        }
+        body += "]}}";
+        std::string reply;
+        return devsim::postEvent("127.0.0.1", uwPort, "/1/PassengerFlow", body, &reply) ? body.size() : 0;
+    }
 
 private:
     using Body = std::function<std::string(const devsim::SoapRequest &, unsigned)>;
@@ -192,6 +216,7 @@ private:
             }
             const std::string xml = body(req, m_pShared->scale.load());
             m_pShared->bytes += xml.size();
+            ++m_pShared->answers;
             return xml;
         });
     }
@@ -239,30 +264,61 @@ private:
             }
             return xml + "</tse:ResultList></tse:GetEventSearchResultsResponse>";
         });
-        answer("GetRecordingSearchResults", OnvifRoadKind::PlusSearch, [](const devsim::SoapRequest &req, unsigned k) {
-            if (req.operationNs != "http://www.onvif.org/ver10/plus/wsdl") {
-                return std::string("<tse:GetRecordingSearchResultsResponse><tse:ResultList><tt:SearchState>Completed"
-                                   "</tt:SearchState></tse:ResultList></tse:GetRecordingSearchResultsResponse>");
+        m_camera.answer("GetRecordingSearchResults", [this](const devsim::SoapRequest &req) {
+            const std::string xml = current() == OnvifRoadKind::PlusLong
+                                        ? longTokenPage(++m_pShared->page, m_pShared->scale.load())
+                                        : plusPage(req, current() == OnvifRoadKind::PlusSearch ? m_pShared->scale.load() : 0);
+            if (current() == OnvifRoadKind::PlusSearch || current() == OnvifRoadKind::PlusLong) {
+                m_pShared->bytes += xml.size();
+                ++m_pShared->answers;
             }
-            std::string xml = "<tpl:GetRecordingSearchResultsResponse><tpl:ResultList><tplt:SearchState>Completed"
-                              "</tplt:SearchState>";
-            for (unsigned i = 0; i < 25 * k; ++i) {
-                xml += "<tplt:Result><tplt:RecordingToken>REC_" + std::to_string(i) +
-                       "</tplt:RecordingToken><tplt:TimePeriod><tplt:StartTime>2024-01-01T00:00:00Z</tplt:StartTime>"
-                       "<tplt:EndTime>2024-01-01T01:00:00Z</tplt:EndTime></tplt:TimePeriod><tplt:RecordingType>"
-                       "Motion</tplt:RecordingType><tplt:RecordingType>Normal</tplt:RecordingType><tplt:RecordingType>"
-                       "LineDetect</tplt:RecordingType><tplt:RecordingType>Alarm</tplt:RecordingType>"
-                       "<tplt:RecordingSize>1024</tplt:RecordingSize></tplt:Result>";
-            }
-            return xml + "</tpl:ResultList></tpl:GetRecordingSearchResultsResponse>";
+            return xml;
         });
-        answer("StartRecordingSearch", OnvifRoadKind::None, [](const devsim::SoapRequest &, unsigned) {
+        answer("StartRecordingSearch", OnvifRoadKind::None, [this](const devsim::SoapRequest &, unsigned) {
+            m_pShared->page = 0;
             return std::string("<tpl:StartRecordingSearchResponse><tpl:SearchToken>PS_1</tpl:SearchToken>"
                                "</tpl:StartRecordingSearchResponse>");
         });
         answer("EndRecordingSearch", OnvifRoadKind::None, [](const devsim::SoapRequest &, unsigned) {
             return std::string("<tpl:EndRecordingSearchResponse/>");
         });
+    }
+
+    // The plus search's one page: 25 k results, each of four recording types.
+    static std::string plusPage(const devsim::SoapRequest &req, unsigned k)
+    {
+        if (req.operationNs != "http://www.onvif.org/ver10/plus/wsdl") {
+            return std::string("<tse:GetRecordingSearchResultsResponse><tse:ResultList><tt:SearchState>Completed"
+                               "</tt:SearchState></tse:ResultList></tse:GetRecordingSearchResultsResponse>");
+        }
+        std::string xml = "<tpl:GetRecordingSearchResultsResponse><tpl:ResultList><tplt:SearchState>Completed"
+                          "</tplt:SearchState>";
+        for (unsigned i = 0; i < 25 * k; ++i) {
+            xml += "<tplt:Result><tplt:RecordingToken>REC_" + std::to_string(i) +
+                   "</tplt:RecordingToken><tplt:TimePeriod><tplt:StartTime>2024-01-01T00:00:00Z</tplt:StartTime>"
+                   "<tplt:EndTime>2024-01-01T01:00:00Z</tplt:EndTime></tplt:TimePeriod><tplt:RecordingType>"
+                   "Motion</tplt:RecordingType><tplt:RecordingType>Normal</tplt:RecordingType><tplt:RecordingType>"
+                   "LineDetect</tplt:RecordingType><tplt:RecordingType>Alarm</tplt:RecordingType>"
+                   "<tplt:RecordingSize>1024</tplt:RecordingSize></tplt:Result>";
+        }
+        return xml + "</tpl:ResultList></tpl:GetRecordingSearchResultsResponse>";
+    }
+
+    // Page n of 10 of a plus search of 60 results a page, each naming its
+    // recording with a token of 4.5 KiB k (at the largest, 60 pages of 27
+    // MB in all); the last page says Completed.
+    static std::string longTokenPage(unsigned page, unsigned k)
+    {
+        std::string xml = "<tpl:GetRecordingSearchResultsResponse><tpl:ResultList><tplt:SearchState>" +
+                          std::string(page >= 10 ? "Completed" : "Searching") + "</tplt:SearchState>";
+        const std::string token(4608 * k, 'R');
+        for (unsigned i = 0; i < 60; ++i) {
+            xml += "<tplt:Result><tplt:RecordingToken>" + token +
+                   "</tplt:RecordingToken><tplt:TimePeriod><tplt:StartTime>2024-01-01T00:00:00Z</tplt:StartTime>"
+                   "<tplt:EndTime>2024-01-01T01:00:00Z</tplt:EndTime></tplt:TimePeriod><tplt:RecordingType>Motion"
+                   "</tplt:RecordingType></tplt:Result>";
+        }
+        return xml + "</tpl:ResultList></tpl:GetRecordingSearchResultsResponse>";
     }
 
     OnvifShared *m_pShared;
@@ -275,12 +331,33 @@ private:
 
 // The peer's actions beside its hello.
 constexpr uint32_t kQueuePull = 1;
+constexpr uint32_t kNotify = 2;
+constexpr uint32_t kFlowReport = 3;  // to the passenger-flow server at udwArg
 
 struct OnvifSession {
     OnvifShared *pShared = nullptr;
     std::unique_ptr<PeerProcess> camera;
     LPVOID lpUserID = nullptr;
     std::vector<unsigned char> buffer;  // a call's records, made before it is measured
+    Delivered delivered;                // what the notification and report callbacks received
+    bool bAlarmSet = false;
+    bool bFlowSet = false;
+    const char *pszFailure = nullptr;   // of the last call
+};
+
+// The camera's answers of a kind (their bytes counted), what is made ready
+// before the call, the call and the exports it reads through. bLogin: the
+// road logs in itself, before the session is logged in; bAsync: what it
+// weighs reaches the library's servers and goes on after the call.
+using OnvifCall = std::function<bool(OnvifSession &)>;
+struct OnvifRow {
+    const char *pszName;
+    OnvifRoadKind kind;
+    std::vector<std::string> exports;
+    std::function<void(OnvifSession &, unsigned)> before;
+    OnvifCall call;
+    bool bLogin = false;
+    bool bAsync = false;
 };
 
 inline LPVOID onvifLogin(uint16_t uwPort)
@@ -320,6 +397,12 @@ inline std::vector<Road> onvifRoads()
                 camera->queuePull(c.udwScale);
                 return Answer{0, camera->pullBytes()};
             }
+            if (c.udwAction == kNotify) {
+                return Answer{0, camera->notify(c.udwScale)};
+            }
+            if (c.udwAction == kFlowReport) {
+                return Answer{0, GrowingCamera::postFlowReport(c.udwScale, static_cast<uint16_t>(c.udwArg))};
+            }
             return Answer{bStarted ? camera->port() : 0u, 0};
         };
     });
@@ -329,30 +412,30 @@ inline std::vector<Road> onvifRoads()
     // The roads after the logins share one session, logged in before the
     // first of them (a login to a device already logged in returns the
     // session it has, reading nothing).
-    using Call = std::function<bool(OnvifSession &)>;
-    // A road of the camera's answers of that kind, and the call that reads them.
-    // bLogin: the road logs in itself, before the session is logged in.
-    auto road = [s](const char *pszName, OnvifRoadKind kind, std::function<void(OnvifSession &, unsigned)> before,
-                    Call call, bool bLogin = false) {
-        Road r;
-        r.name = pszName;
-        r.prepare = [s, kind, before, bLogin](unsigned scale) {
-            if (!bLogin && s->lpUserID == nullptr) {
+    auto road = [s](const OnvifRow &row) {
+        Road r = makeRoad(row.pszName, row.exports, nullptr);
+        r.bAsync = row.bAsync;
+        r.prepare = [s, row](unsigned scale) {
+            if (!row.bLogin && s->lpUserID == nullptr) {
                 s->pShared->kind = static_cast<unsigned>(OnvifRoadKind::None);
                 s->lpUserID = onvifLogin(s->camera->port());
             }
-            s->pShared->kind = static_cast<unsigned>(kind);
+            s->pShared->kind = static_cast<unsigned>(row.kind);
             s->pShared->scale = scale;
             s->pShared->bytes = 0;
-            if (before) {
-                before(*s, scale);
+            s->pShared->answers = 0;
+            if (row.before) {
+                row.before(*s, scale);
             }
         };
-        r.drive = [s, kind, call](unsigned) {
-            (void)call(*s);
+        r.drive = [s, row](unsigned) {
+            s->pszFailure = nullptr;
+            (void)row.call(*s);
             Reach reach;
             reach.ullBytes = s->pShared->bytes.load();
+            reach.udwCount = s->pShared->answers.load();
             reach.bReached = reach.ullBytes > 0;
+            reach.pszFailure = s->pszFailure;
             s->pShared->kind = static_cast<unsigned>(OnvifRoadKind::None);
             return reach;
         };
@@ -382,56 +465,98 @@ inline std::vector<Road> onvifRoads()
     auto getConfig = [](uint32_t udwCode) {
         return [udwCode](OnvifSession &o) {
             UINT32 udwReturned = 0;
-            return o.lpUserID != nullptr && KORVAL_GetDevConfig(o.lpUserID, 1, udwCode, o.buffer.data(), static_cast<UINT32>(o.buffer.size()),
-                                       &udwReturned) != FALSE;
+            return o.lpUserID != nullptr && KORVAL_GetDevConfig(o.lpUserID, 1, udwCode, o.buffer.data(),
+                                                                static_cast<UINT32>(o.buffer.size()),
+                                                                &udwReturned) != FALSE;
         };
     };
     auto login = [](OnvifSession &o) {
         LPVOID lpUser = onvifLogin(o.camera->port());
         return lpUser != nullptr && KORVAL_Logout(lpUser) != FALSE;
     };
+    // The peer sends (its bytes are what it answers), and the callbacks
+    // receive that many records a size step (none: one in all).
+    auto pushed = [](uint32_t udwAction, uint32_t udwPerStep, std::function<uint32_t()> arg) {
+        return [udwAction, udwPerStep, arg](OnvifSession &o) {
+            const unsigned scale = o.pShared->scale.load();
+            const uint32_t udwBefore = o.delivered.count();
+            o.pShared->bytes = o.camera->ask({udwAction, scale, arg ? arg() : 0}).ullBytes;
+            if (o.pShared->bytes == 0 || !o.delivered.waitFor(udwBefore + (udwPerStep != 0 ? udwPerStep * scale : 1))) {
+                o.pszFailure = "the push never reached its callback";
+            }
+            return o.pszFailure == nullptr;
+        };
+    };
     constexpr uint32_t kGetOsd = 140;
     constexpr uint32_t kGetImage = 160;
     constexpr uint32_t kGetNetwork = 170;
     constexpr size_t kChannels = 30000;  // the most channels of the largest size
+    const std::vector<OnvifRow> rows = {
+        // A login and a logout at each size, before the session is logged in.
+        {"ONVIF login: scopes and services", OnvifRoadKind::LoginScopes, {"KORVAL_Login"}, nullptr, login, true},
+        {"ONVIF login: video sources", OnvifRoadKind::Sources, {"KORVAL_Login"}, nullptr, login, true},
+        {"ONVIF login: profiles", OnvifRoadKind::Profiles, {"KORVAL_Login"}, nullptr, login, true},
+        {"KORVAL_QueryVideoChlDetailList (ONVIF sources)", OnvifRoadKind::Sources,
+         {"KORVAL_QueryVideoChlDetailList"}, records(kChannels * sizeof(VideoChlDetail)),
+         [](OnvifSession &o) {
+             INT32 dwCount = static_cast<INT32>(kChannels);
+             return KORVAL_QueryVideoChlDetailList(o.lpUserID, &dwCount,
+                                                   reinterpret_cast<VideoChlDetail *>(o.buffer.data())) != FALSE;
+         }},
+        {"KORVAL_FindFile (ONVIF event search)", OnvifRoadKind::EventSearch,
+         {"KORVAL_FindFile", "KORVAL_FindNextFile"}, nullptr, findFile(0)},
+        {"KORVAL_FindFile (plus recording search)", OnvifRoadKind::PlusSearch,
+         {"KORVAL_FindFile", "KORVAL_FindNextFile"}, nullptr, findFile(4)},
+        {"KORVAL_FindFile (plus search, 10 pages of long tokens)", OnvifRoadKind::PlusLong,
+         {"KORVAL_FindFile", "KORVAL_FindNextFile"}, nullptr, findFile(4)},
+        {"KORVAL_GetPTZPresetList (ONVIF)", OnvifRoadKind::Presets, {"KORVAL_GetPTZPresetList"},
+         records(sizeof(PresetList)),
+         [](OnvifSession &o) {
+             return KORVAL_GetPTZPresetList(o.lpUserID, 1, reinterpret_cast<PresetList *>(o.buffer.data())) != FALSE;
+         }},
+        {"KORVAL_GetDevConfig OSD (ONVIF)", OnvifRoadKind::Osds, {"KORVAL_GetDevConfig"}, records(cfgSize(kGetOsd)),
+         getConfig(kGetOsd)},
+        {"KORVAL_GetDevConfig image (ONVIF)", OnvifRoadKind::Imaging, {"KORVAL_GetDevConfig"},
+         records(cfgSize(kGetImage)), getConfig(kGetImage)},
+        {"KORVAL_GetDevConfig network (ONVIF)", OnvifRoadKind::Network, {"KORVAL_GetDevConfig"},
+         records(cfgSize(kGetNetwork)), getConfig(kGetNetwork)},
+        // The pull point's notifications: their bytes are what the camera queued.
+        {"KORVAL_PullAlarm (ONVIF pull point)", OnvifRoadKind::Pull, {"KORVAL_PullAlarm"},
+         [](OnvifSession &o, unsigned scale) {
+             o.buffer.assign(64 * sizeof(PullAlarmInfo), 0);
+             o.pShared->bytes = o.camera->ask({kQueuePull, scale, 0}).ullBytes;
+         },
+         [](OnvifSession &o) {
+             UINT32 udwCount = 64;
+             return KORVAL_PullAlarm(o.lpUserID, 0, &udwCount, reinterpret_cast<PullAlarmInfo *>(o.buffer.data())) !=
+                    FALSE;
+         }},
+        // The notification server: one Notify of 8 messages a size step.
+        {"ONVIF notification server: one Notify of many messages", OnvifRoadKind::None,
+         {"KORVAL_SetAlarmCallBack_V30"},
+         [](OnvifSession &o, unsigned) {
+             if (!o.bAlarmSet) {
+                 o.bAlarmSet = KORVAL_SetAlarmCallBack_V30(
+                                   o.lpUserID, countingFor(KORVAL_ALARM_MESS_CALLBACK_V30{}), &o.delivered) != FALSE;
+             }
+         },
+         pushed(kNotify, 8, nullptr), false, true},
+        // The passenger-flow server: a report of 12 areas a size step.
+        {"passenger-flow server: a report of many areas", OnvifRoadKind::None,
+         {"KORVAL_SetPassengerFlowStatisticCallBack"},
+         [](OnvifSession &o, unsigned) {
+             if (!o.bFlowSet) {
+                 o.bFlowSet = KORVAL_SetPassengerFlowStatisticCallBack(
+                                  o.lpUserID, countingFor(KORVAL_PassengerFlowStatisticCallBack_PF{}),
+                                  &o.delivered) != FALSE;
+             }
+         },
+         pushed(kFlowReport, 0, [] { return ns_Velkit::CPassengerFlowServerThread::getPort(); }), false, true},
+    };
     std::vector<Road> roads;
-    // A login and a logout at each size, before the session is logged in.
-    roads.push_back(road("ONVIF login: scopes and services", OnvifRoadKind::LoginScopes, nullptr, login, true));
-    roads.push_back(road("ONVIF login: video sources", OnvifRoadKind::Sources, nullptr, login, true));
-    roads.push_back(road("ONVIF login: profiles", OnvifRoadKind::Profiles, nullptr, login, true));
-    roads.push_back(road("KORVAL_QueryVideoChlDetailList (ONVIF sources)", OnvifRoadKind::Sources,
-                         records(kChannels * sizeof(VideoChlDetail)), [](OnvifSession &o) {
-                             INT32 dwCount = static_cast<INT32>(kChannels);
-                             return KORVAL_QueryVideoChlDetailList(
-                                        o.lpUserID, &dwCount, reinterpret_cast<VideoChlDetail *>(o.buffer.data())) !=
-                                    FALSE;
-                         }));
-    roads.push_back(road("KORVAL_FindFile (ONVIF event search)", OnvifRoadKind::EventSearch, nullptr, findFile(0)));
-    roads.push_back(road("KORVAL_FindFile (plus recording search)", OnvifRoadKind::PlusSearch, nullptr, findFile(4)));
-    roads.push_back(road("KORVAL_GetPTZPresetList (ONVIF)", OnvifRoadKind::Presets, records(sizeof(PresetList)),
-                         [](OnvifSession &o) {
-                             return KORVAL_GetPTZPresetList(o.lpUserID, 1,
-                                                            reinterpret_cast<PresetList *>(o.buffer.data())) != FALSE;
-                         }));
-    roads.push_back(road("KORVAL_GetDevConfig OSD (ONVIF)", OnvifRoadKind::Osds, records(cfgSize(kGetOsd)),
-                         getConfig(kGetOsd)));
-    roads.push_back(road("KORVAL_GetDevConfig image (ONVIF)", OnvifRoadKind::Imaging, records(cfgSize(kGetImage)),
-                         getConfig(kGetImage)));
-    roads.push_back(road("KORVAL_GetDevConfig network (ONVIF)", OnvifRoadKind::Network,
-                         records(cfgSize(kGetNetwork)), getConfig(kGetNetwork)));
-    // The pull point's notifications: their bytes are what the camera queued.
-    Road pull = road(
-        "KORVAL_PullAlarm (ONVIF pull point)", OnvifRoadKind::Pull,
-        [](OnvifSession &o, unsigned scale) {
-            o.buffer.assign(64 * sizeof(PullAlarmInfo), 0);
-            o.pShared->bytes = o.camera->ask({kQueuePull, scale, 0}).ullBytes;
-        },
-        [](OnvifSession &o) {
-            UINT32 udwCount = 64;
-            return KORVAL_PullAlarm(o.lpUserID, 0, &udwCount, reinterpret_cast<PullAlarmInfo *>(o.buffer.data())) !=
-                   FALSE;
-        });
-    roads.push_back(pull);
+    for (const OnvifRow &row : rows) {
+        roads.push_back(road(row));
+    }
     return roads;
 }
 

@@ -336,6 +336,8 @@ public:
             return false;
         }
         devsim::installStreamUrl(m_device, url());
+        devsim::installRecordUrl(m_device, url());
+        m_device.answer("GET", "/OVRA/V1.0/Channels/*/Media/Talk", "{\"URL\":\"" + url() + "\"}");
         return true;
     }
     uint16_t port() const { return m_server.port(); }
@@ -388,25 +390,185 @@ struct StreamSession {
     MarkerWait marker;
 };
 
+// The exports that open a stream of the device, each with its stop.
+enum class Opening {
+    RealPlay,
+    RealPlayV30,
+    RealPlayByUrl,
+    FastRealPlayByUrl,
+    FastRealPlayByUrlV30,
+    PlayBackByUrl,
+    FastPlayBackByUrl,
+    PlayBackByTime,
+    PlayBackByTimeV30,
+    PlayBackByName,
+    PlayBackSmartRecord,
+    InputVoice,
+    InputVoiceV30,
+    VoiceCom,
+};
+
 struct StreamRow {
     const char *pszName;
     Payload payload;
-    bool bVoice;       // voice input, else live view
+    Opening opening;
     unsigned packets;  // packets at the smallest size
 };
 
-// The rows: every payload the reader takes, through live view; the audio
-// ones through voice input too (which decodes what it receives).
+inline const char *exportOf(Opening opening)
+{
+    switch (opening) {
+    case Opening::RealPlay:
+        return "KORVAL_RealPlay";
+    case Opening::RealPlayV30:
+        return "KORVAL_RealPlay_V30";
+    case Opening::RealPlayByUrl:
+        return "KORVAL_RealPlayByUrl";
+    case Opening::FastRealPlayByUrl:
+        return "KORVAL_FastRealPlayByUrl";
+    case Opening::FastRealPlayByUrlV30:
+        return "KORVAL_FastRealPlayByUrl_V30";
+    case Opening::PlayBackByUrl:
+        return "KORVAL_PlayBackByUrl";
+    case Opening::FastPlayBackByUrl:
+        return "KORVAL_FastPlayBackByUrl";
+    case Opening::PlayBackByTime:
+        return "KORVAL_PlayBackByTime";
+    case Opening::PlayBackByTimeV30:
+        return "KORVAL_PlayBackByTime_V30";
+    case Opening::PlayBackByName:
+        return "KORVAL_PlayBackByName";
+    case Opening::PlayBackSmartRecord:
+        return "KORVAL_PlayBackSmartRecord";
+    case Opening::InputVoice:
+        return "KORVAL_StartInputVoiceSrv";
+    case Opening::InputVoiceV30:
+        return "KORVAL_StartInputVoiceSrv_V30";
+    case Opening::VoiceCom:
+        return "KORVAL_StartVoiceCom";
+    }
+    return "";
+}
+
+// The rows: every payload the reader takes, through live view and voice
+// input (which decodes what it receives); then each other export that
+// opens a stream, with one payload.
 constexpr StreamRow kStreamRows[] = {
-    {"live view: H.264 FU-A fragments", Payload::H264Fragments, false, 40},
-    {"live view: H.265 fragmentation units", Payload::H265Fragments, false, 40},
-    {"live view: AAC", Payload::Aac, false, 40},
-    {"live view: AAC of empty units (sizelength=1)", Payload::AacEmptyUnits, false, 1},
-    {"live view: G.711 A-law", Payload::Pcma, false, 40},
-    {"voice input: AAC", Payload::Aac, true, 40},
-    {"voice input: AAC of empty units (sizelength=1)", Payload::AacEmptyUnits, true, 1},
-    {"voice input: G.711 A-law", Payload::Pcma, true, 40},
+    {"live view: H.264 FU-A fragments", Payload::H264Fragments, Opening::RealPlay, 40},
+    {"live view: H.265 fragmentation units", Payload::H265Fragments, Opening::RealPlay, 40},
+    {"live view: AAC", Payload::Aac, Opening::RealPlay, 40},
+    {"live view: AAC of empty units (sizelength=1)", Payload::AacEmptyUnits, Opening::RealPlay, 1},
+    {"live view: G.711 A-law", Payload::Pcma, Opening::RealPlay, 40},
+    {"voice input: AAC", Payload::Aac, Opening::InputVoiceV30, 40},
+    {"voice input: AAC of empty units (sizelength=1)", Payload::AacEmptyUnits, Opening::InputVoiceV30, 1},
+    {"voice input: G.711 A-law", Payload::Pcma, Opening::InputVoiceV30, 40},
+    {"live view V30: H.264", Payload::H264Fragments, Opening::RealPlayV30, 40},
+    {"live view of an address: H.264", Payload::H264Fragments, Opening::RealPlayByUrl, 40},
+    {"fast live view of an address: H.264", Payload::H264Fragments, Opening::FastRealPlayByUrl, 40},
+    {"fast live view of an address V30: H.264", Payload::H264Fragments, Opening::FastRealPlayByUrlV30, 40},
+    {"playback of an address: H.264", Payload::H264Fragments, Opening::PlayBackByUrl, 40},
+    {"fast playback of an address: H.264", Payload::H264Fragments, Opening::FastPlayBackByUrl, 40},
+    {"playback by time: H.264", Payload::H264Fragments, Opening::PlayBackByTime, 40},
+    {"playback by time V30: H.264", Payload::H264Fragments, Opening::PlayBackByTimeV30, 40},
+    {"playback by name: H.264", Payload::H264Fragments, Opening::PlayBackByName, 40},
+    {"smart record playback: H.264", Payload::H264Fragments, Opening::PlayBackSmartRecord, 40},
+    {"voice input of the device's address: G.711", Payload::Pcma, Opening::InputVoice, 40},
+    {"voice talk: G.711", Payload::Pcma, Opening::VoiceCom, 40},
 };
+
+// The stream opened by the row's export, with the play data callback on it
+// (set afterwards where the export takes none); null when it did not open.
+inline LPVOID openStream(Opening opening, LPVOID lpUserID, const std::string &url, MarkerWait &marker)
+{
+    PreviewInfo stPreview{};
+    stPreview.dwChannelID = 1;
+    stPreview.dwLinkMode = 1;  // TCP: the relay's own reader
+    stPreview.dwStreamMode = 2;
+    PlayBackCond stCond{};
+    stCond.dwChannelID = 1;
+    stCond.tBeginTime = 1700000000;
+    stCond.tEndTime = stCond.tBeginTime + 3600;
+    stCond.dwLinkMode = 1;
+    stCond.dwPlaySpeed = 9;  // normal
+    const StreamDataCBInfo stCallbacks = {0, 1, nullptr, nullptr, nullptr};
+    InputVoiceSrvInfo stVoice = {1, 0};
+    LPVOID lpPlay = nullptr;
+    switch (opening) {
+    case Opening::RealPlay:
+        return KORVAL_RealPlay(lpUserID, &stPreview, onStreamBlock, &marker);
+    case Opening::RealPlayByUrl:
+        return KORVAL_RealPlayByUrl(lpUserID, url.c_str(), &stPreview, onStreamBlock, &marker);
+    case Opening::FastRealPlayByUrl:
+        return KORVAL_FastRealPlayByUrl(lpUserID, url.c_str(), &stPreview, onStreamBlock, &marker);
+    case Opening::FastRealPlayByUrlV30:
+        return KORVAL_FastRealPlayByUrl_V30(lpUserID, url.c_str(), nullptr, nullptr, &stPreview, onStreamBlock,
+                                            &marker);
+    case Opening::RealPlayV30:
+        lpPlay = KORVAL_RealPlay_V30(lpUserID, &stPreview, &stCallbacks);
+        break;
+    case Opening::PlayBackByUrl:
+        lpPlay = KORVAL_PlayBackByUrl(lpUserID, url.c_str(), &stCond);
+        break;
+    case Opening::FastPlayBackByUrl:
+        lpPlay = KORVAL_FastPlayBackByUrl(lpUserID, url.c_str(), &stCond);
+        break;
+    case Opening::PlayBackByTime:
+        lpPlay = KORVAL_PlayBackByTime(lpUserID, &stCond);
+        break;
+    case Opening::PlayBackByTimeV30:
+        lpPlay = KORVAL_PlayBackByTime_V30(lpUserID, &stCond, &stCallbacks);
+        break;
+    case Opening::PlayBackByName: {
+        PlayBackNameInfo stName{};
+        std::snprintf(stName.szName, sizeof(stName.szName), "%s", "1_0_1700000000_1700003600");
+        stName.tBeginTime = stCond.tBeginTime;
+        stName.tEndTime = stCond.tEndTime;
+        stName.dwLinkMode = 1;
+        lpPlay = KORVAL_PlayBackByName(lpUserID, &stName);
+        break;
+    }
+    case Opening::PlayBackSmartRecord:
+        lpPlay = KORVAL_PlayBackSmartRecord(lpUserID, &stCond);
+        break;
+    case Opening::InputVoice:
+        lpPlay = KORVAL_StartInputVoiceSrv(lpUserID, 1);
+        break;
+    case Opening::InputVoiceV30:
+        lpPlay = KORVAL_StartInputVoiceSrv_V30(lpUserID, url.c_str(), &stVoice);
+        break;
+    case Opening::VoiceCom:
+        lpPlay = KORVAL_StartVoiceCom(lpUserID, 1, nullptr, nullptr);
+        break;
+    }
+    if (lpPlay != nullptr && !KORVAL_SetPlayDataCallBack(lpPlay, onStreamBlock, 0, &marker)) {
+        KORVAL_StopPlayBack(lpPlay);
+        return nullptr;
+    }
+    return lpPlay;
+}
+
+inline void stopStream(Opening opening, LPVOID lpPlay)
+{
+    switch (opening) {
+    case Opening::InputVoice:
+    case Opening::InputVoiceV30:
+        (void)KORVAL_StopInputVoiceSrv(lpPlay);
+        break;
+    case Opening::VoiceCom:
+        (void)KORVAL_StopVoiceCom(lpPlay);
+        break;
+    case Opening::RealPlay:
+    case Opening::RealPlayV30:
+    case Opening::RealPlayByUrl:
+    case Opening::FastRealPlayByUrl:
+    case Opening::FastRealPlayByUrlV30:
+        (void)KORVAL_StopRealPlay(lpPlay);
+        break;
+    default:
+        (void)KORVAL_StopPlayBack(lpPlay);
+        break;
+    }
+}
 
 inline std::vector<Road> streamRoads()
 {
@@ -446,34 +608,22 @@ inline std::vector<Road> streamRoads()
         const StreamRow &row = kStreamRows[i];
         Road road;
         road.name = row.pszName;
-        road.exports = {row.bVoice ? "KORVAL_StartInputVoiceSrv_V30" : "KORVAL_RealPlay"};
+        road.exports = {exportOf(row.opening)};
         road.dCpuPerMiB = kCpuPerMiB;
         road.prepare = [s, i](unsigned scale) { (void)s->device->ask({kSetStream, scale, i}); };
         road.drive = [s, i, row](unsigned scale) {
             s->marker.reset();
-            LPVOID lpPlay = nullptr;
-            if (row.bVoice) {
-                InputVoiceSrvInfo stInfo = {1, 0};
-                lpPlay = KORVAL_StartInputVoiceSrv_V30(s->lpUserID, s->strUrl.c_str(), &stInfo);
-                if (lpPlay != nullptr && !KORVAL_SetPlayDataCallBack(lpPlay, onStreamBlock, 0, &s->marker)) {
-                    (void)KORVAL_StopInputVoiceSrv(lpPlay);
-                    lpPlay = nullptr;
-                }
-            } else {
-                PreviewInfo stPreview{};
-                stPreview.dwChannelID = 1;
-                stPreview.dwLinkMode = 1;  // TCP: the relay's own reader
-                stPreview.dwStreamMode = 2;
-                lpPlay = KORVAL_RealPlay(s->lpUserID, &stPreview, onStreamBlock, &s->marker);
-            }
+            LPVOID lpPlay = openStream(row.opening, s->lpUserID, s->strUrl, s->marker);
             Reach r;
             r.udwCount = row.packets * scale;
             if (lpPlay == nullptr) {
+                // 203: the session's kind has no such stream, and the device was sent nothing.
+                r.bReached = KORVAL_GetLastError() != 203;
                 r.pszFailure = "the stream did not open";
                 return r;
             }
             const bool bMarked = s->marker.wait();
-            (void)(row.bVoice ? KORVAL_StopInputVoiceSrv(lpPlay) : KORVAL_StopRealPlay(lpPlay));
+            stopStream(row.opening, lpPlay);
             r.ullBytes = s->device->ask({kSetStream, scale, i}).ullBytes;
             if (!bMarked) {
                 r.pszFailure = "the stream's end never reached the callback";
