@@ -35,12 +35,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +56,7 @@
 #include "bench/cost_size_stream.h"
 #include "common/bp/log_writer.h"
 #include "src/net/TCPSocket.h"
+#include "sweep/sweep_call.h"
 
 // ---- the heap counted: every allocation of the process passes here ---------
 
@@ -295,8 +299,9 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
     return true;
 }
 
-// Status lines: "N <roads>", "B <index> <name>" as a road begins,
-// "E <index> <0 met | 1 missed | 2 reached no device>" as it ends.
+// Status lines: "N <roads>", "B <index> <name>" as a road begins and "R
+// <export>" for each export it calls, "E <index> <0 met | 1 missed | 2
+// reached no device>" as it ends.
 int worker(const cost::Family &family, size_t from, const std::string &filter, int statusFd)
 {
     LOG_SetWriteFlag(0);
@@ -316,6 +321,9 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
                 continue;
             }
             status(statusFd, "B " + std::to_string(i) + " " + road.name);
+            for (const std::string &name : road.exports) {
+                status(statusFd, "R " + name);
+            }
             // A first call at the smallest size, not counted: what any first
             // call allocates once (caches, a thread's first use) is not the
             // reply's.
@@ -363,6 +371,8 @@ struct Tally {
     size_t udwMissed = 0;
     size_t udwUnreached = 0;
     bool bOpened = true;
+    std::set<std::string> weighed;    // the exports of the roads weighed
+    std::set<std::string> unreached;  // of those that sent the device nothing
 };
 
 // Runs a family's roads, in as many processes as it takes.
@@ -388,6 +398,7 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
         char szLine[512];
         long begun = -1;
         std::string begunName;
+        std::vector<std::string> begunExports;
         while (in != nullptr && std::fgets(szLine, sizeof(szLine), in) != nullptr) {
             std::string line(szLine);
             if (!line.empty() && line.back() == '\n') {
@@ -400,6 +411,9 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
                 char *pEnd = nullptr;
                 begun = std::strtol(line.c_str() + 2, &pEnd, 10);
                 begunName = pEnd != nullptr && *pEnd == ' ' ? pEnd + 1 : "";
+                begunExports.clear();
+            } else if (line[0] == 'R') {
+                begunExports.push_back(line.substr(2));
             } else if (line[0] == 'E') {
                 char *pEnd = nullptr;
                 const size_t index = std::strtoul(line.c_str() + 2, &pEnd, 10);
@@ -407,6 +421,8 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
                 t.udwWeighed += outcome != 2 ? 1 : 0;
                 t.udwMissed += outcome == 1 ? 1 : 0;
                 t.udwUnreached += outcome == 2 && filter.empty() ? 1 : 0;
+                (outcome == 2 ? t.unreached : t.weighed).insert(begunExports.begin(), begunExports.end());
+                begunExports.clear();
                 next = index + 1;
                 begun = -1;
             }
@@ -428,10 +444,71 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
             cost::printRow(begunName, none, 0, sz);
             ++t.udwWeighed;
             ++t.udwMissed;
+            t.weighed.insert(begunExports.begin(), begunExports.end());
             next = static_cast<size_t>(begun) + 1;
         }
     }
     return t;
+}
+
+// The exports on a session the roads do not weigh, and why; every other
+// export on a session is weighed or sends the device nothing on an Ovra
+// session, or the run misses.
+const std::map<std::string, const char *> &notWeighed()
+{
+    static const std::map<std::string, const char *> kWhy = {
+        {"KORVAL_Logout", "ends the session the roads run on; its answer is a status"},
+        {"KORVAL_SerialStart", "a serial channel hands its datagrams over as they came, nothing of them is read"},
+        {"KORVAL_CreateVoiceBroadcastGroup", "sends voice to devices; reads no stream of theirs"},
+        {"KORVAL_StartVoiceBroadcast", "sends voice to devices; reads no stream of theirs"},
+        {"KORVAL_StartRtmpKeepAlive", "keeps the RTMP stream of a cloud device's play handle"},
+        {"KORVAL_TransDCPlayBackToWin", "a playback drawn into an X window, read as the playback roads read it"},
+    };
+    return kWhy;
+}
+
+// The exports on a session handle the header declares (the export sweep's
+// table: those it calls and those it leaves out), each weighed, sending
+// the device nothing on an Ovra session or named in notWeighed(); false
+// when one is none of these.
+bool coverage(const std::set<std::string> &weighed, const std::set<std::string> &unreached)
+{
+    std::vector<std::string> all;
+    for (const sweep::Export &e : sweep::allExports()) {
+        all.push_back(e.pszName);
+    }
+    for (const sweep::LeftOut &l : sweep::leftOut()) {
+        all.push_back(l.pszName);
+    }
+    size_t udwWeighed = 0;
+    size_t udwNothing = 0;
+    std::string reasons;
+    std::string unaccounted;
+    for (const std::string &name : all) {
+        if (weighed.count(name) != 0) {
+            ++udwWeighed;
+        } else if (unreached.count(name) != 0) {
+            ++udwNothing;
+        } else if (notWeighed().count(name) != 0) {
+            reasons += "  " + name + ": " + notWeighed().at(name) + "\n";
+        } else {
+            unaccounted += " " + name;
+        }
+    }
+    std::string beyond;  // weighed exports that take no session handle (the logins)
+    for (const std::string &name : weighed) {
+        beyond += std::find(all.begin(), all.end(), name) == all.end() ? " " + name : "";
+    }
+    std::printf("Exports: of the %zu the header declares on a session handle (%zu the export sweep calls, %zu it "
+                "leaves out), %zu weighed, %zu send the device nothing on an Ovra session, %zu not weighed:\n%s",
+                all.size(), sweep::allExports().size(), sweep::leftOut().size(), udwWeighed, udwNothing,
+                notWeighed().size(), reasons.c_str());
+    std::printf("Weighed besides, taking no session handle:%s\n", beyond.c_str());
+    if (!unaccounted.empty()) {
+        std::printf("MISSED: neither weighed nor sending the device nothing, and no reason given:%s\n",
+                    unaccounted.c_str());
+    }
+    return unaccounted.empty();
 }
 
 }  // namespace
@@ -453,6 +530,8 @@ int main(int argc, char **argv)
     size_t udwMissed = 0;
     bool bAllOpened = true;
     std::string counts;
+    std::set<std::string> weighed;
+    std::set<std::string> unreached;
     for (const cost::Family &family : families()) {
         if (!only.empty() && only != family.pszName) {
             continue;
@@ -462,15 +541,19 @@ int main(int argc, char **argv)
         udwWeighed += t.udwWeighed;
         udwMissed += t.udwMissed;
         bAllOpened = bAllOpened && t.bOpened;
+        weighed.insert(t.weighed.begin(), t.weighed.end());
+        unreached.insert(t.unreached.begin(), t.unreached.end());
         counts += std::string(counts.empty() ? "" : "; ") + family.pszName + " " + std::to_string(t.udwWeighed) +
-                  " of " + std::to_string(t.udwRoads);
+                  " of " + std::to_string(t.udwRoads) + " through " + std::to_string(t.weighed.size()) + " exports";
         if (t.udwUnreached != 0) {
-            counts += " (" + std::to_string(t.udwUnreached) + " send the device nothing on this session)";
+            counts += ", " + std::to_string(t.udwUnreached) + " send the device nothing on this session";
         }
     }
     const double dSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%zu roads weighed of %zu (%s), %zu missed their goal, in %.0f s\n", udwWeighed, udwRoads,
                 counts.c_str(), udwMissed, dSeconds);
-    return udwMissed == 0 && bAllOpened ? 0 : 1;
+    // Whether every export is accounted for only a whole run can tell.
+    const bool bCovered = !only.empty() || !filter.empty() || coverage(weighed, unreached);
+    return udwMissed == 0 && bAllOpened && bCovered ? 0 : 1;
 }

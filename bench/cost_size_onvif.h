@@ -340,7 +340,7 @@ struct OnvifSession {
     LPVOID lpUserID = nullptr;
     std::vector<unsigned char> buffer;  // a call's records, made before it is measured
     Delivered delivered;                // what the notification and report callbacks received
-    bool bAlarmSet = false;
+    std::string form;    // the session's alarm callback form now
     bool bFlowSet = false;
     const char *pszFailure = nullptr;   // of the last call
 };
@@ -487,6 +487,26 @@ inline std::vector<Road> onvifRoads()
             return o.pszFailure == nullptr;
         };
     };
+    // The session's alarm callback form made the named one, a counting one.
+    auto alarmForm = [](std::string name) {
+        return [name](OnvifSession &o, unsigned) {
+            if (o.form == name) {
+                return;
+            }
+            static const SubscribeInfo kAll{};
+            BOOL bSet = FALSE;
+            if (name == "KORVAL_SetAlarmCallBack") {
+                bSet = KORVAL_SetAlarmCallBack(o.lpUserID, countingFor(KORVAL_ALARM_MESS_CALLBACK{}), &o.delivered);
+            } else if (name == "KORVAL_SetAlarmCallBackV2") {
+                bSet = KORVAL_SetAlarmCallBackV2(o.lpUserID, countingFor(KORVAL_ALARM_MESS_CALLBACK_V2{}), &kAll,
+                                                 &o.delivered);
+            } else {
+                bSet = KORVAL_SetAlarmCallBack_V30(o.lpUserID, countingFor(KORVAL_ALARM_MESS_CALLBACK_V30{}),
+                                                   &o.delivered);
+            }
+            o.form = bSet ? name : std::string();
+        };
+    };
     constexpr uint32_t kGetOsd = 140;
     constexpr uint32_t kGetImage = 160;
     constexpr uint32_t kGetNetwork = 170;
@@ -531,16 +551,14 @@ inline std::vector<Road> onvifRoads()
              return KORVAL_PullAlarm(o.lpUserID, 0, &udwCount, reinterpret_cast<PullAlarmInfo *>(o.buffer.data())) !=
                     FALSE;
          }},
-        // The notification server: one Notify of 8 messages a size step.
-        {"ONVIF notification server: one Notify of many messages", OnvifRoadKind::None,
-         {"KORVAL_SetAlarmCallBack_V30"},
-         [](OnvifSession &o, unsigned) {
-             if (!o.bAlarmSet) {
-                 o.bAlarmSet = KORVAL_SetAlarmCallBack_V30(
-                                   o.lpUserID, countingFor(KORVAL_ALARM_MESS_CALLBACK_V30{}), &o.delivered) != FALSE;
-             }
-         },
-         pushed(kNotify, 8, nullptr), false, true},
+        // The notification server: one Notify of 8 messages a size step,
+        // through each callback form in turn.
+        {"ONVIF notification server: V30 callback", OnvifRoadKind::None, {"KORVAL_SetAlarmCallBack_V30"},
+         alarmForm("KORVAL_SetAlarmCallBack_V30"), pushed(kNotify, 8, nullptr), false, true},
+        {"ONVIF notification server: V1 callback", OnvifRoadKind::None, {"KORVAL_SetAlarmCallBack"},
+         alarmForm("KORVAL_SetAlarmCallBack"), pushed(kNotify, 8, nullptr), false, true},
+        {"ONVIF notification server: V2 callback", OnvifRoadKind::None, {"KORVAL_SetAlarmCallBackV2"},
+         alarmForm("KORVAL_SetAlarmCallBackV2"), pushed(kNotify, 8, nullptr), false, true},
         // The passenger-flow server: a report of 12 areas a size step.
         {"passenger-flow server: a report of many areas", OnvifRoadKind::None,
          {"KORVAL_SetPassengerFlowStatisticCallBack"},

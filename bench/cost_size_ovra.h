@@ -107,6 +107,7 @@ inline std::vector<Road> ovraRoads()
     for (const sweep::Export &e : sweep::allExports()) {
         Road road;
         road.name = e.pszName;
+        road.exports = {e.pszName};
         road.prepare = [s](unsigned scale) {
             s->pShared->scale = scale;
             s->pShared->budgetUsed = 0;

@@ -97,22 +97,29 @@ inline std::string pushPath(const PushRow &row)
 }
 
 // A frame a device sends to the TMS server, with the export whose callback
-// takes it: structured data of 10 persons a size step with two pictures of
-// a KiB a step, a heat map of two pictures of 8 KiB a step.
+// takes it and the records it makes: structured data of 10 persons a size
+// step with two pictures of a KiB a step; a heat map, a face snapshot (a
+// scene and a face) and a car plate, each of pictures of 8 KiB a step.
+enum class TmsKind { Strut, HeatMap, Face, CarPlate };
 struct TmsRow {
     const char *pszName;
     const char *pszExport;
-    bool bStrut;
+    TmsKind kind;
+    unsigned records;
 };
 
 constexpr TmsRow kTmsRows[] = {
-    {"TMS server: structured data of many persons", "KORVAL_SetVideoStrutCallBack", true},
-    {"TMS server: heat map of large pictures", "KORVAL_SetHeatMapCallBack", false},
+    {"TMS server: structured data of many persons", "KORVAL_SetVideoStrutCallBack", TmsKind::Strut, 1},
+    {"TMS server: heat map of large pictures", "KORVAL_SetHeatMapCallBack", TmsKind::HeatMap, 1},
+    {"TMS server: face snapshot of large pictures", "KORVAL_SetFaceSnapshotCallBack", TmsKind::Face, 2},
+    {"TMS server: car plate of a large picture", "KORVAL_SetCarPlateCallBack", TmsKind::CarPlate, 1},
 };
 
 inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
 {
-    if (row.bStrut) {
+    const std::string picture(8192 * scale, 'h');
+    switch (row.kind) {
+    case TmsKind::Strut: {
         std::string xml = "<StructureInfo><CommonHeader><PlaceCode>p</PlaceCode><PlaceName>n</PlaceName>"
                           "<LaneDirection>l</LaneDirection><Direction>d</Direction><DirectionName>dn</DirectionName>"
                           "<DevID>strut-dev</DevID><LaneID>1</LaneID><LaneType>t</LaneType><LaneDescription>x"
@@ -125,8 +132,15 @@ inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
         xml += "</PersonInfo></StructureInfo>";
         return event_test::dataFrame(2101, xml, {std::string(1024 * scale, 'p'), std::string(1024 * scale, 'q')});
     }
-    return event_test::dataFrame(6061, event_test::heatMapXml(),
-                                 {std::string(8192 * scale, 'h'), std::string(8192 * scale, 'm')});
+    case TmsKind::HeatMap:
+        return event_test::dataFrame(6061, event_test::heatMapXml(), {picture, picture});
+    case TmsKind::Face:
+        return event_test::dataFrame(
+            2011, event_test::faceXml({0, 7}, 2, 1, event_test::faceElement(7, "1,2;3,4")), {picture, picture});
+    case TmsKind::CarPlate:
+        return event_test::dataFrame(118, event_test::carPlateXml(), {picture});
+    }
+    return "";
 }
 
 inline std::string objectAlarm(const std::string &reference, unsigned objects)
@@ -295,7 +309,8 @@ inline BOOL setPushCallBack(const std::string &name, LPVOID lpUserID, Delivered 
         KV_COUNTING(KORVAL_SetTemperatureDetcCallBack), KV_COUNTING(KORVAL_SetConflagrationAlarmCallBack),
         KV_COUNTING(KORVAL_SetConflagrationAlarmCallBackV30), KV_COUNTING(KORVAL_SetPeopleCountAlarmCallBack),
         KV_COUNTING(KORVAL_SetIACAlarmDataCallBack), KV_COUNTING(KORVAL_SetVideoStrutCallBack),
-        KV_COUNTING(KORVAL_SetHeatMapCallBack),
+        KV_COUNTING(KORVAL_SetHeatMapCallBack), KV_COUNTING(KORVAL_SetFaceSnapshotCallBack),
+        KV_COUNTING(KORVAL_SetCarPlateCallBack),
 #undef KV_COUNTING
     };
     for (const auto &setter : kSetters) {
@@ -342,16 +357,16 @@ inline LPVOID pushLogin(uint16_t uwPort, Delivered &delivered, bool bV30 = false
 // A road that sends once (the peer's action) and waits for one more record
 // at the callback (bEmpty: one more alarm without objects).
 inline Road sentOnce(std::shared_ptr<PushSession> s, const std::string &name, const std::string &setter,
-                     std::function<Command(unsigned)> command, bool bEmpty = false)
+                     std::function<Command(unsigned)> command, bool bEmpty = false, unsigned records = 1)
 {
-    Road road = makeRoad(name, {setter}, [s, command, bEmpty](unsigned scale) {
+    Road road = makeRoad(name, {setter}, [s, command, bEmpty, records](unsigned scale) {
         const uint32_t udwBefore = bEmpty ? s->delivered.empties() : s->delivered.count();
         const Answer a = s->devices->ask(command(scale));
         Reach r;
         r.ullBytes = a.ullBytes;
         r.udwCount = 1;
         r.bReached = a.ullBytes > 0;
-        if (a.udwValue == 0 || !s->delivered.waitFor(udwBefore + 1, bEmpty)) {
+        if (a.udwValue == 0 || !s->delivered.waitFor(udwBefore + records, bEmpty)) {
             r.pszFailure = "the push never reached its callback";
         }
         return r;
@@ -469,9 +484,10 @@ inline std::vector<Road> pushRoads()
             return {};
         }
         const uint32_t udwTmsPort = static_cast<uint32_t>(ns_Velkit::CTmsServerThread::getPort());
-        roads.push_back(sentOnce(s, row.pszName, row.pszExport, [i, udwTmsPort](unsigned scale) {
-            return Command{kTmsFrame, (udwTmsPort << 16) | scale, i};
-        }));
+        roads.push_back(sentOnce(
+            s, row.pszName, row.pszExport,
+            [i, udwTmsPort](unsigned scale) { return Command{kTmsFrame, (udwTmsPort << 16) | scale, i}; }, false,
+            row.records));
     }
     return roads;
 }

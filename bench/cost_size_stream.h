@@ -26,6 +26,7 @@
 
 #include "KorvalSDK.h"
 #include "bench/cost_size_peer.h"
+#include "bench/media_peers.h"
 #include "bench/cost_size_road.h"
 #include "demo_device.h"
 #include "devsim.h"
@@ -49,7 +50,7 @@ enum class Payload : uint32_t {
 
 // The peer's actions beside its hello.
 enum : uint32_t {
-    kSetStream = 1,   // the next PLAY sends udwArg's payload at udwScale; answers the bytes the last one sent
+    kSetStream = 1,   // the next PLAY sends row udwArg's packets at udwScale; answers the bytes the last one sent
 };
 
 // The media section of each payload, track 0; track 1 is the marker and
@@ -209,12 +210,14 @@ public:
     }
 
     uint16_t port() const { return m_listener.port(); }
-    // The next PLAY sends this; the bytes the last PLAY sent of its road.
-    uint64_t set(Payload payload, unsigned scale, unsigned packets)
+    // The next PLAY sends this, then the marker (or with bEnd, a BYE of
+    // each track); the bytes the last PLAY sent of its road.
+    uint64_t set(Payload payload, unsigned scale, unsigned packets, bool bEnd)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_packets = streamPackets(payload, packets * scale);
         m_sdp = streamSdp(payload);
+        m_bEnd = bEnd;
         return m_ullSent.exchange(0);
     }
 
@@ -269,18 +272,28 @@ private:
         close(iConn);
     }
 
-    // The road's packets, then the marker every 2 ms until a request comes.
+    // The road's packets, then the marker every 2 ms until a request comes,
+    // or the end of both tracks.
     bool play(int iConn, std::string &pending)
     {
         std::string packets;
+        bool bEnd = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             packets = m_packets;
+            bEnd = m_bEnd;
         }
         if (!sendAll(iConn, packets)) {
             return false;
         }
         m_ullSent += packets.size();
+        if (bEnd) {
+            std::string bye;
+            for (const char byChannel : {'\x01', '\x03'}) {
+                bye += {'$', byChannel, '\0', '\x08', '\x81', '\xCB', '\0', '\x01', '\x0C', '\x05', '\x7A', '\x11'};
+            }
+            return sendAll(iConn, bye);
+        }
         std::string head;
         char ab[4096];
         for (uint16_t usSeq = 0; !m_bStop; ++usSeq) {
@@ -322,6 +335,7 @@ private:
     std::mutex m_mutex;
     std::string m_packets;
     std::string m_sdp = streamSdp(Payload::Pcma);
+    bool m_bEnd = false;
     std::atomic<uint64_t> m_ullSent{0};
     korval_test::ServingListener m_listener{16, [this](int iListen) { serve(iListen); }};
 };
@@ -383,7 +397,21 @@ inline void KORVAL_STDCALL onStreamBlock(LPVOID, UINT32, const UCHAR *pBuffer, U
     }
 }
 
+// Whether a download's stream ended (its server sent all) within the deadline.
+inline bool downloadEnded(LPVOID lpLoad)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMarkerDeadline);
+    while (!bench::streamEnded(lpLoad)) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 struct StreamSession {
+    bench::ScratchDir dir{"cost_size"};  // the downloads' files
     std::unique_ptr<PeerProcess> device;
     LPVOID lpUserID = nullptr;
     std::string strUrl;
@@ -406,7 +434,16 @@ enum class Opening {
     InputVoice,
     InputVoiceV30,
     VoiceCom,
+    DownloadByTime,  // a download into a file: the stream ends, and so does the download
+    DownloadByUrl,
+    DownloadByName,
 };
+
+inline bool downloads(Opening opening)
+{
+    return opening == Opening::DownloadByTime || opening == Opening::DownloadByUrl ||
+           opening == Opening::DownloadByName;
+}
 
 struct StreamRow {
     const char *pszName;
@@ -446,6 +483,12 @@ inline const char *exportOf(Opening opening)
         return "KORVAL_StartInputVoiceSrv_V30";
     case Opening::VoiceCom:
         return "KORVAL_StartVoiceCom";
+    case Opening::DownloadByTime:
+        return "KORVAL_GetFileByTime";
+    case Opening::DownloadByUrl:
+        return "KORVAL_GetFileByURL";
+    case Opening::DownloadByName:
+        return "KORVAL_GetFileByName";
     }
     return "";
 }
@@ -474,11 +517,15 @@ constexpr StreamRow kStreamRows[] = {
     {"smart record playback: H.264", Payload::H264Fragments, Opening::PlayBackSmartRecord, 40},
     {"voice input of the device's address: G.711", Payload::Pcma, Opening::InputVoice, 40},
     {"voice talk: G.711", Payload::Pcma, Opening::VoiceCom, 40},
+    {"download by time: H.264", Payload::H264Fragments, Opening::DownloadByTime, 40},
+    {"download of an address: H.264", Payload::H264Fragments, Opening::DownloadByUrl, 40},
+    {"download by name: H.264", Payload::H264Fragments, Opening::DownloadByName, 40},
 };
 
 // The stream opened by the row's export, with the play data callback on it
 // (set afterwards where the export takes none); null when it did not open.
-inline LPVOID openStream(Opening opening, LPVOID lpUserID, const std::string &url, MarkerWait &marker)
+inline LPVOID openStream(Opening opening, LPVOID lpUserID, const std::string &url, MarkerWait &marker,
+                         const std::string &file)
 {
     PreviewInfo stPreview{};
     stPreview.dwChannelID = 1;
@@ -518,15 +565,23 @@ inline LPVOID openStream(Opening opening, LPVOID lpUserID, const std::string &ur
     case Opening::PlayBackByTimeV30:
         lpPlay = KORVAL_PlayBackByTime_V30(lpUserID, &stCond, &stCallbacks);
         break;
-    case Opening::PlayBackByName: {
+    case Opening::PlayBackByName:
+    case Opening::DownloadByName: {
         PlayBackNameInfo stName{};
         std::snprintf(stName.szName, sizeof(stName.szName), "%s", "1_0_1700000000_1700003600");
         stName.tBeginTime = stCond.tBeginTime;
         stName.tEndTime = stCond.tEndTime;
         stName.dwLinkMode = 1;
+        if (opening == Opening::DownloadByName) {
+            return KORVAL_GetFileByName(lpUserID, &stName, file.c_str(), 0);
+        }
         lpPlay = KORVAL_PlayBackByName(lpUserID, &stName);
         break;
     }
+    case Opening::DownloadByTime:
+        return KORVAL_GetFileByTime(lpUserID, &stCond, file.c_str(), 0);
+    case Opening::DownloadByUrl:
+        return KORVAL_GetFileByURL(lpUserID, url.c_str(), &stCond, file.c_str(), 0);
     case Opening::PlayBackSmartRecord:
         lpPlay = KORVAL_PlayBackSmartRecord(lpUserID, &stCond);
         break;
@@ -557,6 +612,11 @@ inline void stopStream(Opening opening, LPVOID lpPlay)
     case Opening::VoiceCom:
         (void)KORVAL_StopVoiceCom(lpPlay);
         break;
+    case Opening::DownloadByTime:
+    case Opening::DownloadByUrl:
+    case Opening::DownloadByName:
+        (void)KORVAL_StopGetFile(lpPlay);
+        break;
     case Opening::RealPlay:
     case Opening::RealPlayV30:
     case Opening::RealPlayByUrl:
@@ -579,7 +639,7 @@ inline std::vector<Road> streamRoads()
         return [device, bStarted](const Command &c) {
             if (c.udwAction == kSetStream) {
                 const StreamRow &row = kStreamRows[c.udwArg];
-                return Answer{0, device->rtsp().set(row.payload, c.udwScale, row.packets)};
+                return Answer{0, device->rtsp().set(row.payload, c.udwScale, row.packets, downloads(row.opening))};
             }
             // Both ports in one word: the device's low, the stream server's high.
             return Answer{bStarted ? device->port() | (static_cast<uint32_t>(device->rtsp().port()) << 16) : 0u, 0};
@@ -613,7 +673,7 @@ inline std::vector<Road> streamRoads()
         road.prepare = [s, i](unsigned scale) { (void)s->device->ask({kSetStream, scale, i}); };
         road.drive = [s, i, row](unsigned scale) {
             s->marker.reset();
-            LPVOID lpPlay = openStream(row.opening, s->lpUserID, s->strUrl, s->marker);
+            LPVOID lpPlay = openStream(row.opening, s->lpUserID, s->strUrl, s->marker, s->dir.path() + "/download");
             Reach r;
             r.udwCount = row.packets * scale;
             if (lpPlay == nullptr) {
@@ -622,7 +682,8 @@ inline std::vector<Road> streamRoads()
                 r.pszFailure = "the stream did not open";
                 return r;
             }
-            const bool bMarked = s->marker.wait();
+            // A download ends with its stream.
+            const bool bMarked = downloads(row.opening) ? downloadEnded(lpPlay) : s->marker.wait();
             stopStream(row.opening, lpPlay);
             r.ullBytes = s->device->ask({kSetStream, scale, i}).ullBytes;
             if (!bMarked) {
