@@ -189,24 +189,9 @@ public:
             if (subs.empty()) {
                 return a;
             }
-            const std::string reference = "devsim-subscription-" + std::to_string(subs[0].id);
-            const std::string bytes = devsim::OvraDevice::pushRequest(devsim::OvraDevice::kAlarmPath,
-                                                                      objectAlarm(reference, 2900 * c.udwScale));
             // The way a slow link delivers it: a KiB, then a pause.
-            constexpr size_t kPiece = 1024;
-            bool bSent = true;
-            for (size_t at = 0; at < bytes.size() && bSent; at += kPiece) {
-                bSent = m_natted.pushOn(subs[0].id, bytes.substr(at, kPiece));
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            // Then an alarm without objects, which tells the library has read
-            // what came before (a connection it closed takes none).
-            a.udwValue = bSent && m_natted.pushOn(subs[0].id, devsim::OvraDevice::pushRequest(
-                                                                  devsim::OvraDevice::kAlarmPath,
-                                                                  devsim::OvraDevice::sampleAlarm(subs[0].id)))
-                             ? 1
-                             : 0;
-            a.ullBytes = bytes.size();
+            a = trickle(objectAlarm("devsim-subscription-" + std::to_string(subs[0].id), 2900 * c.udwScale), 1024,
+                        std::chrono::microseconds(200));
         } else if (c.udwAction == kTrickleStatusLines) {
             a = trickleStatusLines(c.udwScale);
         } else if (c.udwAction == kPostPush) {
@@ -229,26 +214,33 @@ public:
 private:
     // The kept connection's framing in the shape that made each read scan
     // the whole push again: a push whose body is status lines, 4 KiB every
-    // 5 ms, then an alarm without objects that tells the push was read.
+    // 5 ms.
     Answer trickleStatusLines(unsigned scale)
     {
-        Answer a;
-        const std::vector<devsim::OvraSubscription> subs = m_natted.subscriptions();
-        if (subs.empty()) {
-            return a;
-        }
         std::string body;
         const std::string line = "HTTP/1.1 0 ";
         while (body.size() < 29700u * scale) {
             body += line;
         }
         body.resize(29700u * scale);
+        return trickle(body, 4096, std::chrono::milliseconds(5));
+    }
+
+    // A push of the body down the kept connection in pieces with a pause
+    // after each, then an alarm without objects, which tells the library has
+    // read what came before (a connection it closed takes none).
+    Answer trickle(const std::string &body, size_t piece, std::chrono::microseconds pause)
+    {
+        Answer a;
+        const std::vector<devsim::OvraSubscription> subs = m_natted.subscriptions();
+        if (subs.empty()) {
+            return a;
+        }
         const std::string bytes = devsim::OvraDevice::pushRequest(devsim::OvraDevice::kAlarmPath, body);
-        constexpr size_t kPiece = 4096;
         bool bSent = true;
-        for (size_t at = 0; at < bytes.size() && bSent; at += kPiece) {
-            bSent = m_natted.pushOn(subs[0].id, bytes.substr(at, kPiece));
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (size_t at = 0; at < bytes.size() && bSent; at += piece) {
+            bSent = m_natted.pushOn(subs[0].id, bytes.substr(at, piece));
+            std::this_thread::sleep_for(pause);
         }
         a.udwValue = bSent && m_natted.pushOn(subs[0].id, devsim::OvraDevice::pushRequest(
                                                               devsim::OvraDevice::kAlarmPath,
