@@ -8,8 +8,10 @@
 // than 1.2 times as fast as what the device sent (12 times for 10 times)
 // and its CPU no more than 1.5 times, counted from no less than an
 // allowance for fixed costs (1 MiB, 0.05 s); when no
-// size costs more than 256 MiB; and when no reply costs more than 5 s of
-// CPU. A call past 1 GiB or 30 s of CPU is ended and its road missed.
+// size costs more than 256 MiB; when no reply costs more than 5 s of CPU;
+// and, for what is read as it comes (a stream, a trickled push), when a MiB
+// of it costs no more than 0.5 s of CPU. A call past 1 GiB or 30 s of CPU
+// is ended and its road missed.
 //
 // The families of roads:
 // - ovra: every export of the export sweep's table (tests/sweep) on an Ovra
@@ -17,10 +19,23 @@
 //   document holding every key the Ovra readers take, its arrays, counts
 //   and texts growing with the size (sweep::sizedDocument);
 // - onvif: the ONVIF readers (login, channel lists, record searches,
-//   presets, OSD, imaging and network settings, the pull point) through
-//   their exports against devsim's ONVIF camera with answers that grow;
-// - push: the Ovra alarm server and the kept connection of a device behind
-//   a NAT address, with growing alarms and counts of them.
+//   presets, OSD, imaging and network settings, the pull point, the
+//   notification and passenger-flow servers) through their exports against
+//   devsim's ONVIF camera with answers that grow, a row each;
+// - push: the Ovra alarm server (every kind a callback export takes, the
+//   smart ones among them), the TMS server and the kept connection of a
+//   device behind a NAT address, with growing pushes and counts of them;
+//   push-v30: the kinds of the V30 callback (the access-control events
+//   among them), in a process where no other general handler is;
+// - stream: the relay's RTSP reader through every export that opens a
+//   stream (live view, playback, voice, downloads), a row a payload kind
+//   (H.264 and H.265 fragments, AAC, AAC of empty units, G.711), whose
+//   CPU a MiB of stream is bounded too.
+//
+// A whole run ends with the count of the exports on a session handle the
+// header declares (the export sweep's table): each must be weighed, send
+// the device nothing on an Ovra session, or be named with its reason in
+// notWeighed().
 //
 // The peers run in processes of their own and each family in one of its
 // own, so that the figures are the library's alone; a family whose process
@@ -521,9 +536,9 @@ int main(int argc, char **argv)
     const std::string filter = argc > 2 ? argv[2] : "";
     std::printf("Each road at three sizes of what the device sends; a road misses when its peak grows over %.1f "
                 "times as fast as what was sent or its CPU over %.1f times (from no less than %.0f MiB, %.2f s), or "
-                "it passes %.0f MiB, or %.0f s for one reply.\n",
+                "it passes %.0f MiB, or %.0f s for one reply, or (what is read as it comes) %.1f s a MiB.\n",
                 cost::kSlack, cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kPeakCapMiB,
-                cost::kCpuCap);
+                cost::kCpuCap, cost::kCpuPerMiB);
     cost::printHeader();
     size_t udwRoads = 0;
     size_t udwWeighed = 0;
