@@ -472,7 +472,6 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
 const std::map<std::string, const char *> &notWeighed()
 {
     static const std::map<std::string, const char *> kWhy = {
-        {"KORVAL_Logout", "ends the session the roads run on; its answer is a status"},
         {"KORVAL_SerialStart", "a serial channel hands its datagrams over as they came, nothing of them is read"},
         {"KORVAL_CreateVoiceBroadcastGroup", "sends voice to devices; reads no stream of theirs"},
         {"KORVAL_StartVoiceBroadcast", "sends voice to devices; reads no stream of theirs"},

@@ -474,6 +474,11 @@ inline std::vector<Road> onvifRoads()
         LPVOID lpUser = onvifLogin(o.camera->port());
         return lpUser != nullptr && KORVAL_Logout(lpUser) != FALSE;
     };
+    auto loginAll = [](OnvifSession &o) {
+        DeviceInfo stInfo{};
+        LPVOID lpUser = KORVAL_Login_All("127.0.0.1", o.camera->port(), kCameraUser, kCameraPassword, &stInfo);
+        return lpUser != nullptr && KORVAL_Logout(lpUser) != FALSE;
+    };
     // The peer sends (its bytes are what it answers), and the callbacks
     // receive that many records a size step (none: one in all).
     auto pushed = [](uint32_t udwAction, uint32_t udwPerStep, std::function<uint32_t()> arg) {
@@ -513,9 +518,13 @@ inline std::vector<Road> onvifRoads()
     constexpr size_t kChannels = 30000;  // the most channels of the largest size
     const std::vector<OnvifRow> rows = {
         // A login and a logout at each size, before the session is logged in.
-        {"ONVIF login: scopes and services", OnvifRoadKind::LoginScopes, {"KORVAL_Login"}, nullptr, login, true},
-        {"ONVIF login: video sources", OnvifRoadKind::Sources, {"KORVAL_Login"}, nullptr, login, true},
-        {"ONVIF login: profiles", OnvifRoadKind::Profiles, {"KORVAL_Login"}, nullptr, login, true},
+        {"ONVIF login: scopes and services", OnvifRoadKind::LoginScopes, {"KORVAL_Login", "KORVAL_Logout"}, nullptr,
+         login, true},
+        {"ONVIF login: video sources", OnvifRoadKind::Sources, {"KORVAL_Login", "KORVAL_Logout"}, nullptr, login,
+         true},
+        {"ONVIF login: profiles", OnvifRoadKind::Profiles, {"KORVAL_Login", "KORVAL_Logout"}, nullptr, login, true},
+        {"ONVIF login of every kind: scopes and services", OnvifRoadKind::LoginScopes,
+         {"KORVAL_Login_All", "KORVAL_Logout"}, nullptr, loginAll, true},
         {"KORVAL_QueryVideoChlDetailList (ONVIF sources)", OnvifRoadKind::Sources,
          {"KORVAL_QueryVideoChlDetailList"}, records(kChannels * sizeof(VideoChlDetail)),
          [](OnvifSession &o) {

@@ -34,6 +34,7 @@ struct OvraShared {
     std::atomic<unsigned> budgetUsed{0};
     std::atomic<unsigned> requests{0};
     std::atomic<uint64_t> bytes{0};
+    std::atomic<bool> bPadSession{false};  // the session's own replies carry the document too
 };
 
 struct OvraSession {
@@ -77,6 +78,19 @@ inline std::vector<Road> ovraRoads()
             }
             return std::string("{}");
         });
+        // A login's replies keep what the session needs and carry the
+        // document beside it, under a key no reader takes.
+        device->reshapeSession([pShared, docs](std::string &body) {
+            const size_t open = body.find_first_not_of(" \r\n\t");
+            if (!pShared->bPadSession || open == std::string::npos || body[open] != '{') {
+                return;
+            }
+            const std::string &doc = (*docs)[pShared->scale.load() >= 100 ? 2 : pShared->scale.load() >= 10 ? 1 : 0];
+            const size_t next = body.find_first_not_of(" \r\n\t", open + 1);
+            body.insert(open + 1, "\"Padding\":" + doc + (next != std::string::npos && body[next] == '}' ? "" : ","));
+            ++pShared->requests;
+            pShared->bytes += doc.size();
+        });
         const bool bStarted = device->start();
         return [device, bStarted](const Command &) {
             return Answer{bStarted ? device->port() : 0u, 0};
@@ -87,14 +101,9 @@ inline std::vector<Road> ovraRoads()
     if (s->device->port() == 0 || KORVAL_Init() != TRUE || !KORVAL_SetConnectTime(3600, 3)) {
         return {};
     }
-    DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(s->device->port(), korval_test::HostileDevice::kUser,
-                                                             korval_test::HostileDevice::kPassword);
-    LoginLockInfo stLock{};
-    s->lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
     char szFile[] = "/tmp/cost_size.XXXXXX";
     const int fd = mkstemp(szFile);
-    if (s->lpUserID == nullptr || fd < 0 || write(fd, "sweep", 5) != 5) {
-        std::printf("ovra: no session (%u)\n", KORVAL_GetLastError());
+    if (fd < 0 || write(fd, "sweep", 5) != 5) {
         return {};
     }
     close(fd);
@@ -103,28 +112,57 @@ inline std::vector<Road> ovraRoads()
     s->inputs.strUrl = "http://127.0.0.1:" + std::to_string(s->device->port()) + "/sweep";
     s->inputs.pBudgetUsed = &pShared->budgetUsed;
 
+    auto login = [s]() {
+        DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(
+            s->device->port(), korval_test::HostileDevice::kUser, korval_test::HostileDevice::kPassword);
+        LoginLockInfo stLock{};
+        return KORVAL_Login_V30(&stRecord, &stLock);
+    };
+    auto reset = [s](unsigned scale) {
+        s->pShared->scale = scale;
+        s->pShared->budgetUsed = 0;
+        s->pShared->requests = 0;
+        s->pShared->bytes = 0;
+    };
+    auto reached = [s]() {
+        Reach r;
+        r.udwCount = s->pShared->requests.load();
+        r.ullBytes = s->pShared->bytes.load();
+        r.bReached = r.ullBytes > 0;
+        return r;
+    };
     std::vector<Road> roads;
+    // The login reads the device's answers too: a login and a logout at each
+    // size, before the session the exports share is logged in.
+    roads.push_back(makeRoad(
+        "KORVAL_Login_V30 (Ovra)", {"KORVAL_Login_V30", "KORVAL_Logout"},
+        [s, login, reached](unsigned) {
+            s->pShared->bPadSession = true;
+            LPVOID lpUserID = login();
+            if (lpUserID != nullptr) {
+                (void)KORVAL_Logout(lpUserID);
+            }
+            s->pShared->bPadSession = false;
+            return reached();
+        },
+        reset));
     for (const sweep::Export &e : sweep::allExports()) {
         Road road;
         road.name = e.pszName;
         road.exports = {e.pszName};
-        road.prepare = [s](unsigned scale) {
-            s->pShared->scale = scale;
-            s->pShared->budgetUsed = 0;
-            s->pShared->requests = 0;
-            s->pShared->bytes = 0;
+        road.prepare = [s, login, reset](unsigned scale) {
+            if (s->lpUserID == nullptr && (s->lpUserID = login()) == nullptr) {
+                std::printf("ovra: no session (%u)\n", KORVAL_GetLastError());
+            }
+            reset(scale);
         };
-        road.drive = [s, e](unsigned) {
+        road.drive = [s, e, reached](unsigned) {
             {
                 sweep::Call call(s->lpUserID, s->inputs);
                 e.call(call);
                 call.check();
             }
-            Reach r;
-            r.udwCount = s->pShared->requests.load();
-            r.ullBytes = s->pShared->bytes.load();
-            r.bReached = r.ullBytes > 0;
-            return r;
+            return reached();
         };
         roads.push_back(std::move(road));
     }
