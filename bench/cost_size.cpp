@@ -472,11 +472,9 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
 const std::map<std::string, const char *> &notWeighed()
 {
     static const std::map<std::string, const char *> kWhy = {
-        {"KORVAL_SerialStart", "a serial channel hands its datagrams over as they came, nothing of them is read"},
         {"KORVAL_CreateVoiceBroadcastGroup", "sends voice to devices; reads no stream of theirs"},
         {"KORVAL_StartVoiceBroadcast", "sends voice to devices; reads no stream of theirs"},
         {"KORVAL_StartRtmpKeepAlive", "keeps the RTMP stream of a cloud device's play handle"},
-        {"KORVAL_TransDCPlayBackToWin", "a playback drawn into an X window, read as the playback roads read it"},
     };
     return kWhy;
 }

@@ -146,6 +146,17 @@ inline std::vector<Road> ovraRoads()
             return reached();
         },
         reset));
+    // The serial channel's opening reads the device's serial ends as
+    // KORVAL_GetSerialTrans does; the channel, when one opens, is closed.
+    Road serial = makeRoad("KORVAL_SerialStart", {"KORVAL_SerialStart"}, [s, reached](unsigned) {
+        std::vector<char> in(KORVAL_SERIAL_START_INBUF_SIZE, 0);
+        LPVOID lpSerial = KORVAL_SerialStart(
+            s->lpUserID, in.data(), in.size(), [](LPVOID, INT32, CHAR *, INT64, LPVOID) {}, nullptr);
+        if (lpSerial != nullptr) {
+            (void)KORVAL_SerialStop(lpSerial);
+        }
+        return reached();
+    });
     for (const sweep::Export &e : sweep::allExports()) {
         Road road;
         road.name = e.pszName;
@@ -164,6 +175,10 @@ inline std::vector<Road> ovraRoads()
             }
             return reached();
         };
+        if (!serial.prepare) {
+            serial.prepare = road.prepare;
+            roads.push_back(serial);
+        }
         roads.push_back(std::move(road));
     }
     return roads;

@@ -212,11 +212,16 @@ public:
     uint16_t port() const { return m_listener.port(); }
     // The next PLAY sends this, then the marker (or with bEnd, a BYE of
     // each track); the bytes the last PLAY sent of its road.
-    uint64_t set(Payload payload, unsigned scale, unsigned packets, bool bEnd)
+    uint64_t set(Payload payload, unsigned scale, unsigned packets, bool bEnd, unsigned sections)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_packets = streamPackets(payload, packets * scale);
         m_sdp = streamSdp(payload);
+        // Streams of a kind no reader takes, after the ones it takes.
+        for (unsigned i = 0; i < sections * scale; ++i) {
+            m_sdp += "m=application 0 RTP/AVP 107\r\na=rtpmap:107 vnd.onvif.metadata/90000\r\na=control:trackID=" +
+                     std::to_string(10 + i) + "\r\na=x-description:" + std::string(64, 'd') + "\r\n";
+        }
         m_bEnd = bEnd;
         return m_ullSent.exchange(0);
     }
@@ -250,6 +255,7 @@ private:
                 const std::string uri = head.substr(9, head.find(' ', 9) - 9);
                 answer += "Content-Base: " + uri + "/\r\nContent-Type: application/sdp\r\n";
                 body = m_sdp;
+                m_ullSent += body.size();
             } else if (method == "SETUP") {
                 const std::string transport = korval_test::headerOf(head, "Transport");
                 answer += "Session: 7E11;timeout=60\r\nTransport: " + transport +
@@ -437,6 +443,7 @@ enum class Opening {
     DownloadByTime,  // a download into a file: the stream ends, and so does the download
     DownloadByUrl,
     DownloadByName,
+    DCPlaybackToWin,
 };
 
 inline bool downloads(Opening opening)
@@ -449,7 +456,9 @@ struct StreamRow {
     const char *pszName;
     Payload payload;
     Opening opening;
-    unsigned packets;  // packets at the smallest size
+    unsigned packets;       // packets at the smallest size
+    unsigned sections = 0;  // streams of a kind no reader takes, described at the smallest size (a
+                            // description is 64 KiB at most)
 };
 
 inline const char *exportOf(Opening opening)
@@ -489,6 +498,8 @@ inline const char *exportOf(Opening opening)
         return "KORVAL_GetFileByURL";
     case Opening::DownloadByName:
         return "KORVAL_GetFileByName";
+    case Opening::DCPlaybackToWin:
+        return "KORVAL_TransDCPlayBackToWin";
     }
     return "";
 }
@@ -502,6 +513,8 @@ constexpr StreamRow kStreamRows[] = {
     {"live view: AAC", Payload::Aac, Opening::RealPlay, 40},
     {"live view: AAC of empty units (sizelength=1)", Payload::AacEmptyUnits, Opening::RealPlay, 1},
     {"live view: G.711 A-law", Payload::Pcma, Opening::RealPlay, 40},
+    {"live view: a description of many streams", Payload::Pcma, Opening::RealPlay, 1, 3},
+    {"voice input: a description of many streams", Payload::Pcma, Opening::InputVoiceV30, 1, 3},
     {"voice input: AAC", Payload::Aac, Opening::InputVoiceV30, 40},
     {"voice input: AAC of empty units (sizelength=1)", Payload::AacEmptyUnits, Opening::InputVoiceV30, 1},
     {"voice input: G.711 A-law", Payload::Pcma, Opening::InputVoiceV30, 40},
@@ -520,6 +533,7 @@ constexpr StreamRow kStreamRows[] = {
     {"download by time: H.264", Payload::H264Fragments, Opening::DownloadByTime, 40},
     {"download of an address: H.264", Payload::H264Fragments, Opening::DownloadByUrl, 40},
     {"download by name: H.264", Payload::H264Fragments, Opening::DownloadByName, 40},
+    {"playback to a window: H.264", Payload::H264Fragments, Opening::DCPlaybackToWin, 40},
 };
 
 // The stream opened by the row's export, with the play data callback on it
@@ -580,6 +594,16 @@ inline LPVOID openStream(Opening opening, LPVOID lpUserID, const std::string &ur
     }
     case Opening::DownloadByTime:
         return KORVAL_GetFileByTime(lpUserID, &stCond, file.c_str(), 0);
+    case Opening::DCPlaybackToWin: {
+        DCPlaybackCond stDC{};
+        stDC.dwChannelID = 1;
+        stDC.udwSessionID = 7;
+        stDC.tBeginTime = stCond.tBeginTime;
+        stDC.tEndTime = stCond.tEndTime;
+        stDC.dwStreamProtocol = 1;
+        lpPlay = KORVAL_TransDCPlayBackToWin(lpUserID, &stDC);
+        break;
+    }
     case Opening::DownloadByUrl:
         return KORVAL_GetFileByURL(lpUserID, url.c_str(), &stCond, file.c_str(), 0);
     case Opening::PlayBackSmartRecord:
@@ -639,7 +663,7 @@ inline std::vector<Road> streamRoads()
         return [device, bStarted](const Command &c) {
             if (c.udwAction == kSetStream) {
                 const StreamRow &row = kStreamRows[c.udwArg];
-                return Answer{0, device->rtsp().set(row.payload, c.udwScale, row.packets, downloads(row.opening))};
+                return Answer{0, device->rtsp().set(row.payload, c.udwScale, row.packets, downloads(row.opening), row.sections)};
             }
             // Both ports in one word: the device's low, the stream server's high.
             return Answer{bStarted ? device->port() | (static_cast<uint32_t>(device->rtsp().port()) << 16) : 0u, 0};
