@@ -198,5 +198,8 @@ uint32_t onvifDeviceUtc(const tt__SystemDateTime &stTime, int64_t &ddwDeviceUTC)
 // Seconds since 1970 of a UTC date and time; -1 when it is no date.
 int64_t onvifUtcSeconds(int32_t dwYear, int32_t dwMonth, int32_t dwDay, int32_t dwHour, int32_t dwMinute,
                         int32_t dwSecond);
+// Seconds since 1970 of an xsd:dateTime ("2024-05-01T10:00:00Z", with
+// fractions of a second or a zone offset); false when it is none.
+bool onvifDateTimeSeconds(const char *pszText, int64_t &ddwSeconds);
 
 }  // namespace ns_Velkit
