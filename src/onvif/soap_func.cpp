@@ -293,18 +293,33 @@ SoapFileTransfer CSoapFunc::fileTransfer(CTransferCancel &cancel)
     return stTransfer;
 }
 
-bool CSoapFunc::watchFileTransfer(struct soap *pstSoap, const SoapFileTransfer &stTransfer)
+namespace {
+
+bool watch(struct soap *pSoap, const SoapFileTransfer &stTransfer)
 {
-    const int iTimeout = static_cast<int>(soapRevTimeOut().file());
-    pstSoap->recv_timeout = iTimeout;
-    pstSoap->send_timeout = iTimeout;
-    if (TransferWatch *pWatch = transferOf(pstSoap)) {
+    if (TransferWatch *pWatch = transferOf(pSoap)) {
         pWatch->stTransfer = stTransfer;
         pWatch->bEnded = false;
         return true;
     }
     SoapFileTransfer stCopy = stTransfer;
-    return soap_register_plugin_arg(pstSoap, &createTransfer, &stCopy) == SOAP_OK && transferOf(pstSoap) != nullptr;
+    return soap_register_plugin_arg(pSoap, &createTransfer, &stCopy) == SOAP_OK && transferOf(pSoap) != nullptr;
+}
+
+}  // namespace
+
+bool CSoapFunc::watchFileTransfer(struct soap *pstSoap, const SoapFileTransfer &stTransfer)
+{
+    const int iTimeout = static_cast<int>(soapRevTimeOut().file());
+    pstSoap->recv_timeout = iTimeout;
+    pstSoap->send_timeout = iTimeout;
+    return watch(pstSoap, stTransfer);
+}
+
+bool CSoapFunc::continueFileTransfer(struct soap *pstSoap, struct soap *pFrom)
+{
+    const TransferWatch *pFromWatch = transferOf(pFrom);
+    return pFromWatch == nullptr || watch(pstSoap, pFromWatch->stTransfer);
 }
 
 bool CSoapFunc::overLimit(const struct soap *pstSoap)

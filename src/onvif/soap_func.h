@@ -47,6 +47,11 @@ public:
     // 114). The same context may be watched again (a retry keeps the
     // deadline it is given). false when it cannot be set (no memory).
     static bool watchFileTransfer(struct soap *pstSoap, const SoapFileTransfer &stTransfer);
+    // A request made for pFrom's call on a context of its own (the clock
+    // read before a retry) keeps to that call's deadline and cancel, with
+    // its own time-outs; nothing when pFrom moves no file. false when it
+    // cannot be set.
+    static bool continueFileTransfer(struct soap *pstSoap, struct soap *pFrom);
     // The last call failed on one of those bounds.
     static bool overLimit(const struct soap *pstSoap);
     // 0 when the last call succeeded; 114 for a file transfer ended at its
