@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -217,13 +218,14 @@ TEST_F(HostileFilesTest, ALogoutEndsABackupInFlight)
         LPVOID lpUserID = login();
         ASSERT_NE(lpUserID, nullptr);
         const std::string strOperation = shape.bRefused ? "GetSystemDateAndTime" : "GetSystemBackup";
-        std::atomic<bool> bAnswered{false};
+        auto pAnswered = std::make_shared<std::atomic<bool>>(false);
         const size_t udwSentBefore = m_camera.bytesOut();
-        m_camera.answer([&](const CameraRequest &r) -> std::optional<CameraReply> {
-            if (r.operation != strOperation || bAnswered.exchange(true)) {
+        m_camera.answer([strOperation, pAnswered, reply = shape.reply](const CameraRequest &r)
+                            -> std::optional<CameraReply> {
+            if (r.operation != strOperation || pAnswered->exchange(true)) {
                 return std::nullopt;
             }
-            return shape.reply;
+            return reply;
         });
         if (shape.bRefused) {
             m_camera.camera().setClockSkew(7200);
