@@ -44,11 +44,15 @@ long threadId()
 // other control characters written as escapes: a line feed as the two
 // characters \n, a carriage return as \r, a tab as \t, any other as \x and
 // two hexadecimal digits. Text of any origin so stays on its record's line,
-// and every line of the log is a record of the writer's own. An escape that
-// does not fit whole is left out. Returns the bytes written.
+// and every line of the log is a record of the writer's own. Line breaks
+// that end the message are the record's own end and are left out. An escape
+// that does not fit whole is left out. Returns the bytes written.
 size_t copyEscaped(char *out, size_t room, const char *message, size_t length)
 {
     static const char kHex[] = "0123456789abcdef";
+    while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r')) {
+        --length;
+    }
     size_t used = 0;
     for (size_t i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(message[i]);

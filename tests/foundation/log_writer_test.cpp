@@ -75,7 +75,8 @@ TEST_F(LogWriter, LongMessageIsCutAt511Characters)
 
 // Every line of the log is a record of the writer's own: line breaks and the
 // other control characters of a message are written as escapes, whatever
-// gave the text; other bytes go as they are.
+// gave the text (those that end it end the record); other bytes go as they
+// are.
 TEST_F(LogWriter, ControlCharactersOfAMessageAreEscapedOnItsLine)
 {
     struct Case {
@@ -84,7 +85,7 @@ TEST_F(LogWriter, ControlCharactersOfAMessageAreEscapedOnItsLine)
     };
     const Case cases[] = {
         {"no json here\n[01-01 00:00:00.000] [thr:1][INF][a.cpp:1](f) forged", "no json here\\n[01-01 00:00:00.000] [thr:1][INF][a.cpp:1](f) forged"},
-        {"crlf\r\nend\n", "crlf\\r\\nend\\n"},
+        {"crlf\r\nend\r\n", "crlf\\r\\nend"},
         {"tab\there", "tab\\there"},
         {"esc\x1b[2J bell\x07 del\x7f soh\x01", "esc\\x1b[2J bell\\x07 del\\x7f soh\\x01"},
         {"bytes \xA3\xBA \xC3\xA9 and a back\\slash stay", "bytes \xA3\xBA \xC3\xA9 and a back\\slash stay"},
@@ -99,7 +100,7 @@ TEST_F(LogWriter, ControlCharactersOfAMessageAreEscapedOnItsLine)
     }
 
     // A message of line breaks fills the record with whole escapes up to its cut.
-    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "%s", std::string(511, '\n').c_str());
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "%s", (std::string(510, '\n') + "x").c_str());
     all = lines();
     ASSERT_EQ(all.size(), std::size(cases) + 1);
     const std::string tail = all.back().substr(all.back().find("(fn) ") + 5);
