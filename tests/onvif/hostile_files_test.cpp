@@ -1,32 +1,28 @@
 // The files a hostile camera fills, through the exports: a configuration
-// backup of as many files and bytes as the camera likes, through a link,
-// cut short or trickled while the session logs out, and a snapshot larger
-// than any picture or without end. What the calls leave in the caller's
-// folder is checked, never how long they take.
+// backup of as many files and bytes as the camera likes, through a link or
+// cut short, and a snapshot larger than any picture or without end (the
+// backup a logout meets is in tests/concurrency). What the calls leave in
+// the caller's folder is checked, never how long they take.
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "KorvalSDK.h"
 #include "common/base/korval_errors.h"
 #include "common/bp/http.h"
-#include "src/core/sdk_services.h"
 #include "support/hostile_camera.h"
 #include "support/library_fixture.h"
-#include "support/must_return.h"
 #include "support/temp_dir.h"
 
 namespace onvif_test {
 
 namespace {
 
+using korval_test::backupReply;
 using korval_test::CameraReply;
 using korval_test::CameraRequest;
 using korval_test::HostileCamera;
@@ -34,27 +30,6 @@ using korval_test::readFile;
 using library_test::eventually;
 
 constexpr size_t kMiB = size_t(1) << 20;
-
-// A GetSystemBackup answer naming one file for each attachment.
-std::string backupEnvelope(HostileCamera &cam, size_t udwFiles)
-{
-    std::string strXml = "<tds:GetSystemBackupResponse>";
-    for (size_t i = 0; i < udwFiles; ++i) {
-        strXml += "<tds:BackupFiles><tt:Name>file" + std::to_string(i) +
-                  "</tt:Name><tt:Data><xop:Include xmlns:xop=\"http://www.w3.org/2004/08/xop/include\" "
-                  "href=\"cid:part" + std::to_string(i) + "@hostile\"/></tt:Data></tds:BackupFiles>";
-    }
-    return cam.camera().envelope(strXml + "</tds:GetSystemBackupResponse>");
-}
-
-CameraReply backupReply(HostileCamera &cam, const std::vector<std::string> &vecFiles, bool bClosed = true)
-{
-    std::vector<std::pair<std::string, std::string>> vecParts;
-    for (size_t i = 0; i < vecFiles.size(); ++i) {
-        vecParts.push_back({"part" + std::to_string(i) + "@hostile", vecFiles[i]});
-    }
-    return CameraReply::mtom(backupEnvelope(cam, vecFiles.size()), vecParts, bClosed);
-}
 
 std::vector<std::string> filesOf(size_t udwCount, const std::string &strBytes)
 {
@@ -75,19 +50,12 @@ protected:
         ASSERT_TRUE(m_camera.start());
         ASSERT_EQ(KORVAL_Init(), TRUE);
     }
-    void TearDown() override
-    {
-        // The time-outs are the process's: back to their defaults.
-        ns_Velkit::soapRevTimeOut().set(5, 60);
-        ns_Velkit::CHttp::setTimeOut(ns_Velkit::CHttp::kDefaultTimeOut, ns_Velkit::CHttp::kDefaultFileTimeOut);
-        LibraryTest::TearDown();
-    }
     LPVOID login()
     {
         DeviceInfo stInfo{};
         return KORVAL_Login("127.0.0.1", m_camera.port(), HostileCamera::kUser, HostileCamera::kPassword, &stInfo);
     }
-    // The camera's answer to one operation, or to the requests of a path.
+    // The camera's own answer to one operation.
     void answerWith(const std::string &strOperation, CameraReply reply)
     {
         m_camera.answer([strOperation, reply](const CameraRequest &r) -> std::optional<CameraReply> {
@@ -133,17 +101,17 @@ TEST_F(HostileFilesTest, BackupShapes)
         const char *pszOnvifCode;
     };
     const Shape shapes[] = {
-        {"sixteen files", [](HostileCamera &c) { return backupReply(c, filesOf(16, "x")); }, 16, nullptr},
-        {"seventeen files", [](HostileCamera &c) { return backupReply(c, filesOf(17, "x")); }, 0,
+        {"sixteen files", [](HostileCamera &c) { return backupReply(c.camera(), filesOf(16, "x")); }, 16, nullptr},
+        {"seventeen files", [](HostileCamera &c) { return backupReply(c.camera(), filesOf(17, "x")); }, 0,
          "retcode : 202"},
-        {"a link at the second name", [](HostileCamera &c) { return backupReply(c, {"one", "two"}); }, 2,
+        {"a link at the second name", [](HostileCamera &c) { return backupReply(c.camera(), {"one", "two"}); }, 2,
          nullptr},
         {"cut inside its file",
-         [](HostileCamera &c) { return backupReply(c, {std::string(64 << 10, 'c')}, false); }, 0,
+         [](HostileCamera &c) { return backupReply(c.camera(), {std::string(64 << 10, 'c')}, false); }, 0,
          "retcode : 114"},
         {"files past their bound, without end",
          [](HostileCamera &c) {
-             CameraReply reply = backupReply(c, {""}, false);
+             CameraReply reply = backupReply(c.camera(), {""}, false);
              reply.filler = std::string(kMiB, 'z');
              reply.fillerCap = ns_Velkit::CHttp::kDeviceFileLimit + 16 * kMiB;
              return reply;
@@ -181,80 +149,6 @@ TEST_F(HostileFilesTest, BackupShapes)
         EXPECT_TRUE(korval_test::fileExists(strPath + "." + std::to_string(shape.udwFilesKept)));
     }
     EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
-}
-
-// A logout ends a backup in flight, whether the camera trickles its files or
-// the clock read of its retry: the export returns, refused as the
-// session's (101200), and leaves nothing, then or later.
-TEST_F(HostileFilesTest, ALogoutEndsABackupInFlight)
-{
-    RevTimeOutInfo stTimeOut{};
-    stTimeOut.udwRevTimeOut = 5;
-    stTimeOut.udwFileRevTimeOut = 600;  // far off: only the logout ends it
-    ASSERT_EQ(KORVAL_SetRevTimeOut(&stTimeOut), TRUE);
-    CameraReply backup = backupReply(m_camera, {std::string(4 * kMiB, 't')});
-    backup.pieceBytes = 1024;
-    backup.gapMs = 20;
-    // A clock answer that opens and never ends.
-    const std::string strOpen = "<tds:GetSystemDateAndTimeResponse>";
-    const std::string strEnvelope = m_camera.camera().envelope(strOpen);
-    CameraReply clock = CameraReply::http(200, "application/soap+xml; charset=utf-8",
-                                          strEnvelope.substr(0, strEnvelope.find(strOpen) + strOpen.size()), false);
-    clock.filler = " ";
-    clock.fillerCap = size_t(1) << 30;
-    clock.gapMs = 20;
-    const struct Shape {
-        const char *pszName;
-        bool bRefused;  // the backup refused for the token's time, then the clock read
-        const CameraReply &reply;
-        size_t udwFlowing;  // bytes out that show the answer under way
-    } shapes[] = {
-        {"trickled files", false, backup, backup.bytes.find("part0@hostile>") + 4096},
-        {"refused, then a trickled clock read", true, clock, clock.bytes.size() + 16},
-    };
-    for (const Shape &shape : shapes) {
-        SCOPED_TRACE(shape.pszName);
-        m_camera.camera().setClockSkew(0);
-        LPVOID lpUserID = login();
-        ASSERT_NE(lpUserID, nullptr);
-        const std::string strOperation = shape.bRefused ? "GetSystemDateAndTime" : "GetSystemBackup";
-        auto pAnswered = std::make_shared<std::atomic<bool>>(false);
-        const size_t udwSentBefore = m_camera.bytesOut();
-        m_camera.answer([strOperation, pAnswered, reply = shape.reply](const CameraRequest &r)
-                            -> std::optional<CameraReply> {
-            if (r.operation != strOperation || pAnswered->exchange(true)) {
-                return std::nullopt;
-            }
-            return reply;
-        });
-        if (shape.bRefused) {
-            m_camera.camera().setClockSkew(7200);
-        }
-        korval_test::TempDir dir;
-        const std::string strPath = dir.file("backup.cfg");
-
-        std::atomic<bool> bReturned{false};
-        BOOL bOk = TRUE;
-        uint32_t udwError = 0;
-        std::thread call([&] {
-            bOk = KORVAL_GetConfigFile(lpUserID, strPath.c_str());
-            udwError = KORVAL_GetLastError();
-            bReturned = true;
-        });
-        EXPECT_TRUE(eventually([&] { return m_camera.bytesOut() - udwSentBefore > shape.udwFlowing; }));
-        EXPECT_FALSE(bReturned.load());
-        EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
-        if (!eventually([&] { return bReturned.load(); })) {
-            korval_test::failHung("KORVAL_GetConfigFile after KORVAL_Logout");
-        }
-        call.join();
-        EXPECT_EQ(bOk, FALSE);
-        EXPECT_EQ(udwError, static_cast<uint32_t>(KORVAL_E_DEVICE_NOT_FOUND));
-        EXPECT_EQ(korval_test::entriesOf(dir.path()), 0u);
-        // The camera sees its connection end; nothing reaches the folder after.
-        EXPECT_TRUE(eventually([&] { return m_camera.answering() == 0; }));
-        EXPECT_EQ(korval_test::entriesOf(dir.path()), 0u);
-    }
 }
 
 // A snapshot is a picture: no file beyond the 64 MiB of a reply, whether the
