@@ -4,9 +4,9 @@
 // base name of its source file, its line, its function and a printf format.
 // A record is one line: line breaks and other control characters of the
 // message (a device's text among them) are written as escapes, and those
-// that end the message end the record. Records are
-// flushed as they are written; the file is rotated over a bounded number of
-// numbered files once it grows past the size limit.
+// that end the message end the record. Records are flushed as they are
+// written; the file is rotated over a bounded number of numbered files once
+// it grows past the size limit.
 #pragma once
 
 #include <cstdint>
