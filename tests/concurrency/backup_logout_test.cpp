@@ -7,11 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "KorvalSDK.h"
-#include "common/bp/http.h"
-#include "src/core/sdk_services.h"
-#include "support/hostile_camera.h"
-#include "support/library_fixture.h"
+#include "support/hostile_camera_fixture.h"
 #include "support/must_return.h"
 #include "support/temp_dir.h"
 
@@ -20,33 +16,11 @@ namespace {
 using korval_test::backupReply;
 using korval_test::CameraReply;
 using korval_test::CameraRequest;
-using korval_test::HostileCamera;
 using library_test::eventually;
 
 constexpr size_t kMiB = size_t(1) << 20;
 
-class BackupLogout : public library_test::LibraryTest {
-protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        ASSERT_TRUE(m_camera.start());
-        ASSERT_EQ(KORVAL_Init(), TRUE);
-    }
-    void TearDown() override
-    {
-        // The time-outs are the process's: back to their defaults.
-        ns_Velkit::soapRevTimeOut().set(5, 60);
-        ns_Velkit::CHttp::setTimeOut(ns_Velkit::CHttp::kDefaultTimeOut, ns_Velkit::CHttp::kDefaultFileTimeOut);
-        LibraryTest::TearDown();
-    }
-    LPVOID login()
-    {
-        DeviceInfo stInfo{};
-        return KORVAL_Login("127.0.0.1", m_camera.port(), HostileCamera::kUser, HostileCamera::kPassword, &stInfo);
-    }
-    HostileCamera m_camera;
-};
+using BackupLogout = korval_test::HostileCameraSession;
 
 }  // namespace
 

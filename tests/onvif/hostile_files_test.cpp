@@ -11,11 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "KorvalSDK.h"
 #include "common/base/korval_errors.h"
 #include "common/bp/http.h"
-#include "support/hostile_camera.h"
-#include "support/library_fixture.h"
+#include "support/hostile_camera_fixture.h"
 #include "support/temp_dir.h"
 
 namespace onvif_test {
@@ -42,19 +40,8 @@ bool isLink(const std::string &strPath)
     return lstat(strPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-class HostileFilesTest : public library_test::LibraryTest {
+class HostileFilesTest : public korval_test::HostileCameraSession {
 protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        ASSERT_TRUE(m_camera.start());
-        ASSERT_EQ(KORVAL_Init(), TRUE);
-    }
-    LPVOID login()
-    {
-        DeviceInfo stInfo{};
-        return KORVAL_Login("127.0.0.1", m_camera.port(), HostileCamera::kUser, HostileCamera::kPassword, &stInfo);
-    }
     // The camera's own answer to one operation.
     void answerWith(const std::string &strOperation, CameraReply reply)
     {
@@ -83,7 +70,6 @@ protected:
             return std::nullopt;
         });
     }
-    HostileCamera m_camera;
 };
 
 }  // namespace
