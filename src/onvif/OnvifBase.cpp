@@ -210,7 +210,7 @@ uint32_t COnvifBase::updateUsernameTokenDigest(struct soap *pSoap, const char *p
         return kErrUnspecified;
     }
     int64_t ddwDeviceUTC = 0;
-    uint32_t udwRet = getSystemUTCTime(ddwDeviceUTC);
+    uint32_t udwRet = getSystemUTCTime(ddwDeviceUTC, pSoap);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -222,7 +222,7 @@ uint32_t COnvifBase::updateUsernameTokenDigest(struct soap *pSoap, const char *p
     return 0;
 }
 
-uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const SystemTimeRead &read)
+uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const SystemTimeRead &read, struct soap *pFor)
 {
     if (m_strDeviceUrl.empty()) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "No Support.");
@@ -230,7 +230,7 @@ uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const Syst
     }
     struct soap *pSoap = newSoapContext(onvifDeviceNamespaces(), site);
     CSoapGuard guard(pSoap);
-    if (pSoap == nullptr) {
+    if (pSoap == nullptr || (pFor != nullptr && !CSoapFunc::continueFileTransfer(pSoap, pFor))) {
         return kErrUnspecified;
     }
     _tds__GetSystemDateAndTime stReq;
@@ -266,10 +266,10 @@ uint32_t onvifDeviceUtc(const tt__SystemDateTime &stTime, int64_t &ddwDeviceUTC)
     return 0;
 }
 
-uint32_t COnvifBase::getSystemUTCTime(int64_t &ddwDeviceUTC)
+uint32_t COnvifBase::getSystemUTCTime(int64_t &ddwDeviceUTC, struct soap *pFor)
 {
     return readSystemDateAndTime(
-        ONVIF_HERE, [&](const tt__SystemDateTime &stTime) { return onvifDeviceUtc(stTime, ddwDeviceUTC); });
+        ONVIF_HERE, [&](const tt__SystemDateTime &stTime) { return onvifDeviceUtc(stTime, ddwDeviceUTC); }, pFor);
 }
 
 void COnvifBase::logFailure(const OnvifCallSite &site, const char *pszFailFormat, int32_t dwSoapError,

@@ -132,6 +132,23 @@ struct CameraReply {
     }
 };
 
+// A GetSystemBackup answer in MTOM: one BackupFiles element and one
+// attachment ("part<n>@hostile") for each file's bytes; closed as mtom().
+inline CameraReply backupReply(const devsim::OnvifCamera &camera, const std::vector<std::string> &files,
+                               bool bClosed = true)
+{
+    std::string strXml = "<tds:GetSystemBackupResponse>";
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string strId = "part" + std::to_string(i) + "@hostile";
+        strXml += "<tds:BackupFiles><tt:Name>file" + std::to_string(i) +
+                  "</tt:Name><tt:Data><xop:Include xmlns:xop=\"http://www.w3.org/2004/08/xop/include\" href=\"cid:" +
+                  strId + "\"/></tt:Data></tds:BackupFiles>";
+        parts.push_back({strId, files[i]});
+    }
+    return CameraReply::mtom(camera.envelope(strXml + "</tds:GetSystemBackupResponse>"), parts, bClosed);
+}
+
 // The answer to a request: none relays it to devsim's camera.
 using CameraAnswer = std::function<std::optional<CameraReply>(const CameraRequest &)>;
 

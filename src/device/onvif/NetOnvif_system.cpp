@@ -651,18 +651,22 @@ uint32_t CNetOnvif::getDiskInfoList(DiskInfoList *pstDiskList)
 
 // ---- configuration files, firmware, credentials -----------------------------
 
+// A transfer the session's logout ended (101200) asks the device nothing
+// more; any other failure over ONVIF is tried again over Ovra.
 uint32_t CNetOnvif::getConfigFile(const char *pszConfigPath)
 {
-    if (m_onvifManager.getConfigFile(pszConfigPath) == 0) {
-        return 0;
+    const uint32_t udwRet = m_onvifManager.getConfigFile(pszConfigPath);
+    if (udwRet == 0 || udwRet == KORVAL_E_DEVICE_NOT_FOUND) {
+        return udwRet;
     }
     return m_ovraManager.getConfigFile(pszConfigPath);
 }
 
 uint32_t CNetOnvif::setConfigFile(const char *pszConfigPath)
 {
-    if (m_onvifManager.setConfigFile(pszConfigPath) == 0) {
-        return 0;
+    const uint32_t udwRet = m_onvifManager.setConfigFile(pszConfigPath);
+    if (udwRet == 0 || udwRet == KORVAL_E_DEVICE_NOT_FOUND) {
+        return udwRet;
     }
     return m_ovraManager.setConfigFile(pszConfigPath);
 }
