@@ -11,6 +11,7 @@
 // a callback that does not return costs at most that much memory.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -41,9 +42,11 @@ TrackedPtr<T> newRecord()
 }
 
 // What the report queues may hold: each queue at most kReportQueueCeiling
-// records, and all of them together at most the byte bound (256 MiB unless
-// a test lowers it), a record counted with everything its making allocated
-// (reportRecordWeight). A push past either is dropped with a log line.
+// records and a quarter of the byte bound, all of them together at most the
+// byte bound (256 MiB unless a test lowers it), a record counted with
+// everything its making allocated (reportRecordWeight). A push past any of
+// them is dropped with a log line: a callback that does not return holds up
+// its own kind, and the others keep room.
 constexpr uint32_t kReportQueueCeiling = 10000;
 constexpr uint64_t kReportQueueBytes = 256ull << 20;
 
@@ -54,6 +57,11 @@ bool take(uint64_t ullBytes);
 void give(uint64_t ullBytes);
 uint64_t held();
 uint64_t bound();
+// What one queue may hold.
+inline uint64_t share()
+{
+    return bound() / 4;
+}
 void setBound(uint64_t ullBytes);
 }  // namespace report_budget
 
@@ -84,23 +92,29 @@ public:
     CReportQueue &operator=(const CReportQueue &) = delete;
 
     // Takes the record unless the queue holds its ceiling of records or the
-    // record does not fit the bytes every queue together may hold: then the
-    // loss is logged and the record stays with the caller, who frees what it
-    // owns.
+    // record does not fit the bytes the queue, or every queue together, may
+    // hold: then the loss is logged and the record stays with the caller,
+    // who frees what it owns.
     Queued push(TrackedPtr<Entry> &pEntry)
     {
         const uint64_t ullWeight = reportRecordWeight(sizeof(Entry));
         uint32_t udwQueued = 0;
+        uint64_t ullQueued = 0;
         {
             RWLockWriteGuard guard(m_lock);
             udwQueued = static_cast<uint32_t>(m_entries.size());
-            if (udwQueued < kReportQueueCeiling && report_budget::take(ullWeight)) {
+            ullQueued = m_ullBytes;
+            if (udwQueued < kReportQueueCeiling && ullWeight <= report_budget::share() - std::min(ullQueued, report_budget::share()) &&
+                report_budget::take(ullWeight)) {
                 m_entries.push_back(Held{std::move(pEntry), ullWeight});
+                m_ullBytes += ullWeight;
                 return udwQueued == 0 ? Queued::First : Queued::Yes;
             }
         }
-        KLOG_WAR("lost %s data, num:%u, ReportListNum:%u, record bytes:%llu, queued bytes:%llu, bound:%llu",
+        KLOG_WAR("lost %s data, num:%u, ReportListNum:%u, record bytes:%llu, queued bytes:%llu of %llu, all queues:%llu "
+                 "of %llu",
                  m_pszPusher, kReportQueueCeiling, udwQueued, static_cast<unsigned long long>(ullWeight),
+                 static_cast<unsigned long long>(ullQueued), static_cast<unsigned long long>(report_budget::share()),
                  static_cast<unsigned long long>(report_budget::held()),
                  static_cast<unsigned long long>(report_budget::bound()));
         return Queued::No;
@@ -116,6 +130,7 @@ public:
             }
             held = std::move(m_entries.front());
             m_entries.pop_front();
+            m_ullBytes -= held.ullWeight;
         }
         report_budget::give(held.ullWeight);
         return std::move(held.pEntry);
@@ -160,6 +175,7 @@ private:
     const char *m_pszPusher;
     RWLock m_lock;
     std::deque<Held> m_entries;
+    uint64_t m_ullBytes = 0;  // what the entries weigh
 };
 
 // How a loop paces itself. By default it delivers while records wait and
