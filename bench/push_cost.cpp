@@ -1,7 +1,7 @@
 // What a hostile device's pushes and streams cost the library. The devices
 // run in this process on 127.0.0.1; each client runs in a process of its own
 // (this program again, with --client) under a 3 GiB address-space cap and
-// uses the public header only. Three parts, each with its goal; the program
+// calls the library's exports only. Three parts, each with its goal; the program
 // exits non-zero when one is missed.
 //
 // 1. 12,000 pushes of 3.5 KB down the kept connection of a device that
@@ -35,14 +35,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "bench/media_peers.h"
 #include "demo_device.h"
 #include "devsim.h"
 #include "request/ovra_device.h"
@@ -51,7 +50,7 @@ extern char **environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr const char *kUser = "admin";
 constexpr const char *kPassword = "Bench-pw1";
@@ -105,19 +104,6 @@ void KORVAL_STDCALL onBusyV30(LPVOID, AlarmInfoV30 *, LPVOID, UINT32, LPVOID)
 }
 void KORVAL_STDCALL onAlarmV2(LPVOID, OvraAlarmInfo, LPVOID) {}
 
-LPVOID login(uint16_t usPort)
-{
-    DeviceLoginRecord stLogin{};
-    snprintf(stLogin.szDevIP, sizeof(stLogin.szDevIP), "127.0.0.1");
-    stLogin.udwDevPort = usPort;
-    snprintf(stLogin.szUserName, sizeof(stLogin.szUserName), "%s", kUser);
-    snprintf(stLogin.szPassword, sizeof(stLogin.szPassword), "%s", kPassword);
-    stLogin.udwProtocol = 1;
-    stLogin.udwDevType = 101;
-    LoginLockInfo stLock{};
-    return KORVAL_Login_V30(&stLogin, &stLock);
-}
-
 bool waitForSentinel()
 {
     std::unique_lock<std::mutex> lock(g_mutex);
@@ -140,9 +126,8 @@ int client(int argc, char **argv)
     if (!KORVAL_Init() || !KORVAL_SetConnectTime(3600, 3)) {
         return 3;
     }
-    LPVOID lpUserID = login(usPort);
+    LPVOID lpUserID = bench::login(usPort, kUser, kPassword, 101);
     if (lpUserID == nullptr) {
-        fprintf(stderr, "login failed: %u\n", KORVAL_GetLastError());
         return 3;
     }
     bool bSet = true;
@@ -258,25 +243,7 @@ public:
     double rssMiB() const { return statusKiB("VmRSS:") / 1024.0; }
     double peakMiB() const { return statusKiB("VmHWM:") / 1024.0; }
     // User and system time so far.
-    double cpuSeconds() const
-    {
-        std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
-        std::string strStat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t close = strStat.rfind(')');
-        if (close == std::string::npos) {
-            return -1;
-        }
-        // After the name: state (3) ... utime (14), stime (15).
-        std::istringstream fields(strStat.substr(close + 2));
-        std::string strField;
-        double dTicks = 0;
-        for (int i = 3; i <= 15 && fields >> strField; ++i) {
-            if (i >= 14) {
-                dTicks += std::atof(strField.c_str());
-            }
-        }
-        return dTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
+    double cpuSeconds() const { return bench::cpuOfProcess(m_pid); }
     // How the client is: running, or how it ended.
     std::string state()
     {

@@ -21,6 +21,7 @@
 #include "src/event/smart_bridges.h"
 #include "src/event/smart_dispatch.h"
 #include "src/ovra/media/WanAlarm.h"
+#include "support/ovra_login_record.h"
 
 namespace {
 
@@ -351,6 +352,15 @@ constexpr const char *kOutside = "198.51.100.20";  // the device sees another ad
 
 Collector *g_pSeen = nullptr;
 
+// A session, as a recorder, on the device the server plays.
+LPVOID loginRecorder(const devsim::Server &server)
+{
+    DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(server.port(), kUser, kPassword);
+    stRecord.udwDevType = 101;
+    LoginLockInfo stLock{};
+    return KORVAL_Login_V30(&stRecord, &stLock);
+}
+
 void KORVAL_STDCALL onEx(LPVOID lpUserID, OvraAlarmInfo *pst, LPVOID lpUserData)
 {
     g_pSeen->add({lpUserID, lpUserData, "Ex", pst->udwAlarmType, pst->dwChannelID, pst->szDeviceID, 0, nullptr});
@@ -380,15 +390,7 @@ protected:
         m_device.setCredentials(kUser, kPassword);
         m_device.setNatOutAddress(kOutside);
         ASSERT_TRUE(m_server.start());
-        DeviceLoginRecord stRecord{};
-        std::strcpy(stRecord.szDevIP, "127.0.0.1");
-        stRecord.udwDevPort = m_server.port();
-        std::strcpy(stRecord.szUserName, kUser);
-        std::strcpy(stRecord.szPassword, kPassword);
-        stRecord.udwProtocol = 1;
-        stRecord.udwDevType = 101;
-        LoginLockInfo stLock{};
-        lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+        lpUserID = loginRecorder(m_server);
         ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
         UINT32 udwMode = 0;
         ASSERT_TRUE(KORVAL_GetClientNatMode(lpUserID, &udwMode));
@@ -687,15 +689,7 @@ TEST_F(WanRoad, PushesHeldForABusyCallbackStopAtTheQueuesBound)
         device.setCredentials(kUser, kPassword);
         device.setNatOutAddress(kOutside);
         ASSERT_TRUE(server.start());
-        DeviceLoginRecord stRecord{};
-        std::strcpy(stRecord.szDevIP, "127.0.0.1");
-        stRecord.udwDevPort = server.port();
-        std::strcpy(stRecord.szUserName, kUser);
-        std::strcpy(stRecord.szPassword, kPassword);
-        stRecord.udwProtocol = 1;
-        stRecord.udwDevType = 101;
-        LoginLockInfo stLock{};
-        LPVOID lpDevice = KORVAL_Login_V30(&stRecord, &stLock);
+        LPVOID lpDevice = loginRecorder(server);
         ASSERT_NE(lpDevice, nullptr) << KORVAL_GetLastError();
         ASSERT_TRUE(KORVAL_SetResChangeEventCallBack(lpDevice, onResChange, nullptr));
         SubscribeInfo stSubscribe{0, nullptr};
