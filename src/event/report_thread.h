@@ -98,23 +98,24 @@ public:
     Queued push(TrackedPtr<Entry> &pEntry)
     {
         const uint64_t ullWeight = reportRecordWeight(sizeof(Entry));
+        const uint64_t ullShare = report_budget::share();
         uint32_t udwQueued = 0;
         uint64_t ullQueued = 0;
         {
             RWLockWriteGuard guard(m_lock);
             udwQueued = static_cast<uint32_t>(m_entries.size());
             ullQueued = m_ullBytes;
-            if (udwQueued < kReportQueueCeiling && ullWeight <= report_budget::share() - std::min(ullQueued, report_budget::share()) &&
-                report_budget::take(ullWeight)) {
+            const bool bRoom = udwQueued < kReportQueueCeiling && ullWeight <= ullShare - std::min(ullQueued, ullShare);
+            if (bRoom && report_budget::take(ullWeight)) {
                 m_entries.push_back(Held{std::move(pEntry), ullWeight});
                 m_ullBytes += ullWeight;
                 return udwQueued == 0 ? Queued::First : Queued::Yes;
             }
         }
-        KLOG_WAR("lost %s data, num:%u, ReportListNum:%u, record bytes:%llu, queued bytes:%llu of %llu, all queues:%llu "
-                 "of %llu",
+        KLOG_WAR("lost %s data, num:%u, ReportListNum:%u, record bytes:%llu, queued bytes:%llu of %llu, "
+                 "all queues:%llu of %llu",
                  m_pszPusher, kReportQueueCeiling, udwQueued, static_cast<unsigned long long>(ullWeight),
-                 static_cast<unsigned long long>(ullQueued), static_cast<unsigned long long>(report_budget::share()),
+                 static_cast<unsigned long long>(ullQueued), static_cast<unsigned long long>(ullShare),
                  static_cast<unsigned long long>(report_budget::held()),
                  static_cast<unsigned long long>(report_budget::bound()));
         return Queued::No;

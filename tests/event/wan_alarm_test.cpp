@@ -654,7 +654,8 @@ std::string alarmWithObjects(uint32_t udwObjects)
 }
 
 constexpr const char *kResChangePath = "/OVRA/V1.0/System/Event/Notification/ResChange";
-const std::string kResChange = "{\"Reference\":\"last\",\"Action\":1,\"Num\":1,\"ResInfos\":[{\"ResType\":1,\"ResID\":11}]}";
+const std::string kResChange =
+    "{\"Reference\":\"last\",\"Action\":1,\"Num\":1,\"ResInfos\":[{\"ResType\":1,\"ResID\":11}]}";
 
 // The pushes of a device held for a busy callback: what fits its queue's
 // bound waits (counted with its related objects), the rest is dropped with
