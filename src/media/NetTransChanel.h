@@ -76,8 +76,8 @@ private:
 // Receives the datagrams of every channel on the first free port of
 // 57000..57998 (getTransChanelPort() tells which, 0 before) and hands each to
 // every channel whose device end (its device's host, the port it named)
-// sent it. Others are dropped, and so are
-// empty datagrams and those longer than kTransChanelDataMax (with a warning).
+// sent it. Others are dropped, and so are empty datagrams and those longer
+// than kTransChanelDataMax (with a warning).
 // The callbacks run without the registry's lock, each channel held by a
 // reference of its own, so that they may call any export: send on their
 // channel, stop it, log out, clean the library up.
