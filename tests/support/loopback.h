@@ -133,17 +133,21 @@ inline bool readHttpRequest(int iConn, std::string &strRequest)
     }
 }
 
-// A TCP port on 127.0.0.1 that listens and never accepts: a connection made
-// to it waits in its queue, so once the calls that might have connected are
-// over, contacted() tells whether any did.
+// A TCP port on 127.0.0.1 (or another loopback address) that listens and
+// never accepts: a connection made to it waits in its queue, so once the
+// calls that might have connected are over, contacted() tells whether any did.
 class ContactTrap {
 public:
-    ContactTrap() : m_iListen(loopbackSocket(SOCK_STREAM | SOCK_NONBLOCK)) { listen(m_iListen, 16); }
+    explicit ContactTrap(const char *pszAddress = "127.0.0.1")
+        : m_strAddress(pszAddress), m_iListen(loopbackSocket(SOCK_STREAM | SOCK_NONBLOCK, pszAddress))
+    {
+        listen(m_iListen, 16);
+    }
     ~ContactTrap() { close(m_iListen); }
     ContactTrap(const ContactTrap &) = delete;
     ContactTrap &operator=(const ContactTrap &) = delete;
 
-    std::string hostPort() const { return "127.0.0.1:" + std::to_string(boundPort(m_iListen)); }
+    std::string hostPort() const { return m_strAddress + ":" + std::to_string(boundPort(m_iListen)); }
     bool contacted() const
     {
         const int iConn = accept(m_iListen, nullptr, nullptr);
@@ -155,6 +159,7 @@ public:
     }
 
 private:
+    std::string m_strAddress;
     int m_iListen;
 };
 
