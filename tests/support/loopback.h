@@ -82,14 +82,15 @@ inline bool nextRequestHead(int iConn, std::string &strPending, std::string &str
     }
 }
 
-// A TCP port on 127.0.0.1 that listens, with a thread of its own running
-// serve(listening socket) from the start; serve() ends when accept() fails,
-// which the destruction brings about before it waits for the thread. A peer
-// holds it as its last member, so that the thread ends before the members
-// that serve() uses go.
+// A TCP port on 127.0.0.1 (or another loopback address) that listens, with
+// a thread of its own running serve(listening socket) from the start;
+// serve() ends when accept() fails, which the destruction brings about
+// before it waits for the thread. A peer holds it as its last member, so
+// that the thread ends before the members that serve() uses go.
 class ServingListener {
 public:
-    ServingListener(int iBacklog, std::function<void(int)> serve) : m_iListen(loopbackSocket(SOCK_STREAM))
+    ServingListener(int iBacklog, std::function<void(int)> serve, const char *pszAddress = "127.0.0.1")
+        : m_iListen(loopbackSocket(SOCK_STREAM, pszAddress))
     {
         listen(m_iListen, iBacklog);
         m_thread = std::thread([this, serve] { serve(m_iListen); });
