@@ -337,8 +337,8 @@ public:
     virtual void calling(size_t udwStep) { (void)udwStep; }
     // After each step: what the peer saw that it must not have.
     virtual void called(std::vector<std::string> &faults) { (void)faults; }
-    // A line on what the peer answered, for the case's summary.
-    virtual std::string summary() const { return std::string(); }
+    // What the peer answered, for the case's summary.
+    virtual std::string summary() const = 0;
     // The share of the exports that must reach the peer (the others need a
     // cloud session, answer 203 on the session's class, or go to the
     // session device), and the SOAP operations at least asked: far fewer
@@ -374,6 +374,10 @@ public:
         return lpUserID;
     }
     uint16_t port() const override { return m_device.port(); }
+    std::string summary() const override
+    {
+        return std::to_string(m_replies->documents[0].size()) + "-byte reply";
+    }
 
 private:
     std::shared_ptr<Replies> m_replies;
@@ -387,7 +391,7 @@ private:
 class OnvifPeer : public Peer {
 public:
     OnvifPeer(std::shared_ptr<Replies> replies, Kind enKind, Variant enVariant)
-        : m_replies(std::move(replies)), m_enVariant(enVariant), m_udwKind(static_cast<unsigned>(enKind))
+        : m_replies(std::move(replies)), m_enKind(enKind), m_enVariant(enVariant)
     {
 #define SCOPE "onvif://www.onvif.org"
         if (enKind == Kind::MakersCamera) {
@@ -427,7 +431,7 @@ public:
     {
         m_replies->group = static_cast<unsigned>(udwStep);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_context.udwStep = static_cast<unsigned>(udwStep) + m_udwKind;
+        m_context.udwStep = static_cast<unsigned>(udwStep) + static_cast<unsigned>(m_enKind);
     }
 
     void called(std::vector<std::string> &faults) override
@@ -462,14 +466,25 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::to_string(m_asked.size()) + " of " + std::to_string(sweep::soapOperations()) +
-               " SOAP operations asked, " + std::to_string(m_soap) + " SOAP replies";
+               " SOAP operations asked, " + std::to_string(m_soap) + " SOAP replies, Ovra requests answered with " +
+               (m_enKind == Kind::Camera ? std::to_string(m_replies->documents[0].size()) + "-byte documents"
+                                         : std::string("an empty Data"));
     }
 
 private:
     std::optional<CameraReply> answer(const CameraRequest &r)
     {
         if (r.operation.empty()) {
-            return CameraReply::http(200, "application/json", devsim::Reply::envelope(0, m_replies->document()).body);
+            // The hub's roads are the same whatever the camera says it is:
+            // they read the document on a camera of another make, an empty
+            // Data on the other kinds (the request counted all the same).
+            std::string strData = "{}";
+            if (m_enKind == Kind::Camera) {
+                strData = m_replies->document();
+            } else {
+                (void)m_replies->hostile();
+            }
+            return CameraReply::http(200, "application/json", devsim::Reply::envelope(0, strData).body);
         }
         if (!m_replies->hostile()) {
             return std::nullopt;  // devsim's camera answers
@@ -518,10 +533,10 @@ private:
     }
 
     std::shared_ptr<Replies> m_replies;
+    // The kind also shifts the steps' hostile forms, so that each export
+    // meets several of them.
+    Kind m_enKind;
     Variant m_enVariant;
-    // The kind shifts the steps' hostile forms, so that each export meets
-    // several of them.
-    unsigned m_udwKind;
     sweep::ReplyContext m_context;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_contacts;
@@ -634,9 +649,8 @@ TEST_P(ExportSweep, WritesNothingPastTheRecordsAndTerminatesEveryText)
         texts += call.textsWritten();
     }
     std::printf("%s: %u exports called (%u reached the peer, %u succeeded), %u list entries read, "
-                "%u texts written, %zu-byte Ovra reply%s%s\n",
-                caseName(param).c_str(), called, reached, succeeded, entries, texts, replies->documents[0].size(),
-                m_peer->summary().empty() ? "" : "; ", m_peer->summary().c_str());
+                "%u texts written; %s\n",
+                caseName(param).c_str(), called, reached, succeeded, entries, texts, m_peer->summary().c_str());
     EXPECT_THAT(faults, ::testing::IsEmpty());
     EXPECT_GT(reached, static_cast<unsigned>(called * m_peer->reachedShare()));
     if (param.enProtocol == Protocol::Onvif) {
