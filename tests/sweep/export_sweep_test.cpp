@@ -167,14 +167,11 @@ struct Known {
 const std::vector<Known> &knownMendedOnAnotherBranch()
 {
     static const std::vector<Variant> kNumbers = {Variant::HugeNumbers, Variant::NegativeNumbers, Variant::NanAndInf};
-    static const char kOsd[] = "issue 110: an OSD position past the grid overflows";
     static const std::vector<Known> kKnown = {
         {Protocol::Onvif, "KORVAL_Login", 0, {Variant::OtherHost}, false,
          "issue 110: a service address without a path is not rewritten to the login's host"},
-        {Protocol::Onvif, "KORVAL_GetDevConfig", 140, kNumbers, true, kOsd},
-        {Protocol::Onvif, "KORVAL_GetDevConfig", 142, kNumbers, true, kOsd},
-        {Protocol::Onvif, "KORVAL_SetDevConfig", 141, kNumbers, true, kOsd},
-        {Protocol::Onvif, "KORVAL_SetDevConfig", 143, kNumbers, true, kOsd},
+        {Protocol::Onvif, "KORVAL_GetDevConfig", 142, kNumbers, true,
+         "issue 110: an OSD position past the grid overflows (UBSan stops the process)"},
     };
     return kKnown;
 }
