@@ -18,9 +18,9 @@
 
 // SOAP 1.2 envelope and encoding namespaces come from soapcpp2's -2 option.
 
-// xsd:duration as a signed 64-bit count of milliseconds, read and written
-// by a serialiser of our own (onvif_duration.cpp).
-extern typedef long long xsd__duration;
+// xsd:duration as a signed 64-bit count of milliseconds (gSOAP's own
+// serialiser, compiled from its custom sources).
+#import "custom/duration.h"
 // MTOM attachments (configuration backup and restore).
 #import "xop.h"
 
