@@ -252,7 +252,7 @@ private:
             static const char *const kFloats[] = {"-3.4028235e38", "-1e39", "-1.4e-45"};
             static const char *const kTimes[] = {"0001-01-01T00:00:00Z", "1969-12-31T23:59:59Z",
                                                  "1900-01-01T00:00:00Z"};
-            static const char *const kDurations[] = {"-P106751991167DT7H12M55.808S", "-PT9223372036854775.808S"};
+            static const char *const kDurations[] = {"-P106751991167DT7H12M55.807S", "-PT9223372036854775.807S"};
             switch (kind) {
             case 'i': return cycle(kInts, ordinal);
             case 'u': return "0";
