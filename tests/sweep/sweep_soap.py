@@ -86,6 +86,9 @@ class Definition:
             self.enums[m.group(1)] = [(s[len(m.group(1)) + 2:] if s.startswith(m.group(1) + "__") else s)
                                       .replace("_", "-") for s in symbols]
         self.texts = set(re.findall(r"\bextern\s+typedef\s+char\s*\*\s*(\w+)\s*;", text))
+        # Types of the definition's own over plain ones (xsd:dateTime as time_t).
+        self.aliases = {name: " ".join(base.split()) for base, name in
+                        re.findall(r"\bextern\s+typedef\s+((?:unsigned\s+)?\w+)\s+(\w+)\s*;", text)}
         self.structs = {}
         for m in re.finditer(r"\bstruct\s+(\w+)\s*\{([^}]*)\}\s*;", text):
             self.structs[m.group(1)] = [d.strip() for d in m.group(2).split(";") if d.strip()]
@@ -133,8 +136,8 @@ class Definition:
                 kind = "@" + base
             elif base == "char" and stars or base in self.texts:
                 kind = text_kind(type_name, local)
-            elif base in PLAIN_TYPES:
-                kind = PLAIN_TYPES[base]
+            elif self.aliases.get(base, base) in PLAIN_TYPES:
+                kind = PLAIN_TYPES[self.aliases.get(base, base)]
             else:
                 raise SystemExit("sweep_soap: %s: no kind for the member %s %s" % (type_name, base, name))
             out.append([elem, kind, flags])
