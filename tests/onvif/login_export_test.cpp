@@ -82,18 +82,21 @@ TEST_F(OnvifExportTest, LoginAndWhatTheSessionAnswers)
 }
 
 // A camera whose snapshot address names another scheme (a line of text to
-// any port, a dictionary lookup): the capture fails with 102 and nothing is
-// contacted, whether the picture goes to a file or to the caller's buffer.
-TEST_F(OnvifExportTest, ASnapshotAddressOfAnotherSchemeContactsNothing)
+// any port, a dictionary lookup) or another host: the capture fails with 102
+// and nothing is contacted, whether the picture goes to a file or to the
+// caller's buffer.
+TEST_F(OnvifExportTest, ASnapshotAddressOfAnotherSchemeOrHostContactsNothing)
 {
     korval_test::ContactTrap target;
+    korval_test::ContactTrap otherHost("127.0.0.2");
     const std::string strTarget = target.hostPort();
     DeviceInfo stInfo{};
     LPVOID lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &stInfo);
     ASSERT_NE(lpUserID, nullptr);
     const std::string strFile = m_dir.path() + "/pictures/hostile";
     for (const std::string &strUri : {"gopher://" + strTarget + "/_SET%20pwned%201%0D%0AQUIT",
-                                      "dict://" + strTarget + "/d:pwned"}) {
+                                      "dict://" + strTarget + "/d:pwned",
+                                      "http://" + otherHost.hostPort() + "/snapshot/Profile_1"}) {
         SCOPED_TRACE(strUri);
         devsim::OnvifMedia media = devsim::OnvifMedia::camera(2, 1);
         for (devsim::OnvifMediaProfile &profile : media.profiles) {
@@ -108,6 +111,7 @@ TEST_F(OnvifExportTest, ASnapshotAddressOfAnotherSchemeContactsNothing)
         EXPECT_EQ(KORVAL_GetLastError(), 102u);
     }
     EXPECT_FALSE(target.contacted());
+    EXPECT_FALSE(otherHost.contacted());
     EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
 }
 

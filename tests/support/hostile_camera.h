@@ -58,6 +58,7 @@ struct CameraRequest {
     std::string head;       // the request line and the headers, as sent
     std::string body;       // without chunked framing
     std::string operation;  // local name of the SOAP Body's first element; empty when none
+    std::string operationNs;  // its namespace, as the body's declaration of its prefix names it
 
     std::string header(const std::string &strName) const
     {
@@ -350,7 +351,10 @@ private:
             }
             request.body = strPending.substr(0, n);
         }
-        request.operation = operationOf(request.body);
+        const std::string strName = bodyElementOf(request.body);
+        const size_t colon = strName.find(':');
+        request.operation = colon == std::string::npos ? strName : strName.substr(colon + 1);
+        request.operationNs = namespaceOf(request.body, colon == std::string::npos ? "" : strName.substr(0, colon));
         // As relayed: the body unframed, and the connection ended by the answer.
         std::string strHead;
         size_t at = 0;
@@ -381,8 +385,8 @@ private:
         strPending.append(abBuf, static_cast<size_t>(n));
         return true;
     }
-    // The local name of the first element inside the envelope's Body.
-    static std::string operationOf(const std::string &strBody)
+    // The qualified name of the first element inside the envelope's Body.
+    static std::string bodyElementOf(const std::string &strBody)
     {
         size_t at = 0;
         while ((at = strBody.find("Body", at)) != std::string::npos) {
@@ -407,9 +411,23 @@ private:
                 return std::string();
             }
             const size_t end = strBody.find_first_of(" \t\r\n/>", open + 1);
-            std::string strName = strBody.substr(open + 1, end - open - 1);
-            const size_t colon = strName.find(':');
-            return colon == std::string::npos ? strName : strName.substr(colon + 1);
+            return strBody.substr(open + 1, end - open - 1);
+        }
+        return std::string();
+    }
+    // The namespace the first declaration of the prefix names (the default
+    // namespace's for an empty prefix); empty when none does.
+    static std::string namespaceOf(const std::string &strBody, const std::string &strPrefix)
+    {
+        const std::string strKey = (strPrefix.empty() ? std::string("xmlns") : "xmlns:" + strPrefix) + "=";
+        for (size_t at = strBody.find(strKey); at != std::string::npos; at = strBody.find(strKey, at + 1)) {
+            const char cBefore = at > 0 ? strBody[at - 1] : ' ';
+            const size_t quote = at + strKey.size();
+            if ((cBefore == ' ' || cBefore == '\t' || cBefore == '\r' || cBefore == '\n') && quote < strBody.size() &&
+                (strBody[quote] == '"' || strBody[quote] == '\'')) {
+                const size_t end = strBody.find(strBody[quote], quote + 1);
+                return end == std::string::npos ? std::string() : strBody.substr(quote + 1, end - quote - 1);
+            }
         }
         return std::string();
     }
