@@ -438,9 +438,10 @@ TEST_F(HttpTest, RepliesPastTheBoundFailWith202AndAreNotReadToTheEnd)
         std::string result;
         EXPECT_EQ(c.call(peer.url("/OVRA/V1.0/Big"), result), 202);
         EXPECT_TRUE(result.empty());  // nothing of it handed back
-        EXPECT_GT(peer.sent(), limit);
+        const size_t sent = peer.sentWhenDone();
+        EXPECT_GT(sent, limit);
         // What the sockets between them hold is all the client took beyond.
-        EXPECT_LT(peer.sent(), limit + (64u << 20));
+        EXPECT_LT(sent, limit + (64u << 20));
     }
     // A gigabyte held would show; the bound and its copies do not reach it.
     EXPECT_LT(peakResidentBytes() - peakBefore, size_t(512) << 20);
