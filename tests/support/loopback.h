@@ -138,12 +138,17 @@ inline bool readHttpRequest(int iConn, std::string &strRequest)
 // over, contacted() tells whether any did.
 class ContactTrap {
 public:
-    ContactTrap() : m_iListen(loopbackSocket(SOCK_STREAM | SOCK_NONBLOCK)) { listen(m_iListen, 16); }
+    // On pszAddress: 127.0.0.2 stands for another host.
+    explicit ContactTrap(const char *pszAddress = "127.0.0.1")
+        : m_strAddress(pszAddress), m_iListen(loopbackSocket(SOCK_STREAM | SOCK_NONBLOCK, pszAddress))
+    {
+        listen(m_iListen, 16);
+    }
     ~ContactTrap() { close(m_iListen); }
     ContactTrap(const ContactTrap &) = delete;
     ContactTrap &operator=(const ContactTrap &) = delete;
 
-    std::string hostPort() const { return "127.0.0.1:" + std::to_string(boundPort(m_iListen)); }
+    std::string hostPort() const { return m_strAddress + ":" + std::to_string(boundPort(m_iListen)); }
     bool contacted() const
     {
         const int iConn = accept(m_iListen, nullptr, nullptr);
@@ -155,6 +160,7 @@ public:
     }
 
 private:
+    std::string m_strAddress;
     int m_iListen;
 };
 
