@@ -1,0 +1,147 @@
+// The values a hostile camera sends, through the public header against the
+// hostile camera (support/hostile_camera.h) after a real login relayed to
+// devsim's camera: the addresses it announces for its services, pictures and
+// subscriptions (every request stays at the login's host and port), search
+// results whose texts are long or shared between entries (cut to what the
+// records take), very many sources and profiles (a bounded channel table),
+// and places off the picture (kept on the grid).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "support/camera_values.h"
+#include "support/hostile_camera.h"
+#include "support/library_fixture.h"
+
+namespace onvif_test {
+
+namespace {
+
+using korval_test::CameraReply;
+using korval_test::CameraRequest;
+using korval_test::HostileCamera;
+
+constexpr int64_t kFirstOfJanuary2024 = 1704067200;
+
+class CameraValuesTest : public library_test::LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        ASSERT_EQ(KORVAL_Init(), TRUE);
+    }
+    static LPVOID login(const HostileCamera &cam)
+    {
+        DeviceInfo stInfo{};
+        return KORVAL_Login("127.0.0.1", cam.port(), HostileCamera::kUser, HostileCamera::kPassword, &stInfo);
+    }
+    // The front answers the operation with the body, in the camera's envelope.
+    static void answer(HostileCamera &cam, const std::string &strOperation, const std::string &strBody)
+    {
+        cam.answer([&cam, strOperation, strBody](const CameraRequest &r) -> std::optional<CameraReply> {
+            if (r.operation != strOperation) {
+                return std::nullopt;
+            }
+            return CameraReply::soap(cam.camera(), strBody);
+        });
+    }
+    // The requests of the operation (or, without one, of the method and
+    // path) that reached the front.
+    static size_t reached(const HostileCamera &cam, const std::string &strOperation, const std::string &strPath = "")
+    {
+        size_t n = 0;
+        for (const CameraRequest &r : cam.requests()) {
+            n += (strPath.empty() ? r.operation == strOperation : r.path == strPath) ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+// Every road that takes an address from the device leads to the login's host
+// and port: an address of another host, with or without a path, is moved
+// there; one that gSOAP or libcurl could read as another host is not used.
+TEST_F(CameraValuesTest, NoRequestLeavesTheLoginsHostAndPort)
+{
+    korval_test::ContactTrap other("127.0.0.2");
+    const std::string strOther = "http://" + other.hostPort();
+    const struct {
+        const char *pszName;
+        std::function<void(HostileCamera &)> setUp;
+        std::function<BOOL(LPVOID)> call;  // after the login
+        BOOL bResult;
+        const char *pszOperation;  // what reached the front instead (its path when it begins with "/")
+    } cases[] = {
+        {"every service on another host without a path",
+         [&](HostileCamera &cam) {
+             for (const std::string &strName : korval_test::cameraServiceNames()) {
+                 cam.camera().setServiceAddress(strName, strOther);
+             }
+         },
+         [](LPVOID lpUserID) {
+             VideoChlDetail astChannels[4] = {};
+             INT32 dwCount = 4;
+             return KORVAL_QueryVideoChlDetailList(lpUserID, &dwCount, astChannels);
+         },
+         TRUE, "GetVideoSources"},
+        {"media2 on another host, its path kept",
+         [&](HostileCamera &cam) { cam.camera().setServiceAddress("Media2", strOther + "/onvif/media2_service"); },
+         [](LPVOID lpUserID) { return KORVAL_MakeKeyFrame(lpUserID, 1, 0); }, TRUE, "/onvif/media2_service"},
+        {"a snapshot on another host",
+         [&](HostileCamera &cam) {
+             devsim::OnvifMedia media = devsim::OnvifMedia::camera(2, 1);
+             media.profiles[0].snapshotUri = strOther + "/snapshot/Profile_1";
+             cam.camera().setMedia(media);
+             cam.server().route("GET", "/snapshot/Profile_1", devsim::Reply::binary("\xFF\xD8jpeg\xFF\xD9", "image/jpeg"));
+         },
+         [](LPVOID lpUserID) {
+             char acPicture[64] = {};
+             UINT32 udwSize = 0;
+             return KORVAL_CaptureNoPreviewV2(lpUserID, 1, 0, 0, sizeof(acPicture), acPicture, &udwSize);
+         },
+         TRUE, "/snapshot/Profile_1"},
+        {"a pull point on another host",
+         [&](HostileCamera &cam) {
+             answer(cam, "CreatePullPointSubscription",
+                    "<tev:CreatePullPointSubscriptionResponse><tev:SubscriptionReference><wsa5:Address>" + strOther +
+                        "/onvif/pullpoint_1</wsa5:Address></tev:SubscriptionReference></tev:CreatePullPointSubscriptionResponse>");
+         },
+         [](LPVOID lpUserID) {
+             PullAlarmInfo astAlarms[4] = {};
+             UINT32 udwCount = 4;
+             return KORVAL_PullAlarm(lpUserID, 0, &udwCount, astAlarms);
+         },
+         FALSE, "PullMessages"},
+        {"a service whose path holds an \"@\" before another host",
+         [&](HostileCamera &cam) {
+             cam.camera().setServiceAddress("Imaging", "http://127.0.0.1:9/onvif/imaging@" + other.hostPort() + "/");
+         },
+         [](LPVOID lpUserID) {
+             char acImage[268] = {};  // KORVAL_GET_IMAGECFG's record
+             UINT32 udwReturned = 0;
+             return KORVAL_GetDevConfig(lpUserID, 1, 160, acImage, sizeof(acImage), &udwReturned);
+         },
+         FALSE, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        HostileCamera cam;
+        c.setUp(cam);
+        cam.relayRootTo("/onvif/services");
+        ASSERT_TRUE(cam.start());
+        LPVOID lpUserID = login(cam);
+        ASSERT_NE(lpUserID, nullptr);
+        EXPECT_EQ(c.call(lpUserID), c.bResult);
+        if (c.pszOperation[0] == '/') {
+            EXPECT_GE(reached(cam, "", c.pszOperation), 1u);
+        } else if (c.pszOperation[0] != '\0') {
+            EXPECT_GE(reached(cam, c.pszOperation), 1u);
+        }
+        EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+    }
+    EXPECT_FALSE(other.contacted());
+}
+
+}  // namespace onvif_test
