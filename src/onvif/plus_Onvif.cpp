@@ -485,15 +485,15 @@ uint32_t CPlusOnvif::GetRecordingSearchResults(const std::string &strSearchToken
                 for (int i = 0; i < iCount; ++i) {
                     const tplt__RecordingSearchResult &stResult = pList->Result[i];
                     RecordFileEntry stEntry;
-                    if (stResult.RecordingToken != nullptr) {
-                        stEntry.strFileName = stResult.RecordingToken;
+                    if (!takeRecordingToken(list, stResult.RecordingToken, stEntry.strFileName)) {
+                        break;
                     }
                     if (const tplt__TimePeriod *pPeriod = stResult.TimePeriod) {
                         stEntry.ddwBegin = pPeriod->StartTime != nullptr ? static_cast<int64_t>(*pPeriod->StartTime) : 0;
                         stEntry.ddwEnd = pPeriod->EndTime != nullptr ? static_cast<int64_t>(*pPeriod->EndTime) : 0;
                     }
                     const int iTypes = stResult.RecordingType != nullptr ? stResult.__sizeRecordingType : 0;
-                    for (int t = 0; t < iTypes; ++t) {
+                    for (int t = 0; t < iTypes && stEntry.vecEventTypes.size() < kRecordEventTypesMax; ++t) {
                         for (const RecordEventTypeRow &row : kRecordEventTypeTable) {
                             if (stResult.RecordingType[t] != nullptr && std::strcmp(stResult.RecordingType[t], row.szName) == 0) {
                                 stEntry.vecEventTypes.push_back(row.udwCode);

@@ -46,6 +46,27 @@ protected:
             return CameraReply::soap(cam.camera(), strBody);
         });
     }
+    // The file names of KORVAL_FindFile of the type over 2024-01-01 on
+    // channel 1, drained; the last error when the Find failed.
+    static std::vector<std::string> findFiles(LPVOID lpUserID, UINT32 udwType, uint32_t &udwError)
+    {
+        RecordFindCond stCond{};
+        stCond.udwChannelID = 1;
+        stCond.dwFileType = udwType;
+        stCond.ddwBegin = kFirstOfJanuary2024;
+        stCond.ddwEnd = kFirstOfJanuary2024 + 86400;
+        std::vector<std::string> vecNames;
+        LPVOID lpFind = KORVAL_FindFile(lpUserID, &stCond);
+        udwError = lpFind == nullptr ? KORVAL_GetLastError() : 0;
+        RecordFileData stData;
+        while (lpFind != nullptr && KORVAL_FindNextFile(lpFind, &stData) == TRUE) {
+            vecNames.emplace_back(stData.szFileName, strnlen(stData.szFileName, sizeof(stData.szFileName)));
+        }
+        if (lpFind != nullptr) {
+            KORVAL_FindClose(lpFind);
+        }
+        return vecNames;
+    }
     // The requests of the operation (or, without one, of the method and
     // path) that reached the front.
     static size_t reached(const HostileCamera &cam, const std::string &strOperation, const std::string &strPath = "")
@@ -142,6 +163,65 @@ TEST_F(CameraValuesTest, NoRequestLeavesTheLoginsHostAndPort)
         EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
     }
     EXPECT_FALSE(other.contacted());
+}
+
+}  // namespace onvif_test
+
+namespace onvif_test {
+
+// A recording token is cut to what the caller's record takes when it is
+// taken, so that a token an entry takes from the one before costs no more;
+// and the tokens a device sends count toward the list's bytes whole, so that
+// a search of endless long tokens fails once they pass the bound.
+TEST_F(CameraValuesTest, SearchTextsAreCutWhenTakenAndCountedWhole)
+{
+    const std::string strLong(4096, 'R');
+    const struct {
+        const char *pszName;
+        UINT32 udwType;
+        std::function<std::string(size_t)> page;  // the body of the n-th results reply, from 0
+        const char *pszOperation;
+        size_t udwEntries;
+        std::string first;  // the first entry's name
+        uint32_t udwError;  // of a failed Find
+    } cases[] = {
+        {"events after the first take its token", 0,
+         [](size_t) { return korval_test::eventsSharingOneToken(400, 4096); }, "GetEventSearchResults", 200,
+         std::string(255, 'T'), 0},
+        {"plus recordings of long tokens", 2,
+         [](size_t n) { return korval_test::plusRecordingsPage(n == 0 ? 20 : 0, 4096, n > 0); },
+         "GetRecordingSearchResults", 20, "REC_0_" + std::string(249, 'R'), 0},
+        {"plus pages of tokens past the list's bytes", 2,
+         [](size_t) { return korval_test::plusRecordingsPage(20, (size_t{1} << 20) - 1024, false); },
+         "GetRecordingSearchResults", 0, "", 10806},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        HostileCamera cam;
+        auto pages = std::make_shared<size_t>(0);
+        cam.answer([&cam, &c, pages](const CameraRequest &r) -> std::optional<CameraReply> {
+            if (r.operation != c.pszOperation) {
+                return std::nullopt;
+            }
+            return CameraReply::soap(cam.camera(), c.page((*pages)++));
+        });
+        ASSERT_TRUE(cam.start());
+        LPVOID lpUserID = login(cam);
+        ASSERT_NE(lpUserID, nullptr);
+        uint32_t udwError = 0;
+        const std::vector<std::string> vecNames = findFiles(lpUserID, c.udwType, udwError);
+        EXPECT_EQ(udwError, c.udwError);
+        ASSERT_EQ(vecNames.size(), c.udwEntries);
+        for (size_t i = 0; i < vecNames.size(); ++i) {
+            EXPECT_EQ(vecNames[i].size(), 255u) << i;
+        }
+        if (!vecNames.empty()) {
+            EXPECT_EQ(vecNames.front(), c.first);
+        }
+        // Past the bound the search ends after the pages that passed it.
+        EXPECT_LE(*pages, 5u);
+        EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+    }
 }
 
 }  // namespace onvif_test
