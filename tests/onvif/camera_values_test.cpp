@@ -5,6 +5,7 @@
 // results whose texts are long or shared between entries (cut to what the
 // records take), very many sources and profiles (a bounded channel table),
 // and places off the picture (kept on the grid).
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -222,6 +223,63 @@ TEST_F(CameraValuesTest, SearchTextsAreCutWhenTakenAndCountedWhole)
         EXPECT_LE(*pages, 5u);
         EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
     }
+}
+
+}  // namespace onvif_test
+
+namespace onvif_test {
+
+// A place the device gives past the edge of the picture (or without a
+// number) is put on the grid before it is scaled or offset: an OSD, a
+// privacy mask, a line of a cross-line rule; no arithmetic overflows.
+TEST_F(CameraValuesTest, PlacesOffThePictureStayOnTheGrid)
+{
+    const struct {
+        const char *pszX;
+        const char *pszY;
+        uint32_t udwX;
+        uint32_t udwY;
+    } osds[] = {
+        {"1000000", "0", 10000, 5000}, {"-1e30", "1e30", 0, 0}, {"INF", "-INF", 10000, 10000},
+        {"NaN", "0", 0, 0},            {"0.5", "-0.333", 7500, 6665},
+    };
+    HostileCamera cam;
+    ASSERT_TRUE(cam.start());
+    LPVOID lpUserID = login(cam);
+    ASSERT_NE(lpUserID, nullptr);
+    for (const auto &c : osds) {
+        SCOPED_TRACE(std::string(c.pszX) + ", " + c.pszY);
+        cam.camera().answer("GetOSDs", korval_test::channelNameOsdAt(c.pszX, c.pszY));
+        OSDCfg stOsd;
+        std::memset(&stOsd, 0xAB, sizeof(stOsd));
+        UINT32 udwReturned = 0;
+        ASSERT_EQ(KORVAL_GetDevConfig(lpUserID, 1, 140, &stOsd, sizeof(stOsd), &udwReturned), TRUE);
+        EXPECT_EQ(stOsd.stName.udwX, c.udwX);
+        EXPECT_EQ(stOsd.stName.udwY, c.udwY);
+    }
+
+    // Masks: one past every edge is the whole picture; one with a point that
+    // is no number has no place and is left out.
+    auto mask = [](const char *pszToken, const char *pszFar) {
+        const std::string strFar = pszFar;
+        return std::string("<tpl:PrivacyMask token=\"") + pszToken +
+               "\"><tplt:VideoSourceConfigurationToken>VSC_VS_1</tplt:VideoSourceConfigurationToken>"
+               "<tplt:MaskArea><tt:Point x=\"-" + strFar + "\" y=\"" + strFar + "\"/><tt:Point x=\"-" + strFar +
+               "\" y=\"-" + strFar + "\"/><tt:Point x=\"" + strFar + "\" y=\"-" + strFar + "\"/><tt:Point x=\"" +
+               strFar + "\" y=\"" + strFar + "\"/></tplt:MaskArea></tpl:PrivacyMask>";
+    };
+    cam.camera().answer("tpl:GetPrivacyMasks",
+                        "<tpl:GetPrivacyMasksResponse>" + mask("M1", "1e30") + mask("M2", "NaN") +
+                            "</tpl:GetPrivacyMasksResponse>");
+    PrivacyMaskCfgList stMasks{};
+    UINT32 udwReturned = 0;
+    ASSERT_EQ(KORVAL_GetDevConfig(lpUserID, 1, 180, &stMasks, sizeof(stMasks), &udwReturned), TRUE);
+    ASSERT_EQ(stMasks.udwNum, 1u);
+    EXPECT_EQ(stMasks.astMask[0].dwTopLeftX, 0u);
+    EXPECT_EQ(stMasks.astMask[0].dwTopLeftY, 0u);
+    EXPECT_EQ(stMasks.astMask[0].dwBottomRightX, 10000u);
+    EXPECT_EQ(stMasks.astMask[0].dwBottomRightY, 10000u);
+    EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
 }
 
 }  // namespace onvif_test
