@@ -340,6 +340,7 @@ const std::vector<BenchCase> &benchCases()
              for (const std::string &strName : korval_test::cameraServiceNames()) {
                  cam.camera().setServiceAddress(strName, "http://127.0.0.2:" + std::to_string(uwTrap));
              }
+             cam.relayRootTo("/onvif/services");
          },
          [](LPVOID lpUserID, const OtherHostTrap &trap) {
              Figures fig = channelList(lpUserID);
