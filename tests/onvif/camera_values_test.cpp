@@ -283,3 +283,47 @@ TEST_F(CameraValuesTest, PlacesOffThePictureStayOnTheGrid)
 }
 
 }  // namespace onvif_test
+
+namespace onvif_test {
+
+// Very many sources and profiles: the login and the channel lists build the
+// table once per call in linear time, and a channel keeps no more streams
+// than one channel holds.
+TEST_F(CameraValuesTest, ManySourcesAndProfilesMakeABoundedTable)
+{
+    const struct {
+        const char *pszName;
+        std::function<void(HostileCamera &)> setUp;
+        INT32 dwChannels;
+        UINT32 udwStreams;  // of the first channel
+    } cases[] = {
+        {"3,000 sources, the profiles on a source not listed",
+         [](HostileCamera &cam) { cam.camera().setMedia(korval_test::manySourcesAndProfiles(3000, 3000, false)); },
+         3000, 0},
+        {"200 profiles on one source",
+         [](HostileCamera &cam) {
+             cam.camera().setMedia(korval_test::manySourcesAndProfiles(1, 1, true));
+             answer(cam, "GetProfiles", korval_test::media2ProfilesOn("VS_1", 200));
+         },
+         1, 64},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        HostileCamera cam;
+        c.setUp(cam);
+        ASSERT_TRUE(cam.start());
+        LPVOID lpUserID = login(cam);
+        ASSERT_NE(lpUserID, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            std::vector<VideoChlDetail> vecChannels(4096);
+            INT32 dwCount = static_cast<INT32>(vecChannels.size());
+            ASSERT_EQ(KORVAL_QueryVideoChlDetailList(lpUserID, &dwCount, vecChannels.data()), TRUE);
+            EXPECT_EQ(dwCount, c.dwChannels);
+            EXPECT_EQ(vecChannels[0].udwStreamNums, c.udwStreams);
+            EXPECT_EQ(vecChannels[static_cast<size_t>(dwCount) - 1].udwChannelID, static_cast<UINT32>(dwCount));
+        }
+        EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
+    }
+}
+
+}  // namespace onvif_test
