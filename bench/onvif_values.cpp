@@ -42,12 +42,16 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "bench/process_figures.h"
 #include "common/bp/log_writer.h"
 #include "tests/support/camera_values.h"
 #include "tests/support/hostile_camera.h"
 
 namespace {
 
+using bench_figures::cpuSeconds;
+using bench_figures::resetPeak;
+using bench_figures::statusKiB;
 using korval_test::CameraReply;
 using korval_test::CameraRequest;
 using korval_test::HostileCamera;
@@ -70,27 +74,6 @@ constexpr bool kAddressSanitizer = false;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
-
-long statusKiB(const char *pszKey)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t len = std::strlen(pszKey);
-    while (std::getline(in, line)) {
-        if (line.compare(0, len, pszKey) == 0) {
-            return std::atol(line.c_str() + len);
-        }
-    }
-    return 0;
-}
-
-double cpuSeconds()
-{
-    rusage stUsage{};
-    getrusage(RUSAGE_SELF, &stUsage);
-    return static_cast<double>(stUsage.ru_utime.tv_sec + stUsage.ru_stime.tv_sec) +
-           static_cast<double>(stUsage.ru_utime.tv_usec + stUsage.ru_stime.tv_usec) / 1e6;
-}
 
 // A caller record with guard bytes on both sides, which the library must
 // leave as they are.
@@ -432,7 +415,7 @@ int runCase(const BenchCase &bc)
         return 1;
     }
     const long lBase = statusKiB("VmRSS:");
-    std::ofstream("/proc/self/clear_refs") << "5";
+    resetPeak();
     const double dStart = cpuSeconds();
     LPVOID lpUserID = login(camera.port());
     const double dLoginCpu = cpuSeconds() - dStart;

@@ -166,10 +166,6 @@ TEST_F(CameraValuesTest, NoRequestLeavesTheLoginsHostAndPort)
     EXPECT_FALSE(other.contacted());
 }
 
-}  // namespace onvif_test
-
-namespace onvif_test {
-
 // A recording token is cut to what the caller's record takes when it is
 // taken, so that a token an entry takes from the one before costs no more;
 // and the tokens a device sends count toward the list's bytes whole, so that
@@ -225,13 +221,9 @@ TEST_F(CameraValuesTest, SearchTextsAreCutWhenTakenAndCountedWhole)
     }
 }
 
-}  // namespace onvif_test
-
-namespace onvif_test {
-
 // A place the device gives past the edge of the picture (or without a
 // number) is put on the grid before it is scaled or offset: an OSD, a
-// privacy mask, a line of a cross-line rule; no arithmetic overflows.
+// privacy mask; no arithmetic overflows.
 TEST_F(CameraValuesTest, PlacesOffThePictureStayOnTheGrid)
 {
     const struct {
@@ -281,10 +273,6 @@ TEST_F(CameraValuesTest, PlacesOffThePictureStayOnTheGrid)
     EXPECT_EQ(stMasks.astMask[0].dwBottomRightY, 10000u);
     EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
 }
-
-}  // namespace onvif_test
-
-namespace onvif_test {
 
 // Very many sources and profiles: the login and the channel lists build the
 // table once per call in linear time, and a channel keeps no more streams

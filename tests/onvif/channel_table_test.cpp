@@ -89,6 +89,20 @@ devsim::OnvifMedia recorderMedia()
     return media;
 }
 
+// The recorder with more profiles after its own: {token, video source, audio source}.
+devsim::OnvifMedia recorderWith(const std::vector<std::vector<std::string>> &vecProfiles)
+{
+    devsim::OnvifMedia media = recorderMedia();
+    for (const std::vector<std::string> &vecProfile : vecProfiles) {
+        devsim::OnvifMediaProfile profile;
+        profile.token = vecProfile[0];
+        profile.videoSource = vecProfile[1];
+        profile.audioSource = vecProfile[2];
+        media.profiles.push_back(profile);
+    }
+    return media;
+}
+
 }  // namespace
 
 TEST_F(ChannelTableTest, ChannelsFromSourcesAndProfiles)
@@ -108,32 +122,13 @@ TEST_F(ChannelTableTest, ChannelsFromSourcesAndProfiles)
          [](devsim::OnvifCamera &cam) { cam.setMedia(devsim::OnvifMedia::camera(4, 2)); }, kDevIPC, 1,
          "1/1 VS_1+ [Profile_1,Profile_3]; 2/1 VS_2+ [Profile_2,Profile_4]", "tr2"},
         {"recorder with more audio than video: audio numbering from 0",
-         [](devsim::OnvifCamera &cam) {
-             devsim::OnvifMedia media = recorderMedia();
-             devsim::OnvifMediaProfile audioOnly;
-             audioOnly.token = "Audio_6";
-             audioOnly.audioSource = "AS_6";
-             media.profiles.push_back(audioOnly);
-             cam.setMedia(media);
-         },
+         [](devsim::OnvifCamera &cam) { cam.setMedia(recorderWith({{"Audio_6", "", "AS_6"}})); },
          kDevRecorder, 1,
          "0/0 +AS_1 []; 1/1 VS_1+AS_2 [Profile_1]; 2/1 VS_2+AS_3 [Profile_2]; 3/1 VS_3+AS_4 [Profile_3]; "
          "4/1 VS_4+AS_5 [Profile_4]; 5/1 +AS_6 [Audio_6]",
          "tr2"},
         {"a profile of a source and of an audio-only channel goes to the lower channel",
-         [](devsim::OnvifCamera &cam) {
-             devsim::OnvifMedia media = recorderMedia();
-             devsim::OnvifMediaProfile both;
-             both.token = "Both";
-             both.videoSource = "VS_3";
-             both.audioSource = "AS_1";
-             devsim::OnvifMediaProfile audioOnly;
-             audioOnly.token = "Audio_6";
-             audioOnly.audioSource = "AS_6";
-             media.profiles.push_back(both);
-             media.profiles.push_back(audioOnly);
-             cam.setMedia(media);
-         },
+         [](devsim::OnvifCamera &cam) { cam.setMedia(recorderWith({{"Both", "VS_3", "AS_1"}, {"Audio_6", "", "AS_6"}})); },
          kDevRecorder, 1,
          "0/1 +AS_1 [Both]; 1/1 VS_1+AS_2 [Profile_1]; 2/1 VS_2+AS_3 [Profile_2]; 3/1 VS_3+AS_4 [Profile_3]; "
          "4/1 VS_4+AS_5 [Profile_4]; 5/1 +AS_6 [Audio_6]",
