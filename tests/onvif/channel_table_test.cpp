@@ -201,7 +201,8 @@ TEST_F(ChannelTableTest, StreamsOfOneChannelAreBounded)
     m_camera.setMedia(korval_test::manySourcesAndProfiles(1, udwProfiles, true));
     connect(kDevIPC);
     ASSERT_EQ(m_dev->getSourceChnInfo(), 0u);
-    const OnvifChannelInfo &stChannel = m_dev->channelTable().at(1);
+    const OnvifChannelTable mapTable = m_dev->channelTable();
+    const OnvifChannelInfo &stChannel = mapTable.at(1);
     ASSERT_EQ(stChannel.vecStreams.size(), kOnvifMaxChannelStreams);
     EXPECT_EQ(stChannel.vecStreams.back().strProfileToken, "P" + std::to_string(kOnvifMaxChannelStreams));
     std::string strToken;
