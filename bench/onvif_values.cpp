@@ -416,6 +416,7 @@ int runCase(const BenchCase &bc)
     }
     const long lBase = statusKiB("VmRSS:");
     resetPeak();
+    const auto start = std::chrono::steady_clock::now();
     const double dStart = cpuSeconds();
     LPVOID lpUserID = login(camera.port());
     const double dLoginCpu = cpuSeconds() - dStart;
@@ -424,11 +425,12 @@ int runCase(const BenchCase &bc)
         return 1;
     }
     const Figures fig = bc.run(lpUserID, trap);
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long lGrowth = statusKiB("VmHWM:") - lBase;
     const bool bMet = fig.bMet && (!bc.bMemoryGoal || lGrowth < kGrowthKiB) &&
                       (!bc.bLoginCpuGoal || dLoginCpu < kCpuSeconds);
-    std::printf("%-12s login %.2f s CPU, peak %+ld MiB, %s%s\n", bc.pszName, dLoginCpu, lGrowth / 1024,
-                fig.strText.c_str(), bMet ? "" : "  MISSED");
+    std::printf("%-12s %6.2f s, login %.2f s CPU, peak %+ld MiB, %s%s\n", bc.pszName, dSeconds, dLoginCpu,
+                lGrowth / 1024, fig.strText.c_str(), bMet ? "" : "  MISSED");
     std::fflush(stdout);
     KORVAL_Logout(lpUserID);
     KORVAL_Cleanup();
