@@ -20,7 +20,8 @@
 // of each case. Exits 1 when a case misses its goal: the login and the
 // channel list of "sources" each under 5 s of CPU, the peak RSS of
 // "events", "events49k", "plus", "plusendless" and "profiles" under
-// +256 MiB, and no case dying or still running after 300 s.
+// +256 MiB (not judged under AddressSanitizer, whose quarantine keeps freed
+// memory), and no case dying or still running after 300 s.
 //   bench_onvif_values            every case
 //   bench_onvif_values <case>     one case
 #include <signal.h>
@@ -149,9 +150,13 @@ private:
 // request on to the camera (at its services' path), so that a session that goes there still works.
 class OtherHostTrap {
 public:
-    OtherHostTrap() : m_iListen(korval_test::loopbackSocket(SOCK_STREAM, "127.0.0.2"))
+    OtherHostTrap() : m_iListen(korval_test::loopbackSocket(SOCK_STREAM, "127.0.0.2")) { listen(m_iListen, 16); }
+    // Serves from now on, relaying to the port. A thread of its own: started
+    // only once the camera's process is forked, so that the fork copies no
+    // lock another thread holds.
+    void start(uint16_t uwRelay)
     {
-        listen(m_iListen, 16);
+        m_uwRelay = uwRelay;
         m_thread = std::thread([this] {
             for (;;) {
                 const int iConn = accept(m_iListen, nullptr, nullptr);
@@ -171,11 +176,12 @@ public:
     ~OtherHostTrap()
     {
         shutdown(m_iListen, SHUT_RDWR);
-        m_thread.join();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
         close(m_iListen);
     }
     uint16_t port() const { return korval_test::boundPort(m_iListen); }
-    void relayTo(uint16_t uwPort) { m_uwRelay = uwPort; }
     uint32_t contacts() const { return m_udwContacts; }
     uint32_t signedRequests() const { return m_udwSigned; }
 
@@ -406,7 +412,7 @@ int runCase(const BenchCase &bc)
         std::printf("%-12s the camera could not listen\n", bc.pszName);
         return 1;
     }
-    trap.relayTo(camera.port());
+    trap.start(camera.port());
     if (std::getenv("BENCH_LOG") == nullptr) {
         LOG_SetWriteFlag(0);
     }
@@ -427,7 +433,8 @@ int runCase(const BenchCase &bc)
     const Figures fig = bc.run(lpUserID, trap);
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long lGrowth = statusKiB("VmHWM:") - lBase;
-    const bool bMet = fig.bMet && (!bc.bMemoryGoal || lGrowth < kGrowthKiB) &&
+    // AddressSanitizer keeps freed memory in quarantine: its peaks are shown, not judged.
+    const bool bMet = fig.bMet && (!bc.bMemoryGoal || kAddressSanitizer || lGrowth < kGrowthKiB) &&
                       (!bc.bLoginCpuGoal || dLoginCpu < kCpuSeconds);
     std::printf("%-12s %6.2f s, login %.2f s CPU, peak %+ld MiB, %s%s\n", bc.pszName, dSeconds, dLoginCpu,
                 lGrowth / 1024, fig.strText.c_str(), bMet ? "" : "  MISSED");
