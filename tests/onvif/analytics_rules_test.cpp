@@ -202,7 +202,8 @@ TEST_F(AnalyticsTest, MotionAlarmRoundTripAndItsGrid)
 }
 
 // Numbers past the grid (or the type) read as its edge: the points of the
-// lines and fields, and a camera's object size beyond its 396 cells.
+// lines and fields, a camera's object size beyond its 396 cells, a delay
+// below 0.
 TEST_F(AnalyticsTest, RuleNumbersPastTheGridReadAsItsEdge)
 {
     const std::string strFar = "<tt:Point x=\"99999999999\" y=\"-5\"/><tt:Point x=\"12000\" y=\"-99999999999\"/>";
@@ -210,7 +211,8 @@ TEST_F(AnalyticsTest, RuleNumbersPastTheGridReadAsItsEdge)
         config("AnalyticsModule", "MyCellMotionModule", "tt:CellMotionEngine", simple("Sensitivity", "60")) +
             config("AnalyticsModule", "MyFieldDetectorModule", "tt:FieldDetectorEngine", simple("Enable", "true")) +
             config("AnalyticsModule", "MyLineDetectorModule", "tt:LineDetectorEngine", simple("Enable", "true")),
-        config("Rule", "MyMotionDetectorRule", "tt:CellMotionDetector", simple("MinCount", "4294967295")) +
+        config("Rule", "MyMotionDetectorRule", "tt:CellMotionDetector",
+               simple("MinCount", "4294967295") + simple("AlarmOnDelay", "-5000")) +
             config("Rule", "MyFieldDetector1", "tt:FieldDetector",
                    "<tt:ElementItem Name=\"Field\"><tt:PolygonConfiguration><tt:Polygon>" + strFar +
                        "</tt:Polygon></tt:PolygonConfiguration></tt:ElementItem>") +
@@ -232,6 +234,7 @@ TEST_F(AnalyticsTest, RuleNumbersPastTheGridReadAsItsEdge)
     MotionAlarmCfg stMotion{};
     ASSERT_EQ(m_dev->getMotionAlarmCfg(1, &stMotion), 0u);
     EXPECT_EQ(stMotion.udwObjectSize, 100u);
+    EXPECT_EQ(stMotion.udwAlarmDelay, 0u);
 }
 
 TEST_F(AnalyticsTest, TamperAndCrossLineAlarms)

@@ -535,7 +535,8 @@ uint32_t CNetOnvif::getMotionAlarmCfg(uint32_t udwChannelID, void *pCfg)
     std::vector<OnvifConfigItem> &vecRule = stSet.vecRules[stSet.udwRule].vecSimpleItems;
     readNumber(vecRule, "MinCount", pstCfg->udwObjectSize);
     eachItem(vecRule, "AlarmOnDelay", [&](OnvifConfigItem &stItem) {
-        pstCfg->udwAlarmDelay = static_cast<uint32_t>(itemNumber(stItem.strValue) / 1000);
+        // Milliseconds to seconds; a delay below 0 is none.
+        pstCfg->udwAlarmDelay = static_cast<uint32_t>(std::max(0, itemNumber(stItem.strValue)) / 1000);
     });
     eachItem(vecRule, "ActiveCell", [&](OnvifConfigItem &stItem) {
         uint8_t abyCoded[kActiveCellCapacity] = {};
