@@ -170,22 +170,19 @@ std::string CEventsOnvif::consumerAddress(uint32_t udwPortType)
     return szAddress;
 }
 
-std::string CEventsOnvif::rewriteReference(const std::string &strReference)
+std::string CEventsOnvif::referenceEndpoint(const std::string &strReference)
 {
-    return CCommonFunc::replaceUrlHost(strReference, "127.0.0.1", 0, getDevicePort());
-}
-
-bool CEventsOnvif::referenceOnDevice(const std::string &strEndpoint)
-{
-    const std::string strExpected = getDevicePort() != 0 ? std::string("127.0.0.1") : getLoginInfo().m_strDevIP;
-    // An HTTP address on that host, with no user info for gSOAP to read its own way.
-    UrlParts parts;
-    if (splitUrl(strEndpoint, parts) && (parts.strScheme == "http" || parts.strScheme == "https") &&
-        parts.udwHost == parts.udwAuthority && urlOnHost(strEndpoint, strExpected)) {
-        return true;
+    // Behind a local mapping the device is reached at its port on the
+    // loopback; otherwise at the login's host and port, as every service is.
+    const uint32_t udwDevicePort = getDevicePort();
+    const DevLoginInfo stLogin = getLoginInfo();
+    std::string strEndpoint = udwDevicePort != 0 ? urlAtLogin(strReference, "127.0.0.1", false, udwDevicePort)
+                                                 : urlAtLogin(strReference, stLogin.m_strDevIP, stLogin.isIPv6(),
+                                                              stLogin.m_udwPort);
+    if (strEndpoint.empty()) {
+        KLOG_ERR("Subscription address is not on the device, url : %s", strReference.c_str());
     }
-    KLOG_ERR("Subscription address is not on the device, url : %s", strEndpoint.c_str());
-    return false;
+    return strEndpoint;
 }
 
 uint32_t CEventsOnvif::subscribeConsumer(const std::string &strConsumer, wsnt__FilterType *pFilter,
@@ -218,8 +215,8 @@ uint32_t CEventsOnvif::unSubscribeReference(const std::string &strRef)
         KLOG_ERR("No Support.");
         return kErrUnspecified;
     }
-    const std::string strEndpoint = strRef.empty() ? serviceUrl() : rewriteReference(strRef);
-    if (!strRef.empty() && !referenceOnDevice(strEndpoint)) {
+    const std::string strEndpoint = strRef.empty() ? serviceUrl() : referenceEndpoint(strRef);
+    if (strEndpoint.empty()) {
         return kErrUnspecified;
     }
     _wsnt__Unsubscribe stReq;
@@ -256,8 +253,8 @@ uint32_t CEventsOnvif::reNewReference(const std::string &strRef)
         KLOG_ERR("No Support.");
         return kErrUnspecified;
     }
-    const std::string strEndpoint = rewriteReference(strRef);
-    if (!referenceOnDevice(strEndpoint)) {
+    const std::string strEndpoint = referenceEndpoint(strRef);
+    if (strEndpoint.empty()) {
         return kErrUnspecified;
     }
     return renewAt(ONVIF_HERE, strEndpoint, strRef, "PT1H",
@@ -355,7 +352,7 @@ uint32_t CEventsOnvif::createPullPointSub(std::chrono::seconds lifetime)
             }
             // Kept only where pulls, renewals and the end may go.
             const std::string strAddr = stResp.SubscriptionReference->Address;
-            if (!referenceOnDevice(strAddr)) {
+            if (referenceEndpoint(strAddr).empty()) {
                 return kErrUnspecified;
             }
             setPullPointAddr(strAddr, lifetime);
@@ -374,7 +371,11 @@ uint32_t CEventsOnvif::reNewPullPoint(std::chrono::seconds lifetime)
     if (strAddr.empty()) {
         return kErrUnspecified;
     }
-    return renewAt(ONVIF_HERE, strAddr, strAddr, durationText(lifetime).c_str(),
+    const std::string strEndpoint = referenceEndpoint(strAddr);
+    if (strEndpoint.empty()) {
+        return kErrUnspecified;
+    }
+    return renewAt(ONVIF_HERE, strEndpoint, strAddr, durationText(lifetime).c_str(),
                    "Renew pull point fail, errcode : %d, retcode : %d, url : %s",
                    [&](const _wsnt__RenewResponse &stResp) {
                        if (stResp.TerminationTime != nullptr) {
@@ -396,9 +397,13 @@ uint32_t CEventsOnvif::unSubscribePullPoint()
         KLOG_ERR("No Support.");
         return kErrUnspecified;
     }
+    const std::string strEndpoint = referenceEndpoint(strAddr);
+    if (strEndpoint.empty()) {
+        return kErrUnspecified;
+    }
     _wsnt__Unsubscribe stReq;
     _wsnt__UnsubscribeResponse stResp;
-    return ONVIF_REQUEST(strAddr, onvifEventNamespaces(), "Unsubscribe fail, errcode : %d, retcode : %d, url : %s",
+    return ONVIF_REQUEST(strEndpoint, onvifEventNamespaces(), "Unsubscribe fail, errcode : %d, retcode : %d, url : %s",
                          soapCall(soap_call___tev__Unsubscribe, stReq, stResp),
                          [&](struct soap *) -> uint32_t { return 0; });
 }
@@ -415,7 +420,8 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
         std::lock_guard<std::mutex> guard(m_lockPullPoint);
         strPullPoint = m_strPullPointAddr;
     }
-    if (!referenceOnDevice(strPullPoint)) {
+    const std::string strEndpoint = referenceEndpoint(strPullPoint);
+    if (strEndpoint.empty()) {
         return kErrUnspecified;
     }
     const uint32_t udwWait = dwWaitTime > 0 ? static_cast<uint32_t>(dwWaitTime) : 0;
@@ -425,7 +431,7 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
     _tev__PullMessagesResponse stResp;
     uint32_t udwWritten = 0;
     uint32_t udwRet = ONVIF_REQUEST(
-        strPullPoint, onvifEventNamespaces(), "Pull Messages fail, errcode : %d, retcode : %d, url : %s",
+        strEndpoint, onvifEventNamespaces(), "Pull Messages fail, errcode : %d, retcode : %d, url : %s",
         [&](struct soap *pSoap, const char *pszUrl) {
             // The device may hold the answer for the whole wait: the receive
             // waits that long plus the usual time-out (also for a wait of 0).

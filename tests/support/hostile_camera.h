@@ -244,6 +244,14 @@ public:
         std::lock_guard<std::mutex> guard(m_mutex);
         m_requests.clear();
     }
+    // A request posted to "/" (an address the session took without a path)
+    // is relayed to the camera at this path, where its services answer; by
+    // default such a request is relayed as it came.
+    void relayRootTo(const std::string &strPath)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_strRootPath = strPath;
+    }
     // Requests the front answered itself.
     size_t answered() const { return m_answered.load(); }
     // Bytes of the front's own answers the client's side has taken.
@@ -432,8 +440,14 @@ private:
         return std::string();
     }
 
-    void relay(int iConn, const CameraRequest &, const std::string &strRaw)
+    void relay(int iConn, const CameraRequest &request, std::string strRaw)
     {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (request.path == "/" && !m_strRootPath.empty()) {
+                strRaw.replace(request.method.size() + 1, 1, m_strRootPath);
+            }
+        }
         const int iBehind = loopbackSocket(SOCK_STREAM);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -508,6 +522,7 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
     std::list<Worker> m_workers;
+    std::string m_strRootPath;
     std::atomic<size_t> m_answered{0};
     std::atomic<size_t> m_bytesOut{0};
     std::atomic<size_t> m_answering{0};

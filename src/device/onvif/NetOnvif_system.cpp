@@ -684,11 +684,11 @@ uint32_t CNetOnvif::upgradeDevFirmware(const char *pszFilePath, uint32_t &udwDow
         KLOG_ERR("Upload delay is too long, upload delay : %d", static_cast<int32_t>(stUpgrade.udwUploadDelay));
         return kOnvifErrFirmware;
     }
-    // The credentials go only to the device itself: an upload address on
-    // another host would hand them to whoever that is.
-    ns_Velkit::UrlParts device;
-    if (!ns_Velkit::splitUrl(m_onvifManager.getDeviceUrl(), device) ||
-        !ns_Velkit::urlOnHost(stUpgrade.strUploadUri, device.strHost)) {
+    // The credentials go only to the device itself, at the login's host and
+    // port as every service: an upload address elsewhere would hand them to
+    // whoever is there.
+    const std::string strUploadUrl = m_onvifManager.atLogin(stUpgrade.strUploadUri);
+    if (strUploadUrl.empty()) {
         KLOG_ERR("Upload url is not on the device, IP : %s, userID : %p", devIP().c_str(), static_cast<void *>(this));
         return kOnvifErrFirmware;
     }
@@ -696,7 +696,7 @@ uint32_t CNetOnvif::upgradeDevFirmware(const char *pszFilePath, uint32_t &udwDow
     udwDownTime = stUpgrade.udwExpectedDownTime;
     DevLoginInfo stLogin;
     getLoginInfo(stLogin);
-    if (CHttp::httpPostFile(stUpgrade.strUploadUri.c_str(), pszFilePath, stLogin.m_strUserName.c_str(),
+    if (CHttp::httpPostFile(strUploadUrl.c_str(), pszFilePath, stLogin.m_strUserName.c_str(),
                             stLogin.m_strPassword.c_str()) != 0) {
         KLOG_ERR("Http Post upgrade device firmware fail, retcode : %d, IP : %s, userID : %p",
                  static_cast<int32_t>(kOnvifErrFirmware), devIP().c_str(), static_cast<void *>(this));
