@@ -54,7 +54,7 @@ namespace {
 using ns_Velkit::CfgDispatcher;
 
 template <typename Fn>
-void everyCode(sweep::Call &c, const char *pszExport, CfgDispatcher enDispatcher, Fn &&call)
+void everyCode(sweep::Call &c, CfgDispatcher enDispatcher, Fn &&call)
 {
     uint32_t udwRows = 0;
     const ns_Velkit::CfgCommand *pRows = ns_Velkit::cfgCommands(udwRows);
@@ -64,9 +64,6 @@ void everyCode(sweep::Call &c, const char *pszExport, CfgDispatcher enDispatcher
             continue;
         }
         for (uint32_t k = 0; k < ns_Velkit::kCfgMaxCodesPerRow && pRows[r].audwCodes[k] != 0; ++k) {
-            if (c.leavesOut(pszExport, pRows[r].audwCodes[k])) {
-                continue;
-            }
             // The buffer the row asks for at least, exactly: zeroed.
             const uint32_t udwSize = pRows[r].udwMinSize != 0 ? pRows[r].udwMinSize : sweep::kVoidBuffer;
             c.newStep();
@@ -81,9 +78,9 @@ void everyCode(sweep::Call &c, const char *pszExport, CfgDispatcher enDispatcher
 
 using GetByCode = BOOL(KORVAL_STDCALL *)(LPVOID, UINT32, UINT32, LPVOID, UINT32, UINT32 *);
 
-void everyGetCode(sweep::Call &c, const char *pszExport, CfgDispatcher enDispatcher, GetByCode get)
+void everyGetCode(sweep::Call &c, CfgDispatcher enDispatcher, GetByCode get)
 {
-    everyCode(c, pszExport, enDispatcher, [&](uint32_t code, void *p, uint32_t size) {
+    everyCode(c, enDispatcher, [&](uint32_t code, void *p, uint32_t size) {
         UINT32 udwReturned = 0;
         return get(c.user(), 1, code, p, size, &udwReturned) != FALSE;
     });
@@ -93,24 +90,24 @@ void everyGetCode(sweep::Call &c, const char *pszExport, CfgDispatcher enDispatc
 
 void hand_KORVAL_GetDevConfig(sweep::Call &c)
 {
-    everyGetCode(c, "KORVAL_GetDevConfig", CfgDispatcher::Get, &KORVAL_GetDevConfig);
+    everyGetCode(c, CfgDispatcher::Get, &KORVAL_GetDevConfig);
 }
 
 void hand_KORVAL_GetDeviceCapability(sweep::Call &c)
 {
-    everyGetCode(c, "KORVAL_GetDeviceCapability", CfgDispatcher::Capability, &KORVAL_GetDeviceCapability);
+    everyGetCode(c, CfgDispatcher::Capability, &KORVAL_GetDeviceCapability);
 }
 
 void hand_KORVAL_SetDevConfig(sweep::Call &c)
 {
-    everyCode(c, "KORVAL_SetDevConfig", CfgDispatcher::Set, [&](uint32_t code, void *p, uint32_t size) {
+    everyCode(c, CfgDispatcher::Set, [&](uint32_t code, void *p, uint32_t size) {
         return KORVAL_SetDevConfig(c.user(), 1, code, p, size) != FALSE;
     });
 }
 
 void hand_KORVAL_GetDevConfig_V30(sweep::Call &c)
 {
-    everyCode(c, "KORVAL_GetDevConfig_V30", CfgDispatcher::CapabilityList, [&](uint32_t code, void *p, uint32_t size) {
+    everyCode(c, CfgDispatcher::CapabilityList, [&](uint32_t code, void *p, uint32_t size) {
         return KORVAL_GetDevConfig_V30(c.user(), 1, 0, code, size, p) != FALSE;
     });
 }
@@ -150,42 +147,6 @@ constexpr const char *kAccountReads[] = {
     "/OVRA/V1.1/System/Security/User/Permission",
     "/OVRA/V1.0/System/Security/User/ChannelPermission",
 };
-
-// Faults the sweep shows that are mended on another branch, by the export
-// (and command code: 0 for all) and the variants they show in. A fault that
-// would stop the process (a sanitizer's report, a crash, a hang) is left
-// out; the others are called and their faults printed, not counted. The
-// list goes once those branches are in.
-struct Known {
-    Protocol enProtocol;
-    const char *pszExport;
-    uint32_t udwCode;
-    std::vector<Variant> variants;
-    bool bStops;
-    const char *pszWhy;
-};
-const std::vector<Known> &knownMendedOnAnotherBranch()
-{
-    static const std::vector<Variant> kNumbers = {Variant::HugeNumbers, Variant::NegativeNumbers, Variant::NanAndInf};
-    static const std::vector<Known> kKnown = {
-        {Protocol::Onvif, "KORVAL_Login", 0, {Variant::OtherHost}, false,
-         "issue 110: a service address without a path is not rewritten to the login's host"},
-        {Protocol::Onvif, "KORVAL_GetDevConfig", 142, kNumbers, true,
-         "issue 110: an OSD position past the grid overflows (UBSan stops the process)"},
-    };
-    return kKnown;
-}
-
-const Known *knownFault(Protocol enProtocol, const char *pszExport, uint32_t udwCode, Variant enVariant)
-{
-    for (const Known &k : knownMendedOnAnotherBranch()) {
-        if (k.enProtocol == enProtocol && k.udwCode == udwCode && std::strcmp(k.pszExport, pszExport) == 0 &&
-            std::find(k.variants.begin(), k.variants.end(), enVariant) != k.variants.end()) {
-            return &k;
-        }
-    }
-    return nullptr;
-}
 
 struct Case {
     Protocol enProtocol;
@@ -580,15 +541,7 @@ TEST_P(ExportSweep, WritesNothingPastTheRecordsAndTerminatesEveryText)
     korval_test::TempDir files;
     ASSERT_TRUE(korval_test::writeFile(files.file("in.bin"), "sweep"));
     sweep::Inputs inputs{files.file("in.bin"), "http://127.0.0.1:" + std::to_string(m_peer->port()) + "/sweep",
-                         &replies->budgetUsed, [&param](const char *pszExport, uint32_t udwCode) {
-                             const Known *pKnown = knownFault(param.enProtocol, pszExport, udwCode, param.enVariant);
-                             if (pKnown == nullptr || !pKnown->bStops) {
-                                 return false;
-                             }
-                             std::printf("left out, mended on another branch (%s): %s %u\n", pKnown->pszWhy,
-                                         pszExport, udwCode);
-                             return true;
-                         }};
+                         &replies->budgetUsed};
 
     // The exports of the shard, and on an ONVIF session the login too,
     // of a user of its own, its every reply hostile.
@@ -617,9 +570,6 @@ TEST_P(ExportSweep, WritesNothingPastTheRecordsAndTerminatesEveryText)
     unsigned called = 0, reached = 0, succeeded = 0, entries = 0, texts = 0;
     Watchdog watchdog;
     for (size_t i = 0; i < steps.size(); ++i) {
-        if (inputs.leaveOut(steps[i].pszName, 0)) {
-            continue;
-        }
         replies->requests = 0;
         replies->budgetUsed = 0;
         m_peer->calling(i);
@@ -630,14 +580,8 @@ TEST_P(ExportSweep, WritesNothingPastTheRecordsAndTerminatesEveryText)
         watchdog.disarm();
         std::vector<std::string> found = call.faults();
         m_peer->called(found);
-        const Known *pKnown = knownFault(param.enProtocol, steps[i].pszName, 0, param.enVariant);
         for (const std::string &fault : found) {
-            if (pKnown != nullptr) {
-                std::printf("known, mended on another branch (%s): %s: %s\n", pKnown->pszWhy, steps[i].pszName,
-                            fault.c_str());
-            } else {
-                faults.push_back(std::string(steps[i].pszName) + ": " + fault);
-            }
+            faults.push_back(std::string(steps[i].pszName) + ": " + fault);
         }
         ++called;
         reached += replies->requests > 0 ? 1 : 0;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <atomic>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,9 +50,6 @@ struct Inputs {
     std::string strFile;  // an existing small file, for paths read or written
     std::string strUrl;   // an address on the device
     std::atomic<unsigned> *pBudgetUsed = nullptr;
-    // The steps of a call (the command codes of a dispatcher) the sweep
-    // leaves out, by the export and the code.
-    std::function<bool(const char *pszExport, uint32_t udwCode)> leaveOut = nullptr;
 };
 
 class Call : public Allocator {
@@ -104,10 +100,6 @@ public:
         }
     }
     bool succeeded() const { return m_bSucceeded; }
-    bool leavesOut(const char *pszExport, uint32_t udwCode) const
-    {
-        return m_inputs.leaveOut && m_inputs.leaveOut(pszExport, udwCode);
-    }
 
     // A Find's list walked to its end: the FindNext that takes the handle
     // (of the candidates, nearest first), then the first FindClose that
