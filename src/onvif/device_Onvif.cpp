@@ -5,7 +5,9 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -922,7 +924,9 @@ uint32_t CDeviceOnvif::getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs)
                         stOutput.udwIdleState = *pSettings->IdleState == tt__RelayIdleState__open ? 1 : 2;
                     }
                     const int64_t ddwDelay = pSettings->DelayTime != nullptr ? *pSettings->DelayTime : 0;
-                    stOutput.udwDelay = ddwDelay > 0 ? static_cast<uint32_t>(ddwDelay / 1000) : kRelayDefaultDelay;
+                    stOutput.udwDelay = ddwDelay > 0
+                                            ? static_cast<uint32_t>(std::min<int64_t>(ddwDelay / 1000, UINT32_MAX))
+                                            : kRelayDefaultDelay;
                 }
                 vecOutputs.push_back(stOutput);
             }
@@ -1073,8 +1077,11 @@ uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)
                 return kErrUnspecified;
             }
             stUpgrade.strUploadUri = stResp.UploadUri;
-            stUpgrade.udwUploadDelay = static_cast<uint32_t>(stResp.UploadDelay);
-            stUpgrade.udwExpectedDownTime = static_cast<uint32_t>(stResp.ExpectedDownTime);
+            // Milliseconds past the field are held at its end, not taken
+            // modulo 2^32 for a short wait.
+            stUpgrade.udwUploadDelay = static_cast<uint32_t>(std::clamp<int64_t>(stResp.UploadDelay, 0, UINT32_MAX));
+            stUpgrade.udwExpectedDownTime =
+                static_cast<uint32_t>(std::clamp<int64_t>(stResp.ExpectedDownTime, 0, UINT32_MAX));
             return 0;
         });
 }

@@ -693,7 +693,7 @@ uint32_t CPlusOnvif::getChlAlarmOutputCfgs(const std::string &strSourceToken, Al
                     const int64_t ddwDelayMs = pSettings->DelayTime != nullptr ? *pSettings->DelayTime : 0;
                     stOut.dwDuration = ddwDelayMs <= 0
                                            ? kDefaultDelaySeconds
-                                           : static_cast<int32_t>(static_cast<uint32_t>(ddwDelayMs & 0xFFFFFFFF)) / 1000;
+                                           : static_cast<int32_t>(std::min<int64_t>(ddwDelayMs / 1000, INT32_MAX));
                 }
             }
             stList.udwNum = udwCount;

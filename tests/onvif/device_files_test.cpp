@@ -122,6 +122,7 @@ TEST_F(DeviceFilesTest, FirmwareGoesToTheDeviceAfterTheDelayItAsks)
     } refused[] = {
         {"no delay", "PT0S", ""},
         {"delay too long", "PT21S", ""},
+        {"delay 5 ms past 32 bits of milliseconds", "PT4294967.301S", ""},
         {"another host behind a user part", "PT0.1S",
          "http://127.0.0.1@192.0.2.55:" + std::to_string(m_server.port()) + "/up"},
         {"another host before a query that names the device", "PT0.1S",
