@@ -143,6 +143,26 @@ bool urlOnHost(const std::string &strUrl, const std::string &strLoginHost)
     return !strHost.empty() && splitUrl(strUrl, parts) && parts.strHost == strHost;
 }
 
+std::string urlAtLogin(const std::string &strUrl, const std::string &strLoginHost, bool bIPv6, uint32_t udwPort)
+{
+    UrlParts parts;
+    if (udwPort == 0 || udwPort > 65535 || strLoginHost.empty() || !splitUrl(strUrl, parts) ||
+        (parts.strScheme != "http" && parts.strScheme != "https")) {
+        return std::string();
+    }
+    for (unsigned char c : strUrl) {
+        if (c <= 0x20 || c >= 0x7F || c == '@' || c == '\\') {
+            return std::string();
+        }
+    }
+    std::string strOut = parts.strScheme + "://" + (bIPv6 ? "[" + strLoginHost + "]" : strLoginHost) + ":" +
+                         std::to_string(udwPort);
+    if (parts.udwRest == strUrl.size() || strUrl[parts.udwRest] != '/') {
+        strOut += '/';
+    }
+    return strOut.append(strUrl, parts.udwRest, std::string::npos);
+}
+
 SecretText urlWithUserInfo(const std::string &strUrl, const std::string &strUser, const std::string &strPassword)
 {
     UrlParts parts;

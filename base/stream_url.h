@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "base/secret_text.h"
@@ -30,6 +31,16 @@ bool isRtspUrl(const std::string &strUrl);
 // The one rule of where a login's credentials go: to the host the session
 // logged in to (the same address, any port of it), and to no other.
 bool urlOnHost(const std::string &strUrl, const std::string &strLoginHost);
+
+// An address a device announced for one of its own services, as a session
+// reaches it: an http or https address whose host and port become the
+// login's (an IPv6 host in brackets), its path and query kept ("/" when it
+// names none). Empty, refused, when it is no such address, when it holds
+// what a client may read as another host (an "@" anywhere: gSOAP takes the
+// last "@" of an address, wherever it stands, as the end of its user info;
+// a backslash, a blank, a control or a non-ASCII byte), or when the login
+// has no port.
+std::string urlAtLogin(const std::string &strUrl, const std::string &strLoginHost, bool bIPv6, uint32_t udwPort);
 
 // strUrl with "user:password@" (both percent-encoded) in place of any user
 // info it had; a text that is no URL comes back as it is.

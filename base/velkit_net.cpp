@@ -302,10 +302,12 @@ std::string CCommonFunc::replaceUrlHost(const std::string &url, const std::strin
     if (scheme == std::string::npos) {
         return url;
     }
+    // It ends where the path, the query or the fragment begins, or with the
+    // URL: an address without a path is moved like any other.
     const size_t authority = scheme + 3;
-    size_t slash = url.find('/', authority + 1);
+    size_t slash = url.find_first_of("/?#", authority + 1);
     if (slash == std::string::npos) {
-        return url;
+        slash = url.size();
     }
     char hostPort[64];
     snprintf(hostPort, sizeof(hostPort), addressKind == 1 ? "[%s]:%d" : "%s:%d", host.c_str(),

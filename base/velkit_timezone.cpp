@@ -1,8 +1,9 @@
 // POSIX time-zone texts as ONVIF devices report them: the standard part with
 // its offset, the daylight-saving name and the "M" rule, taken apart for the
 // zone numbers of the exported interface.
+#include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
 #include "base/velkit_func.h"
@@ -18,9 +19,38 @@ bool isUpper(char c)
     return c >= 'A' && c <= 'Z';
 }
 
+// The decimal value atoi would read (blanks, a sign, digits up to the
+// first other character), held within int's range where atoi's own result
+// is undefined.
 int32_t decimal(const std::string &strText)
 {
-    return atoi(strText.c_str());
+    size_t i = 0;
+    while (i < strText.size() && std::isspace(static_cast<unsigned char>(strText[i])) != 0) {
+        ++i;
+    }
+    const bool bNegative = i < strText.size() && strText[i] == '-';
+    if (i < strText.size() && (strText[i] == '-' || strText[i] == '+')) {
+        ++i;
+    }
+    int64_t ddwValue = 0;
+    for (; i < strText.size() && strText[i] >= '0' && strText[i] <= '9'; ++i) {
+        ddwValue = std::min<int64_t>(ddwValue * 10 + (strText[i] - '0'), INT64_C(1) << 31);
+    }
+    if (bNegative) {
+        ddwValue = -ddwValue;
+    }
+    return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, ddwValue)));
+}
+
+// Minutes of an offset, taken in 64 bits; one beyond int's range is held at
+// its nearer end, which no row of the tables has.
+int32_t offsetMinutes(int64_t ddwHours, int64_t ddwMinutes, bool bEast)
+{
+    int64_t ddwOffset = ddwHours * 60 + ddwMinutes;
+    if (bEast) {
+        ddwOffset = -ddwOffset;
+    }
+    return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, ddwOffset)));
 }
 
 // The zone of the first row with the offset; false when none has it.
@@ -121,13 +151,14 @@ uint32_t CCommonFunc::GetTimeZoneInfo(const char *pszStandard, uint32_t &udwZone
     size_t colon = strTimeInfo.find(':');
     if (strTimeInfo[0] != '-') {
         if (colon == std::string::npos) {
-            dwOffset = decimal(strTimeInfo) * 60;
+            dwOffset = offsetMinutes(decimal(strTimeInfo), 0, false);
         } else {
             if (strTimeInfo.size() < 3) {
                 KLOG_ERR("Get time zone info. Time Info size < 3.");
                 return kErrUnspecified;
             }
-            dwOffset = decimal(strTimeInfo.substr(0, colon)) * 60 + decimal(strTimeInfo.substr(colon + 1, 2));
+            dwOffset =
+                offsetMinutes(decimal(strTimeInfo.substr(0, colon)), decimal(strTimeInfo.substr(colon + 1, 2)), false);
         }
         zoneOfOffset(TimeZoneWestOffsetTable, dwOffset, udwZone);
         return 0;
@@ -137,13 +168,14 @@ uint32_t CCommonFunc::GetTimeZoneInfo(const char *pszStandard, uint32_t &udwZone
             KLOG_ERR("Get time zone info. Time Info size < 2.");
             return kErrUnspecified;
         }
-        dwOffset = decimal(strTimeInfo.substr(1)) * -60;
+        dwOffset = offsetMinutes(decimal(strTimeInfo.substr(1)), 0, true);
     } else {
         if (strTimeInfo.size() < 4) {
             KLOG_ERR("Get time zone info. Time Info size < 4.");
             return kErrUnspecified;
         }
-        dwOffset = -(decimal(strTimeInfo.substr(1, colon - 1)) * 60 + decimal(strTimeInfo.substr(colon + 1, 2)));
+        dwOffset =
+            offsetMinutes(decimal(strTimeInfo.substr(1, colon - 1)), decimal(strTimeInfo.substr(colon + 1, 2)), true);
     }
     zoneOfOffset(TimeZoneEastOffsetTable, dwOffset, udwZone);
     return 0;

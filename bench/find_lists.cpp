@@ -33,6 +33,7 @@
 #include <thread>
 
 #include "KorvalSDK.h"
+#include "bench/process_figures.h"
 #include "common/bp/log_writer.h"
 #include "onvif/onvif_camera.h"
 #include "tests/support/hostile_lists.h"
@@ -40,6 +41,8 @@
 
 namespace {
 
+using bench_figures::resetPeak;
+using bench_figures::statusKiB;
 using korval_test::HostileDevice;
 using korval_test::HostileList;
 using korval_test::HostileSearch;
@@ -50,25 +53,6 @@ constexpr long kGrowthKiB = 256 * 1024;
 constexpr uint32_t kRequestsMax = 1000;
 constexpr long kWatchKiB = 4L * 1024 * 1024;
 constexpr size_t kManyEntries = 100000;
-
-long statusKiB(const char *pszKey)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t len = std::strlen(pszKey);
-    while (std::getline(in, line)) {
-        if (line.compare(0, len, pszKey) == 0) {
-            return std::atol(line.c_str() + len);
-        }
-    }
-    return 0;
-}
-
-// The peak RSS starts again from the RSS now (where the kernel lets us).
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 template <typename Row, size_t N>
 const Row *rowNamed(const Row (&rows)[N], const std::string &name)

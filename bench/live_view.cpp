@@ -77,30 +77,6 @@ double cpuOfSelf()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// User and system seconds of a process so far; -1 when it is gone.
-double cpuOfProcess(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string strStat;
-    if (!std::getline(in, strStat)) {
-        return -1;
-    }
-    // After the command name in parentheses: state is field 3, utime 14, stime 15.
-    size_t pos = strStat.rfind(')');
-    if (pos == std::string::npos) {
-        return -1;
-    }
-    std::istringstream fields(strStat.substr(pos + 2));
-    std::string strField;
-    double dTicks = 0;
-    for (int i = 3; i <= 15 && fields >> strField; ++i) {
-        if (i >= 14) {
-            dTicks += std::atof(strField.c_str());
-        }
-    }
-    return dTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 struct Stream {
     const char *pszName;
     std::string strUrl;
@@ -289,7 +265,7 @@ Figures runFfmpeg(const std::string &strDir, const std::string &strRequestLog, c
     std::vector<double> framesBefore;
     std::vector<double> sizeBefore;
     for (const Child &child : children) {
-        cpuBefore.push_back(cpuOfProcess(child.pid));
+        cpuBefore.push_back(bench::cpuOfProcess(child.pid));
         framesBefore.push_back(progressValue(child.strProgress, "frame"));
         sizeBefore.push_back(progressValue(child.strProgress, "total_size"));
     }
@@ -300,7 +276,7 @@ Figures runFfmpeg(const std::string &strDir, const std::string &strRequestLog, c
     double dCpu = 0;
     const double dWindow = secondsSince(windowStart);
     for (size_t i = 0; i < children.size(); ++i) {
-        const double dCpuNow = cpuOfProcess(children[i].pid);
+        const double dCpuNow = bench::cpuOfProcess(children[i].pid);
         if (dCpuNow >= 0 && cpuBefore[i] >= 0) {
             dCpu += dCpuNow - cpuBefore[i];
         }

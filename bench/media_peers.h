@@ -1,6 +1,7 @@
 // What the media benchmarks share: a scratch directory under /tmp, the RTSP
 // server of the tests as a child process on 127.0.0.1, a login to devsim's
-// Ovra device, and what ffprobe reads of the files written.
+// Ovra device, the CPU a process used, and what ffprobe reads of the files
+// written.
 #pragma once
 
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +105,30 @@ inline LPVOID login(uint16_t usPort, const char *pszUser, const char *pszPasswor
         fprintf(stderr, "login failed: %u\n", KORVAL_GetLastError());
     }
     return lpUserID;
+}
+
+// User and system seconds of a process so far; -1 when it is gone.
+inline double cpuOfProcess(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string strStat;
+    if (!std::getline(in, strStat)) {
+        return -1;
+    }
+    // After the command name in parentheses: state is field 3, utime 14, stime 15.
+    size_t pos = strStat.rfind(')');
+    if (pos == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(strStat.substr(pos + 2));
+    std::string strField;
+    double dTicks = 0;
+    for (int i = 3; i <= 15 && fields >> strField; ++i) {
+        if (i >= 14) {
+            dTicks += std::atof(strField.c_str());
+        }
+    }
+    return dTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 using Clock = std::chrono::steady_clock;

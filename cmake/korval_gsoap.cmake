@@ -20,9 +20,6 @@ pkg_get_variable(KORVAL_GSOAP_LIBDIR gsoap++ libdir)
 find_file(KORVAL_GSOAP_ARCHIVE libgsoap++.a PATHS ${KORVAL_GSOAP_LIBDIR} NO_DEFAULT_PATH REQUIRED)
 find_path(KORVAL_GSOAP_IMPORT_DIR stlvector.h PATHS /usr/share/gsoap/import REQUIRED)
 get_filename_component(KORVAL_GSOAP_SHARE_DIR ${KORVAL_GSOAP_IMPORT_DIR} DIRECTORY)
-# The custom serialisers a definition imports ("custom/duration.h") come with
-# their sources, compiled beside the generated code.
-find_file(KORVAL_GSOAP_DURATION_SOURCE duration.c PATHS ${KORVAL_GSOAP_SHARE_DIR}/custom NO_DEFAULT_PATH REQUIRED)
 
 # stdsoap2.h lays out struct soap by these switches: every translation unit
 # must see the ones the engine was built with.
@@ -113,9 +110,8 @@ endfunction()
 # parts they are no longer what every build waits for at the end.
 korval_gsoap_generate(${CMAKE_SOURCE_DIR}/src/onvif/korval_onvif.h ${CMAKE_BINARY_DIR}/generated/onvif CLIENT
                       KORVAL_GSOAP_SOURCES SHARDS 8)
-# xsd:duration as milliseconds; compiled as C++ against the generated header.
-set_source_files_properties(${KORVAL_GSOAP_DURATION_SOURCE} PROPERTIES LANGUAGE CXX COMPILE_OPTIONS -w
-                            INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/generated/onvif
-                            OBJECT_DEPENDS ${CMAKE_BINARY_DIR}/generated/onvif/soapH.h)
-list(APPEND KORVAL_SOAP_SOURCES ${KORVAL_GSOAP_SOURCES} ${KORVAL_GSOAP_DURATION_SOURCE})
+# The definition declares xsd:duration (from gSOAP's custom headers) and
+# xsd:dateTime as types of its own; their serialisers are ours
+# (src/onvif/soap_time_types.cpp), which bound what a device sends.
+list(APPEND KORVAL_SOAP_SOURCES ${KORVAL_GSOAP_SOURCES})
 list(APPEND KORVAL_EXTRA_LIBS korval_gsoap_engine)

@@ -1,7 +1,8 @@
 // RTP and RTCP packets of a stream that was set up as a server would, taken
 // apart into frames by the relay's reader. The first byte picks the streams
-// described (H.264 or H.265 video, AAC or G.711 audio); the rest is cut into
-// interleaved packets: a channel byte, a 16-bit length, the packet.
+// described (H.264 or H.265 video; AAC with unit sizes of 13, 6 or 1 bits,
+// or G.711 audio); the rest is cut into interleaved packets: a channel byte,
+// a 16-bit length, the packet.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,10 @@ const Streams kStreams[] = {
      "a=fmtp:96 mode=AAC-lbr;config=1590;sizelength=6;indexlength=2;indexdeltalength=2\r\na=control:trackID=0\r\n"},
     {"m=video 0 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\na=fmtp:96 packetization-mode=0\r\na=control:trackID=0\r\n",
      "m=audio 0 RTP/AVP 0\r\na=control:trackID=1\r\n"},
+    // AU headers of one bit: units of 0 or 1 byte.
+    {nullptr,
+     "m=audio 0 RTP/AVP 96\r\na=rtpmap:96 MPEG4-GENERIC/16000/1\r\n"
+     "a=fmtp:96 mode=AAC-hbr;config=1408;sizelength=1;indexlength=0;indexdeltalength=0\r\na=control:trackID=0\r\n"},
 };
 
 std::string answer(uint32_t udwCSeq, const std::string &strHeaders, const std::string &strBody = std::string())

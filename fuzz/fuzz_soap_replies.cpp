@@ -2,7 +2,8 @@
 // first byte picks the operation, the rest is the whole HTTP reply a server
 // on 127.0.0.1 writes (status line, headers, envelope). gSOAP reads it with
 // the limits the library sets, and the operation copies the reply into its
-// records.
+// records: the service manager's addresses at the login, the channel table
+// built from the profiles, the searches' lists.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,9 @@
 #include "src/onvif/device_Onvif.h"
 #include "src/onvif/imaging_Onvif.h"
 #include "src/onvif/media_Onvif.h"
+#include "src/onvif/onvif_channels.h"
+#include "src/onvif/onvif_manage.h"
+#include "src/onvif/plus_Onvif.h"
 #include "src/onvif/ptz_Onvif.h"
 #include "src/onvif/receiver_Onvif.h"
 #include "src/onvif/replay_Onvif.h"
@@ -34,19 +38,25 @@ struct Services {
     CDeviceIOOnvif deviceIO;
     CReceiverOnvif receiver;
     CAnalysisOnvif analysis;
+    CPlusOnvif plus;
+    COnvifManager manager;
+    DevLoginInfo stLogin;
 
-    explicit Services(const std::string &strUrl)
+    Services(const std::string &strUrl, uint16_t uwPort)
     {
-        DevLoginInfo stLogin;
         stLogin.m_strDevIP = "127.0.0.1";
         stLogin.m_strUserName = "admin";
         stLogin.m_strPassword = "pw";
+        stLogin.m_udwPort = uwPort;
+        stLogin.m_udwAddrKind = 0;
         for (COnvifBase *p : std::initializer_list<COnvifBase *>{&device, &media, &ptz, &imaging, &search, &replay,
-                                                                  &deviceIO, &receiver, &analysis}) {
+                                                                  &deviceIO, &receiver, &analysis, &plus}) {
             p->setLoginInfo(stLogin);
             p->setUrl(strUrl);
             p->setServiceUrl(strUrl);
         }
+        media.setMedia2Url(strUrl);
+        (void)manager.probeDeviceUrl(stLogin);
     }
 };
 
@@ -92,6 +102,26 @@ const std::vector<Operation> &operations()
         [](Services &s) { OnvifReceiverCfg st; (void)s.receiver.getReceiver(st); },
         [](Services &s) { std::vector<OnvifAnalyticsConfig> v; (void)s.analysis.getRules("A", v); },
         [](Services &s) { std::vector<OnvifAnalyticsConfig> v; (void)s.analysis.getAnalyticsModules("A", v); },
+        [](Services &s) { CRecordQryList list; (void)s.plus.GetRecordingSearchResults("S", list); },
+        [](Services &s) {
+            OSDCfg st{};
+            std::string astrTokens[kOnvifOsdSlots];
+            (void)s.media.getOSDCfg("VSC", st, astrTokens);
+        },
+        [](Services &s) {
+            OnvifChannelSources stSources;
+            if (s.media.getMedia2Profiles(stSources.vecProfiles) == 0) {
+                for (const OnvifProfileInfo &stProfile : stSources.vecProfiles) {
+                    stSources.vecVideoSources.push_back(stProfile.stVideoSource.strSourceToken);
+                    stSources.vecAudioSources.push_back(stProfile.stAudioSource.strSourceToken);
+                }
+                OnvifChannelTable mapTable;
+                (void)onvifBuildChannelTable(stSources, false, 101, 1, mapTable);
+            }
+        },
+        [](Services &s) { (void)s.manager.login(s.stLogin, -1, 0); },
+        [](Services &s) { (void)s.manager.updateMedia2Url("127.0.0.1", 0, s.stLogin.m_udwPort); },
+        [](Services &s) { OnvifMaskList st; (void)s.plus.getPrivacyMasksInfo("VSC", st); },
     };
     return ops;
 }
@@ -100,7 +130,7 @@ const std::vector<Operation> &operations()
 
 void fuzz_peer::playInput(ScriptedPeer &peer, const uint8_t *data, size_t size)
 {
-    static Services services(peer.url("http", "/onvif/service"));
+    static Services services(peer.url("http", "/onvif/service"), peer.port());
     peer.script(std::string(reinterpret_cast<const char *>(data) + 1, size - 1));
     operations()[data[0] % operations().size()](services);
 }

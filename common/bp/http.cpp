@@ -1,13 +1,10 @@
 #include "common/bp/http.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "common/bp/log_writer.h"
+#include "common/bp/part_file.h"
 
 namespace ns_Velkit {
 
@@ -51,6 +49,13 @@ struct BufferSink {
     bool over = false;
 };
 
+// Where httpGetFileByHeader's body goes: the part file, written up to limit.
+struct FileSink {
+    CPartFile *part;
+    size_t limit;
+    bool over = false;
+};
+
 // A reply read only to be dropped, counted up to limit.
 struct DiscardSink {
     size_t received = 0;
@@ -62,27 +67,6 @@ struct DiscardSink {
 const char kTooLarge[] = "Http reply too large, limit : %zu bytes";
 
 enum class Verb { Get, Post, Put, Delete };
-
-// A new, empty file beside strPath (same directory, so a rename replaces
-// strPath in one step): its name, or empty when none can be made.
-std::string partFileBeside(const char *pszPath)
-{
-    static std::atomic<uint32_t> s_udwPartCounter{0};
-    for (uint32_t udwTry = 0; udwTry < 16; ++udwTry) {
-        char szSuffix[40];
-        snprintf(szSuffix, sizeof(szSuffix), ".part%ld-%u", static_cast<long>(getpid()), s_udwPartCounter++);
-        std::string strPart = std::string(pszPath) + szSuffix;
-        int fd = ::open(strPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return strPart;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    return std::string();
-}
 
 // One request as the operations describe it; perform() runs it.
 struct Exchange {
@@ -565,12 +549,18 @@ size_t CHttp::writeToString(char *data, size_t size, size_t count, void *output)
     return length;
 }
 
-size_t CHttp::writeToFile(char *data, size_t size, size_t count, void *file)
+size_t CHttp::writeToFile(char *data, size_t size, size_t count, void *sink)
 {
-    if (data == nullptr || file == nullptr) {
+    FileSink *target = static_cast<FileSink *>(sink);
+    const size_t length = size * count;
+    if (data == nullptr || target == nullptr || target->part == nullptr) {
         return 0;
     }
-    return fwrite(data, 1, size * count, static_cast<FILE *>(file));
+    if (length > target->limit - target->part->written()) {
+        target->over = true;
+        return 0;  // ends the transfer: nothing past the bound is written
+    }
+    return target->part->write(data, length) ? length : 0;
 }
 
 size_t CHttp::writeToBuffer(char *data, size_t size, size_t count, void *sink)
@@ -764,7 +754,8 @@ int32_t CHttp::httpDeleteWithTime(const char *url, const char *header, const cha
     return deleteWith(url, header, body, static_cast<long>(seconds), false, result);
 }
 
-int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const char *localPath, std::string &result)
+int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const char *localPath, std::string &result,
+                                   size_t limit)
 {
     if (localPath == nullptr) {
         KLOG_ERR("Invalid param, pszFile : %p", static_cast<const void *>(localPath));
@@ -782,15 +773,12 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
     // The body goes to a file of its own beside the caller's, which takes the
     // caller's name only once the whole body is there: a failed download
     // leaves nothing behind and keeps a file of that name as it was.
-    const std::string strPart = partFileBeside(localPath);
-    FILE *file = strPart.empty() ? nullptr : fopen(strPart.c_str(), "wb");
-    if (file == nullptr) {
+    CPartFile part(localPath);
+    if (!part.open()) {
         KLOG_ERR("Http get file. Create file on disk fail, pszFile : %s", localPath);
-        if (!strPart.empty()) {
-            remove(strPart.c_str());
-        }
         return kFailed;
     }
+    FileSink sink{&part, limit != 0 ? limit : s_replyLimit.load()};
     char authLine[kAuthLineSize] = {0};
     setCommonOptions(curl, url);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -798,15 +786,22 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
     setTimeouts(curl, 0, normalTimeOut());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers());
     captureAuthLine(curl, authLine);
+    refuseLongerThan(curl, sink.limit);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     CURLcode rc = curl_easy_perform(curl);
-    const bool bWritten = fclose(file) == 0;
+    const bool bWritten = part.close();
     result.assign(authLine);
     long status = request.status();
+    if (rc != CURLE_OK && endedTooLong(rc, sink.over)) {
+        // Past the bound of what the file may be: nothing of it is kept.
+        KLOG_ERR(kTooLarge, sink.limit);
+        result.clear();
+        return static_cast<int32_t>(kErrBadReply);
+    }
     if (status != 200 || rc != CURLE_OK || !bWritten) {
-        // Never leave a partial file or an error page behind.
-        remove(strPart.c_str());
+        // Never leave a partial file or an error page behind (the part goes
+        // with its object).
         if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
             KLOG_ERR("Http get file. Scheme not allowed, url : %s", url);
             return mapCurlError(rc);
@@ -823,9 +818,8 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
     if (status == 401) {
         return kOk;
     }
-    if (!bWritten || rename(strPart.c_str(), localPath) != 0) {
+    if (!bWritten || !part.commit()) {
         KLOG_ERR("Http get file. Write file on disk fail, pszFile : %s", localPath);
-        remove(strPart.c_str());
         return kFailed;
     }
     return kOk;

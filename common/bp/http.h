@@ -51,9 +51,16 @@ public:
     static constexpr size_t kAuthLineSize = 1024;
     // The longest reply held in memory until setReplyLimit raises it: room
     // for the largest Ovra lists and pictures in JSON, and for every ONVIF
-    // page. Files stream to disk and are not bounded by it; a picture read
-    // into a caller's buffer is counted up to it (to tell the size needed).
+    // page. A picture read into a caller's buffer is counted up to it (to
+    // tell the size needed), and a picture downloaded to a file is bounded
+    // by it.
     static constexpr size_t kDefaultReplyLimit = 64u << 20;
+    // The longest file of other kinds a device hands over: a configuration
+    // file (a backup's files together), a video wall's calibration or screen
+    // parameter file; and a diagnosis package, which carries the device's
+    // logs.
+    static constexpr size_t kDeviceFileLimit = 64u << 20;
+    static constexpr size_t kDiagnosisFileLimit = 256u << 20;
 
     // Body only, appended to output.
     static int32_t httpGet(const char *url, std::string &output);
@@ -93,11 +100,14 @@ public:
     static int32_t httpDeleteWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
                                       std::string &result);
 
-    // Downloads the body into localPath (created, truncated). A status other
-    // than 200 removes the file; 401 then gives 0 with the challenge in
-    // result, every other status -1.
+    // Downloads the body into localPath: into a new file beside it, which
+    // replaces localPath only once the whole body has come with status 200,
+    // so that any failure leaves nothing and a file at localPath as it was.
+    // A status other than 200 gives -1; 401 gives 0 with the challenge in
+    // result. A body longer than limit (0: the reply bound, getReplyLimit),
+    // or one announced so, fails with 202.
     static int32_t httpGetFileByHeader(const char *url, const char *header, const char *localPath,
-                                       std::string &result);
+                                       std::string &result, size_t limit = 0);
     // Downloads a picture into buffer (cleared to capacity first). received
     // ends as the reply's full length; a picture larger than capacity gives
     // -1, and so does a status other than 200 (401 gives 0 and the challenge).
@@ -132,7 +142,8 @@ public:
     static size_t headerCallback(char *data, size_t size, size_t count, void *authLine);
     // output: the client's bounded text sink.
     static size_t writeToString(char *data, size_t size, size_t count, void *output);
-    static size_t writeToFile(char *data, size_t size, size_t count, void *file);
+    // sink: the download's part file and its bound.
+    static size_t writeToFile(char *data, size_t size, size_t count, void *sink);
     static size_t writeToBuffer(char *data, size_t size, size_t count, void *sink);
     static size_t readFromFile(char *data, size_t size, size_t count, void *file);
 };

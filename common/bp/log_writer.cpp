@@ -40,8 +40,47 @@ long threadId()
     return tid;
 }
 
+// Copies the message into out (at most room bytes) with its line breaks and
+// other control characters written as escapes: a line feed as the two
+// characters \n, a carriage return as \r, a tab as \t, any other as \x and
+// two hexadecimal digits. Text of any origin so stays on its record's line,
+// and every line of the log is a record of the writer's own. Line breaks
+// that end the message are the record's own end and are left out. An escape
+// that does not fit whole is left out. Returns the bytes written.
+size_t copyEscaped(char *out, size_t room, const char *message, size_t length)
+{
+    static const char kHex[] = "0123456789abcdef";
+    while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r')) {
+        --length;
+    }
+    size_t used = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(message[i]);
+        char escape[4];
+        size_t n = 0;
+        if (c == '\n' || c == '\r' || c == '\t') {
+            escape[n++] = '\\';
+            escape[n++] = c == '\n' ? 'n' : (c == '\r' ? 'r' : 't');
+        } else if (c < 0x20 || c == 0x7f) {
+            escape[n++] = '\\';
+            escape[n++] = 'x';
+            escape[n++] = kHex[c >> 4];
+            escape[n++] = kHex[c & 0x0f];
+        } else {
+            escape[n++] = static_cast<char>(c);
+        }
+        if (used + n > room) {
+            break;
+        }
+        memcpy(out + used, escape, n);
+        used += n;
+    }
+    return used;
+}
+
 // Forms "[%02d-%02d %02d:%02d:%02d.%03d] [thr:%ld][%s][%s:%d](%s) %s\n" in out:
-// the message is cut at 511 characters, the record at cap - 1.
+// the message is cut at 511 characters (before its escapes), the record at
+// cap - 1.
 size_t vformatRecord(char *out, size_t cap, int32_t level, const char *file, int32_t line, const char *function,
                      const char *format, va_list args)
 {
@@ -57,10 +96,11 @@ size_t vformatRecord(char *out, size_t cap, int32_t level, const char *file, int
     size_t used = n < 0 ? 0 : (static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : cap - 1);
     size_t room = cap - 1 - used;  // keeps one byte for the newline
     if (room > 0) {
-        size_t messageCap = room < static_cast<size_t>(kLogMessageMax) + 1 ? room : static_cast<size_t>(kLogMessageMax) + 1;
-        int m = std::vsnprintf(out + used, messageCap, format, args);
+        char message[kLogMessageMax + 1];
+        int m = std::vsnprintf(message, sizeof(message), format, args);
         if (m > 0) {
-            used += static_cast<size_t>(m) < messageCap ? static_cast<size_t>(m) : messageCap - 1;
+            const size_t length = static_cast<size_t>(m) < sizeof(message) ? static_cast<size_t>(m) : sizeof(message) - 1;
+            used += copyEscaped(out + used, room, message, length);
         }
     }
     out[used++] = '\n';

@@ -2,8 +2,11 @@
 //
 // Every function of the library reports through LOG_Write with a level, the
 // base name of its source file, its line, its function and a printf format.
-// Records are flushed as they are written; the file is rotated over a bounded
-// number of numbered files once it grows past the size limit.
+// A record is one line: line breaks and other control characters of the
+// message (a device's text among them) are written as escapes, and those
+// that end the message end the record. Records are flushed as they are
+// written; the file is rotated over a bounded number of numbered files once
+// it grows past the size limit.
 #pragma once
 
 #include <cstdint>

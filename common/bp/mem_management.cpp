@@ -1,6 +1,7 @@
 #include "common/bp/mem_management.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -20,6 +21,24 @@ Tracker &mem_tracker::tracker()
 }
 
 namespace {
+
+// The calling thread's spans: a number of its own (0 until its first
+// block), the span it is in, and what it allocated in that span and holds.
+struct ThreadSpan {
+    uint64_t ullThread = 0;
+    uint64_t ullSpan = 0;
+    uint64_t ullHeld = 0;
+};
+thread_local ThreadSpan t_span;
+std::atomic<uint64_t> s_ullThreads{0};
+
+ThreadSpan &threadSpan()
+{
+    if (t_span.ullThread == 0) {
+        t_span.ullThread = ++s_ullThreads;
+    }
+    return t_span;
+}
 
 // Every live record, in address order.
 std::vector<std::pair<const void *, UsrMemInfo>> allRecords()
@@ -82,9 +101,18 @@ bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info)
     }
     KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld", address, info->file, info->line, info->function,
              static_cast<long>(info->size));
+    ThreadSpan &span = threadSpan();
+    mem_tracker::Record record;
+    static_cast<UsrMemInfo &>(record) = *info;
+    record.ullThread = span.ullThread;
+    record.ullSpan = span.ullSpan;
     Shard &shard = tracker().of(address);
     std::lock_guard<std::mutex> guard(shard.lock);
-    return shard.records.emplace(address, *info).second;
+    if (!shard.records.emplace(address, record).second) {
+        return false;
+    }
+    span.ullHeld += info->size;
+    return true;
 }
 
 void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser)
@@ -98,10 +126,26 @@ void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser)
     if (it == shard.records.end()) {
         return;
     }
-    const UsrMemInfo &rec = it->second;
+    const mem_tracker::Record &rec = it->second;
     KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld\n", address, rec.file, rec.line, rec.function,
              static_cast<long>(rec.size));
+    ThreadSpan &span = threadSpan();
+    if (rec.ullThread == span.ullThread && rec.ullSpan == span.ullSpan) {
+        span.ullHeld -= std::min<uint64_t>(span.ullHeld, rec.size);
+    }
     shard.records.erase(it);
+}
+
+uint64_t MEM_HeldSinceMark()
+{
+    return t_span.ullHeld;
+}
+
+void MEM_MarkThread()
+{
+    ThreadSpan &span = threadSpan();
+    ++span.ullSpan;
+    span.ullHeld = 0;
 }
 
 void MEM_GetUsrMemInfo()

@@ -33,6 +33,14 @@ size_t MEM_LiveCount();
 uint32_t MEM_LiveBytes();
 bool MEM_IsTracked(const void *address);
 
+// What the calling thread allocated through the tracked wrappers since its
+// last mark and still holds: its frees of those blocks are taken off, its
+// frees of blocks allocated before the mark or by other threads are not.
+// What a record weighs is measured so, from the message it was made of.
+uint64_t MEM_HeldSinceMark();
+// Starts the calling thread's next span.
+void MEM_MarkThread();
+
 void *MEM_Malloc(uint32_t size, const char *file, int32_t line, const char *function);
 void MEM_Free(void *pointer, const char *file, int32_t line, const char *function);
 

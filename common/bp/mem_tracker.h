@@ -11,12 +11,19 @@
 
 namespace mem_tracker {
 
+// A live block: what was recorded of it, and the thread and the span of
+// that thread (between two of its marks) that allocated it.
+struct Record : UsrMemInfo {
+    uint64_t ullThread = 0;
+    uint64_t ullSpan = 0;
+};
+
 // The records in shards by address, each under a lock of its own: the
 // threads that receive and report alarms allocate and free all the time,
 // and one lock for all of them would have them queue for it.
 struct Shard {
     std::mutex lock;
-    std::map<const void *, UsrMemInfo> records;
+    std::map<const void *, Record> records;
 };
 
 constexpr size_t kShards = 64;

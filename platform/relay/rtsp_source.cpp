@@ -956,18 +956,24 @@ void RtspTcpSource::onRtp(Track &t, const uint8_t *p, uint32_t len)
             break;
         }
         BitReader bits(q + 2, headerBytes);
+        const uint8_t *pAu = q + 2 + headerBytes;
+        size_t left = n - 2 - headerBytes;
+        // A unit holds a byte at least: a header of 0 bytes names none, and
+        // no packet holds more units than bytes after its headers.
         std::vector<uint32_t> sizes;
-        while (bits.position() + static_cast<size_t>(t.iSizeLength) <= headerBits) {
+        bool bFirst = true;
+        while (bits.position() + static_cast<size_t>(t.iSizeLength) <= headerBits && sizes.size() < left) {
             uint32_t udwSize = 0;
             uint32_t udwIndex = 0;
             if (!bits.read(t.iSizeLength, udwSize) ||
-                !bits.read(sizes.empty() ? t.iIndexLength : t.iIndexDeltaLength, udwIndex)) {
+                !bits.read(bFirst ? t.iIndexLength : t.iIndexDeltaLength, udwIndex)) {
                 break;
             }
-            sizes.push_back(udwSize);
+            bFirst = false;
+            if (udwSize != 0) {
+                sizes.push_back(udwSize);
+            }
         }
-        const uint8_t *pAu = q + 2 + headerBytes;
-        size_t left = n - 2 - headerBytes;
         if (sizes.size() == 1 && sizes[0] > left) {
             // One unit over several packets.
             if (!t.bOpen || udwTs != t.udwFrameTs) {

@@ -23,7 +23,9 @@ namespace ns_Velkit {
 // reaches, one reply of a hundred thousand entries) is stopped by these
 // bounds rather than by the memory or the patience of the caller. One list
 // holds at most kQueryListMaxEntries records and at most kQueryListMaxBytes
-// of them, so a list of large records holds fewer (queryListCapacity); one
+// of them, so a list of large records holds fewer (queryListCapacity), and
+// takes at most kQueryListMaxBytes of the texts a device sends for them
+// (takeTextBytes), however they are cut for the records; one
 // walk of a paged list asks at most kListWalkMaxPages pages. A call that
 // goes past them fails with kErrBadReply, as a reply past its byte bound
 // does, unless its request hands the caller counts that tell what it got
@@ -57,9 +59,24 @@ public:
     bool overflowed() const { return m_bOverflowed; }
     void markOverflowed() { m_bOverflowed = true; }
 
+    // The texts a device sends for the records count toward the list's
+    // bytes as they come, whole, before they are cut to what a record
+    // takes: past kQueryListMaxBytes the list is marked overflowed and the
+    // answer is false, as for a record past the bound.
+    bool takeTextBytes(size_t udwBytes)
+    {
+        m_udwTextBytes += udwBytes;
+        if (m_udwTextBytes > kQueryListMaxBytes) {
+            markOverflowed();
+            return false;
+        }
+        return true;
+    }
+
 private:
     std::mutex m_walkLock;
     bool m_bOverflowed = false;
+    size_t m_udwTextBytes = 0;
 };
 
 // Removes the memory-tracker record of a query list and deletes it through

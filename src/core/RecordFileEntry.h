@@ -2,11 +2,26 @@
 // and the FindNext exports hand it out. A new entry is all zero and empty.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace ns_Velkit {
+
+// The most characters of a file name that a FindNext record takes (the 256
+// bytes of a RecordFileData with its terminator), and the most event types
+// (KORVAL_MAX_EVENT_TYPE_NUM): what a device sends is cut to them when it is
+// taken, so that a long name, or one taken into many entries, costs a list
+// no more than its records can hand out.
+constexpr size_t kRecordFileNameChars = 255;
+constexpr size_t kRecordEventTypesMax = 128;
+
+inline std::string recordFileName(const char *pszName)
+{
+    return pszName != nullptr ? std::string(pszName, strnlen(pszName, kRecordFileNameChars)) : std::string();
+}
 
 struct RecordFileEntry {
     int64_t ddwBegin = 0;

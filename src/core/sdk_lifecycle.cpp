@@ -8,6 +8,7 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
+#include "common/bp/transfer_cancel.h"
 #include "src/core/KeepAliveThread.h"
 #include "src/core/report_threads.h"
 #include "src/core/sdk_services.h"
@@ -197,6 +198,9 @@ int32_t sdkInit()
 
 void sdkCleanup()
 {
+    // Long transfers in flight end first, so that nothing of a session is
+    // still written once the clean-up is done.
+    CTransferCancel::cancelAll();
     for (const ReleaseStep &step : kReleaseSteps) {
         if (step.release() == 0) {
             KLOG_WAR("%s", step.pszFailText);

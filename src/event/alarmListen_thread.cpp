@@ -221,12 +221,16 @@ CAlarmListenReportThread *CAlarmListenReportThread::create()
 
 int32_t CAlarmListenReportThread::pushAlarmListenInfo(const AlarmListenInfo &stInfo)
 {
+    beginReportRecord();
     TrackedPtr<AlarmListenInfo> pRecord = newRecord<AlarmListenInfo>();
     if (!pRecord) {
         return static_cast<int32_t>(KORVAL_E_NO_MEMORY);
     }
     *pRecord = stInfo;
-    m_queue.push(std::move(pRecord));
+    // A queue that takes no more: as memory that runs out.
+    if (m_queue.push(pRecord) == Queued::No) {
+        return static_cast<int32_t>(KORVAL_E_NO_MEMORY);
+    }
     wakeUp();
     return 0;
 }

@@ -75,7 +75,7 @@ protected:
     bool deliverOne() override;
 
 private:
-    CReportQueue<AlarmListenInfo> m_queue;
+    CReportQueue<AlarmListenInfo> m_queue{"AlarmListenMessCallBack_PF"};
 };
 
 using AlarmListenReport = CThreadSingleton<CAlarmListenReportThread>;

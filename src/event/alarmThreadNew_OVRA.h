@@ -22,6 +22,7 @@ struct OvraAlarmReportRecordNew {
 
 class CAlarmReportThreadOVRA_New : public CQueuedReportThread<OvraAlarmReportRecordNew> {
 public:
+    CAlarmReportThreadOVRA_New() : CQueuedReportThread("AlarmMsgCallBack_PF_OVRA_V40") {}
     static CAlarmReportThreadOVRA_New *create();
 };
 

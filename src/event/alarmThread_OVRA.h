@@ -30,6 +30,7 @@ struct OvraAlarmReportRecord {
 
 class COvraAlarmReportThread : public CQueuedReportThread<OvraAlarmReportRecord> {
 public:
+    COvraAlarmReportThread() : CQueuedReportThread("HandleOVRAEvent") {}
     static COvraAlarmReportThread *create();
 
     // Both pushes take over the lists the alarm record owns: they go into

@@ -44,7 +44,7 @@ void callOut(KvCallback pfnCallBack, void *lpUserID, ParkEventInfo &stInfo, void
 }
 
 CFaceAlarmReportThreadOVRA::CFaceAlarmReportThreadOVRA()
-    : CProcessWideReportThread<FaceSnapshotInfo>(ReportPacing{10, true, 50})
+    : CProcessWideReportThread<FaceSnapshotInfo>("HandleFaceAlarmEvent", ReportPacing{10, true, 50})
 {
 }
 
@@ -60,7 +60,7 @@ CVehicleMsgReportThreadOVRA *CVehicleMsgReportThreadOVRA::create()
 
 // Up to 10 per pass, passes back to back while events wait.
 CParkEventReportThreadOVRA::CParkEventReportThreadOVRA()
-    : CProcessWideReportThread<ParkEventInfo>(ReportPacing{10, false, 50})
+    : CProcessWideReportThread<ParkEventInfo>("HandleEntrExitVehSnapshotAlarm", ReportPacing{10, false, 50})
 {
 }
 

@@ -24,6 +24,7 @@ struct OvraResChangeReportRecord {
 
 class COvraResChangeReportThread : public CQueuedReportThread<OvraResChangeReportRecord> {
 public:
+    COvraResChangeReportThread() : CQueuedReportThread("HandleOvraResChangeEvent") {}
     static COvraResChangeReportThread *create();
 };
 
@@ -48,8 +49,8 @@ void callOut(KvCallback pfnCallBack, void *lpUserID, ParkEventInfo &stInfo, void
 template <typename Info>
 class CProcessWideReportThread : public CQueuedReportThread<ProcessWideRecord<Info>> {
 public:
-    explicit CProcessWideReportThread(const ReportPacing &stPacing = ReportPacing())
-        : CQueuedReportThread<ProcessWideRecord<Info>>(stPacing)
+    explicit CProcessWideReportThread(const char *pszPusher, const ReportPacing &stPacing = ReportPacing())
+        : CQueuedReportThread<ProcessWideRecord<Info>>(pszPusher, stPacing)
     {
     }
     // The loop reads the callback: it ends before the callback's lock goes.
@@ -102,6 +103,7 @@ public:
 
 class CVehicleMsgReportThreadOVRA : public CProcessWideReportThread<VehicleSnapshotInfo> {
 public:
+    CVehicleMsgReportThreadOVRA() : CProcessWideReportThread("HandleVehicleEvent") {}
     static CVehicleMsgReportThreadOVRA *create();
 };
 

@@ -358,6 +358,7 @@ void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify
         if (pDevice == nullptr) {
             return;
         }
+        beginReportRecord();
         // Each message starts from a clear record.
         char szInputToken[kOnvifTokenSize] = {};
         char szSourceToken[kOnvifTokenSize] = {};

@@ -77,6 +77,7 @@ int32_t CExceptionReportThread::reportException(void *lpUserID, uint32_t udwType
     if (lpUserID == nullptr && udwType != KORVAL_EXCEPTION_PLAYER_ERROR) {
         return 0;  // nothing the application could tell apart
     }
+    beginReportRecord();
     TrackedPtr<ExceptionReportRecord> pRecord = newRecord<ExceptionReportRecord>();
     if (!pRecord) {
         KLOG_ERR("Exception lost, no memory, type : %u, userID : %p", udwType, lpUserID);
@@ -93,8 +94,8 @@ int32_t CExceptionReportThread::reportException(void *lpUserID, uint32_t udwType
         copyName(reinterpret_cast<char *>(pRecord->abExtra + kPlayerTextOffset), kPlayerTextMax + 1, pszText,
                  kPlayerTextMax);
     }
-    m_queue.push(std::move(pRecord));
-    return 0;
+    // A queue that takes no more: as memory that runs out.
+    return m_queue.push(pRecord) == Queued::No ? static_cast<int32_t>(KORVAL_E_NO_MEMORY) : 0;
 }
 
 bool CExceptionReportThread::deliverOne()

@@ -54,7 +54,7 @@ private:
     std::mutex m_lockCallBack;  // the callback and its user data go together
     KvCallback m_pfnCallBack = nullptr;
     void *m_pUserData = nullptr;
-    CReportQueue<ExceptionReportRecord> m_queue;
+    CReportQueue<ExceptionReportRecord> m_queue{"reportException"};
 };
 
 using ExceptionReport = CThreadSingleton<CExceptionReportThread>;
@@ -82,6 +82,7 @@ struct OnvifAlarmReportRecord {
 
 class CAlarmReportThread : public CQueuedReportThread<OnvifAlarmReportRecord> {
 public:
+    CAlarmReportThread() : CQueuedReportThread("EventAlarmMessCallBack_PF") {}
     static CAlarmReportThread *create();
 
     // A V1 or V2 record: the name (at most 1023 characters) is copied. 0;

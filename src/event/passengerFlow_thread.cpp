@@ -199,7 +199,7 @@ void PassengerFlowReportRecord::deliver(PassengerFlowReportRecord &stRecord)
 }
 
 CPassengerFlowReportThread::CPassengerFlowReportThread()
-    : CQueuedReportThread<PassengerFlowReportRecord>(ReportPacing{1, true, 50})
+    : CQueuedReportThread<PassengerFlowReportRecord>("PassengerFlowMessCallBack_PF", ReportPacing{1, true, 50})
 {
 }
 
@@ -214,6 +214,7 @@ int32_t CPassengerFlowReportThread::pushPassengerFlowInfo(void *lpUserID, KvCall
     if (lpUserID == nullptr || pfnCallBack == nullptr) {
         return -1;
     }
+    beginReportRecord();
     TrackedPtr<PassengerFlowReportRecord> pRecord = newRecord<PassengerFlowReportRecord>();
     if (!pRecord) {
         return static_cast<int32_t>(KORVAL_E_NO_MEMORY);

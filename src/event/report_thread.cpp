@@ -1,8 +1,65 @@
 #include "src/event/report_thread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace ns_Velkit {
+
+namespace {
+
+std::atomic<uint64_t> s_ullHeld{0};
+std::atomic<uint64_t> s_ullBound{kReportQueueBytes};
+
+}  // namespace
+
+namespace report_budget {
+
+bool take(uint64_t ullBytes)
+{
+    const uint64_t ullBound = s_ullBound.load();
+    uint64_t ullHeld = s_ullHeld.load();
+    do {
+        if (ullBytes > ullBound || ullHeld > ullBound - ullBytes) {
+            return false;
+        }
+    } while (!s_ullHeld.compare_exchange_weak(ullHeld, ullHeld + ullBytes));
+    return true;
+}
+
+void give(uint64_t ullBytes)
+{
+    s_ullHeld.fetch_sub(ullBytes);
+}
+
+uint64_t held()
+{
+    return s_ullHeld.load();
+}
+
+uint64_t bound()
+{
+    return s_ullBound.load();
+}
+
+void setBound(uint64_t ullBytes)
+{
+    s_ullBound.store(ullBytes);
+}
+
+}  // namespace report_budget
+
+void beginReportRecord()
+{
+    MEM_MarkThread();
+}
+
+uint64_t reportRecordWeight(size_t udwRecordSize)
+{
+    const uint64_t ullWeight = std::max<uint64_t>(udwRecordSize, MEM_HeldSinceMark());
+    MEM_MarkThread();
+    return ullWeight;
+}
 
 int32_t CReportThread::Run()
 {

@@ -7,9 +7,11 @@
 // owns. A kind is one class: CReportThread for the loop, a CReportQueue of
 // its records, and CThreadSingleton for the one instance of the process,
 // made by the export that installs the kind's callback and ended by the
-// clean-up.
+// clean-up. The queues are bounded in records and, all together, in bytes:
+// a callback that does not return costs at most that much memory.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -39,28 +41,100 @@ TrackedPtr<T> newRecord()
     return TrackedPtr<T>(KV_NEW(T));
 }
 
+// What the report queues may hold: each queue at most kReportQueueCeiling
+// records and a quarter of the byte bound, all of them together at most the
+// byte bound (256 MiB unless a test lowers it), a record counted with
+// everything its making allocated (reportRecordWeight). A push past any of
+// them is dropped with a log line: a callback that does not return holds up
+// its own kind, and the others keep room.
+constexpr uint32_t kReportQueueCeiling = 10000;
+constexpr uint64_t kReportQueueBytes = 256ull << 20;
+
+namespace report_budget {
+// Takes the bytes from what is left: false, taking nothing, when they do
+// not fit.
+bool take(uint64_t ullBytes);
+void give(uint64_t ullBytes);
+uint64_t held();
+uint64_t bound();
+// What one queue may hold.
+inline uint64_t share()
+{
+    return bound() / 4;
+}
+void setBound(uint64_t ullBytes);
+}  // namespace report_budget
+
+// A message begins on the calling thread: what the thread allocates from now
+// on until its next push weighs on the record that push queues.
+void beginReportRecord();
+// What the record the calling thread pushes now weighs (at least its own
+// size); the next record begins.
+uint64_t reportRecordWeight(size_t udwRecordSize);
+
+// What a push did.
+enum class Queued { No, Yes, First };  // First: the queue was empty, its thread may be asleep
+
 // First in, first out, under its own lock: counting takes the read side,
 // pushing and popping the write side. Nothing else is done under the lock.
 template <typename Entry>
 class CReportQueue {
 public:
-    // true when the queue was empty before: its thread may be asleep.
-    bool push(TrackedPtr<Entry> pEntry)
+    // pszPusher names what pushes onto it in the line of a dropped push.
+    explicit CReportQueue(const char *pszPusher) : m_pszPusher(pszPusher) {}
+    ~CReportQueue()
     {
-        RWLockWriteGuard guard(m_lock);
-        m_entries.push_back(std::move(pEntry));
-        return m_entries.size() == 1;
+        for (const Held &held : m_entries) {
+            report_budget::give(held.ullWeight);
+        }
+    }
+    CReportQueue(const CReportQueue &) = delete;
+    CReportQueue &operator=(const CReportQueue &) = delete;
+
+    // Takes the record unless the queue holds its ceiling of records or the
+    // record does not fit the bytes the queue, or every queue together, may
+    // hold: then the loss is logged and the record stays with the caller,
+    // who frees what it owns.
+    Queued push(TrackedPtr<Entry> &pEntry)
+    {
+        const uint64_t ullWeight = reportRecordWeight(sizeof(Entry));
+        const uint64_t ullShare = report_budget::share();
+        uint32_t udwQueued = 0;
+        uint64_t ullQueued = 0;
+        {
+            RWLockWriteGuard guard(m_lock);
+            udwQueued = static_cast<uint32_t>(m_entries.size());
+            ullQueued = m_ullBytes;
+            const bool bRoom = udwQueued < kReportQueueCeiling && ullWeight <= ullShare - std::min(ullQueued, ullShare);
+            if (bRoom && report_budget::take(ullWeight)) {
+                m_entries.push_back(Held{std::move(pEntry), ullWeight});
+                m_ullBytes += ullWeight;
+                return udwQueued == 0 ? Queued::First : Queued::Yes;
+            }
+        }
+        KLOG_WAR("lost %s data, num:%u, ReportListNum:%u, record bytes:%llu, queued bytes:%llu of %llu, "
+                 "all queues:%llu of %llu",
+                 m_pszPusher, kReportQueueCeiling, udwQueued, static_cast<unsigned long long>(ullWeight),
+                 static_cast<unsigned long long>(ullQueued), static_cast<unsigned long long>(ullShare),
+                 static_cast<unsigned long long>(report_budget::held()),
+                 static_cast<unsigned long long>(report_budget::bound()));
+        return Queued::No;
     }
     // The front record, or null when the queue is empty.
     TrackedPtr<Entry> pop()
     {
-        RWLockWriteGuard guard(m_lock);
-        if (m_entries.empty()) {
-            return nullptr;
+        Held held;
+        {
+            RWLockWriteGuard guard(m_lock);
+            if (m_entries.empty()) {
+                return nullptr;
+            }
+            held = std::move(m_entries.front());
+            m_entries.pop_front();
+            m_ullBytes -= held.ullWeight;
         }
-        TrackedPtr<Entry> pEntry = std::move(m_entries.front());
-        m_entries.pop_front();
-        return pEntry;
+        report_budget::give(held.ullWeight);
+        return std::move(held.pEntry);
     }
     uint32_t size()
     {
@@ -94,8 +168,15 @@ public:
     }
 
 private:
+    struct Held {
+        TrackedPtr<Entry> pEntry;
+        uint64_t ullWeight = 0;
+    };
+
+    const char *m_pszPusher;
     RWLock m_lock;
-    std::deque<TrackedPtr<Entry>> m_entries;
+    std::deque<Held> m_entries;
+    uint64_t m_ullBytes = 0;  // what the entries weigh
 };
 
 // How a loop paces itself. By default it delivers while records wait and
@@ -114,20 +195,22 @@ public:
     void wakeUp() { Wake(); }
 
     // A record into one of the thread's queues: 0, or -1 for a missing
-    // record or handle (what the record owns is freed).
+    // record or handle or a queue that takes no more (what the record owns
+    // is freed).
     template <typename Record>
     int32_t pushTo(CReportQueue<Record> &queue, TrackedPtr<Record> pRecord)
     {
         if (!pRecord) {
             return -1;
         }
-        if (pRecord->lpUserID == nullptr) {
+        const Queued enQueued = pRecord->lpUserID != nullptr ? queue.push(pRecord) : Queued::No;
+        if (enQueued == Queued::No) {
             Record::release(*pRecord);
             return -1;
         }
         // A thread with records waiting takes the next one without a
         // wake-up: it sleeps only once its queue is empty.
-        if (queue.push(std::move(pRecord))) {
+        if (enQueued == Queued::First) {
             wakeUp();
         }
         return 0;
@@ -152,7 +235,11 @@ private:
 template <typename Record>
 class CQueuedReportThread : public CReportThread {
 public:
-    explicit CQueuedReportThread(const ReportPacing &stPacing = ReportPacing()) : CReportThread(stPacing) {}
+    // pszPusher: as the queue's (CReportQueue).
+    explicit CQueuedReportThread(const char *pszPusher, const ReportPacing &stPacing = ReportPacing())
+        : CReportThread(stPacing), m_queue(pszPusher)
+    {
+    }
     ~CQueuedReportThread() override
     {
         Stop();
@@ -162,8 +249,8 @@ public:
 
     void shutdown() { Stop(); }
 
-    // 0 queued; -1 for a missing record or handle (what the record owns is
-    // freed).
+    // 0 queued; -1 for a missing record or handle or a full queue (what the
+    // record owns is freed).
     int32_t push(TrackedPtr<Record> pRecord) { return pushTo(m_queue, std::move(pRecord)); }
     uint32_t getListSize() { return m_queue.size(); }
 

@@ -48,30 +48,37 @@ struct SmartAlarmRecord {
 
 class CFGAlarmReportThread : public CQueuedReportThread<SmartAlarmRecord<PersonVerificationInfo>> {
 public:
+    CFGAlarmReportThread() : CQueuedReportThread("AlarmMsgCallBack_PF_OVRA_FG") {}
     static CFGAlarmReportThread *create();
 };
 class CPersonAlarmReportThread : public CQueuedReportThread<SmartAlarmRecord<PersonEventInfo>> {
 public:
+    CPersonAlarmReportThread() : CQueuedReportThread("AlarmMsgCallBack_PF_OVRA_PERSON") {}
     static CPersonAlarmReportThread *create();
 };
 class CPicAlarmReportThread : public CQueuedReportThread<SmartAlarmRecord<PicAlarmInfo>> {
 public:
+    CPicAlarmReportThread() : CQueuedReportThread("AlarmMsgCallBack_PF_OVRA_PIC") {}
     static CPicAlarmReportThread *create();
 };
 class CPeopleCountAlarmReportThread : public CQueuedReportThread<SmartAlarmRecord<PeopleCountAlarmInfo>> {
 public:
+    CPeopleCountAlarmReportThread() : CQueuedReportThread("PeopleCount_AlarmMessCallBack_PF") {}
     static CPeopleCountAlarmReportThread *create();
 };
 class CIACAlarmReportThread : public CQueuedReportThread<SmartAlarmRecord<IACAlarmInfo>> {
 public:
+    CIACAlarmReportThread() : CQueuedReportThread("AlarmMsgCallBack_PF_OVRA_IAC") {}
     static CIACAlarmReportThread *create();
 };
 class CSmokeAlarmReportThread : public CQueuedReportThread<SmartAlarmRecord<SmokeAlarmInfo>> {
 public:
+    CSmokeAlarmReportThread() : CQueuedReportThread("AlarmMsgCallBack_PF_OVRA_SMOKE") {}
     static CSmokeAlarmReportThread *create();
 };
 class CTemperatureDetcReportThread : public CQueuedReportThread<SmartAlarmRecord<TemperatureAlarmInfo>> {
 public:
+    CTemperatureDetcReportThread() : CQueuedReportThread("AlarmMsgCallBack_PF_OVRA_TEMPERATURE") {}
     static CTemperatureDetcReportThread *create();
 };
 
@@ -95,8 +102,8 @@ protected:
     bool deliverOne() override;
 
 private:
-    CReportQueue<Record> m_queue;
-    CReportQueue<RecordV30> m_queueV30;
+    CReportQueue<Record> m_queue{"Conflagration_AlarmMsgCallBack_PF"};
+    CReportQueue<RecordV30> m_queueV30{"Conflagration_AlarmMsgCallBack_PF_V30"};
 };
 
 // A structured-data push: both records with the device's callback.
@@ -142,7 +149,7 @@ public:
     bool ownsLoop(const CStoppableThread &loop) const;
 
 private:
-    CReportQueue<StructAlarmRecord> m_queue;
+    CReportQueue<StructAlarmRecord> m_queue{"AlarmMsgCallBack_PF_OVRA_STRUCT"};
     CStructAlarmReportThread *m_apWorkers[kWorkers] = {};
 };
 

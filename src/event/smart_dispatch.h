@@ -28,11 +28,9 @@ constexpr uint32_t kVehicle = 9;
 constexpr uint32_t kSmokeTemperature = 10;  // smoke, temperature and fire V30 together
 }  // namespace cache_limit
 
-// A queue whose limit is 0 ("no limit") still stops here, so that a
-// callback that never returns cannot let pushes take all memory.
-constexpr uint32_t kReportQueueCeiling = 10000;
-
-// The limit of a position, the ceiling when none is set.
+// The limit of a position; a queue whose limit is 0 ("no limit") still
+// stops at its ceiling (kReportQueueCeiling), so that a callback that never
+// returns cannot let pushes take all memory.
 inline uint32_t cacheLimit(uint32_t udwPosition)
 {
     uint32_t udwLimit = s_pSingleObj != nullptr ? s_pSingleObj->m_audwReportCacheNum[udwPosition].load() : 0;
@@ -57,10 +55,14 @@ uint32_t queuedIn()
     return Singleton::withInstance([](auto &thread) { return thread.getListSize(); }, 0u);
 }
 
-// The device that sent a message, held for the dispatch.
+// The device that sent a message, held for the dispatch; the record the
+// message is made into begins here.
 class SenderDevice {
 public:
-    SenderDevice(const char *pszIP, uint32_t udwPort) : m_pDevice(findDeviceByIP(pszIP, udwPort)) {}
+    SenderDevice(const char *pszIP, uint32_t udwPort) : m_pDevice(findDeviceByIP(pszIP, udwPort))
+    {
+        beginReportRecord();
+    }
     ~SenderDevice()
     {
         if (m_pDevice != nullptr && s_pSingleObj != nullptr) {

@@ -494,6 +494,15 @@ void discard(CReportQueue<TmsReportRecord<Info>> &queue)
     }
 }
 
+// A record its queue does not take is freed.
+template <typename Info>
+void queueOrFree(CReportQueue<TmsReportRecord<Info>> &queue, TrackedPtr<TmsReportRecord<Info>> &pRecord)
+{
+    if (queue.push(pRecord) == Queued::No) {
+        freeInfo(pRecord->stInfo);
+    }
+}
+
 template <typename Info>
 TrackedPtr<TmsReportRecord<Info>> newTmsRecord(void *lpUserID, KvCallback pfnCallBack, void *lpUserData,
                                                const char *pszPeerIP)
@@ -576,7 +585,7 @@ int32_t CTmsReportThread::pushFaceSnapshotInfo(void *lpUserID, KvCallback pfnCal
         copyText(stInfo.szTollgateID, stPerson.szTollgateID);
         copyText(stInfo.szPassTime, stImage.szPassTime);
         stInfo.udwFaceNum = stImage.udwFaceNum;
-        m_faceQueue.push(std::move(pRecord));
+        queueOrFree(m_faceQueue, pRecord);
     }
     wakeUp();
     return 0;
@@ -604,7 +613,7 @@ int32_t CTmsReportThread::pushHeatMapInfo(void *lpUserID, KvCallback pfnCallBack
     stInfo.udwRows = stIn.udwRows;
     stInfo.udwHoldTime = stIn.udwHoldTime;
     stInfo.udwPicNum = copyPictures(stIn.astPic, stIn.udwPicNum, stInfo.astPic);
-    m_heatMapQueue.push(std::move(pRecord));
+    queueOrFree(m_heatMapQueue, pRecord);
     wakeUp();
     return 0;
 }
@@ -632,7 +641,7 @@ int32_t CTmsReportThread::pushCarPlateInfo(void *lpUserID, KvCallback pfnCallBac
     copyText(stInfo.szCarPlate, stIn.szCarPlate);
     stInfo.udwPlateColor = stIn.udwPlateColor;
     stInfo.udwPicNum = copyPictures(stIn.astPic, stIn.udwPicNum, stInfo.astPic);
-    m_carPlateQueue.push(std::move(pRecord));
+    queueOrFree(m_carPlateQueue, pRecord);
     wakeUp();
     return 0;
 }
@@ -676,7 +685,7 @@ int32_t CTmsReportThread::pushStrutInfo(void *lpUserID, KvCallback pfnCallBack, 
         stInfo.astPic[i].udwPicSize = stIn.astPic[i].udwSize;
     }
     stInfo.udwPicNum = i;
-    m_strutQueue.push(std::move(pRecord));
+    queueOrFree(m_strutQueue, pRecord);
     wakeUp();
     return 0;
 }
@@ -743,6 +752,7 @@ void TmsInterfaceMessCallBack_PF(const char *pszIP, int, const uint8_t *pData, u
             return;
         }
     }
+    beginReportRecord();
     TmsInterfaceData stData;
     stData.pData = pData;
     stData.udwDataLen = udwLen;

@@ -154,10 +154,10 @@ private:
     std::mutex m_lockPairs;
     std::array<KvCallback, static_cast<size_t>(TmsKind::Count)> m_apfnCallBack = {};
     std::array<void *, static_cast<size_t>(TmsKind::Count)> m_apUserData = {};
-    CReportQueue<TmsReportRecord<TmsFaceSnapshotInfo>> m_faceQueue;
-    CReportQueue<TmsReportRecord<HeatMapInfo>> m_heatMapQueue;
-    CReportQueue<TmsReportRecord<CarPlateInfo>> m_carPlateQueue;
-    CReportQueue<TmsReportRecord<VideoStrutInfo>> m_strutQueue;
+    CReportQueue<TmsReportRecord<TmsFaceSnapshotInfo>> m_faceQueue{"TmsInterfaceMessCallBack_PF"};
+    CReportQueue<TmsReportRecord<HeatMapInfo>> m_heatMapQueue{"TmsInterfaceMessCallBack_PF"};
+    CReportQueue<TmsReportRecord<CarPlateInfo>> m_carPlateQueue{"TmsInterfaceMessCallBack_PF"};
+    CReportQueue<TmsReportRecord<VideoStrutInfo>> m_strutQueue{"TmsInterfaceMessCallBack_PF"};
 };
 
 using TmsReport = CThreadSingleton<CTmsReportThread>;

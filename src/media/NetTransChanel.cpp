@@ -47,10 +47,29 @@ SerialTransInfo CNetTransChanel::getSerialInfo()
     return m_stInfo;
 }
 
-bool CNetTransChanel::isFrom(const char *pszFromIP, uint32_t udwFromPort)
+void CNetTransChanel::setDeviceHost(const std::string &strHost)
+{
+    RWLockWriteGuard guard(m_objLock);
+    m_bHasHost = inet_pton(AF_INET, strHost.c_str(), &m_stHost) == 1;
+}
+
+bool CNetTransChanel::deviceEnd(sockaddr_in &stTo)
 {
     RWLockReadGuard guard(m_objLock);
-    return m_stInfo.stPeerAddr.udwPort == udwFromPort && strcmp(m_stInfo.stPeerAddr.szIPAddr, pszFromIP) == 0;
+    if (!m_bHasHost || m_stInfo.stPeerAddr.udwPort == 0 || m_stInfo.stPeerAddr.udwPort > 65535) {
+        return false;
+    }
+    stTo = sockaddr_in{};
+    stTo.sin_family = AF_INET;
+    stTo.sin_addr = m_stHost;
+    stTo.sin_port = htons(static_cast<uint16_t>(m_stInfo.stPeerAddr.udwPort));
+    return true;
+}
+
+bool CNetTransChanel::isFrom(const sockaddr_in &stFrom)
+{
+    sockaddr_in stEnd{};
+    return deviceEnd(stEnd) && stEnd.sin_addr.s_addr == stFrom.sin_addr.s_addr && stEnd.sin_port == stFrom.sin_port;
 }
 
 void CNetTransChanel::deliver(char *pData, uint32_t udwLen)
@@ -179,10 +198,10 @@ int32_t CNetTransChanelRevThread::Run()
         if (got <= 0 || s_pSingleObj == nullptr) {
             continue;
         }
-        char szFrom[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &stFrom.sin_addr, szFrom, sizeof(szFrom));
-        uint32_t udwFromPort = ntohs(stFrom.sin_port);
         if (static_cast<size_t>(got) > sizeof(acData)) {
+            char szFrom[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &stFrom.sin_addr, szFrom, sizeof(szFrom));
+            const uint32_t udwFromPort = ntohs(stFrom.sin_port);
             // Never handed on cut short: the channel would take part of it as the whole.
             KLOG_WAR("Trans chanel datagram of %zd bytes from %s:%u is longer than %u, not delivered", got, szFrom,
                      udwFromPort, kTransChanelDataMax);
@@ -193,7 +212,7 @@ int32_t CNetTransChanelRevThread::Run()
         // under the registry's lock and called without it.
         m_vecDeliverTo.clear();
         s_pSingleObj->forEachSerialChannel([&](CNetTransChanel *pChannel) {
-            if (pChannel->isFrom(szFrom, udwFromPort)) {
+            if (pChannel->isFrom(stFrom)) {
                 pChannel->AddRef();
                 m_vecDeliverTo.push_back(pChannel);
             }

@@ -3,10 +3,13 @@
 // serial-channel registry holds the reference its creator handed over.
 #pragma once
 
+#include <netinet/in.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,12 +37,20 @@ public:
     void *getUserID() const { return m_lpUserID; }
     void setSerialParam(const SerialTransInfo &stInfo);
     SerialTransInfo getSerialInfo();
+    // The host of the device the channel was opened on (its login address):
+    // the channel takes datagrams from it only and sends to it only,
+    // whatever address the device names for its end (its port is taken).
+    // An address that is no IPv4 address holds the channel to no host.
+    void setDeviceHost(const std::string &strHost);
+    // The device's end: its host and the port the device named; false when
+    // the channel is held to no host.
+    bool deviceEnd(sockaddr_in &stTo);
     void setSendTag(int32_t dwTag) { m_dwSendTag.store(dwTag); }
     int32_t getSendTag() const { return m_dwSendTag.load(); }
 
     // Whether a datagram from this address and port came from the device's
     // end of the channel.
-    bool isFrom(const char *pszFromIP, uint32_t udwFromPort);
+    bool isFrom(const sockaddr_in &stFrom);
     // Hands a datagram to the user's callback, unless the channel is closed.
     void deliver(char *pData, uint32_t udwLen);
     // No callback starts from now on; returns once one running on another
@@ -53,7 +64,9 @@ private:
     KORVAL_SERIAL_DATA_CALLBACK m_cbData = nullptr;
     void *m_lpUserData = nullptr;
     std::atomic<int32_t> m_dwSendTag{-1};
-    SerialTransInfo m_stInfo{};  // guarded by m_objLock
+    SerialTransInfo m_stInfo{};  // guarded by m_objLock, as the two below
+    bool m_bHasHost = false;
+    in_addr m_stHost{};
     std::mutex m_deliveryLock;  // guards the two below
     std::condition_variable m_deliveryDone;
     bool m_bClosed = false;
@@ -62,8 +75,9 @@ private:
 
 // Receives the datagrams of every channel on the first free port of
 // 57000..57998 (getTransChanelPort() tells which, 0 before) and hands each to
-// every channel whose device end sent it. Others are dropped, and so are
-// empty datagrams and those longer than kTransChanelDataMax (with a warning).
+// every channel whose device end (its device's host, the port it named)
+// sent it. Others are dropped, and so are empty datagrams and those longer
+// than kTransChanelDataMax (with a warning).
 // The callbacks run without the registry's lock, each channel held by a
 // reference of its own, so that they may call any export: send on their
 // channel, stop it, log out, clean the library up.

@@ -129,6 +129,7 @@ TrackedPtr<AlarmInfoV30> v30Record(const StreamError &e, int32_t dwSourceType)
 
 void queueOnvif(const StreamError &e, OnvifAlarmForm enForm, KvCallback pfnCallBack, void *pUserData)
 {
+    beginReportRecord();
     OnvifAlarmInfo st = onvifRecord(e);
     (void)AlarmReport::withInstance(
         [&](CAlarmReportThread &thread) {
@@ -139,6 +140,7 @@ void queueOnvif(const StreamError &e, OnvifAlarmForm enForm, KvCallback pfnCallB
 
 void queueV30(const StreamError &e, int32_t dwSourceType, KvCallback pfnCallBack, void *pUserData)
 {
+    beginReportRecord();
     (void)reportAlarmV30(e.lpPlayHandle, pfnCallBack, v30Record(e, dwSourceType), pUserData);
 }
 

@@ -50,6 +50,7 @@ public:
 
     uint64_t ddwKey = 0;  // under the table lock
     std::string strHost;  // for "Host: "
+    HttpScan stScan;      // what the framing found of the pending text (the receive thread's)
     std::mutex exchangeLock;  // one request at a time
 
     // Requests sent, replies received and the request a caller waits for
@@ -301,7 +302,7 @@ void CHttpProtocol::Core::readConnection(CKeptConnection *p, char *pBuffer)
 bool CHttpProtocol::Core::takeMessages(CKeptConnection *p)
 {
     std::string &strPending = p->rcvData();
-    bool bGood = takeHttpMessages(strPending, kMaxPending, [this, p](const HttpFrame &f, const char *pBytes) {
+    auto onFrame = [this, p](const HttpFrame &f, const char *pBytes) {
         if (f.enKind == HttpFrameKind::Skipped) {
             int len = static_cast<int>(std::min<size_t>(f.udwConsumed, kLoggedBytes));
             if (f.enSkip == HttpSkip::Abnormal) {
@@ -322,7 +323,8 @@ bool CHttpProtocol::Core::takeMessages(CKeptConnection *p)
         }
         // A connection closed meanwhile (by a handler, say) delivers no more.
         return isRegistered(p);
-    });
+    };
+    bool bGood = takeHttpMessages(strPending, p->stScan, kMaxPending, onFrame);
     if (!bGood) {
         KLOG_ERR("strRcvData clear, strRcvData len:%d, a message over the size limit",
                  static_cast<int32_t>(strPending.size()));

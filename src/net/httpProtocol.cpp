@@ -125,14 +125,31 @@ size_t findHead(const char *p, size_t n, size_t udwFrom, size_t udwLimit)
     return udwFound;
 }
 
+// The longest prefix of the table.
+size_t longestHead()
+{
+    static const size_t udwLongest = [] {
+        size_t udw = 0;
+        for (const HttpMsgType &row : HttpMsgTypeTable) {
+            udw = std::max(udw, std::strlen(row.pszPrefix));
+        }
+        return udw;
+    }();
+    return udwLongest;
+}
+
+// Where a search from udwFrom goes on when the first udwScanned bytes were
+// looked through already: a head that began near their end may have been
+// cut off by it.
+size_t resumeAt(size_t udwFrom, size_t udwScanned)
+{
+    return udwScanned > longestHead() ? std::max(udwFrom, udwScanned - longestHead()) : udwFrom;
+}
+
 // Where the text's last bytes begin a prefix that has not arrived whole, or n.
 size_t partialTail(const char *p, size_t n, size_t udwFrom)
 {
-    size_t udwLongest = 0;
-    for (const HttpMsgType &row : HttpMsgTypeTable) {
-        udwLongest = std::max(udwLongest, std::strlen(row.pszPrefix));
-    }
-    size_t q = n > udwLongest ? n - udwLongest : 0;
+    size_t q = n > longestHead() ? n - longestHead() : 0;
     for (q = std::max(q, udwFrom); q < n; ++q) {
         if (isPartialHead(p + q, n - q)) {
             return q;
@@ -141,16 +158,17 @@ size_t partialTail(const char *p, size_t n, size_t udwFrom)
     return n;
 }
 
-// The end of the head that starts the text (after its blank line), or npos.
-size_t headEndOf(const char *p, size_t n)
+// The end of the head that starts the text (after its blank line), or npos;
+// searched from udwFrom, before which no blank line lies whole.
+size_t headEndOf(const char *p, size_t n, size_t udwFrom)
 {
     size_t udwEnd = npos;
     size_t udwLimit = n;
-    if (const void *pHit = ::memmem(p, n, "\r\n\r\n", 4)) {
+    if (const void *pHit = ::memmem(p + udwFrom, n - udwFrom, "\r\n\r\n", 4)) {
         udwEnd = static_cast<size_t>(static_cast<const char *>(pHit) - p) + 4;
         udwLimit = udwEnd;
     }
-    if (const void *pHit = ::memmem(p, udwLimit, "\n\n", 2)) {
+    if (const void *pHit = ::memmem(p + udwFrom, udwLimit - udwFrom, "\n\n", 2)) {
         size_t at = static_cast<size_t>(static_cast<const char *>(pHit) - p) + 2;
         udwEnd = std::min(udwEnd, at);
     }
@@ -194,48 +212,63 @@ HttpFrame skippedText(const char *p, size_t udwCount)
     return skipped(udwCount, bBlank ? HttpSkip::Blank : HttpSkip::Abnormal);
 }
 
-}  // namespace
-
-HttpFrame getHttpData(const char *p, size_t n, size_t udwMaxMessage)
+// One look at the text; stScan says what earlier looks at its front found
+// (a head at 0, looked through up to udwScanned) and takes what this one
+// found when it has to wait.
+HttpFrame frameOf(const char *p, size_t n, size_t udwMaxMessage, HttpScan &stScan)
 {
     HttpFrame f;
-    size_t h = rowAt(p, n) != nullptr ? 0 : findHead(p, n, 0, n);
-    if (h == npos) {
-        size_t q = partialTail(p, n, 0);
-        return q == 0 ? f : skippedText(p, q);
+    const HttpMsgType *pRow = rowAt(p, n);
+    if (pRow == nullptr || stScan.udwScanned > n) {
+        stScan = HttpScan();
     }
-    if (h > 0) {
-        return skippedText(p, h);
-    }
-    const bool bReply = rowAt(p, n)->udwCode <= kLastReplyCode;
-    size_t e = headEndOf(p, n);
-    // A message that starts before this head ended: this one was cut short.
-    size_t udwNext = findHead(p, n, 1, e == npos ? n : e);
-    if (udwNext != npos) {
-        return skipped(udwNext, HttpSkip::Abnormal);
-    }
-    if (e == npos) {
-        if (n >= udwMaxMessage) {
-            f.enKind = HttpFrameKind::TooLarge;
+    const size_t s = stScan.udwScanned;
+    if (s == 0) {
+        size_t h = pRow != nullptr ? 0 : findHead(p, n, 0, n);
+        if (h == npos) {
+            size_t q = partialTail(p, n, 0);
+            return q == 0 ? f : skippedText(p, q);
         }
-        return f;
+        if (h > 0) {
+            return skippedText(p, h);
+        }
     }
-    size_t udwLength = 0;
-    if (httpContentLength(std::string(p, e), udwLength) < 0) {
-        return skipped(nextStart(p, n, e), HttpSkip::BadLength);
+    const bool bReply = pRow->udwCode <= kLastReplyCode;
+    size_t e = stScan.udwHeadEnd;
+    if (e == 0) {
+        e = headEndOf(p, n, s > 3 ? s - 3 : 0);
+        // A message that starts before this head ended: this one was cut short.
+        size_t udwNext = findHead(p, n, resumeAt(1, s), e == npos ? n : e);
+        if (udwNext != npos) {
+            return skipped(udwNext, HttpSkip::Abnormal);
+        }
+        if (e == npos) {
+            if (n >= udwMaxMessage) {
+                f.enKind = HttpFrameKind::TooLarge;
+            }
+            stScan.udwScanned = n;
+            return f;
+        }
+        size_t udwLength = 0;
+        if (httpContentLength(std::string(p, e), udwLength) < 0) {
+            return skipped(nextStart(p, n, e), HttpSkip::BadLength);
+        }
+        if (udwLength >= udwMaxMessage || e >= udwMaxMessage - udwLength) {
+            f.enKind = HttpFrameKind::TooLarge;
+            return f;
+        }
+        stScan.udwHeadEnd = e;
+        stScan.udwLength = udwLength;
     }
-    if (udwLength >= udwMaxMessage || e >= udwMaxMessage - udwLength) {
-        f.enKind = HttpFrameKind::TooLarge;
-        return f;
-    }
-    const size_t udwEnd = e + udwLength;
-    udwNext = findHead(p, n, e, udwEnd);
+    const size_t udwEnd = e + stScan.udwLength;
+    size_t udwNext = findHead(p, n, resumeAt(e, s), udwEnd);
     if (udwNext != npos) {
         return skipped(udwNext, HttpSkip::LengthDiffers);
     }
     // Wait while the body is short, or while the text ends in a message that
     // began inside it.
     if (n < udwEnd || (n > udwEnd && partialTail(p, n, e) < udwEnd)) {
+        stScan.udwScanned = n;
         return f;
     }
     size_t r = udwEnd;
@@ -251,14 +284,31 @@ HttpFrame getHttpData(const char *p, size_t n, size_t udwMaxMessage)
     return f;
 }
 
-bool takeHttpMessages(std::string &strPending, size_t udwMaxMessage,
+}  // namespace
+
+HttpFrame getHttpData(const char *p, size_t n, size_t udwMaxMessage, HttpScan &stScan)
+{
+    HttpFrame f = frameOf(p, n, udwMaxMessage, stScan);
+    if (f.enKind != HttpFrameKind::Wait) {
+        stScan = HttpScan();  // the text's front goes, or the stream ends
+    }
+    return f;
+}
+
+HttpFrame getHttpData(const char *p, size_t n, size_t udwMaxMessage)
+{
+    HttpScan stScan;
+    return getHttpData(p, n, udwMaxMessage, stScan);
+}
+
+bool takeHttpMessages(std::string &strPending, HttpScan &stScan, size_t udwMaxMessage,
                       const std::function<bool(const HttpFrame &stFrame, const char *pBytes)> &fnFrame)
 {
     size_t udwOffset = 0;
     bool bGood = true;
     while (udwOffset < strPending.size()) {
         const char *pText = strPending.data() + udwOffset;
-        HttpFrame f = getHttpData(pText, strPending.size() - udwOffset, udwMaxMessage);
+        HttpFrame f = getHttpData(pText, strPending.size() - udwOffset, udwMaxMessage, stScan);
         if (f.enKind == HttpFrameKind::Wait) {
             break;
         }

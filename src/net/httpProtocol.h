@@ -55,21 +55,34 @@ struct HttpFrame {
     size_t udwConsumed = 0;  // what the text gives up: the message and the blanks after it, or what was skipped
 };
 
+// What the framing found of the message at the front of a connection's
+// text when it last had to wait for more: the next look, at the same text
+// with more bytes after it, goes on from there, so that every byte is looked
+// through a bounded number of times however the text arrives.
+struct HttpScan {
+    size_t udwScanned = 0;  // the text's length then; 0: nothing known
+    size_t udwHeadEnd = 0;  // where the message's head ended; 0 while it has not
+    size_t udwLength = 0;   // its Content-Length, once the head ended
+};
+
 // Takes at most one message off the start of the text a connection has
 // accumulated. A message is a line of HttpMsgTypeTable, its head and exactly
 // Content-Length bytes of body (none without one). It is dropped when
 // another message starts inside the body it announced, or when bytes other
 // than blanks and another message follow it. A text that ends inside the
 // first line of a message keeps that part for the next read. udwMaxMessage
-// bounds a message, head and body.
+// bounds a message, head and body. stScan carries what one look found to the
+// next (the text must keep its front meanwhile); the form without it looks
+// from the start.
+HttpFrame getHttpData(const char *pText, size_t udwSize, size_t udwMaxMessage, HttpScan &stScan);
 HttpFrame getHttpData(const char *pText, size_t udwSize, size_t udwMaxMessage);
 
 // Takes every whole message off the front of the accumulated text in order,
 // handing each frame to fnFrame with its bytes (the message, or what was
 // skipped); fnFrame returns false to stop taking. The text keeps what is not
-// taken. False when the text holds a message over the bound: nothing more can
-// be taken from the stream.
-bool takeHttpMessages(std::string &strPending, size_t udwMaxMessage,
+// taken, stScan what was found of it. False when the text holds a message
+// over the bound: nothing more can be taken from the stream.
+bool takeHttpMessages(std::string &strPending, HttpScan &stScan, size_t udwMaxMessage,
                       const std::function<bool(const HttpFrame &stFrame, const char *pBytes)> &fnFrame);
 
 // An HTTP/1.1 client over kept TCP connections to one device, with one

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/calendar.h"
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
 #include "src/onvif/onvif_namespaces.h"
@@ -67,20 +68,45 @@ int64_t onvifUtcSeconds(int32_t dwYear, int32_t dwMonth, int32_t dwDay, int32_t 
                         int32_t dwSecond)
 {
     // A field out of its range is no date: normalising it would give a
-    // plausible wrong time.
-    if (dwYear < 1970 || dwMonth < 1 || dwMonth > 12 || dwDay < 1 || dwDay > 31 || dwHour < 0 || dwHour > 23 ||
-        dwMinute < 0 || dwMinute > 59 || dwSecond < 0 || dwSecond > 60) {
+    // plausible wrong time (31 February as 2 March). Only a leap second
+    // runs on, into the next minute.
+    if (dwYear < 1970 || dwMonth < 1 || dwMonth > 12 || dwDay < 1 || dwDay > daysInMonth(dwYear, dwMonth) ||
+        dwHour < 0 || dwHour > 23 || dwMinute < 0 || dwMinute > 59 || dwSecond < 0 || dwSecond > 60) {
         return -1;
     }
-    struct tm stTm = {};
-    stTm.tm_year = dwYear - 1900;
-    stTm.tm_mon = dwMonth - 1;
-    stTm.tm_mday = dwDay;
-    stTm.tm_hour = dwHour;
-    stTm.tm_min = dwMinute;
-    stTm.tm_sec = dwSecond;
+    struct tm stTm;
+    calendarToTm(dwYear, dwMonth, dwDay, dwHour, dwMinute, dwSecond, stTm);  // in range: checked above
     time_t tTime = timegm(&stTm);
     return tTime == static_cast<time_t>(-1) ? -1 : static_cast<int64_t>(tTime);
+}
+
+bool onvifDateTimeSeconds(const char *pszText, int64_t &ddwSeconds)
+{
+    int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, n = 0;
+    if (pszText == nullptr ||
+        std::sscanf(pszText, "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &sec, &n) != 6) {
+        return false;
+    }
+    const char *p = pszText + n;
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p) {
+        }
+    }
+    int64_t ddwOffset = 0;
+    if (*p == '+' || *p == '-') {
+        int32_t oh = 0, om = 0;
+        // An offset of hours and minutes; anything else names no zone.
+        if (std::sscanf(p + 1, "%2d:%2d", &oh, &om) != 2 || oh < 0 || oh > 23 || om < 0 || om > 59) {
+            return false;
+        }
+        ddwOffset = (*p == '+' ? 1 : -1) * (static_cast<int64_t>(oh) * 3600 + om * 60);
+    }
+    const int64_t ddwUtc = onvifUtcSeconds(y, mo, d, h, mi, sec);
+    if (ddwUtc < 0) {
+        return false;
+    }
+    ddwSeconds = ddwUtc - ddwOffset;
+    return true;
 }
 
 void CSoapGuard::release()
@@ -184,7 +210,7 @@ uint32_t COnvifBase::updateUsernameTokenDigest(struct soap *pSoap, const char *p
         return kErrUnspecified;
     }
     int64_t ddwDeviceUTC = 0;
-    uint32_t udwRet = getSystemUTCTime(ddwDeviceUTC);
+    uint32_t udwRet = getSystemUTCTime(ddwDeviceUTC, pSoap);
     if (udwRet != 0) {
         return udwRet;
     }
@@ -196,7 +222,7 @@ uint32_t COnvifBase::updateUsernameTokenDigest(struct soap *pSoap, const char *p
     return 0;
 }
 
-uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const SystemTimeRead &read)
+uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const SystemTimeRead &read, struct soap *pFor)
 {
     if (m_strDeviceUrl.empty()) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "No Support.");
@@ -204,7 +230,7 @@ uint32_t COnvifBase::readSystemDateAndTime(const OnvifCallSite &site, const Syst
     }
     struct soap *pSoap = newSoapContext(onvifDeviceNamespaces(), site);
     CSoapGuard guard(pSoap);
-    if (pSoap == nullptr) {
+    if (pSoap == nullptr || (pFor != nullptr && !CSoapFunc::continueFileTransfer(pSoap, pFor))) {
         return kErrUnspecified;
     }
     _tds__GetSystemDateAndTime stReq;
@@ -240,10 +266,10 @@ uint32_t onvifDeviceUtc(const tt__SystemDateTime &stTime, int64_t &ddwDeviceUTC)
     return 0;
 }
 
-uint32_t COnvifBase::getSystemUTCTime(int64_t &ddwDeviceUTC)
+uint32_t COnvifBase::getSystemUTCTime(int64_t &ddwDeviceUTC, struct soap *pFor)
 {
     return readSystemDateAndTime(
-        ONVIF_HERE, [&](const tt__SystemDateTime &stTime) { return onvifDeviceUtc(stTime, ddwDeviceUTC); });
+        ONVIF_HERE, [&](const tt__SystemDateTime &stTime) { return onvifDeviceUtc(stTime, ddwDeviceUTC); }, pFor);
 }
 
 void COnvifBase::logFailure(const OnvifCallSite &site, const char *pszFailFormat, int32_t dwSoapError,

@@ -100,14 +100,17 @@ public:
     uint32_t updateUsernameTokenDigest(struct soap *pSoap, const char *pszNonce);
     // The device's UTC time (seconds since 1970) by an unsigned
     // GetSystemDateAndTime to the device service: 0, the fault code, or -1.
-    uint32_t getSystemUTCTime(int64_t &ddwDeviceUTC);
+    // Read for a call that moves a file (pFor), it keeps to that call's
+    // deadline and cancel.
+    uint32_t getSystemUTCTime(int64_t &ddwDeviceUTC, struct soap *pFor = nullptr);
 
 protected:
     using SystemTimeRead = std::function<uint32_t(const tt__SystemDateTime &stTime)>;
     // GetSystemDateAndTime to the device service without a user token and
     // without a retry; read gets a reply that holds a zone or a date. Its
     // failures logged as the clock reads log them.
-    uint32_t readSystemDateAndTime(const OnvifCallSite &site, const SystemTimeRead &read);
+    uint32_t readSystemDateAndTime(const OnvifCallSite &site, const SystemTimeRead &read,
+                                   struct soap *pFor = nullptr);
 
     // The request frame: no address is "No Support." and -1, then a fresh
     // context, the user token, the call, and on 11201 one clock read and one
@@ -198,5 +201,8 @@ uint32_t onvifDeviceUtc(const tt__SystemDateTime &stTime, int64_t &ddwDeviceUTC)
 // Seconds since 1970 of a UTC date and time; -1 when it is no date.
 int64_t onvifUtcSeconds(int32_t dwYear, int32_t dwMonth, int32_t dwDay, int32_t dwHour, int32_t dwMinute,
                         int32_t dwSecond);
+// Seconds since 1970 of an xsd:dateTime ("2024-05-01T10:00:00Z", with
+// fractions of a second or a zone offset); false when it is none.
+bool onvifDateTimeSeconds(const char *pszText, int64_t &ddwSeconds);
 
 }  // namespace ns_Velkit

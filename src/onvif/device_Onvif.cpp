@@ -5,15 +5,22 @@
 #include <strings.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "base/http_digest.h"
 #include "base/velkit_func.h"
 #include "onvif/soapH.h"
 #include "common/base/korval_errors.h"
+#include "common/bp/http.h"
+#include "common/bp/part_file.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/soap_func.h"
@@ -434,57 +441,98 @@ const char *hostAddress(const tt__NetworkHost &stHost)
     return nullptr;
 }
 
-void setFileTimeouts(struct soap *pSoap)
-{
-    pSoap->recv_timeout = static_cast<int>(soapRevTimeOut().file());
-    pSoap->send_timeout = static_cast<int>(soapRevTimeOut().file());
-}
-
 // Stores the attachments of a backup reply: the first at the path, every
 // further one beside it with its number (".2", ".3" ...), so that no part
-// of a backup overwrites another.
-struct BackupWriter {
-    std::string strPath;
-    uint32_t udwCount = 0;
+// of a backup overwrites another. Each is written to a part file of its own
+// and takes its name only when the whole reply has been read (commit); a
+// reply that fails leaves none of them.
+class BackupWriter {
+public:
+    explicit BackupWriter(std::string strPath) : m_strPath(std::move(strPath)) {}
+
+    // Installs the writer on the context, for a fresh attempt.
+    void attach(struct soap *pSoap)
+    {
+        m_vecParts.clear();
+        m_udwBytes = 0;
+        m_bFailed = false;
+        pSoap->user = this;
+        pSoap->fmimewriteopen = &BackupWriter::open;
+        pSoap->fmimewrite = &BackupWriter::write;
+        pSoap->fmimewriteclose = &BackupWriter::close;
+    }
+    static void detach(struct soap *pSoap)
+    {
+        pSoap->fmimewriteopen = nullptr;
+        pSoap->fmimewrite = nullptr;
+        pSoap->fmimewriteclose = nullptr;
+    }
+    // Every file onto its name, once the reply is whole: false when one
+    // could not be written or moved (what was not moved is removed).
+    bool commit()
+    {
+        bool bOk = !m_bFailed;
+        for (std::unique_ptr<CPartFile> &pPart : m_vecParts) {
+            bOk = bOk && pPart->commit();
+        }
+        m_vecParts.clear();
+        return bOk;
+    }
+
+private:
+    static BackupWriter &of(struct soap *pSoap) { return *static_cast<BackupWriter *>(pSoap->user); }
 
     static void *open(struct soap *pSoap, void *, const char *, const char *, const char *, enum soap_mime_encoding)
     {
-        auto *pWriter = static_cast<BackupWriter *>(pSoap->user);
-        std::string strTarget = pWriter->strPath;
-        if (++pWriter->udwCount > 1) {
-            strTarget += "." + std::to_string(pWriter->udwCount);
+        BackupWriter &writer = of(pSoap);
+        if (writer.m_vecParts.size() >= CDeviceOnvif::kMaxBackupFiles) {
+            // No device's backup has so many files. An error set here ends
+            // the reply (a null handle alone would keep the part in memory).
+            KLOG_ERR("Backup of more than %u files refused", CDeviceOnvif::kMaxBackupFiles);
+            pSoap->error = SOAP_EOM;
+            return nullptr;
+        }
+        std::string strTarget = writer.m_strPath;
+        if (!writer.m_vecParts.empty()) {
+            strTarget += "." + std::to_string(writer.m_vecParts.size() + 1);
         }
         if (CCommonFunc::CreateDirectoryW(strTarget.c_str()) != 0) {
             soap_receiver_fault(pSoap, "Cannot Create Directory ", strTarget.c_str());
             return nullptr;
         }
-        FILE *pFile = fopen(strTarget.c_str(), "wb");
-        if (pFile == nullptr) {
+        std::unique_ptr<CPartFile> pPart(new (std::nothrow) CPartFile(strTarget));
+        if (pPart == nullptr || !pPart->open()) {
             soap_receiver_fault(pSoap, "Cannot save data to file", strTarget.c_str());
             return nullptr;
         }
-        return pFile;
+        writer.m_vecParts.push_back(std::move(pPart));
+        return writer.m_vecParts.back().get();
     }
     static int write(struct soap *pSoap, void *pHandle, const char *pBuffer, size_t len)
     {
-        FILE *pFile = static_cast<FILE *>(pHandle);
-        while (len > 0) {
-            size_t written = fwrite(pBuffer, 1, len, pFile);
-            if (written == 0) {
-                pSoap->errnum = errno;
-                return SOAP_EOF;
-            }
-            pBuffer += written;
-            len -= written;
+        BackupWriter &writer = of(pSoap);
+        if (len > CHttp::kDeviceFileLimit - writer.m_udwBytes) {
+            KLOG_ERR("Backup of more than %zu bytes refused", CHttp::kDeviceFileLimit);
+            return SOAP_EOM;
         }
+        if (!static_cast<CPartFile *>(pHandle)->write(pBuffer, len)) {
+            pSoap->errnum = errno;
+            return SOAP_EOF;
+        }
+        writer.m_udwBytes += len;
         return SOAP_OK;
     }
-    static void close(struct soap *, void *pHandle)
+    static void close(struct soap *pSoap, void *pHandle)
     {
-        if (pHandle != nullptr) {
-            fclose(static_cast<FILE *>(pHandle));
+        if (pHandle != nullptr && !static_cast<CPartFile *>(pHandle)->close()) {
+            of(pSoap).m_bFailed = true;
         }
     }
+
+    std::string m_strPath;
+    std::vector<std::unique_ptr<CPartFile>> m_vecParts;  // in the reply's order
+    size_t m_udwBytes = 0;                                // of the attempt's files together
+    bool m_bFailed = false;
 };
 
 // Streams the file of a restore as its attachment. The file stays open
@@ -876,7 +924,9 @@ uint32_t CDeviceOnvif::getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs)
                         stOutput.udwIdleState = *pSettings->IdleState == tt__RelayIdleState__open ? 1 : 2;
                     }
                     const int64_t ddwDelay = pSettings->DelayTime != nullptr ? *pSettings->DelayTime : 0;
-                    stOutput.udwDelay = ddwDelay > 0 ? static_cast<uint32_t>(ddwDelay / 1000) : kRelayDefaultDelay;
+                    stOutput.udwDelay = ddwDelay > 0
+                                            ? static_cast<uint32_t>(std::min<int64_t>(ddwDelay / 1000, UINT32_MAX))
+                                            : kRelayDefaultDelay;
                 }
                 vecOutputs.push_back(stOutput);
             }
@@ -931,36 +981,45 @@ uint32_t CDeviceOnvif::getConfigFile(const char *pszFilePath)
     if (pszFilePath == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
+    if (m_fileTransfers.cancelled()) {
+        return KORVAL_E_DEVICE_NOT_FOUND;  // logged out meanwhile
+    }
     _tds__GetSystemBackup stReq;
     _tds__GetSystemBackupResponse stResp;
-    BackupWriter stWriter;
-    stWriter.strPath = pszFilePath;
-    return ONVIF_REQUEST(
+    BackupWriter writer(pszFilePath);
+    const SoapFileTransfer stTransfer = CSoapFunc::fileTransfer(m_fileTransfers);
+    const uint32_t udwRet = ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Get System Backup fail, errcode : %d, retcode : %d, url : %s",
         [&](struct soap *pSoap, const char *pszUrl) {
-            setFileTimeouts(pSoap);
-            // The backup's attachments go to the file, not to memory.
+            if (!CSoapFunc::watchFileTransfer(pSoap, stTransfer)) {
+                return SOAP_EOM;
+            }
+            // The backup's attachments go to the files, not to memory.
             CSoapFunc::allowFileReply(pSoap);
-            stWriter.udwCount = 0;
             void *pOldUser = pSoap->user;
-            pSoap->user = &stWriter;
-            pSoap->fmimewriteopen = &BackupWriter::open;
-            pSoap->fmimewrite = &BackupWriter::write;
-            pSoap->fmimewriteclose = &BackupWriter::close;
+            writer.attach(pSoap);
             int iRet = soap_call___tds__GetSystemBackup(pSoap, pszUrl, nullptr, &stReq, stResp);
-            pSoap->fmimewriteopen = nullptr;
-            pSoap->fmimewrite = nullptr;
-            pSoap->fmimewriteclose = nullptr;
+            BackupWriter::detach(pSoap);
             pSoap->user = pOldUser;
             return iRet;
         },
-        [](struct soap *) -> uint32_t { return 0; });
+        [&](struct soap *) -> uint32_t {
+            if (!writer.commit()) {
+                KLOG_ERR("Cannot save data to file, path : %s", pszFilePath);
+                return kErrUnspecified;
+            }
+            return 0;
+        });
+    return udwRet != 0 && m_fileTransfers.cancelled() ? KORVAL_E_DEVICE_NOT_FOUND : udwRet;
 }
 
 uint32_t CDeviceOnvif::setConfigFile(const char *pszFilePath)
 {
     if (pszFilePath == nullptr) {
         return KORVAL_E_INVALID_PARAM;
+    }
+    if (m_fileTransfers.cancelled()) {
+        return KORVAL_E_DEVICE_NOT_FOUND;  // logged out meanwhile
     }
     std::string strName = fileNameOf(pszFilePath);
     std::unique_ptr<FILE, FileCloser> pFile(fopen(pszFilePath, "rb"));
@@ -988,11 +1047,14 @@ uint32_t CDeviceOnvif::setConfigFile(const char *pszFilePath)
     stReq.__sizeBackupFiles = 1;
     stReq.BackupFiles = &stFile;
     _tds__RestoreSystemResponse stResp;
-    return ONVIF_REQUEST(
+    const SoapFileTransfer stTransfer = CSoapFunc::fileTransfer(m_fileTransfers);
+    const uint32_t udwRet = ONVIF_REQUEST(
         deviceUrl(), onvifDeviceNamespaces(), "Restore system fail, errcode : %d, retcode : %d, url : %s",
         [&](struct soap *pSoap, const char *pszUrl) {
+            if (!CSoapFunc::watchFileTransfer(pSoap, stTransfer)) {
+                return SOAP_EOM;
+            }
             soap_set_mode(pSoap, SOAP_ENC_MTOM);
-            setFileTimeouts(pSoap);
             pSoap->fmimereadopen = &RestoreReader::open;
             pSoap->fmimeread = &RestoreReader::read;
             pSoap->fmimereadclose = &RestoreReader::close;
@@ -1001,6 +1063,7 @@ uint32_t CDeviceOnvif::setConfigFile(const char *pszFilePath)
             return soap_call___tds__RestoreSystem(pSoap, pszUrl, nullptr, &stReq, stResp);
         },
         [](struct soap *) -> uint32_t { return 0; });
+    return udwRet != 0 && m_fileTransfers.cancelled() ? KORVAL_E_DEVICE_NOT_FOUND : udwRet;
 }
 
 uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)
@@ -1014,8 +1077,11 @@ uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)
                 return kErrUnspecified;
             }
             stUpgrade.strUploadUri = stResp.UploadUri;
-            stUpgrade.udwUploadDelay = static_cast<uint32_t>(stResp.UploadDelay);
-            stUpgrade.udwExpectedDownTime = static_cast<uint32_t>(stResp.ExpectedDownTime);
+            // Milliseconds past the field are held at its end, not taken
+            // modulo 2^32 for a short wait.
+            stUpgrade.udwUploadDelay = static_cast<uint32_t>(std::clamp<int64_t>(stResp.UploadDelay, 0, UINT32_MAX));
+            stUpgrade.udwExpectedDownTime =
+                static_cast<uint32_t>(std::clamp<int64_t>(stResp.ExpectedDownTime, 0, UINT32_MAX));
             return 0;
         });
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "common/bp/transfer_cancel.h"
 #include "src/onvif/OnvifBase.h"
 
 namespace ns_Velkit {
@@ -144,10 +145,20 @@ public:
     uint32_t getOutPutCfgs(std::vector<AlarmOutputInfo> &vecOutputs);
     uint32_t setOutPutCfgs(const AlarmOutputInfo &stOutput);
     uint32_t triggerRelayOutput(const OnvifRelayTrigger &stTrigger);
-    // GetSystemBackup: the attachments of the reply stored at the path.
+    // GetSystemBackup: the attachments of the reply stored at the path, the
+    // first under its name, each further one beside it with its number
+    // (".2", ".3" ...). They take their names only once the whole reply has
+    // been read: a failed backup leaves the files there as they were. At most
+    // kMaxBackupFiles files of CHttp::kDeviceFileLimit together; more fails
+    // with 202.
     uint32_t getConfigFile(const char *pszFilePath);
     // RestoreSystem with the file as the one attachment.
     uint32_t setConfigFile(const char *pszFilePath);
+    // A backup or restore ends within the file-transfer time-out from its
+    // start; endFileTransfers (the session's logout) ends one in flight and
+    // refuses those after it, which then answer 101200.
+    void endFileTransfers() { m_fileTransfers.cancel(); }
+    static constexpr uint32_t kMaxBackupFiles = 16;
     uint32_t startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade);
     // GetRecordingSummary of the search service, sent to the device service.
     uint32_t getRecordingSummary(uint32_t &udwNumber);
@@ -185,6 +196,7 @@ private:
     std::string m_strDeviceIOUrl;
     std::string m_strLocalAddr;
     std::string m_strDeviceTimeText;
+    CTransferCancel m_fileTransfers;
 };
 
 // The HTTP Digest answer of GetDeviceInformation to a 401 challenge: the

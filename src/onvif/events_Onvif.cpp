@@ -1,5 +1,6 @@
 #include "src/onvif/events_Onvif.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -31,34 +32,15 @@ std::string durationText(std::chrono::seconds lifetime)
     return llSeconds % 60 == 0 ? "PT" + std::to_string(llSeconds / 60) + "M" : "PT" + std::to_string(llSeconds) + "S";
 }
 
-// Seconds since 1970 of an xsd:dateTime ("2024-05-01T10:00:00Z", with
-// fractions of a second or a zone offset); false when it is none.
-bool dateTimeSeconds(const char *pszText, int64_t &ddwSeconds)
+// The moment that much from now; a lifetime past what the clock can count
+// to ends at the clock's last moment instead of wrapping into the past, and
+// none ends now.
+std::chrono::steady_clock::time_point endAfter(std::chrono::seconds lifetime)
 {
-    int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, n = 0;
-    if (pszText == nullptr ||
-        std::sscanf(pszText, "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &sec, &n) != 6) {
-        return false;
-    }
-    const char *p = pszText + n;
-    if (*p == '.') {
-        for (++p; *p >= '0' && *p <= '9'; ++p) {
-        }
-    }
-    int64_t ddwOffset = 0;
-    if (*p == '+' || *p == '-') {
-        int32_t oh = 0, om = 0;
-        if (std::sscanf(p + 1, "%2d:%2d", &oh, &om) != 2) {
-            return false;
-        }
-        ddwOffset = (*p == '+' ? 1 : -1) * (static_cast<int64_t>(oh) * 3600 + om * 60);
-    }
-    const int64_t ddwUtc = onvifUtcSeconds(y, mo, d, h, mi, sec);
-    if (ddwUtc < 0) {
-        return false;
-    }
-    ddwSeconds = ddwUtc - ddwOffset;
-    return true;
+    const std::chrono::steady_clock::time_point tpNow = std::chrono::steady_clock::now();
+    const std::chrono::seconds room =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::time_point::max() - tpNow);
+    return tpNow + std::clamp(lifetime, std::chrono::seconds(0), room);
 }
 
 // The WS-Addressing items of a request; the reply goes back on the connection.
@@ -132,7 +114,7 @@ void CEventsOnvif::setPullPointAddr(const std::string &strAddr, std::chrono::sec
 {
     std::lock_guard<std::mutex> guard(m_lockPullPoint);
     m_strPullPointAddr = strAddr;
-    m_tpPullPointEnd = std::chrono::steady_clock::now() + lifetime;
+    m_tpPullPointEnd = endAfter(lifetime);
 }
 
 std::string CEventsOnvif::pullPointAddr()
@@ -165,17 +147,17 @@ void CEventsOnvif::keepPullPointEnd(const std::string &strAddr, const char *pszC
     // Both times are the device's clock; without its current time the
     // session's offset to that clock stands in.
     int64_t ddwEnd = 0;
-    if (!dateTimeSeconds(pszTermination, ddwEnd)) {
+    if (!onvifDateTimeSeconds(pszTermination, ddwEnd)) {
         return;
     }
     int64_t ddwNow = 0;
-    if (!dateTimeSeconds(pszCurrent, ddwNow)) {
+    if (!onvifDateTimeSeconds(pszCurrent, ddwNow)) {
         ddwNow = static_cast<int64_t>(std::time(nullptr)) + timeOffset();
     }
     const std::chrono::seconds left(ddwEnd > ddwNow ? ddwEnd - ddwNow : 0);
     std::lock_guard<std::mutex> guard(m_lockPullPoint);
     if (m_strPullPointAddr == strAddr) {
-        m_tpPullPointEnd = std::chrono::steady_clock::now() + left;
+        m_tpPullPointEnd = endAfter(left);
     }
 }
 
@@ -188,22 +170,19 @@ std::string CEventsOnvif::consumerAddress(uint32_t udwPortType)
     return szAddress;
 }
 
-std::string CEventsOnvif::rewriteReference(const std::string &strReference)
+std::string CEventsOnvif::referenceEndpoint(const std::string &strReference)
 {
-    return CCommonFunc::replaceUrlHost(strReference, "127.0.0.1", 0, getDevicePort());
-}
-
-bool CEventsOnvif::referenceOnDevice(const std::string &strEndpoint)
-{
-    const std::string strExpected = getDevicePort() != 0 ? std::string("127.0.0.1") : getLoginInfo().m_strDevIP;
-    // An HTTP address on that host, with no user info for gSOAP to read its own way.
-    UrlParts parts;
-    if (splitUrl(strEndpoint, parts) && (parts.strScheme == "http" || parts.strScheme == "https") &&
-        parts.udwHost == parts.udwAuthority && urlOnHost(strEndpoint, strExpected)) {
-        return true;
+    // Behind a local mapping the device is reached at its port on the
+    // loopback; otherwise at the login's host and port, as every service is.
+    const uint32_t udwDevicePort = getDevicePort();
+    const DevLoginInfo stLogin = getLoginInfo();
+    std::string strEndpoint = udwDevicePort != 0 ? urlAtLogin(strReference, "127.0.0.1", false, udwDevicePort)
+                                                 : urlAtLogin(strReference, stLogin.m_strDevIP, stLogin.isIPv6(),
+                                                              stLogin.m_udwPort);
+    if (strEndpoint.empty()) {
+        KLOG_ERR("Subscription address is not on the device, url : %s", strReference.c_str());
     }
-    KLOG_ERR("Subscription address is not on the device, url : %s", strEndpoint.c_str());
-    return false;
+    return strEndpoint;
 }
 
 uint32_t CEventsOnvif::subscribeConsumer(const std::string &strConsumer, wsnt__FilterType *pFilter,
@@ -236,8 +215,8 @@ uint32_t CEventsOnvif::unSubscribeReference(const std::string &strRef)
         KLOG_ERR("No Support.");
         return kErrUnspecified;
     }
-    const std::string strEndpoint = strRef.empty() ? serviceUrl() : rewriteReference(strRef);
-    if (!strRef.empty() && !referenceOnDevice(strEndpoint)) {
+    const std::string strEndpoint = strRef.empty() ? serviceUrl() : referenceEndpoint(strRef);
+    if (strEndpoint.empty()) {
         return kErrUnspecified;
     }
     _wsnt__Unsubscribe stReq;
@@ -274,8 +253,8 @@ uint32_t CEventsOnvif::reNewReference(const std::string &strRef)
         KLOG_ERR("No Support.");
         return kErrUnspecified;
     }
-    const std::string strEndpoint = rewriteReference(strRef);
-    if (!referenceOnDevice(strEndpoint)) {
+    const std::string strEndpoint = referenceEndpoint(strRef);
+    if (strEndpoint.empty()) {
         return kErrUnspecified;
     }
     return renewAt(ONVIF_HERE, strEndpoint, strRef, "PT1H",
@@ -373,7 +352,7 @@ uint32_t CEventsOnvif::createPullPointSub(std::chrono::seconds lifetime)
             }
             // Kept only where pulls, renewals and the end may go.
             const std::string strAddr = stResp.SubscriptionReference->Address;
-            if (!referenceOnDevice(strAddr)) {
+            if (referenceEndpoint(strAddr).empty()) {
                 return kErrUnspecified;
             }
             setPullPointAddr(strAddr, lifetime);
@@ -392,7 +371,11 @@ uint32_t CEventsOnvif::reNewPullPoint(std::chrono::seconds lifetime)
     if (strAddr.empty()) {
         return kErrUnspecified;
     }
-    return renewAt(ONVIF_HERE, strAddr, strAddr, durationText(lifetime).c_str(),
+    const std::string strEndpoint = referenceEndpoint(strAddr);
+    if (strEndpoint.empty()) {
+        return kErrUnspecified;
+    }
+    return renewAt(ONVIF_HERE, strEndpoint, strAddr, durationText(lifetime).c_str(),
                    "Renew pull point fail, errcode : %d, retcode : %d, url : %s",
                    [&](const _wsnt__RenewResponse &stResp) {
                        if (stResp.TerminationTime != nullptr) {
@@ -414,9 +397,13 @@ uint32_t CEventsOnvif::unSubscribePullPoint()
         KLOG_ERR("No Support.");
         return kErrUnspecified;
     }
+    const std::string strEndpoint = referenceEndpoint(strAddr);
+    if (strEndpoint.empty()) {
+        return kErrUnspecified;
+    }
     _wsnt__Unsubscribe stReq;
     _wsnt__UnsubscribeResponse stResp;
-    return ONVIF_REQUEST(strAddr, onvifEventNamespaces(), "Unsubscribe fail, errcode : %d, retcode : %d, url : %s",
+    return ONVIF_REQUEST(strEndpoint, onvifEventNamespaces(), "Unsubscribe fail, errcode : %d, retcode : %d, url : %s",
                          soapCall(soap_call___tev__Unsubscribe, stReq, stResp),
                          [&](struct soap *) -> uint32_t { return 0; });
 }
@@ -433,7 +420,8 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
         std::lock_guard<std::mutex> guard(m_lockPullPoint);
         strPullPoint = m_strPullPointAddr;
     }
-    if (!referenceOnDevice(strPullPoint)) {
+    const std::string strEndpoint = referenceEndpoint(strPullPoint);
+    if (strEndpoint.empty()) {
         return kErrUnspecified;
     }
     const uint32_t udwWait = dwWaitTime > 0 ? static_cast<uint32_t>(dwWaitTime) : 0;
@@ -443,11 +431,12 @@ uint32_t CEventsOnvif::pullMessages(int32_t dwWaitTime, uint32_t &udwCount, Pull
     _tev__PullMessagesResponse stResp;
     uint32_t udwWritten = 0;
     uint32_t udwRet = ONVIF_REQUEST(
-        strPullPoint, onvifEventNamespaces(), "Pull Messages fail, errcode : %d, retcode : %d, url : %s",
+        strEndpoint, onvifEventNamespaces(), "Pull Messages fail, errcode : %d, retcode : %d, url : %s",
         [&](struct soap *pSoap, const char *pszUrl) {
             // The device may hold the answer for the whole wait: the receive
             // waits that long plus the usual time-out (also for a wait of 0).
-            pSoap->recv_timeout = static_cast<int>(udwWait + soapRevTimeOut().normal());
+            const int64_t ddwReceive = static_cast<int64_t>(udwWait) + soapRevTimeOut().normal();
+            pSoap->recv_timeout = static_cast<int>(std::min<int64_t>(ddwReceive, INT32_MAX));
             addAddressing(pSoap, strPullPoint, kPullMessagesAction);
             return soap_call___tev__PullMessages(pSoap, pszUrl, kPullMessagesAction, &stReq, stResp);
         },

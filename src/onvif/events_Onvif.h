@@ -84,12 +84,10 @@ public:
                           std::vector<std::string> &vecChannels);
 
 private:
-    // A stored reference moved onto 127.0.0.1 and the device port, when the
-    // device is reached through a local mapping.
-    std::string rewriteReference(const std::string &strReference);
-    // The reference's host must be the device's own (the login address or,
-    // behind a mapping, the loopback the reference is rewritten to).
-    bool referenceOnDevice(const std::string &strEndpoint);
+    // Where the requests to a reference the device gave go: its path at the
+    // login's host and port, or behind a local mapping at 127.0.0.1 and the
+    // device port; empty (logged) for a reference that cannot go there.
+    std::string referenceEndpoint(const std::string &strReference);
     // The exchanges both subscriptions share: Subscribe (the reference is
     // handed to store when the reply has one), Unsubscribe of a stored
     // reference (the event service itself when it is empty) and Renew.

@@ -18,9 +18,11 @@
 
 // SOAP 1.2 envelope and encoding namespaces come from soapcpp2's -2 option.
 
-// xsd:duration as a signed 64-bit count of milliseconds (gSOAP's own
-// serialiser, compiled from its custom sources).
+// xsd:duration as a signed 64-bit count of milliseconds (the type from
+// gSOAP's custom headers) and xsd:dateTime as seconds since 1970; both
+// serialisers are in soap_time_types.cpp.
 #import "custom/duration.h"
+extern typedef time_t xsd__dateTime;
 // MTOM attachments (configuration backup and restore).
 #import "xop.h"
 
@@ -1708,8 +1710,8 @@ struct tt__SearchScope {
 
 struct tt__RecordingInformation {
     char *RecordingToken 0;
-    time_t *EarliestRecording 0;
-    time_t *LatestRecording 0;
+    xsd__dateTime *EarliestRecording 0;
+    xsd__dateTime *LatestRecording 0;
 };
 
 struct tt__FindRecordingResultList {
@@ -1722,7 +1724,7 @@ struct tt__FindRecordingResultList {
 struct tt__FindEventResult {
     char *RecordingToken 0;
     char *TrackToken 0;
-    time_t *Time 0;
+    xsd__dateTime *Time 0;
 };
 
 struct tt__FindEventResultList {
@@ -2215,8 +2217,8 @@ int __tse__GetRecordingSearchResults(struct _tse__GetRecordingSearchResults *tse
 
 // The event filter is not sent: every event of the scope is asked for.
 struct _tse__FindEvents {
-    time_t StartPoint;
-    time_t *EndPoint 0;
+    xsd__dateTime StartPoint;
+    xsd__dateTime *EndPoint 0;
     struct tt__SearchScope *Scope;
     bool IncludeStartState;
     int *MaxMatches 0;
@@ -2250,7 +2252,7 @@ struct _tse__EndSearch {
 };
 
 struct _tse__EndSearchResponse {
-    time_t *Endpoint 0;
+    xsd__dateTime *Endpoint 0;
 };
 
 //gsoap tse service method-action: EndSearch http://www.onvif.org/ver10/search/wsdl/EndSearch
@@ -2405,8 +2407,8 @@ struct tplt__SearchScope {
 };
 
 struct tplt__TimePeriod {
-    time_t *StartTime 0;
-    time_t *EndTime 0;
+    xsd__dateTime *StartTime 0;
+    xsd__dateTime *EndTime 0;
 };
 
 struct tplt__RecordingSearchResult {
@@ -2665,8 +2667,8 @@ int __tpl__GetRelayOutputs(struct _tpl__GetRelayOutputsRequest *tpl__GetRelayOut
                            struct _tpl__GetRelayOutputsResponse &tpl__GetRelayOutputsResponse);
 
 struct _tpl__StartRecordingSearch {
-    time_t StartPoint 1;
-    time_t EndPoint 1;
+    xsd__dateTime StartPoint 1;
+    xsd__dateTime EndPoint 1;
     struct tplt__SearchScope *Scope nullptr 1;
     int *MaxMatches 0;
     xsd__duration KeepAliveTime 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "onvif/soapH.h"
+#include "src/core/BaseQuery.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/onvif_values.h"
 
@@ -156,10 +157,24 @@ OnvifProfileInfo media2Profile(const ns1__MediaProfile &stIn)
     return stOut;
 }
 
+// What the session takes of a device's list of sources, profiles or
+// configurations: no more entries than one list of the library holds
+// (src/core/BaseQuery.h); the rest is left out, and logged.
+int listedCount(int iCount, const char *pszWhat)
+{
+    const int iBound = static_cast<int>(kQueryListMaxEntries);
+    if (iCount > iBound) {
+        KLOG_WAR("%s past the bound of one list, %d of %d taken", pszWhat, iBound, iCount);
+        return iBound;
+    }
+    return iCount;
+}
+
 // The token attribute of every entry that has one.
 template <typename Entry>
-void readTokens(const Entry *pEntries, int iCount, std::vector<std::string> &vecTokens)
+void readTokens(const Entry *pEntries, int iCount, std::vector<std::string> &vecTokens, const char *pszWhat)
 {
+    iCount = listedCount(iCount, pszWhat);
     for (int i = 0; i < iCount && pEntries != nullptr; ++i) {
         if (pEntries[i].token != nullptr) {
             vecTokens.emplace_back(pEntries[i].token);
@@ -179,7 +194,9 @@ uint32_t CMediaOnvif::getProfiles(std::vector<OnvifProfileInfo> &vecProfiles)
                 KLOG_INF("Response GetProfiles is null, url : %s", serviceUrl().c_str());
                 return 0;
             }
-            for (int i = 0; i < stResp.__sizeProfiles; ++i) {
+            const int iCount = listedCount(stResp.__sizeProfiles, "Profiles");
+            vecProfiles.reserve(static_cast<size_t>(iCount));
+            for (int i = 0; i < iCount; ++i) {
                 vecProfiles.push_back(media1Profile(stResp.Profiles[i]));
             }
             return 0;
@@ -202,7 +219,9 @@ uint32_t CMediaOnvif::getMedia2Profiles(std::vector<OnvifProfileInfo> &vecProfil
                 KLOG_INF("Response GetProfiles is null, url : %s", m_strMedia2Url.c_str());
                 return 0;
             }
-            for (int i = 0; i < stResp.__sizeProfiles; ++i) {
+            const int iCount = listedCount(stResp.__sizeProfiles, "Profiles");
+            vecProfiles.reserve(static_cast<size_t>(iCount));
+            for (int i = 0; i < iCount; ++i) {
                 vecProfiles.push_back(media2Profile(stResp.Profiles[i]));
             }
             return 0;
@@ -266,7 +285,7 @@ uint32_t CMediaOnvif::getVideoSources(std::vector<std::string> &vecTokens)
     return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetVideoSources, stReq,
                      "Get video Source fail, errcode : %d, retcode : %d, url : %s",
                      [&](const _trt__GetVideoSourcesResponse &stResp) -> uint32_t {
-            readTokens(stResp.VideoSources, stResp.__sizeVideoSources, vecTokens);
+            readTokens(stResp.VideoSources, stResp.__sizeVideoSources, vecTokens, "Video sources");
             return 0;
         });
 }
@@ -277,7 +296,7 @@ uint32_t CMediaOnvif::getAudioSources(std::vector<std::string> &vecTokens)
     return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetAudioSources, stReq,
                      "Get audio Source fail, errcode : %d, retcode : %d, url : %s",
                      [&](const _trt__GetAudioSourcesResponse &stResp) -> uint32_t {
-            readTokens(stResp.AudioSources, stResp.__sizeAudioSources, vecTokens);
+            readTokens(stResp.AudioSources, stResp.__sizeAudioSources, vecTokens, "Audio sources");
             return 0;
         });
 }
@@ -288,7 +307,7 @@ uint32_t CMediaOnvif::getAudioList(std::vector<std::string> &vecTokens)
     return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetAudioOutputs, stReq,
                      "Get Audio List fail, errcode : %d, retcode : %d, url : %s",
                      [&](const _trt__GetAudioOutputsResponse &stResp) -> uint32_t {
-            readTokens(stResp.AudioOutputs, stResp.__sizeAudioOutputs, vecTokens);
+            readTokens(stResp.AudioOutputs, stResp.__sizeAudioOutputs, vecTokens, "Audio outputs");
             return 0;
         });
 }
@@ -299,7 +318,8 @@ uint32_t CMediaOnvif::getVideoSourceConfigurations(std::vector<OnvifConfigRef> &
     return soapQuery(ONVIF_HERE, serviceUrl(), onvifMediaNamespaces(), soap_call___trt__GetVideoSourceConfigurations,
                      stReq, "Get video Source fail, errcode : %d retcode : %d, url : %s",
                      [&](const _trt__GetVideoSourceConfigurationsResponse &stResp) -> uint32_t {
-            for (int i = 0; i < stResp.__sizeConfigurations && stResp.Configurations != nullptr; ++i) {
+            const int iCount = listedCount(stResp.__sizeConfigurations, "Video source configurations");
+            for (int i = 0; i < iCount && stResp.Configurations != nullptr; ++i) {
                 const tt__VideoSourceConfiguration &stIn = stResp.Configurations[i];
                 OnvifConfigRef stRef;
                 if (stIn.ViewMode != nullptr) {

@@ -79,7 +79,15 @@ uint32_t CMediaOnvif::_getOSDPosition_(const tt__OSDPosConfiguration *pPos, uint
         KLOG_ERR("Invalid OSD position, position type : %s", pPos->Type != nullptr ? pPos->Type : "");
         return KORVAL_E_INVALID_PARAM;
     }
-    udwX = static_cast<uint32_t>(static_cast<int32_t>(kGridCentre) + thousandths(fX) * 5 );
+    // A place off the picture is put on its edge; one that is no number has
+    // none, and reads as (0, 0).
+    if (!onvifOnSquare(fX, fX) || !onvifOnSquare(fY, fY)) {
+        KLOG_ERR("Invalid OSD position, x : %f, y : %f", static_cast<double>(fX), static_cast<double>(fY));
+        udwX = 0;
+        udwY = 0;
+        return KORVAL_E_INVALID_PARAM;
+    }
+    udwX = static_cast<uint32_t>(static_cast<int32_t>(kGridCentre) + thousandths(fX) * 5);
     udwY = static_cast<uint32_t>(static_cast<int32_t>(kGridCentre) - thousandths(fY) * 5);
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "src/onvif/onvif_channels.h"
 
+#include <unordered_map>
+
+#include "common/bp/log_writer.h"
+
 namespace ns_Velkit {
 
 namespace {
@@ -20,27 +24,58 @@ OnvifChannelInfo newChannel(uint32_t udwID)
     return stChannel;
 }
 
-// The channel a profile attaches to: the first, in ascending ID, made from
-// its video source (its view, on a fisheye build), or an audio-only channel
-// of its audio source. An empty token matches nothing: a profile without a
-// video configuration must not land on the first audio-only channel merely
-// because neither names a video source.
-OnvifChannelInfo *channelOf(OnvifChannelTable &mapTable, const OnvifProfileInfo &stProfile, bool bFisheye)
-{
-    const std::string &strVideo = bFisheye ? stProfile.stVideoSource.strToken : stProfile.stVideoSource.strSourceToken;
-    const std::string &strAudio = stProfile.stAudioSource.strSourceToken;
-    for (auto &entry : mapTable) {
-        OnvifChannelInfo &stChannel = entry.second;
-        const std::string &strOwnVideo = bFisheye ? stChannel.strVideoSourceCfgToken : stChannel.strVideoSourceToken;
-        if (!strVideo.empty() && strOwnVideo == strVideo) {
-            return &stChannel;
-        }
-        if (strOwnVideo.empty() && !strAudio.empty() && stChannel.strAudioSourceToken == strAudio) {
-            return &stChannel;
+// The channels by the tokens a profile is matched with: the first channel,
+// in ascending ID, made from a video source (its view, on a fisheye build),
+// and the first channel without one that pairs an audio source. Built once
+// per table, so that each profile is placed in constant time.
+class CChannelIndex {
+public:
+    CChannelIndex(OnvifChannelTable &mapTable, bool bFisheye) : m_bFisheye(bFisheye)
+    {
+        for (auto &entry : mapTable) {
+            OnvifChannelInfo &stChannel = entry.second;
+            const std::string &strOwnVideo = ownVideo(stChannel);
+            if (!strOwnVideo.empty()) {
+                m_mapVideo.emplace(strOwnVideo, &stChannel);  // the first keeps its place
+            } else if (!stChannel.strAudioSourceToken.empty()) {
+                m_mapAudio.emplace(stChannel.strAudioSourceToken, &stChannel);
+            }
         }
     }
-    return nullptr;
-}
+
+    // The channel a profile attaches to, or null. An empty token matches
+    // nothing: a profile without a video configuration must not land on the
+    // first audio-only channel merely because neither names a video source.
+    OnvifChannelInfo *channelOf(const OnvifProfileInfo &stProfile) const
+    {
+        const std::string &strVideo =
+            m_bFisheye ? stProfile.stVideoSource.strToken : stProfile.stVideoSource.strSourceToken;
+        OnvifChannelInfo *pVideo = strVideo.empty() ? nullptr : find(m_mapVideo, strVideo);
+        OnvifChannelInfo *pAudio = stProfile.stAudioSource.strSourceToken.empty()
+                                       ? nullptr
+                                       : find(m_mapAudio, stProfile.stAudioSource.strSourceToken);
+        if (pVideo == nullptr || pAudio == nullptr) {
+            return pVideo != nullptr ? pVideo : pAudio;
+        }
+        return pVideo->dwChannelID <= pAudio->dwChannelID ? pVideo : pAudio;
+    }
+
+private:
+    using TokenMap = std::unordered_map<std::string, OnvifChannelInfo *>;
+    const std::string &ownVideo(const OnvifChannelInfo &stChannel) const
+    {
+        return m_bFisheye ? stChannel.strVideoSourceCfgToken : stChannel.strVideoSourceToken;
+    }
+    static OnvifChannelInfo *find(const TokenMap &map, const std::string &strToken)
+    {
+        auto it = map.find(strToken);
+        return it != map.end() ? it->second : nullptr;
+    }
+
+    bool m_bFisheye;
+    TokenMap m_mapVideo;
+    TokenMap m_mapAudio;
+};
 
 OnvifStreamInfo streamOf(const OnvifProfileInfo &stProfile, uint32_t udwIndex)
 {
@@ -70,16 +105,21 @@ uint32_t onvifBuildChannelTable(const OnvifChannelSources &stSources, bool bFish
     uint32_t udwID = 1;
     if (bFisheye) {
         for (const OnvifConfigRef &stView : stSources.vecVideoSourceCfgs) {
-            OnvifChannelInfo stChannel = newChannel(udwID);
+            if (mapTable.size() >= kOnvifMaxChannels) {
+                break;
+            }
+            OnvifChannelInfo &stChannel = mapTable.emplace(udwID, newChannel(udwID)).first->second;
             stChannel.strVideoSourceCfgToken = stView.strToken;
             stChannel.strVideoSourceToken = stView.strSourceToken;
-            mapTable[udwID++] = stChannel;
+            ++udwID;
         }
     } else {
         for (const std::string &strSource : stSources.vecVideoSources) {
-            OnvifChannelInfo stChannel = newChannel(udwID);
-            stChannel.strVideoSourceToken = strSource;
-            mapTable[udwID++] = stChannel;
+            if (mapTable.size() >= kOnvifMaxChannels) {
+                break;
+            }
+            mapTable.emplace(udwID, newChannel(udwID)).first->second.strVideoSourceToken = strSource;
+            ++udwID;
         }
     }
     const uint32_t udwVideoChannels = static_cast<uint32_t>(mapTable.size());
@@ -94,22 +134,29 @@ uint32_t onvifBuildChannelTable(const OnvifChannelSources &stSources, bool bFish
         auto it = mapTable.find(udwAudio);
         if (it != mapTable.end()) {
             it->second.strAudioSourceToken = strSource;
-        } else if (isRecorder(udwDevType)) {
-            OnvifChannelInfo stChannel = newChannel(udwAudio);
-            stChannel.strAudioSourceToken = strSource;
-            mapTable[udwAudio] = stChannel;
+        } else if (isRecorder(udwDevType) && mapTable.size() < kOnvifMaxChannels) {
+            mapTable.emplace(udwAudio, newChannel(udwAudio)).first->second.strAudioSourceToken = strSource;
         }
         ++udwAudio;
     }
 
+    const CChannelIndex index(mapTable, bFisheye);
+    size_t udwDropped = 0;
     for (const OnvifProfileInfo &stProfile : stSources.vecProfiles) {
-        OnvifChannelInfo *pChannel = channelOf(mapTable, stProfile, bFisheye);
+        OnvifChannelInfo *pChannel = index.channelOf(stProfile);
         if (pChannel == nullptr) {
+            continue;
+        }
+        if (pChannel->vecStreams.size() >= kOnvifMaxChannelStreams) {
+            ++udwDropped;
             continue;
         }
         pChannel->vecStreams.push_back(streamOf(stProfile, static_cast<uint32_t>(pChannel->vecStreams.size())));
         pChannel->udwStatus = kOnvifChnStreaming;
         pChannel->udwPtzSupport = 0;
+    }
+    if (udwDropped != 0) {
+        KLOG_WAR("Profiles past the streams of one channel left out, count : %d", static_cast<int32_t>(udwDropped));
     }
     return udwVideoChannels;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/core/BaseQuery.h"
 #include "src/onvif/imaging_Onvif.h"
 #include "src/onvif/media_Onvif.h"
 #include "src/onvif/onvif_preset_ids.h"
@@ -19,6 +20,12 @@
 namespace ns_Velkit {
 
 constexpr uint32_t kOnvifOsdTokens = 8;
+
+// What one table holds: no more channels than one list of the library
+// (src/core/BaseQuery.h), and per channel no more streams than this; the
+// sources and profiles past them are left out.
+constexpr size_t kOnvifMaxChannels = kQueryListMaxEntries;
+constexpr size_t kOnvifMaxChannelStreams = 64;
 
 // Channel status.
 constexpr uint32_t kOnvifChnMade = 0;

@@ -77,9 +77,19 @@ bool deviceServiceOnHost(const std::string &strXAddr, const DevLoginInfo &stLogi
     return true;
 }
 
-std::string rewriteHost(const std::string &strUrl, const DevLoginInfo &stLogin)
+// A service address the device announced, at the login's host and port; an
+// address that cannot be moved there is not used: the service counts as not
+// offered.
+std::string serviceAtLogin(const std::string &strXAddr, const std::string &strHost, bool bIPv6, uint32_t udwPort)
 {
-    return CCommonFunc::replaceUrlHost(strUrl, stLogin.m_strDevIP, stLogin.isIPv6() ? 1 : 0, stLogin.m_udwPort);
+    if (strXAddr.empty()) {
+        return strXAddr;
+    }
+    std::string strUrl = urlAtLogin(strXAddr, strHost, bIPv6, udwPort);
+    if (strUrl.empty()) {
+        KLOG_ERR("Service address refused, url : %s", strXAddr.c_str());
+    }
+    return strUrl;
 }
 
 }  // namespace
@@ -171,6 +181,12 @@ void COnvifManager::setDeviceUrl()
 #undef KV_ONVIF_SET_URL
 }
 
+std::string COnvifManager::atLogin(const std::string &strUrl)
+{
+    const DevLoginInfo stLogin = getLoginInfo();
+    return urlAtLogin(strUrl, stLogin.m_strDevIP, stLogin.isIPv6(), stLogin.m_udwPort);
+}
+
 std::string COnvifManager::getDeviceUrl()
 {
     RWLockReadGuard guard(m_lockLoginInfo);
@@ -187,7 +203,7 @@ uint32_t COnvifManager::login(const DevLoginInfo &stLoginInfo, int32_t dwTypeRec
         return udwRet;
     }
     // Every service is reached at the address and port of the login, whatever
-    // the device announced (it may sit behind a NAT).
+    // the device announced (it may sit behind a NAT, or name another host).
     const DevLoginInfo stLogin = getLoginInfo();
     const struct {
         COnvifBase *pService;
@@ -201,7 +217,8 @@ uint32_t COnvifManager::login(const DevLoginInfo &stLoginInfo, int32_t dwTypeRec
         {&m_oDeviceIO, m_oDevice.deviceIOUrl()},
     };
     for (const auto &service : services) {
-        service.pService->setServiceUrl(rewriteHost(service.strXAddr, stLogin));
+        service.pService->setServiceUrl(
+            serviceAtLogin(service.strXAddr, stLogin.m_strDevIP, stLogin.isIPv6(), stLogin.m_udwPort));
     }
     m_oEvents.setLocalAddr(m_oDevice.localAddr());
     return 0;
@@ -211,8 +228,7 @@ uint32_t COnvifManager::updateMedia2Url(const std::string &strHost, uint32_t udw
 {
     std::string strMedia2Url;
     (void)m_oDevice.getMedia2Service(strMedia2Url);
-    m_oMedia.setMedia2Url(CCommonFunc::replaceUrlHost(m_oDevice.media2Url(), strHost,
-                                                      udwAddrKind == kDevAddrKindIPv6 ? 1 : 0, udwPort));
+    m_oMedia.setMedia2Url(serviceAtLogin(m_oDevice.media2Url(), strHost, udwAddrKind == kDevAddrKindIPv6, udwPort));
     return 0;
 }
 

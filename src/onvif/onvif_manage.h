@@ -74,6 +74,10 @@ public:
     // the host and port into the media service. 0.
     uint32_t updateMedia2Url(const std::string &strHost, uint32_t udwAddrKind, uint32_t udwPort);
     std::string getDeviceUrl();
+    // An address the device announced (a service, an upload, a picture) at
+    // the host and port of the login, its path kept; empty when it cannot
+    // be moved there (base/stream_url.h, urlAtLogin).
+    std::string atLogin(const std::string &strUrl);
     std::string getLocalAddr() const { return m_oDevice.localAddr(); }
     void setEventLocalAddr(const std::string &strLocalAddr) { m_oEvents.setLocalAddr(strLocalAddr); }
     void setEventDevicePort(uint32_t udwPort) { m_oEvents.setDevicePort(udwPort); }

@@ -14,6 +14,18 @@ inline char *soapText(const std::string &strText)
     return const_cast<char *>(strText.c_str());
 }
 
+// A coordinate of the device's -1..1 square kept on it: a value past an
+// edge is that edge, so that what is scaled to the picture's grid stays on
+// it. False for a value that is not a number (no place on the square).
+inline bool onvifOnSquare(float fValue, float &fOnSquare)
+{
+    if (std::isnan(fValue)) {
+        return false;
+    }
+    fOnSquare = fValue < -1.0f ? -1.0f : fValue > 1.0f ? 1.0f : fValue;
+    return true;
+}
+
 // A float truncated toward zero; negative (and not-a-number) is 0, and a
 // value beyond the type's range its largest value.
 inline uint32_t onvifFloatToU32(float fValue)

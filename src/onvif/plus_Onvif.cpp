@@ -107,24 +107,26 @@ private:
 };
 
 // One mask of a GetPrivacyMasks reply on the picture grid; false when it is
-// not a rectangle of four points with a token.
+// not a rectangle of four points with a token, or a point is no number.
 bool readMask(const tplt__PrivacyMaskConfiguration &stIn, OnvifMaskArea &stArea)
 {
     const tt__Polygon *pArea = stIn.MaskArea;
     if (pArea == nullptr || stIn.token == nullptr || pArea->Point == nullptr || pArea->__sizePoint != 4) {
         return false;
     }
-    // The fourth point closes the rectangle the first three span.
-    float fMinX = pArea->Point[0].x;
-    float fMaxX = fMinX;
-    float fMinY = pArea->Point[0].y;
-    float fMaxY = fMinY;
-    for (int i = 1; i < 3; ++i) {
-        fMinX = std::min(fMinX, pArea->Point[i].x);
-        fMaxX = std::max(fMaxX, pArea->Point[i].x);
-        fMinY = std::min(fMinY, pArea->Point[i].y);
-        fMaxY = std::max(fMaxY, pArea->Point[i].y);
+    // The fourth point closes the rectangle the first three span; a point
+    // off the picture is put on its edge, one that is no number has no place.
+    float afX[3];
+    float afY[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!onvifOnSquare(pArea->Point[i].x, afX[i]) || !onvifOnSquare(pArea->Point[i].y, afY[i])) {
+            return false;
+        }
     }
+    const float fMinX = std::min({afX[0], afX[1], afX[2]});
+    const float fMaxX = std::max({afX[0], afX[1], afX[2]});
+    const float fMinY = std::min({afY[0], afY[1], afY[2]});
+    const float fMaxY = std::max({afY[0], afY[1], afY[2]});
     stArea.udwEnable = 1;
     stArea.dwTopLeftX = truncToI32(gridScaled(fMinX) + kGridCentre);
     stArea.dwBottomRightX = truncToI32(gridScaled(fMaxX) + kGridCentre);
@@ -485,15 +487,15 @@ uint32_t CPlusOnvif::GetRecordingSearchResults(const std::string &strSearchToken
                 for (int i = 0; i < iCount; ++i) {
                     const tplt__RecordingSearchResult &stResult = pList->Result[i];
                     RecordFileEntry stEntry;
-                    if (stResult.RecordingToken != nullptr) {
-                        stEntry.strFileName = stResult.RecordingToken;
+                    if (!takeRecordingToken(list, stResult.RecordingToken, stEntry.strFileName)) {
+                        break;
                     }
                     if (const tplt__TimePeriod *pPeriod = stResult.TimePeriod) {
                         stEntry.ddwBegin = pPeriod->StartTime != nullptr ? static_cast<int64_t>(*pPeriod->StartTime) : 0;
                         stEntry.ddwEnd = pPeriod->EndTime != nullptr ? static_cast<int64_t>(*pPeriod->EndTime) : 0;
                     }
                     const int iTypes = stResult.RecordingType != nullptr ? stResult.__sizeRecordingType : 0;
-                    for (int t = 0; t < iTypes; ++t) {
+                    for (int t = 0; t < iTypes && stEntry.vecEventTypes.size() < kRecordEventTypesMax; ++t) {
                         for (const RecordEventTypeRow &row : kRecordEventTypeTable) {
                             if (stResult.RecordingType[t] != nullptr && std::strcmp(stResult.RecordingType[t], row.szName) == 0) {
                                 stEntry.vecEventTypes.push_back(row.udwCode);
@@ -691,7 +693,7 @@ uint32_t CPlusOnvif::getChlAlarmOutputCfgs(const std::string &strSourceToken, Al
                     const int64_t ddwDelayMs = pSettings->DelayTime != nullptr ? *pSettings->DelayTime : 0;
                     stOut.dwDuration = ddwDelayMs <= 0
                                            ? kDefaultDelaySeconds
-                                           : static_cast<int32_t>(static_cast<uint32_t>(ddwDelayMs & 0xFFFFFFFF)) / 1000;
+                                           : static_cast<int32_t>(std::min<int64_t>(ddwDelayMs / 1000, INT32_MAX));
                 }
             }
             stList.udwNum = udwCount;

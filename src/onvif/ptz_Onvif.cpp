@@ -146,7 +146,8 @@ void readTour(const tt__PresetTour &stIn, OnvifPtzTour &stOut)
             stOutSpot.udwSpeedLevel = onvifTourSpeedLevel(stSpot.Speed->PanTilt->x);
         }
         if (stSpot.StayTime != nullptr) {
-            stOutSpot.udwStayTimeMs = static_cast<uint32_t>(*stSpot.StayTime);
+            // Within the record's field: longer is its longest, negative none.
+            stOutSpot.udwStayTimeMs = static_cast<uint32_t>(std::clamp<int64_t>(*stSpot.StayTime, 0, UINT32_MAX));
         }
         // A spot at home, at a position or of an extension names no preset.
         if (stSpot.PresetDetail != nullptr && stSpot.PresetDetail->PresetToken != nullptr) {

@@ -95,8 +95,8 @@ uint32_t CSearchOnvif::getRecordingsResult(const std::string &strSearchToken, CR
                 for (int i = 0; i < iCount; ++i) {
                     const tt__RecordingInformation &stInfo = pList->RecordingInformation[i];
                     RecordFileEntry stEntry;
-                    if (stInfo.RecordingToken != nullptr) {
-                        stEntry.strFileName = stInfo.RecordingToken;
+                    if (!takeRecordingToken(list, stInfo.RecordingToken, stEntry.strFileName)) {
+                        break;
                     }
                     if (stInfo.EarliestRecording != nullptr) {
                         stEntry.ddwBegin = static_cast<int64_t>(*stInfo.EarliestRecording);
@@ -167,7 +167,11 @@ uint32_t CSearchOnvif::getEventSearchResult(const std::string &strSearchToken, C
                     if (udwTaken++ % 2 == 0) {
                         stEntry = RecordFileEntry();
                         stEntry.ddwBegin = ddwTime;
-                        stEntry.strFileName = stEvent.RecordingToken != nullptr ? stEvent.RecordingToken : strPrevious;
+                        if (stEvent.RecordingToken == nullptr) {
+                            stEntry.strFileName = strPrevious;
+                        } else if (!takeRecordingToken(list, stEvent.RecordingToken, stEntry.strFileName)) {
+                            break;
+                        }
                     } else {
                         stEntry.ddwEnd = ddwTime;
                         strPrevious = stEntry.strFileName;

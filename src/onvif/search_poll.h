@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -14,9 +15,23 @@
 #include "common/bp/log_writer.h"
 #include "onvif/soapH.h"
 #include "src/core/BaseQuery.h"
+#include "src/core/RecordFileEntry.h"
 #include "src/onvif/OnvifBase.h"
 
 namespace ns_Velkit {
+
+// A recording token of a result as an entry's file name: its bytes counted
+// toward the list (false past the list's bound), the name cut to what a
+// record takes (src/core/RecordFileEntry.h). No token is an empty name.
+inline bool takeRecordingToken(CBaseQuery &list, const char *pszToken, std::string &strFileName)
+{
+    if (pszToken == nullptr) {
+        strFileName.clear();
+        return true;
+    }
+    strFileName = recordFileName(pszToken);
+    return list.takeTextBytes(std::strlen(pszToken));
+}
 
 // What one results reply said.
 struct OnvifSearchPage {

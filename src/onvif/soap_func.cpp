@@ -1,5 +1,12 @@
 #include "src/onvif/soap_func.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -8,6 +15,7 @@
 #include "common/base/common_utils.h"
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
+#include "common/bp/mem_management.h"
 #include "common/bp/xml_shape.h"
 #include "src/onvif/soap_shape.h"
 
@@ -46,9 +54,9 @@ constexpr unsigned int kSoapDepthLimit = 100;
 // cost it a few seconds), and every binding in scope for a prefix.
 // The depth bound counts every element, those gSOAP skips unread too.
 constexpr XmlShapeLimits kSoapShape = {256, 512, kSoapDepthLimit, 512, uint64_t{1} << 28, true};
-// A reply that streams to a file (a configuration backup) is bounded as a
-// download is, by its time-out, and by this.
-constexpr ULONG64 kSoapFileReplyLimit = 2ULL << 30;
+// A transfer without a descriptor to wake it looks at its cancel this often.
+constexpr long kCancelLookMs = 200;
+constexpr const char *kTransferPluginId = "korval-file-transfer";
 
 // The WS-Security nonces count on their own, under the same lock as the
 // Ovra nonces.
@@ -73,6 +81,163 @@ bool unreadableAnswer(int iError)
 {
     return soap_soap_error_check(iError) || soap_xml_error_check(iError) || soap_http_error_check(iError) ||
            soap_mime_error_check(iError) || soap_dime_error_check(iError) || iError == SOAP_HDR;
+}
+
+// The deadline and the cancel of a context's file transfer, and the
+// context's own send and receive, which serve what is not a socket.
+struct TransferWatch {
+    SoapFileTransfer stTransfer;
+    bool bEnded = false;  // a read or write was given up (its stall, the deadline, the cancel)
+    int (*pfnSend)(struct soap *, const char *, size_t) = nullptr;
+    size_t (*pfnRecv)(struct soap *, char *, size_t) = nullptr;
+};
+
+TransferWatch *transferOf(struct soap *pSoap)
+{
+    return static_cast<TransferWatch *>(soap_lookup_plugin(pSoap, kTransferPluginId));
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A gSOAP time-out as a duration: seconds, microseconds when negative, none
+// (far off) at 0.
+SteadyClock::duration stallOf(int iTimeout)
+{
+    if (iTimeout > 0) {
+        return std::chrono::seconds(iTimeout);
+    }
+    if (iTimeout < 0) {
+        return std::chrono::microseconds(-static_cast<int64_t>(iTimeout));
+    }
+    return std::chrono::hours(24 * 365);
+}
+
+enum class Ready { Yes, TimedOut, Ended };
+
+// Waits until the socket is ready for events, at most the stall time-out
+// and never past the deadline, and not once the transfer is cancelled.
+Ready waitReady(struct soap *pSoap, const SoapFileTransfer &stTransfer, short events, int iStallTimeout)
+{
+    CTransferCancel *pCancel = stTransfer.pCancel;
+    const int iCancelFd = pCancel != nullptr ? pCancel->fd() : -1;
+    const SteadyClock::time_point tEnd = std::min(stTransfer.tDeadline, SteadyClock::now() + stallOf(iStallTimeout));
+    for (;;) {
+        if (pCancel != nullptr && pCancel->cancelled()) {
+            return Ready::Ended;
+        }
+        const SteadyClock::time_point tNow = SteadyClock::now();
+        if (tNow >= tEnd) {
+            return Ready::TimedOut;
+        }
+        long lWaitMs = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - tNow + std::chrono::milliseconds(1)).count());
+        if (pCancel != nullptr && iCancelFd < 0) {
+            lWaitMs = std::min(lWaitMs, kCancelLookMs);
+        }
+        struct pollfd aFds[2] = {{pSoap->socket, events, 0}, {iCancelFd, POLLIN, 0}};
+        const int iReady = poll(aFds, iCancelFd >= 0 ? 2 : 1, static_cast<int>(std::min<long>(lWaitMs, INT32_MAX)));
+        if (iReady < 0 && errno != EINTR) {
+            pSoap->errnum = errno;
+            return Ready::Ended;
+        }
+        if (iReady > 0 && iCancelFd >= 0 && aFds[1].revents != 0) {
+            return Ready::Ended;
+        }
+        if (iReady > 0 && aFds[0].revents != 0) {
+            return Ready::Yes;  // readable, writable, or ended: the call tells which
+        }
+    }
+}
+
+bool retryable(int iErrno)
+{
+    return iErrno == EINTR || iErrno == EAGAIN || iErrno == EWOULDBLOCK;
+}
+
+size_t watchedRecv(struct soap *pSoap, char *pBuffer, size_t len)
+{
+    TransferWatch *pWatch = transferOf(pSoap);
+    if (pWatch == nullptr || !soap_valid_socket(pSoap->socket)) {
+        return pWatch != nullptr && pWatch->pfnRecv != nullptr ? pWatch->pfnRecv(pSoap, pBuffer, len) : 0;
+    }
+    for (;;) {
+        const Ready enReady = waitReady(pSoap, pWatch->stTransfer, POLLIN, pSoap->recv_timeout);
+        if (enReady != Ready::Yes) {
+            pSoap->errnum = enReady == Ready::TimedOut ? ETIMEDOUT : ECANCELED;
+            pWatch->bEnded = true;
+            return 0;  // read as the end of the message
+        }
+        const ssize_t n = recv(pSoap->socket, pBuffer, len, MSG_DONTWAIT);
+        if (n >= 0) {
+            return static_cast<size_t>(n);
+        }
+        if (!retryable(errno)) {
+            pSoap->errnum = errno;
+            return 0;
+        }
+    }
+}
+
+int watchedSend(struct soap *pSoap, const char *pData, size_t len)
+{
+    TransferWatch *pWatch = transferOf(pSoap);
+    if (pWatch == nullptr || !soap_valid_socket(pSoap->socket)) {
+        return pWatch != nullptr && pWatch->pfnSend != nullptr ? pWatch->pfnSend(pSoap, pData, len) : SOAP_EOF;
+    }
+    while (len > 0) {
+        const Ready enReady = waitReady(pSoap, pWatch->stTransfer, POLLOUT, pSoap->send_timeout);
+        if (enReady != Ready::Yes) {
+            pSoap->errnum = enReady == Ready::TimedOut ? ETIMEDOUT : ECANCELED;
+            pWatch->bEnded = true;
+            return SOAP_EOF;
+        }
+        const ssize_t n = send(pSoap->socket, pData, len, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (!retryable(errno)) {
+                pSoap->errnum = errno;
+                return SOAP_EOF;
+            }
+            continue;
+        }
+        pData += n;
+        len -= static_cast<size_t>(n);
+    }
+    return SOAP_OK;
+}
+
+void deleteTransfer(struct soap *, struct soap_plugin *pPlugin)
+{
+    auto *pWatch = static_cast<TransferWatch *>(pPlugin->data);
+    KV_DELETE(pWatch);
+    pPlugin->data = nullptr;
+}
+
+int copyTransfer(struct soap *, struct soap_plugin *pDst, struct soap_plugin *pSrc)
+{
+    TransferWatch *pCopy = KV_NEW(TransferWatch, *static_cast<const TransferWatch *>(pSrc->data));
+    if (pCopy == nullptr) {
+        return SOAP_EOM;
+    }
+    pDst->data = pCopy;
+    return SOAP_OK;
+}
+
+int createTransfer(struct soap *pSoap, struct soap_plugin *pPlugin, void *pArg)
+{
+    TransferWatch *pWatch = KV_NEW(TransferWatch);
+    if (pWatch == nullptr) {
+        return SOAP_EOM;
+    }
+    pWatch->stTransfer = *static_cast<const SoapFileTransfer *>(pArg);
+    pWatch->pfnSend = pSoap->fsend;
+    pWatch->pfnRecv = pSoap->frecv;
+    pSoap->fsend = &watchedSend;
+    pSoap->frecv = &watchedRecv;
+    pPlugin->id = kTransferPluginId;
+    pPlugin->data = pWatch;
+    pPlugin->fcopy = &copyTransfer;
+    pPlugin->fdelete = &deleteTransfer;
+    return SOAP_OK;
 }
 
 }  // namespace
@@ -115,7 +280,46 @@ bool CSoapFunc::setReplyLimits(struct soap *pstSoap)
 
 void CSoapFunc::allowFileReply(struct soap *pstSoap)
 {
-    pstSoap->recv_maxlength = kSoapFileReplyLimit;
+    // The files stream to disk, bounded as a configuration file is; the rest
+    // of the reply as any reply.
+    pstSoap->recv_maxlength = static_cast<ULONG64>(CHttp::kDeviceFileLimit) + CHttp::getReplyLimit();
+}
+
+SoapFileTransfer CSoapFunc::fileTransfer(CTransferCancel &cancel)
+{
+    SoapFileTransfer stTransfer;
+    stTransfer.tDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(soapRevTimeOut().file());
+    stTransfer.pCancel = &cancel;
+    return stTransfer;
+}
+
+namespace {
+
+bool watch(struct soap *pSoap, const SoapFileTransfer &stTransfer)
+{
+    if (TransferWatch *pWatch = transferOf(pSoap)) {
+        pWatch->stTransfer = stTransfer;
+        pWatch->bEnded = false;
+        return true;
+    }
+    SoapFileTransfer stCopy = stTransfer;
+    return soap_register_plugin_arg(pSoap, &createTransfer, &stCopy) == SOAP_OK && transferOf(pSoap) != nullptr;
+}
+
+}  // namespace
+
+bool CSoapFunc::watchFileTransfer(struct soap *pstSoap, const SoapFileTransfer &stTransfer)
+{
+    const int iTimeout = static_cast<int>(soapRevTimeOut().file());
+    pstSoap->recv_timeout = iTimeout;
+    pstSoap->send_timeout = iTimeout;
+    return watch(pstSoap, stTransfer);
+}
+
+bool CSoapFunc::continueFileTransfer(struct soap *pstSoap, struct soap *pFrom)
+{
+    const TransferWatch *pFromWatch = transferOf(pFrom);
+    return pFromWatch == nullptr || watch(pstSoap, pFromWatch->stTransfer);
 }
 
 bool CSoapFunc::overLimit(const struct soap *pstSoap)
@@ -132,6 +336,12 @@ uint32_t CSoapFunc::getFaultCode(struct soap *pstSoap)
 {
     if (pstSoap == nullptr || pstSoap->error == SOAP_OK) {
         return 0;
+    }
+    const TransferWatch *pWatch = transferOf(pstSoap);
+    if (pWatch != nullptr && pWatch->bEnded) {
+        // Cut at its deadline or by its cancel, whatever gSOAP made of the
+        // message it had then.
+        return KORVAL_E_TIMEOUT;
     }
     if (overLimit(pstSoap)) {
         // Longer, deeper or larger than any reply of the service: not the

@@ -41,36 +41,56 @@ std::string reply(const std::string &status, const std::string &body, const std:
 
 // What the receive side made of the chunks, one read each: "reply <status
 // line> <body>", "push <request line> <body>", "skip abnormal|length|bad
-// length", "cut off". Blank bytes between messages leave no trace.
+// length", "cut off". Blank bytes between messages leave no trace. The
+// framing goes on from where the last read left it, as the connection's
+// does; it must take what a framing that looks from the start each time
+// takes.
 std::vector<std::string> frames(const std::vector<std::string> &chunks, size_t udwMax = 4096)
 {
-    std::vector<std::string> out;
-    std::string pending;
-    for (const std::string &chunk : chunks) {
-        pending += chunk;
-        bool bGood = takeHttpMessages(pending, udwMax, [&](const HttpFrame &f, const char *p) {
+    struct Side {
+        std::string pending;
+        HttpScan scan;
+        std::vector<std::string> out;
+        bool bCut = false;
+    };
+    auto take = [udwMax](Side &side) {
+        bool bGood = takeHttpMessages(side.pending, side.scan, udwMax, [&](const HttpFrame &f, const char *p) {
             EXPECT_LE(f.udwLength, f.udwConsumed);
             EXPECT_GT(f.udwConsumed, 0u);
             if (f.enKind == HttpFrameKind::Skipped) {
                 const char *kNames[] = {"", "", "skip abnormal", "skip length", "skip bad length"};
                 if (f.enSkip != HttpSkip::Blank) {
-                    out.push_back(kNames[static_cast<int>(f.enSkip)]);
+                    side.out.push_back(kNames[static_cast<int>(f.enSkip)]);
                 }
                 return true;
             }
             std::string msg(p, f.udwLength);
             size_t eol = msg.find("\r\n");
             size_t body = msg.find("\r\n\r\n");
-            out.push_back(std::string(f.enKind == HttpFrameKind::Reply ? "reply " : "push ") + msg.substr(0, eol) +
-                          " " + (body == std::string::npos ? "" : msg.substr(body + 4)));
+            side.out.push_back(std::string(f.enKind == HttpFrameKind::Reply ? "reply " : "push ") +
+                               msg.substr(0, eol) + " " + (body == std::string::npos ? "" : msg.substr(body + 4)));
             return true;
         });
         if (!bGood) {
-            out.push_back("cut off");
+            side.out.push_back("cut off");
+            side.bCut = true;
+        }
+    };
+    Side kept;
+    Side fresh;
+    for (const std::string &chunk : chunks) {
+        kept.pending += chunk;
+        fresh.pending += chunk;
+        take(kept);
+        fresh.scan = HttpScan();
+        take(fresh);
+        EXPECT_EQ(kept.out, fresh.out);
+        EXPECT_EQ(kept.pending, fresh.pending);
+        if (kept.bCut) {
             break;
         }
     }
-    return out;
+    return kept.out;
 }
 
 std::vector<std::string> bytewise(const std::string &text)

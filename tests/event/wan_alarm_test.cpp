@@ -1,10 +1,13 @@
 // The alarm subscription over the kept connection: the requests and their
 // answered challenges on one socket, what each failure leaves, the routing
-// of pushed messages to the handler words, and the whole road from a device
-// in long-connection mode to the application's callback.
+// of pushed messages to the handler words, the whole road from a device in
+// long-connection mode to the application's callback, and what a flood of
+// pushes held for a busy callback, or a push that trickles in, costs.
 #include <cjson/cJSON.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,11 @@
 #include "request/ovra_device.h"
 #include "src/device/ovra/NetOVRA.h"
 #include "src/event/alarmServer_OVRA.h"
+#include "src/event/alarmThread_OVRA.h"
 #include "src/event/smart_bridges.h"
+#include "src/event/smart_dispatch.h"
 #include "src/ovra/media/WanAlarm.h"
+#include "support/ovra_login_record.h"
 
 namespace {
 
@@ -346,6 +352,15 @@ constexpr const char *kOutside = "198.51.100.20";  // the device sees another ad
 
 Collector *g_pSeen = nullptr;
 
+// A session, as a recorder, on the device the server plays.
+LPVOID loginRecorder(const devsim::Server &server)
+{
+    DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(server.port(), kUser, kPassword);
+    stRecord.udwDevType = 101;
+    LoginLockInfo stLock{};
+    return KORVAL_Login_V30(&stRecord, &stLock);
+}
+
 void KORVAL_STDCALL onEx(LPVOID lpUserID, OvraAlarmInfo *pst, LPVOID lpUserData)
 {
     g_pSeen->add({lpUserID, lpUserData, "Ex", pst->udwAlarmType, pst->dwChannelID, pst->szDeviceID, 0, nullptr});
@@ -375,15 +390,7 @@ protected:
         m_device.setCredentials(kUser, kPassword);
         m_device.setNatOutAddress(kOutside);
         ASSERT_TRUE(m_server.start());
-        DeviceLoginRecord stRecord{};
-        std::strcpy(stRecord.szDevIP, "127.0.0.1");
-        stRecord.udwDevPort = m_server.port();
-        std::strcpy(stRecord.szUserName, kUser);
-        std::strcpy(stRecord.szPassword, kPassword);
-        stRecord.udwProtocol = 1;
-        stRecord.udwDevType = 101;
-        LoginLockInfo stLock{};
-        lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+        lpUserID = loginRecorder(m_server);
         ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
         UINT32 udwMode = 0;
         ASSERT_TRUE(KORVAL_GetClientNatMode(lpUserID, &udwMode));
@@ -568,6 +575,188 @@ TEST_F(WanRoad, ReplacementClosesTheOldConnectionThoughItsCancelWasRefused)
     ASSERT_TRUE(m_seen.waitFor(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(m_seen.count(), 1u);
+}
+
+// ---- what pushes cost -----------------------------------------------------------------------------------------------
+
+// The application's alarm callback, held inside its first call until the
+// gate opens; it counts every call.
+struct BusyCallback {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bOpen = true;
+    uint32_t udwCalls = 0;
+
+    void enter()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++udwCalls;
+        cv.notify_all();
+        cv.wait(lock, [this] { return bOpen; });
+    }
+    void set(bool bIsOpen)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bOpen = bIsOpen;
+        cv.notify_all();
+    }
+    bool waitCalls(uint32_t udwCalls_)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return cv.wait_for(lock, std::chrono::seconds(30), [&] { return udwCalls >= udwCalls_; });
+    }
+    uint32_t calls()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return udwCalls;
+    }
+};
+
+// Lives as long as the process: a report thread may still wait in it.
+BusyCallback g_busy;
+
+void KORVAL_STDCALL onBusyV2(LPVOID, OvraAlarmInfo, LPVOID)
+{
+    g_busy.enter();
+}
+
+void KORVAL_STDCALL onBusyV30(LPVOID, AlarmInfoV30 *, LPVOID, UINT32, LPVOID)
+{
+    g_busy.enter();
+}
+
+// Opens the gate when the test ends, however it ends.
+struct OpenAtEnd {
+    ~OpenAtEnd() { g_busy.set(true); }
+};
+
+// The bytes every report queue together may hold, for one test.
+class ReportBound {
+public:
+    explicit ReportBound(uint64_t ullBytes) : m_ullBefore(report_budget::bound()) { report_budget::setBound(ullBytes); }
+    ~ReportBound() { report_budget::setBound(m_ullBefore); }
+
+private:
+    uint64_t m_ullBefore;
+};
+
+// An alarm listing n related objects (empty ones, as small as a device may
+// send them; each takes a whole entry of the record).
+std::string alarmWithObjects(uint32_t udwObjects)
+{
+    std::string strObjects;
+    for (uint32_t i = 0; i < udwObjects; ++i) {
+        strObjects += i == 0 ? "{}" : ",{}";
+    }
+    return "{\"Reference\":\"flood\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\",\"AlarmSrcID\":1},"
+           "\"RelatedObjects\":{\"ObjectNum\":" +
+           std::to_string(udwObjects) + ",\"ObjectList\":[" + strObjects + "]}}";
+}
+
+constexpr const char *kResChangePath = "/OVRA/V1.0/System/Event/Notification/ResChange";
+const std::string kResChange =
+    "{\"Reference\":\"last\",\"Action\":1,\"Num\":1,\"ResInfos\":[{\"ResType\":1,\"ResID\":11}]}";
+
+// The pushes of a device held for a busy callback: what fits its queue's
+// bound waits (counted with its related objects), the rest is dropped with
+// the loss line, and everything that waited reaches the callback once it
+// returns. A resource change after them (to a callback that is not busy,
+// whose queue still has room) tells that the connection was read up to there.
+TEST_F(WanRoad, PushesHeldForABusyCallbackStopAtTheQueuesBound)
+{
+    const uint64_t kBound = 16u << 20;
+    ReportBound bound(kBound);
+    BusyCallback &busy = g_busy;
+    OpenAtEnd open;
+    const struct Case {
+        const char *pszForm;
+        uint32_t udwPushes;
+        uint32_t udwObjects;
+        bool bAllKept;
+    } cases[] = {
+        // V30 first: a device without a V2 callback has the V2 word's
+        // pushes converted to V30 records too, once that word is installed.
+        {"V30", 40, 0, true},
+        {"V30", 40, 1024, false},
+        {"V2", 40, 0, true},
+        {"V2", 40, 1024, false},
+    };
+    const uint64_t kListBytes = 1024ull * sizeof(OvraRelatedObject);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.pszForm) + ", objects " + std::to_string(c.udwObjects));
+        const bool bV30 = std::strcmp(c.pszForm, "V30") == 0;
+        devsim::Server server;
+        devsim::OvraDevice device(server);
+        device.setCredentials(kUser, kPassword);
+        device.setNatOutAddress(kOutside);
+        ASSERT_TRUE(server.start());
+        LPVOID lpDevice = loginRecorder(server);
+        ASSERT_NE(lpDevice, nullptr) << KORVAL_GetLastError();
+        ASSERT_TRUE(KORVAL_SetResChangeEventCallBack(lpDevice, onResChange, nullptr));
+        SubscribeInfo stSubscribe{0, nullptr};
+        ASSERT_TRUE(bV30 ? KORVAL_SetAlarmCallBack_V30(lpDevice, onBusyV30, nullptr)
+                         : KORVAL_SetAlarmCallBackV2(lpDevice, onBusyV2, &stSubscribe, nullptr));
+        uint32_t udwSub = 0;
+        for (const devsim::OvraSubscription &sub : device.subscriptions()) {
+            udwSub = udwSub != 0 || sub.connection == 0 ? udwSub : sub.id;
+        }
+        ASSERT_NE(udwSub, 0u);
+        const size_t udwSeenBefore = m_seen.count();
+        const uint32_t udwCallsBefore = busy.calls();
+        busy.set(false);
+        const std::string strPush = devsim::OvraDevice::pushRequest(kAlarmPath, alarmWithObjects(c.udwObjects));
+        ASSERT_TRUE(device.pushOn(udwSub, strPush));
+        ASSERT_TRUE(busy.waitCalls(udwCallsBefore + 1));  // held in its first call
+        for (uint32_t i = 1; i < c.udwPushes; ++i) {
+            ASSERT_TRUE(device.pushOn(udwSub, strPush));
+        }
+        ASSERT_TRUE(device.pushOn(udwSub, devsim::OvraDevice::pushRequest(kResChangePath, kResChange)));
+        ASSERT_TRUE(m_seen.waitFor(udwSeenBefore + 1));
+
+        // The V30 form queues the resource change as an alarm too.
+        const uint32_t udwKept = 1 + queuedIn<OvraAlarmReport>() - (bV30 ? 1 : 0);
+        EXPECT_LE(report_budget::held(), kBound);
+        if (c.bAllKept) {
+            EXPECT_EQ(udwKept, c.udwPushes);
+        } else {
+            EXPECT_LT(udwKept, c.udwPushes);
+            EXPECT_GT(udwKept, 1u);
+            EXPECT_LE((udwKept - 1) * kListBytes, report_budget::share());
+            EXPECT_NE(library_test::logText().find("lost HandleOVRAEvent data, num:10000, ReportListNum:"),
+                      std::string::npos);
+        }
+        busy.set(true);
+        const uint32_t udwQueued = udwKept + (bV30 ? 1 : 0);
+        EXPECT_TRUE(busy.waitCalls(udwCallsBefore + udwQueued));
+        EXPECT_TRUE(library_test::eventually([] { return report_budget::held() == 0; }));
+        EXPECT_EQ(busy.calls(), udwCallsBefore + udwQueued);
+        ASSERT_TRUE(KORVAL_Logout(lpDevice));
+    }
+}
+
+// A push of 1 MB that comes in 4 KiB writes, its body full of texts that
+// look like the start of a reply, is delivered whole, and the connection
+// goes on.
+TEST_F(WanRoad, APushThatTricklesInIsDeliveredWhole)
+{
+    int iUser = 0;
+    ASSERT_TRUE(KORVAL_SetAlarmCallBackEx(lpUserID, onEx, &iUser));
+    const uint32_t udwSub = m_device.subscriptions()[0].id;
+    std::string strPad;
+    while (strPad.size() < 1000000) {
+        strPad += "HTTP/1.1 0 ";
+    }
+    const std::string strPush = devsim::OvraDevice::pushRequest(
+        kAlarmPath, "{\"Reference\":\"trickle\",\"Pad\":\"" + strPad +
+                        "\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\",\"DeviceID\":\"trickled\"}}");
+    for (size_t pos = 0; pos < strPush.size(); pos += 4096) {
+        ASSERT_TRUE(m_device.pushOn(udwSub, strPush.substr(pos, 4096)));
+    }
+    ASSERT_EQ(m_device.pushAlarm(), 1u);
+    ASSERT_TRUE(m_seen.waitFor(2));
+    EXPECT_EQ(m_seen.seen()[0].text, "trickled");
+    EXPECT_EQ(m_seen.seen()[0].lpUserData, &iUser);
+    EXPECT_EQ(m_seen.seen()[1].text, "DS-NVR-0001");
 }
 
 }  // namespace

@@ -293,6 +293,47 @@ TEST_F(HttpTest, FileDownloadKeepsOnlyWhatA200Brought)
     EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/file").c_str(), "", nullptr, result), -1);
 }
 
+// A file is no longer than the bound its road gives: a body past it,
+// announced or not, fails with 202 and leaves nothing (a file of that name as
+// it was), and the body is not read on; a body of the bound is kept whole.
+TEST_F(HttpTest, FileDownloadsStopAtTheirBound)
+{
+    const size_t limit = size_t(1) << 20;
+    const std::string path = dir + "/pic.jpg";
+    const std::string length = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: ";
+    struct Case {
+        const char *name;
+        std::string head;
+        size_t cap;  // the body the peer would send
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"announced past the bound", length + std::to_string(limit + 1), limit + 1, 202},
+        {"no length, no end", "HTTP/1.1 200 OK\r\nConnection: close", size_t(1) << 30, 202},
+        {"announced at the bound", length + std::to_string(limit), limit, 0},
+        {"no length, ending at the bound", "HTTP/1.1 200 OK\r\nConnection: close", limit, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << "earlier";
+        }
+        EndlessReplyPeer peer(c.head, "", "p", c.cap);
+        std::string result;
+        EXPECT_EQ(CHttp::httpGetFileByHeader(peer.url("/pic.jpg").c_str(), "", path.c_str(), result, limit), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(readFile(path), std::string(limit, 'p'));
+        } else {
+            EXPECT_EQ(readFile(path), "earlier");
+        }
+        if (c.cap > (size_t(64) << 20)) {
+            EXPECT_LT(peer.sent(), size_t(64) << 20);  // given up at the bound, not read on
+        }
+        EXPECT_EQ(entriesOf(dir), 1u) << "no partial file left beside";
+    }
+}
+
 TEST_F(HttpTest, FormUploadsCarryTheFileUnderTheirPartName)
 {
     std::string path = dir + "/chunk.bin";
@@ -397,9 +438,10 @@ TEST_F(HttpTest, RepliesPastTheBoundFailWith202AndAreNotReadToTheEnd)
         std::string result;
         EXPECT_EQ(c.call(peer.url("/OVRA/V1.0/Big"), result), 202);
         EXPECT_TRUE(result.empty());  // nothing of it handed back
-        EXPECT_GT(peer.sent(), limit);
+        const size_t sent = peer.sentWhenDone();
+        EXPECT_GT(sent, limit);
         // What the sockets between them hold is all the client took beyond.
-        EXPECT_LT(peer.sent(), limit + (64u << 20));
+        EXPECT_LT(sent, limit + (64u << 20));
     }
     // A gigabyte held would show; the bound and its copies do not reach it.
     EXPECT_LT(peakResidentBytes() - peakBefore, size_t(512) << 20);

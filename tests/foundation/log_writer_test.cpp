@@ -73,6 +73,42 @@ TEST_F(LogWriter, LongMessageIsCutAt511Characters)
     EXPECT_EQ(all[0].substr(start), std::string(511, 'x'));
 }
 
+// Every line of the log is a record of the writer's own: line breaks and the
+// other control characters of a message are written as escapes, whatever
+// gave the text (those that end it end the record); other bytes go as they
+// are.
+TEST_F(LogWriter, ControlCharactersOfAMessageAreEscapedOnItsLine)
+{
+    struct Case {
+        std::string message;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"no json here\n[01-01 00:00:00.000] [thr:1][INF][a.cpp:1](f) forged", "no json here\\n[01-01 00:00:00.000] [thr:1][INF][a.cpp:1](f) forged"},
+        {"crlf\r\nend\r\n", "crlf\\r\\nend"},
+        {"tab\there", "tab\\there"},
+        {"esc\x1b[2J bell\x07 del\x7f soh\x01", "esc\\x1b[2J bell\\x07 del\\x7f soh\\x01"},
+        {"bytes \xA3\xBA \xC3\xA9 and a back\\slash stay", "bytes \xA3\xBA \xC3\xA9 and a back\\slash stay"},
+    };
+    for (const Case &c : cases) {
+        LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "%s", c.message.c_str());
+    }
+    auto all = lines();
+    ASSERT_EQ(all.size(), std::size(cases));
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].substr(all[i].find("(fn) ") + 5), cases[i].written);
+    }
+
+    // A message of line breaks fills the record with whole escapes up to its cut.
+    LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "%s", (std::string(510, '\n') + "x").c_str());
+    all = lines();
+    ASSERT_EQ(all.size(), std::size(cases) + 1);
+    const std::string tail = all.back().substr(all.back().find("(fn) ") + 5);
+    EXPECT_GT(all.back().size(), static_cast<size_t>(kLogRecordMax) - 3);
+    EXPECT_EQ(tail.size() % 2, 0u);
+    EXPECT_EQ(tail.find_first_not_of("\\n"), std::string::npos);
+}
+
 TEST_F(LogWriter, LevelNames)
 {
     EXPECT_STREQ(LOG_GetLevelName(1), "ERR");

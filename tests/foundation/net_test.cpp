@@ -149,7 +149,11 @@ TEST(Urls, ReplaceHostStreamNameAndOvraPath)
     EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5/media", "10.1.1.1", 0, 10554),
               "rtsp://10.1.1.1:10554/media");
     EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5/media", "10.1.1.1", 0, 0), "rtsp://10.0.0.5/media");
-    EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5", "10.1.1.1", 0, 554), "rtsp://10.0.0.5");
+    // An address without a path moves as any other; a query or a fragment
+    // ends the authority too.
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsp://10.0.0.5", "10.1.1.1", 0, 554), "rtsp://10.1.1.1:554");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("http://10.0.0.5:81?a=/b", "10.1.1.1", 0, 80), "http://10.1.1.1:80?a=/b");
+    EXPECT_EQ(CCommonFunc::replaceUrlHost("http://10.0.0.5#/b", "10.1.1.1", 0, 80), "http://10.1.1.1:80#/b");
     EXPECT_EQ(CCommonFunc::replaceUrlHost("", "10.1.1.1", 0, 554), "");
     EXPECT_EQ(CCommonFunc::replaceUrlHost("rtsps://10.0.0.5:322/media", "10.1.1.1", 0, 10322),
               "rtsps://10.1.1.1:10322/media");
@@ -206,6 +210,42 @@ TEST(Urls, TheHostACredentialUrlGoesTo)
     EXPECT_TRUE(urlOnHost("rtsp://[FE80::1]:554/a", "fe80::1"));
     EXPECT_TRUE(urlOnHost("rtsp://[fe80::1]/a", "[fe80::1]"));
     EXPECT_FALSE(urlOnHost("rtsp://[fe80::1/a", "fe80::1"));
+}
+
+TEST(Urls, AnAnnouncedServiceIsReachedAtTheLogin)
+{
+    const struct {
+        const char *pszAnnounced;
+        const char *pszAtLogin;  // the login is 10.1.1.1:8080; empty: refused
+    } cases[] = {
+        {"http://10.0.0.5:81/onvif/media", "http://10.1.1.1:8080/onvif/media"},
+        {"HTTP://[fe80::5]/onvif/ptz?x=1", "http://10.1.1.1:8080/onvif/ptz?x=1"},
+        {"https://10.0.0.5/onvif/events", "https://10.1.1.1:8080/onvif/events"},
+        {"http://127.0.0.2:9000", "http://10.1.1.1:8080/"},  // no path
+        {"http://127.0.0.2:9000?a=b", "http://10.1.1.1:8080/?a=b"},
+        {"http://10.0.0.5:81/a:9/b", "http://10.1.1.1:8080/a:9/b"},
+        // What gSOAP or libcurl may read as another host, or no address of a device service.
+        {"http://10.1.1.1:8080/x@127.0.0.2:9000/", ""},
+        {"http://admin@10.1.1.1:8080/onvif/media", ""},
+        {"http://10.1.1.1:8080\\@127.0.0.2/", ""},
+        {"http://10.0.0.5/a b", ""},
+        {"http://10.0.0.5/a\r\nHost: x", ""},
+        {"http://10.0.0.5/\xC3\xA9", ""},
+        {"127.0.0.2:9000/onvif/media", ""},
+        {"/onvif/media", ""},
+        {"rtsp://10.0.0.5/live", ""},
+        {"soap.udp://10.0.0.5:3702/", ""},
+        {"http:///onvif/media", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszAnnounced);
+        EXPECT_EQ(urlAtLogin(c.pszAnnounced, "10.1.1.1", false, 8080), c.pszAtLogin);
+    }
+    EXPECT_EQ(urlAtLogin("http://10.0.0.5/m", "fd00::7", true, 80), "http://[fd00::7]:80/m");
+    // Without a login port nothing is reached at the login.
+    EXPECT_EQ(urlAtLogin("http://10.0.0.5/m", "10.1.1.1", false, 0), "");
+    EXPECT_EQ(urlAtLogin("http://10.0.0.5/m", "10.1.1.1", false, 65536), "");
 }
 
 TEST(Urls, UserInfoPutInAndTakenOut)

@@ -1,8 +1,9 @@
 // The relay's own RTSP reader against a scripted hostile server on
 // 127.0.0.1: an open that the server tries to hold with packets or answers
 // to other requests ends at its deadline, packets before the PLAY answer are
-// held to a bound in bytes, the server's numbers are clamped, and a
-// connection that spoke Digest never answers Basic.
+// held to a bound in bytes, the server's numbers are clamped, a connection
+// that spoke Digest never answers Basic, and AAC packets yield no unit of 0
+// bytes and no more units than their bytes.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -240,6 +241,74 @@ TEST(RtspHostile, TheServersNumbersAreClamped)
         EXPECT_GE(frame.llPtsUs, 0);
         source.close(0);
     }
+}
+
+// An interleaved RTP packet of an AAC stream on channel 0: the AU headers
+// (one bit each: the unit's size, 0 or 1 byte) and the units' bytes.
+std::string aacPacket(uint16_t usSeq, const std::vector<bool> &headers, const std::string &units)
+{
+    std::string bits((headers.size() + 7) / 8, '\0');
+    for (size_t i = 0; i < headers.size(); ++i) {
+        if (headers[i]) {
+            bits[i / 8] = static_cast<char>(bits[i / 8] | (0x80 >> (i % 8)));
+        }
+    }
+    const std::string payload = std::string{static_cast<char>(headers.size() >> 8),
+                                            static_cast<char>(headers.size() & 0xFF)} + bits + units;
+    const size_t len = 12 + payload.size();
+    std::string p = {'$', '\0', static_cast<char>(len >> 8), static_cast<char>(len & 0xFF)};
+    p += {'\x80', static_cast<char>(0x80 | 97), static_cast<char>(usSeq >> 8), static_cast<char>(usSeq & 0xFF)};
+    p += {'\0', '\0', static_cast<char>(usSeq >> 8), static_cast<char>(usSeq & 0xFF)};  // time
+    p += {'\x12', '\x34', '\x56', '\x78'};
+    return p + payload;
+}
+
+TEST(RtspHostile, AacPacketsYieldNoEmptyUnitsAndNoMoreUnitsThanTheirBytes)
+{
+    const struct Case {
+        const char *pszName;
+        std::vector<bool> headers;
+        std::string units;
+        std::vector<std::string> frames;
+    } cases[] = {
+        {"65,528 units of 0 bytes", std::vector<bool>(65528, false), "", {}},
+        {"units of 0 bytes and a payload", std::vector<bool>(4096, false), "xyz", {}},
+        {"empty units between others", {true, false, false, true}, "ab", {"a", "b"}},
+        {"more units than bytes", std::vector<bool>(4000, true), "cde", {"c", "d", "e"}},
+    };
+    ScriptedRtsp server([&](const RtspAsk &ask, const ScriptedRtsp::Put &put) {
+        if (ask.strMethod == "DESCRIBE") {
+            put(answer(ask, "200 OK", "Content-Type: application/sdp\r\n",
+                       "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=x\r\nt=0 0\r\nm=audio 0 RTP/AVP 97\r\n"
+                       "a=rtpmap:97 MPEG4-GENERIC/16000/1\r\na=fmtp:97 streamtype=5;mode=AAC-hbr;config=1408;"
+                       "sizelength=1;indexlength=0;indexdeltalength=0\r\na=control:track1\r\n"));
+            return;
+        }
+        put(cameraAnswer(ask));
+        if (ask.strMethod == "PLAY") {
+            uint16_t usSeq = 0;
+            for (const Case &c : cases) {
+                put(aacPacket(usSeq++, c.headers, c.units));
+                put(aacPacket(usSeq++, {true}, "#"));  // the case's end
+            }
+        }
+    });
+    RtspTcpSource source;
+    ASSERT_EQ(source.open(server.url(), "", ns_Velkit::SecretText(), false, 10000, 10000), ZOMA_RM_OK);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<std::string> frames;
+        SourceFrame frame;
+        while (source.read(frame, 10000) == RtspTcpSource::Read::Frame) {
+            const std::string strFrame(reinterpret_cast<const char *>(frame.pData), frame.udwLen);
+            if (strFrame == "#") {
+                break;
+            }
+            frames.push_back(strFrame);
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+    source.close(0);
 }
 
 TEST(RtspHostile, AConnectionThatSpokeDigestNeverAnswersBasic)

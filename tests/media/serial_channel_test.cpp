@@ -1,5 +1,6 @@
 // The serial transparent channel: the receive thread's port, datagrams from
-// the channel's device only, sends to the device's end, and the handle checks.
+// the channel's device only, sends to the device's end, the handle checks,
+// and a device that names another host's serial end for its own.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,6 +17,8 @@
 #include "common/bp/sock_utils.h"
 #include "media/serial_callback.h"
 #include "src/core/VudAdaice.h"
+#include "support/hostile_fixture.h"
+#include "support/loopback.h"
 #include "src/core/sigleObject.h"
 #include "src/media/NetTransChanel.h"
 #include "common/base/korval_errors.h"
@@ -26,20 +29,27 @@ using namespace ns_Velkit;
 
 int udpOnLoopback()
 {
-    int sock = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof(addr));
-    return sock;
+    return korval_test::loopbackSocket(SOCK_DGRAM);
 }
 
 uint16_t portOf(int sock)
 {
+    return korval_test::boundPort(sock);
+}
+
+// A UDP socket on the address at that port, or -1.
+int udpAt(const char *pszAddress, uint16_t usPort)
+{
+    int sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
-    socklen_t len = sizeof(addr);
-    getsockname(sock, reinterpret_cast<sockaddr *>(&addr), &len);
-    return ntohs(addr.sin_port);
+    addr.sin_family = AF_INET;
+    inet_pton(AF_INET, pszAddress, &addr.sin_addr);
+    addr.sin_port = htons(usPort);
+    if (bind(sock, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
+        close(sock);
+        return -1;
+    }
+    return sock;
 }
 
 void sendTo(int sock, uint16_t port, const std::string &data)
@@ -98,6 +108,7 @@ protected:
         snprintf(stInfo.stPeerAddr.szIPAddr, sizeof(stInfo.stPeerAddr.szIPAddr), "127.0.0.1");
         stInfo.stPeerAddr.udwPort = portOf(deviceSock >= 0 ? deviceSock : m_device);
         pChannel->setSerialParam(stInfo);
+        pChannel->setDeviceHost("127.0.0.1");
         s_pSingleObj->addSerialChannel(pChannel);
         m_handles.push_back(pChannel);
         return pChannel;
@@ -239,6 +250,64 @@ TEST_F(SerialChannelTest, StartRefusesASmallInBufferBeforeAskingTheDevice)
     EXPECT_EQ(KORVAL_SerialStart(&unknown, inBuffer, sizeof(inBuffer), onSerialData, nullptr), nullptr);
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
     s_pSingleObj->releaseRef(s_pSingleObj->eraseDevice(pDevice));
+}
+
+// The device on 127.0.0.3 names the serial end of the device on 127.0.0.2
+// for its own: the channel takes datagrams from its own device's host only
+// (at the port named) and sends there.
+class SerialAtAnotherHost : public korval_test::HostileDeviceTest {
+protected:
+    const char *address() const override { return "127.0.0.3"; }
+};
+
+TEST_F(SerialAtAnotherHost, TheChannelKeepsToItsDevicesHost)
+{
+    int other = -1;
+    int own = -1;  // on the device's host, at the port it names
+    for (int i = 0; i < 20 && own < 0; ++i) {
+        if (other >= 0) {
+            close(other);
+        }
+        other = korval_test::loopbackSocket(SOCK_DGRAM, "127.0.0.2");
+        own = udpAt("127.0.0.3", portOf(other));
+    }
+    ASSERT_GE(own, 0);
+    const std::string strPort = std::to_string(portOf(other));
+    device.answer([strPort](const devsim::Request &r) {
+        if (r.method != "GET" || r.path != "/OVRA/V1.0/IO/SerialTrans") {
+            return std::string("{}");
+        }
+        return "{\"Num\":1,\"SerialTransList\":[{\"ChannelID\":1,\"TransPortCfg\":{\"Enabled\":0,\"SerialID\":2,"
+               "\"TransMode\":0,\"LocalAddress\":{\"AddressType\":0,\"IPAddress\":\"\",\"Port\":0},"
+               "\"PeerAddress\":{\"AddressType\":0,\"IPAddress\":\"127.0.0.2\",\"Port\":" +
+               strPort + "}}}]}";
+    });
+    unsigned char inBuffer[KORVAL_SERIAL_START_INBUF_SIZE] = {};
+    inBuffer[4] = 2;  // serial port 2
+    Received received;
+    void *handle = KORVAL_SerialStart(lpUserID, inBuffer, sizeof(inBuffer), onSerialData, &received);
+    ASSERT_NE(handle, nullptr) << KORVAL_GetLastError();
+    const uint16_t libraryPort = static_cast<uint16_t>(getTransChanelPort());
+
+    // Datagrams are taken in order: once the device's is in, the other
+    // host's was dropped.
+    sendTo(other, libraryPort, "from the other host");
+    sendTo(own, libraryPort, "from the device");
+    ASSERT_TRUE(received.waitFor(1));
+    {
+        std::lock_guard<std::mutex> guard(received.lock);
+        ASSERT_EQ(received.items.size(), 1u);
+        EXPECT_EQ(received.items[0].data, "from the device");
+    }
+    ASSERT_TRUE(KORVAL_SerialSend(handle, 1, "to the device", 13));
+    std::string atDevice;
+    ASSERT_TRUE(receiveOne(own, atDevice));
+    EXPECT_EQ(atDevice, "to the device");
+    pollfd p{other, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 0);  // sent to one address, which was the device's
+    EXPECT_TRUE(KORVAL_SerialStop(handle));
+    close(own);
+    close(other);
 }
 
 }  // namespace

@@ -201,6 +201,42 @@ TEST_F(AnalyticsTest, MotionAlarmRoundTripAndItsGrid)
     EXPECT_TRUE(m_camera.requests().empty());
 }
 
+// Numbers past the grid (or the type) read as its edge: the points of the
+// lines and fields, a camera's object size beyond its 396 cells, a delay
+// below 0.
+TEST_F(AnalyticsTest, RuleNumbersPastTheGridReadAsItsEdge)
+{
+    const std::string strFar = "<tt:Point x=\"99999999999\" y=\"-5\"/><tt:Point x=\"12000\" y=\"-99999999999\"/>";
+    state().setAnalytics(
+        config("AnalyticsModule", "MyCellMotionModule", "tt:CellMotionEngine", simple("Sensitivity", "60")) +
+            config("AnalyticsModule", "MyFieldDetectorModule", "tt:FieldDetectorEngine", simple("Enable", "true")) +
+            config("AnalyticsModule", "MyLineDetectorModule", "tt:LineDetectorEngine", simple("Enable", "true")),
+        config("Rule", "MyMotionDetectorRule", "tt:CellMotionDetector",
+               simple("MinCount", "4294967295") + simple("AlarmOnDelay", "-5000")) +
+            config("Rule", "MyFieldDetector1", "tt:FieldDetector",
+                   "<tt:ElementItem Name=\"Field\"><tt:PolygonConfiguration><tt:Polygon>" + strFar +
+                       "</tt:Polygon></tt:PolygonConfiguration></tt:ElementItem>") +
+            config("Rule", "MyLineDetector1", "tt:LineDetector",
+                   "<tt:ElementItem Name=\"Segments\"><tt:Polyline>" + strFar + "</tt:Polyline></tt:ElementItem>"));
+    login();
+    CrossLineAlarmCfg stLines{};
+    ASSERT_EQ(m_dev->getCrossLineAlarmCfg(1, &stLines), 0u);
+    EXPECT_EQ(stLines.astLine[0].udwStartX, 10000u);
+    EXPECT_EQ(stLines.astLine[0].udwStartY, 0u);
+    EXPECT_EQ(stLines.astLine[0].udwEndX, 10000u);
+    EXPECT_EQ(stLines.astLine[0].udwEndY, 0u);
+    IntrusionAlarmCfg stFields{};
+    ASSERT_EQ(m_dev->getIntrusionAlarmCfg(1, &stFields), 0u);
+    ASSERT_EQ(stFields.astArea[0].udwPointNum, 2u);
+    EXPECT_EQ(stFields.astArea[0].astPoint[0].udwX, 10000u);
+    EXPECT_EQ(stFields.astArea[0].astPoint[1].udwY, 0u);
+    m_dev->setDeviceType(1);
+    MotionAlarmCfg stMotion{};
+    ASSERT_EQ(m_dev->getMotionAlarmCfg(1, &stMotion), 0u);
+    EXPECT_EQ(stMotion.udwObjectSize, 100u);
+    EXPECT_EQ(stMotion.udwAlarmDelay, 0u);
+}
+
 TEST_F(AnalyticsTest, TamperAndCrossLineAlarms)
 {
     login();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "onvif_fixture.h"
+#include "support/camera_values.h"
 #include "request/ovra_device.h"
 #include "src/device/onvif/NetOnvif.h"
 #include "src/ovra/system/unfiled_chn_records.h"
@@ -88,6 +89,20 @@ devsim::OnvifMedia recorderMedia()
     return media;
 }
 
+// The recorder with more profiles after its own: {token, video source, audio source}.
+devsim::OnvifMedia recorderWith(const std::vector<std::vector<std::string>> &vecProfiles)
+{
+    devsim::OnvifMedia media = recorderMedia();
+    for (const std::vector<std::string> &vecProfile : vecProfiles) {
+        devsim::OnvifMediaProfile profile;
+        profile.token = vecProfile[0];
+        profile.videoSource = vecProfile[1];
+        profile.audioSource = vecProfile[2];
+        media.profiles.push_back(profile);
+    }
+    return media;
+}
+
 }  // namespace
 
 TEST_F(ChannelTableTest, ChannelsFromSourcesAndProfiles)
@@ -107,18 +122,24 @@ TEST_F(ChannelTableTest, ChannelsFromSourcesAndProfiles)
          [](devsim::OnvifCamera &cam) { cam.setMedia(devsim::OnvifMedia::camera(4, 2)); }, kDevIPC, 1,
          "1/1 VS_1+ [Profile_1,Profile_3]; 2/1 VS_2+ [Profile_2,Profile_4]", "tr2"},
         {"recorder with more audio than video: audio numbering from 0",
-         [](devsim::OnvifCamera &cam) {
-             devsim::OnvifMedia media = recorderMedia();
-             devsim::OnvifMediaProfile audioOnly;
-             audioOnly.token = "Audio_6";
-             audioOnly.audioSource = "AS_6";
-             media.profiles.push_back(audioOnly);
-             cam.setMedia(media);
-         },
+         [](devsim::OnvifCamera &cam) { cam.setMedia(recorderWith({{"Audio_6", "", "AS_6"}})); },
          kDevRecorder, 1,
          "0/0 +AS_1 []; 1/1 VS_1+AS_2 [Profile_1]; 2/1 VS_2+AS_3 [Profile_2]; 3/1 VS_3+AS_4 [Profile_3]; "
          "4/1 VS_4+AS_5 [Profile_4]; 5/1 +AS_6 [Audio_6]",
          "tr2"},
+        {"a profile of a source and of an audio-only channel goes to the lower channel",
+         [](devsim::OnvifCamera &cam) { cam.setMedia(recorderWith({{"Both", "VS_3", "AS_1"}, {"Audio_6", "", "AS_6"}})); },
+         kDevRecorder, 1,
+         "0/1 +AS_1 [Both]; 1/1 VS_1+AS_2 [Profile_1]; 2/1 VS_2+AS_3 [Profile_2]; 3/1 VS_3+AS_4 [Profile_3]; "
+         "4/1 VS_4+AS_5 [Profile_4]; 5/1 +AS_6 [Audio_6]",
+         "tr2"},
+        {"two sources of one token: the first takes the profiles",
+         [](devsim::OnvifCamera &cam) {
+             devsim::OnvifMedia media = devsim::OnvifMedia::camera(3, 1);
+             media.videoSources = {"VS_1", "VS_1"};
+             cam.setMedia(media);
+         },
+         kDevIPC, 1, "1/1 VS_1+ [Profile_1,Profile_2,Profile_3]; 2/0 VS_1+ []", "tr2"},
         {"unrecognised recorder: audio numbering from 1",
          [](devsim::OnvifCamera &cam) { cam.setMedia(recorderMedia()); }, kDevRecorder, -1,
          "1/1 VS_1+AS_1 [Profile_1]; 2/1 VS_2+AS_2 [Profile_2]; 3/1 VS_3+AS_3 [Profile_3]; "
@@ -169,6 +190,25 @@ TEST_F(ChannelTableTest, ChannelsFromSourcesAndProfiles)
         EXPECT_EQ(m_camera.requests("GetVideoSourceConfigurations").size(), c.udwDevType == kDevFishEye ? 1u : 0u)
             << c.pszName;
     }
+}
+
+// A device of very many profiles on one source: the channel keeps the
+// streams one channel holds, the first in profile order; the profiles past
+// them are left out, as those of a source the device did not list.
+TEST_F(ChannelTableTest, StreamsOfOneChannelAreBounded)
+{
+    const size_t udwProfiles = kOnvifMaxChannelStreams + 6;
+    m_camera.setMedia(korval_test::manySourcesAndProfiles(1, udwProfiles, true));
+    connect(kDevIPC);
+    ASSERT_EQ(m_dev->getSourceChnInfo(), 0u);
+    const OnvifChannelTable mapTable = m_dev->channelTable();
+    const OnvifChannelInfo &stChannel = mapTable.at(1);
+    ASSERT_EQ(stChannel.vecStreams.size(), kOnvifMaxChannelStreams);
+    EXPECT_EQ(stChannel.vecStreams.back().strProfileToken, "P" + std::to_string(kOnvifMaxChannelStreams));
+    std::string strToken;
+    EXPECT_EQ(m_dev->getProfileToken(1, kOnvifMaxChannelStreams - 1, strToken), 0u);
+    EXPECT_EQ(m_dev->getProfileToken(1, kOnvifMaxChannelStreams, strToken), 102u);
+    EXPECT_TRUE(m_log.contains("Profiles past the streams of one channel left out, count : 6"));
 }
 
 TEST_F(ChannelTableTest, ProfileTokensByStreamType)

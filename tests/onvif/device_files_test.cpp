@@ -122,7 +122,7 @@ TEST_F(DeviceFilesTest, FirmwareGoesToTheDeviceAfterTheDelayItAsks)
     } refused[] = {
         {"no delay", "PT0S", ""},
         {"delay too long", "PT21S", ""},
-        {"upload address on another host", "PT0.1S", "http://192.0.2.55:" + std::to_string(m_server.port()) + "/up"},
+        {"delay 5 ms past 32 bits of milliseconds", "PT4294967.301S", ""},
         {"another host behind a user part", "PT0.1S",
          "http://127.0.0.1@192.0.2.55:" + std::to_string(m_server.port()) + "/up"},
         {"another host before a query that names the device", "PT0.1S",
@@ -148,6 +148,11 @@ TEST_F(DeviceFilesTest, FirmwareGoesToTheDeviceAfterTheDelayItAsks)
         EXPECT_EQ(offDevice(), udwOffDevice + (c.uri.empty() ? 0 : 1)) << c.pszName;
     }
     EXPECT_NE(logLine("Upload delay is too long, upload delay : 0"), "");
+    // An address on another host and port is taken at the device, as every
+    // service the device announces.
+    state().setFirmwareUpgrade("PT0.1S", "PT1M", "http://192.0.2.55:9/firmware/upload");
+    EXPECT_EQ(dev->upgradeDevFirmware(strFirmware.c_str(), udwDownTime), 0u);
+    EXPECT_EQ(state().uploads().size(), 2u);
 
     // A reply without an address.
     m_camera.answer("StartFirmwareUpgrade", "<tds:StartFirmwareUpgradeResponse/>");

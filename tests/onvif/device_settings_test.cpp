@@ -243,7 +243,7 @@ TEST_F(DeviceSettingsTest, RelayOutputsReadSetAndTriggered)
     devsim::OnvifRelay noProperties;
     noProperties.token = "relay-none";
     noProperties.properties = false;
-    devsim::OnvifRelay zero, none, fraction, closed;
+    devsim::OnvifRelay zero, none, fraction, closed, endless;
     zero.token = "r0";
     zero.delay = "PT0S";
     none.token = "rn";
@@ -253,14 +253,16 @@ TEST_F(DeviceSettingsTest, RelayOutputsReadSetAndTriggered)
     closed.token = std::string(70, 'T');
     closed.idleState = "closed";
     closed.delay = "PT10S";
-    state().setRelays({zero, none, fraction, noProperties, closed});
+    endless.token = "r-endless";
+    endless.delay = "PT4294967301S";  // 5 s past the field's seconds: held at its end
+    state().setRelays({zero, none, fraction, noProperties, closed, endless});
     std::vector<AlarmOutputInfo> vecOutputs;
     ASSERT_EQ(m_device.getOutPutCfgs(vecOutputs), 0u);
-    ASSERT_EQ(vecOutputs.size(), 5u);
+    ASSERT_EQ(vecOutputs.size(), 6u);
     const struct {
         uint32_t udwIdle, udwDelay;
-    } expected[] = {{1, 5}, {1, 5}, {1, 2}, {0, 0}, {2, 10}};
-    for (size_t i = 0; i < 5; ++i) {
+    } expected[] = {{1, 5}, {1, 5}, {1, 2}, {0, 0}, {2, 10}, {1, UINT32_MAX}};
+    for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(vecOutputs[i].udwIdleState, expected[i].udwIdle) << i;
         EXPECT_EQ(vecOutputs[i].udwDelay, expected[i].udwDelay) << i;
     }

@@ -538,11 +538,23 @@ TEST_F(OnvifEventsTest, RenewalAndItsFailure)
     EXPECT_EQ(strSession, m_server.url("/onvif/subscription_2"));
     m_events.failRenew(false);
 
-    // A subscription manager on another host, or one whose address has a
-    // user part, is never sent our token.
+    // A subscription manager announced on another host and port is reached
+    // at the login's, as every service; the renewal is still addressed to
+    // the reference as the device gave it.
     const std::string strHere = m_server.url("").substr(7);  // "127.0.0.1:port"
+    m_events.setNextReference("http://10.0.0.7:81/onvif/subscription_9");
+    ASSERT_EQ(dev.subscribe(0), 0u);
+    m_camera.clearRequests();
+    EXPECT_EQ(dev.reNew(), 0u);
+    const auto moved = m_camera.requests("Renew");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].path, "/onvif/subscription_9");
+    EXPECT_EQ(moved[0].text("To"), "http://10.0.0.7:81/onvif/subscription_9");
+
+    // One whose address has a user part, or an "@" anywhere that gSOAP
+    // would read as one, is never sent our token.
     const std::string refused[] = {
-        "http://10.0.0.7/onvif/subscription_9",
+        "http://" + strHere + "/onvif/subscription_9@10.0.0.7/x",
         "http://" + strHere + "@10.0.0.7/onvif/subscription_9",
         "http://10.0.0.7?@" + strHere + "/onvif/subscription_9",
         "http://admin@" + strHere + "/onvif/subscription_9",

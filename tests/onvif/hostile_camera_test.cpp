@@ -54,7 +54,8 @@ TEST_F(HostileCameraTest, ALoginRelayedToTheCameraBehindSucceeds)
 {
     LPVOID lpUserID = login();
     ASSERT_NE(lpUserID, nullptr);
-    EXPECT_FALSE(m_camera.requests("GetScopes").empty());
+    ASSERT_FALSE(m_camera.requests("GetScopes").empty());
+    EXPECT_EQ(m_camera.requests("GetScopes").front().operationNs, "http://www.onvif.org/ver10/device/wsdl");
     EXPECT_EQ(m_camera.answered(), 0u);
     // Every SOAP request of the session came to the front, none to the camera's own port.
     size_t soapRequests = 0;

@@ -84,30 +84,40 @@ TEST_F(OnvifExportTest, LoginAndWhatTheSessionAnswers)
 // A camera whose snapshot address names another scheme (a line of text to
 // any port, a dictionary lookup): the capture fails with 102 and nothing is
 // contacted, whether the picture goes to a file or to the caller's buffer.
-TEST_F(OnvifExportTest, ASnapshotAddressOfAnotherSchemeContactsNothing)
+// One that names another host is taken at the host and port logged in to.
+TEST_F(OnvifExportTest, ASnapshotAddressOfAnotherSchemeOrHostContactsNothing)
 {
     korval_test::ContactTrap target;
+    korval_test::ContactTrap otherHost("127.0.0.2");
     const std::string strTarget = target.hostPort();
     DeviceInfo stInfo{};
     LPVOID lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &stInfo);
     ASSERT_NE(lpUserID, nullptr);
     const std::string strFile = m_dir.path() + "/pictures/hostile";
-    for (const std::string &strUri : {"gopher://" + strTarget + "/_SET%20pwned%201%0D%0AQUIT",
-                                      "dict://" + strTarget + "/d:pwned"}) {
-        SCOPED_TRACE(strUri);
+    const auto snapshotAt = [this](const std::string &strUri) {
         devsim::OnvifMedia media = devsim::OnvifMedia::camera(2, 1);
         for (devsim::OnvifMediaProfile &profile : media.profiles) {
             profile.snapshotUri = strUri;
         }
         m_camera.setMedia(media);
+    };
+    char acPicture[256] = {};
+    UINT32 udwSize = 0;
+    for (const std::string &strUri :
+         {"gopher://" + strTarget + "/_SET%20pwned%201%0D%0AQUIT", "dict://" + strTarget + "/d:pwned"}) {
+        SCOPED_TRACE(strUri);
+        snapshotAt(strUri);
         EXPECT_EQ(KORVAL_CaptureNoPreview(lpUserID, 1, 0, strFile.c_str(), 0), FALSE);
         EXPECT_EQ(KORVAL_GetLastError(), 102u);
-        char acPicture[256] = {};
-        UINT32 udwSize = 0;
         EXPECT_EQ(KORVAL_CaptureNoPreviewV2(lpUserID, 1, 0, 0, sizeof(acPicture), acPicture, &udwSize), FALSE);
         EXPECT_EQ(KORVAL_GetLastError(), 102u);
     }
+    snapshotAt("http://" + otherHost.hostPort() + "/snapshot/Profile_1");
+    m_server.route("GET", "/snapshot/Profile_1", devsim::Reply::binary("\xFF\xD8jpeg\xFF\xD9", "image/jpeg"));
+    EXPECT_EQ(KORVAL_CaptureNoPreviewV2(lpUserID, 1, 0, 0, sizeof(acPicture), acPicture, &udwSize), TRUE);
+    EXPECT_EQ(std::string(acPicture, udwSize), "\xFF\xD8jpeg\xFF\xD9");
     EXPECT_FALSE(target.contacted());
+    EXPECT_FALSE(otherHost.contacted());
     EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
 }
 

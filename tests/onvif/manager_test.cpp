@@ -63,11 +63,12 @@ TEST_F(ManagerTest, EveryServiceIsReachedAtTheLoginAddress)
         {"Media", "http://10.0.0.5:8080/onvif/media_service", "http://" + hostPort() + "/onvif/media_service"},
         {"Events", "http://10.0.0.5/onvif/events", "http://" + hostPort() + "/onvif/events"},
         {"PTZ", "http://[fe80::5]:80/onvif/ptz?x=1", "http://" + hostPort() + "/onvif/ptz?x=1"},
-        {"Imaging", "http://10.0.0.5", "http://10.0.0.5"},  // no path: left as announced
+        {"Imaging", "http://10.0.0.5", "http://" + hostPort() + "/"},  // no path
         {"Search", "", ""},
         {"Replay", "http://10.0.0.5:80/onvif/replay", "http://" + hostPort() + "/onvif/replay"},
+        {"DeviceIO", "http://" + hostPort() + "/onvif/io@127.0.0.2:80/", ""},  // gSOAP would go to 127.0.0.2
     };
-    for (const char *pszOther : {"Analytics", "DeviceIO", "Display", "Receiver"}) {
+    for (const char *pszOther : {"Analytics", "Display", "Receiver"}) {
         m_camera.setServiceAddress(pszOther, "");
     }
     for (const auto &c : cases) {
@@ -79,6 +80,7 @@ TEST_F(ManagerTest, EveryServiceIsReachedAtTheLoginAddress)
         m_manager.serviceMedia().serviceUrl(),  m_manager.serviceEvents().serviceUrl(),
         m_manager.servicePTZ().serviceUrl(),    m_manager.serviceImaging().serviceUrl(),
         m_manager.serviceSearch().serviceUrl(), m_manager.serviceReplay().serviceUrl(),
+        m_manager.serviceDeviceIO().serviceUrl(),
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         EXPECT_EQ(got[i], cases[i].expected) << cases[i].announced;
@@ -88,8 +90,10 @@ TEST_F(ManagerTest, EveryServiceIsReachedAtTheLoginAddress)
     EXPECT_EQ(m_manager.serviceDisplay().serviceUrl(), "");
     EXPECT_EQ(m_manager.isSearchAndReplaySupported(), 0u);
 
+    EXPECT_TRUE(m_log.contains("Service address refused, url : http://" + hostPort() + "/onvif/io@127.0.0.2:80/"));
+
     // An IPv6 login puts the host in brackets; a record without a port
-    // leaves the addresses as announced.
+    // reaches no service.
     DevLoginInfo stIPv6 = m_login;
     stIPv6.m_strDevIP = "fd00::7";
     stIPv6.m_udwAddrKind = kDevAddrKindIPv6;
@@ -101,7 +105,7 @@ TEST_F(ManagerTest, EveryServiceIsReachedAtTheLoginAddress)
     stNoPort.m_udwPort = 0;
     m_manager.setLoginInfo(stNoPort);
     ASSERT_EQ(m_manager.login(stNoPort, -1, 0), 0u);
-    EXPECT_EQ(m_manager.serviceMedia().serviceUrl(), "http://10.0.0.5:8080/onvif/media_service");
+    EXPECT_EQ(m_manager.serviceMedia().serviceUrl(), "");
 }
 
 TEST_F(ManagerTest, RecognisedTypesUseBuiltAddresses)

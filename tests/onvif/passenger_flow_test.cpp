@@ -255,4 +255,30 @@ TEST_F(PassengerFlowTest, ReportIntervalAndSwitchInRulesAndModules)
     EXPECT_EQ(device().setTrafficStatisticReportTime(9, &stTime), 102u);
 }
 
+// The interval is a duration counted in all its units and held within the
+// record's field.
+TEST_F(PassengerFlowTest, ReportIntervalIsTheWholeDuration)
+{
+    const struct {
+        const char *pszInterval;
+        uint32_t udwSeconds;
+    } cases[] = {
+        {"PT300S", 300},
+        {"PT1M30S", 90},
+        {"PT1H", 3600},
+        {"PT2.9S", 2},
+        {"PT99999999999S", UINT32_MAX},
+        {"-PT5S", 0},
+        {"PTxS", 0},
+        {"P1D", 0},  // no "PT": 0
+    };
+    for (const auto &c : cases) {
+        state().setAnalytics("", config("Rule", "Count", "tt:CountAggregation",
+                                        simple("ReportTimeInterval", c.pszInterval)));
+        TrafficStatisticReportTime stTime = {77, 77};
+        ASSERT_EQ(KORVAL_GetTrafficStatisticReportTime(m_lpUserID, 1, &stTime), TRUE) << c.pszInterval;
+        EXPECT_EQ(stTime.udwReportTime, c.udwSeconds) << c.pszInterval;
+    }
+}
+
 }  // namespace onvif_test

@@ -416,7 +416,9 @@ TEST_F(PlusServiceTest, DisksAndAlarmInputsAndOutputs)
                     "</tt:IdleState></tt:Properties></tpl:RelayOutputs><tpl:RelayOutputs token=\"AlarmOutput_2\">"
                     "<tt:Properties><tt:Mode>Bistable</tt:Mode><tt:DelayTime>PT0S</tt:DelayTime><tt:IdleState>open"
                     "</tt:IdleState></tt:Properties></tpl:RelayOutputs><tpl:RelayOutputs token=\"AlarmOutput_3\"/>"
-                    "</tpl:GetRelayOutputsResponse>");
+                    "<tpl:RelayOutputs token=\"AlarmOutput_4\"><tt:Properties><tt:Mode>Monostable</tt:Mode>"
+                    "<tt:DelayTime>PT4294967301S</tt:DelayTime><tt:IdleState>open</tt:IdleState></tt:Properties>"
+                    "</tpl:RelayOutputs></tpl:GetRelayOutputsResponse>");
     AlarmOutputCfgList stOutputs;
     std::memset(&stOutputs, 0, sizeof(stOutputs));
     for (AlarmOutputCfg &o : stOutputs.astAlarmOutput) {
@@ -425,13 +427,14 @@ TEST_F(PlusServiceTest, DisksAndAlarmInputsAndOutputs)
         o.dwDuration = 99;
     }
     ASSERT_EQ(m_plus.getChlAlarmOutputCfgs("VS_1", stOutputs), 0u);
-    EXPECT_EQ(stOutputs.udwNum, 3u);
+    EXPECT_EQ(stOutputs.udwNum, 4u);
     EXPECT_STREQ(stOutputs.astAlarmOutput[0].szName, "AlarmOutput_1");
     EXPECT_EQ(stOutputs.astAlarmOutput[0].dwRunMode, 2);
     EXPECT_EQ(stOutputs.astAlarmOutput[0].dwDuration, 1);
     EXPECT_EQ(stOutputs.astAlarmOutput[1].dwRunMode, 1);
     EXPECT_EQ(stOutputs.astAlarmOutput[1].dwDuration, 5);
     EXPECT_EQ(stOutputs.astAlarmOutput[2].dwDuration, 99) << "no properties: left alone";
+    EXPECT_EQ(stOutputs.astAlarmOutput[3].dwDuration, INT32_MAX) << "past the field: held at its end";
     EXPECT_EQ(stOutputs.astAlarmOutput[0].udwGroup, 7u);
     EXPECT_EQ(stOutputs.astAlarmOutput[0].udwIndex, 8u);
     m_camera.answer("tpl:GetRelayOutputsRequest", "<tpl:GetRelayOutputsResponse/>");

@@ -77,7 +77,7 @@ TEST_F(OnvifSessionTest, StreamAndSnapshotAddressesFollowTheRoadToTheDevice)
     } cases[] = {
         {"direct", nullptr, 0, 0, "rtsp://" + m_strHost + "/live/Profile_1", "http://" + m_strHost + "/snapshot/Profile_1"},
         {"NAT as the mapping page found it", "198.51.100.4", 0, 1, "rtsp://" + m_strHost + "/live/Profile_1",
-         "http://" + m_strHost + "/snapshot/Profile_1"},
+         "http://198.51.100.4:8080/snapshot/Profile_1"},
         {"mapped address", "203.0.113.7", 0, 2, "rtsp://203.0.113.7:10554/live/Profile_1",
          "http://203.0.113.7:8080/snapshot/Profile_1"},
         {"IPv6 relay", "2001:db8::5", kDevAddrKindIPv6, 3, "rtsp://[2001:db8::5]:10554/live/Profile_1",

@@ -3,7 +3,13 @@
 // fault-to-code table reads what gSOAP made of the fault.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <chrono>
+#include <optional>
+#include <thread>
 #include <set>
 #include <string>
 
@@ -13,6 +19,9 @@
 #include "src/onvif/soap_func.h"
 #include "common/bp/http.h"
 #include "support/endless_reply_peer.h"
+#include "support/hostile_camera.h"
+#include "support/loopback.h"
+#include "support/must_return.h"
 #include "support/one_shot_peer.h"
 
 extern SOAP_NMAC struct Namespace namespaces[];
@@ -183,6 +192,96 @@ TEST(SoapFault, RepliesPastTheContextsBoundsAre202)
         EXPECT_LT(peer.sent(), CHttp::getReplyLimit() + (64u << 20));
     }
     EXPECT_LT(peakResidentBytes() - peakBefore, size_t(512) << 20);
+}
+
+// A call that moves a file ends by its deadline, or at once when its
+// session's transfers are cancelled (by the session or by the clean-up),
+// however the peer trickles its answer or leaves the request unread; the
+// stall time-out of each read (the file time-out) never comes into it.
+TEST(SoapFileTransfer, EndsAtItsDeadlineOrItsCancel)
+{
+    korval_test::HostileCamera cam([](const korval_test::CameraRequest &) {
+        korval_test::CameraReply reply;
+        reply.bytes = "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nConnection: close\r\n\r\n"
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><env:Envelope "
+                      "xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+                      "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\"><env:Body><tds:SetScopesResponse>";
+        reply.filler = " ";
+        reply.fillerCap = size_t(1) << 30;
+        reply.gapMs = 20;
+        return std::optional<korval_test::CameraReply>(reply);
+    });
+    ASSERT_TRUE(cam.start());
+    // A peer that takes the connection and reads nothing of the request.
+    const int iSilent = korval_test::loopbackSocket(SOCK_STREAM);
+    ASSERT_EQ(listen(iSilent, 4), 0);
+    const std::string strSilent = "http://127.0.0.1:" + std::to_string(korval_test::boundPort(iSilent)) + "/onvif";
+
+    enum class End { Deadline, Cancel, CancelAll, CancelledBefore };
+    const struct Case {
+        const char *name;
+        End end;
+        bool bSilentPeer;
+    } cases[] = {
+        {"trickled answer, deadline", End::Deadline, false},
+        {"trickled answer, the session's cancel", End::Cancel, false},
+        {"trickled answer, the clean-up's cancel", End::CancelAll, false},
+        {"unread request, deadline", End::Deadline, true},
+        {"cancelled before it starts", End::CancelledBefore, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CTransferCancel cancel;
+        SoapFileTransfer stTransfer = CSoapFunc::fileTransfer(cancel);
+        const bool bDeadline = c.end == End::Deadline;
+        if (bDeadline) {
+            stTransfer.tDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        }
+        if (c.end == End::CancelledBefore) {
+            cancel.cancel();
+        }
+        const size_t udwAnsweredBefore = cam.answered();
+        std::thread stop;
+        if (c.end == End::Cancel || c.end == End::CancelAll) {
+            stop = std::thread([&cam, &cancel, &c, udwAnsweredBefore] {
+                // Once the answer is under way.
+                while (cam.answered() == udwAnsweredBefore) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                if (c.end == End::Cancel) {
+                    cancel.cancel();
+                } else {
+                    CTransferCancel::cancelAll();
+                }
+            });
+        }
+        korval_test::mustReturn(c.name, [&] {
+            struct soap stSoap;
+            ASSERT_EQ(CSoapFunc::SoapInit(namespaces, &stSoap), 0u);
+            ASSERT_TRUE(CSoapFunc::watchFileTransfer(&stSoap, stTransfer));
+            EXPECT_EQ(stSoap.recv_timeout, static_cast<int>(soapRevTimeOut().file()));
+            // A request larger than what the sockets between them hold.
+            std::string strScope(c.bSilentPeer ? (size_t(64) << 20) : 8, 's');
+            char *pszScope = &strScope[0];
+            _tds__SetScopes req;
+            req.__sizeScopes = 1;
+            req.Scopes = &pszScope;
+            _tds__SetScopesResponse resp;
+            const std::string strUrl = c.bSilentPeer ? strSilent : cam.url();
+            EXPECT_NE(soap_call___tds__SetScopes(&stSoap, strUrl.c_str(), nullptr, &req, resp), SOAP_OK);
+            EXPECT_EQ(CSoapFunc::getFaultCode(&stSoap), 114u) << "gSOAP error " << stSoap.error;
+            soap_destroy(&stSoap);
+            soap_end(&stSoap);
+            soap_done(&stSoap);
+        });
+        if (stop.joinable()) {
+            stop.join();
+        }
+        if (c.end == End::CancelledBefore) {
+            EXPECT_EQ(cam.answered(), udwAnsweredBefore) << "a cancelled transfer sent its request";
+        }
+    }
+    close(iSilent);
 }
 
 TEST(SoapInit, ContextTakesTheTimeOutsAndModes)

@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -37,6 +40,14 @@ public:
     uint16_t port() const { return m_listener.port(); }
     // Body bytes the client's side has taken so far, over every connection.
     size_t sent() const { return m_sent.load(); }
+    // The same, once the answers under way have ended: a write the client's
+    // side was taking when it went away is counted too.
+    size_t sentWhenDone() const
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait_for(lock, std::chrono::seconds(30), [this] { return m_answering == 0; });
+        return m_sent.load();
+    }
     size_t connections() const { return m_connections.load(); }
 
 private:
@@ -47,9 +58,16 @@ private:
             if (conn < 0) {
                 return;
             }
-            ++m_connections;
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                ++m_connections;
+                ++m_answering;
+            }
             answer(conn);
             close(conn);
+            std::lock_guard<std::mutex> guard(m_mutex);
+            --m_answering;
+            m_done.notify_all();
         }
     }
 
@@ -93,6 +111,9 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<size_t> m_sent{0};
     std::atomic<size_t> m_connections{0};
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_done;
+    size_t m_answering = 0;
     korval_test::ServingListener m_listener{4, [this](int listen) { serve(listen); }};
 };
 

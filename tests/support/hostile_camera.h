@@ -58,6 +58,7 @@ struct CameraRequest {
     std::string head;       // the request line and the headers, as sent
     std::string body;       // without chunked framing
     std::string operation;  // local name of the SOAP Body's first element; empty when none
+    std::string operationNs;  // its namespace, as the body's declaration of its prefix names it
 
     std::string header(const std::string &strName) const
     {
@@ -131,6 +132,23 @@ struct CameraReply {
                     strBody, bClosed);
     }
 };
+
+// A GetSystemBackup answer in MTOM: one BackupFiles element and one
+// attachment ("part<n>@hostile") for each file's bytes; closed as mtom().
+inline CameraReply backupReply(const devsim::OnvifCamera &camera, const std::vector<std::string> &files,
+                               bool bClosed = true)
+{
+    std::string strXml = "<tds:GetSystemBackupResponse>";
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string strId = "part" + std::to_string(i) + "@hostile";
+        strXml += "<tds:BackupFiles><tt:Name>file" + std::to_string(i) +
+                  "</tt:Name><tt:Data><xop:Include xmlns:xop=\"http://www.w3.org/2004/08/xop/include\" href=\"cid:" +
+                  strId + "\"/></tt:Data></tds:BackupFiles>";
+        parts.push_back({strId, files[i]});
+    }
+    return CameraReply::mtom(camera.envelope(strXml + "</tds:GetSystemBackupResponse>"), parts, bClosed);
+}
 
 // The answer to a request: none relays it to devsim's camera.
 using CameraAnswer = std::function<std::optional<CameraReply>(const CameraRequest &)>;
@@ -225,6 +243,14 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_requests.clear();
+    }
+    // A request posted to "/" (an address the session took without a path)
+    // is relayed to the camera at this path, where its services answer; by
+    // default such a request is relayed as it came.
+    void relayRootTo(const std::string &strPath)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_strRootPath = strPath;
     }
     // Requests the front answered itself.
     size_t answered() const { return m_answered.load(); }
@@ -333,7 +359,10 @@ private:
             }
             request.body = strPending.substr(0, n);
         }
-        request.operation = operationOf(request.body);
+        const std::string strName = bodyElementOf(request.body);
+        const size_t colon = strName.find(':');
+        request.operation = colon == std::string::npos ? strName : strName.substr(colon + 1);
+        request.operationNs = namespaceOf(request.body, colon == std::string::npos ? "" : strName.substr(0, colon));
         // As relayed: the body unframed, and the connection ended by the answer.
         std::string strHead;
         size_t at = 0;
@@ -364,8 +393,8 @@ private:
         strPending.append(abBuf, static_cast<size_t>(n));
         return true;
     }
-    // The local name of the first element inside the envelope's Body.
-    static std::string operationOf(const std::string &strBody)
+    // The qualified name of the first element inside the envelope's Body.
+    static std::string bodyElementOf(const std::string &strBody)
     {
         size_t at = 0;
         while ((at = strBody.find("Body", at)) != std::string::npos) {
@@ -390,15 +419,35 @@ private:
                 return std::string();
             }
             const size_t end = strBody.find_first_of(" \t\r\n/>", open + 1);
-            std::string strName = strBody.substr(open + 1, end - open - 1);
-            const size_t colon = strName.find(':');
-            return colon == std::string::npos ? strName : strName.substr(colon + 1);
+            return strBody.substr(open + 1, end - open - 1);
+        }
+        return std::string();
+    }
+    // The namespace the first declaration of the prefix names (the default
+    // namespace's for an empty prefix); empty when none does.
+    static std::string namespaceOf(const std::string &strBody, const std::string &strPrefix)
+    {
+        const std::string strKey = (strPrefix.empty() ? std::string("xmlns") : "xmlns:" + strPrefix) + "=";
+        for (size_t at = strBody.find(strKey); at != std::string::npos; at = strBody.find(strKey, at + 1)) {
+            const char cBefore = at > 0 ? strBody[at - 1] : ' ';
+            const size_t quote = at + strKey.size();
+            if ((cBefore == ' ' || cBefore == '\t' || cBefore == '\r' || cBefore == '\n') && quote < strBody.size() &&
+                (strBody[quote] == '"' || strBody[quote] == '\'')) {
+                const size_t end = strBody.find(strBody[quote], quote + 1);
+                return end == std::string::npos ? std::string() : strBody.substr(quote + 1, end - quote - 1);
+            }
         }
         return std::string();
     }
 
-    void relay(int iConn, const CameraRequest &, const std::string &strRaw)
+    void relay(int iConn, const CameraRequest &request, std::string strRaw)
     {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (request.path == "/" && !m_strRootPath.empty()) {
+                strRaw.replace(request.method.size() + 1, 1, m_strRootPath);
+            }
+        }
         const int iBehind = loopbackSocket(SOCK_STREAM);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -473,6 +522,7 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
     std::list<Worker> m_workers;
+    std::string m_strRootPath;
     std::atomic<size_t> m_answered{0};
     std::atomic<size_t> m_bytesOut{0};
     std::atomic<size_t> m_answering{0};

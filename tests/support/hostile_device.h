@@ -44,10 +44,11 @@ public:
     HostileDevice(const HostileDevice &) = delete;
     HostileDevice &operator=(const HostileDevice &) = delete;
 
-    // false when either side cannot listen.
-    bool start()
+    // false when either side cannot listen. The device answers on the
+    // loopback address given (its session device stays on 127.0.0.1).
+    bool start(const std::string &strAddress = "127.0.0.1")
     {
-        if (!m_login.start() || !m_front.start()) {
+        if (!m_login.start() || !m_front.start(0, strAddress)) {
             return false;
         }
         m_front.route("*", "*", [this](const devsim::Request &request) { return serve(request); });

@@ -9,8 +9,9 @@ void HostileDeviceTest::SetUp()
 {
     logInto(m_logDir);
     ASSERT_EQ(KORVAL_Init(), TRUE);
-    ASSERT_TRUE(device.start());
-    DeviceLoginRecord stRecord = ovraLoginRecord(device.port(), HostileDevice::kUser, HostileDevice::kPassword);
+    ASSERT_TRUE(device.start(address()));
+    DeviceLoginRecord stRecord =
+        ovraLoginRecord(device.port(), HostileDevice::kUser, HostileDevice::kPassword, address());
     LoginLockInfo stLock{};
     lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
     ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();

@@ -1,6 +1,7 @@
 // Export tests against a hostile device: the library initialised, the log in
 // a directory of the test's own, and a session logged in to the device
-// through the login export.
+// through the login export (on 127.0.0.1, or the loopback address a test's
+// fixture names).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ class HostileDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    virtual const char *address() const { return "127.0.0.1"; }
 
     TempDir m_logDir;
     HostileDevice device;

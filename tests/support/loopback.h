@@ -82,14 +82,15 @@ inline bool nextRequestHead(int iConn, std::string &strPending, std::string &str
     }
 }
 
-// A TCP port on 127.0.0.1 that listens, with a thread of its own running
-// serve(listening socket) from the start; serve() ends when accept() fails,
-// which the destruction brings about before it waits for the thread. A peer
-// holds it as its last member, so that the thread ends before the members
-// that serve() uses go.
+// A TCP port on 127.0.0.1 (or another loopback address) that listens, with
+// a thread of its own running serve(listening socket) from the start;
+// serve() ends when accept() fails, which the destruction brings about
+// before it waits for the thread. A peer holds it as its last member, so
+// that the thread ends before the members that serve() uses go.
 class ServingListener {
 public:
-    ServingListener(int iBacklog, std::function<void(int)> serve) : m_iListen(loopbackSocket(SOCK_STREAM))
+    ServingListener(int iBacklog, std::function<void(int)> serve, const char *pszAddress = "127.0.0.1")
+        : m_iListen(loopbackSocket(SOCK_STREAM, pszAddress))
     {
         listen(m_iListen, iBacklog);
         m_thread = std::thread([this, serve] { serve(m_iListen); });
@@ -133,17 +134,21 @@ inline bool readHttpRequest(int iConn, std::string &strRequest)
     }
 }
 
-// A TCP port on 127.0.0.1 that listens and never accepts: a connection made
-// to it waits in its queue, so once the calls that might have connected are
-// over, contacted() tells whether any did.
+// A TCP port on 127.0.0.1 (or another loopback address) that listens and
+// never accepts: a connection made to it waits in its queue, so once the
+// calls that might have connected are over, contacted() tells whether any did.
 class ContactTrap {
 public:
-    ContactTrap() : m_iListen(loopbackSocket(SOCK_STREAM | SOCK_NONBLOCK)) { listen(m_iListen, 16); }
+    explicit ContactTrap(const char *pszAddress = "127.0.0.1")
+        : m_strAddress(pszAddress), m_iListen(loopbackSocket(SOCK_STREAM | SOCK_NONBLOCK, pszAddress))
+    {
+        listen(m_iListen, 16);
+    }
     ~ContactTrap() { close(m_iListen); }
     ContactTrap(const ContactTrap &) = delete;
     ContactTrap &operator=(const ContactTrap &) = delete;
 
-    std::string hostPort() const { return "127.0.0.1:" + std::to_string(boundPort(m_iListen)); }
+    std::string hostPort() const { return m_strAddress + ":" + std::to_string(boundPort(m_iListen)); }
     bool contacted() const
     {
         const int iConn = accept(m_iListen, nullptr, nullptr);
@@ -155,6 +160,7 @@ public:
     }
 
 private:
+    std::string m_strAddress;
     int m_iListen;
 };
 

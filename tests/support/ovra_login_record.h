@@ -1,4 +1,5 @@
-// The login record of an Ovra device on 127.0.0.1, as an application fills it.
+// The login record of an Ovra device on 127.0.0.1 (or another loopback
+// address), as an application fills it.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,11 @@
 
 namespace korval_test {
 
-inline DeviceLoginRecord ovraLoginRecord(uint16_t uwPort, const char *pszUser, const char *pszPassword)
+inline DeviceLoginRecord ovraLoginRecord(uint16_t uwPort, const char *pszUser, const char *pszPassword,
+                                         const char *pszAddress = "127.0.0.1")
 {
     DeviceLoginRecord stRecord{};
-    snprintf(stRecord.szDevIP, sizeof(stRecord.szDevIP), "127.0.0.1");
+    snprintf(stRecord.szDevIP, sizeof(stRecord.szDevIP), "%s", pszAddress);
     stRecord.udwDevPort = uwPort;
     snprintf(stRecord.szUserName, sizeof(stRecord.szUserName), "%s", pszUser);
     snprintf(stRecord.szPassword, sizeof(stRecord.szPassword), "%s", pszPassword);

@@ -233,6 +233,10 @@ private:
                 m_out += leaf.kind == 'b' ? "true" : std::to_string(kLongArray);
             }
             break;
+        case Variant::NanAndInf:
+        case Variant::HostileTokens:
+        case Variant::OtherHost:
+            break;  // documentVariant() has given the nearest variant instead
         }
     }
 
@@ -314,6 +318,12 @@ const char *variantName(Variant enVariant)
         return "NegativeNumbers";
     case Variant::ManyEntries:
         return "ManyEntries";
+    case Variant::NanAndInf:
+        return "NanAndInf";
+    case Variant::HostileTokens:
+        return "HostileTokens";
+    case Variant::OtherHost:
+        return "OtherHost";
     }
     return "?";
 }
@@ -323,9 +333,23 @@ unsigned manyEntriesGroups()
     return groups().count;
 }
 
+Variant documentVariant(Variant enVariant)
+{
+    switch (enVariant) {
+    case Variant::NanAndInf:
+        return Variant::HugeNumbers;
+    case Variant::HostileTokens:
+        return Variant::NulAndBadUtf8;
+    case Variant::OtherHost:
+        return Variant::WrongTypes;
+    default:
+        return enVariant;
+    }
+}
+
 std::string hostileDocument(Variant enVariant, unsigned group)
 {
-    return Writer(enVariant, group, &groups().byArray).document();
+    return Writer(documentVariant(enVariant), group, &groups().byArray).document();
 }
 
 std::string sizedDocument(unsigned scale)

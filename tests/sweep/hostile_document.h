@@ -14,9 +14,18 @@ enum class Variant {
     HugeNumbers,      // 2^63, 2^64, 1e300, 2^32, 2^31, inf; numbers as texts ("NaN", "99999999999999999999")
     NegativeNumbers,  // -1, -2^31, -2^31 - 1, -2^63 - 1, -1e300, -inf, -0.5
     ManyEntries,      // arrays longer than the record arrays they land in, counts to match
+    // Variants of the SOAP replies (hostile_replies.h); a document of them is
+    // that of the nearest variant above.
+    NanAndInf,      // NaN and infinities where floats are read (HugeNumbers)
+    HostileTokens,  // tokens with '%', with NUL and of 100 KiB (NulAndBadUtf8)
+    OtherHost,      // addresses at another host (WrongTypes)
 };
 
 const char *variantName(Variant enVariant);
+
+// The variant whose document a variant's Ovra requests get: itself, or the
+// nearest of the document's own for a variant of the SOAP replies.
+Variant documentVariant(Variant enVariant);
 
 // ManyEntries is split into groups of arrays, one group long in each
 // document, so that each reply stays within a few hundred KiB.

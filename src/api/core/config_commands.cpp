@@ -7,6 +7,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "base/calendar.h"
 #include "common/bp/log_writer.h"
 #include "common/base/korval_errors.h"
 #include "src/ovra/media/media_url_records.h"
@@ -443,13 +444,12 @@ uint32_t _getSysUtcTime_(CVudAdaice &dev, int64_t *pddwSeconds)
         return udwRet;
     }
     struct tm stTm;
-    std::memset(&stTm, 0, sizeof(stTm));
-    stTm.tm_year = static_cast<int>(stTime.dwYear) - 1900;
-    stTm.tm_mon = static_cast<int>(stTime.dwMonth) - 1;
-    stTm.tm_mday = static_cast<int>(stTime.dwDay);
-    stTm.tm_hour = static_cast<int>(stTime.dwHour);
-    stTm.tm_min = static_cast<int>(stTime.dwMinute);
-    stTm.tm_sec = static_cast<int>(stTime.dwSecond);
+    if (!calendarToTm(stTime.dwYear, stTime.dwMonth, stTime.dwDay, stTime.dwHour, stTime.dwMinute, stTime.dwSecond,
+                      stTm)) {
+        KLOG_ERR("Get system utc time fail, year : %d, month : %d, userID : %p", stTime.dwYear, stTime.dwMonth,
+                 static_cast<void *>(&dev));
+        return kErrUnspecified;
+    }
     stTm.tm_isdst = 0;
     *pddwSeconds = static_cast<int64_t>(mktime(&stTm));
     return 0;

@@ -5,20 +5,32 @@
 #include <string>
 
 #include "KorvalSDK.h"
+#include "base/stream_url.h"
 #include "src/api/core/export_frame.h"
+#include "src/core/stream_credentials.h"
 
 using namespace ns_Velkit;
 
 namespace {
 
 // The snapshot address of a channel's stream; a failure is logged, stored and
-// answered false.
+// answered false. The capture fetches it at once, so an address the device
+// names on another host than the session's is refused (102): the device
+// would have the library ask whatever it points at.
 bool snapShotUrl(const ExportSite &site, CVudAdaice &dev, void *lpUserID, uint32_t udwChannelID,
                  uint32_t udwStreamType, std::string &strUrl)
 {
     uint32_t udwRet = dev.getSnapShotUrl(udwChannelID, udwStreamType, strUrl);
     if (udwRet == 0) {
-        return true;
+        DevLoginInfo stLogin;
+        dev.getLoginInfo(stLogin);
+        if (credentialsGoTo(stLogin, strUrl)) {
+            return true;
+        }
+        logAt(site, LOG_LEVEL_ERR, "Snapshot url is not on the device, userID : %p, chl : %d, url : %s", lpUserID,
+              static_cast<int>(udwChannelID), urlForLog(strUrl).c_str());
+        storeLastError(KORVAL_E_INVALID_PARAM);
+        return false;
     }
     logAt(site, LOG_LEVEL_ERR, "Get Snapshot Url fail, retcode : %d, userID : %p, chl : %d, stream type : %d",
           static_cast<int>(udwRet), lpUserID, static_cast<int>(udwChannelID), static_cast<int>(udwStreamType));

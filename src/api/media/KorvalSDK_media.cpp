@@ -1,5 +1,4 @@
 // Serial transparent channel exports.
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -106,6 +105,9 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_SerialStart(LPVOID lpUserID, LPVOID lpIn
         return fail(pEntry);
     }
     pChannel->setSerialParam(*pEntry);
+    // The device's end is on the device's own host, whatever address it
+    // names for it.
+    pChannel->setDeviceHost(stLogin.m_strDevIP);
     KV_FREE(pEntry);
     s_pSingleObj->addSerialChannel(pChannel);
     releaseObject(pDevice);
@@ -123,17 +125,18 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SerialSend(LPVOID lpSerialHandle, UINT32 u
     if (pChannel == nullptr) {
         return FALSE;
     }
-    SerialTransInfo stInfo = pChannel->getSerialInfo();
+    sockaddr_in stPeer{};
+    if (!pChannel->deviceEnd(stPeer)) {
+        KLOG_ERR("Serial channel %p has no IPv4 device end", lpSerialHandle);
+        releaseObject(pChannel);
+        return FALSE;
+    }
     int sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (sock < 0) {
         KLOG_ERR("sock_sendfd fail : %d", sock);
         releaseObject(pChannel);
         return FALSE;
     }
-    sockaddr_in stPeer{};
-    stPeer.sin_family = AF_INET;
-    stPeer.sin_port = htons(static_cast<uint16_t>(stInfo.stPeerAddr.udwPort));
-    inet_pton(AF_INET, stInfo.stPeerAddr.szIPAddr, &stPeer.sin_addr);
     ssize_t sendNum = sendto(sock, pSendBuf, static_cast<uint32_t>(udwBufSize), 0,
                              reinterpret_cast<sockaddr *>(&stPeer), sizeof(stPeer));
     close(sock);

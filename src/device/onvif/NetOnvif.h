@@ -131,9 +131,10 @@ private:
     uint32_t updateNetworkPort();
     uint32_t readVideoOutputs(uint32_t udwDevType);
     void storeLoginRecord(const DevLoginInfo &stRecord);
-    // The URL the device gave, moved onto the login host when the session
-    // reaches the device through a mapped address (modes 2, 3, 4).
-    void toLoginHost(std::string &strUrl, bool bHttpPort);
+    // The stream URL the device gave, moved onto the login host and its RTSP
+    // port when the session reaches the device through a mapped address
+    // (modes 2, 3, 4).
+    void toLoginHost(std::string &strUrl);
 
     // ---- lookups in the channel table; the caller holds the channel lock
     OnvifChannelInfo *getChnVideoIn(int32_t dwChannelID);

@@ -5,12 +5,12 @@
 // counting rule and of its counting module.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "common/base/korval_errors.h"
 #include "src/device/onvif/NetOnvif.h"
+#include "src/onvif/soap_time_types.h"
 
 namespace ns_Velkit {
 
@@ -44,7 +44,13 @@ bool CNetOnvif::durationToSeconds(const std::string &strText, uint32_t &udwSecon
     if (strText.find("PT") == std::string::npos) {
         return false;
     }
-    udwSeconds = static_cast<uint32_t>(std::strtol(strText.c_str() + std::min<size_t>(2, strText.size()), nullptr, 10));
+    // Whole seconds of the duration, its units all counted ("PT1H" is an
+    // hour), within the record's field; a text that is no duration is 0.
+    int64_t ddwMs = 0;
+    if (!onvifDurationMs(strText.c_str(), ddwMs)) {
+        ddwMs = 0;
+    }
+    udwSeconds = static_cast<uint32_t>(std::clamp<int64_t>(ddwMs / 1000, 0, UINT32_MAX));
     return true;
 }
 

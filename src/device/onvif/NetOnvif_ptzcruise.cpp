@@ -357,11 +357,14 @@ uint32_t CNetOnvif::ptzTrackCruise(uint32_t udwChn, uint32_t udwCmd, char *pszTr
 
 uint32_t CNetOnvif::operatePTZArea(uint32_t udwChn, PTZOperateArea *pstArea)
 {
-    // Recentred in the caller's record, x to the right and y upward.
-    pstArea->dwBeginPointX -= kPictureCentre;
-    pstArea->dwBeginPointY = kPictureCentre - pstArea->dwBeginPointY;
-    pstArea->dwEndPointX -= kPictureCentre;
-    pstArea->dwEndPointY = kPictureCentre - pstArea->dwEndPointY;
+    // Recentred in the caller's record, x to the right and y upward, in the
+    // grid's unsigned arithmetic that wraps (signed arithmetic would overflow
+    // on values near the ends of the range).
+    const uint32_t udwCentre = static_cast<uint32_t>(kPictureCentre);
+    pstArea->dwBeginPointX = static_cast<int32_t>(static_cast<uint32_t>(pstArea->dwBeginPointX) - udwCentre);
+    pstArea->dwBeginPointY = static_cast<int32_t>(udwCentre - static_cast<uint32_t>(pstArea->dwBeginPointY));
+    pstArea->dwEndPointX = static_cast<int32_t>(static_cast<uint32_t>(pstArea->dwEndPointX) - udwCentre);
+    pstArea->dwEndPointY = static_cast<int32_t>(udwCentre - static_cast<uint32_t>(pstArea->dwEndPointY));
     std::string strProfile;
     uint32_t udwRet = getProfileToken(static_cast<int32_t>(udwChn), 0, strProfile);
     if (udwRet != 0) {

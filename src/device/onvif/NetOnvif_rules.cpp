@@ -1,6 +1,9 @@
 // ONVIF device class: privacy masks through the plus service, and the
 // tamper, motion, cross-line and intrusion alarms as parameters of the
 // channel's analytics rules and modules; the lookups both use.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,14 +47,19 @@ const char *kindWord(uint32_t udwCode)
     return nullptr;
 }
 
-// A decimal value of an item: white space and a sign accepted, reading
-// stops at the first other character; no text is -1.
+// A decimal value at the text: white space and a sign accepted, reading
+// stops at the first other character; beyond the range of the type it is
+// the range's end.
+int32_t numberAt(const char *pszText)
+{
+    const long lValue = strtol(pszText, nullptr, 10);
+    return static_cast<int32_t>(std::max<long>(INT32_MIN, std::min<long>(INT32_MAX, lValue)));
+}
+
+// The decimal value of an item (as numberAt); no text is -1.
 int32_t itemNumber(const std::string &strValue)
 {
-    if (strValue.empty()) {
-        return -1;
-    }
-    return static_cast<int32_t>(strtol(strValue.c_str(), nullptr, 10));
+    return strValue.empty() ? -1 : numberAt(strValue.c_str());
 }
 
 // Applies fn to every simple item whose name contains the word.
@@ -88,8 +96,14 @@ OnvifConfigItem *firstItem(std::vector<OnvifConfigItem> &vecItems, const char *p
     return nullptr;
 }
 
+// A point's coordinate as the device wrote it, kept on the picture's grid.
+uint32_t onGrid(const char *pszText)
+{
+    return static_cast<uint32_t>(std::max<int32_t>(0, std::min<int32_t>(kGridEdge, numberAt(pszText))));
+}
+
 // The x and y attribute values of the points of a polygon or polyline, in
-// document order.
+// document order, each on the grid.
 std::vector<std::pair<uint32_t, uint32_t>> pointsOf(const std::string &strXml)
 {
     std::vector<std::pair<uint32_t, uint32_t>> vecPoints;
@@ -104,9 +118,7 @@ std::vector<std::pair<uint32_t, uint32_t>> pointsOf(const std::string &strXml)
         if (yq == std::string::npos) {
             break;
         }
-        uint32_t x = static_cast<uint32_t>(itemNumber(strXml.substr(xq + 1)));
-        uint32_t y = static_cast<uint32_t>(itemNumber(strXml.substr(yq + 1)));
-        vecPoints.emplace_back(x, y);
+        vecPoints.emplace_back(onGrid(strXml.c_str() + xq + 1), onGrid(strXml.c_str() + yq + 1));
         pos = yq + 1;
     }
     return vecPoints;
@@ -523,7 +535,8 @@ uint32_t CNetOnvif::getMotionAlarmCfg(uint32_t udwChannelID, void *pCfg)
     std::vector<OnvifConfigItem> &vecRule = stSet.vecRules[stSet.udwRule].vecSimpleItems;
     readNumber(vecRule, "MinCount", pstCfg->udwObjectSize);
     eachItem(vecRule, "AlarmOnDelay", [&](OnvifConfigItem &stItem) {
-        pstCfg->udwAlarmDelay = static_cast<uint32_t>(itemNumber(stItem.strValue) / 1000);
+        // Milliseconds to seconds; a delay below 0 is none.
+        pstCfg->udwAlarmDelay = static_cast<uint32_t>(std::max(0, itemNumber(stItem.strValue)) / 1000);
     });
     eachItem(vecRule, "ActiveCell", [&](OnvifConfigItem &stItem) {
         uint8_t abyCoded[kActiveCellCapacity] = {};
@@ -536,7 +549,9 @@ uint32_t CNetOnvif::getMotionAlarmCfg(uint32_t udwChannelID, void *pCfg)
     });
     readNumber(stSet.vecModules[stSet.udwModule].vecSimpleItems, "Sensitivity", pstCfg->udwSensitivity);
     if (loginDevType() == 1) {
-        pstCfg->udwObjectSize = roundDiv10(static_cast<int32_t>(pstCfg->udwObjectSize * 1000 / kGridCells));
+        // Cells of the grid, as a share of it: no more cells than it has.
+        const uint32_t udwCells = std::min(pstCfg->udwObjectSize, kGridCells);
+        pstCfg->udwObjectSize = roundDiv10(static_cast<int32_t>(udwCells * 1000 / kGridCells));
     }
     return 0;
 }

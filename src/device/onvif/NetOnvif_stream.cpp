@@ -29,13 +29,12 @@ bool isMappedMode(uint32_t udwConnMode)
 
 // An IPv6 login address goes into the URL in brackets in every case: without
 // them the port could not be told from the address.
-void CNetOnvif::toLoginHost(std::string &strUrl, bool bHttpPort)
+void CNetOnvif::toLoginHost(std::string &strUrl)
 {
     DevLoginInfo stInfo;
     getLoginInfo(stInfo);
     if (isMappedMode(stInfo.m_udwConnMode)) {
-        strUrl = CCommonFunc::replaceUrlHost(strUrl, stInfo.m_strDevIP, stInfo.isIPv6() ? 1 : 0,
-                                             bHttpPort ? stInfo.m_udwPort : stInfo.m_udwRTSPPort);
+        strUrl = CCommonFunc::replaceUrlHost(strUrl, stInfo.m_strDevIP, stInfo.isIPv6() ? 1 : 0, stInfo.m_udwRTSPPort);
     }
 }
 
@@ -56,7 +55,7 @@ uint32_t CNetOnvif::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, st
                      dwChannelID, static_cast<int32_t>(udwStreamType), static_cast<void *>(this));
             return udwRet;
         }
-        toLoginHost(strUrl, false);
+        toLoginHost(strUrl);
         return 0;
     }
 
@@ -66,7 +65,7 @@ uint32_t CNetOnvif::getLivingStreamUrl(const OvraPreviewInfo *pstPreviewInfo, st
         s_pSingleObj->m_bRSAStreamUrlFailed.store(1);
         udwRet = m_ovraManager.getLivingStreamUrl(pstPreviewInfo, strUrl, strUserName, strPassword);
     }
-    toLoginHost(strUrl, false);
+    toLoginHost(strUrl);
     return udwRet;
 }
 
@@ -97,7 +96,7 @@ uint32_t CNetOnvif::getReplayUrlByToken(const std::string &strRecordingToken, st
         KLOG_ERR("Get replay Url fail, IP : %s, userID : %p", devIP().c_str(), static_cast<void *>(this));
         return KORVAL_E_INVALID_PARAM;
     }
-    toLoginHost(strUrl, false);
+    toLoginHost(strUrl);
     return 0;
 }
 
@@ -105,7 +104,7 @@ uint32_t CNetOnvif::getRecordStreamUrlByCond(OvraPlayBackCond *pstPlayBackCond, 
 {
     uint32_t udwRet = m_ovraManager.getRecordStreamUrlByCond(pstPlayBackCond, strUrl);
     if (udwRet == 0) {
-        toLoginHost(strUrl, false);
+        toLoginHost(strUrl);
     }
     return udwRet;
 }
@@ -118,7 +117,7 @@ uint32_t CNetOnvif::getPlaybackUrl(const OvraPlaybackUrlCond *pstSupportInfo, ch
         KLOG_ERR("get Playback url fail, iRet:%d", udwRet);
         return udwRet;
     }
-    toLoginHost(strUrl, false);
+    toLoginHost(strUrl);
     return copyPlaybackUrl(strUrl, pszUrl);
 }
 
@@ -135,7 +134,14 @@ uint32_t CNetOnvif::getSnapShotUrl(uint32_t udwChannelID, uint32_t udwStreamType
         KLOG_ERR("Get snapshot url fail");
         return udwRet;
     }
-    toLoginHost(strUrl, true);
+    // Fetched with the login's credentials: at the login's host and port, as
+    // every service of the device.
+    const std::string strAnnounced = strUrl;
+    strUrl = m_onvifManager.atLogin(strAnnounced);
+    if (strUrl.empty()) {
+        KLOG_ERR("Snapshot url is not on the device, url : %s", strAnnounced.c_str());
+        return KORVAL_E_INVALID_PARAM;
+    }
     return 0;
 }
 

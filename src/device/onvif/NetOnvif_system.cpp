@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/calendar.h"
 #include "base/stream_url.h"
 #include "base/velkit_func.h"
 #include "common/base/common_utils.h"
@@ -83,6 +84,15 @@ const TimeZoneRow *timeZoneRow(uint32_t udwZone)
         }
     }
     return nullptr;
+}
+
+// Minutes between the standard and the daylight-saving offset, as far as
+// the record's field reaches.
+int32_t dstBias(int32_t dwStandard, int32_t dwDST)
+{
+    const int64_t ddwDiff = static_cast<int64_t>(dwStandard) - dwDST;
+    const int64_t ddwAbs = ddwDiff < 0 ? -ddwDiff : ddwDiff;
+    return ddwAbs > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ddwAbs);
 }
 
 // The zone of a standard part: its index, 0 when the offset has no row,
@@ -351,7 +361,7 @@ uint32_t CNetOnvif::getSystemTimeCfg(SystemTimeInfo *pstSystemTimeInfo)
                              static_cast<void *>(this));
                     udwZone = kUnknownTimeZone;
                 } else {
-                    stCfg.dwDSTBias = dwStandard > dwDST ? dwStandard - dwDST : dwDST - dwStandard;
+                    stCfg.dwDSTBias = dstBias(dwStandard, dwDST);
                 }
             } else {
                 stCfg.dwDSTBias = static_cast<int32_t>(kDefaultDSTOffset);
@@ -392,27 +402,30 @@ uint32_t CNetOnvif::setSystemTimeCfg(const SystemTimeInfo *pstSystemTimeInfo)
     const int32_t dwMinutes = pRow != nullptr ? pRow->dwOffset : 0;
     stTime.strTimeZone = pRow != nullptr ? pRow->pszPosixName : "";
     if (stDST.udwEnabled == 1) {
-        const int32_t dwDiff = dwMinutes - stDST.dwDSTBias;
-        const int32_t dwAbs = dwDiff < 0 ? -dwDiff : dwDiff;
+        const int64_t ddwDiff = static_cast<int64_t>(dwMinutes) - stDST.dwDSTBias;
+        const int64_t ddwAbs = ddwDiff < 0 ? -ddwDiff : ddwDiff;
         char szRule[256] = {};
-        snprintf(szRule, sizeof(szRule), "CDT%s%d:%d,M%d.%d.%d/%d,M%d.%d.%d/%d", dwDiff < 0 ? "-" : "", dwAbs / 60,
-                 dwAbs % 60, stDST.dwBeginMonth, stDST.dwBeginWeekNum, stDST.dwBeginWeekDay, stDST.dwBeginHour,
-                 stDST.dwEndMonth, stDST.dwEndWeekNum, stDST.dwEndWeekDay, stDST.dwEndHour);
+        snprintf(szRule, sizeof(szRule), "CDT%s%lld:%lld,M%d.%d.%d/%d,M%d.%d.%d/%d", ddwDiff < 0 ? "-" : "",
+                 static_cast<long long>(ddwAbs / 60), static_cast<long long>(ddwAbs % 60), stDST.dwBeginMonth,
+                 stDST.dwBeginWeekNum, stDST.dwBeginWeekDay, stDST.dwBeginHour, stDST.dwEndMonth, stDST.dwEndWeekNum,
+                 stDST.dwEndWeekDay, stDST.dwEndHour);
         stTime.strTimeZone += szRule;
     }
     // The fields are the device's local time in its standard zone (minutes
     // west of UTC); the computer's own zone does not enter.
-    struct tm stLocal = {};
-    stLocal.tm_year = stIn.dwYear - 1900;
-    stLocal.tm_mon = stIn.dwMonth - 1;
-    stLocal.tm_mday = stIn.dwDay;
-    stLocal.tm_hour = stIn.dwHour;
-    stLocal.tm_min = stIn.dwMinute;
-    stLocal.tm_sec = stIn.dwSecond;
-    const time_t tUtc = timegm(&stLocal) + static_cast<time_t>(dwMinutes) * 60;
+    struct tm stLocal;
     struct tm stUtc = {};
-    gmtime_r(&tUtc, &stUtc);
-    stTime.udwUTCYear = static_cast<uint32_t>(stUtc.tm_year + 1900);
+    bool bDate = calendarToTm(stIn.dwYear, stIn.dwMonth, stIn.dwDay, stIn.dwHour, stIn.dwMinute, stIn.dwSecond,
+                              stLocal);
+    if (bDate) {
+        const time_t tUtc = timegm(&stLocal) + static_cast<time_t>(dwMinutes) * 60;
+        bDate = gmtime_r(&tUtc, &stUtc) != nullptr;
+    }
+    if (!bDate) {
+        KLOG_ERR("Invalid param, dwYear : %d, dwMonth : %d", stIn.dwYear, stIn.dwMonth);
+        return KORVAL_E_INVALID_PARAM;
+    }
+    stTime.udwUTCYear = static_cast<uint32_t>(static_cast<int64_t>(stUtc.tm_year) + 1900);
     stTime.udwUTCMonth = static_cast<uint32_t>(stUtc.tm_mon + 1);
     stTime.udwUTCDay = static_cast<uint32_t>(stUtc.tm_mday);
     stTime.udwUTCHour = static_cast<uint32_t>(stUtc.tm_hour);
@@ -638,18 +651,22 @@ uint32_t CNetOnvif::getDiskInfoList(DiskInfoList *pstDiskList)
 
 // ---- configuration files, firmware, credentials -----------------------------
 
+// A transfer the session's logout ended (101200) asks the device nothing
+// more; any other failure over ONVIF is tried again over Ovra.
 uint32_t CNetOnvif::getConfigFile(const char *pszConfigPath)
 {
-    if (m_onvifManager.getConfigFile(pszConfigPath) == 0) {
-        return 0;
+    const uint32_t udwRet = m_onvifManager.getConfigFile(pszConfigPath);
+    if (udwRet == 0 || udwRet == KORVAL_E_DEVICE_NOT_FOUND) {
+        return udwRet;
     }
     return m_ovraManager.getConfigFile(pszConfigPath);
 }
 
 uint32_t CNetOnvif::setConfigFile(const char *pszConfigPath)
 {
-    if (m_onvifManager.setConfigFile(pszConfigPath) == 0) {
-        return 0;
+    const uint32_t udwRet = m_onvifManager.setConfigFile(pszConfigPath);
+    if (udwRet == 0 || udwRet == KORVAL_E_DEVICE_NOT_FOUND) {
+        return udwRet;
     }
     return m_ovraManager.setConfigFile(pszConfigPath);
 }
@@ -667,11 +684,11 @@ uint32_t CNetOnvif::upgradeDevFirmware(const char *pszFilePath, uint32_t &udwDow
         KLOG_ERR("Upload delay is too long, upload delay : %d", static_cast<int32_t>(stUpgrade.udwUploadDelay));
         return kOnvifErrFirmware;
     }
-    // The credentials go only to the device itself: an upload address on
-    // another host would hand them to whoever that is.
-    ns_Velkit::UrlParts device;
-    if (!ns_Velkit::splitUrl(m_onvifManager.getDeviceUrl(), device) ||
-        !ns_Velkit::urlOnHost(stUpgrade.strUploadUri, device.strHost)) {
+    // The credentials go only to the device itself, at the login's host and
+    // port as every service: an upload address elsewhere would hand them to
+    // whoever is there.
+    const std::string strUploadUrl = m_onvifManager.atLogin(stUpgrade.strUploadUri);
+    if (strUploadUrl.empty()) {
         KLOG_ERR("Upload url is not on the device, IP : %s, userID : %p", devIP().c_str(), static_cast<void *>(this));
         return kOnvifErrFirmware;
     }
@@ -679,7 +696,7 @@ uint32_t CNetOnvif::upgradeDevFirmware(const char *pszFilePath, uint32_t &udwDow
     udwDownTime = stUpgrade.udwExpectedDownTime;
     DevLoginInfo stLogin;
     getLoginInfo(stLogin);
-    if (CHttp::httpPostFile(stUpgrade.strUploadUri.c_str(), pszFilePath, stLogin.m_strUserName.c_str(),
+    if (CHttp::httpPostFile(strUploadUrl.c_str(), pszFilePath, stLogin.m_strUserName.c_str(),
                             stLogin.m_strPassword.c_str()) != 0) {
         KLOG_ERR("Http Post upgrade device firmware fail, retcode : %d, IP : %s, userID : %p",
                  static_cast<int32_t>(kOnvifErrFirmware), devIP().c_str(), static_cast<void *>(this));

@@ -348,7 +348,7 @@ uint32_t CDisplayOVRA::getZRPointCalBrightFile(const std::string &strFilePath, u
                                                uint32_t udwCardID)
 {
     const std::string strPath = calibrationPath(kBrightFilePath, udwVideoOutID, udwCardID);
-    return ovraDownloadFile(*this, strPath.c_str(), strFilePath, OVRA_HERE);
+    return ovraDownloadFile(*this, strPath.c_str(), strFilePath, CHttp::kDeviceFileLimit, OVRA_HERE);
 }
 
 uint32_t CDisplayOVRA::setPointCalChromaFile(const std::string &strFilePath, uint32_t udwVideoOutID,
@@ -362,7 +362,7 @@ uint32_t CDisplayOVRA::getPointCalChromaFile(const std::string &strFilePath, uin
                                              uint32_t udwCardID)
 {
     const std::string strPath = calibrationPath(kChromaFilePath, udwVideoOutID, udwCardID);
-    return ovraDownloadFile(*this, strPath.c_str(), strFilePath, OVRA_HERE);
+    return ovraDownloadFile(*this, strPath.c_str(), strFilePath, CHttp::kDeviceFileLimit, OVRA_HERE);
 }
 
 // ---- seam calibration ----------------------------------------------------------------------
@@ -445,7 +445,7 @@ OVRA_ROUTE_PUT(CDisplayOVRA, setZRSeamCalSelected, ZRSelectedSeamInfo, kSeamSele
 
 uint32_t CDisplayOVRA::getZRScreenParmFile(const std::string &strFilePath)
 {
-    return ovraDownloadFile(*this, kScreenParamFilePath, strFilePath, OVRA_HERE);
+    return ovraDownloadFile(*this, kScreenParamFilePath, strFilePath, CHttp::kDeviceFileLimit, OVRA_HERE);
 }
 
 uint32_t CDisplayOVRA::setZRScreenParmFile(const std::string &strFilePath)

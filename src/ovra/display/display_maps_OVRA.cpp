@@ -289,7 +289,7 @@ uint32_t CDisplayOVRA::getBaseMap(uint32_t udwTVWallID, uint32_t udwBaseMapID, c
     OvraPath<1024> path("/OVRA/V1.0/System/Displayer/TVWalls/%u/BaseMaps/%u", udwTVWallID, udwBaseMapID);
     // The body is the picture; the client writes it beside the caller's
     // path and renames it there only when the whole picture has come.
-    return ovraDownloadFile(*this, path.c_str(), strFilePath, OVRA_HERE);
+    return ovraDownloadFile(*this, path.c_str(), strFilePath, kPictureFileLimit, OVRA_HERE);
 }
 
 // ---- time templates bound to a wall

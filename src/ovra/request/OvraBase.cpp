@@ -454,7 +454,7 @@ uint32_t COvraBase::ovraGetImageDataByHeader(const char *pszUrl, int32_t dwCapac
 }
 
 uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, const char *pszFileName,
-                                        std::string &strReply)
+                                        std::string &strReply, size_t udwLimit)
 {
     const char *pszVerb = __func__;
     if (pszUri == nullptr || pszUrl == nullptr) {
@@ -466,8 +466,8 @@ uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, 
     const bool bAllowed = isDeviceUrl(getLoginInfo(), strUrl);
     std::string strText;
     if (pszFileName != nullptr) {
-        auto send = [pszFileName](const char *url, const char *header, std::string &reply) {
-            return CHttp::httpGetFileByHeader(url, header, pszFileName, reply);
+        auto send = [pszFileName, udwLimit](const char *url, const char *header, std::string &reply) {
+            return CHttp::httpGetFileByHeader(url, header, pszFileName, reply, udwLimit);
         };
         ExchangeResult stResult = exchange(pszVerb, kTagGet, pszUri, strUrl, bAllowed, FailText::Plain, send, strText);
         if (stResult.udwRet == 0 && stResult.bChallengedAgain) {

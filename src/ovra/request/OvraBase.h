@@ -59,9 +59,11 @@ public:
     // With a file name the body goes to that file; without one the whole
     // reply text is handed back in strReply. In both forms a status other
     // than 200 fails (-1, or 11201 when the resend is refused again) and
-    // leaves no file and strReply as it was.
+    // leaves no file and strReply as it was. A file is at most udwLimit
+    // bytes (0: the reply bound, as a picture; CHttp::httpGetFileByHeader),
+    // a longer one fails with 202.
     uint32_t ovraGetFileByHeader(const char *pszUri, const char *pszUrl, const char *pszFileName,
-                                 std::string &strReply);
+                                 std::string &strReply, size_t udwLimit = 0);
     uint32_t ovraPutAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
                         cJSON **ppRoot);
     uint32_t ovraPutAllSetDiskMode(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,

@@ -166,7 +166,8 @@ uint32_t CSystemOVRA::downloadFileStream(const char *pszUrl, DiagnosisFileInfo *
         if (strLocal.find('/') != std::string::npos) {
             CCommonFunc::CreateDirectoryW(strLocal.c_str());
         }
-        uint32_t udwRet = ovraGetFileByHeader(strUri.c_str(), strUrl.c_str(), strLocal.c_str(), strBody);
+        uint32_t udwRet = ovraGetFileByHeader(strUri.c_str(), strUrl.c_str(), strLocal.c_str(), strBody,
+                                               CHttp::kDiagnosisFileLimit);
         if (udwRet != 0) {
             KLOG_ERR("operation fail, retcode : %d", udwRet);
         }
@@ -201,7 +202,8 @@ uint32_t CSystemOVRA::getConfigFile(const char *pszConfigPath)
         KLOG_ERR("Invalid param, pszConfigPath : %p", static_cast<const void *>(pszConfigPath));
         return KORVAL_E_INVALID_PARAM;
     }
-    return ovraDownloadFile(*this, "/OVRA/V1.0/System/Configuration", pszConfigPath, OVRA_HERE);
+    return ovraDownloadFile(*this, "/OVRA/V1.0/System/Configuration", pszConfigPath, CHttp::kDeviceFileLimit,
+                            OVRA_HERE);
 }
 
 uint32_t CSystemOVRA::setConfigFile(const char *pszConfigPath)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
+#include "base/calendar.h"
 #include "base/json_func.h"
 #include "common/base/common_utils.h"
 #include "common/bp/log_writer.h"
@@ -175,8 +176,10 @@ uint32_t CSystemOVRA::parseSystemTimeCfg(const cJSON *pJsData, SystemTimeInfo *p
         if (ddwTime >= 0) {
             const time_t tTime = static_cast<time_t>(ddwTime);
             struct tm stTm;
-            if (localtime_r(&tTime, &stTm) != nullptr) {
-                stRec.dwYear = stTm.tm_year + 1900;
+            int32_t dwYear = 0;
+            // The runtime counts years past what the record's field holds.
+            if (localtime_r(&tTime, &stTm) != nullptr && calendarYear(stTm, dwYear)) {
+                stRec.dwYear = dwYear;
                 stRec.dwMonth = stTm.tm_mon + 1;
                 stRec.dwDay = stTm.tm_mday;
                 stRec.dwHour = stTm.tm_hour;
@@ -205,14 +208,12 @@ uint32_t CSystemOVRA::setSyncTime(const SystemTimeInfo *pstSystemTimeInfo)
         KLOG_ERR("Invalid param, pstSystemTimeInfo : %p", static_cast<const void *>(pstSystemTimeInfo));
         return KORVAL_E_INVALID_PARAM;
     }
+    const SystemTimeInfo &st = *pstSystemTimeInfo;
     struct tm stTm;
-    memset(&stTm, 0, sizeof(stTm));
-    stTm.tm_year = pstSystemTimeInfo->dwYear - 1900;
-    stTm.tm_mon = pstSystemTimeInfo->dwMonth - 1;
-    stTm.tm_mday = pstSystemTimeInfo->dwDay;
-    stTm.tm_hour = pstSystemTimeInfo->dwHour;
-    stTm.tm_min = pstSystemTimeInfo->dwMinute;
-    stTm.tm_sec = pstSystemTimeInfo->dwSecond;
+    if (!calendarToTm(st.dwYear, st.dwMonth, st.dwDay, st.dwHour, st.dwMinute, st.dwSecond, stTm)) {
+        KLOG_ERR("Invalid param, dwYear : %d, dwMonth : %d", st.dwYear, st.dwMonth);
+        return KORVAL_E_INVALID_PARAM;
+    }
     stTm.tm_isdst = 0;  // the host's standard time
     const int64_t ddwTime = static_cast<int64_t>(mktime(&stTm));
 

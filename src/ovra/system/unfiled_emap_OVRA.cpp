@@ -190,7 +190,7 @@ uint32_t CUnfiledOVRA::downloadEMapPic(const char *pcServerPath, const char *pcL
     if (strLocal.find('/') != std::string::npos) {
         (void)CCommonFunc::CreateDirectoryW(strLocal.c_str());
     }
-    return ovraDownloadFile(*this, strUri.c_str(), strLocal, OVRA_HERE);
+    return ovraDownloadFile(*this, strUri.c_str(), strLocal, kPictureFileLimit, OVRA_HERE);
 }
 
 // ---- markers ---------------------------------------------------------------------

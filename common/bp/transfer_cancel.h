@@ -1,0 +1,35 @@
+// The end of a session's long transfers, given from another thread: the
+// session's logout ends what is in flight and refuses what would start
+// after it, and the library's clean-up does so for every session at once.
+// A transfer waits on its socket and on fd() together; fd() becomes
+// readable when the transfers are ended and stays so.
+#pragma once
+
+#include <mutex>
+
+namespace ns_Velkit {
+
+class CTransferCancel {
+public:
+    CTransferCancel();
+    ~CTransferCancel();
+    CTransferCancel(const CTransferCancel &) = delete;
+    CTransferCancel &operator=(const CTransferCancel &) = delete;
+
+    // Ends every transfer waiting on fd() now and every later one.
+    void cancel();
+    bool cancelled() const;
+    // A descriptor to wait on for reading beside the transfer's socket; -1
+    // when none can be made (the transfer then ends at its deadline only).
+    int fd();
+
+    // cancel() of every object that exists now.
+    static void cancelAll();
+
+private:
+    mutable std::mutex m_mutex;
+    bool m_bCancelled = false;
+    int m_iEventFd = -1;  // made on the first fd()
+};
+
+}  // namespace ns_Velkit
