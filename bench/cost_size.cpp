@@ -293,6 +293,10 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
         }
         Step step;
         cost::Meter meter;
+        // Each call takes its memory from the system afresh, as the first
+        // one did: otherwise a call at one size would find the pages a
+        // smaller one left, and the next size pays for them alone.
+        malloc_trim(0);
         const int64_t base = cost::liveBytes();
         meter.start();
         watch.arm(index, &road, steps, udwDone, &meter);

@@ -52,6 +52,16 @@ struct OnvifShared {
     std::atomic<unsigned> scale{1};
     std::atomic<uint64_t> bytes{0};
     std::atomic<unsigned> answers{0};  // the answers that grow, sent since the call began
+    std::atomic<uint64_t> largest{0};  // the largest of them
+
+    void count(size_t size)
+    {
+        bytes += size;
+        ++answers;
+        uint64_t ullLargest = largest.load();
+        while (size > ullLargest && !largest.compare_exchange_weak(ullLargest, size)) {
+        }
+    }
 };
 
 // The camera's growing answers; everything else is devsim's own.
@@ -110,8 +120,7 @@ public:
                 }
                 const std::string body = devsim::onvifMediaAnswer(media, op, bMedia2, req.text("ProfileToken"), m_host);
                 if (kind == OnvifRoadKind::Sources || kind == OnvifRoadKind::Profiles) {
-                    m_pShared->bytes += body.size();
-                    ++m_pShared->answers;
+                    m_pShared->count(body.size());
                 }
                 return body;
             });
@@ -215,8 +224,7 @@ private:
                 return body(req, 0);
             }
             const std::string xml = body(req, m_pShared->scale.load());
-            m_pShared->bytes += xml.size();
-            ++m_pShared->answers;
+            m_pShared->count(xml.size());
             return xml;
         });
     }
@@ -269,8 +277,7 @@ private:
                                         ? longTokenPage(++m_pShared->page, m_pShared->scale.load())
                                         : plusPage(req, current() == OnvifRoadKind::PlusSearch ? m_pShared->scale.load() : 0);
             if (current() == OnvifRoadKind::PlusSearch || current() == OnvifRoadKind::PlusLong) {
-                m_pShared->bytes += xml.size();
-                ++m_pShared->answers;
+                m_pShared->count(xml.size());
             }
             return xml;
         });
@@ -424,6 +431,7 @@ inline std::vector<Road> onvifRoads()
             s->pShared->scale = scale;
             s->pShared->bytes = 0;
             s->pShared->answers = 0;
+            s->pShared->largest = 0;
             if (row.before) {
                 row.before(*s, scale);
             }
@@ -434,6 +442,7 @@ inline std::vector<Road> onvifRoads()
             Reach reach;
             reach.ullBytes = s->pShared->bytes.load();
             reach.udwCount = s->pShared->answers.load();
+            reach.ullLargest = s->pShared->largest.load();
             reach.bReached = reach.ullBytes > 0;
             reach.pszFailure = s->pszFailure;
             s->pShared->kind = static_cast<unsigned>(OnvifRoadKind::None);

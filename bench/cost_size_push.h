@@ -4,8 +4,8 @@
 // to the Ovra alarm server, and one behind a NAT address, whose
 // subscription is made over a kept connection that its alarms come down.
 // An alarm holds 1,000 related objects a size step (the library keeps the
-// first 1,024 of them); the alarms queued behind a busy callback are 20 a
-// size step.
+// first 1,024 of them); the alarms queued behind a busy callback, 1,024
+// empty objects each, are 40 a size step.
 #pragma once
 
 #include <atomic>
@@ -42,7 +42,8 @@ constexpr const char *kPushPassword = "Cost-pw1";
 
 // The peer's actions.
 enum : uint32_t {
-    kPostAlarms = 1,    // udwArg alarms posted to the alarm server (whose port is in the scale's high bits)
+    kPostAlarms = 1,    // udwArg alarms of 1,000 objects a size step (the scale's low bits; 0: none; 0xFFFF:
+                        // 1,024 empty ones) posted to the alarm server (whose port is in the high bits)
     kTrickleAlarm = 2,  // one alarm of 2,900 objects a size step (9.9 MB at the largest) down the kept connection, a KiB at a time
     kTrickleStatusLines = 3,  // a push whose body is "HTTP/1.1 0 " over and over, 29.7 KB a size step, 4 KiB at a time
     kPostPush = 4,      // row udwArg of kPushRows, its body the sized document
@@ -143,7 +144,9 @@ inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
     return "";
 }
 
-inline std::string objectAlarm(const std::string &reference, unsigned objects)
+// An alarm of that many related objects; bEmpty: objects that say nothing,
+// 3 bytes each in the push and a whole record entry each in the library.
+inline std::string objectAlarm(const std::string &reference, unsigned objects, bool bEmpty = false)
 {
     std::string body = "{\"Reference\":\"" + reference +
                        "\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\",\"TimeStamp\":1798372800,"
@@ -151,7 +154,9 @@ inline std::string objectAlarm(const std::string &reference, unsigned objects)
                        "\"ObjectNum\":" +
                        std::to_string(objects) + ",\"ObjectList\":[";
     for (unsigned i = 0; i < objects; ++i) {
-        body += (i == 0 ? "" : ",") + std::string("{\"ObjectType\":1,\"ObjectID\":") + std::to_string(100000 + i) + "}";
+        body += (i == 0 ? "" : ",") +
+                (bEmpty ? std::string("{}")
+                        : std::string("{\"ObjectType\":1,\"ObjectID\":") + std::to_string(100000 + i) + "}");
     }
     return body + "]}}";
 }
@@ -174,8 +179,11 @@ public:
         if (c.udwAction == kPostAlarms) {
             const std::vector<devsim::OvraSubscription> subs = m_plain.subscriptions();
             const uint16_t uwPort = static_cast<uint16_t>(c.udwScale >> 16);
-            const std::string body = objectAlarm(
-                "devsim-subscription-" + std::to_string(subs.empty() ? 101 : subs[0].id), 1000 * (c.udwScale & 0xFFFF));
+            // Low bits 0xFFFF: an alarm of 1,024 empty objects.
+            const unsigned objects = c.udwScale & 0xFFFF;
+            const std::string body =
+                objectAlarm("devsim-subscription-" + std::to_string(subs.empty() ? 101 : subs[0].id),
+                            objects == 0xFFFF ? 1024 : 1000 * objects, objects == 0xFFFF);
             for (uint32_t i = 0; i < c.udwArg; ++i) {
                 std::string reply;
                 a.udwValue += devsim::postEvent("127.0.0.1", uwPort, devsim::OvraDevice::kAlarmPath, body, &reply,
@@ -442,18 +450,30 @@ inline std::vector<Road> pushRoads()
     const uint32_t udwServerPort = static_cast<uint32_t>(ns_Velkit::CAlarmServerThreadOVRA_Old::getPort());
     // Posts n alarms of the size (n grows with it when bQueued), the callback
     // held until all are posted when bQueued.
+    // Posts one alarm of 1,000 related objects a size step, or (bQueued) 40
+    // alarms a size step of 1,024 empty objects each, 3.5 KB in the push,
+    // while the callback is held. The queue may drop what passes its bound:
+    // an alarm without objects, posted once the callback goes on, tells
+    // that what was queued before it came.
     auto posted = [s, udwServerPort](bool bQueued) {
         return [s, udwServerPort, bQueued](unsigned scale) {
-            const uint32_t udwPosts = bQueued ? 20 * scale : 1;
-            const unsigned objects = bQueued ? 1 : scale;
+            const uint32_t udwPosts = bQueued ? 40 * scale : 1;
+            const unsigned objects = bQueued ? 0xFFFF : scale;
             const uint32_t udwBefore = s->delivered.count();
+            const uint32_t udwEmpties = s->delivered.empties();
             s->delivered.hold(bQueued);
             const Answer a = s->devices->ask({kPostAlarms, (udwServerPort << 16) | objects, udwPosts});
             s->delivered.hold(false);
             Reach r;
             r.ullBytes = a.ullBytes;
             r.udwCount = udwPosts;
-            r.bReached = a.udwValue == udwPosts && s->delivered.waitFor(udwBefore + udwPosts);
+            r.bReached = a.udwValue == udwPosts;
+            const bool bCame = bQueued ? s->devices->ask({kPostAlarms, udwServerPort << 16, 1}).udwValue == 1 &&
+                                             s->delivered.waitFor(udwEmpties + 1, true)
+                                       : s->delivered.waitFor(udwBefore + udwPosts);
+            if (!bCame) {
+                r.pszFailure = "the pushes never reached their callback";
+            }
             return r;
         };
     };

@@ -46,6 +46,7 @@ constexpr double kWatchCpu = 30;
 struct Reach {
     uint64_t ullBytes = 0;   // what the device sent for the call
     uint32_t udwCount = 0;   // requests answered, pushes or packets sent
+    uint64_t ullLargest = 0; // the largest of them, where the road knows it (0: not known)
     bool bReached = true;    // false: the call sent nothing to the device
     const char *pszFailure = nullptr;  // the call did not finish what it was driven to do
 };
@@ -108,13 +109,20 @@ inline std::string sizeText(uint64_t ullBytes)
 }
 
 // The largest growth of a cost from one size to the next, from no less
-// than the allowance, over the growth of what the device sent.
+// than the allowance, over the growth of what the device sent. A call that
+// reads one answer after another holds one at a time: its peak may grow as
+// fast as its largest answer does, where the road knows it.
 inline double growth(const Step *pSteps, size_t udwSteps, double Cost::*metric, double dAllowance)
 {
+    auto ratio = [](uint64_t ullNow, uint64_t ullBefore) {
+        return static_cast<double>(ullNow) / static_cast<double>(std::max<uint64_t>(1, ullBefore));
+    };
     double dWorst = 0;
     for (size_t i = 1; i < udwSteps; ++i) {
-        const double dSent = static_cast<double>(pSteps[i].reach.ullBytes) /
-                             static_cast<double>(std::max<uint64_t>(1, pSteps[i - 1].reach.ullBytes));
+        double dSent = ratio(pSteps[i].reach.ullBytes, pSteps[i - 1].reach.ullBytes);
+        if (metric == &Cost::dPeakMiB && pSteps[i].reach.ullLargest != 0 && pSteps[i - 1].reach.ullLargest != 0) {
+            dSent = std::max(dSent, ratio(pSteps[i].reach.ullLargest, pSteps[i - 1].reach.ullLargest));
+        }
         dWorst = std::max(dWorst, pSteps[i].cost.*metric / std::max(pSteps[i - 1].cost.*metric, dAllowance) /
                                       std::max(1.0, dSent));
     }
