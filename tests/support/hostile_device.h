@@ -62,6 +62,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_answer = std::move(answer);
     }
+    // What each relayed session reply's body becomes from now on (null: as
+    // the session device sent it).
+    void reshapeSession(std::function<void(std::string &)> reshape)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reshape = std::move(reshape);
+    }
     // Requests answered by the test's function (the relayed session
     // requests not counted), since the start or the last reset.
     uint32_t answered() const { return m_udwAnswered.load(); }
@@ -115,7 +122,14 @@ private:
         if (end == std::string::npos || space == std::string::npos || space > end) {
             return devsim::Reply::code(502);
         }
-        devsim::Reply reply = devsim::Reply::text(in.substr(end + 4), std::atoi(in.c_str() + space + 1));
+        std::string body = in.substr(end + 4);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_reshape) {
+                m_reshape(body);
+            }
+        }
+        devsim::Reply reply = devsim::Reply::text(body, std::atoi(in.c_str() + space + 1));
         reply.headers.clear();
         size_t line = in.find("\r\n") + 2;
         while (line < end) {
@@ -151,6 +165,7 @@ private:
     devsim::Server m_front;
     std::mutex m_mutex;
     HostileAnswer m_answer;
+    std::function<void(std::string &)> m_reshape;
     std::atomic<uint32_t> m_udwAnswered{0};
 };
 

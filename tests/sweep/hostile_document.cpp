@@ -67,6 +67,8 @@ public:
         : m_enVariant(enVariant), m_group(group), m_pGroups(pGroups)
     {
     }
+    // The writer of sizedDocument(scale).
+    explicit Writer(unsigned scale) : Writer(Variant::ManyEntries, 0, nullptr) { m_scale = scale; }
 
     std::string document()
     {
@@ -125,7 +127,9 @@ private:
         }
         const unsigned array = m_arrays++;
         unsigned count = 1;
-        if (m_enVariant == Variant::ManyEntries) {
+        if (m_scale != 0) {
+            count = m_scale * kSizedEntries;
+        } else if (m_enVariant == Variant::ManyEntries) {
             const unsigned long_ = arrayLength(p);
             if (m_bMeasuring) {
                 const size_t start = m_out.size();
@@ -146,11 +150,14 @@ private:
             if (i != 0) {
                 m_out += ',';
             }
+            const bool bTail = m_bTail;
+            m_bTail = bTail || i != 0;
             if (pEntries != nullptr) {
                 object(pEntries, i == 0);
             } else {
                 leaf(leafOf(cJSON_IsString(pValues) ? pValues->valuestring : "u"));
             }
+            m_bTail = bTail;
         }
         m_out += ']';
     }
@@ -159,6 +166,14 @@ private:
     {
         const unsigned ordinal = m_ordinal++;
         const bool bText = textish(leaf.kind);
+        if (m_scale != 0) {
+            if (bText) {
+                text(m_bTail ? std::string("a") : std::string(kSizedText * m_scale, 'S'));
+            } else {
+                m_out += leaf.kind == 'b' ? "true" : std::to_string(m_scale * kSizedEntries);
+            }
+            return;
+        }
         switch (m_enVariant) {
         case Variant::LongText:
             if (bText) {
@@ -248,6 +263,8 @@ private:
     unsigned m_arrays = 0;
     bool m_bMeasuring = false;
     std::vector<size_t> m_tails;
+    unsigned m_scale = 0;  // sizedDocument's, 0 for the variants
+    bool m_bTail = false;  // inside an entry after the first of its array
 };
 
 // The arrays of ManyEntries shared out among the groups, the largest first
@@ -333,6 +350,11 @@ Variant documentVariant(Variant enVariant)
 std::string hostileDocument(Variant enVariant, unsigned group)
 {
     return Writer(documentVariant(enVariant), group, &groups().byArray).document();
+}
+
+std::string sizedDocument(unsigned scale)
+{
+    return Writer(scale).document();
 }
 
 }  // namespace sweep

@@ -35,6 +35,15 @@ unsigned manyEntriesGroups();
 // ManyEntries (0 .. manyEntriesGroups() - 1).
 std::string hostileDocument(Variant enVariant, unsigned group = 0);
 
+// The Data of a reply that grows with scale: every array holds
+// kSizedEntries * scale entries (the first with all its keys, the others
+// with their leaves only), every number is that count, every text of the
+// top and of the first entries kSizedText * scale characters long and
+// those of the other entries one. Its size grows as scale does.
+constexpr unsigned kSizedEntries = 2;
+constexpr size_t kSizedText = 8;
+std::string sizedDocument(unsigned scale);
+
 // The number of entries a long array of ManyEntries holds when no table
 // says how many its record array holds.
 constexpr unsigned kLongArray = 257;

@@ -1,0 +1,575 @@
+// What each reader of what a device sends costs against the size of what it
+// reads. Every road (an export that reads a device's reply, a push server,
+// a kept connection) is driven at three sizes of what the device sends: S,
+// 10 S and 100 S (more entries, longer texts, more objects), after one call
+// at S that is not counted, and at each size the growth of the live heap at
+// its peak and the processor time of the process are measured. A road
+// meets its goal when, from one size to the next, its peak grows no more
+// than 1.2 times as fast as what the device sent (12 times for 10 times)
+// and its CPU no more than 1.5 times, counted from no less than an
+// allowance for fixed costs (1 MiB, 0.05 s); when no
+// size costs more than 256 MiB; when no reply costs more than 5 s of CPU;
+// and, for what is read as it comes (a stream, a trickled push), when a MiB
+// of it costs no more than 0.5 s of CPU. A call past 1 GiB or 30 s of CPU
+// is ended and its road missed.
+//
+// The families of roads:
+// - ovra: every export of the export sweep's table (tests/sweep) on an Ovra
+//   session, against a hostile device that answers each request with a
+//   document holding every key the Ovra readers take, its arrays, counts
+//   and texts growing with the size (sweep::sizedDocument);
+// - onvif: the ONVIF readers (login, channel lists, record searches,
+//   presets, OSD, imaging and network settings, the pull point, the
+//   notification and passenger-flow servers) through their exports against
+//   devsim's ONVIF camera with answers that grow, a row each;
+// - push: the Ovra alarm server (every kind a callback export takes, the
+//   smart ones among them), the TMS server and the kept connection of a
+//   device behind a NAT address, with growing pushes and counts of them;
+//   push-v30: the kinds of the V30 callback (the access-control events
+//   among them), in a process where no other general handler is;
+// - stream: the relay's RTSP reader through every export that opens a
+//   stream (live view, playback, voice, downloads), a row a payload kind
+//   (H.264 and H.265 fragments, AAC, AAC of empty units, G.711), whose
+//   CPU a MiB of stream is bounded too.
+//
+// A whole run ends with the count of the exports on a session handle the
+// header declares (the export sweep's table): each must be weighed, send
+// the device nothing on an Ovra session, or be named with its reason in
+// notWeighed().
+//
+// The peers run in processes of their own and each family in one of its
+// own, so that the figures are the library's alone; a family whose process
+// ends on a road (its watch, a crash) goes on from the next road in a new
+// one. Prints one row per road, and how many roads (and of them exports)
+// were weighed; exits 1 when a road missed its goal.
+//   bench_cost_size                    every family
+//   bench_cost_size <family> [filter]  one family, the roads whose name holds filter
+#include <arpa/inet.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "bench/cost_size_onvif.h"
+#include "bench/cost_size_ovra.h"
+#include "bench/cost_size_push.h"
+#include "bench/cost_size_road.h"
+#include "bench/cost_size_stream.h"
+#include "common/bp/log_writer.h"
+#include "src/net/TCPSocket.h"
+#include "sweep/sweep_call.h"
+
+// ---- the heap counted: every allocation of the process passes here ---------
+
+extern "C" {
+void *__libc_malloc(size_t);
+void *__libc_calloc(size_t, size_t);
+void *__libc_realloc(void *, size_t);
+void *__libc_memalign(size_t, size_t);
+void __libc_free(void *);
+}
+
+namespace {
+
+std::atomic<int64_t> g_live{0};
+std::atomic<int64_t> g_peak{0};
+// Each thread adds its allocations up and hands the sum to the shared
+// counters once it passes kBatch either way: the library's threads that
+// allocate at once would otherwise contend for them at every allocation, and
+// the time it takes would be counted as the library's. The figures are
+// right to within kBatch a thread.
+constexpr int64_t kBatch = 16 * 1024;
+thread_local int64_t t_pending = 0;
+
+void grew(int64_t delta)
+{
+    t_pending += delta;
+    if (t_pending < kBatch && t_pending > -kBatch) {
+        return;
+    }
+    const int64_t now = g_live.fetch_add(t_pending, std::memory_order_relaxed) + t_pending;
+    t_pending = 0;
+    int64_t peak = g_peak.load(std::memory_order_relaxed);
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+void *counted(void *p)
+{
+    if (p != nullptr) {
+        grew(static_cast<int64_t>(malloc_usable_size(p)));
+    }
+    return p;
+}
+
+}  // namespace
+
+extern "C" {
+
+void *malloc(size_t n)
+{
+    return counted(__libc_malloc(n));
+}
+
+void *calloc(size_t n, size_t size)
+{
+    return counted(__libc_calloc(n, size));
+}
+
+void free(void *p)
+{
+    if (p != nullptr) {
+        grew(-static_cast<int64_t>(malloc_usable_size(p)));
+        __libc_free(p);
+    }
+}
+
+void *realloc(void *p, size_t n)
+{
+    const int64_t before = p != nullptr ? static_cast<int64_t>(malloc_usable_size(p)) : 0;
+    void *q = __libc_realloc(p, n);
+    if (q != nullptr) {
+        grew(static_cast<int64_t>(malloc_usable_size(q)) - before);
+    } else if (p != nullptr && n == 0) {
+        grew(-before);
+    }
+    return q;
+}
+
+void *memalign(size_t alignment, size_t n)
+{
+    return counted(__libc_memalign(alignment, n));
+}
+
+void *aligned_alloc(size_t alignment, size_t n)
+{
+    return counted(__libc_memalign(alignment, n));
+}
+
+int posix_memalign(void **pp, size_t alignment, size_t n)
+{
+    void *p = __libc_memalign(alignment, n);
+    if (p == nullptr) {
+        return ENOMEM;
+    }
+    *pp = counted(p);
+    return 0;
+}
+
+void *valloc(size_t n)
+{
+    return counted(__libc_memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), n));
+}
+
+}  // extern "C"
+
+int64_t cost::liveBytes()
+{
+    return g_live.load(std::memory_order_relaxed);
+}
+
+int64_t cost::peakBytes()
+{
+    return g_peak.load(std::memory_order_relaxed);
+}
+
+void cost::resetPeak()
+{
+    g_peak.store(g_live.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+// ---- one family in a process of its own ---------------------------------------
+
+namespace {
+
+using cost::Road;
+using cost::Step;
+
+constexpr double kRetryCpu = 2;
+
+std::vector<cost::Family> families()
+{
+    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads}, {"push-v30", cost::alarmV30Roads},
+            {"stream", cost::streamRoads}};
+}
+
+void status(int fd, const std::string &line)
+{
+    const std::string out = line + "\n";
+    if (write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size())) {
+        _exit(4);
+    }
+}
+
+// Ends the process, the row printed as missed, when a call passes its watch.
+class Watch {
+public:
+    explicit Watch(int statusFd) : m_statusFd(statusFd), m_thread([this] { run(); }) {}
+    ~Watch()
+    {
+        m_bStop = true;
+        m_thread.join();
+    }
+    void arm(size_t index, const Road *pRoad, const Step *pSteps, size_t udwDone, const cost::Meter *pMeter)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_index = index;
+        m_pRoad = pRoad;
+        m_pSteps = pSteps;
+        m_udwDone = udwDone;
+        m_pMeter = pMeter;
+    }
+    void disarm()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pMeter = nullptr;
+    }
+
+private:
+    void run()
+    {
+        while (!m_bStop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_pMeter == nullptr) {
+                continue;
+            }
+            const double dMiB = m_pMeter->peakMiBSoFar();
+            const double dCpu = m_pMeter->cpuSoFar();
+            if (dMiB < cost::kWatchMiB && dCpu < cost::kWatchCpu) {
+                continue;
+            }
+            char sz[160];
+            snprintf(sz, sizeof(sz), "MISSED: ended at %uS past its watch (%.0f MiB, %.1f s of CPU)",
+                     cost::kScales[m_udwDone], dMiB, dCpu);
+            cost::printRow(m_pRoad->name, m_pSteps, m_udwDone, sz);
+            status(m_statusFd, "E " + std::to_string(m_index) + " 1");
+            _exit(3);
+        }
+    }
+
+    int m_statusFd;
+    std::mutex m_mutex;
+    size_t m_index = 0;
+    const Road *m_pRoad = nullptr;
+    const Step *m_pSteps = nullptr;
+    size_t m_udwDone = 0;
+    const cost::Meter *m_pMeter = nullptr;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_thread;
+};
+
+// Waits (for 2 s at most) until the heap is back within 256 KiB of base.
+void settle(int64_t base)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (cost::liveBytes() > base + 256 * 1024 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The road at each size; false when it sent the device nothing. With
+// bLower, each figure already in steps is kept where it is the lower.
+bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLower)
+{
+    for (size_t udwDone = 0; udwDone < cost::kSteps; ++udwDone) {
+        const unsigned scale = cost::kScales[udwDone];
+        if (road.prepare) {
+            road.prepare(scale);
+        }
+        Step step;
+        cost::Meter meter;
+        // Each call takes its memory from the system afresh, as the first
+        // one did: otherwise a call at one size would find the pages a
+        // smaller one left, and the next size pays for them alone.
+        malloc_trim(0);
+        const int64_t base = cost::liveBytes();
+        meter.start();
+        watch.arm(index, &road, steps, udwDone, &meter);
+        step.reach = road.drive(scale);
+        step.cost = meter.stop();
+        watch.disarm();
+        if (road.bAsync) {
+            settle(base);
+        }
+        if (!step.reach.bReached) {
+            return false;
+        }
+        if (bLower) {
+            step.cost.dPeakMiB = std::min(step.cost.dPeakMiB, steps[udwDone].cost.dPeakMiB);
+            step.cost.dCpu = std::min(step.cost.dCpu, steps[udwDone].cost.dCpu);
+        }
+        steps[udwDone] = step;
+    }
+    return true;
+}
+
+// Status lines: "N <roads>", "B <index> <name>" as a road begins and "R
+// <export>" for each export it calls, "E <index> <0 met | 1 missed | 2
+// reached no device>" as it ends.
+int worker(const cost::Family &family, size_t from, const std::string &filter, int statusFd)
+{
+    LOG_SetWriteFlag(0);
+    // The servers the library starts listen on the loopback only.
+    ns_Velkit::CTcpAcceptThread::setBindAddressForTesting(htonl(INADDR_LOOPBACK));
+    std::vector<Road> roads = family.open();
+    status(statusFd, "N " + std::to_string(roads.size()));
+    if (roads.empty()) {
+        return 1;
+    }
+    {
+        Watch watch(statusFd);
+        for (size_t i = from; i < roads.size(); ++i) {
+            const Road &road = roads[i];
+            if (!filter.empty() && road.name.find(filter) == std::string::npos) {
+                status(statusFd, "E " + std::to_string(i) + " 2");
+                continue;
+            }
+            status(statusFd, "B " + std::to_string(i) + " " + road.name);
+            for (const std::string &name : road.exports) {
+                status(statusFd, "R " + name);
+            }
+            // A first call at the smallest size, not counted: what any first
+            // call allocates once (caches, a thread's first use) is not the
+            // reply's.
+            if (road.prepare) {
+                road.prepare(cost::kScales[0]);
+            }
+            const int64_t base = cost::liveBytes();
+            road.drive(cost::kScales[0]);
+            if (road.bAsync) {
+                settle(base);
+            }
+            Step steps[cost::kSteps];
+            if (!measure(watch, i, road, steps, false)) {
+                status(statusFd, "E " + std::to_string(i) + " 2");
+                continue;
+            }
+            std::string why;
+            bool bMet = cost::judge(road, steps, cost::kSteps, why);
+            // A thread of the library's that ran beside the call (a renewal,
+            // a keep-alive) counts with it: a road that missed is measured
+            // once more, and each figure is the lower of the two (unless its
+            // calls took seconds: no such thread takes that long).
+            Step again[cost::kSteps];
+            std::copy(steps, steps + cost::kSteps, again);
+            double dCpu = 0;
+            for (const Step &step : steps) {
+                dCpu += step.cost.dCpu;
+            }
+            if (!bMet && dCpu < kRetryCpu && measure(watch, i, road, again, true)) {
+                std::copy(again, again + cost::kSteps, steps);
+                bMet = cost::judge(road, steps, cost::kSteps, why);
+            }
+            cost::printRow(road.name, steps, cost::kSteps, bMet ? "" : ("MISSED:" + why).c_str());
+            status(statusFd, "E " + std::to_string(i) + (bMet ? " 0" : " 1"));
+        }
+    }
+    KORVAL_Cleanup();
+    roads.clear();
+    return 0;
+}
+
+struct Tally {
+    size_t udwRoads = 0;     // in the family's table
+    size_t udwWeighed = 0;   // reached the device and were measured
+    size_t udwMissed = 0;
+    size_t udwUnreached = 0;
+    bool bOpened = true;
+    std::set<std::string> weighed;    // the exports of the roads weighed
+    std::set<std::string> unreached;  // of those that sent the device nothing
+};
+
+// Runs a family's roads, in as many processes as it takes.
+Tally runFamily(const cost::Family &family, const std::string &filter)
+{
+    Tally t;
+    size_t next = 0;
+    bool bCounted = false;
+    while (!bCounted || next < t.udwRoads) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            t.bOpened = false;
+            return t;
+        }
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            _exit(worker(family, next, filter, fds[1]));
+        }
+        close(fds[1]);
+        FILE *in = fdopen(fds[0], "r");
+        char szLine[512];
+        long begun = -1;
+        std::string begunName;
+        std::vector<std::string> begunExports;
+        while (in != nullptr && std::fgets(szLine, sizeof(szLine), in) != nullptr) {
+            std::string line(szLine);
+            if (!line.empty() && line.back() == '\n') {
+                line.pop_back();
+            }
+            if (line[0] == 'N') {
+                t.udwRoads = std::strtoul(line.c_str() + 2, nullptr, 10);
+                bCounted = true;
+            } else if (line[0] == 'B') {
+                char *pEnd = nullptr;
+                begun = std::strtol(line.c_str() + 2, &pEnd, 10);
+                begunName = pEnd != nullptr && *pEnd == ' ' ? pEnd + 1 : "";
+                begunExports.clear();
+            } else if (line[0] == 'R') {
+                begunExports.push_back(line.substr(2));
+            } else if (line[0] == 'E') {
+                char *pEnd = nullptr;
+                const size_t index = std::strtoul(line.c_str() + 2, &pEnd, 10);
+                const int outcome = std::atoi(pEnd);
+                t.udwWeighed += outcome != 2 ? 1 : 0;
+                t.udwMissed += outcome == 1 ? 1 : 0;
+                t.udwUnreached += outcome == 2 && filter.empty() ? 1 : 0;
+                (outcome == 2 ? t.unreached : t.weighed).insert(begunExports.begin(), begunExports.end());
+                begunExports.clear();
+                next = index + 1;
+                begun = -1;
+            }
+        }
+        if (in != nullptr) {
+            std::fclose(in);
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        if (!bCounted) {
+            std::printf("%s: the family could not start (its peers, the library or the login)\n", family.pszName);
+            t.bOpened = false;
+            return t;
+        }
+        if (begun >= 0) {
+            cost::Step none[1];
+            char sz[96];
+            snprintf(sz, sizeof(sz), "MISSED: its process ended (status %d)", wstatus);
+            cost::printRow(begunName, none, 0, sz);
+            ++t.udwWeighed;
+            ++t.udwMissed;
+            t.weighed.insert(begunExports.begin(), begunExports.end());
+            next = static_cast<size_t>(begun) + 1;
+        }
+    }
+    return t;
+}
+
+// The exports on a session the roads do not weigh, and why; every other
+// export on a session is weighed or sends the device nothing on an Ovra
+// session, or the run misses.
+const std::map<std::string, const char *> &notWeighed()
+{
+    static const std::map<std::string, const char *> kWhy = {
+        {"KORVAL_CreateVoiceBroadcastGroup", "sends voice to devices; reads no stream of theirs"},
+        {"KORVAL_StartVoiceBroadcast", "sends voice to devices; reads no stream of theirs"},
+        {"KORVAL_StartRtmpKeepAlive", "keeps the RTMP stream of a cloud device's play handle"},
+    };
+    return kWhy;
+}
+
+// The exports on a session handle the header declares (the export sweep's
+// table: those it calls and those it leaves out), each weighed, sending
+// the device nothing on an Ovra session or named in notWeighed(); false
+// when one is none of these.
+bool coverage(const std::set<std::string> &weighed, const std::set<std::string> &unreached)
+{
+    std::vector<std::string> all;
+    for (const sweep::Export &e : sweep::allExports()) {
+        all.push_back(e.pszName);
+    }
+    for (const sweep::LeftOut &l : sweep::leftOut()) {
+        all.push_back(l.pszName);
+    }
+    size_t udwWeighed = 0;
+    size_t udwNothing = 0;
+    std::string reasons;
+    std::string unaccounted;
+    for (const std::string &name : all) {
+        if (weighed.count(name) != 0) {
+            ++udwWeighed;
+        } else if (unreached.count(name) != 0) {
+            ++udwNothing;
+        } else if (notWeighed().count(name) != 0) {
+            reasons += "  " + name + ": " + notWeighed().at(name) + "\n";
+        } else {
+            unaccounted += " " + name;
+        }
+    }
+    std::string beyond;  // weighed exports that take no session handle (the logins)
+    for (const std::string &name : weighed) {
+        beyond += std::find(all.begin(), all.end(), name) == all.end() ? " " + name : "";
+    }
+    std::printf("Exports: of the %zu the header declares on a session handle (%zu the export sweep calls, %zu it "
+                "leaves out), %zu weighed, %zu send the device nothing on an Ovra session, %zu not weighed:\n%s",
+                all.size(), sweep::allExports().size(), sweep::leftOut().size(), udwWeighed, udwNothing,
+                notWeighed().size(), reasons.c_str());
+    std::printf("Weighed besides, taking no session handle:%s\n", beyond.c_str());
+    if (!unaccounted.empty()) {
+        std::printf("MISSED: neither weighed nor sending the device nothing, and no reason given:%s\n",
+                    unaccounted.c_str());
+    }
+    return unaccounted.empty();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    signal(SIGPIPE, SIG_IGN);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string only = argc > 1 ? argv[1] : "";
+    const std::string filter = argc > 2 ? argv[2] : "";
+    std::printf("Each road at three sizes of what the device sends; a road misses when its peak grows over %.1f "
+                "times as fast as what was sent or its CPU over %.1f times (from no less than %.0f MiB, %.2f s), or "
+                "it passes %.0f MiB, or %.0f s for one reply, or (what is read as it comes) %.1f s a MiB.\n",
+                cost::kSlack, cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kPeakCapMiB,
+                cost::kCpuCap, cost::kCpuPerMiB);
+    cost::printHeader();
+    size_t udwRoads = 0;
+    size_t udwWeighed = 0;
+    size_t udwMissed = 0;
+    bool bAllOpened = true;
+    std::string counts;
+    std::set<std::string> weighed;
+    std::set<std::string> unreached;
+    for (const cost::Family &family : families()) {
+        if (!only.empty() && only != family.pszName) {
+            continue;
+        }
+        const Tally t = runFamily(family, filter);
+        udwRoads += t.udwRoads;
+        udwWeighed += t.udwWeighed;
+        udwMissed += t.udwMissed;
+        bAllOpened = bAllOpened && t.bOpened;
+        weighed.insert(t.weighed.begin(), t.weighed.end());
+        unreached.insert(t.unreached.begin(), t.unreached.end());
+        counts += std::string(counts.empty() ? "" : "; ") + family.pszName + " " + std::to_string(t.udwWeighed) +
+                  " of " + std::to_string(t.udwRoads) + " through " + std::to_string(t.weighed.size()) + " exports";
+        if (t.udwUnreached != 0) {
+            counts += ", " + std::to_string(t.udwUnreached) + " send the device nothing on this session";
+        }
+    }
+    const double dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%zu roads weighed of %zu (%s), %zu missed their goal, in %.0f s\n", udwWeighed, udwRoads,
+                counts.c_str(), udwMissed, dSeconds);
+    // Whether every export is accounted for only a whole run can tell.
+    const bool bCovered = !only.empty() || !filter.empty() || coverage(weighed, unreached);
+    return udwMissed == 0 && bAllOpened && bCovered ? 0 : 1;
+}

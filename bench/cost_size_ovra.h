@@ -1,0 +1,187 @@
+// The ovra family: every export of the export sweep's table on an Ovra
+// session, against a hostile device (tests/support/hostile_device.h) that
+// answers each request with sweep::sizedDocument(scale): every key the Ovra
+// readers take, its arrays of 2 x scale entries, its numbers that count and
+// its texts 8 x scale characters long. A call gets the document for its
+// first 24 requests (each step of a dispatcher's for its own), "{}" after
+// them, as in the sweep.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "bench/cost_size_peer.h"
+#include "bench/cost_size_road.h"
+#include "sweep/hostile_document.h"
+#include "sweep/sweep_call.h"
+#include "tests/support/hostile_device.h"
+#include "tests/support/ovra_login_record.h"
+
+namespace cost {
+
+constexpr unsigned kOvraRequestsPerCall = 24;
+
+// What the device process and the measuring process both see.
+struct OvraShared {
+    std::atomic<unsigned> scale{1};
+    std::atomic<unsigned> budgetUsed{0};
+    std::atomic<unsigned> requests{0};
+    std::atomic<uint64_t> bytes{0};
+    std::atomic<bool> bPadSession{false};  // the session's own replies carry the document too
+};
+
+struct OvraSession {
+    OvraShared *pShared = nullptr;
+    std::unique_ptr<PeerProcess> device;
+    LPVOID lpUserID = nullptr;
+    std::string strFile;
+    sweep::Inputs inputs;
+    ~OvraSession()
+    {
+        if (!strFile.empty()) {
+            unlink(strFile.c_str());
+        }
+    }
+};
+
+inline std::vector<Road> ovraRoads()
+{
+    auto s = std::make_shared<OvraSession>();
+    s->pShared = sharedValue<OvraShared>();
+    if (s->pShared == nullptr) {
+        return {};
+    }
+    OvraShared *pShared = s->pShared;
+    s->device = std::make_unique<PeerProcess>([pShared]() -> PeerHandler {
+        auto docs = std::make_shared<std::vector<std::string>>();
+        for (unsigned scale : kScales) {
+            docs->push_back(sweep::sizedDocument(scale));
+        }
+        auto device = std::make_shared<korval_test::HostileDevice>([pShared, docs](const devsim::Request &) {
+            ++pShared->requests;
+            if (++pShared->budgetUsed > kOvraRequestsPerCall) {
+                return std::string("{}");
+            }
+            const unsigned scale = pShared->scale.load();
+            for (size_t i = 0; i < kSteps; ++i) {
+                if (kScales[i] == scale) {
+                    pShared->bytes += (*docs)[i].size();
+                    return (*docs)[i];
+                }
+            }
+            return std::string("{}");
+        });
+        // A login's replies keep what the session needs and carry the
+        // document beside it, under a key no reader takes.
+        device->reshapeSession([pShared, docs](std::string &body) {
+            const size_t open = body.find_first_not_of(" \r\n\t");
+            if (!pShared->bPadSession || open == std::string::npos || body[open] != '{') {
+                return;
+            }
+            const std::string &doc = (*docs)[pShared->scale.load() >= 100 ? 2 : pShared->scale.load() >= 10 ? 1 : 0];
+            const size_t next = body.find_first_not_of(" \r\n\t", open + 1);
+            body.insert(open + 1, "\"Padding\":" + doc + (next != std::string::npos && body[next] == '}' ? "" : ","));
+            ++pShared->requests;
+            pShared->bytes += doc.size();
+        });
+        const bool bStarted = device->start();
+        return [device, bStarted](const Command &) {
+            return Answer{bStarted ? device->port() : 0u, 0};
+        };
+    });
+    // The keep-alive cycle (which renews the subscriptions some exports make)
+    // would put its requests, and the document's cost, into other roads.
+    if (s->device->port() == 0 || KORVAL_Init() != TRUE || !KORVAL_SetConnectTime(3600, 3)) {
+        return {};
+    }
+    char szFile[] = "/tmp/cost_size.XXXXXX";
+    const int fd = mkstemp(szFile);
+    if (fd < 0 || write(fd, "sweep", 5) != 5) {
+        return {};
+    }
+    close(fd);
+    s->strFile = szFile;
+    s->inputs.strFile = s->strFile;
+    s->inputs.strUrl = "http://127.0.0.1:" + std::to_string(s->device->port()) + "/sweep";
+    s->inputs.pBudgetUsed = &pShared->budgetUsed;
+
+    auto login = [s]() {
+        DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(
+            s->device->port(), korval_test::HostileDevice::kUser, korval_test::HostileDevice::kPassword);
+        LoginLockInfo stLock{};
+        return KORVAL_Login_V30(&stRecord, &stLock);
+    };
+    auto reset = [s](unsigned scale) {
+        s->pShared->scale = scale;
+        s->pShared->budgetUsed = 0;
+        s->pShared->requests = 0;
+        s->pShared->bytes = 0;
+    };
+    auto reached = [s]() {
+        Reach r;
+        r.udwCount = s->pShared->requests.load();
+        r.ullBytes = s->pShared->bytes.load();
+        r.bReached = r.ullBytes > 0;
+        return r;
+    };
+    std::vector<Road> roads;
+    // The login reads the device's answers too: a login and a logout at each
+    // size, before the session the exports share is logged in.
+    roads.push_back(makeRoad(
+        "KORVAL_Login_V30 (Ovra)", {"KORVAL_Login_V30", "KORVAL_Logout"},
+        [s, login, reached](unsigned) {
+            s->pShared->bPadSession = true;
+            LPVOID lpUserID = login();
+            if (lpUserID != nullptr) {
+                (void)KORVAL_Logout(lpUserID);
+            }
+            s->pShared->bPadSession = false;
+            return reached();
+        },
+        reset));
+    // The serial channel's opening reads the device's serial ends as
+    // KORVAL_GetSerialTrans does; the channel, when one opens, is closed.
+    Road serial = makeRoad("KORVAL_SerialStart", {"KORVAL_SerialStart"}, [s, reached](unsigned) {
+        std::vector<char> in(KORVAL_SERIAL_START_INBUF_SIZE, 0);
+        LPVOID lpSerial = KORVAL_SerialStart(
+            s->lpUserID, in.data(), in.size(), [](LPVOID, INT32, CHAR *, INT64, LPVOID) {}, nullptr);
+        if (lpSerial != nullptr) {
+            (void)KORVAL_SerialStop(lpSerial);
+        }
+        return reached();
+    });
+    for (const sweep::Export &e : sweep::allExports()) {
+        Road road;
+        road.name = e.pszName;
+        road.exports = {e.pszName};
+        road.prepare = [s, login, reset](unsigned scale) {
+            if (s->lpUserID == nullptr && (s->lpUserID = login()) == nullptr) {
+                std::printf("ovra: no session (%u)\n", KORVAL_GetLastError());
+            }
+            reset(scale);
+        };
+        road.drive = [s, e, reached](unsigned) {
+            {
+                sweep::Call call(s->lpUserID, s->inputs);
+                e.call(call);
+                call.check();
+            }
+            return reached();
+        };
+        if (!serial.prepare) {
+            serial.prepare = road.prepare;
+            roads.push_back(serial);
+        }
+        roads.push_back(std::move(road));
+    }
+    return roads;
+}
+
+}  // namespace cost

@@ -1,0 +1,520 @@
+// The push family: what devices push, through the library's servers and
+// kept connections into a counting callback. Two of devsim's Ovra devices
+// in the peer process: one subscribed the plain way, which posts its alarms
+// to the Ovra alarm server, and one behind a NAT address, whose
+// subscription is made over a kept connection that its alarms come down.
+// An alarm holds 1,000 related objects a size step (the library keeps the
+// first 1,024 of them); the alarms queued behind a busy callback, 1,024
+// empty objects each, are 40 a size step.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "KorvalSDK.h"
+#include "bench/cost_size_delivered.h"
+#include "bench/cost_size_peer.h"
+#include "bench/cost_size_road.h"
+#include "devsim.h"
+#include "request/ovra_device.h"
+#include "src/event/alarmServer_OVRA.h"
+#include "src/event/tms_thread.h"
+#include "sweep/hostile_document.h"
+#include "tests/event/peer_socket.h"
+#include "tests/event/tms_frames.h"
+
+namespace cost {
+
+constexpr const char *kPushUser = "admin";
+constexpr const char *kPushPassword = "Cost-pw1";
+
+// The peer's actions.
+enum : uint32_t {
+    kPostAlarms = 1,    // udwArg alarms of 1,000 objects a size step (the scale's low bits; 0: none; 0xFFFF:
+                        // 1,024 empty ones) posted to the alarm server (whose port is in the high bits)
+    kTrickleAlarm = 2,  // one alarm of 2,900 objects a size step (9.9 MB at the largest) down the kept connection, a KiB at a time
+    kTrickleStatusLines = 3,  // a push whose body is "HTTP/1.1 0 " over and over, 29.7 KB a size step, 4 KiB at a time
+    kPostPush = 4,      // row udwArg of kPushRows, its body the sized document
+    kTmsFrame = 5,      // row udwArg of kTmsRows to the TMS server (whose port is in the scale's high bits)
+};
+
+// A kind a device posts to the Ovra alarm server, with the export whose
+// callback takes it. Its body is the sized document (sweep::sizedDocument):
+// every key the Ovra readers take, its lists and texts growing with the size.
+// The alarm server hands a message no path picks to the general handlers
+// that were ever installed in the process, the V2 one and then the V30 one,
+// and each may deliver it: the kinds of the V30 callback (bV30) are weighed
+// in a process of their own, where only the V30 handler is, so that each
+// push reaches one callback.
+struct PushRow {
+    const char *pszName;
+    const char *pszExport;
+    const char *pszPath;  // under "/OVRA/V1.0/System/Event/Notification/" unless it begins with "/"
+    bool bSmart;          // posted to the smart subscription, else to the alarm one
+    bool bV30;
+    bool bObjects = false;  // the body is an alarm of 1,000 related objects a size step instead
+};
+
+constexpr PushRow kPushRows[] = {
+    {"alarm server: resource change callback", "KORVAL_SetResChangeEventCallBack", "ResChange", false, false},
+    {"alarm server: V2 alarm", "KORVAL_SetAlarmCallBackV2", "Alarm", false, false, true},
+    {"alarm server: V40 alarm", "KORVAL_SetAlarmCallBack_V40", "Alarm", false, false, true},
+    {"smart push: person verification", "KORVAL_SetAlarmFGCallBack", "PersonVerification", true, false},
+    {"smart push: person event", "KORVAL_SetPersonAlarmCallBack", "PersonInfo", true, false},
+    {"smart push: structured data", "KORVAL_SetStructAlarmCallBack", "Structure", true, false},
+    {"smart push: picture alarm", "KORVAL_SetPicAlarmCallBack", "HatDetection", true, false},
+    {"smart push: smoking", "KORVAL_SetSmokeAlarmCallBack", "SmokingDetection", true, false},
+    {"smart push: temperature", "KORVAL_SetTemperatureDetcCallBack", "TemperatureDetection", true, false},
+    {"smart push: fire", "KORVAL_SetConflagrationAlarmCallBack", "ConflagrationAlarm", true, false},
+    {"smart push: fire V30", "KORVAL_SetConflagrationAlarmCallBackV30", "Conflagration", true, false},
+    {"smart push: people counting", "KORVAL_SetPeopleCountAlarmCallBack", "PeopleCount/AreaRuleData", true, false},
+    {"smart push: cyber attack", "KORVAL_SetIACAlarmDataCallBack", "CyberAttack", true, false},
+    {"alarm server: V30 alarm", "KORVAL_SetAlarmCallBack_V30", "Alarm", false, true, true},
+    {"alarm server: V30 resource change", "KORVAL_SetAlarmCallBack_V30", "ResChange", false, true},
+    {"alarm server: access-control door event", "KORVAL_SetAlarmCallBack_V30", "/OVRA/V1.0/PACS/Door/Event/Notification",
+     false, true},
+    {"alarm server: access-control alarm point event", "KORVAL_SetAlarmCallBack_V30",
+     "/OVRA/V1.0/PACS/AlarmPoint/Event/Notification", false, true},
+    {"alarm server: face snapshot", "KORVAL_SetFaceAlarmCallBack", "/OVRA/V1.0/Face/Snapshot", false, true},
+    {"alarm server: vehicle event", "KORVAL_SetVehicleAlarmCallBack", "VehicleEventInfo", false, true},
+    {"alarm server: parking event", "KORVAL_SetParkEventCallBack", "ParkingLotEventInfo", false, true},
+};
+
+inline std::string pushPath(const PushRow &row)
+{
+    return row.pszPath[0] == '/' ? row.pszPath : std::string("/OVRA/V1.0/System/Event/Notification/") + row.pszPath;
+}
+
+// A frame a device sends to the TMS server, with the export whose callback
+// takes it and the records it makes: structured data of 10 persons a size
+// step with two pictures of a KiB a step; a heat map, a face snapshot (a
+// scene and a face) and a car plate, each of pictures of 8 KiB a step.
+enum class TmsKind { Strut, HeatMap, Face, CarPlate };
+struct TmsRow {
+    const char *pszName;
+    const char *pszExport;
+    TmsKind kind;
+    unsigned records;
+};
+
+constexpr TmsRow kTmsRows[] = {
+    {"TMS server: structured data of many persons", "KORVAL_SetVideoStrutCallBack", TmsKind::Strut, 1},
+    {"TMS server: heat map of large pictures", "KORVAL_SetHeatMapCallBack", TmsKind::HeatMap, 1},
+    {"TMS server: face snapshot of large pictures", "KORVAL_SetFaceSnapshotCallBack", TmsKind::Face, 2},
+    {"TMS server: car plate of a large picture", "KORVAL_SetCarPlateCallBack", TmsKind::CarPlate, 1},
+};
+
+inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
+{
+    const std::string picture(8192 * scale, 'h');
+    switch (row.kind) {
+    case TmsKind::Strut: {
+        std::string xml = "<StructureInfo><CommonHeader><PlaceCode>p</PlaceCode><PlaceName>n</PlaceName>"
+                          "<LaneDirection>l</LaneDirection><Direction>d</Direction><DirectionName>dn</DirectionName>"
+                          "<DevID>strut-dev</DevID><LaneID>1</LaneID><LaneType>t</LaneType><LaneDescription>x"
+                          "</LaneDescription></CommonHeader><PersonInfo><PersonNum>" +
+                          std::to_string(10 * scale) + "</PersonNum>";
+        for (unsigned i = 0; i < 10 * scale; ++i) {
+            xml += "<Person><AppearTime>20240102030405</AppearTime><DisAppearTime>20240102030406</DisAppearTime>"
+                   "<MovingDirection>north</MovingDirection></Person>";
+        }
+        xml += "</PersonInfo></StructureInfo>";
+        return event_test::dataFrame(2101, xml, {std::string(1024 * scale, 'p'), std::string(1024 * scale, 'q')});
+    }
+    case TmsKind::HeatMap:
+        return event_test::dataFrame(6061, event_test::heatMapXml(), {picture, picture});
+    case TmsKind::Face:
+        return event_test::dataFrame(
+            2011, event_test::faceXml({0, 7}, 2, 1, event_test::faceElement(7, "1,2;3,4")), {picture, picture});
+    case TmsKind::CarPlate:
+        return event_test::dataFrame(118, event_test::carPlateXml(), {picture});
+    }
+    return "";
+}
+
+// An alarm of that many related objects; bEmpty: objects that say nothing,
+// 3 bytes each in the push and a whole record entry each in the library.
+inline std::string objectAlarm(const std::string &reference, unsigned objects, bool bEmpty = false)
+{
+    std::string body = "{\"Reference\":\"" + reference +
+                       "\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\",\"TimeStamp\":1798372800,"
+                       "\"AlarmSrcType\":1,\"AlarmSrcID\":1,\"AlarmSrcName\":\"Entrance\"},\"RelatedObjects\":{"
+                       "\"ObjectNum\":" +
+                       std::to_string(objects) + ",\"ObjectList\":[";
+    for (unsigned i = 0; i < objects; ++i) {
+        body += (i == 0 ? "" : ",") +
+                (bEmpty ? std::string("{}")
+                        : std::string("{\"ObjectType\":1,\"ObjectID\":") + std::to_string(100000 + i) + "}");
+    }
+    return body + "]}}";
+}
+
+class PushingDevices {
+public:
+    PushingDevices()
+    {
+        m_plain.setCredentials(kPushUser, kPushPassword);
+        m_natted.setCredentials(kPushUser, kPushPassword);
+        m_natted.setNatOutAddress("198.51.100.7");
+    }
+    bool start() { return m_plainServer.start() && m_nattedServer.start(); }
+    uint16_t plainPort() const { return m_plainServer.port(); }
+    uint16_t nattedPort() const { return m_nattedServer.port(); }
+
+    Answer act(const Command &c)
+    {
+        Answer a;
+        if (c.udwAction == kPostAlarms) {
+            const std::vector<devsim::OvraSubscription> subs = m_plain.subscriptions();
+            const uint16_t uwPort = static_cast<uint16_t>(c.udwScale >> 16);
+            // Low bits 0xFFFF: an alarm of 1,024 empty objects.
+            const unsigned objects = c.udwScale & 0xFFFF;
+            const std::string body =
+                objectAlarm("devsim-subscription-" + std::to_string(subs.empty() ? 101 : subs[0].id),
+                            objects == 0xFFFF ? 1024 : 1000 * objects, objects == 0xFFFF);
+            for (uint32_t i = 0; i < c.udwArg; ++i) {
+                std::string reply;
+                a.udwValue += devsim::postEvent("127.0.0.1", uwPort, devsim::OvraDevice::kAlarmPath, body, &reply,
+                                                30000)
+                                  ? 1
+                                  : 0;
+                a.ullBytes += body.size();
+            }
+        } else if (c.udwAction == kTrickleAlarm) {
+            const std::vector<devsim::OvraSubscription> subs = m_natted.subscriptions();
+            if (subs.empty()) {
+                return a;
+            }
+            // The way a slow link delivers it: a KiB, then a pause.
+            a = trickle(objectAlarm("devsim-subscription-" + std::to_string(subs[0].id), 2900 * c.udwScale), 1024,
+                        std::chrono::microseconds(200));
+        } else if (c.udwAction == kTrickleStatusLines) {
+            a = trickleStatusLines(c.udwScale);
+        } else if (c.udwAction == kPostPush) {
+            const PushRow &row = kPushRows[c.udwArg];
+            const std::string &body =
+                row.bObjects ? objectAlarm("devsim-subscription-101", 1000 * c.udwScale) : sizedDocument(c.udwScale);
+            a.udwValue = row.bSmart ? m_plain.pushSmart(pushPath(row), body) : m_plain.pushAlarm(pushPath(row), body);
+            a.ullBytes = body.size();
+        } else if (c.udwAction == kTmsFrame) {
+            const std::string frame = tmsFrameOf(kTmsRows[c.udwArg], c.udwScale & 0xFFFF);
+            event_test::PeerSocket peer("127.0.0.1", static_cast<uint16_t>(c.udwScale >> 16));
+            // Sent when its acknowledgement came back.
+            const std::string head = peer.connected && peer.send(frame) ? peer.read(20) : std::string();
+            a.udwValue = head.size() == 20 && peer.read(event_test::wordAt(head, 16) + 4).size() > 0 ? 1 : 0;
+            a.ullBytes = frame.size();
+        }
+        return a;
+    }
+
+private:
+    // The kept connection's framing in the shape that made each read scan
+    // the whole push again: a push whose body is status lines, 4 KiB every
+    // 5 ms.
+    Answer trickleStatusLines(unsigned scale)
+    {
+        std::string body;
+        const std::string line = "HTTP/1.1 0 ";
+        while (body.size() < 29700u * scale) {
+            body += line;
+        }
+        body.resize(29700u * scale);
+        return trickle(body, 4096, std::chrono::milliseconds(5));
+    }
+
+    // A push of the body down the kept connection in pieces with a pause
+    // after each, then an alarm without objects, which tells the library has
+    // read what came before (a connection it closed takes none).
+    Answer trickle(const std::string &body, size_t piece, std::chrono::microseconds pause)
+    {
+        Answer a;
+        const std::vector<devsim::OvraSubscription> subs = m_natted.subscriptions();
+        if (subs.empty()) {
+            return a;
+        }
+        const std::string bytes = devsim::OvraDevice::pushRequest(devsim::OvraDevice::kAlarmPath, body);
+        bool bSent = true;
+        for (size_t at = 0; at < bytes.size() && bSent; at += piece) {
+            bSent = m_natted.pushOn(subs[0].id, bytes.substr(at, piece));
+            std::this_thread::sleep_for(pause);
+        }
+        a.udwValue = bSent && m_natted.pushOn(subs[0].id, devsim::OvraDevice::pushRequest(
+                                                              devsim::OvraDevice::kAlarmPath,
+                                                              devsim::OvraDevice::sampleAlarm(subs[0].id)))
+                         ? 1
+                         : 0;
+        a.ullBytes = bytes.size();
+        return a;
+    }
+
+    const std::string &sizedDocument(unsigned scale)
+    {
+        std::string &doc = m_documents[scale];
+        if (doc.empty()) {
+            doc = sweep::sizedDocument(scale);
+        }
+        return doc;
+    }
+
+    std::map<unsigned, std::string> m_documents;
+    devsim::Server m_plainServer;
+    devsim::OvraDevice m_plain{m_plainServer};
+    devsim::Server m_nattedServer;
+    devsim::OvraDevice m_natted{m_nattedServer};
+};
+
+inline void KORVAL_STDCALL onPushedAlarm(LPVOID, OvraAlarmInfo *pInfo, LPVOID lpUser)
+{
+    delivered(static_cast<Delivered *>(lpUser), pInfo != nullptr && pInfo->udwObjectNum == 0);
+}
+
+// A setter export of the usual form (handle, callback, user data), given
+// the counting callback of its form.
+template <typename Cb>
+BOOL setCounting(BOOL(KORVAL_STDCALL *pfnSet)(LPVOID, Cb, LPVOID), LPVOID lpUserID, Delivered &d)
+{
+    return pfnSet(lpUserID, countingFor(Cb{}), &d);
+}
+
+// The setter of a row, by its export's name.
+inline BOOL setPushCallBack(const std::string &name, LPVOID lpUserID, Delivered &d)
+{
+    static const SubscribeInfo kAll{};
+    if (name == "KORVAL_SetAlarmCallBackV2") {
+        return KORVAL_SetAlarmCallBackV2(lpUserID, countingFor(KORVAL_ALARM_MESS_CALLBACK_V2{}), &kAll, &d);
+    }
+    const struct {
+        const char *pszName;
+        std::function<BOOL(LPVOID, Delivered &)> set;
+    } kSetters[] = {
+#define KV_COUNTING(fn) {#fn, [](LPVOID lpUser, Delivered &dd) { return setCounting(fn, lpUser, dd); }}
+        KV_COUNTING(KORVAL_SetAlarmCallBackEx), KV_COUNTING(KORVAL_SetAlarmCallBack_V30),
+        KV_COUNTING(KORVAL_SetAlarmCallBack_V40), KV_COUNTING(KORVAL_SetResChangeEventCallBack),
+        KV_COUNTING(KORVAL_SetFaceAlarmCallBack), KV_COUNTING(KORVAL_SetVehicleAlarmCallBack),
+        KV_COUNTING(KORVAL_SetParkEventCallBack), KV_COUNTING(KORVAL_SetAlarmFGCallBack),
+        KV_COUNTING(KORVAL_SetPersonAlarmCallBack), KV_COUNTING(KORVAL_SetStructAlarmCallBack),
+        KV_COUNTING(KORVAL_SetPicAlarmCallBack), KV_COUNTING(KORVAL_SetSmokeAlarmCallBack),
+        KV_COUNTING(KORVAL_SetTemperatureDetcCallBack), KV_COUNTING(KORVAL_SetConflagrationAlarmCallBack),
+        KV_COUNTING(KORVAL_SetConflagrationAlarmCallBackV30), KV_COUNTING(KORVAL_SetPeopleCountAlarmCallBack),
+        KV_COUNTING(KORVAL_SetIACAlarmDataCallBack), KV_COUNTING(KORVAL_SetVideoStrutCallBack),
+        KV_COUNTING(KORVAL_SetHeatMapCallBack), KV_COUNTING(KORVAL_SetFaceSnapshotCallBack),
+        KV_COUNTING(KORVAL_SetCarPlateCallBack),
+#undef KV_COUNTING
+    };
+    for (const auto &setter : kSetters) {
+        if (name == setter.pszName) {
+            return setter.set(lpUserID, d);
+        }
+    }
+    return FALSE;
+}
+
+struct PushSession {
+    std::unique_ptr<PeerProcess> devices;
+    uint16_t uwPlainPort = 0;
+    uint16_t uwNattedPort = 0;
+    LPVOID lpPlain = nullptr;
+    std::set<std::string> set;  // the table's setters called so far
+    Delivered delivered;
+};
+
+// A session subscribed for its alarms with the Ex form, or the V30 one.
+inline LPVOID pushLogin(uint16_t uwPort, Delivered &delivered, bool bV30 = false)
+{
+    DeviceLoginRecord stRecord{};
+    std::strcpy(stRecord.szDevIP, "127.0.0.1");
+    stRecord.udwDevPort = uwPort;
+    std::strcpy(stRecord.szUserName, kPushUser);
+    std::strcpy(stRecord.szPassword, kPushPassword);
+    stRecord.udwProtocol = 1;
+    stRecord.udwDevType = 101;
+    LoginLockInfo stLock{};
+    LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
+    // The device's NAT address read first: a device behind one is subscribed
+    // over a kept connection.
+    UINT32 udwNatMode = 0;
+    if (lpUserID == nullptr || !KORVAL_GetClientNatMode(lpUserID, &udwNatMode) ||
+        !(bV30 ? setPushCallBack("KORVAL_SetAlarmCallBack_V30", lpUserID, delivered)
+               : KORVAL_SetAlarmCallBackEx(lpUserID, onPushedAlarm, &delivered))) {
+        std::printf("push: login or subscription of 127.0.0.1:%u failed (%u)\n", uwPort, KORVAL_GetLastError());
+        return nullptr;
+    }
+    return lpUserID;
+}
+
+// A road that sends once (the peer's action) and waits for one more record
+// at the callback (bEmpty: one more alarm without objects).
+inline Road sentOnce(std::shared_ptr<PushSession> s, const std::string &name, const std::string &setter,
+                     std::function<Command(unsigned)> command, bool bEmpty = false, unsigned records = 1)
+{
+    Road road = makeRoad(name, {setter}, [s, command, bEmpty, records](unsigned scale) {
+        const uint32_t udwBefore = bEmpty ? s->delivered.empties() : s->delivered.count();
+        const Answer a = s->devices->ask(command(scale));
+        Reach r;
+        r.ullBytes = a.ullBytes;
+        r.udwCount = 1;
+        r.bReached = a.ullBytes > 0;
+        if (a.udwValue == 0 || !s->delivered.waitFor(udwBefore + records, bEmpty)) {
+            r.pszFailure = "the push never reached its callback";
+        }
+        return r;
+    });
+    road.bAsync = true;
+    return road;
+}
+
+// The peer's devices, the library and the sessions of a push family; null
+// when one could not be had.
+inline std::shared_ptr<PushSession> openPushes(bool bV30)
+{
+    auto s = std::make_shared<PushSession>();
+    s->devices = std::make_unique<PeerProcess>([]() -> PeerHandler {
+        auto devices = std::make_shared<PushingDevices>();
+        const bool bStarted = devices->start();
+        return [devices, bStarted](const Command &c) {
+            if (c.udwAction == kHello) {
+                // Both ports in one word: the plain device's low, the other's high.
+                return Answer{bStarted ? devices->plainPort() | (static_cast<uint32_t>(devices->nattedPort()) << 16)
+                                       : 0u,
+                              0};
+            }
+            return devices->act(c);
+        };
+    });
+    const uint32_t udwPorts = s->devices->ask({kHello, 0, 0}).udwValue;
+    s->uwPlainPort = static_cast<uint16_t>(udwPorts & 0xFFFF);
+    s->uwNattedPort = static_cast<uint16_t>(udwPorts >> 16);
+    // The keep-alive cycle renews the subscriptions: none comes while a push is weighed.
+    if (udwPorts == 0 || KORVAL_Init() != TRUE || !KORVAL_SetConnectTime(3600, 3) ||
+        (s->lpPlain = pushLogin(s->uwPlainPort, s->delivered, bV30)) == nullptr ||
+        (!bV30 && pushLogin(s->uwNattedPort, s->delivered) == nullptr)) {
+        return nullptr;
+    }
+    return s;
+}
+
+// The rows of the table of one family, each export's callback set before
+// its first push.
+inline void addPostedRows(const std::shared_ptr<PushSession> &s, bool bV30, std::vector<Road> &roads)
+{
+    for (uint32_t i = 0; i < sizeof(kPushRows) / sizeof(kPushRows[0]); ++i) {
+        const PushRow &row = kPushRows[i];
+        if (row.bV30 != bV30) {
+            continue;
+        }
+        Road road = sentOnce(s, row.pszName, row.pszExport, [i](unsigned scale) { return Command{kPostPush, scale, i}; });
+        road.prepare = [s, row](unsigned) {
+            if (!s->set.insert(row.pszExport).second) {
+                return;
+            }
+            if (std::string(row.pszExport) == "KORVAL_SetAlarmCallBack_V40") {
+                // The V40 callback takes what no other form takes: the
+                // session's alarms come to a subscription of no callback.
+                static const SubscribeInfo kAll{};
+                (void)KORVAL_SetAlarmCallBackV2(s->lpPlain, nullptr, &kAll, nullptr);
+                (void)KORVAL_SetAlarmCallBackEx(s->lpPlain, nullptr, nullptr);
+                (void)KORVAL_Subscribe(s->lpPlain, 0);
+            }
+            (void)setPushCallBack(row.pszExport, s->lpPlain, s->delivered);
+        };
+        roads.push_back(std::move(road));
+    }
+}
+
+inline std::vector<Road> pushRoads()
+{
+    std::shared_ptr<PushSession> s = openPushes(false);
+    if (!s) {
+        return {};
+    }
+    // The smart kinds come to a smart subscription of channel 1.
+    UINT32 audwTypes[] = {1};
+    SubscribeInfo stTypes = {1, audwTypes};
+    SmartInfo stSmart = {1, 0, 0, 0, 0};
+    if (!KORVAL_SubscribeSmart(s->lpPlain, &stTypes, &stSmart)) {
+        std::printf("push: no smart subscription (%u)\n", KORVAL_GetLastError());
+        return {};
+    }
+    const uint32_t udwServerPort = static_cast<uint32_t>(ns_Velkit::CAlarmServerThreadOVRA_Old::getPort());
+    // Posts n alarms of the size (n grows with it when bQueued), the callback
+    // held until all are posted when bQueued.
+    // Posts one alarm of 1,000 related objects a size step, or (bQueued) 40
+    // alarms a size step of 1,024 empty objects each, 3.5 KB in the push,
+    // while the callback is held. The queue may drop what passes its bound:
+    // an alarm without objects, posted once the callback goes on, tells
+    // that what was queued before it came.
+    auto posted = [s, udwServerPort](bool bQueued) {
+        return [s, udwServerPort, bQueued](unsigned scale) {
+            const uint32_t udwPosts = bQueued ? 40 * scale : 1;
+            const unsigned objects = bQueued ? 0xFFFF : scale;
+            const uint32_t udwBefore = s->delivered.count();
+            const uint32_t udwEmpties = s->delivered.empties();
+            s->delivered.hold(bQueued);
+            const Answer a = s->devices->ask({kPostAlarms, (udwServerPort << 16) | objects, udwPosts});
+            s->delivered.hold(false);
+            Reach r;
+            r.ullBytes = a.ullBytes;
+            r.udwCount = udwPosts;
+            r.bReached = a.udwValue == udwPosts;
+            const bool bCame = bQueued ? s->devices->ask({kPostAlarms, udwServerPort << 16, 1}).udwValue == 1 &&
+                                             s->delivered.waitFor(udwEmpties + 1, true)
+                                       : s->delivered.waitFor(udwBefore + udwPosts);
+            if (!bCame) {
+                r.pszFailure = "the pushes never reached their callback";
+            }
+            return r;
+        };
+    };
+    std::vector<Road> roads;
+    roads.push_back(makeRoad("alarm server: one alarm of many objects", {"KORVAL_SetAlarmCallBackEx"}, posted(false)));
+    roads.push_back(
+        makeRoad("alarm server: alarms queued behind a busy callback", {"KORVAL_SetAlarmCallBackEx"}, posted(true)));
+    roads[0].bAsync = roads[1].bAsync = true;
+    roads.push_back(sentOnce(s, "kept connection: one alarm trickled", "KORVAL_SetAlarmCallBackEx",
+                             [](unsigned scale) { return Command{kTrickleAlarm, scale, 0}; }, true));
+    roads.push_back(sentOnce(s, "kept connection: a push of status lines trickled", "KORVAL_SetAlarmCallBackEx",
+                             [](unsigned scale) { return Command{kTrickleStatusLines, scale, 0}; }, true));
+    roads[2].dCpuPerMiB = roads[3].dCpuPerMiB = kCpuPerMiB;
+    addPostedRows(s, false, roads);
+    // The TMS kinds take the process-wide callbacks, which start the server.
+    for (uint32_t i = 0; i < sizeof(kTmsRows) / sizeof(kTmsRows[0]); ++i) {
+        const TmsRow &row = kTmsRows[i];
+        if (!setPushCallBack(row.pszExport, nullptr, s->delivered)) {
+            std::printf("push: %s failed (%u)\n", row.pszExport, KORVAL_GetLastError());
+            return {};
+        }
+        const uint32_t udwTmsPort = static_cast<uint32_t>(ns_Velkit::CTmsServerThread::getPort());
+        roads.push_back(sentOnce(
+            s, row.pszName, row.pszExport,
+            [i, udwTmsPort](unsigned scale) { return Command{kTmsFrame, (udwTmsPort << 16) | scale, i}; }, false,
+            row.records));
+    }
+    return roads;
+}
+
+// The kinds of the V30 callback, the access-control events among them.
+inline std::vector<Road> alarmV30Roads()
+{
+    std::shared_ptr<PushSession> s = openPushes(true);
+    if (!s) {
+        return {};
+    }
+    s->set.insert("KORVAL_SetAlarmCallBack_V30");
+    std::vector<Road> roads;
+    addPostedRows(s, true, roads);
+    return roads;
+}
+
+}  // namespace cost
