@@ -490,11 +490,16 @@ inline std::vector<Road> onvifRoads()
     };
     // The peer sends (its bytes are what it answers), and the callbacks
     // receive that many records a size step (none: one in all).
+    // A push of many records is sent with the callback held: the server
+    // answers once it has queued them all, so the peak is the whole push
+    // held at once, whatever the report thread managed to deliver meanwhile.
     auto pushed = [](uint32_t udwAction, uint32_t udwPerStep, std::function<uint32_t()> arg) {
         return [udwAction, udwPerStep, arg](OnvifSession &o) {
             const unsigned scale = o.pShared->scale.load();
             const uint32_t udwBefore = o.delivered.count();
+            o.delivered.hold(udwPerStep != 0);
             o.pShared->bytes = o.camera->ask({udwAction, scale, arg ? arg() : 0}).ullBytes;
+            o.delivered.hold(false);
             if (o.pShared->bytes == 0 || !o.delivered.waitFor(udwBefore + (udwPerStep != 0 ? udwPerStep * scale : 1))) {
                 o.pszFailure = "the push never reached its callback";
             }
