@@ -4,8 +4,7 @@
 #include <string>
 
 #include "KorvalSDK.h"
-#include "support/hostile_camera.h"
-#include "support/library_fixture.h"
+#include "support/hostile_camera_fixture.h"
 
 namespace onvif_test {
 
@@ -19,19 +18,8 @@ const char kScopes[] =
     "<tds:GetScopesResponse><tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef>"
     "<tt:ScopeItem>onvif://www.onvif.org/name/hostile</tt:ScopeItem></tds:Scopes></tds:GetScopesResponse>";
 
-class HostileCameraTest : public library_test::LibraryTest {
+class HostileCameraTest : public korval_test::HostileCameraSession {
 protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        ASSERT_TRUE(m_camera.start());
-        ASSERT_EQ(KORVAL_Init(), TRUE);
-    }
-    LPVOID login()
-    {
-        DeviceInfo stInfo{};
-        return KORVAL_Login("127.0.0.1", m_camera.port(), HostileCamera::kUser, HostileCamera::kPassword, &stInfo);
-    }
     // The camera's scopes answered by the front in that shape.
     void scopesAs(size_t pieceBytes, size_t keepBytes)
     {
@@ -45,7 +33,6 @@ protected:
             return reply;
         });
     }
-    HostileCamera m_camera;
 };
 
 }  // namespace
