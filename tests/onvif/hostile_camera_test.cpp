@@ -12,7 +12,6 @@ namespace {
 
 using korval_test::CameraReply;
 using korval_test::CameraRequest;
-using korval_test::HostileCamera;
 
 const char kScopes[] =
     "<tds:GetScopesResponse><tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef>"
