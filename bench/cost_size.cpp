@@ -343,17 +343,14 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
             for (const std::string &name : road.exports) {
                 status(statusFd, "R " + name);
             }
-            // A first call, not counted: what any first call allocates once
-            // (caches, a thread's first use) is not the reply's. What goes on
-            // after the call (a push, a stream) takes it at the largest size,
-            // so that the threads a burst that large wakes are there before
-            // any size is weighed.
-            const unsigned udwWarm = road.bAsync ? cost::kScales[cost::kSteps - 1] : cost::kScales[0];
+            // A first call at the smallest size, not counted: what any first
+            // call allocates once (caches, a thread's first use) is not the
+            // reply's.
             if (road.prepare) {
-                road.prepare(udwWarm);
+                road.prepare(cost::kScales[0]);
             }
             const int64_t base = cost::liveBytes();
-            road.drive(udwWarm);
+            road.drive(cost::kScales[0]);
             if (road.bAsync) {
                 settle(base);
             }

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KorvalSDK.h"
@@ -23,6 +25,7 @@
 #include "onvif/onvif_events.h"
 #include "onvif/onvif_media.h"
 #include "src/api/core/config_commands.h"
+#include "src/event/eventServer_thread.h"
 #include "src/event/passengerFlow_thread.h"
 
 namespace cost {
@@ -490,15 +493,27 @@ inline std::vector<Road> onvifRoads()
     };
     // The peer sends (its bytes are what it answers), and the callbacks
     // receive that many records a size step (none: one in all).
-    // A push of many records is sent with the callback held: the server
-    // answers once it has queued them all, so the peak is the whole push
-    // held at once, whatever the report thread managed to deliver meanwhile.
+    // A notification of many messages is sent with the callback held until
+    // every record it makes waits in the report queue (the server answers
+    // before its pool reads the message): the peak is the whole notification
+    // queued, not what the report thread happened to deliver meanwhile.
     auto pushed = [](uint32_t udwAction, uint32_t udwPerStep, std::function<uint32_t()> arg) {
         return [udwAction, udwPerStep, arg](OnvifSession &o) {
             const unsigned scale = o.pShared->scale.load();
             const uint32_t udwBefore = o.delivered.count();
             o.delivered.hold(udwPerStep != 0);
             o.pShared->bytes = o.camera->ask({udwAction, scale, arg ? arg() : 0}).ullBytes;
+            if (udwPerStep != 0) {
+                // The record the held callback has, and those behind it.
+                const uint32_t udwRecords = udwPerStep * scale;
+                const auto deadline =
+                    std::chrono::steady_clock::now() + std::chrono::duration<double>(kDeliveryDeadline);
+                while (ns_Velkit::AlarmReport::withInstance(
+                           [](ns_Velkit::CAlarmReportThread &t) { return t.getListSize(); }, 0u) + 1 < udwRecords &&
+                       std::chrono::steady_clock::now() < deadline) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
             o.delivered.hold(false);
             if (o.pShared->bytes == 0 || !o.delivered.waitFor(udwBefore + (udwPerStep != 0 ? udwPerStep * scale : 1))) {
                 o.pszFailure = "the push never reached its callback";
