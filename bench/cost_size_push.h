@@ -12,7 +12,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +33,7 @@
 #include "sweep/hostile_document.h"
 #include "tests/event/peer_socket.h"
 #include "tests/event/tms_frames.h"
+#include "tests/support/ovra_login_record.h"
 
 namespace cost {
 
@@ -333,12 +333,7 @@ struct PushSession {
 // A session subscribed for its alarms with the Ex form, or the V30 one.
 inline LPVOID pushLogin(uint16_t uwPort, Delivered &delivered, bool bV30 = false)
 {
-    DeviceLoginRecord stRecord{};
-    std::strcpy(stRecord.szDevIP, "127.0.0.1");
-    stRecord.udwDevPort = uwPort;
-    std::strcpy(stRecord.szUserName, kPushUser);
-    std::strcpy(stRecord.szPassword, kPushPassword);
-    stRecord.udwProtocol = 1;
+    DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(uwPort, kPushUser, kPushPassword);
     stRecord.udwDevType = 101;
     LoginLockInfo stLock{};
     LPVOID lpUserID = KORVAL_Login_V30(&stRecord, &stLock);

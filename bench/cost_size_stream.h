@@ -33,6 +33,7 @@
 #include "platform/player/rezuvaze_stream.h"
 #include "request/ovra_device.h"
 #include "tests/support/loopback.h"
+#include "tests/support/ovra_login_record.h"
 
 namespace cost {
 
@@ -674,13 +675,8 @@ inline std::vector<Road> streamRoads()
     if (udwPorts == 0 || KORVAL_Init() != TRUE || !KORVAL_SetConnectTime(3600, 3)) {
         return {};
     }
-    DeviceLoginRecord stRecord{};
-    std::strcpy(stRecord.szDevIP, "127.0.0.1");
-    stRecord.udwDevPort = udwPorts & 0xFFFF;
-    std::strcpy(stRecord.szUserName, kStreamUser);
-    std::strcpy(stRecord.szPassword, kStreamPassword);
-    stRecord.udwProtocol = 1;
-    stRecord.udwDevType = 1;
+    DeviceLoginRecord stRecord =
+        korval_test::ovraLoginRecord(static_cast<uint16_t>(udwPorts & 0xFFFF), kStreamUser, kStreamPassword);
     LoginLockInfo stLock{};
     s->lpUserID = KORVAL_Login_V30(&stRecord, &stLock);
     if (s->lpUserID == nullptr) {

@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +41,7 @@
 
 #include "KorvalSDK.h"
 #include "bench/media_peers.h"
+#include "bench/process_figures.h"
 #include "common/bp/log_writer.h"
 #include "demo_device.h"
 #include "devsim.h"
@@ -67,14 +67,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double cpuOfSelf()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 struct Stream {
@@ -148,10 +140,10 @@ Figures runLibrary(LPVOID lpUserID, int iStreams, int iSeconds)
         framesBefore.push_back(c->udwFrames.load());
         ullBytesBefore += c->ullBytes.load();
     }
-    const double dCpuBefore = cpuOfSelf();
+    const double dCpuBefore = bench_figures::cpuSeconds();
     const Clock::time_point windowStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(iSeconds));
-    const double dCpu = cpuOfSelf() - dCpuBefore;
+    const double dCpu = bench_figures::cpuSeconds() - dCpuBefore;
     const double dWindow = secondsSince(windowStart);
     Figures f;
     f.udwMinFrames = UINT32_MAX;

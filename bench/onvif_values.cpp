@@ -38,11 +38,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "bench/cost_size_peer.h"
 #include "bench/process_figures.h"
 #include "common/bp/log_writer.h"
 #include "tests/support/camera_values.h"
@@ -100,49 +102,18 @@ private:
 class CameraProcess {
 public:
     explicit CameraProcess(const std::function<void(HostileCamera &)> &setUp)
+        : m_peer([&setUp] {
+              auto pCam = std::make_shared<HostileCamera>();
+              setUp(*pCam);
+              const uint32_t udwPort = pCam->start() ? pCam->port() : 0;
+              return cost::PeerHandler([pCam, udwPort](const cost::Command &) { return cost::Answer{udwPort, 0}; });
+          })
     {
-        int aiPort[2];
-        int aiHold[2];
-        if (pipe(aiPort) != 0 || pipe(aiHold) != 0) {
-            return;
-        }
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(aiPort[0]);
-            close(aiHold[1]);
-            HostileCamera cam;
-            setUp(cam);
-            const uint16_t uwPort = cam.start() ? cam.port() : 0;
-            if (write(aiPort[1], &uwPort, sizeof(uwPort)) == sizeof(uwPort)) {
-                char c;
-                while (read(aiHold[0], &c, 1) > 0) {
-                }
-            }
-            cam.stop();
-            _exit(0);
-        }
-        close(aiPort[1]);
-        close(aiHold[0]);
-        m_iHold = aiHold[1];
-        if (m_pid < 0 || read(aiPort[0], &m_uwPort, sizeof(m_uwPort)) != sizeof(m_uwPort)) {
-            m_uwPort = 0;
-        }
-        close(aiPort[0]);
     }
-    ~CameraProcess()
-    {
-        close(m_iHold);
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    uint16_t port() const { return m_uwPort; }
+    uint16_t port() const { return m_peer.port(); }
 
 private:
-    pid_t m_pid = -1;
-    int m_iHold = -1;
-    uint16_t m_uwPort = 0;
+    cost::PeerProcess m_peer;
 };
 
 // A listener on 127.0.0.2, another host: counts the connections made to it

@@ -11,11 +11,12 @@
 
 namespace bench_figures {
 
-// The value of a line of /proc/self/status in kiB ("VmRSS:", "VmHWM:"); 0
-// when there is none.
-inline long statusKiB(const char *pszKey)
+// The value of a line of a process's status file in kiB ("VmRSS:",
+// "VmHWM:"), this process's unless another's file is named; lNone when there
+// is none (the process gone, say).
+inline long statusKiB(const char *pszKey, const std::string &strFile = "/proc/self/status", long lNone = 0)
 {
-    std::ifstream in("/proc/self/status");
+    std::ifstream in(strFile);
     std::string line;
     const size_t len = std::strlen(pszKey);
     while (std::getline(in, line)) {
@@ -23,7 +24,7 @@ inline long statusKiB(const char *pszKey)
             return std::atol(line.c_str() + len);
         }
     }
-    return 0;
+    return lNone;
 }
 
 // The peak RSS starts again from the RSS now (where the kernel lets us).

@@ -34,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +41,7 @@
 
 #include "KorvalSDK.h"
 #include "bench/media_peers.h"
+#include "bench/process_figures.h"
 #include "demo_device.h"
 #include "devsim.h"
 #include "request/ovra_device.h"
@@ -240,8 +240,8 @@ public:
     }
     void say(const char *pszLine) { (void)!write(m_iIn, pszLine, std::strlen(pszLine)); }
     // Resident memory now and at its highest, in MiB.
-    double rssMiB() const { return statusKiB("VmRSS:") / 1024.0; }
-    double peakMiB() const { return statusKiB("VmHWM:") / 1024.0; }
+    double rssMiB() const { return ownKiB("VmRSS:") / 1024.0; }
+    double peakMiB() const { return ownKiB("VmHWM:") / 1024.0; }
     // User and system time so far.
     double cpuSeconds() const { return bench::cpuOfProcess(m_pid); }
     // How the client is: running, or how it ended.
@@ -262,17 +262,10 @@ public:
     }
 
 private:
-    double statusKiB(const char *pszField) const
+    double ownKiB(const char *pszField) const
     {
-        std::ifstream in("/proc/" + std::to_string(m_pid) + "/status");
-        std::string strLine;
-        const size_t len = std::strlen(pszField);
-        while (std::getline(in, strLine)) {
-            if (strLine.compare(0, len, pszField) == 0) {
-                return std::atof(strLine.c_str() + len);
-            }
-        }
-        return -1;
+        return static_cast<double>(
+            bench_figures::statusKiB(pszField, "/proc/" + std::to_string(m_pid) + "/status", -1));
     }
 
     pid_t m_pid = -1;

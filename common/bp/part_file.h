@@ -21,8 +21,6 @@ public:
     // Makes the part, empty, in the target's folder and opens it for
     // writing: false, with nothing made, when it cannot be.
     bool open();
-    // The open part's stream (null before open and after close).
-    FILE *stream() const { return m_pFile; }
     // Writes all of the bytes: false when they did not all go.
     bool write(const char *pData, size_t udwLength);
     // Closes the part: false when what was written did not all reach it.
@@ -33,7 +31,6 @@ public:
     // Removes the part.
     void discard();
 
-    const std::string &target() const { return m_strTarget; }
     uint64_t written() const { return m_ddwWritten; }
 
 private:
