@@ -1043,6 +1043,16 @@ int32_t CHttp::httpPostFile(const char *url, const char *localPath, const char *
         KLOG_ERR("Http post file. Open file fail, pszFile : %s", localPath);
         return dwOpened;
     }
+    return httpPostFile(url, file, user, password, cancel);
+}
+
+int32_t CHttp::httpPostFile(const char *url, CUploadFile &file, const char *user, const char *password,
+                            CTransferCancel *cancel)
+{
+    if (!file.seek(0)) {
+        KLOG_ERR("Http post file. Invalid param, file not open, url : %s", url != nullptr ? url : "");
+        return kFailed;
+    }
     CurlRequest request;
     CURL *curl = request.handle();
     if (curl == nullptr) {

@@ -30,6 +30,7 @@
 namespace ns_Velkit {
 
 class CTransferCancel;
+class CUploadFile;
 
 // One request of a verb set up on its own easy handle. Run on the calling
 // thread (perform) or handed to a curl multi handle by a loop that runs many
@@ -127,6 +128,9 @@ public:
     // POSTs the file's bytes; with a user name (and a password) they
     // authenticate with Digest only, never in clear. Success needs status 200.
     static int32_t httpPostFile(const char *url, const char *localPath, const char *user, const char *password,
+                                CTransferCancel *cancel = nullptr);
+    // The same for a file the caller has opened, sent from its start.
+    static int32_t httpPostFile(const char *url, CUploadFile &file, const char *user, const char *password,
                                 CTransferCancel *cancel = nullptr);
     // Multipart form with one file part named "file"; file time-out.
     static int32_t httpPostFileByForm(const char *url, const char *header, const char *localPath,
