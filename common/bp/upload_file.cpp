@@ -45,6 +45,14 @@ int32_t CUploadFile::open(const char *pszPath)
         ::close(iFd);
         return static_cast<int32_t>(KORVAL_E_INVALID_PARAM);
     }
+    // A regular file is read as any other: blocking, so that no file system
+    // answers a read with EAGAIN.
+    const int iFlags = fcntl(iFd, F_GETFL);
+    if (iFlags < 0 || fcntl(iFd, F_SETFL, iFlags & ~O_NONBLOCK) != 0) {
+        KLOG_ERR("Open file fail, errno : %d, file : %s", errno, pszPath);
+        ::close(iFd);
+        return -1;
+    }
     m_iFd = iFd;
     m_ddwSize = static_cast<uint64_t>(stInfo.st_size);
     m_ddwOffset = 0;
