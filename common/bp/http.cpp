@@ -1,7 +1,7 @@
 #include "common/bp/http.h"
 
 #include <curl/curl.h>
-#include <sys/stat.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +15,8 @@
 
 #include "common/bp/log_writer.h"
 #include "common/bp/part_file.h"
+#include "common/bp/transfer_cancel.h"
+#include "common/bp/upload_file.h"
 
 namespace ns_Velkit {
 
@@ -82,6 +84,7 @@ struct Exchange {
     bool followRedirects = false;
     bool keepAuthLine = true;  // the result starts with the challenge line
     bool onlyOk = false;       // a status other than 200 and 401 fails and leaves an empty result
+    CTransferCancel *cancel = nullptr;  // the session's, for a file's bytes
 };
 
 // The easy handle, header list and form of one request, always released.
@@ -239,6 +242,69 @@ void dropText(std::string &text)
     std::string().swap(text);
 }
 
+// The code of a transfer its session's cancel ended.
+constexpr int32_t kEndedWithSession = static_cast<int32_t>(KORVAL_E_DEVICE_NOT_FOUND);
+// A transfer whose cancel has no descriptor to wake it looks at it this often.
+constexpr int kCancelLookMs = 200;
+
+// Moves a transfer on until it is done, waiting on its sockets and on the
+// cancel together; bEnded once the cancel came first.
+CURLcode driveTransfer(CURLM *multi, CTransferCancel &cancel, bool &bEnded)
+{
+    const int iCancelFd = cancel.fd();
+    for (;;) {
+        int iRunning = 0;
+        if (curl_multi_perform(multi, &iRunning) != CURLM_OK) {
+            return CURLE_FAILED_INIT;
+        }
+        int iLeft = 0;
+        while (CURLMsg *pMsg = curl_multi_info_read(multi, &iLeft)) {
+            if (pMsg->msg == CURLMSG_DONE) {
+                return pMsg->data.result;
+            }
+        }
+        if (cancel.cancelled()) {
+            bEnded = true;
+            return CURLE_ABORTED_BY_CALLBACK;
+        }
+        curl_waitfd stCancel{iCancelFd, CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi, iCancelFd >= 0 ? &stCancel : nullptr, iCancelFd >= 0 ? 1u : 0u,
+                        iCancelFd >= 0 ? 1000 : kCancelLookMs, nullptr);
+    }
+}
+
+// Runs the transfer on the calling thread. With a cancel it waits on its
+// sockets and on the cancel together and ends as soon as the cancel comes
+// (bEnded set, the code then tells nothing), so that a peer that holds it
+// keeps it no longer than the session; a cancel that came first sends
+// nothing.
+CURLcode runTransfer(CURL *curl, CTransferCancel *pCancel, bool &bEnded)
+{
+    bEnded = false;
+    if (pCancel == nullptr) {
+        return curl_easy_perform(curl);
+    }
+    CURLcode rc = CURLE_ABORTED_BY_CALLBACK;
+    if (pCancel->cancelled()) {
+        bEnded = true;
+    } else {
+        CURLM *multi = curl_multi_init();
+        if (multi == nullptr || curl_multi_add_handle(multi, curl) != CURLM_OK) {
+            curl_multi_cleanup(multi);
+            return CURLE_OUT_OF_MEMORY;
+        }
+        rc = driveTransfer(multi, *pCancel, bEnded);
+        curl_multi_remove_handle(multi, curl);
+        curl_multi_cleanup(multi);
+    }
+    if (bEnded) {
+        const char *pszUrl = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &pszUrl);
+        KLOG_ERR("Http transfer ended with its session, url : %s", pszUrl != nullptr ? pszUrl : "");
+    }
+    return rc;
+}
+
 // A transfer of one exchange: the easy handle and everything libcurl reads
 // from or writes to while it runs.
 class Transfer : public CHttpTransfer {
@@ -347,7 +413,13 @@ int32_t perform(const char *url, const Exchange &exchange, std::string &result)
     if (transfer == nullptr) {
         return CHttp::kFailed;
     }
-    int32_t dwRet = transfer->perform();
+    bool bEnded = false;
+    CURLcode rc = runTransfer(static_cast<CURL *>(transfer->easyHandle()), exchange.cancel, bEnded);
+    if (bEnded) {
+        result.clear();
+        return kEndedWithSession;
+    }
+    int32_t dwRet = transfer->finish(static_cast<int32_t>(rc));
     result.swap(transfer->result());
     return dwRet;
 }
@@ -355,12 +427,54 @@ int32_t perform(const char *url, const Exchange &exchange, std::string &result)
 long normalTimeOut() { return static_cast<long>(s_udwTimeOut.load()); }
 long fileTimeOut() { return static_cast<long>(s_udwFileTimeOut.load()); }
 
+// Rewinds the upload's file for a transfer sent again (a redirect, a
+// challenge answered).
 int seekFile(void *file, curl_off_t offset, int origin)
 {
-    if (file == nullptr || fseeko(static_cast<FILE *>(file), static_cast<off_t>(offset), origin) != 0) {
+    if (file == nullptr || origin != SEEK_SET || offset < 0 ||
+        !static_cast<CUploadFile *>(file)->seek(static_cast<uint64_t>(offset))) {
         return CURL_SEEKFUNC_CANTSEEK;
     }
     return CURL_SEEKFUNC_OK;
+}
+
+// The content type of a form's file part, by the file's name, as libcurl
+// gives a part it reads from a named file.
+const char *partType(const std::string &strName)
+{
+    static const struct {
+        const char *pszExtension;
+        const char *pszType;
+    } kTypes[] = {
+        {".gif", "image/gif"},   {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},
+        {".png", "image/png"},   {".svg", "image/svg+xml"},  {".txt", "text/plain"},
+        {".htm", "text/html"},   {".html", "text/html"},     {".pdf", "application/pdf"},
+        {".xml", "application/xml"},
+    };
+    for (const auto &type : kTypes) {
+        const size_t udwLength = strlen(type.pszExtension);
+        if (strName.size() >= udwLength &&
+            strcasecmp(strName.c_str() + strName.size() - udwLength, type.pszExtension) == 0) {
+            return type.pszType;
+        }
+    }
+    return "application/octet-stream";
+}
+
+// The code of an upload whose transfer ended with rc, when its file or its
+// session ended it (false: neither did).
+bool uploadEnded(bool bEnded, const CUploadFile &file, CURLcode rc, int32_t &dwCode)
+{
+    if (bEnded) {
+        dwCode = kEndedWithSession;
+        return true;
+    }
+    if (file.failed() && rc != CURLE_OK) {
+        // The bytes did not all go: cut, as by a peer.
+        dwCode = KORVAL_E_TIMEOUT;
+        return true;
+    }
+    return false;
 }
 
 size_t discard(char *, size_t size, size_t count, void *sink)
@@ -377,12 +491,18 @@ size_t discard(char *, size_t size, size_t count, void *sink)
 
 // The multipart uploads: one file part named partName.
 int32_t postForm(const char *url, const char *header, const char *localPath, const char *partName, long connect,
-                 long total, bool includeHeaders, bool mimeAll, std::string &result)
+                 long total, bool includeHeaders, bool mimeAll, CTransferCancel *pCancel, std::string &result)
 {
     if (localPath == nullptr) {
         KLOG_ERR("Invalid param, pszFile : %p", static_cast<const void *>(localPath));
         return CHttp::kFailed;
     }
+    CUploadFile file;
+    const int32_t dwOpened = file.open(localPath);
+    if (dwOpened != 0) {
+        return dwOpened;
+    }
+    const std::string strName = file.name();
     CurlRequest request;
     CURL *curl = request.handle();
     if (curl == nullptr) {
@@ -400,7 +520,9 @@ int32_t postForm(const char *url, const char *header, const char *localPath, con
     curl_mime *mime = request.mime();
     curl_mimepart *part = (mime != nullptr) ? curl_mime_addpart(mime) : nullptr;
     if (part == nullptr || curl_mime_name(part, partName) != CURLE_OK ||
-        curl_mime_filedata(part, localPath) != CURLE_OK) {
+        curl_mime_data_cb(part, static_cast<curl_off_t>(file.size()), &CHttp::readFromFile, &seekFile, nullptr,
+                          &file) != CURLE_OK ||
+        curl_mime_filename(part, strName.c_str()) != CURLE_OK || curl_mime_type(part, partType(strName)) != CURLE_OK) {
         KLOG_WAR("CURLOPT_HTTPPOST fail, pCurlHandle : %p", handle);
         return CHttp::kFailed;
     }
@@ -436,7 +558,12 @@ int32_t postForm(const char *url, const char *header, const char *localPath, con
             return CHttp::mapCurlError(step.rc);
         }
     }
-    CURLcode rc = curl_easy_perform(curl);
+    bool bEnded = false;
+    CURLcode rc = runTransfer(curl, pCancel, bEnded);
+    int32_t dwEnded = 0;
+    if (uploadEnded(bEnded, file, rc, dwEnded)) {
+        return dwEnded;
+    }
     if (rc != CURLE_OK && endedTooLong(rc, sink.over)) {
         // Whether the upload took cannot be told from an answer not read.
         KLOG_ERR(kTooLarge, sink.limit);
@@ -454,9 +581,9 @@ int32_t postForm(const char *url, const char *header, const char *localPath, con
         }
         return CHttp::kOk;
     }
-    // The upload went out; a failure writing or reading the answer after it
-    // does not undo it.
-    if (rc != CURLE_OK && rc != CURLE_WRITE_ERROR && rc != CURLE_READ_ERROR) {
+    // The upload went out; a failure writing the answer after it does not
+    // undo it.
+    if (rc != CURLE_OK && rc != CURLE_WRITE_ERROR) {
         KLOG_ERR("Http curl perform fail. retcode : %d. post file by commond fail, retcode : %d",
                  static_cast<int>(rc), static_cast<int>(request.status()));
         return CHttp::mapCurlError(rc);
@@ -584,10 +711,13 @@ size_t CHttp::writeToBuffer(char *data, size_t size, size_t count, void *sink)
 
 size_t CHttp::readFromFile(char *data, size_t size, size_t count, void *file)
 {
-    if (file == nullptr) {
+    CUploadFile *upload = static_cast<CUploadFile *>(file);
+    if (upload == nullptr) {
         return CURL_READFUNC_ABORT;
     }
-    return fread(data, 1, size * count, static_cast<FILE *>(file));
+    const size_t length = upload->read(data, size * count);
+    // A read that failed is no end of the file.
+    return length == 0 && upload->failed() ? CURL_READFUNC_ABORT : length;
 }
 
 int32_t CHttp::httpGet(const char *url, std::string &output)
@@ -625,13 +755,14 @@ std::unique_ptr<CHttpTransfer> CHttp::transferGetByHeader(const char *url, const
     return makeTransfer(url, getByHeaderExchange(header));
 }
 
-int32_t CHttp::httpGetBodyByHeader(const char *url, const char *header, std::string &result)
+int32_t CHttp::httpGetBodyByHeader(const char *url, const char *header, std::string &result, CTransferCancel *cancel)
 {
     Exchange exchange;
     exchange.headers = {kConnClose, kJson, nullptr, kUserAgentSlot};
     exchange.callerHeader = header;
     exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
     exchange.onlyOk = true;
+    exchange.cancel = cancel;
     return perform(url, exchange, result);
 }
 
@@ -755,7 +886,7 @@ int32_t CHttp::httpDeleteWithTime(const char *url, const char *header, const cha
 }
 
 int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const char *localPath, std::string &result,
-                                   size_t limit)
+                                   size_t limit, CTransferCancel *cancel)
 {
     if (localPath == nullptr) {
         KLOG_ERR("Invalid param, pszFile : %p", static_cast<const void *>(localPath));
@@ -789,8 +920,15 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
     refuseLongerThan(curl, sink.limit);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    CURLcode rc = curl_easy_perform(curl);
+    bool bEnded = false;
+    CURLcode rc = runTransfer(curl, cancel, bEnded);
+    // Whatever failed below, no partial file or error page is left behind
+    // (the part goes with its object).
     const bool bWritten = part.close();
+    if (bEnded) {
+        result.clear();
+        return kEndedWithSession;
+    }
     result.assign(authLine);
     long status = request.status();
     if (rc != CURLE_OK && endedTooLong(rc, sink.over)) {
@@ -799,21 +937,19 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
         result.clear();
         return static_cast<int32_t>(kErrBadReply);
     }
-    if (status != 200 || rc != CURLE_OK || !bWritten) {
-        // Never leave a partial file or an error page behind (the part goes
-        // with its object).
-        if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
-            KLOG_ERR("Http get file. Scheme not allowed, url : %s", url);
-            return mapCurlError(rc);
-        }
-        if (status != 200 && status != 401) {
-            return kFailed;
-        }
+    if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
+        KLOG_ERR("Http get file. Scheme not allowed, url : %s", url);
+        return mapCurlError(rc);
     }
     if (rc != CURLE_OK) {
+        // A device that never answered (no status at all) times out as every
+        // request does.
         KLOG_ERR("Http curl perform fail. retcode : %d. Download fail, retcode : %d", static_cast<int>(rc),
                  static_cast<int>(status));
         return mapCurlError(rc);
+    }
+    if (status != 200 && status != 401) {
+        return kFailed;
     }
     if (status == 401) {
         return kOk;
@@ -826,7 +962,7 @@ int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const ch
 }
 
 int32_t CHttp::ovraGetImageDataByHeader(const char *url, const char *header, int32_t capacity, char *buffer,
-                                        int32_t *received, std::string &result)
+                                        int32_t *received, std::string &result, CTransferCancel *cancel)
 {
     if (buffer == nullptr || capacity < 0) {
         KLOG_ERR("Invalid param, pszFile : %p", static_cast<void *>(buffer));
@@ -861,7 +997,13 @@ int32_t CHttp::ovraGetImageDataByHeader(const char *url, const char *header, int
     captureAuthLine(curl, authLine);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CHttp::writeToBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    CURLcode rc = curl_easy_perform(curl);
+    bool bEnded = false;
+    CURLcode rc = runTransfer(curl, cancel, bEnded);
+    if (bEnded) {
+        *received = 0;
+        memset(buffer, 0, static_cast<size_t>(capacity));
+        return kEndedWithSession;
+    }
     result.assign(authLine);
     *received = sink.received > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sink.received);
     long status = request.status();
@@ -888,42 +1030,46 @@ int32_t CHttp::ovraGetImageDataByHeader(const char *url, const char *header, int
     return kOk;
 }
 
-int32_t CHttp::httpPostFile(const char *url, const char *localPath, const char *user, const char *password)
+int32_t CHttp::httpPostFile(const char *url, const char *localPath, const char *user, const char *password,
+                            CTransferCancel *cancel)
 {
     if (localPath == nullptr) {
         KLOG_ERR("Http post file. Invalid param, pszFile : %p", static_cast<const void *>(localPath));
         return kFailed;
     }
-    FILE *file = fopen(localPath, "rb");
-    if (file == nullptr) {
+    CUploadFile file;
+    const int32_t dwOpened = file.open(localPath);
+    if (dwOpened != 0) {
         KLOG_ERR("Http post file. Open file fail, pszFile : %s", localPath);
-        return kFailed;
+        return dwOpened;
     }
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0) {
-        fclose(file);
-        KLOG_ERR("Http post file. Open file fail, pszFile : %s", localPath);
+    return httpPostFile(url, file, user, password, cancel);
+}
+
+int32_t CHttp::httpPostFile(const char *url, CUploadFile &file, const char *user, const char *password,
+                            CTransferCancel *cancel)
+{
+    if (!file.seek(0)) {
+        KLOG_ERR("Http post file. Invalid param, file not open, url : %s", url != nullptr ? url : "");
         return kFailed;
     }
     CurlRequest request;
     CURL *curl = request.handle();
     if (curl == nullptr) {
-        fclose(file);
         KLOG_ERR("curl_easy_init fail, pCurlHandle : %p", static_cast<void *>(curl));
         return kFailed;
     }
     if (url == nullptr ||
         !addHeaders(request, {"Content-Type: application/octet-stream", kConnClose, kUserAgentSlot}, nullptr)) {
-        fclose(file);
         return kFailed;
     }
     setCommonOptions(curl, url);
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(file.size()));
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &CHttp::readFromFile);
-    curl_easy_setopt(curl, CURLOPT_READDATA, file);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &file);
     curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, &seekFile);
-    curl_easy_setopt(curl, CURLOPT_SEEKDATA, file);
+    curl_easy_setopt(curl, CURLOPT_SEEKDATA, &file);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request.headers());
     DiscardSink sink;
     sink.limit = s_replyLimit.load();
@@ -941,8 +1087,12 @@ int32_t CHttp::httpPostFile(const char *url, const char *localPath, const char *
         // takes it at once), and again only to answer a Digest challenge.
         curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_DIGEST | CURLAUTH_ONLY));
     }
-    CURLcode rc = curl_easy_perform(curl);
-    fclose(file);
+    bool bEnded = false;
+    CURLcode rc = runTransfer(curl, cancel, bEnded);
+    int32_t dwEnded = 0;
+    if (uploadEnded(bEnded, file, rc, dwEnded)) {
+        return dwEnded;
+    }
     long status = request.status();
     if (rc != CURLE_OK && sink.over) {
         KLOG_ERR(kTooLarge, sink.limit);
@@ -956,14 +1106,16 @@ int32_t CHttp::httpPostFile(const char *url, const char *localPath, const char *
     return kOk;
 }
 
-int32_t CHttp::httpPostFileByForm(const char *url, const char *header, const char *localPath, std::string &result)
+int32_t CHttp::httpPostFileByForm(const char *url, const char *header, const char *localPath, std::string &result,
+                                  CTransferCancel *cancel)
 {
-    return postForm(url, header, localPath, "file", 0, fileTimeOut(), true, false, result);
+    return postForm(url, header, localPath, "file", 0, fileTimeOut(), true, false, cancel, result);
 }
 
-int32_t CHttp::httpPostMimeAll(const char *url, const char *header, const char *localPath, std::string &result)
+int32_t CHttp::httpPostMimeAll(const char *url, const char *header, const char *localPath, std::string &result,
+                               CTransferCancel *cancel)
 {
-    return postForm(url, header, localPath, "filename", normalTimeOut(), normalTimeOut(), false, true, result);
+    return postForm(url, header, localPath, "filename", normalTimeOut(), normalTimeOut(), false, true, cancel, result);
 }
 
 }  // namespace ns_Velkit

@@ -6,7 +6,14 @@
 // scheme other than http and https (every transfer and redirect is held to
 // those two), 202 a reply longer than the client keeps (the transfer ends as
 // soon as it passes the bound, and nothing of it is handed back), -1
-// anything else. Operations that keep the authentication line hand back a text that starts
+// anything else. The operations that send or fetch a file take the cancel of
+// the session they serve (common/bp/transfer_cancel.h): it ends them at once,
+// wherever they wait, with 101200 (KORVAL_E_DEVICE_NOT_FOUND, the session is
+// gone), and one that comes first sends nothing. The uploads open the
+// caller's file themselves (common/bp/upload_file.h): a path that is not a
+// regular file gives 102 and one that cannot be opened -1, with nothing
+// sent; a file that cannot be read to the length it had when opened ends the
+// transfer as cut, 114. Operations that keep the authentication line hand back a text that starts
 // with the reply's last "WWW-Authenticate:" header line (line end included)
 // when there was one, so that the caller can answer a Digest or Basic
 // challenge and send again.
@@ -21,6 +28,9 @@
 #include "common/base/korval_errors.h"
 
 namespace ns_Velkit {
+
+class CTransferCancel;
+class CUploadFile;
 
 // One request of a verb set up on its own easy handle. Run on the calling
 // thread (perform) or handed to a curl multi handle by a loop that runs many
@@ -73,7 +83,8 @@ public:
                                            std::string &result);
     // As httpGetByHeader for a file's bytes: a status other than 200 gives -1
     // and an empty result; 401 gives 0 with the challenge.
-    static int32_t httpGetBodyByHeader(const char *url, const char *header, std::string &result);
+    static int32_t httpGetBodyByHeader(const char *url, const char *header, std::string &result,
+                                       CTransferCancel *cancel = nullptr);
     // httpGetByHeader, httpPutAll and a SOAP POST as transfers; null (logged)
     // when one cannot be set up. The SOAP POST sends the request's own lines
     // (its content type, its action), waits seconds for connection and
@@ -107,21 +118,26 @@ public:
     // result. A body longer than limit (0: the reply bound, getReplyLimit),
     // or one announced so, fails with 202.
     static int32_t httpGetFileByHeader(const char *url, const char *header, const char *localPath,
-                                       std::string &result, size_t limit = 0);
+                                       std::string &result, size_t limit = 0, CTransferCancel *cancel = nullptr);
     // Downloads a picture into buffer (cleared to capacity first). received
     // ends as the reply's full length; a picture larger than capacity gives
     // -1, and so does a status other than 200 (401 gives 0 and the challenge).
     static int32_t ovraGetImageDataByHeader(const char *url, const char *header, int32_t capacity, char *buffer,
-                                            int32_t *received, std::string &result);
+                                            int32_t *received, std::string &result,
+                                            CTransferCancel *cancel = nullptr);
     // POSTs the file's bytes; with a user name (and a password) they
     // authenticate with Digest only, never in clear. Success needs status 200.
-    static int32_t httpPostFile(const char *url, const char *localPath, const char *user, const char *password);
+    static int32_t httpPostFile(const char *url, const char *localPath, const char *user, const char *password,
+                                CTransferCancel *cancel = nullptr);
+    // The same for a file the caller has opened, sent from its start.
+    static int32_t httpPostFile(const char *url, CUploadFile &file, const char *user, const char *password,
+                                CTransferCancel *cancel = nullptr);
     // Multipart form with one file part named "file"; file time-out.
     static int32_t httpPostFileByForm(const char *url, const char *header, const char *localPath,
-                                      std::string &result);
+                                      std::string &result, CTransferCancel *cancel = nullptr);
     // Multipart form with one file part named "filename"; normal time-out.
     static int32_t httpPostMimeAll(const char *url, const char *header, const char *localPath,
-                                   std::string &result);
+                                   std::string &result, CTransferCancel *cancel = nullptr);
 
     // libcurl result -> library code.
     static int32_t mapCurlError(int32_t curlCode);
@@ -145,6 +161,7 @@ public:
     // sink: the download's part file and its bound.
     static size_t writeToFile(char *data, size_t size, size_t count, void *sink);
     static size_t writeToBuffer(char *data, size_t size, size_t count, void *sink);
+    // file: the upload's CUploadFile. A read that fails ends the transfer.
     static size_t readFromFile(char *data, size_t size, size_t count, void *file);
 };
 

@@ -57,12 +57,19 @@ void CTransferCancel::cancel()
     if (m_iEventFd >= 0) {
         signal(m_iEventFd);
     }
+    m_cancelled.notify_all();
 }
 
 bool CTransferCancel::cancelled() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_bCancelled;
+}
+
+bool CTransferCancel::waitFor(std::chrono::milliseconds duration)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return !m_cancelled.wait_for(lock, duration, [this] { return m_bCancelled; });
 }
 
 int CTransferCancel::fd()

@@ -5,6 +5,8 @@
 // readable when the transfers are ended and stays so.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace ns_Velkit {
@@ -22,12 +24,16 @@ public:
     // A descriptor to wait on for reading beside the transfer's socket; -1
     // when none can be made (the transfer then ends at its deadline only).
     int fd();
+    // Waits that long, or less when the cancel comes meanwhile: false when
+    // it has come.
+    bool waitFor(std::chrono::milliseconds duration);
 
     // cancel() of every object that exists now.
     static void cancelAll();
 
 private:
     mutable std::mutex m_mutex;
+    std::condition_variable m_cancelled;
     bool m_bCancelled = false;
     int m_iEventFd = -1;  // made on the first fd()
 };

@@ -21,6 +21,7 @@
 #include "common/base/korval_errors.h"
 #include "common/bp/http.h"
 #include "common/bp/part_file.h"
+#include "common/bp/upload_file.h"
 #include "src/core/sigleObject.h"
 #include "src/onvif/onvif_namespaces.h"
 #include "src/onvif/soap_func.h"
@@ -535,8 +536,10 @@ private:
     bool m_bFailed = false;
 };
 
-// Streams the file of a restore as its attachment. The file stays open
-// for the caller, which may send it again after a clock resync.
+// Streams the file of a restore as its attachment, read to the length it
+// had when it was opened (a read that fails, or a file cut meanwhile, ends
+// the message). The file stays open for the caller, which may send it again
+// after a clock resync.
 struct RestoreReader {
     static void *open(struct soap *, void *pHandle, const char *pszId, const char *pszType, const char *)
     {
@@ -547,7 +550,7 @@ struct RestoreReader {
     }
     static size_t read(struct soap *, void *pHandle, char *pBuffer, size_t len)
     {
-        return fread(pBuffer, 1, len, static_cast<FILE *>(pHandle));
+        return static_cast<CUploadFile *>(pHandle)->read(pBuffer, len);
     }
     static void close(struct soap *, void *pHandle)
     {
@@ -557,10 +560,6 @@ struct RestoreReader {
         }
         KLOG_DBG("Closing streaming outbound MIME channel.");
     }
-};
-
-struct FileCloser {
-    void operator()(FILE *pFile) const { fclose(pFile); }
 };
 
 // The part of a path after its last "/", else after its last "\", else all.
@@ -1022,26 +1021,18 @@ uint32_t CDeviceOnvif::setConfigFile(const char *pszFilePath)
         return KORVAL_E_DEVICE_NOT_FOUND;  // logged out meanwhile
     }
     std::string strName = fileNameOf(pszFilePath);
-    std::unique_ptr<FILE, FileCloser> pFile(fopen(pszFilePath, "rb"));
-    if (pFile == nullptr) {
+    CUploadFile file;
+    const int32_t dwOpened = file.open(pszFilePath);
+    if (dwOpened != 0 || file.size() > INT32_MAX) {
         KLOG_ERR("Cannot open file %s", pszFilePath);
-        return kErrUnspecified;
-    }
-    if (fseek(pFile.get(), 0, SEEK_END) != 0) {
-        KLOG_ERR("Cannot open file %s", pszFilePath);
-        return kErrUnspecified;
-    }
-    const long lLength = ftell(pFile.get());
-    if (lLength < 0 || lLength > INT32_MAX) {
-        KLOG_ERR("Cannot open file %s", pszFilePath);
-        return kErrUnspecified;
+        return dwOpened != 0 ? static_cast<uint32_t>(dwOpened) : kErrUnspecified;
     }
     tt__BackupFile stFile;
     tt__AttachmentData stData;
     stFile.Name = &strName[0];
     stFile.Data = &stData;
-    stData.xop__Include.__ptr = reinterpret_cast<unsigned char *>(pFile.get());
-    stData.xop__Include.__size = static_cast<int>(lLength);
+    stData.xop__Include.__ptr = reinterpret_cast<unsigned char *>(&file);
+    stData.xop__Include.__size = static_cast<int>(file.size());
     stData.xop__Include.id = &strName[0];
     _tds__RestoreSystem stReq;
     stReq.__sizeBackupFiles = 1;
@@ -1059,11 +1050,18 @@ uint32_t CDeviceOnvif::setConfigFile(const char *pszFilePath)
             pSoap->fmimeread = &RestoreReader::read;
             pSoap->fmimereadclose = &RestoreReader::close;
             // A retry after a clock resync sends the whole file again.
-            fseek(pFile.get(), 0, SEEK_SET);
+            if (!file.seek(0)) {
+                return SOAP_EOF;
+            }
             return soap_call___tds__RestoreSystem(pSoap, pszUrl, nullptr, &stReq, stResp);
         },
         [](struct soap *) -> uint32_t { return 0; });
-    return udwRet != 0 && m_fileTransfers.cancelled() ? KORVAL_E_DEVICE_NOT_FOUND : udwRet;
+    if (udwRet != 0 && m_fileTransfers.cancelled()) {
+        return KORVAL_E_DEVICE_NOT_FOUND;
+    }
+    // A file that could not be read to its end cut the message, as a peer
+    // that cuts it.
+    return udwRet != 0 && file.failed() ? static_cast<uint32_t>(KORVAL_E_TIMEOUT) : udwRet;
 }
 
 uint32_t CDeviceOnvif::startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade)

@@ -152,12 +152,16 @@ public:
     // kMaxBackupFiles files of CHttp::kDeviceFileLimit together; more fails
     // with 202.
     uint32_t getConfigFile(const char *pszFilePath);
-    // RestoreSystem with the file as the one attachment.
+    // RestoreSystem with the file as the one attachment: only a regular file
+    // (102 for anything else, nothing sent), read to its end (a file cut
+    // meanwhile fails as a cut message, 114).
     uint32_t setConfigFile(const char *pszFilePath);
     // A backup or restore ends within the file-transfer time-out from its
     // start; endFileTransfers (the session's logout) ends one in flight and
-    // refuses those after it, which then answer 101200.
+    // refuses those after it, which then answer 101200. The firmware upload
+    // of the session runs under the same cancel.
     void endFileTransfers() { m_fileTransfers.cancel(); }
+    CTransferCancel &fileTransfers() { return m_fileTransfers; }
     static constexpr uint32_t kMaxBackupFiles = 16;
     uint32_t startFirmwareUpgrade(OnvifFirmwareUpgrade &stUpgrade);
     // GetRecordingSummary of the search service, sent to the device service.

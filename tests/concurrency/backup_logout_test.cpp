@@ -1,7 +1,9 @@
-// A configuration backup that the session's logout meets, on the threads of
-// the application: the logout ends it wherever it waits, and the export
-// returns and writes nothing more; run under ThreadSanitizer in CI.
+// A configuration backup, and an upload the session sends over Ovra, that the
+// session's logout meets, on the threads of the application: the logout ends
+// it wherever it waits, and the export returns and writes nothing more; run
+// under ThreadSanitizer in CI.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +27,9 @@ using BackupLogout = korval_test::HostileCameraSession;
 }  // namespace
 
 // A logout ends a backup in flight, whether the camera trickles its files or
-// the clock read of its retry: the export returns, refused as the
-// session's (101200), and leaves nothing, then or later.
+// the clock read of its retry, and an Ovra upload of the session whose answer
+// the camera trickles: the export returns, refused as the session's
+// (101200), and leaves nothing, then or later.
 TEST_F(BackupLogout, ALogoutEndsABackupInFlight)
 {
     RevTimeOutInfo stTimeOut{};
@@ -44,26 +47,43 @@ TEST_F(BackupLogout, ALogoutEndsABackupInFlight)
     clock.filler = " ";
     clock.fillerCap = size_t(1) << 30;
     clock.gapMs = 20;
+    // An answer to the upload that opens and never ends.
+    CameraReply upload = CameraReply::http(200, "application/json", "{\"Response\":", false);
+    upload.filler = " ";
+    upload.fillerCap = size_t(1) << 30;
+    upload.gapMs = 20;
+    korval_test::TempDir sources;
+    const std::string strUpload = sources.file("import.bin");
+    ASSERT_TRUE(korval_test::writeFile(strUpload, std::string(64 << 10, 'i')));
+    auto backUp = [](LPVOID lpUserID, const std::string &strPath) {
+        return KORVAL_GetConfigFile(lpUserID, strPath.c_str());
+    };
     const struct Shape {
         const char *pszName;
         bool bRefused;  // the backup refused for the token's time, then the clock read
         const CameraReply &reply;
         size_t udwFlowing;  // bytes out that show the answer under way
+        std::string strAnswered;  // the operation, or the path, the reply answers
+        std::function<BOOL(LPVOID, const std::string &strPath)> call;
     } shapes[] = {
-        {"trickled files", false, backup, backup.bytes.find("part0@hostile>") + 4096},
-        {"refused, then a trickled clock read", true, clock, clock.bytes.size() + 16},
+        {"trickled files", false, backup, backup.bytes.find("part0@hostile>") + 4096, "GetSystemBackup", backUp},
+        {"refused, then a trickled clock read", true, clock, clock.bytes.size() + 16, "GetSystemDateAndTime", backUp},
+        {"an Ovra upload, trickled answer", false, upload, upload.bytes.size() + 16,
+         "/OVRA/V1.0/Channels/1/Media/ImportFile",
+         [&strUpload](LPVOID lpUserID, const std::string &) {
+             return KORVAL_ImportFile(lpUserID, 1, strUpload.c_str());
+         }},
     };
     for (const Shape &shape : shapes) {
         SCOPED_TRACE(shape.pszName);
         m_camera.camera().setClockSkew(0);
         LPVOID lpUserID = login();
         ASSERT_NE(lpUserID, nullptr);
-        const std::string strOperation = shape.bRefused ? "GetSystemDateAndTime" : "GetSystemBackup";
         auto pAnswered = std::make_shared<std::atomic<bool>>(false);
         const size_t udwSentBefore = m_camera.bytesOut();
-        m_camera.answer([strOperation, pAnswered, reply = shape.reply](const CameraRequest &r)
+        m_camera.answer([strAnswered = shape.strAnswered, pAnswered, reply = shape.reply](const CameraRequest &r)
                             -> std::optional<CameraReply> {
-            if (r.operation != strOperation || pAnswered->exchange(true)) {
+            if ((r.operation != strAnswered && r.path != strAnswered) || pAnswered->exchange(true)) {
                 return std::nullopt;
             }
             return reply;
@@ -78,7 +98,7 @@ TEST_F(BackupLogout, ALogoutEndsABackupInFlight)
         BOOL bOk = TRUE;
         uint32_t udwError = 0;
         std::thread call([&] {
-            bOk = KORVAL_GetConfigFile(lpUserID, strPath.c_str());
+            bOk = shape.call(lpUserID, strPath);
             udwError = KORVAL_GetLastError();
             bReturned = true;
         });
@@ -86,7 +106,7 @@ TEST_F(BackupLogout, ALogoutEndsABackupInFlight)
         EXPECT_FALSE(bReturned.load());
         EXPECT_EQ(KORVAL_Logout(lpUserID), TRUE);
         if (!eventually([&] { return bReturned.load(); })) {
-            korval_test::failHung("KORVAL_GetConfigFile after KORVAL_Logout");
+            korval_test::failHung(std::string(shape.pszName) + " after KORVAL_Logout");
         }
         call.join();
         EXPECT_EQ(bOk, FALSE);

@@ -6,17 +6,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "common/bp/http.h"
+#include "common/bp/transfer_cancel.h"
 #include "devsim.h"
 #include "support/endless_reply_peer.h"
 #include "support/loopback.h"
+#include "support/must_return.h"
 
 using namespace ns_Velkit;
 
@@ -67,6 +72,20 @@ uint16_t closedPort()
     getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
     close(fd);
     return ntohs(addr.sin_port);
+}
+
+// Waits for cond, polling; false when it did not come within the bound that
+// keeps a broken build from hanging.
+bool eventually(const std::function<bool()> &cond)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(korval_test::kMustReturnSeconds);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 class HttpTest : public ::testing::Test {
@@ -281,11 +300,12 @@ TEST_F(HttpTest, FileDownloadKeepsOnlyWhatA200Brought)
     EXPECT_FALSE(exists(fresh));
     EXPECT_EQ(result, std::string("WWW-Authenticate: ") + kChallenge + "\r\n");
 
+    // A device that never answers times out as every request does.
     CHttp::setTimeOut(1, 30);
     sim.route("GET", "/slow", devsim::Reply::binary("late").delay(5000));
-    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/slow").c_str(), "", path.c_str(), result), -1);
+    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/slow").c_str(), "", path.c_str(), result), 114);
     EXPECT_EQ(readFile(path), "file-bytes");
-    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/slow").c_str(), "", fresh.c_str(), result), -1);
+    EXPECT_EQ(CHttp::httpGetFileByHeader(sim.url("/slow").c_str(), "", fresh.c_str(), result), 114);
     EXPECT_FALSE(exists(fresh));
     EXPECT_EQ(entriesOf(dir), 1u) << "no partial file left beside";
 
@@ -452,6 +472,95 @@ TEST_F(HttpTest, RepliesPastTheBoundFailWith202AndAreNotReadToTheEnd)
     std::string result;
     EXPECT_EQ(CHttp::httpGetByHeader(announced.url("/OVRA/V1.0/Big").c_str(), "", result), 202);
     EXPECT_LT(announced.sent(), limit);
+}
+
+// Every road that sends or fetches a file ends with its session: its cancel
+// (the session's logout) or the clean-up's ends it where it waits for a
+// device that holds it, with 101200 and no file left, and one cancelled
+// before it starts sends nothing.
+TEST_F(HttpTest, FileRoadsEndWithTheirCancel)
+{
+    const std::string upload = dir + "/upload.bin";
+    {
+        std::ofstream out(upload, std::ios::binary);
+        out << std::string(100000, 'u');
+    }
+    const std::string saved = dir + "/saved.bin";
+    char picture[100];
+    int32_t received = 0;
+    struct Road {
+        const char *name;
+        std::function<int32_t(const char *url, CTransferCancel &cancel)> call;
+    };
+    const Road roads[] = {
+        {"form upload",
+         [&](const char *url, CTransferCancel &c) {
+             std::string r;
+             return CHttp::httpPostFileByForm(url, "", upload.c_str(), r, &c);
+         }},
+        {"mime upload",
+         [&](const char *url, CTransferCancel &c) {
+             std::string r;
+             return CHttp::httpPostMimeAll(url, "", upload.c_str(), r, &c);
+         }},
+        {"raw upload", [&](const char *url, CTransferCancel &c) {
+             return CHttp::httpPostFile(url, upload.c_str(), nullptr, nullptr, &c);
+         }},
+        {"file download",
+         [&](const char *url, CTransferCancel &c) {
+             std::string r;
+             return CHttp::httpGetFileByHeader(url, "", saved.c_str(), r, 0, &c);
+         }},
+        {"file into memory",
+         [&](const char *url, CTransferCancel &c) {
+             std::string r;
+             return CHttp::httpGetBodyByHeader(url, "", r, &c);
+         }},
+        {"picture",
+         [&](const char *url, CTransferCancel &c) {
+             std::string r;
+             return CHttp::ovraGetImageDataByHeader(url, "", sizeof(picture), picture, &received, r, &c);
+         }},
+    };
+    enum class End { Session, Cleanup, Before };
+    sim.route("*", "/held", devsim::Reply::binary("never sent").delay(600000));
+    const std::string url = sim.url("/held");
+    for (const Road &road : roads) {
+        for (End end : {End::Session, End::Cleanup, End::Before}) {
+            SCOPED_TRACE(std::string(road.name) +
+                         (end == End::Session ? ", session" : end == End::Cleanup ? ", clean-up" : ", before"));
+            CTransferCancel cancel;
+            if (end == End::Before) {
+                cancel.cancel();
+            }
+            const size_t udwSeen = sim.requests().size();
+            std::atomic<bool> bReturned{false};
+            int32_t dwRet = 0;
+            std::thread call([&] {
+                dwRet = road.call(url.c_str(), cancel);
+                bReturned = true;
+            });
+            if (end != End::Before) {
+                // The device has the request and holds it.
+                ASSERT_TRUE(eventually([&] { return sim.requests().size() > udwSeen; }));
+                EXPECT_FALSE(bReturned.load());
+                if (end == End::Session) {
+                    cancel.cancel();
+                } else {
+                    CTransferCancel::cancelAll();
+                }
+            }
+            if (!eventually([&] { return bReturned.load(); })) {
+                korval_test::failHung(road.name);
+            }
+            call.join();
+            EXPECT_EQ(dwRet, 101200);
+            EXPECT_EQ(entriesOf(dir), 1u) << "a file left beside the upload";
+            if (end == End::Before) {
+                EXPECT_EQ(sim.requests().size(), udwSeen) << "a cancelled transfer sent its request";
+            }
+        }
+    }
 }
 
 // Only http and https: a URL of another scheme, or a redirect to one, makes

@@ -2,13 +2,16 @@
 // upload to the address the device names, end to end against the simulated
 // camera.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "onvif_fixture.h"
 #include "src/device/onvif/NetOnvif.h"
+#include "support/library_fixture.h"
 #include "support/temp_dir.h"
 
 namespace onvif_test {
@@ -16,6 +19,8 @@ namespace onvif_test {
 namespace {
 
 constexpr uint32_t kFail = 0xFFFFFFFFu;
+
+using library_test::eventually;
 
 struct DeviceRef {
     void operator()(CNetOnvif *p) const { p->ReleaseRef(); }
@@ -83,6 +88,38 @@ TEST_F(DeviceFilesTest, RestoreSendsTheFileAsItsAttachment)
     EXPECT_EQ(m_device.setConfigFile((m_dir.path() + "/missing.cfg").c_str()), kFail);
     EXPECT_TRUE(m_camera.requests().empty());
     EXPECT_NE(logLine("Cannot open file"), "");
+}
+
+// A restore sends only a regular file read to its end: a FIFO nobody writes
+// to and a folder are refused before anything is sent (102), and a file cut
+// while it is sent fails the restore as a cut message (114) instead of
+// restoring what came before the cut.
+TEST_F(DeviceFilesTest, RestoreTakesOnlyARegularFileReadToItsEnd)
+{
+    const std::string strFifo = m_dir.file("settings.fifo");
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
+    for (const std::string &strPath : {strFifo, m_dir.path()}) {
+        SCOPED_TRACE(strPath);
+        m_camera.clearRequests();
+        EXPECT_EQ(m_device.setConfigFile(strPath.c_str()), 102u);
+        EXPECT_TRUE(m_camera.requests().empty());
+    }
+    // Larger than what the sockets between them hold: while the camera reads
+    // nothing, the restore waits in the middle of the file.
+    const std::string strBig = m_dir.file("big.cfg");
+    writeFile(strBig, "");
+    ASSERT_EQ(truncate(strBig.c_str(), off_t(64) << 20), 0);
+    m_server.freeze(true);
+    uint32_t udwRet = 0;
+    std::thread restore([&] { udwRet = m_device.setConfigFile(strBig.c_str()); });
+    // Connected: the file is open, its length announced.
+    EXPECT_TRUE(eventually([&] { return m_server.heldConnections() > 0; }));
+    ASSERT_EQ(truncate(strBig.c_str(), off_t(1) << 20), 0);
+    m_server.freeze(false);
+    restore.join();
+    EXPECT_EQ(udwRet, 114u);
+    EXPECT_TRUE(state().restoredFiles().empty());
+    EXPECT_NE(logLine("Read file fail, cut at"), "");
 }
 
 TEST_F(DeviceFilesTest, SessionBackupAndRestoreRoundTrip)
@@ -158,6 +195,36 @@ TEST_F(DeviceFilesTest, FirmwareGoesToTheDeviceAfterTheDelayItAsks)
     m_camera.answer("StartFirmwareUpgrade", "<tds:StartFirmwareUpgradeResponse/>");
     EXPECT_EQ(dev->upgradeDevFirmware(strFirmware.c_str(), udwDownTime), kFail);
     EXPECT_NE(logLine("Get Upgrade url fail"), "");
+}
+
+// The firmware upload takes only a regular file, refused before the device
+// is asked anything (102), and the session's logout ends it while it waits
+// the delay the device asked for (101200), with nothing uploaded.
+TEST_F(DeviceFilesTest, FirmwareTakesARegularFileAndEndsWithTheSession)
+{
+    std::unique_ptr<CNetOnvif, DeviceRef> dev(KV_NEW(CNetOnvif));
+    DevLoginInfo stRecord = m_login;
+    ASSERT_EQ(dev->login(stRecord, 0, nullptr), 0u);
+    const std::string strFifo = m_dir.file("fw.fifo");
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
+    state().setFirmwareUpgrade("PT0.1S", "PT1M");
+    uint32_t udwDownTime = 0;
+    for (const std::string &strPath : {strFifo, m_dir.path()}) {
+        SCOPED_TRACE(strPath);
+        EXPECT_EQ(dev->upgradeDevFirmware(strPath.c_str(), udwDownTime), 102u);
+    }
+    EXPECT_EQ(count("StartFirmwareUpgrade"), 0u);
+
+    const std::string strFirmware = m_dir.file("fw.bin");
+    writeFile(strFirmware, std::string(4096, 'f'));
+    state().setFirmwareUpgrade("PT20S", "PT1M");
+    uint32_t udwRet = 0;
+    std::thread upgrade([&] { udwRet = dev->upgradeDevFirmware(strFirmware.c_str(), udwDownTime); });
+    EXPECT_TRUE(eventually([&] { return count("StartFirmwareUpgrade") > 0; }));
+    dev->logout();
+    upgrade.join();
+    EXPECT_EQ(udwRet, static_cast<uint32_t>(KORVAL_E_DEVICE_NOT_FOUND));
+    EXPECT_TRUE(state().uploads().empty());
 }
 
 }  // namespace onvif_test

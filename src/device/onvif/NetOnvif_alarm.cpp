@@ -475,9 +475,10 @@ void CNetOnvif::getKeepAliveKey(std::string &strKey)
 uint32_t CNetOnvif::logout()
 {
     // The decoders' push sockets end with the session, reachable or not, and
-    // so does a configuration backup or restore in flight.
+    // so do its file transfers in flight, ONVIF and Ovra.
     m_passive.closeAll();
     m_onvifManager.serviceDevice().endFileTransfers();
+    m_ovraManager.endFileTransfers();
     {
         std::lock_guard<std::mutex> guard(m_lockPullPointSetup);
         m_bPullPointsEnded = true;

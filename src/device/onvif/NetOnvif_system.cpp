@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "base/calendar.h"
@@ -15,6 +15,7 @@
 #include "common/base/common_utils.h"
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
+#include "common/bp/upload_file.h"
 #include "src/core/QueryLists.h"
 #include "common/base/korval_errors.h"
 #include "src/device/onvif/NetOnvif.h"
@@ -673,6 +674,15 @@ uint32_t CNetOnvif::setConfigFile(const char *pszConfigPath)
 
 uint32_t CNetOnvif::upgradeDevFirmware(const char *pszFilePath, uint32_t &udwDownTime)
 {
+    // The caller's file before the device is asked anything: a path that is
+    // no regular file fails with 102.
+    CUploadFile file;
+    const int32_t dwOpened = file.open(pszFilePath);
+    if (dwOpened != 0) {
+        KLOG_ERR("Upgrade device firmware fail, open file fail, retcode : %d, IP : %s, userID : %p", dwOpened,
+                 devIP().c_str(), static_cast<void *>(this));
+        return dwOpened == static_cast<int32_t>(KORVAL_E_INVALID_PARAM) ? KORVAL_E_INVALID_PARAM : kOnvifErrFirmware;
+    }
     OnvifFirmwareUpgrade stUpgrade;
     uint32_t udwRet = m_onvifManager.startFirmwareUpgrade(stUpgrade);
     if (udwRet != 0) {
@@ -692,15 +702,25 @@ uint32_t CNetOnvif::upgradeDevFirmware(const char *pszFilePath, uint32_t &udwDow
         KLOG_ERR("Upload url is not on the device, IP : %s, userID : %p", devIP().c_str(), static_cast<void *>(this));
         return kOnvifErrFirmware;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(stUpgrade.udwUploadDelay));
+    // The wait the device asks for, and the upload after it, end with the
+    // session.
+    CTransferCancel &cancel = m_onvifManager.serviceDevice().fileTransfers();
+    if (!cancel.waitFor(std::chrono::milliseconds(stUpgrade.udwUploadDelay))) {
+        KLOG_ERR("Upgrade device firmware ended with its session, IP : %s, userID : %p", devIP().c_str(),
+                 static_cast<void *>(this));
+        return KORVAL_E_DEVICE_NOT_FOUND;
+    }
     udwDownTime = stUpgrade.udwExpectedDownTime;
     DevLoginInfo stLogin;
     getLoginInfo(stLogin);
-    if (CHttp::httpPostFile(strUploadUrl.c_str(), pszFilePath, stLogin.m_strUserName.c_str(),
-                            stLogin.m_strPassword.c_str()) != 0) {
+    const int32_t dwRet = CHttp::httpPostFile(strUploadUrl.c_str(), file, stLogin.m_strUserName.c_str(),
+                                              stLogin.m_strPassword.c_str(), &cancel);
+    if (dwRet != 0) {
         KLOG_ERR("Http Post upgrade device firmware fail, retcode : %d, IP : %s, userID : %p",
                  static_cast<int32_t>(kOnvifErrFirmware), devIP().c_str(), static_cast<void *>(this));
-        return kOnvifErrFirmware;
+        // The session's end keeps its own code.
+        return dwRet == static_cast<int32_t>(KORVAL_E_DEVICE_NOT_FOUND) ? KORVAL_E_DEVICE_NOT_FOUND
+                                                                         : kOnvifErrFirmware;
     }
     return 0;
 }

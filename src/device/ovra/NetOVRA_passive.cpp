@@ -22,8 +22,10 @@ uint32_t CNetOVRA::stopPassiveDecode(uint32_t udwTaskNo)
 
 uint32_t CNetOVRA::logout()
 {
-    // The decoders' push sockets end with the session.
+    // The decoders' push sockets end with the session, and so do its file
+    // transfers in flight.
     m_passive.closeAll();
+    m_manager.endFileTransfers();
     // The device ends the session's subscriptions when it takes the logout;
     // whatever it may still push for them is not delivered.
     m_alarmSubs.giveUpAll(devIPAddr());

@@ -48,6 +48,11 @@ void COvraBase::setDigestCache(OvraDigestCache *pCache)
     m_pDigestCache = pCache;
 }
 
+void COvraBase::setFileTransfers(CTransferCancel *pCancel)
+{
+    m_pFileTransfers = pCancel;
+}
+
 // The three readers below take no lock, as the device login calls them on its
 // own security object right after the login exchange, with no verb running.
 std::string COvraBase::getRealm()
@@ -388,8 +393,8 @@ uint32_t COvraBase::ovraPostWithTime(const char *pszPath, const char *pszBody, u
 uint32_t COvraBase::ovraPostMimeAll(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID,
                                     cJSON **ppData, cJSON **ppRoot)
 {
-    auto send = [pszFileName](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPostMimeAll(url, header, pszFileName, reply);
+    auto send = [pszFileName, this](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPostMimeAll(url, header, pszFileName, reply, m_pFileTransfers);
     };
     return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, true, ppCreatedID, ppData, ppRoot);
 }
@@ -397,8 +402,8 @@ uint32_t COvraBase::ovraPostMimeAll(const char *pszPath, const char *pszFileName
 uint32_t COvraBase::ovraPostFileByForm(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID,
                                        cJSON **ppData, cJSON **ppRoot, bool bAnyRejectIs202)
 {
-    auto send = [pszFileName](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPostFileByForm(url, header, pszFileName, reply);
+    auto send = [pszFileName, this](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpPostFileByForm(url, header, pszFileName, reply, m_pFileTransfers);
     };
     return envelopeVerb(__func__, kTagPost, pszPath, send, bAnyRejectIs202 ? Envelope::StrictAs202 : Envelope::Strict,
                         false, ppCreatedID, ppData, ppRoot);
@@ -439,8 +444,8 @@ uint32_t COvraBase::ovraGetImageDataByHeader(const char *pszUrl, int32_t dwCapac
     const std::string strUrl(pszUrl);
     int32_t dwReceived = 0;
     int32_t *pdwSize = pdwReceived != nullptr ? pdwReceived : &dwReceived;
-    auto send = [dwCapacity, pBuffer, pdwSize](const char *url, const char *header, std::string &reply) {
-        return CHttp::ovraGetImageDataByHeader(url, header, dwCapacity, pBuffer, pdwSize, reply);
+    auto send = [dwCapacity, pBuffer, pdwSize, this](const char *url, const char *header, std::string &reply) {
+        return CHttp::ovraGetImageDataByHeader(url, header, dwCapacity, pBuffer, pdwSize, reply, m_pFileTransfers);
     };
     std::string strReply;
     ExchangeResult stResult =
@@ -466,8 +471,8 @@ uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, 
     const bool bAllowed = isDeviceUrl(getLoginInfo(), strUrl);
     std::string strText;
     if (pszFileName != nullptr) {
-        auto send = [pszFileName, udwLimit](const char *url, const char *header, std::string &reply) {
-            return CHttp::httpGetFileByHeader(url, header, pszFileName, reply, udwLimit);
+        auto send = [pszFileName, udwLimit, this](const char *url, const char *header, std::string &reply) {
+            return CHttp::httpGetFileByHeader(url, header, pszFileName, reply, udwLimit, m_pFileTransfers);
         };
         ExchangeResult stResult = exchange(pszVerb, kTagGet, pszUri, strUrl, bAllowed, FailText::Plain, send, strText);
         if (stResult.udwRet == 0 && stResult.bChallengedAgain) {
@@ -477,8 +482,10 @@ uint32_t COvraBase::ovraGetFileByHeader(const char *pszUri, const char *pszUrl, 
         }
         return stResult.udwRet;
     }
-    ExchangeResult stResult =
-        exchange(pszVerb, kTagGet, pszUri, strUrl, bAllowed, FailText::Plain, CHttp::httpGetBodyByHeader, strText);
+    auto send = [this](const char *url, const char *header, std::string &reply) {
+        return CHttp::httpGetBodyByHeader(url, header, reply, m_pFileTransfers);
+    };
+    ExchangeResult stResult = exchange(pszVerb, kTagGet, pszUri, strUrl, bAllowed, FailText::Plain, send, strText);
     if (stResult.udwRet == 0 && stResult.bChallengedAgain) {
         // The text is the refusal, not the file.
         VERB_LOG_ERR(pszVerb, "Authentication failed, retcode: %d, url : %s", 11201, strUrl.c_str());

@@ -20,6 +20,7 @@
 
 #include "common/bp/velkit_def.h"
 #include "common/bp/http_multi.h"
+#include "common/bp/transfer_cancel.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/digest_cache.h"
 
@@ -45,6 +46,10 @@ public:
     // The device's challenge cache. It belongs to the device object and
     // outlives this object; without one every request starts unanswered.
     void setDigestCache(OvraDigestCache *pCache);
+    // The cancel of the session's file transfers (its hub's): the verbs that
+    // send or fetch a file hand it to the HTTP client, so that the session's
+    // logout ends them with 101200. Without one they end at their time-outs.
+    void setFileTransfers(CTransferCancel *pCancel);
     std::string getRealm();
     std::string getAddress();
     std::string getLocalAddress();
@@ -178,6 +183,7 @@ private:
     RWLock m_oLoginLock;
     DevLoginInfo m_stLoginInfo;
     OvraDigestCache *m_pDigestCache = nullptr;
+    CTransferCancel *m_pFileTransfers = nullptr;
 };
 
 class COvraBase::CVerbSteps : public CHttpSteps {

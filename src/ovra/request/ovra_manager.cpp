@@ -12,7 +12,12 @@ namespace ns_Velkit {
 
 std::atomic<uint32_t> COvraManager::s_udwPicMemPreSet{3};
 
-COvraManager::COvraManager() = default;
+COvraManager::COvraManager()
+{
+#define KV_OVRA_GIVE_CANCEL(area, cls, member) member.setFileTransfers(&m_oFileTransfers);
+    KV_OVRA_AREAS(KV_OVRA_GIVE_CANCEL)
+#undef KV_OVRA_GIVE_CANCEL
+}
 
 COvraManager::~COvraManager() = default;
 
@@ -186,6 +191,7 @@ uint32_t COvraManager::managedDevicePicture(DevLoginInfo &stInfo, const char *ps
     }
     pCtx->oSystem.setLoginInfo(stInfo);
     pCtx->oSystem.setDigestCache(&pCtx->oCache);
+    pCtx->oSystem.setFileTransfers(&m_oFileTransfers);
     uint32_t udwRet = pCtx->oSystem.getSystemPicture_V30(strUrl.c_str(), dwSize, pszData);
     KV_DELETE(pCtx);
     return udwRet;

@@ -24,6 +24,7 @@
 #include "base/http_digest.h"
 #include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
+#include "common/bp/transfer_cancel.h"
 #include "src/core/DevLoginInfo.h"
 #include "src/core/digest_cache.h"
 #include "src/ovra/media/WanAlarm.h"
@@ -153,6 +154,10 @@ public:
     DevLoginInfo &getLoginInfo(DevLoginInfo &stOut);
     // The device's digest-challenge cache, handed unchanged to every area.
     void setDigestCache(OvraDigestCache *pCache);
+    // Ends the session's uploads and downloads in flight (they answer
+    // 101200) and refuses those after it: the session's logout. Every area
+    // sends its files under the hub's one cancel.
+    void endFileTransfers() { m_oFileTransfers.cancel(); }
     void setVideoChnNum(uint32_t udwCount);
     // A camera with a single video channel numbers it 0 in its Ovra paths,
     // the SDK numbers channels from 1.
@@ -568,6 +573,7 @@ private:
     std::atomic<uint32_t> m_udwDevType{0};
     RWLock m_oChnNumLock;
     uint32_t m_udwVideoChnNum = 0;
+    CTransferCancel m_oFileTransfers;  // before the areas, which hold it
     CAlarmOVRA m_oAlarmOVRA;
     CDisplayOVRA m_oDisplayOVRA;
     CImageOVRA m_oImageOVRA;
