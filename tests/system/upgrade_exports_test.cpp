@@ -239,6 +239,12 @@ TEST_F(Upgrade, UploadAnswerThatIsNoEnvelopeIsNoSuccess)
     EXPECT_EQ(sentHere(), R"(PUT /OVRA/V1.0/System/Upgrade {"UpgradeType":3}; )"
                           R"(POST /OVRA/V1.0/System/UploadFirmware?UpgradeTaskID=t1 form:file=fw.bin:FW)");
     EXPECT_STREQ(szTask, "") << "no task number for a failed upgrade";
+
+    // A type-3 upgrade of a path that is no regular file opens no task.
+    snprintf(stInfo.szFilePath, sizeof(stInfo.szFilePath), "%s", dir.path().c_str());
+    EXPECT_FALSE(KORVAL_UpgradeDeviceChl(lpUserID, &stInfo, szTask));
+    EXPECT_EQ(lastError(), KORVAL_E_INVALID_PARAM);
+    EXPECT_EQ(sentHere(), "");
 }
 
 TEST_F(Upgrade, StatusWalk)

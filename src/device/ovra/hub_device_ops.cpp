@@ -5,6 +5,7 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
+#include "common/bp/upload_file.h"
 #include "common/base/korval_errors.h"
 #include "src/ovra/media/snapshot_file.h"
 
@@ -103,6 +104,17 @@ uint32_t hubUpgradeDeviceChl(COvraManager &hub, const DevLoginInfo &stLogin, con
     }
     const char *pszIP = stLogin.m_strDevIP.c_str();
     const bool bFromFile = pstInfo->dwUpgradeType == kUpgradeFromFile;
+    if (bFromFile) {
+        // The caller's file before the device is asked to upgrade: a path
+        // that is no regular file (102) or cannot be opened starts no task.
+        CUploadFile file;
+        const int32_t dwOpened = file.open(firmwarePath(*pstInfo).c_str());
+        if (dwOpened != 0) {
+            KLOG_ERR("Upgrade device fail, open file fail, retcode : %d, IP : %s, userID : %p", dwOpened, pszIP,
+                     pSelf);
+            return static_cast<uint32_t>(dwOpened);
+        }
+    }
     if (pstInfo->udwChannelNum == 0) {
         uint32_t udwRet = hub.upgradeDevice(*pstInfo, strTaskNo);
         if (udwRet != 0) {
