@@ -8,6 +8,7 @@
 
 #include "base/json_func.h"
 #include "base/velkit_func.h"
+#include "common/bp/json_text.h"
 #include "common/bp/mem_management.h"
 #include "platform/cloud/skyrelay.h"
 #include "src/ovra/media/push_readers.h"
@@ -195,7 +196,7 @@ int32_t COvraManager::parseOvraJson(const char *pszRetBuf, uint32_t udwRefSize, 
     const char *pBegin = std::strchr(pszRetBuf, '{');
     cJSON *pRoot = nullptr;
     if (pBegin != nullptr && std::strchr(pBegin, '}') != nullptr) {
-        pRoot = cJSON_Parse(pBegin);
+        pRoot = loadJsonText(pBegin);
     }
     if (pRoot == nullptr) {
         KLOG_ERR("Parse response msg fail, return buf : %s", pszRetBuf);
