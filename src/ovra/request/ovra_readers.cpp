@@ -134,7 +134,7 @@ uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
             KLOG_WAR("Pano Image Data Size error, Image Size over limit, imageSize = %u", udwLen);
         } else {
             if (pstInfo->pData == nullptr) {
-                pstInfo->pData = static_cast<uint8_t *>(KV_MALLOC(udwLen + 1));
+                pstInfo->pData = newPictureData(udwLen);
             }
             if (pstInfo->pData == nullptr) {
                 KLOG_ERR("Pano Image Data failed, memory new failed ");
