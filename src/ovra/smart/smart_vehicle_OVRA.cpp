@@ -188,7 +188,7 @@ uint32_t readVehicleImage(const cJSON *pImage, OvraFileInfo &stImage)
         return 0;
     }
     const uint32_t udwLen = static_cast<uint32_t>(bytes.size());
-    BYTE *pBytes = queryFillTakes(uint64_t{udwLen} + 1) ? KV_NEW_ARRAY(BYTE, udwLen + 1) : nullptr;
+    BYTE *pBytes = newClearedArray<BYTE>(udwLen + 1);
     if (pBytes == nullptr) {
         KLOG_ERR("vehicle image memory new failed, size : %u", udwCoded);
         return KORVAL_E_NO_MEMORY;
