@@ -1,5 +1,6 @@
 #include "base/log_mask.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -123,7 +124,9 @@ std::string maskAuthorizationLines(const std::string &s)
     return out;
 }
 
-std::string maskUrlPasswords(const std::string &s)
+// bCut: the text is the head of a longer one, so that an address whose
+// user part reaches its end may have had its password cut off there.
+std::string maskUrlPasswords(const std::string &s, bool bCut)
 {
     std::string out;
     size_t copied = 0;
@@ -142,7 +145,7 @@ std::string maskUrlPasswords(const std::string &s)
                 colon = i;
             }
         }
-        if (i < s.size() && s[i] == '@' && colon != std::string::npos) {
+        if (((i < s.size() && s[i] == '@') || (bCut && i == s.size())) && colon != std::string::npos) {
             out.append(s, copied, colon + 1 - copied);
             out += kMaskedSecret;
             copied = i;
@@ -206,14 +209,31 @@ bool isSecretMemberName(const std::string &strName)
            strName.find("PIN") != std::string::npos || lower == "pin";
 }
 
+namespace {
+
+std::string maskHead(std::string strText, bool bCut)
+{
+    strText = maskJsonMembers(strText);
+    strText = maskAuthorizationLines(strText);
+    strText = maskUrlPasswords(strText, bCut);
+    return maskRtmpQueries(strText);
+}
+
+}  // namespace
+
 std::string maskSecretsForLog(const std::string &strText)
 {
-    return maskRtmpQueries(maskUrlPasswords(maskAuthorizationLines(maskJsonMembers(strText))));
+    const bool bCut = strText.size() > kMaskedTextMax;
+    return maskHead(bCut ? strText.substr(0, kMaskedTextMax) : strText, bCut);
 }
 
 std::string maskSecretsForLog(const char *pszText)
 {
-    return maskSecretsForLog(std::string(pszText != nullptr ? pszText : ""));
+    if (pszText == nullptr) {
+        return std::string();
+    }
+    const size_t udwLen = strnlen(pszText, kMaskedTextMax + 1);
+    return maskHead(std::string(pszText, std::min(udwLen, kMaskedTextMax)), udwLen > kMaskedTextMax);
 }
 
 }  // namespace ns_Velkit

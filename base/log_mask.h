@@ -4,11 +4,16 @@
 // a credential.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ns_Velkit {
 
 constexpr const char *kMaskedSecret = "******";
+// A log message holds a few hundred characters (common/bp/log_writer.h): of a
+// longer text only its head is masked and given back, so that a reply of
+// megabytes costs no copies of itself for one line.
+constexpr size_t kMaskedTextMax = 4096;
 
 // Replaces, in any text (JSON, HTTP header blocks, truncated or broken input):
 // - the value of every JSON member whose name holds "Password" or "Passwd"
@@ -16,6 +21,8 @@ constexpr const char *kMaskedSecret = "******";
 // - the credentials after the scheme word of an "Authorization:" line;
 // - the password of a "scheme://user:password@host" address;
 // - the query values of an "rtmp://" address (its access token).
+// A text longer than kMaskedTextMax comes back as its head, masked; an
+// address cut there inside its user part is masked from its first ':'.
 std::string maskSecretsForLog(const std::string &strText);
 std::string maskSecretsForLog(const char *pszText);
 

@@ -82,6 +82,8 @@ void CXmlShapeScan::reset()
     m_uddwNameHash = 0;
     m_udwNames = 0;
     m_uddwNameWalks = 0;
+    m_uddwNodes = 0;
+    m_bInText = false;
     m_udwScopes = 0;
     for (uint64_t &uddwSlot : m_vecNames) {
         uddwSlot = 0;
@@ -115,8 +117,18 @@ const char *CXmlShapeScan::describe(XmlShape enShape)
         return "too many tags and attributes for the attribute names it uses";
     case XmlShape::Markup:
         return "markup that parsers read in different ways";
+    case XmlShape::Nodes:
+        return "too many elements, attributes and texts";
     }
     return "?";
+}
+
+// An element, attribute, text, comment or instruction the tree would hold.
+void CXmlShapeScan::countNode()
+{
+    if (m_stLimits.uddwNodes != 0 && ++m_uddwNodes > m_stLimits.uddwNodes) {
+        refuse(XmlShape::Nodes);
+    }
 }
 
 // A tag or an attribute: a walk over the names used so far.
@@ -134,6 +146,7 @@ void CXmlShapeScan::startName(unsigned char c)
         refuse(XmlShape::Attributes);
         return;
     }
+    countNode();
     walkNames();
     if (m_enVerdict != XmlShape::Open) {
         return;
@@ -224,6 +237,10 @@ void CXmlShapeScan::step(unsigned char c)
     case State::Text:
         if (c == '<') {
             m_enState = State::Lt;
+            m_bInText = false;
+        } else if (!m_bInText) {
+            m_bInText = true;
+            countNode();
         }
         return;
     case State::Lt:
@@ -231,14 +248,17 @@ void CXmlShapeScan::step(unsigned char c)
             m_enState = State::EndTag;
         } else if (c == '!') {
             m_enState = State::Bang;
+            countNode();
         } else if (c == '?') {
             m_enState = State::PiFirst;
+            countNode();
         } else if (c <= ' ' || c == '<' || c == '>' || c == '=' || c == '%' || isQuote(c)) {
             refuse(XmlShape::Markup);
         } else {
             m_udwTagAttributes = 0;
             m_udwTagBindings = 0;
             m_enState = State::TagName;
+            countNode();
             walkNames();
         }
         return;

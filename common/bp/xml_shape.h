@@ -8,7 +8,8 @@
 // scope (those of the open elements together), deeper nesting, more distinct
 // attribute names in the document, or more of those walks in all (each tag
 // and attribute counted once per name before it), before any of that is
-// parsed.
+// parsed. A parser that builds a tree makes a node of every element,
+// attribute and text: the check also refuses more of those than a bound.
 //
 // So that what it counted is what those parsers then read, it takes only
 // markup that every one of them reads the same way, and refuses the rest: a
@@ -39,6 +40,7 @@ struct XmlShapeLimits {
     uint32_t udwNames;       // distinct attribute names in the text; 0: not counted
     uint64_t uddwNameWalks;  // tags and attributes, each times the distinct names before it; 0: not counted
     bool bOneDocument;       // the text ends with its root element: nothing after it is read
+    uint64_t uddwNodes;      // elements, attributes, texts between tags, comments, instructions; 0: not counted
 };
 
 enum class XmlShape : uint8_t {
@@ -50,6 +52,7 @@ enum class XmlShape : uint8_t {
     Names,
     NameWalks,
     Markup,
+    Nodes,
 };
 
 class CXmlShapeScan {
@@ -77,6 +80,7 @@ private:
     void walkNames();
     void endStartTag(bool bEmpty);
     void endEndTag();
+    void countNode();
     bool newName(uint64_t uddwHash);
 
     XmlShapeLimits m_stLimits;
@@ -94,6 +98,8 @@ private:
     uint64_t m_uddwNameHash = 0;
     uint32_t m_udwNames = 0;
     uint64_t m_uddwNameWalks = 0;
+    uint64_t m_uddwNodes = 0;
+    bool m_bInText = false;  // a text between tags is being read (it is counted once)
     // The elements open with bindings, innermost last: {depth, bindings}.
     // Each holds one binding at least, so there are never more of them than
     // the binding bound.

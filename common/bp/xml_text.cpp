@@ -3,13 +3,15 @@
 #include <cstring>
 
 #include "common/bp/log_writer.h"
+#include "common/bp/text_tree.h"
 #include "common/bp/xml_shape.h"
 
 namespace {
 
 // Far above the attributes of any tag of the texts read so (a notification's
-// message, a TMS message, a discovery answer, a decoder's layout).
-constexpr ns_Velkit::XmlShapeLimits kMxmlShape = {256, 0, 0, 0, 0, false};
+// message, a TMS message, a discovery answer, a decoder's layout), and the
+// nodes of the tree Mini-XML builds held to the bound of every parse.
+constexpr ns_Velkit::XmlShapeLimits kMxmlShape = {256, 0, 0, 0, 0, false, ns_Velkit::kTextTreeValueMax};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 // past the terminator. Neither byte can occur in UTF-8, so text holding
 // either is refused before Mini-XML sees it. Mini-XML compares each attribute
 // of a tag with the others: a text with a tag of more than 256 attributes,
-// or with markup parsers read in more than one way (common/bp/xml_shape.h),
-// is refused too, and logged.
+// with markup parsers read in more than one way (common/bp/xml_shape.h), or
+// whose tree would hold more nodes than the bound of every parse
+// (common/bp/text_tree.h) is refused too, and logged.
 mxml_node_t *loadXmlText(mxml_node_t *pTop, const char *pszText);

@@ -23,6 +23,7 @@
 
 #include "base/sha256.h"
 #include "base/velkit_func.h"
+#include "common/bp/json_text.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/xml_text.h"
 
@@ -361,7 +362,7 @@ uint32_t exchange(int sock, const sockaddr_in &stPeer, cJSON *pRequest, cJSON **
         if (stFrom.sin_addr.s_addr != stPeer.sin_addr.s_addr || stFrom.sin_port != stPeer.sin_port) {
             continue;  // not the device we asked
         }
-        *ppAnswer = cJSON_ParseWithLength(strData.data(), strData.size());
+        *ppAnswer = loadJsonText(strData.data(), strData.size());
         if (*ppAnswer != nullptr) {
             return 0;
         }

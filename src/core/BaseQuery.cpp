@@ -1,6 +1,43 @@
 #include "src/core/BaseQuery.h"
 
+#include "common/bp/mem_management.h"
+
 namespace ns_Velkit {
+
+namespace {
+
+// The list the calling thread fills, or null.
+thread_local CBaseQuery *t_pFilling = nullptr;
+
+}  // namespace
+
+uint64_t CBaseQuery::bytesHeld() const
+{
+    const uint64_t udwOwned = m_bFilling ? MEM_HeldSinceMark() : m_udwOwnedBytes;
+    return m_udwEntryBytes + m_udwTextBytes + udwOwned;
+}
+
+CQueryFill::CQueryFill(CBaseQuery &list) : m_list(list)
+{
+    MEM_MarkThread();
+    m_list.m_bFilling = true;
+    t_pFilling = &m_list;
+}
+
+CQueryFill::~CQueryFill()
+{
+    m_list.m_udwOwnedBytes = MEM_HeldSinceMark();
+    m_list.m_bFilling = false;
+    t_pFilling = nullptr;
+    if (m_list.bytesHeld() > kQueryListMaxBytes) {
+        m_list.refuse();
+    }
+}
+
+bool queryFillTakes(uint64_t udwBytes)
+{
+    return t_pFilling == nullptr || t_pFilling->takeBytes(udwBytes);
+}
 
 void deleteTrackedQuery(CBaseQuery *pQuery)
 {

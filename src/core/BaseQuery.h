@@ -23,23 +23,32 @@ namespace ns_Velkit {
 // reaches, one reply of a hundred thousand entries) is stopped by these
 // bounds rather than by the memory or the patience of the caller. One list
 // holds at most kQueryListMaxEntries records and at most kQueryListMaxBytes
-// of them, so a list of large records holds fewer (queryListCapacity), and
-// takes at most kQueryListMaxBytes of the texts a device sends for them
-// (takeTextBytes), however they are cut for the records; one
-// walk of a paged list asks at most kListWalkMaxPages pages. A call that
-// goes past them fails with kErrBadReply, as a reply past its byte bound
-// does, unless its request hands the caller counts that tell what it got
-// (a page's Num beside its Total): those cut the page and say so.
+// of them, so a list of large records holds fewer (queryListCapacity). The
+// bytes are the list's whole account (CBaseQuery::bytesHeld): its entries,
+// the texts a device sends for them (takeTextBytes), however they are cut
+// for the records, and every block its records own (nested arrays,
+// pictures, compared persons, the objects of a result), which the readers
+// ask the list for before they allocate it (queryFillTakes). One walk of a
+// paged list asks at most kListWalkMaxPages pages. A call that goes past
+// them fails with kErrBadReply, as a reply past its byte bound does, unless
+// its request hands the caller counts that tell what it got (a page's Num
+// beside its Total): those cut the page and say so (cutAtBound).
 constexpr size_t kQueryListMaxEntries = 65536;
 constexpr size_t kQueryListMaxBytes = size_t{64} << 20;
 constexpr uint32_t kListWalkMaxPages = 512;
 
+// What one entry of a list of Rec takes: the record, and the two links and
+// the allocator's header of its node.
+template <typename Rec>
+constexpr size_t queryEntryBytes()
+{
+    return sizeof(Rec) + 4 * sizeof(void *);
+}
+
 template <typename Rec>
 constexpr size_t queryListCapacity()
 {
-    // A list node holds two links beside the record, in a block of its own.
-    constexpr size_t kEntryBytes = sizeof(Rec) + 4 * sizeof(void *);
-    return std::max<size_t>(1, std::min(kQueryListMaxEntries, kQueryListMaxBytes / kEntryBytes));
+    return std::max<size_t>(1, std::min(kQueryListMaxEntries, kQueryListMaxBytes / queryEntryBytes<Rec>()));
 }
 
 class CBaseQuery {
@@ -53,31 +62,100 @@ public:
     // two threads on one handle never take the same record.
     std::mutex &walkLock() { return m_walkLock; }
 
-    // Whether a record was refused because its list was full: the device
-    // sent more than one call holds. Set by the appends below, read once
-    // the list is filled (by the thread that fills it).
+    // Whether a record, or a block one of its records was to own, was
+    // refused because the list was full; overflowed: and the Find fails for
+    // it (the device sent more than one call holds), as it does unless the
+    // list cuts its page at the bound. Set by the appends and the asks
+    // below, read once the list is filled (by the thread that fills it).
+    bool full() const { return m_bFull; }
     bool overflowed() const { return m_bOverflowed; }
-    void markOverflowed() { m_bOverflowed = true; }
-
-    // The texts a device sends for the records count toward the list's
-    // bytes as they come, whole, before they are cut to what a record
-    // takes: past kQueryListMaxBytes the list is marked overflowed and the
-    // answer is false, as for a record past the bound.
-    bool takeTextBytes(size_t udwBytes)
+    void markOverflowed()
     {
-        m_udwTextBytes += udwBytes;
-        if (m_udwTextBytes > kQueryListMaxBytes) {
-            markOverflowed();
+        m_bFull = true;
+        m_bOverflowed = true;
+    }
+    // The page this list takes tells the caller what came: a record that
+    // does not fit ends the page there, and the Find goes on with what it
+    // holds. The reader stops once the list is full().
+    void cutAtBound() { m_bCutsAtBound = true; }
+
+    // What the list holds: its entries, the texts taken for them and the
+    // blocks its records own (while the list is filled, the tracked blocks
+    // the filling thread allocated since the fill began and still holds,
+    // CQueryFill; afterwards what they were when it ended).
+    uint64_t bytesHeld() const;
+    // Whether udwBytes more fit the bound: true, or the list is (now) full
+    // (refuse()) and the answer is false.
+    bool takeBytes(uint64_t udwBytes)
+    {
+        if (m_bFull || udwBytes > kQueryListMaxBytes || bytesHeld() > kQueryListMaxBytes - udwBytes) {
+            refuse();
             return false;
         }
         return true;
     }
 
+    // The texts a device sends for the records count toward the list's
+    // bytes as they come, whole, before they are cut to what a record
+    // takes: past kQueryListMaxBytes the list is full and the answer is
+    // false, as for a record past the bound.
+    bool takeTextBytes(size_t udwBytes)
+    {
+        m_udwTextBytes += udwBytes;
+        if (bytesHeld() > kQueryListMaxBytes) {
+            refuse();
+            return false;
+        }
+        return true;
+    }
+
+    // For the appends below: a record refused (a list that cuts its page
+    // fails too when it holds nothing, its first record being more than a
+    // list holds), an entry added or taken.
+    void refuse()
+    {
+        m_bFull = true;
+        m_bOverflowed = m_bOverflowed || !m_bCutsAtBound || m_udwEntryBytes == 0;
+    }
+    void addEntryBytes(size_t udwBytes) { m_udwEntryBytes += udwBytes; }
+    void dropEntryBytes(size_t udwBytes) { m_udwEntryBytes -= std::min(m_udwEntryBytes, udwBytes); }
+
 private:
+    friend class CQueryFill;
+
     std::mutex m_walkLock;
+    bool m_bFull = false;
     bool m_bOverflowed = false;
+    bool m_bCutsAtBound = false;
+    bool m_bFilling = false;
+    size_t m_udwEntryBytes = 0;
     size_t m_udwTextBytes = 0;
+    uint64_t m_udwOwnedBytes = 0;  // when the fill ended
 };
+
+// The fill of a list by one device operation, on the calling thread (the
+// Find's frame makes it): while it lasts, the list is the thread's list
+// being filled, and every tracked block the thread allocates and still holds
+// counts toward the list's bytes, as what its records own. A fill ends with
+// the list's bytes settled; one past the bound (a block no reader asked for)
+// leaves the list full. One list at a time is filled on a thread.
+class CQueryFill {
+public:
+    explicit CQueryFill(CBaseQuery &list);
+    ~CQueryFill();
+    CQueryFill(const CQueryFill &) = delete;
+    CQueryFill &operator=(const CQueryFill &) = delete;
+
+private:
+    CBaseQuery &m_list;
+};
+
+// Asked by a reader before it allocates a block that a record of a list is to
+// own (an array of as many entries as the device sent, a picture, a record
+// of its own): whether udwBytes fit the list the calling thread fills. False
+// makes that list full (the reader leaves the block out and the record goes
+// with the list's answer). True when the thread fills no list.
+bool queryFillTakes(uint64_t udwBytes);
 
 // Removes the memory-tracker record of a query list and deletes it through
 // its virtual destructor.
@@ -156,24 +234,34 @@ struct QueryRecordRelease {
 // Every record a query list takes goes through these, so that every list
 // has the bound. An append to a full list refuses the record: what the
 // record owns is released (the list had taken it over), the query list is
-// marked as overflowed and the answer is false. owner is the query list the
-// record list belongs to.
+// full (and overflowed, unless it cuts its page) and the answer is false.
+// owner is the query list the record list belongs to; what a record owns
+// counts in its bytes already when it comes (its reader allocated it during
+// the fill), so a record whose blocks do not fit is refused with them, and
+// so is one a block of which was refused (the list is full since).
 template <typename Rec>
-size_t queryRoom(const std::list<Rec> &lst)
+size_t queryRoom(const CBaseQuery &owner, const std::list<Rec> &lst)
 {
-    return lst.size() < queryListCapacity<Rec>() ? queryListCapacity<Rec>() - lst.size() : 0;
+    if (owner.full() || lst.size() >= queryListCapacity<Rec>()) {
+        return 0;
+    }
+    const uint64_t udwHeld = owner.bytesHeld();
+    const uint64_t udwLeft = udwHeld < kQueryListMaxBytes ? kQueryListMaxBytes - udwHeld : 0;
+    return static_cast<size_t>(
+        std::min<uint64_t>(queryListCapacity<Rec>() - lst.size(), udwLeft / queryEntryBytes<Rec>()));
 }
 
 template <typename Rec, typename Given>
 bool queryAppend(CBaseQuery &owner, std::list<Rec> &lst, Given &&rec)
 {
-    if (queryRoom(lst) == 0) {
+    if (queryRoom(owner, lst) == 0) {
         Rec refused(std::forward<Given>(rec));
         QueryRecordRelease<Rec>::release(refused);
-        owner.markOverflowed();
+        owner.refuse();
         return false;
     }
     lst.push_back(std::forward<Given>(rec));
+    owner.addEntryBytes(queryEntryBytes<Rec>());
     return true;
 }
 
@@ -182,12 +270,20 @@ bool queryAppend(CBaseQuery &owner, std::list<Rec> &lst, Given &&rec)
 template <typename Rec>
 Rec *queryEmplace(CBaseQuery &owner, std::list<Rec> &lst)
 {
-    if (queryRoom(lst) == 0) {
-        owner.markOverflowed();
+    if (queryRoom(owner, lst) == 0) {
+        owner.refuse();
         return nullptr;
     }
     lst.emplace_back();
+    owner.addEntryBytes(queryEntryBytes<Rec>());
     return &lst.back();
+}
+
+// Of udwSent entries a page holds, those a caller who asked udwLimit (0 for
+// no limit) takes.
+inline uint32_t queryLimited(uint32_t udwSent, uint32_t udwLimit)
+{
+    return udwLimit != 0 && udwLimit < udwSent ? udwLimit : udwSent;
 }
 
 // The query list of one record type. Records are appended at the back by
@@ -211,22 +307,56 @@ public:
     bool push(const Rec &rec) { return queryAppend(*this, m_lstRecord, rec); }
     bool push(Rec &&rec) { return queryAppend(*this, m_lstRecord, std::move(rec)); }
     Rec *emplace() { return queryEmplace(*this, m_lstRecord); }
-    // The records the list still takes.
-    size_t room() const { return queryRoom(m_lstRecord); }
+    // The records the list still takes, owning nothing.
+    size_t room() const { return queryRoom(*this, m_lstRecord); }
     // What a page that hands the caller its counts takes of the udwSent
     // entries it holds: no more than the caller asked (udwLimit, 0 for no
-    // limit) and the list still takes. The page's Num says what came.
-    uint32_t pageCount(uint32_t udwSent, uint32_t udwLimit) const
+    // limit) and the list still takes. Such a page cuts at the bound: its
+    // reader stops once the list is full, and its Num says what came.
+    uint32_t pageCount(uint32_t udwSent, uint32_t udwLimit)
     {
-        const uint32_t udwAsked = udwLimit != 0 && udwLimit < udwSent ? udwLimit : udwSent;
-        return static_cast<uint32_t>(std::min<size_t>(udwAsked, room()));
+        cutAtBound();
+        return static_cast<uint32_t>(std::min<size_t>(queryLimited(udwSent, udwLimit), room()));
+    }
+    // Appends up to udwCount records, each filled by read(rec) from the next
+    // item of a reply (0, or the reader's code). Reading ends once the list
+    // is full, a record, or a block one was to own, refused there: the page
+    // ends, or the Find fails, as the list says. The reader's first code (0
+    // when the list was full), what that record holds released; the records
+    // appended go to *pudwTaken.
+    template <typename Read>
+    uint32_t readRecords(uint32_t udwCount, Read &&read, uint32_t *pudwTaken = nullptr)
+    {
+        uint32_t udwTaken = 0;
+        uint32_t udwRet = 0;
+        for (uint32_t i = 0; i < udwCount && !full(); ++i) {
+            Rec rec{};
+            udwRet = read(rec);
+            if (udwRet != 0 || full()) {
+                QueryRecordRelease<Rec>::release(rec);
+                udwRet = full() ? 0 : udwRet;
+                break;
+            }
+            if (!push(std::move(rec))) {
+                break;
+            }
+            ++udwTaken;
+        }
+        if (pudwTaken != nullptr) {
+            *pudwTaken = udwTaken;
+        }
+        return udwRet;
     }
     size_t size() const { return m_lstRecord.size(); }
     bool empty() const { return m_lstRecord.empty(); }
     Rec &front() { return m_lstRecord.front(); }
     // Removes the front record without freeing its arrays (their ownership
     // has gone to whoever took them).
-    void popFront() { m_lstRecord.pop_front(); }
+    void popFront()
+    {
+        m_lstRecord.pop_front();
+        dropEntryBytes(queryEntryBytes<Rec>());
+    }
 
     std::list<Rec> m_lstRecord;
 };

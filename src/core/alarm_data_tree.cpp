@@ -46,7 +46,7 @@ void releaseFile(OvraFileInfo &stFile)
 
 uint8_t *newPictureData(uint32_t udwSize)
 {
-    if (udwSize == UINT32_MAX) {
+    if (udwSize == UINT32_MAX || !queryFillTakes(uint64_t{udwSize} + 1)) {
         return nullptr;
     }
     auto *p = static_cast<uint8_t *>(KV_MALLOC(udwSize + 1));

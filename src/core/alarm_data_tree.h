@@ -13,11 +13,13 @@
 
 namespace ns_Velkit {
 
-// n cleared entries (tracked), or null for n 0 or no memory.
+// n cleared entries (tracked), or null for n 0, no memory, or no room for
+// them in the list the calling thread fills (queryFillTakes: the list is
+// then full).
 template <typename E>
 E *newClearedArray(uint32_t udwNum)
 {
-    if (udwNum == 0) {
+    if (udwNum == 0 || !queryFillTakes(uint64_t{udwNum} * sizeof(E))) {
         return nullptr;
     }
     E *p = KV_NEW_ARRAY(E, udwNum);
@@ -27,7 +29,8 @@ E *newClearedArray(uint32_t udwNum)
     return p;
 }
 
-// Picture data: udwSize bytes and a zero byte, cleared (tracked).
+// Picture data: udwSize bytes and a zero byte, cleared (tracked); null as
+// for newClearedArray.
 uint8_t *newPictureData(uint32_t udwSize);
 void freePictureData(uint8_t *&pData);
 

@@ -53,7 +53,7 @@ constexpr unsigned int kSoapDepthLimit = 100;
 // the message has used for each tag and each attribute (2^28 names walked
 // cost it a few seconds), and every binding in scope for a prefix.
 // The depth bound counts every element, those gSOAP skips unread too.
-constexpr XmlShapeLimits kSoapShape = {256, 512, kSoapDepthLimit, 512, uint64_t{1} << 28, true};
+constexpr XmlShapeLimits kSoapShape = {256, 512, kSoapDepthLimit, 512, uint64_t{1} << 28, true, 0};
 // A transfer without a descriptor to wake it looks at its cancel this often.
 constexpr long kCancelLookMs = 200;
 constexpr const char *kTransferPluginId = "korval-file-transfer";

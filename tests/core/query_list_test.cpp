@@ -334,6 +334,78 @@ TEST_F(PermissionWalk, AFullListRefusesRecordsAndItsFindFails)
     expectNothingLeft();
 }
 
+// What records own counts toward the list's 64 MiB as they are read: an
+// array the device names is asked of the list before it is allocated, and
+// one past the room is never allocated; the list is full from then on. A
+// list that fails past its bound answers 202; one whose page says what came
+// keeps the records before the one that did not fit, unless it took none.
+TEST_F(PermissionWalk, WhatRecordsOwnCountsTowardTheListsBytes)
+{
+    constexpr uint32_t kOrgs = (1u << 20) / sizeof(uint32_t);  // 1 MiB a record
+    auto fill = [&](CTestPermissionList &list, uint32_t udwFirstOrgs) {
+        for (uint32_t i = 0; i < 100; ++i) {
+            TestPermission st{};
+            st.udwOrgNum = i == 0 ? udwFirstOrgs : kOrgs;
+            st.pudwOrgList = newClearedArray<uint32_t>(st.udwOrgNum);
+            if (st.pudwOrgList == nullptr) {
+                EXPECT_TRUE(list.full());
+                EXPECT_FALSE(list.push(st));
+                return i;
+            }
+            EXPECT_TRUE(list.push(st)) << i;
+            EXPECT_LE(list.bytesHeld(), kQueryListMaxBytes);
+        }
+        return 100u;
+    };
+    // Outside a fill nothing is asked.
+    EXPECT_TRUE(queryFillTakes(uint64_t{1} << 40));
+    const size_t udwLive = MEM_LiveCount();
+    uint32_t udwTaken = 0;
+    LPVOID lpFindHandle =
+        findList<CTestPermissionList>(KV_SITE, m_pDevice, {}, [&](CVudAdaice &, CTestPermissionList &list) {
+            udwTaken = fill(list, kOrgs);
+            EXPECT_TRUE(list.overflowed());
+            EXPECT_EQ(list.emplace(), nullptr);
+            return 0u;
+        });
+    EXPECT_GE(udwTaken, 60u);
+    EXPECT_LT(udwTaken, 64u);
+    EXPECT_EQ(lpFindHandle, nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBadReply);
+    EXPECT_EQ(MEM_LiveCount(), udwLive);
+
+    // A reader that answers it had no memory for the refused block fails the
+    // Find with 202 as well.
+    EXPECT_EQ(findList<CTestPermissionList>(KV_SITE, m_pDevice, {},
+                                            [&](CVudAdaice &, CTestPermissionList &list) {
+                                                return fill(list, kOrgs) < 100 ? KORVAL_E_NO_MEMORY : 0u;
+                                            }),
+              nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBadReply);
+
+    lpFindHandle = findList<CTestPermissionList>(KV_SITE, m_pDevice, {}, [&](CVudAdaice &, CTestPermissionList &list) {
+        EXPECT_EQ(list.pageCount(100, 0), 100u);
+        udwTaken = fill(list, kOrgs);
+        EXPECT_FALSE(list.overflowed());
+        return 0u;
+    });
+    ASSERT_NE(lpFindHandle, nullptr);
+    EXPECT_GE(udwTaken, 60u);
+    EXPECT_LT(udwTaken, 64u);
+    EXPECT_EQ(close(lpFindHandle), TRUE);
+
+    // The first record alone more than a list holds: nothing to cut to.
+    EXPECT_EQ(findList<CTestPermissionList>(KV_SITE, m_pDevice, {},
+                                            [&](CVudAdaice &, CTestPermissionList &list) {
+                                                (void)list.pageCount(100, 0);
+                                                EXPECT_EQ(fill(list, 65u << 20 >> 2), 0u);
+                                                return 0u;
+                                            }),
+              nullptr);
+    EXPECT_EQ(KORVAL_GetLastError(), kErrBadReply);
+    expectNothingLeft();
+}
+
 using SdkInfoWalk = QueryWalk<SdkInfoFamily>;
 
 TEST_F(SdkInfoWalk, HandleOfAnotherFamilyIsNotThisFamilysList)

@@ -180,7 +180,10 @@ TEST_F(HostileLists, AReplyOf100000EntriesIsHeldToTheBoundOfOneList)
         if (cut != kCut.end()) {
             ASSERT_NE(lpFind, nullptr) << KORVAL_GetLastError();
             EXPECT_EQ(stResult.udwTotal, kEntries);
-            EXPECT_EQ(stResult.udwNum, capacityOf(name));
+            // The list's records, with what each owns (an owner, a picture),
+            // fill its bytes: no more than the entries of its bound.
+            EXPECT_LE(stResult.udwNum, capacityOf(name));
+            EXPECT_GT(stResult.udwNum, capacityOf(name) / 4);
             EXPECT_EQ(cut->second(lpFind), stResult.udwNum);
         } else if (name == "KORVAL_FindStructDataList") {
             ASSERT_NE(lpFind, nullptr) << KORVAL_GetLastError();

@@ -15,7 +15,7 @@ using ns_Velkit::XmlShapeLimits;
 
 // Three attributes on a tag, four bindings in scope, three deep, six
 // distinct attribute names; the text ends with its root.
-constexpr XmlShapeLimits kSmall = {3, 4, 3, 6, 0, true};
+constexpr XmlShapeLimits kSmall = {3, 4, 3, 6, 0, true, 0};
 
 XmlShape whole(const XmlShapeLimits &stLimits, const std::string &text)
 {
@@ -99,7 +99,7 @@ TEST(XmlShape, VerdictsAtTheBoundsAndOnMarkupReadInMoreThanOneWay)
 // tags 22.
 TEST(XmlShape, TagsAndAttributesCountOncePerNameBeforeThem)
 {
-    const XmlShapeLimits stWalks = {8, 0, 0, 8, 20, true};
+    const XmlShapeLimits stWalks = {8, 0, 0, 8, 20, true, 0};
     expectVerdict(stWalks, "<r a b c d><s/><s/><s/></r>", XmlShape::Complete);
     expectVerdict(stWalks, "<r a b c d><s/><s/><s/><s/></r>", XmlShape::NameWalks);
 }
@@ -109,11 +109,22 @@ TEST(XmlShape, TagsAndAttributesCountOncePerNameBeforeThem)
 // attributes only.
 TEST(XmlShape, TextsOfManyElementsAreReadToTheirEnd)
 {
-    const XmlShapeLimits stAttributesOnly = {3, 0, 0, 0, 0, false};
+    const XmlShapeLimits stAttributesOnly = {3, 0, 0, 0, 0, false, 0};
     expectVerdict(stAttributesOnly, "<a x y z/><b x y z w/>", XmlShape::Attributes);
     expectVerdict(stAttributesOnly, "<a xmlns:p='1' xmlns:q='2' xmlns:r='3'><b xmlns:s='4' xmlns:t='5'><c><d><e f g h/>"
                                     "</d></c></b></a><i j k l/>",
                   XmlShape::Open);
+}
+
+// Every element, attribute, text between tags, comment and instruction is a
+// node of the tree a parser builds: seven of them here, refused past six.
+TEST(XmlShape, NodesOfTheTreeAreCountedToTheirBound)
+{
+    const std::string text = "<a b='1'>t<c/><!-- x --> <?p?></a>";
+    expectVerdict({8, 0, 0, 0, 0, false, 7}, text, XmlShape::Open);
+    expectVerdict({8, 0, 0, 0, 0, false, 6}, text, XmlShape::Nodes);
+    // An end tag and the text inside a tag or markup make no node.
+    expectVerdict({8, 0, 0, 0, 0, false, 2}, "<a x='>t'></a>", XmlShape::Open);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/bp/text_tree.h"
 #include "common/bp/xml_text.h"
 #include "support/xml_shapes.h"
 
@@ -74,6 +75,24 @@ TEST(XmlText, ATagOfMoreThan256AttributesIsRefusedBeforeMiniXmlParsesIt)
     mxml_node_t *pTop = mxmlNewXML("1.0");
     EXPECT_EQ(loadXmlText(pTop, ("<tt:Message/>" + item(257)).c_str()), nullptr);
     mxmlDelete(pTop);
+}
+
+// Mini-XML makes a node of 128 bytes of every element and text: a text of
+// more than the bound of every parse is refused before it builds them, one
+// of a real message's size reads.
+TEST(XmlText, ATextOfMoreNodesThanTheBoundIsRefused)
+{
+    auto elements = [](uint64_t n) {
+        std::string text = "<r>";
+        for (uint64_t i = 0; i < n; ++i) {
+            text += "<a/>";
+        }
+        return text + "</r>";
+    };
+    EXPECT_EQ(loadXmlText(nullptr, elements(ns_Velkit::kTextTreeValueMax).c_str()), nullptr);
+    mxml_node_t *pTree = loadXmlText(nullptr, elements(10000).c_str());
+    ASSERT_NE(pTree, nullptr);
+    mxmlDelete(pTree);
 }
 
 }  // namespace

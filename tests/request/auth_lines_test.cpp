@@ -194,6 +194,22 @@ TEST(LogMask, HidesCredentialsOnly)
     EXPECT_EQ(maskSecretsForLog(static_cast<const char *>(nullptr)), "");
 }
 
+// A log line holds a few hundred characters: of a reply of megabytes only the
+// head is masked and given back, and whatever is cut at its end stays hidden.
+TEST(LogMask, TakesTheHeadOfALongText)
+{
+    const std::string pad(ns_Velkit::kMaskedTextMax - 32, ' ');
+    const std::string reply = R"({"Password":"pw",)" + pad + R"("Passwd":"long secret that the cut splits"})";
+    const std::string masked = maskSecretsForLog(reply);
+    EXPECT_EQ(masked, R"({"Password":"******",)" + pad + R"("Passwd":"******)");
+    EXPECT_EQ(maskSecretsForLog(reply.c_str()), masked);
+    const std::string spaces(ns_Velkit::kMaskedTextMax - 16, ' ');
+    EXPECT_EQ(maskSecretsForLog(spaces + "rtsp://admin:secret@10.0.0.1/x"), spaces + "rtsp://admin:******");
+    // Up to the bound a text is masked whole.
+    const std::string fits = std::string(ns_Velkit::kMaskedTextMax - 10, 'x') + "rtsp://h:1";
+    EXPECT_EQ(maskSecretsForLog(fits), fits);
+}
+
 TEST(AuthLines, FromTheLoginRecordAndTheChallenge)
 {
     DevLoginInfo login;

@@ -263,12 +263,14 @@ struct FindTexts {
 };
 
 // What a Find answers once its device operation has filled the list: the
-// operation's code, or kErrBadReply when the list refused records because
-// the device sent more than one call holds (src/core/BaseQuery.h). A request
-// that hands the caller counts of its own cuts its page instead.
+// operation's code, or kErrBadReply when the list refused records, or
+// blocks its records were to own, because the device sent more than one
+// call holds (src/core/BaseQuery.h); a reader that found no room for a
+// block may have answered that it had no memory. A request that hands the
+// caller counts of its own cuts its page instead.
 inline uint32_t queryFillResult(const ExportSite &site, const CBaseQuery &list, uint32_t udwResult)
 {
-    if (udwResult == 0 && list.overflowed()) {
+    if ((udwResult == 0 || udwResult == KORVAL_E_NO_MEMORY) && list.overflowed()) {
         logAt(site, LOG_LEVEL_ERR, "the device sent more than one list holds, find handle not made");
         return kErrBadReply;
     }
@@ -315,7 +317,12 @@ LPVOID findListLogged(const ExportSite &site, void *lpUserID, std::initializer_l
         storeLastError(texts.udwNullListCode);
         return nullptr;
     }
-    uint32_t udwResult = queryFillResult(site, *pList, op(*pDevice, *pList));
+    uint32_t udwResult = 0;
+    {
+        CQueryFill fill(*pList);
+        udwResult = op(*pDevice, *pList);
+    }
+    udwResult = queryFillResult(site, *pList, udwResult);
     if (udwResult != 0) {
         logFail(udwResult);
         deleteTrackedQuery(pList);

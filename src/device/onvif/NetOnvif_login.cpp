@@ -13,6 +13,7 @@
 
 #include "base/velkit_func.h"
 #include "common/bp/http.h"
+#include "common/bp/json_text.h"
 #include "common/bp/log_writer.h"
 #include "platform/cloud/skyrelay.h"
 #include "src/core/sigleObject.h"
@@ -335,10 +336,11 @@ uint32_t CNetOnvif::parseVersionHtml(const char *pszUrl, std::string &strPath)
                   strBody.c_str());
         return static_cast<uint32_t>(dwRet);
     }
-    cJSON *pRoot = cJSON_Parse(strBody.c_str());
+    bool bTooLarge = false;
+    cJSON *pRoot = loadJsonText(strBody.c_str(), &bTooLarge);
     if (pRoot == nullptr) {
         LOGIN_LOG(LOG_LEVEL_ERR, "Paser responce fail, Url : %s, responce : %s", pszUrl, strBody.c_str());
-        return KORVAL_E_JSON_NODE;
+        return bTooLarge ? kErrBadReply : KORVAL_E_JSON_NODE;
     }
     const cJSON *pUrl = cJSON_GetObjectItemCaseSensitive(pRoot, "URL");
     uint32_t udwRet = 0;
@@ -363,10 +365,11 @@ uint32_t CNetOnvif::parseMappingHtml(uint32_t udwLoginPort, const char *pszUrl, 
                   strBody.c_str());
         return static_cast<uint32_t>(dwRet);
     }
-    cJSON *pRoot = cJSON_Parse(strBody.c_str());
+    bool bTooLarge = false;
+    cJSON *pRoot = loadJsonText(strBody.c_str(), &bTooLarge);
     if (pRoot == nullptr) {
         LOGIN_LOG(LOG_LEVEL_ERR, "Parse mapping html json fail, Url : %s, responce : %s", pszUrl, strBody.c_str());
-        return KORVAL_E_JSON_NODE;
+        return bTooLarge ? kErrBadReply : KORVAL_E_JSON_NODE;
     }
     const int32_t dwHttpPort = mappingWord(pRoot, "HTTPPort");
     const int32_t dwNatHttpPort = mappingWord(pRoot, "NATHTTPPort");

@@ -271,7 +271,9 @@ uint32_t CPacsOVRA::getACSCardList(const ACSCardQueryCond *pstQueryCond, CACSCar
             KLOG_ERR("ACSCardList is empty, url : %s", path.c_str());
             return KORVAL_E_FIND_HANDLE;
         }
-        for (const cJSON *pItem = pCards->child; pItem != nullptr; pItem = pItem->next) {
+        // No more cards than the caller asked.
+        uint32_t udwLeft = queryLimited(pacs::arrayLength(pCards), pstQueryCond->udwLimit);
+        for (const cJSON *pItem = pCards->child; pItem != nullptr && udwLeft != 0; pItem = pItem->next, --udwLeft) {
             ACSCardInfo stCard;
             std::memset(&stCard, 0, sizeof(stCard));
             // A card whose person cannot be read is left out; past a full

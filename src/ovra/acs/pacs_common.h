@@ -13,6 +13,7 @@
 #include "KorvalSDK.h"
 #include "base/json_func.h"
 #include "common/bp/log_writer.h"
+#include "src/core/BaseQuery.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
 
@@ -129,10 +130,12 @@ bool addEntryList(cJSON *pBody, const char *pszKey, const Entry *pEntries, uint3
 
 // One page of a search reply: "Total", "Offset" and "Num" into the result;
 // no result (Total or Num 0) or no pszList is 205. Otherwise row(item) runs
-// for each of the first min(list length, Num) elements, in order, and stops
-// at its first non-zero code; Num becomes the rows taken.
+// for each of the first min(list length, Num, udwLimit: the caller's Limit, 0
+// for none) elements, in order, and stops at its first non-zero code; Num
+// becomes the rows taken.
 template <typename Row>
-uint32_t forEachPageRow(const cJSON *pData, const char *pszList, ListQueryResult &stResult, Row &&row)
+uint32_t forEachPageRow(const cJSON *pData, const char *pszList, ListQueryResult &stResult, uint32_t udwLimit,
+                        Row &&row)
 {
     readListCounts(pData, stResult);
     if (stResult.udwTotal == 0 || stResult.udwNum == 0) {
@@ -144,7 +147,7 @@ uint32_t forEachPageRow(const cJSON *pData, const char *pszList, ListQueryResult
         KLOG_ERR("List is NULL");
         return KORVAL_E_FIND_HANDLE;
     }
-    const uint32_t udwRows = std::min(arrayLength(pList), stResult.udwNum);
+    const uint32_t udwRows = std::min(arrayLength(pList), queryLimited(stResult.udwNum, udwLimit));
     const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr;
     uint32_t udwTaken = 0;
     for (; udwTaken < udwRows && pItem != nullptr; ++udwTaken, pItem = pItem->next) {

@@ -8,6 +8,7 @@
 #include "common/bp/log_writer.h"
 #include "src/core/QueryLists.h"
 #include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/smart/smart_query.h"
 #include "src/ovra/acs/pacs_OVRA.h"
 #include "src/ovra/acs/pacs_common.h"
 
@@ -132,7 +133,8 @@ uint32_t CPacsOVRA::getPermStatusList(uint32_t udwGroupID, const SmartQueryCond 
             KLOG_ERR("Get ACSPermissionStatusList fail");
             return KORVAL_E_JSON_NODE;
         }
-        const uint32_t udwRows = std::min(pstResult->udwNum, pacs::arrayLength(pStatus));
+        const uint32_t udwRows = std::min(queryLimited(pstResult->udwNum, smartPageLimit(*pstCond)),
+                                          pacs::arrayLength(pStatus));
         uint32_t udwTaken = 0;
         pacs::forEachRow(pStatus, udwRows, [&](uint32_t, const cJSON *pItem) {
             ACSPermStatus stStatus;

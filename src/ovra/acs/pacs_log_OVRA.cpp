@@ -11,9 +11,9 @@
 #include "src/core/QueryLists.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "src/ovra/request/ovra_mapping.h"
+#include "src/ovra/smart/smart_query.h"
 #include "src/ovra/acs/pacs_OVRA.h"
 #include "src/ovra/acs/pacs_common.h"
-#include "src/ovra/smart/smart_query.h"
 
 namespace ns_Velkit {
 
@@ -153,11 +153,13 @@ uint32_t smartListBody(const SmartQueryCond &stCond, std::string &strBody)
 namespace {
 
 // The head of a log or record page, then read(item, record) for each of
-// the first min(list length, Num) elements into a cleared record that is
-// queued; Num becomes the records queued. A failing read drops its record.
+// the first min(list length, Num, the caller's Limit) elements into a
+// cleared record that is queued; Num becomes the records queued. A failing
+// read drops its record.
 // Hand-built: each missing part has its own code, and the records go onto the caller's query list.
 template <typename List, typename Read>
-uint32_t readLogPage(const cJSON *pData, const LogSearch &search, ListQueryResult &stResult, List &list, Read &&read)
+uint32_t readLogPage(const cJSON *pData, const LogSearch &search, const SmartQueryCond &stCond,
+                     ListQueryResult &stResult, List &list, Read &&read)
 {
     stResult.udwNum = pacs::countOf(pData, "Num");
     if (stResult.udwNum == 0) {
@@ -180,20 +182,15 @@ uint32_t readLogPage(const cJSON *pData, const LogSearch &search, ListQueryResul
         KLOG_ERR("%s", search.pszEmpty);
         return KORVAL_E_FIND_HANDLE;
     }
-    uint32_t udwTaken = 0;
-    for (const cJSON *pItem = pList->child; udwTaken < udwRows && pItem != nullptr; pItem = pItem->next) {
-        typename List::Record stRec;
-        std::memset(&stRec, 0, sizeof(stRec));
-        const uint32_t udwRet = read(pItem, stRec);
-        if (udwRet != 0) {
-            stResult.udwNum = udwTaken;
-            return udwRet;
-        }
-        list.push(stRec);
-        ++udwTaken;
-    }
-    stResult.udwNum = udwTaken;
-    return 0;
+    const cJSON *pItem = pList->child;
+    return list.readRecords(
+        queryLimited(udwRows, smartPageLimit(stCond)),
+        [&](typename List::Record &stRec) {
+            const cJSON *pThis = pItem;
+            pItem = pItem->next;
+            return read(pThis, stRec);
+        },
+        &stResult.udwNum);
 }
 
 // One picture of a log into a buffer of its own: Size is the length of the
@@ -221,7 +218,7 @@ uint32_t readImage(const cJSON *pImage, ACSPersonImageInfo &stImage, const char 
     if (udwPlain == 0) {
         return 0;
     }
-    uint8_t *pucData = KV_NEW_ARRAY(uint8_t, udwPlain);
+    uint8_t *pucData = newClearedArray<uint8_t>(udwPlain);
     if (pucData == nullptr) {
         KLOG_ERR("Get Person Image data failed, memory new failed");
         return KORVAL_E_NO_MEMORY;
@@ -279,7 +276,7 @@ uint32_t CPacsOVRA::getACSAttendanceLogList(const SmartQueryCond *pstCond, CACSA
         return udwRet;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, kAttendanceLogs.pszPath, strBody, [&](const cJSON *pData) {
-        return readLogPage(pData, kAttendanceLogs, *pstResult, *pList, readAttendanceLog);
+        return readLogPage(pData, kAttendanceLogs, *pstCond, *pstResult, *pList, readAttendanceLog);
     });
 }
 
@@ -295,9 +292,10 @@ uint32_t CPacsOVRA::getACSVisitLogList(const SmartQueryCond *pstCond, CACSVisitL
         return udwRet;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, kVisitLogs.pszPath, strBody, [&](const cJSON *pData) {
-        return readLogPage(pData, kVisitLogs, *pstResult, *pList, [](const cJSON *pItem, ACSVisitLogInfo &stLog) {
-            return ovraReadRecord(pItem, kVisitLog, stLog);
-        });
+        return readLogPage(pData, kVisitLogs, *pstCond, *pstResult, *pList,
+                           [](const cJSON *pItem, ACSVisitLogInfo &stLog) {
+                               return ovraReadRecord(pItem, kVisitLog, stLog);
+                           });
     });
 }
 
@@ -314,9 +312,10 @@ uint32_t CPacsOVRA::getAttendanceRecordList(const SmartQueryCond *pstCond, CAtte
     }
     const LogSearch &search = kAttendanceRecords;
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, search.pszPath, strBody, [&](const cJSON *pData) {
-        return readLogPage(pData, search, *pstResult, *pList, [](const cJSON *pItem, AttendanceRecordInfo &stRec) {
-            return ovraReadRecord(pItem, kAttendanceRecord, stRec);
-        });
+        return readLogPage(pData, search, *pstCond, *pstResult, *pList,
+                           [](const cJSON *pItem, AttendanceRecordInfo &stRec) {
+                               return ovraReadRecord(pItem, kAttendanceRecord, stRec);
+                           });
     });
 }
 

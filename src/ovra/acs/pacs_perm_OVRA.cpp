@@ -140,12 +140,11 @@ bool takeGroupIDs(const cJSON *pItem, const char *pszNumKey, const char *pszList
     if (udwRows == 0) {
         return true;
     }
-    pstList = KV_NEW_ARRAY(BatchResultInfo, udwRows);
+    pstList = newClearedArray<BatchResultInfo>(udwRows);
     if (pstList == nullptr) {
         KLOG_ERR("memory new failed, %s : %u", pszNumKey, udwRows);
         return false;
     }
-    std::memset(pstList, 0, sizeof(BatchResultInfo) * udwRows);
     const cJSON *pID = pArray->child;
     for (uint32_t i = 0; i < udwRows && pID != nullptr; ++i, pID = pID->next) {
         pstList[i].udwID = CJsonFunc::GetUIntFromJson(pID);
@@ -328,18 +327,21 @@ uint32_t CPacsOVRA::getACSPermissionGroupList(CACSPermissionGroupList *pList, co
     if (udwRet != 0) {
         return udwRet;
     }
-    return pacs::forEachPageRow(reply.data(), "ACSPermissionList", *pstResult, [&](const cJSON *pItem) -> uint32_t {
-        PermissionGroupInfo stGroup;
-        std::memset(&stGroup, 0, sizeof(stGroup));
-        readGroupFields(pItem, stGroup);
-        if (!takeGroupIDs(pItem, "PersonNum", "PersonList", stGroup.dwPersonNum, stGroup.pstPersonList) ||
-            !takeGroupIDs(pItem, "DoorNum", "DoorList", stGroup.dwDoorNum, stGroup.pstDoorList)) {
-            releasePermissionGroup(stGroup);
-            return KORVAL_E_NO_MEMORY;
-        }
-        pList->push(stGroup);  // the list owns the arrays now
-        return 0u;
-    });
+    return pacs::forEachPageRow(reply.data(), "ACSPermissionList", *pstResult, pstQueryCond->udwLimit,
+                                [&](const cJSON *pItem) -> uint32_t {
+                                    PermissionGroupInfo stGroup;
+                                    std::memset(&stGroup, 0, sizeof(stGroup));
+                                    readGroupFields(pItem, stGroup);
+                                    if (!takeGroupIDs(pItem, "PersonNum", "PersonList", stGroup.dwPersonNum,
+                                                      stGroup.pstPersonList) ||
+                                        !takeGroupIDs(pItem, "DoorNum", "DoorList", stGroup.dwDoorNum,
+                                                      stGroup.pstDoorList)) {
+                                        releasePermissionGroup(stGroup);
+                                        return KORVAL_E_NO_MEMORY;
+                                    }
+                                    pList->push(stGroup);  // the list owns the arrays now
+                                    return 0u;
+                                });
 }
 
 uint32_t CPacsOVRA::addACSPersonBlackList(const BlackListInfo *pstInfo, uint32_t *pudwID)
@@ -394,13 +396,14 @@ uint32_t CPacsOVRA::getACSPersonBlackLists(CACSPersonBlackListInfoQryList *pList
     OvraPath<512> path("/OVRA/V1.0/PACS/Person/BlackList?Limit=%u&Offset=%u", pstQueryCond->udwLimit,
                        pstQueryCond->udwOffset);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
-        return pacs::forEachPageRow(pData, "BlackListList", *pstResult, [&](const cJSON *pItem) {
-            BlackListInfo stEntry;
-            std::memset(&stEntry, 0, sizeof(stEntry));
-            (void)ovraReadRecord(pItem, kBlackList, stEntry);
-            pList->push(stEntry);
-            return 0u;
-        });
+        return pacs::forEachPageRow(pData, "BlackListList", *pstResult, pstQueryCond->udwLimit,
+                                    [&](const cJSON *pItem) {
+                                        BlackListInfo stEntry;
+                                        std::memset(&stEntry, 0, sizeof(stEntry));
+                                        (void)ovraReadRecord(pItem, kBlackList, stEntry);
+                                        pList->push(stEntry);
+                                        return 0u;
+                                    });
     });
 }
 

@@ -411,7 +411,9 @@ uint32_t CPacsOVRA::getACSPersonlist(CACSPersonInfoQryList *pList, const QueryCo
         KLOG_ERR("ACSPersonBaseList List is NULL");
         return KORVAL_E_FIND_HANDLE;
     }
-    const uint32_t udwRows = std::min(pacs::arrayLength(pPersons), pstResultInfo->udwNum);
+    // No more than the page holds and the caller asked.
+    const uint32_t udwRows =
+        std::min(pacs::arrayLength(pPersons), queryLimited(pstResultInfo->udwNum, pstQueryCond->udwLimit));
     const cJSON *pItem = cJSON_IsArray(pPersons) ? pPersons->child : nullptr;
     for (uint32_t i = 0; i < udwRows && pItem != nullptr; ++i, pItem = pItem->next) {
         ACSPersonBaseInfo stPerson;

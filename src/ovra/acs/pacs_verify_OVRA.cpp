@@ -129,15 +129,20 @@ uint32_t CPacsOVRA::getPassRecordList(const QueryCondList *pstQueryInfo, ListQue
                            uint32_t udwNum = 0;
                            (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
                            const cJSON *pRecords = arrayOf(pData, "ACSPassRecordList");
-                           uint32_t udwTaken = 0;
-                           const cJSON *pItem = udwNum != 0 && pRecords != nullptr ? pRecords->child : nullptr;
-                           for (; udwTaken < udwNum && pItem != nullptr; pItem = pItem->next, ++udwTaken) {
-                               PersonVerificationInfo stInfo{};
-                               (void)COvraManager::parsePersonVerificationInfo(pItem, &stInfo);
-                               pList->push(stInfo);  // the list owns what was read
-                           }
-                           pstResult->udwNum = udwTaken;
-                           return 0u;
+                           // No more than the page holds and the caller asked.
+                           const uint32_t udwCount =
+                               pRecords == nullptr ? 0u
+                                                   : std::min(queryLimited(udwNum, pstQueryInfo->udwLimit),
+                                                              static_cast<uint32_t>(cJSON_GetArraySize(pRecords)));
+                           const cJSON *pItem = udwCount != 0 ? pRecords->child : nullptr;
+                           return pList->readRecords(
+                               udwCount,
+                               [&](PersonVerificationInfo &stInfo) {
+                                   (void)COvraManager::parsePersonVerificationInfo(pItem, &stInfo);
+                                   pItem = pItem->next;
+                                   return 0u;
+                               },
+                               &pstResult->udwNum);
                        });
 }
 

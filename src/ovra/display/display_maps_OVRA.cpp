@@ -114,7 +114,7 @@ void readThumbnail(const cJSON *pItem, uint32_t udwCodedSize, ZRBaseMapInfo &stE
         KLOG_WAR("Thumbnail data invalid, size : %u", udwCodedSize);
         return;
     }
-    char *pThumbnail = KV_NEW_ARRAY(char, udwLen + 1);
+    char *pThumbnail = newClearedArray<char>(udwLen + 1);
     if (pThumbnail == nullptr) {
         KLOG_ERR("Thumbnail memory allocation fail, size : %u", udwLen + 1);
         return;

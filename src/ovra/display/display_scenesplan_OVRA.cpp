@@ -237,12 +237,11 @@ uint32_t readListedPlan(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
         }
         stTimer.udwSceneNum = ovraArraySize(pScenes);
         if (stTimer.udwSceneNum > 0) {
-            stTimer.pudwSceneIDList = KV_NEW_ARRAY(uint32_t, stTimer.udwSceneNum);
+            stTimer.pudwSceneIDList = newClearedArray<uint32_t>(stTimer.udwSceneNum);
             if (stTimer.pudwSceneIDList == nullptr) {
                 stTimer.udwSceneNum = 0;
                 return KORVAL_E_NO_MEMORY;
             }
-            std::memset(stTimer.pudwSceneIDList, 0, sizeof(uint32_t) * stTimer.udwSceneNum);
             readSceneIDs(pScenes, stTimer.pudwSceneIDList, stTimer.udwSceneNum);
         }
     } else if (stPlan.udwMode == kModeTimeTable) {
@@ -255,11 +254,10 @@ uint32_t readListedPlan(const cJSON *pPlan, ZRScenesPlanInfo &stPlan)
         if (udwNum == 0) {
             return 0;
         }
-        ZRScenesPlanTimeTable *pEntries = KV_NEW_ARRAY(ZRScenesPlanTimeTable, udwNum);
+        ZRScenesPlanTimeTable *pEntries = newClearedArray<ZRScenesPlanTimeTable>(udwNum);
         if (pEntries == nullptr) {
             return KORVAL_E_NO_MEMORY;
         }
-        std::memset(pEntries, 0, sizeof(ZRScenesPlanTimeTable) * udwNum);
         const cJSON *pItem = pTable->child;
         for (uint32_t i = 0; i < udwNum; ++i, pItem = pItem->next) {
             if (!cJSON_IsObject(pItem)) {
@@ -297,16 +295,12 @@ uint32_t CDisplayOVRA::getZRSencesSeqPlanList(uint32_t udwTVWallID, CScenesPlans
             return KORVAL_E_FIND_END;
         }
         const cJSON *pItem = pPlans->child;
-        for (uint32_t i = 0; i < udwCount; ++i, pItem = pItem->next) {
-            ZRScenesPlanInfo stPlan{};
-            const uint32_t udwRet = readListedPlan(pItem, stPlan);
-            if (udwRet != 0) {
-                // The plans listed so far stay for the list to release.
-                return udwRet;
-            }
-            pList->push(stPlan);
-        }
-        return 0u;
+        // The plans listed before a failure stay for the list to release.
+        return pList->readRecords(udwCount, [&](ZRScenesPlanInfo &stPlan) {
+            const cJSON *pThis = pItem;
+            pItem = pItem->next;
+            return readListedPlan(pThis, stPlan);
+        });
     });
 }
 

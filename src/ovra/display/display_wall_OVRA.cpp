@@ -297,7 +297,7 @@ uint32_t readLastChange(const cJSON *pData, uint32_t *pudwLastChange)
 }
 
 // A zero-filled table of n entries the queued record owns (none for 0):
-// false when it cannot be allocated.
+// false when it cannot be allocated or the list has no room for it.
 template <typename Entry>
 bool newTable(Entry *&pTable, uint32_t udwCount)
 {
@@ -305,12 +305,8 @@ bool newTable(Entry *&pTable, uint32_t udwCount)
     if (udwCount == 0) {
         return true;
     }
-    pTable = KV_NEW_ARRAY(Entry, udwCount);
-    if (pTable == nullptr) {
-        return false;
-    }
-    std::memset(static_cast<void *>(pTable), 0, sizeof(Entry) * udwCount);
-    return true;
+    pTable = newClearedArray<Entry>(udwCount);
+    return pTable != nullptr;
 }
 
 // The list reply: 11 without walls, -1 without the list; add(entry) reads

@@ -350,7 +350,7 @@ uint32_t readOwnedArray(const cJSON *pObj, uint32_t udwCount, const char *pszLis
     if (udwTaken == 0) {
         return 0;
     }
-    pList = ipm::newZeroedArray<E>(udwTaken);
+    pList = newClearedArray<E>(udwTaken);
     if (pList == nullptr) {
         KLOG_ERR("new memory failed, %s num : %u", pszListKey, udwTaken);
         return KORVAL_E_NO_MEMORY;
@@ -625,17 +625,11 @@ uint32_t CIpmOVRA::parseProgramPageList(const cJSON *pData, CIPMProgramPageInfoQ
     const cJSON *pPages = cJSON_GetObjectItem(pData, "ProgramPageList");
     const uint32_t udwTaken = std::min(ipm::countOf(pData, "ProgramPageNum"), ipm::arrayLength(pPages));
     const cJSON *pItem = udwTaken != 0 ? pPages->child : nullptr;
-    for (uint32_t i = 0; i < udwTaken && pItem != nullptr; ++i, pItem = pItem->next) {
-        IPMProgramPageInfo stPage;
-        std::memset(&stPage, 0, sizeof(stPage));
-        uint32_t udwRet = readPage(pItem, stPage);
-        if (udwRet != 0) {
-            releaseProgramPageTree(stPage);
-            return udwRet;
-        }
-        list.push(stPage);
-    }
-    return 0;
+    return list.readRecords(udwTaken, [&](IPMProgramPageInfo &stPage) {
+        const cJSON *pThis = pItem;
+        pItem = pItem->next;
+        return readPage(pThis, stPage);
+    });
 }
 
 }  // namespace ns_Velkit

@@ -13,6 +13,7 @@
 
 #include "KorvalSDK.h"
 #include "common/bp/mem_management.h"
+#include "src/core/alarm_data_tree.h"
 #include "src/ovra/request/ovra_mapping.h"
 #include "src/ovra/request/ovra_request.h"
 #include "src/ovra/request/ovra_request_read.h"
@@ -29,21 +30,6 @@ using pacs::newBody;
 // A programme's basic data, in the order a programme body sends it; also
 // one element of the programme search.
 extern const OvraField kProgramBasicInfo[8];
-
-// n zero-filled records in one tracked array; null when n is 0 or there is
-// no memory.
-template <typename E>
-E *newZeroedArray(uint32_t udwCount)
-{
-    if (udwCount == 0) {
-        return nullptr;
-    }
-    E *p = KV_NEW_ARRAY(E, udwCount);
-    if (p != nullptr) {
-        std::memset(static_cast<void *>(p), 0, sizeof(E) * udwCount);
-    }
-    return p;
-}
 
 // {"Num", "QueryInfoList"} of a list condition; a condition list that is
 // null or counted 0 or less sends "Num": 0 and an empty list. Null when a

@@ -62,7 +62,7 @@ bool readTexts(const cJSON *pArray, uint32_t udwNum, IPMTableText *&pszTexts, ui
     if (udwNum == 0) {
         return true;
     }
-    pszTexts = ipm::newZeroedArray<IPMTableText>(udwNum);
+    pszTexts = newClearedArray<IPMTableText>(udwNum);
     if (pszTexts == nullptr) {
         return false;
     }
@@ -91,7 +91,7 @@ bool readTable(const cJSON *pItem, TableData &stTable)
     const cJSON *pRows = cJSON_GetObjectItem(pItem, "RowDataList");
     const uint32_t udwRows = std::min(udwNum, ipm::arrayLength(pRows));
     if (bOk && udwRows != 0) {
-        stTable.pstRowDataList = ipm::newZeroedArray<TableRowData>(udwRows);
+        stTable.pstRowDataList = newClearedArray<TableRowData>(udwRows);
         bOk = stTable.pstRowDataList != nullptr;
         stTable.udwRowNum = bOk ? udwRows : 0;
     }
@@ -115,7 +115,7 @@ bool readTable(const cJSON *pItem, TableData &stTable)
 
 // The tables of a table-data reply, appended with their arrays; the count
 // is the number taken. 205 when none can be taken; 105 when an array cannot
-// be allocated, the tables of this reply then gone again and the count 0.
+// be allocated (the Find then fails, the list with it) and the count 0.
 uint32_t readTables(const cJSON *pData, uint32_t &udwDataNum, CIPMTableDataList &list)
 {
     const cJSON *pTables = cJSON_GetObjectItem(pData, "DataInfoList");
@@ -129,26 +129,27 @@ uint32_t readTables(const cJSON *pData, uint32_t &udwDataNum, CIPMTableDataList 
         KLOG_ERR("get DataInfoList Jason size is NULL");
         return KORVAL_E_FIND_HANDLE;
     }
-    const size_t udwBefore = list.size();
     const cJSON *pItem = pTables->child;
-    for (uint32_t i = 0; i < udwTaken; ++i, pItem = pItem->next) {
-        TableData stTable;
-        std::memset(&stTable, 0, sizeof(stTable));
-        if (cJSON_IsObject(pItem) && !readTable(pItem, stTable)) {
-            // What this reply queued goes again, so the list is as it was.
-            while (list.size() > udwBefore) {
-                releaseTableData(list.m_lstRecord.back());
-                list.m_lstRecord.pop_back();
+    uint32_t i = 0;
+    const uint32_t udwRet = list.readRecords(
+        udwTaken,
+        [&](TableData &stTable) -> uint32_t {
+            const cJSON *pThis = pItem;
+            pItem = pItem->next;
+            if (cJSON_IsObject(pThis) && !readTable(pThis, stTable)) {
+                KLOG_ERR("memory is not enough, table %u", i);
+                return KORVAL_E_NO_MEMORY;
             }
-            udwDataNum = 0;
-            KLOG_ERR("memory is not enough, table %u", i);
-            return KORVAL_E_NO_MEMORY;
-        }
-        KLOG_DBG("szTableName:%s, udwFieldNum:%d,udwRowNum:%d", stTable.szTableName,
-                 static_cast<int32_t>(stTable.udwFieldNum), static_cast<int32_t>(stTable.udwRowNum));
-        list.push(stTable);
+            ++i;
+            KLOG_DBG("szTableName:%s, udwFieldNum:%d,udwRowNum:%d", stTable.szTableName,
+                     static_cast<int32_t>(stTable.udwFieldNum), static_cast<int32_t>(stTable.udwRowNum));
+            return 0u;
+        },
+        &udwDataNum);
+    if (udwRet != 0) {
+        udwDataNum = 0;
     }
-    return 0;
+    return udwRet;
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ bool readBackupList(const cJSON *pItem, SubSystemInfo &stInfo)
     if (udwTaken == 0) {
         return true;
     }
-    IPAddressInfo *pstList = ipm::newZeroedArray<IPAddressInfo>(udwTaken);
+    IPAddressInfo *pstList = newClearedArray<IPAddressInfo>(udwTaken);
     if (pstList == nullptr) {
         return false;
     }
@@ -237,7 +237,7 @@ uint32_t CIpmOVRA::getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *
     if (pudwNum == nullptr || pList == nullptr) {
         return KORVAL_E_INVALID_PARAM;
     }
-    // Hand-built: each entry's backup addresses get an array of their own, freed with the reply's entries on failure.
+    // Hand-built: each entry's backup addresses get an array of their own.
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSubSystemPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         const cJSON *pSystems = cJSON_GetObjectItem(pData, "SubSystemInfoList");
         const uint32_t udwCount = signedCountOf(pData, "SubSystemNum");
@@ -246,26 +246,19 @@ uint32_t CIpmOVRA::getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *
             return KORVAL_E_FIND_END;
         }
         const uint32_t udwTaken = std::min(udwCount, ipm::arrayLength(pSystems));
-        const size_t udwBefore = pList->size();
         const cJSON *pItem = pSystems->child;
-        for (uint32_t i = 0; i < udwTaken; ++i, pItem = pItem->next) {
-            SubSystemInfo stInfo;
-            std::memset(&stInfo, 0, sizeof(stInfo));
-            (void)ovraReadRecord(pItem, kSubSystem, stInfo);
-            pacs::readU32(pItem, "BackupIPAddressNum", stInfo.udwBackupIPAddressNum);
-            if (!readBackupList(pItem, stInfo)) {
-                // What this reply queued goes again, so the list is as it was.
-                while (pList->size() > udwBefore) {
-                    QueryRecordRelease<SubSystemInfo>::release(pList->m_lstRecord.back());
-                    pList->m_lstRecord.pop_back();
-                }
+        *pudwNum = udwTaken;
+        return pList->readRecords(udwTaken, [&](SubSystemInfo &stInfo) -> uint32_t {
+            const cJSON *pThis = pItem;
+            pItem = pItem->next;
+            (void)ovraReadRecord(pThis, kSubSystem, stInfo);
+            pacs::readU32(pThis, "BackupIPAddressNum", stInfo.udwBackupIPAddressNum);
+            if (!readBackupList(pThis, stInfo)) {
                 KLOG_ERR("memory is not enough, backup addresses of sub-system %u", stInfo.udwSubSystemID);
                 return KORVAL_E_NO_MEMORY;
             }
-            pList->push(stInfo);
-        }
-        *pudwNum = udwTaken;
-        return 0u;
+            return 0u;
+        });
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/json_func.h"
 #include "base/log_mask.h"
+#include "common/bp/json_text.h"
 #include "common/bp/log_writer.h"
 #include "src/ovra/media/push_body.h"
 #include "src/ovra/request/ovra_manager.h"
@@ -154,7 +155,7 @@ uint32_t CWanAlarm::parseResponse(const char *pszRetBuf, uint32_t &udwStatus, cJ
     const char *pszOpen = std::strchr(pszRetBuf, '{');
     cJSON *pRoot = nullptr;
     if (pszOpen != nullptr && std::strchr(pszRetBuf, '}') != nullptr) {
-        pRoot = cJSON_ParseWithOpts(pszOpen, nullptr, 0);
+        pRoot = loadJsonText(pszOpen);
     }
     if (pRoot == nullptr) {
         KLOG_ERR("Parse response msg fail, return buf : %s", maskSecretsForLog(pszRetBuf).c_str());

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/bp/json_text.h"
+
 namespace ns_Velkit {
 
 namespace {
@@ -210,7 +212,7 @@ PushBody::PushBody(const char *pszText)
 {
     const char *pBody = findBody(pszText);
     if (pBody != nullptr) {
-        m_pRoot = cJSON_Parse(pBody);
+        m_pRoot = loadJsonText(pBody);
     }
 }
 

@@ -4,7 +4,8 @@
 // from the first "{" (a "}" must follow). Pushes are parsed on the workers of
 // the receiving pools, whose stacks are small, and the JSON library parses
 // and frees nested values recursively: a body nested deeper than any device
-// sends is refused before it is parsed.
+// sends is refused before it is parsed, as is one of more values than any
+// parse builds (common/bp/json_text.h).
 #pragma once
 
 #include <cjson/cJSON.h>

@@ -34,7 +34,7 @@ bool decodeKey(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint
 
 uint8_t *trackedCopy(const std::vector<uint8_t> &bytes, size_t udwAlloc)
 {
-    if (udwAlloc < bytes.size() || udwAlloc > UINT32_MAX) {
+    if (udwAlloc < bytes.size() || udwAlloc > UINT32_MAX || !queryFillTakes(udwAlloc)) {
         return nullptr;
     }
     uint8_t *p = static_cast<uint8_t *>(KV_MALLOC(static_cast<uint32_t>(udwAlloc)));

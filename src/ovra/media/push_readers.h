@@ -180,7 +180,8 @@ bool decodeKey(const cJSON *pObj, const char *pszKey, uint32_t udwMaxChars, uint
                std::vector<uint8_t> &bytes);
 
 // A tracked, cleared buffer of udwAlloc bytes (at least the bytes given)
-// holding the bytes; null when memory runs out.
+// holding the bytes; null when memory runs out or the list the calling
+// thread fills has no room for it (queryFillTakes).
 uint8_t *trackedCopy(const std::vector<uint8_t> &bytes, size_t udwAlloc);
 
 // The picture under a key: at most udwMaxChars Base64 characters decoded

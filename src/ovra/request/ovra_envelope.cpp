@@ -4,6 +4,7 @@
 
 #include "base/json_func.h"
 #include "base/log_mask.h"
+#include "common/bp/json_text.h"
 #include "common/bp/log_writer.h"
 #include "src/ovra/request/ovra_manager.h"
 
@@ -19,14 +20,15 @@ bool isAcceptedStatus(int32_t dwStatus)
 }
 
 // Parses the JSON object that starts at the reply's first "{"; text after it
-// is ignored. Null when the reply holds no object.
+// is ignored. Null when the reply holds no object, or more values than a
+// parse builds (common/bp/json_text.h).
 cJSON *parseBody(const char *pszRetBuf)
 {
     const char *pszOpen = std::strchr(pszRetBuf, '{');
     if (pszOpen == nullptr || std::strchr(pszRetBuf, '}') == nullptr) {
         return nullptr;
     }
-    return cJSON_ParseWithOpts(pszOpen, nullptr, 0);
+    return loadJsonText(pszOpen);
 }
 
 enum class StatusRule { Strict, Ignore };

@@ -8,6 +8,7 @@
 
 #include "base/json_func.h"
 #include "base/velkit_func.h"
+#include "common/bp/json_text.h"
 #include "common/bp/mem_management.h"
 #include "platform/cloud/skyrelay.h"
 #include "src/ovra/media/push_readers.h"
@@ -133,7 +134,7 @@ uint32_t COvraManager::parseFileInfo(const cJSON *pItem, OvraFileInfo *pstInfo)
             KLOG_WAR("Pano Image Data Size error, Image Size over limit, imageSize = %u", udwLen);
         } else {
             if (pstInfo->pData == nullptr) {
-                pstInfo->pData = static_cast<uint8_t *>(KV_MALLOC(udwLen + 1));
+                pstInfo->pData = newPictureData(udwLen);
             }
             if (pstInfo->pData == nullptr) {
                 KLOG_ERR("Pano Image Data failed, memory new failed ");
@@ -195,7 +196,7 @@ int32_t COvraManager::parseOvraJson(const char *pszRetBuf, uint32_t udwRefSize, 
     const char *pBegin = std::strchr(pszRetBuf, '{');
     cJSON *pRoot = nullptr;
     if (pBegin != nullptr && std::strchr(pBegin, '}') != nullptr) {
-        pRoot = cJSON_Parse(pBegin);
+        pRoot = loadJsonText(pBegin);
     }
     if (pRoot == nullptr) {
         KLOG_ERR("Parse response msg fail, return buf : %s", pszRetBuf);

@@ -294,17 +294,16 @@ uint32_t CPeopleLibOVRA::getPersonInfoList(uint32_t udwLibID, const QueryCondLis
         if (pPersons == nullptr) {
             return 0u;
         }
-        // Only the persons the page holds are queued, whatever its count says.
+        // Only the persons the page holds are queued, whatever its count
+        // says, and no more than the caller asked.
         const cJSON *pItem = pPersons->child;
-        for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-            OvraPersonInfo stInfo{};
-            uint32_t udwRead = readPersonRecord(pItem, stInfo, PersonTarget::Queued);
-            pList->push(stInfo);  // the list owns what was read, on failure too
-            if (udwRead != 0) {
-                return udwRead;
-            }
-        }
-        return 0u;
+        const uint32_t udwCount = std::min(queryLimited(udwNum, pstCond->udwLimit),
+                                           static_cast<uint32_t>(cJSON_GetArraySize(pPersons)));
+        return pList->readRecords(udwCount, [&](OvraPersonInfo &stInfo) {
+            const cJSON *pThis = pItem;
+            pItem = pItem->next;
+            return readPersonRecord(pThis, stInfo, PersonTarget::Queued);
+        });
     });
 }
 

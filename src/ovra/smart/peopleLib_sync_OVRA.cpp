@@ -135,13 +135,14 @@ uint32_t CPeopleLibOVRA::getPersonLibSyncDetaiInfoList(const SyncQueryInfo *pstQ
         if (pMembers == nullptr) {
             return KORVAL_E_FIND_HANDLE;
         }
-        pstResult->udwNum = takeEntries(pMembers, udwNum, [&](const cJSON *pItem, uint32_t) {
-            PersonSyncInfo stInfo{};
-            (void)CJsonFunc::GetUIntByKey(pItem, "ID", stInfo.udwID);
-            (void)CJsonFunc::GetUIntByKey(pItem, "Status", stInfo.udwStatus);
-            readText(pItem, "Name", stInfo.szName);
-            pList->push(stInfo);
-        });
+        pstResult->udwNum =
+            takeEntries(pMembers, queryLimited(udwNum, pstQuery->udwLimit), [&](const cJSON *pItem, uint32_t) {
+                PersonSyncInfo stInfo{};
+                (void)CJsonFunc::GetUIntByKey(pItem, "ID", stInfo.udwID);
+                (void)CJsonFunc::GetUIntByKey(pItem, "Status", stInfo.udwStatus);
+                readText(pItem, "Name", stInfo.szName);
+                pList->push(stInfo);
+            });
         return pstResult->udwNum == 0 ? KORVAL_E_FIND_HANDLE : 0u;
     });
 }

@@ -258,11 +258,7 @@ uint32_t readChannelRule(const cJSON *pItem, ChannelRuleInfo &stRule)
 
 ChannelRuleInfo *newRuleArray(uint32_t udwNum)
 {
-    ChannelRuleInfo *pRules = KV_NEW_ARRAY(ChannelRuleInfo, udwNum);
-    if (pRules != nullptr) {
-        std::memset(pRules, 0, sizeof(ChannelRuleInfo) * udwNum);
-    }
-    return pRules;
+    return newClearedArray<ChannelRuleInfo>(udwNum);
 }
 
 const char *linkagePath(uint32_t udwCommand)
@@ -471,7 +467,9 @@ uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)
                 KV_DELETE_ARRAY(pGroup->pstChannelRuleInfoList);
                 return udwRet;
             }
-            pList->push(*pGroup);  // the queued record owns the array now
+            if (!pList->push(*pGroup)) {  // the queued record owns the array now
+                break;
+            }
         }
         return 0u;
     });

@@ -144,33 +144,34 @@ uint32_t CSmartOVRA::getMonitorResultList(uint32_t udwMonitorID, const FindLimit
             return KORVAL_E_FIND_HANDLE;
         }
         // Hand-built: a list within a list, each member's results in a block allocated to their count.
+        // No more members than the page holds and the caller asked.
         const cJSON *pMembers = arrayOf(pData, "MonitorResultList");
         const cJSON *pItem = pMembers != nullptr ? pMembers->child : nullptr;
-        for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-            MonitorDevResultInfo stInfo;
-            std::memset(&stInfo, 0, sizeof(stInfo));
-            (void)CJsonFunc::GetUIntByKey(pItem, "MemberID", stInfo.udwMemberID);
-            readText(pItem, "Name", stInfo.szName);
-            const cJSON *pChls = arrayOf(pItem, "ResultList");
+        auto readMember = [&](MonitorDevResultInfo &stInfo) -> uint32_t {
+            const cJSON *pThis = pItem;
+            pItem = pItem->next;
+            (void)CJsonFunc::GetUIntByKey(pThis, "MemberID", stInfo.udwMemberID);
+            readText(pThis, "Name", stInfo.szName);
+            const cJSON *pChls = arrayOf(pThis, "ResultList");
             // Only the entries the reply holds: the block is sized by them.
-            const uint32_t udwChls = std::min(countOf(pItem, "Num"), sizeOf(pChls));
-            if (udwChls != 0) {
-                stInfo.pstMonitorChlResultInfo = KV_NEW_ARRAY(MonitorChlResultInfo, udwChls);
-                if (stInfo.pstMonitorChlResultInfo == nullptr) {
-                    return KORVAL_E_NO_MEMORY;
-                }
-                std::memset(stInfo.pstMonitorChlResultInfo, 0, sizeof(MonitorChlResultInfo) * udwChls);
-                stInfo.udwNum = udwChls;
-                (void)takeEntries(pChls, udwChls, [&](const cJSON *pChl, uint32_t j) {
-                    MonitorChlResultInfo &stChl = stInfo.pstMonitorChlResultInfo[j];
-                    (void)CJsonFunc::GetUIntByKey(pChl, "DevID", stChl.udwDevID);
-                    (void)CJsonFunc::GetUIntByKey(pChl, "ChlID", stChl.udwChlID);
-                    (void)CJsonFunc::GetUIntByKey(pChl, "ResultCode", stChl.udwResultCode);
-                });
+            const uint32_t udwChls = std::min(countOf(pThis, "Num"), sizeOf(pChls));
+            if (udwChls == 0) {
+                return 0u;
             }
-            pList->push(stInfo);
-        }
-        return 0u;
+            stInfo.pstMonitorChlResultInfo = newClearedArray<MonitorChlResultInfo>(udwChls);
+            if (stInfo.pstMonitorChlResultInfo == nullptr) {
+                return KORVAL_E_NO_MEMORY;
+            }
+            stInfo.udwNum = udwChls;
+            (void)takeEntries(pChls, udwChls, [&](const cJSON *pChl, uint32_t j) {
+                MonitorChlResultInfo &stChl = stInfo.pstMonitorChlResultInfo[j];
+                (void)CJsonFunc::GetUIntByKey(pChl, "DevID", stChl.udwDevID);
+                (void)CJsonFunc::GetUIntByKey(pChl, "ChlID", stChl.udwChlID);
+                (void)CJsonFunc::GetUIntByKey(pChl, "ResultCode", stChl.udwResultCode);
+            });
+            return 0u;
+        };
+        return pList->readRecords(std::min(queryLimited(udwNum, pstLimit->udwLimit), sizeOf(pMembers)), readMember);
     });
 }
 
@@ -193,7 +194,8 @@ uint32_t CSmartOVRA::getMonitorStatusList(uint32_t udwMonitorID, const FindLimit
         // Hand-built: the members go onto the caller's query list, each with its states cut to MonitorNum and the list.
         const cJSON *pMembers = arrayOf(pData, "MonitorMemberInfoList");
         const cJSON *pItem = pMembers != nullptr ? pMembers->child : nullptr;
-        for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
+        const uint32_t udwTaken = queryLimited(udwNum, pstLimit->udwLimit);
+        for (uint32_t i = 0; i < udwTaken && pItem != nullptr; ++i, pItem = pItem->next) {
             MemberMonitorStatus stInfo;
             std::memset(&stInfo, 0, sizeof(stInfo));
             (void)CJsonFunc::GetUIntByKey(pItem, "MemberID", stInfo.udwMemberID);
@@ -209,7 +211,9 @@ uint32_t CSmartOVRA::getMonitorStatusList(uint32_t udwMonitorID, const FindLimit
                     (void)CJsonFunc::GetUIntByKey(pState, "ChannelID", stEntry.udwChannelID);
                     (void)CJsonFunc::GetUIntByKey(pState, "MonitorStatus", stEntry.udwMonitorStatus);
                 });
-            pList->push(stInfo);
+            if (!pList->push(stInfo)) {
+                break;
+            }
         }
         return 0u;
     });
@@ -399,7 +403,9 @@ uint32_t CSmartOVRA::getPersonLibCustomAttrList(CPersonLibCustomAttrList *pList)
                                    stInfo.dwEnabled = dwEnabled;
                                }
                                readText(pItem, "Name", stInfo.szName);
-                               pList->push(stInfo);
+                               if (!pList->push(stInfo)) {
+                                   break;
+                               }
                            }
                            return 0u;
                        });

@@ -160,13 +160,13 @@ void readQueuedTask(CSmartOVRA &area, const cJSON *pItem, PersonMonitorInfo &stI
     MonitorRuleInfo &stRule = stInfo.stMonitorRuleInfo;
     const cJSON *pBase = objectOf(pItem, "MonitorBaseInfo");
     if (pBase != nullptr) {
-        stRule.pudwChannelIDList = KV_NEW_ARRAY(uint32_t, kFirstChannelRoom);
+        stRule.pudwChannelIDList = newClearedArray<uint32_t>(kFirstChannelRoom);
         stRule.udwChannelNum = stRule.pudwChannelIDList != nullptr ? kFirstChannelRoom : 0;
         uint32_t udwRet = CSmartOVRA::parsePersonMonitorRuleInfo(pBase, &stRule);
         if (udwRet == KORVAL_E_NEED_MORE_MEMORY) {
             const uint32_t udwNeeded = stRule.udwChannelNum;
             KV_DELETE_ARRAY(stRule.pudwChannelIDList);
-            stRule.pudwChannelIDList = KV_NEW_ARRAY(uint32_t, udwNeeded);
+            stRule.pudwChannelIDList = newClearedArray<uint32_t>(udwNeeded);
             stRule.udwChannelNum = stRule.pudwChannelIDList != nullptr ? udwNeeded : 0;
             udwRet = CSmartOVRA::parsePersonMonitorRuleInfo(pBase, &stRule);
         }
@@ -189,9 +189,8 @@ void readQueuedTaskTail(CSmartOVRA &area, const cJSON *pItem, PersonMonitorInfo 
     const uint32_t udwStrategies = std::min(
         {countOf(pItem, "LinkageStrategyNum"), sizeOf(arrayOf(pItem, "LinkageStrategy")), kMaxQueuedStrategies});
     if (udwStrategies != 0) {
-        stInfo.pstLinkageStrategyList = KV_NEW_ARRAY(LinkageStrategy, udwStrategies);
+        stInfo.pstLinkageStrategyList = newClearedArray<LinkageStrategy>(udwStrategies);
         if (stInfo.pstLinkageStrategyList != nullptr) {
-            std::memset(stInfo.pstLinkageStrategyList, 0, sizeof(LinkageStrategy) * udwStrategies);
             stInfo.udwLinkageStrategyNum = udwStrategies;
             if (area.parseLinkageStrategy(pItem, &stInfo.udwLinkageStrategyNum, stInfo.pstLinkageStrategyList) != 0) {
                 KLOG_WAR("parse linkage strategy fail!!");
@@ -229,14 +228,14 @@ uint32_t CSmartOVRA::getPersonMonitorList(uint32_t udwMonitorID, const MonitorQu
             KLOG_ERR("MonitorList is NULL");
             return KORVAL_E_FIND_HANDLE;
         }
+        // No more tasks than the page holds and the caller asked.
         const cJSON *pItem = pTasks->child;
-        for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-            PersonMonitorInfo stInfo;
-            std::memset(&stInfo, 0, sizeof(stInfo));
-            readQueuedTask(*this, pItem, stInfo);
-            pList->push(stInfo);  // the arrays now belong to the queued record
-        }
-        return 0u;
+        return pList->readRecords(std::min(queryLimited(udwNum, pstQuery->udwLimit), sizeOf(pTasks)),
+                                  [&](PersonMonitorInfo &stInfo) {
+                                      readQueuedTask(*this, pItem, stInfo);
+                                      pItem = pItem->next;
+                                      return 0u;
+                                  });
     });
 }
 
@@ -490,11 +489,8 @@ uint32_t CSmartOVRA::getLinkActList(uint32_t udwMonitorID, uint32_t *pudwNum, CL
             // Only the actions the reply holds, and a bounded number of them.
             const cJSON *pActions = arrayOf(pLinkage, "Actions");
             const uint32_t udwNum = std::min({countOf(pLinkage, "Num"), sizeOf(pActions), kMaxQueuedActions});
-            if (udwNum != 0) {
-                stAction.pstActionList = KV_NEW_ARRAY(ActionInfo, udwNum);
-            }
+            stAction.pstActionList = newClearedArray<ActionInfo>(udwNum);
             if (stAction.pstActionList != nullptr) {
-                std::memset(stAction.pstActionList, 0, sizeof(ActionInfo) * udwNum);
                 stAction.udwNum = udwNum;
                 const cJSON *pAction = pActions->child;
                 for (uint32_t j = 0; j < udwNum && pAction != nullptr; ++j, pAction = pAction->next) {
@@ -503,7 +499,9 @@ uint32_t CSmartOVRA::getLinkActList(uint32_t udwMonitorID, uint32_t *pudwNum, CL
                     }
                 }
             }
-            pList->push(stAction);
+            if (!pList->push(stAction)) {
+                break;
+            }
         }
         return 0u;
     });
@@ -650,7 +648,7 @@ uint32_t CSmartOVRA::getVehicleMonitorList(CFaceAndVehicleMonitorList *pList)
                 readVehicleRule(pBase, stInfo.stMonitorRuleInfo, true);
             }
             readQueuedTaskTail(*this, pItem, stInfo);
-            pList->push(stInfo);  // the strategies now belong to the queued record
+            (void)pList->push(stInfo);  // the strategies now belong to the queued record
         });
         return 0u;
     });

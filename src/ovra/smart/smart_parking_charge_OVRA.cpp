@@ -198,12 +198,14 @@ void queueItems(const cJSON *pData, const char *pszArray, uint32_t &udwNum, List
         udwItems = list.pageCount(udwItems, smartPageLimit(*pstPage));
     }
     const cJSON *pItem = pArray->child;
-    for (uint32_t i = 0; i < udwItems; ++i, pItem = pItem->next) {
-        typename List::Record st{};
-        readItem(pItem, st);
-        list.push(st);
-    }
-    udwNum = udwItems;
+    (void)list.readRecords(
+        udwItems,
+        [&](typename List::Record &st) {
+            readItem(pItem, st);
+            pItem = pItem->next;
+            return 0u;
+        },
+        &udwNum);
 }
 
 // A charge's parking time sent as text keeps all 64 bits (the shared

@@ -307,24 +307,18 @@ uint32_t readFaceRecord(const cJSON *pItem, bool bFull, const FaceTexts &texts, 
     return udwRet != 0 ? udwRet : readAttrBlock(pItem, "PersonAttr", kPersonAttr, st.pstPersonAttr);
 }
 
-// Every item of the array (bAll) or the first udwNum, queued in order; a
-// record that fails is released and not queued.
+// The first udwNum items of the array (at most its length), queued in
+// order; a record that fails is released and not queued.
 uint32_t queueFaceRecords(const cJSON *pArray, uint32_t udwNum, bool bFull, const FaceTexts &texts,
                           CFaceRecordDetailList &list)
 {
     const cJSON *pItem = pArray->child;
-    for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-        FaceAlarmLogInfo st{};
-        uint32_t udwRet = readFaceRecord(pItem, bFull, texts, st);
-        if (udwRet != 0) {
-            releaseFaceAlarmLog(st);
-            return udwRet;
-        }
-        if (!list.push(st)) {
-            break;
-        }
-    }
-    return 0;
+    return list.readRecords(std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))),
+                            [&](FaceAlarmLogInfo &st) {
+                                const cJSON *pThis = pItem;
+                                pItem = pItem->next;
+                                return readFaceRecord(pThis, bFull, texts, st);
+                            });
 }
 
 // ---- vehicle records
@@ -368,29 +362,25 @@ constexpr OvraField kVehicleAttr[] = {
 constexpr OvraField kVehicleOffset[] = KV_VEHICLE_FIELDS(PlateNo);
 constexpr OvraField kVehicleCursor[] = KV_VEHICLE_FIELDS(Plate);
 
-// Every item becomes a record, one that is not an object a record of zeros.
+// The first udwNum items (at most the array's length) become records, one
+// that is not an object a record of zeros.
 template <size_t N>
 uint32_t queueVehicleRecords(const cJSON *pArray, uint32_t udwNum, const OvraField (&fields)[N],
                              CVehicleRecordInfoList &list)
 {
     const cJSON *pItem = pArray->child;
-    for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-        VehPassRecordInfo st{};
-        (void)ovraReadRecord(pItem, fields, st);
-        uint32_t udwRet = readInlinePicture(pItem, "PlateImage", true, st.stPlateImage);
-        if (udwRet == 0) {
-            udwRet = readInlinePicture(pItem, "VehicleImage", true, st.stVehicleImage);
-        }
-        if (udwRet != 0) {
-            releaseVehPassRecord(st);
-            return udwRet;
-        }
-        (void)readInlinePicture(pItem, "PanoImage", false, st.stPanoImage);
-        if (!list.push(st)) {
-            break;
-        }
-    }
-    return 0;
+    return list.readRecords(std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))),
+                            [&](VehPassRecordInfo &st) {
+                                const cJSON *pThis = pItem;
+                                pItem = pItem->next;
+                                (void)ovraReadRecord(pThis, fields, st);
+                                uint32_t udwRet = readInlinePicture(pThis, "PlateImage", true, st.stPlateImage);
+                                if (udwRet == 0) {
+                                    udwRet = readInlinePicture(pThis, "VehicleImage", true, st.stVehicleImage);
+                                }
+                                (void)readInlinePicture(pThis, "PanoImage", false, st.stPanoImage);
+                                return udwRet;
+                            });
 }
 
 // ---- non-motor-vehicle and person records
@@ -481,9 +471,9 @@ uint32_t readPersonPassRecord(const cJSON *pItem, PersonPassRecordInfo &st)
 // The page of a structured-record read: the totals, then min("Num", the
 // array) records, no more than the caller's limit (udwLimit, 0 for none)
 // and the list take, that count written back; 0 without the array.
-template <typename List, typename Read, typename Release>
+template <typename List, typename Read>
 uint32_t queueStructPage(const cJSON *pData, ListQueryResult &stResult, const char *pszList, const char *pszNoNum,
-                         uint32_t udwLimit, List &list, Read &&read, Release &&release)
+                         uint32_t udwLimit, List &list, Read &&read)
 {
     (void)CJsonFunc::GetUIntByKey(pData, "Total", stResult.udwTotal);
     (void)CJsonFunc::GetUIntByKey(pData, "Offset", stResult.udwOffset);
@@ -499,18 +489,15 @@ uint32_t queueStructPage(const cJSON *pData, ListQueryResult &stResult, const ch
         return 0;
     }
     udwNum = list.pageCount(std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))), udwLimit);
-    stResult.udwNum = udwNum;
     const cJSON *pItem = pArray->child;
-    for (uint32_t i = 0; i < udwNum; ++i, pItem = pItem->next) {
-        typename List::Record st{};
-        uint32_t udwRet = read(pItem, st);
-        if (udwRet != 0) {
-            release(st);
-            return udwRet;
-        }
-        list.push(st);
-    }
-    return 0;
+    return list.readRecords(
+        udwNum,
+        [&](typename List::Record &st) {
+            const cJSON *pThis = pItem;
+            pItem = pItem->next;
+            return read(pThis, st);
+        },
+        &stResult.udwNum);
 }
 
 // The body of a structured-record read; the caller's Num becomes the
@@ -582,7 +569,8 @@ uint32_t CSmartOVRA::getFaceRecordLogList(CFaceRecordDetailList *pList, const Sm
     }
     return offsetQuery(*this, "/OVRA/V1.0/Smart/Face/PassRecord", *pstCond, *pstResult, "FacePassRecordInfoList",
                        "findFaceAlarmLogList, Get alarm log data fail", OVRA_HERE, [&](const cJSON *pArray) {
-                           return queueFaceRecords(pArray, UINT32_MAX, true, kFaceOffsetTexts, *pList);
+                           return queueFaceRecords(pArray, queryLimited(UINT32_MAX, smartPageLimit(*pstCond)),
+                                                   true, kFaceOffsetTexts, *pList);
                        });
 }
 
@@ -593,7 +581,8 @@ uint32_t CSmartOVRA::getFaceRecordLogList_V30(CFaceRecordDetailList *pList, cons
     }
     return cursorQuery(*this, "/OVRA/V1.0/Smart/Face/PassRecordEx", *pstCond, kFaceCursorCondTexts,
                        "FacePassRecordInfoList", OVRA_HERE, [&](const cJSON *pArray, uint32_t udwNum) {
-                           return queueFaceRecords(pArray, udwNum, false, kFaceCursorTexts, *pList);
+                           return queueFaceRecords(pArray, queryLimited(udwNum, pstCond->udwLimit), false,
+                                                   kFaceCursorTexts, *pList);
                        });
 }
 
@@ -607,7 +596,8 @@ uint32_t CSmartOVRA::getVehicleRecordList(CVehicleRecordInfoList *pList, const S
     return offsetQuery(*this, "/OVRA/V1.0/Smart/Vehicle/PassRecord", *pstCond, *pstResult,
                        "VehicleRecognitionRecordDetailInfoList", "Get VehicleRecognitionRecordDetailInfoList fail",
                        OVRA_HERE, [&](const cJSON *pArray) {
-                           return queueVehicleRecords(pArray, UINT32_MAX, kVehicleOffset, *pList);
+                           return queueVehicleRecords(pArray, queryLimited(UINT32_MAX, smartPageLimit(*pstCond)),
+                                                      kVehicleOffset, *pList);
                        });
 }
 
@@ -618,7 +608,8 @@ uint32_t CSmartOVRA::getVehicleRecordList_V30(CVehicleRecordInfoList *pList, con
     }
     return cursorQuery(*this, "/OVRA/V1.0/Smart/Vehicle/PassRecordEx", *pstCond, kVehicleCursorCondTexts,
                        "VehiclePassRecordInfoList", OVRA_HERE, [&](const cJSON *pArray, uint32_t udwNum) {
-                           return queueVehicleRecords(pArray, udwNum, kVehicleCursor, *pList);
+                           return queueVehicleRecords(pArray, queryLimited(udwNum, pstCond->udwLimit),
+                                                      kVehicleCursor, *pList);
                        });
 }
 
@@ -638,7 +629,7 @@ uint32_t CSmartOVRA::findNonVehRecordList(SmartQueryCond *pstCond, ListQueryResu
                        [&](const cJSON *pData) {
                            return queueStructPage(pData, *pstResult, "NonMotorVehicleRecordList",
                                                   "findNonVehRecordList, Get Num is 0", smartPageLimit(*pstCond),
-                                                  *pList, readNonVehRecord, releaseNonVehRecord);
+                                                  *pList, readNonVehRecord);
                        });
 }
 
@@ -658,7 +649,7 @@ uint32_t CSmartOVRA::findPersonRecordList(SmartQueryCond *pstCond, ListQueryResu
                        [&](const cJSON *pData) {
                            return queueStructPage(pData, *pstResult, "PersonPassRecordInfoList",
                                                   "findPersonRecordList, Get Num is 0", smartPageLimit(*pstCond),
-                                                  *pList, readPersonPassRecord, releasePersonPassRecord);
+                                                  *pList, readPersonPassRecord);
                        });
 }
 

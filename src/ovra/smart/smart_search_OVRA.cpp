@@ -171,9 +171,10 @@ constexpr OvraField kPicHead[] = {
 uint32_t queuePictures(const cJSON *pArray, uint32_t udwNum, CPicDataQryList &list)
 {
     const cJSON *pItem = pArray->child;
-    for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-        PicDataInfo st{};
-        (void)ovraReadRecord(pItem, kPicHead, st);
+    return list.readRecords(std::min(udwNum, arraySize(pArray)), [&](PicDataInfo &st) -> uint32_t {
+        const cJSON *pThis = pItem;
+        pItem = pItem->next;
+        (void)ovraReadRecord(pThis, kPicHead, st);
         if (st.udwSize == 0) {
             KLOG_WAR("Get picture data size is 0, picture size = %u", st.udwSize);
         } else if (st.udwSize >= kPicWorkSize) {
@@ -182,17 +183,14 @@ uint32_t queuePictures(const cJSON *pArray, uint32_t udwNum, CPicDataQryList &li
             st.udwSize = 0;
         } else {
             bool bNoMemory = false;
-            st.pcPicData = push_read::decodedPicture(pItem, "PicData", st.udwSize, st.udwSize, bNoMemory);
+            st.pcPicData = push_read::decodedPicture(pThis, "PicData", st.udwSize, st.udwSize, bNoMemory);
             if (bNoMemory) {
                 KLOG_ERR("picture data malloc failed");
                 return KORVAL_E_NO_MEMORY;
             }
         }
-        if (!list.push(st)) {
-            break;
-        }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 uint32_t findPicList(COvraBase &area, const PicFamily &family, const PicQueryCond *pstCond,
@@ -211,7 +209,8 @@ uint32_t findPicList(COvraBase &area, const PicFamily &family, const PicQueryCon
             KLOG_ERR(family.pszNoList, 0);
             return KORVAL_E_JSON_NODE;
         }
-        return queuePictures(pArray, std::min(pstResult->udwNum, arraySize(pArray)), *pList);
+        // Num keeps the reply's value; no more than the caller asked is kept.
+        return queuePictures(pArray, queryLimited(pstResult->udwNum, pstCond->udwLimit), *pList);
     });
 }
 
@@ -520,12 +519,16 @@ bool addCompare(cJSON *pBody, const SearchParam &stParam)
 
 // ---- search-by-image results
 
-uint32_t queueFaceResults(const cJSON *pArray, uint32_t udwNum, const char *pszPath, CSearchResultList &list)
+// The search-by-image results of a page; the records appended go to
+// *pudwTaken.
+uint32_t queueFaceResults(const cJSON *pArray, uint32_t udwNum, const char *pszPath, CSearchResultList &list,
+                          uint32_t *pudwTaken)
 {
     const uint32_t udwWork = COvraManager::getPicMemSize();
-    const cJSON *pItem = pArray->child;
-    for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-        SearchResult st{};
+    const cJSON *pNext = pArray->child;
+    return list.readRecords(udwNum, [&](SearchResult &st) -> uint32_t {
+        const cJSON *pItem = pNext;
+        pNext = pNext->next;
         SearchPassRecordResult &stPass = st.stPassRecordResult;
         readText(pItem, "TargetFileName", stPass.szTargetFileName);
         if (const cJSON *pRecord = cJSON_GetObjectItem(pItem, "PassRecordInfo")) {
@@ -542,22 +545,21 @@ uint32_t queueFaceResults(const cJSON *pArray, uint32_t udwNum, const char *pszP
                 if (udwRet != 0 && udwRet != KORVAL_E_IMAGE_EMPTY) {
                     KLOG_ERR("Parse Face Snapshot Image Info failed, retcode: %d, url: %s",
                              static_cast<int32_t>(udwRet), pszPath);
-                    releaseSearchResult(st);
                     return udwRet;
                 }
             }
         }
         st.udwType = 1;
-        list.push(st);
-    }
-    return 0;
+        return 0;
+    }, pudwTaken);
 }
 
-uint32_t queuePersonResults(const cJSON *pArray, uint32_t udwNum, CSearchResultList &list)
+uint32_t queuePersonResults(const cJSON *pArray, uint32_t udwNum, CSearchResultList &list, uint32_t *pudwTaken)
 {
-    const cJSON *pItem = pArray->child;
-    for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-        SearchResult st{};
+    const cJSON *pNext = pArray->child;
+    return list.readRecords(udwNum, [&](SearchResult &st) -> uint32_t {
+        const cJSON *pItem = pNext;
+        pNext = pNext->next;
         SearchPersonResult &stPerson = st.stPersonResult;
         readText(pItem, "TargetFileName", stPerson.szTargetFileName);
         readNumber(pItem, "Similarity", stPerson.udwSimilarity);
@@ -565,14 +567,12 @@ uint32_t queuePersonResults(const cJSON *pArray, uint32_t udwNum, CSearchResultL
             uint32_t udwRet = COvraManager::parsePersonInfo(pTarget, &stPerson.stPersonInfo);
             if (udwRet != 0) {
                 KLOG_ERR("parse targer info fail, iRet:%d", static_cast<int32_t>(udwRet));
-                releaseSearchResult(st);
                 return udwRet;
             }
         }
         st.udwType = 2;
-        list.push(st);
-    }
-    return 0;
+        return 0;
+    }, pudwTaken);
 }
 
 }  // namespace
@@ -676,18 +676,14 @@ uint32_t CSmartOVRA::findObjectSearchList(const PicQueryCond *pstCond, PicQueryR
         if (pArray == nullptr) {
             return 0u;
         }
-        const uint32_t udwNum = std::min(pstResult->udwNum, arraySize(pArray));
+        // Num keeps the reply's value; no more than the caller asked is kept.
+        const uint32_t udwNum = std::min(queryLimited(pstResult->udwNum, pstCond->udwLimit), arraySize(pArray));
         const cJSON *pItem = pArray->child;
-        for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-            ObjectResultInfo st{};
-            uint32_t udwRet = readObjectResult(pItem, st);
-            if (udwRet != 0) {
-                releaseObjectResult(st);
-                return udwRet;
-            }
-            pList->push(st);
-        }
-        return 0u;
+        return pList->readRecords(udwNum, [&](ObjectResultInfo &st) {
+            const cJSON *pThis = pItem;
+            pItem = pItem->next;
+            return readObjectResult(pThis, st);
+        });
     });
 }
 
@@ -811,15 +807,13 @@ uint32_t CSmartOVRA::findSearchResultList(const SearchResultQueryCond *pstCond, 
         uint32_t udwNum = 0;
         readNumber(pData, "Num", udwNum);
         if (const cJSON *pFaces = arrayOf(pData, "FacePassRecordList")) {
-            pstResult->udwNum = pageOf(udwNum, pFaces);
-            uint32_t udwRet = queueFaceResults(pFaces, pstResult->udwNum, path, *pList);
+            uint32_t udwRet = queueFaceResults(pFaces, pageOf(udwNum, pFaces), path, *pList, &pstResult->udwNum);
             if (udwRet != 0) {
                 return udwRet;
             }
         }
         if (const cJSON *pPersons = arrayOf(pData, "PersonList")) {
-            pstResult->udwNum = pageOf(udwNum, pPersons);
-            return queuePersonResults(pPersons, pstResult->udwNum, *pList);
+            return queuePersonResults(pPersons, pageOf(udwNum, pPersons), *pList, &pstResult->udwNum);
         }
         return 0u;
     });

@@ -188,7 +188,7 @@ uint32_t readVehicleImage(const cJSON *pImage, OvraFileInfo &stImage)
         return 0;
     }
     const uint32_t udwLen = static_cast<uint32_t>(bytes.size());
-    BYTE *pBytes = KV_NEW_ARRAY(BYTE, udwLen + 1);
+    BYTE *pBytes = newClearedArray<BYTE>(udwLen + 1);
     if (pBytes == nullptr) {
         KLOG_ERR("vehicle image memory new failed, size : %u", udwCoded);
         return KORVAL_E_NO_MEMORY;
@@ -353,27 +353,24 @@ uint32_t CSmartOVRA::getVehicleMemberDetailList(uint32_t udwLibID, CVehicleLibMe
             KLOG_ERR("VehicleList  is NULL");
             return KORVAL_E_FIND_END;
         }
-        uint32_t udwRead = 0;
         // Only the vehicles the page holds are queued, whatever its count
         // says, and no more than the caller asked and the list takes.
-        const uint32_t udwCount = pList->pageCount(pstResult->udwNum, pstCond->udwLimit);
-        pstResult->udwNum = takeEntries(pVehicles, udwCount, [&](const cJSON *pItem, uint32_t) {
-            if (udwRead != 0) {
-                return;
-            }
-            VehicleMemberInfo stInfo;
-            std::memset(&stInfo, 0, sizeof(stInfo));
-            stInfo.pstVehicleOwner = KV_NEW(VehicleOwnerInfo);
-            if (stInfo.pstVehicleOwner != nullptr) {
-                std::memset(stInfo.pstVehicleOwner, 0, sizeof(VehicleOwnerInfo));
-            }
-            udwRead = parseVehicleMemberInfo(pItem, &stInfo);
-            pList->push(stInfo);  // the list owns what was read, on failure too
-            if (udwRead != 0) {
-                KLOG_ERR("Parse Vehicle Member Basic Info failed");
-            }
-        });
-        return udwRead;
+        const uint32_t udwCount =
+            pList->pageCount(std::min(pstResult->udwNum, sizeOf(pVehicles)), pstCond->udwLimit);
+        const cJSON *pItem = pVehicles->child;
+        return pList->readRecords(
+            udwCount,
+            [&](VehicleMemberInfo &stInfo) {
+                const cJSON *pThis = pItem;
+                pItem = pItem->next;
+                stInfo.pstVehicleOwner = KV_NEW(VehicleOwnerInfo);
+                const uint32_t udwRead = parseVehicleMemberInfo(pThis, &stInfo);
+                if (udwRead != 0) {
+                    KLOG_ERR("Parse Vehicle Member Basic Info failed");
+                }
+                return udwRead;
+            },
+            &pstResult->udwNum);
     });
 }
 
@@ -583,7 +580,8 @@ uint32_t CSmartOVRA::getSyncDetaiList(const SyncQueryInfo *pstQuery, ListQueryRe
         (void)CJsonFunc::GetUIntByKey(pData, "Offset", pstResult->udwOffset);
         (void)CJsonFunc::GetUIntByKey(pData, "Num", pstResult->udwNum);
         // The page's count names the members listed.
-        pstResult->udwNum = takeEntries(arrayOf(pData, "MemberStatusInfoList"), pstResult->udwNum,
+        pstResult->udwNum = takeEntries(arrayOf(pData, "MemberStatusInfoList"),
+                                        queryLimited(pstResult->udwNum, pstQuery->udwLimit),
                                         [&](const cJSON *pItem, uint32_t) {
                                             MemberSyncStatus stInfo{};
                                             (void)CJsonFunc::GetUIntByKey(pItem, "ID", stInfo.udwID);

@@ -127,7 +127,7 @@ bool readIDs(const cJSON *pArray, uint32_t udwNum, uint32_t *&pudwIDs)
     if (udwNum == 0) {
         return true;
     }
-    pudwIDs = KV_NEW_ARRAY(uint32_t, udwNum);
+    pudwIDs = newClearedArray<uint32_t>(udwNum);
     if (pudwIDs == nullptr) {
         return false;
     }
@@ -309,7 +309,9 @@ uint32_t CSecurityOVRA::getUserDetailInfoListV30Of(const char *pszPath, bool bBy
                     return KORVAL_E_NO_MEMORY;
                 }
             }
-            list.push(stUser);
+            if (!list.push(stUser)) {
+                break;
+            }
         }
         return 0u;
     });

@@ -245,7 +245,7 @@ uint32_t parseDevicesBasicInfo(const cJSON *pItem, DevBasicInfoV30 &stEntry)
     const cJSON *pIndexes = cJSON_GetObjectItem(pItem, "ChannelIndexList");
     udwIndexNum = boundedCount(udwIndexNum, pIndexes);
     if (udwIndexNum != 0) {
-        stInfo.pudwChannelIndexList = KV_NEW_ARRAY(uint32_t, udwIndexNum);
+        stInfo.pudwChannelIndexList = newClearedArray<uint32_t>(udwIndexNum);
         if (stInfo.pudwChannelIndexList == nullptr) {
             return KORVAL_E_NO_MEMORY;
         }
@@ -276,19 +276,19 @@ uint32_t parseConditionEntry(const cJSON *pItem, DevBasicInfoV30 &stEntry)
 }
 
 // Appends the first udwCount entries that exist; an entry that cannot be
-// read is skipped.
+// read is skipped. Reading ends once the list is full.
 template <typename Parse>
 void appendEntries(const cJSON *pArray, uint32_t udwCount, CDevInfoQryList &list, Parse &&parse)
 {
     const cJSON *pItem = pArray->child;
-    for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
+    for (uint32_t i = 0; i < udwCount && pItem != nullptr && !list.full(); ++i, pItem = pItem->next) {
         DevBasicInfoV30 stEntry{};
-        if (parse(pItem, stEntry) != 0) {
+        if (parse(pItem, stEntry) != 0 || list.full()) {
             freeDevInfoBlocks(stEntry.stBasicInfo);
             KLOG_WAR("parseDevicesBasicInfo fail, i:%d", i);
             continue;
         }
-        list.push(stEntry);
+        (void)list.push(stEntry);
     }
 }
 

@@ -108,7 +108,9 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
         }
         std::memset(stRec.pstExt, 0, sizeof(*stRec.pstExt));
         readDetail(pItem, stRec, *stRec.pstExt);
-        pList->push(stRec);
+        if (!pList->push(stRec)) {
+            break;
+        }
     }
     return 0;
 }

@@ -189,7 +189,7 @@ uint32_t CUnfiledOVRA::getSystemCap(uint32_t udwServerID, CSystemCapbilityQryLis
         std::string strText;
         (void)CJsonFunc::GetStdString(reply.data(), "Data", strText);
         const size_t udwLen = std::min<size_t>(strText.size(), *pudwSize);
-        stEntry.pszData = KV_NEW_ARRAY(char, udwLen + 1);
+        stEntry.pszData = newClearedArray<char>(static_cast<uint32_t>(udwLen) + 1);
         if (stEntry.pszData != nullptr) {
             std::memcpy(stEntry.pszData, strText.data(), udwLen);
             stEntry.pszData[udwLen] = '\0';
