@@ -679,6 +679,18 @@ uint32_t CTmsServerThread::connectionCount()
 
 void CTmsServerThread::onAccepted(int sock, const struct sockaddr_in &, const char *szPeer)
 {
+    try {
+        admitConnection(sock, szPeer);
+    } catch (const std::bad_alloc &) {
+        // Before it was handed to a loop: nothing else holds it.
+        KLOG_ERR("TMS connection refused, no memory for it, IP : %s", szPeer);
+        s_connections.remove(sock);
+        sock_close(sock);
+    }
+}
+
+void CTmsServerThread::admitConnection(int sock, const char *szPeer)
+{
     // While reports go to the sending device's callbacks, a sender that is
     // no logged-in device has nothing to deliver: it holds no connection.
     // The process-wide callbacks take any sender.

@@ -128,6 +128,9 @@ protected:
     void onAccepted(int sock, const struct sockaddr_in &stPeer, const char *szPeer) override;
 
 private:
+    // To the loop with the fewest connections, or closed.
+    void admitConnection(int sock, const char *szPeer);
+
     std::vector<std::unique_ptr<CTmsLoop>> m_vecLoops;
 
     // The bind settings, under their lock.
