@@ -585,7 +585,8 @@ TEST_F(TmsServerTest, APeerThatTakesNoAcknowledgementsIsReadNoFurtherAndTheOther
         beats += heartbeat(static_cast<char>('a' + i % 26));
     }
     // Blocks once the server stops reading it.
-    std::thread sender([&] { EXPECT_EQ(::send(hog, beats.data(), beats.size(), MSG_NOSIGNAL), ssize_t(beats.size())); });
+    std::thread sender(
+        [&] { EXPECT_EQ(::send(hog, beats.data(), beats.size(), MSG_NOSIGNAL), static_cast<ssize_t>(beats.size())); });
     // The loops take connections in turn: one of these shares the hog's.
     std::string echo = heartbeat();
     echo.replace(12, 4, word(501));
