@@ -175,6 +175,52 @@ std::atomic<uint32_t> s_udwConnections{0};
 
 CReadingConnections s_connections;
 
+// What the loops hand over at once, in bytes of frames, so that the parses
+// of many large frames arriving together take no more than one or two of
+// them would. A frame of a few heartbeats' worth takes no room; the
+// largest frame always fits when nothing else is parsed.
+class CParseRoom {
+public:
+    static constexpr size_t kRoom = CTmsFrameReader::kMaxFrame + 1024 * 1024;
+    static constexpr size_t kFree = 64 * 1024;
+
+    // false when the server stops meanwhile.
+    bool take(size_t udwBytes)
+    {
+        if (udwBytes <= kFree) {
+            return true;
+        }
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_room.wait(lock, [&] { return s_bAbandon.load() || m_udwHeld + udwBytes <= kRoom; });
+        if (s_bAbandon.load()) {
+            return false;
+        }
+        m_udwHeld += udwBytes;
+        return true;
+    }
+    void give(size_t udwBytes)
+    {
+        if (udwBytes <= kFree) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_udwHeld -= udwBytes;
+        m_room.notify_all();
+    }
+    // The server stops: no one waits on.
+    void wakeAll()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_room.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_room;
+    size_t m_udwHeld = 0;
+};
+CParseRoom s_parseRoom;
+
 struct TmsConnection {
     int sock = kSockInvalid;
     char szIP[INET_ADDRSTRLEN] = {};
@@ -467,6 +513,9 @@ void CTmsLoop::handleFrame(TmsConnection &conn, const uint8_t *pFrame, uint32_t 
     if (pfnHandler == nullptr) {
         return;
     }
+    if (!s_parseRoom.take(udwLen)) {
+        return;  // the server stops
+    }
     uint8_t *pAck = conn.abOut + conn.udwOut;
     std::memset(pAck, 0, kTmsAckSize);
     uint32_t udwAckLen = 0;
@@ -477,6 +526,7 @@ void CTmsLoop::handleFrame(TmsConnection &conn, const uint8_t *pFrame, uint32_t 
                  udwLen, conn.szIP);
         udwAckLen = 0;
     }
+    s_parseRoom.give(udwLen);
     conn.udwOut += std::min<uint32_t>(udwAckLen, kTmsAckSize);
 }
 
@@ -627,8 +677,10 @@ CTmsServerThread *CTmsServerThread::create()
 void CTmsServerThread::shutdown()
 {
     CTcpAcceptThread::shutdown();
-    // Every loop at once: a frame one of them is parsing is given up.
+    // Every loop at once: a frame one of them is parsing, or waiting to
+    // parse, is given up.
     s_bAbandon = true;
+    s_parseRoom.wakeAll();
     s_connections.shutdownAll();
     for (std::unique_ptr<CTmsLoop> &pLoop : m_vecLoops) {
         pLoop->requestStop();

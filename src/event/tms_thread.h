@@ -74,12 +74,13 @@ class CTmsLoop;
 // The accept thread hands each connection to one of kServingLoops loops,
 // each a thread that reads all its connections at once over non-blocking
 // sockets, cuts what arrives into frames, hands each frame to the handler
-// and sends the acknowledgements back. A frame is handled on the loop that
-// read it, so that what all connections parse at once is never more than
-// kServingLoops frames (12 MiB, each parse a few times its frame), and a
-// connection costs no thread (nor the memory a thread takes) of its own.
-// A connection whose peer does not take its acknowledgements is not read
-// further until it does.
+// and sends the acknowledgements back: a connection costs no thread (nor
+// the memory a thread takes) of its own. A frame is handled on the loop that
+// read it; frames larger than a few heartbeats wait for room in the 4 MiB
+// that all loops hand over at once, so that the parses of many large frames
+// arriving together cost what one or two cost. What connections hold meanwhile
+// is at most a frame each (kMaxConnections of them). A connection whose peer
+// does not take its acknowledgements is not read further until it does.
 class CTmsServerThread : public CTcpAcceptThread {
 public:
     static constexpr uint32_t kFirstPort = 54000;
