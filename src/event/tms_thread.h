@@ -1,9 +1,9 @@
 // The TMS server: TMS devices hold a TCP connection to it and send frames
-// (src/onvif/xmlParse.h). Each connection is served on a thread of its own,
-// which cuts what arrives into frames, hands each frame to the installed
-// message handler and sends back the acknowledgement the handler wrote. The
-// handler queues what the frame carries on the TMS report thread, which calls
-// the application.
+// (src/onvif/xmlParse.h). A few serving loops read all the connections, cut
+// what arrives into frames, hand each frame to the installed message handler
+// and send back the acknowledgement the handler wrote. The handler queues
+// what the frame carries on the TMS report thread, which calls the
+// application.
 #pragma once
 
 #include <array>
