@@ -28,24 +28,13 @@
 #include "src/event/passengerFlow_thread.h"
 #include "src/event/tms_thread.h"
 #include "src/net/httpProtocol.h"
+#include "support/sanitizers.h"
 #include "tms_frames.h"
 
 namespace {
 
 using namespace event_test;
 using Clock = std::chrono::steady_clock;
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // What the well-behaved peer sends carries this; what the hostile ones send
 // does not (the handlers that take text could be handed theirs).
@@ -324,7 +313,7 @@ class ServerCap : public EventTest {};
 
 TEST_F(ServerCap, EveryServerDropsWhatItCannotHoldAndServesTheNextPeer)
 {
-    if (kSanitized) {
+    if (korval_test::kAddressSanitizer || korval_test::kThreadSanitizer) {
         GTEST_SKIP() << "an address-space cap leaves the sanitizers no room";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
