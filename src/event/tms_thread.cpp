@@ -19,11 +19,9 @@
 #include <system_error>
 #include <thread>
 
-#include "common/bp/jthread.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
-#include "src/net/httpProtocol.h"
 
 namespace ns_Velkit {
 
