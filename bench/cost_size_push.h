@@ -101,12 +101,30 @@ inline std::string pushPath(const PushRow &row)
 // takes it and the records it makes: structured data of 10 persons a size
 // step with two pictures of a KiB a step; a heat map, a face snapshot (a
 // scene and a face) and a car plate, each of pictures of 8 KiB a step.
-enum class TmsKind { Strut, HeatMap, Face, CarPlate };
+// Then what a hostile peer sends: structured data of 3,000 empty vehicles
+// a size step (3 MB at the largest), on one connection or on 32 at once; a
+// face snapshot that announces 2^32-1 pictures and carries 7,800 empty ones
+// a step; one of 1,500 faces and as many pictures a step; and, read as it
+// comes, (sync, length) pairs 64 bytes every 50 us behind a frame's worth of
+// them, beside heartbeats sent the same way. A frame holds 1,024 face
+// records at most.
+enum class TmsKind {
+    Strut,
+    HeatMap,
+    Face,
+    CarPlate,
+    EmptyVehicles,
+    EmptyPictures,
+    ManyFaces,
+    TrickledPairs,
+    TrickledHeartbeats,
+};
 struct TmsRow {
     const char *pszName;
     const char *pszExport;
     TmsKind kind;
     unsigned records;
+    unsigned connections = 1;  // each sends the frame, all at once
 };
 
 constexpr TmsRow kTmsRows[] = {
@@ -114,7 +132,30 @@ constexpr TmsRow kTmsRows[] = {
     {"TMS server: heat map of large pictures", "KORVAL_SetHeatMapCallBack", TmsKind::HeatMap, 1},
     {"TMS server: face snapshot of large pictures", "KORVAL_SetFaceSnapshotCallBack", TmsKind::Face, 2},
     {"TMS server: car plate of a large picture", "KORVAL_SetCarPlateCallBack", TmsKind::CarPlate, 1},
+    {"TMS server: structured data of empty vehicles", "KORVAL_SetVideoStrutCallBack", TmsKind::EmptyVehicles, 1},
+    {"TMS server: 32 frames of empty vehicles at once", "KORVAL_SetVideoStrutCallBack", TmsKind::EmptyVehicles, 32,
+     32},
+    {"TMS server: 2^32-1 face pictures announced, empty", "KORVAL_SetFaceSnapshotCallBack", TmsKind::EmptyPictures,
+     1024},
+    {"TMS server: face snapshot of many faces", "KORVAL_SetFaceSnapshotCallBack", TmsKind::ManyFaces, 1024},
+    {"TMS server: (sync, length) pairs trickled", "KORVAL_SetHeatMapCallBack", TmsKind::TrickledPairs, 1},
+    {"TMS server: heartbeats trickled", "KORVAL_SetHeatMapCallBack", TmsKind::TrickledHeartbeats, 1},
 };
+
+inline bool tmsTrickled(const TmsRow &row)
+{
+    return row.kind == TmsKind::TrickledPairs || row.kind == TmsKind::TrickledHeartbeats;
+}
+
+inline std::string repeatedText(const std::string &item, size_t n)
+{
+    std::string out;
+    out.reserve(item.size() * n);
+    for (size_t i = 0; i < n; ++i) {
+        out += item;
+    }
+    return out;
+}
 
 inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
 {
@@ -140,6 +181,29 @@ inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
             2011, event_test::faceXml({0, 7}, 2, 1, event_test::faceElement(7, "1,2;3,4")), {picture, picture});
     case TmsKind::CarPlate:
         return event_test::dataFrame(118, event_test::carPlateXml(), {picture});
+    case TmsKind::EmptyVehicles:
+        return event_test::dataFrame(2101,
+                                     "<StructureInfo><VehicleInfo><VehicleNum>" + std::to_string(3000 * scale) +
+                                         "</VehicleNum>" + repeatedText("<Vehicle/>", 3000 * scale) +
+                                         "</VehicleInfo></StructureInfo>",
+                                     {"p"});
+    case TmsKind::EmptyPictures:
+        return event_test::dataFrame(
+            2011, event_test::faceXml({}, UINT32_MAX, 1, event_test::faceElement(1, "1,2;3,4")),
+            std::vector<std::string>(7800 * scale));
+    case TmsKind::ManyFaces: {
+        // The faces and pictures as short as they come: no element of either
+        // has a child.
+        const std::string xml = "<Person><CamID>c</CamID><RecordID>r</RecordID><TollgateID>t</TollgateID>"
+                                "<PassTime>p</PassTime><PicNumber>" +
+                                std::to_string(1500 * scale) + "</PicNumber><FaceNum>" + std::to_string(1500 * scale) +
+                                "</FaceNum><Pictures>" + repeatedText("<I/>", 1500 * scale) + "</Pictures>" +
+                                repeatedText("<Face/>", 1500 * scale) + "</Person>";
+        return event_test::dataFrame(2011, xml, std::vector<std::string>(1500 * scale));
+    }
+    case TmsKind::TrickledPairs:
+    case TmsKind::TrickledHeartbeats:
+        break;
     }
     return "";
 }
@@ -209,17 +273,87 @@ public:
             a.udwValue = row.bSmart ? m_plain.pushSmart(pushPath(row), body) : m_plain.pushAlarm(pushPath(row), body);
             a.ullBytes = body.size();
         } else if (c.udwAction == kTmsFrame) {
-            const std::string frame = tmsFrameOf(kTmsRows[c.udwArg], c.udwScale & 0xFFFF);
-            event_test::PeerSocket peer("127.0.0.1", static_cast<uint16_t>(c.udwScale >> 16));
-            // Sent when its acknowledgement came back.
-            const std::string head = peer.connected && peer.send(frame) ? peer.read(20) : std::string();
-            a.udwValue = head.size() == 20 && peer.read(event_test::wordAt(head, 16) + 4).size() > 0 ? 1 : 0;
-            a.ullBytes = frame.size();
+            const TmsRow &row = kTmsRows[c.udwArg];
+            const uint16_t uwPort = static_cast<uint16_t>(c.udwScale >> 16);
+            const unsigned scale = c.udwScale & 0xFFFF;
+            if (tmsTrickled(row)) {
+                return trickleTms(row.kind == TmsKind::TrickledPairs, uwPort, scale);
+            }
+            const std::string frame = tmsFrameOf(row, scale);
+            std::vector<std::unique_ptr<event_test::PeerSocket>> peers;
+            for (unsigned i = 0; i < row.connections; ++i) {
+                peers.push_back(std::make_unique<event_test::PeerSocket>("127.0.0.1", uwPort));
+            }
+            // Sent when its acknowledgement came back, all at once.
+            std::atomic<uint32_t> udwAcked{0};
+            std::vector<std::thread> senders;
+            for (auto &peer : peers) {
+                senders.emplace_back([&frame, &udwAcked, p = peer.get()] {
+                    const std::string head = p->connected && p->send(frame) ? p->read(20, 60000) : std::string();
+                    udwAcked += head.size() == 20 && p->read(event_test::wordAt(head, 16) + 4, 60000).size() > 0;
+                });
+            }
+            for (std::thread &sender : senders) {
+                sender.join();
+            }
+            a.udwValue = udwAcked == row.connections ? 1 : 0;
+            a.ullBytes = frame.size() * row.connections;
         }
         return a;
     }
 
 private:
+    // 100 pieces of 64 bytes a size step, 50 us apart: (sync, length) pairs
+    // whose frames never end, each decided a frame later, behind a frame's
+    // worth of them and followed by a frame's worth of zeros that decide the
+    // last; or heartbeats. Then a heat map, whose acknowledgement tells that
+    // everything before it was read. The acknowledgements are read as they
+    // come.
+    Answer trickleTms(bool bPairs, uint16_t uwPort, unsigned scale)
+    {
+        Answer a;
+        event_test::PeerSocket peer("127.0.0.1", uwPort);
+        std::atomic<bool> bAcked{false};
+        std::thread reader([&peer, &bAcked] {
+            for (;;) {
+                const std::string head = peer.read(8, 60000);
+                const std::string rest = head.size() == 8 ? peer.read(event_test::wordAt(head, 4) + 4, 60000) : "";
+                if (rest.size() < 8) {
+                    return;
+                }
+                if (event_test::wordAt(head + rest, 12) == 16011) {
+                    bAcked = true;
+                    return;
+                }
+            }
+        });
+        constexpr size_t kPiece = 64;
+        const std::string pair = event_test::word(0x77AA77AA) + event_test::word(3 * 1024 * 1024 - 12);
+        const std::string frameWorth = repeatedText(pair, 3 * 1024 * 1024 / pair.size());
+        const std::string body =
+            bPairs ? repeatedText(pair, 100 * scale * kPiece / pair.size())
+                   : repeatedText(event_test::heartbeat(), 100 * scale * kPiece / 52 + 1).substr(0, 100 * scale * kPiece);
+        bool bSent = peer.connected && (!bPairs || peer.send(frameWorth));
+        for (size_t at = 0; bSent && at < body.size(); at += kPiece) {
+            bSent = peer.send(body.substr(at, kPiece));
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        // What a heartbeat cut short leaves is ended by the heat map's own
+        // sync word: the bytes before it are dropped.
+        const std::string tail = (bPairs ? std::string(3 * 1024 * 1024, '\0') : std::string()) +
+                                 event_test::dataFrame(6061, event_test::heatMapXml(), {"h"});
+        bSent = bSent && peer.send(tail);
+        if (!bSent) {
+            peer.shutdownWrite();
+        }
+        reader.join();
+        a.udwValue = bSent && bAcked ? 1 : 0;
+        // What is trickled: the frame's worth before and after is the same
+        // at every size.
+        a.ullBytes = body.size();
+        return a;
+    }
+
     // The kept connection's framing in the shape that made each read scan
     // the whole push again: a push whose body is status lines, 4 KiB every
     // 5 ms.
@@ -495,6 +629,17 @@ inline std::vector<Road> pushRoads()
             s, row.pszName, row.pszExport,
             [i, udwTmsPort](unsigned scale) { return Command{kTmsFrame, (udwTmsPort << 16) | scale, i}; }, false,
             row.records));
+        if (tmsTrickled(row)) {
+            roads.back().dCpuPerMiB = kCpuPerMiB;
+        }
+        if (row.connections > 1) {
+            // One frame a connection: each is a reply of its own.
+            roads.back().drive = [drive = roads.back().drive, n = row.connections](unsigned scale) {
+                Reach r = drive(scale);
+                r.udwCount = n;
+                return r;
+            };
+        }
     }
     return roads;
 }

@@ -49,6 +49,7 @@
 #include "common/bp/log_writer.h"
 #include "tests/support/camera_values.h"
 #include "tests/support/hostile_camera.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -66,17 +67,7 @@ constexpr rlim_t kAddressSpace = rlim_t{3} << 30;
 constexpr size_t kMiB = size_t{1} << 20;
 constexpr size_t kTokenBytes = kMiB - 1024;  // within the library's bound of one text
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using korval_test::kAddressSanitizer;
 
 // A caller record with guard bytes on both sides, which the library must
 // leave as they are.

@@ -1,7 +1,8 @@
 // The bytes of a TMS connection, cut into frames and each frame parsed and
 // queued as the server does: frames never claim more bytes than were held,
-// acknowledgements fit their buffer, pictures and lists lie where the
-// record says, and what a parse or a queued record owns is freed.
+// what waits stays below a frame, acknowledgements fit their buffer,
+// pictures and lists lie where the record says and hold no more than a
+// record does, and what a parse or a queued record owns is freed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,11 @@ void inside(const uint8_t *p, uint32_t udwSize, const uint8_t *pFrame, uint32_t 
 void checkAndQueue(CTmsReportThread &thread, TmsInterfaceData &stData)
 {
     const TmsPersonData &stPerson = stData.stPerson;
+    if (stPerson.udwImageCount > kTmsMaxItems || stData.stStrut.udwVehicleNum > kTmsMaxItems ||
+        stData.stStrut.udwNonVehicleNum > kTmsMaxItems || stData.stStrut.udwPersonNum > kTmsMaxItems ||
+        stData.stStrut.udwFaceNum > kTmsMaxItems) {
+        std::abort();
+    }
     if (stPerson.udwImageCount != 0 && stPerson.pstImages == nullptr) {
         std::abort();
     }
@@ -87,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CTmsReportThread thread;  // not started: the queued records are freed with it
     CTmsFrameReader reader;
     for (size_t pos = 0; pos < size; pos += udwChunk) {
-        reader.append(data + pos, pos + udwChunk < size ? udwChunk : size - pos);
+        if (!reader.append(data + pos, pos + udwChunk < size ? udwChunk : size - pos)) {
+            std::abort();
+        }
         const uint8_t *pFrame = nullptr;
         uint32_t udwLen = 0;
         while (reader.next(pFrame, udwLen)) {
@@ -109,6 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             freeTmsInterfaceData(stData);
         }
         (void)reader.takeDropped();
+        // What waits is less than a frame, in a room of a frame and a
+        // little more.
+        if (reader.held() >= CTmsFrameReader::kMaxFrame ||
+            reader.capacity() > 2 * static_cast<size_t>(CTmsFrameReader::kMaxFrame)) {
+            std::abort();
+        }
     }
     return 0;
 }

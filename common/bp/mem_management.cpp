@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -94,10 +95,14 @@ void MEM_FillUsrMemInfo(const void *address, const char *file, int32_t line, con
     }
 }
 
-bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info)
+namespace {
+
+enum class Added { Yes, Duplicate, NoMemory };
+
+Added addRecord(const void *address, const UsrMemInfo *info)
 {
     if (info == nullptr) {
-        return false;
+        return Added::Duplicate;
     }
     KLOG_DBG("T:%p,File:%s,Line=%d,Fun:%s,AllocSize:%ld", address, info->file, info->line, info->function,
              static_cast<long>(info->size));
@@ -108,11 +113,29 @@ bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info)
     record.ullSpan = span.ullSpan;
     Shard &shard = tracker().of(address);
     std::lock_guard<std::mutex> guard(shard.lock);
-    if (!shard.records.emplace(address, record).second) {
-        return false;
+    try {
+        if (!shard.records.emplace(address, record).second) {
+            return Added::Duplicate;
+        }
+    } catch (const std::bad_alloc &) {
+        // An allocation that cannot be recorded fails: it never ends the
+        // process.
+        return Added::NoMemory;
     }
     span.ullHeld += info->size;
-    return true;
+    return Added::Yes;
+}
+
+}  // namespace
+
+bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info)
+{
+    return addRecord(address, info) == Added::Yes;
+}
+
+bool MEM_RecordBlock(const void *address, const UsrMemInfo *info)
+{
+    return addRecord(address, info) != Added::NoMemory;
 }
 
 void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser)
@@ -164,8 +187,9 @@ void *MEM_Malloc(uint32_t size, const char *file, int32_t line, const char *func
 {
     // A zero-byte request still gets a distinct block.
     void *p = std::calloc(size != 0 ? size : 1, 1);
-    if (p != nullptr) {
-        mem_detail::record(p, size, file, line, function);
+    if (p != nullptr && !mem_detail::record(p, size, file, line, function)) {
+        std::free(p);
+        p = nullptr;
     }
     return p;
 }

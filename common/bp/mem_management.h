@@ -23,6 +23,9 @@ void MEM_FillUsrMemInfo(const void *address, const char *file, int32_t line, con
                         UsrMemInfo *out);
 // false when the address already has a record (the first record stays).
 bool MEM_AddUsrMemInfo(const void *address, const UsrMemInfo *info);
+// The same for a block just allocated: false only when there is no memory
+// left for its record.
+bool MEM_RecordBlock(const void *address, const UsrMemInfo *info);
 void MEM_DeleteUsrMemInfo(const void *address, const UsrMemInfo *releaser);
 // Logs every live record in address order and their total.
 void MEM_GetUsrMemInfo();
@@ -45,11 +48,13 @@ void *MEM_Malloc(uint32_t size, const char *file, int32_t line, const char *func
 void MEM_Free(void *pointer, const char *file, int32_t line, const char *function);
 
 namespace mem_detail {
-inline void record(const void *p, uint64_t size, const char *file, int32_t line, const char *function)
+// false when the block could not be recorded (no memory for its record):
+// the caller gives it back and reports no memory.
+inline bool record(const void *p, uint64_t size, const char *file, int32_t line, const char *function)
 {
     UsrMemInfo info;
     MEM_FillUsrMemInfo(p, file, line, function, static_cast<uint32_t>(size), &info);
-    MEM_AddUsrMemInfo(p, &info);
+    return MEM_RecordBlock(p, &info);
 }
 inline void forget(const void *p, const char *file, int32_t line, const char *function)
 {
@@ -69,8 +74,9 @@ T *MEM_New(const char *file, int32_t line, const char *function, Args &&...args)
     } catch (...) {
         return nullptr;
     }
-    if (p != nullptr) {
-        mem_detail::record(p, sizeof(T), file, line, function);
+    if (p != nullptr && !mem_detail::record(p, sizeof(T), file, line, function)) {
+        delete p;
+        p = nullptr;
     }
     return p;
 }
@@ -88,8 +94,9 @@ E *MEM_NewArray(uint32_t count, const char *file, int32_t line, const char *func
     } catch (...) {
         return nullptr;
     }
-    if (p != nullptr) {
-        mem_detail::record(p, bytes, file, line, function);
+    if (p != nullptr && !mem_detail::record(p, bytes, file, line, function)) {
+        delete[] p;
+        p = nullptr;
     }
     return p;
 }

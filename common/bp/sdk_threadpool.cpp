@@ -1,7 +1,9 @@
 #include "common/bp/sdk_threadpool.h"
 
 #include <cstring>
+#include <new>
 
+#include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 
 using ns_Velkit::beginThread;
@@ -45,6 +47,17 @@ bool growForTasks(sdk_threadpool_t *pool)
     pool->thread_count++;
     pool->started++;
     return true;
+}
+
+// A task whose allocation fails is over, with a line in the log: the
+// workers read what peers send, and no such failure ends the process.
+void runTask(const sdk_threadpool_task_t &task)
+{
+    try {
+        task.function(task.argument);
+    } catch (const std::bad_alloc &) {
+        KLOG_ERR("Thread pool task dropped, no memory for it");
+    }
 }
 
 // How often the watching worker looks at the queue while others work.
@@ -184,7 +197,7 @@ void *sdk_threadpool_thread(void *arg)
         pool->room.WakeOne();
         pool->lock.Unlock();
 
-        task.function(task.argument);
+        runTask(task);
         KV_FREE(task.argument);
     }
     pool->started--;

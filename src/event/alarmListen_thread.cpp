@@ -57,7 +57,9 @@ void alarmTaskEntry(void *pArg)
         KLOG_ERR("Invaild Params.");
         return;
     }
-    std::string &strText = *pTask->pText;
+    // Freed however the task ends (a pool task may end for want of memory).
+    TrackedPtr<std::string> pText(pTask->pText);
+    std::string &strText = *pText;
     PushBody::trimLists(strText);
     AlarmListenHead stHead = {};
     if (COvraManager::getAlarmListenInfo(strText.c_str(), &stHead) == 0) {
@@ -67,7 +69,6 @@ void alarmTaskEntry(void *pArg)
         CAlarmListenThread::buildListenInfo(pTask->szIP, stHead, stInfo);
         pfnHandler(stInfo);
     }
-    KV_DELETE(pTask->pText);
 }
 
 }  // namespace

@@ -101,6 +101,22 @@ bool isRegisteredDevice(const char *pszIP)
 }
 
 
+// A socket closed when it goes out of scope, unless closed before.
+struct SocketHolder {
+    explicit SocketHolder(int s) : sock(s) {}
+    ~SocketHolder() { close(); }
+    SocketHolder(const SocketHolder &) = delete;
+    SocketHolder &operator=(const SocketHolder &) = delete;
+    void close()
+    {
+        if (sock != kSockInvalid) {
+            sock_close(sock);
+            sock = kSockInvalid;
+        }
+    }
+    int sock;
+};
+
 void parseTaskEntry(void *pArg)
 {
     auto *pTask = static_cast<ParseTask *>(pArg);
@@ -108,21 +124,24 @@ void parseTaskEntry(void *pArg)
         KLOG_ERR("Invaild Params.");
         return;
     }
-    std::string &strText = *pTask->pText;
+    // Freed and closed however the task ends (a pool task may end for want
+    // of memory).
+    TrackedPtr<std::string> pText(pTask->pText);
+    SocketHolder answer(pTask->sockToAnswer);
+    std::string &strText = *pText;
     // The reference is only looked for while a subscription is given up.
     std::string strReference;
     PushBody::trimLists(strText, s_udwGivenUp.load() != 0 ? &strReference : nullptr);
     // The device's answer comes before the message is dispatched.
-    if (pTask->sockToAnswer != kSockInvalid) {
+    if (answer.sock != kSockInvalid) {
         if (PushBody(strText.c_str())) {
             const char *pszReply = CAlarmServerThreadOVRA_Old::structReply();
-            (void)sendAll(pTask->sockToAnswer, pszReply, std::strlen(pszReply));
+            (void)sendAll(answer.sock, pszReply, std::strlen(pszReply));
         }
-        sock_close(pTask->sockToAnswer);
+        answer.close();
     }
     char szIP[INET_ADDRSTRLEN] = {};
     if (!dottedAddress(pTask->udwAddr, szIP)) {
-        KV_DELETE(pTask->pText);
         return;
     }
     if (CAlarmServerThreadOVRA_Old::isGivenUp(szIP, strReference)) {
@@ -130,7 +149,6 @@ void parseTaskEntry(void *pArg)
     } else {
         CAlarmServerThreadOVRA_Old::parseAlarmInfo(szIP, strText.c_str());
     }
-    KV_DELETE(pTask->pText);
 }
 
 }  // namespace

@@ -67,8 +67,9 @@ void notifyTaskEntry(void *pArg)
         KLOG_ERR("Invaild Params.");
         return;
     }
-    (void)CEventServerThread::handleRequest(pTask->szIP, pTask->pText->data(), pTask->pText->size());
-    KV_DELETE(pTask->pText);
+    // Freed however the task ends (a pool task may end for want of memory).
+    TrackedPtr<std::string> pText(pTask->pText);
+    (void)CEventServerThread::handleRequest(pTask->szIP, pText->data(), pText->size());
 }
 
 // A new server bound to [udwFirst, udwEnd) and started; null (logged) when

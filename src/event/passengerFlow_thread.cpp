@@ -61,10 +61,11 @@ void reportTaskEntry(void *pArg)
         KLOG_ERR("Invaild Params.");
         return;
     }
+    // Freed however the task ends (a pool task may end for want of memory).
+    TrackedPtr<std::string> pText(pTask->pText);
     if (PassengerFlowHandler pfnHandler = s_pfnHandler.load()) {
-        pfnHandler(pTask->szIP, pTask->pText->c_str());
+        pfnHandler(pTask->szIP, pText->c_str());
     }
-    KV_DELETE(pTask->pText);
 }
 
 struct DeviceRelease {

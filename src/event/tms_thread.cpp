@@ -1,9 +1,11 @@
 #include "src/event/tms_thread.h"
 
 #include <arpa/inet.h>
-#include <poll.h>
-#include <pthread.h>
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,26 +13,72 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <list>
 #include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 
-#include "common/bp/jthread.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
-#include "src/net/httpProtocol.h"
 
 namespace ns_Velkit {
 
 // ---------------------------------------------------------------- frames
 
-void CTmsFrameReader::append(const uint8_t *pData, size_t udwLen)
+namespace {
+
+// The room a reader keeps beyond the largest frame: bytes after a frame that
+// is nearly whole arrive while it waits for its last ones.
+constexpr size_t kReaderSlack = 256 * 1024;
+constexpr size_t kReaderFirstRoom = 4096;
+
+}  // namespace
+
+bool CTmsFrameReader::append(const uint8_t *pData, size_t udwLen)
 {
     // Frames handed out before stay valid until now.
-    if (m_udwStart != 0) {
-        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_udwStart));
-        m_udwStart = 0;
+    if (m_udwStart == m_udwEnd) {
+        m_udwStart = m_udwEnd = 0;
     }
-    m_buffer.insert(m_buffer.end(), pData, pData + udwLen);
+    const size_t udwHeld = held();
+    if (m_udwCapacity - m_udwEnd < udwLen) {
+        const size_t udwNeed = udwHeld + udwLen;
+        if (udwNeed <= m_udwCapacity && (m_udwStart >= udwHeld || m_udwCapacity >= kMaxFrame + kReaderSlack)) {
+            // Moved to the front: no more bytes than were dropped before
+            // them, or, at the largest room, no more than a frame every
+            // kReaderSlack bytes.
+            std::memmove(m_pBuffer.get(), m_pBuffer.get() + m_udwStart, udwHeld);
+        } else {
+            const size_t udwRoom = std::max(
+                udwNeed, std::min(std::max(2 * m_udwCapacity, kReaderFirstRoom), kMaxFrame + kReaderSlack));
+            std::unique_ptr<uint8_t[]> pRoom(new (std::nothrow) uint8_t[udwRoom]);
+            if (!pRoom) {
+                return false;
+            }
+            if (udwHeld != 0) {
+                std::memcpy(pRoom.get(), m_pBuffer.get() + m_udwStart, udwHeld);
+            }
+            m_pBuffer = std::move(pRoom);
+            m_udwCapacity = udwRoom;
+        }
+        m_udwStart = 0;
+        m_udwEnd = udwHeld;
+    }
+    if (udwLen != 0) {
+        std::memcpy(m_pBuffer.get() + m_udwEnd, pData, udwLen);
+        m_udwEnd += udwLen;
+    }
+    return true;
+}
+
+void CTmsFrameReader::shrinkIdle()
+{
+    if (m_udwStart == m_udwEnd && m_udwCapacity > kReaderFirstRoom) {
+        m_pBuffer.reset();
+        m_udwCapacity = m_udwStart = m_udwEnd = 0;
+    }
 }
 
 void CTmsFrameReader::drop(size_t udwBytes)
@@ -50,7 +98,7 @@ bool CTmsFrameReader::next(const uint8_t *&pFrame, uint32_t &udwLen)
 {
     for (;;) {
         const size_t n = held();
-        const uint8_t *p = m_buffer.data() + m_udwStart;
+        const uint8_t *p = m_pBuffer.get() + m_udwStart;
         if (n < 4) {
             return false;
         }
@@ -94,7 +142,13 @@ bool CTmsFrameReader::next(const uint8_t *&pFrame, uint32_t &udwLen)
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr size_t kRecvChunk = 65536;
+// Acknowledgements not yet sent, per connection: once fewer than one fits,
+// frames wait until the peer has taken what was sent.
+constexpr size_t kAckRoom = 4096;
+constexpr int kEventsPerWait = 64;
 
 const ServerTexts kScanTexts = {
     "CTmsServerThread. Create socket failed.",
@@ -114,40 +168,341 @@ const ServerTexts kFixedTexts = {
 };
 
 std::atomic<TmsMessageHandler> s_pfnHandler{nullptr};
+std::atomic<bool> s_bAbandon{false};
+std::atomic<uint32_t> s_udwConnections{0};
 
 CReadingConnections s_connections;
 
-// The connection threads: counted while they run, joined once they ended.
-std::mutex s_lockThreads;
-std::condition_variable s_threadsDone;
-uint32_t s_udwRunning = 0;
-std::vector<pthread_t> s_vecFinished;
+// What the loops hand over at once, in bytes of frames, so that the parses
+// of many large frames arriving together take no more than one or two of
+// them would. A frame of a few heartbeats' worth takes no room; the
+// largest frame always fits when nothing else is parsed.
+class CParseRoom {
+public:
+    static constexpr size_t kRoom = CTmsFrameReader::kMaxFrame + 1024 * 1024;
+    static constexpr size_t kFree = 64 * 1024;
 
-void reapFinished()
-{
-    std::vector<pthread_t> vecDone;
+    // false when the server stops meanwhile.
+    bool take(size_t udwBytes)
     {
-        std::lock_guard<std::mutex> lock(s_lockThreads);
-        vecDone.swap(s_vecFinished);
+        if (udwBytes <= kFree) {
+            return true;
+        }
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_room.wait(lock, [&] { return s_bAbandon.load() || m_udwHeld + udwBytes <= kRoom; });
+        if (s_bAbandon.load()) {
+            return false;
+        }
+        m_udwHeld += udwBytes;
+        return true;
     }
-    for (pthread_t thread : vecDone) {
-        (void)pthread_join(thread, nullptr);
+    void give(size_t udwBytes)
+    {
+        if (udwBytes <= kFree) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_udwHeld -= udwBytes;
+        m_room.notify_all();
     }
-}
+    // The server stops: no one waits on.
+    void wakeAll()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_room.notify_all();
+    }
 
-// The XML reader runs on these threads: a stack well above the pool's.
-size_t connectionStackSize()
-{
-    return std::max<size_t>(256 * 1024, beginThreadStackSize() * 8);
-}
+private:
+    std::mutex m_lock;
+    std::condition_variable m_room;
+    size_t m_udwHeld = 0;
+};
+CParseRoom s_parseRoom;
 
-struct Connection {
+struct TmsConnection {
+    int sock = kSockInvalid;
+    char szIP[INET_ADDRSTRLEN] = {};
+    uint32_t udwFrameTimeoutMs = 0;
+    Clock::time_point deadline;
+    uint32_t udwEvents = 0;  // what the loop waits for on it
+    CTmsFrameReader reader;
+    uint64_t ullDropped = 0;  // bytes that were no frame, in all
+    size_t udwOut = 0;        // acknowledgement bytes in abOut
+    size_t udwOutSent = 0;    // of them, sent
+    uint8_t abOut[kAckRoom];
+    std::list<TmsConnection>::iterator self;
+};
+
+// A connection accepted, on its way to its loop.
+struct TmsPending {
     int sock;
     char szIP[INET_ADDRSTRLEN];
     uint32_t udwFrameTimeoutMs;
 };
 
-void handleFrame(const Connection &stConn, const uint8_t *pFrame, uint32_t udwLen, uint8_t *pAck)
+}  // namespace
+
+// One serving loop: its epoll set, its connections (touched by its thread
+// only) and those handed to it that it has not taken yet.
+class CTmsLoop {
+public:
+    CTmsLoop() = default;
+    ~CTmsLoop() { stop(); }
+    CTmsLoop(const CTmsLoop &) = delete;
+    CTmsLoop &operator=(const CTmsLoop &) = delete;
+
+    // false (logged) when the loop cannot run.
+    bool start();
+    // Asks the loop to end; stop() waits for it and closes its connections.
+    void requestStop();
+    void stop();
+    // The connection is the loop's from now on; false when it could not
+    // be taken (the caller closes it).
+    bool adopt(int sock, const char *szIP, uint32_t udwFrameTimeoutMs);
+    uint32_t load() const { return m_udwLoad.load(); }
+
+private:
+    void run();
+    void takePending();
+    void serve(TmsConnection &conn, uint32_t udwEvents);
+    // Hands over the frames held while their acknowledgements fit, sends
+    // those; false when the connection is to be closed.
+    bool pump(TmsConnection &conn);
+    bool flush(TmsConnection &conn);
+    void handleFrame(TmsConnection &conn, const uint8_t *pFrame, uint32_t udwLen);
+    void noteDropped(TmsConnection &conn);
+    void watch(TmsConnection &conn, uint32_t udwEvents);
+    void close(TmsConnection &conn);
+    void expire();
+    int nextWaitMs();
+
+    int m_dwEpoll = -1;
+    int m_dwWake = -1;  // an eventfd
+    std::unique_ptr<uint8_t[]> m_pChunk;
+    std::thread m_thread;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<uint32_t> m_udwLoad{0};  // connections handed to it and not closed
+    std::mutex m_lockPending;
+    std::vector<TmsPending> m_vecPending;
+    std::list<TmsConnection> m_listConns;
+};
+
+bool CTmsLoop::start()
+{
+    m_pChunk.reset(new (std::nothrow) uint8_t[kRecvChunk]);
+    m_dwEpoll = ::epoll_create1(EPOLL_CLOEXEC);
+    m_dwWake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    struct epoll_event stWake = {};
+    stWake.events = EPOLLIN;
+    stWake.data.ptr = nullptr;
+    if (!m_pChunk || m_dwEpoll < 0 || m_dwWake < 0 ||
+        ::epoll_ctl(m_dwEpoll, EPOLL_CTL_ADD, m_dwWake, &stWake) != 0) {
+        KLOG_ERR("CTmsServerThread. Serving loop not made, errno : %d", errno);
+        return false;
+    }
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error &) {
+        KLOG_ERR("CTmsServerThread Creat Task Thread  failed.");
+        return false;
+    }
+    return true;
+}
+
+void CTmsLoop::requestStop()
+{
+    m_bStop = true;
+    if (m_dwWake >= 0) {
+        const uint64_t ullOne = 1;
+        (void)!::write(m_dwWake, &ullOne, sizeof(ullOne));
+    }
+}
+
+void CTmsLoop::stop()
+{
+    requestStop();
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    // Connections handed over after the loop ended.
+    takePending();
+    while (!m_listConns.empty()) {
+        close(m_listConns.front());
+    }
+    if (m_dwEpoll >= 0) {
+        (void)::close(m_dwEpoll);
+        m_dwEpoll = -1;
+    }
+    if (m_dwWake >= 0) {
+        (void)::close(m_dwWake);
+        m_dwWake = -1;
+    }
+}
+
+bool CTmsLoop::adopt(int sock, const char *szIP, uint32_t udwFrameTimeoutMs)
+{
+    TmsPending stPending = {sock, {}, udwFrameTimeoutMs};
+    std::strncpy(stPending.szIP, szIP, sizeof(stPending.szIP) - 1);
+    try {
+        std::lock_guard<std::mutex> lock(m_lockPending);
+        m_vecPending.push_back(stPending);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    ++m_udwLoad;
+    ++s_udwConnections;
+    const uint64_t ullOne = 1;
+    (void)!::write(m_dwWake, &ullOne, sizeof(ullOne));
+    return true;
+}
+
+void CTmsLoop::takePending()
+{
+    std::vector<TmsPending> vecTaken;
+    {
+        std::lock_guard<std::mutex> lock(m_lockPending);
+        vecTaken.swap(m_vecPending);
+    }
+    const Clock::time_point now = Clock::now();
+    for (const TmsPending &stPending : vecTaken) {
+        TmsConnection *pConn = nullptr;
+        try {
+            m_listConns.emplace_back();
+            pConn = &m_listConns.back();
+            pConn->self = std::prev(m_listConns.end());
+        } catch (const std::bad_alloc &) {
+            KLOG_ERR("TMS connection closed, no memory for it, IP : %s", stPending.szIP);
+            s_connections.remove(stPending.sock);
+            sock_close(stPending.sock);
+            --m_udwLoad;
+            --s_udwConnections;
+            continue;
+        }
+        pConn->sock = stPending.sock;
+        std::memcpy(pConn->szIP, stPending.szIP, sizeof(pConn->szIP));
+        pConn->udwFrameTimeoutMs = stPending.udwFrameTimeoutMs;
+        pConn->deadline = now + std::chrono::milliseconds(stPending.udwFrameTimeoutMs);
+        (void)::fcntl(pConn->sock, F_SETFL, ::fcntl(pConn->sock, F_GETFL) | O_NONBLOCK);
+        struct epoll_event stEvent = {};
+        stEvent.events = EPOLLIN | EPOLLRDHUP;
+        stEvent.data.ptr = pConn;
+        if (m_bStop || ::epoll_ctl(m_dwEpoll, EPOLL_CTL_ADD, pConn->sock, &stEvent) != 0) {
+            close(*pConn);
+            continue;
+        }
+        pConn->udwEvents = stEvent.events;
+    }
+}
+
+void CTmsLoop::run()
+{
+    struct epoll_event aEvents[kEventsPerWait];
+    while (!m_bStop) {
+        const int n = ::epoll_wait(m_dwEpoll, aEvents, kEventsPerWait, nextWaitMs());
+        for (int i = 0; i < n && !m_bStop; ++i) {
+            if (aEvents[i].data.ptr == nullptr) {
+                uint64_t ullCount = 0;
+                (void)!::read(m_dwWake, &ullCount, sizeof(ullCount));
+                takePending();
+            } else {
+                // A connection closed in this pass appears in no later event
+                // of it: only its own event closes it.
+                serve(*static_cast<TmsConnection *>(aEvents[i].data.ptr), aEvents[i].events);
+            }
+        }
+        expire();
+    }
+}
+
+void CTmsLoop::serve(TmsConnection &conn, uint32_t udwEvents)
+{
+    if ((conn.udwEvents & EPOLLIN) != 0 && (udwEvents & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+        const ssize_t n = ::recv(conn.sock, m_pChunk.get(), kRecvChunk, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            return;
+        }
+        if (n <= 0) {
+            close(conn);  // closed, failed, or made room for another
+            return;
+        }
+        if (!conn.reader.append(m_pChunk.get(), static_cast<size_t>(n))) {
+            KLOG_ERR("TMS connection closed, no memory for its frame, %zu bytes held, IP : %s", conn.reader.held(),
+                     conn.szIP);
+            close(conn);
+            return;
+        }
+    } else if ((udwEvents & (EPOLLHUP | EPOLLERR)) != 0 && (conn.udwEvents & EPOLLOUT) == 0) {
+        close(conn);
+        return;
+    }
+    if (!pump(conn)) {
+        close(conn);
+    }
+}
+
+bool CTmsLoop::pump(TmsConnection &conn)
+{
+    for (;;) {
+        if (!flush(conn)) {
+            return false;
+        }
+        if (conn.udwOutSent < conn.udwOut) {
+            // The peer takes no more for now: nothing more of it is read or
+            // handled until it does.
+            watch(conn, EPOLLOUT);
+            return true;
+        }
+        bool bFull = false;
+        bool bProgressed = false;
+        const uint8_t *pFrame = nullptr;
+        uint32_t udwLen = 0;
+        while (!(bFull = conn.udwOut + kTmsAckSize > kAckRoom) && conn.reader.next(pFrame, udwLen)) {
+            if (!bProgressed) {
+                // Counted before the answer goes, so that a peer that saw
+                // the answer sees the connection's new standing.
+                conn.deadline = Clock::now() + std::chrono::milliseconds(conn.udwFrameTimeoutMs);
+                s_connections.progressed(conn.sock);
+                bProgressed = true;
+            }
+            handleFrame(conn, pFrame, udwLen);
+            if (m_bStop) {
+                return false;
+            }
+        }
+        noteDropped(conn);
+        if (!bFull) {
+            conn.reader.shrinkIdle();
+            if (!flush(conn)) {
+                return false;
+            }
+            watch(conn, conn.udwOutSent < conn.udwOut ? EPOLLOUT : EPOLLIN | EPOLLRDHUP);
+            return true;
+        }
+    }
+}
+
+bool CTmsLoop::flush(TmsConnection &conn)
+{
+    while (conn.udwOutSent < conn.udwOut) {
+        const ssize_t n = ::send(conn.sock, conn.abOut + conn.udwOutSent, conn.udwOut - conn.udwOutSent,
+                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return true;
+        }
+        if (n <= 0) {
+            KLOG_WAR("TmsServerThread. send data fail : %d", -1);
+            return false;
+        }
+        conn.udwOutSent += static_cast<size_t>(n);
+    }
+    conn.udwOut = conn.udwOutSent = 0;
+    return true;
+}
+
+void CTmsLoop::handleFrame(TmsConnection &conn, const uint8_t *pFrame, uint32_t udwLen)
 {
     if (tmsWord(pFrame + 12) == kTmsCmdStatus) {
         return;  // status frames are not handed over
@@ -156,104 +511,97 @@ void handleFrame(const Connection &stConn, const uint8_t *pFrame, uint32_t udwLe
     if (pfnHandler == nullptr) {
         return;
     }
+    if (!s_parseRoom.take(udwLen)) {
+        return;  // the server stops
+    }
+    uint8_t *pAck = conn.abOut + conn.udwOut;
     std::memset(pAck, 0, kTmsAckSize);
     uint32_t udwAckLen = 0;
-    pfnHandler(stConn.szIP, stConn.sock, pFrame, udwLen, pAck, &udwAckLen);
-    if (udwAckLen != 0 && !sendAll(stConn.sock, reinterpret_cast<const char *>(pAck),
-                                   std::min<uint32_t>(udwAckLen, kTmsAckSize))) {
-        KLOG_WAR("TmsServerThread. send data fail : %d", -1);
+    try {
+        pfnHandler(conn.szIP, conn.sock, pFrame, udwLen, pAck, &udwAckLen);
+    } catch (const std::bad_alloc &) {
+        KLOG_ERR("TMS frame dropped, no memory for it, command : %u, length : %u, IP : %s", tmsWord(pFrame + 12),
+                 udwLen, conn.szIP);
+        udwAckLen = 0;
+    }
+    s_parseRoom.give(udwLen);
+    conn.udwOut += std::min<uint32_t>(udwAckLen, kTmsAckSize);
+}
+
+void CTmsLoop::noteDropped(TmsConnection &conn)
+{
+    const size_t udwDropped = conn.reader.takeDropped();
+    if (udwDropped == 0) {
+        return;
+    }
+    // The first time only: a peer that sends nothing else would have a line
+    // for every read. The whole count comes when the connection ends.
+    if (conn.ullDropped == 0) {
+        KLOG_WAR("TMS data that is no frame dropped, %zu bytes, IP : %s", udwDropped, conn.szIP);
+    }
+    conn.ullDropped += udwDropped;
+}
+
+void CTmsLoop::watch(TmsConnection &conn, uint32_t udwEvents)
+{
+    if (conn.udwEvents == udwEvents) {
+        return;
+    }
+    struct epoll_event stEvent = {};
+    stEvent.events = udwEvents;
+    stEvent.data.ptr = &conn;
+    if (::epoll_ctl(m_dwEpoll, EPOLL_CTL_MOD, conn.sock, &stEvent) == 0) {
+        conn.udwEvents = udwEvents;
     }
 }
 
-void serveConnection(const Connection &stConn)
+void CTmsLoop::close(TmsConnection &conn)
 {
-    // The send time-out bounds an acknowledgement; what is read has a
-    // deadline for each frame, which bytes that complete none do not move.
-    sock_settimeout(stConn.sock, CTmsServerThread::kRecvTimeoutSec, CTmsServerThread::kRecvTimeoutSec);
-    const std::chrono::milliseconds frameTime(stConn.udwFrameTimeoutMs);
-    auto deadline = std::chrono::steady_clock::now() + frameTime;
-    CTmsFrameReader reader;
-    std::vector<uint8_t> vecChunk(kRecvChunk);
-    uint8_t abAck[kTmsAckSize];
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        struct pollfd stPoll = {stConn.sock, POLLIN, 0};
-        const int iReady = left > 0 ? ::poll(&stPoll, 1, static_cast<int>(left)) : 0;
-        if (iReady < 0 && errno == EINTR) {
-            continue;
-        }
-        if (iReady == 0) {
+    if (conn.udwEvents != 0) {
+        (void)::epoll_ctl(m_dwEpoll, EPOLL_CTL_DEL, conn.sock, nullptr);
+    }
+    noteDropped(conn);
+    if (conn.ullDropped != 0) {
+        KLOG_WAR("TMS connection ended, %llu bytes that were no frame dropped in all, IP : %s",
+                 static_cast<unsigned long long>(conn.ullDropped), conn.szIP);
+    }
+    if (conn.reader.held() != 0) {
+        KLOG_WAR("TMS frame not complete when the connection ended, %zu bytes, IP : %s", conn.reader.held(),
+                 conn.szIP);
+    }
+    KLOG_DBG("TMS_recvack_msg Close Socket[%d] IP:%s\n", conn.sock, conn.szIP);
+    s_connections.remove(conn.sock);
+    (void)::shutdown(conn.sock, SHUT_RDWR);
+    sock_close(conn.sock);
+    m_listConns.erase(conn.self);
+    --m_udwLoad;
+    --s_udwConnections;
+}
+
+void CTmsLoop::expire()
+{
+    const Clock::time_point now = Clock::now();
+    for (auto it = m_listConns.begin(); it != m_listConns.end();) {
+        TmsConnection &conn = *it++;
+        if (conn.deadline <= now) {
             KLOG_WAR("TMS connection closed, no whole frame for %u ms, %zu bytes held, IP : %s",
-                     stConn.udwFrameTimeoutMs, reader.held(), stConn.szIP);
-            break;
+                     conn.udwFrameTimeoutMs, conn.reader.held(), conn.szIP);
+            close(conn);
         }
-        ssize_t n = iReady > 0 ? ::recv(stConn.sock, vecChunk.data(), vecChunk.size(), 0) : -1;
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;  // closed, failed, or made room for another
-        }
-        reader.append(vecChunk.data(), static_cast<size_t>(n));
-        const uint8_t *pFrame = nullptr;
-        uint32_t udwLen = 0;
-        while (reader.next(pFrame, udwLen)) {
-            // Counted before the answer goes, so that a peer that saw the
-            // answer sees the connection's new standing.
-            deadline = std::chrono::steady_clock::now() + frameTime;
-            s_connections.progressed(stConn.sock);
-            handleFrame(stConn, pFrame, udwLen, abAck);
-        }
-        if (size_t udwDropped = reader.takeDropped()) {
-            KLOG_WAR("TMS data that is no frame dropped, %zu bytes, IP : %s", udwDropped, stConn.szIP);
-        }
-    }
-    if (reader.held() != 0) {
-        KLOG_WAR("TMS frame not complete when the connection ended, %zu bytes, IP : %s", reader.held(), stConn.szIP);
     }
 }
 
-void *connectionEntry(void *pArg)
+int CTmsLoop::nextWaitMs()
 {
-    TrackedPtr<Connection> pConn(static_cast<Connection *>(pArg));
-    serveConnection(*pConn);
-    KLOG_DBG("TMS_recvack_msg Close Socket[%d] IP:%s\n", pConn->sock, pConn->szIP);
-    s_connections.remove(pConn->sock);
-    (void)::shutdown(pConn->sock, SHUT_RDWR);
-    sock_close(pConn->sock);
-    std::lock_guard<std::mutex> lock(s_lockThreads);
-    s_vecFinished.push_back(pthread_self());
-    --s_udwRunning;
-    s_threadsDone.notify_all();
-    return nullptr;
-}
-
-bool startConnectionThread(int sock, const char *szPeer, uint32_t udwFrameTimeoutMs)
-{
-    TrackedPtr<Connection> pConn(KV_NEW(Connection));
-    if (!pConn) {
-        return false;
+    int iWait = 5000;
+    const Clock::time_point now = Clock::now();
+    for (const TmsConnection &conn : m_listConns) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(conn.deadline - now).count();
+        // Rounded up, so that the wait does not end a little early and spin.
+        iWait = static_cast<int>(std::max<long long>(0, std::min<long long>(iWait, left + 1)));
     }
-    pConn->sock = sock;
-    pConn->udwFrameTimeoutMs = udwFrameTimeoutMs;
-    std::strncpy(pConn->szIP, szPeer, sizeof(pConn->szIP) - 1);
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, connectionStackSize());
-    std::lock_guard<std::mutex> lock(s_lockThreads);
-    pthread_t thread;
-    int rc = pthread_create(&thread, &attr, &connectionEntry, pConn.get());
-    pthread_attr_destroy(&attr);
-    if (rc != 0) {
-        return false;
-    }
-    (void)pConn.release();  // the thread's now
-    ++s_udwRunning;
-    return true;
+    return iWait;
 }
-
-}  // namespace
 
 std::mutex CTmsServerThread::s_lockSettings;
 uint32_t CTmsServerThread::s_udwPort = CTmsServerThread::kFirstPort;
@@ -262,6 +610,11 @@ std::string CTmsServerThread::s_strAddr;
 std::atomic<uint32_t> CTmsServerThread::s_udwFrameTimeoutMs{CTmsServerThread::kRecvTimeoutSec * 1000};
 
 CTmsServerThread::CTmsServerThread(bool bFixedPort) : CTcpAcceptThread(bFixedPort ? kFixedTexts : kScanTexts) {}
+
+CTmsServerThread::~CTmsServerThread()
+{
+    shutdown();
+}
 
 CTmsServerThread *CTmsServerThread::create()
 {
@@ -300,8 +653,18 @@ CTmsServerThread *CTmsServerThread::create()
             s_udwPort = udwBound;
         }
     }
+    s_bAbandon = false;
     s_connections.open();
-    if (p->StartLoop() != 0) {
+    bool bLoops = true;
+    try {
+        for (uint32_t i = 0; i < kServingLoops && bLoops; ++i) {
+            p->m_vecLoops.push_back(std::make_unique<CTmsLoop>());
+            bLoops = p->m_vecLoops.back()->start();
+        }
+    } catch (const std::bad_alloc &) {
+        bLoops = false;
+    }
+    if (!bLoops || p->StartLoop() != 0) {
         KLOG_ERR("FaceSnapshotServerThread not start");
         KV_DELETE(p);
         return nullptr;
@@ -312,12 +675,17 @@ CTmsServerThread *CTmsServerThread::create()
 void CTmsServerThread::shutdown()
 {
     CTcpAcceptThread::shutdown();
+    // Every loop at once: a frame one of them is parsing, or waiting to
+    // parse, is given up.
+    s_bAbandon = true;
+    s_parseRoom.wakeAll();
     s_connections.shutdownAll();
-    {
-        std::unique_lock<std::mutex> lock(s_lockThreads);
-        s_threadsDone.wait(lock, [] { return s_udwRunning == 0; });
+    for (std::unique_ptr<CTmsLoop> &pLoop : m_vecLoops) {
+        pLoop->requestStop();
     }
-    reapFinished();
+    for (std::unique_ptr<CTmsLoop> &pLoop : m_vecLoops) {
+        pLoop->stop();
+    }
 }
 
 void CTmsServerThread::setMessageCallBack(TmsMessageHandler pfnHandler)
@@ -328,6 +696,11 @@ void CTmsServerThread::setMessageCallBack(TmsMessageHandler pfnHandler)
 TmsMessageHandler CTmsServerThread::getMessageCallBack()
 {
     return s_pfnHandler.load();
+}
+
+const std::atomic<bool> &CTmsServerThread::abandonFlag()
+{
+    return s_bAbandon;
 }
 
 void CTmsServerThread::setListenPort(uint32_t udwPort)
@@ -351,13 +724,23 @@ uint32_t CTmsServerThread::getPort()
 
 uint32_t CTmsServerThread::connectionCount()
 {
-    std::lock_guard<std::mutex> lock(s_lockThreads);
-    return s_udwRunning;
+    return s_udwConnections.load();
 }
 
 void CTmsServerThread::onAccepted(int sock, const struct sockaddr_in &, const char *szPeer)
 {
-    reapFinished();
+    try {
+        admitConnection(sock, szPeer);
+    } catch (const std::bad_alloc &) {
+        // Before it was handed to a loop: nothing else holds it.
+        KLOG_ERR("TMS connection refused, no memory for it, IP : %s", szPeer);
+        s_connections.remove(sock);
+        sock_close(sock);
+    }
+}
+
+void CTmsServerThread::admitConnection(int sock, const char *szPeer)
+{
     // While reports go to the sending device's callbacks, a sender that is
     // no logged-in device has nothing to deliver: it holds no connection.
     // The process-wide callbacks take any sender.
@@ -371,8 +754,7 @@ void CTmsServerThread::onAccepted(int sock, const struct sockaddr_in &, const ch
         }
     }
     // A full table makes room by ending the connection that went longest
-    // without a whole frame; the threads of connections still ending are
-    // bounded too.
+    // without a whole frame; the connections still ending are bounded too.
     if (s_connections.liveCount() >= kMaxConnections) {
         if (connectionCount() >= 2 * kMaxConnections || s_connections.evictStalest() == kSockInvalid) {
             KLOG_WAR("TMS connection refused, %u connections served, IP : %s", kMaxConnections, szPeer);
@@ -385,8 +767,14 @@ void CTmsServerThread::onAccepted(int sock, const struct sockaddr_in &, const ch
         sock_close(sock);
         return;
     }
-    if (!startConnectionThread(sock, szPeer, s_udwFrameTimeoutMs.load())) {
-        KLOG_ERR("CTmsServerThread Creat Task Thread  failed.");
+    CTmsLoop *pLoop = nullptr;
+    for (std::unique_ptr<CTmsLoop> &p : m_vecLoops) {
+        if (pLoop == nullptr || p->load() < pLoop->load()) {
+            pLoop = p.get();
+        }
+    }
+    if (pLoop == nullptr || !pLoop->adopt(sock, szPeer, s_udwFrameTimeoutMs.load())) {
+        KLOG_ERR("TMS connection refused, no memory for it, IP : %s", szPeer);
         s_connections.remove(sock);
         sock_close(sock);
     }
@@ -494,13 +882,15 @@ void discard(CReportQueue<TmsReportRecord<Info>> &queue)
     }
 }
 
-// A record its queue does not take is freed.
+// A record its queue does not take is freed: false.
 template <typename Info>
-void queueOrFree(CReportQueue<TmsReportRecord<Info>> &queue, TrackedPtr<TmsReportRecord<Info>> &pRecord)
+bool queueOrFree(CReportQueue<TmsReportRecord<Info>> &queue, TrackedPtr<TmsReportRecord<Info>> &pRecord)
 {
     if (queue.push(pRecord) == Queued::No) {
         freeInfo(pRecord->stInfo);
+        return false;
     }
+    return true;
 }
 
 template <typename Info>
@@ -585,7 +975,15 @@ int32_t CTmsReportThread::pushFaceSnapshotInfo(void *lpUserID, KvCallback pfnCal
         copyText(stInfo.szTollgateID, stPerson.szTollgateID);
         copyText(stInfo.szPassTime, stImage.szPassTime);
         stInfo.udwFaceNum = stImage.udwFaceNum;
-        queueOrFree(m_faceQueue, pRecord);
+        if (!queueOrFree(m_faceQueue, pRecord)) {
+            // The queue takes none of the others either, for now: one line
+            // for all of them.
+            if (i + 1 < stPerson.udwImageCount) {
+                KLOG_WAR("TMS face records dropped with the one before, %u more of the frame, IP : %s",
+                         stPerson.udwImageCount - i - 1, stData.szPeerIP);
+            }
+            break;
+        }
     }
     wakeUp();
     return 0;
@@ -730,60 +1128,37 @@ struct DeviceRelease {
     }
 };
 
-}  // namespace
-
-void TmsInterfaceMessCallBack_PF(const char *pszIP, int, const uint8_t *pData, uint32_t udwLen, uint8_t *pAck,
-                                 uint32_t *pudwAckLen)
+// The frame parsed and what it carries queued; the acknowledgement left.
+void dispatchTmsFrame(TmsInterfaceData &stData, CVudAdaice *pDevice, bool bPerDevice, uint8_t *pAck,
+                      uint32_t &udwAckLen)
 {
-    if (pData == nullptr || pAck == nullptr || pudwAckLen == nullptr || pszIP == nullptr) {
-        KLOG_ERR("TmsInterfaceMessCallBack_PF. Msg invalid, pszBuf : %p", static_cast<const void *>(pData));
-        return;
-    }
-    *pudwAckLen = 0;
-    if (s_pSingleObj == nullptr) {
-        return;
-    }
-    const bool bPerDevice = s_pSingleObj->m_udwTmsDispatchMode.load() != 0;
-    std::unique_ptr<CVudAdaice, DeviceRelease> device;
-    if (bPerDevice) {
-        // Only a logged-in device's frames are taken, and answered.
-        device.reset(findDeviceByIP(pszIP, 0));
-        if (!device) {
-            return;
-        }
-    }
-    beginReportRecord();
-    TmsInterfaceData stData;
-    stData.pData = pData;
-    stData.udwDataLen = udwLen;
-    copyText(stData.szPeerIP, pszIP, 15);
-    if (CXmlParse::parseTmsInterfaceData(stData, pAck, *pudwAckLen) != 0) {
+    const uint32_t udwLen = stData.udwDataLen;
+    const uint8_t *pData = stData.pData;
+    if (CXmlParse::parseTmsInterfaceData(stData, pAck, udwAckLen) != 0) {
         // What a device sends may name people and plates: never logged.
         KLOG_ERR("Parse TMS Interface data error, command : %u, length : %u, IP : %s",
                  udwLen >= 16 ? tmsWord(pData + 12) : 0u, udwLen, stData.szPeerIP);
-        freeTmsInterfaceData(stData);
         return;
     }
     const bool abHas[] = {stData.stPerson.udwPicNumber != 0, stData.stHeatMap.udwPicNum != 0,
                           stData.stCarPlate.udwPicNum != 0, stData.stStrut.udwPicNum != 0};
     KvCallback apfn[4] = {};
     void *apUser[4] = {};
-    void *lpUserID = device.get();
+    void *lpUserID = pDevice;
     if (bPerDevice) {
-        apfn[0] = device->getFaceSnapshotCallBack();
-        apfn[1] = device->getHeatMapCallBack();
-        apfn[2] = device->getCarPlateCallBack();
-        apfn[3] = device->getVideoStrutCallBack();
-        apUser[0] = device->getFaceSnapshotUserData();
-        apUser[1] = device->getHeatMapUserData();
-        apUser[2] = device->getCarPlateUserData();
-        apUser[3] = device->getVideoStrutUserData();
+        apfn[0] = pDevice->getFaceSnapshotCallBack();
+        apfn[1] = pDevice->getHeatMapCallBack();
+        apfn[2] = pDevice->getCarPlateCallBack();
+        apfn[3] = pDevice->getVideoStrutCallBack();
+        apUser[0] = pDevice->getFaceSnapshotUserData();
+        apUser[1] = pDevice->getHeatMapUserData();
+        apUser[2] = pDevice->getCarPlateUserData();
+        apUser[3] = pDevice->getVideoStrutUserData();
         if (apfn[0] == nullptr && apfn[1] == nullptr && apfn[2] == nullptr && apfn[3] == nullptr) {
             // Heartbeats carry nothing to deliver: no line for each of them.
             if (abHas[0] || abHas[1] || abHas[2] || abHas[3]) {
                 KLOG_ERR("pfFunctionCB is NULL");
             }
-            freeTmsInterfaceData(stData);
             return;
         }
     }
@@ -824,6 +1199,45 @@ void TmsInterfaceMessCallBack_PF(const char *pszIP, int, const uint8_t *pData, u
             return 0;
         },
         0);
+}
+
+}  // namespace
+
+void TmsInterfaceMessCallBack_PF(const char *pszIP, int, const uint8_t *pData, uint32_t udwLen, uint8_t *pAck,
+                                 uint32_t *pudwAckLen)
+{
+    if (pData == nullptr || pAck == nullptr || pudwAckLen == nullptr || pszIP == nullptr) {
+        KLOG_ERR("TmsInterfaceMessCallBack_PF. Msg invalid, pszBuf : %p", static_cast<const void *>(pData));
+        return;
+    }
+    *pudwAckLen = 0;
+    if (s_pSingleObj == nullptr) {
+        return;
+    }
+    const bool bPerDevice = s_pSingleObj->m_udwTmsDispatchMode.load() != 0;
+    std::unique_ptr<CVudAdaice, DeviceRelease> device;
+    if (bPerDevice) {
+        // Only a logged-in device's frames are taken, and answered.
+        device.reset(findDeviceByIP(pszIP, 0));
+        if (!device) {
+            return;
+        }
+    }
+    beginReportRecord();
+    TmsInterfaceData stData;
+    stData.pData = pData;
+    stData.udwDataLen = udwLen;
+    stData.pbAbandon = &CTmsServerThread::abandonFlag();
+    copyText(stData.szPeerIP, pszIP, 15);
+    // What the parse and the pushes allocate goes with the parse result when
+    // memory runs out: the frame is dropped, unanswered.
+    try {
+        dispatchTmsFrame(stData, device.get(), bPerDevice, pAck, *pudwAckLen);
+    } catch (const std::bad_alloc &) {
+        KLOG_ERR("TMS frame dropped, no memory for it, command : %u, length : %u, IP : %s",
+                 udwLen >= 16 ? tmsWord(pData + 12) : 0u, udwLen, stData.szPeerIP);
+        *pudwAckLen = 0;
+    }
     freeTmsInterfaceData(stData);
 }
 

@@ -377,7 +377,16 @@ bool CTcpAcceptThread::readConnection(Loop &loop, Connection &conn)
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return true;
         }
-        HttpReadState enState = n > 0 ? conn.reader.feed(pBuffer, static_cast<size_t>(n)) : conn.reader.end();
+        HttpReadState enState = HttpReadState::Reading;
+        try {
+            enState = n > 0 ? conn.reader.feed(pBuffer, static_cast<size_t>(n)) : conn.reader.end();
+        } catch (const std::bad_alloc &) {
+            // The others are read on: this one alone is given up.
+            KLOG_ERR("Connection closed, no memory for its request, %zu bytes read, IP : %s",
+                     conn.reader.request().strText.size(), conn.szPeer);
+            dropConnection(loop, conn);
+            return false;
+        }
         if (enState != HttpReadState::Reading || n <= 0) {
             endConnection(loop, conn,
                           enState == HttpReadState::Complete
@@ -405,6 +414,19 @@ void CTcpAcceptThread::endConnection(Loop &loop, Connection &conn, RequestEnd en
     // the close sees the count without it.
     --m_udwReading;
     onRequest(stRequest);
+    loop.connections.erase(conn.self);
+    if (!m_bStopping && loop.connections.size() < maxPerLoop()) {
+        watchListener(loop, true);
+    }
+}
+
+void CTcpAcceptThread::dropConnection(Loop &loop, Connection &conn)
+{
+    if (conn.bWatched) {
+        (void)::epoll_ctl(loop.dwEpoll, EPOLL_CTL_DEL, conn.sock, nullptr);
+    }
+    --m_udwReading;
+    sock_close(conn.sock);
     loop.connections.erase(conn.self);
     if (!m_bStopping && loop.connections.size() < maxPerLoop()) {
         watchListener(loop, true);
@@ -549,7 +571,13 @@ void CTcpAcceptThread::acceptWaiting(Loop &loop)
         }
         KLOG_DBG("Peer IP address : %s", szPeer);
         if (m_bReading) {
-            if (!admit(szPeer, stPeer) || !addConnection(loop, sock, stPeer, szPeer)) {
+            bool bTaken = false;
+            try {
+                bTaken = admit(szPeer, stPeer) && addConnection(loop, sock, stPeer, szPeer);
+            } catch (const std::bad_alloc &) {
+                KLOG_ERR("Connection refused, no memory for it, IP : %s", szPeer);
+            }
+            if (!bTaken) {
                 sock_close(sock);
             }
         } else if (stPeer.ss_family == AF_INET6) {

@@ -139,6 +139,8 @@ private:
     // false when the connection's reading ended (it is gone).
     bool readConnection(Loop &loop, Connection &conn);
     void endConnection(Loop &loop, Connection &conn, RequestEnd enEnd);
+    // Closed unread, the server handed nothing (no memory for it).
+    void dropConnection(Loop &loop, Connection &conn);
     void expireConnections(Loop &loop);
     int nextWaitMs(Loop &loop);
     void watchListener(Loop &loop, bool bWatch);

@@ -234,14 +234,21 @@ void CHttpProtocol::Core::run()
     while (!bStop) {
         vecFds.clear();
         vecConns.clear();
-        vecFds.push_back({dwWakeRead, POLLIN, 0});
-        {
+        try {
             RWLockReadGuard guard(tableLock);
+            // Room first, so that no reference is taken that could not be kept.
+            vecFds.reserve(table.size() + 1);
+            vecConns.reserve(table.size());
+            vecFds.push_back({dwWakeRead, POLLIN, 0});
             for (auto &entry : table) {
                 entry.second->AddRef();
                 vecConns.emplace_back(entry.second);
                 vecFds.push_back({entry.second->getSocket(), POLLIN, 0});
             }
+        } catch (const std::bad_alloc &) {
+            KLOG_ERR("http protocol thread no memory");
+            sleepMs(kPollFailBackoffMs);
+            continue;
         }
         int rc = ::poll(vecFds.data(), vecFds.size(), kPollMs);
         if (rc < 0) {
@@ -292,9 +299,16 @@ void CHttpProtocol::Core::readConnection(CKeptConnection *p, char *pBuffer)
         broken(p);
         return;
     }
-    strPending.append(pBuffer, static_cast<size_t>(n));
-    if (!takeMessages(p)) {
-        strPending.clear();
+    bool bGood = false;
+    try {
+        strPending.append(pBuffer, static_cast<size_t>(n));
+        bGood = takeMessages(p);
+    } catch (const std::bad_alloc &) {
+        // This connection alone is cut off; the others are read on.
+        KLOG_ERR("strRcvData clear, no memory, strRcvData len:%d", static_cast<int32_t>(strPending.size()));
+    }
+    if (!bGood) {
+        std::string().swap(strPending);
         broken(p);
     }
 }

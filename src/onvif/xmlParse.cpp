@@ -8,13 +8,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "common/bp/log_writer.h"
 #include "common/bp/xml_text.h"
 #include "common/bp/mem_management.h"
 #include "common/base/korval_errors.h"
+#include "src/ovra/media/push_body.h"
 
 namespace ns_Velkit {
+
+static_assert(kTmsMaxItems == PushBody::kMaxListItems, "a record holds as many items as a push's");
 
 namespace {
 
@@ -166,10 +170,19 @@ bool readRect(const char *psz, TmsFaceInfo &stFace)
     return true;
 }
 
-size_t countElements(mxml_node_t *pParent, const char *pszName)
+bool abandoned(const std::atomic<bool> *pbAbandon)
+{
+    return pbAbandon != nullptr && pbAbandon->load(std::memory_order_relaxed);
+}
+
+// The child elements of that name (any name for null), counted up to
+// udwMost.
+size_t countElements(mxml_node_t *pParent, const char *pszName, uint64_t udwMost,
+                     const std::atomic<bool> *pbAbandon)
 {
     size_t n = 0;
-    for (mxml_node_t *p = firstElement(pParent); p != nullptr; p = nextElement(p)) {
+    for (mxml_node_t *p = firstElement(pParent); p != nullptr && n < udwMost && !abandoned(pbAbandon);
+         p = nextElement(p)) {
         if (pszName == nullptr || std::strcmp(mxmlGetElement(p), pszName) == 0) {
             ++n;
         }
@@ -205,6 +218,7 @@ private:
 
 // The payload of a data frame.
 struct PacketData {
+    const std::atomic<bool> *pbAbandon = nullptr;
     std::string strXml;
     uint32_t udwPicCount = 0;
     const uint8_t *pPicArea = nullptr;
@@ -224,6 +238,7 @@ bool parseTMSPacketData(const TmsInterfaceData &stData, PacketData &stOut)
                  static_cast<uint32_t>(ullRoom));
         return false;
     }
+    stOut.pbAbandon = stData.pbAbandon;
     stOut.strXml.assign(reinterpret_cast<const char *>(stData.pData + 20), udwXmlLen);
     // The text ends at its first zero, as it would terminated in place.
     stOut.strXml.resize(strnlen(stOut.strXml.c_str(), udwXmlLen));
@@ -251,39 +266,59 @@ void readImage(mxml_node_t *pImage, TmsImageInfo &stImage)
     (void)readNumber(pImage, "ImageHeight", stImage.udwImageHeight);
 }
 
-void cacheFaceInfo(TmsPersonData &stPerson, const TmsFaceInfo &stFace)
+// The faces, matched to the pictures in one pass over each: a picture
+// carries the last face with its FaceID, and a scene picture (FaceID 0) of a
+// message that describes more pictures than faces the last face of all.
+bool parseFaces(mxml_node_t *pPerson, TmsPersonData &stPerson, const std::atomic<bool> *pbAbandon)
 {
+    struct LastFace {
+        TmsFaceInfo stFace;
+        bool bSeen = false;
+    };
+    // Only the FaceIDs the pictures have: at most one entry a picture.
+    std::unordered_map<uint32_t, LastFace> mapLast;
     for (uint32_t i = 0; i < stPerson.udwImageCount; ++i) {
-        if (stPerson.pstImages[i].udwFaceID == stFace.udwFaceID) {
-            stPerson.pstImages[i].stFace = stFace;
-        }
+        mapLast[stPerson.pstImages[i].udwFaceID];
     }
-    // A scene picture (FaceID 0) of a message that describes more pictures
-    // than faces carries the last face processed.
-    if (stPerson.udwImageCount != 0 && stPerson.pstImages[0].udwFaceID == 0 &&
-        stPerson.udwFaceNum < stPerson.udwPicNumber) {
-        stPerson.pstImages[0].stFace = stFace;
-    }
-}
-
-bool parseFaces(mxml_node_t *pPerson, TmsPersonData &stPerson)
-{
+    TmsFaceInfo stLast;
     uint32_t udwFaces = 0;
+    uint32_t udwUnread = 0;
     for (mxml_node_t *pFace = child(pPerson, "Face"); pFace != nullptr;
          pFace = mxmlFindElement(pFace, pPerson, "Face", nullptr, nullptr, MXML_NO_DESCEND)) {
         if (++udwFaces > stPerson.udwFaceNum) {
             KLOG_ERR("parseTMSFaceXml,Xml Face node count error.");
             return false;
         }
+        if (abandoned(pbAbandon)) {
+            return false;
+        }
         TmsFaceInfo stFace;
         mxml_node_t *pPosition = child(pFace, "Position");
         if (child(pFace, "AttachIndex") == nullptr || !readNumber(pFace, "FaceID", stFace.udwFaceID) ||
             pPosition == nullptr) {
-            KLOG_WAR("Call parseTMSFaceInfo ERROR.");
+            ++udwUnread;
         } else if (!readRect(textOf(pPosition), stFace)) {
             stFace.dwLeft = stFace.dwTop = stFace.dwRight = stFace.dwBottom = 0;
         }
-        cacheFaceInfo(stPerson, stFace);
+        auto it = mapLast.find(stFace.udwFaceID);
+        if (it != mapLast.end()) {
+            it->second = {stFace, true};
+        }
+        stLast = stFace;
+    }
+    if (udwUnread != 0) {
+        // One line for the message, not one for each face.
+        KLOG_WAR("Call parseTMSFaceInfo ERROR.");
+    }
+    for (uint32_t i = 0; i < stPerson.udwImageCount; ++i) {
+        const LastFace &stMatch = mapLast[stPerson.pstImages[i].udwFaceID];
+        if (stMatch.bSeen) {
+            stPerson.pstImages[i].stFace = stMatch.stFace;
+        }
+    }
+    if (udwFaces != 0 && stPerson.udwImageCount != 0 && stPerson.pstImages[0].udwFaceID == 0 &&
+        stPerson.udwFaceNum < stPerson.udwPicNumber) {
+        stPerson.pstImages[0].stFace = stLast;
     }
     return true;
 }
@@ -309,7 +344,8 @@ bool parsePersonXml(const PacketData &stPacket, TmsPersonData &stPerson)
         KLOG_WAR("Xml Parse Person Picture xml error.");
         return false;
     }
-    size_t udwElements = countElements(pPictures, nullptr);
+    const size_t udwElements =
+        countElements(pPictures, nullptr, static_cast<uint64_t>(stPerson.udwPicNumber) + 1, stPacket.pbAbandon);
     if (udwElements > stPerson.udwPicNumber) {
         KLOG_ERR("parseTMSPersonPicXml,Xml Image node count error.");
         KLOG_WAR("Xml Parse Person Picture xml error.");
@@ -317,10 +353,11 @@ bool parsePersonXml(const PacketData &stPacket, TmsPersonData &stPerson)
     }
     // Pictures neither described nor carried would be empty records: the
     // array holds only those the message has (every picture carried takes
-    // at least its size word).
+    // at least its size word), and no more than the records one message
+    // may make.
     uint64_t ullCarried = std::min<uint64_t>(stPacket.udwPicCount, (stPacket.pPicEnd - stPacket.pPicArea) / 4);
-    stPerson.udwImageCount = static_cast<uint32_t>(
-        std::min<uint64_t>(stPerson.udwPicNumber, std::max<uint64_t>(udwElements, ullCarried)));
+    stPerson.udwImageCount = static_cast<uint32_t>(std::min<uint64_t>(
+        {stPerson.udwPicNumber, std::max<uint64_t>(udwElements, ullCarried), kTmsMaxItems}));
     if (stPerson.udwImageCount != 0) {
         stPerson.pstImages = KV_NEW_ARRAY(TmsImageInfo, stPerson.udwImageCount);
         if (stPerson.pstImages == nullptr) {
@@ -330,10 +367,11 @@ bool parsePersonXml(const PacketData &stPacket, TmsPersonData &stPerson)
         }
     }
     uint32_t i = 0;
-    for (mxml_node_t *pImage = firstElement(pPictures); pImage != nullptr; pImage = nextElement(pImage), ++i) {
+    for (mxml_node_t *pImage = firstElement(pPictures); pImage != nullptr && i < stPerson.udwImageCount;
+         pImage = nextElement(pImage), ++i) {
         readImage(pImage, stPerson.pstImages[i]);
     }
-    if (child(pPerson, "Face") == nullptr || !parseFaces(pPerson, stPerson)) {
+    if (child(pPerson, "Face") == nullptr || !parseFaces(pPerson, stPerson, stPacket.pbAbandon)) {
         KLOG_WAR("Xml Parse Face xml error.");
         return false;
     }
@@ -506,36 +544,43 @@ const ItemField<TmsStrutFace> kFaceFields[] = {
 };
 
 // One list: its count element, then its items in document order. The array
-// holds the items the message has, no more than its count says; the count
-// is the array's length. false when a part is missing or an item lacks a
-// field (the items read before stay).
+// holds the items the message has, no more than its count says nor than a
+// record holds; the count is the array's length. false when a part is
+// missing or an item lacks a field: the items read before and what was
+// read of that one stay, nothing after it is read.
 template <typename Item, size_t N>
 bool parseList(mxml_node_t *pInfo, const char *pszList, const char *pszCount, const char *pszItem,
-               const ItemField<Item> (&fields)[N], uint32_t &udwNum, Item *&pItems)
+               const ItemField<Item> (&fields)[N], uint32_t &udwNum, Item *&pItems,
+               const std::atomic<bool> *pbAbandon)
 {
     mxml_node_t *pList = child(pInfo, pszList);
     uint32_t udwCount = 0;
     if (pList == nullptr || !readNumber(pList, pszCount, udwCount)) {
         return false;
     }
-    size_t udwItems = std::min<size_t>(countElements(pList, pszItem), udwCount);
-    if (udwItems != 0) {
-        pItems = KV_NEW_ARRAY(Item, static_cast<uint32_t>(udwItems));
-        if (pItems != nullptr) {
-            std::memset(static_cast<void *>(pItems), 0, sizeof(Item) * udwItems);
-        }
+    const size_t udwItems = countElements(pList, pszItem, std::min(udwCount, kTmsMaxItems), pbAbandon);
+    if (udwItems == 0) {
+        return true;
     }
-    udwNum = pItems != nullptr ? static_cast<uint32_t>(udwItems) : 0;
+    pItems = KV_NEW_ARRAY(Item, static_cast<uint32_t>(udwItems));
+    if (pItems == nullptr) {
+        KLOG_ERR("parse %s, malloc failed, items : %zu", pszList, udwItems);
+        return false;
+    }
+    std::memset(static_cast<void *>(pItems), 0, sizeof(Item) * udwItems);
     uint32_t i = 0;
-    for (mxml_node_t *pItem = child(pList, pszItem); pItem != nullptr && i < udwNum;
+    bool bWhole = true;
+    for (mxml_node_t *pItem = child(pList, pszItem); pItem != nullptr && i < udwItems && bWhole;
          pItem = mxmlFindElement(pItem, pList, pszItem, nullptr, nullptr, MXML_NO_DESCEND), ++i) {
         for (const ItemField<Item> &field : fields) {
             if (!readText(pItem, field.pszName, pItems[i].*field.pField)) {
-                return false;
+                bWhole = false;
+                break;
             }
         }
     }
-    return true;
+    udwNum = i;
+    return bWhole;
 }
 
 void freeStrutItems(TmsStrutData &stStrut)
@@ -566,18 +611,19 @@ bool parseStrut(const PacketData &stPacket, TmsStrutData &stStrut)
         KLOG_WAR("parse CommonHeader fail");
     }
     if (!parseList(pInfo, "VehicleInfo", "VehicleNum", "Vehicle", kVehicleFields, stStrut.udwVehicleNum,
-                   stStrut.pstVehicles)) {
+                   stStrut.pstVehicles, stPacket.pbAbandon)) {
         KLOG_WAR("parse VehicleInfo fail");
     }
     if (!parseList(pInfo, "NonVehicleInfo", "NonVehicleNum", "NonVehicle", kNonVehicleFields,
-                   stStrut.udwNonVehicleNum, stStrut.pstNonVehicles)) {
+                   stStrut.udwNonVehicleNum, stStrut.pstNonVehicles, stPacket.pbAbandon)) {
         KLOG_WAR("parse NonVehicleInfo fail");
     }
     if (!parseList(pInfo, "PersonInfo", "PersonNum", "Person", kPersonFields, stStrut.udwPersonNum,
-                   stStrut.pstPersons)) {
+                   stStrut.pstPersons, stPacket.pbAbandon)) {
         KLOG_WAR("parse PersonInfo fail");
     }
-    if (!parseList(pInfo, "FaceInfo", "FaceNum", "Face", kFaceFields, stStrut.udwFaceNum, stStrut.pstFaces)) {
+    if (!parseList(pInfo, "FaceInfo", "FaceNum", "Face", kFaceFields, stStrut.udwFaceNum, stStrut.pstFaces,
+                   stPacket.pbAbandon)) {
         KLOG_WAR("parse FaceInfo fail");
     }
     if (stPacket.udwPicCount == 0 || stPacket.udwPicCount > KORVAL_TMS_PIC_COMMON_NUM) {
@@ -780,6 +826,10 @@ int32_t CXmlParse::parseTmsInterfaceData(TmsInterfaceData &stData, uint8_t *pAck
             break;
         default:
             break;
+        }
+        if (abandoned(stData.pbAbandon)) {
+            KLOG_WAR("TMS frame abandoned, the server stops, command : %u", udwCommand);
+            return -1;
         }
         if (buildTMSAck(udwCommand, pRow->udwAckCommand, 0, stData, pAck, udwAckLen) != 0) {
             return -1;

@@ -5,6 +5,7 @@
 // acknowledgement the device expects.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +25,11 @@ constexpr uint32_t kTmsAckSize = 512;        // the acknowledgement buffer
 constexpr uint32_t kTmsCmdHeartbeat = 101;
 constexpr uint32_t kTmsCmdHeartbeatAck = 501;
 constexpr uint32_t kTmsCmdStatus = 103;  // skipped by the server
+
+// The most items a record holds of a list a frame announces: the pictures
+// of a face snapshot (one record each) and each list of structured data, as
+// the lists of the Ovra pushes (PushBody::kMaxListItems).
+constexpr uint32_t kTmsMaxItems = 1024;
 
 // A picture inside the received frame.
 struct TmsPicRef {
@@ -52,7 +58,8 @@ struct TmsImageInfo {
     uint32_t udwFaceNum = 0;  // the message's FaceNum for image type 1
 };
 
-// Face snapshot and face-capture end.
+// Face snapshot and face-capture end. A picture's face is the last face
+// whose FaceID it has.
 struct TmsPersonData {
     uint32_t udwFaceNum = 0;
     uint32_t udwPicNumber = 0;  // pictures described (0: nothing to deliver)
@@ -63,7 +70,7 @@ struct TmsPersonData {
     char szPassTime[32] = {};
     uint32_t udwFaceCaptureFinish = 0;  // face-capture end only
     TmsImageInfo *pstImages = nullptr;  // udwImageCount entries, tracked array
-    uint32_t udwImageCount = 0;
+    uint32_t udwImageCount = 0;         // at most kTmsMaxItems
 };
 
 struct TmsHeatMapData {
@@ -89,7 +96,8 @@ struct TmsCarPlateData {
     TmsPicRef astPic[KORVAL_TMS_PIC_COMMON_NUM];
 };
 
-// The item arrays are tracked arrays, each of exactly its count.
+// The item arrays are tracked arrays, each of exactly its count, at most
+// kTmsMaxItems.
 struct TmsStrutData {
     uint32_t udwPicNum = 0;
     TmsStrutCommonHeader stHeader = {};
@@ -109,6 +117,9 @@ struct TmsStrutData {
 struct TmsInterfaceData {
     const uint8_t *pData = nullptr;  // the frame
     uint32_t udwDataLen = 0;
+    // When given and raised, the parse gives up where it is and the frame
+    // is refused.
+    const std::atomic<bool> *pbAbandon = nullptr;
     uint32_t udwCommand = 0;
     TmsPersonData stPerson;
     TmsHeatMapData stHeatMap;

@@ -3,6 +3,7 @@
 // acknowledgements it writes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ TEST(TmsFrameReader, CutsTheBytesIntoFrames)
     const std::string wrapped = word(0x77AA77AA) + word(0xFFFFFFF8) + word(2) + word(101);
     const std::string tooShort = word(0x77AA77AA) + word(4) + word(2) + word(101);
     const std::string tooLong = word(0x77AA77AA) + word(CTmsFrameReader::kMaxFrame) + word(2) + word(101);
+    // Pairs of a sync word and the largest length: each new pair decides
+    // the one a frame before it, whatever is held.
+    const std::string pair = word(0x77AA77AA) + word(CTmsFrameReader::kMaxFrame - 12);
+    std::string pairs;
+    while (pairs.size() < CTmsFrameReader::kMaxFrame) {
+        pairs += pair;
+    }
+    std::vector<std::string> trickle = {pairs};
+    trickle.insert(trickle.end(), 100000, pair);
     const ReaderCase cases[] = {
         {"one frame", {hb}, {101}, 0, 0},
         {"two in one read", {hb + hb}, {101, 101}, 0, 0},
@@ -46,6 +56,7 @@ TEST(TmsFrameReader, CutsTheBytesIntoFrames)
         {"fewer bytes than a word", {"\x77\xAA"}, {}, 0, 2},
         {"junk without a sync word", {"0123456789"}, {}, 7, 3},
         {"a data frame between heartbeats", {hb + dataFrame(6061, "<a/>", {"p"}) + hb}, {101, 6061, 101}, 0, 0},
+        {"a frame's worth of pairs, then a pair a read", trickle, {}, 8 + 100000 * 8, pairs.size() - 8},
     };
     for (const ReaderCase &c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -66,6 +77,8 @@ TEST(TmsFrameReader, CutsTheBytesIntoFrames)
         EXPECT_EQ(commands, c.commands);
         EXPECT_EQ(udwDropped, c.udwDropped);
         EXPECT_EQ(reader.held(), c.udwHeld);
+        // A frame's room and a little more, however the reads came.
+        EXPECT_LE(reader.capacity(), CTmsFrameReader::kMaxFrame + 256u * 1024);
     }
 }
 
@@ -77,10 +90,11 @@ struct Parsed {
     TmsInterfaceData stData;
     std::string frame;  // the parse result points into it
 
-    explicit Parsed(std::string bytes) : frame(std::move(bytes))
+    explicit Parsed(std::string bytes, const std::atomic<bool> *pbAbandon = nullptr) : frame(std::move(bytes))
     {
         stData.pData = reinterpret_cast<const uint8_t *>(frame.data());
         stData.udwDataLen = static_cast<uint32_t>(frame.size());
+        stData.pbAbandon = pbAbandon;
         uint8_t abAck[kTmsAckSize] = {};
         uint32_t udwAckLen = 0;
         dwRet = CXmlParse::parseTmsInterfaceData(stData, abAck, udwAckLen);
@@ -165,6 +179,11 @@ TEST(TmsParse, RefusedFramesAreNotAcknowledged)
         EXPECT_EQ(p.dwRet, 0) << udwCommand;
         EXPECT_TRUE(p.ack.empty()) << udwCommand;
     }
+    // A parse given up (the server stops) answers nothing and keeps nothing.
+    const std::atomic<bool> bAbandon{true};
+    Parsed abandoned(dataFrame(2011, faceXml({0, 7}, 2, 1, faceElement(7, "1,2;3,4")), {"s", "f"}), &bAbandon);
+    EXPECT_EQ(abandoned.dwRet, -1);
+    EXPECT_TRUE(abandoned.ack.empty());
 }
 
 TEST(TmsParse, EachDataCommandIsAcknowledgedByItsTable)
@@ -236,6 +255,10 @@ TEST(TmsParse, FaceSnapshotPicturesCarryTheirFaces)
     EXPECT_EQ(two.stData.stPerson.pstImages[0].stFace.dwLeft, 1);
     EXPECT_EQ(two.stData.stPerson.pstImages[1].stFace.dwLeft, 5);
     EXPECT_EQ(two.stData.stPerson.pstImages[1].stFace.dwBottom, 8);
+    // Two faces of one FaceID: its picture carries the last.
+    Parsed twice(dataFrame(2011, faceXml({5}, 1, 2, faceElement(5, "1,1;1,1") + faceElement(5, "9,9;9,9")), {"a"}));
+    ASSERT_EQ(twice.stData.stPerson.udwImageCount, 1u);
+    EXPECT_EQ(twice.stData.stPerson.pstImages[0].stFace.dwLeft, 9);
 }
 
 TEST(TmsParse, FaceSnapshotPictureCounts)

@@ -2,6 +2,11 @@
 // server and its report thread, devices' frames are acknowledged on their
 // connections, and what they carry reaches the process-wide or the sending
 // device's callbacks.
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -10,6 +15,7 @@
 #include "event_fixture.h"
 #include "peer_socket.h"
 #include "src/event/tms_thread.h"
+#include "support/must_return.h"
 #include "tms_frames.h"
 
 namespace {
@@ -23,6 +29,7 @@ struct TmsSeen {
     std::string strDevIP;
     std::vector<std::string> pictures;
     std::string text;  // the kind's own detail
+    uint32_t udwItems = 0;  // structured data: the vehicles
 };
 
 std::mutex g_lock;
@@ -77,7 +84,7 @@ void KORVAL_STDCALL onStrut(LPVOID lpUserID, VideoStrutInfo *p, LPVOID lpUserDat
         EXPECT_EQ(p->astPic[i].pPicData[p->astPic[i].udwPicSize], 0);
         pictures.emplace_back(reinterpret_cast<const char *>(p->astPic[i].pPicData), p->astPic[i].udwPicSize);
     }
-    add({"strut", lpUserID, lpUserData, p->szDevIP, pictures, text});
+    add({"strut", lpUserID, lpUserData, p->szDevIP, pictures, text, p->udwVehicleNum});
 }
 
 bool waitSeen(size_t n)
@@ -409,6 +416,243 @@ TEST_F(TmsServerTest, APeerThatCompletesNoFrameInTimeLosesItsConnection)
     EXPECT_LT(udwSent, frame.size());
     EXPECT_NE(library_test::logText().find("TMS connection closed, no whole frame for 500 ms"), std::string::npos);
     EXPECT_TRUE(seen().empty());
+}
+
+// ---- what a hostile peer sends
+
+std::string repeated(const std::string &item, size_t n)
+{
+    std::string out;
+    out.reserve(item.size() * n);
+    for (size_t i = 0; i < n; ++i) {
+        out += item;
+    }
+    return out;
+}
+
+std::string wholeVehicle()
+{
+    static const char *const apszFields[] = {
+        "AppearTime", "DisAppearTime", "RedLightStartTime", "RedLightEndTime", "RedLightTime", "IdentifyTime",
+        "CorrectTime", "LimitedSpeed", "MarkedSpeed", "VehicleSpeed", "VehicleType", "LogoAreaPosition",
+        "ColorOfCarBody", "DriverSunVisorStatus", "CodriverSunVisorStatus", "DriverSeatBeltStatus",
+        "CodriverSeatBeltStatus", "DriverMobileStatus", "YellowPlateMarkStatus", "PendantStatus", "AimStatus",
+        "DangerousGoodsMarkStatus", "LaneQueueLength"};
+    std::string out = "<Vehicle>";
+    for (const char *psz : apszFields) {
+        out += std::string("<") + psz + ">v</" + psz + ">";
+    }
+    return out + "</Vehicle>";
+}
+
+std::string vehicles(const std::string &count, const std::string &items)
+{
+    return dataFrame(2101, "<StructureInfo><VehicleInfo><VehicleNum>" + count + "</VehicleNum>" + items +
+                               "</VehicleInfo></StructureInfo>",
+                     {"p"});
+}
+
+// A face snapshot of the pictures described (each <Image> element given),
+// the faces and pictures carried.
+std::string faceFrame(uint32_t udwPicNumber, uint32_t udwFaceNum, const std::string &images, const std::string &faces,
+                      size_t udwCarried)
+{
+    const std::string xml = "<Person><CamID>cam-h</CamID><RecordID>r</RecordID><TollgateID>g</TollgateID>"
+                            "<PassTime>t</PassTime><PicNumber>" +
+                            std::to_string(udwPicNumber) + "</PicNumber><FaceNum>" + std::to_string(udwFaceNum) +
+                            "</FaceNum><Pictures>" + images + "</Pictures>" + faces + "</Person>";
+    return dataFrame(2011, xml, std::vector<std::string>(udwCarried));
+}
+
+// Pictures and faces 1 to n, the face of each at the left edge of its number.
+std::string numberedFaces(uint32_t n)
+{
+    std::string images;
+    std::string faces;
+    for (uint32_t i = 1; i <= n; ++i) {
+        images += "<Image><ImageIndex>" + std::to_string(i) + "</ImageIndex><FaceID>" + std::to_string(i) +
+                  "</FaceID><ImageType>1</ImageType><ImageFormat>1</ImageFormat><PassTime>t</PassTime>"
+                  "<ImageWidth>1</ImageWidth></Image>";
+    }
+    // In the reverse order: each picture must find its own face, wherever it is.
+    for (uint32_t i = n; i >= 1; --i) {
+        faces += faceElement(i, std::to_string(i) + ",0;0,0");
+    }
+    return faceFrame(n, n, images, faces, n);
+}
+
+TEST_F(TmsServerTest, AFrameCostsWhatItHoldsAndMakesNoMoreRecordsThanARecordHolds)
+{
+    setGlobal(nullptr);
+    const struct {
+        const char *pszName;
+        std::string frame;
+        uint32_t udwAck;
+        const char *pszKind;
+        size_t udwRecords;
+        std::function<void(const std::vector<TmsSeen> &)> check;
+    } rows[] = {
+        // An item that lacks its fields ends the list: what was read of it
+        // is the only one.
+        {"300,000 empty vehicles announced and sent", vehicles("300000", repeated("<Vehicle/>", 300000)), 16011,
+         "strut", 1, [](const std::vector<TmsSeen> &got) { EXPECT_EQ(got[0].udwItems, 1u); }},
+        {"more whole vehicles than a record holds, 4,000,000,000 announced",
+         vehicles("4000000000", repeated(wholeVehicle(), kTmsMaxItems + 100)), 16011, "strut", 1,
+         [](const std::vector<TmsSeen> &got) { EXPECT_EQ(got[0].udwItems, kTmsMaxItems); }},
+        {"2^32-1 pictures announced, one face, 5,000 empty pictures carried",
+         faceFrame(UINT32_MAX, 1, "", faceElement(1, "1,2;3,4"), 5000), 6012, "face", kTmsMaxItems, nullptr},
+        {"10,000 faces and pictures, each picture its own face",
+         numberedFaces(10000), 6012, "face", kTmsMaxItems,
+         [](const std::vector<TmsSeen> &got) {
+             for (size_t i = 0; i < got.size(); ++i) {
+                 ASSERT_EQ(got[i].text, "cam-h/t/" + std::to_string(i + 1) + "/" + std::to_string(i + 1));
+             }
+         }},
+    };
+    std::string echo = heartbeat();
+    echo.replace(12, 4, word(501));
+    auto peer = connect();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.pszName);
+        {
+            std::lock_guard<std::mutex> lock(g_lock);
+            g_seen.clear();
+        }
+        ASSERT_TRUE(peer->send(row.frame));
+        EXPECT_EQ(readDataAck(*peer), row.udwAck);
+        // Queued before the acknowledgement went: once delivered, no more come.
+        ASSERT_TRUE(waitSeen(row.udwRecords));
+        ASSERT_TRUE(library_test::eventually([] {
+            return TmsReport::withInstance([](CTmsReportThread &t) {
+                return t.getListSize(TmsKind::FaceSnapshot) + t.getListSize(TmsKind::VideoStrut);
+            }, 1u) == 0;
+        }));
+        std::vector<TmsSeen> got = seen();
+        ASSERT_EQ(got.size(), row.udwRecords);
+        EXPECT_EQ(got[0].kind, row.pszKind);
+        if (row.check) {
+            row.check(got);
+        }
+        // The connection is served on.
+        ASSERT_TRUE(peer->send(heartbeat()));
+        EXPECT_EQ(peer->read(52), echo);
+    }
+}
+
+TEST_F(TmsServerTest, BytesThatAreNoFrameAreLoggedOnceAConnectionAndSummedAtItsEnd)
+{
+    setGlobal(nullptr);
+    std::string echo = heartbeat();
+    echo.replace(12, 4, word(501));
+    const std::string junk = word(0x77AA77AA) + word(4);  // a sync word, a length below a header
+    constexpr int kRounds = 50;
+    {
+        auto peer = connect();
+        // Each round read on its own: the echo comes after the junk was taken.
+        for (int i = 0; i < kRounds; ++i) {
+            ASSERT_TRUE(peer->send(junk + heartbeat()));
+            ASSERT_EQ(peer->read(52), echo);
+        }
+    }
+    const std::string total = "TMS connection ended, " + std::to_string(kRounds * junk.size()) +
+                              " bytes that were no frame dropped in all, IP : 127.0.0.1";
+    ASSERT_TRUE(library_test::eventually([&] { return library_test::logText().find(total) != std::string::npos; }));
+    const std::string log = library_test::logText();
+    size_t udwLines = 0;
+    for (size_t at = log.find("TMS data that is no frame dropped"); at != std::string::npos;
+         at = log.find("TMS data that is no frame dropped", at + 1)) {
+        ++udwLines;
+    }
+    EXPECT_EQ(udwLines, 1u);
+}
+
+TEST_F(TmsServerTest, APeerThatTakesNoAcknowledgementsIsReadNoFurtherAndTheOthersAreServed)
+{
+    setGlobal(nullptr);
+    const uint16_t port = static_cast<uint16_t>(CTmsServerThread::getPort());
+    // A small receive window: its acknowledgements back up at once.
+    int hog = ::socket(AF_INET, SOCK_STREAM, 0);
+    int iWindow = 4096;
+    ASSERT_EQ(::setsockopt(hog, SOL_SOCKET, SO_RCVBUF, &iWindow, sizeof(iWindow)), 0);
+    struct sockaddr_in stAddr = {};
+    stAddr.sin_family = AF_INET;
+    stAddr.sin_port = htons(port);
+    stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(hog, reinterpret_cast<struct sockaddr *>(&stAddr), sizeof(stAddr)), 0);
+    constexpr size_t kBeats = 150000;  // 7.8 MB of acknowledgements, past what the sockets hold
+    std::string beats;
+    for (size_t i = 0; i < kBeats; ++i) {
+        beats += heartbeat(static_cast<char>('a' + i % 26));
+    }
+    // Blocks once the server stops reading it.
+    std::thread sender(
+        [&] { EXPECT_EQ(::send(hog, beats.data(), beats.size(), MSG_NOSIGNAL), static_cast<ssize_t>(beats.size())); });
+    // The loops take connections in turn: one of these shares the hog's.
+    std::string echo = heartbeat();
+    echo.replace(12, 4, word(501));
+    for (uint32_t i = 0; i < CTmsServerThread::kServingLoops; ++i) {
+        auto device = connect();
+        ASSERT_TRUE(device->send(heartbeat()));
+        EXPECT_EQ(device->read(52), echo) << i;
+    }
+    // Taken at last, every acknowledgement comes, in order.
+    std::string acks;
+    char abBuf[65536];
+    while (acks.size() < beats.size()) {
+        struct pollfd stPoll = {hog, POLLIN, 0};
+        if (::poll(&stPoll, 1, 10000) <= 0) {
+            break;
+        }
+        const ssize_t n = ::recv(hog, abBuf, sizeof(abBuf), 0);
+        if (n <= 0) {
+            break;
+        }
+        acks.append(abBuf, static_cast<size_t>(n));
+    }
+    sender.join();
+    ::close(hog);
+    ASSERT_EQ(acks.size(), beats.size());
+    for (size_t i = 0; i < kBeats; i += 997) {
+        std::string expected = beats.substr(i * 52, 52);
+        expected.replace(12, 4, word(501));
+        ASSERT_EQ(acks.substr(i * 52, 52), expected) << i;
+    }
+}
+
+// A handler that holds its frame until the server gives it up.
+std::atomic<bool> g_bHolding{false};
+void holdUntilAbandoned(const char *, int, const uint8_t *, uint32_t, uint8_t *, uint32_t *)
+{
+    g_bHolding = true;
+    while (!CTmsServerThread::abandonFlag().load()) {
+        std::this_thread::yield();
+    }
+}
+
+TEST_F(TmsServerTest, AStopGivesUpTheFrameBeingHandled)
+{
+    const struct {
+        const char *pszName;
+        std::function<void()> stop;
+    } stops[] = {
+        {"clean-up", [] { KORVAL_Cleanup(); }},
+        {"a new listen port", [] { EXPECT_TRUE(KORVAL_SetListenPort(KORVAL_LISTEN_TMS, freePort())); }},
+    };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.pszName);
+        if (s_pSingleObj == nullptr) {
+            ASSERT_EQ(KORVAL_Init(), TRUE);
+        }
+        setGlobal(nullptr);
+        CTmsServerThread::setMessageCallBack(&holdUntilAbandoned);
+        g_bHolding = false;
+        auto peer = connect();
+        ASSERT_TRUE(peer->send(dataFrame(6061, heatMapXml(), {"h"})));
+        ASSERT_TRUE(library_test::eventually([] { return g_bHolding.load(); }));
+        korval_test::mustReturn(stop.pszName, stop.stop);
+        CTmsServerThread::setMessageCallBack(&TmsInterfaceMessCallBack_PF);
+        EXPECT_TRUE(peer->closedSilently());
+    }
 }
 
 }  // namespace
