@@ -1,23 +1,33 @@
 // What each reader of what a device sends costs against the size of what it
 // reads. Every road (an export that reads a device's reply, a push server,
-// a kept connection) is driven at three sizes of what the device sends: S,
-// 10 S and 100 S (more entries, longer texts, more objects), after one call
-// at S that is not counted, and at each size the growth of the live heap at
-// its peak and the processor time of the process are measured. A road
-// meets its goal when, from one size to the next, its peak grows no more
-// than 1.2 times as fast as what the device sent (12 times for 10 times)
-// and its CPU no more than 1.5 times, counted from no less than an
-// allowance for fixed costs (1 MiB, 0.05 s); when no
-// size costs more than 256 MiB; when no reply costs more than 5 s of CPU;
-// and, for what is read as it comes (a stream, a trickled push), when a MiB
-// of it costs no more than 0.5 s of CPU. A call past 1 GiB or 30 s of CPU
-// is ended and its road missed.
+// a kept connection) is driven at two sizes of what the device sends, S and
+// 100 S (more entries, longer texts, more objects), and at its densest
+// shape (every list and nested list full of {} or empty entries, every
+// count at its type's end), after one call at S that is not counted and
+// tells which keys the road reads; at each step the growth of the live
+// heap at its peak and the processor time of the process are measured.
+// A road meets its goal when at every step its peak past an allowance for
+// fixed costs (1 MiB) is at most 40 bytes a byte sent (kPerByte: what a
+// cJSON tree of its densest text, "[0,0,...]", holds, 36 a byte, and the
+// text itself beside it), under the README's bounds (one call peaks under
+// 512 MiB; a list's handle holds at most 64 MiB of records and the
+// allocator's own); when from S to 100 S its peak grows no more than 1.2
+// times as fast as what the device sent and its CPU no more than 1.5 times,
+// counted from no less than the allowance (1 MiB, 0.05 s); when no reply
+// costs more than 5 s of CPU; and, for what is read as it comes (a stream,
+// a trickled push), when a MiB of it costs no more than 0.5 s of CPU. A
+// step that reaches nothing misses; a call past 1 GiB or 30 s of CPU is
+// ended and its road missed. A road that misses is weighed again, three
+// readings at most, and decided on the lowest of each figure.
 //
 // The families of roads:
 // - ovra: every export of the export sweep's table (tests/sweep) on an Ovra
 //   session, against a hostile device that answers each request with a
 //   document holding every key the Ovra readers take, its arrays, counts
-//   and texts growing with the size (sweep::sizedDocument);
+//   and texts growing with the size (sweep::sizedDocument), and at the
+//   densest step with the keys the road's first call read, every list full
+//   (sweep::denseDocument); the login's densest replies carry 20,000,000 {}
+//   (60 MB, inside the 64 MiB bound of a reply) under a key no reader takes;
 // - onvif: the ONVIF readers (login, channel lists, record searches,
 //   presets, OSD, imaging and network settings, the pull point, the
 //   notification and passenger-flow servers) through their exports against
@@ -41,10 +51,13 @@
 // own, so that the figures are the library's alone; a family whose process
 // ends on a road (its watch, a crash) goes on from the next road in a new
 // one. Prints one row per road, and how many roads (and of them exports)
-// were weighed; exits 1 when a road missed its goal.
+// were weighed; exits 1 when a road missed its goal or none was weighed
+// (a family or filter that names no road).
 //   bench_cost_size                    every family
 //   bench_cost_size <family> [filter]  one family, the roads whose name holds filter
 #include <arpa/inet.h>
+#include <cjson/cJSON.h>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -61,6 +74,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "KorvalSDK.h"
@@ -71,6 +85,7 @@
 #include "bench/cost_size_stream.h"
 #include "common/bp/log_writer.h"
 #include "src/net/TCPSocket.h"
+#include "sweep/hostile_document.h"
 #include "sweep/sweep_call.h"
 
 // ---- the heap counted: every allocation of the process passes here ---------
@@ -192,6 +207,270 @@ void cost::resetPeak()
     g_peak.store(g_live.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
+namespace {
+std::atomic<int64_t> g_heldBase{0};
+std::atomic<int64_t> g_held{0};
+}  // namespace
+
+void cost::noteHeld()
+{
+    const int64_t held = cost::liveBytes() - g_heldBase.load();
+    int64_t most = g_held.load();
+    while (held > most && !g_held.compare_exchange_weak(most, held)) {
+    }
+}
+
+// ---- what a road's first call reads of the JSON it parses ---------------------
+//
+// While the probe is on, every tree cJSON parses is mapped, node by node, to
+// its place in one shape (the keys of objects, and one entry for all the
+// entries of an array), and every key a reader looks up on a node of it is
+// marked, found or not. The shape of the keys looked up is the road's read
+// shape, in the form of the sweep's document spec: the densest document of
+// the Ovra roads is written from it (sweep::denseDocument).
+
+namespace {
+
+struct ShapeNode {
+    int type = 0;  // cJSON's type of the value seen there; 0: looked up, never found
+    bool bRead = false;
+    std::map<std::string, std::unique_ptr<ShapeNode>> keys;
+    std::unique_ptr<ShapeNode> entry;  // of an array
+};
+
+std::mutex g_probeMutex;
+std::atomic<bool> g_bProbing{false};
+std::unique_ptr<ShapeNode> g_pShape;
+std::unordered_map<const cJSON *, ShapeNode *> g_nodes;
+std::string g_readShape;
+thread_local int t_inCjson = 0;  // cJSON calling its own exports
+
+template <typename F>
+F realCjson(const char *pszName)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, pszName));
+}
+
+void mapTree(const cJSON *pNode, ShapeNode &shape)
+{
+    shape.type = pNode->type & 0xFF;
+    g_nodes[pNode] = &shape;
+    for (const cJSON *p = pNode->child; p != nullptr; p = p->next) {
+        std::unique_ptr<ShapeNode> &slot =
+            cJSON_IsArray(pNode) ? shape.entry : shape.keys[p->string != nullptr ? p->string : ""];
+        if (!slot) {
+            slot = std::make_unique<ShapeNode>();
+        }
+        mapTree(p, *slot);
+    }
+}
+
+cJSON *parsed(cJSON *pRoot)
+{
+    if (pRoot != nullptr && t_inCjson == 0 && g_bProbing) {
+        std::lock_guard<std::mutex> lock(g_probeMutex);
+        if (!g_pShape) {
+            g_pShape = std::make_unique<ShapeNode>();
+        }
+        mapTree(pRoot, *g_pShape);
+    }
+    return pRoot;
+}
+
+void lookedUp(const cJSON *pObject, const char *pszKey)
+{
+    if (pObject == nullptr || pszKey == nullptr || t_inCjson != 0 || !g_bProbing) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_probeMutex);
+    const auto it = g_nodes.find(pObject);
+    if (it == g_nodes.end()) {
+        return;
+    }
+    std::unique_ptr<ShapeNode> &slot = it->second->keys[pszKey];
+    if (!slot) {
+        slot = std::make_unique<ShapeNode>();
+    }
+    slot->bRead = true;
+}
+
+// The keys read under a node, in the spec's form; false when none was.
+bool readKeys(const ShapeNode &node, std::string &out);
+
+// The value of a key read, in the spec's form: what was found there, an
+// object where keys were looked up on it whatever it was, and where it was
+// never found, a leaf of the kind the readers take the key as elsewhere, or
+// else a list of {}.
+std::string specOf(const std::string &key, const ShapeNode &node)
+{
+    std::string inner;
+    if (node.type == cJSON_Object || readKeys(node, inner)) {
+        return readKeys(node, inner) ? "{\"o\":" + inner + "}" : "\"u\"";
+    }
+    if (node.type == cJSON_Array) {
+        const ShapeNode *pEntry = node.entry.get();
+        if (pEntry != nullptr && pEntry->type != cJSON_Object && !readKeys(*pEntry, inner)) {
+            return std::string("{\"v\":\"") + (pEntry->type == cJSON_Number ? "n" : "s") + "\"}";
+        }
+        return "{\"a\":" + (pEntry != nullptr && readKeys(*pEntry, inner) ? inner : std::string("{}")) + "}";
+    }
+    switch (node.type) {
+    case 0: {
+        const char kind = sweep::leafKind(key);
+        return kind != '\0' ? std::string("\"") + kind + "\"" : std::string("{\"a\":{}}");
+    }
+    case cJSON_Number:
+        return "\"n\"";
+    case cJSON_True:
+    case cJSON_False:
+        return "\"b\"";
+    default:
+        return "\"s\"";
+    }
+}
+
+bool readKeys(const ShapeNode &node, std::string &out)
+{
+    out = "{";
+    for (const auto &key : node.keys) {
+        std::string inner;
+        const bool bBelow = readKeys(*key.second, inner) ||
+                            (key.second->entry && readKeys(*key.second->entry, inner));
+        if (!key.second->bRead && !bBelow) {
+            continue;
+        }
+        out += (out.size() > 1 ? ",\"" : "\"") + key.first + "\":" + specOf(key.first, *key.second);
+    }
+    out += "}";
+    return out.size() > 2;
+}
+
+}  // namespace
+
+void cost::startProbe(bool bFresh)
+{
+    std::lock_guard<std::mutex> lock(g_probeMutex);
+    if (bFresh) {
+        g_pShape.reset();
+        g_readShape.clear();
+    }
+    g_nodes.clear();
+    g_bProbing = true;
+}
+
+void cost::stopProbe()
+{
+    std::lock_guard<std::mutex> lock(g_probeMutex);
+    g_bProbing = false;
+    if (g_pShape) {
+        // An Ovra reply's keys are read under its envelope's Data.
+        const ShapeNode *pData = g_pShape.get();
+        const auto response = pData->keys.find("Response");
+        if (response != pData->keys.end() && response->second->keys.count("Data") != 0) {
+            pData = response->second->keys.at("Data").get();
+        }
+        std::string keys;
+        if (readKeys(*pData, keys)) {
+            g_readShape = keys;
+        }
+    }
+    std::unordered_map<const cJSON *, ShapeNode *>().swap(g_nodes);
+}
+
+void cost::forgetProbe()
+{
+    std::lock_guard<std::mutex> lock(g_probeMutex);
+    g_pShape.reset();
+}
+
+const std::string &cost::readShape()
+{
+    return g_readShape;
+}
+
+extern "C" {
+
+cJSON *cJSON_ParseWithLengthOpts(const char *value, size_t buffer_length, const char **return_parse_end,
+                                 cJSON_bool require_null_terminated)
+{
+    static const auto real = realCjson<cJSON *(*)(const char *, size_t, const char **, cJSON_bool)>(
+        "cJSON_ParseWithLengthOpts");
+    ++t_inCjson;
+    cJSON *p = real(value, buffer_length, return_parse_end, require_null_terminated);
+    --t_inCjson;
+    return parsed(p);
+}
+
+cJSON *cJSON_ParseWithOpts(const char *value, const char **return_parse_end, cJSON_bool require_null_terminated)
+{
+    static const auto real = realCjson<cJSON *(*)(const char *, const char **, cJSON_bool)>("cJSON_ParseWithOpts");
+    ++t_inCjson;
+    cJSON *p = real(value, return_parse_end, require_null_terminated);
+    --t_inCjson;
+    return parsed(p);
+}
+
+cJSON *cJSON_ParseWithLength(const char *value, size_t buffer_length)
+{
+    static const auto real = realCjson<cJSON *(*)(const char *, size_t)>("cJSON_ParseWithLength");
+    ++t_inCjson;
+    cJSON *p = real(value, buffer_length);
+    --t_inCjson;
+    return parsed(p);
+}
+
+cJSON *cJSON_Parse(const char *value)
+{
+    static const auto real = realCjson<cJSON *(*)(const char *)>("cJSON_Parse");
+    ++t_inCjson;
+    cJSON *p = real(value);
+    --t_inCjson;
+    return parsed(p);
+}
+
+cJSON *cJSON_GetObjectItem(const cJSON *const object, const char *const string)
+{
+    static const auto real = realCjson<cJSON *(*)(const cJSON *, const char *)>("cJSON_GetObjectItem");
+    lookedUp(object, string);
+    return real(object, string);
+}
+
+cJSON *cJSON_GetObjectItemCaseSensitive(const cJSON *const object, const char *const string)
+{
+    static const auto real =
+        realCjson<cJSON *(*)(const cJSON *, const char *)>("cJSON_GetObjectItemCaseSensitive");
+    lookedUp(object, string);
+    return real(object, string);
+}
+
+cJSON_bool cJSON_HasObjectItem(const cJSON *object, const char *string)
+{
+    static const auto real = realCjson<cJSON_bool (*)(const cJSON *, const char *)>("cJSON_HasObjectItem");
+    lookedUp(object, string);
+    return real(object, string);
+}
+
+void cJSON_Delete(cJSON *item)
+{
+    static const auto real = realCjson<void (*)(cJSON *)>("cJSON_Delete");
+    if (g_bProbing && item != nullptr) {
+        // A tree deleted leaves its nodes' addresses to others.
+        std::lock_guard<std::mutex> lock(g_probeMutex);
+        std::vector<const cJSON *> pending{item};
+        while (!pending.empty()) {
+            const cJSON *p = pending.back();
+            pending.pop_back();
+            g_nodes.erase(p);
+            for (const cJSON *c = p->child; c != nullptr; c = c->next) {
+                pending.push_back(c);
+            }
+        }
+    }
+    real(item);
+}
+
+}  // extern "C"
+
 // ---- one family in a process of its own ---------------------------------------
 
 namespace {
@@ -199,7 +478,11 @@ namespace {
 using cost::Road;
 using cost::Step;
 
-constexpr double kRetryCpu = 2;
+// A road that misses is weighed again, up to this many readings in all,
+// and decided on the lowest of each figure: what runs beside a call (the
+// library's own threads, the other processes of a loaded machine) only
+// ever adds to it.
+constexpr int kReadings = 3;
 
 std::vector<cost::Family> families()
 {
@@ -254,8 +537,8 @@ private:
                 continue;
             }
             char sz[160];
-            snprintf(sz, sizeof(sz), "MISSED: ended at %uS past its watch (%.0f MiB, %.1f s of CPU)",
-                     cost::kScales[m_udwDone], dMiB, dCpu);
+            snprintf(sz, sizeof(sz), "MISSED: ended at %s past its watch (%.0f MiB, %.1f s of CPU)",
+                     cost::stepName(m_udwDone), dMiB, dCpu);
             cost::printRow(m_pRoad->name, m_pSteps, m_udwDone, sz);
             status(m_statusFd, "E " + std::to_string(m_index) + " 1");
             _exit(3);
@@ -282,8 +565,9 @@ void settle(int64_t base)
     }
 }
 
-// The road at each size; false when it sent the device nothing. With
-// bLower, each figure already in steps is kept where it is the lower.
+// The road at each step; false when it sent the device nothing at the
+// first (a later step that reaches nothing misses). With bLower, each
+// figure already in steps is kept where it is the lower.
 bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLower)
 {
     for (size_t udwDone = 0; udwDone < cost::kSteps; ++udwDone) {
@@ -298,29 +582,58 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
         // smaller one left, and the next size pays for them alone.
         malloc_trim(0);
         const int64_t base = cost::liveBytes();
+        g_heldBase = base;
+        g_held = 0;
         meter.start();
         watch.arm(index, &road, steps, udwDone, &meter);
         step.reach = road.drive(scale);
         step.cost = meter.stop();
         watch.disarm();
+        step.reach.dHeldMiB = std::max(step.reach.dHeldMiB, static_cast<double>(g_held.load()) / (1024.0 * 1024.0));
         if (road.bAsync) {
             settle(base);
         }
-        if (!step.reach.bReached) {
+        if (!step.reach.bReached && udwDone == 0) {
             return false;
         }
-        if (bLower) {
+        if (bLower && step.reach.bReached && steps[udwDone].reach.bReached) {
             step.cost.dPeakMiB = std::min(step.cost.dPeakMiB, steps[udwDone].cost.dPeakMiB);
             step.cost.dCpu = std::min(step.cost.dCpu, steps[udwDone].cost.dCpu);
+            step.reach.dHeldMiB = std::min(step.reach.dHeldMiB, steps[udwDone].reach.dHeldMiB);
         }
         steps[udwDone] = step;
     }
     return true;
 }
 
+// The keys the road reads, learnt at kProbe (readShape()).
+void learn(const Road &road)
+{
+    cost::startProbe(true);
+    cost::stopProbe();
+    for (unsigned round = 0; road.bLearns && round < cost::kProbeRounds; ++round) {
+        const std::string before = cost::readShape();
+        if (road.prepare) {
+            road.prepare(cost::kProbe);
+        }
+        const int64_t base = cost::liveBytes();
+        cost::startProbe(false);
+        road.drive(cost::kProbe);
+        cost::stopProbe();
+        if (road.bAsync) {
+            settle(base);
+        }
+        if (round != 0 && cost::readShape() == before) {
+            break;
+        }
+    }
+    // What the probe mapped goes before the road is weighed.
+    cost::forgetProbe();
+}
+
 // Status lines: "N <roads>", "B <index> <name>" as a road begins and "R
 // <export>" for each export it calls, "E <index> <0 met | 1 missed | 2
-// reached no device>" as it ends.
+// reached no device | 3 not in the filter>" as it ends.
 int worker(const cost::Family &family, size_t from, const std::string &filter, int statusFd)
 {
     LOG_SetWriteFlag(0);
@@ -336,7 +649,7 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
         for (size_t i = from; i < roads.size(); ++i) {
             const Road &road = roads[i];
             if (!filter.empty() && road.name.find(filter) == std::string::npos) {
-                status(statusFd, "E " + std::to_string(i) + " 2");
+                status(statusFd, "E " + std::to_string(i) + " 3");
                 continue;
             }
             status(statusFd, "B " + std::to_string(i) + " " + road.name);
@@ -354,6 +667,7 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
             if (road.bAsync) {
                 settle(base);
             }
+            learn(road);
             Step steps[cost::kSteps];
             if (!measure(watch, i, road, steps, false)) {
                 status(statusFd, "E " + std::to_string(i) + " 2");
@@ -361,17 +675,12 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
             }
             std::string why;
             bool bMet = cost::judge(road, steps, cost::kSteps, why);
-            // A thread of the library's that ran beside the call (a renewal,
-            // a keep-alive) counts with it: a road that missed is measured
-            // once more, and each figure is the lower of the two (unless its
-            // calls took seconds: no such thread takes that long).
-            Step again[cost::kSteps];
-            std::copy(steps, steps + cost::kSteps, again);
-            double dCpu = 0;
-            for (const Step &step : steps) {
-                dCpu += step.cost.dCpu;
-            }
-            if (!bMet && dCpu < kRetryCpu && measure(watch, i, road, again, true)) {
+            for (int reading = 1; !bMet && reading < kReadings; ++reading) {
+                Step again[cost::kSteps];
+                std::copy(steps, steps + cost::kSteps, again);
+                if (!measure(watch, i, road, again, true)) {
+                    break;
+                }
                 std::copy(again, again + cost::kSteps, steps);
                 bMet = cost::judge(road, steps, cost::kSteps, why);
             }
@@ -389,6 +698,7 @@ struct Tally {
     size_t udwWeighed = 0;   // reached the device and were measured
     size_t udwMissed = 0;
     size_t udwUnreached = 0;
+    size_t udwFiltered = 0;  // not in the filter
     bool bOpened = true;
     std::set<std::string> weighed;    // the exports of the roads weighed
     std::set<std::string> unreached;  // of those that sent the device nothing
@@ -437,9 +747,10 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
                 char *pEnd = nullptr;
                 const size_t index = std::strtoul(line.c_str() + 2, &pEnd, 10);
                 const int outcome = std::atoi(pEnd);
-                t.udwWeighed += outcome != 2 ? 1 : 0;
+                t.udwWeighed += outcome < 2 ? 1 : 0;
                 t.udwMissed += outcome == 1 ? 1 : 0;
-                t.udwUnreached += outcome == 2 && filter.empty() ? 1 : 0;
+                t.udwUnreached += outcome == 2 ? 1 : 0;
+                t.udwFiltered += outcome == 3 ? 1 : 0;
                 (outcome == 2 ? t.unreached : t.weighed).insert(begunExports.begin(), begunExports.end());
                 begunExports.clear();
                 next = index + 1;
@@ -457,10 +768,13 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
             return t;
         }
         if (begun >= 0) {
-            cost::Step none[1];
+            cost::Step none[cost::kSteps];
+            for (cost::Step &step : none) {
+                step.reach.bReached = false;
+            }
             char sz[96];
             snprintf(sz, sizeof(sz), "MISSED: its process ended (status %d)", wstatus);
-            cost::printRow(begunName, none, 0, sz);
+            cost::printRow(begunName, none, cost::kSteps, sz);
             ++t.udwWeighed;
             ++t.udwMissed;
             t.weighed.insert(begunExports.begin(), begunExports.end());
@@ -535,16 +849,22 @@ int main(int argc, char **argv)
     const auto start = std::chrono::steady_clock::now();
     const std::string only = argc > 1 ? argv[1] : "";
     const std::string filter = argc > 2 ? argv[2] : "";
-    std::printf("Each road at three sizes of what the device sends; a road misses when its peak grows over %.1f "
-                "times as fast as what was sent or its CPU over %.1f times (from no less than %.0f MiB, %.2f s), or "
-                "it passes %.0f MiB, or %.0f s for one reply, or (what is read as it comes) %.1f s a MiB.\n",
-                cost::kSlack, cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kPeakCapMiB,
-                cost::kCpuCap, cost::kCpuPerMiB);
+    std::printf("Each road at two sizes of what the device sends, 100 times apart, and at its densest shape; a road "
+                "misses when its peak past %.0f MiB passes %.0f bytes a byte sent (a cJSON tree of its densest text, "
+                "\"[0,0,...]\", 36 a byte, and the text beside it), when its peak reaches %.0f MiB or a list's "
+                "handle holds over 64 MiB of records, when from one size to the other its peak grows over %.1f "
+                "times as fast as what was sent or its CPU over %.1f times (from no less than %.0f MiB, %.2f s), "
+                "when one reply takes over %.0f s, when (what is read as it comes) a MiB takes over %.1f s, or when "
+                "a step reaches nothing. A road that misses is weighed again, %d readings at most, on the lowest "
+                "of each figure.\n",
+                cost::kAllowanceMiB, cost::kPerByte, cost::kPeakCapMiB, cost::kSlack, cost::kCpuSlack,
+                cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kCpuCap, cost::kCpuPerMiB, kReadings);
     cost::printHeader();
     size_t udwRoads = 0;
     size_t udwWeighed = 0;
     size_t udwMissed = 0;
     bool bAllOpened = true;
+    bool bFamily = false;
     std::string counts;
     std::set<std::string> weighed;
     std::set<std::string> unreached;
@@ -552,6 +872,7 @@ int main(int argc, char **argv)
         if (!only.empty() && only != family.pszName) {
             continue;
         }
+        bFamily = true;
         const Tally t = runFamily(family, filter);
         udwRoads += t.udwRoads;
         udwWeighed += t.udwWeighed;
@@ -569,6 +890,12 @@ int main(int argc, char **argv)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%zu roads weighed of %zu (%s), %zu missed their goal, in %.0f s\n", udwWeighed, udwRoads,
                 counts.c_str(), udwMissed, dSeconds);
+    // A family or a filter that names no road weighs nothing, and passes nothing.
+    if (!bFamily || udwWeighed == 0) {
+        std::printf("MISSED: no road weighed (%s%s%s)\n", bFamily ? "" : "no family named ", only.c_str(),
+                    filter.empty() ? "" : (", filter \"" + filter + "\"").c_str());
+        return 1;
+    }
     // Whether every export is accounted for only a whole run can tell.
     const bool bCovered = !only.empty() || !filter.empty() || coverage(weighed, unreached);
     return udwMissed == 0 && bAllOpened && bCovered ? 0 : 1;

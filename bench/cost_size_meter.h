@@ -20,6 +20,9 @@ namespace cost {
 int64_t liveBytes();
 int64_t peakBytes();
 void resetPeak();
+// What the heap holds now over where the call began, the most of it kept
+// for the call's step (a list's handle, as the caller walks it).
+void noteHeld();
 
 inline double processSeconds()
 {

@@ -2,16 +2,22 @@
 // session, against a hostile device (tests/support/hostile_device.h) that
 // answers each request with sweep::sizedDocument(scale): every key the Ovra
 // readers take, its arrays of 2 x scale entries, its numbers that count and
-// its texts 8 x scale characters long. A call gets the document for its
+// its texts 8 x scale characters long; at the densest step with
+// sweep::denseDocument of the keys the road's first call read (readShape()),
+// its lists sharing 1 MiB of entries. A call gets the document for its
 // first 24 requests (each step of a dispatcher's for its own), "{}" after
-// them, as in the sweep.
+// them, as in the sweep. The login's densest replies carry 20,000,000 {}
+// (60 MB: the densest reply inside the 64 MiB bound, which no reader takes
+// apart) under a key no reader takes.
 #pragma once
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +33,14 @@
 namespace cost {
 
 constexpr unsigned kOvraRequestsPerCall = 24;
+constexpr size_t kDenseBuffer = 16 * 1024 * 1024;  // the most a densest document may be
+constexpr size_t kPaddingValues = 20000000;
+
+// The densest document, written by the measuring process before the step.
+struct DenseDocument {
+    std::atomic<size_t> size{0};
+    char text[kDenseBuffer];
+};
 
 // What the device process and the measuring process both see.
 struct OvraShared {
@@ -39,6 +53,7 @@ struct OvraShared {
 
 struct OvraSession {
     OvraShared *pShared = nullptr;
+    DenseDocument *pDense = nullptr;
     std::unique_ptr<PeerProcess> device;
     LPVOID lpUserID = nullptr;
     std::string strFile;
@@ -55,21 +70,37 @@ inline std::vector<Road> ovraRoads()
 {
     auto s = std::make_shared<OvraSession>();
     s->pShared = sharedValue<OvraShared>();
-    if (s->pShared == nullptr) {
+    s->pDense = sharedValue<DenseDocument>();
+    if (s->pShared == nullptr || s->pDense == nullptr) {
         return {};
     }
     OvraShared *pShared = s->pShared;
-    s->device = std::make_unique<PeerProcess>([pShared]() -> PeerHandler {
+    DenseDocument *pDense = s->pDense;
+    s->device = std::make_unique<PeerProcess>([pShared, pDense]() -> PeerHandler {
+        // By step: the sized documents, and the padding of the login's densest replies.
         auto docs = std::make_shared<std::vector<std::string>>();
         for (unsigned scale : kScales) {
-            docs->push_back(sweep::sizedDocument(scale));
+            if (scale != kDense) {
+                docs->push_back(sweep::sizedDocument(scale));
+            } else {
+                std::string padding = "[{}";
+                padding.reserve(3 * kPaddingValues + 1);
+                for (size_t i = 1; i < kPaddingValues; ++i) {
+                    padding += ",{}";
+                }
+                docs->push_back(padding + "]");
+            }
         }
-        auto device = std::make_shared<korval_test::HostileDevice>([pShared, docs](const devsim::Request &) {
+        auto device = std::make_shared<korval_test::HostileDevice>([pShared, pDense, docs](const devsim::Request &) {
             ++pShared->requests;
             if (++pShared->budgetUsed > kOvraRequestsPerCall) {
                 return std::string("{}");
             }
             const unsigned scale = pShared->scale.load();
+            if (scale == kDense || scale == kProbe) {
+                pShared->bytes += pDense->size.load();
+                return std::string(pDense->text, pDense->size.load());
+            }
             for (size_t i = 0; i < kSteps; ++i) {
                 if (kScales[i] == scale) {
                     pShared->bytes += (*docs)[i].size();
@@ -85,7 +116,8 @@ inline std::vector<Road> ovraRoads()
             if (!pShared->bPadSession || open == std::string::npos || body[open] != '{') {
                 return;
             }
-            const std::string &doc = (*docs)[pShared->scale.load() >= 100 ? 2 : pShared->scale.load() >= 10 ? 1 : 0];
+            const unsigned scale = pShared->scale.load();
+            const std::string &doc = (*docs)[scale == kDense ? 2 : scale >= 100 ? 1 : 0];
             const size_t next = body.find_first_not_of(" \r\n\t", open + 1);
             body.insert(open + 1, "\"Padding\":" + doc + (next != std::string::npos && body[next] == '}' ? "" : ","));
             ++pShared->requests;
@@ -101,6 +133,7 @@ inline std::vector<Road> ovraRoads()
     if (s->device->port() == 0 || KORVAL_Init() != TRUE || !KORVAL_SetConnectTime(3600, 3)) {
         return {};
     }
+    sweep::Call::s_pfnWalkBegins = noteHeld;
     char szFile[] = "/tmp/cost_size.XXXXXX";
     const int fd = mkstemp(szFile);
     if (fd < 0 || write(fd, "sweep", 5) != 5) {
@@ -123,6 +156,19 @@ inline std::vector<Road> ovraRoads()
         s->pShared->budgetUsed = 0;
         s->pShared->requests = 0;
         s->pShared->bytes = 0;
+    };
+    // The densest document of the keys the road read, before its densest
+    // step; at kProbe of those it read so far (at first of every key).
+    auto densest = [s](unsigned scale) {
+        if (scale != kDense && scale != kProbe) {
+            return;
+        }
+        const std::string doc = scale == kProbe ? sweep::denseDocument(readShape(), kProbeFill)
+                                : readShape().empty() ? std::string("{}")
+                                                      : sweep::denseDocument(readShape(), kDenseFill);
+        const size_t size = std::min(doc.size(), sizeof(s->pDense->text));
+        std::memcpy(s->pDense->text, doc.data(), size);
+        s->pDense->size = size;
     };
     auto reached = [s]() {
         Reach r;
@@ -161,11 +207,13 @@ inline std::vector<Road> ovraRoads()
         Road road;
         road.name = e.pszName;
         road.exports = {e.pszName};
-        road.prepare = [s, login, reset](unsigned scale) {
+        road.bLearns = true;
+        road.prepare = [s, login, reset, densest](unsigned scale) {
             if (s->lpUserID == nullptr && (s->lpUserID = login()) == nullptr) {
                 std::printf("ovra: no session (%u)\n", KORVAL_GetLastError());
             }
             reset(scale);
+            densest(scale);
         };
         road.drive = [s, e, reached](unsigned) {
             {

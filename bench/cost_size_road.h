@@ -14,13 +14,28 @@
 
 namespace cost {
 
-// The sizes: what the device sends grows 10 and 100 times over its first size.
-constexpr unsigned kScales[] = {1, 10, 100};
+// The steps: what the device sends at its first size and 100 times over
+// it, on which the growth is judged, and then its densest shape (kDense:
+// every list full of {} or empty entries, every count at its type's end,
+// the fewest bytes a record or a value can be read from).
+constexpr unsigned kDense = 0;
+constexpr unsigned kScales[] = {1, 100, kDense};
+// A road that reads JSON learns its keys before it is weighed: calls at
+// kProbe, not counted, with the densest document of the keys it read so far
+// (at first every key the readers take, a key of no known kind a list of
+// {}) at a small fill, until a call reads no key more (a list found holds
+// entries whose keys the next call tells), kProbeRounds at most.
+constexpr unsigned kProbe = ~0u;
+constexpr unsigned kProbeRounds = 3;
+constexpr size_t kProbeFill = 4096;
 constexpr size_t kSteps = sizeof(kScales) / sizeof(kScales[0]);
+constexpr size_t kGrowthSteps = 2;
+// The fill of a densest document: the bytes its lists outside any list share.
+constexpr size_t kDenseFill = 1024 * 1024;
 
 // A road's peak may grow at most kSlack times as much as what the device
-// sent from one size to the next (12 times for 10 times), its CPU at most
-// kCpuSlack times (a reply 10 times larger no longer fits the processor's
+// sent from one size to the next (120 times for 100 times), its CPU at most
+// kCpuSlack times (a reply 100 times larger no longer fits the processor's
 // caches, and each of its bytes costs more to read), both counted from no
 // less than the allowance for what any call costs whatever its size (a
 // session's buffers, a thread's first use, the clock's grain).
@@ -28,11 +43,18 @@ constexpr double kSlack = 1.2;
 constexpr double kCpuSlack = 1.5;
 constexpr double kAllowanceMiB = 1;
 constexpr double kAllowanceCpu = 0.05;
-// And no more than this at any size: a reply the library takes is 64 MiB at
-// most, and a list it gathers 64 MiB of records at most, so that one call
-// holds a reply, its parse and its records within a few times that; no
-// reply (request answered, push, packet) takes more than kCpuCap seconds.
-constexpr double kPeakCapMiB = 256;
+// At every step, the peak past the allowance may be at most kPerByte bytes
+// a byte sent: what a sound reader holds of the densest text it reads, a
+// cJSON tree of "[0,0,...]" (a node of 64 bytes, 72 as malloc hands it out,
+// every 2 bytes: 36 a byte), and the text itself beside it, received and
+// copied once (4 more).
+constexpr double kPerByte = 40;
+// And the README's bounds: one call peaks under 512 MiB, and a list's
+// handle holds at most 64 MiB of records plus the allocator's own (its
+// headers and rounding, an eighth at most of blocks of 64 bytes or more).
+// No reply (request answered, push, packet) takes more than kCpuCap seconds.
+constexpr double kPeakCapMiB = 512;
+constexpr double kHeldCapMiB = 64 * 1.125;
 constexpr double kCpuCap = 5;
 // What is read as it comes (a stream, a trickled push) costs no more than
 // this a MiB, from the smallest size to the largest: a few times what a
@@ -42,12 +64,28 @@ constexpr double kCpuPerMiB = 0.5;
 constexpr double kWatchMiB = 1024;
 constexpr double kWatchCpu = 30;
 
+// What a road's calls at kProbe read of the JSON they parsed: the keys
+// looked up (found or not) in the sweep's document spec form, "" when they
+// read none (bench/cost_size.cpp maps cJSON's trees as they are parsed).
+// startProbe(true) forgets what the road's calls before read.
+void startProbe(bool bFresh);
+void stopProbe();
+void forgetProbe();
+const std::string &readShape();
+
+inline const char *stepName(size_t udwStep)
+{
+    static const char *const kNames[] = {"S", "100S", "the densest shape"};
+    return kNames[udwStep];
+}
+
 // What one drive of a road sent and how far it went.
 struct Reach {
     uint64_t ullBytes = 0;   // what the device sent for the call
     uint32_t udwCount = 0;   // requests answered, pushes or packets sent
     uint64_t ullLargest = 0; // the largest of them, where the road knows it (0: not known)
     bool bReached = true;    // false: the call sent nothing to the device
+    double dHeldMiB = 0;     // the most a list's handle held, where the road knows it
     const char *pszFailure = nullptr;  // the call did not finish what it was driven to do
 };
 
@@ -64,6 +102,8 @@ struct Road {
     // heap is back where it was, so that the next one is not measured while
     // this one's memory goes.
     bool bAsync = false;
+    // The road reads JSON whose keys it learns at kProbe first (readShape()).
+    bool bLearns = false;
     // Before the call at a scale, not measured (the device's answers set).
     std::function<void(unsigned)> prepare;
     // The call at a scale, measured.
@@ -118,7 +158,7 @@ inline double growth(const Step *pSteps, size_t udwSteps, double Cost::*metric, 
         return static_cast<double>(ullNow) / static_cast<double>(std::max<uint64_t>(1, ullBefore));
     };
     double dWorst = 0;
-    for (size_t i = 1; i < udwSteps; ++i) {
+    for (size_t i = 1; i < std::min(udwSteps, kGrowthSteps); ++i) {
         double dSent = ratio(pSteps[i].reach.ullBytes, pSteps[i - 1].reach.ullBytes);
         if (metric == &Cost::dPeakMiB && pSteps[i].reach.ullLargest != 0 && pSteps[i - 1].reach.ullLargest != 0) {
             dSent = std::max(dSent, ratio(pSteps[i].reach.ullLargest, pSteps[i - 1].reach.ullLargest));
@@ -129,28 +169,47 @@ inline double growth(const Step *pSteps, size_t udwSteps, double Cost::*metric, 
     return dWorst;
 }
 
-// The CPU a MiB of what was sent cost, from the first step to the last.
+// The CPU a MiB of what was sent cost, from the first size to the largest.
 inline double cpuPerMiB(const Step *pSteps, size_t udwSteps)
 {
-    const double dMiB = static_cast<double>(pSteps[udwSteps - 1].reach.ullBytes - pSteps[0].reach.ullBytes) /
-                        (1024.0 * 1024.0);
-    return dMiB > 0 ? (pSteps[udwSteps - 1].cost.dCpu - pSteps[0].cost.dCpu) / dMiB : 0;
+    const size_t last = std::min(udwSteps, kGrowthSteps) - 1;
+    const double dMiB =
+        static_cast<double>(pSteps[last].reach.ullBytes - pSteps[0].reach.ullBytes) / (1024.0 * 1024.0);
+    return dMiB > 0 ? (pSteps[last].cost.dCpu - pSteps[0].cost.dCpu) / dMiB : 0;
+}
+
+// The peak past the allowance over what was sent, at the step where that
+// is highest (0 where the peak stays within the allowance).
+inline double perByte(const Step *pSteps, size_t udwSteps)
+{
+    double dWorst = 0;
+    for (size_t i = 0; i < udwSteps; ++i) {
+        const double dOver = pSteps[i].cost.dPeakMiB - kAllowanceMiB;
+        if (dOver > 0) {
+            dWorst = std::max(dWorst, dOver * 1024.0 * 1024.0 /
+                                          static_cast<double>(std::max<uint64_t>(1, pSteps[i].reach.ullBytes)));
+        }
+    }
+    return dWorst;
 }
 
 // Whether the steps of the road meet its goal; why not in why.
 inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::string &why)
 {
     double dPeak = 0;
+    double dHeld = 0;
     double dCpuEach = 0;
     for (size_t i = 0; i < udwSteps; ++i) {
         dPeak = std::max(dPeak, pSteps[i].cost.dPeakMiB);
+        dHeld = std::max(dHeld, pSteps[i].reach.dHeldMiB);
         dCpuEach = std::max(dCpuEach, pSteps[i].cost.dCpu / std::max<uint32_t>(1, pSteps[i].reach.udwCount));
     }
     why.clear();
     for (size_t i = 0; i < udwSteps; ++i) {
-        if (pSteps[i].reach.pszFailure != nullptr) {
-            why += std::string(" ") + pSteps[i].reach.pszFailure + ";";
-            break;
+        if (!pSteps[i].reach.bReached) {
+            why += std::string(" reached nothing at ") + stepName(i) + ";";
+        } else if (pSteps[i].reach.pszFailure != nullptr) {
+            why += std::string(" ") + pSteps[i].reach.pszFailure + " at " + stepName(i) + ";";
         }
     }
     if (growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB) > kSlack) {
@@ -159,14 +218,22 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
     if (growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu) > kCpuSlack) {
         why += " CPU grows faster than what was sent;";
     }
-    if (dPeak > kPeakCapMiB) {
-        why += " peak over 256 MiB;";
+    char sz[96];
+    if (perByte(pSteps, udwSteps) > kPerByte) {
+        snprintf(sz, sizeof(sz), " %.0f bytes held a byte sent, over %.0f;", perByte(pSteps, udwSteps), kPerByte);
+        why += sz;
+    }
+    if (dPeak >= kPeakCapMiB) {
+        why += " peak of 512 MiB or more;";
+    }
+    if (dHeld > kHeldCapMiB) {
+        snprintf(sz, sizeof(sz), " its handle held %.0f MiB, over 64 MiB of records;", dHeld);
+        why += sz;
     }
     if (dCpuEach > kCpuCap) {
         why += " over 5 s of CPU for one reply;";
     }
     if (road.dCpuPerMiB > 0 && cpuPerMiB(pSteps, udwSteps) > road.dCpuPerMiB) {
-        char sz[96];
         snprintf(sz, sizeof(sz), " %.2f s of CPU a MiB sent, over %.2f;", cpuPerMiB(pSteps, udwSteps),
                  road.dCpuPerMiB);
         why += sz;
@@ -174,10 +241,11 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
     return why.empty();
 }
 
-// One line of the table: the road, what the device sent at each size, the
-// peak growth of the heap and the CPU at each size, and the growth of both
-// over that of what was sent (1: as fast; the goal is 1.2 at most for the
-// peak, 1.5 for the CPU).
+// One line of the table: the road, what the device sent at each step, the
+// peak growth of the heap and the CPU at each, the growth of both from the
+// first size to the largest over that of what was sent (1: as fast; the
+// goal is 1.2 at most for the peak, 1.5 for the CPU), and the bytes held a
+// byte sent (perByte; the goal is kPerByte at most).
 inline void printRow(const std::string &name, const Step *pSteps, size_t udwSteps, const char *pszVerdict)
 {
     std::string sizes;
@@ -185,28 +253,28 @@ inline void printRow(const std::string &name, const Step *pSteps, size_t udwStep
     std::string cpus;
     char sz[64];
     for (size_t i = 0; i < kSteps; ++i) {
-        if (i < udwSteps) {
+        if (i < udwSteps && pSteps[i].reach.bReached) {
             sizes += (i ? "/" : "") + sizeText(pSteps[i].reach.ullBytes);
             snprintf(sz, sizeof(sz), "%s%.2f", i ? "/" : "", pSteps[i].cost.dPeakMiB);
             peaks += sz;
             snprintf(sz, sizeof(sz), "%s%.3f", i ? "/" : "", pSteps[i].cost.dCpu);
             cpus += sz;
         } else {
-            sizes += "/-";
-            peaks += "/-";
-            cpus += "/-";
+            sizes += i ? "/-" : "-";
+            peaks += i ? "/-" : "-";
+            cpus += i ? "/-" : "-";
         }
     }
-    std::printf("%-46s %-16s %-22s %-20s %-5.2f %-5.2f %s\n", name.c_str(), sizes.c_str(), peaks.c_str(),
+    std::printf("%-46s %-22s %-24s %-22s %-5.2f %-5.2f %-8.1f %s\n", name.c_str(), sizes.c_str(), peaks.c_str(),
                 cpus.c_str(), growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB),
-                growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu), pszVerdict);
+                growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu), perByte(pSteps, udwSteps), pszVerdict);
     std::fflush(stdout);
 }
 
 inline void printHeader()
 {
-    std::printf("%-46s %-16s %-22s %-20s %-6s %-6s %s\n", "road", "sent S/10S/100S", "peak MiB", "CPU s",
-                "mem", "cpu", "(growth over the reply's)");
+    std::printf("%-46s %-22s %-24s %-22s %-5s %-5s %-8s %s\n", "road", "sent S/100S/densest", "peak MiB",
+                "CPU s", "mem", "cpu", "per byte", "(growth over the reply's; peak a byte sent)");
 }
 
 }  // namespace cost

@@ -301,6 +301,106 @@ const Groups &groups()
     return s_groups;
 }
 
+// denseDocument's writer. Every list of the shape takes an equal share of
+// the fill: its first entry holds all its keys (its own lists taking their
+// shares), the others its lists alone, each of kDenseNested {} (or {} where
+// it holds none): the fewest bytes each record can be read from.
+class DenseWriter {
+public:
+    DenseWriter(const cJSON *pShape, size_t fill) : m_fill(fill) { m_udwLists = std::max(1u, lists(pShape)); }
+
+    std::string object(const cJSON *pKeys) const
+    {
+        std::string out = "{";
+        for (const cJSON *p = pKeys != nullptr ? pKeys->child : nullptr; p != nullptr; p = p->next) {
+            out += (out.size() > 1 ? ",\"" : "\"") + std::string(p->string) + "\":";
+            if (cJSON_IsString(p)) {
+                const char kind = p->valuestring[0];
+                out += kind == 'u' || kind == 'x' ? list(nullptr, nullptr)
+                       : kind == 'n'               ? "4294967295"
+                       : kind == 'b'               ? "true"
+                                                   : "\"\"";
+            } else if (const cJSON *pObject = cJSON_GetObjectItemCaseSensitive(p, "o")) {
+                out += object(pObject);
+            } else {
+                out += list(cJSON_GetObjectItemCaseSensitive(p, "a"), cJSON_GetObjectItemCaseSensitive(p, "v"));
+            }
+        }
+        return out + "}";
+    }
+
+private:
+    // A list of entries of the keys pEntries, or of values of the kind
+    // pValues names, or (neither) of {}.
+    std::string list(const cJSON *pEntries, const cJSON *pValues) const
+    {
+        const std::string empty = pEntries != nullptr || pValues == nullptr ? "{}"
+                                  : cJSON_IsString(pValues) && pValues->valuestring[0] == 'n' ? "0"
+                                                                                             : "\"\"";
+        const std::string first = pEntries != nullptr ? object(pEntries) : empty;
+        std::string nested = pEntries != nullptr ? skeleton(pEntries) : empty;
+        if (nested == "{}") {
+            nested = empty;
+        }
+        const size_t share = m_fill / m_udwLists;
+        std::string out = "[" + first;
+        out.reserve(share + first.size() + 2);
+        const size_t start = out.size();
+        while (out.size() - start < share) {
+            out += ',';
+            out += nested;
+        }
+        return out + "]";
+    }
+    // An entry of the keys that lead to lists, each of kDenseNested {}.
+    static std::string skeleton(const cJSON *pKeys)
+    {
+        std::string out = "{";
+        for (const cJSON *p = pKeys != nullptr ? pKeys->child : nullptr; p != nullptr; p = p->next) {
+            std::string value;
+            if (cJSON_IsString(p)) {
+                continue;
+            }
+            if (const cJSON *pObject = cJSON_GetObjectItemCaseSensitive(p, "o")) {
+                value = skeleton(pObject);
+                if (value == "{}") {
+                    continue;
+                }
+            } else {
+                const cJSON *pValues = cJSON_GetObjectItemCaseSensitive(p, "v");
+                const std::string entry = pValues == nullptr                                        ? "{}"
+                                          : cJSON_IsString(pValues) && pValues->valuestring[0] == 'n' ? "0"
+                                                                                                     : "\"\"";
+                value = "[" + entry;
+                for (unsigned i = 1; i < kDenseNested; ++i) {
+                    value += "," + entry;
+                }
+                value += "]";
+            }
+            out += (out.size() > 1 ? ",\"" : "\"") + std::string(p->string) + "\":" + value;
+        }
+        return out + "}";
+    }
+    // The lists of the shape, each counted once.
+    static unsigned lists(const cJSON *pKeys)
+    {
+        unsigned udwLists = 0;
+        for (const cJSON *p = pKeys != nullptr ? pKeys->child : nullptr; p != nullptr; p = p->next) {
+            if (cJSON_IsString(p)) {
+                udwLists += p->valuestring[0] == 'u' || p->valuestring[0] == 'x' ? 1 : 0;
+            } else if (const cJSON *pObject = cJSON_GetObjectItemCaseSensitive(p, "o")) {
+                udwLists += lists(pObject);
+            } else {
+                udwLists += 1 + lists(cJSON_GetObjectItemCaseSensitive(p, "a"));
+            }
+        }
+        return udwLists;
+    }
+
+    size_t m_fill;
+    unsigned m_udwLists = 1;
+};
+
 }  // namespace
 
 const char *variantName(Variant enVariant)
@@ -355,6 +455,40 @@ std::string hostileDocument(Variant enVariant, unsigned group)
 std::string sizedDocument(unsigned scale)
 {
     return Writer(scale).document();
+}
+
+char leafKind(const std::string &key)
+{
+    static const std::map<std::string, char> s_kinds = [] {
+        std::map<std::string, char> kinds;
+        std::vector<const cJSON *> pending{spec()};
+        while (!pending.empty()) {
+            const cJSON *pKeys = pending.back();
+            pending.pop_back();
+            for (const cJSON *p = pKeys != nullptr ? pKeys->child : nullptr; p != nullptr; p = p->next) {
+                if (cJSON_IsString(p)) {
+                    const char kind = p->valuestring[0];
+                    if (kind == 'n' || kind == 's' || kind == 'b') {
+                        kinds.emplace(p->string, kind);
+                    }
+                } else if (const cJSON *pInner = cJSON_IsObject(p) ? p->child : nullptr) {
+                    if (cJSON_IsObject(pInner)) {
+                        pending.push_back(pInner);
+                    }
+                }
+            }
+        }
+        return kinds;
+    }();
+    const auto it = s_kinds.find(key);
+    return it != s_kinds.end() ? it->second : '\0';
+}
+
+std::string denseDocument(const std::string &shape, size_t fill)
+{
+    std::unique_ptr<cJSON, void (*)(cJSON *)> own(shape.empty() ? nullptr : cJSON_Parse(shape.c_str()), cJSON_Delete);
+    const cJSON *pShape = shape.empty() ? spec() : own.get();
+    return DenseWriter(pShape, fill).object(pShape);
 }
 
 }  // namespace sweep

@@ -44,6 +44,20 @@ constexpr unsigned kSizedEntries = 2;
 constexpr size_t kSizedText = 8;
 std::string sizedDocument(unsigned scale);
 
+// The densest Data of the keys of shape (in kDocumentSpec's form; empty:
+// every key the readers take): every number at the end of 32 bits
+// (4294967295), every text empty, every key of no known kind (u, x) a list
+// of {}, and every list an equal share of the fill bytes: its first entry
+// holds all its keys (its own lists taking their shares), the others its
+// lists alone, each of kDenseNested {} or empty values (or {} where its
+// entries hold no list).
+constexpr unsigned kDenseNested = 128;
+std::string denseDocument(const std::string &shape, size_t fill);
+
+// The kind of leaf (n, s or b) a key holds where the readers take it as
+// one, 0 where none does.
+char leafKind(const std::string &key);
+
 // The number of entries a long array of ManyEntries holds when no table
 // says how many its record array holds.
 constexpr unsigned kLongArray = 257;
