@@ -6,8 +6,9 @@
 // count at its type's end), after one call at S that is not counted and
 // tells which keys the road reads; at each step the growth of the live
 // heap at its peak and the processor time of the process are measured.
-// A road meets its goal when at every step its peak past an allowance for
-// fixed costs (1 MiB) is at most 40 bytes a byte sent (kPerByte: what a
+// A road meets its goal when at every step that sent 256 KiB or more its
+// peak past an allowance for fixed costs (1 MiB) is at most 40 bytes a byte
+// sent (kPerByte: what a
 // cJSON tree of its densest text, "[0,0,...]", holds, 36 a byte, and the
 // text itself beside it), under the README's bounds (one call peaks under
 // 512 MiB; a list's handle holds at most 64 MiB of records and the
@@ -850,7 +851,7 @@ int main(int argc, char **argv)
     const std::string only = argc > 1 ? argv[1] : "";
     const std::string filter = argc > 2 ? argv[2] : "";
     std::printf("Each road at two sizes of what the device sends, 100 times apart, and at its densest shape; a road "
-                "misses when its peak past %.0f MiB passes %.0f bytes a byte sent (a cJSON tree of its densest text, "
+                "misses when its peak past %.0f MiB passes %.0f bytes a byte sent at a step of 256 KiB or more (a cJSON tree of its densest text, "
                 "\"[0,0,...]\", 36 a byte, and the text beside it), when its peak reaches %.0f MiB or a list's "
                 "handle holds over 64 MiB of records, when from one size to the other its peak grows over %.1f "
                 "times as fast as what was sent or its CPU over %.1f times (from no less than %.0f MiB, %.2f s), "

@@ -49,6 +49,11 @@ constexpr double kAllowanceCpu = 0.05;
 // every 2 bytes: 36 a byte), and the text itself beside it, received and
 // copied once (4 more).
 constexpr double kPerByte = 40;
+// judged at the steps that sent this much at least: below it what a call
+// costs whatever the reply (the request it builds from the caller's records)
+// weighs more than the reply, and a small reply that costs much more is
+// past the peak's bound below.
+constexpr uint64_t kPerByteFrom = 256 * 1024;
 // And the README's bounds: one call peaks under 512 MiB, and a list's
 // handle holds at most 64 MiB of records plus the allocator's own (its
 // headers and rounding, an eighth at most of blocks of 64 bytes or more).
@@ -178,14 +183,15 @@ inline double cpuPerMiB(const Step *pSteps, size_t udwSteps)
     return dMiB > 0 ? (pSteps[last].cost.dCpu - pSteps[0].cost.dCpu) / dMiB : 0;
 }
 
-// The peak past the allowance over what was sent, at the step where that
-// is highest (0 where the peak stays within the allowance).
+// The peak past the allowance over what was sent, at the step of
+// kPerByteFrom sent or more where that is highest (0 where the peak stays
+// within the allowance).
 inline double perByte(const Step *pSteps, size_t udwSteps)
 {
     double dWorst = 0;
     for (size_t i = 0; i < udwSteps; ++i) {
         const double dOver = pSteps[i].cost.dPeakMiB - kAllowanceMiB;
-        if (dOver > 0) {
+        if (dOver > 0 && pSteps[i].reach.ullBytes >= kPerByteFrom) {
             dWorst = std::max(dWorst, dOver * 1024.0 * 1024.0 /
                                           static_cast<double>(std::max<uint64_t>(1, pSteps[i].reach.ullBytes)));
         }
