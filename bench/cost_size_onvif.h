@@ -32,7 +32,7 @@ namespace cost {
 
 constexpr const char *kCameraUser = "admin";
 // A notification at the densest step holds 8 x this many messages.
-constexpr unsigned kDenseNotifies = 500;
+constexpr unsigned kDenseNotifies = 100;
 constexpr const char *kCameraPassword = "Cost-pw1";
 
 // What the camera answers with: the road's growing answers, at this scale.
@@ -211,11 +211,11 @@ public:
     }
     uint64_t pullBytes() const { return m_ullPullBytes; }
     // One Notify of 8 k motion messages to the alarm consumers (the densest:
-    // 8 x kDenseNotifies of an empty source): its bytes.
+    // 8 x kDenseNotifies): its bytes.
     uint64_t notify(unsigned k)
     {
         const std::vector<devsim::OnvifEvent> events(8 * (k == kDense ? kDenseNotifies : k),
-                                                     devsim::OnvifEvents::motion(true, k == kDense ? "" : "VSC_VS_1"));
+                                                     devsim::OnvifEvents::motion(true, "VSC_VS_1"));
         return m_events.notify(events) == 1 ? devsim::OnvifEvents::notifyEnvelope(events, "").size() : 0;
     }
     // A passenger-flow report of 12 k areas posted to the server at the port
