@@ -219,12 +219,13 @@ public:
         return m_events.notify(events) == 1 ? devsim::OnvifEvents::notifyEnvelope(events, "").size() : 0;
     }
     // A passenger-flow report of 12 k areas posted to the server at the port
-    // (the densest: 1 MiB of empty areas).
+    // (the densest: empty areas, as many as the server's bound of a report
+    // holds with its head, CPassengerFlowServerThread::kMaxReport).
     static uint64_t postFlowReport(unsigned k, uint16_t uwPort)
     {
         std::string body = "{\"ReportTime\":1700000000,\"ObjectInfo\":{\"PeopleCounting\":{\"Interval\":60,\"InNum\":5,"
                            "\"OutNum\":4,\"TotalInNum\":100,\"TotalOutNum\":90},\"Areas\":[";
-        for (unsigned i = 0; k == kDense && i < kDenseFill / 3; ++i) {
+        for (unsigned i = 0; k == kDense && body.size() + 1024 < ns_Velkit::CPassengerFlowServerThread::kMaxReport; ++i) {
             body += i == 0 ? "{}" : ",{}";
         }
         for (unsigned i = 0; i < 12 * k; ++i) {
@@ -561,6 +562,7 @@ inline std::vector<Road> onvifRoads()
                        std::chrono::steady_clock::now() < deadline) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
+                noteHeld("report queue");
             }
             o.delivered.hold(false);
             if (o.pShared->bytes == 0 || !o.delivered.waitFor(udwBefore + (udwPerStep != 0 ? udwPerStep * scale : 1))) {
