@@ -3,32 +3,52 @@
 // a kept connection) is driven at two sizes of what the device sends, S and
 // 100 S (more entries, longer texts, more objects), and at its densest
 // shape (every list and nested list full of {} or empty entries, every
-// count at its type's end), after one call at S that is not counted and
-// tells which keys the road reads; at each step the growth of the live
-// heap at its peak and the processor time of the process are measured.
-// A road meets its goal when at every step that sent 256 KiB or more its
-// peak past an allowance for fixed costs (1 MiB) is at most 40 bytes a byte
-// sent (kPerByte: what a
-// cJSON tree of its densest text, "[0,0,...]", holds, 36 a byte, and the
-// text itself beside it), under the README's bounds (one call peaks under
-// 512 MiB; a list's handle holds at most 64 MiB of records and the
-// allocator's own); when from S to 100 S its peak grows no more than 1.2
-// times as fast as what the device sent and its CPU no more than 1.5 times,
-// counted from no less than the allowance (1 MiB, 0.05 s); when no reply
-// costs more than 5 s of CPU; and, for what is read as it comes (a stream,
-// a trickled push), when a MiB of it costs no more than 0.5 s of CPU. A
-// step that reaches nothing misses; a call past 1 GiB or 30 s of CPU is
-// ended and its road missed. A road that misses is weighed again, three
-// readings at most, and decided on the lowest of each figure.
+// object there and empty, every count at its type's end), after one call
+// at S that is not counted and tells which keys the road reads; at each
+// step the growth of the live heap at its peak and the processor time of
+// the process are measured.
+//
+// The rule. A sound reader makes one record per entry, of the size the
+// public header fixes, so that on entries of {} a record weighs what it
+// weighs whatever the reader does (a few hundred bytes for 3 sent); those
+// records land in a store whose own bound holds them whatever the reply's
+// size (a list's handle: 64 MiB of records and 65,536 entries; a report
+// queue behind a busy callback: 10,000 records and 64 MiB a kind, 256 MiB
+// all kinds). So a road misses:
+// - when its peak, less what that store holds at the step's end (a list's
+//   handle as the caller's walk begins, the report queue once all it takes
+//   waits there) and less an allowance for fixed costs (1 MiB), passes 40
+//   bytes a byte sent (kPerByte: what a cJSON tree of its densest text,
+//   "[0,0,...]", holds, 36 a byte, and the text beside it), at every step
+//   that sent 256 KiB or more;
+// - when the store holds more than its bound and an eighth for the
+//   allocator (72 MiB of a list's handle or of one kind's queue);
+// - when one call peaks at 512 MiB or more;
+// - when from S to 100 S its peak grows over 1.2 times as fast as what the
+//   device sent, or its CPU over 1.5 times (counted from no less than the
+//   allowance: 1 MiB, 0.05 s);
+// - when a reply costs over 5 s of CPU, or (what is read as it comes: a
+//   stream, a trickled push) a MiB of it over 0.5 s;
+// - when a step reaches nothing (a step whose call asked the device and
+//   failed, a reply refused past a bound with 202, is reached).
+// A call past 1 GiB or 30 s of CPU is ended and its road missed. A road
+// that misses is weighed again, three readings at most, and decided on the
+// lowest of each figure.
 //
 // The families of roads:
 // - ovra: every export of the export sweep's table (tests/sweep) on an Ovra
 //   session, against a hostile device that answers each request with a
-//   document holding every key the Ovra readers take, its arrays, counts
-//   and texts growing with the size (sweep::sizedDocument), and at the
-//   densest step with the keys the road's first call read, every list full
-//   (sweep::denseDocument); the login's densest replies carry 20,000,000 {}
-//   (60 MB, inside the 64 MiB bound of a reply) under a key no reader takes;
+//   document of the keys the road's first calls read (of every key the Ovra
+//   readers take for the first call, and where a road reads none), its
+//   arrays, counts and texts growing with the size (sweep::sizedDocument),
+//   and at the densest step every list full (sweep::denseDocument): what a
+//   road does not read costs it the parse alone, which the login's row
+//   weighs at its densest. An export whose call walks a Find's list gets
+//   just under the 2^21 values a reply's parse takes (about 6 MB of {}, so
+//   that a reader that makes 100 bytes or more of record of each nested {}
+//   passes its handle's bound however the lists share them), the others 1
+//   MiB of {}; the login's densest replies carry 20,000,000 {} (60 MB,
+//   inside the 64 MiB bound of a reply) under a key no reader takes;
 // - onvif: the ONVIF readers (login, channel lists, record searches,
 //   presets, OSD, imaging and network settings, the pull point, the
 //   notification and passenger-flow servers) through their exports against
@@ -211,14 +231,16 @@ void cost::resetPeak()
 namespace {
 std::atomic<int64_t> g_heldBase{0};
 std::atomic<int64_t> g_held{0};
+std::atomic<const char *> g_pszStore{nullptr};
 }  // namespace
 
-void cost::noteHeld()
+void cost::noteHeld(const char *pszStore)
 {
     const int64_t held = cost::liveBytes() - g_heldBase.load();
     int64_t most = g_held.load();
     while (held > most && !g_held.compare_exchange_weak(most, held)) {
     }
+    g_pszStore = pszStore;
 }
 
 // ---- what a road's first call reads of the JSON it parses ---------------------
@@ -298,27 +320,29 @@ void lookedUp(const cJSON *pObject, const char *pszKey)
 // The keys read under a node, in the spec's form; false when none was.
 bool readKeys(const ShapeNode &node, std::string &out);
 
-// The value of a key read, in the spec's form: what was found there, an
-// object where keys were looked up on it whatever it was, and where it was
-// never found, a leaf of the kind the readers take the key as elsewhere, or
-// else a list of {}.
+// The value of a key read, in the spec's form: an object where keys were
+// looked up on it whatever it was; else what was found there (an object of
+// no key read as the readers' table gives it, or empty); and where it was
+// never found, the form the readers' table gives the key elsewhere, or else
+// a list of {}.
 std::string specOf(const std::string &key, const ShapeNode &node)
 {
     std::string inner;
-    if (node.type == cJSON_Object || readKeys(node, inner)) {
-        return readKeys(node, inner) ? "{\"o\":" + inner + "}" : "\"u\"";
+    if (readKeys(node, inner)) {
+        return "{\"o\":" + inner + "}";
     }
-    if (node.type == cJSON_Array) {
+    const std::string known = sweep::specOfKey(key);
+    switch (node.type) {
+    case 0:
+        return !known.empty() ? known : std::string("{\"a\":{}}");
+    case cJSON_Object:
+        return known.compare(0, 5, "{\"o\":") == 0 ? known : std::string("{\"o\":{}}");
+    case cJSON_Array: {
         const ShapeNode *pEntry = node.entry.get();
         if (pEntry != nullptr && pEntry->type != cJSON_Object && !readKeys(*pEntry, inner)) {
             return std::string("{\"v\":\"") + (pEntry->type == cJSON_Number ? "n" : "s") + "\"}";
         }
         return "{\"a\":" + (pEntry != nullptr && readKeys(*pEntry, inner) ? inner : std::string("{}")) + "}";
-    }
-    switch (node.type) {
-    case 0: {
-        const char kind = sweep::leafKind(key);
-        return kind != '\0' ? std::string("\"") + kind + "\"" : std::string("{\"a\":{}}");
     }
     case cJSON_Number:
         return "\"n\"";
@@ -482,7 +506,8 @@ using cost::Step;
 // A road that misses is weighed again, up to this many readings in all,
 // and decided on the lowest of each figure: what runs beside a call (the
 // library's own threads, the other processes of a loaded machine) only
-// ever adds to it.
+// ever adds to it. A miss of the memory a call holds on the caller's thread
+// alone is the same at every reading, and is not weighed again.
 constexpr int kReadings = 3;
 
 std::vector<cost::Family> families()
@@ -585,12 +610,16 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
         const int64_t base = cost::liveBytes();
         g_heldBase = base;
         g_held = 0;
+        g_pszStore = nullptr;
         meter.start();
         watch.arm(index, &road, steps, udwDone, &meter);
         step.reach = road.drive(scale);
         step.cost = meter.stop();
         watch.disarm();
         step.reach.dHeldMiB = std::max(step.reach.dHeldMiB, static_cast<double>(g_held.load()) / (1024.0 * 1024.0));
+        if (g_pszStore.load() != nullptr) {
+            step.reach.pszStore = g_pszStore.load();
+        }
         if (road.bAsync) {
             settle(base);
         }
@@ -610,8 +639,6 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
 // The keys the road reads, learnt at kProbe (readShape()).
 void learn(const Road &road)
 {
-    cost::startProbe(true);
-    cost::stopProbe();
     for (unsigned round = 0; road.bLearns && round < cost::kProbeRounds; ++round) {
         const std::string before = cost::readShape();
         if (road.prepare) {
@@ -659,7 +686,9 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
             }
             // A first call at the smallest size, not counted: what any first
             // call allocates once (caches, a thread's first use) is not the
-            // reply's.
+            // reply's. What the road before read is forgotten first.
+            cost::startProbe(true);
+            cost::stopProbe();
             if (road.prepare) {
                 road.prepare(cost::kScales[0]);
             }
@@ -675,15 +704,16 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
                 continue;
             }
             std::string why;
-            bool bMet = cost::judge(road, steps, cost::kSteps, why);
-            for (int reading = 1; !bMet && reading < kReadings; ++reading) {
+            bool bSettled = false;
+            bool bMet = cost::judge(road, steps, cost::kSteps, why, &bSettled);
+            for (int reading = 1; !bMet && !bSettled && reading < kReadings; ++reading) {
                 Step again[cost::kSteps];
                 std::copy(steps, steps + cost::kSteps, again);
                 if (!measure(watch, i, road, again, true)) {
                     break;
                 }
                 std::copy(again, again + cost::kSteps, steps);
-                bMet = cost::judge(road, steps, cost::kSteps, why);
+                bMet = cost::judge(road, steps, cost::kSteps, why, &bSettled);
             }
             cost::printRow(road.name, steps, cost::kSteps, bMet ? "" : ("MISSED:" + why).c_str());
             status(statusFd, "E " + std::to_string(i) + (bMet ? " 0" : " 1"));
@@ -850,16 +880,19 @@ int main(int argc, char **argv)
     const auto start = std::chrono::steady_clock::now();
     const std::string only = argc > 1 ? argv[1] : "";
     const std::string filter = argc > 2 ? argv[2] : "";
-    std::printf("Each road at two sizes of what the device sends, 100 times apart, and at its densest shape; a road "
-                "misses when its peak past %.0f MiB passes %.0f bytes a byte sent at a step of 256 KiB or more (a cJSON tree of its densest text, "
-                "\"[0,0,...]\", 36 a byte, and the text beside it), when its peak reaches %.0f MiB or a list's "
-                "handle holds over 64 MiB of records, when from one size to the other its peak grows over %.1f "
-                "times as fast as what was sent or its CPU over %.1f times (from no less than %.0f MiB, %.2f s), "
-                "when one reply takes over %.0f s, when (what is read as it comes) a MiB takes over %.1f s, or when "
-                "a step reaches nothing. A road that misses is weighed again, %d readings at most, on the lowest "
-                "of each figure.\n",
-                cost::kAllowanceMiB, cost::kPerByte, cost::kPeakCapMiB, cost::kSlack, cost::kCpuSlack,
-                cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kCpuCap, cost::kCpuPerMiB, kReadings);
+    std::printf("Each road at two sizes of what the device sends, 100 times apart, and at its densest shape (a "
+                "list's road to just under 2^21 values); a road misses when its peak, less what the bounded store "
+                "it fills holds at its end (a list's handle as its walk begins, a report queue behind a busy "
+                "callback) and less %.0f MiB, passes %.0f bytes a byte sent at a step of 256 KiB or more (a cJSON "
+                "tree of its densest text, \"[0,0,...]\", 36 a byte, and the text beside it), when that store "
+                "holds over %.0f MiB (its 64 MiB and an eighth), when its peak reaches %.0f MiB, when from one "
+                "size to the other its peak grows over %.1f times as fast as what was sent or its CPU over %.1f "
+                "times (from no less than %.0f MiB, %.2f s), when one reply takes over %.0f s, when (what is read "
+                "as it comes) a MiB takes over %.1f s, or when a step reaches nothing. A road that misses is "
+                "weighed again, %d readings at most, on the lowest of each figure.\n",
+                cost::kAllowanceMiB, cost::kPerByte, cost::kHeldCapMiB, cost::kPeakCapMiB, cost::kSlack,
+                cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kCpuCap, cost::kCpuPerMiB,
+                kReadings);
     cost::printHeader();
     size_t udwRoads = 0;
     size_t udwWeighed = 0;

@@ -279,7 +279,7 @@ private:
     {
         std::string &doc = m_documents[scale];
         if (doc.empty()) {
-            doc = scale == kDense ? sweep::denseDocument("", kDenseFill) : sweep::sizedDocument(scale);
+            doc = scale == kDense ? sweep::denseDocument("", kDenseValues) : sweep::sizedDocument(scale);
         }
         return doc;
     }
@@ -475,6 +475,9 @@ inline std::vector<Road> pushRoads()
             const uint32_t udwEmpties = s->delivered.empties();
             s->delivered.hold(bQueued);
             const Answer a = s->devices->ask({kPostAlarms, (udwServerPort << 16) | objects, udwPosts});
+            if (bQueued) {
+                noteHeld("report queue");
+            }
             s->delivered.hold(false);
             Reach r;
             r.ullBytes = a.ullBytes;

@@ -23,14 +23,21 @@ constexpr unsigned kScales[] = {1, 100, kDense};
 // A road that reads JSON learns its keys before it is weighed: calls at
 // kProbe, not counted, with the densest document of the keys it read so far
 // (at first every key the readers take, a key of no known kind a list of
-// {}) at a small fill, until a call reads no key more (a list found holds
-// entries whose keys the next call tells), kProbeRounds at most.
+// {}) of kProbeValues values, until a call reads no key more (a list found
+// holds entries whose keys the next call tells), kProbeRounds at most.
 constexpr unsigned kProbe = ~0u;
 constexpr unsigned kProbeRounds = 3;
-constexpr size_t kProbeFill = 4096;
+constexpr size_t kProbeValues = 1024;
 constexpr size_t kSteps = sizeof(kScales) / sizeof(kScales[0]);
 constexpr size_t kGrowthSteps = 2;
-// The fill of a densest document: the bytes its lists outside any list share.
+// The values of a densest document. A road that gathers a list fills it to
+// just under the most values a reply's parse takes (2^21, about 6 MB of {}:
+// each entry a reader makes of 3 bytes, 100 bytes or more of record, then
+// weighs past the bound of its list's handle, however the document's lists
+// share them); a road that gathers none, and a push, to 1 MiB of {}.
+constexpr size_t kDenseListValues = (size_t{1} << 21) - 4096;
+constexpr size_t kDenseValues = 1024 * 1024 / 3;
+// The bytes of the densest answer of another kind (XML, SOAP): 1 MiB.
 constexpr size_t kDenseFill = 1024 * 1024;
 
 // A road's peak may grow at most kSlack times as much as what the device
@@ -43,7 +50,10 @@ constexpr double kSlack = 1.2;
 constexpr double kCpuSlack = 1.5;
 constexpr double kAllowanceMiB = 1;
 constexpr double kAllowanceCpu = 0.05;
-// At every step, the peak past the allowance may be at most kPerByte bytes
+// At every step, the peak past the allowance and past what the bounded
+// store the road fills holds at its end (a list's handle as its walk
+// begins, a report queue behind a busy callback: records of a fixed size
+// an entry, which its own bound weighs below) may be at most kPerByte bytes
 // a byte sent: what a sound reader holds of the densest text it reads, a
 // cJSON tree of "[0,0,...]" (a node of 64 bytes, 72 as malloc hands it out,
 // every 2 bytes: 36 a byte), and the text itself beside it, received and
@@ -54,12 +64,14 @@ constexpr double kPerByte = 40;
 // weighs more than the reply, and a small reply that costs much more is
 // past the peak's bound below.
 constexpr uint64_t kPerByteFrom = 256 * 1024;
-// And the README's bounds: one call peaks under 512 MiB, and a list's
-// handle holds at most 64 MiB of records plus the allocator's own (its
-// headers and rounding, an eighth at most of blocks of 64 bytes or more).
-// No reply (request answered, push, packet) takes more than kCpuCap seconds.
+// And the README's bounds: one call peaks under 512 MiB, a list's handle
+// holds at most 64 MiB of records (and 65,536 entries), a report queue 64
+// MiB of one kind's records (and 10,000 records; 256 MiB all kinds), each
+// plus the allocator's own (its headers and rounding, an eighth at most of
+// blocks of 64 bytes or more).
 constexpr double kPeakCapMiB = 512;
 constexpr double kHeldCapMiB = 64 * 1.125;
+// No reply (request answered, push, packet) takes more than kCpuCap seconds.
 constexpr double kCpuCap = 5;
 // What is read as it comes (a stream, a trickled push) costs no more than
 // this a MiB, from the smallest size to the largest: a few times what a
@@ -90,8 +102,10 @@ struct Reach {
     uint32_t udwCount = 0;   // requests answered, pushes or packets sent
     uint64_t ullLargest = 0; // the largest of them, where the road knows it (0: not known)
     bool bReached = true;    // false: the call sent nothing to the device
-    double dHeldMiB = 0;     // the most a list's handle held, where the road knows it
+    double dHeldMiB = 0;     // the most its bounded store held at its end, where the road knows it
+    const char *pszStore = "list's handle";  // that store
     const char *pszFailure = nullptr;  // the call did not finish what it was driven to do
+    uint32_t udwError = 0;  // the export failed, with this last error, after asking the device (no miss)
 };
 
 struct Road {
@@ -183,31 +197,47 @@ inline double cpuPerMiB(const Step *pSteps, size_t udwSteps)
     return dMiB > 0 ? (pSteps[last].cost.dCpu - pSteps[0].cost.dCpu) / dMiB : 0;
 }
 
-// The peak past the allowance over what was sent, at the step of
-// kPerByteFrom sent or more where that is highest (0 where the peak stays
-// within the allowance).
+// The peak past the allowance and past what the road's bounded store held
+// over what was sent, at the step of kPerByteFrom sent or more where that
+// is highest (0 where the peak stays within them).
+inline double perByte(const Step &step)
+{
+    const double dOver = step.cost.dPeakMiB - step.reach.dHeldMiB - kAllowanceMiB;
+    return dOver > 0 && step.reach.ullBytes >= kPerByteFrom
+               ? dOver * 1024.0 * 1024.0 / static_cast<double>(step.reach.ullBytes)
+               : 0;
+}
 inline double perByte(const Step *pSteps, size_t udwSteps)
 {
     double dWorst = 0;
     for (size_t i = 0; i < udwSteps; ++i) {
-        const double dOver = pSteps[i].cost.dPeakMiB - kAllowanceMiB;
-        if (dOver > 0 && pSteps[i].reach.ullBytes >= kPerByteFrom) {
-            dWorst = std::max(dWorst, dOver * 1024.0 * 1024.0 /
-                                          static_cast<double>(std::max<uint64_t>(1, pSteps[i].reach.ullBytes)));
-        }
+        dWorst = std::max(dWorst, perByte(pSteps[i]));
     }
     return dWorst;
 }
 
-// Whether the steps of the road meet its goal; why not in why.
-inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::string &why)
+// The most the road's bounded store held at any step.
+inline double heldMiB(const Step *pSteps, size_t udwSteps)
+{
+    double dHeld = 0;
+    for (size_t i = 0; i < udwSteps; ++i) {
+        dHeld = std::max(dHeld, pSteps[i].reach.dHeldMiB);
+    }
+    return dHeld;
+}
+
+// Whether the steps of the road meet its goal; why not in why. *pbSettled
+// tells a miss that another reading would not change: the memory a call
+// made on the caller's thread holds (bytes a byte sent, the store's, the
+// peak), where nothing else missed; the CPU, and what the library's own
+// threads do while they run, vary from one reading to the next.
+inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::string &why,
+                  bool *pbSettled = nullptr)
 {
     double dPeak = 0;
-    double dHeld = 0;
     double dCpuEach = 0;
     for (size_t i = 0; i < udwSteps; ++i) {
         dPeak = std::max(dPeak, pSteps[i].cost.dPeakMiB);
-        dHeld = std::max(dHeld, pSteps[i].reach.dHeldMiB);
         dCpuEach = std::max(dCpuEach, pSteps[i].cost.dCpu / std::max<uint32_t>(1, pSteps[i].reach.udwCount));
     }
     why.clear();
@@ -224,7 +254,8 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
     if (growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu) > kCpuSlack) {
         why += " CPU grows faster than what was sent;";
     }
-    char sz[96];
+    const bool bVaries = !why.empty() || road.bAsync;
+    char sz[128];
     if (perByte(pSteps, udwSteps) > kPerByte) {
         snprintf(sz, sizeof(sz), " %.0f bytes held a byte sent, over %.0f;", perByte(pSteps, udwSteps), kPerByte);
         why += sz;
@@ -232,10 +263,15 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
     if (dPeak >= kPeakCapMiB) {
         why += " peak of 512 MiB or more;";
     }
-    if (dHeld > kHeldCapMiB) {
-        snprintf(sz, sizeof(sz), " its handle held %.0f MiB, over 64 MiB of records;", dHeld);
-        why += sz;
+    for (size_t i = 0; i < udwSteps; ++i) {
+        if (pSteps[i].reach.dHeldMiB > kHeldCapMiB) {
+            snprintf(sz, sizeof(sz), " its %s held %.0f MiB at %s, over 64 MiB of records;", pSteps[i].reach.pszStore,
+                     pSteps[i].reach.dHeldMiB, stepName(i));
+            why += sz;
+            break;
+        }
     }
+    const size_t udwSettled = why.size();
     if (dCpuEach > kCpuCap) {
         why += " over 5 s of CPU for one reply;";
     }
@@ -244,14 +280,18 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
                  road.dCpuPerMiB);
         why += sz;
     }
+    if (pbSettled != nullptr) {
+        *pbSettled = !bVaries && why.size() == udwSettled;
+    }
     return why.empty();
 }
 
 // One line of the table: the road, what the device sent at each step, the
 // peak growth of the heap and the CPU at each, the growth of both from the
 // first size to the largest over that of what was sent (1: as fast; the
-// goal is 1.2 at most for the peak, 1.5 for the CPU), and the bytes held a
-// byte sent (perByte; the goal is kPerByte at most).
+// goal is 1.2 at most for the peak, 1.5 for the CPU), the most its bounded
+// store held (heldMiB) and the bytes held a byte sent past it (perByte; the
+// goal is kPerByte at most).
 inline void printRow(const std::string &name, const Step *pSteps, size_t udwSteps, const char *pszVerdict)
 {
     std::string sizes;
@@ -271,16 +311,25 @@ inline void printRow(const std::string &name, const Step *pSteps, size_t udwStep
             cpus += i ? "/-" : "-";
         }
     }
-    std::printf("%-46s %-22s %-24s %-22s %-5.2f %-5.2f %-8.1f %s\n", name.c_str(), sizes.c_str(), peaks.c_str(),
-                cpus.c_str(), growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB),
-                growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu), perByte(pSteps, udwSteps), pszVerdict);
+    // The densest step's call refused the reply (a parse past its bound, a
+    // list past its own): reached, and weighed as the others.
+    std::string verdict = pszVerdict;
+    if (udwSteps == kSteps && pSteps[kSteps - 1].reach.udwError != 0) {
+        verdict += (verdict.empty() ? "" : " ") + std::string("(densest: failed with ") +
+                   std::to_string(pSteps[kSteps - 1].reach.udwError) + ")";
+    }
+    std::printf("%-46s %-22s %-24s %-22s %-5.2f %-5.2f %-6.1f %-8.1f %s\n", name.c_str(), sizes.c_str(),
+                peaks.c_str(), cpus.c_str(), growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB),
+                growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu), heldMiB(pSteps, udwSteps),
+                perByte(pSteps, udwSteps), verdict.c_str());
     std::fflush(stdout);
 }
 
 inline void printHeader()
 {
-    std::printf("%-46s %-22s %-24s %-22s %-5s %-5s %-8s %s\n", "road", "sent S/100S/densest", "peak MiB",
-                "CPU s", "mem", "cpu", "per byte", "(growth over the reply's; peak a byte sent)");
+    std::printf("%-46s %-22s %-24s %-22s %-5s %-5s %-6s %-8s %s\n", "road", "sent S/100S/densest", "peak MiB",
+                "CPU s", "mem", "cpu", "held", "per byte",
+                "(growth over the reply's; MiB its store held; peak past it a byte sent)");
 }
 
 }  // namespace cost

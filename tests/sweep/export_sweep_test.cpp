@@ -608,4 +608,29 @@ TEST(ExportSweepTable, RepliesAreJsonOfAFewHundredKiBAtMost)
     }
 }
 
+// The densest document of every key holds as many values as it is given,
+// just under them, as cJSON counts them: a document of a list's road stays
+// inside the bound of a reply's parse.
+TEST(ExportSweepTable, DensestDocumentHoldsItsValues)
+{
+    constexpr size_t kValues = (size_t{1} << 21) - 4096;
+    const std::string document = sweep::denseDocument("", kValues);
+    cJSON *pDocument = cJSON_Parse(document.c_str());
+    ASSERT_TRUE(cJSON_IsObject(pDocument));
+    size_t udwNodes = 0;
+    std::vector<const cJSON *> pending{pDocument};
+    while (!pending.empty()) {
+        const cJSON *p = pending.back();
+        pending.pop_back();
+        ++udwNodes;
+        for (const cJSON *c = p->child; c != nullptr; c = c->next) {
+            pending.push_back(c);
+        }
+    }
+    cJSON_Delete(pDocument);
+    EXPECT_EQ(udwNodes, sweep::jsonValues(document));
+    EXPECT_LE(udwNodes, kValues);
+    EXPECT_GT(udwNodes, kValues * 9 / 10);
+}
+
 }  // namespace sweep_test

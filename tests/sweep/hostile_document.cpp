@@ -68,11 +68,15 @@ public:
     {
     }
     // The writer of sizedDocument(scale).
-    explicit Writer(unsigned scale) : Writer(Variant::ManyEntries, 0, nullptr) { m_scale = scale; }
+    Writer(unsigned scale, const cJSON *pKeys) : Writer(Variant::ManyEntries, 0, nullptr)
+    {
+        m_scale = scale;
+        m_pKeys = pKeys;
+    }
 
     std::string document()
     {
-        object(spec(), true);
+        object(m_pKeys, true);
         return m_out;
     }
 
@@ -264,6 +268,7 @@ private:
     bool m_bMeasuring = false;
     std::vector<size_t> m_tails;
     unsigned m_scale = 0;  // sizedDocument's, 0 for the variants
+    const cJSON *m_pKeys = spec();
     bool m_bTail = false;  // inside an entry after the first of its array
 };
 
@@ -302,9 +307,10 @@ const Groups &groups()
 }
 
 // denseDocument's writer. Every list of the shape takes an equal share of
-// the fill: its first entry holds all its keys (its own lists taking their
-// shares), the others its lists alone, each of kDenseNested {} (or {} where
-// it holds none): the fewest bytes each record can be read from.
+// the fill (in values): its first entry holds all its keys (its own lists taking their
+// shares), the others its objects and lists alone, each list of kDenseNested
+// {} (or {} where it holds none): the fewest bytes each record can be read
+// from.
 class DenseWriter {
 public:
     DenseWriter(const cJSON *pShape, size_t fill) : m_fill(fill) { m_udwLists = std::max(1u, lists(pShape)); }
@@ -343,16 +349,19 @@ private:
             nested = empty;
         }
         const size_t share = m_fill / m_udwLists;
+        const size_t each = std::max<size_t>(1, jsonValues(nested));
         std::string out = "[" + first;
-        out.reserve(share + first.size() + 2);
-        const size_t start = out.size();
-        while (out.size() - start < share) {
+        out.reserve((share / each + 1) * (nested.size() + 1) + first.size() + 2);
+        for (size_t values = 0; values < share; values += each) {
             out += ',';
             out += nested;
         }
         return out + "]";
     }
-    // An entry of the keys that lead to lists, each of kDenseNested {}.
+    // An entry of its objects, empty but for their own, and its lists, each
+    // of kDenseNested {} or empty values: a reader that requires an object
+    // of every entry finds it, and one that makes a record for an object
+    // makes one each entry.
     static std::string skeleton(const cJSON *pKeys)
     {
         std::string out = "{";
@@ -363,9 +372,6 @@ private:
             }
             if (const cJSON *pObject = cJSON_GetObjectItemCaseSensitive(p, "o")) {
                 value = skeleton(pObject);
-                if (value == "{}") {
-                    continue;
-                }
             } else {
                 const cJSON *pValues = cJSON_GetObjectItemCaseSensitive(p, "v");
                 const std::string entry = pValues == nullptr                                        ? "{}"
@@ -452,15 +458,16 @@ std::string hostileDocument(Variant enVariant, unsigned group)
     return Writer(documentVariant(enVariant), group, &groups().byArray).document();
 }
 
-std::string sizedDocument(unsigned scale)
+std::string sizedDocument(unsigned scale, const std::string &shape)
 {
-    return Writer(scale).document();
+    std::unique_ptr<cJSON, void (*)(cJSON *)> own(shape.empty() ? nullptr : cJSON_Parse(shape.c_str()), cJSON_Delete);
+    return Writer(scale, shape.empty() ? spec() : own.get()).document();
 }
 
-char leafKind(const std::string &key)
+std::string specOfKey(const std::string &key)
 {
-    static const std::map<std::string, char> s_kinds = [] {
-        std::map<std::string, char> kinds;
+    static const std::map<std::string, std::string> s_forms = [] {
+        std::map<std::string, std::string> forms;
         std::vector<const cJSON *> pending{spec()};
         while (!pending.empty()) {
             const cJSON *pKeys = pending.back();
@@ -469,26 +476,68 @@ char leafKind(const std::string &key)
                 if (cJSON_IsString(p)) {
                     const char kind = p->valuestring[0];
                     if (kind == 'n' || kind == 's' || kind == 'b') {
-                        kinds.emplace(p->string, kind);
+                        forms.emplace(p->string, std::string("\"") + kind + "\"");
                     }
                 } else if (const cJSON *pInner = cJSON_IsObject(p) ? p->child : nullptr) {
                     if (cJSON_IsObject(pInner)) {
                         pending.push_back(pInner);
                     }
+                    if (forms.count(p->string) == 0) {
+                        std::unique_ptr<char, void (*)(void *)> text(cJSON_PrintUnformatted(p), cJSON_free);
+                        if (text) {
+                            forms.emplace(p->string, text.get());
+                        }
+                    }
                 }
             }
         }
-        return kinds;
+        return forms;
     }();
-    const auto it = s_kinds.find(key);
-    return it != s_kinds.end() ? it->second : '\0';
+    const auto it = s_forms.find(key);
+    return it != s_forms.end() ? it->second : std::string();
 }
 
-std::string denseDocument(const std::string &shape, size_t fill)
+uint64_t jsonValues(const std::string &text)
+{
+    uint64_t udwValues = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{' || c == '[') {
+            ++udwValues;
+        } else if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                i += text[i] == '\\' ? 1 : 0;
+            }
+            const size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+            udwValues += next != std::string::npos && text[next] == ':' ? 0 : 1;
+        } else if (c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) {
+            ++udwValues;
+            while (i + 1 < text.size() && std::strchr(",]} \t\r\n", text[i + 1]) == nullptr) {
+                ++i;
+            }
+        }
+    }
+    return udwValues;
+}
+
+std::string denseDocument(const std::string &shape, size_t values)
 {
     std::unique_ptr<cJSON, void (*)(cJSON *)> own(shape.empty() ? nullptr : cJSON_Parse(shape.c_str()), cJSON_Delete);
     const cJSON *pShape = shape.empty() ? spec() : own.get();
-    return DenseWriter(pShape, fill).object(pShape);
+    // The shares are of the lists' entries; the values outside them, and the
+    // last entry of each list, are taken off the fill until it holds.
+    size_t fill = values;
+    std::string doc = DenseWriter(pShape, fill).object(pShape);
+    for (int round = 0; round < 4; ++round) {
+        const uint64_t udwHeld = jsonValues(doc);
+        if (udwHeld <= values || fill == 0) {
+            break;
+        }
+        fill = static_cast<size_t>(static_cast<double>(fill) * static_cast<double>(values) /
+                                   static_cast<double>(udwHeld) * 0.999);
+        doc = DenseWriter(pShape, fill).object(pShape);
+    }
+    return doc;
 }
 
 }  // namespace sweep
