@@ -17,7 +17,9 @@
 // all kinds). So a road misses:
 // - when its peak, less what that store holds at the step's end (a list's
 //   handle as the caller's walk begins, the report queue once all it takes
-//   waits there) and less an allowance for fixed costs (1 MiB), passes 40
+//   waits there; a Find that failed with 202, the device having sent more
+//   than its list holds, at the list's bound, which it filled before it
+//   failed) and less an allowance for fixed costs (1 MiB), passes 40
 //   bytes a byte sent (kPerByte: what a cJSON tree of its densest text,
 //   "[0,0,...]", holds, 36 a byte, and the text beside it), at every step
 //   that sent 256 KiB or more;
@@ -69,9 +71,10 @@
 // notWeighed().
 //
 // The peers run in processes of their own and each family in one of its
-// own, so that the figures are the library's alone; a family whose process
-// ends on a road (its watch, a crash) goes on from the next road in a new
-// one. Prints one row per road, and how many roads (and of them exports)
+// own (the Ovra family in four, a road to each in turn), side by side, so
+// that the figures are the library's alone; a family whose process ends on
+// a road (its watch, a crash) goes on from the next road in a new one. Each
+// family's rows are printed together once all have run. Prints one row per road, and how many roads (and of them exports)
 // were weighed; exits 1 when a road missed its goal or none was weighed
 // (a family or filter that names no road).
 //   bench_cost_size                    every family
@@ -510,10 +513,22 @@ using cost::Step;
 // alone is the same at every reading, and is not weighed again.
 constexpr int kReadings = 3;
 
+// The families run side by side, the Ovra family's 800 roads in four
+// processes: what a road costs is its own process's heap and processor
+// time, which the others running beside it do not change (they slow it, as
+// a loaded machine does).
 std::vector<cost::Family> families()
 {
-    return {{"ovra", cost::ovraRoads}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads}, {"push-v30", cost::alarmV30Roads},
-            {"stream", cost::streamRoads}};
+    return {{"ovra", cost::ovraRoads, 4}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads},
+            {"push-v30", cost::alarmV30Roads}, {"stream", cost::streamRoads}};
+}
+
+// The rows a family's processes print carry the road's index first, so that
+// the rows of its shards come out in the family's order.
+void printIndexed(size_t index, const std::string &name, const Step *pSteps, size_t udwSteps, const char *pszVerdict)
+{
+    std::printf("%06zu ", index);
+    cost::printRow(name, pSteps, udwSteps, pszVerdict);
 }
 
 void status(int fd, const std::string &line)
@@ -565,7 +580,7 @@ private:
             char sz[160];
             snprintf(sz, sizeof(sz), "MISSED: ended at %s past its watch (%.0f MiB, %.1f s of CPU)",
                      cost::stepName(m_udwDone), dMiB, dCpu);
-            cost::printRow(m_pRoad->name, m_pSteps, m_udwDone, sz);
+            printIndexed(m_index, m_pRoad->name, m_pSteps, m_udwDone, sz);
             status(m_statusFd, "E " + std::to_string(m_index) + " 1");
             _exit(3);
         }
@@ -661,8 +676,9 @@ void learn(const Road &road)
 
 // Status lines: "N <roads>", "B <index> <name>" as a road begins and "R
 // <export>" for each export it calls, "E <index> <0 met | 1 missed | 2
-// reached no device | 3 not in the filter>" as it ends.
-int worker(const cost::Family &family, size_t from, const std::string &filter, int statusFd)
+// reached no device | 3 not in the filter>" as it ends, "D" when the roads
+// of its shard (those whose index leaves shard over shards) are done.
+int worker(const cost::Family &family, size_t from, const std::string &filter, unsigned shard, int statusFd)
 {
     LOG_SetWriteFlag(0);
     // The servers the library starts listen on the loopback only.
@@ -676,6 +692,9 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
         Watch watch(statusFd);
         for (size_t i = from; i < roads.size(); ++i) {
             const Road &road = roads[i];
+            if (i % family.udwShards != shard) {
+                continue;
+            }
             if (!filter.empty() && road.name.find(filter) == std::string::npos) {
                 status(statusFd, "E " + std::to_string(i) + " 3");
                 continue;
@@ -715,10 +734,11 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, i
                 std::copy(again, again + cost::kSteps, steps);
                 bMet = cost::judge(road, steps, cost::kSteps, why, &bSettled);
             }
-            cost::printRow(road.name, steps, cost::kSteps, bMet ? "" : ("MISSED:" + why).c_str());
+            printIndexed(i, road.name, steps, cost::kSteps, bMet ? "" : ("MISSED:" + why).c_str());
             status(statusFd, "E " + std::to_string(i) + (bMet ? " 0" : " 1"));
         }
     }
+    status(statusFd, "D");
     KORVAL_Cleanup();
     roads.clear();
     return 0;
@@ -735,8 +755,9 @@ struct Tally {
     std::set<std::string> unreached;  // of those that sent the device nothing
 };
 
-// Runs a family's roads, in as many processes as it takes.
-Tally runFamily(const cost::Family &family, const std::string &filter)
+// Runs a shard of a family's roads, in as many processes as it takes, their
+// rows printed into out.
+Tally runFamily(const cost::Family &family, const std::string &filter, unsigned shard, FILE *out)
 {
     Tally t;
     size_t next = 0;
@@ -747,11 +768,13 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
             t.bOpened = false;
             return t;
         }
-        std::fflush(stdout);
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            _exit(worker(family, next, filter, fds[1]));
+            if (dup2(fileno(out), STDOUT_FILENO) < 0) {
+                _exit(5);
+            }
+            _exit(worker(family, next, filter, shard, fds[1]));
         }
         close(fds[1]);
         FILE *in = fdopen(fds[0], "r");
@@ -774,6 +797,8 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
                 begunExports.clear();
             } else if (line[0] == 'R') {
                 begunExports.push_back(line.substr(2));
+            } else if (line[0] == 'D') {
+                next = t.udwRoads;
             } else if (line[0] == 'E') {
                 char *pEnd = nullptr;
                 const size_t index = std::strtoul(line.c_str() + 2, &pEnd, 10);
@@ -794,7 +819,8 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         if (!bCounted) {
-            std::printf("%s: the family could not start (its peers, the library or the login)\n", family.pszName);
+            std::fprintf(out, "%06zu %s: the family could not start (its peers, the library or the login)\n", next,
+                         family.pszName);
             t.bOpened = false;
             return t;
         }
@@ -805,7 +831,8 @@ Tally runFamily(const cost::Family &family, const std::string &filter)
             }
             char sz[96];
             snprintf(sz, sizeof(sz), "MISSED: its process ended (status %d)", wstatus);
-            cost::printRow(begunName, none, cost::kSteps, sz);
+            std::fprintf(out, "%06ld ", begun);
+            cost::printRow(begunName, none, cost::kSteps, sz, out);
             ++t.udwWeighed;
             ++t.udwMissed;
             t.weighed.insert(begunExports.begin(), begunExports.end());
@@ -882,8 +909,8 @@ int main(int argc, char **argv)
     const std::string filter = argc > 2 ? argv[2] : "";
     std::printf("Each road at two sizes of what the device sends, 100 times apart, and at its densest shape (a "
                 "list's road to just under 2^21 values); a road misses when its peak, less what the bounded store "
-                "it fills holds at its end (a list's handle as its walk begins, a report queue behind a busy "
-                "callback) and less %.0f MiB, passes %.0f bytes a byte sent at a step of 256 KiB or more (a cJSON "
+                "it fills holds at its end (a list's handle as its walk begins, at its bound where the Find failed "
+                "past it with 202; a report queue behind a busy callback) and less %.0f MiB, passes %.0f bytes a byte sent at a step of 256 KiB or more (a cJSON "
                 "tree of its densest text, \"[0,0,...]\", 36 a byte, and the text beside it), when that store "
                 "holds over %.0f MiB (its 64 MiB and an eighth), when its peak reaches %.0f MiB, when from one "
                 "size to the other its peak grows over %.1f times as fast as what was sent or its CPU over %.1f "
@@ -902,12 +929,73 @@ int main(int argc, char **argv)
     std::string counts;
     std::set<std::string> weighed;
     std::set<std::string> unreached;
-    for (const cost::Family &family : families()) {
-        if (!only.empty() && only != family.pszName) {
+    // Every shard of every family named, side by side, each printing into a
+    // file of its own; then each family's rows in its order.
+    struct Job {
+        const cost::Family *pFamily;
+        unsigned shard;
+        FILE *out;
+        Tally t;
+    };
+    const std::vector<cost::Family> all = families();
+    std::vector<Job> jobs;
+    for (const cost::Family &family : all) {
+        for (unsigned shard = 0; (only.empty() || only == family.pszName) && shard < family.udwShards; ++shard) {
+            jobs.push_back(Job{&family, shard, std::tmpfile(), Tally()});
+        }
+    }
+    std::fflush(stdout);
+    std::vector<std::thread> threads;
+    for (Job &job : jobs) {
+        threads.emplace_back([&job, &filter] {
+            if (job.out == nullptr) {
+                job.t.bOpened = false;
+                return;
+            }
+            job.t = runFamily(*job.pFamily, filter, job.shard, job.out);
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    for (const cost::Family &family : all) {
+        Tally t;
+        std::vector<std::pair<std::string, std::string>> lines;  // by the road's index, as printed
+        for (Job &job : jobs) {
+            if (job.pFamily != &family) {
+                continue;
+            }
+            bFamily = true;
+            t.udwRoads = std::max(t.udwRoads, job.t.udwRoads);
+            t.udwWeighed += job.t.udwWeighed;
+            t.udwMissed += job.t.udwMissed;
+            t.udwUnreached += job.t.udwUnreached;
+            t.bOpened = t.bOpened && job.t.bOpened;
+            t.weighed.insert(job.t.weighed.begin(), job.t.weighed.end());
+            t.unreached.insert(job.t.unreached.begin(), job.t.unreached.end());
+            std::string key;
+            char szLine[1024];
+            std::rewind(job.out);
+            while (job.out != nullptr && std::fgets(szLine, sizeof(szLine), job.out) != nullptr) {
+                std::string line(szLine);
+                if (line.size() > 7 && line[6] == ' ' && line.find_first_not_of("0123456789") == 6) {
+                    key = line.substr(0, 6);
+                    line.erase(0, 7);
+                }
+                lines.emplace_back(key, line);
+            }
+            if (job.out != nullptr) {
+                std::fclose(job.out);
+            }
+        }
+        if (lines.empty() && t.udwRoads == 0 && t.bOpened) {
             continue;
         }
-        bFamily = true;
-        const Tally t = runFamily(family, filter);
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &line : lines) {
+            std::fputs(line.second.c_str(), stdout);
+        }
         udwRoads += t.udwRoads;
         udwWeighed += t.udwWeighed;
         udwMissed += t.udwMissed;

@@ -261,6 +261,7 @@ inline std::vector<Road> ovraRoads()
             *pbList = *pbList || (scale != kDense && walksBegun() != 0);
             Reach r = reached();
             r.udwError = udwError;
+            r.bList = *pbList;
             return r;
         };
         if (!serial.prepare) {

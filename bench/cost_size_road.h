@@ -106,6 +106,7 @@ struct Reach {
     const char *pszStore = "list's handle";  // that store
     const char *pszFailure = nullptr;  // the call did not finish what it was driven to do
     uint32_t udwError = 0;  // the export failed, with this last error, after asking the device (no miss)
+    bool bList = false;     // the road's call fills a list's handle (walks it when it succeeds)
 };
 
 struct Road {
@@ -145,6 +146,9 @@ inline Road makeRoad(std::string name, std::vector<std::string> exports, std::fu
 struct Family {
     const char *pszName;
     std::function<std::vector<Road>()> open;
+    // The family's roads are shared out among this many processes that run
+    // side by side, a road to each in turn, each with peers of its own.
+    unsigned udwShards = 1;
 };
 
 struct Step {
@@ -197,12 +201,21 @@ inline double cpuPerMiB(const Step *pSteps, size_t udwSteps)
     return dMiB > 0 ? (pSteps[last].cost.dCpu - pSteps[0].cost.dCpu) / dMiB : 0;
 }
 
+// What the road's bounded store held at the step's end; a list's Find that
+// failed with 202 (the device sent more than its list holds) filled its
+// handle to the bound before it failed, and holds nothing at its end: its
+// store is taken at that bound.
+inline double storeMiB(const Reach &reach)
+{
+    return reach.bList && reach.udwError == 202 ? std::max(reach.dHeldMiB, kHeldCapMiB) : reach.dHeldMiB;
+}
+
 // The peak past the allowance and past what the road's bounded store held
 // over what was sent, at the step of kPerByteFrom sent or more where that
 // is highest (0 where the peak stays within them).
 inline double perByte(const Step &step)
 {
-    const double dOver = step.cost.dPeakMiB - step.reach.dHeldMiB - kAllowanceMiB;
+    const double dOver = step.cost.dPeakMiB - storeMiB(step.reach) - kAllowanceMiB;
     return dOver > 0 && step.reach.ullBytes >= kPerByteFrom
                ? dOver * 1024.0 * 1024.0 / static_cast<double>(step.reach.ullBytes)
                : 0;
@@ -292,7 +305,8 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
 // goal is 1.2 at most for the peak, 1.5 for the CPU), the most its bounded
 // store held (heldMiB) and the bytes held a byte sent past it (perByte; the
 // goal is kPerByte at most).
-inline void printRow(const std::string &name, const Step *pSteps, size_t udwSteps, const char *pszVerdict)
+inline void printRow(const std::string &name, const Step *pSteps, size_t udwSteps, const char *pszVerdict,
+                     FILE *pOut = stdout)
 {
     std::string sizes;
     std::string peaks;
@@ -318,11 +332,11 @@ inline void printRow(const std::string &name, const Step *pSteps, size_t udwStep
         verdict += (verdict.empty() ? "" : " ") + std::string("(densest: failed with ") +
                    std::to_string(pSteps[kSteps - 1].reach.udwError) + ")";
     }
-    std::printf("%-46s %-22s %-24s %-22s %-5.2f %-5.2f %-6.1f %-8.1f %s\n", name.c_str(), sizes.c_str(),
-                peaks.c_str(), cpus.c_str(), growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB),
-                growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu), heldMiB(pSteps, udwSteps),
-                perByte(pSteps, udwSteps), verdict.c_str());
-    std::fflush(stdout);
+    std::fprintf(pOut, "%-46s %-22s %-24s %-22s %-5.2f %-5.2f %-6.1f %-8.1f %s\n", name.c_str(), sizes.c_str(),
+                 peaks.c_str(), cpus.c_str(), growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB),
+                 growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu), heldMiB(pSteps, udwSteps),
+                 perByte(pSteps, udwSteps), verdict.c_str());
+    std::fflush(pOut);
 }
 
 inline void printHeader()
