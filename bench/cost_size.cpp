@@ -34,8 +34,9 @@
 // - when a step reaches nothing (a step whose call asked the device and
 //   failed, a reply refused past a bound with 202, is reached).
 // A call past 1 GiB or 30 s of CPU is ended and its road missed. A road
-// that misses is weighed again, three readings at most, and decided on the
-// lowest of each figure.
+// that misses on what varies from one reading to the next (its CPU, what a
+// push's threads do) is weighed again, three readings at most, and decided
+// on the lowest of each figure.
 //
 // The families of roads:
 // - ovra: every export of the export sweep's table (tests/sweep) on an Ovra
@@ -509,8 +510,9 @@ using cost::Step;
 // A road that misses is weighed again, up to this many readings in all,
 // and decided on the lowest of each figure: what runs beside a call (the
 // library's own threads, the other processes of a loaded machine) only
-// ever adds to it. A miss of the memory a call holds on the caller's thread
-// alone is the same at every reading, and is not weighed again.
+// ever adds to it. A miss of the memory a call holds while its caller
+// waits for it (a road whose work ends as the call returns) is the same at
+// every reading, and is not weighed again.
 constexpr int kReadings = 3;
 
 // The families run side by side, the Ovra family's 800 roads in four
@@ -915,8 +917,9 @@ int main(int argc, char **argv)
                 "holds over %.0f MiB (its 64 MiB and an eighth), when its peak reaches %.0f MiB, when from one "
                 "size to the other its peak grows over %.1f times as fast as what was sent or its CPU over %.1f "
                 "times (from no less than %.0f MiB, %.2f s), when one reply takes over %.0f s, when (what is read "
-                "as it comes) a MiB takes over %.1f s, or when a step reaches nothing. A road that misses is "
-                "weighed again, %d readings at most, on the lowest of each figure.\n",
+                "as it comes) a MiB takes over %.1f s, or when a step reaches nothing. A road that misses on what "
+                "varies (its CPU, a push's threads) is weighed again, %d readings at most, on the lowest of each "
+                "figure.\n",
                 cost::kAllowanceMiB, cost::kPerByte, cost::kHeldCapMiB, cost::kPeakCapMiB, cost::kSlack,
                 cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kCpuCap, cost::kCpuPerMiB,
                 kReadings);

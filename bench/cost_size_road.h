@@ -241,9 +241,10 @@ inline double heldMiB(const Step *pSteps, size_t udwSteps)
 
 // Whether the steps of the road meet its goal; why not in why. *pbSettled
 // tells a miss that another reading would not change: the memory a call
-// made on the caller's thread holds (bytes a byte sent, the store's, the
-// peak), where nothing else missed; the CPU, and what the library's own
-// threads do while they run, vary from one reading to the next.
+// holds while its caller waits for it (bytes a byte sent, the store's, the
+// peak) on a road whose work ends as the call returns, where nothing else
+// missed; the CPU, and what the library's threads do after a call (a push
+// queued), vary from one reading to the next.
 inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::string &why,
                   bool *pbSettled = nullptr)
 {
