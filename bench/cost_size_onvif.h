@@ -513,6 +513,7 @@ inline std::vector<Road> onvifRoads()
             if (lpFind == nullptr) {
                 return false;
             }
+            noteHeld();
             RecordFileData stData{};
             while (KORVAL_FindNextFile(lpFind, &stData)) {
             }
