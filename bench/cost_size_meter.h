@@ -20,6 +20,11 @@ namespace cost {
 int64_t liveBytes();
 int64_t peakBytes();
 void resetPeak();
+// What the heap holds now over where the call began, the most of it kept
+// for the call's step as what the bounded store the call fills holds (a
+// list's handle as the caller's walk begins, a report queue behind a busy
+// callback once all it takes waits there).
+void noteHeld(const char *pszStore = "list's handle");
 
 inline double processSeconds()
 {

@@ -31,6 +31,8 @@
 namespace cost {
 
 constexpr const char *kCameraUser = "admin";
+// A notification at the densest step holds 8 x this many messages.
+constexpr unsigned kDenseNotifies = 100;
 constexpr const char *kCameraPassword = "Cost-pw1";
 
 // What the camera answers with: the road's growing answers, at this scale.
@@ -81,13 +83,16 @@ public:
             return false;
         }
         m_host = "127.0.0.1:" + std::to_string(m_server.port());
-        answer("GetScopes", OnvifRoadKind::LoginScopes, [this](const devsim::SoapRequest &, unsigned k) {
-            std::string xml = "<tds:GetScopesResponse>" + scope("onvif://www.onvif.org/type/IPC");
-            for (unsigned i = 0; i < 10 * k; ++i) {
-                xml += scope("onvif://www.onvif.org/name/cost" + std::to_string(i));
-            }
-            return xml + "</tds:GetScopesResponse>";
-        });
+        answer(
+            "GetScopes", OnvifRoadKind::LoginScopes,
+            [this](const devsim::SoapRequest &, unsigned k) {
+                std::string xml = "<tds:GetScopesResponse>" + scope("onvif://www.onvif.org/type/IPC");
+                for (unsigned i = 0; i < 10 * k; ++i) {
+                    xml += scope("onvif://www.onvif.org/name/cost" + std::to_string(i));
+                }
+                return xml + "</tds:GetScopesResponse>";
+            },
+            {"<tds:GetScopesResponse>", "<tds:Scopes/>", "</tds:GetScopesResponse>"});
         answer("GetServices", OnvifRoadKind::LoginScopes, [this](const devsim::SoapRequest &, unsigned k) {
             // devsim's services, then as many more that the library does not know.
             std::string xml = "<tds:GetServicesResponse>";
@@ -108,7 +113,7 @@ public:
                 xml += service("http://www.example.com/service/" + std::to_string(i), "/onvif/s" + std::to_string(i));
             }
             return xml + "</tds:GetServicesResponse>";
-        });
+        }, {"<tds:GetServicesResponse>", "<tds:Service/>", "</tds:GetServicesResponse>"});
         for (const char *pszOp : {"GetVideoSources", "GetProfiles"}) {
             const std::string op = pszOp;
             m_camera.answer(op, [this, op](const devsim::SoapRequest &req) {
@@ -121,7 +126,15 @@ public:
                 } else if (kind == OnvifRoadKind::Profiles) {
                     media = devsim::OnvifMedia::camera(static_cast<int>(600 * k), 1);
                 }
-                const std::string body = devsim::onvifMediaAnswer(media, op, bMedia2, req.text("ProfileToken"), m_host);
+                const bool bDense = m_pShared->scale.load() == kDense &&
+                                    (kind == OnvifRoadKind::Sources || kind == OnvifRoadKind::Profiles);
+                const std::string ns = bMedia2 ? "tr2" : "trt";
+                const std::string body =
+                    bDense ? denseList("<" + ns + ":" + op + "Response>",
+                                       "<" + ns + ":" + (op == "GetVideoSources" ? "VideoSources" : "Profiles") +
+                                           " token=\"\"/>",
+                                       "</" + ns + ":" + op + "Response>")
+                           : devsim::onvifMediaAnswer(media, op, bMedia2, req.text("ProfileToken"), m_host);
                 if (kind == OnvifRoadKind::Sources || kind == OnvifRoadKind::Profiles) {
                     m_pShared->count(body.size());
                 }
@@ -136,7 +149,7 @@ public:
                        "</tt:Name></tptz:Preset>";
             }
             return xml + "</tptz:GetPresetsResponse>";
-        });
+        }, {"<tptz:GetPresetsResponse>", "<tptz:Preset token=\"\"/>", "</tptz:GetPresetsResponse>"});
         answer("GetOSDs", OnvifRoadKind::Osds, [](const devsim::SoapRequest &, unsigned k) {
             std::string xml = "<trt:GetOSDsResponse>";
             for (unsigned i = 0; i < 10 * k; ++i) {
@@ -147,7 +160,7 @@ public:
                        std::string(8 * k, 'T') + "</tt:PlainText></tt:TextString></trt:OSDs>";
             }
             return xml + "</trt:GetOSDsResponse>";
-        });
+        }, {"<trt:GetOSDsResponse>", "<trt:OSDs token=\"\"/>", "</trt:GetOSDsResponse>"});
         answer("GetNetworkInterfaces", OnvifRoadKind::Network, [](const devsim::SoapRequest &, unsigned k) {
             std::string xml = "<tds:GetNetworkInterfacesResponse>";
             for (unsigned i = 0; i < 10 * k; ++i) {
@@ -159,7 +172,8 @@ public:
                        "</tt:Config></tt:IPv4></tds:NetworkInterfaces>";
             }
             return xml + "</tds:GetNetworkInterfacesResponse>";
-        });
+        }, {"<tds:GetNetworkInterfacesResponse>", "<tds:NetworkInterfaces token=\"\"/>",
+            "</tds:GetNetworkInterfacesResponse>"});
         answer("timg:GetOptions", OnvifRoadKind::None, [](const devsim::SoapRequest &, unsigned) {
             std::string xml = "<timg:GetOptionsResponse><timg:ImagingOptions>";
             for (const char *pszName : {"Brightness", "ColorSaturation", "Contrast", "Sharpness"}) {
@@ -177,7 +191,8 @@ public:
                    "<tt:ColorSaturation>50</tt:ColorSaturation><tt:Contrast>50</tt:Contrast><tt:Sharpness>50"
                    "</tt:Sharpness><tt:Extension>" +
                    extension + "</tt:Extension></timg:ImagingSettings></timg:GetImagingSettingsResponse>";
-        });
+        }, {"<timg:GetImagingSettingsResponse><timg:ImagingSettings><tt:Extension>", "<tt:E/>",
+            "</tt:Extension></timg:ImagingSettings></timg:GetImagingSettingsResponse>"});
         return true;
     }
     uint16_t port() const { return m_server.port(); }
@@ -186,25 +201,33 @@ public:
     {
         std::vector<devsim::OnvifEvent> events;
         uint64_t ullBytes = 0;
-        for (unsigned i = 0; i < 10 * k; ++i) {
-            events.push_back(devsim::OnvifEvents::motion(i % 2 == 0, "VSC_" + std::string(8 * k, 'V')));
+        // The densest: 1,000 notifications of an empty source.
+        for (unsigned i = 0; i < (k == kDense ? 1000 : 10 * k); ++i) {
+            events.push_back(devsim::OnvifEvents::motion(i % 2 == 0, k == kDense ? "" : "VSC_" + std::string(8 * k, 'V')));
             ullBytes += events.back().messageXml.size() + events.back().topic.size() + 160;
         }
         m_events.queuePull(events);
         m_ullPullBytes = ullBytes;
     }
     uint64_t pullBytes() const { return m_ullPullBytes; }
-    // One Notify of 8 k motion messages to the alarm consumers: its bytes.
+    // One Notify of 8 k motion messages to the alarm consumers (the densest:
+    // 8 x kDenseNotifies): its bytes.
     uint64_t notify(unsigned k)
     {
-        const std::vector<devsim::OnvifEvent> events(8 * k, devsim::OnvifEvents::motion(true, "VSC_VS_1"));
+        const std::vector<devsim::OnvifEvent> events(8 * (k == kDense ? kDenseNotifies : k),
+                                                     devsim::OnvifEvents::motion(true, "VSC_VS_1"));
         return m_events.notify(events) == 1 ? devsim::OnvifEvents::notifyEnvelope(events, "").size() : 0;
     }
-    // A passenger-flow report of 12 k areas posted to the server at the port.
+    // A passenger-flow report of 12 k areas posted to the server at the port
+    // (the densest: empty areas, as many as the server's bound of a report
+    // holds with its head, CPassengerFlowServerThread::kMaxReport).
     static uint64_t postFlowReport(unsigned k, uint16_t uwPort)
     {
         std::string body = "{\"ReportTime\":1700000000,\"ObjectInfo\":{\"PeopleCounting\":{\"Interval\":60,\"InNum\":5,"
                            "\"OutNum\":4,\"TotalInNum\":100,\"TotalOutNum\":90},\"Areas\":[";
+        for (unsigned i = 0; k == kDense && body.size() + 1024 < ns_Velkit::CPassengerFlowServerThread::kMaxReport; ++i) {
+            body += i == 0 ? "{}" : ",{}";
+        }
         for (unsigned i = 0; i < 12 * k; ++i) {
             body += (i == 0 ? "{" : ",{") + std::string("\"ID\":") + std::to_string(i) + ",\"InNum\":1,\"OutNum\":2}";
         }
@@ -215,18 +238,36 @@ public:
 
 private:
     using Body = std::function<std::string(const devsim::SoapRequest &, unsigned)>;
+    // An answer at the densest step: its list of empty elements.
+    struct Dense {
+        std::string open;
+        std::string element;
+        std::string close;
+    };
+    static std::string denseList(const std::string &open, const std::string &element, const std::string &close)
+    {
+        std::string xml = open;
+        xml.reserve(kDenseFill + open.size() + close.size());
+        while (xml.size() < kDenseFill) {
+            xml += element;
+        }
+        return xml + close;
+    }
 
     OnvifRoadKind current() const { return static_cast<OnvifRoadKind>(m_pShared->kind.load()); }
 
     // The operation answered by body while its road runs, by devsim's own
     // answer (the same body at the smallest size) otherwise.
-    void answer(const std::string &op, OnvifRoadKind kind, Body body)
+    void answer(const std::string &op, OnvifRoadKind kind, Body body, Dense dense = {})
     {
-        m_camera.answer(op, [this, kind, body](const devsim::SoapRequest &req) {
+        m_camera.answer(op, [this, kind, body, dense](const devsim::SoapRequest &req) {
             if (current() != kind) {
                 return body(req, 0);
             }
-            const std::string xml = body(req, m_pShared->scale.load());
+            const unsigned scale = m_pShared->scale.load();
+            const std::string xml = scale == kDense && !dense.element.empty()
+                                        ? denseList(dense.open, dense.element, dense.close)
+                                        : body(req, scale);
             m_pShared->count(xml.size());
             return xml;
         });
@@ -274,11 +315,18 @@ private:
                        "<tt:StartStateEvent>false</tt:StartStateEvent></tt:Result>";
             }
             return xml + "</tse:ResultList></tse:GetEventSearchResultsResponse>";
-        });
+        }, {"<tse:GetEventSearchResultsResponse><tse:ResultList><tt:SearchState>Completed</tt:SearchState>",
+            "<tt:Result/>", "</tse:ResultList></tse:GetEventSearchResultsResponse>"});
         m_camera.answer("GetRecordingSearchResults", [this](const devsim::SoapRequest &req) {
-            const std::string xml = current() == OnvifRoadKind::PlusLong
-                                        ? longTokenPage(++m_pShared->page, m_pShared->scale.load())
-                                        : plusPage(req, current() == OnvifRoadKind::PlusSearch ? m_pShared->scale.load() : 0);
+            const bool bPlus = current() == OnvifRoadKind::PlusSearch || current() == OnvifRoadKind::PlusLong;
+            const std::string xml =
+                bPlus && m_pShared->scale.load() == kDense
+                    ? denseList("<tpl:GetRecordingSearchResultsResponse><tpl:ResultList><tplt:SearchState>Completed"
+                                "</tplt:SearchState>",
+                                "<tplt:Result/>", "</tpl:ResultList></tpl:GetRecordingSearchResultsResponse>")
+                : current() == OnvifRoadKind::PlusLong
+                    ? longTokenPage(++m_pShared->page, m_pShared->scale.load())
+                    : plusPage(req, current() == OnvifRoadKind::PlusSearch ? m_pShared->scale.load() : 0);
             if (current() == OnvifRoadKind::PlusSearch || current() == OnvifRoadKind::PlusLong) {
                 m_pShared->count(xml.size());
             }
@@ -465,6 +513,7 @@ inline std::vector<Road> onvifRoads()
             if (lpFind == nullptr) {
                 return false;
             }
+            noteHeld();
             RecordFileData stData{};
             while (KORVAL_FindNextFile(lpFind, &stData)) {
             }
@@ -499,10 +548,11 @@ inline std::vector<Road> onvifRoads()
     // queued, not what the report thread happened to deliver meanwhile.
     auto pushed = [](uint32_t udwAction, uint32_t udwPerStep, std::function<uint32_t()> arg) {
         return [udwAction, udwPerStep, arg](OnvifSession &o) {
-            const unsigned scale = o.pShared->scale.load();
+            const unsigned step = o.pShared->scale.load();
+            const unsigned scale = step == kDense ? kDenseNotifies : step;
             const uint32_t udwBefore = o.delivered.count();
             o.delivered.hold(udwPerStep != 0);
-            o.pShared->bytes = o.camera->ask({udwAction, scale, arg ? arg() : 0}).ullBytes;
+            o.pShared->bytes = o.camera->ask({udwAction, step, arg ? arg() : 0}).ullBytes;
             if (udwPerStep != 0) {
                 // The record the held callback has, and those behind it.
                 const uint32_t udwRecords = udwPerStep * scale;
@@ -513,6 +563,7 @@ inline std::vector<Road> onvifRoads()
                        std::chrono::steady_clock::now() < deadline) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
+                noteHeld("report queue");
             }
             o.delivered.hold(false);
             if (o.pShared->bytes == 0 || !o.delivered.waitFor(udwBefore + (udwPerStep != 0 ? udwPerStep * scale : 1))) {

@@ -5,7 +5,11 @@
 // subscription is made over a kept connection that its alarms come down.
 // An alarm holds 1,000 related objects a size step (the library keeps the
 // first 1,024 of them); the alarms queued behind a busy callback, 1,024
-// empty objects each, are 40 a size step.
+// empty objects each, are 40 a size step. At the densest step (kDense) a
+// push of the document is sweep::denseDocument of every key the readers
+// take, an alarm holds 1 MiB of empty objects, 400 alarms are queued, and
+// a TMS frame is of empty pictures (structured data of 60,000 empty
+// persons, its count at its type's end).
 #pragma once
 
 #include <atomic>
@@ -43,7 +47,7 @@ constexpr const char *kPushPassword = "Cost-pw1";
 // The peer's actions.
 enum : uint32_t {
     kPostAlarms = 1,    // udwArg alarms of 1,000 objects a size step (the scale's low bits; 0: none; 0xFFFF:
-                        // 1,024 empty ones) posted to the alarm server (whose port is in the high bits)
+                        // 1,024 empty ones; 0xFFFE: kDenseObjects empty ones) posted to the alarm server (whose port is in the high bits)
     kTrickleAlarm = 2,  // one alarm of 2,900 objects a size step (9.9 MB at the largest) down the kept connection, a KiB at a time
     kTrickleStatusLines = 3,  // a push whose body is "HTTP/1.1 0 " over and over, 29.7 KB a size step, 4 KiB at a time
     kPostPush = 4,      // row udwArg of kPushRows, its body the sized document
@@ -157,6 +161,9 @@ inline std::string repeatedText(const std::string &item, size_t n)
     return out;
 }
 
+// The empty objects of an alarm at the densest step: 1 MiB of {}.
+constexpr unsigned kDenseObjects = 1024 * 1024 / 3;
+
 inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
 {
     const std::string picture(8192 * scale, 'h');
@@ -166,7 +173,10 @@ inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
                           "<LaneDirection>l</LaneDirection><Direction>d</Direction><DirectionName>dn</DirectionName>"
                           "<DevID>strut-dev</DevID><LaneID>1</LaneID><LaneType>t</LaneType><LaneDescription>x"
                           "</LaneDescription></CommonHeader><PersonInfo><PersonNum>" +
-                          std::to_string(10 * scale) + "</PersonNum>";
+                          (scale == kDense ? std::string("4294967295") : std::to_string(10 * scale)) + "</PersonNum>";
+        for (unsigned i = 0; scale == kDense && i < 60000; ++i) {
+            xml += "<Person/>";
+        }
         for (unsigned i = 0; i < 10 * scale; ++i) {
             xml += "<Person><AppearTime>20240102030405</AppearTime><DisAppearTime>20240102030406</DisAppearTime>"
                    "<MovingDirection>north</MovingDirection></Person>";
@@ -243,11 +253,12 @@ public:
         if (c.udwAction == kPostAlarms) {
             const std::vector<devsim::OvraSubscription> subs = m_plain.subscriptions();
             const uint16_t uwPort = static_cast<uint16_t>(c.udwScale >> 16);
-            // Low bits 0xFFFF: an alarm of 1,024 empty objects.
+            // Low bits 0xFFFF: an alarm of 1,024 empty objects; 0xFFFE: of kDenseObjects.
             const unsigned objects = c.udwScale & 0xFFFF;
             const std::string body =
                 objectAlarm("devsim-subscription-" + std::to_string(subs.empty() ? 101 : subs[0].id),
-                            objects == 0xFFFF ? 1024 : 1000 * objects, objects == 0xFFFF);
+                            objects == 0xFFFF ? 1024 : objects == 0xFFFE ? kDenseObjects : 1000 * objects,
+                            objects >= 0xFFFE);
             for (uint32_t i = 0; i < c.udwArg; ++i) {
                 std::string reply;
                 a.udwValue += devsim::postEvent("127.0.0.1", uwPort, devsim::OvraDevice::kAlarmPath, body, &reply,
@@ -262,20 +273,28 @@ public:
                 return a;
             }
             // The way a slow link delivers it: a KiB, then a pause.
-            a = trickle(objectAlarm("devsim-subscription-" + std::to_string(subs[0].id), 2900 * c.udwScale), 1024,
-                        std::chrono::microseconds(200));
+            const bool bDense = c.udwScale == kDense;
+            a = trickle(objectAlarm("devsim-subscription-" + std::to_string(subs[0].id),
+                                    bDense ? kDenseObjects : 2900 * c.udwScale, bDense),
+                        1024, std::chrono::microseconds(200));
         } else if (c.udwAction == kTrickleStatusLines) {
-            a = trickleStatusLines(c.udwScale);
+            // Status lines are its densest shape at every size.
+            a = trickleStatusLines(c.udwScale == kDense ? 10 : c.udwScale);
         } else if (c.udwAction == kPostPush) {
             const PushRow &row = kPushRows[c.udwArg];
+            const bool bDense = c.udwScale == kDense;
             const std::string &body =
-                row.bObjects ? objectAlarm("devsim-subscription-101", 1000 * c.udwScale) : sizedDocument(c.udwScale);
+                row.bObjects ? objectAlarm("devsim-subscription-101", bDense ? kDenseObjects : 1000 * c.udwScale, bDense)
+                             : sizedDocument(c.udwScale);
             a.udwValue = row.bSmart ? m_plain.pushSmart(pushPath(row), body) : m_plain.pushAlarm(pushPath(row), body);
             a.ullBytes = body.size();
         } else if (c.udwAction == kTmsFrame) {
             const TmsRow &row = kTmsRows[c.udwArg];
             const uint16_t uwPort = static_cast<uint16_t>(c.udwScale >> 16);
-            const unsigned scale = c.udwScale & 0xFFFF;
+            // The hostile kinds are at their densest at every size: at the
+            // densest step they are sent as at the first.
+            const bool bHostile = row.kind >= TmsKind::EmptyVehicles;
+            const unsigned scale = bHostile && (c.udwScale & 0xFFFF) == kDense ? 1 : c.udwScale & 0xFFFF;
             if (tmsTrickled(row)) {
                 return trickleTms(row.kind == TmsKind::TrickledPairs, uwPort, scale);
             }
@@ -397,7 +416,7 @@ private:
     {
         std::string &doc = m_documents[scale];
         if (doc.empty()) {
-            doc = sweep::sizedDocument(scale);
+            doc = scale == kDense ? sweep::denseDocument("", kDenseValues) : sweep::sizedDocument(scale);
         }
         return doc;
     }
@@ -586,12 +605,16 @@ inline std::vector<Road> pushRoads()
     // that what was queued before it came.
     auto posted = [s, udwServerPort](bool bQueued) {
         return [s, udwServerPort, bQueued](unsigned scale) {
-            const uint32_t udwPosts = bQueued ? 40 * scale : 1;
-            const unsigned objects = bQueued ? 0xFFFF : scale;
+            // The queued alarms are of their densest shape at every size.
+            const uint32_t udwPosts = bQueued ? 40 * (scale == kDense ? 10 : scale) : 1;
+            const unsigned objects = bQueued ? 0xFFFF : scale == kDense ? 0xFFFE : scale;
             const uint32_t udwBefore = s->delivered.count();
             const uint32_t udwEmpties = s->delivered.empties();
             s->delivered.hold(bQueued);
             const Answer a = s->devices->ask({kPostAlarms, (udwServerPort << 16) | objects, udwPosts});
+            if (bQueued) {
+                noteHeld("report queue");
+            }
             s->delivered.hold(false);
             Reach r;
             r.ullBytes = a.ullBytes;

@@ -116,8 +116,14 @@ inline void appendRtp(std::string &out, uint8_t byChannel, uint8_t byType, bool 
     out += payload;
 }
 
-// The road's packets: packets of the payload, as a camera sends them.
-inline std::string streamPackets(Payload payload, unsigned packets)
+// The packets at the densest step: each of the least payload its kind takes
+// (a fragment of one byte, an access unit of one byte, a sample), 1 MiB of
+// them in all.
+constexpr unsigned kDensePackets = 1024 * 1024 / 20;
+
+// The road's packets: packets of the payload, as a camera sends them
+// (bTiny: of the least payload each).
+inline std::string streamPackets(Payload payload, unsigned packets, bool bTiny = false)
 {
     std::string out;
     const uint8_t byType = payloadType(payload);
@@ -133,14 +139,14 @@ inline std::string streamPackets(Payload payload, unsigned packets)
             const uint8_t byEdge = static_cast<uint8_t>(part == 0 ? 0x80 : part == 3 ? 0x40 : 0);
             std::string unit = bH264 ? std::string{'\x7C', static_cast<char>(byEdge | 5)}
                                      : std::string{'\x62', '\x01', static_cast<char>(byEdge | 19)};
-            unit += std::string(1400, '\xA5');
+            unit += std::string(bTiny ? 1 : 1400, '\xA5');
             appendRtp(out, 0, byType, part == 3, usSeq, udwTs, unit);
             udwTs += part == 3 ? 3600 : 0;
             break;
         }
         case Payload::Aac: {
             // The AU headers' length in bits, one header: size << 3, index 0.
-            constexpr unsigned kUnit = 1000;
+            const unsigned kUnit = bTiny ? 1 : 1000;
             std::string unit = {'\x00', '\x10', static_cast<char>((kUnit << 3) >> 8), static_cast<char>(kUnit << 3)};
             unit += std::string(kUnit, '\x21');
             appendRtp(out, 0, byType, true, usSeq, udwTs, unit);
@@ -156,7 +162,7 @@ inline std::string streamPackets(Payload payload, unsigned packets)
             break;
         }
         case Payload::Pcma:
-            appendRtp(out, 0, byType, true, usSeq, udwTs, std::string(1000, '\xD5'));
+            appendRtp(out, 0, byType, true, usSeq, udwTs, std::string(bTiny ? 1 : 1000, '\xD5'));
             udwTs += 1000;
             break;
         }
@@ -216,12 +222,19 @@ public:
     uint64_t set(Payload payload, unsigned scale, unsigned packets, bool bEnd, unsigned sections)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_packets = streamPackets(payload, packets * scale);
+        const bool bDense = scale == kDense;
+        m_packets = streamPackets(payload, bDense ? (payload == Payload::AacEmptyUnits ? 100 : kDensePackets)
+                                                  : packets * scale,
+                                  bDense);
         m_sdp = streamSdp(payload);
-        // Streams of a kind no reader takes, after the ones it takes.
+        // Streams of a kind no reader takes, after the ones it takes; at
+        // the densest step as many bare ones as the 64 KiB of a description hold.
         for (unsigned i = 0; i < sections * scale; ++i) {
             m_sdp += "m=application 0 RTP/AVP 107\r\na=rtpmap:107 vnd.onvif.metadata/90000\r\na=control:trackID=" +
                      std::to_string(10 + i) + "\r\na=x-description:" + std::string(64, 'd') + "\r\n";
+        }
+        while (bDense && sections != 0 && m_sdp.size() < 65000) {
+            m_sdp += "m=application 0 RTP/AVP 107\r\n";
         }
         m_bEnd = bEnd;
         return m_ullSent.exchange(0);
@@ -695,7 +708,7 @@ inline std::vector<Road> streamRoads()
             s->marker.reset();
             LPVOID lpPlay = openStream(row.opening, s->lpUserID, s->strUrl, s->marker, s->dir.path() + "/download");
             Reach r;
-            r.udwCount = row.packets * scale;
+            r.udwCount = scale == kDense ? kDensePackets : row.packets * scale;
             if (lpPlay == nullptr) {
                 // 203: the session's kind has no such stream, and the device was sent nothing.
                 r.bReached = KORVAL_GetLastError() != 203;

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -70,6 +72,9 @@ constexpr unsigned kRequestsPerCall = 24;
 // No export call takes longer (the slowest take a few seconds under the
 // sanitizers): the sweep stops with the export's name rather than hang.
 constexpr auto kCallDeadline = std::chrono::seconds(90);
+// Where each ONVIF case keeps the SOAP operations it asked, relative to the
+// tests' working directory (SweepSummary reads them all).
+constexpr const char *kAskedDir = "sweep_asked";
 // Another host: the addresses of OtherHost name it, and nothing connects.
 constexpr const char *kOtherHost = "127.0.0.2";
 
@@ -348,6 +353,18 @@ public:
 
     // Many exports answer 203 on an ONVIF session without a request.
     double reachedShare() const override { return 0.6; }
+    // The operations asked, one a line, into the folder the summary of all
+    // the cases reads (SweepSummary below).
+    void keepAsked(const std::string &strCase) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::string text;
+        for (const std::string &op : m_asked) {
+            text += op + "\n";
+        }
+        std::filesystem::create_directories(kAskedDir);
+        (void)korval_test::writeFile(std::string(kAskedDir) + "/" + strCase + ".txt", text);
+    }
     size_t operationsAsked() const override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -530,6 +547,7 @@ TEST_P(ExportSweep, WritesNothingPastTheRecordsAndTerminatesEveryText)
     EXPECT_GT(reached, static_cast<unsigned>(called * m_peer->reachedShare()));
     if (param.enProtocol == Protocol::Onvif) {
         EXPECT_GT(m_peer->operationsAsked(), 10u);
+        static_cast<OnvifPeer &>(*m_peer).keepAsked(caseName(param));
     }
 }
 
@@ -554,6 +572,26 @@ TEST(ExportSweepTable, CoversEveryExportOnASession)
     EXPECT_GT(sweep::soapOperations(), 100u);
 }
 
+// The SOAP operations the ONVIF cases asked, all of them together: ctest
+// runs this after the cases (tests/CMakeLists.txt), each of which kept what
+// it asked in kAskedDir.
+TEST(SweepSummary, SoapOperationsAskedAcrossTheCases)
+{
+    std::set<std::string> asked;
+    size_t udwCases = 0;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(kAskedDir, ec)) {
+        ++udwCases;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            asked.insert(line);
+        }
+    }
+    std::printf("%zu of %u SOAP operations asked across the %zu ONVIF cases that ran\n", asked.size(),
+                sweep::soapOperations(), udwCases);
+    EXPECT_LE(asked.size(), sweep::soapOperations());
+}
+
 // Each variant's document is one well-formed JSON object of a sane size.
 TEST(ExportSweepTable, RepliesAreJsonOfAFewHundredKiBAtMost)
 {
@@ -568,6 +606,31 @@ TEST(ExportSweepTable, RepliesAreJsonOfAFewHundredKiBAtMost)
         EXPECT_TRUE(cJSON_IsObject(pDocument)) << caseName(c);
         cJSON_Delete(pDocument);
     }
+}
+
+// The densest document of every key holds as many values as it is given,
+// just under them, as cJSON counts them: a document of a list's road stays
+// inside the bound of a reply's parse.
+TEST(ExportSweepTable, DensestDocumentHoldsItsValues)
+{
+    constexpr size_t kValues = (size_t{1} << 21) - 4096;
+    const std::string document = sweep::denseDocument("", kValues);
+    cJSON *pDocument = cJSON_Parse(document.c_str());
+    ASSERT_TRUE(cJSON_IsObject(pDocument));
+    size_t udwNodes = 0;
+    std::vector<const cJSON *> pending{pDocument};
+    while (!pending.empty()) {
+        const cJSON *p = pending.back();
+        pending.pop_back();
+        ++udwNodes;
+        for (const cJSON *c = p->child; c != nullptr; c = c->next) {
+            pending.push_back(c);
+        }
+    }
+    cJSON_Delete(pDocument);
+    EXPECT_EQ(udwNodes, sweep::jsonValues(document));
+    EXPECT_LE(udwNodes, kValues);
+    EXPECT_GT(udwNodes, kValues * 9 / 10);
 }
 
 }  // namespace sweep_test

@@ -68,11 +68,15 @@ public:
     {
     }
     // The writer of sizedDocument(scale).
-    explicit Writer(unsigned scale) : Writer(Variant::ManyEntries, 0, nullptr) { m_scale = scale; }
+    Writer(unsigned scale, const cJSON *pKeys) : Writer(Variant::ManyEntries, 0, nullptr)
+    {
+        m_scale = scale;
+        m_pKeys = pKeys;
+    }
 
     std::string document()
     {
-        object(spec(), true);
+        object(m_pKeys, true);
         return m_out;
     }
 
@@ -264,6 +268,7 @@ private:
     bool m_bMeasuring = false;
     std::vector<size_t> m_tails;
     unsigned m_scale = 0;  // sizedDocument's, 0 for the variants
+    const cJSON *m_pKeys = spec();
     bool m_bTail = false;  // inside an entry after the first of its array
 };
 
@@ -300,6 +305,107 @@ const Groups &groups()
     }();
     return s_groups;
 }
+
+// denseDocument's writer. Every list of the shape takes an equal share of
+// the fill (in values): its first entry holds all its keys (its own lists taking their
+// shares), the others its objects and lists alone, each list of kDenseNested
+// {} (or {} where it holds none): the fewest bytes each record can be read
+// from.
+class DenseWriter {
+public:
+    DenseWriter(const cJSON *pShape, size_t fill) : m_fill(fill) { m_udwLists = std::max(1u, lists(pShape)); }
+
+    std::string object(const cJSON *pKeys) const
+    {
+        std::string out = "{";
+        for (const cJSON *p = pKeys != nullptr ? pKeys->child : nullptr; p != nullptr; p = p->next) {
+            out += (out.size() > 1 ? ",\"" : "\"") + std::string(p->string) + "\":";
+            if (cJSON_IsString(p)) {
+                const char kind = p->valuestring[0];
+                out += kind == 'u' || kind == 'x' ? list(nullptr, nullptr)
+                       : kind == 'n'               ? "4294967295"
+                       : kind == 'b'               ? "true"
+                                                   : "\"\"";
+            } else if (const cJSON *pObject = cJSON_GetObjectItemCaseSensitive(p, "o")) {
+                out += object(pObject);
+            } else {
+                out += list(cJSON_GetObjectItemCaseSensitive(p, "a"), cJSON_GetObjectItemCaseSensitive(p, "v"));
+            }
+        }
+        return out + "}";
+    }
+
+private:
+    // A list of entries of the keys pEntries, or of values of the kind
+    // pValues names, or (neither) of {}.
+    std::string list(const cJSON *pEntries, const cJSON *pValues) const
+    {
+        const std::string empty = pEntries != nullptr || pValues == nullptr ? "{}"
+                                  : cJSON_IsString(pValues) && pValues->valuestring[0] == 'n' ? "0"
+                                                                                             : "\"\"";
+        const std::string first = pEntries != nullptr ? object(pEntries) : empty;
+        std::string nested = pEntries != nullptr ? skeleton(pEntries) : empty;
+        if (nested == "{}") {
+            nested = empty;
+        }
+        const size_t share = m_fill / m_udwLists;
+        const size_t each = std::max<size_t>(1, jsonValues(nested));
+        std::string out = "[" + first;
+        out.reserve((share / each + 1) * (nested.size() + 1) + first.size() + 2);
+        for (size_t values = 0; values < share; values += each) {
+            out += ',';
+            out += nested;
+        }
+        return out + "]";
+    }
+    // An entry of its objects, empty but for their own, and its lists, each
+    // of kDenseNested {} or empty values: a reader that requires an object
+    // of every entry finds it, and one that makes a record for an object
+    // makes one each entry.
+    static std::string skeleton(const cJSON *pKeys)
+    {
+        std::string out = "{";
+        for (const cJSON *p = pKeys != nullptr ? pKeys->child : nullptr; p != nullptr; p = p->next) {
+            std::string value;
+            if (cJSON_IsString(p)) {
+                continue;
+            }
+            if (const cJSON *pObject = cJSON_GetObjectItemCaseSensitive(p, "o")) {
+                value = skeleton(pObject);
+            } else {
+                const cJSON *pValues = cJSON_GetObjectItemCaseSensitive(p, "v");
+                const std::string entry = pValues == nullptr                                        ? "{}"
+                                          : cJSON_IsString(pValues) && pValues->valuestring[0] == 'n' ? "0"
+                                                                                                     : "\"\"";
+                value = "[" + entry;
+                for (unsigned i = 1; i < kDenseNested; ++i) {
+                    value += "," + entry;
+                }
+                value += "]";
+            }
+            out += (out.size() > 1 ? ",\"" : "\"") + std::string(p->string) + "\":" + value;
+        }
+        return out + "}";
+    }
+    // The lists of the shape, each counted once.
+    static unsigned lists(const cJSON *pKeys)
+    {
+        unsigned udwLists = 0;
+        for (const cJSON *p = pKeys != nullptr ? pKeys->child : nullptr; p != nullptr; p = p->next) {
+            if (cJSON_IsString(p)) {
+                udwLists += p->valuestring[0] == 'u' || p->valuestring[0] == 'x' ? 1 : 0;
+            } else if (const cJSON *pObject = cJSON_GetObjectItemCaseSensitive(p, "o")) {
+                udwLists += lists(pObject);
+            } else {
+                udwLists += 1 + lists(cJSON_GetObjectItemCaseSensitive(p, "a"));
+            }
+        }
+        return udwLists;
+    }
+
+    size_t m_fill;
+    unsigned m_udwLists = 1;
+};
 
 }  // namespace
 
@@ -352,9 +458,86 @@ std::string hostileDocument(Variant enVariant, unsigned group)
     return Writer(documentVariant(enVariant), group, &groups().byArray).document();
 }
 
-std::string sizedDocument(unsigned scale)
+std::string sizedDocument(unsigned scale, const std::string &shape)
 {
-    return Writer(scale).document();
+    std::unique_ptr<cJSON, void (*)(cJSON *)> own(shape.empty() ? nullptr : cJSON_Parse(shape.c_str()), cJSON_Delete);
+    return Writer(scale, shape.empty() ? spec() : own.get()).document();
+}
+
+std::string specOfKey(const std::string &key)
+{
+    static const std::map<std::string, std::string> s_forms = [] {
+        std::map<std::string, std::string> forms;
+        std::vector<const cJSON *> pending{spec()};
+        while (!pending.empty()) {
+            const cJSON *pKeys = pending.back();
+            pending.pop_back();
+            for (const cJSON *p = pKeys != nullptr ? pKeys->child : nullptr; p != nullptr; p = p->next) {
+                if (cJSON_IsString(p)) {
+                    const char kind = p->valuestring[0];
+                    if (kind == 'n' || kind == 's' || kind == 'b') {
+                        forms.emplace(p->string, std::string("\"") + kind + "\"");
+                    }
+                } else if (const cJSON *pInner = cJSON_IsObject(p) ? p->child : nullptr) {
+                    if (cJSON_IsObject(pInner)) {
+                        pending.push_back(pInner);
+                    }
+                    if (forms.count(p->string) == 0) {
+                        std::unique_ptr<char, void (*)(void *)> text(cJSON_PrintUnformatted(p), cJSON_free);
+                        if (text) {
+                            forms.emplace(p->string, text.get());
+                        }
+                    }
+                }
+            }
+        }
+        return forms;
+    }();
+    const auto it = s_forms.find(key);
+    return it != s_forms.end() ? it->second : std::string();
+}
+
+uint64_t jsonValues(const std::string &text)
+{
+    uint64_t udwValues = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{' || c == '[') {
+            ++udwValues;
+        } else if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                i += text[i] == '\\' ? 1 : 0;
+            }
+            const size_t next = text.find_first_not_of(" \t\r\n", i + 1);
+            udwValues += next != std::string::npos && text[next] == ':' ? 0 : 1;
+        } else if (c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) {
+            ++udwValues;
+            while (i + 1 < text.size() && std::strchr(",]} \t\r\n", text[i + 1]) == nullptr) {
+                ++i;
+            }
+        }
+    }
+    return udwValues;
+}
+
+std::string denseDocument(const std::string &shape, size_t values)
+{
+    std::unique_ptr<cJSON, void (*)(cJSON *)> own(shape.empty() ? nullptr : cJSON_Parse(shape.c_str()), cJSON_Delete);
+    const cJSON *pShape = shape.empty() ? spec() : own.get();
+    // The shares are of the lists' entries; the values outside them, and the
+    // last entry of each list, are taken off the fill until it holds.
+    size_t fill = values;
+    std::string doc = DenseWriter(pShape, fill).object(pShape);
+    for (int round = 0; round < 4; ++round) {
+        const uint64_t udwHeld = jsonValues(doc);
+        if (udwHeld <= values || fill == 0) {
+            break;
+        }
+        fill = static_cast<size_t>(static_cast<double>(fill) * static_cast<double>(values) /
+                                   static_cast<double>(udwHeld) * 0.999);
+        doc = DenseWriter(pShape, fill).object(pShape);
+    }
+    return doc;
 }
 
 }  // namespace sweep

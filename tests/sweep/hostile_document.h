@@ -3,6 +3,7 @@
 // kDocumentSpec), each with a hostile value of one variant.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace sweep {
@@ -39,10 +40,31 @@ std::string hostileDocument(Variant enVariant, unsigned group = 0);
 // kSizedEntries * scale entries (the first with all its keys, the others
 // with their leaves only), every number is that count, every text of the
 // top and of the first entries kSizedText * scale characters long and
-// those of the other entries one. Its size grows as scale does.
+// those of the other entries one. Its size grows as scale does. Of the
+// keys of shape (in kDocumentSpec's form) where one is given.
 constexpr unsigned kSizedEntries = 2;
 constexpr size_t kSizedText = 8;
-std::string sizedDocument(unsigned scale);
+std::string sizedDocument(unsigned scale, const std::string &shape = "");
+
+// The densest Data of the keys of shape (in kDocumentSpec's form; empty:
+// every key the readers take), of at most values JSON values: every number
+// at the end of 32 bits (4294967295), every text empty, every key of no
+// known kind (u, x) a list of {}, and every list an equal share of the
+// values: its first entry holds all its keys (its own lists taking their
+// shares), the others its objects (empty but for their own objects and
+// lists) and its lists alone, each of kDenseNested {} or empty
+// values (or {} where its entries hold no list).
+constexpr unsigned kDenseNested = 128;
+std::string denseDocument(const std::string &shape, size_t values);
+
+// The values of a JSON text as a parser's tree holds them (objects, arrays,
+// strings, numbers and literals; keys are not values).
+uint64_t jsonValues(const std::string &text);
+
+// What a key holds where the readers take it, in kDocumentSpec's form: a
+// leaf's kind ("n", "s" or "b", quoted), an object's or a list's spec; empty
+// where no reader takes it as any of them.
+std::string specOfKey(const std::string &key);
 
 // The number of entries a long array of ManyEntries holds when no table
 // says how many its record array holds.

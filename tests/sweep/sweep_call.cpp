@@ -215,8 +215,13 @@ void Call::release(size_t udwFrom)
     m_blocks.resize(std::min(udwFrom, m_blocks.size()));
 }
 
+void (*Call::s_pfnWalkBegins)() = nullptr;
+
 void Call::walk(LPVOID h, const NextFn *pNext, size_t udwNext, const CloseFn *pClose, size_t udwClose)
 {
+    if (s_pfnWalkBegins != nullptr) {
+        s_pfnWalkBegins();
+    }
     NextFn chosen = nullptr;
     for (uint32_t i = 0; i < kMaxEntries; ++i) {
         if (chosen == nullptr) {

@@ -111,6 +111,9 @@ public:
     }
     void walk(LPVOID h, const NextFn *pNext, size_t udwNext, const CloseFn *pClose, size_t udwClose);
     uint32_t entriesRead() const { return m_udwEntries; }
+    // Called as each walk begins, the Find's handle open and holding what
+    // it gathered (the cost benchmark weighs it there); none by default.
+    static void (*s_pfnWalkBegins)();
 
     // Checks every block now (guards, texts) and frees those of the current
     // entry scope; faults go to faults().

@@ -150,9 +150,10 @@ uint32_t CSystemOVRA::getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQr
         KLOG_ERR("GetAlarmLogInfoList, Get alarm log size fail");
         return KORVAL_E_FIND_HANDLE;
     }
+    // A log the full list refuses fails the Find: the logs after it are not read.
     for (const cJSON *pItem = pLogs->child; pItem != nullptr; pItem = pItem->next) {
-        if (cJSON_IsObject(pItem)) {
-            pList->push(readAlarmLog(pItem, true));
+        if (cJSON_IsObject(pItem) && !pList->push(readAlarmLog(pItem, true))) {
+            break;
         }
     }
     return 0;
@@ -192,8 +193,8 @@ uint32_t CSystemOVRA::getAlarmLogList_V30(const AlarmLogFindCondV30 *pstCond, CA
     uint32_t udwNum = 0;
     const cJSON *pItem = firstItems(pLogs, dwSize, udwNum);
     for (uint32_t i = 0; i < udwNum && pItem != nullptr; ++i, pItem = pItem->next) {
-        if (cJSON_IsObject(pItem)) {
-            pList->push(readAlarmLog(pItem, false));
+        if (cJSON_IsObject(pItem) && !pList->push(readAlarmLog(pItem, false))) {
+            break;
         }
     }
     return 0;
