@@ -521,8 +521,8 @@ constexpr int kReadings = 3;
 // a loaded machine does).
 std::vector<cost::Family> families()
 {
-    return {{"ovra", cost::ovraRoads, 4}, {"onvif", cost::onvifRoads}, {"push", cost::pushRoads},
-            {"push-v30", cost::alarmV30Roads}, {"stream", cost::streamRoads}};
+    return {{"ovra", cost::ovraRoads, 4}, {"onvif", cost::onvifRoads, 1, true}, {"push", cost::pushRoads, 1, true},
+            {"push-v30", cost::alarmV30Roads, 1, true}, {"stream", cost::streamRoads}};
 }
 
 // The rows a family's processes print carry the road's index first, so that
@@ -721,7 +721,10 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, u
             learn(road);
             Step steps[cost::kSteps];
             if (!measure(watch, i, road, steps, false)) {
-                status(statusFd, "E " + std::to_string(i) + " 2");
+                if (family.bEveryRoadReaches) {
+                    printIndexed(i, road.name, steps, 1, "MISSED: reached nothing at the first size");
+                }
+                status(statusFd, "E " + std::to_string(i) + (family.bEveryRoadReaches ? " 1" : " 2"));
                 continue;
             }
             std::string why;

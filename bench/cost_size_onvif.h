@@ -128,13 +128,21 @@ public:
                 }
                 const bool bDense = m_pShared->scale.load() == kDense &&
                                     (kind == OnvifRoadKind::Sources || kind == OnvifRoadKind::Profiles);
-                const std::string ns = bMedia2 ? "tr2" : "trt";
-                const std::string body =
-                    bDense ? denseList("<" + ns + ":" + op + "Response>",
-                                       "<" + ns + ":" + (op == "GetVideoSources" ? "VideoSources" : "Profiles") +
-                                           " token=\"\"/>",
-                                       "</" + ns + ":" + op + "Response>")
-                           : devsim::onvifMediaAnswer(media, op, bMedia2, req.text("ProfileToken"), m_host);
+                // The densest: the session's own sources and profiles, then
+                // empty elements. The channels the roads after this one ask
+                // for stay the session's.
+                std::string body = devsim::onvifMediaAnswer(bDense ? devsim::OnvifMedia::camera(2, 1) : media, op,
+                                                            bMedia2, req.text("ProfileToken"), m_host);
+                if (bDense) {
+                    const std::string ns = bMedia2 ? "tr2" : "trt";
+                    const size_t udwClose = body.rfind("</" + ns + ":" + op + "Response>");
+                    if (udwClose != std::string::npos) {
+                        body.insert(udwClose, denseList("", "<" + ns + ":" +
+                                                                (op == "GetVideoSources" ? "VideoSources" : "Profiles") +
+                                                                " token=\"\"/>",
+                                                        ""));
+                    }
+                }
                 if (kind == OnvifRoadKind::Sources || kind == OnvifRoadKind::Profiles) {
                     m_pShared->count(body.size());
                 }

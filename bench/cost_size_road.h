@@ -149,6 +149,10 @@ struct Family {
     // The family's roads are shared out among this many processes that run
     // side by side, a road to each in turn, each with peers of its own.
     unsigned udwShards = 1;
+    // Every road of the family asks its peer something (the ONVIF camera,
+    // the push servers): one that reaches nothing at its first size is a
+    // miss, not an export that sends the device nothing.
+    bool bEveryRoadReaches = false;
 };
 
 struct Step {
