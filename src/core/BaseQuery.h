@@ -318,20 +318,22 @@ public:
         cutAtBound();
         return static_cast<uint32_t>(std::min<size_t>(queryLimited(udwSent, udwLimit), room()));
     }
-    // Appends up to udwCount records, each filled by read(rec) from the next
-    // item of a reply (0, or the reader's code). Reading ends once the list
-    // is full, a record, or a block one was to own, refused there: the page
-    // ends, or the Find fails, as the list says. The reader's first code (0
-    // when the list was full), what that record holds released; the records
-    // appended go to *pudwTaken.
-    template <typename Read>
-    uint32_t readRecords(uint32_t udwCount, Read &&read, uint32_t *pudwTaken = nullptr)
+    // Appends a record for each of up to udwCount items of a chain from
+    // pFirst on (a reply's array, each item's next the one after it; the
+    // chain's end ends it too), each filled by read(pItem, rec) (0, or the
+    // reader's code). Reading ends once the list is full, a record, or a
+    // block one was to own, refused there: the page ends, or the Find fails,
+    // as the list says. The reader's first code (0 when the list was full),
+    // what that record holds released; the records appended go to
+    // *pudwTaken.
+    template <typename Item, typename Read>
+    uint32_t readItems(const Item *pFirst, uint32_t udwCount, Read &&read, uint32_t *pudwTaken = nullptr)
     {
         uint32_t udwTaken = 0;
         uint32_t udwRet = 0;
-        for (uint32_t i = 0; i < udwCount && !full(); ++i) {
+        for (const Item *pItem = pFirst; pItem != nullptr && udwTaken < udwCount && !full(); pItem = pItem->next) {
             Rec rec{};
-            udwRet = read(rec);
+            udwRet = read(pItem, rec);
             if (udwRet != 0 || full()) {
                 QueryRecordRelease<Rec>::release(rec);
                 udwRet = full() ? 0 : udwRet;

@@ -182,15 +182,7 @@ uint32_t readLogPage(const cJSON *pData, const LogSearch &search, const SmartQue
         KLOG_ERR("%s", search.pszEmpty);
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pItem = pList->child;
-    return list.readRecords(
-        queryLimited(udwRows, smartPageLimit(stCond)),
-        [&](typename List::Record &stRec) {
-            const cJSON *pThis = pItem;
-            pItem = pItem->next;
-            return read(pThis, stRec);
-        },
-        &stResult.udwNum);
+    return list.readItems(pList->child, queryLimited(udwRows, smartPageLimit(stCond)), read, &stResult.udwNum);
 }
 
 // One picture of a log into a buffer of its own: Size is the length of the

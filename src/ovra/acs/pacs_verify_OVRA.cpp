@@ -134,12 +134,10 @@ uint32_t CPacsOVRA::getPassRecordList(const QueryCondList *pstQueryInfo, ListQue
                                pRecords == nullptr ? 0u
                                                    : std::min(queryLimited(udwNum, pstQueryInfo->udwLimit),
                                                               static_cast<uint32_t>(cJSON_GetArraySize(pRecords)));
-                           const cJSON *pItem = udwCount != 0 ? pRecords->child : nullptr;
-                           return pList->readRecords(
-                               udwCount,
-                               [&](PersonVerificationInfo &stInfo) {
+                           return pList->readItems(
+                               udwCount != 0 ? pRecords->child : nullptr, udwCount,
+                               [&](const cJSON *pItem, PersonVerificationInfo &stInfo) {
                                    (void)COvraManager::parsePersonVerificationInfo(pItem, &stInfo);
-                                   pItem = pItem->next;
                                    return 0u;
                                },
                                &pstResult->udwNum);

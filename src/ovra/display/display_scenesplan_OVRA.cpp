@@ -294,13 +294,8 @@ uint32_t CDisplayOVRA::getZRSencesSeqPlanList(uint32_t udwTVWallID, CScenesPlans
             KLOG_ERR("Get Scenes Plan List, no  result, ");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pItem = pPlans->child;
         // The plans listed before a failure stay for the list to release.
-        return pList->readRecords(udwCount, [&](ZRScenesPlanInfo &stPlan) {
-            const cJSON *pThis = pItem;
-            pItem = pItem->next;
-            return readListedPlan(pThis, stPlan);
-        });
+        return pList->readItems(pPlans->child, udwCount, readListedPlan);
     });
 }
 

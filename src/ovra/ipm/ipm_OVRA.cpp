@@ -624,12 +624,7 @@ uint32_t CIpmOVRA::parseProgramPageList(const cJSON *pData, CIPMProgramPageInfoQ
 {
     const cJSON *pPages = cJSON_GetObjectItem(pData, "ProgramPageList");
     const uint32_t udwTaken = std::min(ipm::countOf(pData, "ProgramPageNum"), ipm::arrayLength(pPages));
-    const cJSON *pItem = udwTaken != 0 ? pPages->child : nullptr;
-    return list.readRecords(udwTaken, [&](IPMProgramPageInfo &stPage) {
-        const cJSON *pThis = pItem;
-        pItem = pItem->next;
-        return readPage(pThis, stPage);
-    });
+    return list.readItems(udwTaken != 0 ? pPages->child : nullptr, udwTaken, readPage);
 }
 
 }  // namespace ns_Velkit

@@ -129,13 +129,10 @@ uint32_t readTables(const cJSON *pData, uint32_t &udwDataNum, CIPMTableDataList 
         KLOG_ERR("get DataInfoList Jason size is NULL");
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pItem = pTables->child;
     uint32_t i = 0;
-    const uint32_t udwRet = list.readRecords(
-        udwTaken,
-        [&](TableData &stTable) -> uint32_t {
-            const cJSON *pThis = pItem;
-            pItem = pItem->next;
+    const uint32_t udwRet = list.readItems(
+        pTables->child, udwTaken,
+        [&](const cJSON *pThis, TableData &stTable) -> uint32_t {
             if (cJSON_IsObject(pThis) && !readTable(pThis, stTable)) {
                 KLOG_ERR("memory is not enough, table %u", i);
                 return KORVAL_E_NO_MEMORY;

@@ -246,11 +246,8 @@ uint32_t CIpmOVRA::getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *
             return KORVAL_E_FIND_END;
         }
         const uint32_t udwTaken = std::min(udwCount, ipm::arrayLength(pSystems));
-        const cJSON *pItem = pSystems->child;
         *pudwNum = udwTaken;
-        return pList->readRecords(udwTaken, [&](SubSystemInfo &stInfo) -> uint32_t {
-            const cJSON *pThis = pItem;
-            pItem = pItem->next;
+        return pList->readItems(pSystems->child, udwTaken, [&](const cJSON *pThis, SubSystemInfo &stInfo) -> uint32_t {
             (void)ovraReadRecord(pThis, kSubSystem, stInfo);
             pacs::readU32(pThis, "BackupIPAddressNum", stInfo.udwBackupIPAddressNum);
             if (!readBackupList(pThis, stInfo)) {

@@ -296,12 +296,9 @@ uint32_t CPeopleLibOVRA::getPersonInfoList(uint32_t udwLibID, const QueryCondLis
         }
         // Only the persons the page holds are queued, whatever its count
         // says, and no more than the caller asked.
-        const cJSON *pItem = pPersons->child;
         const uint32_t udwCount = std::min(queryLimited(udwNum, pstCond->udwLimit),
                                            static_cast<uint32_t>(cJSON_GetArraySize(pPersons)));
-        return pList->readRecords(udwCount, [&](OvraPersonInfo &stInfo) {
-            const cJSON *pThis = pItem;
-            pItem = pItem->next;
+        return pList->readItems(pPersons->child, udwCount, [&](const cJSON *pThis, OvraPersonInfo &stInfo) {
             return readPersonRecord(pThis, stInfo, PersonTarget::Queued);
         });
     });

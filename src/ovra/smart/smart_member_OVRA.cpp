@@ -146,10 +146,7 @@ uint32_t CSmartOVRA::getMonitorResultList(uint32_t udwMonitorID, const FindLimit
         // Hand-built: a list within a list, each member's results in a block allocated to their count.
         // No more members than the page holds and the caller asked.
         const cJSON *pMembers = arrayOf(pData, "MonitorResultList");
-        const cJSON *pItem = pMembers != nullptr ? pMembers->child : nullptr;
-        auto readMember = [&](MonitorDevResultInfo &stInfo) -> uint32_t {
-            const cJSON *pThis = pItem;
-            pItem = pItem->next;
+        auto readMember = [&](const cJSON *pThis, MonitorDevResultInfo &stInfo) -> uint32_t {
             (void)CJsonFunc::GetUIntByKey(pThis, "MemberID", stInfo.udwMemberID);
             readText(pThis, "Name", stInfo.szName);
             const cJSON *pChls = arrayOf(pThis, "ResultList");
@@ -171,7 +168,8 @@ uint32_t CSmartOVRA::getMonitorResultList(uint32_t udwMonitorID, const FindLimit
             });
             return 0u;
         };
-        return pList->readRecords(std::min(queryLimited(udwNum, pstLimit->udwLimit), sizeOf(pMembers)), readMember);
+        return pList->readItems(pMembers != nullptr ? pMembers->child : nullptr,
+                                std::min(queryLimited(udwNum, pstLimit->udwLimit), sizeOf(pMembers)), readMember);
     });
 }
 

@@ -229,13 +229,11 @@ uint32_t CSmartOVRA::getPersonMonitorList(uint32_t udwMonitorID, const MonitorQu
             return KORVAL_E_FIND_HANDLE;
         }
         // No more tasks than the page holds and the caller asked.
-        const cJSON *pItem = pTasks->child;
-        return pList->readRecords(std::min(queryLimited(udwNum, pstQuery->udwLimit), sizeOf(pTasks)),
-                                  [&](PersonMonitorInfo &stInfo) {
-                                      readQueuedTask(*this, pItem, stInfo);
-                                      pItem = pItem->next;
-                                      return 0u;
-                                  });
+        return pList->readItems(pTasks->child, std::min(queryLimited(udwNum, pstQuery->udwLimit), sizeOf(pTasks)),
+                                [&](const cJSON *pItem, PersonMonitorInfo &stInfo) {
+                                    readQueuedTask(*this, pItem, stInfo);
+                                    return 0u;
+                                });
     });
 }
 

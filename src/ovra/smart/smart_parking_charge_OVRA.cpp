@@ -197,12 +197,10 @@ void queueItems(const cJSON *pData, const char *pszArray, uint32_t &udwNum, List
     if (pstPage != nullptr) {
         udwItems = list.pageCount(udwItems, smartPageLimit(*pstPage));
     }
-    const cJSON *pItem = pArray->child;
-    (void)list.readRecords(
-        udwItems,
-        [&](typename List::Record &st) {
+    (void)list.readItems(
+        pArray->child, udwItems,
+        [&](const cJSON *pItem, typename List::Record &st) {
             readItem(pItem, st);
-            pItem = pItem->next;
             return 0u;
         },
         &udwNum);

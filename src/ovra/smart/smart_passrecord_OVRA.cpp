@@ -312,13 +312,10 @@ uint32_t readFaceRecord(const cJSON *pItem, bool bFull, const FaceTexts &texts, 
 uint32_t queueFaceRecords(const cJSON *pArray, uint32_t udwNum, bool bFull, const FaceTexts &texts,
                           CFaceRecordDetailList &list)
 {
-    const cJSON *pItem = pArray->child;
-    return list.readRecords(std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))),
-                            [&](FaceAlarmLogInfo &st) {
-                                const cJSON *pThis = pItem;
-                                pItem = pItem->next;
-                                return readFaceRecord(pThis, bFull, texts, st);
-                            });
+    return list.readItems(pArray->child, std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))),
+                          [&](const cJSON *pThis, FaceAlarmLogInfo &st) {
+                              return readFaceRecord(pThis, bFull, texts, st);
+                          });
 }
 
 // ---- vehicle records
@@ -368,19 +365,16 @@ template <size_t N>
 uint32_t queueVehicleRecords(const cJSON *pArray, uint32_t udwNum, const OvraField (&fields)[N],
                              CVehicleRecordInfoList &list)
 {
-    const cJSON *pItem = pArray->child;
-    return list.readRecords(std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))),
-                            [&](VehPassRecordInfo &st) {
-                                const cJSON *pThis = pItem;
-                                pItem = pItem->next;
-                                (void)ovraReadRecord(pThis, fields, st);
-                                uint32_t udwRet = readInlinePicture(pThis, "PlateImage", true, st.stPlateImage);
-                                if (udwRet == 0) {
-                                    udwRet = readInlinePicture(pThis, "VehicleImage", true, st.stVehicleImage);
-                                }
-                                (void)readInlinePicture(pThis, "PanoImage", false, st.stPanoImage);
-                                return udwRet;
-                            });
+    return list.readItems(pArray->child, std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))),
+                          [&](const cJSON *pThis, VehPassRecordInfo &st) {
+                              (void)ovraReadRecord(pThis, fields, st);
+                              uint32_t udwRet = readInlinePicture(pThis, "PlateImage", true, st.stPlateImage);
+                              if (udwRet == 0) {
+                                  udwRet = readInlinePicture(pThis, "VehicleImage", true, st.stVehicleImage);
+                              }
+                              (void)readInlinePicture(pThis, "PanoImage", false, st.stPanoImage);
+                              return udwRet;
+                          });
 }
 
 // ---- non-motor-vehicle and person records
@@ -489,15 +483,7 @@ uint32_t queueStructPage(const cJSON *pData, ListQueryResult &stResult, const ch
         return 0;
     }
     udwNum = list.pageCount(std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pArray))), udwLimit);
-    const cJSON *pItem = pArray->child;
-    return list.readRecords(
-        udwNum,
-        [&](typename List::Record &st) {
-            const cJSON *pThis = pItem;
-            pItem = pItem->next;
-            return read(pThis, st);
-        },
-        &stResult.udwNum);
+    return list.readItems(pArray->child, udwNum, read, &stResult.udwNum);
 }
 
 // The body of a structured-record read; the caller's Num becomes the

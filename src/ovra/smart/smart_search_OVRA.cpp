@@ -170,10 +170,8 @@ constexpr OvraField kPicHead[] = {
 // decodes to: nothing is allocated or cleared for the size announced.
 uint32_t queuePictures(const cJSON *pArray, uint32_t udwNum, CPicDataQryList &list)
 {
-    const cJSON *pItem = pArray->child;
-    return list.readRecords(std::min(udwNum, arraySize(pArray)), [&](PicDataInfo &st) -> uint32_t {
-        const cJSON *pThis = pItem;
-        pItem = pItem->next;
+    const uint32_t udwItems = std::min(udwNum, arraySize(pArray));
+    return list.readItems(pArray->child, udwItems, [&](const cJSON *pThis, PicDataInfo &st) -> uint32_t {
         (void)ovraReadRecord(pThis, kPicHead, st);
         if (st.udwSize == 0) {
             KLOG_WAR("Get picture data size is 0, picture size = %u", st.udwSize);
@@ -525,10 +523,7 @@ uint32_t queueFaceResults(const cJSON *pArray, uint32_t udwNum, const char *pszP
                           uint32_t *pudwTaken)
 {
     const uint32_t udwWork = COvraManager::getPicMemSize();
-    const cJSON *pNext = pArray->child;
-    return list.readRecords(udwNum, [&](SearchResult &st) -> uint32_t {
-        const cJSON *pItem = pNext;
-        pNext = pNext->next;
+    return list.readItems(pArray->child, udwNum, [&](const cJSON *pItem, SearchResult &st) -> uint32_t {
         SearchPassRecordResult &stPass = st.stPassRecordResult;
         readText(pItem, "TargetFileName", stPass.szTargetFileName);
         if (const cJSON *pRecord = cJSON_GetObjectItem(pItem, "PassRecordInfo")) {
@@ -556,10 +551,7 @@ uint32_t queueFaceResults(const cJSON *pArray, uint32_t udwNum, const char *pszP
 
 uint32_t queuePersonResults(const cJSON *pArray, uint32_t udwNum, CSearchResultList &list, uint32_t *pudwTaken)
 {
-    const cJSON *pNext = pArray->child;
-    return list.readRecords(udwNum, [&](SearchResult &st) -> uint32_t {
-        const cJSON *pItem = pNext;
-        pNext = pNext->next;
+    return list.readItems(pArray->child, udwNum, [&](const cJSON *pItem, SearchResult &st) -> uint32_t {
         SearchPersonResult &stPerson = st.stPersonResult;
         readText(pItem, "TargetFileName", stPerson.szTargetFileName);
         readNumber(pItem, "Similarity", stPerson.udwSimilarity);
@@ -678,12 +670,7 @@ uint32_t CSmartOVRA::findObjectSearchList(const PicQueryCond *pstCond, PicQueryR
         }
         // Num keeps the reply's value; no more than the caller asked is kept.
         const uint32_t udwNum = std::min(queryLimited(pstResult->udwNum, pstCond->udwLimit), arraySize(pArray));
-        const cJSON *pItem = pArray->child;
-        return pList->readRecords(udwNum, [&](ObjectResultInfo &st) {
-            const cJSON *pThis = pItem;
-            pItem = pItem->next;
-            return readObjectResult(pThis, st);
-        });
+        return pList->readItems(pArray->child, udwNum, readObjectResult);
     });
 }
 

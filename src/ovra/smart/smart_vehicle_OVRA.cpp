@@ -357,12 +357,9 @@ uint32_t CSmartOVRA::getVehicleMemberDetailList(uint32_t udwLibID, CVehicleLibMe
         // says, and no more than the caller asked and the list takes.
         const uint32_t udwCount =
             pList->pageCount(std::min(pstResult->udwNum, sizeOf(pVehicles)), pstCond->udwLimit);
-        const cJSON *pItem = pVehicles->child;
-        return pList->readRecords(
-            udwCount,
-            [&](VehicleMemberInfo &stInfo) {
-                const cJSON *pThis = pItem;
-                pItem = pItem->next;
+        return pList->readItems(
+            pVehicles->child, udwCount,
+            [&](const cJSON *pThis, VehicleMemberInfo &stInfo) {
                 stInfo.pstVehicleOwner = KV_NEW(VehicleOwnerInfo);
                 const uint32_t udwRead = parseVehicleMemberInfo(pThis, &stInfo);
                 if (udwRead != 0) {
