@@ -135,7 +135,7 @@ int32_t openLocked()
         return -1;
     }
     pRotator->setDir(dir);
-    if (!pRotator->open("a+")) {
+    if (!pRotator->open()) {
         delete pRotator;
         return -1;
     }
@@ -254,7 +254,7 @@ int32_t LOG_SetPath(const char *directory)
     LogConfig &cfg = config();
     std::string name = cfg.fileName.empty() ? std::string("common.log") : cfg.fileName;
     rotator()->setPath(std::string(directory) + "/" + name, directory);
-    return rotator()->open("a+") ? 0 : -1;
+    return rotator()->open() ? 0 : -1;
 }
 
 void LOG_SetMaxFileSize(int32_t bytes)

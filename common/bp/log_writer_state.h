@@ -3,9 +3,12 @@
 // to start a test from a process that has never logged.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -44,24 +47,25 @@ public:
     }
     virtual ~FileRotator() { close(); }
 
-    bool open(const char *mode)
+    // Opens the file at its path, appending to what it holds, or empty.
+    bool open(bool bEmpty = false)
     {
         close();
-        m_file = std::fopen(m_path.c_str(), mode);
-        if (m_file == nullptr) {
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (bEmpty ? O_TRUNC : 0), 0666);
+        if (m_fd < 0) {
             return false;
         }
-        std::fseek(m_file, 0, SEEK_END);
-        long pos = std::ftell(m_file);
-        m_size = pos > 0 ? pos : 0;
+        struct stat st;
+        m_size = ::fstat(m_fd, &st) == 0 ? static_cast<long>(st.st_size) : 0;
+        m_bCut = false;
         return true;
     }
 
     void close()
     {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-            m_file = nullptr;
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
 
@@ -74,19 +78,24 @@ public:
         return writeRecord(m_line, len);
     }
 
-    // Writes one formatted record and flushes it at once.
+    // Writes one formatted record whole, or nothing of it: a record the file
+    // system takes only part of is cut off again, so that the file ends at
+    // its last whole record. -1 when the record is not in the file.
     int32_t writeRecord(const char *record, size_t len)
     {
-        if (m_file != nullptr) {
+        if (m_fd >= 0) {
             checkFile();
         }
-        if (m_file == nullptr) {
+        if (m_fd < 0) {
             return -1;
         }
-        std::fwrite(record, 1, len, m_file);
-        std::fflush(m_file);
-        m_size += static_cast<long>(len);
-        return 0;
+        // After a piece that could not be cut off, the next record starts a
+        // line of its own.
+        if (m_bCut && !writeWhole("\n", 1)) {
+            return -1;
+        }
+        m_bCut = false;
+        return writeWhole(record, len) ? 0 : -1;
     }
 
     void checkFile()
@@ -105,13 +114,13 @@ public:
                 if (makeDir(m_dir.c_str()) != 0) {
                     return;
                 }
-                open("w+");
+                open(true);
             }
         }
-        if (m_file != nullptr && m_size > m_maxSize) {
+        if (m_fd >= 0 && m_size > m_maxSize) {
             close();
             rotate();
-            open("w+");
+            open(true);
         }
     }
 
@@ -145,10 +154,39 @@ public:
     void setDir(const std::string &dir) { m_dir = dir; }
     void setMaxSize(int32_t size) { m_maxSize = size; }
     void setMaxFiles(int32_t count) { m_maxFiles = count; }
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_fd >= 0; }
     const std::string &path() const { return m_path; }
 
 private:
+    // Appends the bytes, counted once they are in the file. Bytes that only
+    // partly went in are taken out again; where that fails too, the next
+    // record goes after a line break of its own.
+    bool writeWhole(const char *bytes, size_t len)
+    {
+        size_t done = 0;
+        while (done < len) {
+            const ssize_t n = ::write(m_fd, bytes + done, len - done);
+            if (n > 0) {
+                done += static_cast<size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break;
+            }
+        }
+        if (done == len) {
+            m_size += static_cast<long>(len);
+            return true;
+        }
+        struct stat st;
+        // Appended, so the piece ends the file whoever wrote before it.
+        if (done > 0 && (::fstat(m_fd, &st) != 0 || ::ftruncate(m_fd, st.st_size - static_cast<off_t>(done)) != 0)) {
+            m_size += static_cast<long>(done);
+            m_bCut = true;
+        }
+        return false;
+    }
+
     void splitPath(const std::string &path)
     {
         m_path = path;
@@ -168,7 +206,7 @@ private:
         std::snprintf(out, size, "%s%0*d%s", m_stem.c_str(), m_width, index, m_ext.c_str());
     }
 
-    FILE *m_file = nullptr;
+    int m_fd = -1;
     int32_t m_maxSize;
     std::string m_dir;
     std::string m_path;
@@ -179,7 +217,8 @@ private:
     int32_t m_roundRobin = 0;
     int32_t m_maxFiles;
     int m_width = 0;
-    long m_size = 0;  // bytes in the current file, kept as we write
+    long m_size = 0;     // bytes in the current file, kept as we write
+    bool m_bCut = false;  // the file ends in a piece of a record
     int64_t m_lastCheckMs = -1;
 };
 

@@ -30,6 +30,7 @@ KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetLastError(void);
 #define KORVAL_E_INIT_FAILED 207            /* a start-up step failed: initialisation, a thread, a server */
 #define KORVAL_E_IMAGE_EMPTY 210            /* a required picture is missing, empty or undecodable */
 #define KORVAL_E_IMAGE_OVER_LIMIT 211       /* a search picture over its size limit */
+#define KORVAL_E_FILE_WRITE_FAILED 1006     /* a local file could not be opened or written whole */
 #define KORVAL_E_PLAY_HANDLE_NOT_FOUND 2003 /* the play handle is unknown */
 #define KORVAL_E_FIND_LIST_GONE 10803       /* the device no longer holds the list of a find handle */
 #define KORVAL_E_AUTH_FAILED 11201          /* the device refused the user name or password */

@@ -331,7 +331,11 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetOneFramePlayWithTime(LPVOID lpPlayHandl
 
 /* Downloads a recording into pszSaveFileName (UTF-8; at most 259 bytes are used) in the recording format
  * dwFormat (0 MP4, 1 Matroska, 2 MPEG-TS) until it is stopped; KORVAL_StopGetFileRtPath hands back the path
- * written (pszFilePath: 260 bytes). KORVAL_GetFileByURL always downloads over TCP. */
+ * written (pszFilePath: 260 bytes). KORVAL_GetFileByURL always downloads over TCP. A file that could not be
+ * written whole (a write, its index or its close failed, or it no longer stands at its path) is reported when it
+ * happens as an alarm of the play handle (type KORVAL_E_FILE_WRITE_FAILED) and ends the recording, not the
+ * download's stream; its stop then closes the download all the same and answers FALSE with last error
+ * KORVAL_E_FILE_WRITE_FAILED (KORVAL_StopGetFileRtPath still hands back the path). What was written stays. */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByName(LPVOID lpUserID, PlayBackNameInfo *pstPlayBackInfo,
                                                       const CHAR *pszSaveFileName, UINT32 dwFormat);
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByTime(LPVOID lpUserID, PlayBackCond *pstPlayBackCond,
@@ -362,7 +366,9 @@ typedef struct VideoEffectInfo {
     INT32 dwAdjust5;
 } VideoEffectInfo;
 
-/* Records what the handle receives into a file (UTF-8, at most 259 bytes used; dwFormat as for downloads). */
+/* Records what the handle receives into a file (UTF-8, at most 259 bytes used; dwFormat as for downloads). A file
+ * that could not be written whole ends the recording, not the stream, as for downloads: KORVAL_StopSaveRealData
+ * then answers FALSE with last error KORVAL_E_FILE_WRITE_FAILED. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SaveRealData(LPVOID lpPlayHandle, const CHAR *pszSaveFileName,
                                                    UINT32 dwFormat);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopSaveRealData(LPVOID lpPlayHandle);

@@ -1,5 +1,7 @@
 #include "platform/player/player_port.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -153,9 +155,39 @@ struct InStream {
     }
 };
 
+OutputFault closeOutput(AVFormatContext *&pOut, bool bTrailer)
+{
+    OutputFault fault;
+    if (pOut == nullptr) {
+        return fault;
+    }
+    if (bTrailer) {
+        const int iRet = av_write_trailer(pOut);
+        if (iRet < 0) {
+            fault.note("its index could not be written", iRet);
+        }
+    }
+    if (pOut->pb != nullptr) {
+        // What the buffer still holds goes out here: a write that fails may
+        // only be known from the context's error until then.
+        avio_flush(pOut->pb);
+        if (pOut->pb->error < 0) {
+            fault.note("it could not be written", pOut->pb->error);
+        }
+        const int iRet = avio_closep(&pOut->pb);
+        if (iRet < 0) {
+            fault.note("it could not be closed", iRet);
+        }
+    }
+    avformat_free_context(pOut);
+    pOut = nullptr;
+    return fault;
+}
+
 class Recorder {
 public:
-    ~Recorder() { stop(); }
+    explicit Recorder(int32_t dwPort) : m_dwPort(dwPort) {}
+    ~Recorder() { end(); }
 
     uint32_t start(const char *pszFile, uint32_t udwFormat)
     {
@@ -166,6 +198,8 @@ public:
         if (m_pOut != nullptr) {
             return REZUVAZE_ERR_STATE;
         }
+        // A new recording: what failed before was the last one's.
+        m_udwFailed = REZUVAZE_OK;
         m_udwFormat = udwFormat;
         m_strFirstPath = pszFile;
         m_udwNextPart = 1;
@@ -180,10 +214,40 @@ public:
         m_udwSplitBytes = udwBytes;
     }
 
+    // The recording's own stop: OK when every file it made was written whole
+    // and still stands at its path; the code of what failed when one was not
+    // (now, or earlier and told then); REZUVAZE_ERR_STATE when no recording
+    // was under way.
     uint32_t stop()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return closeLocked() ? REZUVAZE_OK : REZUVAZE_ERR_STATE;
+        Told told;
+        uint32_t udwRet = REZUVAZE_OK;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_pOut != nullptr) {
+                closeLocked(told);
+            } else if (m_udwFailed == REZUVAZE_OK) {
+                return REZUVAZE_ERR_STATE;
+            }
+            udwRet = m_udwFailed;
+            m_udwFailed = REZUVAZE_OK;
+        }
+        tell(told);
+        return udwRet;
+    }
+
+    // Ends the recording with its stream (the port closes, its thread ends):
+    // what fails is told, and kept for the recording's own stop.
+    void end()
+    {
+        Told told;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_pOut != nullptr) {
+                closeLocked(told);
+            }
+        }
+        tell(told);
     }
 
     bool active()
@@ -201,46 +265,94 @@ public:
     // Muxes one packet; the file's header goes out at the first video key
     // frame (the first packet when the stream has no video), so that the
     // file starts where it can be decoded; a file that reached the split
-    // size ends before such a packet and the next one starts with it. Not 0:
-    // the recording failed and was closed.
-    uint32_t write(const std::vector<InStream> &streams, size_t index, const AVPacket *pPkt)
+    // size ends before such a packet and the next one starts with it. A
+    // recording that fails is closed, logged and reported here, once.
+    void write(const std::vector<InStream> &streams, size_t index, const AVPacket *pPkt)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        Told told;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            writeLocked(streams, index, pPkt, told);
+        }
+        tell(told);
+    }
+
+private:
+    static constexpr const char *kFormats[] = {"mp4", "matroska", "mpegts"};
+
+    // A failure to log and report once the lock is let go.
+    struct Told {
+        OutputFault fault;
+        uint32_t udwCode = REZUVAZE_OK;
+        std::string strPath;
+    };
+
+    void tell(const Told &told) const
+    {
+        if (!told.fault) {
+            return;
+        }
+        char szError[AV_ERROR_MAX_STRING_SIZE] = "";
+        if (told.fault.iError < 0) {
+            av_strerror(told.fault.iError, szError, sizeof(szError));
+        }
+        PLAYER_LOG(REZUVAZE_LOG_ERROR, m_dwPort, "Recording of port %d stopped, %s: %s%s%s", m_dwPort,
+                   told.strPath.c_str(), told.fault.pszStep, szError[0] != '\0' ? ": " : "", szError);
+        char szMessage[256];
+        snprintf(szMessage, sizeof(szMessage), "recording stopped: %s", told.fault.pszStep);
+        raiseException(REZUVAZE_EXCEPTION_RECORD, static_cast<uint32_t>(m_dwPort), told.udwCode, szMessage);
+    }
+
+    // The recording ends here with the code; the file keeps what was written.
+    void failLocked(uint32_t udwCode, const char *pszStep, int iError, Told &told, const std::string *pPath = nullptr)
+    {
+        told.fault.note(pszStep, iError);
+        told.udwCode = udwCode;
+        told.strPath = pPath != nullptr ? *pPath : m_strPath;
+        m_udwFailed = udwCode;
+        closeOutput(m_pOut, false);
+    }
+
+    void writeLocked(const std::vector<InStream> &streams, size_t index, const AVPacket *pPkt, Told &told)
+    {
         if (m_pOut == nullptr) {
-            return REZUVAZE_OK;
+            return;
         }
         if (!m_bHeader) {
             if (!startsPart(streams, index, pPkt)) {
-                return REZUVAZE_OK;
+                return;
             }
-            if (!writeHeaderLocked(streams)) {
-                closeLocked();
-                return REZUVAZE_ERR_ENCODE;
+            if (!writeHeaderLocked(streams, told)) {
+                return;
             }
         } else if (m_udwSplitBytes > 0 && startsPart(streams, index, pPkt) &&
                    avio_tell(m_pOut->pb) >= static_cast<int64_t>(m_udwSplitBytes)) {
             // Full: the next file starts here, from this key frame.
-            closeLocked();
-            const uint32_t udwRet = openLocked(partPath(m_udwNextPart++));
-            if (udwRet != REZUVAZE_OK) {
-                return udwRet;
+            if (!closeLocked(told)) {
+                return;
             }
-            if (!writeHeaderLocked(streams)) {
-                closeLocked();
-                return REZUVAZE_ERR_ENCODE;
+            const std::string strNext = partPath(m_udwNextPart++);
+            const uint32_t udwRet = openLocked(strNext);
+            if (udwRet != REZUVAZE_OK) {
+                failLocked(udwRet, "it could not be opened", 0, told, &strNext);
+                return;
+            }
+            if (!writeHeaderLocked(streams, told)) {
+                return;
             }
         }
         if (index >= m_map.size() || m_map[index] < 0) {
-            return REZUVAZE_OK;
+            return;
         }
         AVPacket *pOut = av_packet_clone(pPkt);
         if (pOut == nullptr) {
-            return REZUVAZE_ERR_NO_MEMORY;
+            failLocked(REZUVAZE_ERR_NO_MEMORY, "out of memory", 0, told);
+            return;
         }
         int64_t llDts = pOut->dts != AV_NOPTS_VALUE ? pOut->dts : pOut->pts;
         if (llDts == AV_NOPTS_VALUE) {
             av_packet_free(&pOut);
-            return REZUVAZE_OK;
+            return;
         }
         if (m_llStartUs == INT64_MIN) {
             m_llStartUs = av_rescale_q(llDts, streams[index].tb, kMicroseconds);
@@ -272,15 +384,15 @@ public:
         pOut->pos = -1;
         int iRet = av_interleaved_write_frame(m_pOut, pOut);
         av_packet_free(&pOut);
-        if (iRet < 0) {
-            closeLocked();
-            return REZUVAZE_ERR_OPEN_FILE;
+        // The muxer writes through the context's buffer: a write that failed
+        // when the buffer went out may be told by the context alone.
+        if (iRet >= 0 && m_pOut->pb->error < 0) {
+            iRet = m_pOut->pb->error;
         }
-        return REZUVAZE_OK;
+        if (iRet < 0) {
+            failLocked(REZUVAZE_ERR_OPEN_FILE, "it could not be written", iRet, told);
+        }
     }
-
-private:
-    static constexpr const char *kFormats[] = {"mp4", "matroska", "mpegts"};
 
     // A file starts at a video key frame (at any packet without video).
     static bool startsPart(const std::vector<InStream> &streams, size_t index, const AVPacket *pPkt)
@@ -315,6 +427,12 @@ private:
             avformat_free_context(pOut);
             return REZUVAZE_ERR_OPEN_FILE;
         }
+        // Which file this is, so that its close can tell one removed or
+        // replaced meanwhile.
+        struct stat st {};
+        m_bKnown = ::stat(strPath.c_str(), &st) == 0;
+        m_fileDev = st.st_dev;
+        m_fileIno = st.st_ino;
         m_pOut = pOut;
         m_strPath = strPath;
         m_bHeader = false;
@@ -324,7 +442,8 @@ private:
         return REZUVAZE_OK;
     }
 
-    bool writeHeaderLocked(const std::vector<InStream> &streams)
+    // false: the recording failed (told).
+    bool writeHeaderLocked(const std::vector<InStream> &streams, Told &told)
     {
         m_map.assign(streams.size(), -1);
         for (size_t i = 0; i < streams.size(); ++i) {
@@ -338,13 +457,23 @@ private:
             }
             AVStream *pSt = avformat_new_stream(m_pOut, nullptr);
             if (pSt == nullptr || avcodec_parameters_copy(pSt->codecpar, pPar) < 0) {
+                failLocked(REZUVAZE_ERR_NO_MEMORY, "out of memory", 0, told);
                 return false;
             }
             pSt->codecpar->codec_tag = 0;
             pSt->time_base = streams[i].tb;
             m_map[i] = pSt->index;
         }
-        if (m_pOut->nb_streams == 0 || avformat_write_header(m_pOut, nullptr) < 0) {
+        if (m_pOut->nb_streams == 0) {
+            failLocked(REZUVAZE_ERR_ENCODE, "its format holds none of the streams", 0, told);
+            return false;
+        }
+        const int iRet = avformat_write_header(m_pOut, nullptr);
+        if (iRet < 0 || m_pOut->pb->error < 0) {
+            const bool bWrite = m_pOut->pb->error < 0;
+            failLocked(bWrite ? REZUVAZE_ERR_OPEN_FILE : REZUVAZE_ERR_ENCODE,
+                       bWrite ? "it could not be written" : "its format refuses the streams' header",
+                       bWrite ? m_pOut->pb->error : iRet, told);
             return false;
         }
         m_lastDts.assign(m_pOut->nb_streams, INT64_MIN);
@@ -352,31 +481,45 @@ private:
         return true;
     }
 
-    bool closeLocked()
+    // Ends the file being written: false (told, and the recording failed)
+    // when its last bytes, its index or its close failed, or when it no
+    // longer stands at its path.
+    bool closeLocked(Told &told)
     {
-        if (m_pOut == nullptr) {
-            return false;
+        OutputFault fault = closeOutput(m_pOut, m_bHeader);
+        if (!fault && !stillAtPath()) {
+            fault.note("it no longer stands at its path", 0);
         }
-        if (m_bHeader) {
-            av_write_trailer(m_pOut);
+        if (!fault) {
+            return true;
         }
-        avio_closep(&m_pOut->pb);
-        avformat_free_context(m_pOut);
-        m_pOut = nullptr;
-        return true;
+        failLocked(REZUVAZE_ERR_OPEN_FILE, fault.pszStep, fault.iError, told);
+        return false;
     }
 
+    bool stillAtPath() const
+    {
+        struct stat st {};
+        return !m_bKnown || (::stat(m_strPath.c_str(), &st) == 0 && st.st_dev == m_fileDev && st.st_ino == m_fileIno);
+    }
+
+    const int32_t m_dwPort;
     std::mutex m_mutex;
     AVFormatContext *m_pOut = nullptr;
     uint32_t m_udwFormat = 0;
     uint32_t m_udwSplitBytes = 0;
     std::string m_strFirstPath;
     uint32_t m_udwNextPart = 1;
-    std::string m_strPath;  // of the file being written
+    std::string m_strPath;  // of the file being written, or last written
+    bool m_bKnown = false;  // the file's identity below was read at its open
+    dev_t m_fileDev = 0;
+    ino_t m_fileIno = 0;
     bool m_bHeader = false;
     std::vector<int> m_map;
     std::vector<int64_t> m_lastDts;
     int64_t m_llStartUs = INT64_MIN;
+    // What failed a recording that its stop has not answered yet.
+    uint32_t m_udwFailed = REZUVAZE_OK;
 };
 
 // ---------------------------------------------------------------- the port's thread
@@ -971,12 +1114,7 @@ private:
                 });
             }
         }
-        uint32_t udwRecord = m_port.recorder().write(m_streams, index, pPkt);
-        if (udwRecord != REZUVAZE_OK) {
-            PLAYER_LOG(REZUVAZE_LOG_ERROR, m_port.m_dwPort, "Recording of port %d stopped, error %u", m_port.m_dwPort,
-                       udwRecord);
-            raiseException(REZUVAZE_EXCEPTION_RECORD, m_port.m_dwPort, udwRecord, "recording stopped");
-        }
+        m_port.recorder().write(m_streams, index, pPkt);
         if (bVideo) {
             if (m_port.wantsVideoDecode()) {
                 decodeVideo(s, pPkt, bKey);
@@ -1342,7 +1480,7 @@ bool waitForWorker(const WorkerMark &target)
 // ---------------------------------------------------------------- the port
 
 PlayerPort::PlayerPort(int32_t dwPort)
-    : m_dwPort(dwPort), m_pRecorder(new Recorder), m_pView(std::make_shared<PortView>(dwPort))
+    : m_dwPort(dwPort), m_pRecorder(new Recorder(dwPort)), m_pView(std::make_shared<PortView>(dwPort))
 {
 }
 
@@ -1417,7 +1555,7 @@ uint32_t PlayerPort::closeFeed(Feed feed)
             worker.join();
         }
     }
-    m_pRecorder->stop();
+    m_pRecorder->end();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.clear();
     m_frontOffset = 0;
@@ -1436,7 +1574,7 @@ void PlayerPort::closeAll()
     if (feed != Feed::None) {
         closeFeed(feed);
     }
-    m_pRecorder->stop();
+    m_pRecorder->end();
     m_audio.closeAll();
     m_pView->stop();
 }
@@ -1940,7 +2078,7 @@ void PlayerPort::runWorker()
         Engine engine(*this);
         engine.run();
     }
-    m_pRecorder->stop();
+    m_pRecorder->end();
     std::lock_guard<std::mutex> lock(m_mutex);
     --m_iRunningWorkers;
 }

@@ -53,6 +53,24 @@ bool beyondPictureBound(int iWidth, int iHeight);
 // avformat_find_stream_info with every decoder it opens held to that bound.
 int findStreamInfo(AVFormatContext *pIn);
 
+// What went wrong with an output file, and at which step; no step: nothing.
+struct OutputFault {
+    const char *pszStep = nullptr;
+    int iError = 0;  // FFmpeg's code, 0 when the step has none
+    explicit operator bool() const { return pszStep != nullptr; }
+    void note(const char *pszWhat, int iCode)
+    {
+        if (pszStep == nullptr) {
+            pszStep = pszWhat;
+            iError = iCode;
+        }
+    }
+};
+
+// Ends an output file (its trailer first when asked) and frees its context:
+// the first step that failed, if any, with what FFmpeg said of it.
+OutputFault closeOutput(AVFormatContext *&pOut, bool bTrailer);
+
 template <typename Fn>
 struct CallbackSlot {
     Fn pfn = nullptr;

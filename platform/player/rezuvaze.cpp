@@ -526,6 +526,7 @@ int32_t REZuvaze_FileRemuxing(const char *pszInput, const char *pszOutput)
     AVPacket *pPkt = av_packet_alloc();
     uint32_t udwRet = REZUVAZE_ERR_OPEN_FILE;
     std::vector<int> map;
+    bool bHeader = false;
     do {
         if (pPkt == nullptr) {
             udwRet = REZUVAZE_ERR_NO_MEMORY;
@@ -559,10 +560,14 @@ int32_t REZuvaze_FileRemuxing(const char *pszInput, const char *pszOutput)
         if (avio_open(&pOut->pb, pszOutput, AVIO_FLAG_WRITE) < 0) {
             break;
         }
-        if (avformat_write_header(pOut, nullptr) < 0) {
-            udwRet = REZUVAZE_ERR_ENCODE;
+        // The muxer writes through the context's buffer: a write that failed
+        // may be told by the context alone.
+        const bool bWritten = avformat_write_header(pOut, nullptr) >= 0;
+        if (!bWritten || pOut->pb->error < 0) {
+            udwRet = pOut->pb->error < 0 ? REZUVAZE_ERR_OPEN_FILE : REZUVAZE_ERR_ENCODE;
             break;
         }
+        bHeader = true;
         udwRet = REZUVAZE_OK;
         while (av_read_frame(pIn, pPkt) >= 0) {
             int iOut = map[static_cast<size_t>(pPkt->stream_index)];
@@ -570,20 +575,18 @@ int32_t REZuvaze_FileRemuxing(const char *pszInput, const char *pszOutput)
                 av_packet_rescale_ts(pPkt, pIn->streams[pPkt->stream_index]->time_base, pOut->streams[iOut]->time_base);
                 pPkt->stream_index = iOut;
                 pPkt->pos = -1;
-                if (av_interleaved_write_frame(pOut, pPkt) < 0) {
-                    udwRet = REZUVAZE_ERR_ENCODE;
+                if (av_interleaved_write_frame(pOut, pPkt) < 0 || pOut->pb->error < 0) {
+                    udwRet = pOut->pb->error < 0 ? REZUVAZE_ERR_OPEN_FILE : REZUVAZE_ERR_ENCODE;
+                    av_packet_unref(pPkt);
                     break;
                 }
             }
             av_packet_unref(pPkt);
         }
-        if (av_write_trailer(pOut) < 0) {
-            udwRet = REZUVAZE_ERR_ENCODE;
-        }
     } while (false);
-    if (pOut != nullptr) {
-        avio_closep(&pOut->pb);
-        avformat_free_context(pOut);
+    // A file whose index, last bytes or close failed is no whole file.
+    if (kv_player::closeOutput(pOut, bHeader) && udwRet == REZUVAZE_OK) {
+        udwRet = REZUVAZE_ERR_OPEN_FILE;
     }
     avformat_close_input(&pIn);
     av_packet_free(&pPkt);

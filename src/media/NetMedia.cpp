@@ -190,7 +190,7 @@ int32_t CNetMedia::stopStream()
     } else {
         RIVaru_StopStream(streamSessionNo());
     }
-    REZuvaze_StopLocalRecord(dwPort);
+    endLocalRecord(dwPort);
     if (m_udwInputMode.load() == 1) {
         REZuvaze_CloseInputStream(dwPort);
     } else {
@@ -198,6 +198,23 @@ int32_t CNetMedia::stopStream()
     }
     setMediaKind(kMediaNone);
     return 0;
+}
+
+void CNetMedia::endLocalRecord(int32_t dwPort)
+{
+    if (REZuvaze_StopLocalRecord(dwPort) == 1 || getMediaKind() != kMediaDownload) {
+        return;
+    }
+    // A recording that ended with its stream is no fault; one whose file
+    // failed, now or before, is the download's. Another kind's recording
+    // answers through its own stop.
+    const uint32_t udwError = REZuvaze_GetLastError();
+    if (udwError == REZUVAZE_ERR_STATE) {
+        return;
+    }
+    KLOG_ERR("Download file not written whole, retcode : %d, REZuvaze port : %d, playHandle : %p",
+             static_cast<int>(udwError), static_cast<int>(dwPort), static_cast<void *>(this));
+    m_dwDownloadFault.store(static_cast<int32_t>(mapPlayerError(udwError)));
 }
 
 int32_t CNetMedia::closeUrl()
@@ -219,7 +236,7 @@ int32_t CNetMedia::closeUrlRtPath(std::string &strPath)
     KLOG_INF("Close Url succeed, REZuvaze port : %d, RM session ID : %d, playHandle : %p", static_cast<int>(dwPort),
              static_cast<int>(streamSessionNo()), static_cast<void *>(this));
     ZOMA_RM_StopStream(streamSessionNo());
-    REZuvaze_StopLocalRecord(dwPort);
+    endLocalRecord(dwPort);
     KLOG_INF("Close Url succeed, REZuvaze port : %d, RM session ID : %d, playHandle : %p", static_cast<int>(dwPort),
              static_cast<int>(streamSessionNo()), static_cast<void *>(this));
     char szPath[kRecordPathMax] = {};

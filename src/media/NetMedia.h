@@ -196,6 +196,10 @@ public:
     int32_t stopPlayMediaFile();
     int32_t closeUrlForM3u8Play();
     int32_t closeSound();
+    // A download's file that its close found not written whole (a write,
+    // its index or its close failed, or it no longer stands at its path):
+    // the mapped code; 0 when it was, or the session is no download.
+    int32_t downloadFault() const { return m_dwDownloadFault.load(); }
 
     // A new dynamic password for the session's relay stream (0, or 102).
     virtual int32_t setDynamicPasswd(const std::string &strPassword);
@@ -328,6 +332,8 @@ protected:
     // The player's last error read after a failed call, logged as
     // (code, port, handle) and returned as the player's own code.
     int32_t playerCode(const char *pszFile, int32_t dwLine, const char *pszFunction, const char *pszFormat);
+    // Ends the port's local recording as its stream closes.
+    void endLocalRecord(int32_t dwPort);
 
     enum : uint32_t { kOpeningUnderWay, kOpeningDone, kOpeningRemoved };
     std::atomic<uint32_t> m_udwOpening{kOpeningDone};
@@ -343,6 +349,7 @@ protected:
     std::atomic<uint32_t> m_udwSpeedState{kPlaySpeedNormal};
     std::atomic<int64_t> m_llBeginTime{0};
     std::atomic<int32_t> m_dwPlayerPort{0};
+    std::atomic<int32_t> m_dwDownloadFault{0};
     std::atomic<uint32_t> m_udwStreamSource{kStreamFromRelay};
     // Read and written with atomic builtins: the RTMP layer writes it from
     // its start call (before its first block), the data callbacks read it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/bp/log_writer.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 using korval_test::fileExists;
@@ -256,6 +257,49 @@ TEST_F(LogWriter, ConcurrentWritersProduceWholeRecords)
     std::regex whole(R"(^\[.*\]\(fn\) thread \d record \d+ end$)");
     for (const auto &line : all) {
         ASSERT_TRUE(std::regex_match(line, whole)) << line;
+    }
+}
+
+// A record the file system takes only part of, or none of, leaves nothing of
+// itself in the file, and is not counted in its size: once there is room
+// the next record starts a line of its own, and the file rotates only when
+// what it holds passes its bound.
+TEST_F(LogWriter, ARecordWithoutRoomLeavesNoPieceOfItself)
+{
+    struct RoomCase {
+        const char *name;
+        long room;  // bytes the file may still grow by; -1: all of the record but its line break
+    } cases[] = {{"no room", 0}, {"room for a piece of the record", 10}, {"room for all but its line break", -1}};
+    for (const RoomCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        korval_test::logInto(caseDir, "room.log");
+        const std::string path = caseDir.file("room.log");
+        LOG_Write(LOG_LEVEL_ERR, "f.cpp", 1, "fn", "before");
+        const std::string before = korval_test::readFile(path);
+        const std::string lost = " " + std::string(60, 'l');
+        // The records share their head: "before\n" and "lost N ...\n".
+        const long record = static_cast<long>(before.size() - 7 + 6 + lost.size() + 1);
+        {
+            korval_test::FileSizeLimit limit(static_cast<long>(before.size()) + (c.room < 0 ? record - 1 : c.room));
+            ASSERT_TRUE(limit.set());
+            for (int i = 0; i < 3; ++i) {
+                LOG_Write(LOG_LEVEL_ERR, "f.cpp", 2, "fn", "lost %d%s", i, lost.c_str());
+                EXPECT_EQ(korval_test::readFile(path), before);
+            }
+        }
+        LOG_Write(LOG_LEVEL_ERR, "f.cpp", 3, "fn", "back");
+        // What the file holds is all it counts: at its bound, one more
+        // record goes in before it rotates.
+        LOG_SetMaxFileSize(static_cast<int32_t>(korval_test::fileSize(path)));
+        LOG_Write(LOG_LEVEL_ERR, "f.cpp", 4, "fn", "next");
+        EXPECT_FALSE(fileExists(caseDir.file("room0.log")));
+        auto all = readLines(path);
+        EXPECT_EQ(all.size(), 3u);
+        std::regex whole(R"(^\[\d\d-\d\d \d\d:\d\d:\d\d\.\d\d\d\] \[thr:\d+\]\[ERR\]\[f\.cpp:\d\]\(fn\) (before|back|next)$)");
+        for (const std::string &line : all) {
+            EXPECT_TRUE(std::regex_match(line, whole)) << line;
+        }
     }
 }
 

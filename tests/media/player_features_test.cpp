@@ -9,6 +9,7 @@
 #include <string>
 
 #include "media/live_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "common/base/korval_errors.h"
 
@@ -360,6 +361,14 @@ TEST_F(PlayerFeatures, ProcessWideSwitches)
     EXPECT_GT(korval_test::readFile(strOut).size(), 1000u);
     EXPECT_FALSE(KORVAL_FileRemuxing(m_dir.file("none.mp4").c_str(), strOut.c_str()));
     EXPECT_EQ(KORVAL_GetLastError(), 1006u);
+    {
+        // An output that cannot be written whole (here: past the process's
+        // size limit, its last bytes going out as the file closes) fails.
+        korval_test::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.set());
+        EXPECT_FALSE(KORVAL_FileRemuxing(m_dir.file("clip.mp4").c_str(), m_dir.file("cut.mkv").c_str()));
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_FILE_WRITE_FAILED);
+    }
     ASSERT_TRUE(KORVAL_StopPlayMediaFile(lpPlay));
 }
 

@@ -9,6 +9,8 @@
   /aac    AAC audio only (MPEG-4 generic payload), live
   /mjpeg  Motion JPEG video only, live
   /straight  the /live stream under a second name
+  /busy   H.264 only (320x240) of noise at about 500 KB a second, live: a
+          recording fills its buffers at once
   /file   the MP4 file given with --file (seekable), when one is given
   /fastfile  the same file sent as fast as the connection takes it (no
           clock: the server does not pace it), for throughput
@@ -54,6 +56,11 @@ LIVE = (
     "! rtph264pay name=pay0 pt=96 config-interval=1 aggregate-mode=zero-latency "
     "audiotestsrc is-live=true wave=sine ! audio/x-raw,rate=8000,channels=1 "
     "! alawenc ! rtppcmapay name=pay1 pt=8 )"
+)
+BUSY = (
+    "( videotestsrc is-live=true pattern=snow ! video/x-raw,width=320,height=240,framerate=25/1 "
+    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=25 bitrate=4000 "
+    "! rtph264pay name=pay0 pt=96 config-interval=1 aggregate-mode=zero-latency )"
 )
 H265 = (
     "( videotestsrc is-live=true ! video/x-raw,width=320,height=240,framerate=25/1 "
@@ -123,7 +130,7 @@ def main():
     pool.add_range("127.0.0.1", "127.0.0.1", args.udp_base, args.udp_base + 199, 0)
 
     mounts = server.get_mount_points()
-    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE, "/bars": BARS, "/aac": AAC, "/mjpeg": MJPEG}
+    launches = {"/live": LIVE, "/h265": H265, "/straight": LIVE, "/busy": BUSY, "/bars": BARS, "/aac": AAC, "/mjpeg": MJPEG}
     if args.file:
         launches["/file"] = FILE % args.file
         launches["/fastfile"] = FILE % args.file

@@ -224,6 +224,21 @@ LPVOID playBackByTime(const ExportSite &site, void *lpUserID, PlayBackCond &stCo
     return pMedia;
 }
 
+// The answer of a stop once the session is closed, which it releases: FALSE
+// with its code for a download whose file was not written whole.
+BOOL downloadAnswer(const ExportSite &site, CNetMedia *pMedia, void *lpPlayHandle, const char *pszSucceed)
+{
+    const int32_t dwFault = pMedia->downloadFault();
+    releaseObject(pMedia);
+    if (dwFault != 0) {
+        logAt(site, LOG_LEVEL_ERR, "Fail, retcode : %d, play handle : %p", static_cast<int>(dwFault), lpPlayHandle);
+        storeLastError(static_cast<uint32_t>(dwFault));
+        return FALSE;
+    }
+    logAt(site, LOG_LEVEL_INF, pszSucceed, lpPlayHandle);
+    return TRUE;
+}
+
 // The stop of every play session: out of the registry, closed, released.
 BOOL stopSession(const ExportSite &site, void *lpPlayHandle, const char *pszSucceed)
 {
@@ -235,9 +250,7 @@ BOOL stopSession(const ExportSite &site, void *lpPlayHandle, const char *pszSucc
         return FALSE;
     }
     pMedia->closeMedia();
-    logAt(site, LOG_LEVEL_INF, pszSucceed, lpPlayHandle);
-    releaseObject(pMedia);
-    return TRUE;
+    return downloadAnswer(site, pMedia, lpPlayHandle, pszSucceed);
 }
 
 // The download forms: the URL known, the session opened and registered.
@@ -684,8 +697,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopGetFileRtPath(LPVOID lpPlayHandle, CHA
     }
     std::string strPath;
     pMedia->closeMediaRtPath(strPath);
-    logAt(KV_SITE, LOG_LEVEL_INF, "Succeed, play handle : %p", lpPlayHandle);
-    releaseObject(pMedia);
+    // The path is the caller's whether or not its file was written whole.
     snprintf(pszFilePath, kRtPathSize, "%s", strPath.c_str());
-    return TRUE;
+    return downloadAnswer(KV_SITE, pMedia, lpPlayHandle, "Succeed, play handle : %p");
 }
