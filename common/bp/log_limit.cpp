@@ -33,4 +33,10 @@ bool CLogLimit::take(const char *pszPeer, Clock::time_point tpNow)
     return true;
 }
 
+void CLogLimit::clear()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_aEntries = {};
+}
+
 }  // namespace ns_Velkit

@@ -26,6 +26,8 @@ public:
     // Whether the line for this peer is written now; when it is, the peer's
     // next one is not before a period has passed.
     bool take(const char *pszPeer, Clock::time_point tpNow = Clock::now());
+    // Every peer may be logged again at once.
+    void clear();
 
 private:
     struct Entry {

@@ -110,7 +110,8 @@ void stopServer(CEventServerThread *p)
 
 // ---- the dispatcher
 
-// Notifications dropped for their sender: logged once a second per sender.
+// Notifications dropped for their sender: logged once a second per sender,
+// afresh once the server is released.
 CLogLimit s_dropLog(std::chrono::seconds(1));
 
 // The device a message is for, with a reference taken: a device logged in
@@ -218,6 +219,7 @@ int32_t CEventServerThread::release()
         s_pInstance = nullptr;
     }
     stopServer(p);
+    s_dropLog.clear();
     return 1;
 }
 

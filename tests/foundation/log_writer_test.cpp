@@ -317,4 +317,7 @@ TEST(LogLimit, OncePerPeriodForEachPeerWithinABoundedTable)
     // A period later the table takes new peers again.
     EXPECT_TRUE(flood.take("192.168.1.1", t0 + milliseconds(1000)));
     EXPECT_TRUE(flood.take("10.0.0.0", t0 + milliseconds(1000)));
+    // Cleared, every peer is logged again at once.
+    flood.clear();
+    EXPECT_TRUE(flood.take("10.0.0.0", t0 + milliseconds(1001)));
 }

@@ -335,11 +335,10 @@ TEST_F(OnvifEventsTest, NotificationsAreTakenOnlyFromTheirDevicesAddress)
         }
         EXPECT_EQ(reached, aRows[i].reached);
     }
-    // The drops are logged with the sender's address (once a second for
-    // each sender: the tests before this one dropped from 127.0.0.1 too).
+    // The drops are logged with the sender's address.
     const std::string strLog = logText();
     const std::string strDropped = "Notification dropped, no device logged in at the sender's address takes it, IP : ";
-    for (const char *pszSender : {"127.0.0.2", "127.0.0.3"}) {
+    for (const char *pszSender : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
         EXPECT_NE(strLog.find(strDropped + pszSender + "\n"), std::string::npos) << pszSender;
     }
     CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
