@@ -62,6 +62,10 @@ public:
     static int32_t CalcNonce(uint32_t size, char *pszNonce);
     static uint32_t isIPv4Addr(const char *text);
     static uint32_t isIPv6Addr(const char *text);
+    // Whether two address texts name the same host: two IPv6 addresses are
+    // compared as addresses, however each is written ("2001:db8::1" is
+    // "2001:DB8:0:0::1"), anything else as text. Null names nothing.
+    static bool sameAddress(const char *a, const char *b);
     // Families KV_FAMILY_IPV4 / KV_FAMILY_IPV6; out holds 4 or 16 bytes.
     static int32_t inetPton(int32_t family, const char *text, void *out);
     static int32_t inetNtop(int32_t family, const void *address, uint32_t size, char *out);

@@ -175,6 +175,26 @@ uint32_t CCommonFunc::isIPv6Addr(const char *text)
     return 1;
 }
 
+bool CCommonFunc::sameAddress(const char *a, const char *b)
+{
+    if (a == nullptr || b == nullptr) {
+        return false;
+    }
+    if (strcmp(a, b) == 0) {
+        return true;
+    }
+    // Only IPv6 has more than one way of writing an address.
+    if (strchr(a, ':') == nullptr || strchr(b, ':') == nullptr) {
+        return false;
+    }
+    in6_addr first{};
+    in6_addr second{};
+    if (inet_pton(AF_INET6, a, &first) == 1 && inet_pton(AF_INET6, b, &second) == 1) {
+        return memcmp(&first, &second, sizeof(first)) == 0;
+    }
+    return false;
+}
+
 int32_t CCommonFunc::inetPton(int32_t family, const char *text, void *out)
 {
     if (text == nullptr || out == nullptr) {

@@ -706,8 +706,9 @@ void destroySingleObject()
 namespace {
 
 // Under the registry's read lock: the first device with the address (and
-// the port when not 0), with a reference taken when bAddRef.
-CVudAdaice *deviceByIP(const char *pszIP, uint32_t udwPort, bool bAddRef)
+// the port when not 0) that the filter, when there is one, takes, with a
+// reference taken when bAddRef.
+CVudAdaice *deviceByIP(const char *pszIP, uint32_t udwPort, bool bAddRef, const DeviceFilter *pFilter)
 {
     CVudAdaice *pFound = nullptr;
     if (s_pSingleObj == nullptr || pszIP == nullptr) {
@@ -716,10 +717,13 @@ CVudAdaice *deviceByIP(const char *pszIP, uint32_t udwPort, bool bAddRef)
     s_pSingleObj->forEachDevice([&](CVudAdaice *pDevice) {
         DevLoginInfo stLoginInfo;
         pDevice->getLoginInfo(stLoginInfo);
-        if (stLoginInfo.m_strDevIP != pszIP) {
+        if (!CCommonFunc::sameAddress(stLoginInfo.m_strDevIP.c_str(), pszIP)) {
             return false;
         }
         if (udwPort != 0 && udwPort != stLoginInfo.m_udwPort) {
+            return false;
+        }
+        if (pFilter != nullptr && !(*pFilter)(*pDevice)) {
             return false;
         }
         if (bAddRef) {
@@ -738,7 +742,7 @@ void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID)
     if (ppUserID == nullptr) {
         return;
     }
-    CVudAdaice *pDevice = deviceByIP(pszIP, udwPort, false);
+    CVudAdaice *pDevice = deviceByIP(pszIP, udwPort, false, nullptr);
     if (pDevice != nullptr) {
         *ppUserID = pDevice;
     }
@@ -746,7 +750,12 @@ void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID)
 
 CVudAdaice *findDeviceByIP(const char *pszIP, uint32_t udwPort)
 {
-    return deviceByIP(pszIP, udwPort, true);
+    return deviceByIP(pszIP, udwPort, true, nullptr);
+}
+
+CVudAdaice *findDeviceByIP(const char *pszIP, uint32_t udwPort, const DeviceFilter &filter)
+{
+    return deviceByIP(pszIP, udwPort, true, &filter);
 }
 
 }  // namespace ns_Velkit

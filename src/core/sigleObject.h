@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -470,12 +471,17 @@ CSingleObject *createSingleObject();
 // Deletes the context and sets s_pSingleObj back to null.
 void destroySingleObject();
 
-// The first registered device whose login address is pszIP and whose port
-// is udwPort (any port when 0) goes into *ppUserID; no reference is taken and
-// *ppUserID is left alone when nothing matches.
+// The first registered device whose login address is pszIP (the address
+// a login by host name resolved to; IPv6 compared as addresses, however
+// written) and whose port is udwPort (any port when 0) goes into *ppUserID;
+// no reference is taken and *ppUserID is left alone when nothing matches.
 void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID);
 // The same device with a reference taken before the registry's lock is
 // released (the caller gives it back with releaseRef); null when none.
 CVudAdaice *findDeviceByIP(const char *pszIP, uint32_t udwPort);
+// The first such device that the filter also takes (called under the
+// registry's read lock), with a reference.
+using DeviceFilter = std::function<bool(CVudAdaice &)>;
+CVudAdaice *findDeviceByIP(const char *pszIP, uint32_t udwPort, const DeviceFilter &filter);
 
 }  // namespace ns_Velkit

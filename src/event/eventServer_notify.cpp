@@ -4,12 +4,14 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sdk_threadpool.h"
@@ -108,34 +110,25 @@ void stopServer(CEventServerThread *p)
 
 // ---- the dispatcher
 
-// The device a message belongs to, with a reference taken: by its
-// subscription reference, or, without one, by the sender's address (exactly).
-CVudAdaice *deviceOfMessage(const char *pszSender, const OnvifNotifyMessage &stMsg)
+// Notifications dropped for their sender: logged once a second per sender,
+// afresh once the server is released.
+CLogLimit s_dropLog(std::chrono::seconds(1));
+
+// The device a message is for, with a reference taken: a device logged in
+// at the sender's address, the one whose subscription the message's
+// reference names, or, without a reference, the first one there. A
+// reference alone is no proof of the sender (it is an address on the
+// device, often of a fixed form): null for a message from any other host.
+CVudAdaice *deviceOfMessage(const char *pszSender, const char *pszReference)
 {
-    if (s_pSingleObj == nullptr) {
-        return nullptr;
+    if (pszReference == nullptr || pszReference[0] == '\0') {
+        return findDeviceByIP(pszSender, 0);
     }
-    CVudAdaice *pFound = nullptr;
-    const bool bByReference = stMsg.bHasSubscriptionRef && !stMsg.strSubscriptionRef.empty();
-    s_pSingleObj->forEachDevice([&](CVudAdaice *pDevice) {
-        if (bByReference) {
-            std::string strSession;
-            pDevice->getSessionString(strSession);
-            if (strSession.empty() || strSession != stMsg.strSubscriptionRef) {
-                return false;
-            }
-        } else {
-            DevLoginInfo stLogin;
-            pDevice->getLoginInfo(stLogin);
-            if (stLogin.m_strDevIP != pszSender) {
-                return false;
-            }
-        }
-        pDevice->AddRef();
-        pFound = pDevice;
-        return true;
+    return findDeviceByIP(pszSender, 0, [pszReference](CVudAdaice &device) {
+        std::string strSession;
+        device.getSessionString(strSession);
+        return strSession == pszReference;
     });
-    return pFound;
 }
 
 TrackedPtr<AlarmInfoV30> toV30(const OnvifAlarmInfo &st)
@@ -226,6 +219,7 @@ int32_t CEventServerThread::release()
         s_pInstance = nullptr;
     }
     stopServer(p);
+    s_dropLog.clear();
     return 1;
 }
 
@@ -354,11 +348,16 @@ void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify
         return;
     }
     for (int i = 0; i < pstNotify->__sizeNotificationMessage && pstNotify->NotificationMessage != nullptr; ++i) {
-        const OnvifNotifyMessage stMsg = toNotifyMessage(pstNotify->NotificationMessage[i]);
-        CVudAdaice *pDevice = deviceOfMessage(pszSender, stMsg);
+        const wsnt__NotificationMessageHolderType &stHolder = pstNotify->NotificationMessage[i];
+        CVudAdaice *pDevice = deviceOfMessage(pszSender, subscriptionReferenceOf(stHolder));
         if (pDevice == nullptr) {
+            if (s_dropLog.take(pszSender)) {
+                KLOG_WAR("Notification dropped, no device logged in at the sender's address takes it, IP : %s",
+                         pszSender);
+            }
             return;
         }
+        const OnvifNotifyMessage stMsg = toNotifyMessage(stHolder);
         beginReportRecord();
         // Each message starts from a clear record.
         char szInputToken[kOnvifTokenSize] = {};

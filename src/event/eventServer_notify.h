@@ -56,9 +56,11 @@ protected:
     void onRequest(ReadRequest &stRead) override;
 };
 
-// The dispatcher of notifications: each message goes to the device whose
-// subscription reference it names (or, without one, whose login address is
-// the sender's) and on to that device's V2, V1 or V30 alarm callback.
+// The dispatcher of notifications: each message goes to the device logged
+// in at the sender's address whose subscription reference it names (or,
+// without one, the device logged in there) and on to that device's V2, V1 or
+// V30 alarm callback. A message from any other host is dropped before it is
+// converted, and those after it with it (logged once a second per sender).
 void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify *pstNotify);
 
 }  // namespace ns_Velkit

@@ -59,12 +59,17 @@ void addAddressing(struct soap *pSoap, const std::string &strTo, const char *psz
 
 }  // namespace
 
+const char *subscriptionReferenceOf(const wsnt__NotificationMessageHolderType &stHolder)
+{
+    return stHolder.SubscriptionReference != nullptr ? stHolder.SubscriptionReference->Address : nullptr;
+}
+
 OnvifNotifyMessage toNotifyMessage(const wsnt__NotificationMessageHolderType &stHolder)
 {
     OnvifNotifyMessage stMsg;
-    if (stHolder.SubscriptionReference != nullptr && stHolder.SubscriptionReference->Address != nullptr) {
+    if (const char *pszReference = subscriptionReferenceOf(stHolder)) {
         stMsg.bHasSubscriptionRef = true;
-        stMsg.strSubscriptionRef = stHolder.SubscriptionReference->Address;
+        stMsg.strSubscriptionRef = pszReference;
     }
     if (stHolder.Topic != nullptr) {
         stMsg.bHasTopic = true;

@@ -28,6 +28,9 @@ struct OnvifNotifyMessage;
 
 // A notification as the SOAP layer read it, in the parser's form.
 OnvifNotifyMessage toNotifyMessage(const wsnt__NotificationMessageHolderType &stHolder);
+// The subscription reference a notification names, as the SOAP layer read
+// it; null when it names none.
+const char *subscriptionReferenceOf(const wsnt__NotificationMessageHolderType &stHolder);
 
 class CEventsOnvif : public COnvifBase {
 public:

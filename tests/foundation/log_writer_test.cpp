@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -319,3 +321,47 @@ TEST(LogDirs, MakeDir)
 }
 
 }  // namespace
+
+// A line a peer causes, at most once a period for each peer, with a table of
+// peers that never grows past its bound however many peers come.
+TEST(LogLimit, OncePerPeriodForEachPeerWithinABoundedTable)
+{
+    using ns_Velkit::CLogLimit;
+    using std::chrono::milliseconds;
+    CLogLimit limit(std::chrono::seconds(1));
+    const CLogLimit::Clock::time_point t0 = CLogLimit::Clock::now();
+    const struct {
+        const char *pszPeer;
+        int iAtMs;
+        bool bLogged;
+    } steps[] = {
+        {"127.0.0.2", 0, true},
+        {"127.0.0.2", 10, false},
+        {"127.0.0.3", 20, true},  // another peer has a period of its own
+        {"127.0.0.2", 999, false},
+        {"127.0.0.2", 1000, true},
+        {"127.0.0.3", 1010, false},
+        {"127.0.0.3", 1020, true},
+    };
+    for (const auto &s : steps) {
+        EXPECT_EQ(limit.take(s.pszPeer, t0 + milliseconds(s.iAtMs)), s.bLogged) << s.pszPeer << " at " << s.iAtMs;
+    }
+
+    // A flood from many peers within one period: the table's worth are
+    // logged, the others not, and those logged are still not logged twice.
+    CLogLimit flood(std::chrono::seconds(1));
+    size_t udwLogged = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string strPeer = "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." +
+                                    std::to_string(i % 256);
+        udwLogged += flood.take(strPeer.c_str(), t0 + milliseconds(i / 100)) ? 1 : 0;
+    }
+    EXPECT_EQ(udwLogged, CLogLimit::kPeers);
+    EXPECT_FALSE(flood.take("10.0.0.0", t0 + milliseconds(500)));
+    // A period later the table takes new peers again.
+    EXPECT_TRUE(flood.take("192.168.1.1", t0 + milliseconds(1000)));
+    EXPECT_TRUE(flood.take("10.0.0.0", t0 + milliseconds(1000)));
+    // Cleared, every peer is logged again at once.
+    flood.clear();
+    EXPECT_TRUE(flood.take("10.0.0.0", t0 + milliseconds(1001)));
+}

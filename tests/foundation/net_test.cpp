@@ -110,6 +110,33 @@ TEST(Addresses, Ipv4AndIpv6Tests)
     EXPECT_EQ(CCommonFunc::isIPv6Addr(nullptr), 0u);
 }
 
+// The comparison every server makes of a sender with a device's login
+// address.
+TEST(Addresses, SameAddress)
+{
+    const struct {
+        const char *a;
+        const char *b;
+        bool same;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1", true},
+        {"127.0.0.1", "127.0.0.2", false},
+        {"2001:db8::1", "2001:DB8:0:0:0:0:0:1", true},
+        {"::1", "0:0::1", true},
+        {"2001:db8::1", "2001:db8::2", false},
+        {"::ffff:127.0.0.1", "127.0.0.1", false},  // of another family
+        {"127.0.0.1", "127.0.0.1 ", false},
+        {"camera.local", "camera.local", true},
+        {"", "", true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CCommonFunc::sameAddress(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(CCommonFunc::sameAddress(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
+    EXPECT_FALSE(CCommonFunc::sameAddress(nullptr, "127.0.0.1"));
+    EXPECT_FALSE(CCommonFunc::sameAddress("127.0.0.1", nullptr));
+}
+
 TEST(Addresses, PtonAndNtop)
 {
     uint8_t bytes[16];

@@ -2,10 +2,13 @@
 // makes, the camera's tev:Notify to the consumer address it was given, the
 // records the application's callbacks receive; the pull point; renewals,
 // the notification server's port change and what the camera then hears.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "src/core/sdk_services.h"
 #include "src/event/eventServer_notify.h"
 #include "src/device/onvif/NetOnvif.h"
+#include "src/onvif/events_Onvif.h"
+#include "src/onvif/onvif_alarm_parse.h"
 #include "src/onvif/xmlParse.h"
 #include "support/library_fixture.h"
 #include "support/xml_shapes.h"
@@ -38,6 +43,8 @@ struct Received {
     uint16_t wIndex;
     std::string strName;
     std::string strForm;
+    void *lpUserID = nullptr;  // the V30 form's handle and user data
+    void *lpUser = nullptr;
 };
 
 class Collector {
@@ -69,10 +76,10 @@ private:
 
 Collector *g_pCollector = nullptr;
 
-void KORVAL_STDCALL onV30(LPVOID, AlarmInfoV30 *pst, LPVOID, UINT32, LPVOID)
+void KORVAL_STDCALL onV30(LPVOID lpUserID, AlarmInfoV30 *pst, LPVOID, UINT32, LPVOID lpUser)
 {
     g_pCollector->add({pst->udwAlarmType, static_cast<uint32_t>(pst->dwChannelID), pst->wIndex,
-                       pst->szAlarmSrcName, "V30"});
+                       pst->szAlarmSrcName, "V30", lpUserID, lpUser});
 }
 
 void KORVAL_STDCALL onV1(LPVOID, UINT32 udwChannel, OnvifAlarmInfo st, LPVOID, UINT32, LPVOID)
@@ -206,6 +213,136 @@ TEST_F(OnvifEventsTest, StrangersAndSplitRequests)
     const std::string strJunk = "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello";
     EXPECT_FALSE(CEventServerThread::handleRequest("127.0.0.1", strJunk.data(), strJunk.size()));
     EXPECT_EQ(m_collector.now().size(), 2u);
+}
+
+namespace {
+
+// The input tokens of the notifications the server has handed on so far:
+// the notification handler, the library's own dispatcher behind it, tells
+// the test that a notification was dealt with, delivered or dropped.
+std::mutex g_lockHandled;
+std::condition_variable g_cvHandled;
+std::vector<std::string> g_vecHandled;
+
+void handledNotify(const char *pszSender, const struct _wsnt__Notify *pstNotify)
+{
+    EventAlarmMessCallBack_PF(pszSender, pstNotify);
+    std::lock_guard<std::mutex> lock(g_lockHandled);
+    for (int i = 0; i < pstNotify->__sizeNotificationMessage; ++i) {
+        const std::string strMessage = toNotifyMessage(pstNotify->NotificationMessage[i]).strMessage;
+        const size_t udwAt = strMessage.find("SenderRow_");
+        if (udwAt != std::string::npos) {
+            g_vecHandled.push_back(strMessage.substr(udwAt, strMessage.find('"', udwAt) - udwAt));
+        }
+    }
+    g_cvHandled.notify_all();
+}
+
+bool waitHandled(const std::string &strToken)
+{
+    std::unique_lock<std::mutex> lock(g_lockHandled);
+    return g_cvHandled.wait_for(lock, std::chrono::seconds(10), [&] {
+        return std::find(g_vecHandled.begin(), g_vecHandled.end(), strToken) != g_vecHandled.end();
+    });
+}
+
+}  // namespace
+
+// A notification is taken only from the address of the device it is for:
+// the reference picks the device and the sender must be at that device's
+// address; without a reference the sender's address picks it. Camera A is
+// the fixture's at 127.0.0.1, camera B is at 127.0.0.3, 127.0.0.2 is no
+// device. Each notification carries an input token of its row.
+TEST_F(OnvifEventsTest, NotificationsAreTakenOnlyFromTheirDevicesAddress)
+{
+    using devsim::OnvifEvents;
+    devsim::Server serverB;
+    ASSERT_TRUE(serverB.start(0, "127.0.0.3"));
+    devsim::OnvifCamera cameraB{serverB};
+    cameraB.setCredentials("admin", "pw");
+    cameraB.setScopes({SCOPE "/type/IPC", SCOPE "/name/camB"});
+    devsim::OnvifEvents eventsB{cameraB, serverB};
+    DeviceInfo stInfoB{};
+    LPVOID lpB = KORVAL_Login("127.0.0.3", serverB.port(), "admin", "pw", &stInfoB);
+    ASSERT_NE(lpB, nullptr);
+    int iUserA = 0;
+    int iUserB = 0;
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, &iUserA), TRUE);
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(lpB, &onV30, &iUserB), TRUE);
+    {
+        std::lock_guard<std::mutex> lock(g_lockHandled);
+        g_vecHandled.clear();
+    }
+    CEventServerThread::setNotifyCallBack(&handledNotify);
+    std::string strRefA;
+    std::string strRefB;
+    device().getSessionString(strRefA);
+    static_cast<CVudAdaice *>(lpB)->getSessionString(strRefB);
+    ASSERT_FALSE(strRefA.empty());
+    ASSERT_FALSE(strRefB.empty());
+    ASSERT_NE(strRefA, strRefB);
+
+    // Where a delivery went: "A" or "B", each with the user data of its own
+    // callback.
+    auto nameOf = [&](const Received &r) -> std::string {
+        if (r.lpUserID == m_lpUserID && r.lpUser == &iUserA) {
+            return "A";
+        }
+        return r.lpUserID == lpB && r.lpUser == &iUserB ? "B" : "another";
+    };
+    const struct {
+        const char *pszWhat;
+        const char *pszFrom;
+        std::string strReference;
+        std::vector<std::string> reached;  // empty: dropped
+    } aRows[] = {
+        {"A's reference from A", "127.0.0.1", strRefA, {"A"}},
+        {"B's reference from B", "127.0.0.3", strRefB, {"B"}},
+        {"A's reference from B", "127.0.0.3", strRefA, {}},
+        {"A's reference from a host that is no device", "127.0.0.2", strRefA, {}},
+        {"no reference from A", "127.0.0.1", "", {"A"}},
+        {"no reference from a host that is no device", "127.0.0.2", "", {}},
+        {"an unknown reference from A", "127.0.0.1", "http://127.0.0.1:1/other", {}},
+    };
+    const std::string strPid = std::to_string(getpid());
+    auto tokenOf = [&](size_t i) { return "SenderRow_" + strPid + "_" + std::to_string(i); };
+    for (size_t i = 0; i < std::size(aRows); ++i) {
+        SCOPED_TRACE(aRows[i].pszWhat);
+        ASSERT_TRUE(OnvifEvents::postNotify(
+            consumer(), OnvifEvents::notifyEnvelope({OnvifEvents::inputAlarm(true, tokenOf(i))}, aRows[i].strReference),
+            0, 0, aRows[i].pszFrom));
+        ASSERT_TRUE(waitHandled(tokenOf(i)));
+    }
+    // The alarm queue delivers in order: once A's last notification is
+    // delivered, every row's would have been.
+    const std::string strLast = tokenOf(std::size(aRows));
+    ASSERT_TRUE(OnvifEvents::postNotify(
+        consumer(), OnvifEvents::notifyEnvelope({OnvifEvents::inputAlarm(true, strLast)}, strRefA), 0, 0,
+        "127.0.0.1"));
+    ASSERT_TRUE(eventually([&] {
+        const auto all = m_collector.now();
+        return std::any_of(all.begin(), all.end(), [&](const Received &r) { return r.strName == strLast; });
+    }));
+    const std::vector<Received> got = m_collector.now();
+    for (size_t i = 0; i < std::size(aRows); ++i) {
+        SCOPED_TRACE(aRows[i].pszWhat);
+        std::vector<std::string> reached;
+        for (const Received &r : got) {
+            if (r.strName == tokenOf(i)) {
+                reached.push_back(nameOf(r));
+                EXPECT_EQ(r.udwType, 7u);
+            }
+        }
+        EXPECT_EQ(reached, aRows[i].reached);
+    }
+    // The drops are logged with the sender's address.
+    const std::string strLog = logText();
+    const std::string strDropped = "Notification dropped, no device logged in at the sender's address takes it, IP : ";
+    for (const char *pszSender : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
+        EXPECT_NE(strLog.find(strDropped + pszSender + "\n"), std::string::npos) << pszSender;
+    }
+    CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
+    EXPECT_EQ(KORVAL_Logout(lpB), TRUE);
 }
 
 // What any host may post to the notification server, shaped to cost the

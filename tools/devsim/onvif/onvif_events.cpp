@@ -166,9 +166,10 @@ std::string holders(const std::vector<OnvifEvent> &events, const std::string &re
     return out;
 }
 
-// The request in that many pieces with a pause between them, the peer's
-// closing awaited.
-bool sendPieces(const std::string &host, uint16_t port, const std::string &request, size_t pieces, uint32_t pauseMs)
+// The request in that many pieces with a pause between them, from the local
+// address "from" when one is given, the peer's closing awaited.
+bool sendPieces(const std::string &host, uint16_t port, const std::string &request, size_t pieces, uint32_t pauseMs,
+                const std::string &from)
 {
     struct sockaddr_in addr;
     std::memset(&addr, 0, sizeof(addr));
@@ -180,6 +181,16 @@ bool sendPieces(const std::string &host, uint16_t port, const std::string &reque
     int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0) {
         return false;
+    }
+    if (!from.empty()) {
+        struct sockaddr_in local;
+        std::memset(&local, 0, sizeof(local));
+        local.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
+            ::bind(sock, reinterpret_cast<struct sockaddr *>(&local), sizeof(local)) != 0) {
+            ::close(sock);
+            return false;
+        }
     }
     if (::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
         ::close(sock);
@@ -247,7 +258,8 @@ std::string OnvifEvents::envelopeOf(const std::string &holdersXml)
            holdersXml + "</wsnt:Notify></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
-bool OnvifEvents::postNotify(const std::string &consumer, const std::string &body, size_t pieces, uint32_t pauseMs)
+bool OnvifEvents::postNotify(const std::string &consumer, const std::string &body, size_t pieces, uint32_t pauseMs,
+                             const std::string &from)
 {
     std::string host;
     uint16_t port = 0;
@@ -259,9 +271,9 @@ bool OnvifEvents::postNotify(const std::string &consumer, const std::string &bod
                           "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
                           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     if (pieces <= 1) {
-        return sendRaw(host, port, request, nullptr, 3000);
+        return sendRaw(host, port, request, nullptr, 3000, from);
     }
-    return sendPieces(host, port, request, pieces, pauseMs);
+    return sendPieces(host, port, request, pieces, pauseMs, from);
 }
 
 size_t OnvifEvents::notify(const std::vector<OnvifEvent> &events, bool withReference)
@@ -279,7 +291,7 @@ size_t OnvifEvents::notify(const std::vector<OnvifEvent> &events, bool withRefer
     for (const Subscription &s : subs) {
         const std::string body =
             envelopeOf(holders(events, withReference ? s.reference : "", spelled ? &spelling : nullptr));
-        if (s.live && postNotify(s.consumer, body)) {
+        if (s.live && postNotify(s.consumer, body, 0, 0, m_server.address())) {
             ++reached;
         }
     }

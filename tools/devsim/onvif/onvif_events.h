@@ -62,14 +62,16 @@ public:
     // A digital input (tns1:Device/Trigger/DigitalInput).
     static OnvifEvent inputAlarm(bool on, const std::string &inputToken);
 
-    // Posts one Notify holding the events to every live consumer, each
-    // message naming that consumer's subscription: the number of consumers
-    // reached. withReference false leaves SubscriptionReference out.
+    // Posts one Notify holding the events to every live consumer, from the
+    // camera's own address, each message naming that consumer's
+    // subscription: the number of consumers reached. withReference false
+    // leaves SubscriptionReference out.
     size_t notify(const std::vector<OnvifEvent> &events, bool withReference = true);
     // A Notify as raw bytes to one consumer address, in pieces with a pause
-    // between them (0: in one piece): true when it was sent.
+    // between them (0: in one piece), from the local address "from" when one
+    // is given: true when it was sent.
     static bool postNotify(const std::string &consumer, const std::string &body, size_t pieces = 0,
-                           uint32_t pauseMs = 0);
+                           uint32_t pauseMs = 0, const std::string &from = "");
     // The envelope of a Notify with these events.
     static std::string notifyEnvelope(const std::vector<OnvifEvent> &events, const std::string &reference);
     // A Notify envelope around these NotificationMessages (their XML as sent).
