@@ -13,6 +13,7 @@
 #include "display/ovra_walls.h"
 #include "zr_fixture.h"
 #include "common/base/korval_errors.h"
+#include "support/text_search.h"
 
 namespace zr_test {
 
@@ -24,15 +25,6 @@ constexpr const char kManageWalls[] = "/OVRA/V1.0/Manage/TVWalls";
 bool sentTo(const std::vector<std::string> &lines, const std::string &strLine)
 {
     return std::find(lines.begin(), lines.end(), strLine) != lines.end();
-}
-
-size_t occurrences(const std::string &strText, const std::string &strPart)
-{
-    size_t n = 0;
-    for (size_t at = strText.find(strPart); at != std::string::npos; at = strText.find(strPart, at + 1)) {
-        ++n;
-    }
-    return n;
 }
 
 std::vector<ZRTVWallCfg> drainWalls(LPVOID lpFind)
@@ -326,7 +318,7 @@ TEST_F(ManageGoldenTest, OlderBodiesAndReplies)
     EXPECT_EQ(strBody.compare(0, strHead.size(), strHead), 0) << strBody.substr(0, 300);
     ASSERT_GE(strBody.size(), strTail.size());
     EXPECT_EQ(strBody.compare(strBody.size() - strTail.size(), strTail.size(), strTail), 0);
-    EXPECT_EQ(occurrences(strBody, "\"ScreenIndex\""), 257u) << "256 LED entries held, and one format";
+    EXPECT_EQ(korval_test::occurrences(strBody, "\"ScreenIndex\""), 257u) << "256 LED entries held, and one format";
 
     // No created ID: the wall may exist, the call is not a success.
     answer("POST", kManageWalls, devsim::Reply::envelope(0, "{}"));

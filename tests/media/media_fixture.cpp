@@ -110,6 +110,28 @@ bool networkIsolated()
     return g_bIsolated;
 }
 
+std::string run(const std::string &strCommand)
+{
+    std::string strOut;
+    FILE *pPipe = popen(strCommand.c_str(), "r");
+    if (pPipe == nullptr) {
+        return strOut;
+    }
+    char szLine[256];
+    while (fgets(szLine, sizeof(szLine), pPipe) != nullptr) {
+        strOut += szLine;
+    }
+    pclose(pPipe);
+    return strOut;
+}
+
+double durationOf(const std::string &strFile)
+{
+    const std::string strOut =
+        run("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + strFile + "' 2>/dev/null");
+    return strOut.empty() || strOut.find("N/A") != std::string::npos ? -1.0 : std::atof(strOut.c_str());
+}
+
 bool eventually(const std::function<bool()> &cond, int iSeconds)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);

@@ -125,6 +125,11 @@ StreamEvents &rtmpEvents();
 void relayEvent(uint32_t udwSessionNo, uint32_t udwType);
 void rtmpEvent(uint32_t udwHandle, uint32_t udwType);
 
+// What a shell command prints.
+std::string run(const std::string &strCommand);
+// Seconds of a media file as ffprobe reads them; -1 when it cannot.
+double durationOf(const std::string &strFile);
+
 // Polls cond until it holds; the bound only keeps a broken build from hanging.
 bool eventually(const std::function<bool()> &cond, int iSeconds = 20);
 

@@ -26,29 +26,6 @@ namespace {
 constexpr int kClipSeconds = 6;
 constexpr int64_t kBegin = 1700000000;
 
-std::string run(const std::string &strCommand)
-{
-    std::string strOut;
-    FILE *pPipe = popen(strCommand.c_str(), "r");
-    if (pPipe == nullptr) {
-        return strOut;
-    }
-    char szLine[256];
-    while (fgets(szLine, sizeof(szLine), pPipe) != nullptr) {
-        strOut += szLine;
-    }
-    pclose(pPipe);
-    return strOut;
-}
-
-// Seconds of a media file as ffprobe reads them; -1 when it cannot.
-double durationOf(const std::string &strFile)
-{
-    const std::string strOut =
-        run("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + strFile + "' 2>/dev/null");
-    return strOut.empty() ? -1.0 : std::atof(strOut.c_str());
-}
-
 // "codec,width,height" of the first video stream (MPEG-TS names it again
 // under its programme: the first line).
 std::string videoOf(const std::string &strFile)

@@ -24,6 +24,7 @@
 #include "platform/player/rezuvaze.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/text_search.h"
 
 namespace media_test {
 
@@ -91,31 +92,6 @@ size_t descriptorsOn(const std::string &strPath)
     }
     closedir(pDir);
     return n;
-}
-
-size_t occurrences(const std::string &strText, const std::string &strNeedle)
-{
-    size_t n = 0;
-    for (size_t pos = strText.find(strNeedle); pos != std::string::npos; pos = strText.find(strNeedle, pos + 1)) {
-        ++n;
-    }
-    return n;
-}
-
-// Seconds of a media file as ffprobe reads them; -1 when it cannot.
-double durationOf(const std::string &strFile)
-{
-    std::string strOut;
-    FILE *pPipe = popen(("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + strFile + "' 2>/dev/null").c_str(), "r");
-    if (pPipe == nullptr) {
-        return -1.0;
-    }
-    char szLine[128];
-    while (fgets(szLine, sizeof(szLine), pPipe) != nullptr) {
-        strOut += szLine;
-    }
-    pclose(pPipe);
-    return strOut.empty() || strOut.find("N/A") != std::string::npos ? -1.0 : std::atof(strOut.c_str());
 }
 
 enum class Fault { DiskFull, SizeLimit, RoomEndsAtStop, Removed, Replaced, NextPartRefused };
@@ -253,7 +229,7 @@ TEST_P(RecordFaults, AFileNotWrittenWholeIsToldAndFailsItsStop)
             EXPECT_EQ(m_reports.writeFaults(lpHandle), 1u);
         }
         pLimit.reset();
-        EXPECT_EQ(occurrences(korval_test::readFile(dir.file("test.log")), "Recording of port"), 1u);
+        EXPECT_EQ(korval_test::occurrences(korval_test::readFile(dir.file("test.log")), "Recording of port"), 1u);
         EXPECT_EQ(descriptorsOn(strFile), 0u);
         if (lKept >= 0) {
             EXPECT_EQ(korval_test::fileSize(strFile), lKept);

@@ -10,6 +10,7 @@
 #include "KorvalSDK.h"
 #include "accounts_fixture.h"
 #include "src/core/QueryLists.h"
+#include "support/text_search.h"
 
 using namespace ns_Velkit;
 using accounts_test::cleared;
@@ -24,15 +25,6 @@ std::string repeat(int n, const std::function<std::string(int)> &item)
         out += (i != 0 ? "," : "") + item(i);
     }
     return out;
-}
-
-size_t occurrences(const std::string &strText, const std::string &strWhat)
-{
-    size_t n = 0;
-    for (size_t at = strText.find(strWhat); at != std::string::npos; at = strText.find(strWhat, at + 1)) {
-        ++n;
-    }
-    return n;
 }
 
 struct Golden {
@@ -665,7 +657,7 @@ TEST_P(AccountRequests, RequestRecordAndResult)
                                 0),
                   0u)
             << strSent.substr(0, 200);
-        EXPECT_EQ(occurrences(strSent, R"("Permission":)"), 512u);
+        EXPECT_EQ(korval_test::occurrences(strSent, R"("Permission":)"), 512u);
     } else {
         EXPECT_EQ(strSent, g.request);
     }

@@ -15,6 +15,7 @@
 #include "src/device/ovra/NetOVRA.h"
 #include "src/ovra/request/ovra_manager.h"
 #include "support/exported_device.h"
+#include "support/text_search.h"
 
 using namespace ns_Velkit;
 
@@ -27,15 +28,6 @@ std::string repeat(int n, const std::function<std::string(int)> &item)
         out += (i != 0 ? "," : "") + item(i);
     }
     return out;
-}
-
-size_t occurrences(const std::string &strText, const std::string &strWhat)
-{
-    size_t n = 0;
-    for (size_t at = strText.find(strWhat); at != std::string::npos; at = strText.find(strWhat, at + 1)) {
-        ++n;
-    }
-    return n;
 }
 
 // A caller's record that the device must not need: heap-held and filled with
@@ -358,9 +350,9 @@ TEST_P(NetworkGolden, RequestRecordAndResult)
         // A Num of 12 goes out as 12 with the record's 8 NICs, and an address
         // count of 10 with its 8 addresses.
         EXPECT_EQ(strSent.rfind(R"(PUT /OVRA/V1.0/Network/Interfaces {"Num":12,)", 0), 0u) << strSent;
-        EXPECT_EQ(occurrences(strSent, R"("MTU":)"), 8u);
-        EXPECT_EQ(occurrences(strSent, R"("AddressNum":10)"), 1u);
-        EXPECT_EQ(occurrences(strSent, R"({"Address":)"), 7u * 2u + 9u);
+        EXPECT_EQ(korval_test::occurrences(strSent, R"("MTU":)"), 8u);
+        EXPECT_EQ(korval_test::occurrences(strSent, R"("AddressNum":10)"), 1u);
+        EXPECT_EQ(korval_test::occurrences(strSent, R"({"Address":)"), 7u * 2u + 9u);
     } else {
         EXPECT_EQ(strSent, g.request);
     }

@@ -1056,19 +1056,18 @@ std::vector<uint32_t> Server::keptConnections() const
     return out;
 }
 
-bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, std::string *reply,
-             uint32_t timeoutMs, const std::string &from)
+int connectFrom(const std::string &host, uint16_t port, const std::string &from)
 {
     struct sockaddr_in addr;
     std::memset(&addr, 0, sizeof(addr));
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
-        return false;
+        return -1;
     }
     int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0) {
-        return false;
+        return -1;
     }
     if (!from.empty()) {
         struct sockaddr_in local;
@@ -1077,11 +1076,21 @@ bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, s
         if (::inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
             ::bind(sock, reinterpret_cast<struct sockaddr *>(&local), sizeof(local)) != 0) {
             ::close(sock);
-            return false;
+            return -1;
         }
     }
     if (::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
         ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+bool sendRaw(const std::string &host, uint16_t port, const std::string &bytes, std::string *reply,
+             uint32_t timeoutMs, const std::string &from)
+{
+    const int sock = connectFrom(host, port, from);
+    if (sock < 0) {
         return false;
     }
     size_t sent = 0;

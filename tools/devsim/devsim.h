@@ -161,6 +161,9 @@ private:
 // The reason phrase devsim sends with a status code.
 std::string statusText(int status);
 
+// A TCP connection to host:port, from the local address "from" when one is
+// given: its socket, or -1.
+int connectFrom(const std::string &host, uint16_t port, const std::string &from = "");
 // A client of the library's servers, as a device is one when it pushes.
 // Sends the bytes on a fresh TCP connection to host:port, from the local
 // address "from" when one is given, then reads what comes back until the

@@ -171,29 +171,8 @@ std::string holders(const std::vector<OnvifEvent> &events, const std::string &re
 bool sendPieces(const std::string &host, uint16_t port, const std::string &request, size_t pieces, uint32_t pauseMs,
                 const std::string &from)
 {
-    struct sockaddr_in addr;
-    std::memset(&addr, 0, sizeof(addr));
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
-        return false;
-    }
-    int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int sock = connectFrom(host, port, from);
     if (sock < 0) {
-        return false;
-    }
-    if (!from.empty()) {
-        struct sockaddr_in local;
-        std::memset(&local, 0, sizeof(local));
-        local.sin_family = AF_INET;
-        if (::inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
-            ::bind(sock, reinterpret_cast<struct sockaddr *>(&local), sizeof(local)) != 0) {
-            ::close(sock);
-            return false;
-        }
-    }
-    if (::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
-        ::close(sock);
         return false;
     }
     int one = 1;
