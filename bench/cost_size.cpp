@@ -951,12 +951,13 @@ int main(int argc, char **argv)
                 "size to the other its peak grows over %.1f times as fast as what was sent or its CPU over %.1f "
                 "times (from no less than %.0f MiB, %.2f s), when one reply takes over %.0f s, when (what is read "
                 "as it comes) a MiB takes over %.0f times what a plain reader of the benchmark's own takes of the "
-                "same bytes in the same pieces beside it, or when a step reaches nothing. A road that misses on "
-                "what varies (its CPU, a push's threads) is weighed again, %d readings at most, on the lowest of "
-                "each figure.\n",
+                "same bytes in the same pieces beside it (from no less than %.2f s from one size to the other), "
+                "or when a step reaches nothing; the check of the benchmark, a reader that moves all it holds at "
+                "every receive, must pass that multiple. A road that misses on what varies (its CPU, a push's "
+                "threads) is weighed again, %d readings at most, on the lowest of each figure.\n",
                 cost::kAllowanceMiB, cost::kPerByte, cost::kHeldCapMiB, cost::kPeakCapMiB, cost::kSlack,
                 cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kCpuCap, cost::kCpuMultiple,
-                kReadings);
+                cost::kAllowanceCpu, kReadings);
     cost::printHeader();
     size_t udwRoads = 0;
     size_t udwWeighed = 0;

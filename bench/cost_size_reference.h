@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -95,23 +96,25 @@ private:
 
     static uint64_t take(int iConn, const Reading &reading)
     {
-        std::vector<char> chunk(reading.udwRecv);
-        std::vector<char> held(reading.udwMovedHeld + reading.udwRecv);
+        // Taken as the road's reader takes its room: untouched until received into.
+        std::unique_ptr<char[]> chunk(new char[reading.udwRecv]);
+        std::unique_ptr<char[]> held(reading.udwMovedHeld != 0 ? new char[reading.udwMovedHeld + reading.udwRecv]
+                                                                : nullptr);
         size_t udwHeld = 0;
         uint64_t ullTaken = 0;
         size_t next = 0;
         std::string due;
         for (;;) {
-            const ssize_t n = recv(iConn, chunk.data(), chunk.size(), 0);
+            const ssize_t n = recv(iConn, chunk.get(), reading.udwRecv, 0);
             if (n <= 0) {
                 return ullTaken;
             }
             ullTaken += static_cast<uint64_t>(n);
             if (reading.udwMovedHeld != 0) {
-                std::memcpy(held.data() + udwHeld, chunk.data(), static_cast<size_t>(n));
+                std::memcpy(held.get() + udwHeld, chunk.get(), static_cast<size_t>(n));
                 udwHeld += static_cast<size_t>(n);
                 const size_t udwOver = udwHeld > reading.udwMovedHeld ? udwHeld - reading.udwMovedHeld : 0;
-                std::memmove(held.data(), held.data() + udwOver, udwHeld - udwOver);
+                std::memmove(held.get(), held.get() + udwOver, udwHeld - udwOver);
                 udwHeld -= udwOver;
             }
             due.clear();
