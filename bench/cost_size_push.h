@@ -367,7 +367,8 @@ public:
             const unsigned scale = bToReader ? c.udwScale & 0xFFFF : c.udwScale;
             std::unique_ptr<event_test::PeerSocket> pReader;
             if (bToReader) {
-                pReader = std::make_unique<event_test::PeerSocket>("127.0.0.1", static_cast<uint16_t>(c.udwScale >> 16));
+                pReader =
+                    std::make_unique<event_test::PeerSocket>("127.0.0.1", static_cast<uint16_t>(c.udwScale >> 16));
             }
             const std::function<bool(const std::string &)> send = [&](const std::string &bytes) {
                 return pReader ? pReader->send(bytes) : m_natted.pushOn(subs[0].id, bytes);
@@ -766,6 +767,8 @@ inline std::vector<Road> checkRoads()
         std::map<unsigned, Reading> plain;
     };
     auto s = std::make_shared<Check>();
+    // The peer has no port of its own: its hello answers 1, and a peer that
+    // did not start answers nothing.
     s->peer = std::make_unique<PeerProcess>([]() -> PeerHandler {
         return [](const Command &c) {
             return c.udwAction == kHello ? Answer{1, 0}
@@ -776,7 +779,7 @@ inline std::vector<Road> checkRoads()
     if (s->peer->port() == 0) {
         return {};
     }
-    // The first size, not counted, is weighed before the others.
+    // Worked out before the row is weighed, at the sizes it is measured at.
     for (size_t i = 0; i < kGrowthSteps; ++i) {
         Reading &plain = s->plain[kScales[i]];
         plain.udwRecv = kTmsRecv;
@@ -793,8 +796,7 @@ inline std::vector<Road> checkRoads()
             });
         };
     };
-    Road road = makeRoad("check of the benchmark: buffer moved per read", {},
-                         readWith(&Check::faulty));
+    Road road = makeRoad("check of the benchmark: buffer moved per read", {}, readWith(&Check::faulty));
     road.reference = readWith(&Check::plain);
     road.bCheck = true;
     return {road};

@@ -313,6 +313,30 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
             why += std::string(" ") + pSteps[i].reach.pszFailure + " at " + stepName(i) + ";";
         }
     }
+    char sz[192];
+    const auto perMiBGoal = [&] {
+        if (!referenced(pSteps, udwSteps)) {
+            why += " the plain reader beside it took nothing or not all;";
+            return;
+        }
+        const double dRatio = cpuRatio(pSteps, udwSteps);
+        if (road.bCheck ? dRatio <= kCpuMultiple : dRatio > kCpuMultiple) {
+            snprintf(sz, sizeof(sz), " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.0f;%s",
+                     cpuPerMiB(pSteps, udwSteps), dRatio, referencePerMiB(pSteps, udwSteps),
+                     road.bCheck ? "not over" : "over", kCpuMultiple,
+                     road.bCheck ? " the goal lets the fault it is for pass;" : "");
+            why += sz;
+        }
+    };
+    // A check of the benchmark is weighed on that goal alone: it is slow
+    // by design, and no library call.
+    if (road.bCheck) {
+        perMiBGoal();
+        if (pbSettled != nullptr) {
+            *pbSettled = false;
+        }
+        return why.empty();
+    }
     if (growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB) > kSlack) {
         why += " memory grows faster than what was sent;";
     }
@@ -320,7 +344,6 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
         why += " CPU grows faster than what was sent;";
     }
     const bool bVaries = !why.empty() || road.bAsync;
-    char sz[192];
     if (perByte(pSteps, udwSteps) > kPerByte) {
         snprintf(sz, sizeof(sz), " %.0f bytes held a byte sent, over %.0f;", perByte(pSteps, udwSteps), kPerByte);
         why += sz;
@@ -340,17 +363,8 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
     if (dCpuEach > kCpuCap) {
         why += " over 5 s of CPU for one reply;";
     }
-    if (road.reference && !referenced(pSteps, udwSteps)) {
-        why += " the plain reader beside it took nothing or not all;";
-    } else if (road.reference) {
-        const double dRatio = cpuRatio(pSteps, udwSteps);
-        if (road.bCheck ? dRatio <= kCpuMultiple : dRatio > kCpuMultiple) {
-            snprintf(sz, sizeof(sz), " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.0f;%s",
-                     cpuPerMiB(pSteps, udwSteps), dRatio, referencePerMiB(pSteps, udwSteps),
-                     road.bCheck ? "not over" : "over", kCpuMultiple,
-                     road.bCheck ? " the goal lets the fault it is for pass;" : "");
-            why += sz;
-        }
+    if (road.reference) {
+        perMiBGoal();
     }
     if (pbSettled != nullptr) {
         *pbSettled = !bVaries && why.size() == udwSettled;
