@@ -31,7 +31,7 @@
 //   allowance: 1 MiB, 0.05 s);
 // - when a reply costs over 5 s of CPU;
 // - when what is read as it comes (a stream, a trickled push) costs, a MiB
-//   from S to 100 S, over 5 times what a plain reader of the benchmark's
+//   from S to 100 S, over 4.5 times what a plain reader of the benchmark's
 //   own costs beside it (kCpuMultiple), in the same process, taking the
 //   same bytes from the same peer in the same pieces (as many bytes a
 //   receive as the road's reader takes, an answer wherever the road
@@ -950,7 +950,7 @@ int main(int argc, char **argv)
                 "holds over %.0f MiB (its 64 MiB and an eighth), when its peak reaches %.0f MiB, when from one "
                 "size to the other its peak grows over %.1f times as fast as what was sent or its CPU over %.1f "
                 "times (from no less than %.0f MiB, %.2f s), when one reply takes over %.0f s, when (what is read "
-                "as it comes) a MiB takes over %.0f times what a plain reader of the benchmark's own takes of the "
+                "as it comes) a MiB takes over %.1f times what a plain reader of the benchmark's own takes of the "
                 "same bytes in the same pieces beside it (from no less than %.2f s from one size to the other), "
                 "or when a step reaches nothing; the check of the benchmark, a reader that moves all it holds at "
                 "every receive, must pass that multiple. A road that misses on what varies (its CPU, a push's "

@@ -77,8 +77,13 @@ constexpr double kCpuCap = 5;
 // MiB, from the smallest size to the largest, than this many times what a
 // plain reader of the benchmark's own costs, taking the same bytes in the
 // same pieces in the same run (bench/cost_size_reference.h): what the
-// machine charges for a receive sets that figure, not the library.
-constexpr double kCpuMultiple = 5;
+// machine charges for a receive sets that figure, not the library. The
+// sound roads come to 3.2 times at most, on a quiet machine and beside a
+// busy process on each core; a reader that moves all it holds at every
+// receive to 6.2 times at least on a machine whose memory moves fast, and
+// more where it moves slower (the check row shows it each run): the
+// multiple stands between the two.
+constexpr double kCpuMultiple = 4.5;
 // A call is ended, and its road missed, past this.
 constexpr double kWatchMiB = 1024;
 constexpr double kWatchCpu = 30;
@@ -321,7 +326,7 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
         }
         const double dRatio = cpuRatio(pSteps, udwSteps);
         if (road.bCheck ? dRatio <= kCpuMultiple : dRatio > kCpuMultiple) {
-            snprintf(sz, sizeof(sz), " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.0f;%s",
+            snprintf(sz, sizeof(sz), " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.1f;%s",
                      cpuPerMiB(pSteps, udwSteps), dRatio, referencePerMiB(pSteps, udwSteps),
                      road.bCheck ? "not over" : "over", kCpuMultiple,
                      road.bCheck ? " the goal lets the fault it is for pass;" : "");
