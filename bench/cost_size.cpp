@@ -31,7 +31,7 @@
 //   allowance: 1 MiB, 0.05 s);
 // - when a reply costs over 5 s of CPU;
 // - when what is read as it comes (a stream, a trickled push) costs, a MiB
-//   from S to 100 S, over 4.5 times what a plain reader of the benchmark's
+//   from S to 100 S, over 4 times what a plain reader of the benchmark's
 //   own costs beside it (kCpuMultiple), in the same process, taking the
 //   same bytes from the same peer in the same pieces (as many bytes a
 //   receive as the road's reader takes, an answer wherever the road

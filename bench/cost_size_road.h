@@ -78,12 +78,14 @@ constexpr double kCpuCap = 5;
 // plain reader of the benchmark's own costs, taking the same bytes in the
 // same pieces in the same run (bench/cost_size_reference.h): what the
 // machine charges for a receive sets that figure, not the library. The
-// sound roads come to 3.2 times at most, on a quiet machine and beside a
-// busy process on each core; a reader that moves all it holds at every
-// receive to 6.2 times at least on a machine whose memory moves fast, and
-// more where it moves slower (the check row shows it each run): the
-// multiple stands between the two.
-constexpr double kCpuMultiple = 4.5;
+// sound roads come to 3 times or less, on a quiet machine and beside a
+// busy process on each core (a reading of the alarm trickled down the kept
+// connection, whose parse weighs as much as its receives, to 3.8 beside
+// busy processes: a road over is weighed again, on its lowest readings); a
+// reader that moves all it holds at every receive to 6.2 times at least on
+// a machine whose memory moves fast, and more where it moves slower (the
+// check row shows it each run): the multiple stands between the two.
+constexpr double kCpuMultiple = 4;
 // A call is ended, and its road missed, past this.
 constexpr double kWatchMiB = 1024;
 constexpr double kWatchCpu = 30;
