@@ -31,13 +31,14 @@
 //   allowance: 1 MiB, 0.05 s);
 // - when a reply costs over 5 s of CPU;
 // - when what is read as it comes (a stream, a trickled push) costs, a MiB
-//   from S to 100 S, over 4 times what a plain reader of the benchmark's
+//   from S to 100 S, over 2.5 times what a plain reader of the benchmark's
 //   own costs beside it (kCpuMultiple), in the same process, taking the
 //   same bytes from the same peer in the same pieces (as many bytes a
 //   receive as the road's reader takes, an answer wherever the road
 //   answers), its CPU from one size to the other counted from no less than
-//   the allowance: what a receive and an answer cost, the most of such a
-//   road, is the machine's and what runs beside it, not the library's;
+//   the allowance, and 0.05 s (kOwnCpuPerMiB) for what the road does with
+//   the MiB: what a receive and an answer cost, the most of such a road, is
+//   the machine's and what runs beside it, not the library's;
 // - when a step reaches nothing (a step whose call asked the device and
 //   failed, a reply refused past a bound with 202, is reached).
 // A call past 1 GiB or 30 s of CPU is ended and its road missed. A road
@@ -75,9 +76,9 @@
 // - check: the check of the benchmark, a reader of its own with the fault
 //   the goal of what is read as it comes is for (it moves all it holds at
 //   every receive, as a frame reader that erases from the front of its
-//   buffer does while a frame's worth waits), under the TMS server's
-//   trickle of (sync, length) pairs: it must miss that goal, and the run
-//   misses where it does not.
+//   buffer does while a frame's worth waits), under a trickle of (sync,
+//   length) pairs paced so that it keeps up: it must miss that goal, and
+//   the run misses where it does not.
 //
 // A whole run ends with the count of the exports on a session handle the
 // header declares (the export sweep's table): each must be weighed, send
@@ -951,13 +952,14 @@ int main(int argc, char **argv)
                 "size to the other its peak grows over %.1f times as fast as what was sent or its CPU over %.1f "
                 "times (from no less than %.0f MiB, %.2f s), when one reply takes over %.0f s, when (what is read "
                 "as it comes) a MiB takes over %.1f times what a plain reader of the benchmark's own takes of the "
-                "same bytes in the same pieces beside it (from no less than %.2f s from one size to the other), "
+                "same bytes in the same pieces beside it (from no less than %.2f s from one size to the other) "
+                "and %.2f s, "
                 "or when a step reaches nothing; the check of the benchmark, a reader that moves all it holds at "
-                "every receive, must pass that multiple. A road that misses on what varies (its CPU, a push's "
+                "every receive, must pass that goal. A road that misses on what varies (its CPU, a push's "
                 "threads) is weighed again, %d readings at most, on the lowest of each figure.\n",
                 cost::kAllowanceMiB, cost::kPerByte, cost::kHeldCapMiB, cost::kPeakCapMiB, cost::kSlack,
                 cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kCpuCap, cost::kCpuMultiple,
-                cost::kAllowanceCpu, kReadings);
+                cost::kAllowanceCpu, cost::kOwnCpuPerMiB, kReadings);
     cost::printHeader();
     size_t udwRoads = 0;
     size_t udwWeighed = 0;

@@ -225,10 +225,10 @@ inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
     return "";
 }
 
-// A TMS trickle: 100 pieces of 64 bytes a size step, 50 us apart, of
-// (sync, length) pairs whose frames never end, each decided a frame later,
-// behind a frame's worth of them (lead) and followed by a frame's worth of
-// zeros that decide the last; or of heartbeats. Then a heat map, whose
+// A TMS trickle: pieces of 64 bytes with a pause after each, of (sync,
+// length) pairs whose frames never end, each decided a frame later, behind
+// a frame's worth of them (lead) and followed by a frame's worth of zeros
+// that decide the last; or of heartbeats. Then a heat map, whose
 // acknowledgement tells that everything before it was read.
 struct TmsTrickle {
     std::string lead;  // sent at once before
@@ -236,18 +236,29 @@ struct TmsTrickle {
     std::string tail;  // sent at once after
 };
 constexpr size_t kTmsPiece = 64;
-constexpr auto kTmsPause = std::chrono::microseconds(50);
+struct TmsPace {
+    unsigned udwPieces;  // a size step
+    std::chrono::microseconds pause;
+};
+// The TMS server's trickled rows: 100 pieces a size step, 50 us apart.
+constexpr TmsPace kTmsPace{100, std::chrono::microseconds(50)};
+// The check of the benchmark's: paced so that its reader, which moves a
+// frame's worth at every receive (a few hundred microseconds, more on a
+// loaded core), keeps up, so that what it costs is its fault's, not the
+// trickle's time; as many pieces as the plain reader takes in well over the
+// CPU allowance.
+constexpr TmsPace kCheckPace{40, std::chrono::microseconds(500)};
 
-inline TmsTrickle tmsTrickle(bool bPairs, unsigned scale)
+inline TmsTrickle tmsTrickle(bool bPairs, unsigned scale, const TmsPace &pace = kTmsPace)
 {
     TmsTrickle t;
     const std::string pair = event_test::word(0x77AA77AA) + event_test::word(3 * 1024 * 1024 - 12);
     if (bPairs) {
         t.lead = repeatedText(pair, 3 * 1024 * 1024 / pair.size());
     }
-    t.body = bPairs ? repeatedText(pair, 100 * scale * kTmsPiece / pair.size())
-                    : repeatedText(event_test::heartbeat(), 100 * scale * kTmsPiece / 52 + 1)
-                          .substr(0, 100 * scale * kTmsPiece);
+    const size_t udwBody = static_cast<size_t>(pace.udwPieces) * scale * kTmsPiece;
+    t.body = bPairs ? repeatedText(pair, udwBody / pair.size())
+                    : repeatedText(event_test::heartbeat(), udwBody / 52 + 1).substr(0, udwBody);
     // What a heartbeat cut short leaves is ended by the heat map's own
     // sync word: the bytes before it are dropped.
     t.tail = (bPairs ? std::string(3 * 1024 * 1024, '\0') : std::string()) +
@@ -257,9 +268,10 @@ inline TmsTrickle tmsTrickle(bool bPairs, unsigned scale)
 
 // What the TMS server answers to a trickle, by the count of bytes after
 // which each answer goes: every whole heartbeat, and the heat map.
-inline std::vector<std::pair<uint64_t, std::string>> tmsAnswers(bool bPairs, unsigned scale)
+inline std::vector<std::pair<uint64_t, std::string>> tmsAnswers(bool bPairs, unsigned scale,
+                                                                 const TmsPace &pace = kTmsPace)
 {
-    const TmsTrickle t = tmsTrickle(bPairs, scale);
+    const TmsTrickle t = tmsTrickle(bPairs, scale, pace);
     std::vector<std::pair<uint64_t, std::string>> answers;
     const std::string heartbeatAck = event_test::tmsFrame(ns_Velkit::kTmsCmdHeartbeatAck, std::string(32, 'h'));
     for (size_t end = 52; !bPairs && end <= t.body.size(); end += 52) {
@@ -273,7 +285,7 @@ inline std::vector<std::pair<uint64_t, std::string>> tmsAnswers(bool bPairs, uns
 // Sends the trickle to the port (the TMS server, or the plain reader that
 // stands for it) and reads the acknowledgements as they come, until the
 // heat map's; the bytes trickled.
-inline Answer sendTmsTrickle(bool bPairs, uint16_t uwPort, unsigned scale)
+inline Answer sendTmsTrickle(bool bPairs, uint16_t uwPort, unsigned scale, const TmsPace &pace = kTmsPace)
 {
     Answer a;
     event_test::PeerSocket peer("127.0.0.1", uwPort);
@@ -291,11 +303,11 @@ inline Answer sendTmsTrickle(bool bPairs, uint16_t uwPort, unsigned scale)
             }
         }
     });
-    const TmsTrickle t = tmsTrickle(bPairs, scale);
+    const TmsTrickle t = tmsTrickle(bPairs, scale, pace);
     bool bSent = peer.connected && (t.lead.empty() || peer.send(t.lead));
     for (size_t at = 0; bSent && at < t.body.size(); at += kTmsPiece) {
         bSent = peer.send(t.body.substr(at, kTmsPiece));
-        std::this_thread::sleep_for(kTmsPause);
+        std::this_thread::sleep_for(pace.pause);
     }
     bSent = bSent && peer.send(t.tail);
     if (!bSent) {
@@ -754,10 +766,10 @@ inline std::vector<Road> pushRoads()
 
 // The check of the benchmark: a reader with the fault the CPU a MiB goal of
 // what is read as it comes is for, a frame reader that moved all it held
-// to the front of its buffer at every receive, under the TMS server's
-// trickle of (sync, length) pairs, whose frame's worth it holds; weighed
-// against the plain reader as the TMS server's row of that trickle is, it
-// must miss. No library call is weighed.
+// to the front of its buffer at every receive, under a trickle of (sync,
+// length) pairs as the TMS server's row of it takes them (kCheckPace),
+// whose frame's worth it holds; weighed against the plain reader as that
+// row is, it must miss. No library call is weighed.
 inline std::vector<Road> checkRoads()
 {
     struct Check {
@@ -773,7 +785,7 @@ inline std::vector<Road> checkRoads()
         return [](const Command &c) {
             return c.udwAction == kHello ? Answer{1, 0}
                                          : sendTmsTrickle(true, static_cast<uint16_t>(c.udwScale >> 16),
-                                                          c.udwScale & 0xFFFF);
+                                                          c.udwScale & 0xFFFF, kCheckPace);
         };
     });
     if (s->peer->port() == 0) {
@@ -783,7 +795,7 @@ inline std::vector<Road> checkRoads()
     for (size_t i = 0; i < kGrowthSteps; ++i) {
         Reading &plain = s->plain[kScales[i]];
         plain.udwRecv = kTmsRecv;
-        plain.answers = tmsAnswers(true, kScales[i]);
+        plain.answers = tmsAnswers(true, kScales[i], kCheckPace);
         s->faulty[kScales[i]] = plain;
         s->faulty[kScales[i]].udwMovedHeld = ns_Velkit::CTmsFrameReader::kMaxFrame;
     }

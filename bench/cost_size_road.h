@@ -76,16 +76,21 @@ constexpr double kCpuCap = 5;
 // What is read as it comes (a stream, a trickled push) costs no more a
 // MiB, from the smallest size to the largest, than this many times what a
 // plain reader of the benchmark's own costs, taking the same bytes in the
-// same pieces in the same run (bench/cost_size_reference.h): what the
-// machine charges for a receive sets that figure, not the library. The
-// sound roads come to 3 times or less, on a quiet machine and beside a
-// busy process on each core (a reading of the alarm trickled down the kept
-// connection, whose parse weighs as much as its receives, to 3.8 beside
-// busy processes: a road over is weighed again, on its lowest readings); a
-// reader that moves all it holds at every receive to 6.2 times at least on
-// a machine whose memory moves fast, and more where it moves slower (the
+// same pieces in the same run (bench/cost_size_reference.h), and
+// kOwnCpuPerMiB: what the machine charges for a receive sets that figure,
+// not the library. The roads bound by their receives (the TMS server's
+// trickles) come to 1.0 to 1.3 times the plain reader, on a quiet machine
+// and beside a busy process on each core; a reader that moves a frame's
+// worth (3 MiB) at every receive to 4.3 times at least, beside busy
+// processes on a machine whose memory moves fast, 9 on a quiet one (the
 // check row shows it each run): the multiple stands between the two.
-constexpr double kCpuMultiple = 4;
+constexpr double kCpuMultiple = 2.5;
+// Past that, what a reader may do with a MiB of what it reads (a parse at
+// 20 MB a second): a road that parses what it takes in (an alarm trickled
+// down the kept connection) costs its parse beside its receives, which the
+// plain reader does not, and which weighs more against them on a machine
+// whose system calls are cheaper.
+constexpr double kOwnCpuPerMiB = 0.05;
 // A call is ended, and its road missed, past this.
 constexpr double kWatchMiB = 1024;
 constexpr double kWatchCpu = 30;
@@ -259,6 +264,13 @@ inline double cpuRatio(const Step *pSteps, size_t udwSteps)
     return dReference > 0 ? cpuPerMiB(pSteps, udwSteps) / dReference : 0;
 }
 
+// The most CPU a MiB the road may cost: kCpuMultiple times the plain
+// reader's, and kOwnCpuPerMiB.
+inline double cpuGoalPerMiB(const Step *pSteps, size_t udwSteps)
+{
+    return kCpuMultiple * referencePerMiB(pSteps, udwSteps) + kOwnCpuPerMiB;
+}
+
 // What the road's bounded store held at the step's end; a list's Find that
 // failed with 202 (the device sent more than its list holds) filled its
 // handle to the bound before it failed, and holds nothing at its end: its
@@ -320,17 +332,20 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
             why += std::string(" ") + pSteps[i].reach.pszFailure + " at " + stepName(i) + ";";
         }
     }
-    char sz[192];
+    char sz[256];
     const auto perMiBGoal = [&] {
         if (!referenced(pSteps, udwSteps)) {
             why += " the plain reader beside it took nothing or not all;";
             return;
         }
-        const double dRatio = cpuRatio(pSteps, udwSteps);
-        if (road.bCheck ? dRatio <= kCpuMultiple : dRatio > kCpuMultiple) {
-            snprintf(sz, sizeof(sz), " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.1f;%s",
-                     cpuPerMiB(pSteps, udwSteps), dRatio, referencePerMiB(pSteps, udwSteps),
-                     road.bCheck ? "not over" : "over", kCpuMultiple,
+        const double dCpu = cpuPerMiB(pSteps, udwSteps);
+        const double dGoal = cpuGoalPerMiB(pSteps, udwSteps);
+        if (road.bCheck ? dCpu <= dGoal : dCpu > dGoal) {
+            snprintf(sz, sizeof(sz),
+                     " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.3f (%.0f times that and "
+                     "%.2f);%s",
+                     dCpu, cpuRatio(pSteps, udwSteps), referencePerMiB(pSteps, udwSteps),
+                     road.bCheck ? "not over" : "over", dGoal, kCpuMultiple, kOwnCpuPerMiB,
                      road.bCheck ? " the goal lets the fault it is for pass;" : "");
             why += sz;
         }
