@@ -342,7 +342,7 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
         const double dGoal = cpuGoalPerMiB(pSteps, udwSteps);
         if (road.bCheck ? dCpu <= dGoal : dCpu > dGoal) {
             snprintf(sz, sizeof(sz),
-                     " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.3f (%.0f times that and "
+                     " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.3f (%.1f times that and "
                      "%.2f);%s",
                      dCpu, cpuRatio(pSteps, udwSteps), referencePerMiB(pSteps, udwSteps),
                      road.bCheck ? "not over" : "over", dGoal, kCpuMultiple, kOwnCpuPerMiB,
