@@ -29,8 +29,16 @@
 // - when from S to 100 S its peak grows over 1.2 times as fast as what the
 //   device sent, or its CPU over 1.5 times (counted from no less than the
 //   allowance: 1 MiB, 0.05 s);
-// - when a reply costs over 5 s of CPU, or (what is read as it comes: a
-//   stream, a trickled push) a MiB of it over 0.5 s;
+// - when a reply costs over 5 s of CPU;
+// - when what is read as it comes (a stream, a trickled push) costs, a MiB
+//   from S to 100 S, over 2.5 times what a plain reader of the benchmark's
+//   own costs beside it (kCpuMultiple), in the same process, taking the
+//   same bytes from the same peer in the same pieces (as many bytes a
+//   receive as the road's reader takes, an answer wherever the road
+//   answers), its CPU from one size to the other counted from no less than
+//   the allowance, and 0.05 s (kOwnCpuPerMiB) for what the road does with
+//   the MiB: what a receive and an answer cost, the most of such a road, is
+//   the machine's and what runs beside it, not the library's;
 // - when a step reaches nothing (a step whose call asked the device and
 //   failed, a reply refused past a bound with 202, is reached).
 // A call past 1 GiB or 30 s of CPU is ended and its road missed. A road
@@ -63,8 +71,14 @@
 //   among them), in a process where no other general handler is;
 // - stream: the relay's RTSP reader through every export that opens a
 //   stream (live view, playback, voice, downloads), a row a payload kind
-//   (H.264 and H.265 fragments, AAC, AAC of empty units, G.711), whose
-//   CPU a MiB of stream is bounded too.
+//   (H.264 and H.265 fragments, AAC, AAC of empty units, G.711), each
+//   weighed against the plain reader too;
+// - check: the check of the benchmark, a reader of its own with the fault
+//   the goal of what is read as it comes is for (it moves all it holds at
+//   every receive, as a frame reader that erases from the front of its
+//   buffer does while a frame's worth waits), under a trickle of (sync,
+//   length) pairs paced so that it keeps up: it must miss that goal, and
+//   the run misses where it does not.
 //
 // A whole run ends with the count of the exports on a session handle the
 // header declares (the export sweep's table): each must be weighed, send
@@ -522,7 +536,8 @@ constexpr int kReadings = 3;
 std::vector<cost::Family> families()
 {
     return {{"ovra", cost::ovraRoads, 4}, {"onvif", cost::onvifRoads, 1, true}, {"push", cost::pushRoads, 1, true},
-            {"push-v30", cost::alarmV30Roads, 1, true}, {"stream", cost::streamRoads}};
+            {"push-v30", cost::alarmV30Roads, 1, true}, {"stream", cost::streamRoads},
+            {"check", cost::checkRoads, 1, true}};
 }
 
 // The rows a family's processes print carry the road's index first, so that
@@ -643,10 +658,23 @@ bool measure(Watch &watch, size_t index, const Road &road, Step *steps, bool bLo
         if (!step.reach.bReached && udwDone == 0) {
             return false;
         }
+        // The plain reader right after the road, at the sizes its CPU a MiB
+        // is counted between, under what runs beside both.
+        if (road.reference && udwDone < cost::kGrowthSteps) {
+            watch.arm(index, &road, steps, udwDone, &meter);
+            meter.start();
+            step.reference = road.reference(scale);
+            step.referenceCost = meter.stop();
+            watch.disarm();
+            step.bReferenced = true;
+        }
         if (bLower && step.reach.bReached && steps[udwDone].reach.bReached) {
             step.cost.dPeakMiB = std::min(step.cost.dPeakMiB, steps[udwDone].cost.dPeakMiB);
             step.cost.dCpu = std::min(step.cost.dCpu, steps[udwDone].cost.dCpu);
             step.reach.dHeldMiB = std::min(step.reach.dHeldMiB, steps[udwDone].reach.dHeldMiB);
+            if (step.bReferenced && steps[udwDone].bReferenced) {
+                step.referenceCost.dCpu = std::min(step.referenceCost.dCpu, steps[udwDone].referenceCost.dCpu);
+            }
         }
         steps[udwDone] = step;
     }
@@ -739,7 +767,10 @@ int worker(const cost::Family &family, size_t from, const std::string &filter, u
                 std::copy(again, again + cost::kSteps, steps);
                 bMet = cost::judge(road, steps, cost::kSteps, why, &bSettled);
             }
-            printIndexed(i, road.name, steps, cost::kSteps, bMet ? "" : ("MISSED:" + why).c_str());
+            const std::string verdict = !bMet         ? "MISSED:" + why
+                                        : road.bCheck ? std::string("over its goal, as the fault it is for must be")
+                                                      : std::string();
+            printIndexed(i, road.name, steps, cost::kSteps, verdict.c_str());
             status(statusFd, "E " + std::to_string(i) + (bMet ? " 0" : " 1"));
         }
     }
@@ -920,12 +951,15 @@ int main(int argc, char **argv)
                 "holds over %.0f MiB (its 64 MiB and an eighth), when its peak reaches %.0f MiB, when from one "
                 "size to the other its peak grows over %.1f times as fast as what was sent or its CPU over %.1f "
                 "times (from no less than %.0f MiB, %.2f s), when one reply takes over %.0f s, when (what is read "
-                "as it comes) a MiB takes over %.1f s, or when a step reaches nothing. A road that misses on what "
-                "varies (its CPU, a push's threads) is weighed again, %d readings at most, on the lowest of each "
-                "figure.\n",
+                "as it comes) a MiB takes over %.1f times what a plain reader of the benchmark's own takes of the "
+                "same bytes in the same pieces beside it (from no less than %.2f s from one size to the other) "
+                "and %.2f s, "
+                "or when a step reaches nothing; the check of the benchmark, a reader that moves all it holds at "
+                "every receive, must pass that goal. A road that misses on what varies (its CPU, a push's "
+                "threads) is weighed again, %d readings at most, on the lowest of each figure.\n",
                 cost::kAllowanceMiB, cost::kPerByte, cost::kHeldCapMiB, cost::kPeakCapMiB, cost::kSlack,
-                cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kCpuCap, cost::kCpuPerMiB,
-                kReadings);
+                cost::kCpuSlack, cost::kAllowanceMiB, cost::kAllowanceCpu, cost::kCpuCap, cost::kCpuMultiple,
+                cost::kAllowanceCpu, cost::kOwnCpuPerMiB, kReadings);
     cost::printHeader();
     size_t udwRoads = 0;
     size_t udwWeighed = 0;

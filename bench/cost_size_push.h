@@ -29,11 +29,14 @@
 #include "KorvalSDK.h"
 #include "bench/cost_size_delivered.h"
 #include "bench/cost_size_peer.h"
+#include "bench/cost_size_reference.h"
 #include "bench/cost_size_road.h"
 #include "devsim.h"
 #include "request/ovra_device.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/tms_thread.h"
+#include "src/net/httpProtocol.h"
+#include "src/onvif/xmlParse.h"
 #include "sweep/hostile_document.h"
 #include "tests/event/peer_socket.h"
 #include "tests/event/tms_frames.h"
@@ -52,6 +55,10 @@ enum : uint32_t {
     kTrickleStatusLines = 3,  // a push whose body is "HTTP/1.1 0 " over and over, 29.7 KB a size step, 4 KiB at a time
     kPostPush = 4,      // row udwArg of kPushRows, its body the sized document
     kTmsFrame = 5,      // row udwArg of kTmsRows to the TMS server (whose port is in the scale's high bits)
+    // With a trickle down the kept connection: sent the same way to the
+    // benchmark's plain reader instead, whose port is in the scale's high
+    // bits (a trickled TMS row is sent to the port its command names).
+    kToPlainReader = 0x100,
 };
 
 // A kind a device posts to the Ovra alarm server, with the export whose
@@ -218,6 +225,101 @@ inline std::string tmsFrameOf(const TmsRow &row, unsigned scale)
     return "";
 }
 
+// A TMS trickle: pieces of 64 bytes with a pause after each, of (sync,
+// length) pairs whose frames never end, each decided a frame later, behind
+// a frame's worth of them (lead) and followed by a frame's worth of zeros
+// that decide the last; or of heartbeats. Then a heat map, whose
+// acknowledgement tells that everything before it was read.
+struct TmsTrickle {
+    std::string lead;  // sent at once before
+    std::string body;  // trickled
+    std::string tail;  // sent at once after
+};
+constexpr size_t kTmsPiece = 64;
+struct TmsPace {
+    unsigned udwPieces;  // a size step
+    std::chrono::microseconds pause;
+};
+// The TMS server's trickled rows: 100 pieces a size step, 50 us apart.
+constexpr TmsPace kTmsPace{100, std::chrono::microseconds(50)};
+// The check of the benchmark's: paced so that its reader, which moves a
+// frame's worth at every receive (a few hundred microseconds, more on a
+// loaded core), keeps up, so that what it costs is its fault's, not the
+// trickle's time; as many pieces as the plain reader takes in well over the
+// CPU allowance.
+constexpr TmsPace kCheckPace{40, std::chrono::microseconds(500)};
+
+inline TmsTrickle tmsTrickle(bool bPairs, unsigned scale, const TmsPace &pace = kTmsPace)
+{
+    TmsTrickle t;
+    const std::string pair = event_test::word(0x77AA77AA) + event_test::word(3 * 1024 * 1024 - 12);
+    if (bPairs) {
+        t.lead = repeatedText(pair, 3 * 1024 * 1024 / pair.size());
+    }
+    const size_t udwBody = static_cast<size_t>(pace.udwPieces) * scale * kTmsPiece;
+    t.body = bPairs ? repeatedText(pair, udwBody / pair.size())
+                    : repeatedText(event_test::heartbeat(), udwBody / 52 + 1).substr(0, udwBody);
+    // What a heartbeat cut short leaves is ended by the heat map's own
+    // sync word: the bytes before it are dropped.
+    t.tail = (bPairs ? std::string(3 * 1024 * 1024, '\0') : std::string()) +
+             event_test::dataFrame(6061, event_test::heatMapXml(), {"h"});
+    return t;
+}
+
+// What the TMS server answers to a trickle, by the count of bytes after
+// which each answer goes: every whole heartbeat, and the heat map.
+inline std::vector<std::pair<uint64_t, std::string>> tmsAnswers(bool bPairs, unsigned scale,
+                                                                 const TmsPace &pace = kTmsPace)
+{
+    const TmsTrickle t = tmsTrickle(bPairs, scale, pace);
+    std::vector<std::pair<uint64_t, std::string>> answers;
+    const std::string heartbeatAck = event_test::tmsFrame(ns_Velkit::kTmsCmdHeartbeatAck, std::string(32, 'h'));
+    for (size_t end = 52; !bPairs && end <= t.body.size(); end += 52) {
+        answers.emplace_back(t.lead.size() + end, heartbeatAck);
+    }
+    answers.emplace_back(t.lead.size() + t.body.size() + t.tail.size(),
+                         event_test::tmsFrame(16011, event_test::word(0)));
+    return answers;
+}
+
+// Sends the trickle to the port (the TMS server, or the plain reader that
+// stands for it) and reads the acknowledgements as they come, until the
+// heat map's; the bytes trickled.
+inline Answer sendTmsTrickle(bool bPairs, uint16_t uwPort, unsigned scale, const TmsPace &pace = kTmsPace)
+{
+    Answer a;
+    event_test::PeerSocket peer("127.0.0.1", uwPort);
+    std::atomic<bool> bAcked{false};
+    std::thread reader([&peer, &bAcked] {
+        for (;;) {
+            const std::string head = peer.read(8, 60000);
+            const std::string rest = head.size() == 8 ? peer.read(event_test::wordAt(head, 4) + 4, 60000) : "";
+            if (rest.size() < 8) {
+                return;
+            }
+            if (event_test::wordAt(head + rest, 12) == 16011) {
+                bAcked = true;
+                return;
+            }
+        }
+    });
+    const TmsTrickle t = tmsTrickle(bPairs, scale, pace);
+    bool bSent = peer.connected && (t.lead.empty() || peer.send(t.lead));
+    for (size_t at = 0; bSent && at < t.body.size(); at += kTmsPiece) {
+        bSent = peer.send(t.body.substr(at, kTmsPiece));
+        std::this_thread::sleep_for(pace.pause);
+    }
+    bSent = bSent && peer.send(t.tail);
+    if (!bSent) {
+        peer.shutdownWrite();
+    }
+    reader.join();
+    a.udwValue = bSent && bAcked ? 1 : 0;
+    // What is trickled: what goes before and after is the same at every size.
+    a.ullBytes = t.body.size();
+    return a;
+}
+
 // An alarm of that many related objects; bEmpty: objects that say nothing,
 // 3 bytes each in the push and a whole record entry each in the library.
 inline std::string objectAlarm(const std::string &reference, unsigned objects, bool bEmpty = false)
@@ -267,19 +369,32 @@ public:
                                   : 0;
                 a.ullBytes += body.size();
             }
-        } else if (c.udwAction == kTrickleAlarm) {
+        } else if ((c.udwAction & ~kToPlainReader) == kTrickleAlarm ||
+                   (c.udwAction & ~kToPlainReader) == kTrickleStatusLines) {
             const std::vector<devsim::OvraSubscription> subs = m_natted.subscriptions();
             if (subs.empty()) {
                 return a;
             }
-            // The way a slow link delivers it: a KiB, then a pause.
-            const bool bDense = c.udwScale == kDense;
-            a = trickle(objectAlarm("devsim-subscription-" + std::to_string(subs[0].id),
-                                    bDense ? kDenseObjects : 2900 * c.udwScale, bDense),
-                        1024, std::chrono::microseconds(200));
-        } else if (c.udwAction == kTrickleStatusLines) {
-            // Status lines are its densest shape at every size.
-            a = trickleStatusLines(c.udwScale == kDense ? 10 : c.udwScale);
+            const bool bToReader = (c.udwAction & kToPlainReader) != 0;
+            const unsigned scale = bToReader ? c.udwScale & 0xFFFF : c.udwScale;
+            std::unique_ptr<event_test::PeerSocket> pReader;
+            if (bToReader) {
+                pReader =
+                    std::make_unique<event_test::PeerSocket>("127.0.0.1", static_cast<uint16_t>(c.udwScale >> 16));
+            }
+            const std::function<bool(const std::string &)> send = [&](const std::string &bytes) {
+                return pReader ? pReader->send(bytes) : m_natted.pushOn(subs[0].id, bytes);
+            };
+            const bool bDense = scale == kDense;
+            if ((c.udwAction & ~kToPlainReader) == kTrickleAlarm) {
+                // The way a slow link delivers it: a KiB, then a pause.
+                a = trickle(objectAlarm("devsim-subscription-" + std::to_string(subs[0].id),
+                                        bDense ? kDenseObjects : 2900 * scale, bDense),
+                            1024, std::chrono::microseconds(200), subs[0].id, send);
+            } else {
+                // Status lines are its densest shape at every size.
+                a = trickleStatusLines(bDense ? 10 : scale, subs[0].id, send);
+            }
         } else if (c.udwAction == kPostPush) {
             const PushRow &row = kPushRows[c.udwArg];
             const bool bDense = c.udwScale == kDense;
@@ -296,7 +411,7 @@ public:
             const bool bHostile = row.kind >= TmsKind::EmptyVehicles;
             const unsigned scale = bHostile && (c.udwScale & 0xFFFF) == kDense ? 1 : c.udwScale & 0xFFFF;
             if (tmsTrickled(row)) {
-                return trickleTms(row.kind == TmsKind::TrickledPairs, uwPort, scale);
+                return sendTmsTrickle(row.kind == TmsKind::TrickledPairs, uwPort, scale);
             }
             const std::string frame = tmsFrameOf(row, scale);
             std::vector<std::unique_ptr<event_test::PeerSocket>> peers;
@@ -322,61 +437,11 @@ public:
     }
 
 private:
-    // 100 pieces of 64 bytes a size step, 50 us apart: (sync, length) pairs
-    // whose frames never end, each decided a frame later, behind a frame's
-    // worth of them and followed by a frame's worth of zeros that decide the
-    // last; or heartbeats. Then a heat map, whose acknowledgement tells that
-    // everything before it was read. The acknowledgements are read as they
-    // come.
-    Answer trickleTms(bool bPairs, uint16_t uwPort, unsigned scale)
-    {
-        Answer a;
-        event_test::PeerSocket peer("127.0.0.1", uwPort);
-        std::atomic<bool> bAcked{false};
-        std::thread reader([&peer, &bAcked] {
-            for (;;) {
-                const std::string head = peer.read(8, 60000);
-                const std::string rest = head.size() == 8 ? peer.read(event_test::wordAt(head, 4) + 4, 60000) : "";
-                if (rest.size() < 8) {
-                    return;
-                }
-                if (event_test::wordAt(head + rest, 12) == 16011) {
-                    bAcked = true;
-                    return;
-                }
-            }
-        });
-        constexpr size_t kPiece = 64;
-        const std::string pair = event_test::word(0x77AA77AA) + event_test::word(3 * 1024 * 1024 - 12);
-        const std::string frameWorth = repeatedText(pair, 3 * 1024 * 1024 / pair.size());
-        const std::string body =
-            bPairs ? repeatedText(pair, 100 * scale * kPiece / pair.size())
-                   : repeatedText(event_test::heartbeat(), 100 * scale * kPiece / 52 + 1).substr(0, 100 * scale * kPiece);
-        bool bSent = peer.connected && (!bPairs || peer.send(frameWorth));
-        for (size_t at = 0; bSent && at < body.size(); at += kPiece) {
-            bSent = peer.send(body.substr(at, kPiece));
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-        // What a heartbeat cut short leaves is ended by the heat map's own
-        // sync word: the bytes before it are dropped.
-        const std::string tail = (bPairs ? std::string(3 * 1024 * 1024, '\0') : std::string()) +
-                                 event_test::dataFrame(6061, event_test::heatMapXml(), {"h"});
-        bSent = bSent && peer.send(tail);
-        if (!bSent) {
-            peer.shutdownWrite();
-        }
-        reader.join();
-        a.udwValue = bSent && bAcked ? 1 : 0;
-        // What is trickled: the frame's worth before and after is the same
-        // at every size.
-        a.ullBytes = body.size();
-        return a;
-    }
-
     // The kept connection's framing in the shape that made each read scan
     // the whole push again: a push whose body is status lines, 4 KiB every
     // 5 ms.
-    Answer trickleStatusLines(unsigned scale)
+    static Answer trickleStatusLines(unsigned scale, uint32_t udwSubscription,
+                                     const std::function<bool(const std::string &)> &send)
     {
         std::string body;
         const std::string line = "HTTP/1.1 0 ";
@@ -384,28 +449,25 @@ private:
             body += line;
         }
         body.resize(29700u * scale);
-        return trickle(body, 4096, std::chrono::milliseconds(5));
+        return trickle(body, 4096, std::chrono::milliseconds(5), udwSubscription, send);
     }
 
-    // A push of the body down the kept connection in pieces with a pause
-    // after each, then an alarm without objects, which tells the library has
-    // read what came before (a connection it closed takes none).
-    Answer trickle(const std::string &body, size_t piece, std::chrono::microseconds pause)
+    // A push of the body down the kept connection (through send) in pieces
+    // with a pause after each, then an alarm without objects, which tells
+    // the library has read what came before (a connection it closed takes
+    // none).
+    static Answer trickle(const std::string &body, size_t piece, std::chrono::microseconds pause,
+                          uint32_t udwSubscription, const std::function<bool(const std::string &)> &send)
     {
         Answer a;
-        const std::vector<devsim::OvraSubscription> subs = m_natted.subscriptions();
-        if (subs.empty()) {
-            return a;
-        }
         const std::string bytes = devsim::OvraDevice::pushRequest(devsim::OvraDevice::kAlarmPath, body);
         bool bSent = true;
         for (size_t at = 0; at < bytes.size() && bSent; at += piece) {
-            bSent = m_natted.pushOn(subs[0].id, bytes.substr(at, piece));
+            bSent = send(bytes.substr(at, piece));
             std::this_thread::sleep_for(pause);
         }
-        a.udwValue = bSent && m_natted.pushOn(subs[0].id, devsim::OvraDevice::pushRequest(
-                                                              devsim::OvraDevice::kAlarmPath,
-                                                              devsim::OvraDevice::sampleAlarm(subs[0].id)))
+        a.udwValue = bSent && send(devsim::OvraDevice::pushRequest(devsim::OvraDevice::kAlarmPath,
+                                                                    devsim::OvraDevice::sampleAlarm(udwSubscription)))
                          ? 1
                          : 0;
         a.ullBytes = bytes.size();
@@ -476,6 +538,7 @@ inline BOOL setPushCallBack(const std::string &name, LPVOID lpUserID, Delivered 
 
 struct PushSession {
     std::unique_ptr<PeerProcess> devices;
+    PlainReader reader;  // what the roads read as it comes are weighed against
     uint16_t uwPlainPort = 0;
     uint16_t uwNattedPort = 0;
     LPVOID lpPlain = nullptr;
@@ -581,6 +644,28 @@ inline void addPostedRows(const std::shared_ptr<PushSession> &s, bool bV30, std:
     }
 }
 
+// The TMS server's loops receive 64 KiB at a time.
+constexpr size_t kTmsRecv = 65536;
+
+// The plain reader of a trickled TMS row: the bytes the row's peer sends
+// the TMS server, answered where the server answers them.
+inline std::function<Reach(unsigned)> tmsReference(const std::shared_ptr<PushSession> &s, uint32_t udwRow)
+{
+    // Worked out before the road is weighed, at the sizes the reader is
+    // measured at.
+    auto readings = std::make_shared<std::map<unsigned, Reading>>();
+    for (size_t i = 0; i < kGrowthSteps; ++i) {
+        Reading &reading = (*readings)[kScales[i]];
+        reading.udwRecv = kTmsRecv;
+        reading.answers = tmsAnswers(kTmsRows[udwRow].kind == TmsKind::TrickledPairs, kScales[i]);
+    }
+    return [s, udwRow, readings](unsigned scale) {
+        return s->reader.read(readings->at(scale), [&] {
+            return s->devices->ask({kTmsFrame, (static_cast<uint32_t>(s->reader.port()) << 16) | scale, udwRow});
+        });
+    };
+}
+
 inline std::vector<Road> pushRoads()
 {
     std::shared_ptr<PushSession> s = openPushes(false);
@@ -638,7 +723,19 @@ inline std::vector<Road> pushRoads()
                              [](unsigned scale) { return Command{kTrickleAlarm, scale, 0}; }, true));
     roads.push_back(sentOnce(s, "kept connection: a push of status lines trickled", "KORVAL_SetAlarmCallBackEx",
                              [](unsigned scale) { return Command{kTrickleStatusLines, scale, 0}; }, true));
-    roads[2].dCpuPerMiB = roads[3].dCpuPerMiB = kCpuPerMiB;
+    // The kept connection is received 2 MiB at a time, and answers no push.
+    auto keptReference = [s](uint32_t udwAction) {
+        return [s, udwAction](unsigned scale) {
+            Reading reading;
+            reading.udwRecv = ns_Velkit::CHttpProtocol::kRecvBufferSize;
+            return s->reader.read(reading, [&] {
+                return s->devices->ask(
+                    {udwAction | kToPlainReader, (static_cast<uint32_t>(s->reader.port()) << 16) | scale, 0});
+            });
+        };
+    };
+    roads[2].reference = keptReference(kTrickleAlarm);
+    roads[3].reference = keptReference(kTrickleStatusLines);
     addPostedRows(s, false, roads);
     // The TMS kinds take the process-wide callbacks, which start the server.
     for (uint32_t i = 0; i < sizeof(kTmsRows) / sizeof(kTmsRows[0]); ++i) {
@@ -653,7 +750,7 @@ inline std::vector<Road> pushRoads()
             [i, udwTmsPort](unsigned scale) { return Command{kTmsFrame, (udwTmsPort << 16) | scale, i}; }, false,
             row.records));
         if (tmsTrickled(row)) {
-            roads.back().dCpuPerMiB = kCpuPerMiB;
+            roads.back().reference = tmsReference(s, i);
         }
         if (row.connections > 1) {
             // One frame a connection: each is a reply of its own.
@@ -665,6 +762,56 @@ inline std::vector<Road> pushRoads()
         }
     }
     return roads;
+}
+
+// The check of the benchmark: a reader with the fault the CPU a MiB goal of
+// what is read as it comes is for, a frame reader that moved all it held
+// to the front of its buffer at every receive, under a trickle of (sync,
+// length) pairs as the TMS server's row of it takes them (kCheckPace),
+// whose frame's worth it holds; weighed against the plain reader as that
+// row is, it must miss. No library call is weighed.
+inline std::vector<Road> checkRoads()
+{
+    struct Check {
+        std::unique_ptr<PeerProcess> peer;
+        PlainReader reader;
+        std::map<unsigned, Reading> faulty;
+        std::map<unsigned, Reading> plain;
+    };
+    auto s = std::make_shared<Check>();
+    // The peer has no port of its own: its hello answers 1, and a peer that
+    // did not start answers nothing.
+    s->peer = std::make_unique<PeerProcess>([]() -> PeerHandler {
+        return [](const Command &c) {
+            return c.udwAction == kHello ? Answer{1, 0}
+                                         : sendTmsTrickle(true, static_cast<uint16_t>(c.udwScale >> 16),
+                                                          c.udwScale & 0xFFFF, kCheckPace);
+        };
+    });
+    if (s->peer->port() == 0) {
+        return {};
+    }
+    // Worked out before the row is weighed, at the sizes it is measured at.
+    for (size_t i = 0; i < kGrowthSteps; ++i) {
+        Reading &plain = s->plain[kScales[i]];
+        plain.udwRecv = kTmsRecv;
+        plain.answers = tmsAnswers(true, kScales[i], kCheckPace);
+        s->faulty[kScales[i]] = plain;
+        s->faulty[kScales[i]].udwMovedHeld = ns_Velkit::CTmsFrameReader::kMaxFrame;
+    }
+    auto readWith = [s](const std::map<unsigned, Reading> Check::*readings) {
+        return [s, readings](unsigned scale) {
+            // The densest step trickles as the first does.
+            const unsigned trickled = scale == kDense ? kScales[0] : scale;
+            return s->reader.read(((*s).*readings).at(trickled), [&] {
+                return s->peer->ask({kTmsFrame, (static_cast<uint32_t>(s->reader.port()) << 16) | trickled, 0});
+            });
+        };
+    };
+    Road road = makeRoad("check of the benchmark: buffer moved per read", {}, readWith(&Check::faulty));
+    road.reference = readWith(&Check::plain);
+    road.bCheck = true;
+    return {road};
 }
 
 // The kinds of the V30 callback, the access-control events among them.

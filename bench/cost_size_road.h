@@ -73,10 +73,24 @@ constexpr double kPeakCapMiB = 512;
 constexpr double kHeldCapMiB = 64 * 1.125;
 // No reply (request answered, push, packet) takes more than kCpuCap seconds.
 constexpr double kCpuCap = 5;
-// What is read as it comes (a stream, a trickled push) costs no more than
-// this a MiB, from the smallest size to the largest: a few times what a
-// G.711 stream costs, well under a core for a stream of a few MB a second.
-constexpr double kCpuPerMiB = 0.5;
+// What is read as it comes (a stream, a trickled push) costs no more a
+// MiB, from the smallest size to the largest, than this many times what a
+// plain reader of the benchmark's own costs, taking the same bytes in the
+// same pieces in the same run (bench/cost_size_reference.h), and
+// kOwnCpuPerMiB: what the machine charges for a receive sets that figure,
+// not the library. The roads bound by their receives (the TMS server's
+// trickles) come to 1.0 to 1.3 times the plain reader, on a quiet machine
+// and beside a busy process on each core; a reader that moves a frame's
+// worth (3 MiB) at every receive to 4.3 times at least, beside busy
+// processes on a machine whose memory moves fast, 9 on a quiet one (the
+// check row shows it each run): the multiple stands between the two.
+constexpr double kCpuMultiple = 2.5;
+// Past that, what a reader may do with a MiB of what it reads (a parse at
+// 20 MB a second): a road that parses what it takes in (an alarm trickled
+// down the kept connection) costs its parse beside its receives, which the
+// plain reader does not, and which weighs more against them on a machine
+// whose system calls are cheaper.
+constexpr double kOwnCpuPerMiB = 0.05;
 // A call is ended, and its road missed, past this.
 constexpr double kWatchMiB = 1024;
 constexpr double kWatchCpu = 30;
@@ -114,9 +128,14 @@ struct Road {
     // The exports the road calls that read what the device sends (for the
     // count of exports weighed).
     std::vector<std::string> exports;
-    // For what is read as it comes: the most CPU a MiB of it may cost, from
-    // the smallest size to the largest (kCpuPerMiB; 0: no such bound).
-    double dCpuPerMiB = 0;
+    // For what is read as it comes: the plain reader at a scale, taking
+    // what the road's peer sends the road, measured beside each of the
+    // road's sizes; the road's CPU a MiB is held to kCpuMultiple times its
+    // own (null: no such bound).
+    std::function<Reach(unsigned)> reference;
+    // A check of the benchmark: a reader with the fault the CPU a MiB goal
+    // is for, which must miss it.
+    bool bCheck = false;
     // The work goes on after the call returns (a push parsed and queued on
     // the library's threads): after each call the benchmark waits until the
     // heap is back where it was, so that the next one is not measured while
@@ -158,6 +177,11 @@ struct Family {
 struct Step {
     Reach reach;
     Cost cost;
+    // The plain reader's, where the road has one (at the sizes its CPU a
+    // MiB is counted between).
+    Reach reference;
+    Cost referenceCost;
+    bool bReferenced = false;
 };
 
 inline std::string sizeText(uint64_t ullBytes)
@@ -196,13 +220,55 @@ inline double growth(const Step *pSteps, size_t udwSteps, double Cost::*metric, 
     return dWorst;
 }
 
-// The CPU a MiB of what was sent cost, from the first size to the largest.
-inline double cpuPerMiB(const Step *pSteps, size_t udwSteps)
+// The CPU a MiB of what was sent cost, from the first size to the largest
+// (with bReference, the plain reader's of what it took).
+inline double cpuPerMiB(const Step *pSteps, size_t udwSteps, bool bReference = false)
+{
+    const Reach Step::*reach = bReference ? &Step::reference : &Step::reach;
+    const Cost Step::*cost = bReference ? &Step::referenceCost : &Step::cost;
+    const size_t last = std::min(udwSteps, kGrowthSteps) - 1;
+    const Step &first = pSteps[0];
+    const Step &largest = pSteps[last];
+    const double dMiB =
+        static_cast<double>((largest.*reach).ullBytes - (first.*reach).ullBytes) / (1024.0 * 1024.0);
+    return dMiB > 0 ? ((largest.*cost).dCpu - (first.*cost).dCpu) / dMiB : 0;
+}
+
+// Whether the plain reader was measured beside the road at every size its
+// CPU a MiB is counted between, and took what was sent there.
+inline bool referenced(const Step *pSteps, size_t udwSteps)
+{
+    for (size_t i = 0; i < std::min(udwSteps, kGrowthSteps); ++i) {
+        if (!pSteps[i].bReferenced || !pSteps[i].reference.bReached || pSteps[i].reference.pszFailure != nullptr) {
+            return false;
+        }
+    }
+    return udwSteps >= kGrowthSteps;
+}
+
+// The plain reader's CPU a MiB, its CPU from one size to the other counted
+// from no less than the allowance (the clock's grain, what runs beside it):
+// a stream it takes in a few receives costs it next to nothing.
+inline double referencePerMiB(const Step *pSteps, size_t udwSteps)
 {
     const size_t last = std::min(udwSteps, kGrowthSteps) - 1;
     const double dMiB =
-        static_cast<double>(pSteps[last].reach.ullBytes - pSteps[0].reach.ullBytes) / (1024.0 * 1024.0);
-    return dMiB > 0 ? (pSteps[last].cost.dCpu - pSteps[0].cost.dCpu) / dMiB : 0;
+        static_cast<double>(pSteps[last].reference.ullBytes - pSteps[0].reference.ullBytes) / (1024.0 * 1024.0);
+    return dMiB > 0 ? std::max(cpuPerMiB(pSteps, udwSteps, true), kAllowanceCpu / dMiB) : 0;
+}
+
+// The road's CPU a MiB over the plain reader's.
+inline double cpuRatio(const Step *pSteps, size_t udwSteps)
+{
+    const double dReference = referencePerMiB(pSteps, udwSteps);
+    return dReference > 0 ? cpuPerMiB(pSteps, udwSteps) / dReference : 0;
+}
+
+// The most CPU a MiB the road may cost: kCpuMultiple times the plain
+// reader's, and kOwnCpuPerMiB.
+inline double cpuGoalPerMiB(const Step *pSteps, size_t udwSteps)
+{
+    return kCpuMultiple * referencePerMiB(pSteps, udwSteps) + kOwnCpuPerMiB;
 }
 
 // What the road's bounded store held at the step's end; a list's Find that
@@ -266,6 +332,33 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
             why += std::string(" ") + pSteps[i].reach.pszFailure + " at " + stepName(i) + ";";
         }
     }
+    char sz[256];
+    const auto perMiBGoal = [&] {
+        if (!referenced(pSteps, udwSteps)) {
+            why += " the plain reader beside it took nothing or not all;";
+            return;
+        }
+        const double dCpu = cpuPerMiB(pSteps, udwSteps);
+        const double dGoal = cpuGoalPerMiB(pSteps, udwSteps);
+        if (road.bCheck ? dCpu <= dGoal : dCpu > dGoal) {
+            snprintf(sz, sizeof(sz),
+                     " %.3f s of CPU a MiB sent, %.1f times the plain reader's %.3f, %s %.3f (%.1f times that and "
+                     "%.2f);%s",
+                     dCpu, cpuRatio(pSteps, udwSteps), referencePerMiB(pSteps, udwSteps),
+                     road.bCheck ? "not over" : "over", dGoal, kCpuMultiple, kOwnCpuPerMiB,
+                     road.bCheck ? " the goal lets the fault it is for pass;" : "");
+            why += sz;
+        }
+    };
+    // A check of the benchmark is weighed on that goal alone: it is slow
+    // by design, and no library call.
+    if (road.bCheck) {
+        perMiBGoal();
+        if (pbSettled != nullptr) {
+            *pbSettled = false;
+        }
+        return why.empty();
+    }
     if (growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB) > kSlack) {
         why += " memory grows faster than what was sent;";
     }
@@ -273,7 +366,6 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
         why += " CPU grows faster than what was sent;";
     }
     const bool bVaries = !why.empty() || road.bAsync;
-    char sz[128];
     if (perByte(pSteps, udwSteps) > kPerByte) {
         snprintf(sz, sizeof(sz), " %.0f bytes held a byte sent, over %.0f;", perByte(pSteps, udwSteps), kPerByte);
         why += sz;
@@ -293,10 +385,8 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
     if (dCpuEach > kCpuCap) {
         why += " over 5 s of CPU for one reply;";
     }
-    if (road.dCpuPerMiB > 0 && cpuPerMiB(pSteps, udwSteps) > road.dCpuPerMiB) {
-        snprintf(sz, sizeof(sz), " %.2f s of CPU a MiB sent, over %.2f;", cpuPerMiB(pSteps, udwSteps),
-                 road.dCpuPerMiB);
-        why += sz;
+    if (road.reference) {
+        perMiBGoal();
     }
     if (pbSettled != nullptr) {
         *pbSettled = !bVaries && why.size() == udwSettled;
@@ -308,8 +398,10 @@ inline bool judge(const Road &road, const Step *pSteps, size_t udwSteps, std::st
 // peak growth of the heap and the CPU at each, the growth of both from the
 // first size to the largest over that of what was sent (1: as fast; the
 // goal is 1.2 at most for the peak, 1.5 for the CPU), the most its bounded
-// store held (heldMiB) and the bytes held a byte sent past it (perByte; the
-// goal is kPerByte at most).
+// store held (heldMiB), the bytes held a byte sent past it (perByte; the
+// goal is kPerByte at most) and, for what is read as it comes, its CPU a
+// MiB, the plain reader's and how many times that it is (the goal is
+// kCpuMultiple at most).
 inline void printRow(const std::string &name, const Step *pSteps, size_t udwSteps, const char *pszVerdict,
                      FILE *pOut = stdout)
 {
@@ -337,18 +429,25 @@ inline void printRow(const std::string &name, const Step *pSteps, size_t udwStep
         verdict += (verdict.empty() ? "" : " ") + std::string("(densest: failed with ") +
                    std::to_string(pSteps[kSteps - 1].reach.udwError) + ")";
     }
-    std::fprintf(pOut, "%-46s %-22s %-24s %-22s %-5.2f %-5.2f %-6.1f %-8.1f %s\n", name.c_str(), sizes.c_str(),
+    std::string perMiB = "-       -       -    ";
+    if (referenced(pSteps, udwSteps)) {
+        snprintf(sz, sizeof(sz), "%-7.4f %-7.4f %-5.1f", cpuPerMiB(pSteps, udwSteps), referencePerMiB(pSteps, udwSteps),
+                 cpuRatio(pSteps, udwSteps));
+        perMiB = sz;
+    }
+    std::fprintf(pOut, "%-46s %-22s %-24s %-22s %-5.2f %-5.2f %-6.1f %-8.1f %s %s\n", name.c_str(), sizes.c_str(),
                  peaks.c_str(), cpus.c_str(), growth(pSteps, udwSteps, &Cost::dPeakMiB, kAllowanceMiB),
                  growth(pSteps, udwSteps, &Cost::dCpu, kAllowanceCpu), heldMiB(pSteps, udwSteps),
-                 perByte(pSteps, udwSteps), verdict.c_str());
+                 perByte(pSteps, udwSteps), perMiB.c_str(), verdict.c_str());
     std::fflush(pOut);
 }
 
 inline void printHeader()
 {
-    std::printf("%-46s %-22s %-24s %-22s %-5s %-5s %-6s %-8s %s\n", "road", "sent S/100S/densest", "peak MiB",
-                "CPU s", "mem", "cpu", "held", "per byte",
-                "(growth over the reply's; MiB its store held; peak past it a byte sent)");
+    std::printf("%-46s %-22s %-24s %-22s %-5s %-5s %-6s %-8s %-7s %-7s %-5s %s\n", "road", "sent S/100S/densest",
+                "peak MiB", "CPU s", "mem", "cpu", "held", "per byte", "s/MiB", "plain's", "times",
+                "(growth over the reply's; MiB its store held; peak past it a byte sent; CPU a MiB read as it "
+                "comes, the plain reader's, and how many times that)");
 }
 
 }  // namespace cost

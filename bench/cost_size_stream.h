@@ -26,8 +26,9 @@
 
 #include "KorvalSDK.h"
 #include "bench/cost_size_peer.h"
-#include "bench/media_peers.h"
+#include "bench/cost_size_reference.h"
 #include "bench/cost_size_road.h"
+#include "bench/media_peers.h"
 #include "demo_device.h"
 #include "devsim.h"
 #include "platform/player/rezuvaze_stream.h"
@@ -52,7 +53,11 @@ enum class Payload : uint32_t {
 // The peer's actions beside its hello.
 enum : uint32_t {
     kSetStream = 1,   // the next PLAY sends row udwArg's packets at udwScale; answers the bytes the last one sent
+    kStreamToReader = 2,  // the description and packets set last, to the plain reader at the port udwScale holds
 };
+
+// The relay's reader receives 64 KiB at a time.
+constexpr size_t kRtspRecv = 64 * 1024;
 
 // The media section of each payload, track 0; track 1 is the marker and
 // track 2 the back channel (a voice session talks on it; live view leaves it).
@@ -238,6 +243,28 @@ public:
         }
         m_bEnd = bEnd;
         return m_ullSent.exchange(0);
+    }
+
+    // The description and the packets set last, as DESCRIBE and PLAY send
+    // them, to the port on 127.0.0.1; the bytes sent, 0 when not all went.
+    uint64_t sendTo(uint16_t uwPort)
+    {
+        std::string sdp;
+        std::string packets;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            sdp = m_sdp;
+            packets = m_packets;
+        }
+        const int iConn = korval_test::loopbackSocket(SOCK_STREAM);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(uwPort);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool bSent = connect(iConn, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) == 0 &&
+                           sendAll(iConn, sdp) && sendAll(iConn, packets);
+        close(iConn);
+        return bSent ? sdp.size() + packets.size() : 0;
     }
 
 private:
@@ -433,6 +460,7 @@ inline bool downloadEnded(LPVOID lpLoad)
 struct StreamSession {
     bench::ScratchDir dir{"cost_size"};  // the downloads' files
     std::unique_ptr<PeerProcess> device;
+    PlainReader reader;  // what the streams are weighed against
     LPVOID lpUserID = nullptr;
     std::string strUrl;
     MarkerWait marker;
@@ -679,6 +707,10 @@ inline std::vector<Road> streamRoads()
                 const StreamRow &row = kStreamRows[c.udwArg];
                 return Answer{0, device->rtsp().set(row.payload, c.udwScale, row.packets, downloads(row.opening), row.sections)};
             }
+            if (c.udwAction == kStreamToReader) {
+                const uint64_t ullSent = device->rtsp().sendTo(static_cast<uint16_t>(c.udwScale));
+                return Answer{ullSent != 0 ? 1u : 0u, ullSent};
+            }
             // Both ports in one word: the device's low, the stream server's high.
             return Answer{bStarted ? device->port() | (static_cast<uint32_t>(device->rtsp().port()) << 16) : 0u, 0};
         };
@@ -702,8 +734,13 @@ inline std::vector<Road> streamRoads()
         Road road;
         road.name = row.pszName;
         road.exports = {exportOf(row.opening)};
-        road.dCpuPerMiB = kCpuPerMiB;
         road.prepare = [s, i](unsigned scale) { (void)s->device->ask({kSetStream, scale, i}); };
+        // The stream the road's step was sent, to the plain reader.
+        road.reference = [s](unsigned) {
+            Reading reading;
+            reading.udwRecv = kRtspRecv;
+            return s->reader.read(reading, [&] { return s->device->ask({kStreamToReader, s->reader.port(), 0}); });
+        };
         road.drive = [s, i, row](unsigned scale) {
             s->marker.reset();
             LPVOID lpPlay = openStream(row.opening, s->lpUserID, s->strUrl, s->marker, s->dir.path() + "/download");
