@@ -647,18 +647,27 @@ inline void addPostedRows(const std::shared_ptr<PushSession> &s, bool bV30, std:
 // The TMS server's loops receive 64 KiB at a time.
 constexpr size_t kTmsRecv = 65536;
 
+// How the plain reader takes a TMS trickle at each size it is measured at,
+// worked out before the road is weighed: as the TMS server receives it,
+// answered where the server answers it; udwMovedHeld, the check's fault.
+inline std::map<unsigned, Reading> tmsReadings(bool bPairs, const TmsPace &pace, size_t udwMovedHeld = 0)
+{
+    std::map<unsigned, Reading> readings;
+    for (size_t i = 0; i < kGrowthSteps; ++i) {
+        Reading &reading = readings[kScales[i]];
+        reading.udwRecv = kTmsRecv;
+        reading.answers = tmsAnswers(bPairs, kScales[i], pace);
+        reading.udwMovedHeld = udwMovedHeld;
+    }
+    return readings;
+}
+
 // The plain reader of a trickled TMS row: the bytes the row's peer sends
 // the TMS server, answered where the server answers them.
 inline std::function<Reach(unsigned)> tmsReference(const std::shared_ptr<PushSession> &s, uint32_t udwRow)
 {
-    // Worked out before the road is weighed, at the sizes the reader is
-    // measured at.
-    auto readings = std::make_shared<std::map<unsigned, Reading>>();
-    for (size_t i = 0; i < kGrowthSteps; ++i) {
-        Reading &reading = (*readings)[kScales[i]];
-        reading.udwRecv = kTmsRecv;
-        reading.answers = tmsAnswers(kTmsRows[udwRow].kind == TmsKind::TrickledPairs, kScales[i]);
-    }
+    auto readings = std::make_shared<std::map<unsigned, Reading>>(
+        tmsReadings(kTmsRows[udwRow].kind == TmsKind::TrickledPairs, kTmsPace));
     return [s, udwRow, readings](unsigned scale) {
         return s->reader.read(readings->at(scale), [&] {
             return s->devices->ask({kTmsFrame, (static_cast<uint32_t>(s->reader.port()) << 16) | scale, udwRow});
@@ -791,14 +800,8 @@ inline std::vector<Road> checkRoads()
     if (s->peer->port() == 0) {
         return {};
     }
-    // Worked out before the row is weighed, at the sizes it is measured at.
-    for (size_t i = 0; i < kGrowthSteps; ++i) {
-        Reading &plain = s->plain[kScales[i]];
-        plain.udwRecv = kTmsRecv;
-        plain.answers = tmsAnswers(true, kScales[i], kCheckPace);
-        s->faulty[kScales[i]] = plain;
-        s->faulty[kScales[i]].udwMovedHeld = ns_Velkit::CTmsFrameReader::kMaxFrame;
-    }
+    s->plain = tmsReadings(true, kCheckPace);
+    s->faulty = tmsReadings(true, kCheckPace, ns_Velkit::CTmsFrameReader::kMaxFrame);
     auto readWith = [s](const std::map<unsigned, Reading> Check::*readings) {
         return [s, readings](unsigned scale) {
             // The densest step trickles as the first does.

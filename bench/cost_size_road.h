@@ -131,7 +131,7 @@ struct Road {
     // For what is read as it comes: the plain reader at a scale, taking
     // what the road's peer sends the road, measured beside each of the
     // road's sizes; the road's CPU a MiB is held to kCpuMultiple times its
-    // own (null: no such bound).
+    // own and kOwnCpuPerMiB (null: no such bound).
     std::function<Reach(unsigned)> reference;
     // A check of the benchmark: a reader with the fault the CPU a MiB goal
     // is for, which must miss it.

@@ -155,6 +155,14 @@ struct InStream {
     }
 };
 
+uint32_t muxResult(const AVFormatContext *pOut, int iRet)
+{
+    if (pOut->pb != nullptr && pOut->pb->error < 0) {
+        return REZUVAZE_ERR_OPEN_FILE;
+    }
+    return iRet < 0 ? REZUVAZE_ERR_ENCODE : REZUVAZE_OK;
+}
+
 OutputFault closeOutput(AVFormatContext *&pOut, bool bTrailer)
 {
     OutputFault fault;
@@ -382,15 +390,11 @@ private:
         llLast = pOut->dts;
         pOut->stream_index = m_map[index];
         pOut->pos = -1;
-        int iRet = av_interleaved_write_frame(m_pOut, pOut);
+        const int iRet = av_interleaved_write_frame(m_pOut, pOut);
         av_packet_free(&pOut);
-        // The muxer writes through the context's buffer: a write that failed
-        // when the buffer went out may be told by the context alone.
-        if (iRet >= 0 && m_pOut->pb->error < 0) {
-            iRet = m_pOut->pb->error;
-        }
-        if (iRet < 0) {
-            failLocked(REZUVAZE_ERR_OPEN_FILE, "it could not be written", iRet, told);
+        if (muxResult(m_pOut, iRet) != REZUVAZE_OK) {
+            failLocked(REZUVAZE_ERR_OPEN_FILE, "it could not be written",
+                       m_pOut->pb->error < 0 ? m_pOut->pb->error : iRet, told);
         }
     }
 
@@ -469,10 +473,10 @@ private:
             return false;
         }
         const int iRet = avformat_write_header(m_pOut, nullptr);
-        if (iRet < 0 || m_pOut->pb->error < 0) {
-            const bool bWrite = m_pOut->pb->error < 0;
-            failLocked(bWrite ? REZUVAZE_ERR_OPEN_FILE : REZUVAZE_ERR_ENCODE,
-                       bWrite ? "it could not be written" : "its format refuses the streams' header",
+        const uint32_t udwRet = muxResult(m_pOut, iRet);
+        if (udwRet != REZUVAZE_OK) {
+            const bool bWrite = udwRet == REZUVAZE_ERR_OPEN_FILE;
+            failLocked(udwRet, bWrite ? "it could not be written" : "its format refuses the streams' header",
                        bWrite ? m_pOut->pb->error : iRet, told);
             return false;
         }

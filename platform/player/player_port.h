@@ -67,6 +67,12 @@ struct OutputFault {
     }
 };
 
+// What a mux call that answered iRet left: REZUVAZE_ERR_OPEN_FILE when the
+// file took a write that failed (the muxer writes through the context's
+// buffer, whose failure the call itself may not answer),
+// REZUVAZE_ERR_ENCODE when the muxer refused, else REZUVAZE_OK.
+uint32_t muxResult(const AVFormatContext *pOut, int iRet);
+
 // Ends an output file (its trailer first when asked) and frees its context:
 // the first step that failed, if any, with what FFmpeg said of it.
 OutputFault closeOutput(AVFormatContext *&pOut, bool bTrailer);

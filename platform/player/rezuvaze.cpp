@@ -560,23 +560,19 @@ int32_t REZuvaze_FileRemuxing(const char *pszInput, const char *pszOutput)
         if (avio_open(&pOut->pb, pszOutput, AVIO_FLAG_WRITE) < 0) {
             break;
         }
-        // The muxer writes through the context's buffer: a write that failed
-        // may be told by the context alone.
-        const bool bWritten = avformat_write_header(pOut, nullptr) >= 0;
-        if (!bWritten || pOut->pb->error < 0) {
-            udwRet = pOut->pb->error < 0 ? REZUVAZE_ERR_OPEN_FILE : REZUVAZE_ERR_ENCODE;
+        udwRet = kv_player::muxResult(pOut, avformat_write_header(pOut, nullptr));
+        if (udwRet != REZUVAZE_OK) {
             break;
         }
         bHeader = true;
-        udwRet = REZUVAZE_OK;
         while (av_read_frame(pIn, pPkt) >= 0) {
             int iOut = map[static_cast<size_t>(pPkt->stream_index)];
             if (iOut >= 0) {
                 av_packet_rescale_ts(pPkt, pIn->streams[pPkt->stream_index]->time_base, pOut->streams[iOut]->time_base);
                 pPkt->stream_index = iOut;
                 pPkt->pos = -1;
-                if (av_interleaved_write_frame(pOut, pPkt) < 0 || pOut->pb->error < 0) {
-                    udwRet = pOut->pb->error < 0 ? REZUVAZE_ERR_OPEN_FILE : REZUVAZE_ERR_ENCODE;
+                udwRet = kv_player::muxResult(pOut, av_interleaved_write_frame(pOut, pPkt));
+                if (udwRet != REZUVAZE_OK) {
                     av_packet_unref(pPkt);
                     break;
                 }

@@ -12,9 +12,7 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
