@@ -56,6 +56,13 @@ struct Services {
             p->setServiceUrl(strUrl);
         }
         media.setMedia2Url(strUrl);
+        // A device that keeps searching is polled without the pause a real
+        // one is given: the idle limit still ends the collection, and an
+        // input costs its parses, not 150 pauses of 200 ms.
+        OnvifSearchPolling stPolling;
+        stPolling.udwPauseMs = 0;
+        search.setPolling(stPolling);
+        plus.setPolling(stPolling);
         (void)manager.probeDeviceUrl(stLogin);
     }
 };
