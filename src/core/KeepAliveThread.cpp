@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,10 @@ constexpr int32_t kRenewWorkers = 4;
 constexpr int32_t kRenewQueue = 16384;
 std::mutex g_renewMutex;
 sdk_threadpool_t *g_pRenewPool = nullptr;
+// The devices with a renewal queued or running. A device has one renewal at
+// a time: two at once would each count the same refusal and each replace
+// the subscription it refused.
+std::set<void *> g_setRenewing;
 
 }  // namespace
 
@@ -335,15 +340,15 @@ void CKeepAliveThread::dropExchanges()
 
 void CKeepAliveThread::judgeDevice(const CKeepAliveDevice &entry, uint32_t udwAnswer, const std::string &strStatus)
 {
-    if (udwAnswer == 0) {
-        queueRenewal(entry.m_lpUserID);
-    }
     // The device's counters change under the lock, so that a logout waits
     // until this step is over.
     RWLockWriteGuard guard(m_lockKeepDevice);
     auto it = m_mapKeepDevice.find(entry.m_lpUserID);
     if (it == m_mapKeepDevice.end()) {
-        return;
+        return;  // no longer kept (a logout): nothing is renewed for it
+    }
+    if (udwAnswer == 0) {
+        queueRenewal(entry.m_lpUserID);
     }
     CVudAdaice *pDevice = registeredDevice(entry.m_lpUserID);
     if (pDevice == nullptr) {
@@ -365,10 +370,20 @@ void CKeepAliveThread::queueRenewal(void *lpUserID)
             return;
         }
     }
+    if (!g_setRenewing.insert(lpUserID).second) {
+        return;  // the one under way renews it
+    }
     int32_t dwRet = sdk_threadpool_add(g_pRenewPool, &CKeepAliveThread::renewTask, &lpUserID, sizeof(lpUserID));
     if (dwRet != 0) {
+        g_setRenewing.erase(lpUserID);
         KLOG_ERR("renewDevice fail, retcode : %d, userID : %p", static_cast<int>(dwRet), lpUserID);
     }
+}
+
+bool CKeepAliveThread::renewing(void *lpUserID)
+{
+    std::lock_guard<std::mutex> lock(g_renewMutex);
+    return g_setRenewing.count(lpUserID) != 0;
 }
 
 void CKeepAliveThread::stopRenewals()
@@ -386,12 +401,16 @@ void CKeepAliveThread::stopRenewals()
     if (dwRet != 0) {
         KLOG_WAR("Keep alive renewal pool not destroyed, retcode : %d", static_cast<int>(dwRet));
     }
+    std::lock_guard<std::mutex> lock(g_renewMutex);
+    g_setRenewing.clear();
 }
 
 void CKeepAliveThread::renewTask(void *pArg)
 {
     void *lpUserID = *static_cast<void **>(pArg);
     CKeepAliveDevice(std::string(), lpUserID).renewDevice();
+    std::lock_guard<std::mutex> lock(g_renewMutex);
+    g_setRenewing.erase(lpUserID);
 }
 
 bool CKeepAliveThread::judgeAnswer(CVudAdaice &device, void *lpUserID, uint32_t udwAnswer,

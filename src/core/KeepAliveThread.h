@@ -67,6 +67,9 @@ public:
     size_t getDeviceCount();
     // Ends the renewals of every thread; after the threads have stopped.
     static void stopRenewals();
+    // Whether a renewal of the device is queued or running. Once the device
+    // is no longer kept, none is queued for it again.
+    static bool renewing(void *lpUserID);
 
 protected:
     int32_t Run() override;
@@ -79,8 +82,8 @@ private:
     void runCycle();
     // Starts one device's keep-alive; its verdict comes once it has ended.
     void startKeepAlive(const CKeepAliveDevice &entry);
-    // The device's answer: the renewal queued on success, the counters
-    // and the verdict under the lock.
+    // The device's answer: the renewal queued on success (unless one is
+    // under way), the counters and the verdict under the lock.
     void judgeDevice(const CKeepAliveDevice &entry, uint32_t udwAnswer, const std::string &strStatus);
     // Applies one keep-alive answer to the device's counters; true when the
     // device is to be dropped.

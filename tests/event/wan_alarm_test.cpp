@@ -383,15 +383,15 @@ protected:
     {
         clearWanWords();
         EventTest::SetUp();
-        // The keep-alive cycle renews the subscriptions too: none comes
-        // while a test renews and counts them itself.
-        ASSERT_TRUE(KORVAL_SetConnectTime(3600, 3));
         g_pSeen = &m_seen;
         m_device.setCredentials(kUser, kPassword);
         m_device.setNatOutAddress(kOutside);
         ASSERT_TRUE(m_server.start());
         lpUserID = loginRecorder(m_server);
         ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
+        // The keep-alive cycle renews the subscriptions too: none comes
+        // while a test renews and counts them itself.
+        ASSERT_TRUE(library_test::outOfKeepAlive(lpUserID));
         UINT32 udwMode = 0;
         ASSERT_TRUE(KORVAL_GetClientNatMode(lpUserID, &udwMode));
         ASSERT_EQ(udwMode, 1u);

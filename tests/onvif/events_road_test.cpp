@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <iterator>
@@ -104,6 +105,8 @@ protected:
         ASSERT_EQ(KORVAL_Init(), TRUE);
         m_lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &m_stInfo);
         ASSERT_NE(m_lpUserID, nullptr);
+        // The tests make the keep-alive's and the renewals' steps themselves.
+        ASSERT_TRUE(outOfKeepAlive(m_lpUserID));
     }
     void TearDown() override
     {
@@ -785,14 +788,22 @@ struct Resubscribed {
     uint32_t udwNew;
 };
 
+std::mutex g_reportsMutex;  // reports may come from a renewal thread
 std::vector<Resubscribed> g_vecReports;
 
 uint32_t resubscriptionSink(void *, uint32_t udwType, const uint8_t *pExtra, void *)
 {
     uint32_t audwWords[kExceptionExtraBytes / 4];
     std::memcpy(audwWords, pExtra, sizeof(audwWords));
+    std::lock_guard<std::mutex> lock(g_reportsMutex);
     g_vecReports.push_back({udwType, audwWords[kExceptionWordOldSubID], audwWords[kExceptionWordNewSubID]});
     return 0;
+}
+
+std::vector<Resubscribed> reportsSoFar()
+{
+    std::lock_guard<std::mutex> lock(g_reportsMutex);
+    return g_vecReports;
 }
 
 }  // namespace
@@ -842,6 +853,62 @@ TEST_F(OnvifEventsTest, OvraSubscriptionRenewalLadder)
     // replacement's cancel); the record goes, a second cancel is refused.
     EXPECT_EQ(dev.unSubscribeOvraAlarm(udwSecond), static_cast<uint32_t>(devsim::OvraDevice::kNoSuchSubscription));
     EXPECT_EQ(dev.unSubscribeOvraAlarm(udwSecond), static_cast<uint32_t>(-1));
+    CSingleObject::setExceptionSink(nullptr, nullptr);
+}
+
+// Keep-alive rounds that come while the device's renewal is still under way
+// start no renewal of their own: the refusal is counted once, and the
+// subscription replaced once.
+TEST_F(OnvifEventsTest, KeepAliveRoundsDoNotRenewBesideARenewalUnderWay)
+{
+    devsim::OvraDevice ovra(m_server);
+    ovra.setCredentials("admin", "pw");
+    g_vecReports.clear();
+    CSingleObject::setExceptionSink(&resubscriptionSink, nullptr);
+    OvraSubscribeInfo stInfo{};
+    stInfo.udwSubscribeType = 9;
+    OvraSubscribeSuccInfo stSucc{};
+    ASSERT_EQ(KORVAL_SubscibeOvraAlarm(m_lpUserID, &stInfo, &stSucc), TRUE);
+    const std::string strPath = "/OVRA/V1.0/System/Event/Subscription/" + std::to_string(stSucc.udwSubscribeID);
+    ovra.refuse("PUT", strPath, 60001);
+    CNetOnvif &dev = device();
+    EXPECT_EQ(dev.reNewOvraAlarm(), 60001u);
+    EXPECT_EQ(dev.reNewOvraAlarm(), 60001u);
+
+    // The third refusal is held until the test lets it go.
+    std::mutex mutex;
+    std::condition_variable cv;
+    uint32_t udwArrived = 0;
+    bool bRelease = false;
+    m_server.route("PUT", strPath, [&](const devsim::Request &) {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++udwArrived;
+        cv.wait_for(lock, std::chrono::seconds(30), [&] { return bRelease; });
+        return devsim::Reply::envelope(60001);
+    });
+    const auto arrived = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return udwArrived;
+    };
+    ASSERT_EQ(KORVAL_SetConnectTime(0, 3), TRUE);  // a round every second
+    s_pSingleObj->addKeepAliveDevice(&dev);
+    ASSERT_TRUE(eventually([&] { return arrived() == 1; }));
+    // Two more keep-alive rounds answered while the renewal is held.
+    const size_t udwRounds = m_camera.requests("GetProfiles").size();
+    ASSERT_TRUE(eventually([&] { return m_camera.requests("GetProfiles").size() >= udwRounds + 2; }));
+    EXPECT_EQ(arrived(), 1u);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bRelease = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(eventually([&] { return !reportsSoFar().empty(); }));
+    ASSERT_TRUE(outOfKeepAlive(m_lpUserID));
+    const std::vector<Resubscribed> vecReports = reportsSoFar();
+    ASSERT_EQ(vecReports.size(), 1u);
+    EXPECT_EQ(vecReports[0].udwType, 0x8001u);
+    EXPECT_EQ(ovra.subscriptions().size(), 1u);
+    EXPECT_EQ(arrived(), 1u);
     CSingleObject::setExceptionSink(nullptr, nullptr);
 }
 

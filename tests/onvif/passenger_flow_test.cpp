@@ -83,6 +83,8 @@ protected:
         ASSERT_EQ(KORVAL_Init(), TRUE);
         m_lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &m_stInfo);
         ASSERT_NE(m_lpUserID, nullptr);
+        // The tests renew themselves and count what the renewals sent.
+        ASSERT_TRUE(outOfKeepAlive(m_lpUserID));
     }
     void TearDown() override
     {

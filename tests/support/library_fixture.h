@@ -168,4 +168,14 @@ inline bool keptAlive(CVudAdaice *pDevice)
     return false;
 }
 
+// Takes a logged-in device out of the keep-alive's rounds and waits until no
+// renewal of it is under way, so that a test that makes keep-alive or
+// renewal steps itself counts only its own: a round on a busy machine would
+// otherwise fall between them. false when a renewal did not end.
+inline bool outOfKeepAlive(void *lpUserID)
+{
+    s_pSingleObj->removeKeepAliveDevice(static_cast<CVudAdaice *>(lpUserID));
+    return eventually([lpUserID] { return !CKeepAliveThread::renewing(lpUserID); });
+}
+
 }  // namespace library_test
