@@ -1,10 +1,18 @@
 #include "common/bp/log_limit.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ns_Velkit {
 
-bool CLogLimit::take(const char *pszPeer, Clock::time_point tpNow)
+std::atomic<CLogLimit::NowFn> CLogLimit::s_pfnNow{nullptr};
+
+CLogLimit::CLogLimit(Clock::duration period, size_t udwPeers)
+    : m_period(period), m_vecEntries(std::max<size_t>(udwPeers, 1), Entry{})
+{
+}
+
+bool CLogLimit::take(const char *pszPeer, Clock::time_point tpNow, uint64_t *pullSince)
 {
     char szPeer[kPeerSize] = {};
     if (pszPeer != nullptr) {
@@ -12,13 +20,19 @@ bool CLogLimit::take(const char *pszPeer, Clock::time_point tpNow)
     }
     std::lock_guard<std::mutex> lock(m_lock);
     Entry *pFree = nullptr;  // unused, or its peer's period is over
-    for (Entry &e : m_aEntries) {
+    for (Entry &e : m_vecEntries) {
         const bool bOver = !e.bUsed || tpNow - e.tpLogged >= m_period;
         if (e.bUsed && std::strcmp(e.szPeer, szPeer) == 0) {
-            if (bOver) {
-                e.tpLogged = tpNow;
+            if (!bOver) {
+                ++e.ullHeld;
+                return false;
             }
-            return bOver;
+            if (pullSince != nullptr) {
+                *pullSince = e.ullHeld + 1;
+            }
+            e.tpLogged = tpNow;
+            e.ullHeld = 0;
+            return true;
         }
         if (bOver && pFree == nullptr) {
             pFree = &e;
@@ -29,14 +43,24 @@ bool CLogLimit::take(const char *pszPeer, Clock::time_point tpNow)
     }
     std::memcpy(pFree->szPeer, szPeer, sizeof(szPeer));
     pFree->tpLogged = tpNow;
+    pFree->ullHeld = 0;
     pFree->bUsed = true;
+    if (pullSince != nullptr) {
+        *pullSince = 1;
+    }
     return true;
 }
 
 void CLogLimit::clear()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_aEntries = {};
+    std::fill(m_vecEntries.begin(), m_vecEntries.end(), Entry{});
+}
+
+CLogLimit::Clock::time_point CLogLimit::now()
+{
+    const NowFn pfnNow = s_pfnNow.load();
+    return pfnNow != nullptr ? pfnNow() : Clock::now();
 }
 
 }  // namespace ns_Velkit

@@ -6,6 +6,8 @@
 #include <strings.h>
 #include <mutex>
 
+#include "common/bp/log_limit.h"
+
 extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/log.h>
@@ -18,6 +20,13 @@ namespace {
 thread_local LogSink t_sink = nullptr;
 std::mutex g_hookMutex;
 int g_hookUsers = 0;
+
+// What a peer sends may make FFmpeg write a message per packet or frame (a
+// broken stream, a decoder's complaint about each slice): one message of a
+// kind, a call site in one FFmpeg object, goes on at most once a second,
+// with the count since it last went. The table holds the kinds of a few
+// hundred streams.
+ns_Velkit::CLogLimit g_repeatLimit(std::chrono::seconds(1), 4 * ns_Velkit::CLogLimit::kPeers);
 
 int32_t layerLevel(int iAvLevel)
 {
@@ -57,6 +66,16 @@ void hook(void *pClass, int iLevel, const char *pszFormat, va_list args)
     }
     if (len == 0 || strstr(szLine, "uthorization") != nullptr) {
         return;
+    }
+    char szKind[ns_Velkit::CLogLimit::kPeerSize];
+    snprintf(szKind, sizeof(szKind), "%p %s", pClass, pszFormat);
+    uint64_t ullSince = 0;
+    if (!g_repeatLimit.take(szKind, &ullSince)) {
+        return;
+    }
+    if (ullSince > 1 && len < sizeof(szLine) - 1) {
+        snprintf(szLine + len, sizeof(szLine) - len, " (%llu like it since the last record)",
+                 static_cast<unsigned long long>(ullSince));
     }
     maskCredentials(szLine);
     sink(layerLevel(iLevel), szLine);

@@ -250,6 +250,7 @@ uint32_t PortAudio::openVoice(uint32_t udwMode, uint32_t udwSendSocket)
         m_udwSsrc = rd();
         m_usSeq = static_cast<uint16_t>(rd());
         m_udwTimestamp = rd();
+        m_notSentLog.clear();  // a new talk's first refusal is noted at once
     }
     m_udwVoiceMode = udwMode;
     updateMicLocked(lock);
@@ -316,7 +317,12 @@ void PortAudio::sendEncoded(const uint8_t *pData, uint32_t udwLen)
         memcpy(abPacket + 8, &udwSsrc, 4);
         memcpy(abPacket + 12, pData + udwDone, n);
         if (send(m_iSocket, abPacket, 12 + n, MSG_NOSIGNAL) < 0) {
-            PLAYER_LOG(REZUVAZE_LOG_WARN, 0, "Voice packet not sent: %s", strerror(errno));
+            const int iError = errno;
+            uint64_t ullNotSent = 0;
+            if (m_notSentLog.take(nullptr, &ullNotSent)) {
+                PLAYER_LOG(REZUVAZE_LOG_WARN, 0, "Voice packet not sent: %s (%llu not sent since the last record)",
+                           strerror(iError), static_cast<unsigned long long>(ullNotSent));
+            }
         }
         m_udwTimestamp += n;
         udwDone += n;

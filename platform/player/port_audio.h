@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/bp/log_limit.h"
 #include "platform/sound/kv_sound.h"
 
 namespace kv_player {
@@ -80,6 +81,9 @@ private:
     uint16_t m_usSeq = 0;
     uint32_t m_udwTimestamp = 0;
     uint32_t m_udwSsrc = 0;
+    // A packet the socket refuses (the device's port closed) is noted once
+    // a second per voice service, with the count since the last note.
+    ns_Velkit::CLogLimit m_notSentLog{std::chrono::seconds(1), 1};
 };
 
 }  // namespace kv_player

@@ -72,11 +72,26 @@ bool CNetTransChanel::isFrom(const sockaddr_in &stFrom)
     return deviceEnd(stEnd) && stEnd.sin_addr.s_addr == stFrom.sin_addr.s_addr && stEnd.sin_port == stFrom.sin_port;
 }
 
-void CNetTransChanel::deliver(char *pData, uint32_t udwLen)
+void CNetTransChanel::deliver(char *pData, size_t udwLen, const sockaddr_in &stFrom)
 {
     {
         std::lock_guard<std::mutex> guard(m_deliveryLock);
         if (m_bClosed || m_cbData == nullptr) {
+            return;
+        }
+        // Never handed on cut short: the channel would take part of it as
+        // the whole. Noted under the lock, so that nothing is noted of a
+        // channel once its close has returned.
+        if (udwLen > kTransChanelDataMax) {
+            uint64_t ullDropped = 0;
+            if (m_tooLongLog.take(nullptr, &ullDropped)) {
+                char szFrom[INET_ADDRSTRLEN] = {};
+                inet_ntop(AF_INET, &stFrom.sin_addr, szFrom, sizeof(szFrom));
+                KLOG_WAR("Trans chanel %p: datagram of %zu bytes from %s:%u is longer than %u, not delivered "
+                         "(%llu such since the last record)",
+                         static_cast<void *>(this), udwLen, szFrom, static_cast<unsigned>(ntohs(stFrom.sin_port)),
+                         kTransChanelDataMax, static_cast<unsigned long long>(ullDropped));
+            }
             return;
         }
         m_deliverer = std::this_thread::get_id();
@@ -198,18 +213,10 @@ int32_t CNetTransChanelRevThread::Run()
         if (got <= 0 || s_pSingleObj == nullptr) {
             continue;
         }
-        if (static_cast<size_t>(got) > sizeof(acData)) {
-            char szFrom[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &stFrom.sin_addr, szFrom, sizeof(szFrom));
-            const uint32_t udwFromPort = ntohs(stFrom.sin_port);
-            // Never handed on cut short: the channel would take part of it as the whole.
-            KLOG_WAR("Trans chanel datagram of %zd bytes from %s:%u is longer than %u, not delivered", got, szFrom,
-                     udwFromPort, kTransChanelDataMax);
-            continue;
-        }
         // Only the device a channel was opened for may feed it; every channel
         // of that device end receives the datagram. The channels are found
-        // under the registry's lock and called without it.
+        // under the registry's lock and called without it. A datagram of no
+        // channel's device is dropped unseen, whatever it holds.
         m_vecDeliverTo.clear();
         s_pSingleObj->forEachSerialChannel([&](CNetTransChanel *pChannel) {
             if (pChannel->isFrom(stFrom)) {
@@ -221,7 +228,7 @@ int32_t CNetTransChanelRevThread::Run()
         for (CNetTransChanel *pChannel : m_vecDeliverTo) {
             // A callback that cleaned the library up ends the deliveries.
             if (!m_bStopping.load()) {
-                pChannel->deliver(acData, static_cast<uint32_t>(got));
+                pChannel->deliver(acData, static_cast<size_t>(got), stFrom);
             }
             pChannel->ReleaseRef();
         }

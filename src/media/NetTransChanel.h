@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "common/bp/log_limit.h"
 #include "common/bp/velkit_def.h"
 #include "src/core/StoppableThread.h"
 
@@ -51,8 +52,12 @@ public:
     // Whether a datagram from this address and port came from the device's
     // end of the channel.
     bool isFrom(const sockaddr_in &stFrom);
-    // Hands a datagram to the user's callback, unless the channel is closed.
-    void deliver(char *pData, uint32_t udwLen);
+    // Hands a datagram from the device's end to the user's callback, unless
+    // the channel is closed. udwLen is the datagram's own length: one longer
+    // than kTransChanelDataMax (pData holds its first bytes) is not handed on
+    // and is noted in the log at most once a second, with the count since
+    // the last note; a closed channel notes nothing.
+    void deliver(char *pData, size_t udwLen, const sockaddr_in &stFrom);
     // No callback starts from now on; returns once one running on another
     // thread has returned. One running on the calling thread (a callback
     // that stops its own channel) is not waited for: it ends when the
@@ -71,13 +76,15 @@ private:
     std::condition_variable m_deliveryDone;
     bool m_bClosed = false;
     std::thread::id m_deliverer;  // the thread inside the callback; none when none is
+    CLogLimit m_tooLongLog{std::chrono::seconds(1), 1};
 };
 
 // Receives the datagrams of every channel on the first free port of
 // 57000..57998 (getTransChanelPort() tells which, 0 before) and hands each to
 // every channel whose device end (its device's host, the port it named)
-// sent it. Others are dropped, and so are empty datagrams and those longer
-// than kTransChanelDataMax (with a warning).
+// sent it. Others are dropped without a word, and so are empty datagrams;
+// one longer than kTransChanelDataMax is matched first and left to its
+// channels (CNetTransChanel::deliver).
 // The callbacks run without the registry's lock, each channel held by a
 // reference of its own, so that they may call any export: send on their
 // channel, stop it, log out, clean the library up.

@@ -323,7 +323,8 @@ TEST(LogDirs, MakeDir)
 }  // namespace
 
 // A line a peer causes, at most once a period for each peer, with a table of
-// peers that never grows past its bound however many peers come.
+// peers that never grows past its bound however many peers come; a line
+// written counts the peer's lines since its last one.
 TEST(LogLimit, OncePerPeriodForEachPeerWithinABoundedTable)
 {
     using ns_Velkit::CLogLimit;
@@ -334,18 +335,37 @@ TEST(LogLimit, OncePerPeriodForEachPeerWithinABoundedTable)
         const char *pszPeer;
         int iAtMs;
         bool bLogged;
+        uint64_t ullSince;  // when logged
     } steps[] = {
-        {"127.0.0.2", 0, true},
-        {"127.0.0.2", 10, false},
-        {"127.0.0.3", 20, true},  // another peer has a period of its own
-        {"127.0.0.2", 999, false},
-        {"127.0.0.2", 1000, true},
-        {"127.0.0.3", 1010, false},
-        {"127.0.0.3", 1020, true},
+        {"127.0.0.2", 0, true, 1},
+        {"127.0.0.2", 10, false, 0},
+        {"127.0.0.3", 20, true, 1},  // another peer has a period of its own
+        {"127.0.0.2", 999, false, 0},
+        {"127.0.0.2", 1000, true, 3},
+        {"127.0.0.3", 1010, false, 0},
+        {"127.0.0.3", 1020, true, 2},
+        {"127.0.0.3", 5000, true, 1},
     };
     for (const auto &s : steps) {
-        EXPECT_EQ(limit.take(s.pszPeer, t0 + milliseconds(s.iAtMs)), s.bLogged) << s.pszPeer << " at " << s.iAtMs;
+        uint64_t ullSince = 0;
+        EXPECT_EQ(limit.take(s.pszPeer, t0 + milliseconds(s.iAtMs), &ullSince), s.bLogged)
+            << s.pszPeer << " at " << s.iAtMs;
+        EXPECT_EQ(ullSince, s.ullSince) << s.pszPeer << " at " << s.iAtMs;
     }
+    // Cleared, what was held back is forgotten.
+    EXPECT_FALSE(limit.take("127.0.0.2", t0 + milliseconds(1500)));
+    limit.clear();
+    uint64_t ullSince = 0;
+    EXPECT_TRUE(limit.take("127.0.0.2", t0 + milliseconds(1501), &ullSince));
+    EXPECT_EQ(ullSince, 1u);
+
+    // A limit of one peer: another one is not logged while the first's
+    // period runs, and takes the entry over once it is over.
+    CLogLimit one(std::chrono::seconds(1), 1);
+    EXPECT_TRUE(one.take(nullptr, t0));
+    EXPECT_FALSE(one.take("other", t0 + milliseconds(500)));
+    EXPECT_TRUE(one.take("other", t0 + milliseconds(1000)));
+    EXPECT_FALSE(one.take(nullptr, t0 + milliseconds(1001)));
 
     // A flood from many peers within one period: the table's worth are
     // logged, the others not, and those logged are still not logged twice.

@@ -3,12 +3,15 @@
 // with their port, and frame blocks fed in by hand (streams nobody decodes).
 #include <malloc.h>
 
+#include <random>
+#include <set>
 #include <thread>
 
 #include "common/bp/log_writer.h"
 #include "media/media_fixture.h"
 #include "platform/player/rezuvaze_stream.h"
 #include "src/media/media_libs.h"
+#include "support/limit_clock.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -375,6 +378,58 @@ TEST_F(Player, FramesOfACodecWithoutAParserHoldNoMemory)
     feed(2000);
     // Each frame used to leave a codec context of tens of kilobytes behind.
     EXPECT_LT(heapInUse(), before + (8u << 20));
+    EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
+}
+
+// A stream of broken frames makes the decoder complain about each one: each
+// kind of complaint is noted at most once a second of the log limits'
+// clock, and then with the count since it was last noted.
+TEST_F(Player, ADecodersComplaintsAboutABrokenStreamAreNotedOnceASecond)
+{
+    korval_test::LimitClock clock;
+    int32_t dwPort = 0;
+    ASSERT_EQ(REZuvaze_GetPort(&dwPort), 1);
+    Seen seen;
+    watchPort(dwPort, seen);
+    ASSERT_EQ(REZuvaze_SetPlaybackOption(dwPort, 1), 1);
+    ASSERT_EQ(REZuvaze_OpenInputStream(dwPort, 0, 0, 0), 1);
+    ASSERT_EQ(announceVideo(dwPort, AV_CODEC_ID_H264), 1);
+    // An IDR slice of noise, the same each time.
+    std::vector<uint8_t> frame{0, 0, 0, 1, 0x65};
+    std::mt19937 noise(7);
+    while (frame.size() < 64) {
+        frame.push_back(static_cast<uint8_t>(noise()));
+    }
+    constexpr uint64_t kFrames = 200;
+    auto logText = [] { return korval_test::readFile(LOG_CurrentPathForTesting()); };
+    // The FFmpeg records of one second's frames.
+    auto secondOfFrames = [&] {
+        const size_t udwSeen = logText().size();
+        const uint64_t ullReads = clock.reads();
+        for (uint64_t i = 0; i < kFrames; ++i) {
+            EXPECT_EQ(feedBlock(dwPort, REZUVAZE_BLOCK_FRAME, frame), 1);
+        }
+        // Each frame draws one complaint at least.
+        EXPECT_TRUE(eventually([&] { return clock.reads() >= ullReads + kFrames; }));
+        std::vector<std::string> records;
+        const std::string strNew = logText().substr(udwSeen);
+        for (size_t at = strNew.find("FFmpeg: "); at != std::string::npos; at = strNew.find("FFmpeg: ", at + 1)) {
+            records.push_back(strNew.substr(at, strNew.find('\n', at) - at));
+        }
+        return records;
+    };
+    for (int iSecond = 0; iSecond < 2; ++iSecond) {
+        SCOPED_TRACE(iSecond == 0 ? "first second" : "next second");
+        const std::vector<std::string> records = secondOfFrames();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(std::set<std::string>(records.begin(), records.end()).size(), records.size());
+        EXPECT_LT(records.size(), kFrames / 10);
+        const bool bCounted = std::any_of(records.begin(), records.end(), [](const std::string &r) {
+            return r.find(" like it since the last record)") != std::string::npos;
+        });
+        EXPECT_EQ(bCounted, iSecond == 1);
+        clock.advance(std::chrono::seconds(1));
+    }
     EXPECT_EQ(REZuvaze_FreePort(dwPort), 1);
 }
 

@@ -52,14 +52,7 @@ int udpAt(const char *pszAddress, uint16_t usPort)
     return sock;
 }
 
-void sendTo(int sock, uint16_t port, const std::string &data)
-{
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(port);
-    sendto(sock, data.data(), data.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof(to));
-}
+using korval_test::sendTo;
 
 // One datagram, or false when none came within a few seconds.
 bool receiveOne(int sock, std::string &data)

@@ -39,6 +39,16 @@ inline uint16_t boundPort(int iSocket)
     return ntohs(addr.sin_port);
 }
 
+// One datagram from the socket to 127.0.0.1 at that port.
+inline void sendTo(int iSocket, uint16_t usPort, const std::string &strData)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(usPort);
+    sendto(iSocket, strData.data(), strData.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof(to));
+}
+
 // A peer's connection whose client stops reading or talking is let go:
 // its reads and writes give up after that many seconds.
 inline void giveUpAfter(int iConn, long lSeconds)

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 
 #include "common/bp/jthread.h"
+#include "common/bp/log_limit.h"
 #include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/log_writer_state.h"
@@ -71,6 +72,13 @@ bool MEM_IsTracked(const void *address)
 }
 
 namespace ns_Velkit {
+
+// ---------------------------------------------------------------- log limits
+
+void CLogLimit::setClockForTesting(NowFn pfnNow)
+{
+    s_pfnNow.store(pfnNow);
+}
 
 // ---------------------------------------------------------------- references
 
