@@ -5,6 +5,10 @@
 // new peer is not logged, so that at most that many lines are written a
 // period. A line written tells how many of its peer's came since the last
 // one, so that what was held back is still counted.
+//
+// What a peer sends is logged through one: KLOG_LIMITED with a limit of the
+// caller's (one per channel, say), or KLOG_ONCE_A_SECOND, whose limit is
+// that line's own (each line a cause).
 #pragma once
 
 #include <atomic>
@@ -13,6 +17,8 @@
 #include <cstdint>
 #include <mutex>
 #include <vector>
+
+#include "common/bp/log_writer.h"
 
 namespace ns_Velkit {
 
@@ -45,6 +51,9 @@ public:
     // The clock every limit reads from now on (null: the steady clock). A
     // test hook (tests/support/hooks): the shipped library has no body for it.
     static void setClockForTesting(NowFn pfnNow);
+    // Every limit cleared, as a process that never logged (a test hook, as
+    // above).
+    static void clearAllForTesting();
 
 private:
     struct Entry {
@@ -55,10 +64,35 @@ private:
     };
 
     static std::atomic<NowFn> s_pfnNow;
+    // Raised by clearAllForTesting: a limit that last looked at another one
+    // starts empty.
+    static std::atomic<uint32_t> s_udwEpoch;
 
     const Clock::duration m_period;
     std::mutex m_lock;
     std::vector<Entry> m_vecEntries;
+    uint32_t m_udwEpoch = 0;
 };
 
+// Writes the line unless the limit holds it back for the peer, and then with
+// " (N such since the last record)" after it (N: this one and those held
+// back since the last), which the record keeps however long the line.
+void logLimited(CLogLimit &limit, const char *pszPeer, int32_t level, const char *file, int32_t line,
+                const char *function, const char *format, ...) __attribute__((format(printf, 7, 8)));
+
 }  // namespace ns_Velkit
+
+// KLOG_LIMITED(limit, peer, LOG_LEVEL_WAR, "fmt", ...): a line of the
+// caller's limit, the peer's text (or null) naming whose it is.
+#define KLOG_LIMITED(limit, pszPeer, level, ...) \
+    ::ns_Velkit::logLimited((limit), (pszPeer), (level), KORVAL_FILE, __LINE__, __func__, __VA_ARGS__)
+// KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, peer, "fmt", ...): a line of a limit of
+// its own, at most once a second for each peer (a null peer: once a
+// second). The limit lives as long as the process, so that a thread left
+// running at its end may still log.
+#define KLOG_ONCE_A_SECOND(level, pszPeer, ...)                                                            \
+    do {                                                                                                  \
+        static ::ns_Velkit::CLogLimit &s_lineLimit = *new ::ns_Velkit::CLogLimit(std::chrono::seconds(1)); \
+        KLOG_LIMITED(s_lineLimit, (pszPeer), (level), __VA_ARGS__);                                       \
+    } while (0)
+

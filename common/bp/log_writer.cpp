@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -80,9 +81,10 @@ size_t copyEscaped(char *out, size_t room, const char *message, size_t length)
 
 // Forms "[%02d-%02d %02d:%02d:%02d.%03d] [thr:%ld][%s][%s:%d](%s) %s\n" in out:
 // the message is cut at 511 characters (before its escapes), the record at
-// cap - 1.
+// cap - 1. A tail (plain text, or null) follows the message whole: the
+// message is cut shorter where both would not fit.
 size_t vformatRecord(char *out, size_t cap, int32_t level, const char *file, int32_t line, const char *function,
-                     const char *format, va_list args)
+                     const char *tail, const char *format, va_list args)
 {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
@@ -95,6 +97,8 @@ size_t vformatRecord(char *out, size_t cap, int32_t level, const char *file, int
                           function != nullptr ? function : "");
     size_t used = n < 0 ? 0 : (static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : cap - 1);
     size_t room = cap - 1 - used;  // keeps one byte for the newline
+    const size_t tailLength = tail != nullptr ? std::min(strlen(tail), room) : 0;
+    room -= tailLength;
     if (room > 0) {
         char message[kLogMessageMax + 1];
         int m = std::vsnprintf(message, sizeof(message), format, args);
@@ -102,6 +106,10 @@ size_t vformatRecord(char *out, size_t cap, int32_t level, const char *file, int
             const size_t length = static_cast<size_t>(m) < sizeof(message) ? static_cast<size_t>(m) : sizeof(message) - 1;
             used += copyEscaped(out + used, room, message, length);
         }
+    }
+    if (tailLength != 0) {
+        memcpy(out + used, tail, tailLength);
+        used += tailLength;
     }
     out[used++] = '\n';
     if (used < cap) {
@@ -152,7 +160,7 @@ size_t formatRecord(char *out, size_t cap, int32_t level, const char *file, int3
 {
     va_list args;
     va_start(args, format);
-    size_t len = vformatRecord(out, cap, level, file, line, function, format, args);
+    size_t len = vformatRecord(out, cap, level, file, line, function, nullptr, format, args);
     va_end(args);
     return len;
 }
@@ -181,6 +189,15 @@ FileRotator *&rotator()
 
 void LOG_Write(int32_t level, const char *file, int32_t line, const char *function, const char *format, ...)
 {
+    va_list args;
+    va_start(args, format);
+    LOG_WriteTail(level, file, line, function, nullptr, format, args);
+    va_end(args);
+}
+
+void LOG_WriteTail(int32_t level, const char *file, int32_t line, const char *function, const char *tail,
+                   const char *format, va_list args)
+{
     LogConfig &cfg = config();
     if (cfg.writeFlag.load(std::memory_order_relaxed) != 1) {
         return;
@@ -191,10 +208,7 @@ void LOG_Write(int32_t level, const char *file, int32_t line, const char *functi
     }
     // The whole record is formed on the caller's stack, outside the lock.
     char record[kLogRecordMax + 1];
-    va_list args;
-    va_start(args, format);
-    size_t len = vformatRecord(record, sizeof(record), level, file, line, function, format, args);
-    va_end(args);
+    size_t len = vformatRecord(record, sizeof(record), level, file, line, function, tail, format, args);
 
     std::lock_guard<std::mutex> lock(fileLock());
     if (openLocked() == 0) {

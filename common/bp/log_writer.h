@@ -9,6 +9,7 @@
 // it grows past the size limit.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,10 @@ constexpr int kLogRecordMax = 1023;                   // characters of a record
 
 void LOG_Write(int32_t level, const char *file, int32_t line, const char *function, const char *format, ...)
     __attribute__((format(printf, 5, 6)));
+// As LOG_Write, with a tail of plain text (null: none) after the message
+// that the record keeps whole: a message too long for both is cut shorter.
+void LOG_WriteTail(int32_t level, const char *file, int32_t line, const char *function, const char *tail,
+                   const char *format, va_list args) __attribute__((format(printf, 6, 0)));
 int32_t LOG_WriteToFile(int32_t level, const char *file, int32_t line, const char *function, const char *message);
 int32_t LOG_OpenFile();
 bool LOG_IsFileOpen();

@@ -748,6 +748,11 @@ void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID)
     }
 }
 
+bool isLoggedInAt(const char *pszIP)
+{
+    return deviceByIP(pszIP, 0, false, nullptr) != nullptr;
+}
+
 CVudAdaice *findDeviceByIP(const char *pszIP, uint32_t udwPort)
 {
     return deviceByIP(pszIP, udwPort, true, nullptr);

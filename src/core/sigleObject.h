@@ -476,6 +476,9 @@ void destroySingleObject();
 // written) and whose port is udwPort (any port when 0) goes into *ppUserID;
 // no reference is taken and *ppUserID is left alone when nothing matches.
 void findUserIDByIP(const char *pszIP, uint32_t udwPort, void **ppUserID);
+// Whether any registered device was logged in at that address (any port):
+// what a server takes from a peer that is not is no device's.
+bool isLoggedInAt(const char *pszIP);
 // The same device with a reference taken before the registry's lock is
 // released (the caller gives it back with releaseRef); null when none.
 CVudAdaice *findDeviceByIP(const char *pszIP, uint32_t udwPort);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sdk_threadpool.h"
@@ -63,7 +64,7 @@ void alarmTaskEntry(void *pArg)
     PushBody::trimLists(strText);
     AlarmListenHead stHead = {};
     if (COvraManager::getAlarmListenInfo(strText.c_str(), &stHead) == 0) {
-        KLOG_ERR("Get alarm listen info fail, response : %s", strText.c_str());
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, pTask->szIP, "Get alarm listen info fail, response : %s", strText.c_str());
     } else if (AlarmListenHandler pfnHandler = s_pfnHandler.load()) {
         AlarmListenInfo stInfo;
         CAlarmListenThread::buildListenInfo(pTask->szIP, stHead, stInfo);
@@ -159,9 +160,7 @@ bool CAlarmListenThread::admit(const char *szPeer, const struct sockaddr_storage
 {
     // Devices logged in to and the senders the SDK configuration lists may
     // post; nothing else is read.
-    void *lpUserID = nullptr;
-    findUserIDByIP(szPeer, 0, &lpUserID);
-    if (lpUserID != nullptr) {
+    if (isLoggedInAt(szPeer)) {
         return true;
     }
     if (stPeer.ss_family == AF_INET && s_pSingleObj != nullptr &&
@@ -169,7 +168,8 @@ bool CAlarmListenThread::admit(const char *szPeer, const struct sockaddr_storage
             ntohl(reinterpret_cast<const struct sockaddr_in *>(&stPeer)->sin_addr.s_addr))) {
         return true;
     }
-    KLOG_WAR("Alarm listen message refused, not a logged-in device or a listed sender, IP : %s", szPeer);
+    KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, szPeer,
+                       "Alarm listen message refused, not a logged-in device or a listed sender, IP : %s", szPeer);
     return false;
 }
 
@@ -178,9 +178,9 @@ void CAlarmListenThread::onRequest(ReadRequest &stRead)
     // Nothing is answered: the sender may go on at once.
     sock_close(stRead.sock);
     if (stRead.enEnd != RequestEnd::Complete) {
-        KLOG_WAR("Alarm listen message dropped, IP : %s, %s", stRead.pszPeer,
-                 stRead.enEnd == RequestEnd::Incomplete ? "not complete in time"
-                                                        : "over the size limit or invalid length");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, stRead.pszPeer, "Alarm listen message dropped, IP : %s, %s", stRead.pszPeer,
+                           stRead.enEnd == RequestEnd::Incomplete ? "not complete in time"
+                                                                  : "over the size limit or invalid length");
         return;
     }
     AlarmTask stTask = {KV_NEW(std::string, std::move(stRead.pRequest->strText)), {}};
@@ -263,7 +263,8 @@ void AlarmListenMessCallBack_PF(const AlarmListenInfo &stInfo)
         [&](CAlarmListenReportThread &thread) { return thread.pushAlarmListenInfo(stInfo); },
         static_cast<int32_t>(KORVAL_E_NULL_OBJECT));
     if (dwRet != 0) {
-        KLOG_WAR("Alarm listen info lost, retcode : %d, IP : %.16s", dwRet, stInfo.szSenderIP);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Alarm listen info lost, retcode : %d, IP : %.16s", dwRet,
+                           stInfo.szSenderIP);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sdk_threadpool.h"
@@ -91,13 +92,6 @@ bool dottedAddress(uint32_t udwAddr, char (&szIP)[INET_ADDRSTRLEN])
     struct in_addr stAddr;
     stAddr.s_addr = udwAddr;
     return ::inet_ntop(AF_INET, &stAddr, szIP, sizeof(szIP)) != nullptr;
-}
-
-bool isRegisteredDevice(const char *pszIP)
-{
-    void *lpUserID = nullptr;
-    findUserIDByIP(pszIP, 0, &lpUserID);
-    return lpUserID != nullptr;
 }
 
 
@@ -205,8 +199,8 @@ OvraAlarmMsgHandler CAlarmServerThreadOVRA_Old::getHandler(OvraPushHandler enWor
 bool CAlarmServerThreadOVRA_Old::admit(const char *szPeer, const struct sockaddr_storage &)
 {
     // Only devices logged in to may push; nothing else is read.
-    if (!isRegisteredDevice(szPeer)) {
-        KLOG_WAR("Alarm message refused, not a logged-in device, IP : %s", szPeer);
+    if (!isLoggedInAt(szPeer)) {
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, szPeer, "Alarm message refused, not a logged-in device, IP : %s", szPeer);
         return false;
     }
     return true;
@@ -217,11 +211,14 @@ void CAlarmServerThreadOVRA_Old::onRequest(ReadRequest &stRead)
     HttpRequestText &stRequest = *stRead.pRequest;
     if (stRead.enEnd != RequestEnd::Complete) {
         if (stRead.enEnd == RequestEnd::Refused) {
-            KLOG_WAR("Alarm message refused, IP : %s, Content-Length : %zu, %s", stRead.pszPeer, stRequest.udwLength,
-                     stRead.enState == HttpReadState::TooLarge ? "over the size limit" : "invalid length");
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, stRead.pszPeer,
+                               "Alarm message refused, IP : %s, Content-Length : %zu, %s", stRead.pszPeer,
+                               stRequest.udwLength,
+                               stRead.enState == HttpReadState::TooLarge ? "over the size limit" : "invalid length");
         } else {
-            KLOG_WAR("Alarm message dropped, IP : %s, not complete when the sender stopped (%zu bytes)",
-                     stRead.pszPeer, stRequest.strText.size());
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, stRead.pszPeer,
+                               "Alarm message dropped, IP : %s, not complete when the sender stopped (%zu bytes)",
+                               stRead.pszPeer, stRequest.strText.size());
         }
         sock_close(stRead.sock);
         return;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "src/core/sigleObject.h"
 #include "src/event/alarmThreadNew_OVRA.h"
@@ -67,7 +68,7 @@ KvCallback processWideCallBack(const char *pszNoThread)
 {
     KvCallback pfn = Singleton::withInstance([](auto &thread) { return thread.getCallBack(); }, KvCallback());
     if (!Singleton::exists()) {
-        KLOG_ERR("%s", pszNoThread);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "%s", pszNoThread);
     }
     return pfn;
 }
@@ -104,7 +105,7 @@ void AlarmMsgCallBack_PF_OVRA_V2(const char *pszIP, uint32_t udwPort, const char
     OvraAlarmInfo stInfo;
     std::memset(&stInfo, 0, sizeof(stInfo));
     if (COvraManager::parseOvraAlarmData(pszBuf, &stInfo) != 0) {
-        KLOG_WAR("Parse OVRA Alarm data error, msg buffer : %s", pszBuf);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, pszIP, "Parse OVRA Alarm data error, msg buffer : %s", pszBuf);
         freeAlarmLists(stInfo);
         return;
     }
@@ -115,7 +116,8 @@ void AlarmMsgCallBack_PF_OVRA_V2(const char *pszIP, uint32_t udwPort, const char
     KvCallback pfnV2 = pDevice->getAlarmV2CallBack();
     KvCallback pfnV30 = pDevice->getAlarm_V30CallBack();
     if (pfnEx == nullptr && pfnV2 == nullptr && pfnV30 == nullptr) {
-        KLOG_WAR("Report OVRA Alarm info. OVRAAlarmMessCallBack is NULL, IP: %s", pszIP);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, pszIP, "Report OVRA Alarm info. OVRAAlarmMessCallBack is NULL, IP: %s",
+                           pszIP);
         freeAlarmLists(stInfo);
         return;
     }
@@ -151,13 +153,9 @@ void AlarmMsgCallBack_PF_OVRA_V2(const char *pszIP, uint32_t udwPort, const char
 
 void HandleOVRAEvent(CVudAdaice *pDevice, const char *pszBuf)
 {
-    uint32_t udwLimit = cacheLimit(cache_limit::kOvraAlarm);
-    if (udwLimit != 0) {
-        uint32_t udwQueued = queuedIn<OvraAlarmReport>();
-        if (udwQueued >= udwLimit) {
-            KLOG_WAR("lost HandleOVRAEvent data, num:%d, dwReportListNum:%d", udwLimit, udwQueued);
-            return;
-        }
+    if (overCacheLimit<OvraAlarmReport>(cache_limit::kOvraAlarm,
+                                        "lost HandleOVRAEvent data, num:%d, dwReportListNum:%d")) {
+        return;
     }
     TrackedPtr<AlarmInfoV30> pInfo = newRecord<AlarmInfoV30>();
     if (!pInfo) {
@@ -201,12 +199,13 @@ void HandleOvraResChangeEvent(CVudAdaice *pDevice, const char *pszBuf)
         return;
     }
     if (COvraManager::parseOvraEventData(pszBuf, pRecord->pstResChangeInfo.get()) != 0) {
-        KLOG_WAR("Parse OVRA Event data error, msg buffer : %s", pszBuf);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Parse OVRA Event data error, msg buffer : %s", pszBuf);
         return;
     }
     pRecord->pfnCallBack = pDevice->getResChangeEventCallBack();
     if (pRecord->pfnCallBack == nullptr) {
-        KLOG_WAR("Report OVRA Event info. OVRAEventMessCallBack is NULL, pDevice: %p", static_cast<void *>(pDevice));
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Report OVRA Event info. OVRAEventMessCallBack is NULL, pDevice: %p",
+                           static_cast<void *>(pDevice));
         return;
     }
     pRecord->lpUserID = pDevice;
@@ -229,14 +228,6 @@ void AlarmMsgCallBack_PF_OVRA_V30(const char *pszIP, uint32_t udwPort, const cha
 
 void AlarmMsgCallBack_PF_OVRA_V40(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    uint32_t udwLimit = cacheLimit(cache_limit::kNewStyle);
-    if (udwLimit != 0) {
-        uint32_t udwQueued = queuedIn<OvraAlarmReportNew>();
-        if (udwLimit <= udwQueued) {
-            KLOG_WAR("lost AlarmMsgCallBack_PF_OVRA_V40 data, num:%d,ReportListNum:%d", udwLimit, udwQueued);
-            return;
-        }
-    }
     if (pszBuf == nullptr) {
         KLOG_ERR("Report alarm msg. Alarm Msg invalid, pszBuf : %p", static_cast<const void *>(pszBuf));
         return;
@@ -244,7 +235,9 @@ void AlarmMsgCallBack_PF_OVRA_V40(const char *pszIP, uint32_t udwPort, const cha
     KLOG_DBG("AlarmMsgCallBack_PF_OVRA_V40, msg buffer : %s", pszBuf);
     SenderDevice sender(pszIP, udwPort);
     CVudAdaice *pDevice = sender.get();
-    if (pDevice == nullptr) {
+    if (pDevice == nullptr ||
+        overCacheLimit<OvraAlarmReportNew>(cache_limit::kNewStyle,
+                                           "lost AlarmMsgCallBack_PF_OVRA_V40 data, num:%d,ReportListNum:%d")) {
         return;
     }
     TrackedPtr<OvraAlarmReportRecordNew> pRecord = newRecord<OvraAlarmReportRecordNew>();
@@ -256,7 +249,7 @@ void AlarmMsgCallBack_PF_OVRA_V40(const char *pszIP, uint32_t udwPort, const cha
     }
     AlarmInfoV30 &stInfo = *pRecord->pstAlarmInfo;
     if (COvraManager::parseOVRAEventMsg(pszBuf, &stInfo, pRecord->szReference) != 0) {
-        KLOG_WAR("Parse alarm event msg fail, msg buffer : %s", pszBuf);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, pszIP, "Parse alarm event msg fail, msg buffer : %s", pszBuf);
         OvraAlarmReportRecordNew::release(*pRecord);
         return;
     }
@@ -287,7 +280,7 @@ void HandleFaceAlarmEvent(CVudAdaice *pDevice, const char *pszBuf)
 {
     if (processWideCallBack<FaceAlarmReport>("failed, m_pFaceAlarmReportThread is NULL, Thread Not Start") ==
         nullptr) {
-        KLOG_WAR("Face Alarm CallBack is NULL.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Face Alarm CallBack is NULL.");
         return;
     }
     using Record = ProcessWideRecord<FaceSnapshotInfo>;
@@ -295,7 +288,8 @@ void HandleFaceAlarmEvent(CVudAdaice *pDevice, const char *pszBuf)
         [&](Record &st) {
             uint32_t udwRet = COvraManager::parseFaceSnapshotOVRAMsg(pszBuf, &st.stInfo);
             if (udwRet != 0 && udwRet != KORVAL_E_IMAGE_EMPTY) {  // no snapshot picture, the record is still good
-                KLOG_WAR("Parse Face snapshot event msg fail, msg buffer : %s", pszBuf);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Parse Face snapshot event msg fail, msg buffer : %s",
+                                   pszBuf);
                 return udwRet;
             }
             st.lpUserID = pDevice;
@@ -308,17 +302,13 @@ void HandleFaceAlarmEvent(CVudAdaice *pDevice, const char *pszBuf)
 
 void HandleVehicleEvent(CVudAdaice *pDevice, const char *pszBuf)
 {
-    uint32_t udwLimit = cacheLimit(cache_limit::kVehicle);
-    if (udwLimit != 0) {
-        uint32_t udwQueued = queuedIn<VehicleAlarmReport>();
-        if (udwQueued >= udwLimit) {
-            KLOG_WAR("lost HandleVehicleEvent data, num:%d , ReportListNum:%d", udwLimit, udwQueued);
-            return;
-        }
+    if (overCacheLimit<VehicleAlarmReport>(cache_limit::kVehicle,
+                                           "lost HandleVehicleEvent data, num:%d , ReportListNum:%d")) {
+        return;
     }
     if (processWideCallBack<VehicleAlarmReport>("failed, m_pVehicleAlarmReportThread is NULL, Thread Not Start") ==
         nullptr) {
-        KLOG_WAR("Vehicle Recognition Alarm, VehicleAlarmCallBack is NULL.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Vehicle Recognition Alarm, VehicleAlarmCallBack is NULL.");
         return;
     }
     using Record = ProcessWideRecord<VehicleSnapshotInfo>;
@@ -326,7 +316,8 @@ void HandleVehicleEvent(CVudAdaice *pDevice, const char *pszBuf)
         [&](Record &st) {
             uint32_t udwRet = COvraManager::parseVehicleSnapshotOVRAMsg(pszBuf, &st.stInfo);
             if (udwRet != 0) {
-                KLOG_WAR("Parse Vehicle alarm event msg fail, msg buffer : %s", pszBuf);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Parse Vehicle alarm event msg fail, msg buffer : %s",
+                                   pszBuf);
                 return udwRet;
             }
             st.lpUserID = pDevice;
@@ -341,7 +332,7 @@ void HandleEntrExitVehSnapshotAlarm(CVudAdaice *pDevice, const char *pszBuf)
 {
     if (processWideCallBack<ParkEventReport>("failed, m_pParkEventReportThread is NULL, Thread Not Start") ==
         nullptr) {
-        KLOG_WAR("Parkinglot Alarm CallBack is NULL.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Parkinglot Alarm CallBack is NULL.");
         return;
     }
     using Record = ProcessWideRecord<ParkEventInfo>;
@@ -349,7 +340,7 @@ void HandleEntrExitVehSnapshotAlarm(CVudAdaice *pDevice, const char *pszBuf)
         [&](Record &st) {
             uint32_t udwRet = COvraManager::parseParkEventInfo(pszBuf, &st.stInfo);
             if (udwRet != 0) {
-                KLOG_WAR("Parse alarm event msg fail, msg buffer : %s", pszBuf);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Parse alarm event msg fail, msg buffer : %s", pszBuf);
                 return udwRet;
             }
             st.lpUserID = pDevice;
@@ -364,7 +355,8 @@ void HandlePersonEvent(CVudAdaice *pDevice, const char *pszBuf)
 {
     KvCallback pfn = pDevice->getPersonAlarmCallBack();
     if (pfn == nullptr) {
-        KLOG_WAR("Report OVRA Event info. Person Alarm CallBack is NULL, pDevice: %p", static_cast<void *>(pDevice));
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Report OVRA Event info. Person Alarm CallBack is NULL, pDevice: %p",
+                           static_cast<void *>(pDevice));
         return;
     }
     using Record = SmartAlarmRecord<PersonEventInfo>;
@@ -372,7 +364,7 @@ void HandlePersonEvent(CVudAdaice *pDevice, const char *pszBuf)
         [&](Record &st) {
             uint32_t udwRet = COvraManager::parsePersonAlarmData(pszBuf, &st.stInfo);
             if (udwRet != 0) {
-                KLOG_WAR("Parse person Event data error, msg buffer : %s", pszBuf);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Parse person Event data error, msg buffer : %s", pszBuf);
                 return udwRet;
             }
             st.lpUserID = pDevice;
@@ -387,7 +379,7 @@ void HandlePersonVerifyEvent(CVudAdaice *pDevice, const char *pszBuf)
 {
     KvCallback pfn = pDevice->getAlarmFGCallBack();
     if (pfn == nullptr) {
-        KLOG_WAR("PersonVerify Alarm CallBack is NULL.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "PersonVerify Alarm CallBack is NULL.");
         return;
     }
     using Record = SmartAlarmRecord<PersonVerificationInfo>;
@@ -395,7 +387,7 @@ void HandlePersonVerifyEvent(CVudAdaice *pDevice, const char *pszBuf)
         [&](Record &st) {
             uint32_t udwRet = COvraManager::parseFGAlarmData(pszBuf, &st.stInfo);
             if (udwRet != 0) {
-                KLOG_WAR("Parse alarm event msg fail, msg buffer : %s", pszBuf);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Parse alarm event msg fail, msg buffer : %s", pszBuf);
                 return udwRet;
             }
             KLOG_DBG("Person Verify Report info, userID : %p, udwSeqID : %d", static_cast<void *>(pDevice),

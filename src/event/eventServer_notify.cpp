@@ -110,8 +110,8 @@ void stopServer(CEventServerThread *p)
 
 // ---- the dispatcher
 
-// Notifications dropped for their sender: logged once a second per sender,
-// afresh once the server is released.
+// Notifications dropped for their sender: logged once a second per sender
+// with the count since, afresh once the server is released.
 CLogLimit s_dropLog(std::chrono::seconds(1));
 
 // The device a message is for, with a reference taken: a device logged in
@@ -286,7 +286,11 @@ void CEventServerThread::onRequest(ReadRequest &stRead)
     // Nothing is answered: the sender may go on at once.
     sock_close(stRead.sock);
     if (stRead.enEnd != RequestEnd::Complete) {
-        KLOG_WAR("Notification refused, IP : %s, read result : %d", stRead.pszPeer, static_cast<int>(stRead.enEnd));
+        // Nothing of a stranger's is noted; a device's once a second.
+        if (isLoggedInAt(stRead.pszPeer)) {
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, stRead.pszPeer, "Notification refused, IP : %s, read result : %d",
+                               stRead.pszPeer, static_cast<int>(stRead.enEnd));
+        }
         return;
     }
     NotifyTask stTask = {KV_NEW(std::string, std::move(stRead.pRequest->strText)), {}};
@@ -313,13 +317,19 @@ bool CEventServerThread::handleRequest(const char *pszSender, const char *pData,
     struct __tev__Notify stRequest;
     soap_default___tev__Notify(pSoap, &stRequest);
     if (soap_recv___tev__Notify(pSoap, &stRequest) != SOAP_OK || stRequest.wsnt__Notify == nullptr) {
+        // Nothing of a stranger's is noted; a device's once a second.
+        if (!isLoggedInAt(pszSender)) {
+            return false;
+        }
         if (CSoapFunc::overLimit(pSoap)) {
             // Larger, deeper or of more attributes or bindings than a message
             // of a device: not decoded.
-            KLOG_WAR("Notification refused, over the bounds of a message, IP : %s, error : %d", pszSender,
-                     pSoap->error);
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, pszSender,
+                               "Notification refused, over the bounds of a message, IP : %s, error : %d", pszSender,
+                               pSoap->error);
         } else {
-            KLOG_WAR("Notification is no Notify message, IP : %s, error : %d", pszSender, pSoap->error);
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, pszSender, "Notification is no Notify message, IP : %s, error : %d",
+                               pszSender, pSoap->error);
         }
         return false;
     }
@@ -335,14 +345,6 @@ bool CEventServerThread::handleRequest(const char *pszSender, const char *pData,
 
 void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify *pstNotify)
 {
-    uint32_t udwLimit = cacheLimit(cache_limit::kOvraAlarm);
-    if (udwLimit != 0) {
-        uint32_t udwQueued = AlarmReport::withInstance([](CAlarmReportThread &t) { return t.getListSize(); }, 0u);
-        if (udwQueued >= udwLimit) {
-            KLOG_WAR("lost EventAlarmMessCallBack_PF data, num:%d, ReportListNum:%d", udwLimit, udwQueued);
-            return;
-        }
-    }
     if (pstNotify == nullptr || pszSender == nullptr) {
         KLOG_ERR("Report alarm info. Msg invalid, pstNotify : %p", static_cast<const void *>(pstNotify));
         return;
@@ -351,11 +353,25 @@ void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify
         const wsnt__NotificationMessageHolderType &stHolder = pstNotify->NotificationMessage[i];
         CVudAdaice *pDevice = deviceOfMessage(pszSender, subscriptionReferenceOf(stHolder));
         if (pDevice == nullptr) {
-            if (s_dropLog.take(pszSender)) {
-                KLOG_WAR("Notification dropped, no device logged in at the sender's address takes it, IP : %s",
+            KLOG_LIMITED(s_dropLog, pszSender, LOG_LEVEL_WAR,
+                         "Notification dropped, no device logged in at the sender's address takes it, IP : %s",
                          pszSender);
-            }
             return;
+        }
+        // The report queue's limit, once for the whole notification, once
+        // its sender is known: a stranger's is dropped above whatever the
+        // queue holds.
+        if (i == 0) {
+            const uint32_t udwLimit = cacheLimit(cache_limit::kOvraAlarm);
+            const uint32_t udwQueued =
+                AlarmReport::withInstance([](CAlarmReportThread &t) { return t.getListSize(); }, 0u);
+            if (udwQueued >= udwLimit) {
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr,
+                                   "lost EventAlarmMessCallBack_PF data, num:%d, ReportListNum:%d", udwLimit,
+                                   udwQueued);
+                pDevice->ReleaseRef();
+                return;
+            }
         }
         const OnvifNotifyMessage stMsg = toNotifyMessage(stHolder);
         beginReportRecord();

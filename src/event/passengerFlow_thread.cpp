@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/sdk_threadpool.h"
 #include "src/core/sdk_lifecycle.h"
@@ -163,7 +164,9 @@ uint32_t CPassengerFlowServerThread::getPort()
 
 bool CPassengerFlowServerThread::admit(const char *szPeer, const struct sockaddr_storage &)
 {
-    KLOG_INF(m_udwFamily == kIPv6 ? "Peer IPV6 address : %s" : "Peer IPV4 address : %s", szPeer);
+    // Any host may connect: its connections are noted once a second.
+    KLOG_ONCE_A_SECOND(LOG_LEVEL_INF, szPeer,
+                       m_udwFamily == kIPv6 ? "Peer IPV6 address : %s" : "Peer IPV4 address : %s", szPeer);
     return true;
 }
 
@@ -173,7 +176,12 @@ void CPassengerFlowServerThread::onRequest(ReadRequest &stRead)
     sock_close(stRead.sock);
     HttpRequestText &stReport = *stRead.pRequest;
     if (stRead.enEnd != RequestEnd::Complete) {
-        KLOG_WAR("Passenger flow report refused, IP : %s, Content-Length : %zu", stRead.pszPeer, stReport.udwLength);
+        // Nothing of a stranger's is noted; a device's once a second.
+        if (isLoggedInAt(stRead.pszPeer)) {
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, stRead.pszPeer,
+                               "Passenger flow report refused, IP : %s, Content-Length : %zu", stRead.pszPeer,
+                               stReport.udwLength);
+        }
         return;
     }
     if (stReport.strText.empty()) {
@@ -229,13 +237,6 @@ int32_t CPassengerFlowReportThread::pushPassengerFlowInfo(void *lpUserID, KvCall
 
 void PassengerFlowMessCallBack_PF(const char *pszIP, const char *pszBuf)
 {
-    uint32_t udwLimit = cacheLimit(kCacheLimitPosition);
-    uint32_t udwQueued =
-        PassengerFlowReport::withInstance([](CPassengerFlowReportThread &t) { return t.getListSize(); }, 0u);
-    if (udwQueued >= udwLimit) {
-        KLOG_WAR("lost PassengerFlowMessCallBack_PF data, num:%d, dwReportListNum:%d", udwLimit, udwQueued);
-        return;
-    }
     if (pszBuf == nullptr || pszIP == nullptr) {
         KLOG_ERR("Report passenger flow info. Msg invalid, pszBuf : %p", static_cast<const void *>(pszBuf));
         return;
@@ -244,10 +245,21 @@ void PassengerFlowMessCallBack_PF(const char *pszIP, const char *pszBuf)
     if (!device) {
         return;
     }
+    // The queue's limit once the sender is known: a stranger's report is
+    // dropped above whatever the queue holds.
+    uint32_t udwLimit = cacheLimit(kCacheLimitPosition);
+    uint32_t udwQueued =
+        PassengerFlowReport::withInstance([](CPassengerFlowReportThread &t) { return t.getListSize(); }, 0u);
+    if (udwQueued >= udwLimit) {
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "lost PassengerFlowMessCallBack_PF data, num:%d, dwReportListNum:%d",
+                           udwLimit, udwQueued);
+        return;
+    }
     PassengerFlowInfo stInfo = {};
     if (COvraManager::parsePassengerFlowData(pszBuf, &stInfo) != 0) {
         MessageSummary summary = summaryOf(pszBuf, pszIP);
-        KLOG_ERR("Parse passenger flow data error, msg length : %zu, peer : %s", summary.udwLength, summary.pszPeer);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, pszIP, "Parse passenger flow data error, msg length : %zu, peer : %s",
+                           summary.udwLength, summary.pszPeer);
         return;
     }
     KvCallback pfnCallBack = device->getPassengerFlowStatisticCallBack();
@@ -263,7 +275,8 @@ void PassengerFlowMessCallBack_PF(const char *pszIP, const char *pszBuf)
         },
         static_cast<int32_t>(KORVAL_E_NULL_OBJECT));
     if (dwRet != 0) {
-        KLOG_WAR("Passenger flow info lost, retcode : %d, userID : %p", dwRet, lpUserID);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, pszIP, "Passenger flow info lost, retcode : %d, userID : %p", dwRet,
+                           lpUserID);
         return;
     }
     KLOG_DBG("Report passenger flow info, userID : %p, chl : %d", lpUserID, static_cast<int>(stInfo.udwChannelID));

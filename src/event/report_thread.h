@@ -13,12 +13,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
@@ -45,7 +47,8 @@ TrackedPtr<T> newRecord()
 // records and a quarter of the byte bound, all of them together at most the
 // byte bound (256 MiB unless a test lowers it), a record counted with
 // everything its making allocated (reportRecordWeight). A push past any of
-// them is dropped with a log line: a callback that does not return holds up
+// them is dropped with a log line, at most one a second for each queue with
+// the count dropped since the last: a callback that does not return holds up
 // its own kind, and the others keep room.
 constexpr uint32_t kReportQueueCeiling = 10000;
 constexpr uint64_t kReportQueueBytes = 256ull << 20;
@@ -112,12 +115,13 @@ public:
                 return udwQueued == 0 ? Queued::First : Queued::Yes;
             }
         }
-        KLOG_WAR("lost %s data, num:%u, ReportListNum:%u, record bytes:%llu, queued bytes:%llu of %llu, "
-                 "all queues:%llu of %llu",
-                 m_pszPusher, kReportQueueCeiling, udwQueued, static_cast<unsigned long long>(ullWeight),
-                 static_cast<unsigned long long>(ullQueued), static_cast<unsigned long long>(ullShare),
-                 static_cast<unsigned long long>(report_budget::held()),
-                 static_cast<unsigned long long>(report_budget::bound()));
+        KLOG_LIMITED(m_lostLog, nullptr, LOG_LEVEL_WAR,
+                     "lost %s data, num:%u, ReportListNum:%u, record bytes:%llu, queued bytes:%llu of %llu, "
+                     "all queues:%llu of %llu",
+                     m_pszPusher, kReportQueueCeiling, udwQueued, static_cast<unsigned long long>(ullWeight),
+                     static_cast<unsigned long long>(ullQueued), static_cast<unsigned long long>(ullShare),
+                     static_cast<unsigned long long>(report_budget::held()),
+                     static_cast<unsigned long long>(report_budget::bound()));
         return Queued::No;
     }
     // The front record, or null when the queue is empty.
@@ -174,6 +178,7 @@ private:
     };
 
     const char *m_pszPusher;
+    CLogLimit m_lostLog{std::chrono::seconds(1), 1};
     RWLock m_lock;
     std::deque<Held> m_entries;
     uint64_t m_ullBytes = 0;  // what the entries weigh

@@ -1,7 +1,9 @@
 #include "src/event/smart_bridges.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "src/core/report_threads.h"
 #include "src/event/alarmServer_OVRA.h"
@@ -28,18 +30,10 @@ struct BridgeTexts {
     const char *pszParseFail;
 };
 
-// A message over the kind's limit is dropped with the kind's line
-// (limit, queued).
-template <typename Singleton>
-bool overLimit(uint32_t udwPosition, const char *pszLost)
+// The kinds whose limit is none but the queue's ceiling.
+bool noLimit()
 {
-    uint32_t udwLimit = cacheLimit(udwPosition);
-    uint32_t udwQueued = queuedIn<Singleton>();
-    if (udwQueued < udwLimit) {
-        return false;
-    }
-    KLOG_WAR(pszLost, udwLimit, udwQueued);
-    return true;
+    return false;
 }
 
 // Smoke, temperature and fire V30 records share one limit.
@@ -54,32 +48,39 @@ bool overSmokeTemperatureLimit()
     if (udwTotal < udwLimit) {
         return false;
     }
-    KLOG_ERR("lost AlarmMsgCallBack_PF_OVRA_SMOKE data, num:%d, dwTotalReportListNum:%d,ConflagrationNum:%d,"
-             "SmokeNum:%d,TemperatureNum:%d",
-             udwLimit, udwTotal, udwFire, udwSmoke, udwTemperature);
+    KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr,
+                       "lost AlarmMsgCallBack_PF_OVRA_SMOKE data, num:%d, dwTotalReportListNum:%d,ConflagrationNum:%d,"
+                       "SmokeNum:%d,TemperatureNum:%d",
+                       udwLimit, udwTotal, udwFire, udwSmoke, udwTemperature);
     return true;
 }
 
+// Once a second for each line and peer, with the count since.
 void logDropped(const char *pszWhat, const char *pszIP, const char *pszBuf, const CVudAdaice *pDevice)
 {
     MessageSummary summary = summaryOf(pszBuf, pszIP);
-    KLOG_ERR("%s, msg length : %zu, peer : %s, UserID:%p", pszWhat, summary.udwLength, summary.pszPeer,
-             static_cast<const void *>(pDevice));
+    char szCause[CLogLimit::kPeerSize];
+    std::snprintf(szCause, sizeof(szCause), "%s %s", summary.pszPeer, pszWhat);
+    KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, szCause, "%s, msg length : %zu, peer : %s, UserID:%p", pszWhat,
+                       summary.udwLength, summary.pszPeer, static_cast<const void *>(pDevice));
 }
 
-// The road every bridge takes once the limit let the message in: the
-// sending device, its callback of the kind, the record parsed by
-// parse(record) and queued by push with the device's pair.
-template <typename Record, typename Parse, typename Push>
-void bridgeTo(const char *pszIP, uint32_t udwPort, const char *pszBuf, CallBackGetter pfnGetCallBack,
-              UserDataGetter pfnGetUserData, const BridgeTexts &texts, Parse &&parse, Push &&push)
+// The road every bridge takes: the sending device, the kind's limit
+// (overLimit() true: dropped), the device's callback of the kind, the
+// record parsed by parse(record) and queued by push with the device's pair.
+// A message from a host that is no device is dropped before the limit is
+// looked at.
+template <typename Record, typename OverLimit, typename Parse, typename Push>
+void bridgeTo(const char *pszIP, uint32_t udwPort, const char *pszBuf, OverLimit &&overLimit,
+              CallBackGetter pfnGetCallBack, UserDataGetter pfnGetUserData, const BridgeTexts &texts, Parse &&parse,
+              Push &&push)
 {
     if (pszBuf == nullptr) {
         return;
     }
     SenderDevice sender(pszIP, udwPort);
     CVudAdaice *pDevice = sender.get();
-    if (pDevice == nullptr) {
+    if (pDevice == nullptr || overLimit()) {
         return;
     }
     KvCallback pfnCallBack = (pDevice->*pfnGetCallBack)();
@@ -103,13 +104,13 @@ void bridgeTo(const char *pszIP, uint32_t udwPort, const char *pszBuf, CallBackG
 }
 
 // A bridge whose kind's one record goes to its one queue.
-template <typename Singleton, typename Info>
-void bridgeOne(const char *pszIP, uint32_t udwPort, const char *pszBuf, CallBackGetter pfnGetCallBack,
-               UserDataGetter pfnGetUserData, const BridgeTexts &texts,
+template <typename Singleton, typename Info, typename OverLimit>
+void bridgeOne(const char *pszIP, uint32_t udwPort, const char *pszBuf, OverLimit &&overLimit,
+               CallBackGetter pfnGetCallBack, UserDataGetter pfnGetUserData, const BridgeTexts &texts,
                uint32_t (*pfnParse)(const char *, Info *))
 {
     bridgeTo<SmartAlarmRecord<Info>>(
-        pszIP, udwPort, pszBuf, pfnGetCallBack, pfnGetUserData, texts,
+        pszIP, udwPort, pszBuf, overLimit, pfnGetCallBack, pfnGetUserData, texts,
         [&](SmartAlarmRecord<Info> &st) { return pfnParse(pszBuf, &st.stInfo); }, PushTo<Singleton>());
 }
 
@@ -126,36 +127,43 @@ struct PushFireV30 {
 
 void AlarmMsgCallBack_PF_OVRA_FG(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    if (overLimit<FGAlarmReport>(cache_limit::kFG, "lost AlarmMsgCallBack_PF_OVRA_FG data, num:%d,dwReportListNum:%d")) {
-        return;
-    }
-    bridgeOne<FGAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getAlarmFGCallBack,
-                             &CVudAdaice::getAlarmFGUserData, {nullptr, "Parse FG Alarm data error"},
-                             &COvraManager::parseFGAlarmData);
+    bridgeOne<FGAlarmReport>(
+        pszIP, udwPort, pszBuf,
+        [] {
+            return overCacheLimit<FGAlarmReport>(cache_limit::kFG,
+                                                 "lost AlarmMsgCallBack_PF_OVRA_FG data, num:%d,dwReportListNum:%d");
+        },
+        &CVudAdaice::getAlarmFGCallBack, &CVudAdaice::getAlarmFGUserData, {nullptr, "Parse FG Alarm data error"},
+        &COvraManager::parseFGAlarmData);
 }
 
 void AlarmMsgCallBack_PF_OVRA_PERSON(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    if (overLimit<PersonAlarmReport>(cache_limit::kPerson,
-                                     "lost AlarmMsgCallBack_PF_OVRA_PERSON data, num:%d,dwReportListNum:%d")) {
-        return;
-    }
-    bridgeOne<PersonAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getPersonAlarmCallBack,
-                                 &CVudAdaice::getPersonAlarmUserData,
-                                 {nullptr, "Parse person Alarm data error"},
-                                 &COvraManager::parsePersonAlarmData);
+    bridgeOne<PersonAlarmReport>(
+        pszIP, udwPort, pszBuf,
+        [] {
+            return overCacheLimit<PersonAlarmReport>(
+                cache_limit::kPerson, "lost AlarmMsgCallBack_PF_OVRA_PERSON data, num:%d,dwReportListNum:%d");
+        },
+        &CVudAdaice::getPersonAlarmCallBack, &CVudAdaice::getPersonAlarmUserData,
+        {nullptr, "Parse person Alarm data error"}, &COvraManager::parsePersonAlarmData);
 }
 
 void AlarmMsgCallBack_PF_OVRA_STRUCT(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    uint32_t udwLimit = cacheLimit(cache_limit::kStruct);
-    uint32_t udwQueued = queuedIn<StructAlarmReport>();
-    if (udwQueued >= udwLimit) {
-        KLOG_WAR("lost struct data, num:%d,s_pSingleObj->m_udwMaxStructCacheNum:%d", udwQueued, udwLimit);
-        return;
-    }
+    auto overStructLimit = [] {
+        uint32_t udwLimit = cacheLimit(cache_limit::kStruct);
+        uint32_t udwQueued = queuedIn<StructAlarmReport>();
+        if (udwQueued < udwLimit) {
+            return false;
+        }
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "lost struct data, num:%d,s_pSingleObj->m_udwMaxStructCacheNum:%d",
+                           udwQueued, udwLimit);
+        return true;
+    };
     bridgeTo<StructAlarmRecord>(
-        pszIP, udwPort, pszBuf, &CVudAdaice::getStructAlarmCallBack, &CVudAdaice::getStructAlarmUserData,
+        pszIP, udwPort, pszBuf, overStructLimit, &CVudAdaice::getStructAlarmCallBack,
+        &CVudAdaice::getStructAlarmUserData,
         {"Parse Struct Alarm data error", "parseStructAlarmData fail"},
         [&](StructAlarmRecord &st) {
             return COvraManager::parseStructAlarmData(pszBuf, &st.stAlarmInfo, &st.stStructData);
@@ -165,11 +173,13 @@ void AlarmMsgCallBack_PF_OVRA_STRUCT(const char *pszIP, uint32_t udwPort, const 
 
 void AlarmMsgCallBack_PF_OVRA_PIC(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    if (overLimit<PicAlarmReport>(cache_limit::kPic, "lost AlarmMsgCallBack_PF_OVRA_PIC data, num:%d,dwReportListNum:%d")) {
-        return;
-    }
     bridgeTo<SmartAlarmRecord<PicAlarmInfo>>(
-        pszIP, udwPort, pszBuf, &CVudAdaice::getPicAlarmCallBack, &CVudAdaice::getPicAlarmUserData,
+        pszIP, udwPort, pszBuf,
+        [] {
+            return overCacheLimit<PicAlarmReport>(cache_limit::kPic,
+                                                  "lost AlarmMsgCallBack_PF_OVRA_PIC data, num:%d,dwReportListNum:%d");
+        },
+        &CVudAdaice::getPicAlarmCallBack, &CVudAdaice::getPicAlarmUserData,
         {"Parse PIC Alarm data error", "parsePicAlarmData fail"},
         [&](SmartAlarmRecord<PicAlarmInfo> &st) {
             uint32_t udwRet = COvraManager::parsePicAlarmData(pszBuf, &st.stInfo);
@@ -185,7 +195,7 @@ void AlarmMsgCallBack_PF_OVRA_PIC(const char *pszIP, uint32_t udwPort, const cha
 
 void AlarmMsgCallBack_PF_OVRA_IAC(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    bridgeOne<IACAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getIACAlarmDataCallBack,
+    bridgeOne<IACAlarmReport>(pszIP, udwPort, pszBuf, &noLimit, &CVudAdaice::getIACAlarmDataCallBack,
                               &CVudAdaice::getIACAlarmDataUserData,
                               {"pfAlarmMessCB is null", "parseIACAlarmData fail"},
                               &COvraManager::parseIACAlarmData);
@@ -193,21 +203,17 @@ void AlarmMsgCallBack_PF_OVRA_IAC(const char *pszIP, uint32_t udwPort, const cha
 
 void AlarmMsgCallBack_PF_OVRA_SMOKE(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    if (overSmokeTemperatureLimit()) {
-        return;
-    }
     bridgeOne<SmokeAlarmReport>(
-        pszIP, udwPort, pszBuf, &CVudAdaice::getSmokeAlarmCallBack, &CVudAdaice::getSmokeAlarmUserData,
+        pszIP, udwPort, pszBuf, &overSmokeTemperatureLimit, &CVudAdaice::getSmokeAlarmCallBack,
+        &CVudAdaice::getSmokeAlarmUserData,
         {"Parse Smoke Alarm data error", "parseSmokeAlarmData fail"},
         &COvraManager::parseSmokeAlarmData);
 }
 
 void AlarmMsgCallBack_PF_OVRA_TEMPERATURE(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    if (overSmokeTemperatureLimit()) {
-        return;
-    }
-    bridgeOne<TemperatureDetcReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getTemperatureDetcCallBack,
+    bridgeOne<TemperatureDetcReport>(pszIP, udwPort, pszBuf, &overSmokeTemperatureLimit,
+                                     &CVudAdaice::getTemperatureDetcCallBack,
                                      &CVudAdaice::getTemperatureDetcUserData,
                                      {"Parse Temperature Detction data error", "parseTemperatureDetcData fail"},
                                      &COvraManager::parseTemperatureDetcData);
@@ -215,26 +221,24 @@ void AlarmMsgCallBack_PF_OVRA_TEMPERATURE(const char *pszIP, uint32_t udwPort, c
 
 void Conflagration_AlarmMsgCallBack_PF(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    uint32_t udwLimit = cacheLimit(cache_limit::kConflagration);
-    uint32_t udwQueued = ConflagrationAlarmReport::withInstance(
-        [](CConflagrationAlarmReportThread &thread) { return thread.getListSize(); }, 0u);
-    if (udwQueued >= udwLimit) {
-        KLOG_WAR("lost Conflagration_AlarmMsgCallBack_PF data, num:%d,ReportListNum:%d", udwLimit, udwQueued);
-        return;
-    }
-    bridgeOne<ConflagrationAlarmReport>(pszIP, udwPort, pszBuf, &CVudAdaice::getConflagrationAlarmCallBack,
-                                        &CVudAdaice::getConflagrationAlarmUserData,
-                                        {"Parse Conflagration Alarm data error", "parseConflagrationAlarmData fail"},
-                                        &COvraManager::parseConflagrationAlarmInfo);
+    bridgeOne<ConflagrationAlarmReport>(
+        pszIP, udwPort, pszBuf,
+        [] {
+            return overCacheLimit<ConflagrationAlarmReport>(
+                cache_limit::kConflagration, "lost Conflagration_AlarmMsgCallBack_PF data, num:%d,ReportListNum:%d");
+        },
+        &CVudAdaice::getConflagrationAlarmCallBack, &CVudAdaice::getConflagrationAlarmUserData,
+        {"Parse Conflagration Alarm data error", "parseConflagrationAlarmData fail"},
+        &COvraManager::parseConflagrationAlarmInfo);
 }
 
 void Conflagration_AlarmMsgCallBack_PF_V30(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    if (pszBuf == nullptr || std::strstr(pszBuf, kFireAlarmPath) != nullptr || overSmokeTemperatureLimit()) {
+    if (pszBuf == nullptr || std::strstr(pszBuf, kFireAlarmPath) != nullptr) {
         return;
     }
     bridgeTo<CConflagrationAlarmReportThread::RecordV30>(
-        pszIP, udwPort, pszBuf, &CVudAdaice::getConflagrationAlarmV30CallBack,
+        pszIP, udwPort, pszBuf, &overSmokeTemperatureLimit, &CVudAdaice::getConflagrationAlarmV30CallBack,
         &CVudAdaice::getConflagrationAlarmV30UserData,
         {"Parse Conflagration Alarm data error", "parseConflagrationAlarmData fail"},
         [&](CConflagrationAlarmReportThread::RecordV30 &st) {
@@ -245,12 +249,13 @@ void Conflagration_AlarmMsgCallBack_PF_V30(const char *pszIP, uint32_t udwPort, 
 
 void PeopleCount_AlarmMessCallBack_PF(const char *pszIP, uint32_t udwPort, const char *pszBuf)
 {
-    if (overLimit<PeopleCountAlarmReport>(cache_limit::kPeopleCount,
-                                          "lost PeopleCount_AlarmMessCallBack_PF data, num:%d, dwReportListNum:%d")) {
-        return;
-    }
     bridgeTo<SmartAlarmRecord<PeopleCountAlarmInfo>>(
-        pszIP, udwPort, pszBuf, &CVudAdaice::getPeopleCountAlarmCallBack, &CVudAdaice::getPeopleCountAlarmUserData,
+        pszIP, udwPort, pszBuf,
+        [] {
+            return overCacheLimit<PeopleCountAlarmReport>(
+                cache_limit::kPeopleCount, "lost PeopleCount_AlarmMessCallBack_PF data, num:%d, dwReportListNum:%d");
+        },
+        &CVudAdaice::getPeopleCountAlarmCallBack, &CVudAdaice::getPeopleCountAlarmUserData,
         {"Parse PeopleCount Alarm data error", "parsePeopleCountAlarmData fail"},
         [&](SmartAlarmRecord<PeopleCountAlarmInfo> &st) {
             struct Part {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/base/korval_errors.h"
+#include "common/bp/log_limit.h"
 #include "src/core/sigleObject.h"
 #include "src/ovra/media/ovra_event_records.h"
 #include "src/event/report_thread.h"
@@ -53,6 +54,23 @@ template <typename Singleton>
 uint32_t queuedIn()
 {
     return Singleton::withInstance([](auto &thread) { return thread.getListSize(); }, 0u);
+}
+
+// Whether a message of a kind goes over the limit at the position: the
+// records queued in the kind's thread have reached it. The message is then
+// dropped with the kind's line (pszLost: limit, queued), logged once a
+// second with the count dropped since. The pushers look once they know the
+// message is a device's.
+template <typename Singleton>
+bool overCacheLimit(uint32_t udwPosition, const char *pszLost)
+{
+    const uint32_t udwLimit = cacheLimit(udwPosition);
+    const uint32_t udwQueued = queuedIn<Singleton>();
+    if (udwQueued < udwLimit) {
+        return false;
+    }
+    KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, pszLost, udwLimit, udwQueued);
+    return true;
 }
 
 // The device that sent a message, held for the dispatch; the record the

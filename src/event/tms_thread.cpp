@@ -19,6 +19,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/sigleObject.h"
@@ -493,7 +494,7 @@ bool CTmsLoop::flush(TmsConnection &conn)
             return true;
         }
         if (n <= 0) {
-            KLOG_WAR("TmsServerThread. send data fail : %d", -1);
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, conn.szIP, "TmsServerThread. send data fail : %d", -1);
             return false;
         }
         conn.udwOutSent += static_cast<size_t>(n);
@@ -537,7 +538,8 @@ void CTmsLoop::noteDropped(TmsConnection &conn)
     // The first time only: a peer that sends nothing else would have a line
     // for every read. The whole count comes when the connection ends.
     if (conn.ullDropped == 0) {
-        KLOG_WAR("TMS data that is no frame dropped, %zu bytes, IP : %s", udwDropped, conn.szIP);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, conn.szIP, "TMS data that is no frame dropped, %zu bytes, IP : %s",
+                           udwDropped, conn.szIP);
     }
     conn.ullDropped += udwDropped;
 }
@@ -561,13 +563,17 @@ void CTmsLoop::close(TmsConnection &conn)
         (void)::epoll_ctl(m_dwEpoll, EPOLL_CTL_DEL, conn.sock, nullptr);
     }
     noteDropped(conn);
+    // A peer may open and close connections as fast as it likes: these are
+    // noted once a second for each peer.
     if (conn.ullDropped != 0) {
-        KLOG_WAR("TMS connection ended, %llu bytes that were no frame dropped in all, IP : %s",
-                 static_cast<unsigned long long>(conn.ullDropped), conn.szIP);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, conn.szIP,
+                           "TMS connection ended, %llu bytes that were no frame dropped in all, IP : %s",
+                           static_cast<unsigned long long>(conn.ullDropped), conn.szIP);
     }
     if (conn.reader.held() != 0) {
-        KLOG_WAR("TMS frame not complete when the connection ended, %zu bytes, IP : %s", conn.reader.held(),
-                 conn.szIP);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, conn.szIP,
+                           "TMS frame not complete when the connection ended, %zu bytes, IP : %s", conn.reader.held(),
+                           conn.szIP);
     }
     KLOG_DBG("TMS_recvack_msg Close Socket[%d] IP:%s\n", conn.sock, conn.szIP);
     s_connections.remove(conn.sock);
@@ -745,10 +751,9 @@ void CTmsServerThread::admitConnection(int sock, const char *szPeer)
     // no logged-in device has nothing to deliver: it holds no connection.
     // The process-wide callbacks take any sender.
     if (s_pSingleObj != nullptr && s_pSingleObj->m_udwTmsDispatchMode.load() != 0) {
-        void *lpUserID = nullptr;
-        findUserIDByIP(szPeer, 0, &lpUserID);
-        if (lpUserID == nullptr) {
-            KLOG_WAR("TMS connection refused, not a logged-in device, IP : %s", szPeer);
+        if (!isLoggedInAt(szPeer)) {
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, szPeer, "TMS connection refused, not a logged-in device, IP : %s",
+                               szPeer);
             sock_close(sock);
             return;
         }
@@ -757,11 +762,13 @@ void CTmsServerThread::admitConnection(int sock, const char *szPeer)
     // without a whole frame; the connections still ending are bounded too.
     if (s_connections.liveCount() >= kMaxConnections) {
         if (connectionCount() >= 2 * kMaxConnections || s_connections.evictStalest() == kSockInvalid) {
-            KLOG_WAR("TMS connection refused, %u connections served, IP : %s", kMaxConnections, szPeer);
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, szPeer, "TMS connection refused, %u connections served, IP : %s",
+                               kMaxConnections, szPeer);
             sock_close(sock);
             return;
         }
-        KLOG_WAR("TMS connections full, the one longest without a whole frame closed for IP : %s", szPeer);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, szPeer,
+                           "TMS connections full, the one longest without a whole frame closed for IP : %s", szPeer);
     }
     if (!s_connections.add(sock)) {
         sock_close(sock);
@@ -979,8 +986,9 @@ int32_t CTmsReportThread::pushFaceSnapshotInfo(void *lpUserID, KvCallback pfnCal
             // The queue takes none of the others either, for now: one line
             // for all of them.
             if (i + 1 < stPerson.udwImageCount) {
-                KLOG_WAR("TMS face records dropped with the one before, %u more of the frame, IP : %s",
-                         stPerson.udwImageCount - i - 1, stData.szPeerIP);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, stData.szPeerIP,
+                                   "TMS face records dropped with the one before, %u more of the frame, IP : %s",
+                                   stPerson.udwImageCount - i - 1, stData.szPeerIP);
             }
             break;
         }
@@ -1136,8 +1144,9 @@ void dispatchTmsFrame(TmsInterfaceData &stData, CVudAdaice *pDevice, bool bPerDe
     const uint8_t *pData = stData.pData;
     if (CXmlParse::parseTmsInterfaceData(stData, pAck, udwAckLen) != 0) {
         // What a device sends may name people and plates: never logged.
-        KLOG_ERR("Parse TMS Interface data error, command : %u, length : %u, IP : %s",
-                 udwLen >= 16 ? tmsWord(pData + 12) : 0u, udwLen, stData.szPeerIP);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP,
+                           "Parse TMS Interface data error, command : %u, length : %u, IP : %s",
+                           udwLen >= 16 ? tmsWord(pData + 12) : 0u, udwLen, stData.szPeerIP);
         return;
     }
     const bool abHas[] = {stData.stPerson.udwPicNumber != 0, stData.stHeatMap.udwPicNum != 0,
@@ -1157,7 +1166,7 @@ void dispatchTmsFrame(TmsInterfaceData &stData, CVudAdaice *pDevice, bool bPerDe
         if (apfn[0] == nullptr && apfn[1] == nullptr && apfn[2] == nullptr && apfn[3] == nullptr) {
             // Heartbeats carry nothing to deliver: no line for each of them.
             if (abHas[0] || abHas[1] || abHas[2] || abHas[3]) {
-                KLOG_ERR("pfFunctionCB is NULL");
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP, "pfFunctionCB is NULL");
             }
             return;
         }

@@ -83,15 +83,12 @@ void CNetTransChanel::deliver(char *pData, size_t udwLen, const sockaddr_in &stF
         // the whole. Noted under the lock, so that nothing is noted of a
         // channel once its close has returned.
         if (udwLen > kTransChanelDataMax) {
-            uint64_t ullDropped = 0;
-            if (m_tooLongLog.take(nullptr, &ullDropped)) {
-                char szFrom[INET_ADDRSTRLEN] = {};
-                inet_ntop(AF_INET, &stFrom.sin_addr, szFrom, sizeof(szFrom));
-                KLOG_WAR("Trans chanel %p: datagram of %zu bytes from %s:%u is longer than %u, not delivered "
-                         "(%llu such since the last record)",
+            char szFrom[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &stFrom.sin_addr, szFrom, sizeof(szFrom));
+            KLOG_LIMITED(m_tooLongLog, nullptr, LOG_LEVEL_WAR,
+                         "Trans chanel %p: datagram of %zu bytes from %s:%u is longer than %u, not delivered",
                          static_cast<void *>(this), udwLen, szFrom, static_cast<unsigned>(ntohs(stFrom.sin_port)),
-                         kTransChanelDataMax, static_cast<unsigned long long>(ullDropped));
-            }
+                         kTransChanelDataMax);
             return;
         }
         m_deliverer = std::this_thread::get_id();

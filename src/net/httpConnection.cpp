@@ -20,6 +20,7 @@
 
 #include "base/log_mask.h"
 #include "common/bp/velkit_def.h"
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sock_utils.h"
@@ -178,16 +179,20 @@ struct CHttpProtocol::Core {
         table.clear();
     }
 
+    // The reply of the request waited for is noted with it; one that none
+    // waits for (a device may send them at any pace) once a second.
     void deliverReply(CKeptConnection *p, const std::string &strReply)
     {
         std::lock_guard<std::mutex> lock(p->replyLock);
         ++p->ddwAnswered;
         if (p->ddwWaitingFor != 0 && p->ddwAnswered == p->ddwWaitingFor) {
+            KLOG_INF("CHttpProtocol recvCallBack, strResponse : %s", maskSecretsForLog(strReply).c_str());
             p->setResponse(strReply);
             p->bReplied = true;
             return;
         }
-        KLOG_WAR("Reply dropped, no request waits for it, index : %u", static_cast<uint32_t>(p->ddwKey));
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, p->strHost.c_str(), "Reply dropped, no request waits for it, index : %u",
+                           static_cast<uint32_t>(p->ddwKey));
     }
 
     void deliverPush(std::string strMessage)
@@ -318,19 +323,23 @@ bool CHttpProtocol::Core::takeMessages(CKeptConnection *p)
     std::string &strPending = p->rcvData();
     auto onFrame = [this, p](const HttpFrame &f, const char *pBytes) {
         if (f.enKind == HttpFrameKind::Skipped) {
-            int len = static_cast<int>(std::min<size_t>(f.udwConsumed, kLoggedBytes));
+            // What the device sends may be junk at any pace: each kind is
+            // noted once a second.
+            const int len = static_cast<int>(std::min<size_t>(f.udwConsumed, kLoggedBytes));
+            const char *pszDevice = p->strHost.c_str();
             if (f.enSkip == HttpSkip::Abnormal) {
-                KLOG_ERR("Abnormal data cleaning: %.*s", len, pBytes);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, pszDevice, "Abnormal data cleaning: %.*s", len, pBytes);
             } else if (f.enSkip == HttpSkip::LengthDiffers) {
-                KLOG_WAR("Message dropped, its body is not as long as its Content-Length: %.*s", len, pBytes);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, pszDevice,
+                                   "Message dropped, its body is not as long as its Content-Length: %.*s", len, pBytes);
             } else if (f.enSkip == HttpSkip::BadLength) {
-                KLOG_WAR("Message dropped, invalid Content-Length: %.*s", len, pBytes);
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, pszDevice, "Message dropped, invalid Content-Length: %.*s", len,
+                                   pBytes);
             }
             return true;
         }
         std::string strMessage(pBytes, f.udwLength);
         if (f.enKind == HttpFrameKind::Reply) {
-            KLOG_INF("CHttpProtocol recvCallBack, strResponse : %s", maskSecretsForLog(strMessage).c_str());
             deliverReply(p, strMessage);
         } else {
             deliverPush(std::move(strMessage));

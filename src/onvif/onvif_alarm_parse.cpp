@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/xml_text.h"
 #include "src/onvif/OnvifBase.h"
@@ -679,7 +680,7 @@ int32_t CXmlParse::matchAlarmType(std::string *pstrMessage, AlarmInfoRecord &stR
     MessageTree tree(*pstrMessage);
     int64_t ddwTime = readTime(tree);
     if (ddwTime < 0) {
-        KLOG_ERR("parse Alarm Time fail");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "parse Alarm Time fail");
         return -1;
     }
     stRecord.ddwAlarmTime = ddwTime;
@@ -691,7 +692,7 @@ int32_t CXmlParse::matchAlarmType(std::string *pstrMessage, AlarmInfoRecord &stR
     BodyContext ctx{tree, pSource, pData, stRecord, pszSourceToken, 0};
     bool bNeedsData = enBody != Body::ConfigChange && enBody != Body::SourceOnly;
     if (pSource == nullptr || (bNeedsData && pData == nullptr) || !readBody(enBody, ctx)) {
-        KLOG_ERR("Msg invalid, Parse Msg failed");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "Msg invalid, Parse Msg failed");
         return -1;
     }
     KLOG_DBG("matchAlarmType,stAlarmInfo.dwAlarmType:%d,udwState:%d", static_cast<int>(stRecord.dwAlarmType),
@@ -704,19 +705,20 @@ int32_t CXmlParse::parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRec
                                           char *pszSourceToken)
 {
     if (!stMsg.bHasTopic || !stMsg.bHasDialect) {
-        KLOG_ERR("Msg invalid, Topic or dialect is null");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "Msg invalid, Topic or dialect is null");
         return -1;
     }
     if (!stMsg.bHasTopicText) {
-        KLOG_ERR("Msg invalid, Address[%p] __mixed[%p]", static_cast<const void *>(stMsg.strSubscriptionRef.c_str()),
-                 nullptr);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "Msg invalid, Address[%p] __mixed[%p]",
+                           static_cast<const void *>(stMsg.strSubscriptionRef.c_str()), nullptr);
         return -1;
     }
     // Devices pad the topic with white space and line breaks.
     const std::string strTopic = trimXmlSpace(stMsg.strTopic);
     const TopicRow *pRow = findTopic(strTopic);
     if (pRow == nullptr) {
-        KLOG_WAR("invalid alarm info: %s", strTopic.c_str());
+        // Once a second for each topic.
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, strTopic.c_str(), "invalid alarm info: %s", strTopic.c_str());
         return -1;
     }
     stRecord.dwAlarmType = pRow->udwType;
@@ -726,7 +728,8 @@ int32_t CXmlParse::parseAlarmEvent(const OnvifNotifyMessage &stMsg, AlarmInfoRec
     std::string strMessage = stMsg.strMessage;
     int32_t dwRet = matchAlarmType(stMsg.bHasMessage ? &strMessage : nullptr, stRecord, pszSourceToken);
     if (dwRet != 0) {
-        KLOG_WAR("match Alarm Type fail, strReportAlarm:%s, iRet:%d", strTopic.c_str(), dwRet);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, strTopic.c_str(), "match Alarm Type fail, strReportAlarm:%s, iRet:%d",
+                           strTopic.c_str(), dwRet);
         return -1;
     }
     return 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/xml_text.h"
 #include "common/bp/mem_management.h"
@@ -39,7 +40,7 @@ void putWord(uint8_t *p, uint32_t udwValue)
 
 void mxmlError(const char *pszMessage)
 {
-    KLOG_WAR("TMS xml : %s", pszMessage);
+    KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "TMS xml : %s", pszMessage);
 }
 
 class XmlDoc {
@@ -228,14 +229,16 @@ struct PacketData {
 bool parseTMSPacketData(const TmsInterfaceData &stData, PacketData &stOut)
 {
     if (stData.udwDataLen < kPacketDataMin) {
-        KLOG_ERR("Tms real or recodecmd pkt ERROR,dwBuffLen(%u).", stData.udwDataLen);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP, "Tms real or recodecmd pkt ERROR,dwBuffLen(%u).",
+                           stData.udwDataLen);
         return false;
     }
     uint32_t udwXmlLen = tmsWord(stData.pData + 16);
     uint64_t ullRoom = stData.udwDataLen - 24;
     if (udwXmlLen > ullRoom) {
-        KLOG_ERR("Check pkt xml len ERROR, udwXmlLen(%u) > udwPktLeftLen(%u).", udwXmlLen,
-                 static_cast<uint32_t>(ullRoom));
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP,
+                           "Check pkt xml len ERROR, udwXmlLen(%u) > udwPktLeftLen(%u).", udwXmlLen,
+                           static_cast<uint32_t>(ullRoom));
         return false;
     }
     stOut.pbAbandon = stData.pbAbandon;
@@ -286,7 +289,7 @@ bool parseFaces(mxml_node_t *pPerson, TmsPersonData &stPerson, const std::atomic
     for (mxml_node_t *pFace = child(pPerson, "Face"); pFace != nullptr;
          pFace = mxmlFindElement(pFace, pPerson, "Face", nullptr, nullptr, MXML_NO_DESCEND)) {
         if (++udwFaces > stPerson.udwFaceNum) {
-            KLOG_ERR("parseTMSFaceXml,Xml Face node count error.");
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "parseTMSFaceXml,Xml Face node count error.");
             return false;
         }
         if (abandoned(pbAbandon)) {
@@ -308,7 +311,7 @@ bool parseFaces(mxml_node_t *pPerson, TmsPersonData &stPerson, const std::atomic
     }
     if (udwUnread != 0) {
         // One line for the message, not one for each face.
-        KLOG_WAR("Call parseTMSFaceInfo ERROR.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Call parseTMSFaceInfo ERROR.");
     }
     for (uint32_t i = 0; i < stPerson.udwImageCount; ++i) {
         const LastFace &stMatch = mapLast[stPerson.pstImages[i].udwFaceID];
@@ -335,20 +338,20 @@ bool parsePersonXml(const PacketData &stPacket, TmsPersonData &stPerson)
         !readText(pPerson, "PassTime", stPerson.szPassTime) ||
         !readNumber(pPerson, "PicNumber", stPerson.udwPicNumber) ||
         !readNumber(pPerson, "FaceNum", stPerson.udwFaceNum)) {
-        KLOG_WAR("Xml Parse Person xml error.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Xml Parse Person xml error.");
         return false;
     }
     stPerson.udwFaceID = 0;
     mxml_node_t *pPictures = child(pPerson, "Pictures");
     if (pPictures == nullptr) {
-        KLOG_WAR("Xml Parse Person Picture xml error.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Xml Parse Person Picture xml error.");
         return false;
     }
     const size_t udwElements =
         countElements(pPictures, nullptr, static_cast<uint64_t>(stPerson.udwPicNumber) + 1, stPacket.pbAbandon);
     if (udwElements > stPerson.udwPicNumber) {
-        KLOG_ERR("parseTMSPersonPicXml,Xml Image node count error.");
-        KLOG_WAR("Xml Parse Person Picture xml error.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "parseTMSPersonPicXml,Xml Image node count error.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Xml Parse Person Picture xml error.");
         return false;
     }
     // Pictures neither described nor carried would be empty records: the
@@ -372,7 +375,7 @@ bool parsePersonXml(const PacketData &stPacket, TmsPersonData &stPerson)
         readImage(pImage, stPerson.pstImages[i]);
     }
     if (child(pPerson, "Face") == nullptr || !parseFaces(pPerson, stPerson, stPacket.pbAbandon)) {
-        KLOG_WAR("Xml Parse Face xml error.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Xml Parse Face xml error.");
         return false;
     }
     return true;
@@ -381,7 +384,7 @@ bool parsePersonXml(const PacketData &stPacket, TmsPersonData &stPerson)
 bool parseFaceSnapshot(const PacketData &stPacket, TmsPersonData &stPerson)
 {
     if (!parsePersonXml(stPacket, stPerson)) {
-        KLOG_ERR("Parse Face Xml Failure.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "Parse Face Xml Failure.");
         return false;
     }
     PictureWalk walk(stPacket.pPicArea, stPacket.pPicEnd);
@@ -389,7 +392,7 @@ bool parseFaceSnapshot(const PacketData &stPacket, TmsPersonData &stPerson)
     for (uint32_t i = 0; i < udwCarried; ++i) {
         TmsImageInfo &stImage = stPerson.pstImages[i];
         if (!walk.next(stImage.stPic)) {
-            KLOG_ERR("Parse Every PicLen Failure.");
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "Parse Every PicLen Failure.");
             return false;
         }
         stImage.udwFaceNum = stImage.udwImageType == 1 ? stPerson.udwFaceNum : 0;
@@ -416,7 +419,7 @@ bool walkPictures(const PacketData &stPacket, TmsPicRef (&astPic)[N])
     PictureWalk walk(stPacket.pPicArea, stPacket.pPicEnd);
     for (uint32_t i = 0; i < stPacket.udwPicCount; ++i) {
         if (!walk.next(astPic[i])) {
-            KLOG_ERR("Parse Every Pic Data Failure.");
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "Parse Every Pic Data Failure.");
             return false;
         }
     }
@@ -432,16 +435,17 @@ bool parseHeatMap(const PacketData &stPacket, TmsHeatMapData &stHeatMap)
         !readText(pEvent, "CollectTime", stHeatMap.szCollectTime, 17) ||
         !readNumber(pEvent, "Columns", stHeatMap.udwColumns) || !readNumber(pEvent, "RowS", stHeatMap.udwRows) ||
         !readNumber(pEvent, "HoldTime", stHeatMap.udwHoldTime)) {
-        KLOG_ERR("Parse Heat Map Xml Failure.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "Parse Heat Map Xml Failure.");
         return false;
     }
     if (stPacket.udwPicCount == 0) {
-        KLOG_ERR("parseTMSRecBufHeatMapPic PicNum is zero:%d", 0);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "parseTMSRecBufHeatMapPic PicNum is zero:%d", 0);
         return false;
     }
     if (stPacket.udwPicCount > KORVAL_TMS_PIC_COMMON_NUM) {
-        KLOG_ERR("parseTMSRecBufHeatMapPic pic num is larger than KORVAL_TMS_PIC_COMMON_NUM :%d ",
-                 static_cast<int>(stPacket.udwPicCount));
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr,
+                           "parseTMSRecBufHeatMapPic pic num is larger than KORVAL_TMS_PIC_COMMON_NUM :%d ",
+                           static_cast<int>(stPacket.udwPicCount));
         return false;
     }
     if (!walkPictures(stPacket, stHeatMap.astPic)) {
@@ -462,16 +466,17 @@ bool parseCarPlate(const PacketData &stPacket, TmsCarPlateData &stCarPlate)
         !readText(pVehicle, "LaneID", stCarPlate.szLaneID) ||
         !readText(pVehicle, "CarPlate", stCarPlate.szCarPlate) ||
         !readNumber(pVehicle, "PlateColor", stCarPlate.udwPlateColor)) {
-        KLOG_ERR("Parse Car Plate Xml Failure.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "Parse Car Plate Xml Failure.");
         return false;
     }
     if (stPacket.udwPicCount == 0) {
-        KLOG_ERR("parseTMSRecBufCarPlatePic, PicNum is Zero : %d", 0);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "parseTMSRecBufCarPlatePic, PicNum is Zero : %d", 0);
         return false;
     }
     if (stPacket.udwPicCount > KORVAL_TMS_PIC_COMMON_NUM) {
-        KLOG_ERR("parseTMSRecBufCarPlatePic, PicNum is larger than KORVAL_TMS_PIC_COMMON_NUM : %d",
-                 static_cast<int>(stPacket.udwPicCount));
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr,
+                           "parseTMSRecBufCarPlatePic, PicNum is larger than KORVAL_TMS_PIC_COMMON_NUM : %d",
+                           static_cast<int>(stPacket.udwPicCount));
         return false;
     }
     if (!walkPictures(stPacket, stCarPlate.astPic)) {
@@ -600,34 +605,35 @@ bool parseStrut(const PacketData &stPacket, TmsStrutData &stStrut)
 {
     stStrut.udwPicNum = stPacket.udwPicCount;
     if (stPacket.strXml.empty()) {
-        KLOG_ERR("parseTMSRecBufStrutXml. Invalid param");
-        KLOG_WAR("Parse struct Xml info Failure.");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "parseTMSRecBufStrutXml. Invalid param");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "Parse struct Xml info Failure.");
         return false;
     }
     // Each part that cannot be read is left empty; the others are read.
     XmlDoc doc(stPacket.strXml);
     mxml_node_t *pInfo = doc.root("StructureInfo");
     if (!parseCommonHeader(pInfo, stStrut.stHeader)) {
-        KLOG_WAR("parse CommonHeader fail");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "parse CommonHeader fail");
     }
     if (!parseList(pInfo, "VehicleInfo", "VehicleNum", "Vehicle", kVehicleFields, stStrut.udwVehicleNum,
                    stStrut.pstVehicles, stPacket.pbAbandon)) {
-        KLOG_WAR("parse VehicleInfo fail");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "parse VehicleInfo fail");
     }
     if (!parseList(pInfo, "NonVehicleInfo", "NonVehicleNum", "NonVehicle", kNonVehicleFields,
                    stStrut.udwNonVehicleNum, stStrut.pstNonVehicles, stPacket.pbAbandon)) {
-        KLOG_WAR("parse NonVehicleInfo fail");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "parse NonVehicleInfo fail");
     }
     if (!parseList(pInfo, "PersonInfo", "PersonNum", "Person", kPersonFields, stStrut.udwPersonNum,
                    stStrut.pstPersons, stPacket.pbAbandon)) {
-        KLOG_WAR("parse PersonInfo fail");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "parse PersonInfo fail");
     }
     if (!parseList(pInfo, "FaceInfo", "FaceNum", "Face", kFaceFields, stStrut.udwFaceNum, stStrut.pstFaces,
                    stPacket.pbAbandon)) {
-        KLOG_WAR("parse FaceInfo fail");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "parse FaceInfo fail");
     }
     if (stPacket.udwPicCount == 0 || stPacket.udwPicCount > KORVAL_TMS_PIC_COMMON_NUM) {
-        KLOG_ERR("parseTMSRecBufStructInfoPic, Picture Num error ,PicNum : %d", static_cast<int>(stPacket.udwPicCount));
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "parseTMSRecBufStructInfoPic, Picture Num error ,PicNum : %d",
+                           static_cast<int>(stPacket.udwPicCount));
         return false;
     }
     if (!walkPictures(stPacket, stStrut.astPic)) {
@@ -696,7 +702,7 @@ void freeTmsInterfaceData(TmsInterfaceData &stData)
 int64_t CXmlParse::parseTMSPacketHeader(const uint8_t *pData, uint32_t udwLen)
 {
     if (pData == nullptr || udwLen < kHeaderBytes) {
-        KLOG_ERR("TMS wrong pkt data len(%u)", udwLen);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "TMS wrong pkt data len(%u)", udwLen);
         return -1;
     }
     uint32_t udwSync = tmsWord(pData);
@@ -704,19 +710,19 @@ int64_t CXmlParse::parseTMSPacketHeader(const uint8_t *pData, uint32_t udwLen)
     uint32_t udwVersion = tmsWord(pData + 8);
     uint32_t udwCommand = tmsWord(pData + 12);
     if (udwSync != kTmsSyncHeader) {
-        KLOG_ERR("TMS wrong pkt sync header(0x%x)", udwSync);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "TMS wrong pkt sync header(0x%x)", udwSync);
         return -1;
     }
     if (udwDataLen < kTmsFrameOverhead || udwDataLen > udwLen) {
-        KLOG_ERR("TMS wrong pkt data len(%u)", udwDataLen);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "TMS wrong pkt data len(%u)", udwDataLen);
         return -1;
     }
     if (udwVersion != 2 && udwVersion != 3) {
-        KLOG_ERR("TMS wrong Protocol version(%u))", udwVersion);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "TMS wrong Protocol version(%u))", udwVersion);
         return -1;
     }
     if (static_cast<uint64_t>(udwLen) < static_cast<uint64_t>(udwDataLen) + kTmsFrameOverhead) {
-        KLOG_ERR("TMS wrong pkt data len(%u)", udwDataLen);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, nullptr, "TMS wrong pkt data len(%u)", udwDataLen);
         return -1;
     }
     KLOG_DBG("parse packet header succeed,udwTmsProtoSyncHdr:0x%x,udwTmsPktDataLen:%u,udwTmsProtoVer:%u,"
@@ -740,7 +746,7 @@ int32_t CXmlParse::buildTMSAck(uint32_t udwCommand, uint32_t udwAckCommand, uint
                           pszTag, strId.c_str(), pszTag, strRecord.c_str(), udwResult, udwCommand);
     // The trailer follows the text inside the buffer.
     if (n < 0 || static_cast<uint32_t>(n) + 4 > kAckXmlRoom) {
-        KLOG_ERR("TMS ack does not fit, length : %d", n);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP, "TMS ack does not fit, length : %d", n);
         udwAckLen = 0;
         return -1;
     }
@@ -760,7 +766,7 @@ int32_t CXmlParse::parseTmsInterfaceData(TmsInterfaceData &stData, uint8_t *pAck
     udwAckLen = 0;
     int64_t llCommand = parseTMSPacketHeader(stData.pData, stData.udwDataLen);
     if (llCommand < 0) {
-        KLOG_ERR("invalid packet header fail");
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP, "invalid packet header fail");
         return -1;
     }
     uint32_t udwCommand = static_cast<uint32_t>(llCommand);
@@ -769,7 +775,7 @@ int32_t CXmlParse::parseTmsInterfaceData(TmsInterfaceData &stData, uint8_t *pAck
     stData.udwDataLen = tmsWord(stData.pData + 4) + kTmsFrameOverhead;
     if (udwCommand == kTmsCmdHeartbeat) {
         if (stData.udwDataLen >= kTmsAckSize) {
-            KLOG_ERR("TMS Ack Buff Max Length is not enough");
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP, "TMS Ack Buff Max Length is not enough");
             return -1;
         }
         std::memcpy(pAck, stData.pData, stData.udwDataLen);
@@ -785,13 +791,13 @@ int32_t CXmlParse::parseTmsInterfaceData(TmsInterfaceData &stData, uint8_t *pAck
         }
     }
     if (pRow == nullptr) {
-        KLOG_ERR("TMS DealPktDataByCmd CMD(%u) ERROR.", udwCommand);
+        KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP, "TMS DealPktDataByCmd CMD(%u) ERROR.", udwCommand);
         return -1;
     }
     if (pRow->enFamily != TmsFamily::Accepted) {
         PacketData stPacket;
         if (!parseTMSPacketData(stData, stPacket)) {
-            KLOG_ERR("parse TMS Packet Data fail");
+            KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP, "parse TMS Packet Data fail");
             return -1;
         }
         // A family that could not be read keeps nothing to deliver; the
@@ -818,7 +824,7 @@ int32_t CXmlParse::parseTmsInterfaceData(TmsInterfaceData &stData, uint8_t *pAck
             break;
         case TmsFamily::Strut:
             if (!parseStrut(stPacket, stData.stStrut)) {
-                KLOG_ERR("Parse struct Xml information Failure.");
+                KLOG_ONCE_A_SECOND(LOG_LEVEL_ERR, stData.szPeerIP, "Parse struct Xml information Failure.");
                 freeStrutItems(stData.stStrut);
                 stData.stStrut.udwPicNum = 0;
                 return -1;
@@ -835,7 +841,7 @@ int32_t CXmlParse::parseTmsInterfaceData(TmsInterfaceData &stData, uint8_t *pAck
             return -1;
         }
     }
-    KLOG_INF("TMS frame handled, command : %u", udwCommand);
+    KLOG_ONCE_A_SECOND(LOG_LEVEL_INF, stData.szPeerIP, "TMS frame handled, command : %u", udwCommand);
     return 0;
 }
 

@@ -207,9 +207,9 @@ TEST_F(AlarmListenServer, ListedSendersPostWithoutALogin)
         SCOPED_TRACE(c.pszSource);
         EXPECT_EQ(taken.count(c.pszSource), c.bTaken ? 1u : 0u);
         // A refusal is logged before the connection is closed.
-        EXPECT_EQ(log.find(std::string("not a logged-in device or a listed sender, IP : ") + c.pszSource + "\n") !=
-                      std::string::npos,
-                  !c.bTaken);
+        const std::string strRefused =
+            std::string("not a logged-in device or a listed sender, IP : ") + c.pszSource + " (1 such";
+        EXPECT_EQ(log.find(strRefused) != std::string::npos, !c.bTaken);
     }
 
     // Every call sets the whole record: one without senders is back to
@@ -217,7 +217,7 @@ TEST_F(AlarmListenServer, ListedSendersPostWithoutALogin)
     SenderConfig none({});
     ASSERT_TRUE(KORVAL_SetSDKConfig(&none.cfg));
     postFrom(port, alarmBody("MotionAlarmOn", 1, 9, 1), "127.0.0.2");
-    EXPECT_NE(library_test::logText().find("or a listed sender, IP : 127.0.0.2\n"), std::string::npos);
+    EXPECT_NE(library_test::logText().find("or a listed sender, IP : 127.0.0.2 (1 such"), std::string::npos);
 
     SenderConfig everyone({"0.0.0.0/0"});
     ASSERT_TRUE(KORVAL_SetSDKConfig(&everyone.cfg));

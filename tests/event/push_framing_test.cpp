@@ -19,6 +19,7 @@
 #include "event_fixture.h"
 #include "src/net/http_request.h"
 #include "src/ovra/media/push_body.h"
+#include "support/limit_clock.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ protected:
     static Collector *s_pTexts;
     Collector m_texts;
     uint16_t m_port = 0;
+    korval_test::LimitClock m_clock;
 };
 Collector *PushServerFraming::s_pTexts = nullptr;
 
@@ -294,8 +296,10 @@ TEST_F(PushServerFraming, OnlyWholeRequestsReachAHandler)
         }
         return n;
     };
-    EXPECT_EQ(occurrences("Alarm message refused, IP : 127.0.0.1"), udwRefused);
-    EXPECT_EQ(occurrences("Alarm message dropped, IP : 127.0.0.1"), udwNeverEnding);
+    // Each kind is noted once a second of the limits' clock, which stands
+    // still here: the first of each.
+    EXPECT_EQ(occurrences("Alarm message refused, IP : 127.0.0.1"), udwRefused != 0 ? 1u : 0u);
+    EXPECT_EQ(occurrences("Alarm message dropped, IP : 127.0.0.1"), udwNeverEnding != 0 ? 1u : 0u);
     EXPECT_EQ(OvraAlarmServer::GetInstance()->readingCount(), 0u);
 }
 

@@ -26,6 +26,7 @@
 #include "src/onvif/onvif_alarm_parse.h"
 #include "src/onvif/xmlParse.h"
 #include "support/library_fixture.h"
+#include "support/limit_clock.h"
 #include "support/xml_shapes.h"
 #include "common/base/korval_errors.h"
 
@@ -338,22 +339,27 @@ TEST_F(OnvifEventsTest, NotificationsAreTakenOnlyFromTheirDevicesAddress)
         }
         EXPECT_EQ(reached, aRows[i].reached);
     }
-    // The drops are logged with the sender's address.
+    // The drops are logged with the sender's address (once a second for
+    // each, with the count).
     const std::string strLog = logText();
     const std::string strDropped = "Notification dropped, no device logged in at the sender's address takes it, IP : ";
     for (const char *pszSender : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
-        EXPECT_NE(strLog.find(strDropped + pszSender + "\n"), std::string::npos) << pszSender;
+        EXPECT_NE(strLog.find(strDropped + pszSender + " ("), std::string::npos) << pszSender;
     }
     CEventServerThread::setNotifyCallBack(&EventAlarmMessCallBack_PF);
     EXPECT_EQ(KORVAL_Logout(lpB), TRUE);
 }
 
 // What any host may post to the notification server, shaped to cost the
-// decoding more than its length: each is dropped with a line in the log,
-// and a camera's notification after them is still delivered.
+// decoding more than its length: each is dropped, a line in the log for
+// those of the device's address (once a second of the log limits' clock,
+// which stands still here), and a camera's notification after them is still
+// delivered.
 TEST_F(OnvifEventsTest, HostileNotificationsAreDroppedAndTheServerGoesOn)
 {
     using devsim::OnvifEvents;
+    korval_test::LimitClock clock;
+    const uint64_t ullReads = clock.reads();
     ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
     using korval_test::xmlAttributes;
     // One NotificationMessage whose Topic carries the attributes and text.
@@ -399,15 +405,18 @@ TEST_F(OnvifEventsTest, HostileNotificationsAreDroppedAndTheServerGoesOn)
         }
         return n;
     };
+    // Each request's line asks the limits once.
     EXPECT_TRUE(eventually([&] {
         const std::string strLog = logText();
-        return count(strLog, "Notification refused, over the bounds of a message") == std::size(aRefused) &&
+        return clock.reads() >= ullReads + std::size(aRefused) + 1 &&
+               count(strLog, "Notification refused, over the bounds of a message") == 1 &&
                count(strLog, "invalid alarm info: \"urn:uuuu") == 1;
     }));
     const std::string strLog = logText();
     const size_t udwAt = strLog.find("invalid alarm info: ");
     ASSERT_NE(udwAt, std::string::npos);
-    EXPECT_LE(strLog.find('\n', udwAt) - udwAt, std::string("invalid alarm info: ").size() + 59);
+    EXPECT_LE(strLog.find(" (1 such since the last record)\n", udwAt) - udwAt,
+              std::string("invalid alarm info: ").size() + 59);
 
     ASSERT_EQ(m_events.notify({OnvifEvents::motion(true, "VSC_VS_1")}), 1u);
     const auto got = m_collector.waitFor(1);
@@ -643,7 +652,7 @@ TEST_F(OnvifEventsTest, TopicsAreKnownByTheirNamespace)
             EXPECT_EQ(stAlarm.udwAlarmType, 2u) << c.pszWhat;
         } else {
             EXPECT_EQ(udwCount, 0u) << c.pszWhat;
-            EXPECT_NE(logText().find(std::string("invalid alarm info: ") + c.pszDropped + "\n"), std::string::npos)
+            EXPECT_NE(logText().find(std::string("invalid alarm info: ") + c.pszDropped + " ("), std::string::npos)
                 << c.pszWhat;
         }
     }

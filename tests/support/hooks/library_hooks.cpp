@@ -31,6 +31,8 @@ void LOG_ResetForTesting()
     cfg.maxFileNum = kLogDefaultMaxFileNum;
     cfg.dir.clear();
     cfg.fileName.clear();
+    // Nor has any line been held back.
+    ns_Velkit::CLogLimit::clearAllForTesting();
 }
 
 std::string LOG_CurrentPathForTesting()
@@ -78,6 +80,11 @@ namespace ns_Velkit {
 void CLogLimit::setClockForTesting(NowFn pfnNow)
 {
     s_pfnNow.store(pfnNow);
+}
+
+void CLogLimit::clearAllForTesting()
+{
+    ++s_udwEpoch;
 }
 
 // ---------------------------------------------------------------- references
