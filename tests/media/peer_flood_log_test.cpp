@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -117,18 +116,7 @@ protected:
     // The records with this text so far, and the count the last one names.
     size_t records(const std::string &strText, uint64_t *pullLastCount = nullptr) const
     {
-        const std::string strLog = logText();
-        const std::regex count(R"(\((\d+) [a-z ]+ since the last record\))");
-        size_t udwRecords = 0;
-        for (size_t at = strLog.find(strText); at != std::string::npos; at = strLog.find(strText, at + 1)) {
-            ++udwRecords;
-            std::smatch m;
-            const std::string strLine = strLog.substr(at, strLog.find('\n', at) - at);
-            if (pullLastCount != nullptr && std::regex_search(strLine, m, count)) {
-                *pullLastCount = std::stoull(m[1]);
-            }
-        }
-        return udwRecords;
+        return korval_test::limitedRecords(logText(), strText, pullLastCount);
     }
 
     korval_test::LimitClock m_clock;
