@@ -18,7 +18,7 @@ namespace kv_relay {
 class BackChannel {
 public:
     BackChannel() = default;
-    ~BackChannel() { close(); }
+    ~BackChannel();
     BackChannel(const BackChannel &) = delete;
     BackChannel &operator=(const BackChannel &) = delete;
 
@@ -26,9 +26,17 @@ public:
     // only. Answers a ZOMA_RM_* code.
     int32_t open(const std::string &strUrl, const std::string &strUser, const ns_Velkit::SecretText &strPassword,
                  uint16_t usLocalPort);
-    // TEARDOWN (best effort) and the sockets closed.
-    void close();
+    // TEARDOWN (its answer waited for until llDeadlineMs of monotonicMs())
+    // and the sockets closed. beginClose() ends the keep-alives (one in
+    // flight gives up at once) and sends the TEARDOWN alone, so that it is
+    // waited for together with the stream's; close() then waits for the
+    // answer to it.
+    void beginClose();
+    void close(int64_t llDeadlineMs);
     int sendSocket() const { return m_iUdp; }
+
+    // The time between keep-alives; 0 restores the normal one.
+    static void setKeepAliveIntervalForTesting(uint32_t udwMs);
 
 private:
     void keepAlive();
@@ -37,6 +45,7 @@ private:
     int m_iUdp = -1;
     std::string m_strUrl;  // without user info
     std::string m_strSession;
+    PostedRequest m_teardown;
 
     std::mutex m_mutex;  // the control connection, after the set-up
     std::condition_variable m_cv;
