@@ -71,7 +71,8 @@ private:
         }
         if (r.strMethod == "SETUP") {
             if (r.strTransport.find("TCP") != std::string::npos) {
-                return rtspAnswer("200 OK", "Session: 77;timeout=60\r\nTransport: RTP/AVP/TCP;unicast;interleaved=0-1\r\n");
+                return rtspAnswer("200 OK",
+                                  "Session: 77;timeout=60\r\nTransport: RTP/AVP/TCP;unicast;interleaved=0-1\r\n");
             }
             const uint16_t usPort = m_peer.rtpPort();
             return rtspAnswer("200 OK", "Session: 78;timeout=60\r\nTransport: " + r.strTransport + ";server_port=" +
@@ -83,6 +84,22 @@ private:
     std::atomic<bool> m_bSilent{false};
     RtspPeer m_peer;  // last: its threads end before the members they use
 };
+
+// A GStreamer server with the back channel of the test's own, which the
+// test can stop: false, with a failure unless it is to be skipped, when it
+// does not run.
+bool startTalkServer(RtspServer &server, const korval_test::TempDir &dir)
+{
+    RtspOptions options;
+    options.strTalkFile = dir.file("received.pcma");
+    if (server.start(dir, options)) {
+        return true;
+    }
+    if (server.skipReason().empty()) {
+        ADD_FAILURE() << "the RTSP server with the back channel did not start";
+    }
+    return false;
+}
 
 enum class Device { PlaysAlong, NeverReads, Stopped, KeepAliveInFlight };
 
@@ -141,15 +158,8 @@ TEST_P(VoiceStopTest, EveryVoiceStopEndsWithinTheCloseTime)
     // A device that hangs is a real server stopped; the others are scripted.
     korval_test::TempDir dir;
     RtspServer server;
-    if (eDevice == Device::Stopped) {
-        RtspOptions options;
-        options.strTalkFile = dir.file("received.pcma");
-        if (!server.start(dir, options)) {
-            if (!server.skipReason().empty()) {
-                GTEST_SKIP() << server.skipReason();
-            }
-            FAIL() << "the RTSP server with the back channel did not start";
-        }
+    if (eDevice == Device::Stopped && !startTalkServer(server, dir)) {
+        GTEST_SKIP() << server.skipReason();
     }
     if (eDevice == Device::KeepAliveInFlight) {
         kv_relay::BackChannel::setKeepAliveIntervalForTesting(kKeepAliveMs);
@@ -215,13 +225,8 @@ TEST_F(VoiceTest, LogoutAndCleanupCloseTheSessionsOfAHungDeviceTogether)
 {
     korval_test::TempDir dir;
     RtspServer server;
-    RtspOptions options;
-    options.strTalkFile = dir.file("received.pcma");
-    if (!server.start(dir, options)) {
-        if (!server.skipReason().empty()) {
-            GTEST_SKIP() << server.skipReason();
-        }
-        FAIL() << "the RTSP server with the back channel did not start";
+    if (!startTalkServer(server, dir)) {
+        GTEST_SKIP() << server.skipReason();
     }
     serveStreamUrl(server.url("/live"));
     serveTalkUrl(server.url("/talk"));
