@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -25,8 +24,6 @@ namespace {
 constexpr const char *kRequire = "Require: www.onvif.org/ver20/backchannel\r\n";
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kReplyTimeoutMs = 10000;
-constexpr uint32_t kKeepAliveEveryMs = 20000;
-std::atomic<uint32_t> g_udwKeepAliveEveryMs{kKeepAliveEveryMs};
 
 // The track the server receives on: the control of the first media
 // section marked "a=sendonly" (the client only sends on it).
@@ -185,15 +182,11 @@ void BackChannel::close(int64_t llDeadlineMs)
     }
 }
 
-void BackChannel::setKeepAliveIntervalForTesting(uint32_t udwMs)
-{
-    g_udwKeepAliveEveryMs.store(udwMs != 0 ? udwMs : kKeepAliveEveryMs);
-}
+std::atomic<uint32_t> BackChannel::s_udwKeepAliveEveryMs{BackChannel::kKeepAliveEveryMs};
 
-// The server ends a session it has not heard of for a while.
 void BackChannel::keepAlive()
 {
-    const auto every = std::chrono::milliseconds(g_udwKeepAliveEveryMs.load());
+    const auto every = std::chrono::milliseconds(s_udwKeepAliveEveryMs.load());
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_cv.wait_for(lock, every, [this] { return m_bStop; })) {
         RtspReply reply;

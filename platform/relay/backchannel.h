@@ -5,6 +5,7 @@
 // the player only writes RTP packets to it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -35,10 +36,16 @@ public:
     void close(int64_t llDeadlineMs);
     int sendSocket() const { return m_iUdp; }
 
-    // The time between keep-alives; 0 restores the normal one.
+    // The server ends a session it has not heard of for a while.
+    static constexpr uint32_t kKeepAliveEveryMs = 20000;
+    // The time between keep-alives of the channels opened from now on (0
+    // puts the default back). Tests shorten it; a test hook
+    // (tests/support/hooks) defines it, the shipped library has no body for it.
     static void setKeepAliveIntervalForTesting(uint32_t udwMs);
 
 private:
+    static std::atomic<uint32_t> s_udwKeepAliveEveryMs;
+
     void keepAlive();
 
     RtspConnection m_conn;
