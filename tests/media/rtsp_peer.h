@@ -130,11 +130,14 @@ private:
         }
     }
 
-    // Whether the connection is to be read on: false once the client
-    // stayed silent for ten seconds, or, after the peer stopped reading,
-    // once finish() came.
-    bool readOn(int iConn)
+    // Whether the connection is to be read on (or a request read already
+    // to be answered): false once the client stayed silent for ten seconds,
+    // or, after the peer stopped reading, once finish() came.
+    bool readOn(int iConn, const std::string &strIn)
     {
+        if (strIn.find("\r\n\r\n") != std::string::npos) {
+            return true;
+        }
         pollfd afd[2] = {{iConn, POLLIN, 0}, {m_aiDeaf[0], POLLIN, 0}};
         if (poll(afd, 2, 10000) <= 0) {
             return false;
@@ -155,7 +158,7 @@ private:
         setsockopt(iConn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
         std::string strIn;
         std::string strHead;
-        while (readOn(iConn) && korval_test::nextRequestHead(iConn, strIn, strHead)) {
+        while (readOn(iConn, strIn) && korval_test::nextRequestHead(iConn, strIn, strHead)) {
             Request request;
             request.strMethod = strHead.substr(0, strHead.find(' '));
             const size_t uriStart = request.strMethod.size() + 1;
