@@ -14,6 +14,16 @@
 
 namespace ns_Velkit {
 
+class CTransferCancel;
+
+// How long a passive-decoding connect or send (CCommonFunc) may wait:
+// udwIdleMs without progress (0: no bound), after which it fails with 114,
+// and never once pCancel (when given) is cancelled, which fails it with -1.
+struct SocketWait {
+    uint32_t udwIdleMs = 0;
+    CTransferCancel *pCancel = nullptr;
+};
+
 // Address families as the callers name them.
 constexpr int32_t KV_FAMILY_IPV4 = 2;
 constexpr int32_t KV_FAMILY_IPV6 = 23;
@@ -82,10 +92,14 @@ public:
     static uint32_t GetRunTime(uint64_t *out);
 
     // ---- passive decoding sockets ----
-    // mode 0 TCP (connected), 1 UDP, other: nothing.
-    static uint32_t connectTcp(const char *address, uint16_t port, uint32_t mode, int *sock);
+    // mode 0 TCP (connected), 1 UDP, other: nothing. The socket does not
+    // block; a connect that fails leaves the socket it made in sock.
+    static uint32_t connectTcp(const char *address, uint16_t port, uint32_t mode, int *sock,
+                               const SocketWait &wait = SocketWait());
+    // A send waits while the peer takes the data, however long that is, and
+    // within wait's bound while it takes none.
     static uint32_t sendDate(int sock, const char *address, uint16_t port, uint32_t mode, int32_t length,
-                             const char *data);
+                             const char *data, const SocketWait &wait = SocketWait());
     static void closeSocket(int sock);
 
     // ---- credentials ----

@@ -13,14 +13,17 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "base/log_mask.h"
 #include "base/velkit_func.h"
+#include "common/base/korval_errors.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
+#include "common/bp/transfer_cancel.h"
 
 namespace ns_Velkit {
 
@@ -36,20 +39,65 @@ bool sockaddrFor(const char *address, uint16_t port, sockaddr_in *out)
     return address != nullptr && inet_pton(AF_INET, address, &out->sin_addr) == 1;
 }
 
-bool sendAll(int sock, const char *data, size_t length)
+using SteadyClock = std::chrono::steady_clock;
+
+// The end of a wait that begins now.
+SteadyClock::time_point waitEnd(const SocketWait &wait)
 {
-    while (length > 0) {
-        ssize_t sent = send(sock, data, length, MSG_NOSIGNAL);
+    return wait.udwIdleMs == 0 ? SteadyClock::time_point::max()
+                               : SteadyClock::now() + std::chrono::milliseconds(wait.udwIdleMs);
+}
+
+// 0 once the socket is ready for events, 114 when it was not by tEnd, -1
+// when the wait was ended.
+uint32_t awaitSocket(int sock, short events, SteadyClock::time_point tEnd, const SocketWait &wait)
+{
+    switch (waitSocket(sock, events, tEnd, wait.pCancel)) {
+        case SockReady::Yes:
+            return 0;
+        case SockReady::TimedOut:
+            return KORVAL_E_TIMEOUT;
+        case SockReady::Ended:
+            break;
+    }
+    return kErrUnspecified;
+}
+
+// Sends the whole buffer on a socket that does not block, as one datagram
+// to peer when one is given, waiting for room while the wait allows: each
+// byte the peer takes starts the wait again. 0, 114 or -1.
+uint32_t sendAll(int sock, const char *data, size_t length, const sockaddr_in *peer,
+                 const SocketWait &wait)
+{
+    SteadyClock::time_point tEnd = waitEnd(wait);
+    do {
+        if (wait.pCancel != nullptr && wait.pCancel->cancelled()) {
+            return kErrUnspecified;
+        }
+        const ssize_t sent = peer != nullptr ? sendto(sock, data, length, MSG_NOSIGNAL | MSG_DONTWAIT,
+                                                      reinterpret_cast<const sockaddr *>(peer), sizeof(*peer))
+                                             : send(sock, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent >= 0 && peer != nullptr) {
+            return static_cast<size_t>(sent) == length ? 0 : kErrUnspecified;
+        }
+        if (sent > 0) {
+            data += sent;
+            length -= static_cast<size_t>(sent);
+            tEnd = waitEnd(wait);
+            continue;
+        }
         if (sent < 0 && errno == EINTR) {
             continue;
         }
-        if (sent <= 0) {
-            return false;
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return kErrUnspecified;
         }
-        data += sent;
-        length -= static_cast<size_t>(sent);
-    }
-    return true;
+        const uint32_t result = awaitSocket(sock, POLLOUT, tEnd, wait);
+        if (result != 0) {
+            return result;
+        }
+    } while (length > 0);
+    return 0;
 }
 
 }  // namespace
@@ -422,32 +470,46 @@ int64_t getTime64(int64_t *out)
     return now;
 }
 
-uint32_t CCommonFunc::connectTcp(const char *address, uint16_t port, uint32_t mode, int *sock)
+uint32_t CCommonFunc::connectTcp(const char *address, uint16_t port, uint32_t mode, int *sock,
+                                 const SocketWait &wait)
 {
     if (sock == nullptr) {
         return kErrUnspecified;
     }
     if (mode == 0) {
-        *sock = socket(AF_INET, SOCK_STREAM, 0);
+        const SteadyClock::time_point tEnd = waitEnd(wait);
+        *sock = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (*sock < 0) {
             return kErrUnspecified;
         }
         sockaddr_in peer;
-        if (!sockaddrFor(address, port, &peer) ||
-            connect(*sock, reinterpret_cast<sockaddr *>(&peer), sizeof(peer)) != 0) {
+        if (!sockaddrFor(address, port, &peer)) {
             return kErrUnspecified;
         }
-        return 0;
+        if (connect(*sock, reinterpret_cast<sockaddr *>(&peer), sizeof(peer)) == 0) {
+            return 0;
+        }
+        // Interrupted, the connection goes on being made all the same.
+        if (errno != EINPROGRESS && errno != EINTR) {
+            return kErrUnspecified;
+        }
+        const uint32_t result = awaitSocket(*sock, POLLOUT, tEnd, wait);
+        if (result != 0) {
+            return result;
+        }
+        int error = 0;
+        socklen_t size = sizeof(error);
+        return getsockopt(*sock, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0 ? 0 : kErrUnspecified;
     }
     if (mode == 1) {
-        *sock = socket(AF_INET, SOCK_DGRAM, 0);
-        return *sock < 0 ? static_cast<uint32_t>(-1) : 0;
+        *sock = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        return *sock < 0 ? kErrUnspecified : 0;
     }
     return 0;
 }
 
 uint32_t CCommonFunc::sendDate(int sock, const char *address, uint16_t port, uint32_t mode, int32_t length,
-                               const char *data)
+                               const char *data, const SocketWait &wait)
 {
     if (length < 0 || (length > 0 && data == nullptr)) {
         return kErrUnspecified;
@@ -458,7 +520,7 @@ uint32_t CCommonFunc::sendDate(int sock, const char *address, uint16_t port, uin
             return kErrUnspecified;
         }
         uint32_t result = 0;
-        for (int32_t offset = 0; offset < length;) {
+        for (int32_t offset = 0; offset < length && result == 0;) {
             uint32_t part = static_cast<uint32_t>(length - offset);
             if (part > kInterleavedPayloadMax) {
                 part = kInterleavedPayloadMax;
@@ -468,10 +530,7 @@ uint32_t CCommonFunc::sendDate(int sock, const char *address, uint16_t port, uin
             frame[2] = static_cast<uint8_t>(part >> 8);
             frame[3] = static_cast<uint8_t>(part);
             memcpy(frame + 4, data + offset, part);
-            if (!sendAll(sock, reinterpret_cast<const char *>(frame), part + 4)) {
-                result = static_cast<uint32_t>(-1);
-                break;
-            }
+            result = sendAll(sock, reinterpret_cast<const char *>(frame), part + 4, nullptr, wait);
             offset += static_cast<int32_t>(part);
         }
         KV_FREE(frame);
@@ -482,9 +541,7 @@ uint32_t CCommonFunc::sendDate(int sock, const char *address, uint16_t port, uin
         if (!sockaddrFor(address, port, &peer)) {
             return kErrUnspecified;
         }
-        ssize_t sent = sendto(sock, data, static_cast<size_t>(length), MSG_NOSIGNAL,
-                              reinterpret_cast<sockaddr *>(&peer), sizeof(peer));
-        return sent == length ? 0 : static_cast<uint32_t>(-1);
+        return sendAll(sock, data, static_cast<size_t>(length), &peer, wait);
     }
     return 0;
 }

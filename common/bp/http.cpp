@@ -382,6 +382,7 @@ public:
     }
 
     std::string &result() override { return m_result; }
+    long status() const { return m_request.status(); }
 
 private:
     Exchange m_exchange;
@@ -396,7 +397,7 @@ private:
 
 // A transfer of the exchange set up on its easy handle; null (logged) when
 // it cannot be.
-std::unique_ptr<CHttpTransfer> makeTransfer(const char *url, const Exchange &exchange)
+std::unique_ptr<Transfer> makeOwnTransfer(const char *url, const Exchange &exchange)
 {
     std::unique_ptr<Transfer> transfer(new (std::nothrow) Transfer);
     if (transfer == nullptr || !transfer->setUp(url, exchange)) {
@@ -405,11 +406,25 @@ std::unique_ptr<CHttpTransfer> makeTransfer(const char *url, const Exchange &exc
     return transfer;
 }
 
-// The JSON verbs: one exchange on the calling thread, the reply text in
-// result.
-int32_t perform(const char *url, const Exchange &exchange, std::string &result)
+std::unique_ptr<CHttpTransfer> makeTransfer(const char *url, const Exchange &exchange)
 {
-    std::unique_ptr<CHttpTransfer> transfer = makeTransfer(url, exchange);
+    return makeOwnTransfer(url, exchange);
+}
+
+// The reply's status to a caller that asked for it.
+void tellStatus(long *status, long value)
+{
+    if (status != nullptr) {
+        *status = value;
+    }
+}
+
+// The JSON verbs: one exchange on the calling thread, the reply text in
+// result and its status in status.
+int32_t perform(const char *url, const Exchange &exchange, std::string &result, long *status)
+{
+    tellStatus(status, CHttp::kNoStatus);
+    std::unique_ptr<Transfer> transfer = makeOwnTransfer(url, exchange);
     if (transfer == nullptr) {
         return CHttp::kFailed;
     }
@@ -419,6 +434,7 @@ int32_t perform(const char *url, const Exchange &exchange, std::string &result)
         result.clear();
         return kEndedWithSession;
     }
+    tellStatus(status, transfer->status());
     int32_t dwRet = transfer->finish(static_cast<int32_t>(rc));
     result.swap(transfer->result());
     return dwRet;
@@ -491,8 +507,10 @@ size_t discard(char *, size_t size, size_t count, void *sink)
 
 // The multipart uploads: one file part named partName.
 int32_t postForm(const char *url, const char *header, const char *localPath, const char *partName, long connect,
-                 long total, bool includeHeaders, bool mimeAll, CTransferCancel *pCancel, std::string &result)
+                 long total, bool includeHeaders, bool mimeAll, CTransferCancel *pCancel, std::string &result,
+                 long *status)
 {
+    tellStatus(status, CHttp::kNoStatus);
     if (localPath == nullptr) {
         KLOG_ERR("Invalid param, pszFile : %p", static_cast<const void *>(localPath));
         return CHttp::kFailed;
@@ -564,6 +582,7 @@ int32_t postForm(const char *url, const char *header, const char *localPath, con
     if (uploadEnded(bEnded, file, rc, dwEnded)) {
         return dwEnded;
     }
+    tellStatus(status, request.status());
     if (rc != CURLE_OK && endedTooLong(rc, sink.over)) {
         // Whether the upload took cannot be told from an answer not read.
         KLOG_ERR(kTooLarge, sink.limit);
@@ -727,7 +746,7 @@ int32_t CHttp::httpGet(const char *url, std::string &output)
     exchange.headers = {kConnClose, kUserAgentSlot};
     exchange.keepAuthLine = false;
     exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
-    int32_t rc = perform(url, exchange, reply);
+    int32_t rc = perform(url, exchange, reply, nullptr);
     output += reply;
     return rc;
 }
@@ -745,9 +764,9 @@ Exchange getByHeaderExchange(const char *header)
 
 }  // namespace
 
-int32_t CHttp::httpGetByHeader(const char *url, const char *header, std::string &result)
+int32_t CHttp::httpGetByHeader(const char *url, const char *header, std::string &result, long *status)
 {
-    return perform(url, getByHeaderExchange(header), result);
+    return perform(url, getByHeaderExchange(header), result, status);
 }
 
 std::unique_ptr<CHttpTransfer> CHttp::transferGetByHeader(const char *url, const char *header)
@@ -763,16 +782,17 @@ int32_t CHttp::httpGetBodyByHeader(const char *url, const char *header, std::str
     exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
     exchange.onlyOk = true;
     exchange.cancel = cancel;
-    return perform(url, exchange, result);
+    return perform(url, exchange, result, nullptr);
 }
 
-int32_t CHttp::httpGetByHeaderWithTime(const char *url, const char *header, uint32_t seconds, std::string &result)
+int32_t CHttp::httpGetByHeaderWithTime(const char *url, const char *header, uint32_t seconds, std::string &result,
+                                       long *status)
 {
     Exchange exchange;
     exchange.headers = {kJson, nullptr, kConnClose, kUserAgentSlot};
     exchange.callerHeader = header;
     exchange.connectTimeout = exchange.totalTimeout = static_cast<long>(seconds);
-    return perform(url, exchange, result);
+    return perform(url, exchange, result, status);
 }
 
 namespace {
@@ -790,13 +810,13 @@ Exchange postOrPutExchange(Verb verb, const char *header, const char *body, long
 }
 
 int32_t postOrPut(Verb verb, const char *url, const char *header, const char *body, long seconds, bool withHeaders,
-                  std::string &result)
+                  std::string &result, long *status)
 {
-    return perform(url, postOrPutExchange(verb, header, body, seconds, withHeaders), result);
+    return perform(url, postOrPutExchange(verb, header, body, seconds, withHeaders), result, status);
 }
 
 int32_t deleteWith(const char *url, const char *header, const char *body, long seconds, bool withHeaders,
-                   std::string &result)
+                   std::string &result, long *status)
 {
     Exchange exchange;
     exchange.verb = Verb::Delete;
@@ -805,20 +825,20 @@ int32_t deleteWith(const char *url, const char *header, const char *body, long s
     exchange.callerHeader = header;
     exchange.connectTimeout = exchange.totalTimeout = seconds;
     exchange.includeHeaders = withHeaders;
-    return perform(url, exchange, result);
+    return perform(url, exchange, result, status);
 }
 
 }  // namespace
 
-int32_t CHttp::httpPostAll(const char *url, const char *header, const char *body, std::string &result)
+int32_t CHttp::httpPostAll(const char *url, const char *header, const char *body, std::string &result, long *status)
 {
-    return postOrPut(Verb::Post, url, header, body, normalTimeOut(), true, result);
+    return postOrPut(Verb::Post, url, header, body, normalTimeOut(), true, result, status);
 }
 
 int32_t CHttp::httpPostWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
-                                std::string &result)
+                                std::string &result, long *status)
 {
-    return postOrPut(Verb::Post, url, header, body, static_cast<long>(seconds), true, result);
+    return postOrPut(Verb::Post, url, header, body, static_cast<long>(seconds), true, result, status);
 }
 
 std::unique_ptr<CHttpTransfer> CHttp::transferPutAll(const char *url, const char *header, const char *body)
@@ -842,7 +862,7 @@ std::unique_ptr<CHttpTransfer> CHttp::transferSoapPost(const char *url, const st
     return makeTransfer(url, exchange);
 }
 
-int32_t CHttp::httpPutByHeader(const char *url, const char *header, std::string &result)
+int32_t CHttp::httpPutByHeader(const char *url, const char *header, std::string &result, long *status)
 {
     Exchange exchange;
     exchange.verb = Verb::Put;
@@ -850,39 +870,41 @@ int32_t CHttp::httpPutByHeader(const char *url, const char *header, std::string 
     exchange.callerHeader = header;
     exchange.connectTimeout = exchange.totalTimeout = normalTimeOut();
     exchange.includeHeaders = true;
-    return perform(url, exchange, result);
+    return perform(url, exchange, result, status);
 }
 
-int32_t CHttp::httpPutAll(const char *url, const char *header, const char *body, std::string &result)
+int32_t CHttp::httpPutAll(const char *url, const char *header, const char *body, std::string &result, long *status)
 {
-    return postOrPut(Verb::Put, url, header, body, normalTimeOut(), false, result);
+    return postOrPut(Verb::Put, url, header, body, normalTimeOut(), false, result, status);
 }
 
-int32_t CHttp::httpPutAllSetDiskMode(const char *url, const char *header, const char *body, std::string &result)
+int32_t CHttp::httpPutAllSetDiskMode(const char *url, const char *header, const char *body, std::string &result,
+                                     long *status)
 {
-    return postOrPut(Verb::Put, url, header, body, kDiskModeTimeOut, false, result);
+    return postOrPut(Verb::Put, url, header, body, kDiskModeTimeOut, false, result, status);
 }
 
 int32_t CHttp::httpPutWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
-                               std::string &result)
+                               std::string &result, long *status)
 {
-    return postOrPut(Verb::Put, url, header, body, static_cast<long>(seconds), false, result);
+    return postOrPut(Verb::Put, url, header, body, static_cast<long>(seconds), false, result, status);
 }
 
-int32_t CHttp::httpDeleteByHeader(const char *url, const char *header, std::string &result)
+int32_t CHttp::httpDeleteByHeader(const char *url, const char *header, std::string &result, long *status)
 {
-    return deleteWith(url, header, " ", normalTimeOut(), true, result);
+    return deleteWith(url, header, " ", normalTimeOut(), true, result, status);
 }
 
-int32_t CHttp::httpDeleteAll(const char *url, const char *header, const char *body, std::string &result)
+int32_t CHttp::httpDeleteAll(const char *url, const char *header, const char *body, std::string &result,
+                             long *status)
 {
-    return deleteWith(url, header, body, normalTimeOut(), false, result);
+    return deleteWith(url, header, body, normalTimeOut(), false, result, status);
 }
 
 int32_t CHttp::httpDeleteWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
-                                  std::string &result)
+                                  std::string &result, long *status)
 {
-    return deleteWith(url, header, body, static_cast<long>(seconds), false, result);
+    return deleteWith(url, header, body, static_cast<long>(seconds), false, result, status);
 }
 
 int32_t CHttp::httpGetFileByHeader(const char *url, const char *header, const char *localPath, std::string &result,
@@ -1107,15 +1129,16 @@ int32_t CHttp::httpPostFile(const char *url, CUploadFile &file, const char *user
 }
 
 int32_t CHttp::httpPostFileByForm(const char *url, const char *header, const char *localPath, std::string &result,
-                                  CTransferCancel *cancel)
+                                  CTransferCancel *cancel, long *status)
 {
-    return postForm(url, header, localPath, "file", 0, fileTimeOut(), true, false, cancel, result);
+    return postForm(url, header, localPath, "file", 0, fileTimeOut(), true, false, cancel, result, status);
 }
 
 int32_t CHttp::httpPostMimeAll(const char *url, const char *header, const char *localPath, std::string &result,
-                               CTransferCancel *cancel)
+                               CTransferCancel *cancel, long *status)
 {
-    return postForm(url, header, localPath, "filename", normalTimeOut(), normalTimeOut(), false, true, cancel, result);
+    return postForm(url, header, localPath, "filename", normalTimeOut(), normalTimeOut(), false, true, cancel, result,
+                    status);
 }
 
 }  // namespace ns_Velkit

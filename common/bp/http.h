@@ -16,7 +16,9 @@
 // transfer as cut, 114. Operations that keep the authentication line hand back a text that starts
 // with the reply's last "WWW-Authenticate:" header line (line end included)
 // when there was one, so that the caller can answer a Digest or Basic
-// challenge and send again.
+// challenge and send again. The verbs that hand back a reply's text also
+// tell its HTTP status when asked (status: -1 when none came), so that a
+// caller can tell an error page from a reply that only says little.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +56,10 @@ public:
     // Library codes besides KORVAL_E_CONNECT_FAILED and KORVAL_E_TIMEOUT.
     static constexpr int32_t kOk = 0;
     static constexpr int32_t kFailed = -1;
+    // The status told when no reply (or no status line) came.
+    static constexpr long kNoStatus = -1;
+    // A status of success (2xx).
+    static bool successStatus(long status) { return status >= 200 && status <= 299; }
 
     static constexpr uint32_t kDefaultTimeOut = 10;       // seconds
     static constexpr uint32_t kDefaultFileTimeOut = 300;  // seconds
@@ -78,9 +84,9 @@ public:
     // url: the full URL; header: the caller's extra line (an "Authorization:"
     // line, or empty / a blank for none); body: a zero-terminated text (null
     // is sent as empty); result: replaced by authentication line + reply.
-    static int32_t httpGetByHeader(const char *url, const char *header, std::string &result);
+    static int32_t httpGetByHeader(const char *url, const char *header, std::string &result, long *status = nullptr);
     static int32_t httpGetByHeaderWithTime(const char *url, const char *header, uint32_t seconds,
-                                           std::string &result);
+                                           std::string &result, long *status = nullptr);
     // As httpGetByHeader for a file's bytes: a status other than 200 gives -1
     // and an empty result; 401 gives 0 with the challenge.
     static int32_t httpGetBodyByHeader(const char *url, const char *header, std::string &result,
@@ -94,22 +100,27 @@ public:
     static std::unique_ptr<CHttpTransfer> transferSoapPost(const char *url, const std::vector<std::string> &lines,
                                                            const std::string &body, uint32_t seconds);
     // The result also carries the status line and the headers before the body.
-    static int32_t httpPostAll(const char *url, const char *header, const char *body, std::string &result);
+    static int32_t httpPostAll(const char *url, const char *header, const char *body, std::string &result,
+                               long *status = nullptr);
     static int32_t httpPostWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
-                                    std::string &result);
+                                    std::string &result, long *status = nullptr);
     // No body; the result carries the status line and the headers.
-    static int32_t httpPutByHeader(const char *url, const char *header, std::string &result);
-    static int32_t httpPutAll(const char *url, const char *header, const char *body, std::string &result);
+    static int32_t httpPutByHeader(const char *url, const char *header, std::string &result,
+                                   long *status = nullptr);
+    static int32_t httpPutAll(const char *url, const char *header, const char *body, std::string &result,
+                              long *status = nullptr);
     // 20 s for connection and transfer, whatever the configured time-outs.
     static int32_t httpPutAllSetDiskMode(const char *url, const char *header, const char *body,
-                                         std::string &result);
+                                         std::string &result, long *status = nullptr);
     static int32_t httpPutWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
-                                   std::string &result);
+                                   std::string &result, long *status = nullptr);
     // Body " "; the result carries the status line and the headers.
-    static int32_t httpDeleteByHeader(const char *url, const char *header, std::string &result);
-    static int32_t httpDeleteAll(const char *url, const char *header, const char *body, std::string &result);
+    static int32_t httpDeleteByHeader(const char *url, const char *header, std::string &result,
+                                      long *status = nullptr);
+    static int32_t httpDeleteAll(const char *url, const char *header, const char *body, std::string &result,
+                                 long *status = nullptr);
     static int32_t httpDeleteWithTime(const char *url, const char *header, const char *body, uint32_t seconds,
-                                      std::string &result);
+                                      std::string &result, long *status = nullptr);
 
     // Downloads the body into localPath: into a new file beside it, which
     // replaces localPath only once the whole body has come with status 200,
@@ -134,10 +145,10 @@ public:
                                 CTransferCancel *cancel = nullptr);
     // Multipart form with one file part named "file"; file time-out.
     static int32_t httpPostFileByForm(const char *url, const char *header, const char *localPath,
-                                      std::string &result, CTransferCancel *cancel = nullptr);
+                                      std::string &result, CTransferCancel *cancel = nullptr, long *status = nullptr);
     // Multipart form with one file part named "filename"; normal time-out.
     static int32_t httpPostMimeAll(const char *url, const char *header, const char *localPath,
-                                   std::string &result, CTransferCancel *cancel = nullptr);
+                                   std::string &result, CTransferCancel *cancel = nullptr, long *status = nullptr);
 
     // libcurl result -> library code.
     static int32_t mapCurlError(int32_t curlCode);

@@ -547,7 +547,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_PlayBackBySession(LPVOID lpUserID, ZRPl
 /* Only the first three words of pstPaneIndex are read. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_ZR_StopPlay(LPVOID lpUserID, ZRDisplayerID *pstPaneIndex);
 /* Passive decoding: the application pushes its own stream to the pane's decoder (see ZRVideoSource and
- * ZRPassiveSendData). */
+ * ZRPassiveSendData). The connect to the decoder waits at most the receive time-out (KORVAL_SetRevTimeOut), and
+ * a send as long as the decoder takes data but no longer than that time-out while it takes none: 114 past it.
+ * KORVAL_StopPassiveDecode, KORVAL_Logout and KORVAL_Cleanup end a connect or a send in flight at once. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartPassiveDecode(LPVOID lpUserID, ZRDisplayerID *pstDisplayerID,
                                                          ZRVideoSource *pstVideoSource, UINT32 *pudwTaskNo);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SendPassiveData(LPVOID lpUserID, UINT32 udwTaskNo,

@@ -29,7 +29,7 @@ struct LayerCodes {
 };
 
 // ErrorFn and DataFn are the layer's callbacks. Session has stop(), which
-// may block.
+// may block, unless the layer's clean-up stops its sessions its own way.
 template <class Session, class ErrorFn, class DataFn>
 class SessionTable {
 public:
@@ -60,9 +60,10 @@ public:
         return m_codes.dwOk;
     }
 
-    // whileLocked() clears what the layer keeps beside the sessions.
-    template <class F>
-    int32_t cleanup(F whileLocked)
+    // whileLocked() clears what the layer keeps beside the sessions;
+    // stopAll(sessions) stops the sessions taken out, outside the lock.
+    template <class F, class S>
+    int32_t cleanup(F whileLocked, S stopAll)
     {
         std::map<uint32_t, Ptr> sessions;
         {
@@ -74,13 +75,21 @@ public:
             whileLocked();
             m_bInit = false;
         }
-        for (auto &entry : sessions) {
-            entry.second->stop();
-        }
+        stopAll(sessions);
         sessions.clear();
         releaseLogHook();
         avformat_network_deinit();
         return m_codes.dwOk;
+    }
+    // The sessions stopped one after another.
+    template <class F>
+    int32_t cleanup(F whileLocked)
+    {
+        return cleanup(whileLocked, [](std::map<uint32_t, Ptr> &sessions) {
+            for (auto &entry : sessions) {
+                entry.second->stop();
+            }
+        });
     }
     int32_t cleanup()
     {

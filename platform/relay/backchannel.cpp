@@ -24,7 +24,6 @@ namespace {
 constexpr const char *kRequire = "Require: www.onvif.org/ver20/backchannel\r\n";
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kReplyTimeoutMs = 10000;
-constexpr auto kKeepAliveEvery = std::chrono::seconds(20);
 
 // The track the server receives on: the control of the first media
 // section marked "a=sendonly" (the client only sends on it).
@@ -149,8 +148,16 @@ int32_t BackChannel::open(const std::string &strUrl, const std::string &strUser,
     return ZOMA_RM_OK;
 }
 
-void BackChannel::close()
+BackChannel::~BackChannel()
 {
+    close(monotonicMs() + kCloseWaitMs);
+}
+
+void BackChannel::beginClose()
+{
+    // First the wake, which ends a keep-alive request in flight (it holds
+    // the mutex for its whole exchange) and any that would start after it.
+    m_conn.wake();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop = true;
@@ -159,23 +166,29 @@ void BackChannel::close()
     if (m_keepAlive.joinable()) {
         m_keepAlive.join();
     }
-    if (m_conn.socket() >= 0 && !m_strSession.empty()) {
-        RtspReply reply;
-        m_conn.request("TEARDOWN", m_strUrl, "Session: " + m_strSession + "\r\n", reply, kReplyTimeoutMs);
+    if (m_teardown.udwCSeq == 0) {
+        m_teardown = m_conn.postTeardown(m_strUrl, m_strSession);
     }
     m_strSession.clear();
+}
+
+void BackChannel::close(int64_t llDeadlineMs)
+{
+    beginClose();
+    m_conn.closeAfter(m_teardown, llDeadlineMs);
     if (m_iUdp >= 0) {
         ::close(m_iUdp);
         m_iUdp = -1;
     }
-    m_conn.close();
 }
 
-// The server ends a session it has not heard of for a while.
+std::atomic<uint32_t> BackChannel::s_udwKeepAliveEveryMs{BackChannel::kKeepAliveEveryMs};
+
 void BackChannel::keepAlive()
 {
+    const auto every = std::chrono::milliseconds(s_udwKeepAliveEveryMs.load());
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_cv.wait_for(lock, kKeepAliveEvery, [this] { return m_bStop; })) {
+    while (!m_cv.wait_for(lock, every, [this] { return m_bStop; })) {
         RtspReply reply;
         m_conn.request("GET_PARAMETER", m_strUrl, "Session: " + m_strSession + "\r\n", reply, kReplyTimeoutMs);
     }

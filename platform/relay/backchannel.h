@@ -5,6 +5,7 @@
 // the player only writes RTP packets to it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -18,7 +19,7 @@ namespace kv_relay {
 class BackChannel {
 public:
     BackChannel() = default;
-    ~BackChannel() { close(); }
+    ~BackChannel();
     BackChannel(const BackChannel &) = delete;
     BackChannel &operator=(const BackChannel &) = delete;
 
@@ -26,17 +27,32 @@ public:
     // only. Answers a ZOMA_RM_* code.
     int32_t open(const std::string &strUrl, const std::string &strUser, const ns_Velkit::SecretText &strPassword,
                  uint16_t usLocalPort);
-    // TEARDOWN (best effort) and the sockets closed.
-    void close();
+    // TEARDOWN (its answer waited for until llDeadlineMs of monotonicMs())
+    // and the sockets closed. beginClose() ends the keep-alives (one in
+    // flight gives up at once) and sends the TEARDOWN alone, so that it is
+    // waited for together with the stream's; close() then waits for the
+    // answer to it.
+    void beginClose();
+    void close(int64_t llDeadlineMs);
     int sendSocket() const { return m_iUdp; }
 
+    // The server ends a session it has not heard of for a while.
+    static constexpr uint32_t kKeepAliveEveryMs = 20000;
+    // The time between keep-alives of the channels opened from now on (0
+    // puts the default back). Tests shorten it; a test hook
+    // (tests/support/hooks) defines it, the shipped library has no body for it.
+    static void setKeepAliveIntervalForTesting(uint32_t udwMs);
+
 private:
+    static std::atomic<uint32_t> s_udwKeepAliveEveryMs;
+
     void keepAlive();
 
     RtspConnection m_conn;
     int m_iUdp = -1;
     std::string m_strUrl;  // without user info
     std::string m_strSession;
+    PostedRequest m_teardown;
 
     std::mutex m_mutex;  // the control connection, after the set-up
     std::condition_variable m_cv;

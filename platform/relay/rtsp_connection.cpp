@@ -368,16 +368,15 @@ uint32_t RtspConnection::send(const std::string &strMethod, const std::string &s
     return sendRaw(reinterpret_cast<const uint8_t *>(strRequest.data()), strRequest.size()) ? udwCSeq : 0;
 }
 
-int RtspConnection::exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                             RtspReply &reply, int64_t llDeadlineMs, const PacketFn &onPacket)
+int RtspConnection::awaitAnswer(const PostedRequest &posted, RtspReply &reply, int64_t llDeadlineMs,
+                                const PacketFn &onPacket)
 {
     reply = RtspReply();
-    const uint32_t udwCSeq = send(strMethod, strUri, strExtra);
-    if (udwCSeq == 0) {
+    if (posted.udwCSeq == 0) {
         return 0;
     }
     // The closing TEARDOWN is waited for even after a wake.
-    m_bIgnoreWake = strMethod == "TEARDOWN";
+    m_bIgnoreWake = posted.strMethod == "TEARDOWN";
     RtspPacket packet;
     for (;;) {
         // Packets and answers to other requests do not move the deadline:
@@ -390,7 +389,7 @@ int RtspConnection::exchange(const std::string &strMethod, const std::string &st
             }
         } else if (next != Next::Reply) {
             break;
-        } else if (reply.udwCSeq == udwCSeq) {
+        } else if (reply.udwCSeq == posted.udwCSeq) {
             m_bIgnoreWake = false;
             return reply.iStatus;
         }
@@ -403,16 +402,50 @@ int RtspConnection::exchange(const std::string &strMethod, const std::string &st
     return 0;
 }
 
-int RtspConnection::request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                            RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket)
+uint32_t RtspConnection::post(PostedRequest &posted)
 {
-    const int64_t llDeadlineMs = monotonicMs() + std::max(0, iTimeoutMs);
-    int iStatus = exchange(strMethod, strUri, strExtra, reply, llDeadlineMs, onPacket);
+    posted.udwCSeq = send(posted.strMethod, posted.strUri, posted.strExtra);
+    return posted.udwCSeq;
+}
+
+int RtspConnection::answer(PostedRequest &posted, RtspReply &reply, int64_t llDeadlineMs, const PacketFn &onPacket)
+{
+    int iStatus = awaitAnswer(posted, reply, llDeadlineMs, onPacket);
     // Asked again once: the first challenge, or a new nonce of a later one.
     if (iStatus != 401 || m_strUser.empty() || !takeChallenge(reply)) {
         return iStatus;
     }
-    return exchange(strMethod, strUri, strExtra, reply, llDeadlineMs, onPacket);
+    post(posted);
+    return awaitAnswer(posted, reply, llDeadlineMs, onPacket);
+}
+
+PostedRequest RtspConnection::postTeardown(const std::string &strUri, const std::string &strSession)
+{
+    PostedRequest teardown;
+    if (m_iSocket >= 0 && !strSession.empty()) {
+        teardown = PostedRequest{"TEARDOWN", strUri, "Session: " + strSession + "\r\n"};
+        post(teardown);
+    }
+    return teardown;
+}
+
+void RtspConnection::closeAfter(PostedRequest &teardown, int64_t llDeadlineMs)
+{
+    // The answer is waited for: what is still on its way is read, so that
+    // the connection closes in order.
+    RtspReply reply;
+    answer(teardown, reply, llDeadlineMs);
+    teardown = PostedRequest();
+    close();
+}
+
+int RtspConnection::request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
+                            RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket)
+{
+    const int64_t llDeadlineMs = monotonicMs() + std::max(0, iTimeoutMs);
+    PostedRequest posted{strMethod, strUri, strExtra};
+    post(posted);
+    return answer(posted, reply, llDeadlineMs, onPacket);
 }
 
 bool RtspConnection::takeChallenge(const RtspReply &reply)

@@ -18,6 +18,11 @@ namespace kv_relay {
 // monotonic clock.
 int64_t monotonicMs();
 
+// A stop's TEARDOWNs (a stream's, a talk's back channel's, those of every
+// session stopped together) are answered within this time or not waited for
+// any longer: a server that no longer reads or answers must not hold a stop.
+constexpr int kCloseWaitMs = 2000;
+
 struct RtspReply {
     int iStatus = 0;  // 0: none came
     uint32_t udwCSeq = 0;
@@ -25,6 +30,16 @@ struct RtspReply {
     std::string strBody;
     // The value of a header (the first of that name), empty when absent.
     std::string header(const std::string &strName) const;
+};
+
+// A request sent now whose answer is waited for later, so that the closing
+// requests of many sessions go out together and are waited for under one
+// deadline.
+struct PostedRequest {
+    std::string strMethod;
+    std::string strUri;
+    std::string strExtra;
+    uint32_t udwCSeq = 0;  // 0: not sent
 };
 
 // One interleaved packet; its bytes stay valid until the next read.
@@ -62,6 +77,18 @@ public:
     // included, whatever comes in between; 0 when no answer came in time.
     int request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
                 RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket = PacketFn());
+    // request() in two steps: post() sends the request (its CSeq, 0 when it
+    // could not be sent), answer() waits for its answer as request() does,
+    // until llDeadlineMs of monotonicMs().
+    uint32_t post(PostedRequest &posted);
+    int answer(PostedRequest &posted, RtspReply &reply, int64_t llDeadlineMs, const PacketFn &onPacket = PacketFn());
+    // The close of an RTSP session over this connection, in two steps so
+    // that sessions that close together wait for their answers at once:
+    // postTeardown() sends the session's TEARDOWN (none without a session
+    // or a connection); closeAfter() waits for its answer until llDeadlineMs
+    // and closes the connection.
+    PostedRequest postTeardown(const std::string &strUri, const std::string &strSession);
+    void closeAfter(PostedRequest &teardown, int64_t llDeadlineMs);
     // Sends a request without waiting for its answer; its CSeq, 0 when it
     // could not be sent.
     uint32_t send(const std::string &strMethod, const std::string &strUri, const std::string &strExtra);
@@ -85,8 +112,8 @@ public:
 private:
     enum class Fill { Ok, Timeout, Closed, Failed, Woken };
     Fill fill(int iTimeoutMs);
-    int exchange(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
-                 RtspReply &reply, int64_t llDeadlineMs, const PacketFn &onPacket);
+    // The answer of the posted request alone (no second asking).
+    int awaitAnswer(const PostedRequest &posted, RtspReply &reply, int64_t llDeadlineMs, const PacketFn &onPacket);
     std::string authorization(const std::string &strMethod, const std::string &strUri);
 
     int m_iSocket = -1;

@@ -25,7 +25,6 @@ constexpr size_t kMaxPool = 8;
 // What a server sends before its PLAY answer is kept up to this many bytes
 // (a key frame of a large picture fits); what comes beyond is dropped.
 constexpr size_t kMaxEarlyBytes = 4u << 20;
-constexpr int kTeardownWaitMs = 2000;
 // A server's session time-out (seconds) is taken within these bounds.
 constexpr long kMinSessionTimeout = 2;
 constexpr long kMaxSessionTimeout = 3600;
@@ -402,7 +401,7 @@ int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUse
     }
     if (dwRet != ZOMA_RM_OK) {
         if (!m_strSession.empty()) {
-            close(std::min(left(), kTeardownWaitMs));  // what was set up goes again
+            close(std::min(llDeadlineMs, monotonicMs() + kCloseWaitMs));  // what was set up goes again
         }
         // Left to FFmpeg's client: the connection stays until close(), so
         // that a server does not take the stream down in between.
@@ -1091,16 +1090,18 @@ RtspTcpSource::Read RtspTcpSource::read(SourceFrame &frame, int iTimeoutMs)
     }
 }
 
-void RtspTcpSource::close(int iTimeoutMs)
+void RtspTcpSource::beginClose()
 {
-    if (m_conn.socket() >= 0 && !m_strSession.empty()) {
-        // The answer is waited for: what is still on its way is read, so
-        // that the connection closes in order.
-        RtspReply reply;
-        m_conn.request("TEARDOWN", m_strControl, "Session: " + m_strSession + "\r\n", reply, iTimeoutMs);
+    if (m_teardown.udwCSeq == 0) {
+        m_teardown = m_conn.postTeardown(m_strControl, m_strSession);
     }
     m_strSession.clear();
-    m_conn.close();
+}
+
+void RtspTcpSource::close(int64_t llDeadlineMs)
+{
+    beginClose();
+    m_conn.closeAfter(m_teardown, llDeadlineMs);
 }
 
 }  // namespace kv_relay

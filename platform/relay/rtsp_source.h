@@ -82,8 +82,12 @@ public:
     int keepAliveMs() const;
     // Ends a wait of another thread, and every later one.
     void wake() { m_conn.wake(); }
-    // TEARDOWN (its answer waited for at most iTimeoutMs), then the connection.
-    void close(int iTimeoutMs);
+    // TEARDOWN (its answer waited for until llDeadlineMs of monotonicMs()),
+    // then the connection. beginClose() sends the TEARDOWN alone, so that
+    // sessions that close together wait for their answers at once; close()
+    // then waits for the answer to it.
+    void beginClose();
+    void close(int64_t llDeadlineMs);
 
 private:
     struct Track;
@@ -109,6 +113,7 @@ private:
     std::vector<std::unique_ptr<Track>> m_tracks;
     std::string m_strControl;  // the aggregate control URL
     std::string m_strSession;
+    PostedRequest m_teardown;
     int m_iSessionTimeout = 60;
     bool m_bGetParameter = false;  // the server takes GET_PARAMETER as a keep-alive
     bool m_bSeekable = false;

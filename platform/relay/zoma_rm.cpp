@@ -40,9 +40,6 @@ constexpr int64_t kConnectTimeoutUs = 10 * 1000000LL;
 constexpr auto kCommandWait = std::chrono::seconds(15);
 constexpr uint32_t kAnyNumber = 0xFFFFFFFFu;
 constexpr int kMaxStreams = 16;
-// The TEARDOWN of a stop, and the closing of the connection, take at most
-// this long (a server that no longer reads must not hold the stop).
-constexpr int64_t kCloseTimeoutUs = 2 * 1000000LL;
 // Frames without a time that wait for their stream's next times; beyond this
 // the stream is taken to have none.
 constexpr size_t kMaxUntimed = 8;
@@ -217,7 +214,11 @@ public:
     explicit Session(uint32_t udwNo) : m_udwNo(udwNo) {}
     ~Session()
     {
-        closeInput();
+        // What a stop left open, or a start that failed opened.
+        m_eCloses = Closes::All;
+        const int64_t llDeadlineMs = kv_relay::monotonicMs() + kv_relay::kCloseWaitMs;
+        beginClose(llDeadlineMs);
+        finishClose(llDeadlineMs);
         for (StreamClock &clock : m_clocks) {
             dropWaiting(clock);
         }
@@ -270,7 +271,15 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_bStarted;
     }
-    void stop();
+    // A stop, in steps that sessions stopped together take each in turn
+    // (stopTogether): requestStop() ends the waits of the session's thread;
+    // endThread() waits for the thread to end; beginClose() sends the
+    // TEARDOWNs (the stream's, a talk's back channel's); finishClose() waits
+    // for their answers until the deadline and closes the connections.
+    void requestStop();
+    void endThread();
+    void beginClose(int64_t llDeadlineMs);
+    void finishClose(int64_t llDeadlineMs);
     int32_t command(Command::Kind kind, int64_t llNptUs, bool bStep = false, uint32_t udwSpeed = kSameSpeed);
     bool seekable() const { return m_bSeekable; }
     bool ended()
@@ -335,13 +344,18 @@ private:
     void releaseWaiting(unsigned index);
     void resetClocks();
     static void dropWaiting(StreamClock &clock);
-    // Closes the RTSP session: TEARDOWN, then the connections.
-    void closeInput();
 
     std::thread m_reader;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_bStarted = false;  // under m_mutex, as m_reader is made
+    // What the stop closes (the stopping thread's own): nothing while the
+    // start still opens (the start fails, and the last reference closes what
+    // it opened); the back channel alone from a callback of the session (the
+    // last reference closes the stream once its loop has ended); else all.
+    enum class Closes { Nothing, BackChannel, All };
+    bool m_bStopStarted = false;
+    Closes m_eCloses = Closes::Nothing;
     std::deque<Command *> m_commands;
     bool m_bPaused = false;
     bool m_bEnded = false;
@@ -429,7 +443,7 @@ int32_t Session::open(const std::string &strUser, const ns_Velkit::SecretText &s
     }
     int32_t dwRet = openWithFfmpeg(strUser, strPassword, llOpenByUs);
     if (m_pSource) {
-        m_pSource->close(0);
+        m_pSource->close(kv_relay::monotonicMs());
     }
     return dwRet == ZOMA_RM_OK ? describeStreams() : dwRet;
 }
@@ -754,19 +768,6 @@ void Session::dropWaiting(StreamClock &clock)
         av_packet_free(&p);
     }
     clock.waiting.clear();
-}
-
-void Session::closeInput()
-{
-    if (m_pSource) {
-        m_pSource->close(static_cast<int>(kCloseTimeoutUs / 1000));
-    }
-    if (m_pCtx == nullptr) {
-        return;
-    }
-    // The read was interrupted by the stop; the TEARDOWN must not be.
-    m_llCloseByUs.store(nowUs() + kCloseTimeoutUs);
-    avformat_close_input(&m_pCtx);
 }
 
 void Session::announceStreams()
@@ -1122,34 +1123,73 @@ int32_t Session::start()
     return ZOMA_RM_OK;
 }
 
-void Session::stop()
+void Session::requestStop()
 {
-    bool bStarted = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop.store(true);
-        bStarted = m_bStarted;
+        m_bStopStarted = m_bStarted;
     }
     m_cv.notify_all();
     if (m_pSource) {
         m_pSource->wake();
     }
-    if (!bStarted) {
-        // A stop while the opening runs: the start fails, and the last
-        // reference closes what it opened.
-        return;
-    }
-    if (m_reader.get_id() == std::this_thread::get_id()) {
-        // Stopped from one of its own callbacks: the last reference
-        // closes the session once the loop has ended.
+}
+
+void Session::endThread()
+{
+    if (!m_bStopStarted) {
+        m_eCloses = Closes::Nothing;
+    } else if (m_reader.get_id() == std::this_thread::get_id()) {
         m_reader.detach();
+        m_eCloses = Closes::BackChannel;
     } else {
         m_reader.join();
-        closeInput();
+        m_eCloses = Closes::All;
     }
-    if (m_pBackChannel) {
-        m_pBackChannel->close();
+}
+
+void Session::beginClose(int64_t llDeadlineMs)
+{
+    if (m_eCloses == Closes::All) {
+        if (m_pSource) {
+            m_pSource->beginClose();
+        }
+        if (m_pCtx != nullptr) {
+            // FFmpeg's client sends its TEARDOWN and waits for no answer.
+            // The read was interrupted by the stop; the TEARDOWN is not,
+            // until the deadline.
+            m_llCloseByUs.store(nowUs() + std::max<int64_t>(0, llDeadlineMs - kv_relay::monotonicMs()) * 1000);
+            avformat_close_input(&m_pCtx);
+        }
     }
+    if (m_eCloses != Closes::Nothing && m_pBackChannel) {
+        m_pBackChannel->beginClose();
+    }
+}
+
+void Session::finishClose(int64_t llDeadlineMs)
+{
+    if (m_eCloses == Closes::All && m_pSource) {
+        m_pSource->close(llDeadlineMs);
+    }
+    if (m_eCloses != Closes::Nothing && m_pBackChannel) {
+        m_pBackChannel->close(llDeadlineMs);
+    }
+}
+
+// Stops sessions together: every session's thread is told to end before any
+// is waited for, and once they have ended, all their TEARDOWNs go out and are
+// waited for under one close deadline, so that stopping many takes no longer
+// than stopping one. forEach(fn) runs fn on each session to stop.
+template <class ForEach>
+void stopTogether(ForEach forEach)
+{
+    forEach([](Session &session) { session.requestStop(); });
+    forEach([](Session &session) { session.endThread(); });
+    const int64_t llDeadlineMs = kv_relay::monotonicMs() + kv_relay::kCloseWaitMs;
+    forEach([llDeadlineMs](Session &session) { session.beginClose(llDeadlineMs); });
+    forEach([llDeadlineMs](Session &session) { session.finishClose(llDeadlineMs); });
 }
 
 // ---------------------------------------------------------------- the session table
@@ -1187,7 +1227,14 @@ int32_t ZOMA_RM_Init(uint32_t udwMaxSessions, ZOMA_RM_ErrorCallBack pfnError, ZO
 
 int32_t ZOMA_RM_Cleanup()
 {
-    return g_table.cleanup([] { g_pendingPasswords.clear(); });
+    return g_table.cleanup([] { g_pendingPasswords.clear(); },
+                           [](std::map<uint32_t, std::shared_ptr<Session>> &sessions) {
+                               stopTogether([&sessions](auto fn) {
+                                   for (auto &entry : sessions) {
+                                       fn(*entry.second);
+                                   }
+                               });
+                           });
 }
 
 int32_t ZOMA_RM_SetLog(int32_t dwLevel)
@@ -1357,19 +1404,41 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
     return ZOMA_RM_OK;
 }
 
-int32_t ZOMA_RM_StopStream(uint32_t udwSessionNo)
+int32_t ZOMA_RM_StopStreams(const uint32_t *pudwSessionNos, uint32_t udwCount)
 {
-    std::shared_ptr<Session> pSession;
+    if (pudwSessionNos == nullptr && udwCount > 0) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    std::vector<std::shared_ptr<Session>> sessions;
+    try {
+        sessions.reserve(udwCount);
+    } catch (...) {
+        return ZOMA_RM_ERR_NO_MEMORY;
+    }
+    int32_t dwRet = ZOMA_RM_OK;
     {
         auto lock = g_table.lock();
-        pSession = g_table.takeLocked(udwSessionNo);
-        if (!pSession) {
-            g_pendingPasswords.erase(udwSessionNo);
-            return ZOMA_RM_ERR_NO_SESSION;
+        for (uint32_t i = 0; i < udwCount; ++i) {
+            std::shared_ptr<Session> pSession = g_table.takeLocked(pudwSessionNos[i]);
+            if (pSession) {
+                sessions.push_back(std::move(pSession));
+            } else {
+                g_pendingPasswords.erase(pudwSessionNos[i]);
+                dwRet = ZOMA_RM_ERR_NO_SESSION;
+            }
         }
     }
-    pSession->stop();
-    return ZOMA_RM_OK;
+    stopTogether([&sessions](auto fn) {
+        for (const std::shared_ptr<Session> &pSession : sessions) {
+            fn(*pSession);
+        }
+    });
+    return dwRet;
+}
+
+int32_t ZOMA_RM_StopStream(uint32_t udwSessionNo)
+{
+    return ZOMA_RM_StopStreams(&udwSessionNo, 1);
 }
 
 int32_t ZOMA_RM_GetPayloadType(uint32_t udwSessionNo, uint32_t *pudwCount, ZOMA_RM_PayloadType *pTypes)

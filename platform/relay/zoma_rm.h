@@ -10,7 +10,8 @@
 // G.711 apart, FFmpeg's client any other kind). Credentials come from the URL
 // ("rtsp://user:password@host/...", percent-encoded) or from
 // ZOMA_RM_SetPassword; Digest and Basic are answered. A stop ends the RTSP
-// session with a TEARDOWN.
+// session with a TEARDOWN (and a talk session's back channel with its own),
+// whose answers are waited for 2 s at most.
 //
 // Conventions: 0 is success, any other answer one of the ZOMA_RM_ERR_* codes;
 // ZOMA_RM_SetRsaKey alone answers 1 for success. Data, error and log
@@ -138,6 +139,11 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
                               uint32_t udwBegin, uint32_t udwEnd, uint32_t udwReserved2, ZOMA_RM_DataCallBack pfnData,
                               uint32_t udwStartMode, uint32_t *pudwSessionNo, char szSessionId[64]);
 int32_t ZOMA_RM_StopStream(uint32_t udwSessionNo);
+// Stops the sessions together: their TEARDOWNs go out at once and are waited
+// for under one deadline, so that the stops end as soon as one stop would
+// (ZOMA_RM_Cleanup stops every session so). ZOMA_RM_ERR_NO_SESSION when a
+// number names no session; the others are stopped all the same.
+int32_t ZOMA_RM_StopStreams(const uint32_t *pudwSessionNos, uint32_t udwCount);
 
 // The session's streams: *pudwCount holds the room on entry and the number
 // written on return.

@@ -198,8 +198,9 @@ int32_t sdkInit()
 
 void sdkCleanup()
 {
-    // Long transfers in flight end first, so that nothing of a session is
-    // still written once the clean-up is done.
+    // Long transfers in flight end first (files moved, and the connects and
+    // sends of the streams pushed to decoders), so that nothing of a session
+    // is still written once the clean-up is done.
     CTransferCancel::cancelAll();
     for (const ReleaseStep &step : kReleaseSteps) {
         if (step.release() == 0) {

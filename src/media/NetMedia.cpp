@@ -156,6 +156,21 @@ int32_t CNetMedia::closeMedia()
     }
 }
 
+int64_t CNetMedia::relaySessionOfClose() const
+{
+    switch (getMediaKind()) {
+    case kMediaLiveView:
+    case kMediaPlayback:
+    case kMediaDownload:
+        return m_udwCloudStream == 0 ? static_cast<int64_t>(streamSessionNo()) : -1;
+    case kMediaVoiceTalk:
+    case kMediaVoiceInput:
+        return streamSessionNo();
+    default:
+        return -1;
+    }
+}
+
 int32_t CNetMedia::closeMediaRtPath(std::string &strPath)
 {
     switch (getMediaKind()) {

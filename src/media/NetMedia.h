@@ -188,6 +188,9 @@ public:
 
     // ---- closing by kind (0, -1 or a mapped code)
     virtual int32_t closeMedia();
+    // The relay session closeMedia() stops, or -1 when it stops none (a
+    // kind without one, a stream of the RTMP layer, a closed session).
+    int64_t relaySessionOfClose() const;
     int32_t closeMediaRtPath(std::string &strPath);
     int32_t stopStream();
     int32_t closeUrl();

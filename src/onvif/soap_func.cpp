@@ -54,8 +54,6 @@ constexpr unsigned int kSoapDepthLimit = 100;
 // cost it a few seconds), and every binding in scope for a prefix.
 // The depth bound counts every element, those gSOAP skips unread too.
 constexpr XmlShapeLimits kSoapShape = {256, 512, kSoapDepthLimit, 512, uint64_t{1} << 28, true, 0};
-// A transfer without a descriptor to wake it looks at its cancel this often.
-constexpr long kCancelLookMs = 200;
 constexpr const char *kTransferPluginId = "korval-file-transfer";
 
 // The WS-Security nonces count on their own, under the same lock as the
@@ -112,41 +110,12 @@ SteadyClock::duration stallOf(int iTimeout)
     return std::chrono::hours(24 * 365);
 }
 
-enum class Ready { Yes, TimedOut, Ended };
-
 // Waits until the socket is ready for events, at most the stall time-out
 // and never past the deadline, and not once the transfer is cancelled.
-Ready waitReady(struct soap *pSoap, const SoapFileTransfer &stTransfer, short events, int iStallTimeout)
+SockReady waitReady(struct soap *pSoap, const SoapFileTransfer &stTransfer, short events, int iStallTimeout)
 {
-    CTransferCancel *pCancel = stTransfer.pCancel;
-    const int iCancelFd = pCancel != nullptr ? pCancel->fd() : -1;
     const SteadyClock::time_point tEnd = std::min(stTransfer.tDeadline, SteadyClock::now() + stallOf(iStallTimeout));
-    for (;;) {
-        if (pCancel != nullptr && pCancel->cancelled()) {
-            return Ready::Ended;
-        }
-        const SteadyClock::time_point tNow = SteadyClock::now();
-        if (tNow >= tEnd) {
-            return Ready::TimedOut;
-        }
-        long lWaitMs = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - tNow + std::chrono::milliseconds(1)).count());
-        if (pCancel != nullptr && iCancelFd < 0) {
-            lWaitMs = std::min(lWaitMs, kCancelLookMs);
-        }
-        struct pollfd aFds[2] = {{pSoap->socket, events, 0}, {iCancelFd, POLLIN, 0}};
-        const int iReady = poll(aFds, iCancelFd >= 0 ? 2 : 1, static_cast<int>(std::min<long>(lWaitMs, INT32_MAX)));
-        if (iReady < 0 && errno != EINTR) {
-            pSoap->errnum = errno;
-            return Ready::Ended;
-        }
-        if (iReady > 0 && iCancelFd >= 0 && aFds[1].revents != 0) {
-            return Ready::Ended;
-        }
-        if (iReady > 0 && aFds[0].revents != 0) {
-            return Ready::Yes;  // readable, writable, or ended: the call tells which
-        }
-    }
+    return waitSocket(pSoap->socket, events, tEnd, stTransfer.pCancel);
 }
 
 bool retryable(int iErrno)
@@ -161,9 +130,9 @@ size_t watchedRecv(struct soap *pSoap, char *pBuffer, size_t len)
         return pWatch != nullptr && pWatch->pfnRecv != nullptr ? pWatch->pfnRecv(pSoap, pBuffer, len) : 0;
     }
     for (;;) {
-        const Ready enReady = waitReady(pSoap, pWatch->stTransfer, POLLIN, pSoap->recv_timeout);
-        if (enReady != Ready::Yes) {
-            pSoap->errnum = enReady == Ready::TimedOut ? ETIMEDOUT : ECANCELED;
+        const SockReady enReady = waitReady(pSoap, pWatch->stTransfer, POLLIN, pSoap->recv_timeout);
+        if (enReady != SockReady::Yes) {
+            pSoap->errnum = enReady == SockReady::TimedOut ? ETIMEDOUT : ECANCELED;
             pWatch->bEnded = true;
             return 0;  // read as the end of the message
         }
@@ -185,9 +154,9 @@ int watchedSend(struct soap *pSoap, const char *pData, size_t len)
         return pWatch != nullptr && pWatch->pfnSend != nullptr ? pWatch->pfnSend(pSoap, pData, len) : SOAP_EOF;
     }
     while (len > 0) {
-        const Ready enReady = waitReady(pSoap, pWatch->stTransfer, POLLOUT, pSoap->send_timeout);
-        if (enReady != Ready::Yes) {
-            pSoap->errnum = enReady == Ready::TimedOut ? ETIMEDOUT : ECANCELED;
+        const SockReady enReady = waitReady(pSoap, pWatch->stTransfer, POLLOUT, pSoap->send_timeout);
+        if (enReady != SockReady::Yes) {
+            pSoap->errnum = enReady == SockReady::TimedOut ? ETIMEDOUT : ECANCELED;
             pWatch->bEnded = true;
             return SOAP_EOF;
         }

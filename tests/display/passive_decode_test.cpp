@@ -1,18 +1,35 @@
 // Passive decoding on an Ovra session, end to end: the wall controller's
 // decoder listens on the port the URL ends with, the application's bytes
 // reach it framed on TCP or as datagrams, and stop (or logout) ends the
-// task and the connection. Every start that cannot work starts nothing.
+// task and the connection. Every start that cannot work starts nothing, and
+// no connect or send waits past the receive time-out on a decoder that takes
+// nothing, nor at all once the task is stopped, the session logged out or
+// the library cleaned up.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "src/core/sdk_services.h"
 #include "support/interleaved_frames.h"
+#include "support/library_fixture.h"
+#include "support/loopback.h"
+#include "support/must_return.h"
+#include "support/sanitizers.h"
 #include "zr_fixture.h"
 
 namespace zr_test {
@@ -245,5 +262,235 @@ TEST_F(PassiveDecodeTest, LogoutClosesTheSockets)
     ASSERT_TRUE(KORVAL_Logout(lpUserID));
     EXPECT_TRUE(device->decoderPeerClosed(udwTaskNo));
 }
+
+namespace {
+
+// A decoder of the test's own on 127.0.0.1. One that never accepts has its
+// queue full (a backlog of 0 holds one connection, the test's own): the
+// system drops a connect's SYNs, so the connect waits until it gives up,
+// minutes later. One that stops reading accepts and then reads nothing, into
+// a small receive buffer.
+class StuckDecoder {
+public:
+    enum Kind { NeverAccepts, StopsReading };
+    explicit StuckDecoder(Kind enKind) : m_enKind(enKind), m_iListen(korval_test::loopbackSocket(SOCK_STREAM))
+    {
+        const int iSmall = 64 << 10;
+        setsockopt(m_iListen, SOL_SOCKET, SO_RCVBUF, &iSmall, sizeof(iSmall));
+        listen(m_iListen, enKind == NeverAccepts ? 0 : 1);
+        if (enKind == NeverAccepts) {
+            m_iFiller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const sockaddr_in addr = address();
+            connect(m_iFiller, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr));
+        }
+    }
+    ~StuckDecoder()
+    {
+        for (int iFd : {m_iConn, m_iFiller, m_iListen}) {
+            if (iFd >= 0) {
+                close(iFd);
+            }
+        }
+    }
+    StuckDecoder(const StuckDecoder &) = delete;
+    StuckDecoder &operator=(const StuckDecoder &) = delete;
+
+    uint16_t port() const { return korval_test::boundPort(m_iListen); }
+    // The queue holds more than its backlog: the next connect is dropped.
+    // (A listening socket's TCP_INFO counts its queue and its backlog.)
+    bool full() const
+    {
+        tcp_info stInfo{};
+        socklen_t len = sizeof(stInfo);
+        return getsockopt(m_iListen, IPPROTO_TCP, TCP_INFO, &stInfo, &len) == 0 &&
+               stInfo.tcpi_unacked > stInfo.tcpi_sacked;
+    }
+    bool accept()
+    {
+        pollfd stPoll = {m_iListen, POLLIN, 0};
+        m_iConn = poll(&stPoll, 1, 10000) == 1 ? ::accept(m_iListen, nullptr, nullptr) : -1;
+        return m_iConn >= 0;
+    }
+    // The library's socket to this decoder, -1 when none is open: the one
+    // connecting (no other connect is left waiting meanwhile), or one whose
+    // peer is this port, the test's own connection aside.
+    int librarySocket() const
+    {
+        int iFound = -1;
+        DIR *pDir = opendir("/proc/self/fd");
+        while (pDir != nullptr && iFound < 0) {
+            const dirent *pEntry = readdir(pDir);
+            if (pEntry == nullptr) {
+                break;
+            }
+            // Sockets are told by their links, which does not touch them.
+            const int iFd = std::atoi(pEntry->d_name);
+            char szLink[64] = {};
+            const std::string strFd = std::string("/proc/self/fd/") + pEntry->d_name;
+            tcp_info stInfo{};
+            socklen_t len = sizeof(stInfo);
+            if (pEntry->d_name[0] == '.' || iFd == m_iFiller ||
+                readlink(strFd.c_str(), szLink, sizeof(szLink) - 1) <= 0 ||
+                std::string(szLink).compare(0, 7, "socket:") != 0 ||
+                getsockopt(iFd, IPPROTO_TCP, TCP_INFO, &stInfo, &len) != 0) {
+                continue;
+            }
+            sockaddr_in peer{};
+            socklen_t peerLen = sizeof(peer);
+            const bool bToUs = getpeername(iFd, reinterpret_cast<sockaddr *>(&peer), &peerLen) == 0 &&
+                               peer.sin_family == AF_INET && peer.sin_addr.s_addr == htonl(INADDR_LOOPBACK) &&
+                               ntohs(peer.sin_port) == port();
+            if (stInfo.tcpi_state == TCP_SYN_SENT || bToUs) {
+                iFound = iFd;
+            }
+        }
+        if (pDir != nullptr) {
+            closedir(pDir);
+        }
+        return iFound;
+    }
+    // The call that waits is in flight: the connect has begun, or the send
+    // has filled the buffers (what the decoder holds stopped growing; the
+    // test's own end is looked at, not the library's).
+    bool waiting()
+    {
+        if (m_enKind == NeverAccepts) {
+            return librarySocket() >= 0;
+        }
+        int iQueued = 0;
+        ioctl(m_iConn, FIONREAD, &iQueued);
+        const bool bStalled = iQueued > 0 && iQueued == m_iLastQueued;
+        m_iLastQueued = iQueued;
+        return bStalled;
+    }
+
+private:
+    sockaddr_in address() const
+    {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port());
+        return addr;
+    }
+    Kind m_enKind;
+    int m_iListen;
+    int m_iFiller = -1;
+    int m_iConn = -1;
+    int m_iLastQueued = 0;
+};
+
+enum class Ender { None, Stop, Logout, Cleanup };
+
+struct StuckRow {
+    const char *pszName;
+    StuckDecoder::Kind enDecoder;
+    Ender enEnder;
+};
+
+const StuckRow kStuckRows[] = {
+    {"NeverAcceptsTimesOut", StuckDecoder::NeverAccepts, Ender::None},
+    {"NeverAcceptsStopped", StuckDecoder::NeverAccepts, Ender::Stop},
+    {"NeverAcceptsLoggedOut", StuckDecoder::NeverAccepts, Ender::Logout},
+    {"NeverAcceptsCleanedUp", StuckDecoder::NeverAccepts, Ender::Cleanup},
+    {"StopsReadingTimesOut", StuckDecoder::StopsReading, Ender::None},
+    {"StopsReadingStopped", StuckDecoder::StopsReading, Ender::Stop},
+    {"StopsReadingLoggedOut", StuckDecoder::StopsReading, Ender::Logout},
+    {"StopsReadingCleanedUp", StuckDecoder::StopsReading, Ender::Cleanup},
+};
+
+// The receive time-outs are the process's: back to their defaults after
+// each case, the library's context or not.
+struct DefaultTimeOutsAfter {
+    ~DefaultTimeOutsAfter() { ns_Velkit::soapRevTimeOut().set(5, 60); }
+};
+
+class PassiveDecodeStuck : public PassiveDecodeTest, public ::testing::WithParamInterface<StuckRow> {};
+
+}  // namespace
+
+// A connect to a decoder that never accepts, or a send to one that stopped
+// reading: with nobody to end it, the call fails with 114 at the receive
+// time-out (1 s, where it waited minutes or for ever); ended by a stop, the
+// logout or the clean-up from another thread while it waits (the time-out
+// then a minute), it fails at once (-1). Either way no socket is left open,
+// and a stopped task has none registered.
+TEST_P(PassiveDecodeStuck, TheWaitEnds)
+{
+    using Clock = std::chrono::steady_clock;
+    const StuckRow &row = GetParam();
+    if (row.enEnder == Ender::Cleanup && korval_test::kThreadSanitizer) {
+        // The ended call returns while the clean-up deletes the context, and
+        // the export's frame reads the context's pointer unsynchronised (the
+        // clean-up is not guarded against exports in flight): the thread
+        // checker reports that, whatever this road does.
+        GTEST_SKIP() << "an export ending during the clean-up";
+    }
+    const DefaultTimeOutsAfter restore;
+    const bool bTimesOut = row.enEnder == Ender::None;
+    RevTimeOutInfo stTimeOut{};
+    stTimeOut.udwRevTimeOut = bTimesOut ? 1 : 60;
+    stTimeOut.udwFileRevTimeOut = 60;
+    ASSERT_TRUE(KORVAL_SetRevTimeOut(&stTimeOut));
+    StuckDecoder decoder(row.enDecoder);
+    ASSERT_TRUE(library_test::eventually([&] { return row.enDecoder != StuckDecoder::NeverAccepts || decoder.full(); }));
+    device->setDecoderListens(false);
+    const ZRVideoSource stSource = source(0, "push:" + std::to_string(decoder.port()));
+    UINT32 udwTaskNo = 0;
+    const bool bSends = row.enDecoder == StuckDecoder::StopsReading;
+    if (bSends) {
+        ASSERT_TRUE(start(stSource, udwTaskNo)) << KORVAL_GetLastError();
+        ASSERT_TRUE(decoder.accept());
+    }
+    // Far more than the buffers of both ends hold.
+    const std::string strData(32 << 20, 'p');
+
+    const Clock::time_point tStart = Clock::now();
+    std::future<std::pair<BOOL, UINT32>> call = std::async(std::launch::async, [&] {
+        UINT32 udwStarted = 0;
+        const BOOL bOk = bSends ? sendBytes(udwTaskNo, 0, strData) : start(stSource, udwStarted);
+        return std::make_pair(bOk, KORVAL_GetLastError());
+    });
+    if (!bTimesOut) {
+        ASSERT_TRUE(library_test::eventually([&] { return decoder.waiting(); })) << "the call waits";
+        const UINT32 udwTask = device->paneTasks().at(0).taskNo;
+        switch (row.enEnder) {
+            case Ender::Stop:
+                EXPECT_TRUE(KORVAL_StopPassiveDecode(lpUserID, udwTask));
+                break;
+            case Ender::Logout:
+                EXPECT_TRUE(KORVAL_Logout(lpUserID));
+                break;
+            default:
+                EXPECT_TRUE(KORVAL_Cleanup());
+                break;
+        }
+    }
+    if (call.wait_for(std::chrono::seconds(korval_test::kMustReturnSeconds)) != std::future_status::ready) {
+        korval_test::failHung(row.pszName);
+    }
+    const auto elapsed = Clock::now() - tStart;
+    const std::pair<BOOL, UINT32> result = call.get();
+    EXPECT_FALSE(result.first);
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+    if (bTimesOut) {
+        EXPECT_EQ(result.second, static_cast<UINT32>(KORVAL_E_TIMEOUT));
+        EXPECT_GE(elapsed, std::chrono::seconds(1)) << "the whole time-out";
+    } else if (row.enEnder != Ender::Cleanup) {
+        EXPECT_EQ(result.second, kFail);
+    }
+    if (bTimesOut && bSends) {
+        // A send that timed out leaves the task: its stop ends it.
+        EXPECT_TRUE(KORVAL_StopPassiveDecode(lpUserID, udwTaskNo));
+    }
+    if (row.enEnder == Ender::None || row.enEnder == Ender::Stop) {
+        EXPECT_FALSE(sendBytes(device->paneTasks().at(0).taskNo, 0, "x")) << "no socket registered";
+        EXPECT_EQ(KORVAL_GetLastError(), kFail);
+    }
+    EXPECT_TRUE(library_test::eventually([&] { return decoder.librarySocket() < 0; }, 10)) << "no socket open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, PassiveDecodeStuck, ::testing::ValuesIn(kStuckRows),
+                         [](const ::testing::TestParamInfo<StuckRow> &info) { return info.param.pszName; });
 
 }  // namespace zr_test

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "common/bp/http.h"
 #include "common/bp/transfer_cancel.h"
@@ -243,6 +244,55 @@ TEST_F(HttpTest, TransportFailuresMapToLibraryCodes)
     EXPECT_EQ(CHttp::mapCurlError(7), 200);
     EXPECT_EQ(CHttp::mapCurlError(28), 114);
     EXPECT_EQ(CHttp::mapCurlError(6), -1);
+}
+
+// A completed transfer is 0 whatever its status; the status comes apart, and
+// is kNoStatus where no reply came.
+TEST_F(HttpTest, ReplyVerbsTellTheStatus)
+{
+    std::string path = dir + "/part.bin";
+    std::ofstream(path, std::ios::binary) << "part";
+    sim.route("*", "/busy", devsim::Reply::text("<html>busy</html>", 503));
+    const std::string strBusy = sim.url("/busy");
+    const std::string strRefused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/x";
+    using Verb = std::function<int32_t(const char *url, std::string &result, long *status)>;
+    const std::pair<const char *, Verb> verbs[] = {
+        {"GetByHeader", [](const char *u, std::string &r, long *s) { return CHttp::httpGetByHeader(u, "", r, s); }},
+        {"GetWithTime",
+         [](const char *u, std::string &r, long *s) { return CHttp::httpGetByHeaderWithTime(u, "", 5, r, s); }},
+        {"PostAll", [](const char *u, std::string &r, long *s) { return CHttp::httpPostAll(u, "", "{}", r, s); }},
+        {"PostWithTime",
+         [](const char *u, std::string &r, long *s) { return CHttp::httpPostWithTime(u, "", "{}", 5, r, s); }},
+        {"PutByHeader", [](const char *u, std::string &r, long *s) { return CHttp::httpPutByHeader(u, "", r, s); }},
+        {"PutAll", [](const char *u, std::string &r, long *s) { return CHttp::httpPutAll(u, "", "{}", r, s); }},
+        {"PutDiskMode",
+         [](const char *u, std::string &r, long *s) { return CHttp::httpPutAllSetDiskMode(u, "", "{}", r, s); }},
+        {"PutWithTime",
+         [](const char *u, std::string &r, long *s) { return CHttp::httpPutWithTime(u, "", "{}", 5, r, s); }},
+        {"DeleteByHeader",
+         [](const char *u, std::string &r, long *s) { return CHttp::httpDeleteByHeader(u, "", r, s); }},
+        {"DeleteAll", [](const char *u, std::string &r, long *s) { return CHttp::httpDeleteAll(u, "", "{}", r, s); }},
+        {"DeleteWithTime",
+         [](const char *u, std::string &r, long *s) { return CHttp::httpDeleteWithTime(u, "", "{}", 5, r, s); }},
+        {"PostFileByForm",
+         [&](const char *u, std::string &r, long *s) {
+             return CHttp::httpPostFileByForm(u, "", path.c_str(), r, nullptr, s);
+         }},
+        {"PostMimeAll",
+         [&](const char *u, std::string &r, long *s) {
+             return CHttp::httpPostMimeAll(u, "", path.c_str(), r, nullptr, s);
+         }},
+    };
+    for (const auto &verb : verbs) {
+        SCOPED_TRACE(verb.first);
+        std::string result;
+        long lStatus = 0;
+        EXPECT_EQ(verb.second(strBusy.c_str(), result, &lStatus), 0);
+        EXPECT_EQ(lStatus, 503);
+        EXPECT_NE(result.find("busy"), std::string::npos);
+        EXPECT_EQ(verb.second(strRefused.c_str(), result, &lStatus), 200);
+        EXPECT_EQ(lStatus, CHttp::kNoStatus);
+    }
 }
 
 TEST_F(HttpTest, PictureIntoTheCallersBuffer)

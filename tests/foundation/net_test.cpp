@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -378,6 +379,43 @@ TEST(PassiveDecode, TcpSendsInterleavedFramesAndUdpOneDatagram)
     CCommonFunc::closeSocket(udp);
     close(receiver);
     EXPECT_EQ(static_cast<int32_t>(CCommonFunc::sendDate(-1, "127.0.0.1", 1, 0, -5, "x")), -1);
+}
+
+// A send's bound runs from the last byte the peer took: a peer that keeps
+// taking data sets the pace, however long the send takes in all.
+TEST(PassiveDecode, ASendWaitsWhileThePeerTakesData)
+{
+    // Small buffers at both ends: the peer's reads pace the send.
+    const int iSmall = 4096;
+    Listener listener;
+    setsockopt(listener.fd, SOL_SOCKET, SO_RCVBUF, &iSmall, sizeof(iSmall));
+    const SocketWait wait{1000, nullptr};
+    int sock = -1;
+    ASSERT_EQ(CCommonFunc::connectTcp("127.0.0.1", listener.port, 0, &sock, wait), 0u);
+    setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &iSmall, sizeof(iSmall));
+    const int peer = accept(listener.fd, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    // 4 KiB every 10 ms: never near the second of the bound between reads,
+    // and over two seconds for the whole megabyte.
+    size_t total = 0;
+    std::thread reader([&] {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = recv(peer, buffer, sizeof(buffer), 0)) > 0) {
+            total += static_cast<size_t>(n);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const std::string data(1 << 20, 'r');
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CCommonFunc::sendDate(sock, "127.0.0.1", listener.port, 0, static_cast<int32_t>(data.size()),
+                                    data.data(), wait),
+              0u);
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "longer than the bound in all";
+    CCommonFunc::closeSocket(sock);
+    reader.join();
+    close(peer);
+    EXPECT_EQ(total, data.size() + 4 * ((data.size() + 15999) / 16000));
 }
 
 TEST(PassiveDecode, RefusedTcpConnectionFails)

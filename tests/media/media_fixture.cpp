@@ -207,7 +207,26 @@ void endChild(int &iPid)
 
 void Peer::stop()
 {
+    resume();  // a stopped process ends only once it goes on
     endChild(m_iPid);
+}
+
+void Peer::suspend()
+{
+    if (m_iPid > 0 && kill(m_iPid, SIGSTOP) == 0) {
+        // Stopped once this returns, unless it ended meanwhile.
+        int iStatus = 0;
+        if (waitpid(m_iPid, &iStatus, WUNTRACED) == m_iPid && !WIFSTOPPED(iStatus)) {
+            m_iPid = -1;
+        }
+    }
+}
+
+void Peer::resume()
+{
+    if (m_iPid > 0) {
+        kill(m_iPid, SIGCONT);
+    }
 }
 
 bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &options)

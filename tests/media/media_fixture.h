@@ -40,6 +40,9 @@ public:
     ~Peer() { stop(); }
     bool start(const std::vector<std::string> &args, const std::string &portFile);
     void stop();
+    // The peer stops (SIGSTOP) as a device that hangs does, and goes on.
+    void suspend();
+    void resume();
     uint16_t port() const { return m_usPort; }
     const std::string &skipReason() const { return m_strSkip; }
 

@@ -2,9 +2,12 @@
 // address of its own (127.0.0.1 plays the device, 127.0.0.2 another host),
 // answers every request as the test's script says and keeps each request
 // it got. A UDP socket on the same address is where its RTP comes from.
+// It can play a device that stops answering (the script answers nothing)
+// or that no longer reads its connections (stopReading).
 #pragma once
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -51,7 +54,8 @@ public:
         std::string strTransport;
     };
     // The answer to a request: status line and headers without CSeq, each
-    // line ending in CRLF, then the blank line and any body (rtspAnswer).
+    // line ending in CRLF, then the blank line and any body (rtspAnswer);
+    // empty to leave the request unanswered.
     using Script = std::function<std::string(const Request &)>;
 
     RtspPeer(const char *pszAddress, Script script)
@@ -60,6 +64,9 @@ public:
     {
         if (pipe2(m_aiStop, O_CLOEXEC) != 0) {
             m_aiStop[0] = m_aiStop[1] = -1;
+        }
+        if (pipe2(m_aiDeaf, O_CLOEXEC) != 0) {
+            m_aiDeaf[0] = m_aiDeaf[1] = -1;
         }
         m_accept = std::thread([this] { acceptAll(); });
     }
@@ -70,6 +77,8 @@ public:
         close(m_iRtp);
         close(m_aiStop[0]);
         close(m_aiStop[1]);
+        close(m_aiDeaf[0]);
+        close(m_aiDeaf[1]);
     }
     RtspPeer(const RtspPeer &) = delete;
     RtspPeer &operator=(const RtspPeer &) = delete;
@@ -100,6 +109,9 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_requests;
     }
+    // From now on no connection is read any more (what the clients send
+    // stays in their sockets) until finish().
+    void stopReading() { (void)!write(m_aiDeaf[1], "x", 1); }
 
 private:
     // Once stopped, the connections still waiting are taken too.
@@ -118,6 +130,27 @@ private:
         }
     }
 
+    // Whether the connection is to be read on (or a request read already
+    // to be answered): false once the client stayed silent for ten seconds,
+    // or, after the peer stopped reading, once finish() came.
+    bool readOn(int iConn, const std::string &strIn)
+    {
+        if (strIn.find("\r\n\r\n") != std::string::npos) {
+            return true;
+        }
+        pollfd afd[2] = {{iConn, POLLIN, 0}, {m_aiDeaf[0], POLLIN, 0}};
+        if (poll(afd, 2, 10000) <= 0) {
+            return false;
+        }
+        if ((afd[1].revents & POLLIN) != 0) {
+            pollfd stop{m_aiStop[0], POLLIN, 0};
+            while (poll(&stop, 1, -1) < 0 && errno == EINTR) {
+            }
+            return false;
+        }
+        return true;
+    }
+
     void serve(int iConn)
     {
         // A client that stops talking ends the peer's read in time.
@@ -125,7 +158,7 @@ private:
         setsockopt(iConn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
         std::string strIn;
         std::string strHead;
-        while (korval_test::nextRequestHead(iConn, strIn, strHead)) {
+        while (readOn(iConn, strIn) && korval_test::nextRequestHead(iConn, strIn, strHead)) {
             Request request;
             request.strMethod = strHead.substr(0, strHead.find(' '));
             const size_t uriStart = request.strMethod.size() + 1;
@@ -137,6 +170,9 @@ private:
                 m_requests.push_back(request);
             }
             std::string strAnswer = m_script(request);
+            if (strAnswer.empty()) {
+                continue;
+            }
             const size_t eol = strAnswer.find("\r\n");
             strAnswer.insert(eol + 2, "CSeq: " + korval_test::headerOf(strHead, "CSeq") + "\r\n");
             send(iConn, strAnswer.data(), strAnswer.size(), MSG_NOSIGNAL);
@@ -149,6 +185,7 @@ private:
     int m_iListen;
     int m_iRtp;
     int m_aiStop[2] = {-1, -1};
+    int m_aiDeaf[2] = {-1, -1};  // readable once the peer stopped reading
     std::thread m_accept;
     std::vector<std::thread> m_connections;
     std::mutex m_mutex;

@@ -1,8 +1,10 @@
 #include "src/api/media/media_road.h"
 
 #include <utility>
+#include <vector>
 
 #include "common/bp/mem_management.h"
+#include "platform/relay/zoma_rm.h"
 
 namespace ns_Velkit {
 
@@ -114,11 +116,28 @@ CNetMedia *takeMedia(const ExportSite &site, void *lpPlayHandle)
 
 void closeMediaOfDevice(void *lpUserID)
 {
-    for (CNetMedia *pMedia :
-         s_pSingleObj->takeMediaIf([lpUserID](CNetMedia *p) { return p->getUserID() == lpUserID; })) {
+    const std::vector<CNetMedia *> vecTaken =
+        s_pSingleObj->takeMediaIf([lpUserID](CNetMedia *p) { return p->getUserID() == lpUserID; });
+    std::vector<CNetMedia *> vecClosing;
+    std::vector<uint32_t> vecRelay;
+    for (CNetMedia *pMedia : vecTaken) {
         if (pMedia->removeForClosing()) {
-            pMedia->closeMedia();
+            vecClosing.push_back(pMedia);
+            const int64_t llSession = pMedia->relaySessionOfClose();
+            if (llSession > 0) {
+                vecRelay.push_back(static_cast<uint32_t>(llSession));
+            }
         }
+    }
+    // Their relay sessions stop together first, the TEARDOWNs of all under
+    // one deadline, so that a device that no longer answers holds the
+    // logout no longer for many sessions than for one; each close then
+    // finds its session stopped.
+    ZOMA_RM_StopStreams(vecRelay.data(), static_cast<uint32_t>(vecRelay.size()));
+    for (CNetMedia *pMedia : vecClosing) {
+        pMedia->closeMedia();
+    }
+    for (CNetMedia *pMedia : vecTaken) {
         s_pSingleObj->releaseRef(pMedia);
     }
 }

@@ -69,8 +69,9 @@ MediaOpening registerMedia(const ExportSite &site, const MediaSetup &setup);
 // not registered, or is not yet handed out by its opening export ("Not find
 // the play handle : %p", 2003).
 CNetMedia *takeMedia(const ExportSite &site, void *lpPlayHandle);
-// The sessions of a device, out of the registry: those open are closed,
-// those still being opened are left to their opening export (KORVAL_Logout).
+// The sessions of a device, out of the registry: those open are closed (their
+// relay sessions all together, within one close deadline), those still being
+// opened are left to their opening export (KORVAL_Logout).
 void closeMediaOfDevice(void *lpUserID);
 
 // A play-handle export whose failure record names more than (code, handle):

@@ -270,9 +270,21 @@ uint32_t CDisplayOVRA::ctrlZRPlayback(const ZRDisplayerID *pstDisplayerID, const
         OVRA_OBJ(ZRPlaybackParam, "Channels", kControl),
     };
     const PanePath path(*pstDisplayerID, "ControlPlayback");
-    const uint32_t udwRet = OVRA_SEND_RECORD(OvraVerb::Put, path.szPath, kBody, *pstPlaybackParam, true, 0);
+    std::string strBody;
+    uint32_t udwRet = ovraBuildBody(kBody, *pstPlaybackParam, strBody);
+    if (udwRet != 0) {
+        return udwRet;
+    }
+    cJSON *pCreatedID = nullptr;
+    cJSON *pData = nullptr;
+    cJSON *pRoot = nullptr;
     // A controller that answers the control with an empty object has done it.
-    return udwRet == kErrBadReply ? 0 : udwRet;
+    udwRet = ovraPutAll(path.szPath, strBody.c_str(), &pCreatedID, &pData, &pRoot, Envelope::Optional);
+    cJSON_Delete(pRoot);
+    if (udwRet != 0) {
+        KLOG_ERR("operation fail, retcode : %d", static_cast<int32_t>(udwRet));
+    }
+    return udwRet;
 }
 
 }  // namespace ns_Velkit

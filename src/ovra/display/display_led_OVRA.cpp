@@ -519,17 +519,8 @@ OVRA_ROUTE_PUT(CDisplayOVRA, clearZRBadPoint, ZRClearBadPointInfo, kBadPointPath
 
 uint32_t CDisplayOVRA::upgradeRecvCard(const std::string &strFilePath)
 {
-    cJSON *pCreatedID = nullptr;
-    cJSON *pData = nullptr;
-    cJSON *pRoot = nullptr;
-    uint32_t udwRet = ovraPostFileByForm(kUpgradePath, strFilePath.c_str(), &pCreatedID, &pData, &pRoot);
-    cJSON_Delete(pRoot);
     // The cards' upgrade may be answered without the reply envelope.
-    if (udwRet == 0 || udwRet == kErrBadReply) {
-        return 0;
-    }
-    KLOG_ERR("operation fail, retcode : %d", static_cast<int>(udwRet));
-    return udwRet;
+    return ovraPostFile(*this, kUpgradePath, strFilePath.c_str(), OVRA_HERE, Envelope::Optional);
 }
 
 uint32_t CDisplayOVRA::getTaskProgressStatus(uint32_t udwTaskType, ZRProgressInfo *pstProgressInfo)

@@ -2,12 +2,17 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/velkit_func.h"
 #include "common/bp/log_writer.h"
+#include "common/bp/transfer_cancel.h"
 #include "common/base/korval_errors.h"
+#include "src/core/sdk_services.h"
 #include "src/ovra/request/ovra_manager.h"
 
 namespace ns_Velkit {
@@ -37,17 +42,42 @@ uint16_t urlPort(const ZRVideoSource &stSource)
 
 }  // namespace
 
-// A push socket; closed when the last holder lets it go, so a send in
-// progress never writes to a descriptor a stop has already reused.
+// A push socket, in the registry from before its connect on; closed when
+// the last holder lets it go, so a send in progress never writes to a
+// descriptor a stop has already reused.
 struct CPassiveDecode::Socket {
-    Socket(int iSock, uint16_t wPort) : iSock(iSock), wPort(wPort) {}
-    ~Socket() { CCommonFunc::closeSocket(iSock); }
+    explicit Socket(uint16_t wPort) : wPort(wPort) {}
+    ~Socket()
+    {
+        if (iSock >= 0) {
+            CCommonFunc::closeSocket(iSock);
+        }
+    }
     Socket(const Socket &) = delete;
     Socket &operator=(const Socket &) = delete;
-    // Ends a send still running on another thread.
-    void cut() const { ::shutdown(iSock, SHUT_RDWR); }
-    const int iSock;
+    // The connect's socket, once it returned; -1 until then.
+    void adopt(int iConnected) { iSock.store(iConnected); }
+    // Ends the connect or a send still running on another thread, at once.
+    void end() { cancel.cancel(); }
+    // Ends them and the connection, for the decoder to see.
+    void cut()
+    {
+        end();
+        const int iFd = iSock.load();
+        if (iFd >= 0) {
+            ::shutdown(iFd, SHUT_RDWR);
+        }
+    }
+    // The bound of every wait on the socket: the normal receive time-out,
+    // and the end that a stop, a logout or the clean-up gives.
+    SocketWait wait()
+    {
+        const uint32_t udwSeconds = std::min<uint32_t>(soapRevTimeOut().normal(), UINT32_MAX / 1000u);
+        return {udwSeconds * 1000u, &cancel};
+    }
+    std::atomic<int> iSock{-1};
     const uint16_t wPort;
+    CTransferCancel cancel;
 };
 
 CPassiveDecode::~CPassiveDecode()
@@ -78,28 +108,43 @@ uint32_t CPassiveDecode::start(const std::string &strDevIP, const ZRDisplayerID 
         RWLockWriteGuard guard(m_lockTasks);
         m_mapTasks.emplace(udwTaskNo, *pstDisplayerID);
     }
+    // The socket is registered before it connects, so that a stop, a logout
+    // or the clean-up can end the connect. A start of the same task on
+    // another thread that got here first keeps its socket.
+    auto pSocket = std::make_shared<Socket>(wPort);
     {
-        RWLockReadGuard guard(m_lockSockets);
-        if (m_mapSockets.count(udwTaskNo) != 0) {
+        RWLockWriteGuard guard(m_lockSockets);
+        if (!m_mapSockets.emplace(udwTaskNo, pSocket).second) {
             return 0;
         }
     }
     int iSock = -1;
-    udwRet = CCommonFunc::connectTcp(strDevIP.c_str(), wPort, pstVideoSource->udwTransMode, &iSock);
-    if (udwRet != 0) {
-        KLOG_ERR("create socket fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet), strDevIP.c_str());
-        if (iSock >= 0) {
-            CCommonFunc::closeSocket(iSock);
-        }
-        abandon(udwTaskNo, *pstDisplayerID);
-        return kErrUnspecified;
+    udwRet = CCommonFunc::connectTcp(strDevIP.c_str(), wPort, pstVideoSource->udwTransMode, &iSock, pSocket->wait());
+    pSocket->adopt(iSock);
+    if (udwRet == 0 && !pSocket->cancel.cancelled()) {
+        return 0;
     }
-    auto pSocket = std::make_shared<Socket>(iSock, wPort);
-    RWLockWriteGuard guard(m_lockSockets);
-    // A start of the same task on another thread that got here first keeps
-    // its socket; this one is closed.
-    m_mapSockets.emplace(udwTaskNo, std::move(pSocket));
-    return 0;
+    bool bOwn = false;
+    {
+        RWLockWriteGuard guard(m_lockSockets);
+        auto it = m_mapSockets.find(udwTaskNo);
+        if (it != m_mapSockets.end() && it->second == pSocket) {
+            m_mapSockets.erase(it);
+            bOwn = true;
+        }
+    }
+    // Ended by a stop (which took the socket and stops the task itself), by
+    // the logout or by the clean-up: nothing more is sent.
+    const bool bEnded = !bOwn || pSocket->cancel.cancelled();
+    const uint32_t udwFail = !bEnded && udwRet == KORVAL_E_TIMEOUT ? udwRet : kErrUnspecified;
+    KLOG_ERR("create socket fail, retcode : %d, IP : %s", static_cast<int32_t>(udwFail), strDevIP.c_str());
+    if (!bEnded) {
+        abandon(udwTaskNo, *pstDisplayerID);
+    } else if (bOwn) {
+        RWLockWriteGuard guard(m_lockTasks);
+        m_mapTasks.erase(udwTaskNo);
+    }
+    return udwFail;
 }
 
 void CPassiveDecode::abandon(uint32_t udwTaskNo, const ZRDisplayerID &stPane)
@@ -132,12 +177,15 @@ uint32_t CPassiveDecode::send(const std::string &strDevIP, uint32_t udwTaskNo, c
         }
         pSocket = it->second;
     }
-    const uint32_t udwRet = CCommonFunc::sendDate(pSocket->iSock, strDevIP.c_str(), pSocket->wPort,
-                                                  pstSendData->udwTransMode, pstSendData->dwDataLen,
-                                                  pstSendData->pData);
+    const int iSock = pSocket->iSock.load();
+    if (iSock < 0) {
+        return kErrUnspecified;  // still connecting
+    }
+    const uint32_t udwRet = CCommonFunc::sendDate(iSock, strDevIP.c_str(), pSocket->wPort, pstSendData->udwTransMode,
+                                                  pstSendData->dwDataLen, pstSendData->pData, pSocket->wait());
     if (udwRet != 0) {
         KLOG_ERR("Send data fail, retcode : %d, IP : %s", static_cast<int32_t>(udwRet), strDevIP.c_str());
-        return kErrUnspecified;
+        return udwRet == KORVAL_E_TIMEOUT ? udwRet : kErrUnspecified;
     }
     return 0;
 }
@@ -166,6 +214,9 @@ uint32_t CPassiveDecode::stop(uint32_t udwTaskNo)
         pSocket = std::move(it->second);
         m_mapSockets.erase(it);
     }
+    // A connect or a send in flight ends before the request; the
+    // connection after it.
+    pSocket->end();
     const uint32_t udwRet = m_hub.stopZRRealPlay(&stPane, udwTaskNo);
     pSocket->cut();
     pSocket.reset();

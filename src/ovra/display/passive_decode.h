@@ -5,8 +5,11 @@
 // framed on TCP or as UDP datagrams, until the task is stopped.
 //
 // Task number -> pane address and task number -> socket, each under a lock
-// of its own; no operation holds both. The sockets are closed by stop(), by
-// closeAll() (at logout) and with the object.
+// of its own; no operation holds both. A socket is registered before it
+// connects. Its connect and its sends wait at most the normal receive
+// time-out without progress (114 past it); stop(), closeAll() (at logout)
+// and the library's clean-up end them at once (-1). The sockets are closed
+// by stop(), by closeAll() and with the object.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +33,15 @@ public:
 
     // 102 before any request for a transport other than 0 (TCP) and 1 (UDP)
     // or a URL that ends in no usable port; the live-view request's code;
-    // -1 when the socket cannot be opened, the decoder's task then stopped
-    // again. A task that has its socket already keeps it.
+    // -1 when the socket cannot be opened, 114 when the decoder does not
+    // accept it in time, the decoder's task then stopped again; -1 when the
+    // connect is ended, nothing more sent. A task that has its socket
+    // already keeps it.
     uint32_t start(const std::string &strDevIP, const ZRDisplayerID *pstDisplayerID,
                    const ZRVideoSource *pstVideoSource, uint32_t *pudwTaskNo);
     // 102 for a negative length, a null data pointer with data to send or an
-    // unknown transport word; -1 for a task without a socket or a failed send.
+    // unknown transport word; -1 for a task without a socket, a failed send
+    // or one ended; 114 when the decoder takes nothing for the time-out.
     uint32_t send(const std::string &strDevIP, uint32_t udwTaskNo, const ZRPassiveSendData *pstSendData);
     // -1 for a task not started; otherwise both entries go and the socket is
     // closed, and the result is that of the device's stop request.

@@ -187,7 +187,7 @@ uint32_t CIpmOVRA::uploadMediaMaterialChunk(uint32_t udwChunkID, const char *psz
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
     cJSON *pRoot = nullptr;
-    uint32_t udwRet = ovraPostFileByForm(szPath, pszFilePath, &pCreatedID, &pData, &pRoot, true);
+    uint32_t udwRet = ovraPostFileByForm(szPath, pszFilePath, &pCreatedID, &pData, &pRoot, Envelope::StrictAs202);
     if (udwRet == 0) {
         pacs::readU32(pData, "UploadStatus", *pudwUploadStatus);
     } else {

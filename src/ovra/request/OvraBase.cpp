@@ -207,8 +207,9 @@ COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *p
     }
 }
 
-uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const Sender &send, Envelope enEnvelope,
-                                 bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
+uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const StatusSender &send,
+                                 Envelope enEnvelope, bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData,
+                                 cJSON **ppRoot)
 {
     if (pszPath == nullptr) {
         VERB_LOG_ERR(pszVerb, "Invalid param, pszPath : %p", static_cast<const void *>(pszPath));
@@ -217,14 +218,19 @@ uint32_t COvraBase::envelopeVerb(const char *pszVerb, const char *pszTag, const 
     const std::string strPath(pszPath);
     const std::string strUrl = buildUrl(getLoginInfo(), strPath);
     std::string strReply;
-    ExchangeResult stResult = exchange(pszVerb, pszTag, strPath, strUrl, true, FailText::Plain, send, strReply);
+    // The status of the last reply: the one the envelope is read from.
+    long lStatus = CHttp::kNoStatus;
+    const Sender sendOne = [&send, &lStatus](const char *pszUrl, const char *pszHeader, std::string &strText) {
+        return send(pszUrl, pszHeader, strText, lStatus);
+    };
+    ExchangeResult stResult = exchange(pszVerb, pszTag, strPath, strUrl, true, FailText::Plain, sendOne, strReply);
     if (stResult.udwRet != 0) {
         return stResult.udwRet;
     }
-    return envelopeOf(pszVerb, strUrl, strReply, enEnvelope, bSpacedText, ppCreatedID, ppData, ppRoot);
+    return envelopeOf(pszVerb, strUrl, strReply, lStatus, enEnvelope, bSpacedText, ppCreatedID, ppData, ppRoot);
 }
 
-uint32_t COvraBase::envelopeOf(const char *pszVerb, const std::string &strUrl, const std::string &strReply,
+uint32_t COvraBase::envelopeOf(const char *pszVerb, const std::string &strUrl, const std::string &strReply, long lStatus,
                                Envelope enEnvelope, bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData,
                                cJSON **ppRoot)
 {
@@ -237,6 +243,18 @@ uint32_t COvraBase::envelopeOf(const char *pszVerb, const std::string &strUrl, c
     udwRet = refusedAnswerCode(strReply, udwRet);
     if (enEnvelope == Envelope::StrictAs202) {
         udwRet = COvraManager::hasAuthChallenge(strReply) ? KORVAL_E_AUTH_FAILED : kErrBadReply;
+    } else if (udwRet == kErrBadReply &&
+               (enEnvelope == Envelope::RefusedByStatus || enEnvelope == Envelope::Optional)) {
+        // No envelope: what the device said is its HTTP status alone. An
+        // error page is a refusal, whatever it reads.
+        if (!CHttp::successStatus(lStatus)) {
+            VERB_LOG_ERR(pszVerb, "Refused, http status : %ld, url : %s, response : %s", lStatus, strUrl.c_str(),
+                         maskSecretsForLog(strReply).c_str());
+            return KORVAL_E_DEVICE_REFUSED;
+        }
+        if (enEnvelope == Envelope::Optional) {
+            return 0;
+        }
     }
     const std::string strMasked = maskSecretsForLog(strReply);
     if (bSpacedText) {
@@ -298,8 +316,9 @@ uint32_t COvraBase::CVerbSteps::result(cJSON **ppCreatedID, cJSON **ppData, cJSO
     if (m_udwRet != 0) {
         return m_udwRet;
     }
-    return m_area.envelopeOf(m_state.pszVerb, m_state.strUrl, m_strReply, Envelope::Strict, false, ppCreatedID,
-                             ppData, ppRoot);
+    // Strict reads no status.
+    return m_area.envelopeOf(m_state.pszVerb, m_state.strUrl, m_strReply, CHttp::kNoStatus, Envelope::Strict, false,
+                             ppCreatedID, ppData, ppRoot);
 }
 
 std::unique_ptr<COvraBase::CVerbSteps> COvraBase::ovraGetByHeaderSteps(const char *pszPath)
@@ -317,48 +336,52 @@ std::unique_ptr<COvraBase::CVerbSteps> COvraBase::ovraPutAllSteps(const char *ps
 
 uint32_t COvraBase::ovraGetByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
 {
-    return envelopeVerb(__func__, kTagGet, pszPath, CHttp::httpGetByHeader, Envelope::Strict, false, ppCreatedID, ppData,
-                        ppRoot);
+    auto send = [](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpGetByHeader(url, header, reply, &status);
+    };
+    return envelopeVerb(__func__, kTagGet, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraGetByHeaderWithTime(const char *pszPath, uint32_t udwTimeOut, cJSON **ppCreatedID,
                                             cJSON **ppData, cJSON **ppRoot)
 {
-    auto send = [udwTimeOut](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpGetByHeaderWithTime(url, header, udwTimeOut, reply);
+    auto send = [udwTimeOut](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpGetByHeaderWithTime(url, header, udwTimeOut, reply, &status);
     };
     return envelopeVerb(__func__, kTagGet, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraPutAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
-                               cJSON **ppRoot)
+                               cJSON **ppRoot, Envelope enEnvelope)
 {
-    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPutAll(url, header, pszBody, reply);
+    auto send = [pszBody](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPutAll(url, header, pszBody, reply, &status);
     };
-    return envelopeVerb(__func__, kTagPut, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
+    return envelopeVerb(__func__, kTagPut, pszPath, send, enEnvelope, false, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraPutAllSetDiskMode(const char *pszPath, const char *pszBody, cJSON **ppCreatedID,
                                           cJSON **ppData, cJSON **ppRoot)
 {
-    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPutAllSetDiskMode(url, header, pszBody, reply);
+    auto send = [pszBody](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPutAllSetDiskMode(url, header, pszBody, reply, &status);
     };
     return envelopeVerb(__func__, kTagPut, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraPutByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
 {
-    return envelopeVerb(__func__, kTagPut, pszPath, CHttp::httpPutByHeader, Envelope::Strict, false, ppCreatedID, ppData,
-                        ppRoot);
+    auto send = [](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPutByHeader(url, header, reply, &status);
+    };
+    return envelopeVerb(__func__, kTagPut, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraPutWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut,
                                     cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
 {
-    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPutWithTime(url, header, pszBody, udwTimeOut, reply);
+    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPutWithTime(url, header, pszBody, udwTimeOut, reply, &status);
     };
     return envelopeVerb(__func__, kTagPut, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
 }
@@ -366,8 +389,8 @@ uint32_t COvraBase::ovraPutWithTime(const char *pszPath, const char *pszBody, ui
 uint32_t COvraBase::ovraPostAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
                                 cJSON **ppRoot)
 {
-    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPostAll(url, header, pszBody, reply);
+    auto send = [pszBody](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPostAll(url, header, pszBody, reply, &status);
     };
     return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, true, ppCreatedID, ppData, ppRoot);
 }
@@ -375,8 +398,8 @@ uint32_t COvraBase::ovraPostAll(const char *pszPath, const char *pszBody, cJSON 
 uint32_t COvraBase::ovraPostAllIgnoreStatus(const char *pszPath, const char *pszBody, cJSON **ppCreatedID,
                                             cJSON **ppData, cJSON **ppRoot)
 {
-    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPostAll(url, header, pszBody, reply);
+    auto send = [pszBody](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPostAll(url, header, pszBody, reply, &status);
     };
     return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::IgnoreStatus, true, ppCreatedID, ppData, ppRoot);
 }
@@ -384,8 +407,8 @@ uint32_t COvraBase::ovraPostAllIgnoreStatus(const char *pszPath, const char *psz
 uint32_t COvraBase::ovraPostWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut,
                                      cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
 {
-    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPostWithTime(url, header, pszBody, udwTimeOut, reply);
+    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPostWithTime(url, header, pszBody, udwTimeOut, reply, &status);
     };
     return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
 }
@@ -393,42 +416,43 @@ uint32_t COvraBase::ovraPostWithTime(const char *pszPath, const char *pszBody, u
 uint32_t COvraBase::ovraPostMimeAll(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID,
                                     cJSON **ppData, cJSON **ppRoot)
 {
-    auto send = [pszFileName, this](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPostMimeAll(url, header, pszFileName, reply, m_pFileTransfers);
+    auto send = [pszFileName, this](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPostMimeAll(url, header, pszFileName, reply, m_pFileTransfers, &status);
     };
     return envelopeVerb(__func__, kTagPost, pszPath, send, Envelope::Strict, true, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraPostFileByForm(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID,
-                                       cJSON **ppData, cJSON **ppRoot, bool bAnyRejectIs202)
+                                       cJSON **ppData, cJSON **ppRoot, Envelope enEnvelope)
 {
-    auto send = [pszFileName, this](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpPostFileByForm(url, header, pszFileName, reply, m_pFileTransfers);
+    auto send = [pszFileName, this](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpPostFileByForm(url, header, pszFileName, reply, m_pFileTransfers, &status);
     };
-    return envelopeVerb(__func__, kTagPost, pszPath, send, bAnyRejectIs202 ? Envelope::StrictAs202 : Envelope::Strict,
-                        false, ppCreatedID, ppData, ppRoot);
+    return envelopeVerb(__func__, kTagPost, pszPath, send, enEnvelope, false, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraDeleteAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
                                   cJSON **ppRoot)
 {
-    auto send = [pszBody](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpDeleteAll(url, header, pszBody, reply);
+    auto send = [pszBody](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpDeleteAll(url, header, pszBody, reply, &status);
     };
     return envelopeVerb(__func__, kTagDelete, pszPath, send, Envelope::Strict, true, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraDeleteByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
 {
-    return envelopeVerb(__func__, kTagDelete, pszPath, CHttp::httpDeleteByHeader, Envelope::Strict, true, ppCreatedID, ppData,
-                        ppRoot);
+    auto send = [](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpDeleteByHeader(url, header, reply, &status);
+    };
+    return envelopeVerb(__func__, kTagDelete, pszPath, send, Envelope::Strict, true, ppCreatedID, ppData, ppRoot);
 }
 
 uint32_t COvraBase::ovraDeleteWithTime(const char *pszPath, const char *pszBody, uint32_t udwTimeOut,
                                        cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot)
 {
-    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply) {
-        return CHttp::httpDeleteWithTime(url, header, pszBody, udwTimeOut, reply);
+    auto send = [pszBody, udwTimeOut](const char *url, const char *header, std::string &reply, long &status) {
+        return CHttp::httpDeleteWithTime(url, header, pszBody, udwTimeOut, reply, &status);
     };
     return envelopeVerb(__func__, kTagDelete, pszPath, send, Envelope::Strict, false, ppCreatedID, ppData, ppRoot);
 }
@@ -518,7 +542,9 @@ uint32_t COvraBase::ovraHttpWithoutParse(const char *pszPath, uint32_t udwMethod
         break;
     case kOvraMethodGet:
         pszTag = kTagGet;
-        send = CHttp::httpGetByHeader;
+        send = [](const char *url, const char *header, std::string &reply) {
+            return CHttp::httpGetByHeader(url, header, reply);
+        };
         break;
     case kOvraMethodDelete:
         pszTag = kTagDelete;

@@ -8,6 +8,12 @@
 // Envelope outputs: *ppCreatedID (only when the reply has CreatedID), *ppData
 // and *ppRoot are written on 0 and on the accepted statuses 11201, 11211 and
 // 3; the caller then owns *ppRoot and deletes it with cJSON_Delete.
+//
+// How a verb reads the envelope (COvraManager::parseResponse) is its
+// Envelope: a device status is the code (but the accepted ones), a
+// challenge after the answered one is 11201, and a reply without the
+// envelope (no JSON object, no Response or no Data) is 202, unless the
+// reading says otherwise.
 #pragma once
 
 #include <cjson/cJSON.h>
@@ -36,6 +42,23 @@ enum : uint32_t {
 
 class COvraBase {
 public:
+    enum class Envelope {
+        Strict,
+        // A device status is only logged: Data present is 0.
+        IgnoreStatus,
+        // Every reply the envelope parser rejects, a device status
+        // included, is 202 (a refusal of the credentials stays 11201).
+        StrictAs202,
+        // A reply without the envelope under an HTTP status other than
+        // 2xx is the device's refusal, KORVAL_E_DEVICE_REFUSED; under 2xx
+        // it stays 202.
+        RefusedByStatus,
+        // The device may leave the envelope out: a reply without it under
+        // 2xx is 0 (done, and nothing to say), under any other status
+        // KORVAL_E_DEVICE_REFUSED.
+        Optional,
+    };
+
     COvraBase();
     ~COvraBase();
     COvraBase(const COvraBase &) = delete;
@@ -70,7 +93,7 @@ public:
     uint32_t ovraGetFileByHeader(const char *pszUri, const char *pszUrl, const char *pszFileName,
                                  std::string &strReply, size_t udwLimit = 0);
     uint32_t ovraPutAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
-                        cJSON **ppRoot);
+                        cJSON **ppRoot, Envelope enEnvelope = Envelope::Strict);
     uint32_t ovraPutAllSetDiskMode(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
                                    cJSON **ppRoot);
     uint32_t ovraPutByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
@@ -84,10 +107,8 @@ public:
                               cJSON **ppData, cJSON **ppRoot);
     uint32_t ovraPostMimeAll(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID, cJSON **ppData,
                              cJSON **ppRoot);
-    // bAnyRejectIs202: every reply the envelope parser rejects, a device
-    // status included, is 202 (a refusal of the credentials stays 11201).
     uint32_t ovraPostFileByForm(const char *pszPath, const char *pszFileName, cJSON **ppCreatedID, cJSON **ppData,
-                                cJSON **ppRoot, bool bAnyRejectIs202 = false);
+                                cJSON **ppRoot, Envelope enEnvelope = Envelope::Strict);
     uint32_t ovraDeleteAll(const char *pszPath, const char *pszBody, cJSON **ppCreatedID, cJSON **ppData,
                            cJSON **ppRoot);
     uint32_t ovraDeleteByHeader(const char *pszPath, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
@@ -173,11 +194,15 @@ protected:
     bool exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::string &strReply, std::string &strLine);
 
 private:
-    enum class Envelope { Strict, IgnoreStatus, StrictAs202 };
-    uint32_t envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const Sender &send, Envelope enEnvelope,
-                          bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
-    // The envelope of a reply that came back, its failure logged.
-    uint32_t envelopeOf(const char *pszVerb, const std::string &strUrl, const std::string &strReply,
+    // A sender that also tells the reply's HTTP status (CHttp::kNoStatus
+    // when none came).
+    using StatusSender =
+        std::function<int32_t(const char *pszUrl, const char *pszHeader, std::string &strReply, long &lStatus)>;
+    uint32_t envelopeVerb(const char *pszVerb, const char *pszTag, const char *pszPath, const StatusSender &send,
+                          Envelope enEnvelope, bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
+    // The envelope of a reply that came back with that HTTP status, its
+    // failure logged.
+    uint32_t envelopeOf(const char *pszVerb, const std::string &strUrl, const std::string &strReply, long lStatus,
                         Envelope enEnvelope, bool bSpacedText, cJSON **ppCreatedID, cJSON **ppData, cJSON **ppRoot);
 
     RWLock m_oLoginLock;

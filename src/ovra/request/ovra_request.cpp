@@ -124,12 +124,13 @@ uint32_t COvraAreaCallSteps::result(OvraReply &oReply)
     return areaCallEnd(udwRet, m_site, &oReply.m_pData, &oReply.m_pRoot);
 }
 
-uint32_t ovraPostFile(COvraBase &area, const char *pszPath, const char *pszFile, const OvraCallSite &site)
+uint32_t ovraPostFile(COvraBase &area, const char *pszPath, const char *pszFile, const OvraCallSite &site,
+                      COvraBase::Envelope enEnvelope)
 {
     cJSON *pCreatedID = nullptr;
     cJSON *pData = nullptr;
     cJSON *pRoot = nullptr;
-    uint32_t udwRet = area.ovraPostFileByForm(pszPath, pszFile, &pCreatedID, &pData, &pRoot);
+    uint32_t udwRet = area.ovraPostFileByForm(pszPath, pszFile, &pCreatedID, &pData, &pRoot, enEnvelope);
     cJSON_Delete(pRoot);
     if (udwRet != 0) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "operation fail, retcode : %d", udwRet);

@@ -148,9 +148,11 @@ uint32_t ovraSendRecordFields(COvraBase &area, OvraVerb enVerb, const char *pszP
                               uint32_t udwCount, const void *pRec, bool bFormatted, uint32_t udwOmit,
                               const OvraCallSite &site);
 
-// A local file uploaded as a form to the path; the reply carries nothing
-// the caller reads. 0, or the verb's code (logged).
-uint32_t ovraPostFile(COvraBase &area, const char *pszPath, const char *pszFile, const OvraCallSite &site);
+// A local file uploaded as a form to the path, its reply read as enEnvelope
+// says; the reply carries nothing the caller reads. 0, or the verb's code
+// (logged).
+uint32_t ovraPostFile(COvraBase &area, const char *pszPath, const char *pszFile, const OvraCallSite &site,
+                      COvraBase::Envelope enEnvelope = COvraBase::Envelope::Strict);
 
 // A PUT that sends no body at all (not even an empty object); the reply
 // carries nothing the caller reads. 0, or the verb's code (logged).

@@ -24,14 +24,6 @@ struct JsonDeleter {
 };
 using JsonRoot = std::unique_ptr<cJSON, JsonDeleter>;
 
-uint32_t logged(uint32_t udwRet)
-{
-    if (udwRet != 0) {
-        KLOG_ERR("operation fail, retcode : %d", static_cast<int>(udwRet));
-    }
-    return udwRet;
-}
-
 }  // namespace
 
 uint32_t CUnfiledOVRA::resetPassengerFlow(int32_t dwChn)
@@ -78,14 +70,8 @@ uint32_t CUnfiledOVRA::uploadFirmwareChl(const std::string &strFileName, const s
         KLOG_ERR("Invalid param, update task ID of %zu characters", strTaskID.size());
         return KORVAL_E_INVALID_PARAM;
     }
-    cJSON *pCreated = nullptr, *pData = nullptr, *pRoot = nullptr;
-    uint32_t udwRet = ovraPostFileByForm(szPath, strFileName.c_str(), &pCreated, &pData, &pRoot);
-    JsonRoot root(pRoot);
     // A device may answer the taken file without the envelope.
-    if (udwRet == 0 || udwRet == kErrBadReply) {
-        return 0;
-    }
-    return logged(udwRet);
+    return ovraPostFile(*this, szPath, strFileName.c_str(), OVRA_HERE, Envelope::Optional);
 }
 
 uint32_t CUnfiledOVRA::sendWithWait(const char *pszUri, uint32_t udwMethod, const char *pszInputData,

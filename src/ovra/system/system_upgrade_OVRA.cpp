@@ -56,19 +56,11 @@ uint32_t sendUpgrade(COvraBase &area, const char *pszPath, const OvraField (&fie
 }
 
 // The firmware file posted as a form. Only an envelope the device accepted
-// is success: a reply that is no envelope says nothing of the upload.
+// is success: a reply that is no envelope says nothing of the upload (202),
+// unless its status says the device refused it.
 uint32_t postFirmware(COvraBase &area, const char *pszPath, const std::string &strFilePath, const OvraCallSite &site)
 {
-    cJSON *pCreatedID = nullptr;
-    cJSON *pData = nullptr;
-    cJSON *pRoot = nullptr;
-    uint32_t udwRet = area.ovraPostFileByForm(pszPath, strFilePath.c_str(), &pCreatedID, &pData, &pRoot);
-    cJSON_Delete(pRoot);
-    if (udwRet != 0) {
-        LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "operation fail, retcode : %d",
-                  static_cast<int32_t>(udwRet));
-    }
-    return udwRet;
+    return ovraPostFile(area, pszPath, strFilePath.c_str(), site, COvraBase::Envelope::RefusedByStatus);
 }
 
 }  // namespace

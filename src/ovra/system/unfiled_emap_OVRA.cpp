@@ -156,17 +156,8 @@ uint32_t CUnfiledOVRA::uploadEMapPic(const char *pszFilePath, uint32_t udwPicID)
 {
     OVRA_REQUIRE(pszFilePath);
     OvraPath<kPathSize> path("/OVRA/V1.0/EMaps/Pictures/%u/Upload", udwPicID);
-    cJSON *pCreatedID = nullptr;
-    cJSON *pData = nullptr;
-    cJSON *pRoot = nullptr;
-    uint32_t udwRet = ovraPostFileByForm(path, pszFilePath, &pCreatedID, &pData, &pRoot);
-    cJSON_Delete(pRoot);
     // The device may take the picture with a reply that carries no Data.
-    if (udwRet == 0 || udwRet == kErrBadReply) {
-        return 0;
-    }
-    KLOG_ERR("operation fail, retcode : %d", udwRet);
-    return udwRet;
+    return ovraPostFile(*this, path, pszFilePath, OVRA_HERE, Envelope::Optional);
 }
 
 uint32_t CUnfiledOVRA::downloadEMapPic(const char *pcServerPath, const char *pcLocalPath)

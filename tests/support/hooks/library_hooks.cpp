@@ -9,6 +9,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/log_writer_state.h"
 #include "common/bp/mem_tracker.h"
+#include "platform/relay/backchannel.h"
 #include "src/core/login_manager.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/net/TCPSocket.h"
@@ -152,3 +153,10 @@ void CLoginManager::setLoginTimeoutForTesting(uint32_t udwMs)
 }
 
 }  // namespace ns_Velkit
+
+// ---------------------------------------------------------------- relay
+
+void kv_relay::BackChannel::setKeepAliveIntervalForTesting(uint32_t udwMs)
+{
+    s_udwKeepAliveEveryMs.store(udwMs == 0 ? kKeepAliveEveryMs : udwMs);
+}

@@ -1,0 +1,262 @@
+// A stop never waits long on a device that stopped answering: each voice
+// road's stop, and a logout or a clean-up over many sessions, ends within
+// the close time of one stream's TEARDOWN, whatever the device does
+// (plays along, never reads its connections, hangs, or hangs while the
+// talk's keep-alive request is on its way).
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/rtsp_peer.h"
+#include "media/voice_fixture.h"
+#include "platform/relay/backchannel.h"
+#include "support/temp_dir.h"
+
+namespace media_test {
+
+namespace {
+
+// A device that stops answering holds every stop for the close time
+// (2 s) and not longer; before, a voice stop took 12 s and more.
+constexpr auto kStopBound = std::chrono::seconds(5);
+
+// The time between the talk's keep-alives while a row waits for one.
+constexpr uint32_t kKeepAliveMs = 200;
+
+double secondsOf(const std::function<void()> &fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A talk-capable camera: the talk URL's stream (one audio track it sends)
+// and its back channel (one it receives, RTP over UDP to its own port).
+// From the first keep-alive on, a device of the keep-alive row answers
+// nothing more.
+class TalkCamera {
+public:
+    explicit TalkCamera(bool bSilentAtKeepAlive)
+        : m_peer("127.0.0.1", [this, bSilentAtKeepAlive](const RtspPeer::Request &r) {
+              if (bSilentAtKeepAlive && r.strMethod == "GET_PARAMETER") {
+                  m_bSilent = true;
+              }
+              return m_bSilent ? std::string() : answer(r);
+          })
+    {
+    }
+    std::string url() const { return m_peer.url("/talk"); }
+    RtspPeer &peer() { return m_peer; }
+    std::vector<std::string> methods()
+    {
+        std::vector<std::string> out;
+        for (const RtspPeer::Request &r : m_peer.requests()) {
+            out.push_back(r.strMethod);
+        }
+        return out;
+    }
+
+private:
+    std::string answer(const RtspPeer::Request &r) const
+    {
+        if (r.strMethod == "DESCRIBE") {
+            return rtspAnswer("200 OK", "Content-Type: application/sdp\r\n",
+                              "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=talk\r\nt=0 0\r\n"
+                              "m=audio 0 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=control:track0\r\na=recvonly\r\n"
+                              "m=audio 0 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=control:back\r\na=sendonly\r\n");
+        }
+        if (r.strMethod == "SETUP") {
+            if (r.strTransport.find("TCP") != std::string::npos) {
+                return rtspAnswer("200 OK",
+                                  "Session: 77;timeout=60\r\nTransport: RTP/AVP/TCP;unicast;interleaved=0-1\r\n");
+            }
+            const uint16_t usPort = m_peer.rtpPort();
+            return rtspAnswer("200 OK", "Session: 78;timeout=60\r\nTransport: " + r.strTransport + ";server_port=" +
+                                            std::to_string(usPort) + "-" + std::to_string(usPort + 1) + "\r\n");
+        }
+        return rtspAnswer("200 OK", "Session: 77\r\nPublic: OPTIONS, DESCRIBE, SETUP, PLAY, TEARDOWN\r\n");
+    }
+
+    std::atomic<bool> m_bSilent{false};
+    RtspPeer m_peer;  // last: its threads end before the members they use
+};
+
+// A GStreamer server with the back channel of the test's own, which the
+// test can stop: false, with a failure unless it is to be skipped, when it
+// does not run.
+bool startTalkServer(RtspServer &server, const korval_test::TempDir &dir)
+{
+    RtspOptions options;
+    options.strTalkFile = dir.file("received.pcma");
+    if (server.start(dir, options)) {
+        return true;
+    }
+    if (server.skipReason().empty()) {
+        ADD_FAILURE() << "the RTSP server with the back channel did not start";
+    }
+    return false;
+}
+
+enum class Device { PlaysAlong, NeverReads, Stopped, KeepAliveInFlight };
+
+const char *nameOf(Device eDevice)
+{
+    switch (eDevice) {
+    case Device::PlaysAlong:
+        return "PlaysAlong";
+    case Device::NeverReads:
+        return "NeverReads";
+    case Device::Stopped:
+        return "Stopped";
+    case Device::KeepAliveInFlight:
+        return "KeepAliveInFlight";
+    }
+    return "";
+}
+
+class VoiceStopTest : public VoiceTest, public ::testing::WithParamInterface<Device> {
+protected:
+    void TearDown() override
+    {
+        kv_relay::BackChannel::setKeepAliveIntervalForTesting(0);
+        VoiceTest::TearDown();
+    }
+};
+
+struct Road {
+    const char *pszName;
+    std::function<LPVOID(LPVOID)> start;
+    BOOL (*stop)(LPVOID);
+};
+
+// Every voice road, each stopped with its own stop.
+std::vector<Road> voiceRoads()
+{
+    return {
+        {"talk", [](LPVOID lpUser) { return KORVAL_StartVoiceCom(lpUser, 1, nullptr, nullptr); },
+         KORVAL_StopVoiceCom},
+        {"voice input", [](LPVOID lpUser) { return KORVAL_StartInputVoiceSrv(lpUser, 1); }, KORVAL_StopInputVoiceSrv},
+        {"broadcast", [](LPVOID lpUser) { return KORVAL_StartVoiceBroadcast(lpUser, 1); }, KORVAL_StopVoiceBroadcast},
+        {"group broadcast",
+         [](LPVOID lpUser) {
+             BroadcastChnInfo astChannels[1] = {};
+             astChannels[0].udwChannelID = 1;
+             BroadcastChnList stList = {1, astChannels};
+             return KORVAL_CreateVoiceBroadcastGroup(lpUser, &stList);
+         },
+         KORVAL_StopVoiceBroadcast},
+    };
+}
+
+TEST_P(VoiceStopTest, EveryVoiceStopEndsWithinTheCloseTime)
+{
+    const Device eDevice = GetParam();
+    // A device that hangs is a real server stopped; the others are scripted.
+    korval_test::TempDir dir;
+    RtspServer server;
+    if (eDevice == Device::Stopped && !startTalkServer(server, dir)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    if (eDevice == Device::KeepAliveInFlight) {
+        kv_relay::BackChannel::setKeepAliveIntervalForTesting(kKeepAliveMs);
+    }
+    LPVOID lpUserID = login();
+    ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
+    for (const Road &road : voiceRoads()) {
+        SCOPED_TRACE(road.pszName);
+        std::unique_ptr<TalkCamera> pCamera;
+        std::string strUrl;
+        if (eDevice == Device::Stopped) {
+            strUrl = server.url("/talk");
+        } else {
+            pCamera.reset(new TalkCamera(eDevice == Device::KeepAliveInFlight));
+            strUrl = pCamera->url();
+        }
+        serveTalkUrl(strUrl);
+        m_device.answer("POST", "/OVRA/V1.0/Media/Audio/Broadcast", "{\"URL\":\"" + strUrl + "\",\"GroupID\":12}");
+        LPVOID lpPlay = road.start(lpUserID);
+        ASSERT_NE(lpPlay, nullptr) << KORVAL_GetLastError();
+        switch (eDevice) {
+        case Device::PlaysAlong:
+            break;
+        case Device::NeverReads:
+            pCamera->peer().stopReading();
+            break;
+        case Device::Stopped:
+            server.suspend();
+            break;
+        case Device::KeepAliveInFlight:
+            // The camera has read the keep-alive and answers nothing from now on.
+            ASSERT_TRUE(eventually([&] {
+                const std::vector<std::string> seen = pCamera->methods();
+                return std::find(seen.begin(), seen.end(), "GET_PARAMETER") != seen.end();
+            }));
+            break;
+        }
+        BOOL bStopped = FALSE;
+        const double dSeconds = secondsOf([&] { bStopped = road.stop(lpPlay); });
+        server.resume();
+        EXPECT_TRUE(bStopped);
+        EXPECT_LT(dSeconds, std::chrono::duration<double>(kStopBound).count()) << dSeconds << " s";
+        EXPECT_EQ(liveSessions(), 0u);
+        EXPECT_EQ(portsInUse(), 0u);
+        if (eDevice == Device::PlaysAlong) {
+            // The stream's set-up, the back channel's, and a TEARDOWN for each.
+            pCamera->peer().finish();
+            EXPECT_EQ(pCamera->methods(), (std::vector<std::string>{"OPTIONS", "DESCRIBE", "SETUP", "PLAY", "DESCRIBE",
+                                                                     "SETUP", "PLAY", "TEARDOWN", "TEARDOWN"}));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, VoiceStopTest,
+                         ::testing::Values(Device::PlaysAlong, Device::NeverReads, Device::Stopped,
+                                           Device::KeepAliveInFlight),
+                         [](const ::testing::TestParamInfo<Device> &info) { return nameOf(info.param); });
+
+// A logout and a clean-up close the live views and the talk of a device that
+// hangs (its stream server stopped) together: all their TEARDOWNs within one
+// close time, not one close time after another.
+TEST_F(VoiceTest, LogoutAndCleanupCloseTheSessionsOfAHungDeviceTogether)
+{
+    korval_test::TempDir dir;
+    RtspServer server;
+    if (!startTalkServer(server, dir)) {
+        GTEST_SKIP() << server.skipReason();
+    }
+    serveStreamUrl(server.url("/live"));
+    serveTalkUrl(server.url("/talk"));
+    const struct {
+        const char *pszName;
+        std::function<BOOL(LPVOID)> close;
+    } closers[] = {
+        {"logout", [](LPVOID lpUser) { return KORVAL_Logout(lpUser); }},
+        {"clean-up", [](LPVOID) { return KORVAL_Cleanup(); }},
+    };
+    for (const auto &closer : closers) {
+        SCOPED_TRACE(closer.pszName);
+        LPVOID lpUserID = login();
+        ASSERT_NE(lpUserID, nullptr) << KORVAL_GetLastError();
+        for (int i = 0; i < 4; ++i) {
+            PreviewInfo st = preview(1);
+            ASSERT_NE(KORVAL_RealPlay(lpUserID, &st, nullptr, nullptr), nullptr) << KORVAL_GetLastError();
+        }
+        ASSERT_NE(KORVAL_StartVoiceCom(lpUserID, 1, nullptr, nullptr), nullptr) << KORVAL_GetLastError();
+        ASSERT_EQ(liveSessions(), 5u);
+        server.suspend();
+        BOOL bClosed = FALSE;
+        const double dSeconds = secondsOf([&] { bClosed = closer.close(lpUserID); });
+        server.resume();
+        EXPECT_TRUE(bClosed);
+        EXPECT_LT(dSeconds, std::chrono::duration<double>(kStopBound).count()) << dSeconds << " s";
+        EXPECT_EQ(liveSessions(), 0u);
+    }
+}
+
+}  // namespace
+
+}  // namespace media_test
