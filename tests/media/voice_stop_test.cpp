@@ -27,11 +27,16 @@ constexpr auto kStopBound = std::chrono::seconds(5);
 // The time between the talk's keep-alives while a row waits for one.
 constexpr uint32_t kKeepAliveMs = 200;
 
-double secondsOf(const std::function<void()> &fn)
+// Closes (a stop, a logout, a clean-up) while the device may hang, then lets
+// the device go on: the close succeeds within the bound.
+void expectClosedInTime(const std::function<BOOL()> &close, RtspServer &server)
 {
     const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const BOOL bClosed = close();
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    server.resume();
+    EXPECT_TRUE(bClosed);
+    EXPECT_LT(dSeconds, std::chrono::duration<double>(kStopBound).count()) << dSeconds << " s";
 }
 
 // A talk-capable camera: the talk URL's stream (one audio track it sends)
@@ -197,11 +202,7 @@ TEST_P(VoiceStopTest, EveryVoiceStopEndsWithinTheCloseTime)
             }));
             break;
         }
-        BOOL bStopped = FALSE;
-        const double dSeconds = secondsOf([&] { bStopped = road.stop(lpPlay); });
-        server.resume();
-        EXPECT_TRUE(bStopped);
-        EXPECT_LT(dSeconds, std::chrono::duration<double>(kStopBound).count()) << dSeconds << " s";
+        expectClosedInTime([&] { return road.stop(lpPlay); }, server);
         EXPECT_EQ(liveSessions(), 0u);
         EXPECT_EQ(portsInUse(), 0u);
         if (eDevice == Device::PlaysAlong) {
@@ -248,11 +249,7 @@ TEST_F(VoiceTest, LogoutAndCleanupCloseTheSessionsOfAHungDeviceTogether)
         ASSERT_NE(KORVAL_StartVoiceCom(lpUserID, 1, nullptr, nullptr), nullptr) << KORVAL_GetLastError();
         ASSERT_EQ(liveSessions(), 5u);
         server.suspend();
-        BOOL bClosed = FALSE;
-        const double dSeconds = secondsOf([&] { bClosed = closer.close(lpUserID); });
-        server.resume();
-        EXPECT_TRUE(bClosed);
-        EXPECT_LT(dSeconds, std::chrono::duration<double>(kStopBound).count()) << dSeconds << " s";
+        expectClosedInTime([&] { return closer.close(lpUserID); }, server);
         EXPECT_EQ(liveSessions(), 0u);
     }
 }

@@ -815,20 +815,27 @@ std::vector<Resubscribed> reportsSoFar()
     return g_vecReports;
 }
 
+// The session's Ovra alarm subscription, its ID in *pudwID, with the
+// resubscription reports collected from here on.
+void subscribeForRenewals(void *lpUserID, devsim::OvraDevice &ovra, uint32_t *pudwID)
+{
+    ovra.setCredentials("admin", "pw");
+    g_vecReports.clear();
+    CSingleObject::setExceptionSink(&resubscriptionSink, nullptr);
+    OvraSubscribeInfo stInfo{};
+    stInfo.udwSubscribeType = 9;
+    OvraSubscribeSuccInfo stSucc{};
+    ASSERT_EQ(KORVAL_SubscibeOvraAlarm(lpUserID, &stInfo, &stSucc), TRUE);
+    *pudwID = stSucc.udwSubscribeID;
+}
+
 }  // namespace
 
 TEST_F(OnvifEventsTest, OvraSubscriptionRenewalLadder)
 {
     devsim::OvraDevice ovra(m_server);
-    ovra.setCredentials("admin", "pw");
-    g_vecReports.clear();
-    CSingleObject::setExceptionSink(&resubscriptionSink, nullptr);
-
-    OvraSubscribeInfo stInfo{};
-    stInfo.udwSubscribeType = 9;
-    OvraSubscribeSuccInfo stSucc{};
-    ASSERT_EQ(KORVAL_SubscibeOvraAlarm(m_lpUserID, &stInfo, &stSucc), TRUE);
-    const uint32_t udwFirst = stSucc.udwSubscribeID;
+    uint32_t udwFirst = 0;
+    ASSERT_NO_FATAL_FAILURE(subscribeForRenewals(m_lpUserID, ovra, &udwFirst));
     ASSERT_EQ(ovra.subscriptions().size(), 1u);
     CNetOnvif &dev = device();
     EXPECT_EQ(dev.reNewOvraAlarm(), 0u);
@@ -871,14 +878,9 @@ TEST_F(OnvifEventsTest, OvraSubscriptionRenewalLadder)
 TEST_F(OnvifEventsTest, KeepAliveRoundsDoNotRenewBesideARenewalUnderWay)
 {
     devsim::OvraDevice ovra(m_server);
-    ovra.setCredentials("admin", "pw");
-    g_vecReports.clear();
-    CSingleObject::setExceptionSink(&resubscriptionSink, nullptr);
-    OvraSubscribeInfo stInfo{};
-    stInfo.udwSubscribeType = 9;
-    OvraSubscribeSuccInfo stSucc{};
-    ASSERT_EQ(KORVAL_SubscibeOvraAlarm(m_lpUserID, &stInfo, &stSucc), TRUE);
-    const std::string strPath = "/OVRA/V1.0/System/Event/Subscription/" + std::to_string(stSucc.udwSubscribeID);
+    uint32_t udwSubscribeID = 0;
+    ASSERT_NO_FATAL_FAILURE(subscribeForRenewals(m_lpUserID, ovra, &udwSubscribeID));
+    const std::string strPath = "/OVRA/V1.0/System/Event/Subscription/" + std::to_string(udwSubscribeID);
     ovra.refuse("PUT", strPath, 60001);
     CNetOnvif &dev = device();
     EXPECT_EQ(dev.reNewOvraAlarm(), 60001u);
