@@ -361,17 +361,10 @@ void EventAlarmMessCallBack_PF(const char *pszSender, const struct _wsnt__Notify
         // The report queue's limit, once for the whole notification, once
         // its sender is known: a stranger's is dropped above whatever the
         // queue holds.
-        if (i == 0) {
-            const uint32_t udwLimit = cacheLimit(cache_limit::kOvraAlarm);
-            const uint32_t udwQueued =
-                AlarmReport::withInstance([](CAlarmReportThread &t) { return t.getListSize(); }, 0u);
-            if (udwQueued >= udwLimit) {
-                KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr,
-                                   "lost EventAlarmMessCallBack_PF data, num:%d, ReportListNum:%d", udwLimit,
-                                   udwQueued);
-                pDevice->ReleaseRef();
-                return;
-            }
+        if (i == 0 && overCacheLimit<AlarmReport>(cache_limit::kOvraAlarm,
+                                                  "lost EventAlarmMessCallBack_PF data, num:%d, ReportListNum:%d")) {
+            pDevice->ReleaseRef();
+            return;
         }
         const OnvifNotifyMessage stMsg = toNotifyMessage(stHolder);
         beginReportRecord();

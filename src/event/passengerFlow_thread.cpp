@@ -247,12 +247,8 @@ void PassengerFlowMessCallBack_PF(const char *pszIP, const char *pszBuf)
     }
     // The queue's limit once the sender is known: a stranger's report is
     // dropped above whatever the queue holds.
-    uint32_t udwLimit = cacheLimit(kCacheLimitPosition);
-    uint32_t udwQueued =
-        PassengerFlowReport::withInstance([](CPassengerFlowReportThread &t) { return t.getListSize(); }, 0u);
-    if (udwQueued >= udwLimit) {
-        KLOG_ONCE_A_SECOND(LOG_LEVEL_WAR, nullptr, "lost PassengerFlowMessCallBack_PF data, num:%d, dwReportListNum:%d",
-                           udwLimit, udwQueued);
+    if (overCacheLimit<PassengerFlowReport>(kCacheLimitPosition,
+                                            "lost PassengerFlowMessCallBack_PF data, num:%d, dwReportListNum:%d")) {
         return;
     }
     PassengerFlowInfo stInfo = {};

@@ -36,6 +36,13 @@ bool noLimit()
     return false;
 }
 
+// The limit of a kind of its own queue, as bridgeTo looks at it.
+template <typename Singleton>
+auto queueLimit(uint32_t udwPosition, const char *pszLost)
+{
+    return [udwPosition, pszLost] { return overCacheLimit<Singleton>(udwPosition, pszLost); };
+}
+
 // Smoke, temperature and fire V30 records share one limit.
 bool overSmokeTemperatureLimit()
 {
@@ -129,10 +136,7 @@ void AlarmMsgCallBack_PF_OVRA_FG(const char *pszIP, uint32_t udwPort, const char
 {
     bridgeOne<FGAlarmReport>(
         pszIP, udwPort, pszBuf,
-        [] {
-            return overCacheLimit<FGAlarmReport>(cache_limit::kFG,
-                                                 "lost AlarmMsgCallBack_PF_OVRA_FG data, num:%d,dwReportListNum:%d");
-        },
+        queueLimit<FGAlarmReport>(cache_limit::kFG, "lost AlarmMsgCallBack_PF_OVRA_FG data, num:%d,dwReportListNum:%d"),
         &CVudAdaice::getAlarmFGCallBack, &CVudAdaice::getAlarmFGUserData, {nullptr, "Parse FG Alarm data error"},
         &COvraManager::parseFGAlarmData);
 }
@@ -141,10 +145,8 @@ void AlarmMsgCallBack_PF_OVRA_PERSON(const char *pszIP, uint32_t udwPort, const 
 {
     bridgeOne<PersonAlarmReport>(
         pszIP, udwPort, pszBuf,
-        [] {
-            return overCacheLimit<PersonAlarmReport>(
-                cache_limit::kPerson, "lost AlarmMsgCallBack_PF_OVRA_PERSON data, num:%d,dwReportListNum:%d");
-        },
+        queueLimit<PersonAlarmReport>(cache_limit::kPerson,
+                                      "lost AlarmMsgCallBack_PF_OVRA_PERSON data, num:%d,dwReportListNum:%d"),
         &CVudAdaice::getPersonAlarmCallBack, &CVudAdaice::getPersonAlarmUserData,
         {nullptr, "Parse person Alarm data error"}, &COvraManager::parsePersonAlarmData);
 }
@@ -175,10 +177,8 @@ void AlarmMsgCallBack_PF_OVRA_PIC(const char *pszIP, uint32_t udwPort, const cha
 {
     bridgeTo<SmartAlarmRecord<PicAlarmInfo>>(
         pszIP, udwPort, pszBuf,
-        [] {
-            return overCacheLimit<PicAlarmReport>(cache_limit::kPic,
-                                                  "lost AlarmMsgCallBack_PF_OVRA_PIC data, num:%d,dwReportListNum:%d");
-        },
+        queueLimit<PicAlarmReport>(cache_limit::kPic,
+                                   "lost AlarmMsgCallBack_PF_OVRA_PIC data, num:%d,dwReportListNum:%d"),
         &CVudAdaice::getPicAlarmCallBack, &CVudAdaice::getPicAlarmUserData,
         {"Parse PIC Alarm data error", "parsePicAlarmData fail"},
         [&](SmartAlarmRecord<PicAlarmInfo> &st) {
@@ -223,10 +223,8 @@ void Conflagration_AlarmMsgCallBack_PF(const char *pszIP, uint32_t udwPort, cons
 {
     bridgeOne<ConflagrationAlarmReport>(
         pszIP, udwPort, pszBuf,
-        [] {
-            return overCacheLimit<ConflagrationAlarmReport>(
-                cache_limit::kConflagration, "lost Conflagration_AlarmMsgCallBack_PF data, num:%d,ReportListNum:%d");
-        },
+        queueLimit<ConflagrationAlarmReport>(cache_limit::kConflagration,
+                                             "lost Conflagration_AlarmMsgCallBack_PF data, num:%d,ReportListNum:%d"),
         &CVudAdaice::getConflagrationAlarmCallBack, &CVudAdaice::getConflagrationAlarmUserData,
         {"Parse Conflagration Alarm data error", "parseConflagrationAlarmData fail"},
         &COvraManager::parseConflagrationAlarmInfo);
@@ -251,10 +249,8 @@ void PeopleCount_AlarmMessCallBack_PF(const char *pszIP, uint32_t udwPort, const
 {
     bridgeTo<SmartAlarmRecord<PeopleCountAlarmInfo>>(
         pszIP, udwPort, pszBuf,
-        [] {
-            return overCacheLimit<PeopleCountAlarmReport>(
-                cache_limit::kPeopleCount, "lost PeopleCount_AlarmMessCallBack_PF data, num:%d, dwReportListNum:%d");
-        },
+        queueLimit<PeopleCountAlarmReport>(cache_limit::kPeopleCount,
+                                           "lost PeopleCount_AlarmMessCallBack_PF data, num:%d, dwReportListNum:%d"),
         &CVudAdaice::getPeopleCountAlarmCallBack, &CVudAdaice::getPeopleCountAlarmUserData,
         {"Parse PeopleCount Alarm data error", "parsePeopleCountAlarmData fail"},
         [&](SmartAlarmRecord<PeopleCountAlarmInfo> &st) {
