@@ -2,8 +2,10 @@
 // while pushes are still arriving: nothing is delivered twice or after the
 // release, and no thread touches a server or report thread that is gone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,12 +23,26 @@ namespace {
 
 std::atomic<uint32_t> g_udwDelivered{0};
 
+// The device's address, one of this process's own on the loopback network:
+// the pushes another test's senders still make to a port their process no
+// longer serves, and this one serves now, come from another address and are
+// refused, so that only this test's own are counted.
+const std::string &deviceAddress()
+{
+    static const std::string strAddress = [] {
+        const unsigned udwPid = static_cast<unsigned>(getpid());
+        return "127." + std::to_string(10 + (udwPid >> 16) % 200) + "." + std::to_string((udwPid >> 8) & 0xff) +
+               "." + std::to_string(1 + (udwPid & 0xff) % 254);
+    }();
+    return strAddress;
+}
+
 void KORVAL_STDCALL onAlarm(LPVOID, OvraAlarmInfo *, LPVOID)
 {
     ++g_udwDelivered;
 }
 
-// A device at 127.0.0.1 with an Ex callback.
+// A device at deviceAddress() with an Ex callback.
 class ExDevice : public CVudAdaice {
 public:
     KV_DEVICE_SESSION_OPS(m_session)
@@ -46,7 +62,7 @@ protected:
         g_udwDelivered = 0;
         ExDevice *pDevice = KV_NEW(ExDevice);
         DevLoginInfo stLoginInfo;
-        stLoginInfo.m_strDevIP = "127.0.0.1";
+        stLoginInfo.m_strDevIP = deviceAddress();
         stLoginInfo.m_udwDevType = 101;
         pDevice->setLoginInfo(stLoginInfo);
         s_pSingleObj->addDevice(pDevice);
@@ -80,7 +96,8 @@ TEST_F(AlarmRoadConcurrency, SendersAtOnceAreAllDeliveredOnce)
             for (int i = 0; i < kEach; ++i) {
                 (void)library_test::eventually([&] { return posted.load() < g_udwDelivered.load() + kInFlight; });
                 ++posted;
-                if (!devsim::postEvent("127.0.0.1", port, "/OVRA/V1.0/System/Event/Notification/Alarm", kBody)) {
+                if (!devsim::postEvent("127.0.0.1", port, "/OVRA/V1.0/System/Event/Notification/Alarm", kBody,
+                                       nullptr, 10000, deviceAddress())) {
                     ++failed;
                 }
             }
@@ -103,7 +120,7 @@ TEST_F(AlarmRoadConcurrency, CleanUpWhilePushesArrive)
         senders.emplace_back([&] {
             while (!stop) {
                 (void)devsim::postEvent("127.0.0.1", port, "/OVRA/V1.0/System/Event/Notification/Alarm", kBody,
-                                        nullptr, 2000);
+                                        nullptr, 2000, deviceAddress());
             }
         });
     }
@@ -111,7 +128,7 @@ TEST_F(AlarmRoadConcurrency, CleanUpWhilePushesArrive)
     std::thread dispatcher([&] {
         std::string text = "POST /a HTTP/1.1\r\n\r\n" + kBody;
         while (!stop) {
-            AlarmMsgCallBack_PF_OVRA_V2("127.0.0.1", 0, text.c_str());
+            AlarmMsgCallBack_PF_OVRA_V2(deviceAddress().c_str(), 0, text.c_str());
         }
     });
     ASSERT_TRUE(library_test::eventually([] { return g_udwDelivered.load() > 20; }));
