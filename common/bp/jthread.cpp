@@ -12,6 +12,7 @@
 #include <new>
 
 #include "common/bp/log_writer.h"
+#include "common/bp/xml_text.h"
 
 namespace ns_Velkit {
 
@@ -243,7 +244,7 @@ int32_t JThread::Start()
     auto run = std::make_shared<RunState>();
     auto *start = new ThreadStart{this, run};
     ++g_udwThreadsStarted;  // before it can end
-    if (pthread_create(&m_hThread, nullptr, &JThread::threadEntry, start) != 0) {
+    if (createThread(&m_hThread, nullptr, &JThread::threadEntry, start) != 0) {
         --g_udwThreadsStarted;
         delete start;
         m_bRunning = false;
@@ -449,6 +450,39 @@ void *begunEntry(void *pStart)
 }
 }  // namespace
 
+void prepareLibraryThread()
+{
+    prepareXmlThread();
+}
+
+namespace {
+struct PreparedThread {
+    void *(*entry)(void *);
+    void *pArg;
+};
+
+void *preparedEntry(void *pStart)
+{
+    PreparedThread start = *static_cast<PreparedThread *>(pStart);
+    delete static_cast<PreparedThread *>(pStart);
+    prepareLibraryThread();
+    return start.entry(start.pArg);
+}
+}  // namespace
+
+int32_t createThread(pthread_t *pHandle, const pthread_attr_t *pAttr, void *(*entry)(void *), void *pArg)
+{
+    auto *start = new (std::nothrow) PreparedThread{entry, pArg};
+    if (start == nullptr) {
+        return -1;
+    }
+    if (pthread_create(pHandle, pAttr, &preparedEntry, start) != 0) {
+        delete start;
+        return -1;
+    }
+    return 0;
+}
+
 int32_t beginThread(pthread_t *pHandle, void *(*entry)(void *), void *pArg)
 {
     if (pHandle == nullptr || entry == nullptr) {
@@ -462,7 +496,7 @@ int32_t beginThread(pthread_t *pHandle, void *(*entry)(void *), void *pArg)
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, beginThreadStackSize());
     ++g_udwThreadsStarted;  // before it can end
-    int rc = pthread_create(pHandle, &attr, &begunEntry, start);
+    int rc = createThread(pHandle, &attr, &begunEntry, start);
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         --g_udwThreadsStarted;

@@ -5,6 +5,11 @@
 // a subclass brings to life by implementing Thread(). Stopping is
 // cooperative: Kill() clears the running flag, wakes the condition and waits
 // for the thread to return.
+//
+// Every thread the library starts is made here: a JThread run, a
+// beginThread or createThread thread, or a LibraryThread. Each first runs
+// prepareLibraryThread(), before anything of its own. No other file of the
+// library makes a thread (the test thread_starts checks the sources).
 #pragma once
 
 #include <pthread.h>
@@ -12,6 +17,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace ns_Velkit {
 
@@ -137,6 +145,42 @@ private:
     bool m_bMutexesReady = false;
     bool m_bConditionReady = false;
     std::shared_ptr<RunState> m_pRun;  // the current run, shared with its thread
+};
+
+// What a thread of the library sets up while memory is there, before it
+// takes any peer's bytes: the XML parser's state of the thread
+// (prepareXmlThread, common/bp/xml_text.h).
+void prepareLibraryThread();
+
+// pthread_create of a thread that runs prepareLibraryThread() and then
+// entry(argument); pAttr may be null. 0, or -1 when the thread cannot be
+// created. Not counted in threadTally(): beginThread and JThread count theirs.
+int32_t createThread(pthread_t *pHandle, const pthread_attr_t *pAttr, void *(*entry)(void *), void *pArg);
+
+// A std::thread that runs prepareLibraryThread() and then the callable it is
+// given; like std::thread, it throws std::system_error when no thread can be
+// made, and must be joined or detached before it is destroyed or assigned.
+class LibraryThread {
+public:
+    LibraryThread() noexcept = default;
+    template <typename Fn, typename = std::enable_if_t<!std::is_same<std::decay_t<Fn>, LibraryThread>::value>>
+    explicit LibraryThread(Fn &&fn)
+        : m_thread([body = std::forward<Fn>(fn)]() mutable {
+              prepareLibraryThread();
+              body();
+          })
+    {
+    }
+    LibraryThread(LibraryThread &&) noexcept = default;
+    LibraryThread &operator=(LibraryThread &&) noexcept = default;
+
+    bool joinable() const noexcept { return m_thread.joinable(); }
+    void join() { m_thread.join(); }
+    void detach() { m_thread.detach(); }
+    std::thread::id get_id() const noexcept { return m_thread.get_id(); }
+
+private:
+    std::thread m_thread;
 };
 
 // Creates a thread with a 32,768-byte stack that runs entry(argument) and

@@ -15,6 +15,13 @@ constexpr ns_Velkit::XmlShapeLimits kMxmlShape = {256, 0, 0, 0, 0, false, ns_Vel
 
 }  // namespace
 
+void prepareXmlThread()
+{
+    // Reads the entity callbacks, which needs the thread's state: "amp" is
+    // one of the standard entities, whatever else is set.
+    (void)mxmlEntityGetValue("amp");
+}
+
 mxml_node_t *loadXmlText(mxml_node_t *pTop, const char *pszText)
 {
     if (pszText == nullptr || std::strpbrk(pszText, "\xfe\xff") != nullptr) {

@@ -14,3 +14,11 @@
 // whose tree would hold more nodes than the bound of every parse
 // (common/bp/text_tree.h) is refused too, and logged.
 mxml_node_t *loadXmlText(mxml_node_t *pTop, const char *pszText);
+
+// Mini-XML keeps an error callback and entity callbacks for each thread. It
+// allocates them at the thread's first call and writes to them without
+// looking whether the allocation failed, so a thread whose first parse meets
+// memory that has run out would crash there instead of failing the parse.
+// Every thread the library starts calls this first (prepareLibraryThread,
+// common/bp/jthread.h), which makes that state and changes nothing in it.
+void prepareXmlThread();

@@ -24,6 +24,7 @@
 #include "base/sha256.h"
 #include "base/velkit_func.h"
 #include "common/bp/json_text.h"
+#include "common/bp/jthread.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/xml_text.h"
 
@@ -45,7 +46,7 @@ struct SearchRun {
 };
 
 struct Search {
-    std::thread thread;
+    ns_Velkit::LibraryThread thread;
     std::shared_ptr<SearchRun> pRun;
 };
 
@@ -439,10 +440,21 @@ uint32_t DiscoverySearch(uint32_t udwBeginIP, uint32_t udwEndIP)
             ++it;
         }
     }
+    // The search's place first: once its thread runs, nothing that can fail
+    // is left (a running thread dropped with a failed insertion would end
+    // the process).
     try {
-        auto pRun = std::make_shared<SearchRun>();
-        state().searches.push_back(Search{std::thread(runSearch, udwBeginIP, udwEndIP, pRun), pRun});
+        state().searches.push_back(Search{{}, std::make_shared<SearchRun>()});
+    } catch (const std::bad_alloc &) {
+        return kDiscoveryFail;
+    }
+    Search &search = state().searches.back();
+    try {
+        std::shared_ptr<SearchRun> pRun = search.pRun;
+        search.thread =
+            ns_Velkit::LibraryThread([udwBeginIP, udwEndIP, pRun] { runSearch(udwBeginIP, udwEndIP, pRun); });
     } catch (const std::exception &) {
+        state().searches.pop_back();
         return kDiscoveryFail;
     }
     return 0;

@@ -22,6 +22,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include "common/bp/jthread.h"
 #include "platform/player/player_log.h"
 #include "platform/player/rezuvaze.h"
 
@@ -287,7 +288,7 @@ public:
 
     void shutdown()
     {
-        std::thread thread;
+        ns_Velkit::LibraryThread thread;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_thread.joinable()) {
@@ -353,7 +354,7 @@ private:
                 }
             }
             try {
-                m_thread = std::thread([this] { run(); });
+                m_thread = ns_Velkit::LibraryThread([this] { run(); });
             } catch (...) {
                 return REZUVAZE_ERR_NO_MEMORY;
             }
@@ -892,7 +893,7 @@ private:
     std::condition_variable m_cv;
     std::deque<Command *> m_commands;
     bool m_bStop = false;
-    std::thread m_thread;
+    ns_Velkit::LibraryThread m_thread;
     std::atomic<std::thread::id> m_threadId{std::thread::id()};
     std::atomic<int> m_iWake{-1};  // kept for the process once made
 

@@ -1514,7 +1514,7 @@ uint32_t PlayerPort::openFeed(Feed feed, uint16_t usLocalPort)
     std::shared_ptr<PlayerPort> self = shared_from_this();
     try {
         std::shared_ptr<WorkerMark> pMark = std::make_shared<WorkerMark>();
-        m_worker = std::thread([self, pMark] {
+        m_worker = ns_Velkit::LibraryThread([self, pMark] {
             t_pOwnMark = pMark.get();
             self->runWorker();
             markEnded(*pMark);
@@ -1531,7 +1531,7 @@ uint32_t PlayerPort::openFeed(Feed feed, uint16_t usLocalPort)
 
 uint32_t PlayerPort::closeFeed(Feed feed)
 {
-    std::thread worker;
+    ns_Velkit::LibraryThread worker;
     std::shared_ptr<WorkerMark> pMark;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/bp/jthread.h"
 #include "platform/player/player_log.h"
 #include "platform/player/port_audio.h"
 #include "platform/player/port_view.h"
@@ -247,7 +248,7 @@ private:
     bool m_bClosing = false;
     bool m_bInputIdle = false;  // the port's thread waits for input, all before it handled
     int m_iRunningWorkers = 0;  // a worker closed from a callback may still be ending
-    std::thread m_worker;
+    ns_Velkit::LibraryThread m_worker;
     std::shared_ptr<WorkerMark> m_pWorkerMark;  // what the other ports' workers see of it
     std::thread::id m_workerId;
     Stats m_stats;

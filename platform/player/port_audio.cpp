@@ -180,13 +180,13 @@ void PortAudio::updateMicLocked(std::unique_lock<std::mutex> &lock)
     if (bWanted && !m_micThread.joinable()) {
         m_bMicStop.store(false);
         try {
-            m_micThread = std::thread([this] { runMic(); });
+            m_micThread = ns_Velkit::LibraryThread([this] { runMic(); });
         } catch (...) {
             PLAYER_LOG(REZUVAZE_LOG_ERROR, 0, "Microphone thread could not start");
         }
     } else if (!bWanted && m_micThread.joinable()) {
         m_bMicStop.store(true);
-        std::thread thread = std::move(m_micThread);
+        ns_Velkit::LibraryThread thread = std::move(m_micThread);
         lock.unlock();
         thread.join();
         lock.lock();

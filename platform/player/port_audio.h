@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/bp/jthread.h"
 #include "common/bp/log_limit.h"
 #include "platform/sound/kv_sound.h"
 
@@ -71,7 +72,7 @@ private:
 
     bool m_bMicOn = false;
     std::atomic<uint32_t> m_udwMicVolume{255};
-    std::thread m_micThread;
+    ns_Velkit::LibraryThread m_micThread;
     std::atomic<bool> m_bMicStop{false};
 
     uint32_t m_udwEncode = 0;  // 0 A-law, 1 mu-law

@@ -141,7 +141,7 @@ int32_t BackChannel::open(const std::string &strUrl, const std::string &strUser,
         return iStatus == 0 ? ZOMA_RM_ERR_TIMEOUT : ZOMA_RM_ERR_REFUSED;
     }
     try {
-        m_keepAlive = std::thread([this] { keepAlive(); });
+        m_keepAlive = ns_Velkit::LibraryThread([this] { keepAlive(); });
     } catch (...) {
         return ZOMA_RM_ERR_NO_MEMORY;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "common/bp/jthread.h"
 #include "platform/relay/rtsp_connection.h"
 
 namespace kv_relay {
@@ -57,7 +58,7 @@ private:
     std::mutex m_mutex;  // the control connection, after the set-up
     std::condition_variable m_cv;
     bool m_bStop = false;
-    std::thread m_keepAlive;
+    ns_Velkit::LibraryThread m_keepAlive;
 };
 
 }  // namespace kv_relay

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/stream_url.h"
+#include "common/bp/jthread.h"
 #include "platform/player/av_log_route.h"
 #include "platform/player/av_session_table.h"
 #include "platform/player/rezuvaze_stream.h"
@@ -345,7 +346,7 @@ private:
     void resetClocks();
     static void dropWaiting(StreamClock &clock);
 
-    std::thread m_reader;
+    ns_Velkit::LibraryThread m_reader;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_bStarted = false;  // under m_mutex, as m_reader is made
@@ -1118,7 +1119,7 @@ int32_t Session::start()
         return ZOMA_RM_ERR_STATE;  // stopped while it opened
     }
     std::shared_ptr<Session> self = shared_from_this();
-    m_reader = std::thread([self] { self->run(); });
+    m_reader = ns_Velkit::LibraryThread([self] { self->run(); });
     m_bStarted = true;
     return ZOMA_RM_OK;
 }

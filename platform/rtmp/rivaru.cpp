@@ -16,6 +16,7 @@
 
 #include "base/secret_text.h"
 #include "base/stream_url.h"
+#include "common/bp/jthread.h"
 #include "platform/player/av_log_route.h"
 #include "platform/player/av_session_table.h"
 #include "platform/rtmp/rtmp_relay.h"
@@ -195,7 +196,8 @@ public:
         pthread_attr_t attr;
         pthread_attr_init(&attr);
         pthread_attr_setstacksize(&attr, kReaderStackSize);
-        const bool bStarted = pSelf != nullptr && pthread_create(&m_reader, &attr, &Session::entry, pSelf) == 0;
+        const bool bStarted =
+            pSelf != nullptr && ns_Velkit::createThread(&m_reader, &attr, &Session::entry, pSelf) == 0;
         pthread_attr_destroy(&attr);
         if (!bStarted) {
             delete pSelf;

@@ -99,7 +99,7 @@ bool RtmpRelay::start(const std::string &strHost, int iPort, int iConnectTimeout
     }
     m_usPort = ntohs(addr.sin_port);
     try {
-        m_thread = std::thread([this] { run(); });
+        m_thread = ns_Velkit::LibraryThread([this] { run(); });
     } catch (...) {
         return false;
     }

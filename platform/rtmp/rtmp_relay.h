@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/bp/jthread.h"
+
 namespace kv_rtmp {
 
 class RtmpRelay {
@@ -54,7 +56,7 @@ private:
     std::atomic<bool> m_bOpening{true};
     std::atomic<bool> m_bStop{false};
     std::atomic<Outcome> m_outcome{Outcome::None};
-    std::thread m_thread;
+    ns_Velkit::LibraryThread m_thread;
 };
 
 }  // namespace kv_rtmp

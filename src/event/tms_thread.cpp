@@ -19,6 +19,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/bp/jthread.h"
 #include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
@@ -280,7 +281,7 @@ private:
     int m_dwEpoll = -1;
     int m_dwWake = -1;  // an eventfd
     std::unique_ptr<uint8_t[]> m_pChunk;
-    std::thread m_thread;
+    LibraryThread m_thread;
     std::atomic<bool> m_bStop{false};
     std::atomic<uint32_t> m_udwLoad{0};  // connections handed to it and not closed
     std::mutex m_lockPending;
@@ -302,7 +303,7 @@ bool CTmsLoop::start()
         return false;
     }
     try {
-        m_thread = std::thread([this] { run(); });
+        m_thread = LibraryThread([this] { run(); });
     } catch (const std::system_error &) {
         KLOG_ERR("CTmsServerThread Creat Task Thread  failed.");
         return false;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/bp/jthread.h"
 #include "common/bp/log_writer.h"
 #include "src/net/httpProtocol.h"
 
@@ -230,7 +231,7 @@ int32_t CTcpAcceptThread::Run()
     }
     // This thread runs the first loop; the others have threads of their
     // own, which end with it.
-    std::vector<std::thread> vecThreads;
+    std::vector<LibraryThread> vecThreads;
     for (auto it = std::next(loops.begin()); it != loops.end(); ++it) {
         try {
             Loop *pLoop = &*it;
@@ -241,7 +242,7 @@ int32_t CTcpAcceptThread::Run()
         }
     }
     runLoop(loops.front());
-    for (std::thread &thread : vecThreads) {
+    for (LibraryThread &thread : vecThreads) {
         thread.join();
     }
     {

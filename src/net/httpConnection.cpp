@@ -377,7 +377,7 @@ bool CHttpProtocol::startThread()
     m_pCore->bStop = false;
     try {
         std::shared_ptr<Core> pCore = m_pCore;
-        m_thread = std::thread([pCore] { pCore->run(); });
+        m_thread = LibraryThread([pCore] { pCore->run(); });
     } catch (const std::system_error &) {
         return false;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "common/bp/jthread.h"
 #include "src/net/TCPSocket.h"
 #include "src/net/http_request.h"
 
@@ -154,7 +155,7 @@ private:
 
     std::shared_ptr<Core> m_pCore;
     std::mutex m_threadLock;
-    std::thread m_thread;
+    LibraryThread m_thread;
     std::atomic<uint32_t> m_udwReplyTimeOutMs{kReplyTimeOutSeconds * 1000};
 };
 
