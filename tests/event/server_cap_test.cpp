@@ -28,6 +28,7 @@
 #include "src/event/passengerFlow_thread.h"
 #include "src/event/tms_thread.h"
 #include "src/net/httpProtocol.h"
+#include "support/memory_run_out.h"
 #include "support/sanitizers.h"
 #include "tms_frames.h"
 
@@ -49,18 +50,6 @@ void servedIf(const char *pszText)
 }
 
 // ---- the test's side, no allocation after the cap
-
-// The address space the process holds now, in bytes.
-uint64_t addressSpace()
-{
-    char sz[64] = {};
-    int fd = ::open("/proc/self/statm", O_RDONLY);
-    ssize_t n = fd >= 0 ? ::read(fd, sz, sizeof(sz) - 1) : -1;
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return n > 0 ? std::strtoull(sz, nullptr, 10) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)) : 0;
-}
 
 template <typename Pred>
 bool waitUntil(Pred pred, int iSeconds)
@@ -237,6 +226,7 @@ struct CapRow {
     uint64_t ullHeadroom;  // address space the cap leaves above what is held
     uint32_t udwHostile;   // peers that each send the hostile bytes
     bool bHeld;            // all but their last byte, held together until they close
+    bool bRunOut;          // memory runs out as each hostile message is parsed
     std::function<uint16_t()> start;  // the server, before the cap: its port
     std::string hostile;
     std::string good;
@@ -252,6 +242,34 @@ uint16_t startTms()
 {
     return KORVAL_SetHeatMapCallBack(nullptr, onHeatMap, nullptr) ? static_cast<uint16_t>(CTmsServerThread::getPort())
                                                                   : uint16_t(0);
+}
+
+// Memory that has run out at the moment a serving thread parses a frame: the
+// TMS server's handler, run on the loop that took the frame, first takes
+// every block the allocator can still give (that loop's and the process's),
+// then parses, then gives them back. A loop that parsed nothing before meets
+// its first parse with no memory left, every time. Only while the hostile
+// peers send (g_bRunOut).
+std::atomic<bool> g_bRunOut{false};
+TmsMessageHandler g_pfnParse = nullptr;
+
+void runOutThenParse(const char *pszIP, int sock, const uint8_t *pData, uint32_t udwLen, uint8_t *pAck,
+                     uint32_t *pudwAckLen)
+{
+    if (!g_bRunOut.load()) {
+        g_pfnParse(pszIP, sock, pData, udwLen, pAck, pudwAckLen);
+        return;
+    }
+    korval_test::MemoryRunOut runOut;
+    g_pfnParse(pszIP, sock, pData, udwLen, pAck, pudwAckLen);
+}
+
+uint16_t startTmsRunningOut()
+{
+    const uint16_t port = startTms();
+    g_pfnParse = CTmsServerThread::getMessageCallBack();
+    CTmsServerThread::setMessageCallBack(&runOutThenParse);
+    return port;
 }
 
 // The well-behaved peer's message, on a connection of its own, until it
@@ -296,13 +314,13 @@ bool runRow(const CapRow &row)
     }
     std::vector<size_t> sent(hostile.size());
     std::vector<struct pollfd> fds(hostile.size());
-    const rlim_t cap = addressSpace() + row.ullHeadroom;
-    const rlimit stCap = {cap, cap};
-    if (setrlimit(RLIMIT_AS, &stCap) != 0) {
+    if (!korval_test::capAddressSpace(row.ullHeadroom)) {
         return failed("no cap");
     }
+    g_bRunOut = row.bRunOut;
     const bool bSettled =
         sendAllAndSettle(hostile, row.hostile, row.hostile.size() - (row.bHeld ? 1 : 0), sent, fds);
+    g_bRunOut = false;
     if (!bSettled) {
         return failed("the hostile peers were not all closed");
     }
@@ -331,11 +349,16 @@ TEST_F(ServerCap, EveryServerDropsWhatItCannotHoldAndServesTheNextPeer)
     }
     vehicles += "</VehicleInfo></StructureInfo>";
     const CapRow rows[] = {
-        {"TMS server: 128 frames of 3 MB held unfinished", 32 * kMiB, 128, true, startTms,
+        {"TMS server: 128 frames of 3 MB held unfinished", 32 * kMiB, 128, true, false, startTms,
          dataFrame(2101, vehicles, {"p"}), dataFrame(6061, heatMapXml(), {"h"}), openAt},
-        {"TMS server: 28 frames of 300,000 empty vehicles", 32 * kMiB, 28, false, startTms,
+        {"TMS server: 28 frames of 300,000 empty vehicles", 32 * kMiB, 28, false, false, startTms,
          dataFrame(2101, vehicles, {"p"}), dataFrame(6061, heatMapXml(), {"h"}), openAt},
-        {"Ovra alarm server: 128 alarms of 4 MB held unfinished", 128 * kMiB, 128, true,
+        // Two connections a loop: the loops but the one that served the
+        // well-behaved peer parse their first frame with no memory left.
+        {"TMS server: a loop's first parse when memory has run out", 8 * kMiB, 2 * CTmsServerThread::kServingLoops,
+         false, true, startTmsRunningOut, dataFrame(6061, "<Event/>", {"h"}), dataFrame(6061, heatMapXml(), {"h"}),
+         openAt},
+        {"Ovra alarm server: 128 alarms of 4 MB held unfinished", 128 * kMiB, 128, true, false,
          [] {
              registerDeviceAt("127.0.0.1");
              CAlarmServerThreadOVRA_Old::setHandler(OvraPushHandler::V2, &onAlarm);
@@ -347,7 +370,7 @@ TEST_F(ServerCap, EveryServerDropsWhatItCannotHoldAndServesTheNextPeer)
          httpPost(kAlarmPath,
                   std::string("{\"Reference\":\"") + kGood + "\",\"AlarmInfo\":{\"AlarmType\":\"MotionAlarmOn\"}}"),
          openAt},
-        {"ONVIF notification server: 256 notifications of 1 MB held unfinished", 128 * kMiB, 256, true,
+        {"ONVIF notification server: 256 notifications of 1 MB held unfinished", 128 * kMiB, 256, true, false,
          [] {
              CEventServerThread::setNotifyCallBack(&onNotify);
              return CEventServerThread::start() ? static_cast<uint16_t>(CEventServerThread::getPort(0))
@@ -356,7 +379,7 @@ TEST_F(ServerCap, EveryServerDropsWhatItCannotHoldAndServesTheNextPeer)
          httpWithBody("/", CEventServerThread::kMaxRequest - 256, 'x'),
          httpPost("/", devsim::OnvifEvents::notifyEnvelope({devsim::OnvifEvents::motion(true)}, "http://r/")),
          openAt},
-        {"alarm listen: 1,024 alarms of 64 KB held unfinished", 8 * kMiB, 1024, true,
+        {"alarm listen: 1,024 alarms of 64 KB held unfinished", 8 * kMiB, 1024, true, false,
          [] {
              registerDeviceAt("127.0.0.1");
              const uint16_t port = freePort();
@@ -364,7 +387,7 @@ TEST_F(ServerCap, EveryServerDropsWhatItCannotHoldAndServesTheNextPeer)
          },
          httpWithBody("/OVRA/V1.0/Alarm", CAlarmListenThread::kMaxRequest - 256, 'x'),
          httpPost("/OVRA/V1.0/Alarm", kListenBody), openAt},
-        {"passenger flow: 1,024 reports of 64 KB held unfinished", 8 * kMiB, 1024, true,
+        {"passenger flow: 1,024 reports of 64 KB held unfinished", 8 * kMiB, 1024, true, false,
          [] {
              CPassengerFlowServerThread::setCallBack(&onFlow);
              return PassengerFlowServerV4::GetInstance() != nullptr
@@ -373,7 +396,7 @@ TEST_F(ServerCap, EveryServerDropsWhatItCannotHoldAndServesTheNextPeer)
          },
          httpWithBody("/1/PassengerFlow", CPassengerFlowServerThread::kMaxReport, 'x'),
          httpPost("/1/PassengerFlow", kFlowBody), openAt},
-        {"kept connection: 24 pushes of 9 MB held unfinished", 96 * kMiB, 24, true,
+        {"kept connection: 24 pushes of 9 MB held unfinished", 96 * kMiB, 24, true, false,
          [] {
              g_pKept = new KeptDevices();
              return g_pKept->listen();

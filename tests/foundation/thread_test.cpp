@@ -2,9 +2,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "common/bp/jthread.h"
+#include "common/bp/xml_text.h"
+#include "support/memory_run_out.h"
+#include "support/sanitizers.h"
 
 using ns_Velkit::JCondition;
 using ns_Velkit::JMutex;
@@ -260,6 +267,106 @@ TEST(BeginThread, RunsEntryWithArgument)
     pthread_join(handle, nullptr);
     EXPECT_EQ(seen, 5);
     EXPECT_EQ(ns_Velkit::beginThread(nullptr, nullptr, nullptr), -1);
+}
+
+// ---- a thread's first parse once memory has run out
+
+// What the started thread and the test share: the thread says it runs, waits
+// for the cap, runs memory out and makes its first XML parse, which must
+// fail (no tree) and leave the process alive.
+struct FirstParse {
+    std::mutex lock;
+    std::condition_variable changed;
+    int iStep = 0;  // 1 running, 2 capped, 3 parsed
+    bool bFailed = false;
+
+    void advanceTo(int iNext)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        iStep = iNext;
+        changed.notify_all();
+    }
+    void waitFor(int iWanted)
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return iStep >= iWanted; });
+    }
+    void run()
+    {
+        advanceTo(1);
+        waitFor(2);
+        {
+            korval_test::MemoryRunOut runOut;
+            mxml_node_t *pTree = loadXmlText(nullptr, "<a/>");
+            bFailed = pTree == nullptr;
+            mxmlDelete(pTree);
+        }
+        advanceTo(3);
+    }
+    static void *entry(void *pArg)
+    {
+        static_cast<FirstParse *>(pArg)->run();
+        return nullptr;
+    }
+};
+
+class FirstParseThread : public JThread {
+public:
+    explicit FirstParseThread(FirstParse &parse) : m_parse(parse) {}
+
+protected:
+    int32_t Thread() override
+    {
+        m_parse.run();
+        return 0;
+    }
+
+private:
+    FirstParse &m_parse;
+};
+
+// In a process of its own: 0 when the thread's parse failed and it lived on.
+int firstParseAfterRunOut(const std::function<bool(FirstParse &)> &start)
+{
+    static FirstParse parse;  // outlives the thread: the process ends first
+    if (!start(parse)) {
+        return 2;
+    }
+    parse.waitFor(1);
+    if (!korval_test::capAddressSpace(16 << 20)) {
+        return 3;
+    }
+    parse.advanceTo(2);
+    parse.waitFor(3);
+    return parse.bFailed ? 0 : 4;
+}
+
+TEST(LibraryThreadStart, EveryWayAThreadStartsItsFirstParseSurvivesMemoryRunOut)
+{
+    if (korval_test::kAddressSanitizer || korval_test::kThreadSanitizer) {
+        GTEST_SKIP() << "an address-space cap leaves the sanitizers no room";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    pthread_t handle;
+    const struct {
+        const char *pszName;
+        std::function<bool(FirstParse &)> start;
+    } starts[] = {
+        {"JThread", [](FirstParse &parse) { return (new FirstParseThread(parse))->Start() == 0; }},
+        {"beginThread",
+         [&](FirstParse &parse) { return ns_Velkit::beginThread(&handle, &FirstParse::entry, &parse) == 0; }},
+        {"createThread",
+         [&](FirstParse &parse) { return ns_Velkit::createThread(&handle, nullptr, &FirstParse::entry, &parse) == 0; }},
+        {"LibraryThread",
+         [](FirstParse &parse) {
+             ns_Velkit::LibraryThread([&parse] { parse.run(); }).detach();
+             return true;
+         }},
+    };
+    for (const auto &start : starts) {
+        SCOPED_TRACE(start.pszName);
+        EXPECT_EXIT(std::_Exit(firstParseAfterRunOut(start.start)), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace
