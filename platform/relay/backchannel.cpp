@@ -8,10 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -22,18 +24,111 @@ namespace kv_relay {
 namespace {
 
 constexpr const char *kRequire = "Require: www.onvif.org/ver20/backchannel\r\n";
-constexpr int kConnectTimeoutMs = 5000;
-constexpr int kReplyTimeoutMs = 10000;
 
-// The track the server receives on: the control of the first media
-// section marked "a=sendonly" (the client only sends on it).
-std::string backChannelControl(const std::string &strSdp)
-{
+// The track the server receives on (its control), with the G.711 law it
+// takes and the payload number offered for it; an empty control when the
+// description has no send-only audio track that takes G.711.
+struct Track {
     std::string strControl;
-    bool bInMedia = false;
+    uint32_t udwEncoding = 0;  // ZOMA_RM_ENC_G711A or ZOMA_RM_ENC_G711U
+    uint8_t byPayloadType = 0;
+};
+
+// One media section of a description, as far as the back channel reads it.
+struct Section {
+    bool bAudio = false;
     bool bSendOnly = false;
+    std::string strControl;
+    std::vector<int> formats;            // the m= line's payload numbers, in its order
+    std::map<int, uint32_t> rtpmapLaws;  // number -> law, of the rtpmaps that name one
+};
+
+// A payload number (0 to 127, in decimal), else -1.
+int payloadNumber(const std::string &strText)
+{
+    if (strText.empty() || strText.size() > 3 || strText.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    const int iNumber = atoi(strText.c_str());
+    return iNumber <= 127 ? iNumber : -1;
+}
+
+// The words of a line, between blanks and tabs.
+std::vector<std::string> words(const std::string &strText)
+{
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while ((pos = strText.find_first_not_of(" \t", pos)) != std::string::npos) {
+        const size_t end = std::min(strText.find_first_of(" \t", pos), strText.size());
+        out.push_back(strText.substr(pos, end - pos));
+        pos = end;
+    }
+    return out;
+}
+
+// "a=rtpmap:N PCMA/8000" or "PCMU/8000", in any case, with one channel or
+// none named: the law of N. Any other encoding names none.
+void readRtpmap(const std::string &strValue, Section &section)
+{
+    const std::vector<std::string> parts = words(strValue);
+    const int iNumber = parts.size() == 2 ? payloadNumber(parts[0]) : -1;
+    if (iNumber < 0) {
+        return;
+    }
+    const std::string strEncoding = lowerText(parts[1]);
+    uint32_t udwLaw = 0;
+    if (strEncoding == "pcma/8000" || strEncoding == "pcma/8000/1") {
+        udwLaw = ZOMA_RM_ENC_G711A;
+    } else if (strEncoding == "pcmu/8000" || strEncoding == "pcmu/8000/1") {
+        udwLaw = ZOMA_RM_ENC_G711U;
+    }
+    if (udwLaw != 0) {
+        section.rtpmapLaws.emplace(iNumber, udwLaw);
+    }
+}
+
+// The law a number listed by the section stands for: the static numbers 0
+// and 8 their own, any other the one its rtpmap names (0: none).
+uint32_t lawOf(const Section &section, int iNumber)
+{
+    if (iNumber == 0) {
+        return ZOMA_RM_ENC_G711U;
+    }
+    if (iNumber == 8) {
+        return ZOMA_RM_ENC_G711A;
+    }
+    auto found = section.rtpmapLaws.find(iNumber);
+    return found != section.rtpmapLaws.end() ? found->second : 0;
+}
+
+// A send-only audio section with a control and a G.711 law: A-law wherever
+// it is offered, else mu-law, under the first number listed for it.
+bool trackOf(const Section &section, Track &track)
+{
+    if (!section.bAudio || !section.bSendOnly || section.strControl.empty()) {
+        return false;
+    }
+    for (uint32_t udwLaw : {static_cast<uint32_t>(ZOMA_RM_ENC_G711A), static_cast<uint32_t>(ZOMA_RM_ENC_G711U)}) {
+        for (int iNumber : section.formats) {
+            if (lawOf(section, iNumber) == udwLaw) {
+                track.strControl = section.strControl;
+                track.udwEncoding = udwLaw;
+                track.byPayloadType = static_cast<uint8_t>(iNumber);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The first send-only audio section that takes G.711; the rest of the
+// description is not read.
+Track backChannelTrack(const std::string &strSdp)
+{
+    Track track;
+    Section section;
+    bool bInMedia = false;
     std::string strLine;
-    auto finish = [&]() { return bInMedia && bSendOnly && !strControl.empty(); };
     size_t pos = 0;
     while (pos <= strSdp.size()) {
         size_t end = strSdp.find('\n', pos);
@@ -46,59 +141,79 @@ std::string backChannelControl(const std::string &strSdp)
         }
         pos = end + 1;
         if (strLine.compare(0, 2, "m=") == 0) {
-            if (finish()) {
-                return strControl;
+            if (bInMedia && trackOf(section, track)) {
+                return track;
             }
             bInMedia = true;
-            bSendOnly = false;
-            strControl.clear();
+            section = Section();
+            const std::vector<std::string> fields = words(strLine.substr(2));
+            section.bAudio = !fields.empty() && fields[0] == "audio";
+            for (size_t i = 3; i < fields.size(); ++i) {
+                const int iNumber = payloadNumber(fields[i]);
+                if (iNumber >= 0) {
+                    section.formats.push_back(iNumber);
+                }
+            }
         } else if (bInMedia && strLine == "a=sendonly") {
-            bSendOnly = true;
+            section.bSendOnly = true;
         } else if (bInMedia && strLine.compare(0, 10, "a=control:") == 0) {
-            strControl = strLine.substr(10);
+            section.strControl = strLine.substr(10);
+        } else if (bInMedia && strLine.compare(0, 9, "a=rtpmap:") == 0) {
+            readRtpmap(strLine.substr(9), section);
         }
         if (end == strSdp.size()) {
             break;
         }
     }
-    return finish() ? strControl : std::string();
+    if (bInMedia) {
+        trackOf(section, track);
+    }
+    return track;
 }
 
 }  // namespace
 
 int32_t BackChannel::open(const std::string &strUrl, const std::string &strUser,
-                          const ns_Velkit::SecretText &strPassword, uint16_t usLocalPort)
+                          const ns_Velkit::SecretText &strPassword, uint16_t usLocalPort, int iConnectTimeoutMs,
+                          int iReceiveTimeoutMs)
 {
     if (usLocalPort == 0) {
         return ZOMA_RM_ERR_PARAM;
     }
-    int32_t dwRet = m_conn.open(strUrl, strUser, strPassword, kConnectTimeoutMs);
+    // One deadline for the whole exchange, as the stream's open keeps.
+    const OpenDeadline deadline(iConnectTimeoutMs, iReceiveTimeoutMs);
+    m_iReceiveTimeoutMs = iReceiveTimeoutMs;
+    int32_t dwRet = m_conn.open(strUrl, strUser, strPassword, iConnectTimeoutMs);
     if (dwRet != ZOMA_RM_OK) {
         return dwRet;
     }
     m_strUrl = m_conn.url();
     RtspReply reply;
     int iStatus = m_conn.request("DESCRIBE", m_strUrl, std::string(kRequire) + "Accept: application/sdp\r\n", reply,
-                                 kReplyTimeoutMs);
+                                 deadline.leftMs());
     if (iStatus != 200) {
-        return iStatus == 401 ? ZOMA_RM_ERR_AUTH : iStatus == 404 ? ZOMA_RM_ERR_NO_STREAM : iStatus == 0 ? ZOMA_RM_ERR_TIMEOUT : ZOMA_RM_ERR_REFUSED;
+        return iStatus == 401   ? ZOMA_RM_ERR_AUTH
+               : iStatus == 404 ? ZOMA_RM_ERR_NO_STREAM
+               : iStatus == 0   ? ZOMA_RM_ERR_TIMEOUT
+                                : ZOMA_RM_ERR_REFUSED;
     }
-    const std::string strControl = backChannelControl(reply.strBody);
-    if (strControl.empty()) {
-        return ZOMA_RM_ERR_NOT_SUPPORT;  // the server offers no back channel
+    // No back channel, or none in a law the player sends.
+    const Track track = backChannelTrack(reply.strBody);
+    if (track.strControl.empty()) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;
     }
     std::string strBase = reply.header("Content-Base");
     if (strBase.empty()) {
         strBase = m_strUrl;
     }
-    std::string strTrack = strControl;
-    if (lowerText(strControl.substr(0, 7)) != "rtsp://") {
-        strTrack = strBase + (strBase.back() == '/' ? "" : "/") + strControl;
+    std::string strTrack = track.strControl;
+    if (lowerText(strTrack.substr(0, 7)) != "rtsp://") {
+        strTrack = strBase + (strBase.back() == '/' ? "" : "/") + track.strControl;
     }
     char szTransport[128];
     snprintf(szTransport, sizeof(szTransport), "Transport: RTP/AVP;unicast;client_port=%u-%u\r\n",
              static_cast<unsigned>(usLocalPort), static_cast<unsigned>(usLocalPort + 1));
-    iStatus = m_conn.request("SETUP", strTrack, std::string(kRequire) + szTransport, reply, kReplyTimeoutMs);
+    iStatus = m_conn.request("SETUP", strTrack, std::string(kRequire) + szTransport, reply, deadline.leftMs());
     if (iStatus != 200) {
         return iStatus == 0 ? ZOMA_RM_ERR_TIMEOUT : ZOMA_RM_ERR_REFUSED;
     }
@@ -136,10 +251,12 @@ int32_t BackChannel::open(const std::string &strUrl, const std::string &strUser,
         return ZOMA_RM_ERR_FAILED;
     }
     iStatus = m_conn.request("PLAY", strBase, std::string(kRequire) + "Session: " + m_strSession + "\r\n", reply,
-                             kReplyTimeoutMs);
+                             deadline.leftMs());
     if (iStatus != 200) {
         return iStatus == 0 ? ZOMA_RM_ERR_TIMEOUT : ZOMA_RM_ERR_REFUSED;
     }
+    m_udwEncoding = track.udwEncoding;
+    m_byPayloadType = track.byPayloadType;
     try {
         m_keepAlive = ns_Velkit::LibraryThread([this] { keepAlive(); });
     } catch (...) {
@@ -190,7 +307,7 @@ void BackChannel::keepAlive()
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_cv.wait_for(lock, every, [this] { return m_bStop; })) {
         RtspReply reply;
-        m_conn.request("GET_PARAMETER", m_strUrl, "Session: " + m_strSession + "\r\n", reply, kReplyTimeoutMs);
+        m_conn.request("GET_PARAMETER", m_strUrl, "Session: " + m_strSession + "\r\n", reply, m_iReceiveTimeoutMs);
     }
 }
 

@@ -5,6 +5,7 @@
 // a time).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +23,23 @@ int64_t monotonicMs();
 // session stopped together) are answered within this time or not waited for
 // any longer: a server that no longer reads or answers must not hold a stop.
 constexpr int kCloseWaitMs = 2000;
+
+// One deadline for a whole open (the connect and every request after it):
+// the connect and receive time-outs together, whatever the server sends
+// meanwhile. Each step is given what is left of it.
+class OpenDeadline {
+public:
+    OpenDeadline(int iConnectTimeoutMs, int iReceiveTimeoutMs)
+        : m_llAtMs(monotonicMs() + std::max(0, iConnectTimeoutMs) + std::max(0, iReceiveTimeoutMs))
+    {
+    }
+    int64_t atMs() const { return m_llAtMs; }
+    // Milliseconds left, 0 once it has passed.
+    int leftMs() const { return static_cast<int>(std::max<int64_t>(0, m_llAtMs - monotonicMs())); }
+
+private:
+    int64_t m_llAtMs;
+};
 
 struct RtspReply {
     int iStatus = 0;  // 0: none came

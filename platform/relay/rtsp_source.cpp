@@ -369,10 +369,8 @@ int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUse
                             int iReceiveTimeoutMs)
 {
     // One deadline for the whole exchange: each request gets what is left.
-    const int64_t llDeadlineMs = monotonicMs() + iConnectTimeoutMs + iReceiveTimeoutMs;
-    auto left = [llDeadlineMs]() {
-        return static_cast<int>(std::max<int64_t>(0, llDeadlineMs - monotonicMs()));
-    };
+    const OpenDeadline deadline(iConnectTimeoutMs, iReceiveTimeoutMs);
+    auto left = [&deadline]() { return deadline.leftMs(); };
     int32_t dwRet = m_conn.open(strUrl, strUser, strPassword, iConnectTimeoutMs);
     if (dwRet == ZOMA_RM_ERR_NOT_SUPPORT) {
         return kNotHandled;  // rtsps: FFmpeg's client speaks TLS
@@ -401,7 +399,7 @@ int32_t RtspTcpSource::open(const std::string &strUrl, const std::string &strUse
     }
     if (dwRet != ZOMA_RM_OK) {
         if (!m_strSession.empty()) {
-            close(std::min(llDeadlineMs, monotonicMs() + kCloseWaitMs));  // what was set up goes again
+            close(std::min(deadline.atMs(), monotonicMs() + kCloseWaitMs));  // what was set up goes again
         }
         // Left to FFmpeg's client: the connection stays until close(), so
         // that a server does not take the stream down in between.

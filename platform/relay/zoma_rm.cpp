@@ -1368,7 +1368,9 @@ int32_t ZOMA_RM_StartStreamV2(uint32_t udwSessionNo, const char *pszUrl, uint32_
             // The talk channel towards the device starts with the stream.
             try {
                 pSession->m_pBackChannel.reset(new kv_relay::BackChannel);
-                dwRet = pSession->m_pBackChannel->open(strUrl, strUser, strPassword, usLocalPort);
+                dwRet = pSession->m_pBackChannel->open(strUrl, strUser, strPassword, usLocalPort,
+                                                       static_cast<int>(kConnectTimeoutUs / 1000),
+                                                       static_cast<int>(kReceiveTimeoutUs / 1000));
             } catch (...) {
                 dwRet = ZOMA_RM_ERR_NO_MEMORY;
             }
@@ -1576,6 +1578,26 @@ int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket)
         return ZOMA_RM_ERR_NOT_SUPPORT;  // not a talk session
     }
     *pudwSocket = static_cast<uint32_t>(pSession->m_pBackChannel->sendSocket());
+    return ZOMA_RM_OK;
+}
+
+int32_t ZOMA_RM_GetSendPayloadType(uint32_t udwSessionNo, ZOMA_RM_PayloadType *pType)
+{
+    if (pType == nullptr) {
+        return ZOMA_RM_ERR_PARAM;
+    }
+    int32_t dwFound = ZOMA_RM_OK;
+    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
+    if (!pSession) {
+        return dwFound;
+    }
+    if (!pSession->m_pBackChannel || pSession->m_pBackChannel->sendSocket() < 0) {
+        return ZOMA_RM_ERR_NOT_SUPPORT;  // not a talk session
+    }
+    *pType = ZOMA_RM_PayloadType{};
+    pType->byPayloadType = pSession->m_pBackChannel->payloadType();
+    pType->udwEncoding = pSession->m_pBackChannel->encoding();
+    pType->udwClockRate = 8000;
     return ZOMA_RM_OK;
 }
 

@@ -51,9 +51,12 @@ enum {
 };
 
 // Start flags. A talk session also sets up the server's audio back channel
-// (RTP over UDP from usLocalPort); ZOMA_RM_GetSendSocket hands out its
-// socket, connected to the server. A saved session (a download) asks for its
-// speeds as delivery speeds.
+// (RTP over UDP from usLocalPort), within the same time-outs as the stream's
+// open; ZOMA_RM_GetSendSocket hands out its socket, connected to the server,
+// and ZOMA_RM_GetSendPayloadType what the server takes on it: a G.711 law and
+// the payload number offered for it. A server that offers no back channel,
+// or one in neither G.711 law, fails the start with ZOMA_RM_ERR_NOT_SUPPORT.
+// A saved session (a download) asks for its speeds as delivery speeds.
 enum { ZOMA_RM_FLAG_UDP = 1, ZOMA_RM_FLAG_AUDIO_ONLY = 2, ZOMA_RM_FLAG_SAVE = 4, ZOMA_RM_FLAG_TALK = 8 };
 // Start modes.
 enum { ZOMA_RM_START_NORMAL = 1, ZOMA_RM_START_FAST = 2 };
@@ -176,5 +179,9 @@ int32_t ZOMA_RM_IsSupport(uint32_t udwSessionNo, uint32_t adwRequest[2]);
 // relay reads no encrypted streams: it takes none and answers 0.
 int32_t ZOMA_RM_SetRsaKey(const void *pKey);
 int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket);
+// What the talk session's back channel takes: the payload number, the
+// encoding (ZOMA_RM_ENC_G711A wherever the server offers A-law, else
+// ZOMA_RM_ENC_G711U) and the clock rate (8000).
+int32_t ZOMA_RM_GetSendPayloadType(uint32_t udwSessionNo, ZOMA_RM_PayloadType *pType);
 
 }  // extern "C"

@@ -49,7 +49,7 @@ int32_t openChannel(kv_relay::BackChannel &channel, const std::string &strUrl)
     std::string strUser;
     ns_Velkit::SecretText strPassword;
     const std::string strBare = ns_Velkit::urlWithoutUserInfo(strUrl, strUser, strPassword);
-    return channel.open(strBare, strUser, strPassword, freeUdpPort());
+    return channel.open(strBare, strUser, strPassword, freeUdpPort(), 10000, 10000);
 }
 
 // One control connection: every request is answered 401 with the challenge

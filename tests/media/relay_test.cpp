@@ -303,6 +303,7 @@ TEST_F(Relay, ControlsWhileTheStartOpensAnswerNotReady)
             {"payload types", [&] { return ZOMA_RM_GetPayloadType(n, &udwCount, types); }},
             {"audio info", [&] { return ZOMA_RM_GetAudioInfo(n, abAudio); }},
             {"send socket", [&] { return ZOMA_RM_GetSendSocket(n, &udwSocket); }},
+            {"send payload type", [&] { return ZOMA_RM_GetSendPayloadType(n, &types[0]); }},
         };
         for (const auto &c : controls) {
             EXPECT_EQ(c.call(), ZOMA_RM_ERR_STATE) << c.pszName;
