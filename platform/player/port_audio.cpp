@@ -19,7 +19,20 @@ constexpr uint32_t kVoiceRate = 8000;
 constexpr uint32_t kSamplesPerPacket = 160;  // 20 ms at 8000 Hz
 constexpr uint8_t kPayloadPcmu = 0;
 constexpr uint8_t kPayloadPcma = 8;
-constexpr uint32_t kVoiceFormatPcm16 = 1;  // first parameter word of an input block
+
+// G.711's conversion of A-law to mu-law, by magnitude: the A-law code with
+// its sign and its even-bit inversion taken off, to the mu-law code's
+// magnitude before its inversion.
+constexpr uint8_t kALawToULaw[128] = {
+    1,   3,   5,   7,   9,   11,  13,  15,  16,  17,  18,  19,  20,  21,  22,  23,
+    24,  25,  26,  27,  28,  29,  30,  31,  32,  32,  33,  33,  34,  34,  35,  35,
+    36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  48,  49,  49,
+    50,  51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  64,
+    65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,
+    80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,
+    96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
+    112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127,
+};
 
 bool capturesMic(uint32_t udwMode)
 {
@@ -68,6 +81,15 @@ uint8_t encodeULaw(int16_t sSample)
     }
     int iMantissa = (iPcm >> (iExponent + 3)) & 0x0F;
     return static_cast<uint8_t>(~(iSign | (iExponent << 4) | iMantissa));
+}
+
+uint8_t aLawToULaw(uint8_t byALaw)
+{
+    // The sign bit set is a positive sample in both laws.
+    if ((byALaw & 0x80) != 0) {
+        return static_cast<uint8_t>(0xFF ^ kALawToULaw[byALaw ^ 0xD5]);
+    }
+    return static_cast<uint8_t>(0x7F ^ kALawToULaw[byALaw ^ 0x55]);
 }
 
 PortAudio::~PortAudio()
@@ -209,7 +231,7 @@ void PortAudio::runMic()
         kv_sound::applyVolume(asSamples, kSamplesPerPacket, m_udwMicVolume.load());
         std::lock_guard<std::mutex> send(m_sendMutex);
         for (uint32_t i = 0; i < kSamplesPerPacket; ++i) {
-            abEncoded[i] = m_udwEncode == 1 ? encodeULaw(asSamples[i]) : encodeALaw(asSamples[i]);
+            abEncoded[i] = m_udwEncode == REZUVAZE_VOICE_G711U ? encodeULaw(asSamples[i]) : encodeALaw(asSamples[i]);
         }
         sendEncoded(abEncoded, kSamplesPerPacket);
     }
@@ -225,6 +247,16 @@ uint32_t PortAudio::setVoiceEncodeType(uint32_t udwEncode, uint32_t udwRateCode,
     }
     std::lock_guard<std::mutex> send(m_sendMutex);
     m_udwEncode = udwEncode;
+    return REZUVAZE_OK;
+}
+
+uint32_t PortAudio::setVoicePayloadType(uint32_t udwPayloadType)
+{
+    if (udwPayloadType > 127) {
+        return REZUVAZE_ERR_PARAM;
+    }
+    std::lock_guard<std::mutex> send(m_sendMutex);
+    m_iPayloadType = static_cast<int>(udwPayloadType);
     return REZUVAZE_OK;
 }
 
@@ -283,8 +315,17 @@ uint32_t PortAudio::inputVoice(const uint8_t *pData, uint32_t udwLen, const uint
     if (m_iSocket < 0) {
         return REZUVAZE_ERR_STATE;
     }
-    if (adwParam[0] != kVoiceFormatPcm16) {
-        sendEncoded(pData, udwLen);  // already in the service's encoding
+    if (adwParam[0] != REZUVAZE_VOICE_DATA_PCM16) {
+        // A-law: as it is, or converted for a mu-law service.
+        if (m_udwEncode != REZUVAZE_VOICE_G711U) {
+            sendEncoded(pData, udwLen);
+            return REZUVAZE_OK;
+        }
+        std::vector<uint8_t> converted(pData, pData + udwLen);
+        for (uint8_t &byCode : converted) {
+            byCode = aLawToULaw(byCode);
+        }
+        sendEncoded(converted.data(), udwLen);
         return REZUVAZE_OK;
     }
     const uint32_t udwSamples = udwLen / 2;
@@ -292,7 +333,7 @@ uint32_t PortAudio::inputVoice(const uint8_t *pData, uint32_t udwLen, const uint
     for (uint32_t i = 0; i < udwSamples; ++i) {
         int16_t sSample;
         memcpy(&sSample, pData + 2 * i, sizeof(sSample));
-        encoded[i] = m_udwEncode == 1 ? encodeULaw(sSample) : encodeALaw(sSample);
+        encoded[i] = m_udwEncode == REZUVAZE_VOICE_G711U ? encodeULaw(sSample) : encodeALaw(sSample);
     }
     sendEncoded(encoded.data(), udwSamples);
     return REZUVAZE_OK;
@@ -304,11 +345,15 @@ void PortAudio::sendEncoded(const uint8_t *pData, uint32_t udwLen)
     if (m_iSocket < 0) {
         return;
     }
+    uint8_t byPayloadType = m_udwEncode == REZUVAZE_VOICE_G711U ? kPayloadPcmu : kPayloadPcma;
+    if (m_iPayloadType >= 0) {
+        byPayloadType = static_cast<uint8_t>(m_iPayloadType);
+    }
     uint8_t abPacket[12 + kSamplesPerPacket];
     for (uint32_t udwDone = 0; udwDone < udwLen;) {
         const uint32_t n = std::min(kSamplesPerPacket, udwLen - udwDone);
         abPacket[0] = 0x80;
-        abPacket[1] = m_udwEncode == 1 ? kPayloadPcmu : kPayloadPcma;
+        abPacket[1] = byPayloadType;
         const uint16_t usSeq = htons(m_usSeq++);
         const uint32_t udwTs = htonl(m_udwTimestamp);
         const uint32_t udwSsrc = htonl(m_udwSsrc);

@@ -2,10 +2,12 @@
 //
 // Sound: the port's decoded audio goes to the host's output device at the
 // port's volume, unless muted. Microphone and voice service: a voice
-// service sends G.711 in RTP on the socket it was given; with a voice mode
-// that captures (1 and 3) and the microphone switched on, a thread captures
-// the host's microphone at 8000 Hz and sends it; any mode also sends the
-// blocks handed in with REZuvaze_InputVoiceData.
+// service sends G.711 of its encoding in RTP, under its payload number, on
+// the socket it was given; with a voice mode that captures (1 and 3) and the
+// microphone switched on, a thread captures the host's microphone at 8000 Hz
+// and sends it; any mode also sends the blocks handed in with
+// REZuvaze_InputVoiceData (16-bit PCM encoded, A-law converted to a mu-law
+// service's law).
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,8 @@ namespace kv_player {
 // G.711 of one 16-bit sample.
 uint8_t encodeALaw(int16_t sSample);
 uint8_t encodeULaw(int16_t sSample);
+// The mu-law code of an A-law code, by G.711's conversion table.
+uint8_t aLawToULaw(uint8_t byALaw);
 
 class PortAudio {
 public:
@@ -48,6 +52,7 @@ public:
     uint32_t micVolume(uint32_t *pudwVolume);
 
     uint32_t setVoiceEncodeType(uint32_t udwEncode, uint32_t udwRateCode, uint32_t udwChannels);
+    uint32_t setVoicePayloadType(uint32_t udwPayloadType);
     uint32_t openVoice(uint32_t udwMode, uint32_t udwSendSocket);
     uint32_t closeVoice();
     bool voiceOpen();
@@ -76,6 +81,7 @@ private:
     std::atomic<bool> m_bMicStop{false};
 
     uint32_t m_udwEncode = 0;  // 0 A-law, 1 mu-law
+    int m_iPayloadType = -1;   // -1: the encoding's static number
     uint32_t m_udwVoiceMode = 0;  // 0: no voice service
     std::mutex m_sendMutex;  // the socket and the RTP counters
     int m_iSocket = -1;       // our own duplicate of the caller's socket

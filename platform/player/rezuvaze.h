@@ -61,11 +61,15 @@ enum { REZUVAZE_CAPTURE_JPEG = 0 };
 enum { REZUVAZE_DATA_STREAM = 2 };
 // Voice service modes: microphone only, blocks handed in, both (talk).
 enum { REZUVAZE_VOICE_MIC = 1, REZUVAZE_VOICE_INPUT = 2, REZUVAZE_VOICE_TALK = 3 };
-// Voice encodings of REZuvaze_SetVoiceEncodeType.
+// Voice encodings of REZuvaze_SetVoiceEncodeType: the law the voice service
+// sends in (the microphone and PCM blocks encoded in it, A-law blocks
+// converted to it). Its RTP packets carry the encoding's static payload
+// number (8 A-law, 0 mu-law) until REZuvaze_SetVoicePayloadType names
+// another.
 enum { REZUVAZE_VOICE_G711A = 0, REZUVAZE_VOICE_G711U = 1 };
-// First parameter word of REZuvaze_InputVoiceData: the block is in the
-// service's encoding (0) or 16-bit PCM at 8000 Hz to be encoded (1).
-enum { REZUVAZE_VOICE_DATA_ENCODED = 0, REZUVAZE_VOICE_DATA_PCM16 = 1 };
+// First parameter word of REZuvaze_InputVoiceData: the block is G.711 A-law
+// (0; any value but 1) or 16-bit PCM at 8000 Hz to be encoded (1).
+enum { REZUVAZE_VOICE_DATA_G711A = 0, REZUVAZE_VOICE_DATA_PCM16 = 1 };
 // Type of the memory records of REZuvaze_GetMemInfo: one per allocated
 // port (its number, the bytes its input queue holds, its packet buffer).
 enum { REZUVAZE_MEM_PORT = 1 };
@@ -319,6 +323,8 @@ int32_t REZuvaze_MicSwitch(int32_t dwPort, uint32_t bOff);
 int32_t REZuvaze_SetMicVolume(int32_t dwPort, uint32_t udwVolume);
 int32_t REZuvaze_GetMicVolume(int32_t dwPort, uint32_t *pudwVolume);
 int32_t REZuvaze_SetVoiceEncodeType(int32_t dwPort, uint32_t a, uint32_t b, uint32_t c);
+// The RTP payload number (0 to 127) of the voice service's packets.
+int32_t REZuvaze_SetVoicePayloadType(int32_t dwPort, uint32_t udwPayloadType);
 int32_t REZuvaze_OpenVoiceService(int32_t dwPort, uint32_t udwMode, uint32_t udwSendSocket, uint32_t a,
                                   uint16_t usLocalPort, const char *pszText, uint32_t b, uint32_t c);
 int32_t REZuvaze_CloseVoiceService(int32_t dwPort);

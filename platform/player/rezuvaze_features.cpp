@@ -110,6 +110,11 @@ int32_t REZuvaze_SetVoiceEncodeType(int32_t dwPort, uint32_t a, uint32_t b, uint
     return onAudio(dwPort, [&](PortAudio &audio) { return audio.setVoiceEncodeType(a, b, c); });
 }
 
+int32_t REZuvaze_SetVoicePayloadType(int32_t dwPort, uint32_t udwPayloadType)
+{
+    return onAudio(dwPort, [&](PortAudio &audio) { return audio.setVoicePayloadType(udwPayloadType); });
+}
+
 // What the device sends comes in as the port's input stream (the relay's
 // blocks); what the port sends leaves on udwSendSocket.
 int32_t REZuvaze_OpenVoiceService(int32_t dwPort, uint32_t udwMode, uint32_t udwSendSocket, uint32_t, uint16_t,
