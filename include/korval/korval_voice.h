@@ -15,9 +15,8 @@ typedef struct InputVoiceSrvInfo {
     UINT32 dwVoiceOption;
 } InputVoiceSrvInfo;
 
-/* Handed to the player with each block. Word 0: 0 the block is G.711 already
- * (A-law unless the session says otherwise), 1 it is 16-bit PCM at 8000 Hz,
- * mono, to be encoded. Words 1 and 2 are reserved (0). */
+/* Handed to the player with each block. Word 0: 0 the block is G.711 A-law,
+ * 1 it is 16-bit PCM at 8000 Hz, mono. Words 1 and 2 are reserved (0). */
 typedef struct VoiceDataParam {
     UINT32 udwDataType;
     UINT32 udwReserved1;
@@ -34,6 +33,11 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartInputVoiceSrv_V30(LPVOID lpUserID, 
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetAudioTalkURL(LPVOID lpUserID, UINT32 dwChannelID, CHAR *pcAudioTalkURL);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopVoiceCom(LPVOID lpPlayHandle);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StopInputVoiceSrv(LPVOID lpPlayHandle);
+/* Sends one block to the device in the G.711 law its back channel takes:
+ * A-law wherever it offers A-law (an A-law block as it is, PCM encoded),
+ * else mu-law (PCM encoded, an A-law block converted by G.711's A-law to
+ * mu-law table); in RTP packets of 20 ms under the payload number the device
+ * offered for that law. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_InputVoiceData(LPVOID lpPlayHandle, UCHAR *lpDataBuf, UINT32 dwDataLen,
                                                     VoiceDataParam *pstVoiceParam);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetParseVoiceDataCB(LPVOID lpPlayHandle,

@@ -192,7 +192,20 @@ int32_t CNetMedia::openUrlForVoiceCom(const std::string &strUrl, uint32_t udwMod
     }
     KLOG_INF("RM get Send Socket succeed, usPort : %d, REZuvaze port : %d, RM sessionID : %d",
              static_cast<int>(usPort), static_cast<int>(dwPort), static_cast<int>(udwSessionNo));
-    if (REZuvaze_SetVoiceEncodeType(dwPort, 0, 0, 1) != 1) {
+    // The device's back channel names the G.711 law it takes and the
+    // payload number it offered for it; the player sends in that law
+    // under that number.
+    ZOMA_RM_PayloadType stSend = {};
+    dwRet = ZOMA_RM_GetSendPayloadType(udwSessionNo, &stSend);
+    if (dwRet != 0) {
+        KLOG_ERR("RM Get send payload type fail, retcode : %d, RM sessionID : %d, REZuvaze port : %d",
+                 static_cast<int>(dwRet), static_cast<int>(udwSessionNo), static_cast<int>(dwPort));
+        undo(false);
+        return static_cast<int32_t>(kErrStreamFailed);
+    }
+    const uint32_t udwEncode = stSend.udwEncoding == ZOMA_RM_ENC_G711U ? REZUVAZE_VOICE_G711U : REZUVAZE_VOICE_G711A;
+    if (REZuvaze_SetVoiceEncodeType(dwPort, udwEncode, 0, 1) != 1 ||
+        REZuvaze_SetVoicePayloadType(dwPort, stSend.byPayloadType) != 1) {
         uint32_t udwErr = REZuvaze_GetLastError();
         KLOG_ERR("Set voice encode type fail, retcode : %d, RM sessionID : %d, REZuvaze port : %d",
                  static_cast<int>(udwErr), static_cast<int>(udwSessionNo), static_cast<int>(dwPort));
