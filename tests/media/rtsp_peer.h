@@ -3,7 +3,8 @@
 // answers every request as the test's script says and keeps each request
 // it got. A UDP socket on the same address is where its RTP comes from.
 // It can play a device that stops answering (the script answers nothing)
-// or that no longer reads its connections (stopReading).
+// or that no longer reads its connections (stopReading), and tells how many
+// of the clients' connections are still open.
 #pragma once
 
 #include <arpa/inet.h>
@@ -14,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -109,6 +111,9 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_requests;
     }
+    // Connections whose client has not closed them (nor gone silent for ten
+    // seconds).
+    int openConnections() const { return m_iOpen.load(); }
     // From now on no connection is read any more (what the clients send
     // stays in their sockets) until finish().
     void stopReading() { (void)!write(m_aiDeaf[1], "x", 1); }
@@ -153,6 +158,7 @@ private:
 
     void serve(int iConn)
     {
+        ++m_iOpen;
         // A client that stops talking ends the peer's read in time.
         timeval tv{10, 0};
         setsockopt(iConn, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
@@ -178,6 +184,7 @@ private:
             send(iConn, strAnswer.data(), strAnswer.size(), MSG_NOSIGNAL);
         }
         close(iConn);
+        --m_iOpen;
     }
 
     const std::string m_strAddress;
@@ -190,6 +197,7 @@ private:
     std::vector<std::thread> m_connections;
     std::mutex m_mutex;
     std::vector<Request> m_requests;
+    std::atomic<int> m_iOpen{0};
 };
 
 // "RTSP/1.0 <status>" with the header lines given (each ending in CRLF) and

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "media/rtsp_peer.h"
+#include "media/talk_camera.h"
 #include "media/voice_fixture.h"
 #include "platform/relay/backchannel.h"
 #include "support/temp_dir.h"
@@ -38,57 +38,6 @@ void expectClosedInTime(const std::function<BOOL()> &close, RtspServer &server)
     EXPECT_TRUE(bClosed);
     EXPECT_LT(dSeconds, std::chrono::duration<double>(kStopBound).count()) << dSeconds << " s";
 }
-
-// A talk-capable camera: the talk URL's stream (one audio track it sends)
-// and its back channel (one it receives, RTP over UDP to its own port).
-// From the first keep-alive on, a device of the keep-alive row answers
-// nothing more.
-class TalkCamera {
-public:
-    explicit TalkCamera(bool bSilentAtKeepAlive)
-        : m_peer("127.0.0.1", [this, bSilentAtKeepAlive](const RtspPeer::Request &r) {
-              if (bSilentAtKeepAlive && r.strMethod == "GET_PARAMETER") {
-                  m_bSilent = true;
-              }
-              return m_bSilent ? std::string() : answer(r);
-          })
-    {
-    }
-    std::string url() const { return m_peer.url("/talk"); }
-    RtspPeer &peer() { return m_peer; }
-    std::vector<std::string> methods()
-    {
-        std::vector<std::string> out;
-        for (const RtspPeer::Request &r : m_peer.requests()) {
-            out.push_back(r.strMethod);
-        }
-        return out;
-    }
-
-private:
-    std::string answer(const RtspPeer::Request &r) const
-    {
-        if (r.strMethod == "DESCRIBE") {
-            return rtspAnswer("200 OK", "Content-Type: application/sdp\r\n",
-                              "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=talk\r\nt=0 0\r\n"
-                              "m=audio 0 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=control:track0\r\na=recvonly\r\n"
-                              "m=audio 0 RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\na=control:back\r\na=sendonly\r\n");
-        }
-        if (r.strMethod == "SETUP") {
-            if (r.strTransport.find("TCP") != std::string::npos) {
-                return rtspAnswer("200 OK",
-                                  "Session: 77;timeout=60\r\nTransport: RTP/AVP/TCP;unicast;interleaved=0-1\r\n");
-            }
-            const uint16_t usPort = m_peer.rtpPort();
-            return rtspAnswer("200 OK", "Session: 78;timeout=60\r\nTransport: " + r.strTransport + ";server_port=" +
-                                            std::to_string(usPort) + "-" + std::to_string(usPort + 1) + "\r\n");
-        }
-        return rtspAnswer("200 OK", "Session: 77\r\nPublic: OPTIONS, DESCRIBE, SETUP, PLAY, TEARDOWN\r\n");
-    }
-
-    std::atomic<bool> m_bSilent{false};
-    RtspPeer m_peer;  // last: its threads end before the members they use
-};
 
 // A GStreamer server with the back channel of the test's own, which the
 // test can stop: false, with a failure unless it is to be skipped, when it
@@ -178,7 +127,9 @@ TEST_P(VoiceStopTest, EveryVoiceStopEndsWithinTheCloseTime)
         if (eDevice == Device::Stopped) {
             strUrl = server.url("/talk");
         } else {
-            pCamera.reset(new TalkCamera(eDevice == Device::KeepAliveInFlight));
+            TalkCamera::Options options;
+            options.bSilentAtKeepAlive = eDevice == Device::KeepAliveInFlight;
+            pCamera.reset(new TalkCamera(options));
             strUrl = pCamera->url();
         }
         serveTalkUrl(strUrl);
