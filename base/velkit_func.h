@@ -4,6 +4,7 @@
 // and the credential helpers (RSA, dynamic password, scrambler).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -72,6 +73,11 @@ public:
     static int32_t CalcNonce(uint32_t size, char *pszNonce);
     static uint32_t isIPv4Addr(const char *text);
     static uint32_t isIPv6Addr(const char *text);
+    // While set, isIPv6Addr takes the loopback address as well, so that a
+    // test reaches a simulated device at ::1 as it would one at an address
+    // of its own. A test hook (tests/support/hooks): the shipped library has
+    // no body for it.
+    static void setLoopbackIPv6ForTesting(bool bTaken);
     // Whether two address texts name the same host: two IPv6 addresses are
     // compared as addresses, however each is written ("2001:db8::1" is
     // "2001:DB8:0:0::1"), anything else as text. Null names nothing.
@@ -133,6 +139,9 @@ public:
     static uint32_t GetTimeZoneInfo(const char *pszStandard, uint32_t &udwZone, int32_t &dwOffset);
     // "M3.2.0/2,M11.1.0/2" -> 3, 2, 0, 2, 11, 1, 0, 2. 0 or -1.
     static uint32_t GetDSTInfo(const char *pszDSTRule, DSTInfo &stDSTInfo);
+
+private:
+    static std::atomic<bool> s_bLoopbackIPv6;
 };
 
 // A fresh "urn:uuid:" message ID (a random version-4 UUID); empty when no

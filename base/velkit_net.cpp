@@ -206,6 +206,8 @@ uint32_t CCommonFunc::isIPv4Addr(const char *text)
     return 1;
 }
 
+std::atomic<bool> CCommonFunc::s_bLoopbackIPv6{false};
+
 uint32_t CCommonFunc::isIPv6Addr(const char *text)
 {
     uint8_t bytes[16];
@@ -217,7 +219,7 @@ uint32_t CCommonFunc::isIPv6Addr(const char *text)
     uint8_t allOnes[16];
     memset(allOnes, 0xFF, sizeof(allOnes));
     if (memcmp(bytes, kZero, 16) == 0 || memcmp(bytes, allOnes, 16) == 0 || bytes[0] == 0xFF ||
-        memcmp(bytes, kLoopback, 16) == 0) {
+        (memcmp(bytes, kLoopback, 16) == 0 && !s_bLoopbackIPv6.load())) {
         return 0;
     }
     return 1;

@@ -181,6 +181,9 @@ typedef VOID(KORVAL_STDCALL *KORVAL_CLOUD_DEV_LOGIN_CALLBACK)(LPVOID lpCloudHand
                                                               CloudDevLoginReport *pstCloudDevLoginReport,
                                                               LPVOID lpUserData);
 
+/* KORVAL_SetAlarmCallBack, KORVAL_SetAlarmCallBackV2 and KORVAL_SetAlarmCallBack_V30 subscribe an ONVIF session
+ * with the notification server's address on the route to its device. Where this host has no IPv6 the server
+ * listens on IPv4 only: a session reached over IPv6 then fails with KORVAL_E_INIT_FAILED, its device not asked. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack(LPVOID lpUserID, KORVAL_ALARM_MESS_CALLBACK cbAlarmMessCallBack,
                                                        LPVOID lpUserData);
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBackV2(LPVOID lpUserID,

@@ -118,8 +118,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetClientID(const CHAR *pszClientID);
 /* Number of decode channels of the media layers (default 128). Only before KORVAL_Init; 0 afterwards. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetMaxDecChlNum(UINT32 udwMaxDecChlNum);
 
-/* Port of the ONVIF notification server: port type 0 the port it listens on, 1 the port kept for
- * subscriptions. The port may not be negative. */
+/* Port of the ONVIF notification server: port type 0 the port it listens on (on IPv4 and, where this host has
+ * IPv6, on IPv6; 13 when it is not free on both), 1 the port kept for subscriptions. The port may not be
+ * negative. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmServerParam(UINT32 udwPortType, INT32 dwPort);
 
 KORVAL_EXTERN_C_END

@@ -148,6 +148,18 @@ uint32_t ovraAlarmServerPort();
 // Port type 0 the listening port of the ONVIF notification server, 1 the
 // port kept for subscriptions; 0 for any other type.
 uint32_t notificationServerPort(uint32_t udwPortType);
+// Whether the ONVIF notification server listens on IPv6 (on the port of
+// type 0) as well as on IPv4.
+bool notificationServerServesIPv6();
 uint32_t passengerFlowServerPort();
+
+// What an alarm-callback export fails with when it could not subscribe its
+// device: KORVAL_E_INIT_FAILED as it is (the library cannot serve the
+// consumer address, so the device was not asked), any other code as
+// KORVAL_E_ALARM_SUBSCRIBE_FAILED.
+inline uint32_t alarmSubscribeFailure(uint32_t udwRet)
+{
+    return udwRet == KORVAL_E_INIT_FAILED ? udwRet : KORVAL_E_ALARM_SUBSCRIBE_FAILED;
+}
 
 }  // namespace ns_Velkit

@@ -33,22 +33,38 @@ namespace ns_Velkit {
 
 namespace {
 
-const ServerTexts kTexts = {
-    "CEventServerThread. Create socket failed.",
-    "Bind port in eventServer fail, port invalid : 52999",
-    "CEventServerThread bind to port %d",
-    "CEventServerThread. Listen port failed.",
-    "CEventServerThread create pipe failed.",
-    "CEventServerThread. Invalid param, pszStrAddr : %p",
+const ServerTexts kTexts[2] = {
+    {
+        "CEventServerThread. Create socket failed.",
+        "Bind port in eventServer fail, port invalid : 52999",
+        "CEventServerThread bind to port %d",
+        "CEventServerThread. Listen port failed.",
+        "CEventServerThread create pipe failed.",
+        "CEventServerThread. Invalid param, pszStrAddr : %p",
+    },
+    {
+        "CEventServerThread_IPV6. Create socket failed.",
+        "CEventServerThread_IPV6. Bind port failed.",
+        "CEventServerThread_IPV6 bind to port %d",
+        "CEventServerThread_IPV6. Listen port failed.",
+        "CEventServerThread create pipe failed.",
+        "CEventServerThread_IPV6. Invalid param, pszStrAddr : %p",
+    },
 };
 
 std::atomic<uint32_t> s_udwPort{0};
 std::atomic<uint32_t> s_udwSecondPort{0};
 std::atomic<OnvifNotifyHandler> s_pfnHandler{nullptr};
 
-// The running server; replaced whole by a port change.
+// The listeners of the port devices are told: IPv4, and IPv6 where the host
+// has it (else null). Replaced together by a port change.
+struct Listeners {
+    CEventServerThread *pV4 = nullptr;
+    CEventServerThread *pV6 = nullptr;
+};
+
 std::mutex s_lockInstance;
-CEventServerThread *s_pInstance = nullptr;
+Listeners s_listeners;
 
 const RequestReading kReading = {
     {CEventServerThread::kMaxRequest, false},
@@ -74,26 +90,18 @@ void notifyTaskEntry(void *pArg)
     (void)CEventServerThread::handleRequest(pTask->szIP, pText->data(), pText->size());
 }
 
-// A new server bound to [udwFirst, udwEnd) and started; null (logged) when
-// it cannot be.
-CEventServerThread *newServer(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
+// A server of the family bound to the first free port of [udwFirst,
+// udwEnd), not started yet; null when it cannot be (the bind logs why).
+CEventServerThread *boundServer(uint32_t udwFamily, uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
 {
-    if (getConnectionPool() == nullptr) {
-        KLOG_ERR("CEventServerThread. No thread pool, the SDK is not initialised");
-        return nullptr;
-    }
-    CEventServerThread *p = KV_NEW(CEventServerThread);
+    CEventServerThread *p = KV_NEW(CEventServerThread, udwFamily);
     if (p == nullptr) {
         KLOG_ERR("Not enough memory.");
         return nullptr;
     }
-    if (p->bindPort(udwFirst, udwEnd, udwPort) != 0) {
-        KLOG_ERR("Bind port in eventServer fail, retcode : %d", 13);
-        KV_DELETE(p);
-        return nullptr;
-    }
-    if (p->StartLoop() != 0) {
-        KLOG_ERR("EventServerThread not start");
+    const int32_t dwRet = udwFamily == CEventServerThread::kIPv6 ? p->bindPortV6(udwFirst, udwEnd, udwPort)
+                                                                 : p->bindPort(udwFirst, udwEnd, udwPort);
+    if (dwRet != 0) {
         KV_DELETE(p);
         return nullptr;
     }
@@ -106,6 +114,52 @@ void stopServer(CEventServerThread *p)
         p->shutdown();
         KV_DELETE(p);
     }
+}
+
+void stopListeners(const Listeners &st)
+{
+    stopServer(st.pV4);
+    stopServer(st.pV6);
+}
+
+// Both listeners on the first port of [udwFirst, udwEnd) that is free on
+// both families, IPv4 alone where the host has no IPv6, and started; pV4
+// null (logged) when that cannot be. Devices are told one port whatever
+// their family, so a port another program holds on IPv6 is passed over.
+Listeners newListeners(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
+{
+    if (getConnectionPool() == nullptr) {
+        KLOG_ERR("CEventServerThread. No thread pool, the SDK is not initialised");
+        return {};
+    }
+    const bool bIPv6 = CTcpAcceptThread::canListenV6();
+    if (!bIPv6) {
+        KLOG_WAR("CEventServerThread. No IPv6 on this host, devices reached over IPv6 cannot be subscribed");
+    }
+    Listeners st;
+    for (uint32_t udwFrom = udwFirst; st.pV4 == nullptr && udwFrom < udwEnd;) {
+        st.pV4 = boundServer(CEventServerThread::kIPv4, udwFrom, udwEnd, udwPort);
+        if (st.pV4 == nullptr || !bIPv6) {
+            break;
+        }
+        uint32_t udwPort6 = 0;
+        st.pV6 = boundServer(CEventServerThread::kIPv6, udwPort, udwPort + 1, udwPort6);
+        if (st.pV6 == nullptr) {
+            KV_DELETE(st.pV4);
+            st.pV4 = nullptr;
+            udwFrom = udwPort + 1;
+        }
+    }
+    if (st.pV4 == nullptr) {
+        KLOG_ERR("Bind port in eventServer fail, retcode : %d", static_cast<int>(kErrBindFailed));
+        return {};
+    }
+    if (st.pV4->StartLoop() != 0 || (st.pV6 != nullptr && st.pV6->StartLoop() != 0)) {
+        KLOG_ERR("EventServerThread not start");
+        stopListeners(st);
+        return {};
+    }
+    return st;
 }
 
 // ---- the dispatcher
@@ -182,24 +236,28 @@ void deliverToDevice(CVudAdaice *pDevice, const OnvifAlarmInfo &stInfo)
 
 }  // namespace
 
-CEventServerThread::CEventServerThread() : CTcpAcceptThread(kTexts, kReading) {}
+CEventServerThread::CEventServerThread(uint32_t udwFamily)
+    : CTcpAcceptThread(kTexts[udwFamily == kIPv6 ? kIPv6 : kIPv4], kReading)
+{
+}
 
 bool CEventServerThread::start()
 {
     std::lock_guard<std::mutex> lock(s_lockInstance);
-    if (s_pInstance != nullptr) {
+    if (s_listeners.pV4 != nullptr) {
         return true;
     }
     uint32_t udwPort = 0;
     // A port set while the server was stopped is taken again exactly.
-    uint32_t udwKept = s_udwPort.load();
-    s_pInstance = udwKept != 0 ? newServer(udwKept, udwKept + 1, udwPort) : nullptr;
-    if (s_pInstance == nullptr) {
-        s_pInstance = newServer(kFirstPort, kEndPort, udwPort);
+    const uint32_t udwKept = s_udwPort.load();
+    Listeners st = udwKept != 0 ? newListeners(udwKept, udwKept + 1, udwPort) : Listeners{};
+    if (st.pV4 == nullptr) {
+        st = newListeners(kFirstPort, kEndPort, udwPort);
     }
-    if (s_pInstance == nullptr) {
+    if (st.pV4 == nullptr) {
         return false;
     }
+    s_listeners = st;
     s_udwPort = udwPort;
     return true;
 }
@@ -207,18 +265,24 @@ bool CEventServerThread::start()
 bool CEventServerThread::isRunning()
 {
     std::lock_guard<std::mutex> lock(s_lockInstance);
-    return s_pInstance != nullptr;
+    return s_listeners.pV4 != nullptr;
+}
+
+bool CEventServerThread::servesIPv6()
+{
+    std::lock_guard<std::mutex> lock(s_lockInstance);
+    return s_listeners.pV6 != nullptr;
 }
 
 int32_t CEventServerThread::release()
 {
-    CEventServerThread *p = nullptr;
+    Listeners st;
     {
         std::lock_guard<std::mutex> lock(s_lockInstance);
-        p = s_pInstance;
-        s_pInstance = nullptr;
+        st = s_listeners;
+        s_listeners = {};
     }
-    stopServer(p);
+    stopListeners(st);
     s_dropLog.clear();
     return 1;
 }
@@ -235,33 +299,30 @@ uint32_t CEventServerThread::setPort(uint32_t udwIndex, int32_t dwPort)
     if (udwIndex != 0) {
         return 0;
     }
-    CEventServerThread *pOld = nullptr;
+    Listeners stOld;
     {
         std::lock_guard<std::mutex> lock(s_lockInstance);
-        if (s_pInstance != nullptr && static_cast<uint32_t>(dwPort) == s_udwPort.load()) {
+        if (s_listeners.pV4 != nullptr && static_cast<uint32_t>(dwPort) == s_udwPort.load()) {
             return 0;
         }
         uint32_t udwPort = 0;
-        CEventServerThread *pNew = dwPort >= 1 && dwPort <= 65535
-                                       ? newServer(static_cast<uint32_t>(dwPort), static_cast<uint32_t>(dwPort) + 1,
-                                                   udwPort)
-                                       : nullptr;
-        if (pNew == nullptr) {
+        const Listeners stNew =
+            dwPort >= 1 && dwPort <= 65535
+                ? newListeners(static_cast<uint32_t>(dwPort), static_cast<uint32_t>(dwPort) + 1, udwPort)
+                : Listeners{};
+        if (stNew.pV4 == nullptr) {
             KLOG_ERR("tryBindPort, Bind port in eventServer fail, port invalid : %d", dwPort);
             KLOG_ERR("tryBindPort in eventServer fail, retcode : %d, port : %d", static_cast<int>(kErrBindFailed), dwPort);
             return kErrBindFailed;
         }
         KLOG_INF("tryBindPort success, port : %d", dwPort);
-        pOld = s_pInstance;
-        s_pInstance = pNew;
+        stOld = s_listeners;
+        s_listeners = stNew;
         s_udwPort = udwPort;
     }
-    // The old server's connections being read end with it; a new server
-    // reads its own.
-    if (pOld != nullptr) {
-        pOld->CTcpAcceptThread::shutdown();
-        KV_DELETE(pOld);
-    }
+    // The old listeners' connections being read end with them; the new
+    // ones read their own.
+    stopListeners(stOld);
     CReSubScribeThread::requestReSubscribeIfRunning(0);
     return 0;
 }

@@ -253,6 +253,11 @@ uint32_t notificationServerPort(uint32_t udwPortType)
     return udwPortType <= 1 ? CEventServerThread::getPort(udwPortType) : 0;
 }
 
+bool notificationServerServesIPv6()
+{
+    return CEventServerThread::servesIPv6();
+}
+
 uint32_t passengerFlowServerPort()
 {
     return CPassengerFlowServerThread::getPort();

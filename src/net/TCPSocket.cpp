@@ -72,6 +72,7 @@ thread_local void *t_pLoop = nullptr;
 
 std::atomic<uint32_t> CTcpAcceptThread::s_udwBindAddr{htonl(INADDR_ANY)};
 std::atomic<bool> CTcpAcceptThread::s_bBindLoopback6{false};
+std::atomic<bool> CTcpAcceptThread::s_bNoIPv6{false};
 
 uint32_t CTcpAcceptThread::defaultBindAddress()
 {
@@ -112,12 +113,36 @@ int32_t CTcpAcceptThread::bindPortAt(uint32_t udwAddr, uint32_t udwFirst, uint32
 
 int32_t CTcpAcceptThread::bindPortV6(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
 {
+    if (s_bNoIPv6.load()) {
+        KLOG_ERR("%s", m_stTexts.pszCreateFail);
+        return -1;
+    }
     struct sockaddr_storage stAddr;
     std::memset(&stAddr, 0, sizeof(stAddr));
     auto *pIn6 = reinterpret_cast<struct sockaddr_in6 *>(&stAddr);
     pIn6->sin6_family = AF_INET6;
     pIn6->sin6_addr = s_bBindLoopback6.load() ? in6addr_loopback : in6addr_any;
     return bindFamily(stAddr, udwFirst, udwEnd, udwPort);
+}
+
+bool CTcpAcceptThread::canListenV6()
+{
+    if (s_bNoIPv6.load()) {
+        return false;
+    }
+    int sock = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0) {
+        return false;
+    }
+    int one = 1;
+    (void)::setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof(one));
+    struct sockaddr_in6 stAddr;
+    std::memset(&stAddr, 0, sizeof(stAddr));
+    stAddr.sin6_family = AF_INET6;
+    stAddr.sin6_addr = s_bBindLoopback6.load() ? in6addr_loopback : in6addr_any;
+    const bool bBound = ::bind(sock, reinterpret_cast<struct sockaddr *>(&stAddr), sizeof(stAddr)) == 0;
+    ::close(sock);
+    return bBound;
 }
 
 int32_t CTcpAcceptThread::bindFamily(const struct sockaddr_storage &stAddr, uint32_t udwFirst, uint32_t udwEnd,

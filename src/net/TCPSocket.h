@@ -87,6 +87,10 @@ public:
     int32_t bindPortAt(uint32_t udwAddr, uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);
     // The same on IPv6 only (the IPv4 peers go to an IPv4 server).
     int32_t bindPortV6(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);
+    // Whether an IPv6 server can listen on this host at all: false where
+    // the host has no IPv6 (a port of the system's choice bound on
+    // bindPortV6's address, and released at once).
+    static bool canListenV6();
     // Ends the accept loop at once and the thread with it; connections
     // still being read are closed.
     void shutdown();
@@ -99,6 +103,8 @@ public:
     // no body for them.
     static void setBindAddressForTesting(uint32_t udwAddr);
     static void setBindLoopback6ForTesting(bool bLoopback);
+    // As on a host without IPv6: no IPv6 server can listen.
+    static void setNoIPv6ForTesting(bool bNone);
     // The IPv4 address a server without an address of its own binds.
     static uint32_t defaultBindAddress();
 
@@ -158,6 +164,7 @@ private:
     std::list<Loop *> m_listLoops;
     static std::atomic<uint32_t> s_udwBindAddr;
     static std::atomic<bool> s_bBindLoopback6;
+    static std::atomic<bool> s_bNoIPv6;
 };
 
 // The connections a server is reading, so that a release ends their reads at

@@ -268,6 +268,14 @@ uint32_t CEventsOnvif::reNewReference(const std::string &strRef)
 
 uint32_t CEventsOnvif::subscribe(std::string &strReference, uint32_t udwPortType)
 {
+    // The notification server's own port is served on IPv6 only where it
+    // has its IPv6 listener: else the device would send every notification
+    // to an address nothing listens at, so it is not asked.
+    if (udwPortType == 0 && isLocalIPv6() && !notificationServerServesIPv6()) {
+        KLOG_ERR("Subscribe refused, the notification server does not listen on IPv6, consumer : %s",
+                 consumerAddress(udwPortType).c_str());
+        return KORVAL_E_INIT_FAILED;
+    }
     return subscribeConsumer(consumerAddress(udwPortType), nullptr, "PT1H", [&](const char *pszRef) {
         strReference = pszRef;
         setAlarmSubRef(strReference);

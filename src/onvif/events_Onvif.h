@@ -59,7 +59,8 @@ public:
     std::string consumerAddress(uint32_t udwPortType);
 
     // Subscribes the consumer: the reference is stored and copied out (both
-    // left as they were when the reply has none).
+    // left as they were when the reply has none). 207, nothing sent, for a
+    // session over IPv6 while the notification server has no IPv6 listener.
     uint32_t subscribe(std::string &strReference, uint32_t udwPortType);
     // Ends the stored subscription (the reference is cleared on success).
     uint32_t unSubscribe();

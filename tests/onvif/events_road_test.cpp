@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "KorvalSDK.h"
+#include "base/velkit_func.h"
 #include "onvif/onvif_camera.h"
 #include "onvif/onvif_events.h"
 #include "request/ovra_device.h"
@@ -22,6 +23,7 @@
 #include "src/core/sdk_services.h"
 #include "src/event/eventServer_notify.h"
 #include "src/device/onvif/NetOnvif.h"
+#include "src/net/TCPSocket.h"
 #include "src/onvif/events_Onvif.h"
 #include "src/onvif/onvif_alarm_parse.h"
 #include "src/onvif/xmlParse.h"
@@ -763,6 +765,119 @@ TEST_F(OnvifEventsTest, PortChangeResubscribes)
     EXPECT_EQ(KORVAL_SetAlarmServerParam(1, 60000), TRUE);
     EXPECT_EQ(CEventServerThread::getPort(1), 60000u);
     EXPECT_EQ(CEventServerThread::getPort(0), udwNew);
+}
+
+namespace {
+
+// Beside the fixture's camera at 127.0.0.1, a second one reached over IPv6
+// at ::1: the library takes the loopback address as a device's address here
+// (a test hook), as it takes any other IPv6 address of a device.
+class OnvifEventsIPv6Test : public OnvifEventsTest {
+protected:
+    void SetUp() override
+    {
+        OnvifEventsTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        if (!m_server6.start(0, "::1")) {
+            GTEST_SKIP() << "No IPv6 on this host: nothing can listen at ::1";
+        }
+        m_camera6.setCredentials("admin", "pw");
+        m_camera6.setScopes({SCOPE "/type/IPC", SCOPE "/name/cam6"});
+        CCommonFunc::setLoopbackIPv6ForTesting(true);
+        m_lpUser6 = KORVAL_Login("::1", m_server6.port(), "admin", "pw", &m_stInfo6);
+        ASSERT_NE(m_lpUser6, nullptr);
+        ASSERT_TRUE(outOfKeepAlive(m_lpUser6));
+    }
+    void TearDown() override
+    {
+        if (m_lpUser6 != nullptr) {
+            (void)KORVAL_Logout(m_lpUser6);
+        }
+        CTcpAcceptThread::setNoIPv6ForTesting(false);
+        CCommonFunc::setLoopbackIPv6ForTesting(false);
+        OnvifEventsTest::TearDown();
+    }
+    static std::string consumer6() { return "http://[::1]:" + std::to_string(CEventServerThread::getPort(0)) + "/"; }
+    CNetOnvif &device6() { return *static_cast<CNetOnvif *>(static_cast<CVudAdaice *>(m_lpUser6)); }
+
+    devsim::Server m_server6;
+    devsim::OnvifCamera m_camera6{m_server6};
+    devsim::OnvifEvents m_events6{m_camera6, m_server6};
+    DeviceInfo m_stInfo6{};
+    LPVOID m_lpUser6 = nullptr;
+};
+
+}  // namespace
+
+// A port change moves the listeners of both families: each camera is
+// subscribed again with the new port, the IPv6 one in brackets, and the
+// notifications of both reach their callbacks there.
+TEST_F(OnvifEventsIPv6Test, PortChangeMovesBothFamilies)
+{
+    int iUser4 = 0;
+    int iUser6 = 0;
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, &iUser4), TRUE);
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUser6, &onV30, &iUser6), TRUE);
+    ASSERT_EQ(m_events6.consumers(), std::vector<std::string>{consumer6()});
+    std::string strFirst4;
+    std::string strFirst6;
+    device().getSessionString(strFirst4);
+    device6().getSessionString(strFirst6);
+    const uint32_t udwOld = CEventServerThread::getPort(0);
+
+    uint32_t udwNew = udwOld + 1;
+    for (; udwNew < CEventServerThread::kEndPort; ++udwNew) {
+        if (KORVAL_SetAlarmServerParam(0, static_cast<INT32>(udwNew)) == TRUE) {
+            break;
+        }
+    }
+    ASSERT_LT(udwNew, CEventServerThread::kEndPort);
+    ASSERT_EQ(CEventServerThread::getPort(0), udwNew);
+    auto resubscribed = [](CNetOnvif &dev, devsim::OnvifEvents &events, const std::string &strFirst) {
+        std::string strSession;
+        dev.getSessionString(strSession);
+        return events.subscribed() >= 2 && strSession != strFirst && dev.getAlarmSubFlag() == 1;
+    };
+    ASSERT_TRUE(eventually([&] {
+        return resubscribed(device(), m_events, strFirst4) && resubscribed(device6(), m_events6, strFirst6);
+    }));
+    EXPECT_EQ(m_events6.consumers(), std::vector<std::string>{"http://[::1]:" + std::to_string(udwNew) + "/"});
+    EXPECT_EQ(m_events.consumers(), std::vector<std::string>{consumer()});
+
+    ASSERT_EQ(m_events6.notify({devsim::OnvifEvents::motion(true, "VSC_VS_1")}), 1u);
+    ASSERT_EQ(m_collector.waitFor(1).size(), 1u);
+    ASSERT_EQ(m_events.notify({devsim::OnvifEvents::motion(false, "VSC_VS_1")}), 1u);
+    const auto got = m_collector.waitFor(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].lpUserID, m_lpUser6);
+    EXPECT_EQ(got[0].lpUser, &iUser6);
+    EXPECT_EQ(got[0].udwType, 1u);
+    EXPECT_EQ(got[1].lpUserID, m_lpUserID);
+    EXPECT_EQ(got[1].lpUser, &iUser4);
+    EXPECT_EQ(got[1].udwType, 2u);
+}
+
+// Where the notification server has no IPv6 listener, a camera reached over
+// IPv6 is not asked to send to an address nothing listens at: its alarm
+// callback exports fail with 207, while the IPv4 camera's work as before.
+TEST_F(OnvifEventsIPv6Test, WithoutAnIPv6ListenerTheIPv6SubscriptionFails)
+{
+    CTcpAcceptThread::setNoIPv6ForTesting(true);
+    EXPECT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUser6, &onV30, nullptr), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(KORVAL_E_INIT_FAILED));
+    EXPECT_EQ(KORVAL_SetAlarmCallBack(m_lpUser6, &onV1, nullptr), FALSE);
+    EXPECT_EQ(KORVAL_GetLastError(), static_cast<UINT32>(KORVAL_E_INIT_FAILED));
+    EXPECT_TRUE(m_camera6.requests("Subscribe").empty());
+    EXPECT_FALSE(hasSubScribeDevice(m_lpUser6));
+
+    ASSERT_EQ(KORVAL_SetAlarmCallBack_V30(m_lpUserID, &onV30, nullptr), TRUE);
+    ASSERT_EQ(m_events.consumers(), std::vector<std::string>{consumer()});
+    ASSERT_EQ(m_events.notify({devsim::OnvifEvents::motion(true, "VSC_VS_1")}), 1u);
+    const auto got = m_collector.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].lpUserID, m_lpUserID);
 }
 
 TEST_F(OnvifEventsTest, KeepAliveAndOfflineLogout)

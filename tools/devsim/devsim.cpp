@@ -134,6 +134,26 @@ struct KeptConnection {
     bool open = true;
 };
 
+// The socket address of a numeric IPv4 or IPv6 text and a port: its length,
+// 0 when the text is neither.
+socklen_t socketAddress(const std::string &text, uint16_t port, sockaddr_storage &out)
+{
+    out = sockaddr_storage{};
+    auto *v4 = reinterpret_cast<sockaddr_in *>(&out);
+    if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(port);
+        return sizeof(*v4);
+    }
+    auto *v6 = reinterpret_cast<sockaddr_in6 *>(&out);
+    if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(port);
+        return sizeof(*v6);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string md5Hex(const std::string &bytes)
@@ -410,28 +430,26 @@ bool Server::start(uint16_t port, const std::string &address)
     if (d.listenFd >= 0) {
         return true;
     }
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_storage addr{};
+    socklen_t length = socketAddress(address, port, addr);
+    if (length == 0) {
+        return false;
+    }
+    int fd = socket(addr.ss_family, SOCK_STREAM, 0);
     if (fd < 0) {
         return false;
     }
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
-        close(fd);
-        return false;
-    }
     int pipeFds[2];
-    if (bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 || listen(fd, 64) != 0 ||
+    if (bind(fd, reinterpret_cast<sockaddr *>(&addr), length) != 0 || listen(fd, 64) != 0 ||
         pipe(pipeFds) != 0) {
         close(fd);
         return false;
     }
-    socklen_t length = sizeof(addr);
     getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length);
-    d.boundPort = ntohs(addr.sin_port);
+    d.boundPort = ntohs(addr.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&addr)->sin6_port
+                                                   : reinterpret_cast<sockaddr_in *>(&addr)->sin_port);
     d.address = address;
     d.listenFd = fd;
     d.wakeRead = pipeFds[0];
@@ -495,7 +513,9 @@ std::string Server::address() const { return m_impl->address; }
 
 std::string Server::url(const std::string &path) const
 {
-    return "http://" + m_impl->address + ":" + std::to_string(m_impl->boundPort) + path;
+    const bool v6 = m_impl->address.find(':') != std::string::npos;
+    return "http://" + (v6 ? "[" + m_impl->address + "]" : m_impl->address) + ":" +
+           std::to_string(m_impl->boundPort) + path;
 }
 
 void Server::setAuth(Auth mode, const std::string &user, const std::string &password, bool qop)
@@ -1058,28 +1078,25 @@ std::vector<uint32_t> Server::keptConnections() const
 
 int connectFrom(const std::string &host, uint16_t port, const std::string &from)
 {
-    struct sockaddr_in addr;
-    std::memset(&addr, 0, sizeof(addr));
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    if (::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
+    sockaddr_storage addr{};
+    const socklen_t length = socketAddress(host, port, addr);
+    if (length == 0) {
         return -1;
     }
-    int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int sock = ::socket(addr.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0) {
         return -1;
     }
     if (!from.empty()) {
-        struct sockaddr_in local;
-        std::memset(&local, 0, sizeof(local));
-        local.sin_family = AF_INET;
-        if (::inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
-            ::bind(sock, reinterpret_cast<struct sockaddr *>(&local), sizeof(local)) != 0) {
+        sockaddr_storage local{};
+        const socklen_t localLength = socketAddress(from, 0, local);
+        if (localLength == 0 || local.ss_family != addr.ss_family ||
+            ::bind(sock, reinterpret_cast<struct sockaddr *>(&local), localLength) != 0) {
             ::close(sock);
             return -1;
         }
     }
-    if (::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), sizeof(addr)) != 0) {
+    if (::connect(sock, reinterpret_cast<struct sockaddr *>(&addr), length) != 0) {
         ::close(sock);
         return -1;
     }

@@ -92,14 +92,15 @@ public:
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
 
-    // Listens on address:port (0: ephemeral), a loopback address, so that
-    // several simulated devices have addresses of their own. false when it
-    // cannot listen.
+    // Listens on address:port (0: ephemeral), a loopback address (IPv4, or
+    // ::1), so that several simulated devices have addresses of their own.
+    // false when it cannot listen.
     bool start(uint16_t port = 0, const std::string &address = "127.0.0.1");
     void stop();
     uint16_t port() const;
     std::string address() const;
-    // "http://<address>:<port>" followed by path.
+    // "http://<address>:<port>" followed by path (an IPv6 address in
+    // brackets).
     std::string url(const std::string &path = "") const;
 
     // Authentication asked of every request. qop: offer and require
@@ -161,8 +162,9 @@ private:
 // The reason phrase devsim sends with a status code.
 std::string statusText(int status);
 
-// A TCP connection to host:port, from the local address "from" when one is
-// given: its socket, or -1.
+// A TCP connection to host:port (a numeric IPv4 or IPv6 address), from the
+// local address "from" of the same family when one is given: its socket, or
+// -1.
 int connectFrom(const std::string &host, uint16_t port, const std::string &from = "");
 // A client of the library's servers, as a device is one when it pushes.
 // Sends the bytes on a fresh TCP connection to host:port, from the local

@@ -7,6 +7,7 @@
 #include "platform/cloud/skyrelay.h"
 #include "src/api/callback_frame.h"
 #include "src/core/p2pLogin_thread.h"
+#include "src/core/report_threads.h"
 #include "src/event/alarmListen_thread.h"
 #include "src/event/alarmServer_OVRA.h"
 #include "src/event/alarm_dispatch.h"
@@ -60,7 +61,7 @@ BOOL onvifSubscription(const ExportSite &site, DeviceRef &device, void *lpUserID
     uint32_t udwRet = device->subscribe(udwSubscribeType);
     if (udwRet != 0) {
         logAt(site, LOG_LEVEL_ERR, "Bind notify fail, retcode : %d, userID : %p", static_cast<int>(udwRet), lpUserID);
-        storeLastError(KORVAL_E_ALARM_SUBSCRIBE_FAILED);
+        storeLastError(alarmSubscribeFailure(udwRet));
         return FALSE;
     }
     if (!ensureOrFail(site, Kind::ReSubscribe, "ReSubScribe thread thread not start.")) {

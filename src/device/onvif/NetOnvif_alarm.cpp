@@ -434,7 +434,7 @@ uint32_t CNetOnvif::setAlarmCBFunc_V30(KvCallback pfnCallBack, void *pUserData)
         uint32_t udwRet = subscribe(0);
         if (udwRet != 0) {
             KLOG_ERR("Bind notify fail, retcode : %d, userID : %p", static_cast<int32_t>(udwRet), lpUserID);
-            return KORVAL_E_ALARM_SUBSCRIBE_FAILED;
+            return alarmSubscribeFailure(udwRet);
         }
         if (!ensureReportThread(ReportThreadKind::ReSubscribe)) {
             KLOG_ERR("ReSubScribe thread thread not start.");

@@ -3,6 +3,7 @@
 // and benchmarks link (korval_internal), never into the shipped library.
 #include <arpa/inet.h>
 
+#include "base/velkit_func.h"
 #include "common/bp/jthread.h"
 #include "common/bp/log_limit.h"
 #include "common/bp/velkit_def.h"
@@ -110,6 +111,13 @@ std::map<int32_t, NetChannelEntry> CNetWorkOVRA::channelTable() const
     return m_mapChannels;
 }
 
+// ---------------------------------------------------------------- addresses
+
+void CCommonFunc::setLoopbackIPv6ForTesting(bool bTaken)
+{
+    s_bLoopbackIPv6 = bTaken;
+}
+
 // ---------------------------------------------------------------- servers
 
 void CTcpAcceptThread::setBindAddressForTesting(uint32_t udwAddr)
@@ -120,6 +128,11 @@ void CTcpAcceptThread::setBindAddressForTesting(uint32_t udwAddr)
 void CTcpAcceptThread::setBindLoopback6ForTesting(bool bLoopback)
 {
     s_bBindLoopback6 = bLoopback;
+}
+
+void CTcpAcceptThread::setNoIPv6ForTesting(bool bNone)
+{
+    s_bNoIPv6 = bNone;
 }
 
 void CTmsServerThread::resetListenSettingsForTesting()

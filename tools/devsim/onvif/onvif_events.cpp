@@ -126,6 +126,9 @@ bool splitUrl(const std::string &url, std::string &host, uint16_t &port, std::st
         return false;
     }
     host = hostPort.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);  // an IPv6 address
+    }
     port = static_cast<uint16_t>(std::stoi(hostPort.substr(colon + 1)));
     return true;
 }
@@ -246,7 +249,8 @@ bool OnvifEvents::postNotify(const std::string &consumer, const std::string &bod
     if (!splitUrl(consumer, host, port, path)) {
         return false;
     }
-    std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + host + ":" + std::to_string(port) +
+    const std::string hostText = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + hostText + ":" + std::to_string(port) +
                           "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
                           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     if (pieces <= 1) {
