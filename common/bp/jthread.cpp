@@ -434,45 +434,43 @@ size_t beginThreadStackSize()
     return std::max<size_t>(size, static_cast<size_t>(PTHREAD_STACK_MIN));
 }
 
-namespace {
-struct BegunThread {
-    void *(*entry)(void *);
-    void *pArg;
-};
-
-void *begunEntry(void *pStart)
-{
-    BegunThread start = *static_cast<BegunThread *>(pStart);
-    delete static_cast<BegunThread *>(pStart);
-    void *pRet = start.entry(start.pArg);
-    ++g_udwThreadsEnded;
-    return pRet;
-}
-}  // namespace
-
 void prepareLibraryThread()
 {
     prepareXmlThread();
 }
 
 namespace {
-struct PreparedThread {
+// What a new thread is to run, handed to it on the heap.
+struct EntryStart {
     void *(*entry)(void *);
     void *pArg;
+
+    // Runs the start p points to, which it frees first.
+    static void *run(void *p)
+    {
+        EntryStart start = *static_cast<EntryStart *>(p);
+        delete static_cast<EntryStart *>(p);
+        return start.entry(start.pArg);
+    }
 };
+
+void *begunEntry(void *pStart)
+{
+    void *pRet = EntryStart::run(pStart);
+    ++g_udwThreadsEnded;
+    return pRet;
+}
 
 void *preparedEntry(void *pStart)
 {
-    PreparedThread start = *static_cast<PreparedThread *>(pStart);
-    delete static_cast<PreparedThread *>(pStart);
     prepareLibraryThread();
-    return start.entry(start.pArg);
+    return EntryStart::run(pStart);
 }
 }  // namespace
 
 int32_t createThread(pthread_t *pHandle, const pthread_attr_t *pAttr, void *(*entry)(void *), void *pArg)
 {
-    auto *start = new (std::nothrow) PreparedThread{entry, pArg};
+    auto *start = new (std::nothrow) EntryStart{entry, pArg};
     if (start == nullptr) {
         return -1;
     }
@@ -488,7 +486,7 @@ int32_t beginThread(pthread_t *pHandle, void *(*entry)(void *), void *pArg)
     if (pHandle == nullptr || entry == nullptr) {
         return -1;
     }
-    auto *start = new (std::nothrow) BegunThread{entry, pArg};
+    auto *start = new (std::nothrow) EntryStart{entry, pArg};
     if (start == nullptr) {
         return -1;
     }

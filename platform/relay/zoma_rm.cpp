@@ -1209,6 +1209,17 @@ std::shared_ptr<Session> findStarted(uint32_t udwNo, int32_t &dwRet)
     return dwRet == ZOMA_RM_OK ? pSession : nullptr;
 }
 
+// A started session that is a talk: its back channel has its send socket.
+std::shared_ptr<Session> findStartedTalk(uint32_t udwNo, int32_t &dwRet)
+{
+    std::shared_ptr<Session> pSession = findStarted(udwNo, dwRet);
+    if (pSession && (!pSession->m_pBackChannel || pSession->m_pBackChannel->sendSocket() < 0)) {
+        dwRet = ZOMA_RM_ERR_NOT_SUPPORT;
+        return nullptr;
+    }
+    return pSession;
+}
+
 // Seconds as the caller counts them to a position in the stream.
 int64_t nptOf(const Session &session, uint32_t udwTime)
 {
@@ -1570,12 +1581,9 @@ int32_t ZOMA_RM_GetSendSocket(uint32_t udwSessionNo, uint32_t *pudwSocket)
         return ZOMA_RM_ERR_PARAM;
     }
     int32_t dwFound = ZOMA_RM_OK;
-    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
+    std::shared_ptr<Session> pSession = findStartedTalk(udwSessionNo, dwFound);
     if (!pSession) {
         return dwFound;
-    }
-    if (!pSession->m_pBackChannel || pSession->m_pBackChannel->sendSocket() < 0) {
-        return ZOMA_RM_ERR_NOT_SUPPORT;  // not a talk session
     }
     *pudwSocket = static_cast<uint32_t>(pSession->m_pBackChannel->sendSocket());
     return ZOMA_RM_OK;
@@ -1587,12 +1595,9 @@ int32_t ZOMA_RM_GetSendPayloadType(uint32_t udwSessionNo, ZOMA_RM_PayloadType *p
         return ZOMA_RM_ERR_PARAM;
     }
     int32_t dwFound = ZOMA_RM_OK;
-    std::shared_ptr<Session> pSession = findStarted(udwSessionNo, dwFound);
+    std::shared_ptr<Session> pSession = findStartedTalk(udwSessionNo, dwFound);
     if (!pSession) {
         return dwFound;
-    }
-    if (!pSession->m_pBackChannel || pSession->m_pBackChannel->sendSocket() < 0) {
-        return ZOMA_RM_ERR_NOT_SUPPORT;  // not a talk session
     }
     *pType = ZOMA_RM_PayloadType{};
     pType->byPayloadType = pSession->m_pBackChannel->payloadType();

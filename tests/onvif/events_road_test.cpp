@@ -103,13 +103,19 @@ protected:
         LibraryTest::SetUp();
         g_pCollector = &m_collector;
         ASSERT_TRUE(m_server.start());
-        m_camera.setCredentials("admin", "pw");
-        m_camera.setScopes({SCOPE "/type/IPC", SCOPE "/name/cam"});
         ASSERT_EQ(KORVAL_Init(), TRUE);
-        m_lpUserID = KORVAL_Login("127.0.0.1", m_server.port(), "admin", "pw", &m_stInfo);
-        ASSERT_NE(m_lpUserID, nullptr);
-        // The tests make the keep-alive's and the renewals' steps themselves.
-        ASSERT_TRUE(outOfKeepAlive(m_lpUserID));
+        logIn(m_server, m_camera, "127.0.0.1", "cam", m_stInfo, m_lpUserID);
+    }
+    // Logs in at the camera that server serves, reached at pszAddress. The
+    // tests make the keep-alive's and the renewals' steps themselves.
+    static void logIn(devsim::Server &server, devsim::OnvifCamera &camera, const char *pszAddress,
+                      const std::string &strName, DeviceInfo &stInfo, LPVOID &lpUserID)
+    {
+        camera.setCredentials("admin", "pw");
+        camera.setScopes({SCOPE "/type/IPC", SCOPE "/name/" + strName});
+        lpUserID = KORVAL_Login(pszAddress, server.port(), "admin", "pw", &stInfo);
+        ASSERT_NE(lpUserID, nullptr);
+        ASSERT_TRUE(outOfKeepAlive(lpUserID));
     }
     void TearDown() override
     {
@@ -783,12 +789,8 @@ protected:
         if (!m_server6.start(0, "::1")) {
             GTEST_SKIP() << "No IPv6 on this host: nothing can listen at ::1";
         }
-        m_camera6.setCredentials("admin", "pw");
-        m_camera6.setScopes({SCOPE "/type/IPC", SCOPE "/name/cam6"});
         CCommonFunc::setLoopbackIPv6ForTesting(true);
-        m_lpUser6 = KORVAL_Login("::1", m_server6.port(), "admin", "pw", &m_stInfo6);
-        ASSERT_NE(m_lpUser6, nullptr);
-        ASSERT_TRUE(outOfKeepAlive(m_lpUser6));
+        logIn(m_server6, m_camera6, "::1", "cam6", m_stInfo6, m_lpUser6);
     }
     void TearDown() override
     {
