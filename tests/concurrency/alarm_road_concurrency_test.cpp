@@ -2,7 +2,6 @@
 // while pushes are still arriving: nothing is delivered twice or after the
 // release, and no thread touches a server or report thread that is gone.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -16,6 +15,7 @@
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/alarm_dispatch.h"
 #include "support/library_fixture.h"
+#include "support/loopback.h"
 
 using namespace ns_Velkit;
 
@@ -23,26 +23,13 @@ namespace {
 
 std::atomic<uint32_t> g_udwDelivered{0};
 
-// The device's address, one of this process's own on the loopback network:
-// the pushes another test's senders still make to a port their process no
-// longer serves, and this one serves now, come from another address and are
-// refused, so that only this test's own are counted.
-const std::string &deviceAddress()
-{
-    static const std::string strAddress = [] {
-        const unsigned udwPid = static_cast<unsigned>(getpid());
-        return "127." + std::to_string(10 + (udwPid >> 16) % 200) + "." + std::to_string((udwPid >> 8) & 0xff) +
-               "." + std::to_string(1 + (udwPid & 0xff) % 254);
-    }();
-    return strAddress;
-}
-
 void KORVAL_STDCALL onAlarm(LPVOID, OvraAlarmInfo *, LPVOID)
 {
     ++g_udwDelivered;
 }
 
-// A device at deviceAddress() with an Ex callback.
+// A device at an address of this process's own, with an Ex callback: only
+// this test's own pushes come from it.
 class ExDevice : public CVudAdaice {
 public:
     KV_DEVICE_SESSION_OPS(m_session)
@@ -62,7 +49,7 @@ protected:
         g_udwDelivered = 0;
         ExDevice *pDevice = KV_NEW(ExDevice);
         DevLoginInfo stLoginInfo;
-        stLoginInfo.m_strDevIP = deviceAddress();
+        stLoginInfo.m_strDevIP = korval_test::processLoopbackAddress();
         stLoginInfo.m_udwDevType = 101;
         pDevice->setLoginInfo(stLoginInfo);
         s_pSingleObj->addDevice(pDevice);
@@ -97,7 +84,7 @@ TEST_F(AlarmRoadConcurrency, SendersAtOnceAreAllDeliveredOnce)
                 (void)library_test::eventually([&] { return posted.load() < g_udwDelivered.load() + kInFlight; });
                 ++posted;
                 if (!devsim::postEvent("127.0.0.1", port, "/OVRA/V1.0/System/Event/Notification/Alarm", kBody,
-                                       nullptr, 10000, deviceAddress())) {
+                                       nullptr, 10000, korval_test::processLoopbackAddress())) {
                     ++failed;
                 }
             }
@@ -120,7 +107,7 @@ TEST_F(AlarmRoadConcurrency, CleanUpWhilePushesArrive)
         senders.emplace_back([&] {
             while (!stop) {
                 (void)devsim::postEvent("127.0.0.1", port, "/OVRA/V1.0/System/Event/Notification/Alarm", kBody,
-                                        nullptr, 2000, deviceAddress());
+                                        nullptr, 2000, korval_test::processLoopbackAddress());
             }
         });
     }
@@ -128,7 +115,7 @@ TEST_F(AlarmRoadConcurrency, CleanUpWhilePushesArrive)
     std::thread dispatcher([&] {
         std::string text = "POST /a HTTP/1.1\r\n\r\n" + kBody;
         while (!stop) {
-            AlarmMsgCallBack_PF_OVRA_V2(deviceAddress().c_str(), 0, text.c_str());
+            AlarmMsgCallBack_PF_OVRA_V2(korval_test::processLoopbackAddress().c_str(), 0, text.c_str());
         }
     });
     ASSERT_TRUE(library_test::eventually([] { return g_udwDelivered.load() > 20; }));

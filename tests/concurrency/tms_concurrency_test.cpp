@@ -14,6 +14,7 @@
 #include "KorvalSDK.h"
 #include "src/event/tms_thread.h"
 #include "support/library_fixture.h"
+#include "support/loopback.h"
 
 using namespace ns_Velkit;
 using namespace event_test;
@@ -49,6 +50,10 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
+        // The TMS server listens at an address of this process's own: the
+        // frames another test's devices still send to a port their process
+        // released, and this one serves now, do not reach it.
+        CTmsServerThread::setListenAddr(korval_test::processLoopbackAddress().c_str());
         ASSERT_EQ(KORVAL_Init(), TRUE);
         g_udwDelivered = 0;
         g_udwMismatched = 0;
@@ -79,7 +84,7 @@ TEST_F(TmsConcurrency, ConnectionsRaceCallbackChangesAndCleanup)
     std::vector<std::thread> senders;
     for (uint32_t i = 0; i < kPeers; ++i) {
         senders.emplace_back([&] {
-            PeerSocket peer("127.0.0.1", port);
+            PeerSocket peer(korval_test::processLoopbackAddress().c_str(), port);
             ASSERT_TRUE(peer.connected);
             // Sent in pieces so that frames cross the reads.
             for (uint32_t k = 0; k < kFrames; ++k) {
@@ -103,7 +108,7 @@ TEST_F(TmsConcurrency, ConnectionsRaceCallbackChangesAndCleanup)
     std::vector<std::thread> busy;
     for (uint32_t i = 0; i < kPeers; ++i) {
         busy.emplace_back([&] {
-            PeerSocket peer("127.0.0.1", port);
+            PeerSocket peer(korval_test::processLoopbackAddress().c_str(), port);
             while (!bStop && peer.send(frame)) {
                 std::this_thread::yield();
             }

@@ -14,6 +14,7 @@
 #include "request/ovra_device.h"
 #include "src/event/tms_thread.h"
 #include "support/library_fixture.h"
+#include "support/loopback.h"
 
 using namespace ns_Velkit;
 using namespace event_test;
@@ -38,6 +39,10 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
+        // The TMS server listens at an address of this process's own: the
+        // frames another test's devices still send to a port their process
+        // released, and this one serves now, do not reach it.
+        CTmsServerThread::setListenAddr(korval_test::processLoopbackAddress().c_str());
         g_udwDelivered = 0;
         g_udwBroken = 0;
         ASSERT_TRUE(m_server.start());
@@ -70,7 +75,8 @@ TEST_F(TmsDeviceRace, PerDevicePairsChangeWhileTheCameraSends)
         }
     });
     {
-        PeerSocket peer("127.0.0.1", static_cast<uint16_t>(CTmsServerThread::getPort()));
+        PeerSocket peer(korval_test::processLoopbackAddress().c_str(),
+                        static_cast<uint16_t>(CTmsServerThread::getPort()));
         ASSERT_TRUE(peer.connected);
         const std::string frame = dataFrame(6061, heatMapXml(), {"heat"});
         for (uint32_t k = 0; k < kFrames; ++k) {

@@ -28,21 +28,6 @@ namespace {
 
 using namespace event_test;
 
-// Whether this host can listen at ::1 at all.
-bool hostHasIPv6()
-{
-    const int sock = ::socket(AF_INET6, SOCK_STREAM, 0);
-    if (sock < 0) {
-        return false;
-    }
-    struct sockaddr_in6 stAddr = {};
-    stAddr.sin6_family = AF_INET6;
-    stAddr.sin6_addr = in6addr_loopback;
-    const bool bBound = ::bind(sock, reinterpret_cast<struct sockaddr *>(&stAddr), sizeof(stAddr)) == 0;
-    ::close(sock);
-    return bBound;
-}
-
 // The input token of each notification the dispatcher has dealt with, with
 // the sender's address as the server read it, and the tokens delivered.
 std::mutex g_lock;
@@ -117,7 +102,7 @@ protected:
     void SetUp() override
     {
         EventTest::SetUp();
-        if (!hostHasIPv6()) {
+        if (!CTcpAcceptThread::canListenV6()) {
             GTEST_SKIP() << "No IPv6 on this host: nothing can listen at ::1";
         }
         {
@@ -191,16 +176,25 @@ TEST_F(NotifyFamilies, ANotificationIsTakenFromItsDevicesAddressOnEitherFamily)
 // once it is free both move there.
 TEST_F(NotifyFamilies, APortIsTakenOnlyWhereBothFamiliesAreFree)
 {
+    // A port free on IPv4 when it is taken, held on IPv6 alone.
+    const int iFree4 = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(iFree4, 0);
+    struct sockaddr_in stAddr4 = {};
+    stAddr4.sin_family = AF_INET;
+    stAddr4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len4 = sizeof(stAddr4);
+    ASSERT_EQ(::bind(iFree4, reinterpret_cast<struct sockaddr *>(&stAddr4), len4), 0);
+    ASSERT_EQ(::getsockname(iFree4, reinterpret_cast<struct sockaddr *>(&stAddr4), &len4), 0);
+    const uint16_t uwHeld = ntohs(stAddr4.sin_port);
     const int iHeld = ::socket(AF_INET6, SOCK_STREAM, 0);
     ASSERT_GE(iHeld, 0);
     struct sockaddr_in6 stAddr = {};
     stAddr.sin6_family = AF_INET6;
     stAddr.sin6_addr = in6addr_loopback;
-    socklen_t len = sizeof(stAddr);
-    ASSERT_EQ(::bind(iHeld, reinterpret_cast<struct sockaddr *>(&stAddr), len), 0);
+    stAddr.sin6_port = htons(uwHeld);
+    ASSERT_EQ(::bind(iHeld, reinterpret_cast<struct sockaddr *>(&stAddr), sizeof(stAddr)), 0);
     ASSERT_EQ(::listen(iHeld, 1), 0);
-    ASSERT_EQ(::getsockname(iHeld, reinterpret_cast<struct sockaddr *>(&stAddr), &len), 0);
-    const uint16_t uwHeld = ntohs(stAddr.sin6_port);
+    ::close(iFree4);
     const uint16_t uwOld = static_cast<uint16_t>(CEventServerThread::getPort(0));
 
     EXPECT_EQ(CEventServerThread::setPort(0, uwHeld), 13u);

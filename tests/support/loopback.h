@@ -31,6 +31,21 @@ inline int loopbackSocket(int iType, const char *pszAddress = "127.0.0.1")
     return iSocket;
 }
 
+// An address of this process's own on the loopback network (127.x.y.z,
+// from its process ID). A server of a test bound there, or a device the
+// test registers there, is reached by that test alone: what another test's
+// senders still send to a port their process released, and this one took
+// since, goes to another address or comes from one, and is not counted.
+inline const std::string &processLoopbackAddress()
+{
+    static const std::string strAddress = [] {
+        const unsigned udwPid = static_cast<unsigned>(getpid());
+        return "127." + std::to_string(10 + (udwPid >> 16) % 200) + "." + std::to_string((udwPid >> 8) & 0xff) +
+               "." + std::to_string(1 + (udwPid & 0xff) % 254);
+    }();
+    return strAddress;
+}
+
 inline uint16_t boundPort(int iSocket)
 {
     sockaddr_in addr{};
