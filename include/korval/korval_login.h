@@ -30,8 +30,10 @@ typedef struct LoginLockInfo {
     UINT32 udwRemainUnlockTime;
 } LoginLockInfo;
 
-/* Logs in to an ONVIF device and fills pstDevInfo. A device already logged in with the same address, port, user
- * name and password gives the handle it has. NULL on failure (the device's code as last error). */
+/* Logs in to an ONVIF device and fills pstDevInfo. The duplicate check is per protocol: an ONVIF session already open
+ * with the same address, port, user name and password gives the handle it has; a session of the other protocol to
+ * that device is not taken, and a new ONVIF session is opened beside it. NULL on failure (the device's code as last
+ * error). */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login(const CHAR *pszDevIP, UINT16 wDevPort, const CHAR *pszUserName,
                                               const CHAR *pszPassword, DeviceInfo *pstDevInfo);
 
@@ -39,8 +41,9 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login(const CHAR *pszDevIP, UINT16 wDevP
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_All(const CHAR *pszDevIP, UINT16 wDevPort, const CHAR *pszUserName,
                                                   const CHAR *pszPassword, DeviceInfo *pstDevInfo);
 
-/* Logs in with the protocol the record names. NULL on failure; a protocol other than 0 and 1 leaves the last
- * error as it was. */
+/* Logs in with the protocol the record names. As for KORVAL_Login, a session already open of that protocol, address,
+ * port, user name and password gives its handle; one of the other protocol does not. NULL on failure; a protocol
+ * other than 0 and 1 leaves the last error as it was. */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLoginInfo,
                                                   LoginLockInfo *pstLoginLockInfo);
 

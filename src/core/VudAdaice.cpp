@@ -34,6 +34,11 @@ CVudAdaice *CVudAdaice::CreateDevice(int32_t dwProtocolType, int32_t dwDevType)
     }
 }
 
+int32_t CVudAdaice::protocolType() const
+{
+    return kProtocolNone;
+}
+
 std::unique_ptr<CKeepAliveSteps> CVudAdaice::keepAliveSteps()
 {
     return nullptr;

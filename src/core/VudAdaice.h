@@ -160,6 +160,8 @@ class CAudioOutChnQryList;
 // Protocol types understood by CVudAdaice::CreateDevice.
 constexpr int32_t kProtocolOnvif = 0;
 constexpr int32_t kProtocolOvra = 1;
+// The protocol of a device object that speaks neither.
+constexpr int32_t kProtocolNone = -1;
 
 class CVudAdaice;
 // The makers of the device classes, one per protocol type, each defined
@@ -180,6 +182,10 @@ public:
     // count 1: protocol 0 ONVIF, 1 Ovra, anything else (or no memory) null.
     // The device type does not choose the class.
     static CVudAdaice *CreateDevice(int32_t dwProtocolType, int32_t dwDevType);
+
+    // The protocol the object speaks to its device, the type CreateDevice
+    // made it of: a session is one login of one protocol.
+    virtual int32_t protocolType() const;
 
 #define KV_OP(ret, name, params, args, stub) virtual ret name params;
 #include "src/core/vudadaice_ops.def"

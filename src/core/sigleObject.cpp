@@ -89,10 +89,14 @@ CVudAdaice *CSingleObject::getDeviceByUserID(void *lpUserID)
 namespace {
 
 // Texts of a login record never hold a NUL, so it separates the fields.
-std::string makeLoginKey(const std::string &strIP, uint32_t udwPort, const std::string &strUserName)
+// The protocol leads: a login of the other protocol to the same device is a
+// session of its own.
+std::string makeLoginKey(int32_t dwProtocol, const std::string &strIP, uint32_t udwPort,
+                         const std::string &strUserName)
 {
     std::string strKey;
-    strKey.reserve(strIP.size() + strUserName.size() + 12);
+    strKey.reserve(strIP.size() + strUserName.size() + 24);
+    strKey.append(std::to_string(dwProtocol)).push_back('\0');
     strKey.append(strIP).push_back('\0');
     strKey.append(std::to_string(udwPort)).push_back('\0');
     strKey.append(strUserName);
@@ -107,7 +111,7 @@ std::string loginKeyOf(CVudAdaice *pDevice, SecretText *pPassword = nullptr)
     if (pPassword != nullptr) {
         *pPassword = stInfo.m_strPassword;
     }
-    return makeLoginKey(stInfo.m_strDevIP, stInfo.m_udwPort, stInfo.m_strUserName);
+    return makeLoginKey(pDevice->protocolType(), stInfo.m_strDevIP, stInfo.m_udwPort, stInfo.m_strUserName);
 }
 
 // The first of the sessions (each holding a reference) whose password is
@@ -181,14 +185,14 @@ CVudAdaice *CSingleObject::addDeviceOnce(CVudAdaice *pDevice, bool bSkipMarked)
     return pDevice;
 }
 
-CVudAdaice *CSingleObject::findDeviceByLogin(const std::string &strIP, uint32_t udwPort,
+CVudAdaice *CSingleObject::findDeviceByLogin(int32_t dwProtocol, const std::string &strIP, uint32_t udwPort,
                                              const std::string &strUserName, const char *pszPassword,
                                              bool bSkipMarked)
 {
     std::vector<CVudAdaice *> sessions;
     {
         RWLockReadGuard guard(m_lockDevice);
-        sessions = sessionsOfKey(makeLoginKey(strIP, udwPort, strUserName), bSkipMarked);
+        sessions = sessionsOfKey(makeLoginKey(dwProtocol, strIP, udwPort, strUserName), bSkipMarked);
     }
     return firstWithPassword(sessions, pszPassword != nullptr ? pszPassword : "");
 }

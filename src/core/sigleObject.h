@@ -109,19 +109,20 @@ public:
     CVudAdaice *getDeviceByUserID(void *lpUserID);
     // Takes over the creator's reference. false when the handle is registered.
     bool addDevice(CVudAdaice *pDevice);
-    // Registers the device unless a session of the same login (address,
-    // port, user name, password) is registered already; that session is then
+    // Registers the device unless a session of the same login (protocol,
+    // address, port, user name, password) is registered already; that session is then
     // answered with a reference and the device is not registered. Devices
     // that the P2P login marked (online flag) do not count when bSkipMarked.
     // Null when the handle itself is registered.
     CVudAdaice *addDeviceOnce(CVudAdaice *pDevice, bool bSkipMarked);
     // The first registered session of a login, with a reference; null when
     // there is none. The index kept with the registry narrows the search to
-    // the sessions of the address, port and user name, whose current
-    // password is then compared, so the cost does not grow with the number
-    // of sessions. The password is read where the caller keeps it.
-    CVudAdaice *findDeviceByLogin(const std::string &strIP, uint32_t udwPort, const std::string &strUserName,
-                                  const char *pszPassword, bool bSkipMarked);
+    // the sessions of the protocol (CVudAdaice::protocolType), address, port
+    // and user name, whose current password is then compared, so the cost
+    // does not grow with the number of sessions. The password is read where
+    // the caller keeps it.
+    CVudAdaice *findDeviceByLogin(int32_t dwProtocol, const std::string &strIP, uint32_t udwPort,
+                                  const std::string &strUserName, const char *pszPassword, bool bSkipMarked);
     // Removes the entry and hands its reference to the caller (who releases
     // it); null when the handle is not registered.
     CVudAdaice *eraseDevice(void *lpUserID);
@@ -437,7 +438,7 @@ private:
 
     RWLock m_lockDevice;
     std::map<void *, CVudAdaice *> m_mapDevice;
-    // Under m_lockDevice: address, port and user name -> sessions in
+    // Under m_lockDevice: protocol, address, port and user name -> sessions in
     // registration order, and the key each session is indexed under.
     std::multimap<std::string, CVudAdaice *> m_indexLogin;
     std::map<void *, std::string> m_mapLoginKey;

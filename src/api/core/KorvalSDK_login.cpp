@@ -21,7 +21,10 @@ constexpr uint32_t kDevTypeMediaController = 202;
 constexpr uint32_t kDevTypePlatform = 501;
 constexpr uint32_t kAlarmInputListBytes = 4 + 4096;
 
+// A login asks for a session of one protocol: a session of the other one to
+// the same device and user is not it.
 struct LoginKey {
+    int32_t dwProtocol;
     const char *pszDevIP;
     uint32_t udwPort;
     const char *pszUserName;
@@ -33,8 +36,8 @@ struct LoginKey {
 // bSkipMarked.
 CVudAdaice *findSameLogin(const LoginKey &key, bool bSkipMarked)
 {
-    CVudAdaice *pFound =
-        s_pSingleObj->findDeviceByLogin(key.pszDevIP, key.udwPort, key.pszUserName, key.pszPassword, bSkipMarked);
+    CVudAdaice *pFound = s_pSingleObj->findDeviceByLogin(key.dwProtocol, key.pszDevIP, key.udwPort, key.pszUserName,
+                                                         key.pszPassword, bSkipMarked);
     if (pFound != nullptr) {
         KLOG_INF("The device is exist, userID : %p", static_cast<void *>(pFound));
     }
@@ -97,7 +100,7 @@ CVudAdaice *loginRoad(const LoginKey &key, int32_t dwLoginMode, uint32_t udwChnI
         return pExisting;
     }
 
-    CVudAdaice *pDevice = CVudAdaice::CreateDevice(kProtocolOnvif, 0);
+    CVudAdaice *pDevice = CVudAdaice::CreateDevice(key.dwProtocol, 0);
     if (pDevice == nullptr) {
         return nullptr;
     }
@@ -169,7 +172,7 @@ uint32_t fillDeviceInfo(CVudAdaice *pDevice, DeviceInfo *pstDevInfo)
 CVudAdaice *_login_(const char *pszDevIP, uint16_t uwDevPort, const char *pszUserName, const char *pszPassword,
                     int32_t dwLoginMode, DeviceInfo *pstDevInfo, int32_t *pdwError)
 {
-    LoginKey key{pszDevIP, uwDevPort, pszUserName, pszPassword};
+    LoginKey key{kProtocolOnvif, pszDevIP, uwDevPort, pszUserName, pszPassword};
     return loginRoad(key, dwLoginMode, 0, pstDevInfo,
                      RoadTexts{"_login_ fail, retcode : %d , IP : %s, port : %d", LOG_LEVEL_WAR}, pdwError);
 }
@@ -177,7 +180,7 @@ CVudAdaice *_login_(const char *pszDevIP, uint16_t uwDevPort, const char *pszUse
 CVudAdaice *_login_V2(const char *pszDevIP, uint32_t udwDevPort, const char *pszUserName, const char *pszPassword,
                       int32_t dwLoginMode, int32_t *pdwError)
 {
-    LoginKey key{pszDevIP, udwDevPort, pszUserName, pszPassword};
+    LoginKey key{kProtocolOnvif, pszDevIP, udwDevPort, pszUserName, pszPassword};
     return loginRoad(key, dwLoginMode, 1, nullptr,
                      RoadTexts{"loginV2 fail, retcode : %d , IP : %s, port : %d", LOG_LEVEL_ERR}, pdwError);
 }
@@ -235,7 +238,8 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLo
                                  strnlen(pstLoginInfo->szPassword, sizeof(pstLoginInfo->szPassword)));
     uint32_t udwPort = pstLoginInfo->udwDevPort;
 
-    LoginKey key{strDevIP.c_str(), udwPort, strUserName.c_str(), strPassword.c_str()};
+    LoginKey key{static_cast<int32_t>(pstLoginInfo->udwProtocol), strDevIP.c_str(), udwPort, strUserName.c_str(),
+                 strPassword.c_str()};
     CVudAdaice *pExisting = findSameLogin(key, false);
     if (pExisting != nullptr) {
         s_pSingleObj->releaseRef(pExisting);

@@ -46,6 +46,7 @@ public:
 #undef KV_OP
 
     std::unique_ptr<CKeepAliveSteps> keepAliveSteps() override;
+    int32_t protocolType() const override { return kProtocolOnvif; }
 
     // The session's service manager and Ovra hub, for the device's own
     // requests and for tests.

@@ -32,6 +32,7 @@ public:
 #undef KV_OP
 
     std::unique_ptr<CKeepAliveSteps> keepAliveSteps() override;
+    int32_t protocolType() const override { return kProtocolOvra; }
 
     // The device's request hub, for the device's own requests and for tests.
     COvraManager &manager() { return m_manager; }
