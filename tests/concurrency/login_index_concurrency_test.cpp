@@ -11,6 +11,7 @@
 #include "request/ovra_device.h"
 #include "support/library_fixture.h"
 #include "support/ovra_login_record.h"
+#include "support/protocol_device.h"
 
 namespace {
 
@@ -42,13 +43,18 @@ LPVOID loginTo(const Sim &sim)
 }
 
 // Sessions the device handed out and did not see closed.
-uint32_t openSessions(const Sim &sim)
+uint32_t openSessions(const devsim::Server &server, const devsim::OvraDevice &device)
 {
     uint32_t udwLogouts = 0;
-    for (const devsim::Request &request : sim.server.requests()) {
+    for (const devsim::Request &request : server.requests()) {
         udwLogouts += request.path.find("/Security/Logout") != std::string::npos ? 1 : 0;
     }
-    return sim.device.sessions() - udwLogouts;
+    return device.sessions() - udwLogouts;
+}
+
+uint32_t openSessions(const Sim &sim)
+{
+    return openSessions(sim.server, sim.device);
 }
 
 size_t registeredDevices()
@@ -132,6 +138,46 @@ TEST_F(LoginIndexConcurrency, SameCredentialsFromManyThreadsGiveOneSession)
         EXPECT_EQ(KORVAL_Logout(handles[s][0]), TRUE);
         EXPECT_EQ(KORVAL_Logout(handles[s][0]), FALSE);
     }
+    EXPECT_EQ(registeredDevices(), 0u);
+}
+
+// Logins of one record over both protocols at once, to a device that speaks
+// both: one session per protocol, each thread handed the one of the
+// protocol it asked for, and the sessions that lost a race closed.
+TEST_F(LoginIndexConcurrency, OneRecordOverBothProtocolsGivesOneSessionOfEach)
+{
+    ASSERT_EQ(KORVAL_Init(), TRUE);
+    korval_test::ProtocolDevice dev(korval_test::Speaks::Both, kUser, kPassword);
+    ASSERT_TRUE(dev.started);
+    constexpr int kThreads = 16;
+    std::atomic<bool> bGo{false};
+    std::vector<LPVOID> handles(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(dev.server.port(), kUser, kPassword);
+            stRecord.udwProtocol = static_cast<UINT32>(t % 2);
+            LoginLockInfo stLock{};
+            while (!bGo.load()) {
+                std::this_thread::yield();
+            }
+            handles[t] = KORVAL_Login_V30(&stRecord, &stLock);
+        });
+    }
+    bGo.store(true);
+    for (std::thread &th : threads) {
+        th.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_NE(handles[t], nullptr) << "thread " << t;
+        EXPECT_EQ(handles[t], handles[t % 2]) << "thread " << t;
+        EXPECT_EQ(static_cast<CVudAdaice *>(handles[t])->protocolType(), t % 2) << "thread " << t;
+    }
+    EXPECT_NE(handles[0], handles[1]);
+    EXPECT_EQ(registeredDevices(), 2u);
+    EXPECT_EQ(openSessions(dev.server, *dev.ovra), 1u);
+    EXPECT_EQ(KORVAL_Logout(handles[0]), TRUE);
+    EXPECT_EQ(KORVAL_Logout(handles[1]), TRUE);
     EXPECT_EQ(registeredDevices(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "src/onvif/soap_func.h"
 #include "support/library_fixture.h"
 #include "support/ovra_login_record.h"
+#include "support/protocol_device.h"
 
 namespace login_test {
 
@@ -158,6 +159,134 @@ TEST_F(DevsimLogin, LoginTakesTheOnvifRoad)
     std::string strLog = logText();
     EXPECT_NE(strLog.find("_login_ fail, retcode : "), std::string::npos);
     EXPECT_NE(strLog.find("Login fail,IP : 127.0.0.1"), std::string::npos);
+}
+
+// The login roads, each with the protocol of the session it asks for.
+enum class Road { V30Ovra, V30Onvif, Login, LoginAll, V2Mode0, V2Mode2 };
+
+struct RoadRow {
+    Road enRoad;
+    const char *pszName;
+    int32_t dwProtocol;
+};
+
+const RoadRow kRoads[] = {
+    {Road::V30Ovra, "KORVAL_Login_V30 over Ovra", kProtocolOvra},
+    {Road::V30Onvif, "KORVAL_Login_V30 over ONVIF", kProtocolOnvif},
+    {Road::Login, "KORVAL_Login", kProtocolOnvif},
+    {Road::LoginAll, "KORVAL_Login_All", kProtocolOnvif},
+    {Road::V2Mode0, "KORVAL_LoginV2 mode 0", kProtocolOnvif},
+    {Road::V2Mode2, "KORVAL_LoginV2 mode 2", kProtocolOnvif},
+};
+
+LPVOID loginBy(Road enRoad, uint16_t uwPort)
+{
+    DeviceInfo stInfo{};
+    LoginInfoV2 stV2{};
+    snprintf(stV2.szDevIP, sizeof(stV2.szDevIP), "127.0.0.1");
+    snprintf(stV2.szUserName, sizeof(stV2.szUserName), "%s", kUser);
+    snprintf(stV2.szPassword, sizeof(stV2.szPassword), "%s", kPassword);
+    stV2.udwDevPort = uwPort;
+    DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(uwPort, kUser, kPassword);
+    LoginLockInfo stLock{};
+    switch (enRoad) {
+    case Road::V30Ovra:
+        return KORVAL_Login_V30(&stRecord, &stLock);
+    case Road::V30Onvif:
+        stRecord.udwProtocol = 0;
+        return KORVAL_Login_V30(&stRecord, &stLock);
+    case Road::Login:
+        return KORVAL_Login("127.0.0.1", uwPort, kUser, kPassword, &stInfo);
+    case Road::LoginAll:
+        return KORVAL_Login_All("127.0.0.1", uwPort, kUser, kPassword, &stInfo);
+    case Road::V2Mode0:
+        return KORVAL_LoginV2(&stV2);
+    case Road::V2Mode2:
+        stV2.udwLoginMode = 2;
+        return KORVAL_LoginV2(&stV2);
+    }
+    return nullptr;
+}
+
+// A session answers when a call on it reaches the device over its own
+// protocol: the device information over Ovra, the clock over ONVIF.
+bool answers(LPVOID lpUserID, const korval_test::ProtocolDevice &dev, int32_t dwProtocol)
+{
+    if (dwProtocol == kProtocolOvra) {
+        const size_t udwBefore = dev.ovraRequests();
+        DeviceBaseInfo stBase{};
+        return KORVAL_GetDeviceBaseInfo(lpUserID, &stBase) == TRUE && dev.ovraRequests() > udwBefore;
+    }
+    const size_t udwBefore = dev.onvifRequests();
+    SystemTimeInfo stTime{};
+    return KORVAL_GetSystemTimeCfg(lpUserID, &stTime) == TRUE && dev.onvifRequests() > udwBefore;
+}
+
+// A session is open on a device; then a login of the same address, port,
+// user and password by each road. The open session's handle is given only
+// to a login of its protocol; a login of the other protocol opens a session
+// of its own with its own requests (and the two are ended apart), or fails
+// with the code the device gives that protocol when nothing is open.
+TEST_F(DevsimLogin, ALoginIsHandedOnlyASessionOfItsOwnProtocol)
+{
+    using korval_test::Speaks;
+    const RoadRow &openOvra = kRoads[0];
+    const RoadRow &openOnvif = kRoads[1];
+    const struct {
+        Speaks enSpeaks;
+        const RoadRow *pOpen;
+    } aDevices[] = {
+        {Speaks::Ovra, &openOvra},
+        {Speaks::Onvif, &openOnvif},
+        {Speaks::Both, &openOvra},
+        {Speaks::Both, &openOnvif},
+    };
+    for (const auto &device : aDevices) {
+        for (const RoadRow &road : kRoads) {
+            SCOPED_TRACE(std::string(korval_test::speaksName(device.enSpeaks)) + ", " + device.pOpen->pszName +
+                         " open, then " + road.pszName);
+            korval_test::ProtocolDevice dev(device.enSpeaks, kUser, kPassword);
+            ASSERT_TRUE(dev.started);
+            const uint16_t uwPort = dev.server.port();
+            LPVOID lpOpen = loginBy(device.pOpen->enRoad, uwPort);
+            ASSERT_NE(lpOpen, nullptr) << KORVAL_GetLastError();
+            const bool bSpoken = device.enSpeaks == Speaks::Both ||
+                                 (device.enSpeaks == Speaks::Ovra) == (road.dwProtocol == kProtocolOvra);
+            const size_t udwBefore = road.dwProtocol == kProtocolOvra ? dev.ovraRequests() : dev.onvifRequests();
+            s_pSingleObj->setLastError(0);
+            LPVOID lpNew = loginBy(road.enRoad, uwPort);
+
+            if (road.dwProtocol == device.pOpen->dwProtocol) {
+                EXPECT_EQ(lpNew, lpOpen);
+                EXPECT_EQ(KORVAL_Logout(lpOpen), TRUE);
+                EXPECT_EQ(KORVAL_Logout(lpNew), FALSE);
+                EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_DEVICE_NOT_FOUND);
+            } else if (bSpoken) {
+                ASSERT_NE(lpNew, nullptr) << KORVAL_GetLastError();
+                EXPECT_NE(lpNew, lpOpen);
+                EXPECT_GT(road.dwProtocol == kProtocolOvra ? dev.ovraRequests() : dev.onvifRequests(), udwBefore);
+                EXPECT_EQ(static_cast<CVudAdaice *>(lpNew)->protocolType(), road.dwProtocol);
+                EXPECT_EQ(KORVAL_Logout(lpOpen), TRUE);
+                EXPECT_TRUE(answers(lpNew, dev, road.dwProtocol));
+                EXPECT_EQ(KORVAL_Logout(lpNew), TRUE);
+            } else {
+                EXPECT_EQ(lpNew, nullptr);
+                const uint32_t udwCode = KORVAL_GetLastError();
+                EXPECT_NE(udwCode, 0u);
+                EXPECT_TRUE(answers(lpOpen, dev, device.pOpen->dwProtocol));
+                EXPECT_EQ(KORVAL_Logout(lpOpen), TRUE);
+                s_pSingleObj->setLastError(0);
+                EXPECT_EQ(loginBy(road.enRoad, uwPort), nullptr);
+                EXPECT_EQ(KORVAL_GetLastError(), udwCode);
+            }
+            size_t udwLeft = 0;
+            s_pSingleObj->forEachDevice([&](CVudAdaice *) {
+                ++udwLeft;
+                return false;
+            });
+            EXPECT_EQ(udwLeft, 0u);
+        }
+    }
 }
 
 TEST_F(DevsimLogin, KeyFailureDoesNotFailTheLogin)
