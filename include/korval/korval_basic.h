@@ -28,7 +28,8 @@ KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetLastError(void);
 #define KORVAL_E_JSON_NODE 204              /* a reply lacks a part the request needs */
 #define KORVAL_E_FIND_HANDLE 205            /* no more records (other list walks), or a find handle unknown */
 #define KORVAL_E_DEVICE_REFUSED 206         /* the device refused the request: an HTTP error status, no Ovra reply */
-#define KORVAL_E_INIT_FAILED 207            /* a start-up step failed: initialisation, a thread, a server */
+#define KORVAL_E_INIT_FAILED 207            /* a start-up step failed: initialisation, a thread, a server (a
+                                               callback setter whose server or report thread cannot start) */
 #define KORVAL_E_IMAGE_EMPTY 210            /* a required picture is missing, empty or undecodable */
 #define KORVAL_E_IMAGE_OVER_LIMIT 211       /* a search picture over its size limit */
 #define KORVAL_E_FILE_WRITE_FAILED 1006     /* a local file could not be opened or written whole */

@@ -663,7 +663,9 @@ typedef VOID(KORVAL_STDCALL *KORVAL_VideoStrutCallBack_PF)(LPVOID lpUserID, Vide
                                                            LPVOID lpUserData);
 
 /* Subscribes the device to passenger-flow reports (a null callback unsubscribes). Only devices that support the
- * subscription accept it: an Ovra session answers 203. */
+ * subscription accept it: an Ovra session answers 203. The passenger-flow server listens on one port on IPv4 and
+ * IPv6; where this host has no IPv6 it listens on IPv4 only, and a session reached over IPv6 then fails with
+ * KORVAL_E_INIT_FAILED, its device not asked. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPassengerFlowStatisticCallBack(
     LPVOID lpUserID, KORVAL_PassengerFlowStatisticCallBack_PF cbPassengerFlowCallBack, LPVOID lpUserData);
 

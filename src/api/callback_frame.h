@@ -14,14 +14,17 @@ KvCallback asCallback(Fn pfn)
     return reinterpret_cast<KvCallback>(pfn);
 }
 
-// A thread that cannot be started fails the export with the thread's text;
-// the last error stays as it was.
+// A server or report thread that cannot be started fails the export with
+// the thread's text and the start's code as last error: KORVAL_E_INIT_FAILED,
+// or what the server noted (13 for an address and port it cannot bind).
 inline bool ensureOrFail(const ExportSite &site, ReportThreadKind enKind, const char *pszText)
 {
-    if (ensureReportThread(enKind)) {
+    const uint32_t udwCode = startReportThread(enKind);
+    if (udwCode == 0) {
         return true;
     }
     logAt(site, LOG_LEVEL_ERR, "%s", pszText);
+    storeLastError(udwCode);
     return false;
 }
 

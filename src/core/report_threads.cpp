@@ -27,6 +27,8 @@ std::condition_variable s_stopEnded;
 KindState s_astKinds[kKinds];
 std::set<void *> s_setSubScribeDevices;
 bool s_bAlarmListenStarted = false;
+// What the start under way on this thread failed with, as its starter noted.
+thread_local uint32_t t_udwStartFailure = 0;
 
 KindState &state(ReportThreadKind enKind)
 {
@@ -83,9 +85,6 @@ ReportThreadHooks builtInHooks(ReportThreadKind enKind)
         break;
     case ReportThreadKind::PassengerFlowServer:
         stHooks = {&startPassengerFlowServer, &stopBy<&releasePassengerFlowServer>};
-        break;
-    case ReportThreadKind::PassengerFlowServerV6:
-        stHooks = {&startPassengerFlowServerV6, &stopBy<&releasePassengerFlowServerV6>};
         break;
     case ReportThreadKind::PassengerFlowReport:
         stHooks = {&startPassengerFlowReport, &stopBy<&releasePassengerFlowReport>};
@@ -150,13 +149,28 @@ void setReportThreadHooks(ReportThreadKind enKind, const ReportThreadHooks &stHo
 
 bool ensureReportThread(ReportThreadKind enKind)
 {
+    return startReportThread(enKind) == 0;
+}
+
+uint32_t startReportThread(ReportThreadKind enKind)
+{
     std::lock_guard<std::mutex> guard(s_lockThreads);
     KindState &st = state(enKind);
-    if (!st.bRunning) {
-        const ReportThreadHooks &stHooks = hooksOf(st, enKind);
-        st.bRunning = stHooks.pfnStart == nullptr || stHooks.pfnStart();
+    if (st.bRunning) {
+        return 0;
     }
-    return st.bRunning;
+    const ReportThreadHooks &stHooks = hooksOf(st, enKind);
+    t_udwStartFailure = 0;
+    st.bRunning = stHooks.pfnStart == nullptr || stHooks.pfnStart();
+    if (st.bRunning) {
+        return 0;
+    }
+    return t_udwStartFailure != 0 ? t_udwStartFailure : KORVAL_E_INIT_FAILED;
+}
+
+void noteStartFailure(uint32_t udwCode)
+{
+    t_udwStartFailure = udwCode;
 }
 
 bool isReportThreadRunning(ReportThreadKind enKind)

@@ -36,7 +36,6 @@ enum class ReportThreadKind : uint32_t {
     VehicleAlarmReport,
     ParkEventReport,
     PassengerFlowServer,
-    PassengerFlowServerV6,
     PassengerFlowReport,
     TmsServer,
     TmsReport,
@@ -52,6 +51,13 @@ struct ReportThreadHooks {
 void setReportThreadHooks(ReportThreadKind enKind, const ReportThreadHooks &stHooks);
 // Starts the kind unless it runs; true when it runs afterwards.
 bool ensureReportThread(ReportThreadKind enKind);
+// The same as a code: 0 when the kind runs afterwards, else what its start
+// failed with: the code its starter noted (noteStartFailure), or
+// KORVAL_E_INIT_FAILED.
+uint32_t startReportThread(ReportThreadKind enKind);
+// Called by a starter that knows why its kind cannot start (13: the address
+// and port asked for cannot be bound), on the thread that starts it.
+void noteStartFailure(uint32_t udwCode);
 bool isReportThreadRunning(ReportThreadKind enKind);
 // Whether this build has a starter for the kind at all.
 bool hasReportThreadStarter(ReportThreadKind enKind);
@@ -97,8 +103,6 @@ bool startAlarmListenReport();
 int32_t releaseAlarmListenReport();
 bool startPassengerFlowServer();
 int32_t releasePassengerFlowServer();
-bool startPassengerFlowServerV6();
-int32_t releasePassengerFlowServerV6();
 bool startPassengerFlowReport();
 int32_t releasePassengerFlowReport();
 bool startTmsServer();
@@ -152,6 +156,8 @@ uint32_t notificationServerPort(uint32_t udwPortType);
 // type 0) as well as on IPv4.
 bool notificationServerServesIPv6();
 uint32_t passengerFlowServerPort();
+// Whether the passenger-flow server listens on IPv6 as well as on IPv4.
+bool passengerFlowServerServesIPv6();
 
 // What an alarm-callback export fails with when it could not subscribe its
 // device: KORVAL_E_INIT_FAILED as it is (the library cannot serve the

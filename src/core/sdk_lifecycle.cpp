@@ -79,8 +79,7 @@ const ReleaseStep kReleaseSteps[] = {
     {&releaseAlarmListenServer, "fail, Alarm listen thread not release"},                 // CAlarmListenThread
     {&releaseOvraAlarmServer, "fail, Alarm event OVRA server thread not release."},  // CAlarmServerThreadOVRA_Old
     {&releaseTmsServer, "fail, TMS server thread not release"},                 // CTmsServerThread
-    {&releasePassengerFlowServer, "fail, Passenger flow server thread not release"},  // CPassengerFlowServerThread(0)
-    {&releasePassengerFlowServerV6, "fail, Passenger flow server thread(IPV6) not release"},  // CPassengerFlowServerThread(1)
+    {&releasePassengerFlowServer, "fail, Passenger flow server thread not release"},  // CPassengerFlowServerThread
     {&nothingToRelease, "fail, Alarm event OVRA report thread not release."},     // CExceptionThreadOVRA
     {&releaseAlarmReport, "fail, Alarm report thread not release"},               // CAlarmReportThread
     {&releaseAlarmListenReport, "fail, Alarm report thread not release"},         // CAlarmListenReportThread

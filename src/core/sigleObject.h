@@ -46,7 +46,6 @@ class CAlarmServerThreadOVRA_Old;
 class COvraAlarmReportThread;
 class CAlarmReportThreadOVRA_New;
 class COvraResChangeReportThread;
-class CPassengerFlowServerThread;
 class CPassengerFlowReportThread;
 class CTmsServerThread;
 class CTmsReportThread;
@@ -400,8 +399,6 @@ public:
     CAlarmReportThreadOVRA_New *m_pOvraAlarmReportThreadNew = nullptr;
     COvraResChangeReportThread *m_pResChangeReportThread = nullptr;
     CKeepAliveRTMP m_oKeepAliveRTMP{this};
-    CPassengerFlowServerThread *m_pPassengerFlowServerThread = nullptr;
-    CPassengerFlowServerThread *m_pPassengerFlowServerThreadV6 = nullptr;
     CPassengerFlowReportThread *m_pPassengerFlowReportThread = nullptr;
     CTmsServerThread *m_pTmsServerThread = nullptr;
     CTmsReportThread *m_pTmsReportThread = nullptr;

@@ -10,6 +10,7 @@
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "common/bp/sdk_threadpool.h"
+#include "src/core/report_threads.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
 #include "src/net/httpProtocol.h"
@@ -102,9 +103,7 @@ CAlarmListenThread *CAlarmListenThread::create()
             KLOG_ERR(kTexts.pszBindFail, static_cast<int>(dwPort));
         }
         KLOG_ERR("Bind port in AlarmListen fail, retcode : %d", static_cast<int>(kErrBindFailed));
-        if (s_pSingleObj != nullptr) {
-            s_pSingleObj->setLastError(kErrBindFailed);
-        }
+        noteStartFailure(kErrBindFailed);
         KV_DELETE(p);
         return nullptr;
     }

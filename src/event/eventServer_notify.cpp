@@ -20,6 +20,7 @@
 #include "src/core/sigleObject.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_thread.h"
+#include "src/net/dual_listener.h"
 #include "src/net/httpProtocol.h"
 #include "src/event/reSubscribe_thread.h"
 #include "src/event/smart_dispatch.h"
@@ -52,19 +53,8 @@ const ServerTexts kTexts[2] = {
     },
 };
 
-std::atomic<uint32_t> s_udwPort{0};
 std::atomic<uint32_t> s_udwSecondPort{0};
 std::atomic<OnvifNotifyHandler> s_pfnHandler{nullptr};
-
-// The listeners of the port devices are told: IPv4, and IPv6 where the host
-// has it (else null). Replaced together by a port change.
-struct Listeners {
-    CEventServerThread *pV4 = nullptr;
-    CEventServerThread *pV6 = nullptr;
-};
-
-std::mutex s_lockInstance;
-Listeners s_listeners;
 
 const RequestReading kReading = {
     {CEventServerThread::kMaxRequest, false},
@@ -90,77 +80,17 @@ void notifyTaskEntry(void *pArg)
     (void)CEventServerThread::handleRequest(pTask->szIP, pText->data(), pText->size());
 }
 
-// A server of the family bound to the first free port of [udwFirst,
-// udwEnd), not started yet; null when it cannot be (the bind logs why).
-CEventServerThread *boundServer(uint32_t udwFamily, uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
+CTcpAcceptThread *makeListener(uint32_t udwFamily)
 {
-    CEventServerThread *p = KV_NEW(CEventServerThread, udwFamily);
-    if (p == nullptr) {
-        KLOG_ERR("Not enough memory.");
-        return nullptr;
-    }
-    const int32_t dwRet = udwFamily == CEventServerThread::kIPv6 ? p->bindPortV6(udwFirst, udwEnd, udwPort)
-                                                                 : p->bindPort(udwFirst, udwEnd, udwPort);
-    if (dwRet != 0) {
-        KV_DELETE(p);
-        return nullptr;
-    }
-    return p;
+    return KV_NEW(CEventServerThread, udwFamily);
 }
 
-void stopServer(CEventServerThread *p)
-{
-    if (p != nullptr) {
-        p->shutdown();
-        KV_DELETE(p);
-    }
-}
-
-void stopListeners(const Listeners &st)
-{
-    stopServer(st.pV4);
-    stopServer(st.pV6);
-}
-
-// Both listeners on the first port of [udwFirst, udwEnd) that is free on
-// both families, IPv4 alone where the host has no IPv6, and started; pV4
-// null (logged) when that cannot be. Devices are told one port whatever
-// their family, so a port another program holds on IPv6 is passed over.
-Listeners newListeners(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort)
-{
-    if (getConnectionPool() == nullptr) {
-        KLOG_ERR("CEventServerThread. No thread pool, the SDK is not initialised");
-        return {};
-    }
-    const bool bIPv6 = CTcpAcceptThread::canListenV6();
-    if (!bIPv6) {
-        KLOG_WAR("CEventServerThread. No IPv6 on this host, devices reached over IPv6 cannot be subscribed");
-    }
-    Listeners st;
-    for (uint32_t udwFrom = udwFirst; st.pV4 == nullptr && udwFrom < udwEnd;) {
-        st.pV4 = boundServer(CEventServerThread::kIPv4, udwFrom, udwEnd, udwPort);
-        if (st.pV4 == nullptr || !bIPv6) {
-            break;
-        }
-        uint32_t udwPort6 = 0;
-        st.pV6 = boundServer(CEventServerThread::kIPv6, udwPort, udwPort + 1, udwPort6);
-        if (st.pV6 == nullptr) {
-            KV_DELETE(st.pV4);
-            st.pV4 = nullptr;
-            udwFrom = udwPort + 1;
-        }
-    }
-    if (st.pV4 == nullptr) {
-        KLOG_ERR("Bind port in eventServer fail, retcode : %d", static_cast<int>(kErrBindFailed));
-        return {};
-    }
-    if (st.pV4->StartLoop() != 0 || (st.pV6 != nullptr && st.pV6->StartLoop() != 0)) {
-        KLOG_ERR("EventServerThread not start");
-        stopListeners(st);
-        return {};
-    }
-    return st;
-}
+// The listeners of the port devices are told, on IPv4 and IPv6.
+CDualFamilyListener s_listener(&makeListener, CEventServerThread::kFirstPort, CEventServerThread::kEndPort, 0,
+                               {"CEventServerThread. No thread pool, the SDK is not initialised",
+                                "CEventServerThread. No IPv6 on this host, devices reached over IPv6 cannot be "
+                                "subscribed",
+                                "Bind port in eventServer fail, retcode : %d", "EventServerThread not start"});
 
 // ---- the dispatcher
 
@@ -243,46 +173,24 @@ CEventServerThread::CEventServerThread(uint32_t udwFamily)
 
 bool CEventServerThread::start()
 {
-    std::lock_guard<std::mutex> lock(s_lockInstance);
-    if (s_listeners.pV4 != nullptr) {
-        return true;
-    }
-    uint32_t udwPort = 0;
-    // A port set while the server was stopped is taken again exactly.
-    const uint32_t udwKept = s_udwPort.load();
-    Listeners st = udwKept != 0 ? newListeners(udwKept, udwKept + 1, udwPort) : Listeners{};
-    if (st.pV4 == nullptr) {
-        st = newListeners(kFirstPort, kEndPort, udwPort);
-    }
-    if (st.pV4 == nullptr) {
-        return false;
-    }
-    s_listeners = st;
-    s_udwPort = udwPort;
-    return true;
+    // The port it listened on last (or was set to while stopped) is taken
+    // again first, so that the devices' subscriptions still reach it.
+    return s_listener.start(true);
 }
 
 bool CEventServerThread::isRunning()
 {
-    std::lock_guard<std::mutex> lock(s_lockInstance);
-    return s_listeners.pV4 != nullptr;
+    return s_listener.isRunning();
 }
 
 bool CEventServerThread::servesIPv6()
 {
-    std::lock_guard<std::mutex> lock(s_lockInstance);
-    return s_listeners.pV6 != nullptr;
+    return s_listener.servesIPv6();
 }
 
 int32_t CEventServerThread::release()
 {
-    Listeners st;
-    {
-        std::lock_guard<std::mutex> lock(s_lockInstance);
-        st = s_listeners;
-        s_listeners = {};
-    }
-    stopListeners(st);
+    s_listener.release();
     s_dropLog.clear();
     return 1;
 }
@@ -299,37 +207,23 @@ uint32_t CEventServerThread::setPort(uint32_t udwIndex, int32_t dwPort)
     if (udwIndex != 0) {
         return 0;
     }
-    Listeners stOld;
-    {
-        std::lock_guard<std::mutex> lock(s_lockInstance);
-        if (s_listeners.pV4 != nullptr && static_cast<uint32_t>(dwPort) == s_udwPort.load()) {
-            return 0;
-        }
-        uint32_t udwPort = 0;
-        const Listeners stNew =
-            dwPort >= 1 && dwPort <= 65535
-                ? newListeners(static_cast<uint32_t>(dwPort), static_cast<uint32_t>(dwPort) + 1, udwPort)
-                : Listeners{};
-        if (stNew.pV4 == nullptr) {
-            KLOG_ERR("tryBindPort, Bind port in eventServer fail, port invalid : %d", dwPort);
-            KLOG_ERR("tryBindPort in eventServer fail, retcode : %d, port : %d", static_cast<int>(kErrBindFailed), dwPort);
-            return kErrBindFailed;
-        }
-        KLOG_INF("tryBindPort success, port : %d", dwPort);
-        stOld = s_listeners;
-        s_listeners = stNew;
-        s_udwPort = udwPort;
+    bool bMoved = false;
+    if (dwPort < 1 || s_listener.moveTo(static_cast<uint32_t>(dwPort), bMoved) != 0) {
+        KLOG_ERR("tryBindPort, Bind port in eventServer fail, port invalid : %d", dwPort);
+        KLOG_ERR("tryBindPort in eventServer fail, retcode : %d, port : %d", static_cast<int>(kErrBindFailed), dwPort);
+        return kErrBindFailed;
     }
-    // The old listeners' connections being read end with them; the new
-    // ones read their own.
-    stopListeners(stOld);
+    if (!bMoved) {
+        return 0;  // listening there already
+    }
+    KLOG_INF("tryBindPort success, port : %d", dwPort);
     CReSubScribeThread::requestReSubscribeIfRunning(0);
     return 0;
 }
 
 uint32_t CEventServerThread::getPort(uint32_t udwIndex)
 {
-    return udwIndex == 0 ? s_udwPort.load() : (udwIndex == 1 ? s_udwSecondPort.load() : 0);
+    return udwIndex == 0 ? s_listener.port() : (udwIndex == 1 ? s_udwSecondPort.load() : 0);
 }
 
 void CEventServerThread::setNotifyCallBack(OnvifNotifyHandler pfnHandler)

@@ -156,22 +156,12 @@ int32_t releaseAlarmListenReport()
 
 bool startPassengerFlowServer()
 {
-    return startInto<PassengerFlowServerV4>(&CSingleObject::m_pPassengerFlowServerThread);
+    return CPassengerFlowServerThread::start();
 }
 
 int32_t releasePassengerFlowServer()
 {
-    return releaseFrom<PassengerFlowServerV4>(&CSingleObject::m_pPassengerFlowServerThread);
-}
-
-bool startPassengerFlowServerV6()
-{
-    return startInto<PassengerFlowServerV6>(&CSingleObject::m_pPassengerFlowServerThreadV6);
-}
-
-int32_t releasePassengerFlowServerV6()
-{
-    return releaseFrom<PassengerFlowServerV6>(&CSingleObject::m_pPassengerFlowServerThreadV6);
+    return CPassengerFlowServerThread::release();
 }
 
 bool startPassengerFlowReport()
@@ -261,6 +251,11 @@ bool notificationServerServesIPv6()
 uint32_t passengerFlowServerPort()
 {
     return CPassengerFlowServerThread::getPort();
+}
+
+bool passengerFlowServerServesIPv6()
+{
+    return CPassengerFlowServerThread::servesIPv6();
 }
 
 // ---- the ONVIF notification server as the settings and the clean-up see it

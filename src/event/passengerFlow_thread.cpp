@@ -9,6 +9,7 @@
 #include "common/bp/sdk_threadpool.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
+#include "src/net/dual_listener.h"
 #include "src/net/httpProtocol.h"
 #include "src/event/smart_dispatch.h"
 #include "src/ovra/request/ovra_manager.h"
@@ -39,9 +40,6 @@ const ServerTexts kTexts[2] = {
     },
 };
 
-std::atomic<uint32_t> s_udwPort{CPassengerFlowServerThread::kFirstPort};
-// The port each family's running instance listens on, 0 while none does.
-std::atomic<uint32_t> s_audwBound[2] = {{0}, {0}};
 std::atomic<PassengerFlowHandler> s_pfnHandler{nullptr};
 const RequestReading kReading = {
     {CPassengerFlowServerThread::kMaxReport, true},
@@ -69,6 +67,20 @@ void reportTaskEntry(void *pArg)
     }
 }
 
+CTcpAcceptThread *makeListener(uint32_t udwFamily)
+{
+    return KV_NEW(CPassengerFlowServerThread, udwFamily);
+}
+
+// The listeners of the port devices are told, on IPv4 and IPv6.
+CDualFamilyListener s_listener(&makeListener, CPassengerFlowServerThread::kFirstPort,
+                               CPassengerFlowServerThread::kEndPort, CPassengerFlowServerThread::kFirstPort,
+                               {"PassengerFlowServerThread. No thread pool, the SDK is not initialised",
+                                "PassengerFlowServerThread. No IPv6 on this host, devices reached over IPv6 cannot "
+                                "be subscribed",
+                                "Bind port in CPassengerFlowServerThread fail, retcode : %d",
+                                "CPassengerFlowServerThread not start"});
+
 struct DeviceRelease {
     void operator()(CVudAdaice *p) const
     {
@@ -85,71 +97,25 @@ CPassengerFlowServerThread::CPassengerFlowServerThread(uint32_t udwFamily)
 {
 }
 
-bool CPassengerFlowServerThread::bindAndStart(CPassengerFlowServerThread *p)
+bool CPassengerFlowServerThread::start()
 {
-    if (getConnectionPool() == nullptr) {
-        KLOG_ERR("PassengerFlowServerThread. No thread pool, the SDK is not initialised");
-        return false;
-    }
-    // Devices are told one port for both families: the second instance takes
-    // the port of the first when it is free on its family, and only then
-    // looks further. Several programs on one host each take their own port.
-    auto bind = [p](uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwBound) {
-        return p->m_udwFamily == kIPv6 ? p->bindPortV6(udwFirst, udwEnd, udwBound)
-                                       : p->bindPort(udwFirst, udwEnd, udwBound);
-    };
-    uint32_t udwPort = 0;
-    const uint32_t udwOther = s_audwBound[p->m_udwFamily == kIPv6 ? kIPv4 : kIPv6].load();
-    int32_t dwRet = -1;
-    if (udwOther != 0) {
-        dwRet = bind(udwOther, udwOther + 1, udwPort);
-    }
-    if (dwRet != 0) {
-        dwRet = bind(kFirstPort, kEndPort, udwPort);
-    }
-    if (dwRet != 0) {
-        KLOG_ERR("Bind port in CPassengerFlowServerThread fail, retcode : %d", dwRet);
-        return false;
-    }
-    s_udwPort = udwPort;
-    s_audwBound[p->m_udwFamily] = udwPort;
-    if (p->StartLoop() != 0) {
-        KLOG_ERR("CPassengerFlowServerThread not start");
-        return false;
-    }
-    return true;
+    return s_listener.start(false);
 }
 
-void CPassengerFlowServerThread::shutdown()
+int32_t CPassengerFlowServerThread::release()
 {
-    CTcpAcceptThread::shutdown();
-    s_audwBound[m_udwFamily] = 0;
+    s_listener.release();
+    return 1;
 }
 
-CPassengerFlowServerThread *CPassengerFlowServerThread::GetInstance(uint32_t udwFamily)
+bool CPassengerFlowServerThread::isRunning()
 {
-    switch (udwFamily) {
-    case kIPv4:
-        return PassengerFlowServerV4::GetInstance();
-    case kIPv6:
-        return PassengerFlowServerV6::GetInstance();
-    default:
-        KLOG_ERR("PassengerFlowServerThread not start");
-        return nullptr;
-    }
+    return s_listener.isRunning();
 }
 
-int32_t CPassengerFlowServerThread::ReleaseInstance(uint32_t udwFamily)
+bool CPassengerFlowServerThread::servesIPv6()
 {
-    switch (udwFamily) {
-    case kIPv4:
-        return PassengerFlowServerV4::ReleaseInstance();
-    case kIPv6:
-        return PassengerFlowServerV6::ReleaseInstance();
-    default:
-        KLOG_ERR("PassengerFlowServerThread not close");
-        return 0;
-    }
+    return s_listener.servesIPv6();
 }
 
 void CPassengerFlowServerThread::setCallBack(PassengerFlowHandler pfnHandler)
@@ -159,7 +125,7 @@ void CPassengerFlowServerThread::setCallBack(PassengerFlowHandler pfnHandler)
 
 uint32_t CPassengerFlowServerThread::getPort()
 {
-    return s_udwPort;
+    return s_listener.port();
 }
 
 bool CPassengerFlowServerThread::admit(const char *szPeer, const struct sockaddr_storage &)

@@ -1,9 +1,10 @@
 // The passenger-flow server: devices that count people send each report on
-// a connection of its own, which they close when the report is sent. It runs
-// twice on the same port number, once for IPv4 and once for IPv6 peers. The
-// text read is handed to the installed handler with the sender's address;
-// the handler finds the device and queues the report on the passenger-flow
-// report thread, which calls the device's callback.
+// a connection of its own, which they close when the report is sent. It
+// listens on one port on IPv4 and, where the host has IPv6, on IPv6, each
+// family with a listener of its own (src/net/dual_listener.h). The text read
+// is handed to the installed handler with the sender's address; the handler
+// finds the device and queues the report on the passenger-flow report
+// thread, which calls the device's callback.
 #pragma once
 
 #include <cstdint>
@@ -34,47 +35,30 @@ public:
 
     explicit CPassengerFlowServerThread(uint32_t udwFamily);
     ~CPassengerFlowServerThread() override { CTcpAcceptThread::shutdown(); }
-    void shutdown();
 
-    // The running instance of the family (kIPv4, kIPv6), made, bound and
-    // started on first use; null on failure or for another family.
-    static CPassengerFlowServerThread *GetInstance(uint32_t udwFamily);
-    // 1; 0 (logged) for another family.
-    static int32_t ReleaseInstance(uint32_t udwFamily);
+    // Listening (on the first port from 53000 free on both families; IPv4
+    // alone where the host has no IPv6): true; false (logged) when no port
+    // could be bound or a thread did not start.
+    static bool start();
+    // Stops both listeners; the port stays known. 1.
+    static int32_t release();
+    static bool isRunning();
+    // Listening on IPv6 too: a device reached over IPv6 is served.
+    static bool servesIPv6();
 
     // Stays installed for the life of the process.
     static void setCallBack(PassengerFlowHandler pfnHandler);
-    // The port bound last (53000 before any), announced in subscriptions.
+    // The port both families listen on (53000 before any), announced in
+    // subscriptions.
     static uint32_t getPort();
 
 protected:
-    // Binds the first free port from 53000 for the family, then starts.
-    static bool bindAndStart(CPassengerFlowServerThread *p);
     bool admit(const char *szPeer, const struct sockaddr_storage &stPeer) override;
     void onRequest(ReadRequest &stRead) override;
 
 private:
     uint32_t m_udwFamily;
 };
-
-// One instance class per family, so that each has its own singleton.
-template <uint32_t udwFamily>
-class CPassengerFlowServerOf : public CPassengerFlowServerThread {
-public:
-    CPassengerFlowServerOf() : CPassengerFlowServerThread(udwFamily) {}
-    static CPassengerFlowServerOf *create()
-    {
-        CPassengerFlowServerOf *p = KV_NEW(CPassengerFlowServerOf);
-        if (p != nullptr && !bindAndStart(p)) {
-            KV_DELETE(p);
-            p = nullptr;
-        }
-        return p;
-    }
-};
-
-using PassengerFlowServerV4 = CThreadSingleton<CPassengerFlowServerOf<CPassengerFlowServerThread::kIPv4>>;
-using PassengerFlowServerV6 = CThreadSingleton<CPassengerFlowServerOf<CPassengerFlowServerThread::kIPv6>>;
 
 // A report with the device it came from and the callback and user data that
 // device had when the report was queued.

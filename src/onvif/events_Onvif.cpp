@@ -320,6 +320,13 @@ std::string CEventsOnvif::passengerFlowConsumerAddress()
 
 uint32_t CEventsOnvif::subscribePassengerFlow()
 {
+    // As the notifications: a device reached over IPv6 is not told an
+    // address where the server has no listener of its family.
+    if (isLocalIPv6() && !passengerFlowServerServesIPv6()) {
+        KLOG_ERR("Subscribe refused, the passenger flow server does not listen on IPv6, consumer : %s",
+                 passengerFlowConsumerAddress().c_str());
+        return KORVAL_E_INIT_FAILED;
+    }
     char szTopic[] = "tns1:UserAlarm/tns1:SmartHttpReport/tns1:CountAggregation/";
     wsnt__TopicExpressionType stTopic;
     stTopic.__item = szTopic;

@@ -196,12 +196,10 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetAlarmCallBack_V40(LPVOID lpUserID,
         return FALSE;
     }
     if (!ensureOrFail(KV_SITE, Kind::OvraAlarmServer, "thread not start")) {
-        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     CAlarmServerThreadOVRA_Old::setCallBack_V40(&AlarmMsgCallBack_PF_OVRA_V40);
     if (!ensureOrFail(KV_SITE, Kind::OvraAlarmReportNew, "OVRA Alarm report thread not start")) {
-        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     logAt(KV_SITE, LOG_LEVEL_ERR, "cbAlarmMessCallBack:%p,lpUserData:%p",
@@ -219,6 +217,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartAlarmListen(const CHAR *pszIPAddr, IN
     }
     if (cbAlarmListenCallBack == nullptr) {
         if (!wasAlarmListenStarted()) {
+            storeLastError(KORVAL_E_NULL_OBJECT);  // no listener to stop
             return FALSE;
         }
         releaseReportThread(Kind::AlarmListenServer);
@@ -226,6 +225,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartAlarmListen(const CHAR *pszIPAddr, IN
         return TRUE;
     }
     if ((pszIPAddr != nullptr && pszIPAddr[0] == '\0') || dwPort < 0) {
+        storeLastError(KORVAL_E_INVALID_PARAM);
         return FALSE;
     }
     CAlarmListenThread::setListenParam(dwPort, pszIPAddr);
@@ -251,6 +251,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetExceptionCallBack(KORVAL_EXCEPTION_CALL
         false);
     if (!bSet) {
         logAt(KV_SITE, LOG_LEVEL_ERR, "Exception thread not start");
+        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     return TRUE;

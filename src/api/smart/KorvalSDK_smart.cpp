@@ -37,7 +37,6 @@ BOOL setTmsCallBack(const ExportSite &site, const TmsSetter &setter, void *lpUse
     CTmsServerThread::setMessageCallBack(&TmsInterfaceMessCallBack_PF);
     if (!ensureOrFail(site, Kind::TmsServer, setter.pszServerText) ||
         !ensureOrFail(site, Kind::TmsReport, setter.pszReportText)) {
-        storeLastError(KORVAL_E_INIT_FAILED);
         return FALSE;
     }
     if (lpUserID != nullptr) {
@@ -96,8 +95,7 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetPassengerFlowStatisticCallBack(
         return FALSE;
     }
     CPassengerFlowServerThread::setCallBack(&PassengerFlowMessCallBack_PF);
-    if (!ensureOrFail(KV_SITE, Kind::PassengerFlowServer, "Passenger flow server thread not start") ||
-        !ensureOrFail(KV_SITE, Kind::PassengerFlowServerV6, "Passenger flow server thread(IPV6) not start")) {
+    if (!ensureOrFail(KV_SITE, Kind::PassengerFlowServer, "Passenger flow server thread not start")) {
         return FALSE;
     }
     if (cbPassengerFlowCallBack != nullptr) {
