@@ -1,7 +1,6 @@
 // The alarm callback and subscription exports over the frame: argument
 // checks, device codes, the threads the setters start (one that cannot
-// start fails the setter; only V40 stores 207 for it) and the process-wide
-// callbacks.
+// start fails the setter with 207) and the process-wide callbacks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -154,29 +153,69 @@ TEST_F(AlarmExports, SettersWithoutSubscriptionStoreTheirCallbacks)
     EXPECT_TRUE(KORVAL_GetDevLoginParamInfo(m_pDevice, &udwInfo));
 }
 
-// A thread that cannot start fails its setter, which stores no callback;
-// only the V40 setter says why (207), the others keep the last error.
-TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetter)
+// A server or report thread that cannot start fails its setter with 207,
+// whatever the last error was (here the 102 of a call just before), and
+// no callback is stored: one row for each first start of every setter.
+TEST_F(AlarmExports, AThreadThatCannotStartFailsTheSetterWith207)
 {
+    SubscribeInfo stSub = {0, nullptr};
+    const struct {
+        const char *pszName;
+        ReportThreadKind enKind;
+        std::function<BOOL()> call;
+        std::function<bool()> stored;  // whether a callback was kept
+    } aRows[] = {
+        {"V1: the notification server", ReportThreadKind::EventServer,
+         [&] { return KORVAL_SetAlarmCallBack(m_pDevice, onAlarm, nullptr); },
+         [&] { return m_pDevice->getAlarmCallBack() != nullptr; }},
+        {"V2: the Ovra alarm server", ReportThreadKind::OvraAlarmServer,
+         [&] { return KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, &stSub, nullptr); },
+         [&] { return m_pDevice->getAlarmV2CallBack() != nullptr; }},
+        {"V2: the Ovra alarm report thread", ReportThreadKind::OvraAlarmReport,
+         [&] { return KORVAL_SetAlarmCallBackV2(m_pDevice, onAlarmV2, &stSub, nullptr); },
+         [&] { return m_pDevice->getAlarmV2CallBack() != nullptr; }},
+        {"Ex: the Ovra alarm server", ReportThreadKind::OvraAlarmServer,
+         [&] { return KORVAL_SetAlarmCallBackEx(m_pDevice, onAlarmEx, nullptr); },
+         [&] { return m_pDevice->getAlarmExCallBack() != nullptr; }},
+        {"V40: the new alarm report thread", ReportThreadKind::OvraAlarmReportNew,
+         [&] { return KORVAL_SetAlarmCallBack_V40(m_pDevice, onAlarmV40, nullptr); },
+         [&] { return m_pDevice->getAlarm_V40CallBack() != nullptr; }},
+        {"resource change: its report thread", ReportThreadKind::ResChangeReport,
+         [&] { return KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, nullptr); },
+         [&] { return m_pDevice->getResChangeEventCallBack() != nullptr; }},
+        {"exception: its report thread", ReportThreadKind::ExceptionReport,
+         [&] { return KORVAL_SetExceptionCallBack(onException, nullptr); }, [] { return false; }},
+        {"alarm listen: its server", ReportThreadKind::AlarmListenServer,
+         [&] { return KORVAL_StartAlarmListen("127.0.0.1", 7200, onListen, nullptr); },
+         [] { return wasAlarmListenStarted(); }},
+        {"alarm listen: its report thread", ReportThreadKind::AlarmListenReport,
+         [&] { return KORVAL_StartAlarmListen("127.0.0.1", 7200, onListen, nullptr); },
+         [] { return wasAlarmListenStarted(); }},
+        {"passenger flow: its server", ReportThreadKind::PassengerFlowServer,
+         [&] { return KORVAL_SetPassengerFlowStatisticCallBack(m_pDevice, nullptr, nullptr); },
+         [] { return false; }},
+        {"face snapshot: the TMS server", ReportThreadKind::TmsServer,
+         [&] { return KORVAL_SetFaceSnapshotCallBack(m_pDevice, nullptr, nullptr); }, [] { return false; }},
+        {"face snapshot: the TMS report thread", ReportThreadKind::TmsReport,
+         [&] { return KORVAL_SetFaceSnapshotCallBack(m_pDevice, nullptr, nullptr); }, [] { return false; }},
+        {"FG: its report thread", ReportThreadKind::FGAlarmReport,
+         [&] { return KORVAL_SetAlarmFGCallBack(m_pDevice, nullptr, nullptr); }, [] { return false; }},
+    };
     ReportThreadHooks stRefuse;
     stRefuse.pfnStart = refuseStart;
-    const UINT32 kEarlier = 77;
-    setReportThreadHooks(ReportThreadKind::OvraAlarmReportNew, stRefuse);
-    s_pSingleObj->setLastError(kEarlier);
-    EXPECT_FALSE(KORVAL_SetAlarmCallBack_V40(m_pDevice, onAlarmV40, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INIT_FAILED);
+    for (const auto &row : aRows) {
+        SCOPED_TRACE(row.pszName);
+        setReportThreadHooks(row.enKind, stRefuse);
+        EXPECT_FALSE(KORVAL_SetAlarmCallBack(nullptr, onAlarm, nullptr));
+        ASSERT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+        EXPECT_FALSE(row.call());
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INIT_FAILED);
+        EXPECT_FALSE(row.stored());
+        setReportThreadHooks(row.enKind, ReportThreadHooks());
+        releaseAllReportThreads();  // the next row starts each kind afresh
+    }
 
-    setReportThreadHooks(ReportThreadKind::ResChangeReport, stRefuse);
-    s_pSingleObj->setLastError(kEarlier);
-    EXPECT_FALSE(KORVAL_SetResChangeEventCallBack(m_pDevice, onResChange, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), kEarlier);
-    EXPECT_EQ(m_pDevice->getResChangeEventCallBack(), nullptr);
-
-    setReportThreadHooks(ReportThreadKind::ExceptionReport, stRefuse);
-    s_pSingleObj->setLastError(kEarlier);
-    EXPECT_FALSE(KORVAL_SetExceptionCallBack(onException, nullptr));
-    EXPECT_EQ(KORVAL_GetLastError(), kEarlier);
-    setReportThreadHooks(ReportThreadKind::ExceptionReport, ReportThreadHooks());
+    // With the thread there, the exception callback is kept by it.
     int iUser = 0;
     EXPECT_TRUE(KORVAL_SetExceptionCallBack(onException, &iUser));
     KvCallback pfn = nullptr;
@@ -200,8 +239,12 @@ TEST_F(AlarmExports, AlarmListenStartsAndStops)
     setReportThreadHooks(ReportThreadKind::AlarmListenServer, stStandIn);
     setReportThreadHooks(ReportThreadKind::AlarmListenReport, stStandIn);
     EXPECT_FALSE(KORVAL_StartAlarmListen(nullptr, 0, nullptr, nullptr));  // nothing started yet
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_NULL_OBJECT);
     EXPECT_FALSE(KORVAL_StartAlarmListen("", 7200, onListen, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+    s_pSingleObj->setLastError(0);
     EXPECT_FALSE(KORVAL_StartAlarmListen("127.0.0.1", -1, onListen, nullptr));
+    EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
     EXPECT_FALSE(isReportThreadRunning(ReportThreadKind::AlarmListenServer));
 
     ASSERT_TRUE(KORVAL_StartAlarmListen("127.0.0.1.and.more.text", 7200, onListen, nullptr));

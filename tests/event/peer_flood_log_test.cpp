@@ -129,7 +129,7 @@ protected:
         m_usListen = freePort();
         ASSERT_TRUE(KORVAL_StartAlarmListen(kDevice, m_usListen, onListen, nullptr));
         CPassengerFlowServerThread::setCallBack(&PassengerFlowMessCallBack_PF);
-        ASSERT_NE(PassengerFlowServerV4::GetInstance(), nullptr);
+        ASSERT_TRUE(CPassengerFlowServerThread::start());
         CTmsServerThread::setMessageCallBack(&TmsInterfaceMessCallBack_PF);
         ASSERT_NE(TmsServer::GetInstance(), nullptr);
         // The device's end of a kept connection.

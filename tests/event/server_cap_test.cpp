@@ -390,7 +390,7 @@ TEST_F(ServerCap, EveryServerDropsWhatItCannotHoldAndServesTheNextPeer)
         {"passenger flow: 1,024 reports of 64 KB held unfinished", 8 * kMiB, 1024, true, false,
          [] {
              CPassengerFlowServerThread::setCallBack(&onFlow);
-             return PassengerFlowServerV4::GetInstance() != nullptr
+             return CPassengerFlowServerThread::start()
                         ? static_cast<uint16_t>(CPassengerFlowServerThread::getPort())
                         : uint16_t(0);
          },
