@@ -88,10 +88,14 @@ TEST_F(PushServerPorts, ASetterWhoseServerCannotListenFailsWith207)
         EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INIT_FAILED);
         EXPECT_FALSE(row.listening());
 
-        // One port free again: the server listens there (the device then
-        // answers the subscription itself: an Ovra device object has none).
-        ::close(held.back());
-        held.pop_back();
+        // Ports free again: the server listens on one of them (the device
+        // then answers the subscription itself: an Ovra device object has
+        // none). Several, since on IPv6 a port of the range may be held by
+        // a connection of the system's choosing on a busy machine.
+        for (int i = 0; i < 64; ++i) {
+            ::close(held.back());
+            held.pop_back();
+        }
         (void)row.set(pDevice);
         EXPECT_TRUE(row.listening());
         for (int iSock : held) {

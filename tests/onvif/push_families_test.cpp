@@ -232,11 +232,10 @@ TEST_F(PushFamilies, EachCameraIsToldAPortItsFamilyListensOn)
             ASSERT_EQ(server.subscribe(m_cam4.lpUserID), TRUE) << KORVAL_GetLastError();
             const uint32_t udwBefore = server.port();
             releaseReportThread(server.enKind);
-            int iHeld = -1;
-            if (enState == PortState::HeldOnIPv6 || enState == PortState::HeldOnIPv4) {
-                iHeld = holdPort(enState == PortState::HeldOnIPv6, static_cast<uint16_t>(udwBefore));
-                ASSERT_GE(iHeld, 0) << udwBefore;
-            }
+            // Another test's server may take the port first the moment it is
+            // free: then it is held all the same, by that server.
+            const bool bHeld = enState == PortState::HeldOnIPv6 || enState == PortState::HeldOnIPv4;
+            const int iHeld = bHeld ? holdPort(enState == PortState::HeldOnIPv6, static_cast<uint16_t>(udwBefore)) : -1;
             CTcpAcceptThread::setNoIPv6ForTesting(enState == PortState::NoIPv6);
             const size_t udwSubscribes6 = m_cam6.camera.requests("Subscribe").size();
 
@@ -250,7 +249,7 @@ TEST_F(PushFamilies, EachCameraIsToldAPortItsFamilyListensOn)
                 EXPECT_EQ(m_cam6.camera.requests("Subscribe").size(), udwSubscribes6);
             }
             const uint32_t udwPort = server.port();
-            if (iHeld >= 0) {
+            if (bHeld) {
                 EXPECT_NE(udwPort, udwBefore);
             }
             EXPECT_EQ(server.servesIPv6(), bServes6);
