@@ -31,9 +31,9 @@ typedef struct LoginLockInfo {
 } LoginLockInfo;
 
 /* Logs in to an ONVIF device and fills pstDevInfo. The duplicate check is per protocol: an ONVIF session already open
- * with the same address, port, user name and password gives the handle it has; a session of the other protocol to
- * that device is not taken, and a new ONVIF session is opened beside it. NULL on failure (the device's code as last
- * error). */
+ * with the same address, port, user name and password gives the handle it has, shared with every login that got it
+ * (one KORVAL_Logout ends it for all of them); a session of the other protocol to that device is not taken, and a new
+ * ONVIF session is opened beside it. NULL on failure (the device's code as last error). */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login(const CHAR *pszDevIP, UINT16 wDevPort, const CHAR *pszUserName,
                                               const CHAR *pszPassword, DeviceInfo *pstDevInfo);
 
@@ -60,7 +60,8 @@ typedef struct CloudInfo {
 } CloudInfo;
 
 /* The record of KORVAL_LoginV2. udwLoginMode: 0 and 2 by address (2 lets the
- * device choose its login road), 1 cloud device with dynamic password,
+ * device choose its login road; an ONVIF session already open of the same
+ * login is given, as KORVAL_Login does), 1 cloud device with dynamic password,
  * 3 cloud device, 4 cloud device by register code. On success the address,
  * port, device type and channel count of the session are written back. */
 typedef struct LoginInfoV2 {

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,7 +19,6 @@
 #include "src/core/sigleObject.h"
 #include "src/event/alarmThread_OVRA.h"
 #include "src/event/eventServer_thread.h"
-#include "src/net/dual_listener.h"
 #include "src/net/httpProtocol.h"
 #include "src/event/reSubscribe_thread.h"
 #include "src/event/smart_dispatch.h"

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "src/net/TCPSocket.h"
+#include "src/net/dual_listener.h"
 
 struct _wsnt__Notify;
 
@@ -23,8 +24,9 @@ using OnvifNotifyHandler = void (*)(const char *pszSender, const struct _wsnt__N
 
 class CEventServerThread : public CTcpAcceptThread {
 public:
-    static constexpr uint32_t kIPv4 = 0;
-    static constexpr uint32_t kIPv6 = 1;
+    // The family a listener is made for, as its listener pair names it.
+    static constexpr uint32_t kIPv4 = CDualFamilyListener::kIPv4;
+    static constexpr uint32_t kIPv6 = CDualFamilyListener::kIPv6;
     static constexpr uint32_t kFirstPort = 52000;
     static constexpr uint32_t kEndPort = 52999;  // exclusive
     static constexpr size_t kMaxRequest = 1048576;

@@ -9,7 +9,6 @@
 #include "common/bp/sdk_threadpool.h"
 #include "src/core/sdk_lifecycle.h"
 #include "src/core/sigleObject.h"
-#include "src/net/dual_listener.h"
 #include "src/net/httpProtocol.h"
 #include "src/event/smart_dispatch.h"
 #include "src/ovra/request/ovra_manager.h"

@@ -13,6 +13,7 @@
 #include "common/bp/mem_management.h"
 #include "src/core/VudAdaice.h"
 #include "src/net/TCPSocket.h"
+#include "src/net/dual_listener.h"
 #include "src/ovra/media/ovra_event_records.h"
 #include "src/event/report_thread.h"
 
@@ -24,8 +25,9 @@ using PassengerFlowHandler = void (*)(const char *pszIP, const char *pszBuf);
 
 class CPassengerFlowServerThread : public CTcpAcceptThread {
 public:
-    static constexpr uint32_t kIPv4 = 0;
-    static constexpr uint32_t kIPv6 = 1;
+    // The family a listener is made for, as its listener pair names it.
+    static constexpr uint32_t kIPv4 = CDualFamilyListener::kIPv4;
+    static constexpr uint32_t kIPv6 = CDualFamilyListener::kIPv6;
     static constexpr uint32_t kFirstPort = 53000;
     static constexpr uint32_t kEndPort = 53999;  // exclusive
     // The most a report may hold; the text stays terminated in its buffer.
