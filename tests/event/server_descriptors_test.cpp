@@ -202,6 +202,11 @@ TEST_F(ServerDescriptors, AServerStartedShortOfDescriptorsServesOrFailsLeavingNo
     constexpr size_t kEnough = 16;
     for (const ServerRow &row : rows()) {
         SCOPED_TRACE(row.pszName);
+        // Once with descriptors to spare first: the sanitizers' type checks
+        // take a descriptor for their first look at a type.
+        ASSERT_TRUE(row.set());
+        ASSERT_TRUE(served(row));
+        releaseAllReportThreads();
         size_t udwFailed = 0;
         for (size_t udwFree = 0; udwFree <= kEnough; ++udwFree) {
             SCOPED_TRACE("free descriptors: " + std::to_string(udwFree));
