@@ -113,6 +113,17 @@ int32_t sock_close(int sock)
     return ::close(sock);
 }
 
+std::atomic<uint64_t> g_ullAcceptBackOffs{0};
+
+bool acceptMustBackOff(int iErrno)
+{
+    if (iErrno != EMFILE && iErrno != ENFILE && iErrno != ENOBUFS && iErrno != ENOMEM) {
+        return false;
+    }
+    ++g_ullAcceptBackOffs;
+    return true;
+}
+
 int32_t create_pipe(LoopbackPipe *pipe)
 {
     if (pipe == nullptr) {

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,20 @@ void sock_fdset_add(int sock, SockFdSet *set, int *pHighest);
 int sock_accept(int listenSock, struct sockaddr_in *pPeer, uint32_t udwSeconds);
 void sock_ioctl(int sock, unsigned long command);
 int32_t sock_close(int sock);
+
+// An accept that fails for want of descriptors or memory (EMFILE, ENFILE,
+// ENOBUFS, ENOMEM) leaves its connection waiting in the backlog and the
+// listener readable, so that a loop that tried again at once would spin on
+// it: a loop backs off this long before it accepts again, whatever else
+// wakes it meanwhile.
+constexpr int kAcceptBackOffMs = 100;
+// Whether the errno of a failed accept asks for the back-off; each such
+// failure is counted.
+bool acceptMustBackOff(int iErrno);
+extern std::atomic<uint64_t> g_ullAcceptBackOffs;
+// The failures counted so far, process-wide (a test hook: the shipped library
+// has no body for it).
+uint64_t acceptBackOffsForTesting();
 
 int32_t create_pipe(LoopbackPipe *pipe);
 int32_t pipe_write(const LoopbackPipe *pipe, const void *data, int32_t length);

@@ -203,8 +203,9 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetResChangeEventCallBack(LPVOID lpUserID,
                                                                 LPVOID lpUserData);
 /* Listens on exactly that address (NULL: every local address) and port for alarms posted by logged-in devices
  * and by the senders KORVAL_SetSDKConfig lists (IPv4); others are refused unread. FALSE with last error 13 when
- * the address and port cannot be bound, 102 for an empty address or a negative port. A null callback stops the
- * listener started before (FALSE with 101 when none was). */
+ * the address and port cannot be bound, 207 when the listener cannot start (no descriptor, memory or thread for
+ * it: nothing listens, and the next call starts it afresh), 102 for an empty address or a negative port. A null
+ * callback stops the listener started before (FALSE with 101 when none was). */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_StartAlarmListen(const CHAR *pszIPAddr, INT32 dwPort,
                                                        KORVAL_ALARM_LISTEN_CALLBACK cbAlarmListenCallBack,
                                                        LPVOID lpUserData);

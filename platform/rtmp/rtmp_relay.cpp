@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/bp/sock_utils.h"
 #include "platform/rtmp/rtmp_guard.h"
 
 namespace kv_rtmp {
@@ -129,7 +130,8 @@ void RtmpRelay::stop()
 }
 
 // Waits for events on the descriptor, the wake pipe aside; false when the
-// time ran out, the relay stops or the client has opened.
+// time ran out, the relay stops or, waiting on the listener, the client has
+// opened. iFd -1 waits for the time, or a stop, alone.
 bool RtmpRelay::waitFor(int iFd, short sEvents, int iTimeoutMs)
 {
     const int64_t llEnd = nowMs() + iTimeoutMs;
@@ -179,9 +181,14 @@ void RtmpRelay::run()
 
 int RtmpRelay::acceptClient()
 {
-    while (waitFor(m_iListen, POLLIN, 24 * 3600 * 1000)) {
+    while (m_bOpening.load() && waitFor(m_iListen, POLLIN, 24 * 3600 * 1000)) {
         int iConn = accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
         if (iConn < 0) {
+            if (acceptMustBackOff(errno)) {
+                // The client's connection waits in the backlog: tried again
+                // after the back-off (a stop ends the wait at once).
+                (void)waitFor(-1, 0, kAcceptBackOffMs);
+            }
             continue;
         }
         if (fromThisProcess(iConn)) {

@@ -107,7 +107,7 @@ CAlarmListenThread *CAlarmListenThread::create()
         KV_DELETE(p);
         return nullptr;
     }
-    if (p->StartLoop() != 0) {
+    if (p->startServing() != 0) {
         KLOG_ERR("AlarmListenThread not start");
         KV_DELETE(p);
         return nullptr;

@@ -166,7 +166,7 @@ CAlarmServerThreadOVRA_Old *CAlarmServerThreadOVRA_Old::create()
         return nullptr;
     }
     s_udwPort = udwPort;
-    if (p->StartLoop() != 0) {
+    if (p->startServing() != 0) {
         KLOG_ERR("OvraAlarmServerThread not start");
         KV_DELETE(p);
         return nullptr;

@@ -671,7 +671,7 @@ CTmsServerThread *CTmsServerThread::create()
     } catch (const std::bad_alloc &) {
         bLoops = false;
     }
-    if (!bLoops || p->StartLoop() != 0) {
+    if (!bLoops || p->startServing() != 0) {
         KLOG_ERR("FaceSnapshotServerThread not start");
         KV_DELETE(p);
         return nullptr;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/bp/jthread.h"
+#include "common/bp/log_limit.h"
 #include "common/bp/log_writer.h"
 #include "src/net/httpProtocol.h"
 
@@ -26,8 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kListenBacklog = 100;
 constexpr int kIdleWaitMs = 5000;
-// Out of descriptors, accepting is tried again this soon.
-constexpr int kAcceptRetryMs = 100;
 constexpr uint32_t kAcceptsPerPass = 64;
 constexpr int kEventsPerWait = 64;
 constexpr size_t kReadChunk = 65536;
@@ -53,6 +52,9 @@ struct CTcpAcceptThread::Connection {
 struct CTcpAcceptThread::Loop {
     int dwEpoll = -1;
     bool bListenWatched = false;
+    // Until then the listener is left alone: an accept found no descriptor
+    // or memory (on the steady clock, not Loop::now).
+    Clock::time_point acceptPausedUntil;
     std::list<Connection> connections;  // in deadline order
     std::unique_ptr<char[]> pReadBuffer;
     // Time spent waiting for a pool's room: the deadlines stand still
@@ -67,6 +69,11 @@ namespace {
 
 // The loop of the calling thread, for handOff.
 thread_local void *t_pLoop = nullptr;
+
+// Accepts that found no descriptor or memory, logged once a second for
+// every server together. Made when the process starts, not when memory may
+// have run out, and never freed: a loop still running at the exit may log.
+CLogLimit &s_acceptShortLog = *new CLogLimit(std::chrono::seconds(1), 1);
 
 }  // namespace
 
@@ -89,10 +96,26 @@ void CTcpAcceptThread::onAccepted6(int sock, const struct sockaddr_in6 &, const 
     sock_close(sock);
 }
 
+CTcpAcceptThread::CTcpAcceptThread(const ServerTexts &stTexts) : m_stTexts(stTexts) {}
+
+CTcpAcceptThread::CTcpAcceptThread(const ServerTexts &stTexts, const RequestReading &stReading)
+    : m_stTexts(stTexts), m_bReading(true), m_stReading(stReading)
+{
+}
+
 CTcpAcceptThread::~CTcpAcceptThread()
 {
     shutdown();
+    for (Loop &loop : m_loops) {
+        closeLoop(loop);
+    }
+    closeListener();
+}
+
+void CTcpAcceptThread::closeListener()
+{
     sock_close(m_dwListenSock);
+    m_dwListenSock = kSockInvalid;
     close_pipe(&m_stPipe);
 }
 
@@ -220,8 +243,8 @@ void CTcpAcceptThread::shutdown()
     }
     {
         std::lock_guard<std::mutex> lock(m_loopsLock);
-        for (Loop *pLoop : m_listLoops) {
-            if (sdk_threadpool_t *pPool = pLoop->pWaitingPool.load()) {
+        for (Loop &loop : m_loops) {
+            if (sdk_threadpool_t *pPool = loop.pWaitingPool.load()) {
                 sdk_threadpool_wake_waiters(pPool);
             }
         }
@@ -229,53 +252,103 @@ void CTcpAcceptThread::shutdown()
     Stop();
 }
 
-int32_t CTcpAcceptThread::Run()
+bool CTcpAcceptThread::prepareLoop(Loop &loop)
 {
+    loop.dwEpoll = ::epoll_create1(EPOLL_CLOEXEC);
+    if (m_bReading) {
+        loop.pReadBuffer.reset(new (std::nothrow) char[kReadChunk]);
+    }
+    struct epoll_event stPipe = {};
+    stPipe.events = EPOLLIN;
+    stPipe.data.ptr = &m_stPipe;
+    if (loop.dwEpoll < 0 || (m_bReading && !loop.pReadBuffer) ||
+        ::epoll_ctl(loop.dwEpoll, EPOLL_CTL_ADD, m_stPipe.readSocket, &stPipe) != 0) {
+        return false;
+    }
+    watchListener(loop, true);
+    return loop.bListenWatched;
+}
+
+void CTcpAcceptThread::closeLoop(Loop &loop)
+{
+    if (loop.dwEpoll >= 0) {
+        (void)::close(loop.dwEpoll);
+    }
+    loop.dwEpoll = -1;
+    loop.bListenWatched = false;
+}
+
+int32_t CTcpAcceptThread::startServing()
+{
+    if (m_dwListenSock == kSockInvalid) {
+        return -1;
+    }
+    if (!m_loops.empty()) {
+        return -5;  // started already
+    }
     const uint32_t udwLoops = m_bReading ? std::max<uint32_t>(1, m_stReading.udwLoops) : 1;
     std::list<Loop> loops;
-    for (uint32_t i = 0; i < udwLoops; ++i) {
-        loops.emplace_back();
-        Loop &loop = loops.back();
-        loop.dwEpoll = ::epoll_create1(EPOLL_CLOEXEC);
-        if (m_bReading) {
-            loop.pReadBuffer.reset(new (std::nothrow) char[kReadChunk]);
+    while (loops.size() < udwLoops) {
+        try {
+            loops.emplace_back();
+        } catch (const std::bad_alloc &) {
+            break;
         }
-        if (loop.dwEpoll < 0 || (m_bReading && !loop.pReadBuffer)) {
-            KLOG_ERR("%s", m_stTexts.pszListenFail);
-            for (Loop &made : loops) {
-                (void)::close(made.dwEpoll);
-            }
-            return 0;
+        if (!prepareLoop(loops.back())) {
+            closeLoop(loops.back());
+            loops.pop_back();
+            break;
         }
+    }
+    if (loops.empty()) {
+        KLOG_ERR("%s", m_stTexts.pszListenFail);
+        closeListener();
+        return -1;
+    }
+    if (loops.size() < udwLoops) {
+        KLOG_WAR("Server loop not made, %zu of %u run", loops.size(), udwLoops);
     }
     {
         std::lock_guard<std::mutex> lock(m_loopsLock);
-        for (Loop &loop : loops) {
-            m_listLoops.push_back(&loop);
-        }
+        m_loops.splice(m_loops.end(), loops);
     }
+    if (StartLoop() != 0) {
+        KLOG_ERR("%s", m_stTexts.pszListenFail);
+        std::lock_guard<std::mutex> lock(m_loopsLock);
+        for (Loop &loop : m_loops) {
+            closeLoop(loop);
+        }
+        m_loops.clear();
+        closeListener();
+        return -1;
+    }
+    return 0;
+}
+
+int32_t CTcpAcceptThread::Run()
+{
     // This thread runs the first loop; the others have threads of their
-    // own, which end with it.
+    // own, which end with it. A loop whose thread cannot start is closed,
+    // so that no connection waits on it.
     std::vector<LibraryThread> vecThreads;
-    for (auto it = std::next(loops.begin()); it != loops.end(); ++it) {
+    for (auto it = std::next(m_loops.begin()); it != m_loops.end(); ++it) {
         try {
             Loop *pLoop = &*it;
             vecThreads.emplace_back([this, pLoop] { runLoop(*pLoop); });
         } catch (const std::system_error &) {
-            KLOG_WAR("Server loop not started, %zu of %u run", vecThreads.size() + 1, udwLoops);
+            KLOG_WAR("Server loop not started, %zu of %zu run", vecThreads.size() + 1, m_loops.size());
+            for (; it != m_loops.end(); ++it) {
+                closeLoop(*it);
+            }
             break;
         }
     }
-    runLoop(loops.front());
+    runLoop(m_loops.front());
     for (LibraryThread &thread : vecThreads) {
         thread.join();
     }
-    {
-        std::lock_guard<std::mutex> lock(m_loopsLock);
-        m_listLoops.clear();
-    }
-    for (Loop &loop : loops) {
-        (void)::close(loop.dwEpoll);
+    for (Loop &loop : m_loops) {
+        closeLoop(loop);
     }
     return 0;
 }
@@ -283,11 +356,6 @@ int32_t CTcpAcceptThread::Run()
 void CTcpAcceptThread::runLoop(Loop &loop)
 {
     t_pLoop = &loop;
-    struct epoll_event stPipe = {};
-    stPipe.events = EPOLLIN;
-    stPipe.data.ptr = &m_stPipe;
-    (void)::epoll_ctl(loop.dwEpoll, EPOLL_CTL_ADD, m_stPipe.readSocket, &stPipe);
-    watchListener(loop, true);
     struct epoll_event aEvents[kEventsPerWait];
     while (!m_bStopping && ShouldRun()) {
         int n = ::epoll_wait(loop.dwEpoll, aEvents, kEventsPerWait, nextWaitMs(loop));
@@ -319,6 +387,14 @@ void CTcpAcceptThread::runLoop(Loop &loop)
     t_pLoop = nullptr;
 }
 
+void CTcpAcceptThread::resumeAccepting(Loop &loop)
+{
+    if (!loop.bListenWatched && !m_bStopping && (!m_bReading || loop.connections.size() < maxPerLoop()) &&
+        Clock::now() >= loop.acceptPausedUntil) {
+        watchListener(loop, true);
+    }
+}
+
 void CTcpAcceptThread::watchListener(Loop &loop, bool bWatch)
 {
     if (bWatch == loop.bListenWatched) {
@@ -335,7 +411,18 @@ void CTcpAcceptThread::watchListener(Loop &loop, bool bWatch)
 
 int CTcpAcceptThread::nextWaitMs(Loop &loop)
 {
-    int iWait = loop.bListenWatched ? kIdleWaitMs : kAcceptRetryMs;
+    // Not watching the listener, the loop wakes when its back-off ends, so
+    // that the connection waiting is accepted once a descriptor is free; or,
+    // the loop full or the watch refused, a little later to look again.
+    int iWait = kIdleWaitMs;
+    if (!loop.bListenWatched) {
+        const Clock::time_point now = Clock::now();
+        iWait = now < loop.acceptPausedUntil
+                    ? static_cast<int>(
+                          std::chrono::duration_cast<std::chrono::milliseconds>(loop.acceptPausedUntil - now).count() +
+                          1)
+                    : kAcceptBackOffMs;
+    }
     if (!loop.connections.empty()) {
         auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(loop.connections.front().deadline - loop.now())
@@ -441,9 +528,7 @@ void CTcpAcceptThread::endConnection(Loop &loop, Connection &conn, RequestEnd en
     --m_udwReading;
     onRequest(stRequest);
     loop.connections.erase(conn.self);
-    if (!m_bStopping && loop.connections.size() < maxPerLoop()) {
-        watchListener(loop, true);
-    }
+    resumeAccepting(loop);
 }
 
 void CTcpAcceptThread::dropConnection(Loop &loop, Connection &conn)
@@ -454,9 +539,7 @@ void CTcpAcceptThread::dropConnection(Loop &loop, Connection &conn)
     --m_udwReading;
     sock_close(conn.sock);
     loop.connections.erase(conn.self);
-    if (!m_bStopping && loop.connections.size() < maxPerLoop()) {
-        watchListener(loop, true);
-    }
+    resumeAccepting(loop);
 }
 
 void CTcpAcceptThread::expireConnections(Loop &loop)
@@ -469,9 +552,7 @@ void CTcpAcceptThread::expireConnections(Loop &loop)
         HttpReadState enState = conn.reader.end();
         endConnection(loop, conn, enState == HttpReadState::Complete ? RequestEnd::Complete : RequestEnd::Incomplete);
     }
-    if (!loop.bListenWatched && !m_bStopping && (!m_bReading || loop.connections.size() < maxPerLoop())) {
-        watchListener(loop, true);
-    }
+    resumeAccepting(loop);
 }
 
 int32_t CTcpAcceptThread::handOff(sdk_threadpool_t *pPool, void (*pfnTask)(void *), const void *pArg,
@@ -578,9 +659,14 @@ void CTcpAcceptThread::acceptWaiting(Loop &loop)
         int sock = ::accept4(m_dwListenSock, reinterpret_cast<struct sockaddr *>(&stPeer), &len,
                              SOCK_CLOEXEC | (m_bReading ? SOCK_NONBLOCK : 0));
         if (sock < 0) {
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                // Out of descriptors: the listener would stay readable and
-                // spin the loop; it is watched again a little later.
+            if (acceptMustBackOff(errno)) {
+                // The connection waits in the backlog, and the listener is
+                // left alone until the back-off has passed: the connections
+                // being read go on meanwhile.
+                KLOG_LIMITED(s_acceptShortLog, nullptr, LOG_LEVEL_WAR,
+                             "Connection not accepted, no descriptor or memory free, errno : %d, tried again in %d ms",
+                             errno, kAcceptBackOffMs);
+                loop.acceptPausedUntil = Clock::now() + std::chrono::milliseconds(kAcceptBackOffMs);
                 watchListener(loop, false);
             }
             return;

@@ -71,17 +71,15 @@ struct ServerTexts {
 // of the object goes.
 class CTcpAcceptThread : public CStoppableThread {
 public:
-    explicit CTcpAcceptThread(const ServerTexts &stTexts) : m_stTexts(stTexts) {}
+    explicit CTcpAcceptThread(const ServerTexts &stTexts);
     // A server that reads each connection's request on its accept thread.
-    CTcpAcceptThread(const ServerTexts &stTexts, const RequestReading &stReading)
-        : m_stTexts(stTexts), m_bReading(true), m_stReading(stReading)
-    {
-    }
+    CTcpAcceptThread(const ServerTexts &stTexts, const RequestReading &stReading);
     ~CTcpAcceptThread() override;
 
     // Binds the first free port of [udwFirst, udwEnd), listens and makes the
     // wake pipe, before the thread starts, so that a server that answers
     // GetInstance does accept: 0 with the port in udwPort, or -1 (logged).
+    // startServing then starts it.
     int32_t bindPort(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);
     // The same on one IPv4 address (network order).
     int32_t bindPortAt(uint32_t udwAddr, uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);
@@ -91,6 +89,15 @@ public:
     // the host has no IPv6 (a port of the system's choice bound on
     // bindPortV6's address, and released at once).
     static bool canListenV6();
+    // Starts a bound server: everything it needs to serve is made first (the
+    // first loop's epoll set with the wake pipe and the listener in it, and
+    // its read buffer), then the thread. 0 once it serves; -1 (logged) when
+    // any of it cannot be had, or the server is not bound, with the
+    // listening socket and the pipe closed, so that nothing listens for a
+    // server that does not run. Of several loops, those that cannot be made
+    // are left out (logged) as long as one runs. Every server starts so,
+    // never through StartLoop alone.
+    int32_t startServing();
     // Ends the accept loop at once and the thread with it; connections
     // still being read are closed.
     void shutdown();
@@ -134,7 +141,16 @@ private:
     struct Connection;
     struct Loop;
 
+    // The thread's start is startServing's.
+    using CStoppableThread::StartLoop;
+
     int32_t Run() final;
+    // A loop's epoll set with the pipe and the listener in it, and its read
+    // buffer: false when any of them cannot be had.
+    bool prepareLoop(Loop &loop);
+    static void closeLoop(Loop &loop);
+    // The listening socket and the pipe, closed.
+    void closeListener();
     int32_t bindFamily(const struct sockaddr_storage &stAddr, uint32_t udwFirst, uint32_t udwEnd,
                        uint32_t &udwPort);
     // One loop over the listening socket (and, reading, its connections).
@@ -150,6 +166,10 @@ private:
     void expireConnections(Loop &loop);
     int nextWaitMs(Loop &loop);
     void watchListener(Loop &loop, bool bWatch);
+    // The listener watched again, unless the loop stops, reads all the
+    // connections it may, or backs off after an accept that found no
+    // descriptor or memory: every road that takes it up again asks here.
+    void resumeAccepting(Loop &loop);
     uint32_t maxPerLoop() const;
 
     ServerTexts m_stTexts;
@@ -160,8 +180,10 @@ private:
     const bool m_bReading = false;
     const RequestReading m_stReading;
     std::atomic<size_t> m_udwReading{0};
-    std::mutex m_loopsLock;  // the loops' pools waited on, for shutdown
-    std::list<Loop *> m_listLoops;
+    // The loops, made by startServing before the thread starts; shutdown
+    // reads the pools they wait on under the lock.
+    std::mutex m_loopsLock;
+    std::list<Loop> m_loops;
     static std::atomic<uint32_t> s_udwBindAddr;
     static std::atomic<bool> s_bBindLoopback6;
     static std::atomic<bool> s_bNoIPv6;

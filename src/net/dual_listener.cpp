@@ -77,7 +77,7 @@ CDualFamilyListener::Pair CDualFamilyListener::listenOn(uint32_t udwFirst, uint3
         KLOG_ERR(m_stTexts.pszBindFail, static_cast<int>(kErrBindFailed));
         return {};
     }
-    if (st.pV4->StartLoop() != 0 || (st.pV6 != nullptr && st.pV6->StartLoop() != 0)) {
+    if (st.pV4->startServing() != 0 || (st.pV6 != nullptr && st.pV6->startServing() != 0)) {
         KLOG_ERR("%s", m_stTexts.pszStartFail);
         stop(st);
         return {};

@@ -43,8 +43,10 @@ public:
     CDualFamilyListener &operator=(const CDualFamilyListener &) = delete;
 
     // Listening (a pair that listens already is kept): true; false (logged)
-    // when no port of the range is free on every family, or a thread did
-    // not start. bKeptFirst: the port word, when set, is tried first.
+    // when no port of the range is free on every family, or a listener
+    // cannot start serving (no descriptor or memory for its loop, or no
+    // thread): then neither listens, and the next call starts afresh.
+    // bKeptFirst: the port word, when set, is tried first.
     bool start(bool bKeptFirst);
     // Both listeners moved to exactly that port (started when none
     // listened): 0, the old pair stopped once the new one listens; 13 when

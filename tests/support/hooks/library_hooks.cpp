@@ -9,6 +9,7 @@
 #include "common/bp/velkit_def.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/log_writer_state.h"
+#include "common/bp/sock_utils.h"
 #include "common/bp/mem_tracker.h"
 #include "platform/relay/backchannel.h"
 #include "src/core/login_manager.h"
@@ -172,4 +173,11 @@ void CLoginManager::setLoginTimeoutForTesting(uint32_t udwMs)
 void kv_relay::BackChannel::setKeepAliveIntervalForTesting(uint32_t udwMs)
 {
     s_udwKeepAliveEveryMs.store(udwMs == 0 ? kKeepAliveEveryMs : udwMs);
+}
+
+// ---------------------------------------------------------------- sockets
+
+uint64_t acceptBackOffsForTesting()
+{
+    return g_ullAcceptBackOffs.load();
 }
