@@ -188,6 +188,25 @@ const char *paramName(DigestParam enParam)
     return "";
 }
 
+bool isControlChar(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+// Whether a value goes into a header line as given: a control character
+// other than the tab neither a quoted-string nor a bare value carries (RFC
+// 7230 allows no other, escaped or not), and a CR or LF would end the line.
+bool writable(const std::string &strValue)
+{
+    for (char c : strValue) {
+        if (isControlChar(c) && c != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A quoted-string: the quote and the backslash escaped, as the reader above
 // takes them back.
 std::string quoted(const std::string &strValue)
@@ -354,6 +373,9 @@ std::string digestAuthorization(DigestAnswer stAnswer, const std::string &strMet
         if (pValue == nullptr) {
             continue;
         }
+        if (!writable(*pValue)) {
+            return std::string();
+        }
         if (!bFirst) {
             strOut += ", ";
         }
@@ -392,6 +414,16 @@ bool qopOffersAuth(const std::string &strQop)
             return true;
         }
         pos = end + 1;
+    }
+    return false;
+}
+
+bool holdsControlChar(const std::string &strText)
+{
+    for (char c : strText) {
+        if (isControlChar(c)) {
+            return true;
+        }
     }
     return false;
 }

@@ -73,7 +73,10 @@ std::string digestResponse(const DigestAnswer &stAnswer, const std::string &strM
                            const std::string &strPassword);
 
 // "Digest " and the form's parameters, separated by ", ". A qop answer
-// without a client nonce is given a fresh one.
+// without a client nonce is given a fresh one. Empty when a value, quoted or
+// bare, holds a control character other than the tab (a CR or LF among
+// them), which no header line carries as given: the caller sends no answer
+// then, and the authentication has failed.
 std::string digestAuthorization(DigestAnswer stAnswer, const std::string &strMethod, const std::string &strPassword,
                                 const DigestParamForm *pForm, size_t udwFormSize);
 template <size_t N>
@@ -89,6 +92,11 @@ std::string digestClientNonce();
 
 // True when a qop list ("auth", "auth,auth-int") offers "auth".
 bool qopOffersAuth(const std::string &strQop);
+
+// Whether a text holds a control character (0x00 to 0x1F, or 0x7F). No
+// header line or request line carries one as given, so a login refuses a
+// user name that holds one before anything is sent.
+bool holdsControlChar(const std::string &strText);
 
 // "Basic " and the Base64 text (RFC 4648) of user name, ":" and password.
 std::string basicAuthorization(const std::string &strUser, const std::string &strPassword);

@@ -34,6 +34,11 @@ KORVAL_API UINT32 KORVAL_STDCALL KORVAL_GetLastError(void);
 #define KORVAL_E_IMAGE_OVER_LIMIT 211       /* a search picture over its size limit */
 #define KORVAL_E_FILE_WRITE_FAILED 1006     /* a local file could not be opened or written whole */
 #define KORVAL_E_PLAY_HANDLE_NOT_FOUND 2003 /* the play handle is unknown */
+#define KORVAL_E_STREAM_CREDENTIALS 2066    /* a stream FFmpeg's RTSP client would open (UDP, Motion JPEG and the other
+                                               streams the relay hands on) with credentials that client cannot carry:
+                                               a user name with ", \, : or a control character, or a percent-encoded
+                                               "user:password" of more than 127 bytes; it was not opened, and no
+                                               answer built from them was sent */
 #define KORVAL_E_FIND_LIST_GONE 10803       /* the device no longer holds the list of a find handle */
 #define KORVAL_E_AUTH_FAILED 11201          /* the device refused the user name or password */
 #define KORVAL_E_RSA_KEY_EXPIRED 60068      /* the device no longer accepts the key a credential was sealed with */

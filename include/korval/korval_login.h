@@ -30,6 +30,12 @@ typedef struct LoginLockInfo {
     UINT32 udwRemainUnlockTime;
 } LoginLockInfo;
 
+/* Every login that takes a user name for the device (KORVAL_Login, KORVAL_Login_All, KORVAL_Login_V30 of both
+ * protocols, KORVAL_LoginV2 modes 0, 2 and 4, KORVAL_LoginByDomainUser) refuses one that holds a control character
+ * (0x00 to 0x1F, 0x7F) with 102 before anything is sent: no request to the device carries it as given. A cloud login
+ * fails before the device is asked (KORVAL_LoginV2 with 102) when the user name the cloud gives for the device holds
+ * one. */
+
 /* Logs in to an ONVIF device and fills pstDevInfo. The duplicate check is per protocol: an ONVIF session already open
  * with the same address, port, user name and password gives the handle it has, shared with every login that got it
  * (one KORVAL_Logout ends it for all of them); a session of the other protocol to that device is not taken, and a new

@@ -207,7 +207,11 @@ typedef VOID(KORVAL_STDCALL *KORVAL_IVADataCallBack_PF)(LPVOID lpPlayHandle, UIN
  * cloud stream writes 4 into dwFluency; a device address containing "straight" writes 0 into dwLinkMode.
  * Every play export with a play window (an X11 window of the display DISPLAY names, by its ID) draws each picture
  * into it at the window's current size and leaves the window to its owner when the session ends; with a window
- * that is not one of that display the play fails with 1013, without a display that can be opened with 1012. */
+ * that is not one of that display the play fails with 1013, without a display that can be opened with 1012.
+ * A stream that FFmpeg's RTSP client opens (over UDP, and Motion JPEG and the other streams the relay hands on),
+ * live or played back, downloaded or talked to, fails with KORVAL_E_STREAM_CREDENTIALS (2066) before that client is
+ * called where the credentials are ones it cannot carry: a user name with ", \, : or a control character, or a
+ * percent-encoded "user:password" of more than 127 bytes. */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_RealPlay(LPVOID lpUserID, PreviewInfo *pstPreviewInfo,
                                                  KORVAL_PlayDataCallBack_PF cbPlayDataCallBack, LPVOID lpUserData);
 /* As KORVAL_RealPlay, with the stream callbacks of lpStreamDataCB in place of the data callback. */
@@ -284,7 +288,7 @@ typedef struct PlayBackNameInfo {
 
 /* Playback of a recording of the device: by name, by time range (from tPlayTime inside the range), or of the
  * caller's address (dwM3u8Flag 1: an HLS playlist, played without a device; lpUserID may then be NULL). Answers
- * the play handle, or NULL with the last error. */
+ * the play handle, or NULL with the last error (KORVAL_E_STREAM_CREDENTIALS as for KORVAL_RealPlay). */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByName(LPVOID lpUserID, PlayBackNameInfo *pstPlayBackInfo);
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByTime(LPVOID lpUserID, PlayBackCond *pstPlayBackInfo);
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_PlayBackByTime_V30(LPVOID lpUserID, PlayBackCond *pstPlayBackInfo,
@@ -335,7 +339,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetOneFramePlayWithTime(LPVOID lpPlayHandl
  * written whole (a write, its index or its close failed, or it no longer stands at its path) is reported when it
  * happens as an alarm of the play handle (type KORVAL_E_FILE_WRITE_FAILED) and ends the recording, not the
  * download's stream; its stop then closes the download all the same and answers FALSE with last error
- * KORVAL_E_FILE_WRITE_FAILED (KORVAL_StopGetFileRtPath still hands back the path). What was written stays. */
+ * KORVAL_E_FILE_WRITE_FAILED (KORVAL_StopGetFileRtPath still hands back the path). What was written stays. A
+ * download's start fails with KORVAL_E_STREAM_CREDENTIALS as KORVAL_RealPlay does. */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByName(LPVOID lpUserID, PlayBackNameInfo *pstPlayBackInfo,
                                                       const CHAR *pszSaveFileName, UINT32 dwFormat);
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_GetFileByTime(LPVOID lpUserID, PlayBackCond *pstPlayBackCond,

@@ -412,7 +412,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_GetChnSysResCapList(LPVOID lpUserID, INT32
 /* ------------------------------------------------------------------ domain users and the MOI switch */
 
 /* Asks a platform device to authorise a domain user (the record's user name and password); opens no session and
- * registers nothing. Protocol 0 or 1 only; any other answers 0 and leaves the last error as it was. */
+ * registers nothing. Protocol 0 or 1 only; any other answers 0 and leaves the last error as it was. A user name
+ * with a control character (0x00 to 0x1F, 0x7F) answers 102 before anything is sent. */
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_LoginByDomainUser(DeviceLoginRecord *pszUserName);
 /* Non-zero: later ONVIF logins read device information with HTTP Digest after a 401 instead of WS-Security, and
  * media profiles from the Media service only. */

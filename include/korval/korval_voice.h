@@ -23,6 +23,8 @@ typedef struct VoiceDataParam {
     UINT32 udwReserved2;
 } VoiceDataParam;
 
+/* A talk whose stream FFmpeg's RTSP client would open fails with KORVAL_E_STREAM_CREDENTIALS as KORVAL_RealPlay
+ * does; any other failure of its stream's start answers 2001. */
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_StartVoiceCom(LPVOID lpUserID, UINT32 dwChannelID,
                                                      KORVAL_DecodeAudioDataCallBack_PF cbPlayDecodeAudioCallBack,
                                                      LPVOID lpUserData);

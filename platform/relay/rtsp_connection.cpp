@@ -361,10 +361,14 @@ bool RtspConnection::sendRaw(const uint8_t *pData, size_t len)
 
 uint32_t RtspConnection::send(const std::string &strMethod, const std::string &strUri, const std::string &strExtra)
 {
+    std::string strAuthorization;
+    m_bUnwritable = !authorization(strMethod, strUri, strAuthorization);
+    if (m_bUnwritable) {
+        return 0;  // no answer the server would read as given: nothing goes out
+    }
     const uint32_t udwCSeq = ++m_udwCSeq;
     const std::string strRequest = strMethod + " " + strUri + " RTSP/1.0\r\nCSeq: " + std::to_string(udwCSeq) +
-                                   "\r\nUser-Agent: KorvalSDK\r\n" + authorization(strMethod, strUri) + strExtra +
-                                   "\r\n";
+                                   "\r\nUser-Agent: KorvalSDK\r\n" + strAuthorization + strExtra + "\r\n";
     return sendRaw(reinterpret_cast<const uint8_t *>(strRequest.data()), strRequest.size()) ? udwCSeq : 0;
 }
 
@@ -415,7 +419,9 @@ int RtspConnection::answer(PostedRequest &posted, RtspReply &reply, int64_t llDe
     if (iStatus != 401 || m_strUser.empty() || !takeChallenge(reply)) {
         return iStatus;
     }
-    post(posted);
+    if (post(posted) == 0 && m_bUnwritable) {
+        return iStatus;  // the refusal stands
+    }
     return awaitAnswer(posted, reply, llDeadlineMs, onPacket);
 }
 
@@ -484,13 +490,15 @@ bool RtspConnection::takeChallenge(const RtspReply &reply)
     return m_bBasic && !bHadBasic;
 }
 
-std::string RtspConnection::authorization(const std::string &strMethod, const std::string &strUri)
+bool RtspConnection::authorization(const std::string &strMethod, const std::string &strUri, std::string &strLine)
 {
+    strLine.clear();
     if (m_bBasic) {
-        return "Authorization: " + ns_Velkit::basicAuthorization(m_strUser, m_strPassword) + "\r\n";
+        strLine = "Authorization: " + ns_Velkit::basicAuthorization(m_strUser, m_strPassword) + "\r\n";
+        return true;
     }
     if (!m_bDigest) {
-        return std::string();
+        return true;
     }
     ns_Velkit::DigestAnswer stAnswer;
     stAnswer.strUser = m_strUser;
@@ -502,8 +510,12 @@ std::string RtspConnection::authorization(const std::string &strMethod, const st
         stAnswer.strQop = "auth";
         stAnswer.udwNc = ++m_udwNc;
     }
-    return "Authorization: " + ns_Velkit::digestAuthorization(stAnswer, strMethod, m_strPassword, kRtspDigestForm) +
-           "\r\n";
+    const std::string strValue = ns_Velkit::digestAuthorization(stAnswer, strMethod, m_strPassword, kRtspDigestForm);
+    if (strValue.empty()) {
+        return false;
+    }
+    strLine = "Authorization: " + strValue + "\r\n";
+    return true;
 }
 
 }  // namespace kv_relay

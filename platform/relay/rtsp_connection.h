@@ -91,8 +91,10 @@ public:
     // One request and its answer (answers of earlier requests are passed
     // over, and so are interleaved packets that come before it unless
     // onPacket takes them); a 401 with a challenge is asked again once with
-    // the credentials. iTimeoutMs bounds the whole of it, the second asking
-    // included, whatever comes in between; 0 when no answer came in time.
+    // the credentials (the 401 stands where they cannot be written into an
+    // answer: nothing more is sent). iTimeoutMs bounds the whole of it, the
+    // second asking included, whatever comes in between; 0 when no answer
+    // came in time.
     int request(const std::string &strMethod, const std::string &strUri, const std::string &strExtra,
                 RtspReply &reply, int iTimeoutMs, const PacketFn &onPacket = PacketFn());
     // request() in two steps: post() sends the request (its CSeq, 0 when it
@@ -108,7 +110,8 @@ public:
     PostedRequest postTeardown(const std::string &strUri, const std::string &strSession);
     void closeAfter(PostedRequest &teardown, int64_t llDeadlineMs);
     // Sends a request without waiting for its answer; its CSeq, 0 when it
-    // could not be sent.
+    // could not be sent (nothing is, where the credentials cannot be written
+    // into the answer to the server's challenge: digestAuthorization).
     uint32_t send(const std::string &strMethod, const std::string &strUri, const std::string &strExtra);
     // Sends bytes as they are (an interleaved RTCP packet); false when they
     // could not all go.
@@ -132,7 +135,9 @@ private:
     Fill fill(int iTimeoutMs);
     // The answer of the posted request alone (no second asking).
     int awaitAnswer(const PostedRequest &posted, RtspReply &reply, int64_t llDeadlineMs, const PacketFn &onPacket);
-    std::string authorization(const std::string &strMethod, const std::string &strUri);
+    // The Authorization line of a request, empty before a challenge; false
+    // when the answer cannot be written (digestAuthorization).
+    bool authorization(const std::string &strMethod, const std::string &strUri, std::string &strLine);
 
     int m_iSocket = -1;
     const int m_iWake;  // an eventfd: readable once woken
@@ -152,6 +157,7 @@ private:
     std::string m_strOpaque;
     bool m_bQop = false;
     uint32_t m_udwNc = 0;
+    bool m_bUnwritable = false;  // the last send() wrote no answer, and sent nothing
 };
 
 // Helpers of the relay's RTSP code.

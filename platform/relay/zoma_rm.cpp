@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/http_digest.h"
 #include "base/stream_url.h"
 #include "common/bp/jthread.h"
 #include "platform/player/av_log_route.h"
@@ -127,6 +128,39 @@ int32_t codeOf(int iError)
     default:
         return ZOMA_RM_ERR_FAILED;
     }
+}
+
+// FFmpeg's RTSP client (libavformat 59) answers a server's challenge with
+// what it reads of the URL's user info, and carries only part of what a URL
+// holds: it keeps the first 127 bytes of the percent-encoded "user:password",
+// splits what it decodes at the first colon, and writes the user name into
+// its Digest answer as it is (a quote or a backslash changes the name the
+// server reads, a control character ends the line).
+constexpr size_t kFfmpegUserInfoKept = 127;
+
+// The URL FFmpeg's client is given: the credentials in it, percent-encoded
+// (none without a user). False, and no URL, for credentials it would not
+// answer with as given, so that it is not called and sends no wrong answer.
+bool ffmpegOpenUrl(const std::string &strUrl, const std::string &strUser, const ns_Velkit::SecretText &strPassword,
+                   ns_Velkit::SecretText &strOpenUrl)
+{
+    strOpenUrl = ns_Velkit::SecretText();
+    if (strUser.empty()) {
+        strOpenUrl = ns_Velkit::SecretText(strUrl);
+        return true;
+    }
+    if (ns_Velkit::holdsControlChar(strUser) || strUser.find_first_of("\"\\:") != std::string::npos) {
+        return false;
+    }
+    // The length is that of the very user info the client reads.
+    const ns_Velkit::SecretText strWithUser = ns_Velkit::urlWithUserInfo(strUrl, strUser, strPassword);
+    ns_Velkit::UrlParts parts;
+    if (ns_Velkit::splitUrl(strWithUser, parts) && parts.udwHost > parts.udwAuthority &&
+        parts.udwHost - parts.udwAuthority - 1 > kFfmpegUserInfoKept) {
+        return false;
+    }
+    strOpenUrl = strWithUser;
+    return true;
 }
 
 // The user info of a URL that FFmpeg keeps taken out where it lies, and the
@@ -318,8 +352,9 @@ private:
     // While FFmpeg's client opens: false once it is led (by a redirect) off
     // the session's host, or off RTSP.
     bool staysOnServer();
+    // strOpenUrl: the URL with the credentials in it (ffmpegOpenUrl);
     // llOpenByUs: the open's deadline, which FFmpeg's client keeps too.
-    int32_t openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword, int64_t llOpenByUs);
+    int32_t openWithFfmpeg(const ns_Velkit::SecretText &strOpenUrl, int64_t llOpenByUs);
     // The payload records, audio record, key waits and clocks of m_descs.
     int32_t describeStreams();
     void run();
@@ -413,10 +448,12 @@ int32_t Session::open(const std::string &strUser, const ns_Velkit::SecretText &s
 {
     // One deadline for the whole open, whichever client carries it out.
     const int64_t llOpenByUs = nowUs() + kConnectTimeoutUs + kReceiveTimeoutUs;
+    int32_t dwOwn = kv_relay::RtspTcpSource::kNotHandled;
     if (m_pSource) {
         const int32_t dwRet = m_pSource->open(m_strUrl, strUser, strPassword, m_bAudioOnly,
                                               static_cast<int>(kConnectTimeoutUs / 1000),
                                               static_cast<int>(kReceiveTimeoutUs / 1000));
+        dwOwn = dwRet;
         // A server that refuses what the relay's reader asks may still take
         // FFmpeg's client (its requests differ in their details).
         const bool bOther = dwRet == kv_relay::RtspTcpSource::kNotHandled ||
@@ -440,9 +477,26 @@ int32_t Session::open(const std::string &strUser, const ns_Velkit::SecretText &s
             }
             return describeStreams();
         }
-        RM_LOG(4, "Session %u goes to FFmpeg's client (%d)", m_udwNo, dwRet);
     }
-    int32_t dwRet = openWithFfmpeg(strUser, strPassword, llOpenByUs);
+    ns_Velkit::SecretText strOpenUrl;
+    int32_t dwRet;
+    if (ffmpegOpenUrl(m_strUrl, strUser, strPassword, strOpenUrl)) {
+        if (m_pSource) {
+            RM_LOG(4, "Session %u goes to FFmpeg's client (%d)", m_udwNo, dwOwn);
+        }
+        dwRet = openWithFfmpeg(strOpenUrl, llOpenByUs);
+    } else {
+        // Not handed to FFmpeg's client, which would answer the server with
+        // credentials other than these. Where the relay's reader read the
+        // stream and was refused, its answer stands: it carried them, and the
+        // server refused it something else.
+        dwRet = dwOwn == kv_relay::RtspTcpSource::kNotHandled ? ZOMA_RM_ERR_CREDENTIALS : dwOwn;
+        RM_LOG(2,
+               "RTSP open of session %u failed: %d (FFmpeg's client cannot carry its credentials: a user name with a "
+               "quote, a backslash, a colon or a control character, or a \"user:password\" of more than %zu "
+               "bytes percent-encoded)",
+               m_udwNo, dwRet, kFfmpegUserInfoKept);
+    }
     if (m_pSource) {
         m_pSource->close(kv_relay::monotonicMs());
     }
@@ -496,8 +550,7 @@ void Session::pace(int64_t llPosUs)
     m_llPacePosUs = llPosUs;
 }
 
-int32_t Session::openWithFfmpeg(const std::string &strUser, const ns_Velkit::SecretText &strPassword,
-                                int64_t llOpenByUs)
+int32_t Session::openWithFfmpeg(const ns_Velkit::SecretText &strOpenUrl, int64_t llOpenByUs)
 {
     ns_Velkit::UrlParts parts;
     if (!ns_Velkit::splitUrl(m_strUrl, parts)) {
@@ -530,9 +583,7 @@ int32_t Session::openWithFfmpeg(const std::string &strUser, const ns_Velkit::Sec
     m_llActivityUs.store(nowUs());
     m_llTimeoutUs.store(std::max<int64_t>(1, std::min(kConnectTimeoutUs, llOpenByUs - nowUs())));
     // FFmpeg's client takes credentials only in the URL: the URL with them
-    // is made here, for this call, and wiped when it returns.
-    const ns_Velkit::SecretText strOpenUrl =
-        strUser.empty() ? ns_Velkit::SecretText(m_strUrl) : ns_Velkit::urlWithUserInfo(m_strUrl, strUser, strPassword);
+    // is made for this call, and wiped once the open returns.
     m_pszOpening = strOpenUrl.c_str();
     m_bLedAway = false;
     int iRet = avformat_open_input(&m_pCtx, strOpenUrl.c_str(), av_find_input_format("rtsp"), &pOpts);

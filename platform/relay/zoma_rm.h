@@ -9,7 +9,13 @@
 // stream's data callback; the relay's own reader takes H.264, H.265, AAC and
 // G.711 apart, FFmpeg's client any other kind). Credentials come from the URL
 // ("rtsp://user:password@host/...", percent-encoded) or from
-// ZOMA_RM_SetPassword; Digest and Basic are answered. A stop ends the RTSP
+// ZOMA_RM_SetPassword; Digest and Basic are answered. FFmpeg's client is
+// never given credentials it would not answer with as given: a user name
+// with a quote, a backslash, a colon or a control character, or a
+// percent-encoded "user:password" of more than 127 bytes. Such a start over
+// UDP, or of a stream the relay's own reader does not take, fails with
+// ZOMA_RM_ERR_CREDENTIALS before the client is called (a stream the reader
+// read and the server refused keeps the reader's code). A stop ends the RTSP
 // session with a TEARDOWN (and a talk session's back channel with its own),
 // whose answers are waited for 2 s at most.
 //
@@ -40,6 +46,7 @@ enum {
     ZOMA_RM_ERR_NO_MEMORY = 10110,
     ZOMA_RM_ERR_NOT_SUPPORT = 10111,
     ZOMA_RM_ERR_STATE = 10112,          // the session has ended, or is not in a state for the call
+    ZOMA_RM_ERR_CREDENTIALS = 10124,    // FFmpeg's client cannot carry the credentials (below); it was not called
 };
 
 // Error types of the error callback: what happened to a running stream.

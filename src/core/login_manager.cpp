@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "base/http_digest.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/VudAdaice.h"
@@ -100,6 +101,13 @@ uint32_t CLoginManager::isLogin()
     if (fieldText(m_stNatInfo.szDynPwdType).empty() && m_strPassword.empty()) {
         KLOG_ERR("Device not support dynamic password, device user name : %s", m_strDevName.c_str());
         return kErrNotProvided;
+    }
+    // The user name the device is logged in to with, the cloud's where the
+    // caller gave none, is refused as a caller's is: no request carries a
+    // control character as given.
+    if (holdsControlChar(m_bCallerCredentials == 1 ? m_strUserName : fieldText(m_stNatInfo.szUserName))) {
+        KLOG_ERR("The login user name holds a control character, device user name : %s", m_strDevName.c_str());
+        return KORVAL_E_INVALID_PARAM;
     }
     return 0;
 }

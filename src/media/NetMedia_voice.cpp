@@ -158,7 +158,10 @@ int32_t CNetMedia::openUrlForVoiceCom(const std::string &strUrl, uint32_t udwMod
         KLOG_ERR("RM start Stream fail, retcode : %d, deviceHandle : %p, chl : %d, REZuvaze port : %d",
                  static_cast<int>(dwRet), lpUser, chl, static_cast<int>(dwPort));
         freePort();
-        return static_cast<int32_t>(kErrStreamFailed);
+        // Credentials FFmpeg's client cannot carry are told as such, as on
+        // every other road; any other failure is the talk's one code.
+        return static_cast<int32_t>(dwRet == ZOMA_RM_ERR_CREDENTIALS ? mapRelayError(static_cast<uint32_t>(dwRet))
+                                                                     : kErrStreamFailed);
     }
     setStreamSessionNo(udwSessionNo);
     // From here a failure stops the relay before the port goes back.

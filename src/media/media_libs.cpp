@@ -46,8 +46,9 @@ const CodePair kRelayErrorMap[] = {
     {10459, 2050},    {10460, 2051},    {10461, 2052},    {10462, 2053},    {10500, 2054},    {10501, 2055},
     {10502, 2056},    {10503, 2057},    {10504, 2058},    {10505, 2059},    {10551, 2060},    {10119, 2063},
     {10120, 10803},   {10121, 1002},    {10122, 2064},    {10123, 2065},    {10404, 10806},
+    {10124, KORVAL_E_STREAM_CREDENTIALS},
 };
-static_assert(sizeof(kRelayErrorMap) / sizeof(kRelayErrorMap[0]) == 83, "relay error rows");
+static_assert(sizeof(kRelayErrorMap) / sizeof(kRelayErrorMap[0]) == 84, "relay error rows");
 
 // {library level, SDK level}; the three libraries share the rows.
 const CodePair kLogLevelMap[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}};

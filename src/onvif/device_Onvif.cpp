@@ -356,10 +356,15 @@ uint32_t CDeviceOnvif::getDeviceInfoWithDigest(OnvifDeviceIdentity &stIdentity)
         std::string strUri = pos == std::string::npos ? std::string() : strUrl.substr(pos);
         std::string strAuthorization = onvifDigestAuthorization(stLogin.m_strUserName, stLogin.m_strPassword, strRealm,
                                                                 strQop, strNonce, strUri, digestClientNonce());
-        std::string strHeader = strAuthorization.empty() ? std::string() : "Authorization: " + strAuthorization;
-        pSoap->http_extra_header = strHeader.empty() ? nullptr : strHeader.c_str();
-        iRet = soap_call___tds__GetDeviceInformation(pSoap, strUrl.c_str(), nullptr, &stReq, stResp);
-        pSoap->http_extra_header = nullptr;
+        // A challenge with realm and nonce whose answer cannot be written (a
+        // value no header line carries as given) is not answered: the
+        // refusal stands, and nothing more is sent.
+        if (!strAuthorization.empty() || strRealm.empty() || strNonce.empty()) {
+            std::string strHeader = strAuthorization.empty() ? std::string() : "Authorization: " + strAuthorization;
+            pSoap->http_extra_header = strHeader.empty() ? nullptr : strHeader.c_str();
+            iRet = soap_call___tds__GetDeviceInformation(pSoap, strUrl.c_str(), nullptr, &stReq, stResp);
+            pSoap->http_extra_header = nullptr;
+        }
     }
     if (iRet != SOAP_OK) {
         uint32_t udwCode = CSoapFunc::getFaultCode(pSoap);

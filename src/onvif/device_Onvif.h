@@ -205,7 +205,8 @@ private:
 
 // The HTTP Digest answer of GetDeviceInformation to a 401 challenge: the
 // "Authorization" header value, empty when the challenge lacks a realm or a
-// nonce. An empty qop gives the form without qop, nc and cnonce.
+// nonce, or when a value cannot be written into it (digestAuthorization).
+// An empty qop gives the form without qop, nc and cnonce.
 std::string onvifDigestAuthorization(const std::string &strUser, const std::string &strPassword,
                                      const std::string &strRealm, const std::string &strQop,
                                      const std::string &strNonce, const std::string &strUri,

@@ -226,6 +226,30 @@ TEST_F(CloudDeviceTest, FailedLoginStores111AndLogsTheReason)
     EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
 }
 
+// A user name the cloud gives for the device is refused as a caller's is
+// where it holds a control character: the device is neither connected to
+// nor asked, on any road, and no line of the name reaches it.
+TEST_F(CloudDeviceTest, ACloudUserNameWithAControlCharacterIsRefusedBeforeTheDeviceIsAsked)
+{
+    CloudScriptDevice dev = dynamicDevice("cam");
+    snprintf(dev.stNat.szUserName, sizeof(dev.stNat.szUserName), "%s", "admin\r\nX-Injected: 1");
+    addDevice(dev);
+    install();
+    for (UINT32 udwConnectMode : {0u, 1u, 2u}) {
+        SCOPED_TRACE("connect mode " + std::to_string(udwConnectMode));
+        CloudInfo stCloud;
+        LoginInfoV2 stInfo = cloudRecord(3, stCloud, "cam", "", udwConnectMode);
+        EXPECT_EQ(KORVAL_LoginV2(&stInfo), nullptr);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+        stCloud = cloudInfo("cam", udwConnectMode);
+        EXPECT_EQ(KORVAL_LoginCloudDevice_V30(account(), &stCloud), nullptr);
+        EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_UPLOAD_TOO_LARGE);
+    }
+    EXPECT_TRUE(m_server.requests().empty());
+    EXPECT_EQ(SKYRELAY_JournalForTesting().udwConnects, 0u);
+    EXPECT_EQ(s_pSingleObj->getLoginMgrCount(), 0u);
+}
+
 TEST_F(CloudDeviceTest, RemoteWebAddressCarriesTheConnectionEncoded)
 {
     korval_test::TempDir dir;

@@ -161,8 +161,10 @@ TEST_F(DevsimLogin, LoginTakesTheOnvifRoad)
     EXPECT_NE(strLog.find("Login fail,IP : 127.0.0.1"), std::string::npos);
 }
 
-// The login roads, each with the protocol of the session it asks for.
-enum class Road { V30Ovra, V30Onvif, Login, LoginAll, V2Mode0, V2Mode2 };
+// The login roads, each with the protocol of the session it asks for; the
+// domain-user authorisation and the register-code login take a user name
+// for a device too.
+enum class Road { V30Ovra, V30Onvif, Login, LoginAll, V2Mode0, V2Mode2, DomainOvra, DomainOnvif, V2Mode4 };
 
 struct RoadRow {
     Road enRoad;
@@ -179,16 +181,21 @@ const RoadRow kRoads[] = {
     {Road::V2Mode2, "KORVAL_LoginV2 mode 2", kProtocolOnvif},
 };
 
-LPVOID loginBy(Road enRoad, uint16_t uwPort)
+// What the domain-user road, which opens no session, answers for TRUE.
+char g_cAuthorised;
+
+// The session a road opened, or null.
+LPVOID loginBy(Road enRoad, uint16_t uwPort, const char *pszUser = kUser)
 {
     DeviceInfo stInfo{};
     LoginInfoV2 stV2{};
     snprintf(stV2.szDevIP, sizeof(stV2.szDevIP), "127.0.0.1");
-    snprintf(stV2.szUserName, sizeof(stV2.szUserName), "%s", kUser);
+    snprintf(stV2.szUserName, sizeof(stV2.szUserName), "%s", pszUser);
     snprintf(stV2.szPassword, sizeof(stV2.szPassword), "%s", kPassword);
     stV2.udwDevPort = uwPort;
-    DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(uwPort, kUser, kPassword);
+    DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(uwPort, pszUser, kPassword);
     LoginLockInfo stLock{};
+    CloudInfo stCloud{};
     switch (enRoad) {
     case Road::V30Ovra:
         return KORVAL_Login_V30(&stRecord, &stLock);
@@ -196,13 +203,23 @@ LPVOID loginBy(Road enRoad, uint16_t uwPort)
         stRecord.udwProtocol = 0;
         return KORVAL_Login_V30(&stRecord, &stLock);
     case Road::Login:
-        return KORVAL_Login("127.0.0.1", uwPort, kUser, kPassword, &stInfo);
+        return KORVAL_Login("127.0.0.1", uwPort, pszUser, kPassword, &stInfo);
     case Road::LoginAll:
-        return KORVAL_Login_All("127.0.0.1", uwPort, kUser, kPassword, &stInfo);
+        return KORVAL_Login_All("127.0.0.1", uwPort, pszUser, kPassword, &stInfo);
     case Road::V2Mode0:
         return KORVAL_LoginV2(&stV2);
     case Road::V2Mode2:
         stV2.udwLoginMode = 2;
+        return KORVAL_LoginV2(&stV2);
+    case Road::DomainOvra:
+    case Road::DomainOnvif:
+        stRecord.udwProtocol = enRoad == Road::DomainOvra ? 1 : 0;
+        return KORVAL_LoginByDomainUser(&stRecord) == TRUE ? &g_cAuthorised : nullptr;
+    case Road::V2Mode4:
+        stV2.udwLoginMode = 4;
+        snprintf(stV2.RegisterCode, sizeof(stV2.RegisterCode), "REG1");
+        stV2.lpUserID = &stCloud;  // no cloud account: nothing may be asked of it
+        stV2.pstCloudInfo = &stCloud;
         return KORVAL_LoginV2(&stV2);
     }
     return nullptr;
@@ -287,6 +304,57 @@ TEST_F(DevsimLogin, ALoginIsHandedOnlyASessionOfItsOwnProtocol)
             EXPECT_EQ(udwLeft, 0u);
         }
     }
+}
+
+// A text as a trace shows it: control characters as \xNN.
+std::string visible(const std::string &strText)
+{
+    std::string strOut;
+    for (unsigned char c : strText) {
+        char szByte[8];
+        snprintf(szByte, sizeof(szByte), c < 0x20 || c == 0x7F ? "\\x%02x" : "%c", c);
+        strOut += szByte;
+    }
+    return strOut;
+}
+
+// Every road that logs in to a device with the caller's user name refuses
+// one that holds a control character with 102 before anything is sent: no
+// header line or request line carries it as given (a CR LF would make a
+// header line of its own).
+TEST_F(DevsimLogin, AUserNameWithAControlCharacterIsRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        Road enRoad;
+        const char *pszName;
+        const char *pszParam;
+    } roads[] = {
+        {Road::V30Ovra, "KORVAL_Login_V30 over Ovra", "szUserName"},
+        {Road::V30Onvif, "KORVAL_Login_V30 over ONVIF", "szUserName"},
+        {Road::Login, "KORVAL_Login", "pszUserName"},
+        {Road::LoginAll, "KORVAL_Login_All", "pszUserName"},
+        {Road::V2Mode0, "KORVAL_LoginV2 mode 0", "szUserName"},
+        {Road::V2Mode2, "KORVAL_LoginV2 mode 2", "pszUserName"},
+        {Road::V2Mode4, "KORVAL_LoginV2 mode 4", "szUserName"},
+        {Road::DomainOvra, "KORVAL_LoginByDomainUser over Ovra", "szUserName"},
+        {Road::DomainOnvif, "KORVAL_LoginByDomainUser over ONVIF", "szUserName"},
+    };
+    const char *const apszNames[] = {"admin\r\nX-Injected: 1", "admin\n", "ad\rmin", "ad\tmin", "\x01" "admin",
+                                     "admin\x1f", "admin\x7f"};
+    korval_test::ProtocolDevice dev(korval_test::Speaks::Both, kUser, kPassword);
+    ASSERT_TRUE(dev.started);
+    for (const auto &road : roads) {
+        for (const char *pszUser : apszNames) {
+            SCOPED_TRACE(std::string(road.pszName) + ", user name " + visible(pszUser));
+            s_pSingleObj->setLastError(0);
+            EXPECT_EQ(loginBy(road.enRoad, dev.server.port(), pszUser), nullptr);
+            EXPECT_EQ(KORVAL_GetLastError(), KORVAL_E_INVALID_PARAM);
+            EXPECT_TRUE(dev.server.requests().empty());
+            EXPECT_NE(logText().find(std::string("Invalid param, ") + road.pszParam + " holds a control character"),
+                      std::string::npos);
+        }
+    }
+    EXPECT_EQ(logText().find("X-Injected"), std::string::npos);
 }
 
 TEST_F(DevsimLogin, KeyFailureDoesNotFailTheLogin)

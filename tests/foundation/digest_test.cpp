@@ -203,6 +203,69 @@ TEST(HttpDigest, FormRules)
     EXPECT_NE(digestAuthorization(answer, "PUT", "p", form), line);  // a fresh client nonce each time
 }
 
+// A value of any parameter, quoted or bare, holding a control character
+// other than the tab gives no Authorization value at all, so that no CR or
+// LF of a user name or of a peer's challenge ends the line; a tab, UTF-8
+// and the quote and backslash (escaped) go as given.
+TEST(HttpDigest, AValueNoHeaderLineCarriesGivesNoAnswer)
+{
+    const DigestParamForm form[] = {
+        {DigestParam::Username, true}, {DigestParam::Realm, true},   {DigestParam::Nonce, true},
+        {DigestParam::Algorithm, false}, {DigestParam::Uri, true},   {DigestParam::Qop, false},
+        {DigestParam::Nc, false},      {DigestParam::Cnonce, true},  {DigestParam::Response, true},
+        {DigestParam::Opaque, true},
+    };
+    const std::pair<std::string DigestAnswer::*, const char *> fields[] = {
+        {&DigestAnswer::strUser, "username"}, {&DigestAnswer::strRealm, "realm"},
+        {&DigestAnswer::strNonce, "nonce"},   {&DigestAnswer::strAlgorithm, "algorithm"},
+        {&DigestAnswer::strUri, "uri"},       {&DigestAnswer::strQop, "qop"},
+        {&DigestAnswer::strCnonce, "cnonce"}, {&DigestAnswer::strOpaque, "opaque"},
+    };
+    const std::pair<std::string, bool> added[] = {
+        {"\r\nX-Injected: 1", false}, {"\r", false},     {"\n", false},        {std::string(1, '\0'), false},
+        {"\x01", false},              {"\x1f", false},   {"\x7f", false},      {"\t", true},
+        {"\xc3\xbc", true},            {"\"\\", true},
+    };
+    for (const auto &field : fields) {
+        for (const auto &add : added) {
+            DigestAnswer answer;
+            answer.strUser = "u";
+            answer.strRealm = "r";
+            answer.strNonce = "n";
+            answer.strAlgorithm = "MD5";
+            answer.strUri = "/x";
+            answer.strQop = "auth";
+            answer.strCnonce = "c";
+            answer.strOpaque = "o";
+            answer.*field.first += add.first;
+            const std::string line = digestAuthorization(answer, "GET", "p", form);
+            SCOPED_TRACE(std::string(field.second) + " with byte " +
+                         std::to_string(static_cast<unsigned char>(add.first[0])));
+            if (!add.second) {
+                EXPECT_EQ(line, "");
+                continue;
+            }
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+            EXPECT_NE(line.find(std::string(field.second) + "="), std::string::npos) << line;
+            EXPECT_NE(line.find("response=\"" + digestResponse(answer, "GET", "p") + "\""), std::string::npos) << line;
+        }
+    }
+    // The password is only hashed: any byte of it is carried.
+    DigestAnswer answer;
+    answer.strUser = "u";
+    answer.strNonce = "n";
+    EXPECT_NE(digestAuthorization(answer, "GET", "p\r\nX: 1", form), "");
+
+    const std::pair<std::string, bool> texts[] = {
+        {"admin", false},  {"ad min", false}, {"gr\xc3\xbcn", false}, {"op\"er\\a:1@x", false},
+        {"~\x80", false},  {"ad\tmin", true},  {"a\r\nb", true},        {"\x1f", true},
+        {"\x7f", true},    {std::string("a\0b", 3), true},
+    };
+    for (const auto &text : texts) {
+        EXPECT_EQ(holdsControlChar(text.first), text.second) << text.first;
+    }
+}
+
 TEST(HttpDigest, ChallengeChoiceAndQop)
 {
     struct Case {

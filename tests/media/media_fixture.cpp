@@ -243,6 +243,19 @@ bool RtspServer::start(const korval_test::TempDir &dir, const RtspOptions &optio
             args.insert(args.end(), {"--password-file", options.strPasswordFile});
         }
     }
+    if (!options.users.empty()) {
+        std::ofstream out(dir.file("rtsp_users"));
+        for (const auto &user : options.users) {
+            out << user.first << '\t' << user.second << '\n';
+        }
+        args.insert(args.end(), {"--users", dir.file("rtsp_users")});
+    }
+    m_strAuthLog.clear();
+    if (options.bAuthLog) {
+        m_strAuthLog = dir.file("rtsp_auth.log");
+        unlink(m_strAuthLog.c_str());
+        args.insert(args.end(), {"--auth-log", m_strAuthLog});
+    }
     if (!options.strFile.empty()) {
         args.insert(args.end(), {"--file", options.strFile});
     }
@@ -282,6 +295,19 @@ std::vector<std::string> RtspServer::rateHeaders(const std::string &strMethod, c
         }
     }
     return headers;
+}
+
+std::vector<std::string> RtspServer::answers(bool bTaken) const
+{
+    std::ifstream in(m_strAuthLog);
+    const std::string strMark = bTaken ? "ok " : "refused ";
+    std::vector<std::string> values;
+    for (std::string strLine; std::getline(in, strLine);) {
+        if (strLine.compare(0, strMark.size(), strMark) == 0) {
+            values.push_back(strLine.substr(strMark.size()));
+        }
+    }
+    return values;
 }
 
 std::string RtspServer::url(const std::string &strPath, const std::string &strUserInfo) const

@@ -57,6 +57,8 @@ struct RtspOptions {
     std::string strPassword;
     std::string strPasswordFile;  // the server reads the password from there instead
     bool bBasic = false;
+    std::vector<std::pair<std::string, std::string>> users;  // {user, password}: further users of the server
+    bool bAuthLog = false;    // the server logs each Authorization line it judged
     std::string strFile;      // served as /file
     std::vector<std::pair<std::string, std::string>> clips;  // {name, MP4 file}: each served as /name
     std::string strTalkFile;  // /talk with a back channel written into this file
@@ -74,9 +76,13 @@ public:
     // The rate headers of each such request, in order: "Scale: 2.000", or
     // empty for a request without them.
     std::vector<std::string> rateHeaders(const std::string &strMethod, const std::string &strPath) const;
+    // The Authorization values of the requests the server took (bTaken) or
+    // refused, in order, when it logs them: a refused one is a wrong answer.
+    std::vector<std::string> answers(bool bTaken) const;
 
 private:
     std::string m_strRequestLog;
+    std::string m_strAuthLog;
 };
 
 class RtmpServer : public Peer {

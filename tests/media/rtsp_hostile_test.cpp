@@ -2,13 +2,16 @@
 // 127.0.0.1: an open that the server tries to hold with packets or answers
 // to other requests ends at its deadline, packets before the PLAY answer are
 // held to a bound in bytes, the server's numbers are clamped, a connection
-// that spoke Digest never answers Basic, and AAC packets yield no unit of 0
-// bytes and no more units than their bytes.
+// that spoke Digest never answers Basic, a Digest answer no header line
+// carries is not sent, a refused reader does not fall back to FFmpeg's
+// client with credentials that client cannot carry, and AAC packets yield
+// no unit of 0 bytes and no more units than their bytes.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -18,6 +21,7 @@
 
 #include "base/secret_text.h"
 #include "platform/relay/rtsp_source.h"
+#include "media/media_fixture.h"
 #include "platform/relay/zoma_rm.h"
 #include "support/loopback.h"
 
@@ -146,6 +150,22 @@ void holdThenAnswer(const RtspAsk &ask, const ScriptedRtsp::Put &put, const std:
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the trickle's pace
     }
     put(cameraAnswer(ask));
+}
+
+// A camera that asks for Digest (the challenge given) on its first OPTIONS
+// and answers every other request as cameraAnswer does, SETUP with
+// strSetup when one is given.
+ScriptedRtsp::Script challengingCamera(const std::string &strChallenge, const std::string &strSetup = "")
+{
+    return [strChallenge, strSetup](const RtspAsk &ask, const ScriptedRtsp::Put &put) {
+        if (ask.strMethod == "OPTIONS" && ask.strAuthorization.empty()) {
+            put(answer(ask, "401 Unauthorized", "WWW-Authenticate: " + strChallenge + "\r\n"));
+        } else if (ask.strMethod == "SETUP" && !strSetup.empty()) {
+            put(answer(ask, strSetup));
+        } else {
+            put(cameraAnswer(ask));
+        }
+    };
 }
 
 }  // namespace
@@ -331,6 +351,65 @@ TEST(RtspHostile, AConnectionThatSpokeDigestNeverAnswersBasic)
     for (const RtspAsk &ask : asked) {
         EXPECT_EQ(ask.strAuthorization.find("Basic"), std::string::npos) << ask.strMethod;
     }
+}
+
+// The Digest answer carries the challenge's values and the user name as
+// given, or it is not sent: a value no header line carries (a control
+// character other than the tab, a lone CR among them) leaves the 401
+// standing after the one request that drew it; a quote and a backslash go
+// escaped.
+TEST(RtspHostile, AnAnswerNoHeaderLineCarriesIsNotSent)
+{
+    const struct {
+        const char *pszCase;
+        std::string strChallenge;
+        std::string strUser;
+        int32_t dwResult;
+    } cases[] = {
+        {"a CR in the realm", "Digest realm=\"ca\rm\", nonce=\"n1\"", "admin", ZOMA_RM_ERR_AUTH},
+        {"a control byte in the nonce", "Digest realm=\"cam\", nonce=\"n\x01\"", "admin", ZOMA_RM_ERR_AUTH},
+        {"DEL in the opaque value", "Digest realm=\"cam\", nonce=\"n1\", opaque=\"o\x7f\"", "admin",
+         ZOMA_RM_ERR_AUTH},
+        {"CR LF in the user name", "Digest realm=\"cam\", nonce=\"n1\"", "admin\r\nX-Injected: 1", ZOMA_RM_ERR_AUTH},
+        {"a quote and a backslash in the user name", "Digest realm=\"cam\", nonce=\"n1\"", "op\"er\\a", ZOMA_RM_OK},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        ScriptedRtsp server(challengingCamera(c.strChallenge));
+        RtspTcpSource source;
+        EXPECT_EQ(source.open(server.url(), c.strUser, ns_Velkit::SecretText("s3cret"), false, 10000, 10000),
+                  c.dwResult);
+        source.close(0);
+        const std::vector<RtspAsk> asked = server.asked();
+        if (c.dwResult != ZOMA_RM_OK) {
+            EXPECT_EQ(asked.size(), 1u);  // the OPTIONS that drew the challenge, nothing after it
+            continue;
+        }
+        ASSERT_GE(asked.size(), 2u);
+        EXPECT_EQ(asked[1].strAuthorization.rfind("Digest username=\"op\\\"er\\\\a\", realm=\"cam\"", 0), 0u)
+            << asked[1].strAuthorization;
+    }
+}
+
+class RtspHostileRelay : public MediaTest {};
+
+// A server that refuses what the relay's own reader asks would be tried with
+// FFmpeg's client; not with credentials that client cannot carry: the
+// reader's refusal stands, and the client is not called (it would wait for
+// a second connection this server never takes, and time out).
+TEST_F(RtspHostileRelay, NoFallBackToFfmpegsClientWithCredentialsItCannotCarry)
+{
+    ScriptedRtsp server(challengingCamera("Digest realm=\"cam\", nonce=\"n1\"", "461 Unsupported Transport"));
+    std::string strUrl = server.url();
+    strUrl.insert(std::strlen("rtsp://"), "op%22er%5Ca:pw@");
+    uint32_t udwSession = 0;
+    EXPECT_EQ(ZOMA_RM_StartStreamV2(0xFFFFFFFF, strUrl.c_str(), 0, "", 0, 0, 1, ZOMA_RM_SPEED_NORMAL, 0, 0, 0,
+                                    &routedData, ZOMA_RM_START_NORMAL, &udwSession, nullptr),
+              ZOMA_RM_ERR_REFUSED);
+    EXPECT_EQ(udwSession, 0u);
+    const std::vector<RtspAsk> asked = server.asked();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().strMethod, "SETUP");
 }
 
 }  // namespace media_test

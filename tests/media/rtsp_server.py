@@ -21,7 +21,10 @@
 
 with Digest or Basic authentication when --user is given (the password
 from --password, or from the first line of --password-file, for a caller
-that must not keep it in its own memory). With --request-log,
+that must not keep it in its own memory); each line of --users
+("user<TAB>password", UTF-8) is a further user. With --auth-log, each request
+that carried an Authorization line is appended to that file as "ok " or
+"refused " and the line's value, as the server judged it. With --request-log,
 each PLAY, PAUSE, TEARDOWN, GET_PARAMETER and OPTIONS the server carried out
 is appended to that file as one line: the method and the path, then the
 request's Scale and Speed headers where it has them ("PLAY /file Speed: 2.000"). With
@@ -109,6 +112,8 @@ def main():
     parser.add_argument("--request-log")
     parser.add_argument("--session-timeout", type=int)
     parser.add_argument("--unshared", action="store_true")
+    parser.add_argument("--users", help="further users, one \"user<TAB>password\" a line")
+    parser.add_argument("--auth-log")
     args = parser.parse_args()
     if args.password_file:
         with open(args.password_file) as source:
@@ -161,16 +166,34 @@ def main():
             )
         mounts.add_factory(path, factory)
 
+    auth_log = open(args.auth_log, "a", buffering=1, encoding="utf-8", errors="backslashreplace") if args.auth_log else None
+
+    class LoggedAuth(GstRtspServer.RTSPAuth):
+        """The server's own check of every answer, each one written down."""
+
+        def do_authenticate(self, context):
+            taken = GstRtspServer.RTSPAuth.do_authenticate(self, context)
+            result, value = context.request.get_header(GstRtsp.RTSPHeaderField.AUTHORIZATION, 0)
+            if result == GstRtsp.RTSPResult.OK:
+                auth_log.write("%s %s\n" % ("ok" if taken and context.token is not None else "refused", value))
+            return taken
+
     if args.user:
-        auth = GstRtspServer.RTSPAuth()
+        auth = LoggedAuth() if auth_log else GstRtspServer.RTSPAuth()
         token = GstRtspServer.RTSPToken()
         token.set_string("media.factory.role", "user")
-        if args.auth == "digest":
-            auth.add_digest(args.user, args.password or "", token)
-            auth.set_supported_methods(GstRtsp.RTSPAuthMethod.DIGEST)
-        else:
-            auth.add_basic(GstRtspServer.RTSPAuth.make_basic(args.user, args.password or ""), token)
-            auth.set_supported_methods(GstRtsp.RTSPAuthMethod.BASIC)
+        users = [(args.user, args.password or "")]
+        if args.users:
+            with open(args.users, encoding="utf-8") as source:
+                users += [tuple(line.rstrip("\n").split("\t", 1)) for line in source if line.strip("\n")]
+        for user, password in users:
+            if args.auth == "digest":
+                auth.add_digest(user, password, token)
+            else:
+                auth.add_basic(GstRtspServer.RTSPAuth.make_basic(user, password), token)
+        auth.set_supported_methods(
+            GstRtsp.RTSPAuthMethod.DIGEST if args.auth == "digest" else GstRtsp.RTSPAuthMethod.BASIC
+        )
         server.set_auth(auth)
 
     log = open(args.request_log, "a", buffering=1) if args.request_log else None

@@ -289,6 +289,34 @@ TEST_F(DeviceServiceTest, DigestChallengeWithoutNonceGetsNoAnswer)
     EXPECT_EQ(m_device.getDeviceInfo(stIdentity), 114u);
 }
 
+// A challenge value no header line carries (a control character), or the
+// session's user name with one, gets no answer: the refusal stands after
+// the one request that drew it.
+TEST_F(DeviceServiceTest, AnAnswerNoHeaderLineCarriesIsNotSent)
+{
+    MoiSwitch moi;
+    const struct {
+        const char *pszChallenge;
+        const char *pszUser;
+    } cases[] = {
+        {"Digest realm=\"c\x01m\", nonce=\"n1\"", "admin"},
+        {"Digest realm=\"cam\", nonce=\"n1\", qop=\"au\x7fth\"", "admin"},
+        {"Digest realm=\"cam\", nonce=\"n1\"", "admin\r\nX-Injected: 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszChallenge);
+        m_server.clearRoutes();
+        m_server.clearRequests();
+        m_server.route("POST", "/onvif/device_service",
+                       devsim::Reply::code(401).header("WWW-Authenticate", c.pszChallenge));
+        m_login.m_strUserName = c.pszUser;
+        m_device.setLoginInfo(m_login);
+        OnvifDeviceIdentity stIdentity;
+        EXPECT_EQ(m_device.getDeviceInfo(stIdentity), 11201u);
+        EXPECT_EQ(m_server.requests().size(), 1u);
+    }
+}
+
 TEST_F(DeviceServiceTest, ClockAsARecord)
 {
     m_camera.setTimeZone("CST-8");

@@ -298,6 +298,48 @@ TEST_F(OvraVerbs, ChallengeFailures)
     EXPECT_EQ(requestCount(), 2u);
 }
 
+// A challenge value no header line carries (a control character) is not
+// answered: the exchange fails with 11201 after the one request that drew
+// it and leaves the cache as it was; a cached challenge of such a value (or
+// the session's user name with one) sends nothing at all.
+TEST_F(OvraVerbs, AnAnswerNoHeaderLineCarriesIsNotSent)
+{
+    ovra_test::LogCapture log;
+    const char *const challenges[] = {
+        "Digest realm=\"r\x01\", nonce=\"n1\"",
+        "Digest realm=\"r\", nonce=\"n\x7f\"",
+        "Digest realm=\"r\", nonce=\"n1\", qop=au\x1fth",
+    };
+    for (const char *pszChallenge : challenges) {
+        SCOPED_TRACE(pszChallenge);
+        dev.clearRequests();
+        dev.route("GET", "/odd", devsim::Reply::text("no", 401).header("WWW-Authenticate", pszChallenge));
+        Outputs o;
+        EXPECT_EQ(first.ovraGetByHeader("/odd", &o.created, &o.data, &o.root), 11201u);
+        EXPECT_EQ(requestCount(), 1u);
+        EXPECT_TRUE(cache.read().strNonce.empty());
+    }
+    EXPECT_TRUE(log.contains("Digest answer cannot be written, retcode: 11201, url : HTTP://127.0.0.1:"));
+
+    OvraDigestChallenge stCached;
+    stCached.strNonce = "n\x01";
+    stCached.strRealm = "r";
+    cache.store(stCached);
+    dev.clearRequests();
+    Outputs o;
+    EXPECT_EQ(first.ovraGetByHeader(kDataPath, &o.created, &o.data, &o.root), 11201u);
+    std::unique_ptr<COvraBase::CVerbSteps> pSteps = second.ovraGetByHeaderSteps(kDataPath);
+    ASSERT_NE(pSteps, nullptr);
+    EXPECT_EQ(pSteps->next(), nullptr);
+    EXPECT_EQ(pSteps->result(&o.created, &o.data, &o.root), 11201u);
+    stCached.strNonce = "n1";
+    cache.store(stCached);
+    login.m_strUserName = "admin\r\nX-Injected: 1";
+    first.setLoginInfo(login);
+    EXPECT_EQ(first.ovraGetByHeader(kDataPath, &o.created, &o.data, &o.root), 11201u);
+    EXPECT_EQ(requestCount(), 0u);
+}
+
 TEST_F(OvraVerbs, OversizedNonceIsCachedCutAndCostsOneMoreExchange)
 {
     const std::string nonce(200, 'N');

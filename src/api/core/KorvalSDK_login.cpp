@@ -1,4 +1,5 @@
 // Login and logout.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -194,7 +195,8 @@ LPVOID loginExport(const ExportSite &site, const CHAR *pszDevIP, UINT16 wDevPort
 {
     if (s_pSingleObj == nullptr ||
         !checkArgs(site, {KV_ARG(pszDevIP), KV_ARG(pszUserName), KV_ARG(pszPassword), KV_ARG(pstDevInfo)}) ||
-        !checkArgs(site, {KV_ARG_IF(pszUserName[0] != '\0', pszEmptyUserText, pszUserName)})) {
+        !checkArgs(site, {KV_ARG_IF(pszUserName[0] != '\0', pszEmptyUserText, pszUserName),
+                          loginUserArg(pszUserName, SIZE_MAX, "pszUserName")})) {
         return nullptr;
     }
     int32_t dwError = -1;
@@ -227,7 +229,9 @@ KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_All(const CHAR *pszDevIP, UINT16 w
 KORVAL_API LPVOID KORVAL_STDCALL KORVAL_Login_V30(const DeviceLoginRecord *pstLoginInfo,
                                                   LoginLockInfo *pstLoginLockInfo)
 {
-    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(pstLoginInfo), KV_ARG(pstLoginLockInfo)})) {
+    if (s_pSingleObj == nullptr || !checkArgs(KV_SITE, {KV_ARG(pstLoginInfo), KV_ARG(pstLoginLockInfo)}) ||
+        !checkArgs(KV_SITE, {loginUserArg(pstLoginInfo->szUserName, sizeof(pstLoginInfo->szUserName),
+                                          "szUserName")})) {
         return nullptr;
     }
     // The caller's texts are read inside their fields, terminated or not;

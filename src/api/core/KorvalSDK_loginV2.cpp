@@ -67,12 +67,14 @@ LPVOID loginLocal(const ExportSite &site, LoginInfoV2 &stInfo)
                                                  static_cast<void *>(stInfo.szDevIP)),
                                        KV_ARG_IF(stInfo.szUserName[0] != '\0', "Invalid param, pszUserName : %p",
                                                  static_cast<void *>(stInfo.szUserName)),
+                                       loginUserArg(stInfo.szUserName, sizeof(stInfo.szUserName), "pszUserName"),
                                        KV_ARG_IF(stInfo.szPassword[0] != '\0', "Invalid param, pszPassword : %p",
                                                  static_cast<void *>(stInfo.szPassword))})
                     : checkArgs(site, {KV_ARG_IF(stInfo.szDevIP[0] != '\0', "Invalid param, szDevIP : %s",
                                                  fieldText(stInfo.szDevIP).c_str()),
                                        KV_ARG_IF(stInfo.szUserName[0] != '\0', "Invalid param, szUserName : %s",
                                                  fieldText(stInfo.szUserName).c_str()),
+                                       loginUserArg(stInfo.szUserName, sizeof(stInfo.szUserName), "szUserName"),
                                        // Read only when empty: the password is never copied.
                                        KV_ARG_IF(stInfo.szPassword[0] != '\0', "Invalid param, szPassword : %s",
                                                  stInfo.szPassword)});
@@ -114,6 +116,7 @@ LPVOID loginCloud(const ExportSite &site, LoginInfoV2 &stInfo)
                                         static_cast<void *>(stInfo.RegisterCode)),
                               KV_ARG_IF(stInfo.szUserName[0] != '\0', "Invalid param, szUserName : %p",
                                         static_cast<void *>(stInfo.szUserName)),
+                              loginUserArg(stInfo.szUserName, sizeof(stInfo.szUserName), "szUserName"),
                               KV_ARG_IF(stInfo.szPassword[0] != '\0', "Invalid param, szPassword : %p",
                                         static_cast<void *>(stInfo.szPassword))})) {
             return nullptr;

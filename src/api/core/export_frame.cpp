@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/http_digest.h"
 #include "base/velkit_func.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
@@ -31,6 +32,13 @@ void ArgCheck::log(const ExportSite &site) const
     } else if (m_szText[0] != '\0') {
         LOG_Write(LOG_LEVEL_ERR, site.file, site.line, site.function, "%s", m_szText);
     }
+}
+
+ArgCheck loginUserArg(const char *pszUserName, size_t udwField, const char *pszName)
+{
+    const bool bOk =
+        pszUserName == nullptr || !holdsControlChar(std::string(pszUserName, strnlen(pszUserName, udwField)));
+    return ArgCheck::when(bOk, "Invalid param, %s holds a control character", pszName);
 }
 
 bool checkArgs(const ExportSite &site, std::initializer_list<ArgCheck> args)

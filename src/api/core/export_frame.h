@@ -64,6 +64,13 @@ private:
 // A numeric argument with a range: KV_ARG_IF(cond, "Invalid param, dwX : %d", dwX).
 #define KV_ARG_IF(cond, ...) (::ns_Velkit::ArgCheck::when((cond), __VA_ARGS__))
 
+// The device user name of a login, read inside its field of udwField bytes
+// (SIZE_MAX for a text without one): refused when it holds a control
+// character (0x00 to 0x1F, 0x7F), which no request to the device carries as
+// given, logged under its parameter's name without the name itself. A null
+// name passes: KV_ARG checks that.
+ArgCheck loginUserArg(const char *pszUserName, size_t udwField, const char *pszName);
+
 // The texts most exports use.
 constexpr const char *kFailUserFmt = "Fail, retcode : %d, userID : %p";
 constexpr const char *kFailPlayFmt = "Fail, retcode : %d, play handle : %p";

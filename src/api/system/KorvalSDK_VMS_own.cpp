@@ -283,7 +283,8 @@ KORVAL_API BOOL KORVAL_STDCALL KORVAL_SetChnDetailByChnType(LPVOID lpUserID, INT
 KORVAL_API BOOL KORVAL_STDCALL KORVAL_LoginByDomainUser(DeviceLoginRecord *pszUserName)
 {
     const ExportSite site = KV_SITE;
-    if (s_pSingleObj == nullptr || !checkArgs(site, {KV_ARG(pszUserName)})) {
+    if (s_pSingleObj == nullptr || !checkArgs(site, {KV_ARG(pszUserName)}) ||
+        !checkArgs(site, {loginUserArg(pszUserName->szUserName, sizeof(pszUserName->szUserName), "szUserName")})) {
         return FALSE;
     }
     const DeviceLoginRecord &stRecord = *pszUserName;

@@ -133,8 +133,20 @@ std::string COvraBase::exchangeBegin(ExchangeState &st)
     if (!st.bCredentialsAllowed) {
         return std::string();
     }
-    return COvraManager::buildDigestAuthorization(st.pszTag, st.stLogin, st.strNonce, st.strQop, st.strUri,
-                                                  st.strAlgorithm);
+    std::string strLine = COvraManager::buildDigestAuthorization(st.pszTag, st.stLogin, st.strNonce, st.strQop,
+                                                                 st.strUri, st.strAlgorithm);
+    if (strLine.empty() && !st.strNonce.empty()) {
+        unwritableAnswer(st);
+    }
+    return strLine;
+}
+
+void COvraBase::unwritableAnswer(ExchangeState &st)
+{
+    // A value no header line carries as given (a control character): no
+    // answer goes out, and the request is not sent.
+    VERB_LOG_ERR(st.pszVerb, "Digest answer cannot be written, retcode: %d, url : %s", 11201, st.strUrl.c_str());
+    st.stResult.udwRet = KORVAL_E_AUTH_FAILED;
 }
 
 bool COvraBase::exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::string &strReply, std::string &strLine)
@@ -169,6 +181,10 @@ bool COvraBase::exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::stri
     if (COvraManager::offersAuthScheme(strReply, "Digest")) {
         COvraManager::parseAuthChallenge(st.stLogin, st.pszTag, strReply, st.strUri, st.strNonce, st.strQop,
                                          st.strAlgorithm, strLine);
+        if (strLine.empty()) {
+            unwritableAnswer(st);
+            return false;
+        }
     } else if (COvraManager::offersAuthScheme(strReply, "Basic")) {
         if (digestEstablished(st.strNonce)) {
             VERB_LOG_ERR(pszVerb, "Basic authentication refused after Digest, retcode: %d, url : %s", 11201, pszUrl);
@@ -199,6 +215,9 @@ COvraBase::ExchangeResult COvraBase::exchange(const char *pszVerb, const char *p
 {
     ExchangeState st(pszVerb, pszTag, strUri, strUrl, bCredentialsAllowed, enFailText);
     std::string strLine = exchangeBegin(st);
+    if (st.stResult.udwRet != 0) {
+        return st.stResult;
+    }
     for (;;) {
         int32_t dwRet = send(strUrl.c_str(), strLine.c_str(), strReply);
         if (!exchangeAnswer(st, dwRet, strReply, strLine)) {
@@ -284,6 +303,10 @@ COvraBase::CVerbSteps::CVerbSteps(COvraBase &area, const char *pszVerb, const ch
     }
     m_state.strUrl = buildUrl(m_area.getLoginInfo(), m_state.strUri);
     m_strLine = m_area.exchangeBegin(m_state);
+    if (m_state.stResult.udwRet != 0) {
+        m_udwRet = m_state.stResult.udwRet;
+        m_bOver = true;
+    }
 }
 
 std::unique_ptr<CHttpTransfer> COvraBase::CVerbSteps::next()

@@ -164,7 +164,8 @@ protected:
                             std::string &strReply);
 
     // exchange() in steps, for a caller that sends by itself: exchangeBegin()
-    // gives the line of the first request; exchangeAnswer() takes each reply
+    // gives the line of the first request (or ends the exchange, its result
+    // in the state, before anything is sent); exchangeAnswer() takes each reply
     // and answers true with the line to send again, or false once the
     // exchange is over (its result in the state).
     struct ExchangeState {
@@ -192,6 +193,9 @@ protected:
     };
     std::string exchangeBegin(ExchangeState &st);
     bool exchangeAnswer(ExchangeState &st, int32_t dwRet, const std::string &strReply, std::string &strLine);
+    // The exchange ends failed (11201) where the Digest answer due cannot be
+    // written (digestAuthorization): nothing more is sent.
+    static void unwritableAnswer(ExchangeState &st);
 
 private:
     // A sender that also tells the reply's HTTP status (CHttp::kNoStatus

@@ -39,7 +39,8 @@ std::string COvraManager::buildDigestLine(const std::string &strMethod, const st
     stAnswer.strNonce = strNonce;
     stAnswer.strUri = strUri;
     stAnswer.strQop = strQop;
-    return "Authorization: " + digestAuthorization(stAnswer, methodOfTag(strMethod), strPassword, kOvraDigestForm);
+    const std::string strValue = digestAuthorization(stAnswer, methodOfTag(strMethod), strPassword, kOvraDigestForm);
+    return strValue.empty() ? std::string() : "Authorization: " + strValue;
 }
 
 std::string COvraManager::buildDigestAuthorization(const std::string &strMethod, const DevLoginInfo &stLoginInfo,

@@ -373,13 +373,15 @@ public:
     static void getChallengeValue(const std::string &strText, const std::string &strName, std::string &strValue);
 
     // The pre-emptive Digest line from a cached challenge, with the record's
-    // user name, realm and password; empty when no nonce is cached.
+    // user name, realm and password; empty when no nonce is cached, or when
+    // a value cannot be written into the line (digestAuthorization).
     static std::string buildDigestAuthorization(const std::string &strMethod, const DevLoginInfo &stLoginInfo,
                                                 const std::string &strNonce, const std::string &strQop,
                                                 const std::string &strUri, const std::string &strAlgorithm);
     // Reads qop, algorithm, realm and nonce of the reply's challenge (a value
     // the challenge lacks stays as given, the realm starts empty), builds the
-    // Digest answer and sets the record's realm to the challenge's.
+    // Digest answer (empty when a value cannot be written into it) and sets
+    // the record's realm to the challenge's.
     static void parseAuthChallenge(DevLoginInfo &stLoginInfo, const std::string &strMethod,
                                    const std::string &strReply, const std::string &strUri, std::string &strNonce,
                                    std::string &strQop, std::string &strAlgorithm, std::string &strLine);
@@ -389,6 +391,7 @@ public:
                                          std::string &strLine);
     // A Digest line; strMethod is the method tag ("GET:", "PUT:" ...). SHA-256
     // only for the exact text "SHA-256", otherwise MD5; nc is always 00000001.
+    // Empty when a value cannot be written into it.
     static std::string buildDigestLine(const std::string &strMethod, const std::string &strUser,
                                        const std::string &strRealm, const std::string &strPassword,
                                        const std::string &strNonce, const std::string &strQop,

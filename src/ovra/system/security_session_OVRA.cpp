@@ -136,6 +136,12 @@ uint32_t CSecurityOVRA::login(DevLoginInfo &stLoginInfo, OvraLoginLockInfo *pstL
     storeLoginChallenge(strNonce, strQop, strAlgorithm, stLoginInfo.m_strRealm);
     stLoginInfo.m_strAuthorization =
         COvraManager::buildDigestAuthorization("PUT:", stLoginInfo, strNonce, strQop, kLoginPath, strAlgorithm);
+    if (stLoginInfo.m_strAuthorization.empty() && !strNonce.empty()) {
+        // A value no header line carries as given: no answer goes out.
+        KLOG_ERR("Login, Digest answer cannot be written, retcode : %d, url : %s", KORVAL_E_AUTH_FAILED,
+                 strUrl.c_str());
+        return KORVAL_E_AUTH_FAILED;
+    }
 
     LoginBody stBody;
     uint32_t udwType = CCommonFunc::isIPv4Addr(stLoginInfo.m_strDevIP.c_str()) == 1 ? 0 : 1;
@@ -243,6 +249,15 @@ uint32_t CSecurityOVRA::fetchRSAPublicKey(const char *pszPath, int32_t dwAuthMod
     // This request's own line; the record's line is not touched.
     std::string strLine =
         COvraManager::buildDigestAuthorization("GET:", stLoginInfo, strNonce, strQop, pszPath, strAlgorithm);
+    // A Digest answer due that cannot be written (a value no header line
+    // carries as given) is not sent, nor the request.
+    auto unwritable = [&]() {
+        KLOG_ERR("Digest answer cannot be written, retcode: %d, url : %s", KORVAL_E_AUTH_FAILED, strUrl.c_str());
+        return KORVAL_E_AUTH_FAILED;
+    };
+    if (strLine.empty() && !strNonce.empty()) {
+        return unwritable();
+    }
     std::string strReply;
     int32_t dwRet = CHttp::httpGetByHeader(strUrl.c_str(), strLine.c_str(), strReply);
     if (dwRet != 0) {
@@ -254,6 +269,9 @@ uint32_t CSecurityOVRA::fetchRSAPublicKey(const char *pszPath, int32_t dwAuthMod
             DevLoginInfo stChallenged = stLoginInfo;
             COvraManager::parseAuthChallenge(stChallenged, "GET:", strReply, pszPath, strNonce, strQop,
                                              strAlgorithm, strLine);
+            if (strLine.empty()) {
+                return unwritable();
+            }
         } else if (COvraManager::offersAuthScheme(strReply, "Basic") && !digestEstablished(strNonce)) {
             COvraManager::buildBasicAuthorization(stLoginInfo.m_strUserName, stLoginInfo.m_strPassword, strLine);
         } else {
