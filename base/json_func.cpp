@@ -97,7 +97,7 @@ std::string CJsonFunc::GetStringFromJson(const cJSON *pItem)
 
 uint32_t CJsonFunc::GetStdString(const cJSON *pObj, const char *pszKey, std::string &strOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -132,7 +132,7 @@ uint32_t CJsonFunc::GetStringByKey(const cJSON *pObj, const char *pszKey, uint32
 
 uint32_t CJsonFunc::GetINT32(const cJSON *pObj, const char *pszKey, int32_t &dwOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -154,7 +154,7 @@ uint32_t CJsonFunc::GetINT32(const cJSON *pObj, const char *pszKey, int32_t &dwO
 
 uint32_t CJsonFunc::GetINT64(const cJSON *pObj, const char *pszKey, int64_t &ddwOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -176,7 +176,7 @@ uint32_t CJsonFunc::GetINT64(const cJSON *pObj, const char *pszKey, int64_t &ddw
 
 uint32_t CJsonFunc::GetDouble(const cJSON *pObj, const char *pszKey, double &dOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -198,7 +198,7 @@ uint32_t CJsonFunc::GetDouble(const cJSON *pObj, const char *pszKey, double &dOu
 
 uint32_t CJsonFunc::GetFloat(const cJSON *pObj, const char *pszKey, float &fOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -220,7 +220,7 @@ uint32_t CJsonFunc::GetFloat(const cJSON *pObj, const char *pszKey, float &fOut)
 
 uint32_t CJsonFunc::GetUIntByKey(const cJSON *pObj, const char *pszKey, uint32_t &udwOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -230,7 +230,7 @@ uint32_t CJsonFunc::GetUIntByKey(const cJSON *pObj, const char *pszKey, uint32_t
 
 uint32_t CJsonFunc::GetUShortByKey(const cJSON *pObj, const char *pszKey, uint16_t &uwOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }

@@ -267,7 +267,7 @@ uint32_t readArray(const cJSON *pObj, const OvraField &f, void *pRec)
     if (f.pszCountKey != nullptr && CJsonFunc::GetUIntByKey(pObj, f.pszCountKey, udwKeyCount) == 0) {
         bHasKey = true;
     }
-    const cJSON *pList = cJSON_GetObjectItem(pObj, f.pszKey);
+    const cJSON *pList = jsonMember(pObj, f.pszKey);
     ArrayPlace place = placeOf(f, pRec);
 
     if (f.enCount == OvraCount::NeedOrFail) {
@@ -468,7 +468,7 @@ uint32_t ovraReadFields(const cJSON *pObj, const OvraField *pFields, uint32_t ud
             udwRet = CJsonFunc::GetStdString(pObj, f.pszKey, *static_cast<std::string *>(fieldAt(pRec, f.udwOffset)));
             break;
         case OvraType::Bool: {
-            const cJSON *pItem = cJSON_GetObjectItem(pObj, f.pszKey);
+            const cJSON *pItem = jsonMember(pObj, f.pszKey);
             bool b = false;
             udwRet = pItem == nullptr ? kErrUnspecified : readBoolItem(pItem, b);
             if (udwRet == 0) {
@@ -477,7 +477,7 @@ uint32_t ovraReadFields(const cJSON *pObj, const OvraField *pFields, uint32_t ud
             break;
         }
         case OvraType::Object: {
-            const cJSON *pSub = f.pszKey != nullptr ? cJSON_GetObjectItem(pObj, f.pszKey) : pObj;
+            const cJSON *pSub = f.pszKey != nullptr ? jsonMember(pObj, f.pszKey) : pObj;
             if (!cJSON_IsObject(pSub)) {
                 udwRet = kErrUnspecified;
                 break;
