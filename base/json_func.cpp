@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/base/protocol_text.h"
 #include "common/bp/log_writer.h"
 
 namespace ns_Velkit {
@@ -189,7 +190,7 @@ uint32_t CJsonFunc::GetDouble(const cJSON *pObj, const char *pszKey, double &dOu
             KLOG_WAR("Item->valuestring is NULL");
             return kJsonFail;
         }
-        dOut = std::atof(pItem->valuestring);
+        dOut = readDecimal(pItem->valuestring);
         return 0;
     }
     KLOG_ERR("unknown json type %d", TypeNumber(pItem));
@@ -211,7 +212,7 @@ uint32_t CJsonFunc::GetFloat(const cJSON *pObj, const char *pszKey, float &fOut)
             KLOG_WAR("Item->valuestring is NULL");
             return kJsonFail;
         }
-        fOut = static_cast<float>(std::atof(pItem->valuestring));
+        fOut = static_cast<float>(readDecimal(pItem->valuestring));
         return 0;
     }
     KLOG_ERR("unknown json type %d", TypeNumber(pItem));

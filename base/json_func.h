@@ -3,7 +3,8 @@
 // what a device may send: keys match without regard to the case of ASCII
 // letters (jsonMember), a missing member gives -1 and leaves the output
 // alone without a log record, a member of the wrong type is logged and gives
-// -1, and outputs are written only on success.
+// -1, outputs are written only on success, and a decimal text is read with
+// a point whatever the process's locale.
 #pragma once
 
 #include <cjson/cJSON.h>

@@ -1,11 +1,11 @@
 #include "src/ovra/request/ovra_mapping.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/json_func.h"
+#include "common/base/protocol_text.h"
 #include "common/bp/log_writer.h"
 
 namespace ns_Velkit {
@@ -72,14 +72,7 @@ double floatForJson(float fValue)
     if (!std::isfinite(fValue)) {
         return static_cast<double>(fValue);
     }
-    char szText[32];
-    for (int iDigits = 6; iDigits <= 9; ++iDigits) {
-        std::snprintf(szText, sizeof(szText), "%.*g", iDigits, static_cast<double>(fValue));
-        if (std::strtof(szText, nullptr) == fValue) {
-            break;
-        }
-    }
-    return std::strtod(szText, nullptr);
+    return readDecimal(decimalText(fValue).c_str());
 }
 
 // A text field up to its terminator, never past its width.
@@ -155,7 +148,7 @@ void readValueItem(const cJSON *pItem, OvraType enElem, void *pField, uint32_t u
         if (cJSON_IsNumber(pItem)) {
             d = pItem->valuedouble;
         } else if (cJSON_IsString(pItem) && pItem->valuestring != nullptr) {
-            d = std::atof(pItem->valuestring);
+            d = readDecimal(pItem->valuestring);
         } else {
             KLOG_ERR("unknown json type %d", CJsonFunc::TypeNumber(pItem));
             return;
