@@ -11,7 +11,6 @@
 #include <cjson/cJSON.h>
 
 #include <clocale>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +28,7 @@
 #include "support/auth_params.h"
 #include "support/json_text.h"
 #include "support/md5_hex.h"
+#include "support/ovra_login_record.h"
 #include "support/temp_dir.h"
 
 namespace media_test {
@@ -60,13 +60,7 @@ protected:
 
     LPVOID login()
     {
-        DeviceLoginRecord stRecord{};
-        std::strcpy(stRecord.szDevIP, "127.0.0.1");
-        stRecord.udwDevPort = m_server.port();
-        std::strcpy(stRecord.szUserName, kUser);
-        std::strcpy(stRecord.szPassword, kPassword);
-        stRecord.udwProtocol = 1;
-        stRecord.udwDevType = 1;
+        DeviceLoginRecord stRecord = korval_test::ovraLoginRecord(m_server.port(), kUser, kPassword);
         LoginLockInfo stLock{};
         return KORVAL_Login_V30(&stRecord, &stLock);
     }
@@ -83,6 +77,14 @@ struct TwoValues {
     float fSecond = 0;
 };
 
+BOOL readPosition(LPVOID lpUserID, TwoValues &values)
+{
+    PTPositionInfo st{};
+    const BOOL bRet = KORVAL_GetPTZAbsolutePTInfo(lpUserID, 1, &st);
+    values = {st.fLongitude, st.fLatitude};
+    return bRet;
+}
+
 TEST_P(ProtocolLocale, DecimalsADeviceWritesReadAsTheirValues)
 {
     LPVOID lpUserID = login();
@@ -95,21 +97,9 @@ TEST_P(ProtocolLocale, DecimalsADeviceWritesReadAsTheirValues)
         TwoValues expected;
     } cases[] = {
         {"position as text", "/OVRA/V1.0/Channels/1/PTZ/AbsoluteMove", R"({"Longitude":"12.5","Latitude":"-3.25"})",
-         [](LPVOID u, TwoValues &v) {
-             PTPositionInfo st{};
-             const BOOL bRet = KORVAL_GetPTZAbsolutePTInfo(u, 1, &st);
-             v = {st.fLongitude, st.fLatitude};
-             return bRet;
-         },
-         {12.5f, -3.25f}},
+         readPosition, {12.5f, -3.25f}},
         {"position as numbers", "/OVRA/V1.0/Channels/1/PTZ/AbsoluteMove", R"({"Longitude":12.5,"Latitude":-3.25})",
-         [](LPVOID u, TwoValues &v) {
-             PTPositionInfo st{};
-             const BOOL bRet = KORVAL_GetPTZAbsolutePTInfo(u, 1, &st);
-             v = {st.fLongitude, st.fLatitude};
-             return bRet;
-         },
-         {12.5f, -3.25f}},
+         readPosition, {12.5f, -3.25f}},
         {"zoom as text", "/OVRA/V1.0/Channels/1/PTZ/AbsoluteZoom", R"({"ZoomRatio":"2.5"})",
          [](LPVOID u, TwoValues &v) { return KORVAL_GetPTZAbsoluteZoomInfo(u, 1, &v.fFirst); }, {2.5f, 0}},
         {"angles as a number and a text", "/OVRA/V1.0/Channels/1/PTZ/LensAngle",
