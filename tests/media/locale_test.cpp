@@ -54,6 +54,8 @@ protected:
     {
         KORVAL_Cleanup();
         m_server.stop();
+        // The library leaves the application's locale as it was set.
+        EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), GetParam());
         std::setlocale(LC_ALL, m_strSaved.c_str());
         LOG_ResetForTesting();
     }
