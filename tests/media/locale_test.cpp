@@ -4,8 +4,9 @@
 // locale set as an application sets it, before KORVAL_Init, and put back
 // after KORVAL_Cleanup: decimals a device writes as text read as their
 // values, the rates the relay asks for go out with a point and the rate and
-// positions a server answers read back whole, and a challenge written in
-// capitals is answered on the Ovra login and on an RTSP live view.
+// positions a server answers read back whole, an SDP's encoding name is
+// taken in lower case, and a challenge written in capitals is answered on
+// the Ovra login and on an RTSP live view.
 #include <gtest/gtest.h>
 
 #include <cjson/cJSON.h>
@@ -30,6 +31,10 @@
 #include "support/md5_hex.h"
 #include "support/ovra_login_record.h"
 #include "support/temp_dir.h"
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
 
 namespace media_test {
 
@@ -233,6 +238,30 @@ TEST_P(ProtocolLocale, TheRelaysRatesGoWithAPointAndTheServersReadBackWhole)
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"Scale: 0.500", "Scale: 2.000", "Scale: 0.250", "Scale: -1.000",
                                                "Speed: 2.000"}));
+}
+
+// An encoding name of an SDP in any case: AAC written "mpeg4-generic", whose
+// i the Turkish locale writes as no capital I.
+TEST_P(ProtocolLocale, AnEncodingNameInLowerCaseIsTaken)
+{
+    RtspPeer peer("127.0.0.1", [](const RtspPeer::Request &r) {
+        if (r.strMethod == "DESCRIBE") {
+            return rtspAnswer("200 OK", "Content-Type: application/sdp\r\n",
+                              "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=aac\r\nt=0 0\r\nm=audio 0 RTP/AVP 97\r\n"
+                              "a=rtpmap:97 mpeg4-generic/16000/1\r\na=fmtp:97 streamType=5;mode=AAC-hbr;"
+                              "config=1408;SizeLength=13;IndexLength=3;IndexDeltaLength=3\r\na=control:track1\r\n");
+        }
+        if (r.strMethod == "SETUP") {
+            return rtspAnswer("200 OK", "Session: 5150\r\nTransport: RTP/AVP/TCP;unicast;interleaved=0-1\r\n");
+        }
+        return rtspAnswer("200 OK", "Session: 5150\r\nPublic: OPTIONS, DESCRIBE, SETUP, PLAY, TEARDOWN\r\n");
+    });
+    kv_relay::RtspTcpSource source;
+    ASSERT_EQ(source.open(peer.url("/aac"), "", ns_Velkit::SecretText(), false, 10000, 10000), ZOMA_RM_OK);
+    ASSERT_EQ(source.streams().size(), 1u);
+    EXPECT_EQ(source.streams()[0].iCodecId, AV_CODEC_ID_AAC);
+    EXPECT_EQ(source.streams()[0].iSampleRate, 16000);
+    source.close(0);
 }
 
 // Whether an RTSP request answers the Digest challenge below with the
