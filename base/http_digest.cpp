@@ -1,7 +1,5 @@
 #include "base/http_digest.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +7,7 @@
 #include "base/secret_text.h"
 #include "base/sha256.h"
 #include "base/velkit_func.h"
+#include "common/base/protocol_text.h"
 
 namespace ns_Velkit {
 
@@ -233,7 +232,7 @@ std::string ncText(uint32_t udwNc)
 bool AuthChallenge::param(const char *pszName, std::string &strValue) const
 {
     for (const auto &param : params) {
-        if (strcasecmp(param.first.c_str(), pszName) == 0) {
+        if (asciiEqualNoCase(param.first, pszName)) {
             strValue = param.second;
             return true;
         }
@@ -256,8 +255,7 @@ std::vector<AuthChallenge> readAuthChallenges(const std::string &strReply)
         if (valueEnd > lineStart && strReply[valueEnd - 1] == '\r') {
             --valueEnd;
         }
-        if (valueEnd - lineStart >= headerLen &&
-            strncasecmp(strReply.c_str() + lineStart, kHeader, headerLen) == 0) {
+        if (asciiStartsNoCase(std::string_view(strReply).substr(lineStart, valueEnd - lineStart), kHeader)) {
             parseChallengeValue(strReply.substr(lineStart + headerLen, valueEnd - lineStart - headerLen),
                                 vecChallenges);
         }
@@ -269,7 +267,7 @@ std::vector<AuthChallenge> readAuthChallenges(const std::string &strReply)
 const AuthChallenge *findAuthChallenge(const std::vector<AuthChallenge> &vecChallenges, const char *pszScheme)
 {
     for (const AuthChallenge &stChallenge : vecChallenges) {
-        if (strcasecmp(stChallenge.scheme.c_str(), pszScheme) == 0) {
+        if (asciiEqualNoCase(stChallenge.scheme, pszScheme)) {
             return &stChallenge;
         }
     }
@@ -280,7 +278,7 @@ const AuthChallenge *pickDigestChallenge(const std::vector<AuthChallenge> &vecCh
 {
     const AuthChallenge *pFirst = nullptr;
     for (const AuthChallenge &stChallenge : vecChallenges) {
-        if (strcasecmp(stChallenge.scheme.c_str(), "Digest") != 0) {
+        if (!asciiEqualNoCase(stChallenge.scheme, "Digest")) {
             continue;
         }
         if (pFirst == nullptr) {
@@ -288,8 +286,7 @@ const AuthChallenge *pickDigestChallenge(const std::vector<AuthChallenge> &vecCh
         }
         std::string strAlgorithm;
         if (!stChallenge.param("algorithm", strAlgorithm) || strAlgorithm.empty() ||
-            strcasecmp(strAlgorithm.c_str(), "MD5") == 0 ||
-            (bSha256 && strcasecmp(strAlgorithm.c_str(), "SHA-256") == 0)) {
+            asciiEqualNoCase(strAlgorithm, "MD5") || (bSha256 && asciiEqualNoCase(strAlgorithm, "SHA-256"))) {
             return &stChallenge;
         }
     }
@@ -410,7 +407,7 @@ bool qopOffersAuth(const std::string &strQop)
         while (last > first && isSpace(strQop[last - 1])) {
             --last;
         }
-        if (last - first == 4 && strncasecmp(strQop.c_str() + first, "auth", 4) == 0) {
+        if (asciiEqualNoCase(std::string_view(strQop).substr(first, last - first), "auth")) {
             return true;
         }
         pos = end + 1;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/base/protocol_text.h"
 #include "common/bp/log_writer.h"
 
 namespace ns_Velkit {
@@ -97,7 +98,7 @@ std::string CJsonFunc::GetStringFromJson(const cJSON *pItem)
 
 uint32_t CJsonFunc::GetStdString(const cJSON *pObj, const char *pszKey, std::string &strOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -132,7 +133,7 @@ uint32_t CJsonFunc::GetStringByKey(const cJSON *pObj, const char *pszKey, uint32
 
 uint32_t CJsonFunc::GetINT32(const cJSON *pObj, const char *pszKey, int32_t &dwOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -154,7 +155,7 @@ uint32_t CJsonFunc::GetINT32(const cJSON *pObj, const char *pszKey, int32_t &dwO
 
 uint32_t CJsonFunc::GetINT64(const cJSON *pObj, const char *pszKey, int64_t &ddwOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -176,7 +177,7 @@ uint32_t CJsonFunc::GetINT64(const cJSON *pObj, const char *pszKey, int64_t &ddw
 
 uint32_t CJsonFunc::GetDouble(const cJSON *pObj, const char *pszKey, double &dOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -189,7 +190,7 @@ uint32_t CJsonFunc::GetDouble(const cJSON *pObj, const char *pszKey, double &dOu
             KLOG_WAR("Item->valuestring is NULL");
             return kJsonFail;
         }
-        dOut = std::atof(pItem->valuestring);
+        dOut = readDecimal(pItem->valuestring);
         return 0;
     }
     KLOG_ERR("unknown json type %d", TypeNumber(pItem));
@@ -198,7 +199,7 @@ uint32_t CJsonFunc::GetDouble(const cJSON *pObj, const char *pszKey, double &dOu
 
 uint32_t CJsonFunc::GetFloat(const cJSON *pObj, const char *pszKey, float &fOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -211,7 +212,7 @@ uint32_t CJsonFunc::GetFloat(const cJSON *pObj, const char *pszKey, float &fOut)
             KLOG_WAR("Item->valuestring is NULL");
             return kJsonFail;
         }
-        fOut = static_cast<float>(std::atof(pItem->valuestring));
+        fOut = static_cast<float>(readDecimal(pItem->valuestring));
         return 0;
     }
     KLOG_ERR("unknown json type %d", TypeNumber(pItem));
@@ -220,7 +221,7 @@ uint32_t CJsonFunc::GetFloat(const cJSON *pObj, const char *pszKey, float &fOut)
 
 uint32_t CJsonFunc::GetUIntByKey(const cJSON *pObj, const char *pszKey, uint32_t &udwOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }
@@ -230,7 +231,7 @@ uint32_t CJsonFunc::GetUIntByKey(const cJSON *pObj, const char *pszKey, uint32_t
 
 uint32_t CJsonFunc::GetUShortByKey(const cJSON *pObj, const char *pszKey, uint16_t &uwOut)
 {
-    const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pItem = jsonMember(pObj, pszKey);
     if (pItem == nullptr) {
         return kJsonFail;
     }

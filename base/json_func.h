@@ -1,15 +1,18 @@
 // Getters that read one member of a parsed JSON object into a caller's
 // variable. Every Ovra reply reader goes through them, so their rules fix
-// what a device may send: keys match without regard to case (the JSON
-// library's own look-up), a missing member gives -1 and leaves the output
+// what a device may send: keys match without regard to the case of ASCII
+// letters (jsonMember), a missing member gives -1 and leaves the output
 // alone without a log record, a member of the wrong type is logged and gives
-// -1, and outputs are written only on success.
+// -1, outputs are written only on success, and a decimal text is read with
+// a point whatever the process's locale.
 #pragma once
 
 #include <cjson/cJSON.h>
 
 #include <cstdint>
 #include <string>
+
+#include "common/bp/json_text.h"
 
 namespace ns_Velkit {
 

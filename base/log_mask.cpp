@@ -4,18 +4,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/base/protocol_text.h"
+
 namespace ns_Velkit {
 
 namespace {
-
-std::string toLower(const std::string &s)
-{
-    std::string r(s);
-    for (char &c : r) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return r;
-}
 
 // Index just past the closing quote of the JSON string that opens at
 // `open`, or npos when the text ends first. Escapes are skipped.
@@ -93,7 +86,7 @@ std::string maskAuthorizationLines(const std::string &s)
 {
     static const char kName[] = "authorization:";
     const size_t nameLen = sizeof(kName) - 1;
-    std::string lower = toLower(s);
+    std::string lower = asciiLowerText(s);
     std::string out;
     size_t copied = 0;
     size_t pos = 0;
@@ -171,7 +164,7 @@ std::string maskRtmpQueries(const std::string &s)
             --scheme;
         }
         pos += 3;
-        if (pos - 3 - scheme < 4 || toLower(s.substr(scheme, 4)) != "rtmp") {
+        if (pos - 3 - scheme < 4 || !asciiEqualNoCase(std::string_view(s).substr(scheme, 4), "rtmp")) {
             continue;
         }
         size_t query = s.find_first_of(std::string("?") + kEnd, pos);
@@ -204,7 +197,7 @@ std::string maskRtmpQueries(const std::string &s)
 
 bool isSecretMemberName(const std::string &strName)
 {
-    std::string lower = toLower(strName);
+    std::string lower = asciiLowerText(strName);
     return lower.find("password") != std::string::npos || lower.find("passwd") != std::string::npos ||
            strName.find("PIN") != std::string::npos || lower == "pin";
 }

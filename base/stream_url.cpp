@@ -4,18 +4,11 @@
 #include <cstring>
 
 #include "base/log_mask.h"
+#include "common/base/protocol_text.h"
 
 namespace ns_Velkit {
 
 namespace {
-
-std::string lowerCase(std::string strText)
-{
-    for (char &c : strText) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return strText;
-}
 
 bool isUnreserved(unsigned char c)
 {
@@ -52,7 +45,7 @@ int hexValue(char c)
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    c = asciiLower(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -89,7 +82,7 @@ bool splitUrl(const std::string &strUrl, UrlParts &parts)
         }
     }
     parts = UrlParts();
-    parts.strScheme = lowerCase(strUrl.substr(0, udwSep));
+    parts.strScheme = asciiLowerText(strUrl.substr(0, udwSep));
     parts.udwAuthority = udwSep + 3;
     // The authority ends where the path, the query or the fragment begins,
     // and its last "@" ends the user info: the reading of every client the
@@ -123,7 +116,7 @@ bool splitUrl(const std::string &strUrl, UrlParts &parts)
             parts.strPort = strHostPort.substr(udwColon + 1);
         }
     }
-    parts.strHost = lowerCase(parts.strHost);
+    parts.strHost = asciiLowerText(parts.strHost);
     return !parts.strHost.empty();
 }
 
@@ -135,7 +128,7 @@ bool isRtspUrl(const std::string &strUrl)
 
 bool urlOnHost(const std::string &strUrl, const std::string &strLoginHost)
 {
-    std::string strHost = lowerCase(strLoginHost);
+    std::string strHost = asciiLowerText(strLoginHost);
     if (strHost.size() >= 2 && strHost.front() == '[' && strHost.back() == ']') {
         strHost = strHost.substr(1, strHost.size() - 2);
     }

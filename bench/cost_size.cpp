@@ -493,6 +493,18 @@ cJSON_bool cJSON_HasObjectItem(const cJSON *object, const char *string)
     return real(object, string);
 }
 
+// The library's own look-up of a member (common/bp/json_text.h), handed
+// here by the linker (bench/CMakeLists.txt).
+cJSON *realJsonMember(const cJSON *object, const char *string)
+    __asm__("__real__ZN9ns_Velkit10jsonMemberEPK5cJSONPKc");
+cJSON *probedJsonMember(const cJSON *object, const char *string)
+    __asm__("__wrap__ZN9ns_Velkit10jsonMemberEPK5cJSONPKc");
+cJSON *probedJsonMember(const cJSON *object, const char *string)
+{
+    lookedUp(object, string);
+    return realJsonMember(object, string);
+}
+
 void cJSON_Delete(cJSON *item)
 {
     static const auto real = realCjson<void (*)(cJSON *)>("cJSON_Delete");

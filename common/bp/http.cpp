@@ -1,7 +1,6 @@
 #include "common/bp/http.h"
 
 #include <curl/curl.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "common/base/protocol_text.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/part_file.h"
 #include "common/bp/transfer_cancel.h"
@@ -470,7 +470,7 @@ const char *partType(const std::string &strName)
     for (const auto &type : kTypes) {
         const size_t udwLength = strlen(type.pszExtension);
         if (strName.size() >= udwLength &&
-            strcasecmp(strName.c_str() + strName.size() - udwLength, type.pszExtension) == 0) {
+            asciiEqualNoCase(std::string_view(strName).substr(strName.size() - udwLength), type.pszExtension)) {
             return type.pszType;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/base/protocol_text.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/text_tree.h"
 
@@ -109,6 +110,19 @@ cJSON *loadJsonText(const char *pText, size_t udwLen, bool *pbTooLarge)
         return nullptr;
     }
     return cJSON_ParseWithLength(pText, udwLen);
+}
+
+cJSON *jsonMember(const cJSON *pObject, const char *pszKey)
+{
+    if (pObject == nullptr || pszKey == nullptr) {
+        return nullptr;
+    }
+    for (cJSON *pItem = pObject->child; pItem != nullptr; pItem = pItem->next) {
+        if (pItem->string != nullptr && asciiEqualNoCase(pItem->string, pszKey)) {
+            return pItem;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace ns_Velkit

@@ -1,4 +1,5 @@
-// Loading JSON text that came from a peer with cJSON.
+// Loading JSON text that came from a peer with cJSON, and finding the
+// members of what was loaded by their keys.
 #pragma once
 
 #include <cjson/cJSON.h>
@@ -21,5 +22,12 @@ uint64_t countJsonValues(const char *pText, size_t udwLen, uint64_t udwStop);
 // does, the second udwLen bytes as cJSON_ParseWithLength does.
 cJSON *loadJsonText(const char *pszText, bool *pbTooLarge = nullptr);
 cJSON *loadJsonText(const char *pText, size_t udwLen, bool *pbTooLarge = nullptr);
+
+// The first member of the object, in order, whose key is pszKey but for the
+// case of ASCII letters: cJSON_GetObjectItem's match, which folds letters as
+// the process's locale does (under tr_TR "ID" is not "id"), made the same in
+// every locale. Null when there is none, or when pObject or pszKey is null.
+// Every look-up of a member by its key in the library goes through it.
+cJSON *jsonMember(const cJSON *pObject, const char *pszKey);
 
 }  // namespace ns_Velkit

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 #include <mutex>
 
+#include "common/base/protocol_text.h"
 #include "common/bp/log_limit.h"
 
 extern "C" {
@@ -121,7 +121,7 @@ void maskRtmpQuery(char *pszText, char *pszAfterScheme)
     while (pszScheme > pszText && isalpha(static_cast<unsigned char>(pszScheme[-1])) != 0) {
         --pszScheme;
     }
-    if (strncasecmp(pszScheme, "rtmp", 4) != 0) {
+    if (!ns_Velkit::asciiStartsNoCase(pszScheme, "rtmp")) {
         return;
     }
     char *p = pszAfterScheme + strcspn(pszAfterScheme, "? \t\r\n\"");

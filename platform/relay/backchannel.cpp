@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "common/base/protocol_text.h"
 #include "platform/relay/zoma_rm.h"
 
 namespace kv_relay {
@@ -75,7 +75,7 @@ void readRtpmap(const std::string &strValue, Section &section)
     if (iNumber < 0) {
         return;
     }
-    const std::string strEncoding = lowerText(parts[1]);
+    const std::string strEncoding = ns_Velkit::asciiLowerText(parts[1]);
     uint32_t udwLaw = 0;
     if (strEncoding == "pcma/8000" || strEncoding == "pcma/8000/1") {
         udwLaw = ZOMA_RM_ENC_G711A;
@@ -207,7 +207,7 @@ int32_t BackChannel::open(const std::string &strUrl, const std::string &strUser,
         strBase = m_strUrl;
     }
     std::string strTrack = track.strControl;
-    if (lowerText(strTrack.substr(0, 7)) != "rtsp://") {
+    if (!ns_Velkit::asciiStartsNoCase(strTrack, "rtsp://")) {
         strTrack = strBase + (strBase.back() == '/' ? "" : "/") + track.strControl;
     }
     char szTransport[128];

@@ -20,6 +20,7 @@
 
 #include "base/http_digest.h"
 #include "base/stream_url.h"
+#include "common/base/protocol_text.h"
 #include "platform/relay/zoma_rm.h"
 
 namespace kv_relay {
@@ -42,7 +43,7 @@ constexpr size_t kReadBlock = 64 * 1024;
 // The value of a header (first of that name), empty when absent.
 std::string headerValue(const std::string &strHeaders, const std::string &strName)
 {
-    const std::string strWanted = lowerText(strName) + ":";
+    const std::string strWanted = strName + ":";
     size_t pos = 0;
     while (pos < strHeaders.size()) {
         size_t end = strHeaders.find("\r\n", pos);
@@ -50,7 +51,7 @@ std::string headerValue(const std::string &strHeaders, const std::string &strNam
             end = strHeaders.size();
         }
         const std::string strLine = strHeaders.substr(pos, end - pos);
-        if (lowerText(strLine.substr(0, strWanted.size())) == strWanted) {
+        if (ns_Velkit::asciiStartsNoCase(strLine, strWanted)) {
             size_t v = strWanted.size();
             while (v < strLine.size() && strLine[v] == ' ') {
                 ++v;
@@ -110,14 +111,6 @@ int64_t monotonicMs()
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-std::string lowerText(std::string s)
-{
-    for (char &ch : s) {
-        ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
-    }
-    return s;
 }
 
 std::string base64Encode(const uint8_t *pData, size_t len)

@@ -161,7 +161,6 @@ private:
 };
 
 // Helpers of the relay's RTSP code.
-std::string lowerText(std::string s);
 std::string base64Encode(const uint8_t *pData, size_t len);
 // The bytes of a base64 text; false when it is not one.
 bool base64Decode(const std::string &strText, std::vector<uint8_t> &out);

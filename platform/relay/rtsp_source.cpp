@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "common/base/protocol_text.h"
 #include "platform/relay/zoma_rm.h"
 
 extern "C" {
@@ -65,7 +66,7 @@ double appliedRate(const RtspReply &reply)
     for (const char *pszName : {"Scale", "Speed"}) {
         const std::string strValue = trim(reply.header(pszName));
         if (!strValue.empty()) {
-            dRate *= strtod(strValue.c_str(), nullptr);
+            dRate *= ns_Velkit::readDecimal(strValue.c_str());
         }
     }
     // A value no server plays at is taken as none.
@@ -76,7 +77,7 @@ double appliedRate(const RtspReply &reply)
 // false when the text holds no npt range.
 bool parseNpt(const std::string &strRange, int64_t &llStartUs, int64_t &llEndUs)
 {
-    const size_t pos = lowerText(strRange).find("npt=");
+    const size_t pos = ns_Velkit::asciiLowerText(strRange).find("npt=");
     if (pos == std::string::npos) {
         return false;
     }
@@ -84,12 +85,12 @@ bool parseNpt(const std::string &strRange, int64_t &llStartUs, int64_t &llEndUs)
     const size_t dash = strValue.find('-');
     auto seconds = [](const std::string &s) -> int64_t {
         const std::string t = trim(s);
-        if (t.empty() || lowerText(t) == "now") {
+        if (t.empty() || ns_Velkit::asciiEqualNoCase(t, "now")) {
             return -1;
         }
         // A server's number, clamped before it is made an integer: no value
         // it writes (1e300, inf, nan, a negative) overflows the conversion.
-        const double dSeconds = strtod(t.c_str(), nullptr);
+        const double dSeconds = ns_Velkit::readDecimal(t.c_str());
         if (!(dSeconds > 0)) {
             return 0;
         }
@@ -126,7 +127,7 @@ std::string fmtpValue(const std::string &strFmtp, const std::string &strName)
         }
         const std::string strPair = trim(strFmtp.substr(pos, end - pos));
         const size_t eq = strPair.find('=');
-        if (eq != std::string::npos && lowerText(trim(strPair.substr(0, eq))) == lowerText(strName)) {
+        if (eq != std::string::npos && ns_Velkit::asciiEqualNoCase(trim(strPair.substr(0, eq)), strName)) {
             return trim(strPair.substr(eq + 1));
         }
         pos = end + 1;
@@ -201,7 +202,7 @@ void parseSdp(const std::string &strSdp, std::string &strSessionControl, std::st
         if (strLine.compare(0, 2, "m=") == 0) {
             Media m;
             const std::string strRest = strLine.substr(2);
-            m.strType = lowerText(strRest.substr(0, strRest.find(' ')));
+            m.strType = ns_Velkit::asciiLowerText(strRest.substr(0, strRest.find(' ')));
             // m=<type> <port> <proto> <first format> ...
             size_t field = 0;
             size_t p = 0;
@@ -223,7 +224,7 @@ void parseSdp(const std::string &strSdp, std::string &strSessionControl, std::st
         }
         const std::string strAttr = strLine.substr(2);
         const size_t colon = strAttr.find(':');
-        const std::string strName = lowerText(strAttr.substr(0, colon));
+        const std::string strName = ns_Velkit::asciiLowerText(strAttr.substr(0, colon));
         const std::string strValue = colon == std::string::npos ? std::string() : strAttr.substr(colon + 1);
         if (media.empty()) {
             if (strName == "control") {
@@ -254,7 +255,7 @@ void parseSdp(const std::string &strSdp, std::string &strSessionControl, std::st
             const size_t s1 = strParam.find('/');
             std::string strEnc = strParam.substr(0, s1);
             for (char &ch : strEnc) {
-                ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+                ch = ns_Velkit::asciiUpper(ch);
             }
             m.strEncoding = strEnc;
             if (s1 != std::string::npos) {
@@ -274,7 +275,7 @@ std::string resolveControl(const std::string &strBase, const std::string &strCon
     if (strControl.empty() || strControl == "*") {
         return strBase;
     }
-    if (lowerText(strControl.substr(0, 7)) == "rtsp://") {
+    if (ns_Velkit::asciiStartsNoCase(strControl, "rtsp://")) {
         return strControl;
     }
     return strBase + (!strBase.empty() && strBase.back() == '/' ? "" : "/") + strControl;
@@ -427,7 +428,7 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
     if (strBase.empty()) {
         strBase = m_conn.url();
     }
-    m_strControl = lowerText(strSessionControl.substr(0, 7)) == "rtsp://" ? strSessionControl : strBase;
+    m_strControl = ns_Velkit::asciiStartsNoCase(strSessionControl, "rtsp://") ? strSessionControl : strBase;
     int64_t llStart = -1;
     int64_t llEnd = -1;
     m_bSeekable = parseNpt(strSessionRange, llStart, llEnd) && llEnd > 0;
@@ -470,7 +471,7 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
             desc.iSampleRate = static_cast<int>(t.udwClockRate);
             desc.iChannels = m.iChannels > 0 ? m.iChannels : 1;
         } else if (!bVideo && strEncoding == "MPEG4-GENERIC") {
-            const std::string strMode = lowerText(fmtpValue(m.strFmtp, "mode"));
+            const std::string strMode = ns_Velkit::asciiLowerText(fmtpValue(m.strFmtp, "mode"));
             const std::string strSize = fmtpValue(m.strFmtp, "sizelength");
             if ((strMode != "aac-hbr" && strMode != "aac-lbr") || strSize.empty() ||
                 !hexBytes(fmtpValue(m.strFmtp, "config"), desc.extradata)) {
@@ -525,7 +526,7 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
         if (m_strSession.empty()) {
             const std::string strSession = reply.header("Session");
             m_strSession = trim(strSession.substr(0, strSession.find(';')));
-            const size_t timeout = lowerText(strSession).find("timeout=");
+            const size_t timeout = ns_Velkit::asciiLowerText(strSession).find("timeout=");
             if (timeout != std::string::npos) {
                 // strtol saturates where atoi overflows; the value is then
                 // held to a range whose keep-alive interval makes sense.
@@ -537,7 +538,7 @@ int32_t RtspTcpSource::setUp(const std::string &strSdp, const RtspReply &describ
             }
         }
         // The server may pick other channels.
-        const std::string strTransport = lowerText(reply.header("Transport"));
+        const std::string strTransport = ns_Velkit::asciiLowerText(reply.header("Transport"));
         const size_t inter = strTransport.find("interleaved=");
         if (inter != std::string::npos) {
             const int iFirst = atoi(strTransport.c_str() + inter + 12);
@@ -688,9 +689,7 @@ std::string RtspTcpSource::rateHeader() const
     if (m_dRate == 1.0 || !m_bSeekable) {
         return std::string();
     }
-    char szHeader[64];
-    snprintf(szHeader, sizeof(szHeader), "%s: %.3f\r\n", m_bDelivery ? "Speed" : "Scale", m_dRate);
-    return szHeader;
+    return std::string(m_bDelivery ? "Speed: " : "Scale: ") + ns_Velkit::decimalText(m_dRate, 3) + "\r\n";
 }
 
 int RtspTcpSource::keepAliveMs() const

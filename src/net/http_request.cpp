@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/base/protocol_text.h"
+
 namespace ns_Velkit {
 
 namespace {
@@ -22,16 +24,6 @@ size_t headEnd(const std::string &strText, size_t udwFrom)
     return udwEnd;
 }
 
-bool startsWithNoCase(const char *p, const char *pszPrefix)
-{
-    for (; *pszPrefix != '\0'; ++p, ++pszPrefix) {
-        if (std::tolower(static_cast<unsigned char>(*p)) != *pszPrefix) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 int32_t httpContentLength(const std::string &strHead, size_t &udwLength)
@@ -45,7 +37,7 @@ int32_t httpContentLength(const std::string &strHead, size_t &udwLength)
         }
         const char *pLine = strHead.c_str() + pos;
         size_t lineLen = eol - pos;
-        if (lineLen >= sizeof(kLengthHeader) - 1 && startsWithNoCase(pLine, kLengthHeader)) {
+        if (asciiStartsNoCase(std::string_view(pLine, lineLen), kLengthHeader)) {
             const char *p = pLine + sizeof(kLengthHeader) - 1;
             const char *pEnd = pLine + lineLen;
             while (p < pEnd && (*p == ' ' || *p == '\t')) {
@@ -85,7 +77,7 @@ constexpr size_t kMaxChunkDigits = 15;  // a chunk of 2^60 bytes is past any bou
 
 bool isHeaderLine(const char *pLine, size_t udwLen, const char *pszName, size_t udwName)
 {
-    return udwLen >= udwName && startsWithNoCase(pLine, pszName);
+    return asciiStartsNoCase(std::string_view(pLine, udwLen), std::string_view(pszName, udwName));
 }
 
 // The Transfer-Encoding of a head: 1 chunked (its last coding), 0 none, -1
@@ -108,7 +100,7 @@ int32_t transferChunked(const std::string &strHead)
             size_t b = strLast.find_first_not_of(" \t\r");
             size_t e = strLast.find_last_not_of(" \t\r");
             strLast = b == std::string::npos ? std::string() : strLast.substr(b, e - b + 1);
-            if (strLast.size() != 7 || !startsWithNoCase(strLast.c_str(), "chunked") || dwFound != 0) {
+            if (!asciiEqualNoCase(strLast, "chunked") || dwFound != 0) {
                 return -1;
             }
             dwFound = 1;
@@ -300,7 +292,7 @@ HttpReadState HttpRequestReader::chunkLine()
     uint64_t ddwSize = 0;
     for (char c : m_strLine) {
         int iDigit = std::isxdigit(static_cast<unsigned char>(c)) != 0
-                         ? (std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0' : (std::tolower(c) - 'a' + 10))
+                         ? (std::isdigit(static_cast<unsigned char>(c)) != 0 ? c - '0' : (asciiLower(c) - 'a' + 10))
                          : -1;
         if (iDigit < 0) {
             break;

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <strings.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "base/http_digest.h"
 #include "base/velkit_func.h"
+#include "common/base/protocol_text.h"
 #include "onvif/soapH.h"
 #include "common/base/korval_errors.h"
 #include "common/bp/http.h"
@@ -73,7 +73,7 @@ private:
     {
         auto *pWatch = static_cast<CSoapTransportWatch *>(pSoap->user);
         pWatch->m_strLocalAddr = socketLocalAddr(pSoap->socket);
-        if (pszKey != nullptr && pszValue != nullptr && strcasecmp(pszKey, "WWW-Authenticate") == 0) {
+        if (pszKey != nullptr && pszValue != nullptr && asciiEqualNoCase(pszKey, "WWW-Authenticate")) {
             for (AuthChallenge &stChallenge : readAuthChallenges(std::string("WWW-Authenticate:") + pszValue)) {
                 pWatch->m_vecChallenges.push_back(std::move(stChallenge));
             }

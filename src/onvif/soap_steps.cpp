@@ -1,13 +1,12 @@
 #include "src/onvif/soap_steps.h"
 
-#include <strings.h>
-
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <utility>
 #include <vector>
 
+#include "common/base/protocol_text.h"
 #include "common/bp/http.h"
 #include "common/bp/log_writer.h"
 #include "onvif/soapH.h"
@@ -85,11 +84,6 @@ void attachWire(struct soap *pSoap, CSoapSteps::Wire &wire)
     pSoap->frecv = &wireRecv;
 }
 
-bool startsWithNoCase(const std::string &strLine, const char *pszPrefix)
-{
-    return strncasecmp(strLine.c_str(), pszPrefix, std::strlen(pszPrefix)) == 0;
-}
-
 // The lines of a request head that say what the body is and which
 // operation it asks for; the transfer writes the others itself.
 std::vector<std::string> requestLines(const std::string &strHead)
@@ -99,7 +93,7 @@ std::vector<std::string> requestLines(const std::string &strHead)
     while (udwAt < strHead.size()) {
         size_t udwEnd = strHead.find("\r\n", udwAt);
         std::string strLine = strHead.substr(udwAt, udwEnd == std::string::npos ? std::string::npos : udwEnd - udwAt);
-        if (startsWithNoCase(strLine, "Content-Type:") || startsWithNoCase(strLine, "SOAPAction:")) {
+        if (asciiStartsNoCase(strLine, "Content-Type:") || asciiStartsNoCase(strLine, "SOAPAction:")) {
             vecLines.push_back(strLine);
         }
         if (udwEnd == std::string::npos) {
@@ -123,7 +117,7 @@ std::string replyForSoap(const std::string &strReply)
     while (udwAt < udwHeadEnd) {
         size_t udwEnd = strReply.find("\r\n", udwAt);
         std::string strLine = strReply.substr(udwAt, udwEnd - udwAt);
-        if (!startsWithNoCase(strLine, "Transfer-Encoding:")) {
+        if (!asciiStartsNoCase(strLine, "Transfer-Encoding:")) {
             strOut += strLine;
             strOut += "\r\n";
         }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/calendar.h"
+#include "common/base/protocol_text.h"
 #include "onvif/soapH.h"
 
 namespace ns_Velkit {
@@ -125,7 +126,7 @@ bool onvifDurationMs(const char *pszText, int64_t &ddwMs)
                 ddwFractionHere = -ddwFractionHere;
             }
         }
-        const char cUnit = static_cast<char>(std::toupper(static_cast<unsigned char>(strText[i])));
+        const char cUnit = asciiUpper(strText[i]);
         if (!bTime && cUnit == 'Y') {
             ddwYears = ddwNumber;
         } else if (!bTime && cUnit == 'M') {

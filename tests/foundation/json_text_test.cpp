@@ -1,7 +1,9 @@
-// The count of the values a JSON text would make cJSON build, and the load
-// that refuses a text of more values than the bound of every parse.
+// The count of the values a JSON text would make cJSON build, the load
+// that refuses a text of more values than the bound of every parse, and the
+// look-up of a member by its key.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "common/bp/json_text.h"
@@ -10,6 +12,7 @@
 namespace {
 
 using ns_Velkit::countJsonValues;
+using ns_Velkit::jsonMember;
 using ns_Velkit::kTextTreeValueMax;
 using ns_Velkit::loadJsonText;
 
@@ -83,6 +86,35 @@ TEST(JsonText, ATextOfMoreValuesThanTheBoundIsNotParsed)
     EXPECT_EQ(loadJsonText("{\"a\":", &bTooLarge), nullptr);
     EXPECT_FALSE(bTooLarge);
     EXPECT_EQ(loadJsonText(nullptr, &bTooLarge), nullptr);
+}
+
+// cJSON_GetObjectItem's match made the same in every locale: the first
+// member in order whose key differs at most in the case of ASCII letters.
+TEST(JsonText, AMemberIsFoundByItsKeyInAnyCaseOfAsciiLetters)
+{
+    cJSON *pRoot = cJSON_Parse(R"({"ID":1,"id":2,"Index":3,"\u00c4rger":4,"list":[5]})");
+    ASSERT_NE(pRoot, nullptr);
+    for (const char *pszLocale : {"C", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(pszLocale);
+        ASSERT_NE(std::setlocale(LC_ALL, pszLocale), nullptr) << pszLocale << " is missing: run scripts/deps.sh";
+        const struct Case {
+            const char *pszKey;
+            int iValue;  // 0: none
+        } cases[] = {
+            {"id", 1}, {"Id", 1}, {"INDEX", 3}, {"index", 3}, {"\xC3\x84rger", 4}, {"\xC3\xA4rger", 0}, {"I", 0},
+            {"", 0},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.pszKey);
+            const cJSON *pItem = jsonMember(pRoot, c.pszKey);
+            EXPECT_EQ(pItem != nullptr ? pItem->valueint : 0, c.iValue);
+        }
+        EXPECT_EQ(jsonMember(jsonMember(pRoot, "LIST"), "0"), nullptr);  // an array's items have no keys
+        EXPECT_EQ(jsonMember(nullptr, "id"), nullptr);
+        EXPECT_EQ(jsonMember(pRoot, nullptr), nullptr);
+    }
+    std::setlocale(LC_ALL, "C");
+    cJSON_Delete(pRoot);
 }
 
 }  // namespace

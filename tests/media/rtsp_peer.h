@@ -54,6 +54,7 @@ public:
         std::string strUri;
         std::string strAuthorization;
         std::string strTransport;
+        std::string strHead;  // the request line and headers as sent
     };
     // The answer to a request: status line and headers without CSeq, each
     // line ending in CRLF, then the blank line and any body (rtspAnswer);
@@ -171,6 +172,7 @@ private:
             request.strUri = strHead.substr(uriStart, strHead.find(' ', uriStart) - uriStart);
             request.strAuthorization = korval_test::headerOf(strHead, "Authorization");
             request.strTransport = korval_test::headerOf(strHead, "Transport");
+            request.strHead = strHead;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_requests.push_back(request);

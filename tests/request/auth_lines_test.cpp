@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <clocale>
 #include <map>
 #include <regex>
 #include <string>
@@ -179,6 +180,7 @@ TEST(LogMask, HidesCredentialsOnly)
         {"GET / HTTP/1.1\r\nAuthorization: Digest username=\"a\", response=\"ff\"\r\nHost: h\r\n",
          "GET / HTTP/1.1\r\nAuthorization: Digest ******\r\nHost: h\r\n"},
         {"Authorization: Basic YTpi", "Authorization: Basic ******"},
+        {"AUTHORIZATION: DIGEST username=\"a\", response=\"ff\"", "AUTHORIZATION: DIGEST ******"},
         {"rtsp://admin:secret@10.0.0.1:554/x", "rtsp://admin:******@10.0.0.1:554/x"},
         {"http://10.0.0.1:82/a@b", "http://10.0.0.1:82/a@b"},
         {"plain text, nothing to hide", "plain text, nothing to hide"},
@@ -188,9 +190,16 @@ TEST(LogMask, HidesCredentialsOnly)
         {"rtsp://h/live?session=42", "rtsp://h/live?session=42"},
         {"", ""},
     };
-    for (const Case &c : cases) {
-        EXPECT_EQ(maskSecretsForLog(c.in), c.out) << c.in;
+    // The names match in any case of ASCII letters whatever the locale: the
+    // Turkish one folds no capital I to i.
+    for (const char *pszLocale : {"C", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(pszLocale);
+        ASSERT_NE(std::setlocale(LC_ALL, pszLocale), nullptr) << pszLocale << " is missing: run scripts/deps.sh";
+        for (const Case &c : cases) {
+            EXPECT_EQ(maskSecretsForLog(c.in), c.out) << c.in;
+        }
     }
+    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(maskSecretsForLog(static_cast<const char *>(nullptr)), "");
 }
 

@@ -5,7 +5,7 @@ of entries.
 
 It reads src/ovra as text, function by function, and follows the cJSON
 values through each function: a value taken from another by a key
-(cJSON_GetObjectItem), an entry of an array (cJSON_ArrayForEach,
+(jsonMember, or cJSON's own look-ups), an entry of an array (cJSON_ArrayForEach,
 cJSON_GetArrayItem, ->child, a lambda given an array), a key read from a
 value (the CJsonFunc getters or any call that names the value and a key), a
 field table read from a value (ovraReadRecord and any call naming the value
@@ -28,6 +28,8 @@ LITERAL = r'"(?:\\.|[^"\\])*"'
 IDENT = re.compile(r"^[A-Za-z_]\w*$")
 KEY_TEXT = re.compile(r"^[A-Za-z][A-Za-z0-9_]*$")
 
+# The calls that take a member of an object by its key.
+KEY_LOOKUPS = {"jsonMember", "cJSON_GetObjectItem", "cJSON_GetObjectItemCaseSensitive"}
 NUMBER_GETTERS = {"GetUIntByKey", "GetINT32", "GetINT64", "GetFloat", "GetDouble", "GetUShortByKey"}
 TEXT_GETTERS = {"GetStringByKey", "GetStdString"}
 LEAF_KINDS = {"U32": "n", "I32": "n", "I64": "n", "U16": "n", "FLOAT": "n", "DOUBLE": "n", "BOOL": "b",
@@ -380,7 +382,7 @@ class Function:
         if not m:
             return None
         name, args = m.group(1).split("::")[-1], split_args(m.group(2))
-        if name in ("cJSON_GetObjectItem", "cJSON_GetObjectItemCaseSensitive") and len(args) == 2:
+        if name in KEY_LOOKUPS and len(args) == 2:
             base, step = self.origin_of(h, args[0]), self.step_of(h, args[1])
             return (base[0], base[1] + [step]) if base is not None and step is not None else None
         for fn in h.callees(name, self):
@@ -465,7 +467,7 @@ class Function:
         if not m:
             return None
         name, args = m.group(1).split("::")[-1], split_args(m.group(2))
-        if name in ("cJSON_GetObjectItem", "cJSON_GetObjectItemCaseSensitive") and len(args) == 2:
+        if name in KEY_LOOKUPS and len(args) == 2:
             parent, key = self.node_of(h, args[0]), h.key_of(args[1])
             return child_of(parent, key) if parent is not None and key else None
         for fn in h.callees(name, self):
@@ -529,7 +531,7 @@ class Function:
             entries_of(parent).includes.append(self.var(name))
 
     def call(self, h, name, args):
-        if name.startswith("cJSON_"):
+        if name.startswith("cJSON_") or name in KEY_LOOKUPS:
             return
         nodes = [self.node_of(h, a) for a in args]
         # A table read from the value named before it, or from the reply.

@@ -15,45 +15,21 @@ import os
 import re
 import sys
 
-LIBRARY_TREES = ("base", "common", "platform", "src")
-SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cpp", ".def", ".inc")
+# The shared reader of the library's code, one folder up; the source tree
+# keeps no compiled copy of it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from library_code import library_code  # noqa: E402
+
 THREAD_HOME = ("common/bp/jthread.h", "common/bp/jthread.cpp")
 THREAD_START_RE = re.compile(r"\bpthread_create\s*\(|\bstd::thread\b(?!::id\b)|\bstd::jthread\b|\bstd::async\s*\(")
-
-
-def code_of(line):
-    """The line without its // comment and without its string literals."""
-    line = re.sub(r'"(?:\\.|[^"\\])*"', '""', line)
-    return line.split("//", 1)[0]
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
     root = os.path.abspath(root)
-    found = []
-    for tree in LIBRARY_TREES:
-        for folder, _, files in os.walk(os.path.join(root, tree)):
-            for name in sorted(files):
-                if not name.endswith(SOURCE_SUFFIXES):
-                    continue
-                path = os.path.join(folder, name)
-                rel = os.path.relpath(path, root).replace(os.sep, "/")
-                if rel in THREAD_HOME:
-                    continue
-                in_block = False
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    for number, raw in enumerate(f, 1):
-                        line = raw
-                        if in_block:
-                            if "*/" not in line:
-                                continue
-                            line = line.split("*/", 1)[1]
-                            in_block = False
-                        line = re.sub(r"/\*.*?\*/", "", line)
-                        if "/*" in line:
-                            line, in_block = line.split("/*", 1)[0], True
-                        if THREAD_START_RE.search(code_of(line)):
-                            found.append(f"{rel}:{number}: {raw.strip()}")
+    found = [f"{rel}:{number}: {raw.strip()}" for rel, number, raw, code in library_code(root, THREAD_HOME)
+             if THREAD_START_RE.search(code)]
     for line in found:
         print(line)
     if found:

@@ -60,7 +60,7 @@ constexpr OvraField kTimeSection[] = {
 
 void readTimeSection(const cJSON *pObj, const char *pszKey, ACSTimeSection &stTime)
 {
-    (void)ovraReadRecord(cJSON_GetObjectItem(pObj, pszKey), kTimeSection, stTime);
+    (void)ovraReadRecord(jsonMember(pObj, pszKey), kTimeSection, stTime);
 }
 
 bool addTimeSection(cJSON *pObj, const char *pszKey, const ACSTimeSection &stTime)
@@ -141,7 +141,7 @@ uint32_t batchControl(COvraBase &area, const char *pszPath, int32_t dwAction, Ba
     if (udwRet != 0) {
         return udwRet;
     }
-    const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
+    const cJSON *pResult = jsonMember(reply.data(), "Result");
     if (!cJSON_IsArray(pResult)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "fail, Result Data is NULL");
         return KORVAL_E_JSON_NODE;
@@ -178,7 +178,7 @@ uint32_t channelList(COvraBase &area, const char *pszPath, CDevChnQryList *pList
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "failed, no result");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pInfos = cJSON_GetObjectItem(pData, "DetailInfos");
+        const cJSON *pInfos = jsonMember(pData, "DetailInfos");
         if (pInfos == nullptr) {
             LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "failed, DetailInfos is null");
             return KORVAL_E_JSON_NODE;

@@ -110,7 +110,7 @@ uint32_t CPacsOVRA::parseACSCardInfo(const cJSON *pJsCard, ACSCardInfo *pstCardI
     readU32(pJsCard, "Status", pstCardInfo->udwStatus);
     readText(pJsCard, "CardNo", pstCardInfo->szCardNo);
     pacs::readTimeSection(pJsCard, "TimeSection", pstCardInfo->stTimeSection);
-    const cJSON *pPerson = cJSON_GetObjectItem(pJsCard, "ACSPersonBaseInfo");
+    const cJSON *pPerson = jsonMember(pJsCard, "ACSPersonBaseInfo");
     if (pPerson == nullptr) {
         return 0;
     }
@@ -149,7 +149,7 @@ uint32_t CPacsOVRA::addACSCardList(const ACSCardList *pstCardList, ACSResultList
     // Hand-built: results are cut to the list, Num and the room; a missing Result answers its code.
     const uint32_t udwNum = pacs::countOf(reply.data(), "Num");
     readU32(reply.data(), "Status", pstResultList->udwStatus);
-    const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
+    const cJSON *pResult = jsonMember(reply.data(), "Result");
     if (pResult == nullptr) {
         KLOG_ERR("result is NULL");
         return KORVAL_E_FIND_END;
@@ -182,7 +182,7 @@ uint32_t CPacsOVRA::deleteACSCardList(const IDList *pstIDList, ACSDelResultList 
     uint32_t udwNum = pstResultList->udwNum;
     readU32(reply.data(), "Num", udwNum);
     readU32(reply.data(), "Status", pstResultList->udwStatus);
-    const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
+    const cJSON *pResult = jsonMember(reply.data(), "Result");
     uint32_t udwRows = 0;
     if (udwNum != 0 && pResult != nullptr) {
         if (pacs::arrayLength(pResult) == 0) {
@@ -262,7 +262,7 @@ uint32_t CPacsOVRA::getACSCardList(const ACSCardQueryCond *pstQueryCond, CACSCar
             KLOG_ERR("Get total real row fail, url : %s", path.c_str());
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pCards = cJSON_GetObjectItem(pData, "ACSCardList");
+        const cJSON *pCards = jsonMember(pData, "ACSCardList");
         if (pCards == nullptr) {
             KLOG_ERR("ACSCardList is NULL, url : %s", path.c_str());
             return KORVAL_E_JSON_NODE;
@@ -298,7 +298,7 @@ uint32_t CPacsOVRA::getACSPersonCardList(uint32_t udwPersonID, CACSPersonCardQry
         if (udwNum == 0) {
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pCards = cJSON_GetObjectItem(pData, "ACSPersonCardList");
+        const cJSON *pCards = jsonMember(pData, "ACSPersonCardList");
         if (pCards == nullptr) {
             KLOG_ERR("ACSPersonCardList info is NULL, url : %s", path.c_str());
             return KORVAL_E_FIND_HANDLE;
@@ -355,7 +355,7 @@ uint32_t CPacsOVRA::bindACSPersonCard(uint32_t udwPersonID, const ACSPersonCardL
         return KORVAL_E_NEED_MORE_MEMORY;
     }
     readU32(reply.data(), "Status", pstResultList->udwStatus);
-    const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
+    const cJSON *pResult = jsonMember(reply.data(), "Result");
     uint32_t udwRows = 0;
     if (pResult != nullptr) {
         if (pacs::arrayLength(pResult) == 0) {

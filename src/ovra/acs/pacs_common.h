@@ -142,7 +142,7 @@ uint32_t forEachPageRow(const cJSON *pData, const char *pszList, ListQueryResult
         KLOG_ERR("faild, no result");
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pList = cJSON_GetObjectItem(pData, pszList);
+    const cJSON *pList = jsonMember(pData, pszList);
     if (pList == nullptr) {
         KLOG_ERR("List is NULL");
         return KORVAL_E_FIND_HANDLE;

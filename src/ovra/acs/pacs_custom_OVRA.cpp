@@ -17,7 +17,7 @@ constexpr size_t kLongPathSize = 1024;
 
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsArray(p) ? p : nullptr;
 }
 
@@ -261,7 +261,7 @@ uint32_t CPacsOVRA::batchDeleteCustomAlarm(const IDList *pstIDList, ACSDelResult
     }
     const uint32_t udwCapacity = pstResultList->udwNum;
     pacs::readU32(reply.data(), "Num", pstResultList->udwNum);
-    const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
+    const cJSON *pResult = jsonMember(reply.data(), "Result");
     if (pResult == nullptr) {
         KLOG_ERR("Result parse fail");
         return kErrUnspecified;

@@ -77,7 +77,7 @@ uint32_t CPacsOVRA::getDoorDetailInfo(uint32_t udwDoorID, DoorDetailInfo *pstInf
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         // Hand-built: a missing VMSCommon answers 205 after the rest is read.
         (void)ovraReadRecord(pData, kDoorDetail, *pstInfo);
-        if (cJSON_GetObjectItem(pData, "VMSCommon") == nullptr) {
+        if (jsonMember(pData, "VMSCommon") == nullptr) {
             KLOG_ERR("pJsVMSCommon is NULL");
             return KORVAL_E_FIND_HANDLE;
         }
@@ -99,7 +99,7 @@ uint32_t CPacsOVRA::getDoorDetailInfoList(uint32_t udwDevID, uint32_t udwOrgID, 
             KLOG_ERR("Get real row fail");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pInfos = cJSON_GetObjectItem(pData, "DetailInfos");
+        const cJSON *pInfos = jsonMember(pData, "DetailInfos");
         const uint32_t udwRows = std::min(static_cast<uint32_t>(dwNum), pacs::arrayLength(pInfos));
         pacs::forEachRow(pInfos, udwRows, [&](uint32_t, const cJSON *pItem) {
             DoorDetailInfo stDoor;
@@ -128,7 +128,7 @@ uint32_t CPacsOVRA::getPermStatusList(uint32_t udwGroupID, const SmartQueryCond 
         pacs::readU32(pData, "Num", pstResult->udwNum);
         pacs::readU32(pData, "Total", pstResult->udwTotal);
         pacs::readU32(pData, "Offset", pstResult->udwOffset);
-        const cJSON *pStatus = cJSON_GetObjectItem(pData, "ACSPermissionStatusList");
+        const cJSON *pStatus = jsonMember(pData, "ACSPermissionStatusList");
         if (pStatus == nullptr) {
             KLOG_ERR("Get ACSPermissionStatusList fail");
             return KORVAL_E_JSON_NODE;

@@ -171,7 +171,7 @@ uint32_t readLogPage(const cJSON *pData, const LogSearch &search, const SmartQue
         KLOG_ERR("Get total real row fail");
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pList = cJSON_GetObjectItem(pData, search.pszList);
+    const cJSON *pList = jsonMember(pData, search.pszList);
     if (pList == nullptr) {
         KLOG_ERR("%s", search.pszNoList);
         return KORVAL_E_JSON_NODE;
@@ -197,7 +197,7 @@ uint32_t readImage(const cJSON *pImage, ACSPersonImageInfo &stImage, const char 
         KLOG_WAR(pszTooBig, udwSize);
         return 0;
     }
-    const cJSON *pText = cJSON_GetObjectItem(pImage, "Data");
+    const cJSON *pText = jsonMember(pImage, "Data");
     std::string strText = cJSON_IsString(pText) && pText->valuestring != nullptr ? pText->valuestring : "";
     if (strText.size() > udwSize) {
         strText.resize(udwSize);
@@ -229,12 +229,12 @@ uint32_t readAttendanceLog(const cJSON *pItem, ACSAttendanceLogInfo &stLog)
                              ? COvraManager::getAlarmTypeByName(strType.c_str())
                              : kUnknownAlarmType;
     (void)ovraReadRecord(pItem, kAttendanceLog, stLog);
-    const cJSON *pCompare = cJSON_GetObjectItem(pItem, "CompareInfo");
+    const cJSON *pCompare = jsonMember(pItem, "CompareInfo");
     if (pCompare == nullptr) {
         return 0;
     }
-    const cJSON *pPerson = cJSON_GetObjectItem(pCompare, "PersonImage");
-    const cJSON *pSnapshot = cJSON_GetObjectItem(pCompare, "SnapshotImage");
+    const cJSON *pPerson = jsonMember(pCompare, "PersonImage");
+    const cJSON *pSnapshot = jsonMember(pCompare, "SnapshotImage");
     uint32_t udwRet = 0;
     if (pPerson == nullptr) {
         KLOG_WAR("Get Person Image is NULL");

@@ -108,7 +108,7 @@ void readGroupIDs(const cJSON *pData, const char *pszNumKey, const char *pszList
         dwNum = 0;
         return;
     }
-    const cJSON *pArray = cJSON_GetObjectItem(pData, pszListKey);
+    const cJSON *pArray = jsonMember(pData, pszListKey);
     if (pArray == nullptr) {
         KLOG_WAR("%s", texts.pszNoList);
         dwNum = 0;
@@ -130,7 +130,7 @@ void readGroupIDs(const cJSON *pData, const char *pszNumKey, const char *pszList
 bool takeGroupIDs(const cJSON *pItem, const char *pszNumKey, const char *pszListKey, int32_t &dwNum,
                   BatchResultInfo *&pstList)
 {
-    const cJSON *pArray = cJSON_GetObjectItem(pItem, pszListKey);
+    const cJSON *pArray = jsonMember(pItem, pszListKey);
     if (pArray == nullptr) {
         return true;
     }
@@ -192,7 +192,7 @@ uint32_t CPacsOVRA::getACSPersonPermission(uint32_t udwPersonID, ACSPermissionIn
         pacs::readTimeSection(pData, "TimeSection", pstInfo->stTimeSection);
         int32_t dwNums = 0;
         (void)CJsonFunc::GetINT32(pData, "Nums", dwNums);
-        const cJSON *pGroups = cJSON_GetObjectItem(pData, "PermissionGroupList");
+        const cJSON *pGroups = jsonMember(pData, "PermissionGroupList");
         // The count names the entries written, never more.
         const uint32_t udwRows = std::min({entriesOf(dwNums), pstInfo->udwNums, pacs::arrayLength(pGroups)});
         pacs::forEachRow(pGroups, udwRows, [&](uint32_t i, const cJSON *pRow) {
@@ -277,7 +277,7 @@ uint32_t CPacsOVRA::deleteACSPersonPermissionGroup(const BatchCtrlInfo *pstIDLis
         return udwRet;
     }
     // Hand-built: rows are cut to the list, Num and the IDs sent, and go only into the caller's array.
-    const cJSON *pRows = cJSON_GetObjectItem(reply.data(), "Result");
+    const cJSON *pRows = jsonMember(reply.data(), "Result");
     // Without rows nothing was written: the count says so.
     uint32_t udwRows = 0;
     if (pRows != nullptr) {

@@ -137,14 +137,14 @@ bool addPersonKeys(cJSON *pPerson, const ACSPersonInfo &stPerson, bool bModify, 
 template <typename Person>
 uint32_t readStaffAndVisitor(const cJSON *pJsPerson, Person &stPerson, const char *pszNoSchedule)
 {
-    const cJSON *pStaff = cJSON_GetObjectItem(pJsPerson, "Staff");
+    const cJSON *pStaff = jsonMember(pJsPerson, "Staff");
     if (pStaff != nullptr) {
         readText(pStaff, "Number", stPerson.szStaffNumber);
         readText(pStaff, "Birthday", stPerson.szBirthday);
         readU32(pStaff, "DeptID", stPerson.udwDeptID);
         readText(pStaff, "DeptName", stPerson.szDeptName);
     }
-    const cJSON *pVisitor = cJSON_GetObjectItem(pJsPerson, "Visitor");
+    const cJSON *pVisitor = jsonMember(pJsPerson, "Visitor");
     if (pVisitor != nullptr) {
         readU32(pVisitor, "VisitorCount", stPerson.udwVisitorCount);
         readText(pVisitor, "Company", stPerson.szCompany);
@@ -152,7 +152,7 @@ uint32_t readStaffAndVisitor(const cJSON *pJsPerson, Person &stPerson, const cha
         readText(pVisitor, "IntervieweeName", stPerson.szIntervieweeName);
         readText(pVisitor, "IntervieweeDeptName", stPerson.szIntervieweeDeptName);
         readU32(pVisitor, "Status", stPerson.udwVisitorStatus);
-        if (cJSON_GetObjectItem(pVisitor, "ScheduleTime") == nullptr) {
+        if (jsonMember(pVisitor, "ScheduleTime") == nullptr) {
             KLOG_ERR("%s", pszNoSchedule);
             return KORVAL_E_JSON_NODE;
         }
@@ -169,7 +169,7 @@ uint32_t readPersonHead(const cJSON *pJsPerson, Person &stPerson)
     readU32(pJsPerson, "ID", stPerson.udwID);
     readText(pJsPerson, "Name", stPerson.szName);
     readU32(pJsPerson, "Gender", stPerson.udwGender);
-    const cJSON *pIdent = cJSON_GetObjectItem(pJsPerson, "Identification");
+    const cJSON *pIdent = jsonMember(pJsPerson, "Identification");
     if (pIdent == nullptr) {
         KLOG_ERR("failed, Identification info is null");
         return KORVAL_E_JSON_NODE;
@@ -195,7 +195,7 @@ void readFaceImage(const cJSON *pItem, uint32_t udwIndex, uint8_t *pucScratchA, 
         KLOG_WAR("ParseACSPersonInfo Member Image No malloc memory");
         return;
     }
-    const cJSON *pData = cJSON_GetObjectItem(pItem, "Data");
+    const cJSON *pData = jsonMember(pItem, "Data");
     const char *pszText = cJSON_IsString(pData) && pData->valuestring != nullptr ? pData->valuestring : "";
     const size_t udwCopy = strnlen(pszText, udwTextSize);
     std::memcpy(pucScratchA, pszText, udwCopy);
@@ -282,7 +282,7 @@ uint32_t CPacsOVRA::ParseACSPersonInfo(const cJSON *pJsPerson, uint8_t *pucScrat
     readU32(pJsPerson, "CardNum", stPerson.udwCardNum);
     // The record describes six cards at most, with or without a card list.
     stPerson.udwCardNum = std::min<uint32_t>(stPerson.udwCardNum, KORVAL_ACS_PERSON_CARD_MAX);
-    const cJSON *pCards = cJSON_GetObjectItem(pJsPerson, "ACSPersonCardList");
+    const cJSON *pCards = jsonMember(pJsPerson, "ACSPersonCardList");
     if (pCards != nullptr) {
         stPerson.udwCardNum = std::min<uint32_t>(pacs::arrayLength(pCards), KORVAL_ACS_PERSON_CARD_MAX);
         pacs::forEachRow(pCards, stPerson.udwCardNum, [&](uint32_t i, const cJSON *pCard) {
@@ -295,11 +295,11 @@ uint32_t CPacsOVRA::ParseACSPersonInfo(const cJSON *pJsPerson, uint8_t *pucScrat
         });
     }
     readU32(pJsPerson, "Type", stPerson.udwType);
-    const cJSON *pFace = cJSON_GetObjectItem(pJsPerson, "FaceImage");
+    const cJSON *pFace = jsonMember(pJsPerson, "FaceImage");
     if (pFace != nullptr) {
         readU32(pFace, "Num", stPerson.udwImageNum);
         readU32(pFace, "MajorImageIndex", stPerson.udwMajorImageIndex);
-        const cJSON *pImages = cJSON_GetObjectItem(pFace, "ImageList");
+        const cJSON *pImages = jsonMember(pFace, "ImageList");
         stPerson.udwImageNum = std::min<uint32_t>(
             {stPerson.udwImageNum, pacs::arrayLength(pImages), static_cast<uint32_t>(KORVAL_ACS_PERSON_IMAGE_MAX)});
         pacs::forEachRow(pImages, stPerson.udwImageNum, [&](uint32_t i, const cJSON *pItem) {
@@ -329,7 +329,7 @@ uint32_t CPacsOVRA::addACSPersonList(const ACSPersonList *pstPersonList, ACSPers
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, "/OVRA/V1.0/PACS/Person", strBody,
                        [&](const cJSON *pData) -> uint32_t {
                            const uint32_t udwNum = pacs::countOf(pData, "Num");
-                           const cJSON *pResult = cJSON_GetObjectItem(pData, "Result");
+                           const cJSON *pResult = jsonMember(pData, "Result");
                            if (pResult == nullptr) {
                                KLOG_ERR("Result is NULL");
                                return KORVAL_E_FIND_END;
@@ -369,7 +369,7 @@ uint32_t CPacsOVRA::deleteACSPersonList(ACSPersonBatchCtrlInfo *pstBatchCtrlInfo
     if (udwRet != 0) {
         return udwRet;
     }
-    const cJSON *pResult = cJSON_GetObjectItem(reply.data(), "Result");
+    const cJSON *pResult = jsonMember(reply.data(), "Result");
     if (pResult == nullptr) {
         KLOG_ERR("Result Data is NULL");
         return KORVAL_E_JSON_NODE;
@@ -406,7 +406,7 @@ uint32_t CPacsOVRA::getACSPersonlist(CACSPersonInfoQryList *pList, const QueryCo
         KLOG_ERR("faild, no result");
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pPersons = cJSON_GetObjectItem(reply.data(), "ACSPersonBaseList");
+    const cJSON *pPersons = jsonMember(reply.data(), "ACSPersonBaseList");
     if (pPersons == nullptr) {
         KLOG_ERR("ACSPersonBaseList List is NULL");
         return KORVAL_E_FIND_HANDLE;

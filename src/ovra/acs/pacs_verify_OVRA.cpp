@@ -24,7 +24,7 @@ constexpr size_t kPathSize = 512;
 // The JSON array under a key, or null.
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsArray(p) ? p : nullptr;
 }
 
@@ -169,7 +169,7 @@ uint32_t CPacsOVRA::getPerosonVerifyPic(const char *pszPicPath, OvraFileInfo *ps
             return KORVAL_E_NEED_MORE_MEMORY;
         }
         (void)CJsonFunc::GetStringByKey(pData, "Name", sizeof(pstFileInfo->szName), pstFileInfo->szName);
-        const cJSON *pText = cJSON_GetObjectItem(pData, "Data");
+        const cJSON *pText = jsonMember(pData, "Data");
         std::string strText = cJSON_IsString(pText) ? std::string(pText->valuestring) : std::string();
         if (strText.size() > udwSize) {
             strText.resize(udwSize);
@@ -197,7 +197,7 @@ uint32_t CPacsOVRA::getVerifyTemplateCfg(uint32_t udwTemplateID, TemplateCfgInfo
         (void)CJsonFunc::GetUIntByKey(pData, "ID", pstCfg->udwID);
         (void)CJsonFunc::GetStringByKey(pData, "Name", sizeof(pstCfg->szName), pstCfg->szName);
         (void)CJsonFunc::GetUIntByKey(pData, "LastChange", pstCfg->udwLastChange);
-        const cJSON *pWeek = cJSON_GetObjectItem(pData, "WeekPlan");
+        const cJSON *pWeek = jsonMember(pData, "WeekPlan");
         if (!cJSON_IsObject(pWeek)) {
             KLOG_ERR("WeekPlan is NULL,url: %s ", path.c_str());
             return kErrUnspecified;

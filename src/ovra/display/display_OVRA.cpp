@@ -177,7 +177,7 @@ uint32_t CDisplayOVRA::startZRRealPlayEX(const ZRDisplayerID *pstDisplayerID, co
     const uint32_t udwBuilt = liveBody(getLoginInfo(), *pstVideoSource, strBody);
     return startOnPane(*this, *pstDisplayerID, "StartLive", udwBuilt, strBody, [&](const cJSON *pData) {
         (void)CJsonFunc::GetUIntByKey(pData, "TaskNo", pstLiveInfo->udwTaskNo);
-        const cJSON *pStream = cJSON_GetObjectItem(pData, "StreamInfo");
+        const cJSON *pStream = jsonMember(pData, "StreamInfo");
         if (pStream == nullptr) {
             char *pszText = cJSON_PrintUnformatted(pData);
             KLOG_WAR("StreamInfo is NULL, response : %s", pszText != nullptr ? pszText : "");

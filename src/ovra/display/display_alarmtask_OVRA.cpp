@@ -146,7 +146,7 @@ uint32_t taskBody(const ZRAlarmTaskInfo &stTask, std::string &strBody)
 // window count and in each window's source count.
 uint32_t readTaskWindows(const cJSON *pData, ZRAlarmTaskInfo &stTask)
 {
-    const cJSON *pWindows = cJSON_GetObjectItem(pData, "AlarmWindowInfoList");
+    const cJSON *pWindows = jsonMember(pData, "AlarmWindowInfoList");
     if (!zrTakeCount(zrDeliveredCount(pData, "Num", pWindows), stTask.udwWindowNum, stTask.pstWindowList)) {
         return KORVAL_E_NEED_MORE_MEMORY;
     }
@@ -155,7 +155,7 @@ uint32_t readTaskWindows(const cJSON *pData, ZRAlarmTaskInfo &stTask)
     CJsonCursor counted(pWindows);
     for (uint32_t i = 0; i < stTask.udwWindowNum; ++i) {
         const cJSON *pItem = counted.next();
-        vecNeeds[i] = zrDeliveredCount(pItem, "Num", cJSON_GetObjectItem(pItem, "AlarmVideoInSourceInfoList"));
+        vecNeeds[i] = zrDeliveredCount(pItem, "Num", jsonMember(pItem, "AlarmVideoInSourceInfoList"));
         uint32_t udwCount = stTask.pstWindowList[i].udwSourceNum;
         bFits = zrTakeCount(vecNeeds[i], udwCount, stTask.pstWindowList[i].pstSourceList) && bFits;
     }
@@ -168,7 +168,7 @@ uint32_t readTaskWindows(const cJSON *pData, ZRAlarmTaskInfo &stTask)
             continue;
         }
         (void)ovraReadRecord(pItem, kWindow, stWindow);
-        ovraReadObjects(cJSON_GetObjectItem(pItem, "AlarmVideoInSourceInfoList"), stWindow.pstSourceList,
+        ovraReadObjects(jsonMember(pItem, "AlarmVideoInSourceInfoList"), stWindow.pstSourceList,
                         stWindow.udwSourceNum, [](const cJSON *pSource, ZRAlarmVideoInSourceInfo &stSource,
                                                   uint32_t) { (void)ovraReadRecord(pSource, kSource, stSource); });
     }
@@ -188,7 +188,7 @@ uint32_t CDisplayOVRA::getAlarmTaskList(int32_t dwTVWallID, CAlarmTaskQryList *p
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "AlarmTaskInfoList");
+        const cJSON *pArray = jsonMember(pData, "AlarmTaskInfoList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("GetAlarmTaskList, Alarm Tasks Data is NULL");
             return KORVAL_E_JSON_NODE;
@@ -240,7 +240,7 @@ uint32_t CDisplayOVRA::addAlarmTask(const ZRAlarmTaskInfo *pstAlarmTaskInfo, uin
     OvraReply oReply;
     const uint32_t udwRet = ovraAreaCall(*this, OvraVerb::Post, path, strBody, oReply, OVRA_HERE);
     // The envelope's CreatedID, a number or a decimal text; none leaves the output.
-    const cJSON *pCreated = cJSON_GetObjectItem(cJSON_GetObjectItem(oReply.m_pRoot, "Response"), "CreatedID");
+    const cJSON *pCreated = jsonMember(jsonMember(oReply.m_pRoot, "Response"), "CreatedID");
     if (udwRet == 0 && pCreated != nullptr) {
         *pdwTaskID = ovraItemU32(pCreated);
     }
@@ -286,7 +286,7 @@ uint32_t CDisplayOVRA::deleteAlarmTask(ZRIDResultList *pstPlanIDList)
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, "/OVRA/V1.0/System/Displayer/TVWalls/AlarmTasks", strBody,
                        [&](const cJSON *pData) -> uint32_t {
-                           const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
+                           const cJSON *pResults = jsonMember(pData, "Result");
                            if (!cJSON_IsArray(pResults)) {
                                KLOG_ERR("deleteAlarmTask, Result Data is NULL");
                                return KORVAL_E_JSON_NODE;

@@ -192,7 +192,7 @@ uint32_t CDisplayOVRA::getAudioOutputList(uint32_t udwTVWallID, ZRWinAudioOutput
             return KORVAL_E_FIND_HANDLE;
         }
         // A reply without the list fills nothing and is no error.
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "WindowAudioOutputList");
+        const cJSON *pArray = jsonMember(pData, "WindowAudioOutputList");
         uint32_t udwFill = 0;
         const uint32_t udwRet = boundedFill(pData, pArray, kMaxWinAudioOutputs, &pstList->udwNum, udwFill);
         if (udwRet != 0) {
@@ -228,7 +228,7 @@ uint32_t CDisplayOVRA::getAudioOutChnInfoList(uint32_t udwTVWallID, CAudioOutChn
             KLOG_ERR("AudioOut Num is NULL");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "AudioOutInfoList");
+        const cJSON *pArray = jsonMember(pData, "AudioOutInfoList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("AudioOutInfoList is NULL");
             return kMissingNode;
@@ -271,7 +271,7 @@ uint32_t CDisplayOVRA::addRelatedChn(uint32_t udwChannelID, const ZRChnIDList *p
         return udwBuilt;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, relatedPath(udwChannelID), strBody, [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "RelatedChannelResults");
+        const cJSON *pArray = jsonMember(pData, "RelatedChannelResults");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("Result List is NULL");
             return KORVAL_E_INVALID_PARAM;
@@ -284,13 +284,13 @@ uint32_t CDisplayOVRA::addRelatedChn(uint32_t udwChannelID, const ZRChnIDList *p
         }
         ovraReadObjects(pArray, pstResults->pstResults, udwFill,
                         [](const cJSON *pItem, ZRRelatedChnResult &stResult, uint32_t) {
-                            const cJSON *pSrc = cJSON_GetObjectItem(pItem, "SrcChannel");
+                            const cJSON *pSrc = jsonMember(pItem, "SrcChannel");
                             if (pSrc == nullptr) {
                                 KLOG_WAR("SrcChannel is NULL");
                             } else {
                                 (void)CJsonFunc::GetUIntByKey(pSrc, "ID", stResult.stSrcChannel.udwID);
                             }
-                            const cJSON *pDst = cJSON_GetObjectItem(pItem, "DstChannel");
+                            const cJSON *pDst = jsonMember(pItem, "DstChannel");
                             if (pDst == nullptr) {
                                 KLOG_WAR("DstChannel is NULL");
                             } else {
@@ -308,7 +308,7 @@ uint32_t CDisplayOVRA::getRelatedChn(uint32_t udwChannelID, ZRChnIDList *pstChnL
         return KORVAL_E_INVALID_PARAM;
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, relatedPath(udwChannelID), "", [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "IDs");
+        const cJSON *pArray = jsonMember(pData, "IDs");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("Result List is NULL");
             return KORVAL_E_INVALID_PARAM;

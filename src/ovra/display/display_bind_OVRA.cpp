@@ -60,7 +60,7 @@ void readSourceKeys(const cJSON *pSource, Source &stSource, uint32_t &udwChannel
 {
     (void)CJsonFunc::GetUIntByKey(pSource, "VideoInChannelID", udwChannel);
     (void)CJsonFunc::GetUIntByKey(pSource, "StreamID", stSource.udwStreamID);
-    if (cJSON_GetObjectItem(pSource, "URL") != nullptr) {
+    if (jsonMember(pSource, "URL") != nullptr) {
         (void)CJsonFunc::GetStringByKey(pSource, "URL", sizeof(stSource.szURL), stSource.szURL);
     }
     (void)CJsonFunc::GetUIntByKey(pSource, "TransMode", stSource.udwTransMode);
@@ -110,7 +110,7 @@ uint32_t readLiveBind(const cJSON *pData, ZRVideoSource &stSource)
 {
     (void)CJsonFunc::GetUIntByKey(pData, "WindowID", stSource.stDisplayerID.udwWindowID);
     (void)CJsonFunc::GetUIntByKey(pData, "PaneID", stSource.stDisplayerID.udwPaneID);
-    const cJSON *pSource = cJSON_GetObjectItem(pData, "VideoInSource");
+    const cJSON *pSource = jsonMember(pData, "VideoInSource");
     if (!cJSON_IsObject(pSource)) {
         KLOG_ERR("VideoInSource is NULL");
         return kMissingNode;
@@ -165,7 +165,7 @@ uint32_t packZRSeqBind(const DevLoginInfo &stLogin, const ZRSequenceBindInfo &st
 uint32_t readSeqBind(const cJSON *pItem, ZRSequenceBindInfo &stBind, const char *pszMissing)
 {
     (void)CJsonFunc::GetUIntByKey(pItem, "WindowID", stBind.udwWindowID);
-    const cJSON *pList = cJSON_GetObjectItem(pItem, "VideoInSourceList");
+    const cJSON *pList = jsonMember(pItem, "VideoInSourceList");
     if (!cJSON_IsArray(pList)) {
         KLOG_ERR("%s", pszMissing);
         return kMissingNode;
@@ -206,13 +206,13 @@ uint32_t readStream(const cJSON *pItem, ZRStreamInfo &stStream)
 {
     (void)CJsonFunc::GetUIntByKey(pItem, "TaskNo", stStream.udwTaskNo);
     (void)CJsonFunc::GetUIntByKey(pItem, "Type", stStream.udwType);
-    const cJSON *pSrc = cJSON_GetObjectItem(pItem, "Src");
+    const cJSON *pSrc = jsonMember(pItem, "Src");
     if (!cJSON_IsObject(pSrc)) {
         KLOG_ERR("findZRStreamList fail, Src is NULL");
         return kMissingNode;
     }
     (void)ovraReadRecord(pSrc, kStreamSrc, stStream.stSrc);
-    const cJSON *pDest = cJSON_GetObjectItem(pItem, "Dest");
+    const cJSON *pDest = jsonMember(pItem, "Dest");
     if (!cJSON_IsObject(pDest)) {
         KLOG_ERR("findZRStreamList fail, Dest is NULL");
         return kMissingNode;
@@ -220,7 +220,7 @@ uint32_t readStream(const cJSON *pItem, ZRStreamInfo &stStream)
     (void)ovraReadRecord(pDest, kStreamDest, stStream.stDest);
     (void)CJsonFunc::GetUIntByKey(pItem, "TransMode", stStream.udwTransMode);
     (void)CJsonFunc::GetUIntByKey(pItem, "IsMulticast", stStream.udwIsMulticast);
-    const cJSON *pResolution = cJSON_GetObjectItem(pItem, "Resolution");
+    const cJSON *pResolution = jsonMember(pItem, "Resolution");
     if (!cJSON_IsObject(pResolution)) {
         KLOG_ERR("findZRStreamList fail, Resolution is NULL");
         return kMissingNode;
@@ -254,7 +254,7 @@ uint32_t readList(const cJSON *pData, List &list, const char *pszEmptyText, cons
     if (pszEmptyText != nullptr && listIsEmpty(pData, pszEmptyText)) {
         return KORVAL_E_FIND_END;
     }
-    const cJSON *pArray = cJSON_GetObjectItem(pData, pszArrayKey);
+    const cJSON *pArray = jsonMember(pData, pszArrayKey);
     if (!cJSON_IsArray(pArray)) {
         KLOG_ERR("%s", pszNoArray);
         return kMissingNode;
@@ -317,7 +317,7 @@ uint32_t CDisplayOVRA::createZRLiveBindEX(const ZRDisplayerID *pstDisplayerID, c
     const BindPath path = livePath(*pstDisplayerID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, path.szPath, strBody, [&](const cJSON *pData) {
         (void)CJsonFunc::GetUIntByKey(pData, "LastChange", pstResult->udwLastChange);
-        const cJSON *pStream = cJSON_GetObjectItem(pData, "StreamInfo");
+        const cJSON *pStream = jsonMember(pData, "StreamInfo");
         if (pStream == nullptr) {
             char *pszText = cJSON_PrintUnformatted(pData);
             KLOG_WAR("StreamInfo is NULL, response : %s", pszText != nullptr ? pszText : "");

@@ -168,7 +168,7 @@ uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, u
 {
     uint32_t udwDeviceNum = stCap.udwExVideoFormatNum;
     (void)CJsonFunc::GetUIntByKey(pData, "SupportExVideoFormatNum", udwDeviceNum);
-    const cJSON *pList = cJSON_GetObjectItem(pData, "SupportExVideoFormatList");
+    const cJSON *pList = jsonMember(pData, "SupportExVideoFormatList");
     if (stCap.pstExVideoFormats == nullptr) {
         stCap.udwExVideoFormatNum = udwDeviceNum;
         return 0;
@@ -190,7 +190,7 @@ uint32_t readExVideoFormats(const cJSON *pData, ZRCapInfo &stCap, bool bCodes, u
         (void)CJsonFunc::GetUIntByKey(pEntry, "VideoOutID", stOut.udwVideoOutID);
         uint32_t udwFormats = stOut.udwFormatNum;
         (void)CJsonFunc::GetUIntByKey(pEntry, "FormatNum", udwFormats);
-        const cJSON *pFormats = cJSON_GetObjectItem(pEntry, "FormatList");
+        const cJSON *pFormats = jsonMember(pEntry, "FormatList");
         if (pFormats == nullptr) {
             // Without a list no code was written: the count claims none.
             stOut.udwFormatNum = 0;
@@ -238,7 +238,7 @@ bool readUIntList(const cJSON *pList, uint32_t udwCount, uint32_t *pudwOut)
 uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
 {
     (void)ovraReadRecord(pData, kCapWallLimits, stCap);
-    const cJSON *pFormats = cJSON_GetObjectItem(pData, "SupportVideoFormats");
+    const cJSON *pFormats = jsonMember(pData, "SupportVideoFormats");
     if (pFormats == nullptr) {
         KLOG_ERR("SupportVideoFormats is NULL");
         return kErrUnspecified;
@@ -257,7 +257,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
     }
     (void)ovraReadRecord(pData, kCapLimits, stCap);
 
-    const cJSON *pPaneTypes = cJSON_GetObjectItem(pData, "SupportPaneTypes");
+    const cJSON *pPaneTypes = jsonMember(pData, "SupportPaneTypes");
     if (pPaneTypes == nullptr) {
         KLOG_WAR("SupportPaneTypes is NULL, url");
         if (stCap.pudwPaneTypes != nullptr) {
@@ -278,7 +278,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
     }
     (void)ovraReadRecord(pData, kCapSupports, stCap);
 
-    const cJSON *pWindowTypes = cJSON_GetObjectItem(pData, "SupportWindowTypes");
+    const cJSON *pWindowTypes = jsonMember(pData, "SupportWindowTypes");
     if (pWindowTypes != nullptr && stCap.pudwWindowTypes != nullptr) {
         const uint32_t udwTypes = arraySize(pWindowTypes);
         if (udwTypes > stCap.udwWindowTypeNum) {
@@ -309,7 +309,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
     }
     (void)CJsonFunc::GetUIntByKey(pData, "BatchCapabilities", stCap.udwBatchCapabilities);
 
-    const cJSON *pAlarm = cJSON_GetObjectItem(pData, "AlarmCapabilities");
+    const cJSON *pAlarm = jsonMember(pData, "AlarmCapabilities");
     if (pAlarm != nullptr) {
         if (stCap.pstAlarmCap != nullptr) {
             (void)CJsonFunc::GetUIntByKey(pAlarm, "SupportOSD", stCap.pstAlarmCap->udwSupportOSD);
@@ -318,8 +318,8 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
         }
     }
     if (ZRScreenCtrlCap *pScreen = stCap.pstScreenCtrlCap) {
-        const cJSON *pCtrl = cJSON_GetObjectItem(pData, "ScreenControlCapabilities");
-        const cJSON *pProtocols = pCtrl != nullptr ? cJSON_GetObjectItem(pCtrl, "SupportScreenProtocols") : nullptr;
+        const cJSON *pCtrl = jsonMember(pData, "ScreenControlCapabilities");
+        const cJSON *pProtocols = pCtrl != nullptr ? jsonMember(pCtrl, "SupportScreenProtocols") : nullptr;
         if (pProtocols != nullptr) {
             pScreen->udwScreenProtocolNum = std::min(pScreen->udwScreenProtocolNum, arraySize(pProtocols));
             CJsonCursor protocolsItems(pProtocols);
@@ -345,7 +345,7 @@ uint32_t readCapability(const cJSON *pData, ZRCapInfo &stCap)
 uint32_t readManagedCapability(const cJSON *pData, ZRCapInfo &stCap)
 {
     (void)ovraReadRecord(pData, kAduWallLimits, stCap);
-    const cJSON *pFormats = cJSON_GetObjectItem(pData, "SupportVideoFormatList");
+    const cJSON *pFormats = jsonMember(pData, "SupportVideoFormatList");
     if (pFormats == nullptr) {
         KLOG_ERR("getZRCapInfo failed, support video formats is null");
         return KORVAL_E_JSON_NODE;
@@ -377,7 +377,7 @@ uint32_t readChannelBlock(const cJSON *pData, const char *pszCountKey, const cha
     if (CJsonFunc::GetUIntByKey(pData, pszCountKey, udwCount) != 0 || udwCount == 0) {
         return 0;
     }
-    const cJSON *pList = cJSON_GetObjectItem(pData, pszListKey);
+    const cJSON *pList = jsonMember(pData, pszListKey);
     if (pList == nullptr) {
         if (pszMissingLog == nullptr) {
             return 0;

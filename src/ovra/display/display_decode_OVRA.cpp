@@ -75,7 +75,7 @@ uint32_t CDisplayOVRA::getZRDecodeInfoList(uint32_t *pudwNum, CZRDecodeInfoList 
                                KLOG_ERR("Decode Info Num:0");
                                return KORVAL_E_FIND_HANDLE;
                            }
-                           const cJSON *pInfos = cJSON_GetObjectItem(pData, "DecodeInfoList");
+                           const cJSON *pInfos = jsonMember(pData, "DecodeInfoList");
                            if (pInfos == nullptr) {
                                KLOG_ERR("Decode Info is NULL");
                                *pudwNum = 0;

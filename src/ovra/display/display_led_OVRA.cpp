@@ -187,7 +187,7 @@ void readSignalBackups(const cJSON *pData, uint32_t &udwNum, ZRSignalBackupInfo 
         KLOG_WAR("pstSignalBackupList is NULL , need malloc memery!");
         return;
     }
-    const cJSON *pArray = cJSON_GetObjectItem(pData, "SignalBackupList");
+    const cJSON *pArray = jsonMember(pData, "SignalBackupList");
     if (pArray == nullptr) {
         return;
     }
@@ -220,14 +220,14 @@ cJSON *layoutBody(const ZRLEDWallLayoutInfo &stLayout, const ZRWiredCfg *pCfgs)
 void readWiredCfg(const cJSON *pItem, ZRWiredCfg &w)
 {
     (void)ovraReadRecord(pItem, kWiredCfgHead, w);
-    const cJSON *pCards = cJSON_GetObjectItem(pItem, "ReceiveCardInfoList");
+    const cJSON *pCards = jsonMember(pItem, "ReceiveCardInfoList");
     ovraReadRecords(pCards, w.astReceiveCardInfoList, readCount(pCards, KORVAL_ZR_MAX_WIRED_CARD), kWiredCard);
 }
 
 void readCardStatus(const cJSON *pItem, ZRRecvCardsStatusInfo &s)
 {
     (void)ovraReadRecord(pItem, kCardsStatusHead, s);
-    const cJSON *pCards = cJSON_GetObjectItem(pItem, "ReceiveCardInfoList");
+    const cJSON *pCards = jsonMember(pItem, "ReceiveCardInfoList");
     const uint32_t k = readCount(pCards, std::min<uint32_t>(s.udwReceiveCardNum, KORVAL_ZR_MAX_RECV_CARD));
     ovraReadRecords(pCards, s.astReceiveCardInfoList, k, kCardStatus);
 }
@@ -303,7 +303,7 @@ uint32_t CDisplayOVRA::getZRLEDWallInfo(ZRLEDWallLayoutInfo *pstLayout, CWiredCf
     (void)ovraReadRecord(pData, kLayoutHead, *pstLayout);
     readSignalBackups(pData, pstLayout->udwSignalBackupListNum, pstLayout->pstSignalBackupList);
     (void)CJsonFunc::GetUIntByKey(pData, "WiredCfgNum", pstLayout->udwWiredCfgNum);
-    const cJSON *pCfgs = cJSON_GetObjectItem(pData, "WiredCfgList");
+    const cJSON *pCfgs = jsonMember(pData, "WiredCfgList");
     const uint32_t m = readCount(pCfgs, pstLayout->udwWiredCfgNum);
     CJsonCursor cfgs(pCfgs);
     for (uint32_t i = 0; i < m; ++i) {
@@ -359,7 +359,7 @@ uint32_t CDisplayOVRA::getZROutputRecvCardsStatus(CRecvCardsStatusInfoList *pLis
     uint32_t udwCount = 0;
     (void)CJsonFunc::GetUIntByKey(oReply.data(), "Num", udwCount);
     *pudwNum = udwCount;
-    const cJSON *pOutputs = cJSON_GetObjectItem(oReply.data(), "ReceiveCardsStatusInfoList");
+    const cJSON *pOutputs = jsonMember(oReply.data(), "ReceiveCardsStatusInfoList");
     const uint32_t n = readCount(pOutputs, udwCount);
     CJsonCursor outputs(pOutputs);
     for (uint32_t i = 0; i < n; ++i) {
@@ -384,15 +384,15 @@ uint32_t CDisplayOVRA::getRecvCardDevPhyParm(ZRRecvCardDevPhyParm *pstPhyParm)
     if (udwRet != 0) {
         return udwRet;
     }
-    (void)ovraReadRecord(cJSON_GetObjectItem(oReply.data(), "ModuleInfo"), kModule, pstPhyParm->stModuleInfo);
-    const cJSON *pBox = cJSON_GetObjectItem(oReply.data(), "BoxInfo");
+    (void)ovraReadRecord(jsonMember(oReply.data(), "ModuleInfo"), kModule, pstPhyParm->stModuleInfo);
+    const cJSON *pBox = jsonMember(oReply.data(), "BoxInfo");
     if (pBox == nullptr) {
         return 0;
     }
     ZRRecvCardBoxInfo &b = pstPhyParm->stBoxInfo;
     const uint32_t udwCapacity = b.udwDataGroups;
     (void)ovraReadRecord(pBox, kBox, b);
-    const cJSON *pSwaps = cJSON_GetObjectItem(pBox, "DataGroupsSwapList");
+    const cJSON *pSwaps = jsonMember(pBox, "DataGroupsSwapList");
     if (pSwaps == nullptr) {
         return 0;
     }
@@ -451,7 +451,7 @@ uint32_t CDisplayOVRA::getZRRecvCardsParamCfg(ZRRecvCardsParamCfg *pstParamCfg)
     }
     ZRRecvCardsParamCfg &c = *pstParamCfg;
     (void)ovraReadRecord(oReply.data(), kParamHead, c);
-    const cJSON *pValues = cJSON_GetObjectItem(oReply.data(), "ICN2xxx");
+    const cJSON *pValues = jsonMember(oReply.data(), "ICN2xxx");
     if (pValues == nullptr) {
         return 0;
     }
@@ -460,7 +460,7 @@ uint32_t CDisplayOVRA::getZRRecvCardsParamCfg(ZRRecvCardsParamCfg *pstParamCfg)
     // becomes the device's (by hand: the description has no such count).
     const uint32_t udwCapacity = c.udwRegisterGroupNum;
     (void)CJsonFunc::GetUIntByKey(pValues, "RegisterGroupNum", c.udwRegisterGroupNum);
-    const cJSON *pGroups = cJSON_GetObjectItem(pValues, "RegisterGroupList");
+    const cJSON *pGroups = jsonMember(pValues, "RegisterGroupList");
     if (pGroups == nullptr || c.pastRegisterGroupList == nullptr) {
         KLOG_DBG("Missing allocation,pastRegisterGroupList:%p,num:%d", static_cast<void *>(c.pastRegisterGroupList),
                  static_cast<int>(c.udwRegisterGroupNum));
@@ -497,7 +497,7 @@ uint32_t CDisplayOVRA::getZRRecvCardsGamma(ZRGammaInfoList *pstGammaInfoList)
     }
     uint32_t udwDevice = pstGammaInfoList->udwNum;
     (void)CJsonFunc::GetUIntByKey(oReply.data(), "Num", udwDevice);
-    const cJSON *pList = cJSON_GetObjectItem(oReply.data(), "GammaInfoList");
+    const cJSON *pList = jsonMember(oReply.data(), "GammaInfoList");
     // Num never claims more entries than the table received.
     const uint32_t n = readCount(pList, std::min<uint32_t>(udwDevice, KORVAL_ZR_MAX_GAMMA));
     pstGammaInfoList->udwNum = n;

@@ -155,7 +155,7 @@ uint32_t readCapabilities(const cJSON *pData, const char *pszCountKey, const cha
         udwNum = udwDevice;
         return KORVAL_E_NEED_MORE_MEMORY;
     }
-    const cJSON *pList = cJSON_GetObjectItem(pData, pszListKey);
+    const cJSON *pList = jsonMember(pData, pszListKey);
     const uint32_t n = std::min(ovraArraySize(pList), udwDevice);
     udwNum = n;
     ovraReadObjects(pList, pEntries, n,
@@ -258,7 +258,7 @@ uint32_t CDisplayOVRA::getZRChlImgInModeCfg(ZRImgInModeInfoList *pstList)
         pstList->udwNum = udwDevice;
         return KORVAL_E_NEED_MORE_MEMORY;
     }
-    const cJSON *pModes = cJSON_GetObjectItem(oReply.data(), "ImageInModeInfoList");
+    const cJSON *pModes = jsonMember(oReply.data(), "ImageInModeInfoList");
     if (pModes == nullptr) {
         return 0;
     }

@@ -155,7 +155,7 @@ uint32_t sendTemplateBatch(CDisplayOVRA &area, const OvraCallSite &site, OvraVer
     return ovraRequest(site, area, enVerb, path, strBody, [&](const cJSON *pData) {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-        const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
+        const cJSON *pResults = jsonMember(pData, "Result");
         if (pResults == nullptr) {
             pstResultList->udwNum = 0;
             return 0u;
@@ -192,7 +192,7 @@ uint32_t CDisplayOVRA::getBaseMapList(uint32_t udwTVWallID, CZRTVWallBaseMapQryL
             return KORVAL_E_FIND_END;
         }
         *pudwBaseMapNum = udwNum;
-        const cJSON *pMaps = cJSON_GetObjectItem(pData, "BaseMapInfoList");
+        const cJSON *pMaps = jsonMember(pData, "BaseMapInfoList");
         if (pMaps == nullptr) {
             KLOG_ERR("BaseMapInfoList is NULL");
             return kErrUnspecified;
@@ -340,7 +340,7 @@ uint32_t CDisplayOVRA::getAllBindTimeTemplateList(uint32_t udwTVWallID, ZRTimeTe
             pstBindInfo->udwNum = 0;
             return 0u;
         }
-        const cJSON *pIDs = cJSON_GetObjectItem(pData, "TimeTemplatesIDList");
+        const cJSON *pIDs = jsonMember(pData, "TimeTemplatesIDList");
         if (pIDs == nullptr) {
             KLOG_ERR("TimeTemplatesIDList is NULL");
             return KORVAL_E_FIND_END;
@@ -406,7 +406,7 @@ uint32_t CDisplayOVRA::getZRTVWallLoginStatus(ZRTVWallLoginStatusList *pstLoginS
         [&](const cJSON *pData) -> uint32_t {
             uint32_t udwNum = 0;
             (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-            const cJSON *pWalls = cJSON_GetObjectItem(pData, "TVWallLoginStatusList");
+            const cJSON *pWalls = jsonMember(pData, "TVWallLoginStatusList");
             if (pWalls == nullptr) {
                 KLOG_ERR("getZRTVWallLoginStatus, Longin Status Data is NULL");
                 return KORVAL_E_JSON_NODE;

@@ -136,7 +136,7 @@ uint32_t CDisplayOVRA::getChlOrderNOInfo(ZRChlOrderNOInfoList *pstChlOrderNOInfo
     }
     ZRChlOrderNOInfoList &stList = *pstChlOrderNOInfoList;
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kOrderNOPath, "", [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "ChannelOrderNOList");
+        const cJSON *pArray = jsonMember(pData, "ChannelOrderNOList");
         const uint32_t udwDelivered = zrDeliveredCount(pData, "Num", pArray);
         if (udwDelivered != 0 && stList.pstChlOrderNOInfoList == nullptr) {
             return KORVAL_E_NO_MEMORY;
@@ -160,7 +160,7 @@ uint32_t CDisplayOVRA::addChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrder
         OVRA_HERE, *this, OvraVerb::Post, kOrderNOPath, kOrderNOList, *pstChlOrderNOInfoList,
         [&](const cJSON *pData) -> uint32_t {
             (void)CJsonFunc::GetUIntByKey(pData, "Status", stResult.udwStatus);
-            const cJSON *pArray = cJSON_GetObjectItem(pData, "Result");
+            const cJSON *pArray = jsonMember(pData, "Result");
             if (!cJSON_IsArray(pArray)) {
                 (void)CJsonFunc::GetUIntByKey(pData, "Num", stResult.udwNum);
                 KLOG_ERR("Result List is NULL");
@@ -186,7 +186,7 @@ uint32_t CDisplayOVRA::delChlOrderNOInfo(const ZRChlOrderNOInfoList *pstChlOrder
     return sendRecordAndRead(
         OVRA_HERE, *this, OvraVerb::Delete, kOrderNOPath, kOrderNOList, *pstChlOrderNOInfoList,
         [&](const cJSON *pData) -> uint32_t {
-            const cJSON *pArray = cJSON_GetObjectItem(pData, "Result");
+            const cJSON *pArray = jsonMember(pData, "Result");
             uint32_t udwCount = stResult.dwNum < 0 ? 0 : static_cast<uint32_t>(stResult.dwNum);
             const bool bFits = zrTakeCount(zrDeliveredCount(pData, "Num", pArray), udwCount, stResult.pstResult);
             stResult.dwNum = static_cast<int32_t>(udwCount);
@@ -215,7 +215,7 @@ uint32_t CDisplayOVRA::createMonitorResource(const ZRMonitorResInfoList *pstMoni
     return sendRecordAndRead(
         OVRA_HERE, *this, OvraVerb::Post, kMonitorsPath, kMonitorResList, *pstMonitorResInfo,
         [&](const cJSON *pData) -> uint32_t {
-            const cJSON *pArray = cJSON_GetObjectItem(pData, "MonitorResultInfoList");
+            const cJSON *pArray = jsonMember(pData, "MonitorResultInfoList");
             // The monitors exist on the device either way: its counter is kept.
             (void)CJsonFunc::GetUIntByKey(pData, "LastChange", stResult.udwLastChange);
             if (!zrTakeCount(zrDeliveredCount(pData, "MonitorNum", pArray), stResult.udwMonitorNum,

@@ -113,7 +113,7 @@ uint32_t readSceneBoard(const cJSON *pItem, ZRVirtualLEDInfo &stBoard)
 
 uint32_t readSceneLiveBind(const cJSON *pItem, ZRLiveBindInfo &stBind)
 {
-    const cJSON *pSource = cJSON_GetObjectItem(pItem, "VideoInSource");
+    const cJSON *pSource = jsonMember(pItem, "VideoInSource");
     if (!cJSON_IsObject(pSource)) {
         KLOG_ERR("praseZRSceneInfo fail, VideoInSource is NULL");
         return kMissingNode;
@@ -141,7 +141,7 @@ constexpr OvraField kSeqResBind[] = {
 uint32_t readSceneSeqResBind(const cJSON *pItem, ZRSeqResBindInfo &stBind)
 {
     (void)ovraReadRecord(pItem, kSeqResBind, stBind);
-    const cJSON *pWindows = cJSON_GetObjectItem(pItem, "WindowList");
+    const cJSON *pWindows = jsonMember(pItem, "WindowList");
     if (!cJSON_IsArray(pWindows)) {
         KLOG_ERR("praseZRSceneInfo fail, WindowList is NULL");
         return kMissingNode;
@@ -251,7 +251,7 @@ uint32_t readPlan(const cJSON *pData, ZRScenePlan &stPlan)
 {
     (void)CJsonFunc::GetUIntByKey(pData, "ID", stPlan.udwID);
     (void)CJsonFunc::GetINT32(pData, "Enable", stPlan.dwEnable);
-    const cJSON *pPlans = cJSON_GetObjectItem(pData, "Plans");
+    const cJSON *pPlans = jsonMember(pData, "Plans");
     if (!cJSON_IsArray(pPlans)) {
         KLOG_ERR("Plans is NULL");
         return kMissingNode;
@@ -271,7 +271,7 @@ uint32_t readPlan(const cJSON *pData, ZRScenePlan &stPlan)
             KLOG_ERR("TimeSection Num is NULL");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pSections = cJSON_GetObjectItem(pDay, "TimeSection");
+        const cJSON *pSections = jsonMember(pDay, "TimeSection");
         if (!cJSON_IsArray(pSections)) {
             KLOG_ERR("TimeSection is NULL");
             return kMissingNode;
@@ -326,7 +326,7 @@ uint32_t CDisplayOVRA::praseZRSceneInfo(const cJSON *pJsData, ZRSceneDetailInfo 
     // broken reply.
     const cJSON *apArrays[kListCount] = {};
     for (size_t k = 0; k < kListCount; ++k) {
-        apArrays[k] = cJSON_GetObjectItem(pJsData, kSceneLists[k].pszArrayKey);
+        apArrays[k] = jsonMember(pJsData, kSceneLists[k].pszArrayKey);
         if (cJSON_IsArray(apArrays[k])) {
             audwNeed[k] = ovraArraySize(apArrays[k]);
             continue;
@@ -386,7 +386,7 @@ uint32_t CDisplayOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryLi
                                KLOG_ERR("SceneInfos Num is NULL");
                                return KORVAL_E_FIND_END;
                            }
-                           const cJSON *pScenes = cJSON_GetObjectItem(pData, "SceneInfos");
+                           const cJSON *pScenes = jsonMember(pData, "SceneInfos");
                            if (!cJSON_IsArray(pScenes)) {
                                KLOG_ERR("SceneInfos is NULL");
                                return kMissingNode;

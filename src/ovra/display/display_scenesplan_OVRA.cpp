@@ -144,13 +144,13 @@ void readPlanHead(const cJSON *pPlan, ZRScenesPlanInfo &stPlan, bool bWithOrderN
 // null with 204 logged when a node is missing.
 const cJSON *sceneListOf(const cJSON *pPlan, ZRScenesPlanTimerInfo &stTimer)
 {
-    const cJSON *pInterval = cJSON_GetObjectItem(pPlan, "IntervalModeInfo");
+    const cJSON *pInterval = jsonMember(pPlan, "IntervalModeInfo");
     if (pInterval == nullptr) {
         KLOG_ERR("IntervalModeInfo is NULL");
         return nullptr;
     }
     (void)CJsonFunc::GetUIntByKey(pInterval, "Interval", stTimer.udwInterval);
-    const cJSON *pScenes = cJSON_GetObjectItem(pInterval, "SceneList");
+    const cJSON *pScenes = jsonMember(pInterval, "SceneList");
     if (pScenes == nullptr) {
         KLOG_ERR("SceneList is NULL");
     }
@@ -159,7 +159,7 @@ const cJSON *sceneListOf(const cJSON *pPlan, ZRScenesPlanTimerInfo &stTimer)
 
 const cJSON *timeTableOf(const cJSON *pPlan)
 {
-    const cJSON *pTable = cJSON_GetObjectItem(pPlan, "TimeTableModeInfo");
+    const cJSON *pTable = jsonMember(pPlan, "TimeTableModeInfo");
     if (pTable == nullptr) {
         KLOG_ERR("TimeTableModeInfo is NULL");
     }
@@ -284,7 +284,7 @@ uint32_t CDisplayOVRA::getZRSencesSeqPlanList(uint32_t udwTVWallID, CScenesPlans
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-        const cJSON *pPlans = cJSON_GetObjectItem(pData, "ScenesPlanList");
+        const cJSON *pPlans = jsonMember(pData, "ScenesPlanList");
         if (pPlans == nullptr) {
             KLOG_ERR("ScenesPlanList is NULL");
             return KORVAL_E_JSON_NODE;

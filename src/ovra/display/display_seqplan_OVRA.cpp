@@ -97,12 +97,12 @@ uint32_t planBody(const ZRSequencePlanInfo &stPlan, bool bWithOrderNo, std::stri
 
 void readInterval(const cJSON *pPlan, ZRSequencePlanInfo &stPlan)
 {
-    const cJSON *pInterval = cJSON_GetObjectItem(pPlan, "IntervalModeInfo");
+    const cJSON *pInterval = jsonMember(pPlan, "IntervalModeInfo");
     if (pInterval == nullptr) {
         return;
     }
     (void)CJsonFunc::GetUIntByKey(pInterval, "Interval", stPlan.udwInterval);
-    const cJSON *pScenes = cJSON_GetObjectItem(pInterval, "SceneList");
+    const cJSON *pScenes = jsonMember(pInterval, "SceneList");
     if (pScenes == nullptr) {
         return;
     }
@@ -116,7 +116,7 @@ void readInterval(const cJSON *pPlan, ZRSequencePlanInfo &stPlan)
 
 void readTimeTable(const cJSON *pPlan, ZRSequencePlanInfo &stPlan)
 {
-    const cJSON *pTable = cJSON_GetObjectItem(pPlan, "TimeTableModeInfo");
+    const cJSON *pTable = jsonMember(pPlan, "TimeTableModeInfo");
     if (pTable == nullptr) {
         return;
     }
@@ -236,7 +236,7 @@ uint32_t CDisplayOVRA::getSequencePlanList(uint32_t udwTVWallID, uint32_t *pudwS
             KLOG_ERR("getSequencePlanList  ");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pPlans = cJSON_GetObjectItem(pData, "ScenesPlanList");
+        const cJSON *pPlans = jsonMember(pData, "ScenesPlanList");
         if (pPlans == nullptr) {
             KLOG_ERR("getSequencePlanList, Data is NULL");
             return KORVAL_E_JSON_NODE;

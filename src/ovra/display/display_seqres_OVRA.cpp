@@ -122,7 +122,7 @@ uint32_t readResource(const cJSON *pData, ZRSeqResInfo &stRes)
     (void)CJsonFunc::GetUIntByKey(pData, "IntervalTime", stRes.udwIntervalTime);
     (void)CJsonFunc::GetUIntByKey(pData, "ManageType", stRes.udwManageType);
     (void)ovraReadRecord(pData, kResourceHead, stRes.stBasicInfo);
-    const cJSON *pList = cJSON_GetObjectItem(pData, "VideoInList");
+    const cJSON *pList = jsonMember(pData, "VideoInList");
     if (!cJSON_IsArray(pList)) {
         KLOG_ERR("VideoInList is NULL");
         return kMissingNode;
@@ -284,7 +284,7 @@ uint32_t CDisplayOVRA::getZRSeqResList(uint32_t *pudwResNum, ZRSeqResBasicInfo *
             *pudwResNum = udwNum;
             return kErrBufferTooSmall;
         }
-        const cJSON *pList = cJSON_GetObjectItem(pData, "SequenceResList");
+        const cJSON *pList = jsonMember(pData, "SequenceResList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("SequenceResList is NULL");
             return kMissingNode;
@@ -328,7 +328,7 @@ uint32_t CDisplayOVRA::getZRSeqStatusList(uint32_t udwTVWallID, CSequenceStatusL
             KLOG_ERR("SequenceList Num is NULL");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "SequenceList");
+        const cJSON *pArray = jsonMember(pData, "SequenceList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("SequenceList is NULL");
             return kMissingNode;

@@ -57,9 +57,9 @@ uint32_t CDisplayOVRA::findZRVirtualLEDList(uint32_t udwTVWallID, CZRVirtualLEDI
             KLOG_ERR("VirtualLEDInfos Num is NULL");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pBoards = cJSON_GetObjectItem(pData, "VirtualLEDInfoList");
+        const cJSON *pBoards = jsonMember(pData, "VirtualLEDInfoList");
         if (pBoards == nullptr) {
-            pBoards = cJSON_GetObjectItem(pData, "VirtualLEDInfos");
+            pBoards = jsonMember(pData, "VirtualLEDInfos");
         }
         if (!cJSON_IsArray(pBoards)) {
             KLOG_ERR("VirtualLEDInfos is NULL");

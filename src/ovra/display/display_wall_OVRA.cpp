@@ -148,7 +148,7 @@ uint32_t readWallHead(const cJSON *pObj, Cfg &c)
     readKVM(pObj, c);
     (void)ovraReadRecord(pObj, kHeadBack<Cfg>, c);
     if (c.udwAdvancedParametersEffect == 1) {
-        const cJSON *pAdvanced = cJSON_GetObjectItem(pObj, "AdvancedParameters");
+        const cJSON *pAdvanced = jsonMember(pObj, "AdvancedParameters");
         if (pAdvanced == nullptr) {
             KLOG_ERR("AdvancedParameters is NULL");
             return kErrUnspecified;
@@ -156,7 +156,7 @@ uint32_t readWallHead(const cJSON *pObj, Cfg &c)
         (void)ovraReadRecord(pAdvanced, kAdvanced<Cfg>, c);
         c.udwFormat = KORVAL_ZR_FORMAT_CUSTOM;
     }
-    const cJSON *pLED = cJSON_GetObjectItem(pObj, "LEDResolution");
+    const cJSON *pLED = jsonMember(pObj, "LEDResolution");
     if (pLED == nullptr) {
         KLOG_WAR("LEDResolution is NULL");
     } else {
@@ -173,7 +173,7 @@ enum class SpecCodes { NameOnly, Warn, Error };
 template <typename Entry, typename Read>
 void readTable(const cJSON *pObj, const char *pszKey, Entry *pEntries, uint32_t &udwCount, Read &&read)
 {
-    const cJSON *pList = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pList = jsonMember(pObj, pszKey);
     if (pList == nullptr) {
         KLOG_WAR("%s is NULL", pszKey);
         udwCount = 0;
@@ -319,7 +319,7 @@ uint32_t readWallList(const cJSON *pData, Add &&add)
         KLOG_ERR("TVWalls Num is NULL");
         return KORVAL_E_FIND_END;
     }
-    const cJSON *pWalls = cJSON_GetObjectItem(pData, "TVWalls");
+    const cJSON *pWalls = jsonMember(pData, "TVWalls");
     if (pWalls == nullptr) {
         KLOG_ERR("TVWalls is NULL");
         return kErrUnspecified;
@@ -439,9 +439,9 @@ uint32_t CDisplayOVRA::getZRTVWallCfgList_V30(CZRTVWallCfgQryList_V30 *pList)
             // Each table is as long as the device's, in memory the record owns
             // (sized by the parsed reply, so the device cannot ask for more).
             WallTables t;
-            t.udwFormats = arraySize(cJSON_GetObjectItem(pWall, "SpecialFormats"));
-            t.udwLEDs = arraySize(cJSON_GetObjectItem(pWall, "SpecialLEDResolution"));
-            t.udwOuts = arraySize(cJSON_GetObjectItem(pWall, "VideoOutInfos"));
+            t.udwFormats = arraySize(jsonMember(pWall, "SpecialFormats"));
+            t.udwLEDs = arraySize(jsonMember(pWall, "SpecialLEDResolution"));
+            t.udwOuts = arraySize(jsonMember(pWall, "VideoOutInfos"));
             stCfg.udwSpecialFormatNum = t.udwFormats;
             stCfg.udwSpecialLEDResolutionNum = t.udwLEDs;
             stCfg.udwVideoOutInfoNum = t.udwOuts;

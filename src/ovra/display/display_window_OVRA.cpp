@@ -148,9 +148,9 @@ uint32_t readLastChange(const cJSON *pData, uint32_t *pudwLastChange)
 // part is missing.
 bool readArea(const cJSON *pObj, ZRWndInfo &w, const char *&pszMissing)
 {
-    const cJSON *pArea = cJSON_GetObjectItem(pObj, "Area");
-    const cJSON *pTopLeft = cJSON_GetObjectItem(pArea, "TopLeft");
-    const cJSON *pBotRight = cJSON_GetObjectItem(pArea, "BotRight");
+    const cJSON *pArea = jsonMember(pObj, "Area");
+    const cJSON *pTopLeft = jsonMember(pArea, "TopLeft");
+    const cJSON *pBotRight = jsonMember(pArea, "BotRight");
     pszMissing = pArea == nullptr ? "Area" : pTopLeft == nullptr ? "TopLeft" : pBotRight == nullptr ? "BotRight" : "";
     if (*pszMissing != '\0') {
         return false;
@@ -192,7 +192,7 @@ uint32_t readWindow(const cJSON *pObj, ZRWndInfo &w, const WndReadTexts &texts)
         return KORVAL_E_JSON_NODE;
     }
     (void)ovraReadRecord(pObj, kAfterArea, w);
-    const cJSON *pPanes = cJSON_GetObjectItem(pObj, "PaneInfoList");
+    const cJSON *pPanes = jsonMember(pObj, "PaneInfoList");
     const uint32_t udwPanes = std::min<uint32_t>(ovraArraySize(pPanes), KORVAL_ZR_MAX_WND_PANE);
     w.udwPaneInfoNum = 0;
     CJsonCursor panesItems(pPanes);
@@ -250,7 +250,7 @@ uint32_t queueWindows(const cJSON *pWindows, uint32_t udwCount, List &list, Read
 // The envelope's "CreatedID", a number or a decimal text.
 bool createdID(const OvraReply &oReply, uint32_t &udwID)
 {
-    const cJSON *pID = cJSON_GetObjectItem(cJSON_GetObjectItem(oReply.m_pRoot, "Response"), "CreatedID");
+    const cJSON *pID = jsonMember(jsonMember(oReply.m_pRoot, "Response"), "CreatedID");
     if (cJSON_IsNumber(pID)) {
         udwID = static_cast<uint32_t>(CJsonFunc::NumberToInt64(pID->valuedouble));
         return true;
@@ -305,7 +305,7 @@ uint32_t CDisplayOVRA::getZRWndList(uint32_t udwTVWallID, CWndInfoList *pList)
             KLOG_ERR("SceneWindows Num is NULL");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pWindows = cJSON_GetObjectItem(pData, "SceneWindows");
+        const cJSON *pWindows = jsonMember(pData, "SceneWindows");
         if (pWindows == nullptr) {
             KLOG_ERR("SceneWindows is NULL");
             return kErrUnspecified;
@@ -323,7 +323,7 @@ uint32_t CDisplayOVRA::getZRWndInfoList(uint32_t udwTVWallID, CZRWndInfoQryList 
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, strPath.c_str(), "", [&](const cJSON *pData) {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-        const cJSON *pWindows = cJSON_GetObjectItem(pData, "SceneWindows");
+        const cJSON *pWindows = jsonMember(pData, "SceneWindows");
         if (udwNum != 0 && pWindows == nullptr) {
             KLOG_ERR("GetZRWndInfoList failed, window info list is null");
             return kErrUnspecified;
@@ -429,7 +429,7 @@ uint32_t CDisplayOVRA::createZRBatchWnd(uint32_t udwTimeOut, uint32_t udwTVWallI
         OVRA_HERE, *this, OvraVerb::Post, strPath.c_str(), strBody, udwTimeOut, [&](const cJSON *pData) -> uint32_t {
             (void)CJsonFunc::GetUIntByKey(pData, "Num", pstResult->udwNum);
             (void)CJsonFunc::GetUIntByKey(pData, "LastChange", pstResult->udwLastChange);
-            const cJSON *pResult = cJSON_GetObjectItem(pData, "Result");
+            const cJSON *pResult = jsonMember(pData, "Result");
             if (pResult == nullptr) {
                 KLOG_ERR("RelatedChannel List is NULL");
                 pstResult->udwNum = 0;
@@ -460,7 +460,7 @@ uint32_t CDisplayOVRA::modifyBatchWnd(uint32_t udwTVWallID, const ZRBatchWndInfo
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Put, strPath.c_str(), strBody, [&](const cJSON *pData) {
         (void)CJsonFunc::GetUIntByKey(pData, "LastChange", pstResult->udwLastChange);
         (void)CJsonFunc::GetUIntByKey(pData, "Num", pstResult->udwNum);
-        const cJSON *pResult = cJSON_GetObjectItem(pData, "Result");
+        const cJSON *pResult = jsonMember(pData, "Result");
         if (pResult == nullptr || pstResult->pstResultInfo == nullptr) {
             KLOG_WAR("Result Jason is NULL or pstResultWndInfo->pstResultInfo memory is NULL");
             pstResult->udwNum = 0;

@@ -37,7 +37,7 @@ uint32_t ovraDeleteIDList(COvraBase &area, const OvraCallSite &site, const char 
     if (udwRet != 0) {
         return udwRet;
     }
-    const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
+    const cJSON *pResult = jsonMember(oReply.data(), "Result");
     if (pResult == nullptr) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszNoResult);
         return KORVAL_E_JSON_NODE;

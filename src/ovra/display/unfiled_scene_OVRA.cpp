@@ -83,7 +83,7 @@ uint32_t readWindow(const cJSON *pItem, ZRSceneWindowInfo &stWnd, bool bMember)
 // Hand-built (with readRequiredList): every announced entry is required, and a missing one ends the read.
 const cJSON *required(const cJSON *pObj, const char *pszKey, const char *pszMissing)
 {
-    const cJSON *pNode = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pNode = jsonMember(pObj, pszKey);
     if (pNode == nullptr || cJSON_IsNull(pNode)) {
         KLOG_ERR("%s", pszMissing);
         return nullptr;
@@ -166,13 +166,13 @@ uint32_t readGroup(const cJSON *pItem, ZRGroupWindowInfo &stGroup)
 // Hand-built: the parts are required before the shared board reader runs.
 uint32_t readBoard(const cJSON *pItem, ZRVirtualLEDInfo &stBoard)
 {
-    const cJSON *pArea = cJSON_GetObjectItem(pItem, "Area");
+    const cJSON *pArea = jsonMember(pItem, "Area");
     if (pArea == nullptr) {
         KLOG_ERR("Parse response failed, retcode: %d", 0);
         return KORVAL_E_JSON_NODE;
     }
-    for (const cJSON *pNode : {cJSON_GetObjectItem(pArea, "TopLeft"), cJSON_GetObjectItem(pArea, "BottomRight"),
-                               cJSON_GetObjectItem(pItem, "Background"), cJSON_GetObjectItem(pItem, "FontInfo")}) {
+    for (const cJSON *pNode : {jsonMember(pArea, "TopLeft"), jsonMember(pArea, "BottomRight"),
+                               jsonMember(pItem, "Background"), jsonMember(pItem, "FontInfo")}) {
         if (pNode == nullptr) {
             KLOG_ERR("Parse response failed, retcode: %d ", 0);
             return KORVAL_E_JSON_NODE;
@@ -187,7 +187,7 @@ uint32_t readChannel(const cJSON *pItem, ZRSceneVideoInChannel &stChannel)
     (void)CJsonFunc::GetUIntByKey(pItem, "WindowID", stChannel.udwWindowID);
     (void)CJsonFunc::GetUIntByKey(pItem, "SequenceID", stChannel.udwSequenceID);
     (void)CJsonFunc::GetUIntByKey(pItem, "SequenceStatus", stChannel.udwSequenceStatus);
-    const cJSON *pSource = cJSON_GetObjectItem(pItem, "VideoInSourceInfo");
+    const cJSON *pSource = jsonMember(pItem, "VideoInSourceInfo");
     if (pSource != nullptr) {
         ZRPaneInfo &stPane = stChannel.stPaneInfo;
         (void)CJsonFunc::GetUIntByKey(pSource, "PaneID", stPane.udwPaneID);
@@ -269,7 +269,7 @@ uint32_t CUnfiledOVRA::getZRSceneCfgList(uint32_t udwTVWallID, CZRSceneInfoQryLi
         // Hand-built: every announced scene gets a record, an empty one where the list falls short.
         uint32_t udwNums = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Nums", udwNums);
-        const cJSON *pScenes = cJSON_GetObjectItem(pData, "SceneInfos");
+        const cJSON *pScenes = jsonMember(pData, "SceneInfos");
         if (udwNums != 0 && pScenes == nullptr) {
             KLOG_ERR("failed, SceneInfos is NULL");
             return KORVAL_E_JSON_NODE;

@@ -41,7 +41,7 @@ uint32_t CUnfiledOVRA::getZRSerialInfoList(uint32_t udwDeviceID, ZRSerialInfoLis
             KLOG_ERR("ZR Serial Info Num is zero");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pList = cJSON_GetObjectItem(pData, "SerialInfoList");
+        const cJSON *pList = jsonMember(pData, "SerialInfoList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("ZR Com Info List is NULL");
             return KORVAL_E_JSON_NODE;

@@ -95,7 +95,7 @@ uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWall
     (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "RowScreenNums", c.udwRowScreenNum);
     (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "ColumnScreenNums", c.udwColumnScreenNum);
     (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "Format", c.udwFormat);
-    const cJSON *pLED = cJSON_GetObjectItem(pJsTVWallInfo, "LEDResolution");
+    const cJSON *pLED = jsonMember(pJsTVWallInfo, "LEDResolution");
     if (pLED == nullptr) {
         KLOG_DBG("LEDResolution is NULL");
     } else {
@@ -107,7 +107,7 @@ uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWall
     // a table it did not list would point the caller past the record.
     uint32_t udwCount = 0;
     (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "SpecialFormatsNums", udwCount);
-    const cJSON *pFormats = cJSON_GetObjectItem(pJsTVWallInfo, "SpecialFormats");
+    const cJSON *pFormats = jsonMember(pJsTVWallInfo, "SpecialFormats");
     if (pFormats == nullptr) {
         KLOG_DBG("SpecialFormats is NULL");
         udwCount = 0;
@@ -121,7 +121,7 @@ uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWall
 
     udwCount = 0;
     (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "SpecialLEDResolutionNums", udwCount);
-    const cJSON *pLEDs = cJSON_GetObjectItem(pJsTVWallInfo, "SpecialLEDResolution");
+    const cJSON *pLEDs = jsonMember(pJsTVWallInfo, "SpecialLEDResolution");
     if (pLEDs == nullptr) {
         KLOG_DBG("SpecialLEDResolution is NULL");
         udwCount = 0;
@@ -137,7 +137,7 @@ uint32_t CUnfiledOVRA::parseZRTVWallCfgInfo(const cJSON *pJsTVWallInfo, ZRTVWall
 
     udwCount = 0;
     (void)CJsonFunc::GetUIntByKey(pJsTVWallInfo, "VideoOutInfosNums", udwCount);
-    const cJSON *pOuts = cJSON_GetObjectItem(pJsTVWallInfo, "VideoOutInfos");
+    const cJSON *pOuts = jsonMember(pJsTVWallInfo, "VideoOutInfos");
     if (udwCount != 0 && pOuts == nullptr) {
         KLOG_ERR("Get ZR TVWall video out info list failed");
         return kErrUnspecified;
@@ -159,7 +159,7 @@ uint32_t CUnfiledOVRA::getZRTVWallCfgList(CZRTVWallCfgQryList *pList)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kManageWalls, "", [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNums = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Nums", udwNums);
-        const cJSON *pWalls = cJSON_GetObjectItem(pData, "TVWalls");
+        const cJSON *pWalls = jsonMember(pData, "TVWalls");
         if (udwNums != 0 && pWalls == nullptr) {
             KLOG_ERR("failed, TVWalls is NULL");
             return KORVAL_E_JSON_NODE;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "common/bp/json_text.h"
 #include "common/bp/log_writer.h"
 #include "src/ovra/request/ovra_hub_record.h"
 #include "src/ovra/request/ovra_manager.h"
@@ -160,7 +161,7 @@ void vledReadBoard(const cJSON *pBoard, ZRVirtualLEDInfo &stBoard)
     (void)ovraReadRecord(pBoard, kBoardHead, stBoard);
     (void)ovraReadRecord(pBoard, kBoardFont, stBoard);
     (void)ovraReadRecord(pBoard, kBoardContent, stBoard);
-    const cJSON *pClock = cJSON_GetObjectItem(pBoard, "ClockDisplayStyle");
+    const cJSON *pClock = jsonMember(pBoard, "ClockDisplayStyle");
     if (stBoard.pstClockStyle != nullptr && cJSON_IsObject(pClock)) {
         (void)ovraReadRecord(pClock, kClockStyle, *stBoard.pstClockStyle);
     }

@@ -107,7 +107,7 @@ cJSON *idListBody(const char *pszCountKey, const char *pszListKey, const IDList 
 bool readBatchRows(const cJSON *pData, uint32_t udwNumIfMissing, OperateResultList &stList, uint32_t &udwRows)
 {
     udwRows = 0;
-    const cJSON *pResult = cJSON_GetObjectItem(pData, "Result");
+    const cJSON *pResult = jsonMember(pData, "Result");
     if (!cJSON_IsArray(pResult)) {
         return false;
     }
@@ -343,7 +343,7 @@ template <typename E, typename Read>
 uint32_t readOwnedArray(const cJSON *pObj, uint32_t udwCount, const char *pszListKey, E *&pList, uint32_t &udwNum,
                         Read &&read)
 {
-    const cJSON *pArray = cJSON_GetObjectItem(pObj, pszListKey);
+    const cJSON *pArray = jsonMember(pObj, pszListKey);
     const uint32_t udwTaken = std::min(udwCount, ipm::arrayLength(pArray));
     pList = nullptr;
     udwNum = 0;
@@ -402,9 +402,9 @@ uint32_t writeTable(cJSON *pObj, const TableDisplayStyle &stTable)
 
 uint32_t readTable(const cJSON *pObj, TableDisplayStyle &stTable)
 {
-    (void)ovraReadRecord(cJSON_GetObjectItem(pObj, "TableTitleDisplayStyle"), kTitle, stTable.stTitle);
+    (void)ovraReadRecord(jsonMember(pObj, "TableTitleDisplayStyle"), kTitle, stTable.stTitle);
     uint32_t udwRet = 0;
-    const cJSON *pHeader = cJSON_GetObjectItem(pObj, "TableHeaderDisplayStyle");
+    const cJSON *pHeader = jsonMember(pObj, "TableHeaderDisplayStyle");
     if (cJSON_IsObject(pHeader)) {
         TableHeaderDisplayStyle &stHeader = stTable.stHeader;
         (void)CJsonFunc::GetINT32(pHeader, "Display", stHeader.dwDisplay);
@@ -414,11 +414,11 @@ uint32_t readTable(const cJSON *pObj, TableDisplayStyle &stTable)
                                     return ovraReadRecord(pItem, kField, stField);
                                 });
     }
-    const cJSON *pBorder = cJSON_GetObjectItem(pObj, "BorderInfo");
+    const cJSON *pBorder = jsonMember(pObj, "BorderInfo");
     if (pBorder != nullptr) {
         (void)CIpmOVRA::parseBorderInfo(pBorder, &stTable.stBorder);
     }
-    (void)ovraReadRecord(cJSON_GetObjectItem(pObj, "CommonCellDisplayStyle"), kCell, stTable.stCommonCell);
+    (void)ovraReadRecord(jsonMember(pObj, "CommonCellDisplayStyle"), kCell, stTable.stCommonCell);
     if (udwRet == 0) {
         udwRet = readOwnedArray(pObj, ipm::countOf(pObj, "SpecialCellDisplayStyleNum"), "SpecialCellDisplayStyleList",
                                 stTable.pstSpecialCellList, stTable.udwSpecialCellNum,
@@ -448,7 +448,7 @@ uint32_t writeBlock(cJSON *pObj, const IPMBlockInfo &stBlock)
 uint32_t readBlock(const cJSON *pObj, IPMBlockInfo &stBlock)
 {
     (void)ovraReadRecord(pObj, kBlock, stBlock);
-    const cJSON *pBorder = cJSON_GetObjectItem(pObj, "BorderInfo");
+    const cJSON *pBorder = jsonMember(pObj, "BorderInfo");
     if (pBorder != nullptr) {
         (void)CIpmOVRA::parseBorderInfo(pBorder, &stBlock.stBorder);
     }
@@ -487,8 +487,8 @@ uint32_t writePage(cJSON *pObj, const IPMProgramPageInfo &stPage)
 
 uint32_t readPage(const cJSON *pObj, IPMProgramPageInfo &stPage)
 {
-    (void)ovraReadRecord(cJSON_GetObjectItem(pObj, "PageBasicInfo"), kPageBasic, stPage);
-    const cJSON *pContent = cJSON_GetObjectItem(pObj, "PageContentInfo");
+    (void)ovraReadRecord(jsonMember(pObj, "PageBasicInfo"), kPageBasic, stPage);
+    const cJSON *pContent = jsonMember(pObj, "PageContentInfo");
     if (!cJSON_IsObject(pContent)) {
         return 0;
     }
@@ -593,7 +593,7 @@ uint32_t CIpmOVRA::getAreaContentItem(const cJSON *pJsAreaContentItem, AreaConte
         return KORVAL_E_INVALID_PARAM;
     }
     (void)ovraReadRecord(pJsAreaContentItem, kItem, *pstAreaContentItem);
-    const cJSON *pDatabase = cJSON_GetObjectItem(pJsAreaContentItem, "DatabaseDisplayStyle");
+    const cJSON *pDatabase = jsonMember(pJsAreaContentItem, "DatabaseDisplayStyle");
     return pDatabase != nullptr ? parseDatabaseDisplay(pDatabase, &pstAreaContentItem->stDatabase) : 0;
 }
 
@@ -622,7 +622,7 @@ uint32_t CIpmOVRA::packageProgramInfo(cJSON *pJsProgramInfo, const IPMProgramInf
 
 uint32_t CIpmOVRA::parseProgramPageList(const cJSON *pData, CIPMProgramPageInfoQryList &list)
 {
-    const cJSON *pPages = cJSON_GetObjectItem(pData, "ProgramPageList");
+    const cJSON *pPages = jsonMember(pData, "ProgramPageList");
     const uint32_t udwTaken = std::min(ipm::countOf(pData, "ProgramPageNum"), ipm::arrayLength(pPages));
     return list.readItems(udwTaken != 0 ? pPages->child : nullptr, udwTaken, readPage);
 }

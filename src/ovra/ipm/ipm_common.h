@@ -48,7 +48,7 @@ uint32_t appendRecords(const cJSON *pData, uint32_t udwCount, const char *pszLis
                        List &list)
 {
     using Rec = typename List::Record;
-    const cJSON *pArray = cJSON_GetObjectItem(pData, pszListKey);
+    const cJSON *pArray = jsonMember(pData, pszListKey);
     const uint32_t udwTaken = std::min(udwCount, arrayLength(pArray));
     pacs::forEachRow(pArray, udwTaken, [&](uint32_t, const cJSON *pItem) {
         Rec stRec;

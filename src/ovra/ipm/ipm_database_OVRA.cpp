@@ -83,12 +83,12 @@ bool readTable(const cJSON *pItem, TableData &stTable)
     pacs::readText(pItem, "TableName", stTable.szTableName);
     uint32_t udwNum = 0;
     pacs::readU32(pItem, "FieldNum", udwNum);
-    const cJSON *pFields = cJSON_GetObjectItem(pItem, "FieldNameList");
+    const cJSON *pFields = jsonMember(pItem, "FieldNameList");
     bool bOk = readTexts(pFields, std::min(udwNum, ipm::arrayLength(pFields)), stTable.pszFieldNameList,
                          stTable.udwFieldNum);
     udwNum = 0;
     pacs::readU32(pItem, "RowNum", udwNum);
-    const cJSON *pRows = cJSON_GetObjectItem(pItem, "RowDataList");
+    const cJSON *pRows = jsonMember(pItem, "RowDataList");
     const uint32_t udwRows = std::min(udwNum, ipm::arrayLength(pRows));
     if (bOk && udwRows != 0) {
         stTable.pstRowDataList = newClearedArray<TableRowData>(udwRows);
@@ -103,7 +103,7 @@ bool readTable(const cJSON *pItem, TableData &stTable)
         TableRowData &stRow = stTable.pstRowDataList[r];
         uint32_t udwColumns = 0;
         pacs::readU32(pRow, "ColumnNum", udwColumns);
-        const cJSON *pCells = cJSON_GetObjectItem(pRow, "ColumnDataList");
+        const cJSON *pCells = jsonMember(pRow, "ColumnDataList");
         bOk = readTexts(pCells, std::min(udwColumns, ipm::arrayLength(pCells)), stRow.pszColumnDataList,
                         stRow.udwColumnNum);
     }
@@ -118,7 +118,7 @@ bool readTable(const cJSON *pItem, TableData &stTable)
 // be allocated (the Find then fails, the list with it) and the count 0.
 uint32_t readTables(const cJSON *pData, uint32_t &udwDataNum, CIPMTableDataList &list)
 {
-    const cJSON *pTables = cJSON_GetObjectItem(pData, "DataInfoList");
+    const cJSON *pTables = jsonMember(pData, "DataInfoList");
     if (!cJSON_IsArray(pTables)) {
         KLOG_ERR("get DataInfoList Jason size is NULL");
         return KORVAL_E_FIND_HANDLE;

@@ -62,7 +62,7 @@ bool encodeTaskID(const char *pszTaskID, size_t udwMaxLength, std::string &strOu
 // without the array.
 void readChunks(const cJSON *pData, MediaMaterialUploadStatus &stStatus)
 {
-    const cJSON *pChunks = cJSON_GetObjectItem(pData, "ChunkUploadStatusList");
+    const cJSON *pChunks = jsonMember(pData, "ChunkUploadStatusList");
     if (!cJSON_IsArray(pChunks)) {
         stStatus.udwNum = 0;
         return;

@@ -48,7 +48,7 @@ uint32_t CIpmOVRA::addIPMOrderPlan(const IPMAddOrderPlanInfo *pstOrderPlan, IDLi
     if (udwRet != 0) {
         return udwRet;
     }
-    const cJSON *pIDs = cJSON_GetObjectItem(reply.data(), "OrderIDList");
+    const cJSON *pIDs = jsonMember(reply.data(), "OrderIDList");
     if (!cJSON_IsArray(pIDs)) {
         KLOG_ERR("Parse responce failed, Result List is NULL");
         return KORVAL_E_INVALID_PARAM;

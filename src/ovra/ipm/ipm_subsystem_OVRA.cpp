@@ -85,7 +85,7 @@ uint32_t subSystemBody(const DevLoginInfo &stLogin, const SubSystemInfo &stInfo,
 // Hand-built: the backup addresses go into an array allocated to what the reply holds.
 bool readBackupList(const cJSON *pItem, SubSystemInfo &stInfo)
 {
-    const cJSON *pList = cJSON_GetObjectItem(pItem, "BackupIPAddressList");
+    const cJSON *pList = jsonMember(pItem, "BackupIPAddressList");
     const uint32_t udwNum = stInfo.udwBackupIPAddressNum;
     stInfo.udwBackupIPAddressNum = 0;
     if (udwNum == 0 || !cJSON_IsArray(pList)) {
@@ -113,7 +113,7 @@ bool readBackupList(const cJSON *pItem, SubSystemInfo &stInfo)
 uint32_t readResultInfo(const cJSON *pData, IPMResultInfo &stResult, const char *pszNoResult, bool bClearIfNone,
                         const char *pszTooMany, uint32_t udwTooManyCode, const OvraCallSite &site)
 {
-    const cJSON *pRows = cJSON_GetObjectItem(pData, "Result");
+    const cJSON *pRows = jsonMember(pData, "Result");
     if (!cJSON_IsArray(pRows)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszNoResult);
         if (bClearIfNone) {
@@ -239,7 +239,7 @@ uint32_t CIpmOVRA::getSubSystemCfgList(uint32_t *pudwNum, CIPMSubSystemQryList *
     }
     // Hand-built: each entry's backup addresses get an array of their own.
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSubSystemPath, std::string(), [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pSystems = cJSON_GetObjectItem(pData, "SubSystemInfoList");
+        const cJSON *pSystems = jsonMember(pData, "SubSystemInfoList");
         const uint32_t udwCount = signedCountOf(pData, "SubSystemNum");
         if (!cJSON_IsArray(pSystems) || udwCount == 0) {
             KLOG_ERR("SubSystemInfoList is NULL or SubSystemNum is 0");
@@ -278,7 +278,7 @@ uint32_t CIpmOVRA::getSubSystemCfg(uint32_t udwSubSystemID, SubSystemInfo *pstSu
         (void)ovraReadRecord(pData, kSubSystem, *pstSubSystem);
         // Hand-built: the backup count stays as the caller set it unless the reply's list fills the caller's array.
         // The backup addresses go into the caller's own array, up to its room.
-        const cJSON *pList = cJSON_GetObjectItem(pData, "BackupIPAddressList");
+        const cJSON *pList = jsonMember(pData, "BackupIPAddressList");
         if (pstSubSystem->udwBackupIPAddressNum != 0 && pstSubSystem->pstBackupIPAddressList != nullptr &&
             cJSON_IsArray(pList)) {
             const uint32_t udwTaken = std::min({pstSubSystem->udwBackupIPAddressNum,
@@ -307,7 +307,7 @@ uint32_t CIpmOVRA::bindDeviceList(uint32_t udwSubSystemID, const DeviceList *pst
                                 [&](const cJSON *pData) -> uint32_t {
         // Hand-built: the results are cut to Num and the list, and too many for the caller give the count needed.
         pacs::readU32(pData, "Status", pstResultList->udwStatus);
-        const cJSON *pRows = cJSON_GetObjectItem(pData, "Result");
+        const cJSON *pRows = jsonMember(pData, "Result");
         if (!cJSON_IsArray(pRows)) {
             KLOG_ERR("pJsResult is NULL");
             pstResultList->udwNum = 0;
@@ -352,7 +352,7 @@ uint32_t CIpmOVRA::getDeviceBindList(uint32_t udwSubSystemID, uint32_t *pudwNum,
     OvraPath<512> path("/OVRA/V1.0/IPM/SubSystem/%u/DeviceBind", udwSubSystemID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         // Hand-built: a missing list and an empty one answer codes of their own before the entries are appended.
-        const cJSON *pDevices = cJSON_GetObjectItem(pData, "DeviceList");
+        const cJSON *pDevices = jsonMember(pData, "DeviceList");
         if (!cJSON_IsArray(pDevices)) {
             KLOG_ERR("pJsDeviceList is NULL");
             *pudwNum = 0;

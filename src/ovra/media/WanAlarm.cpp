@@ -161,7 +161,7 @@ uint32_t CWanAlarm::parseResponse(const char *pszRetBuf, uint32_t &udwStatus, cJ
         KLOG_ERR("Parse response msg fail, return buf : %s", maskSecretsForLog(pszRetBuf).c_str());
         return kErrUnspecified;
     }
-    const cJSON *pResponse = cJSON_GetObjectItem(pRoot, "Response");
+    const cJSON *pResponse = jsonMember(pRoot, "Response");
     if (pResponse == nullptr) {
         cJSON_Delete(pRoot);
         return kErrUnspecified;
@@ -176,7 +176,7 @@ uint32_t CWanAlarm::parseResponse(const char *pszRetBuf, uint32_t &udwStatus, cJ
             return udwCode;
         }
     }
-    cJSON *pData = cJSON_GetObjectItem(pResponse, "Data");
+    cJSON *pData = jsonMember(pResponse, "Data");
     if (pData == nullptr) {
         KLOG_ERR("Get Data fail, return buf : %s", maskSecretsForLog(pszRetBuf).c_str());
         cJSON_Delete(pRoot);

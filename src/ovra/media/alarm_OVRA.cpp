@@ -294,7 +294,7 @@ uint32_t CAlarmOVRA::getExceptionAlarmCap(KORVAL_EXCP_ALARM_CAP_INFO_S *pstCap)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Alarm/Exceptions/Capabilities", std::string(),
                        [pstCap](const cJSON *pData) {
                            // Hand-built: without SupportType the count is cleared and the rest left unread.
-                           if (cJSON_GetObjectItem(pData, "SupportType") == nullptr) {
+                           if (jsonMember(pData, "SupportType") == nullptr) {
                                KLOG_WAR("pJsSupportType is NULL");
                                pstCap->udwNum = 0;
                                return 0u;
@@ -311,7 +311,7 @@ uint32_t CAlarmOVRA::getZRExcpAlarmCapList(CExcpAlarmCapQryList *pList)
                            // Hand-built: the entries go onto the caller's query list, a missing part only logged.
                            uint32_t udwNum = 0;
                            (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-                           const cJSON *pCaps = cJSON_GetObjectItem(pData, "CapabilitiesList");
+                           const cJSON *pCaps = jsonMember(pData, "CapabilitiesList");
                            if (udwNum == 0 || !cJSON_IsArray(pCaps)) {
                                return 0u;
                            }
@@ -319,7 +319,7 @@ uint32_t CAlarmOVRA::getZRExcpAlarmCapList(CExcpAlarmCapQryList *pList)
                            for (const cJSON *pItem = pCaps->child; pItem != nullptr && i < udwNum;
                                 pItem = pItem->next, ++i) {
                                ZRExcpAlarmCapInfo stRec{};
-                               if (cJSON_GetObjectItem(pItem, "ExceptionCapabilities") == nullptr) {
+                               if (jsonMember(pItem, "ExceptionCapabilities") == nullptr) {
                                    KLOG_WAR("pJsSupportType is NULL");
                                }
                                (void)ovraReadRecord(pItem, kZRExcpCap, stRec);
@@ -348,7 +348,7 @@ uint32_t CAlarmOVRA::getMotionDedectionAreaRectInfoList(int32_t dwChn, RectList 
             KLOG_ERR("RectangleAreas Num is 0");
             return uint32_t{KORVAL_E_FIND_END};
         }
-        if (cJSON_GetObjectItem(pData, "RectangleAreas") == nullptr) {
+        if (jsonMember(pData, "RectangleAreas") == nullptr) {
             KLOG_ERR("RectangleAreas is NULL");
             return KORVAL_E_JSON_NODE;
         }
@@ -382,16 +382,16 @@ uint32_t CAlarmOVRA::getTempDetectionBlackBodyInfo(int32_t dwChn, KORVAL_TEMP_DE
                        [pstBlackBody, pszPath](const cJSON *pData) -> uint32_t {
                            (void)ovraReadRecord(pData, kBlackBodyTemp, *pstBlackBody);
                            // Hand-built: the area is optional, but an area missing either corner fails.
-                           const cJSON *pArea = cJSON_GetObjectItem(pData, "AreaInfo");
+                           const cJSON *pArea = jsonMember(pData, "AreaInfo");
                            if (pArea == nullptr) {
                                return 0u;
                            }
                            // Both corners or none.
-                           if (cJSON_GetObjectItem(pArea, "TopLeft") == nullptr) {
+                           if (jsonMember(pArea, "TopLeft") == nullptr) {
                                KLOG_ERR("pJsAreaTopLeft is NULL, url : %s", pszPath);
                                return KORVAL_E_JSON_NODE;
                            }
-                           if (cJSON_GetObjectItem(pArea, "BottomRight") == nullptr) {
+                           if (jsonMember(pArea, "BottomRight") == nullptr) {
                                KLOG_ERR("pJsAreaBottomRight is NULL, url : %s", pszPath);
                                return KORVAL_E_JSON_NODE;
                            }

@@ -57,7 +57,7 @@ template <typename Split>
 uint32_t readOutputSwitches(const cJSON *pParam, uint32_t udwCapacity, LinkageOutputSwitch *pEntries, Split split)
 {
     const uint32_t udwNum = paramCount(pParam);
-    const cJSON *pIDs = cJSON_GetObjectItem(pParam, "IDs");
+    const cJSON *pIDs = jsonMember(pParam, "IDs");
     if (!cJSON_IsArray(pIDs)) {
         return smaller(udwNum, udwCapacity);
     }
@@ -159,7 +159,7 @@ void splitSrcOutput(uint32_t udwDevType, uint32_t udwNumber, LinkageOutputSwitch
 void readSrcAction(const cJSON *pAction, uint32_t udwDevType, LinkageActionInfo &stAct)
 {
     (void)CJsonFunc::GetUIntByKey(pAction, "ActID", stAct.udwActID);
-    const cJSON *pParam = cJSON_GetObjectItem(pAction, "ActParam");
+    const cJSON *pParam = jsonMember(pAction, "ActParam");
     if (pParam == nullptr) {
         return;
     }
@@ -358,7 +358,7 @@ uint32_t readPlanList(const cJSON *pParam, PlanLinkageAction &stAct, const PlanL
         return KORVAL_E_NEED_MORE_MEMORY;
     }
     udwNum = udwReply;
-    const cJSON *pList = cJSON_GetObjectItem(pParam, list.pszKey);
+    const cJSON *pList = jsonMember(pParam, list.pszKey);
     if (pList == nullptr) {
         return 0;
     }
@@ -511,7 +511,7 @@ uint32_t CAlarmOVRA::getLinkageActionList(uint32_t udwNumber, uint32_t udwComman
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-        const cJSON *pActions = cJSON_GetObjectItem(pData, "Actions");
+        const cJSON *pActions = jsonMember(pData, "Actions");
         if (!cJSON_IsArray(pActions)) {
             KLOG_ERR("Link Info info is  NULL");
             return KORVAL_E_JSON_NODE;
@@ -612,7 +612,7 @@ uint32_t CAlarmOVRA::parseLinkActList(const cJSON *pJsLinkageActionList, const D
          pItem = pItem->next, ++i) {
         PlanLinkageAction &stAct = pstLinkActList[i];
         (void)CJsonFunc::GetUIntByKey(pItem, "ActID", stAct.udwActID);
-        const cJSON *pParam = cJSON_GetObjectItem(pItem, "ActParam");
+        const cJSON *pParam = jsonMember(pItem, "ActParam");
         const PlanActionCodec *pCodec = planActionCodec(stAct.udwActID);
         const uint32_t udwRet = pParam != nullptr && pCodec != nullptr ? pCodec->read(pParam, stAct, udwDevType) : 0;
         if (udwRet != 0) {

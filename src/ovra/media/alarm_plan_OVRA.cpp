@@ -174,7 +174,7 @@ uint32_t parseLinkageRule(CAlarmOVRA &area, const cJSON *pJsRule, const DevLogin
         stRule.udwAlarmSrcNum = udwSrcNum;
         return KORVAL_E_NEED_MORE_MEMORY;
     } else {
-        const cJSON *pSrcs = cJSON_GetObjectItem(pJsRule, "AlarmSrcList");
+        const cJSON *pSrcs = jsonMember(pJsRule, "AlarmSrcList");
         if (!cJSON_IsArray(pSrcs)) {
             KLOG_ERR("user num:%d,alarm src num:%d,AlarmSrcList:%p", static_cast<int32_t>(stRule.udwAlarmSrcNum),
                      static_cast<int32_t>(udwSrcNum), static_cast<const void *>(pSrcs));
@@ -200,7 +200,7 @@ uint32_t parseLinkageRule(CAlarmOVRA &area, const cJSON *pJsRule, const DevLogin
         stRule.udwLinkageActionNum = 0;
         return 0;
     }
-    const cJSON *pActs = cJSON_GetObjectItem(pJsRule, "LinkageActionList");
+    const cJSON *pActs = jsonMember(pJsRule, "LinkageActionList");
     if (pActs == nullptr) {
         KLOG_ERR("LinkageActionList is null, num:%d", static_cast<int32_t>(udwActNum));
         return kErrBadReply;
@@ -222,7 +222,7 @@ uint32_t parseAlarmPlan(CAlarmOVRA &area, const cJSON *pJsAlarmPlan, const DevLo
         return KORVAL_E_NULL_OBJECT;
     }
     AlarmPlanInfo &stPlan = *pstAlarmPlanInfo;
-    const cJSON *pBase = cJSON_GetObjectItem(pJsAlarmPlan, "AlarmPlanBaseInfo");
+    const cJSON *pBase = jsonMember(pJsAlarmPlan, "AlarmPlanBaseInfo");
     if (pBase != nullptr) {
         const uint32_t udwRet = parseAlarmPlanBaseInfo(pBase, &stPlan.stBaseInfo);
         if (udwRet != 0) {
@@ -242,7 +242,7 @@ uint32_t parseAlarmPlan(CAlarmOVRA &area, const cJSON *pJsAlarmPlan, const DevLo
         stPlan.udwLinkageRuleNum = 0;
         return 0;
     }
-    const cJSON *pRules = cJSON_GetObjectItem(pJsAlarmPlan, "LinkageRuleList");
+    const cJSON *pRules = jsonMember(pJsAlarmPlan, "LinkageRuleList");
     if (!cJSON_IsArray(pRules)) {
         KLOG_ERR("json format error, num:%d, list id null", static_cast<int32_t>(stPlan.udwLinkageRuleNum));
         return kErrBadReply;
@@ -328,7 +328,7 @@ uint32_t CAlarmOVRA::getAlarmPlanList(CAlarmPlanInfoList *pList)
             KLOG_INF("get alarmplan,num:%d", static_cast<int32_t>(udwNum));
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pPlans = cJSON_GetObjectItem(pData, "AlarmPlanBaseInfoList");
+        const cJSON *pPlans = jsonMember(pData, "AlarmPlanBaseInfoList");
         if (pPlans == nullptr) {
             return 0u;
         }
@@ -386,7 +386,7 @@ uint32_t CAlarmOVRA::deleteAlarmPlan(const IDList *pstPlanIDList, BatchCtrlInfo 
     }
     int32_t dwNum = 0;
     (void)CJsonFunc::GetINT32(oReply.data(), "Num", dwNum);
-    const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
+    const cJSON *pResult = jsonMember(oReply.data(), "Result");
     if (pResult == nullptr) {
         KLOG_ERR("Result Data is NULL");
         return KORVAL_E_JSON_NODE;

@@ -92,7 +92,7 @@ void boundCount(int32_t &dwCount, uint32_t udwFilled)
 template <size_t N, typename Count>
 bool readValues(const cJSON *pObj, const char *pszKey, uint32_t (&audwList)[N], uint32_t udwBound, Count &count)
 {
-    const cJSON *pList = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pList = jsonMember(pObj, pszKey);
     if (!cJSON_IsArray(pList)) {
         boundCount(count, static_cast<uint32_t>(N));
         return false;
@@ -142,7 +142,7 @@ void readLamp(const cJSON *pItem, LampCapInfo &stLamp)
 void readLamps(const cJSON *pLampCtrl, ImageCapInfo &stCap)
 {
     readCount(pLampCtrl, "LampNum", stCap.udwLampNum);
-    const cJSON *pLamps = cJSON_GetObjectItem(pLampCtrl, "LampInfos");
+    const cJSON *pLamps = jsonMember(pLampCtrl, "LampInfos");
     if (!cJSON_IsArray(pLamps)) {
         boundCount(stCap.udwLampNum, KORVAL_MAX_LAMP_CAP_NUM);
         return;
@@ -168,19 +168,19 @@ void readExposure(const cJSON *pExposure, ImageCapInfo &stCap)
     readCountedValues(pExposure, "IrisRangeNum", stCap.udwIrisRangeNum, "IrisRangeList", stCap.audwIrisRangeList);
     readCountedValues(pExposure, "MeteringModeNum", stCap.udwMeteringModeNum, "MeteringModeList",
                       stCap.audwMeteringModeList);
-    if (const cJSON *pShutter = cJSON_GetObjectItem(pExposure, "Shutter")) {
+    if (const cJSON *pShutter = jsonMember(pExposure, "Shutter")) {
         ovraReadRecord(pShutter, kShutterKeys, stCap);
         readCountedValues(pShutter, "ShutterTimeRangeNum", stCap.udwShutterTimeRangeNum, "ShutterTimeRangeList",
                           stCap.audwShutterTimeRangeList);
         readCountedValues(pShutter, "SlowShutterTimeRangeNum", stCap.udwSlowShutterTimeRangeNum,
                           "SlowShutterTimeRangeList", stCap.audwSlowShutterTimeRangeList);
     }
-    if (const cJSON *pWide = cJSON_GetObjectItem(pExposure, "WideDynamic")) {
+    if (const cJSON *pWide = jsonMember(pExposure, "WideDynamic")) {
         (void)CJsonFunc::GetUIntByKey(pWide, "SupportWideDynamicCfg", stCap.udwSupportWideDynamicCfg);
         readCountedValues(pWide, "WideDynamicModeNum", stCap.udwWideDynamicModeNum, "WideDynamicModeList",
                           stCap.audwWideDynamicModeList);
     }
-    if (const cJSON *pDayNight = cJSON_GetObjectItem(pExposure, "DayNight")) {
+    if (const cJSON *pDayNight = jsonMember(pExposure, "DayNight")) {
         (void)CJsonFunc::GetUIntByKey(pDayNight, "SupportDayNightCfg", stCap.udwSupportDayNightCfg);
         if (readCountedValues(pDayNight, "DayNightModeNum", stCap.udwDayNightModeNum, "DayNightModeList",
                               stCap.audwDayNightModeList)) {
@@ -195,12 +195,12 @@ void readExposure(const cJSON *pExposure, ImageCapInfo &stCap)
 void CImageOVRA::parseImageCapabilities(const cJSON *pCap, ImageCapInfo &stCap)
 {
     ovraReadRecord(pCap, kTopFlags, stCap);
-    if (const cJSON *pEnhance = cJSON_GetObjectItem(pCap, "Enhance")) {
+    if (const cJSON *pEnhance = jsonMember(pCap, "Enhance")) {
         readCountedValues(pEnhance, "ImageRotationModeNum", stCap.dwImageRotationModeNum, "ImageRotationModeList",
                           stCap.audwImageRotationModeList);
         ovraReadRecord(pEnhance, kEnhanceFlags, stCap);
     }
-    if (const cJSON *pFocus = cJSON_GetObjectItem(pCap, "Focus")) {
+    if (const cJSON *pFocus = jsonMember(pCap, "Focus")) {
         (void)CJsonFunc::GetUIntByKey(pFocus, "SupportFocusCfg", stCap.udwSupportFocusCfg);
         // The focus scenes count only where the device lists its focus modes.
         if (readCountedValues(pFocus, "FocusModeNum", stCap.udwFocusModeNum, "FocusModeList",
@@ -209,17 +209,17 @@ void CImageOVRA::parseImageCapabilities(const cJSON *pCap, ImageCapInfo &stCap)
                               stCap.audwFocusSceneList);
         }
     }
-    if (const cJSON *pLampCtrl = cJSON_GetObjectItem(pCap, "LampCtrl")) {
+    if (const cJSON *pLampCtrl = jsonMember(pCap, "LampCtrl")) {
         readLamps(pLampCtrl, stCap);
     }
-    if (const cJSON *pExposure = cJSON_GetObjectItem(pCap, "Exposure")) {
+    if (const cJSON *pExposure = jsonMember(pCap, "Exposure")) {
         readExposure(pExposure, stCap);
     }
-    if (const cJSON *pWhiteBalance = cJSON_GetObjectItem(pCap, "WhiteBalance")) {
+    if (const cJSON *pWhiteBalance = jsonMember(pCap, "WhiteBalance")) {
         readBoundedValues(pWhiteBalance, "WhiteBalanceModeNum", stCap.udwWhiteBalanceModeNum, "WhiteBalanceModeList",
                           stCap.audwWhiteBalanceModeList);
     }
-    if (const cJSON *pScene = cJSON_GetObjectItem(pCap, "Scene")) {
+    if (const cJSON *pScene = jsonMember(pCap, "Scene")) {
         ovraReadRecord(pScene, kSceneKeys, stCap);
         readBoundedValues(pScene, "SceneTypeNum", stCap.udwSceneTypeNum, "SceneTypeList", stCap.audwSceneTypeList);
         readBoundedValues(pScene, "EnvironmentTypeNum", stCap.udwEnvironmentTypeNum, "EnvironmentTypeList",

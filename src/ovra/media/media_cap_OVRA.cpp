@@ -113,7 +113,7 @@ struct AudioListTexts {
 uint32_t readAudioValues(const cJSON *pItem, const char *pszKey, uint32_t &udwNum, uint32_t (&audwValues)[8],
                          const AudioListTexts &texts)
 {
-    const cJSON *pValues = cJSON_GetObjectItem(pItem, pszKey);
+    const cJSON *pValues = jsonMember(pItem, pszKey);
     if (pValues == nullptr) {
         if (udwNum != 0) {
             KLOG_ERR("%s", texts.pszMissingValues);
@@ -164,7 +164,7 @@ uint32_t readAudioList(const cJSON *pData, int32_t &dwNum, const char *pszKey, E
     if (dwNum <= 0) {
         return 0;
     }
-    const cJSON *pList = cJSON_GetObjectItem(pData, pszKey);
+    const cJSON *pList = jsonMember(pData, pszKey);
     if (pList == nullptr) {
         KLOG_ERR("%s", pszMissingList);
         return KORVAL_E_JSON_NODE;
@@ -210,7 +210,7 @@ void CMediaOVRA::parseSnapshotCapability(const cJSON *pData, SnapshotCapInfo &st
     if (stCap.udwResolutionNum > kSnapshotResolutionMax) {
         stCap.udwResolutionNum = kSnapshotResolutionMax;
     }
-    const cJSON *pList = cJSON_GetObjectItem(pData, "ResolutionCapabilityList");
+    const cJSON *pList = jsonMember(pData, "ResolutionCapabilityList");
     if (!cJSON_IsArray(pList)) {
         return;
     }
@@ -321,7 +321,7 @@ uint32_t CMediaOVRA::getAudioCap(int32_t dwChn, AudioCapInfo *pstCap)
     }
 
     CJsonFunc::GetINT32(pData, "AudioOutTypeNum", st.dwAudioOutTypeNum);
-    const cJSON *pOutTypes = cJSON_GetObjectItem(pData, "AudioOutTypeInfoList");
+    const cJSON *pOutTypes = jsonMember(pData, "AudioOutTypeInfoList");
     if (pOutTypes == nullptr) {
         KLOG_WAR("AudioOutTypeInfoList Data is NULL, url : %s", path.c_str());
         clampCount(st.dwAudioOutTypeNum, kAudioOutTypeMax);

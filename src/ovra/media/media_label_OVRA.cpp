@@ -239,7 +239,7 @@ uint32_t CMediaOVRA::deleteRecordLabel(LabelBaseList *pstList)
     if (udwNum == 0) {
         return 0;
     }
-    const cJSON *pTags = cJSON_GetObjectItem(oReply.data(), "TagInfos");
+    const cJSON *pTags = jsonMember(oReply.data(), "TagInfos");
     if (!cJSON_IsArray(pTags)) {
         KLOG_ERR("deleteRecordLabel, Result Data is NULL");
         return KORVAL_E_JSON_NODE;
@@ -290,7 +290,7 @@ uint32_t CMediaOVRA::getRecordLabelList(const LabelFindData *pstCond, CRecordLab
             stPage.udwRet = KORVAL_E_FIND_HANDLE;
             return stPage;
         }
-        const cJSON *pTags = cJSON_GetObjectItem(pData, "TagInfos");
+        const cJSON *pTags = jsonMember(pData, "TagInfos");
         if (!cJSON_IsArray(pTags)) {
             KLOG_ERR("getRecordLabelList failed, DetailInfos is null");
             stPage.udwRet = KORVAL_E_JSON_NODE;
@@ -332,7 +332,7 @@ uint32_t CMediaOVRA::createRecordLock(int32_t dwChn, uint32_t udwPosition, const
     }
     int32_t dwNum = 0;
     CJsonFunc::GetINT32(oReply.data(), "Num", dwNum);
-    const cJSON *pIDs = cJSON_GetObjectItem(oReply.data(), "LockIDList");
+    const cJSON *pIDs = jsonMember(oReply.data(), "LockIDList");
     if (!cJSON_IsArray(pIDs)) {
         KLOG_ERR("createRecordLock, LockIDList is NULL");
         return KORVAL_E_JSON_NODE;
@@ -395,7 +395,7 @@ uint32_t CMediaOVRA::getRecordLockList(const RecordLockQryInfo *pstCond, CRecord
             stPage.udwRet = KORVAL_E_FIND_HANDLE;
             return stPage;
         }
-        const cJSON *pLocks = cJSON_GetObjectItem(pData, "RecordlockInfoList");
+        const cJSON *pLocks = jsonMember(pData, "RecordlockInfoList");
         if (!cJSON_IsArray(pLocks)) {
             KLOG_ERR("findLockRecordList failed, RecordlockInfoList is NULL");
             stPage.udwRet = KORVAL_E_JSON_NODE;

@@ -38,7 +38,7 @@ uint32_t smaller(uint32_t a, uint32_t b)
 uint32_t readNumberList(const cJSON *pData, const char *pszKey, uint32_t *pudwValues, uint32_t udwCapacity,
                         uint32_t &udwNum, const char *pszMissing, const char *pszBadItem)
 {
-    const cJSON *pList = cJSON_GetObjectItem(pData, pszKey);
+    const cJSON *pList = jsonMember(pData, pszKey);
     if (pList == nullptr) {
         KLOG_ERR("%s", pszMissing);
         if (udwNum > udwCapacity) {
@@ -63,7 +63,7 @@ uint32_t readNumberList(const cJSON *pData, const char *pszKey, uint32_t *pudwVa
 void readOptionalNumbers(const cJSON *pData, const char *pszKey, uint32_t *pudwValues, uint32_t udwCapacity,
                          uint32_t &udwNum)
 {
-    const cJSON *pList = cJSON_GetObjectItem(pData, pszKey);
+    const cJSON *pList = jsonMember(pData, pszKey);
     if (pList == nullptr) {
         if (udwNum > udwCapacity) {
             udwNum = udwCapacity;
@@ -167,7 +167,7 @@ template <typename Record>
 uint32_t readOSDContent(const cJSON *pData, Record &stRec)
 {
     CJsonFunc::GetUIntByKey(pData, "Num", stRec.udwNum);
-    const cJSON *pAreas = cJSON_GetObjectItem(pData, "ContentList");
+    const cJSON *pAreas = jsonMember(pData, "ContentList");
     if (pAreas == nullptr) {
         if (stRec.udwNum > kAreaMax) {
             stRec.udwNum = kAreaMax;
@@ -186,7 +186,7 @@ uint32_t readOSDContent(const cJSON *pData, Record &stRec)
         CJsonFunc::GetUIntByKey(pArea, "ID", stArea.udwID);
         CJsonFunc::GetINT32(pArea, "Enabled", stArea.dwEnabled);
         CJsonFunc::GetUIntByKey(pArea, "Num", stArea.udwNum);
-        const cJSON *pItems = cJSON_GetObjectItem(pArea, "ContentInfo");
+        const cJSON *pItems = jsonMember(pArea, "ContentInfo");
         if (pItems == nullptr) {
             if (stArea.udwNum > kItemMax) {
                 stArea.udwNum = kItemMax;
@@ -208,8 +208,8 @@ uint32_t readOSDContent(const cJSON *pData, Record &stRec)
         if (stArea.udwNum > udwItems) {
             stArea.udwNum = udwItems;
         }
-        const cJSON *pAreaNode = cJSON_GetObjectItem(pArea, "Area");
-        const cJSON *pTopLeft = pAreaNode != nullptr ? cJSON_GetObjectItem(pAreaNode, "TopLeft") : nullptr;
+        const cJSON *pAreaNode = jsonMember(pArea, "Area");
+        const cJSON *pTopLeft = pAreaNode != nullptr ? jsonMember(pAreaNode, "TopLeft") : nullptr;
         if (pTopLeft != nullptr) {
             CJsonFunc::GetUIntByKey(pTopLeft, "X", stArea.udwTopLeftX);
             CJsonFunc::GetUIntByKey(pTopLeft, "Y", stArea.udwTopLeftY);
@@ -337,7 +337,7 @@ uint32_t CMediaOVRA::getOSDContentStyle(int32_t dwChn, OSDContentStyle *pstStyle
     }
     const cJSON *pData = oReply.data();
     ovraReadRecord(pData, kStyleBody, *pstStyle);
-    const cJSON *pAlign = cJSON_GetObjectItem(pData, "FontAlignList");
+    const cJSON *pAlign = jsonMember(pData, "FontAlignList");
     if (pAlign == nullptr) {
         KLOG_WAR("Font Align List is NULL");
     } else {

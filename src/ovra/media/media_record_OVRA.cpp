@@ -53,7 +53,7 @@ void appendPath(char (&szBuf)[N], const char *pszFormat, int32_t dwA, int32_t dw
 
 const cJSON *recordInfos(const cJSON *pData)
 {
-    const cJSON *pList = pData != nullptr ? cJSON_GetObjectItem(pData, "RecordInfos") : nullptr;
+    const cJSON *pList = pData != nullptr ? jsonMember(pData, "RecordInfos") : nullptr;
     return cJSON_IsArray(pList) ? pList : nullptr;
 }
 
@@ -310,7 +310,7 @@ uint32_t CMediaOVRA::queryRecordRange(const RecordRangeChnList *pstChlList, Reco
     }
     uint32_t udwNum = 0;
     CJsonFunc::GetUIntByKey(oReply.data(), "Num", udwNum);
-    const cJSON *pTimes = oReply.data() != nullptr ? cJSON_GetObjectItem(oReply.data(), "RecordTimeList") : nullptr;
+    const cJSON *pTimes = oReply.data() != nullptr ? jsonMember(oReply.data(), "RecordTimeList") : nullptr;
     if (!cJSON_IsArray(pTimes)) {
         return 0;
     }

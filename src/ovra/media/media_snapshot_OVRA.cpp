@@ -49,7 +49,7 @@ uint32_t readPicList(const cJSON *pData, CAlarmPicQryList &lstPics, const PicLis
         KLOG_ERR(texts.pszNoPicture, KORVAL_E_FIND_HANDLE);
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pInfos = cJSON_GetObjectItem(pData, "PicInfos");
+    const cJSON *pInfos = jsonMember(pData, "PicInfos");
     if (pInfos == nullptr) {
         KLOG_ERR("%s", texts.pszNoList);
         return KORVAL_E_JSON_NODE;

@@ -205,7 +205,7 @@ uint32_t CMediaOVRA::getRecordStatus(RecordStatusList *pstList)
                  static_cast<int32_t>(udwNum));
         return udwRead;
     }
-    if (!cJSON_IsArray(cJSON_GetObjectItem(oReply.data(), "RecordStatusList"))) {
+    if (!cJSON_IsArray(jsonMember(oReply.data(), "RecordStatusList"))) {
         KLOG_ERR("Record Status Info  is NULL");
         return KORVAL_E_JSON_NODE;
     }
@@ -297,7 +297,7 @@ uint32_t CMediaOVRA::getCustomLayoutInfo(ZRCustomLayoutList *pstList)
     if (pstList->pstCustomLayout == nullptr) {
         return 0;  // the device's count alone: how many there are
     }
-    const cJSON *pLayouts = cJSON_GetObjectItem(oReply.data(), "CustomLayoutList");
+    const cJSON *pLayouts = jsonMember(oReply.data(), "CustomLayoutList");
     uint32_t udwFilled = 0;
     if (cJSON_IsArray(pLayouts)) {
         const uint32_t udwCount = smallest(pstList->udwNum, arrayLength(pLayouts), udwCapacity);
@@ -341,7 +341,7 @@ uint32_t CMediaOVRA::setCustomLayoutInfo(const ZRCustomLayoutList *pstList, ZRID
     if (pstResult->pstResult == nullptr) {
         return 0;
     }
-    const cJSON *pResults = cJSON_GetObjectItem(oReply.data(), "Result");
+    const cJSON *pResults = jsonMember(oReply.data(), "Result");
     uint32_t udwFilled = 0;
     if (cJSON_IsArray(pResults)) {
         udwFilled = fillEntries(pResults, smallest(static_cast<uint32_t>(dwNum), arrayLength(pResults), udwCapacity),

@@ -224,7 +224,7 @@ uint32_t CMediaOVRA::getLivingStreamUrlRSA(const OvraPreviewInfo *pstPreviewInfo
     if (udwRet != 0) {
         return udwRet;
     }
-    if (cJSON_GetObjectItem(reply.data(), "RSAPublicKey") == nullptr) {
+    if (jsonMember(reply.data(), "RSAPublicKey") == nullptr) {
         setStreamCredentialFlag(0);
         return 0;
     }
@@ -347,7 +347,7 @@ uint32_t CMediaOVRA::getManualRecordStatus(const OvraManualRecordCfg *pstCfg, ui
 uint32_t CMediaOVRA::readMonthStatus(const cJSON *pData, OvraMonthStatus &stStatus, const char *pszMissingLog)
 {
     CJsonFunc::GetUIntByKey(pData, "Nums", stStatus.udwNums);
-    const cJSON *pList = cJSON_GetObjectItem(pData, "DailyStatuses");
+    const cJSON *pList = jsonMember(pData, "DailyStatuses");
     if (!cJSON_IsArray(pList)) {
         KLOG_ERR("%s", pszMissingLog);
         return KORVAL_E_JSON_NODE;
@@ -423,7 +423,7 @@ uint32_t CMediaOVRA::getEventRecordList(const OvraEventRecordParam *pstParam, Ov
     uint32_t udwNums = pstResult->udwNum;
     CJsonFunc::GetUIntByKey(reply.data(), "Total", pstResult->udwTotal);
     CJsonFunc::GetUIntByKey(reply.data(), "Nums", udwNums);
-    const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "RecordInfos");
+    const cJSON *pInfos = jsonMember(reply.data(), "RecordInfos");
     uint32_t udwCount = 0;
     if (cJSON_IsArray(pInfos)) {
         uint32_t udwSize = static_cast<uint32_t>(cJSON_GetArraySize(pInfos));
@@ -536,7 +536,7 @@ uint32_t CMediaOVRA::getVoiceBroadcastChlStatus(uint32_t udwGroupID, OvraBroadca
         udwCount = kOvraBroadcastGroupMax;
     }
     pstGroupInfo->udwNum = udwCount;
-    const cJSON *pList = cJSON_GetObjectItem(reply.data(), "GroupInfos");
+    const cJSON *pList = jsonMember(reply.data(), "GroupInfos");
     if (udwCount != 0 && !cJSON_IsArray(pList)) {
         KLOG_ERR("getVoiceBroadcastChlStatus, Parse response fail, retcode : %d", 0);
         return KORVAL_E_JSON_NODE;
@@ -600,7 +600,7 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
     }
     ovraReadRecord(reply.data(), kAudioInputHead, *pstCfg);
     // Hand-built: which list is read depends on the reply's Type, and each missing part has its own code.
-    const cJSON *pNoise = cJSON_GetObjectItem(reply.data(), "NoiseReduction");
+    const cJSON *pNoise = jsonMember(reply.data(), "NoiseReduction");
     if (pNoise == nullptr) {
         KLOG_ERR("Audio Noise Reduction Data is NULL, retcode: %d", 0);
         return KORVAL_E_JSON_NODE;
@@ -614,7 +614,7 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
         return KORVAL_E_JSON_NODE;
     }
     if (pstCfg->dwAudioInputNum >= 1 && pstCfg->udwType == 0) {
-        const cJSON *pList = cJSON_GetObjectItem(reply.data(), "AudioInputList");
+        const cJSON *pList = jsonMember(reply.data(), "AudioInputList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("AudioInputList Data is NULL");
             return KORVAL_E_JSON_NODE;
@@ -630,7 +630,7 @@ uint32_t CMediaOVRA::getAudioInputCfg(uint32_t udwChn, OvraAudioInputCfg *pstCfg
         return KORVAL_E_JSON_NODE;
     }
     if (pstCfg->dwSerialInputNum >= 1 && pstCfg->udwType == 1) {
-        const cJSON *pList = cJSON_GetObjectItem(reply.data(), "SerialInputList");
+        const cJSON *pList = jsonMember(reply.data(), "SerialInputList");
         if (!cJSON_IsArray(pList)) {
             KLOG_ERR("SerialInputList Data is NULL, url ");
             return kErrUnspecified;

@@ -44,7 +44,7 @@ uint32_t readRelatedObjects(const cJSON *pRelated, bool bPresetType, OvraRelated
 {
     int32_t dwNum = 0;
     readInt(pRelated, "ObjectNum", dwNum);
-    const cJSON *pItems = cJSON_GetObjectItem(pRelated, "ObjectList");
+    const cJSON *pItems = jsonMember(pRelated, "ObjectList");
     if (pItems == nullptr || !cJSON_IsArray(pItems) || dwNum <= 0) {
         return 0;
     }
@@ -209,11 +209,11 @@ uint32_t COvraManager::parseOVRAEventMsg(const char *pszBuf, AlarmInfoV30 *pstRe
     if (pszReference != nullptr) {
         (void)CJsonFunc::GetStringByKey(root.get(), "Reference", kReferenceSize, pszReference);
     }
-    const cJSON *pAlarm = cJSON_GetObjectItem(root.get(), "AlarmInfo");
-    const cJSON *pResInfos = cJSON_GetObjectItem(root.get(), "ResInfos");
-    const cJSON *pPoint = cJSON_GetObjectItem(root.get(), "AlarmPointEvent");
-    const cJSON *pDoor = cJSON_GetObjectItem(root.get(), "DoorEvent");
-    const cJSON *pRelated = cJSON_GetObjectItem(root.get(), "RelatedObjects");
+    const cJSON *pAlarm = jsonMember(root.get(), "AlarmInfo");
+    const cJSON *pResInfos = jsonMember(root.get(), "ResInfos");
+    const cJSON *pPoint = jsonMember(root.get(), "AlarmPointEvent");
+    const cJSON *pDoor = jsonMember(root.get(), "DoorEvent");
+    const cJSON *pRelated = jsonMember(root.get(), "RelatedObjects");
     if (pRelated != nullptr) {
         st.udwRelatedObjectNum = readRelatedObjects(pRelated, true, st.pstRelatedObjects);
     }
@@ -294,7 +294,7 @@ uint32_t COvraManager::parseOvraEventData(const char *pszBuf, OvraResChangeInfo 
     readText(root.get(), "Reference", st.szReference);
     readUInt(root.get(), "Action", st.udwAction);
     readUInt(root.get(), "Num", st.udwNum);
-    const cJSON *pList = cJSON_GetObjectItem(root.get(), "ResInfos");
+    const cJSON *pList = jsonMember(root.get(), "ResInfos");
     if (pList == nullptr) {
         KLOG_ERR("Parse ResInfos fail,ResChangeList is NULL");
         return KORVAL_E_JSON_NODE;
@@ -324,12 +324,12 @@ uint32_t COvraManager::parsePassengerFlowData(const char *pszBuf, PassengerFlowI
         return kErrUnspecified;
     }
     (void)CJsonFunc::GetINT64(root.get(), "ReportTime", pstInfo->ddwReportTime);
-    const cJSON *pObject = cJSON_GetObjectItem(root.get(), "ObjectInfo");
+    const cJSON *pObject = jsonMember(root.get(), "ObjectInfo");
     if (pObject == nullptr) {
         KLOG_ERR("Parse ObjectInfo fail, msg: %s", pszBuf);
         return KORVAL_E_JSON_NODE;
     }
-    const cJSON *pCounting = cJSON_GetObjectItem(pObject, "PeopleCounting");
+    const cJSON *pCounting = jsonMember(pObject, "PeopleCounting");
     if (pCounting == nullptr) {
         KLOG_ERR("Parse PeopleCounting fail, msg: %s", pszBuf);
         return KORVAL_E_JSON_NODE;
@@ -350,7 +350,7 @@ int32_t COvraManager::parseAlarmResponse(const char *pszBuf, cJSON **ppAlarmInfo
         KLOG_ERR("Parse response msg fail, return buf : %s", pszBuf != nullptr ? pszBuf : "");
         return -1;
     }
-    cJSON *pAlarm = cJSON_GetObjectItem(root.get(), "AlarmInfo");
+    cJSON *pAlarm = jsonMember(root.get(), "AlarmInfo");
     if (pAlarm == nullptr) {
         KLOG_ERR("Get AlarmInfo fail, return buf : %s", pszBuf);
         return -1;
@@ -379,7 +379,7 @@ uint32_t COvraManager::getAlarmListenInfo(const char *pszBuf, AlarmListenHead *p
         return 0;
     }
     std::unique_ptr<cJSON, void (*)(cJSON *)> tree(pRoot, cJSON_Delete);
-    const cJSON *pType = cJSON_GetObjectItem(pAlarm, "AlarmType");
+    const cJSON *pType = jsonMember(pAlarm, "AlarmType");
     if (pType == nullptr) {
         KLOG_ERR("Parse AlarmType fail, retcode : %d, response : %s", 204, pszBuf);
         return 0;

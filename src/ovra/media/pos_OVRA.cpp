@@ -122,7 +122,7 @@ uint32_t CPosOVRA::queryPosRecord(const PosRecordParam *pstRecordParam, PosRecor
         KLOG_ERR("need more memory, number:%d", static_cast<int32_t>(udwReplyNum));
         return KORVAL_E_NEED_MORE_MEMORY;
     }
-    const cJSON *pList = pData != nullptr ? cJSON_GetObjectItem(pData, "RecordInfoList") : nullptr;
+    const cJSON *pList = pData != nullptr ? jsonMember(pData, "RecordInfoList") : nullptr;
     if (!cJSON_IsArray(pList)) {
         return 0;
     }

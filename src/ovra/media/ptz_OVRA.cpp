@@ -169,7 +169,7 @@ uint32_t forEachEntry(const cJSON *pList, uint32_t udwLimit, Fn fn)
 // The list node of a reply: an array item of that name, or null.
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *pItem = pObj != nullptr ? cJSON_GetObjectItem(pObj, pszKey) : nullptr;
+    const cJSON *pItem = pObj != nullptr ? jsonMember(pObj, pszKey) : nullptr;
     return cJSON_IsArray(pItem) ? pItem : nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "src/ovra/media/push_body.h"
 
-#include <cctype>
 #include <cstring>
 
+#include "common/base/protocol_text.h"
 #include "common/bp/json_text.h"
 
 namespace ns_Velkit {
@@ -63,17 +63,6 @@ bool isJsonBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool equalsNoCase(const char *p, size_t n, const char *pszWord)
-{
-    size_t i = 0;
-    for (; i < n && pszWord[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(p[i])) != std::tolower(static_cast<unsigned char>(pszWord[i]))) {
-            return false;
-        }
-    }
-    return i == n && pszWord[i] == '\0';
-}
-
 }  // namespace
 
 size_t PushBody::trimLists(char *pText, size_t udwLength, std::string *pReference)
@@ -109,6 +98,10 @@ size_t PushBody::trimLists(char *pText, size_t udwLength, std::string *pReferenc
     size_t udwStringLen = 0;
     bool bKey = false;
     bool bReference = false;  // the string being read is the body's "Reference"
+    // The last string written is the word, but for the case of ASCII letters.
+    const auto lastStringIs = [&](const char *pszWord) {
+        return asciiEqualNoCase(std::string_view(pText + udwStringAt, udwStringLen > 0 ? udwStringLen - 1 : 0), pszWord);
+    };
     size_t w = static_cast<size_t>(pBody - pText);
     for (size_t r = w; r < udwLength; ++r) {
         const char c = pText[r];
@@ -138,8 +131,7 @@ size_t PushBody::trimLists(char *pText, size_t udwLength, std::string *pReferenc
         switch (c) {
         case '"':
             bInString = true;
-            bReference = !bSkipping && bKey && udwDepth == 1 &&
-                         equalsNoCase(pText + udwStringAt, udwStringLen > 0 ? udwStringLen - 1 : 0, "Reference");
+            bReference = !bSkipping && bKey && udwDepth == 1 && lastStringIs("Reference");
             udwStringAt = bSkipping ? 0 : w + 1;
             bKey = false;
             break;
@@ -157,10 +149,7 @@ size_t PushBody::trimLists(char *pText, size_t udwLength, std::string *pReferenc
             }
             aStack[udwDepth].bList = c == '[';
             aStack[udwDepth].udwItems = 0;
-            aStack[udwDepth].udwLimit =
-                bKey && !bSkipping && equalsNoCase(pText + udwStringAt, udwStringLen > 0 ? udwStringLen - 1 : 0, "ResInfos")
-                    ? kMaxResources
-                    : kMaxListItems;
+            aStack[udwDepth].udwLimit = bKey && !bSkipping && lastStringIs("ResInfos") ? kMaxResources : kMaxListItems;
             ++udwDepth;
             bKey = false;
             break;

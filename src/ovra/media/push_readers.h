@@ -66,7 +66,7 @@ inline void readTextWidth(const cJSON *pObj, const char *pszKey, uint32_t udwWid
 
 inline const cJSON *child(const cJSON *pObj, const char *pszKey)
 {
-    return pObj != nullptr ? cJSON_GetObjectItem(pObj, pszKey) : nullptr;
+    return pObj != nullptr ? jsonMember(pObj, pszKey) : nullptr;
 }
 
 // The entries of a list that are read: the smaller of the count sent, the

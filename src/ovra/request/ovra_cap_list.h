@@ -67,7 +67,7 @@ uint32_t ovraCapabilityList(COvraBase &area, const OvraCallSite &site, const Ovr
         udwNum = udwReplyNum;
         return KORVAL_E_NEED_MORE_MEMORY;
     }
-    const cJSON *pList = cJSON_GetObjectItem(oReply.data(), paths.pszListKey);
+    const cJSON *pList = jsonMember(oReply.data(), paths.pszListKey);
     if (!cJSON_IsArray(pList)) {
         udwNum = 0;
         return paths.udwNoListCode;
@@ -79,7 +79,7 @@ uint32_t ovraCapabilityList(COvraBase &area, const OvraCallSite &site, const Ovr
     for (const cJSON *pItem = pList->child; pItem != nullptr && i < udwNum; pItem = pItem->next, ++i) {
         Entry &stEntry = pEntries[i];
         (void)CJsonFunc::GetUIntByKey(pItem, "ChannelID", stEntry.udwChannelID);
-        const cJSON *pCap = cJSON_GetObjectItem(pItem, paths.pszCapKey);
+        const cJSON *pCap = jsonMember(pItem, paths.pszCapKey);
         if (cJSON_IsObject(pCap)) {
             parseCap(pCap, stEntry);
         }

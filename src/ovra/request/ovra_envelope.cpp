@@ -45,14 +45,14 @@ uint32_t parseEnvelope(const char *pszRetBuf, cJSON **ppCreatedID, cJSON **ppDat
         KLOG_ERR("Parse response message fail, RetBuf : %s", maskSecretsForLog(pszRetBuf).c_str());
         return kErrBadReply;
     }
-    cJSON *pResponse = cJSON_GetObjectItem(pRoot, "Response");
+    cJSON *pResponse = jsonMember(pRoot, "Response");
     if (pResponse == nullptr) {
         cJSON_Delete(pRoot);
         return kErrBadReply;
     }
 
     int32_t dwStatus = -1;
-    if (cJSON_GetObjectItem(pResponse, "ResponseCode") != nullptr) {
+    if (jsonMember(pResponse, "ResponseCode") != nullptr) {
         dwStatus = 0;
         CJsonFunc::GetINT32(pResponse, "ResponseCode", dwStatus);
         if (dwStatus == 5) {
@@ -78,7 +78,7 @@ uint32_t parseEnvelope(const char *pszRetBuf, cJSON **ppCreatedID, cJSON **ppDat
         KLOG_DBG("StatusCode[%d], StatusString[%s]", dwStatus, strStatus.c_str());
     }
 
-    cJSON *pCreatedID = cJSON_GetObjectItem(pResponse, "CreatedID");
+    cJSON *pCreatedID = jsonMember(pResponse, "CreatedID");
     if (pCreatedID == nullptr) {
         if (enRule == StatusRule::Strict) {
             KLOG_DBG("Get CreatedID failed. RetBuf : %s", maskSecretsForLog(pszRetBuf).c_str());
@@ -86,7 +86,7 @@ uint32_t parseEnvelope(const char *pszRetBuf, cJSON **ppCreatedID, cJSON **ppDat
             KLOG_WAR("Get CreatedID failed. RetBuf : %s", maskSecretsForLog(pszRetBuf).c_str());
         }
     }
-    cJSON *pData = cJSON_GetObjectItem(pResponse, "Data");
+    cJSON *pData = jsonMember(pResponse, "Data");
     if (pData == nullptr) {
         KLOG_ERR("Get Data failed. RetBuf : %s", maskSecretsForLog(pszRetBuf).c_str());
         cJSON_Delete(pRoot);

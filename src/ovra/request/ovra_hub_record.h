@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "common/base/korval_errors.h"
+#include "common/bp/json_text.h"
 #include "src/ovra/request/ovra_mapping.h"
 
 namespace ns_Velkit {
@@ -23,7 +24,7 @@ struct HubRecord {
     // A part the reply lacks leaves the record's as it was.
     static uint32_t read(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
     {
-        const cJSON *pItem = cJSON_GetObjectItem(pObj, pszKey);
+        const cJSON *pItem = jsonMember(pObj, pszKey);
         if (!cJSON_IsObject(pItem)) {
             return kErrUnspecified;
         }

@@ -1,11 +1,11 @@
 #include "src/ovra/request/ovra_mapping.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/json_func.h"
+#include "common/base/protocol_text.h"
 #include "common/bp/log_writer.h"
 
 namespace ns_Velkit {
@@ -72,14 +72,7 @@ double floatForJson(float fValue)
     if (!std::isfinite(fValue)) {
         return static_cast<double>(fValue);
     }
-    char szText[32];
-    for (int iDigits = 6; iDigits <= 9; ++iDigits) {
-        std::snprintf(szText, sizeof(szText), "%.*g", iDigits, static_cast<double>(fValue));
-        if (std::strtof(szText, nullptr) == fValue) {
-            break;
-        }
-    }
-    return std::strtod(szText, nullptr);
+    return readDecimal(decimalText(fValue).c_str());
 }
 
 // A text field up to its terminator, never past its width.
@@ -155,7 +148,7 @@ void readValueItem(const cJSON *pItem, OvraType enElem, void *pField, uint32_t u
         if (cJSON_IsNumber(pItem)) {
             d = pItem->valuedouble;
         } else if (cJSON_IsString(pItem) && pItem->valuestring != nullptr) {
-            d = std::atof(pItem->valuestring);
+            d = readDecimal(pItem->valuestring);
         } else {
             KLOG_ERR("unknown json type %d", CJsonFunc::TypeNumber(pItem));
             return;
@@ -267,7 +260,7 @@ uint32_t readArray(const cJSON *pObj, const OvraField &f, void *pRec)
     if (f.pszCountKey != nullptr && CJsonFunc::GetUIntByKey(pObj, f.pszCountKey, udwKeyCount) == 0) {
         bHasKey = true;
     }
-    const cJSON *pList = cJSON_GetObjectItem(pObj, f.pszKey);
+    const cJSON *pList = jsonMember(pObj, f.pszKey);
     ArrayPlace place = placeOf(f, pRec);
 
     if (f.enCount == OvraCount::NeedOrFail) {
@@ -468,7 +461,7 @@ uint32_t ovraReadFields(const cJSON *pObj, const OvraField *pFields, uint32_t ud
             udwRet = CJsonFunc::GetStdString(pObj, f.pszKey, *static_cast<std::string *>(fieldAt(pRec, f.udwOffset)));
             break;
         case OvraType::Bool: {
-            const cJSON *pItem = cJSON_GetObjectItem(pObj, f.pszKey);
+            const cJSON *pItem = jsonMember(pObj, f.pszKey);
             bool b = false;
             udwRet = pItem == nullptr ? kErrUnspecified : readBoolItem(pItem, b);
             if (udwRet == 0) {
@@ -477,7 +470,7 @@ uint32_t ovraReadFields(const cJSON *pObj, const OvraField *pFields, uint32_t ud
             break;
         }
         case OvraType::Object: {
-            const cJSON *pSub = f.pszKey != nullptr ? cJSON_GetObjectItem(pObj, f.pszKey) : pObj;
+            const cJSON *pSub = f.pszKey != nullptr ? jsonMember(pObj, f.pszKey) : pObj;
             if (!cJSON_IsObject(pSub)) {
                 udwRet = kErrUnspecified;
                 break;

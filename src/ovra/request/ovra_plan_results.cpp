@@ -34,7 +34,7 @@ uint32_t ovraReadPlanResults(const cJSON *pData, OvraPlanResult enKind, uint32_t
         stResults.udwNum = 0;
         return 0;
     }
-    const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
+    const cJSON *pResults = jsonMember(pData, "Result");
     if (!cJSON_IsArray(pResults)) {
         KLOG_WAR("Result is NULL");
         stResults.udwNum = 0;

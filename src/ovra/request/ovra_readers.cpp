@@ -75,7 +75,7 @@ uint32_t COvraManager::parseChnBaseInfo(const cJSON *pItem, Base &stInfo)
     readInt(pItem, "Status", stInfo.dwStatus);
     readText(pItem, "Name", stInfo.szName);
     readUInt(pItem, "OfflineReason", stInfo.udwOfflineReason);
-    const cJSON *pVms = cJSON_GetObjectItem(pItem, "VMSCommon");
+    const cJSON *pVms = jsonMember(pItem, "VMSCommon");
     if (pVms == nullptr) {
         KLOG_WAR("pJsVMSCommon is null");
         return 0;
@@ -84,7 +84,7 @@ uint32_t COvraManager::parseChnBaseInfo(const cJSON *pItem, Base &stInfo)
     readInt(pVms, "OrgID", stInfo.dwOrgID);
     readInt(pVms, "ChlIndex", stInfo.dwChlIndex);
     readUInt(pVms, "Permission", stInfo.udwPermission);
-    const cJSON *pAttr = cJSON_GetObjectItem(pVms, "VideoChannelAttributes");
+    const cJSON *pAttr = jsonMember(pVms, "VideoChannelAttributes");
     if (pAttr != nullptr) {
         readUInt(pAttr, "SpectralImagingType", stInfo.udwSpectralImagingType);
         readUInt(pAttr, "FunctionType", stInfo.udwFunctionType);
@@ -214,7 +214,7 @@ int32_t COvraManager::parseOvraJson(const char *pszRetBuf, uint32_t udwRefSize, 
         std::memcpy(pszReference, strReference.data(), len);
         pszReference[len] = '\0';
     }
-    cJSON *pAlarmInfo = cJSON_GetObjectItem(pRoot, "AlarmInfo");
+    cJSON *pAlarmInfo = jsonMember(pRoot, "AlarmInfo");
     if (pAlarmInfo == nullptr || !cJSON_IsObject(pAlarmInfo)) {
         KLOG_ERR("Get AlarmInfo fail, return buf : %s", pszRetBuf);
         cJSON_Delete(pRoot);
@@ -223,7 +223,7 @@ int32_t COvraManager::parseOvraJson(const char *pszRetBuf, uint32_t udwRefSize, 
     if (ppAlarmInfo != nullptr) {
         *ppAlarmInfo = pAlarmInfo;
     }
-    cJSON *pRelated = cJSON_GetObjectItem(pRoot, "RelatedObjects");
+    cJSON *pRelated = jsonMember(pRoot, "RelatedObjects");
     if (pRelated != nullptr) {
         if (ppRelatedObjects != nullptr) {
             *ppRelatedObjects = pRelated;

@@ -29,7 +29,7 @@ bool ovraQueryPath(const char *pszPrefix, const char *pszText, char *pszPath, si
 
 bool OvraReply::createdID(uint32_t &udwID) const
 {
-    const cJSON *pResponse = cJSON_GetObjectItem(m_pRoot, "Response");
+    const cJSON *pResponse = jsonMember(m_pRoot, "Response");
     return pResponse != nullptr && CJsonFunc::GetUIntByKey(pResponse, "CreatedID", udwID) == 0;
 }
 

@@ -28,7 +28,7 @@ constexpr uint32_t kDefault65535 = 65535;
 // Hand-built (with the helpers below): lists go into arrays allocated to the count cut to the list.
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsArray(p) ? p : nullptr;
 }
 
@@ -131,7 +131,7 @@ AlarmImageInfo *readImages(const cJSON *pArray, uint32_t &udwNum, bool bDataType
 void readAlarmPicture(const cJSON *pChannel, uint32_t &udwImageNum, AlarmImageInfo *&pstImages,
                       int32_t dwEmptyLevel)
 {
-    const cJSON *pPicture = cJSON_GetObjectItem(pChannel, "AlarmPicture");
+    const cJSON *pPicture = jsonMember(pChannel, "AlarmPicture");
     if (!cJSON_IsObject(pPicture)) {
         return;
     }
@@ -172,7 +172,7 @@ SmartRuleInfo *readRule(const cJSON *pItem)
     }
     pstRule->udwRuleType = kDefault255;
     pstRule->udwTrigerType = kDefault255;
-    const cJSON *pRule = cJSON_GetObjectItem(pItem, "RuleInfo");
+    const cJSON *pRule = jsonMember(pItem, "RuleInfo");
     if (!cJSON_IsObject(pRule)) {
         return pstRule;
     }
@@ -195,7 +195,7 @@ SmartRuleInfo *readRule(const cJSON *pItem)
 SmartLaneInfo *readLane(const cJSON *pItem)
 {
     auto *pstLane = KV_NEW(SmartLaneInfo);
-    const cJSON *pLane = cJSON_GetObjectItem(pItem, "LaneInfo");
+    const cJSON *pLane = jsonMember(pItem, "LaneInfo");
     if (pstLane != nullptr && cJSON_IsObject(pLane)) {
         (void)CJsonFunc::GetUIntByKey(pLane, "ID", pstLane->udwID);
         (void)CJsonFunc::GetStringByKey(pLane, "Description", sizeof(pstLane->szDescription),
@@ -349,7 +349,7 @@ SmartFirePoint *readFirePoints(const cJSON *pChannel, uint32_t &udwNum)
 void readPassPicture(const cJSON *pNode, const char *pszKey, OvraFileInfo &stFile, bool bData)
 {
     stFile.udwType = kDefault255;
-    const cJSON *pImage = cJSON_GetObjectItem(pNode, pszKey);
+    const cJSON *pImage = jsonMember(pNode, pszKey);
     if (!cJSON_IsObject(pImage)) {
         return;
     }
@@ -447,7 +447,7 @@ void COvraManager::parseStructDataInfo(const cJSON *pNode, StructDataInfo *pstIn
         return;
     }
     // Hand-built: four object lists and the pictures, each in an array allocated to its count cut to the list.
-    const cJSON *pObjInfo = cJSON_GetObjectItem(pNode, "ObjInfo");
+    const cJSON *pObjInfo = jsonMember(pNode, "ObjInfo");
     if (cJSON_IsObject(pObjInfo)) {
         readObjects(pObjInfo, "FaceNum", "FaceInfoList", "FaceInfoList, parse fail, Face Info Num:%d",
                     pstInfo->udwFaceNum, pstInfo->pstFaceInfoList,
@@ -604,41 +604,41 @@ uint32_t COvraManager::praseFacePassRecordInfo(const cJSON *pNode, FacePassRecor
     pstInfo->stSmallImage.udwType = kDefault255;
     (void)ovraReadRecord(pNode, kHead, *pstInfo);
     // Hand-built: the person goes through the shared person reader and each picture is decoded, its failure logged.
-    const cJSON *pCompare = cJSON_GetObjectItem(pNode, "CompareInfo");
+    const cJSON *pCompare = jsonMember(pNode, "CompareInfo");
     if (!cJSON_IsObject(pCompare)) {
         return 0;
     }
     (void)CJsonFunc::GetUIntByKey(pCompare, "Similarity", pstInfo->udwSimilarity);
-    const cJSON *pPerson = cJSON_GetObjectItem(pCompare, "PersonInfo");
+    const cJSON *pPerson = jsonMember(pCompare, "PersonInfo");
     if (cJSON_IsObject(pPerson)) {
         (void)parsePersonInfo(pPerson, &pstInfo->stPersonInfo);
     }
-    const cJSON *pSnapshot = cJSON_GetObjectItem(pCompare, "SnapshotImage");
+    const cJSON *pSnapshot = jsonMember(pCompare, "SnapshotImage");
     if (cJSON_IsObject(pSnapshot)) {
-        const cJSON *pBig = cJSON_GetObjectItem(pSnapshot, "BigImage");
+        const cJSON *pBig = jsonMember(pSnapshot, "BigImage");
         if (pBig != nullptr) {
             uint32_t udwRet = parseFileInfo(pBig, &pstInfo->stBigImage);
             if (udwRet != 0) {
                 KLOG_WAR(" parse big image fail !!, iRet : %d", static_cast<int32_t>(udwRet));
             }
         }
-        const cJSON *pSmall = cJSON_GetObjectItem(pSnapshot, "SmallImage");
+        const cJSON *pSmall = jsonMember(pSnapshot, "SmallImage");
         if (pSmall != nullptr) {
             uint32_t udwRet = parseFileInfo(pSmall, &pstInfo->stSmallImage);
             if (udwRet != 0) {
                 KLOG_WAR("parse small image fail !!, iRet : %d", static_cast<int32_t>(udwRet));
             }
         }
-        const cJSON *pArea = cJSON_GetObjectItem(pSnapshot, "Area");
+        const cJSON *pArea = jsonMember(pSnapshot, "Area");
         if (cJSON_IsObject(pArea)) {
             (void)ovraReadRecord(pArea, kArea, *pstInfo);
         }
     }
-    const cJSON *pFaceAttr = cJSON_GetObjectItem(pCompare, "FaceAttr");
+    const cJSON *pFaceAttr = jsonMember(pCompare, "FaceAttr");
     if (cJSON_IsObject(pFaceAttr)) {
         (void)ovraReadRecord(pFaceAttr, kFaceAttrs, *pstInfo);
     }
-    const cJSON *pBodyAttr = cJSON_GetObjectItem(pCompare, "PersonAttr");
+    const cJSON *pBodyAttr = jsonMember(pCompare, "PersonAttr");
     if (cJSON_IsObject(pBodyAttr)) {
         (void)ovraReadRecord(pBodyAttr, kBodyAttrs, *pstInfo);
     }

@@ -82,7 +82,7 @@ constexpr OvraField kPersonLib[] = {
 
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsArray(p) ? p : nullptr;
 }
 
@@ -282,7 +282,7 @@ uint32_t CPeopleLibOVRA::getPersonInfoList(uint32_t udwLibID, const QueryCondLis
         // Hand-built: the count sits in the page object; the persons go through the person reader onto the query list.
         (void)CJsonFunc::GetUIntByKey(pData, "Total", pstResult->udwTotal);
         (void)CJsonFunc::GetUIntByKey(pData, "Offset", pstResult->udwOffset);
-        const cJSON *pPage = cJSON_GetObjectItem(pData, "PersonList");
+        const cJSON *pPage = jsonMember(pData, "PersonList");
         if (pPage == nullptr) {
             return 0u;
         }

@@ -94,7 +94,7 @@ constexpr OvraField kImage[] = {
 
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsArray(p) ? p : nullptr;
 }
 
@@ -131,7 +131,7 @@ void readArray(const cJSON *pNode, const char *pszCountKey, const char *pszListK
     const cJSON *pArray = arrayOf(pNode, pszListKey);
     const bool bPushed = enTarget == PersonTarget::Pushed;
     if (enTarget == PersonTarget::Caller) {
-        if (pArray == nullptr && cJSON_GetObjectItem(pNode, pszCountKey) == nullptr) {
+        if (pArray == nullptr && jsonMember(pNode, pszCountKey) == nullptr) {
             return;
         }
         udwCount = std::min(udwCount, countOf(pNode, pszCountKey, pArray));
@@ -155,7 +155,7 @@ void readLibIDs(const cJSON *pNode, OvraPersonInfo &stInfo, PersonTarget enTarge
 {
     const cJSON *pArray = arrayOf(pNode, "BelongLibIDList");
     if (enTarget == PersonTarget::Caller) {
-        if (pArray == nullptr && cJSON_GetObjectItem(pNode, "BelongLibNum") == nullptr) {
+        if (pArray == nullptr && jsonMember(pNode, "BelongLibNum") == nullptr) {
             return;
         }
         stInfo.udwBelongLibNum = std::min(stInfo.udwBelongLibNum, countOf(pNode, "BelongLibNum", pArray));
@@ -178,7 +178,7 @@ void readLibIDs(const cJSON *pNode, OvraPersonInfo &stInfo, PersonTarget enTarge
 void readIdentifications(const cJSON *pNode, OvraPersonInfo &stInfo, bool bUnset255)
 {
     const cJSON *pArray = arrayOf(pNode, "IdentificationList");
-    if (pArray == nullptr && cJSON_GetObjectItem(pNode, "IdentificationNum") == nullptr) {
+    if (pArray == nullptr && jsonMember(pNode, "IdentificationNum") == nullptr) {
         return;
     }
     stInfo.udwIdentificationNum =
@@ -199,7 +199,7 @@ void readIdentifications(const cJSON *pNode, OvraPersonInfo &stInfo, bool bUnset
 uint8_t *decodePicture(const cJSON *pItem, uint32_t udwTextSize, uint32_t &udwLen)
 {
     udwLen = 0;
-    const char *pszText = cJSON_GetStringValue(cJSON_GetObjectItem(pItem, "Data"));
+    const char *pszText = cJSON_GetStringValue(jsonMember(pItem, "Data"));
     if (pszText == nullptr || udwTextSize == 0) {
         return nullptr;
     }
@@ -266,7 +266,7 @@ uint32_t readPicture(const cJSON *pItem, PersonImageInfo &stImage, PersonTarget 
 uint32_t readPictures(const cJSON *pNode, OvraPersonInfo &stInfo, PersonTarget enTarget)
 {
     const cJSON *pArray = arrayOf(pNode, "ImageList");
-    if (pArray == nullptr && cJSON_GetObjectItem(pNode, "ImageNum") == nullptr) {
+    if (pArray == nullptr && jsonMember(pNode, "ImageNum") == nullptr) {
         return 0;
     }
     stInfo.udwImageNum = std::min<uint32_t>(countOf(pNode, "ImageNum", pArray), KORVAL_MAX_PERSON_IMAGE_NUM);

@@ -47,7 +47,7 @@ constexpr OvraField kRenewBody[] = {OVRA_CONST_NUMBER("Duration", kSubscribeDura
 // The counts of one array, at most 60; a null element ends it early.
 void readCounts(const cJSON *pData, const char *pszKey, const char *pszNullLog, std::vector<uint32_t> &vecCounts)
 {
-    const cJSON *pList = cJSON_GetObjectItem(pData, pszKey);
+    const cJSON *pList = jsonMember(pData, pszKey);
     if (!cJSON_IsArray(pList)) {
         return;
     }
@@ -177,7 +177,7 @@ uint32_t CSmartOVRA::getStructInfo(uint32_t udwObjectType, uint32_t udwObjectID,
     OvraPath<512> path("/OVRA/V1.0/Smart/MixDetection/Structure?ObjectType=%d&ObjectID=%d",
                        static_cast<int32_t>(udwObjectType), static_cast<int32_t>(udwObjectID));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
-        const cJSON *pInfo = cJSON_GetObjectItem(pData, "StructureDataInfo");
+        const cJSON *pInfo = jsonMember(pData, "StructureDataInfo");
         if (pInfo == nullptr) {
             KLOG_WAR("Structure Data Info parse fail");
             return 0u;

@@ -30,7 +30,7 @@ void readI32(const cJSON *pObj, const char *pszKey, int32_t &dwOut)
 template <typename Read>
 void group(const cJSON *pCap, const char *pszName, Read &&read)
 {
-    const cJSON *pObj = cJSON_GetObjectItem(pCap, pszName);
+    const cJSON *pObj = jsonMember(pCap, pszName);
     if (cJSON_IsObject(pObj)) {
         read(pObj);
     }
@@ -50,7 +50,7 @@ void readObjTrack(const cJSON *pObj, SmartObjTrackCap &st)
     }
     bool bAnyMode = false;
     uint32_t i = 0;
-    const cJSON *pModes = cJSON_GetObjectItem(pObj, "Mode");
+    const cJSON *pModes = jsonMember(pObj, "Mode");
     for (const cJSON *pItem = cJSON_IsArray(pModes) ? pModes->child : nullptr;
          pItem != nullptr && i < KORVAL_SMART_CAP_TRACK_MODE_NUM; pItem = pItem->next, ++i) {
         st.audwMode[i] = CJsonFunc::GetUIntFromJson(pItem);
@@ -67,7 +67,7 @@ void readObjTrack(const cJSON *pObj, SmartObjTrackCap &st)
 void readSmartMotion(const cJSON *pObj, SmartMotionDetectionCap &st)
 {
     readU32(pObj, "SupportCfg", st.udwSupportCfg);
-    const cJSON *pList = cJSON_GetObjectItem(pObj, "SupportDetectObjectList");
+    const cJSON *pList = jsonMember(pObj, "SupportDetectObjectList");
     if (cJSON_IsArray(pList)) {
         const int dwSize = cJSON_GetArraySize(pList);
         CJsonCursor listItems(pList);
@@ -196,7 +196,7 @@ uint32_t CSmartOVRA::getSmartCapList(uint32_t udwChn, uint32_t udwMode, SmartCap
             pstList->udwNum = udwNum;
             return KORVAL_E_NEED_MORE_MEMORY;
         }
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "SmartCapInfoList");
+        const cJSON *pArray = jsonMember(pData, "SmartCapInfoList");
         if (!cJSON_IsArray(pArray)) {
             pstList->udwNum = 0;
             return KORVAL_E_FIND_END;
@@ -205,7 +205,7 @@ uint32_t CSmartOVRA::getSmartCapList(uint32_t udwChn, uint32_t udwMode, SmartCap
         for (const cJSON *pItem = pArray->child; pItem != nullptr && udwFilled < udwNum; pItem = pItem->next) {
             SmartChnCapInfo &stEntry = pstList->pstCapInfoList[udwFilled++];
             readU32(pItem, "ChannelID", stEntry.udwChannelID);
-            const cJSON *pCap = cJSON_GetObjectItem(pItem, "SmartCapabilities");
+            const cJSON *pCap = jsonMember(pItem, "SmartCapabilities");
             if (pCap != nullptr) {
                 parseSmartCap(pCap, stEntry.stCapInfo);
             }

@@ -168,7 +168,7 @@ uint32_t numberOf(const cJSON *pObj, const char *pszKey)
 // or null when the reply has none.
 const cJSON *ruleArray(const cJSON *pData, const char *pszNumKey, const char *pszListKey, uint32_t &udwN)
 {
-    const cJSON *pArray = cJSON_GetObjectItem(pData, pszListKey);
+    const cJSON *pArray = jsonMember(pData, pszListKey);
     if (!cJSON_IsArray(pArray)) {
         return nullptr;
     }
@@ -179,7 +179,7 @@ const cJSON *ruleArray(const cJSON *pData, const char *pszNumKey, const char *ps
 uint32_t readArea(const cJSON *pItem, AreaRuleInfo &stArea)
 {
     (void)ovraReadRecord(pItem, kAreaHead, stArea);
-    const cJSON *pLocation = cJSON_GetObjectItem(pItem, "AreaLocation");
+    const cJSON *pLocation = jsonMember(pItem, "AreaLocation");
     if (pLocation == nullptr) {
         return 0;
     }
@@ -238,7 +238,7 @@ uint32_t readChannelRule(const cJSON *pItem, ChannelRuleInfo &stRule)
 {
     (void)CJsonFunc::GetUIntByKey(pItem, "ChannelID", stRule.udwChannelID);
     uint32_t udwRuleNum = numberOf(pItem, "RuleNum");
-    const cJSON *pList = cJSON_GetObjectItem(pItem, "RuleList");
+    const cJSON *pList = jsonMember(pItem, "RuleList");
     if (pList == nullptr) {
         stRule.udwRuleNum = 0;  // no IDs came, so none is claimed
         return 0;
@@ -384,7 +384,7 @@ uint32_t CSmartOVRA::parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDens
 {
     (void)ovraReadRecord(pJsGroup, kGroupRead, stInfo);
     const uint32_t udwRuleNum = numberOf(pJsGroup, "ChannelRuleNum");
-    const cJSON *pList = cJSON_GetObjectItem(pJsGroup, "ChannelRuleList");
+    const cJSON *pList = jsonMember(pJsGroup, "ChannelRuleList");
     if (pList != nullptr && static_cast<uint32_t>(cJSON_GetArraySize(pList)) != udwRuleNum) {
         KLOG_ERR("ChannelRuleNum and ChannelRuleList size not match");
         return kErrBadReply;
@@ -406,7 +406,7 @@ uint32_t CSmartOVRA::parseCrowdDensityGroupInfo(const cJSON *pJsGroup, CrowdDens
         }
     }
     stInfo.udwChannelRuleNum = udwCount;
-    (void)ovraReadRecord(cJSON_GetObjectItem(pJsGroup, "CrowdDensityRuleInfo"), kAlarmRules, stInfo);
+    (void)ovraReadRecord(jsonMember(pJsGroup, "CrowdDensityRuleInfo"), kAlarmRules, stInfo);
     return 0;
 }
 
@@ -437,7 +437,7 @@ uint32_t CSmartOVRA::findCrowdDensityGroupList(CCrowdDensityGroupQryList *pList)
             KLOG_ERR("Get Num is zero");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pGroups = cJSON_GetObjectItem(pData, "GroupList");
+        const cJSON *pGroups = jsonMember(pData, "GroupList");
         if (!cJSON_IsArray(pGroups)) {
             return 0u;
         }
@@ -555,13 +555,13 @@ uint32_t CSmartOVRA::getCrowdDensityGroupsLinkageActionList(uint32_t udwCommand,
         for (const cJSON *pItem = pGroups->child; pItem != nullptr && i < udwN; pItem = pItem->next, ++i) {
             CrowdDensityGroupLinkage &stGroup = pstList->pstGroupLinkageList[i];
             (void)CJsonFunc::GetUIntByKey(pItem, "GroupID", stGroup.udwGroupID);
-            const cJSON *pLinkage = cJSON_GetObjectItem(pItem, "LinkageActionList");
+            const cJSON *pLinkage = jsonMember(pItem, "LinkageActionList");
             if (pLinkage == nullptr) {
                 continue;
             }
             MonitorLinkageActionList &stActions = stGroup.stLinkageActionList;
             stActions.udwNum = std::min<uint32_t>(numberOf(pLinkage, "Num"), KORVAL_MAX_STRATEGY_ACTION_NUM);
-            const cJSON *pActions = cJSON_GetObjectItem(pLinkage, "Actions");
+            const cJSON *pActions = jsonMember(pLinkage, "Actions");
             if (pActions == nullptr) {
                 continue;
             }

@@ -17,13 +17,13 @@ namespace monitor_json {
 // Hand-built (the helpers below): tools of the monitoring bodies and readers the field tables cannot describe.
 inline const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsArray(p) ? p : nullptr;
 }
 
 inline const cJSON *objectOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsObject(p) ? p : nullptr;
 }
 

@@ -93,7 +93,7 @@ uint32_t readList(const cJSON *pData, const OvraField (&fields)[N], List &stList
                   const char *pszEmpty)
 {
     uint32_t udwRet = ovraReadFields(pData, fields, static_cast<uint32_t>(N), &stList);
-    if (udwRet == 0 && !cJSON_IsArray(cJSON_GetObjectItem(pData, fields[0].pszKey))) {
+    if (udwRet == 0 && !cJSON_IsArray(jsonMember(pData, fields[0].pszKey))) {
         KLOG_WAR("%s", pszNoArray);
     } else if (udwRet == 0 && stList.udwNum == 0) {
         KLOG_WAR("%s", pszEmpty);
@@ -253,7 +253,7 @@ uint32_t CSmartOVRA::getBoxDomeLinkageInfo(BoxDomeLinkageInfo *pstInfo)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, pszPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         (void)CJsonFunc::GetUIntByKey(pData, "LinkDomeNum", udwNum);
-        if (!cJSON_IsArray(cJSON_GetObjectItem(pData, "DomeInfoList")) || udwNum == 0) {
+        if (!cJSON_IsArray(jsonMember(pData, "DomeInfoList")) || udwNum == 0) {
             KLOG_ERR("DomeInfoList is NULL, url : %s", pszPath);
             return KORVAL_E_JSON_NODE;
         }
@@ -278,7 +278,7 @@ uint32_t CSmartOVRA::getFaceDBImportMemberInfo(uint32_t udwTimeOut, CFaceDBImpor
         return udwRet;
     }
     (void)ovraReadFields(pData, kImportSummary, 3, pstInfo);
-    const cJSON *pArray = cJSON_GetObjectItem(pData, "DatabaseImportList");
+    const cJSON *pArray = jsonMember(pData, "DatabaseImportList");
     if (pstInfo->udwNum == 0 || !cJSON_IsArray(pArray)) {
         KLOG_ERR("FaceDBImportMemberInfolist is NULL");
         udwRet = KORVAL_E_FIND_END;

@@ -75,7 +75,7 @@ uint32_t readPicture(const cJSON *pPic, OvraFileInfo &stFile)
 // A picture member of an object, when it is there.
 uint32_t readPictureOf(const cJSON *pObj, const char *pszKey, OvraFileInfo &stFile)
 {
-    const cJSON *pPic = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *pPic = jsonMember(pObj, pszKey);
     return cJSON_IsObject(pPic) ? readPicture(pPic, stFile) : 0;
 }
 
@@ -103,7 +103,7 @@ template <size_t N, typename Part>
 void readMatchPart(const cJSON *pData, const char *pszKey, Part *pstPart, const OvraField (&fields)[N],
                    const char *pszMissing)
 {
-    const cJSON *pObj = cJSON_GetObjectItem(pData, pszKey);
+    const cJSON *pObj = jsonMember(pData, pszKey);
     if (!cJSON_IsObject(pObj) || pstPart == nullptr) {
         KLOG_WAR("%s", pszMissing);
         return;
@@ -188,7 +188,7 @@ template <typename List, typename ReadItem>
 void queueItems(const cJSON *pData, const char *pszArray, uint32_t &udwNum, List &list, ReadItem &&readItem,
                 const SmartQueryCond *pstPage = nullptr)
 {
-    const cJSON *pArray = cJSON_GetObjectItem(pData, pszArray);
+    const cJSON *pArray = jsonMember(pData, pszArray);
     if (!cJSON_IsArray(pArray)) {
         udwNum = 0;
         return;
@@ -210,7 +210,7 @@ void queueItems(const cJSON *pData, const char *pszArray, uint32_t &udwNum, List
 // getter reads a text as a 32-bit number).
 void readParkingTimeText(const cJSON *pItem, int64_t &sdwTime)
 {
-    const cJSON *pTime = cJSON_GetObjectItem(pItem, "ParkingTime");
+    const cJSON *pTime = jsonMember(pItem, "ParkingTime");
     if (cJSON_IsString(pTime) && pTime->valuestring != nullptr) {
         sdwTime = static_cast<int64_t>(std::strtoll(pTime->valuestring, nullptr, 10));
     }
@@ -277,7 +277,7 @@ uint32_t CSmartOVRA::findPassRecordList(const SmartQueryCond *pstCond, ListQuery
                            queueItems(pData, "PassRecordInfoList", pstResult->udwNum, *pList,
                                       [](const cJSON *pItem, ParkPassRecordInfo &st) {
                                           (void)ovraReadRecord(pItem, kPassRecord, st);
-                                          const cJSON *pPic = cJSON_GetObjectItem(pItem, "PlateImage");
+                                          const cJSON *pPic = jsonMember(pItem, "PlateImage");
                                           if (cJSON_IsObject(pPic) && readPicture(pPic, st.stPlateImage) != 0) {
                                               KLOG_WAR("parse Plate Image infomation fail");
                                           }
@@ -323,7 +323,7 @@ uint32_t CSmartOVRA::getVehSnapImage(uint32_t udwRecordID, OvraFileInfo *pstImag
     }
     OvraPath<1024> path("/OVRA/V1.0/ParkingLots/Vehicles/PassRecords/%u/Image", udwRecordID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pPic = cJSON_GetObjectItem(pData, "VehicleImage");
+        const cJSON *pPic = jsonMember(pData, "VehicleImage");
         if (!cJSON_IsObject(pPic)) {
             KLOG_ERR("parse pJsVehicleImage infomation fail\xEF\xBC\x8CVehicle Image is NULL");
             return KORVAL_E_FIND_HANDLE;

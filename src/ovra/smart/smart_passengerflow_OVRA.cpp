@@ -41,7 +41,7 @@ constexpr OvraField kCompass[] = {OVRA_FLOAT(Compass, fAngle, "Angle")};
 // One result's count list, at most 60 entries; a null element is 204.
 uint32_t readCountList(const cJSON *pInfo, const char *pszKey, uint32_t (&audwCounts)[KORVAL_MAX_TRAFFIC_COUNT])
 {
-    const cJSON *pList = cJSON_GetObjectItem(pInfo, pszKey);
+    const cJSON *pList = jsonMember(pInfo, pszKey);
     uint32_t i = 0;
     for (const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr;
          pItem != nullptr && i < KORVAL_MAX_TRAFFIC_COUNT; pItem = pItem->next, ++i) {
@@ -153,7 +153,7 @@ uint32_t CSmartOVRA::getTrafficStatisticInfoList(uint32_t udwSearchID, CTrafficS
             KLOG_ERR("fail, list is empty");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pInfos = cJSON_GetObjectItem(pData, "PassengerFlowInfos");
+        const cJSON *pInfos = jsonMember(pData, "PassengerFlowInfos");
         if (pInfos == nullptr) {
             KLOG_ERR("Parse PassengerFlowInfos fail, retcode: %d, ", 0);
             return 0u;

@@ -28,7 +28,7 @@ namespace {
 
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsArray(p) ? p : nullptr;
 }
 
@@ -140,7 +140,7 @@ uint32_t cursorPage(const cJSON *pData, const char *pszList, const char *pszPath
 // Hand-built: the picture's Base64 text is read at its announced size and decoded.
 uint32_t readInlinePicture(const cJSON *pNode, const char *pszKey, bool bData, OvraFileInfo &stFile)
 {
-    const cJSON *pImage = cJSON_GetObjectItem(pNode, pszKey);
+    const cJSON *pImage = jsonMember(pNode, pszKey);
     if (!cJSON_IsObject(pImage)) {
         return 0;
     }
@@ -230,7 +230,7 @@ uint32_t readAttrs(const cJSON *pObj, const OvraField (&fields)[N], size_t udwCo
 template <typename Attr, size_t N>
 uint32_t readAttrBlock(const cJSON *pCompare, const char *pszKey, const OvraField (&fields)[N], Attr *&pBlock)
 {
-    const cJSON *pNode = cJSON_GetObjectItem(pCompare, pszKey);
+    const cJSON *pNode = jsonMember(pCompare, pszKey);
     if (pNode == nullptr) {
         return 0;
     }
@@ -259,14 +259,14 @@ uint32_t readFaceRecord(const cJSON *pItem, bool bFull, const FaceTexts &texts, 
 {
     const uint32_t udwWork = COvraManager::getPicMemSize();
     (void)ovraReadRecord(pItem, kFaceHead, st);
-    const cJSON *pCompare = cJSON_GetObjectItem(pItem, "CompareInfo");
+    const cJSON *pCompare = jsonMember(pItem, "CompareInfo");
     if (pCompare == nullptr) {
         KLOG_ERR("%s", texts.pszNoCompare);
         return KORVAL_E_JSON_NODE;
     }
     CompareInfo &stCompare = st.stCompareInfo;
     (void)CJsonFunc::GetUIntByKey(pCompare, "Similarity", stCompare.udwSimilarity);
-    const cJSON *pMember = cJSON_GetObjectItem(pCompare, "MemberInfo");
+    const cJSON *pMember = jsonMember(pCompare, "MemberInfo");
     if (pMember != nullptr) {
         uint32_t udwRet = COvraManager::parseFaceMemberBasicInfo(pMember, &stCompare.stMemberInfo);
         if (udwRet != 0) {
@@ -281,7 +281,7 @@ uint32_t readFaceRecord(const cJSON *pItem, bool bFull, const FaceTexts &texts, 
         dropUnstored(stCompare.stMemberInfo.stMemberImage);
         dropUnstored(stCompare.stMemberInfo.stSemiImage);
     }
-    const cJSON *pSnapshot = cJSON_GetObjectItem(pCompare, "SnapshotImage");
+    const cJSON *pSnapshot = jsonMember(pCompare, "SnapshotImage");
     if (pSnapshot == nullptr) {
         KLOG_ERR("Get Snapshot Image  failed, SnapshotImage is null");
         return KORVAL_E_JSON_NODE;
@@ -295,7 +295,7 @@ uint32_t readFaceRecord(const cJSON *pItem, bool bFull, const FaceTexts &texts, 
     if (!bFull) {
         return 0;
     }
-    const cJSON *pPerson = cJSON_GetObjectItem(pItem, "PersonInfo");
+    const cJSON *pPerson = jsonMember(pItem, "PersonInfo");
     if (pPerson != nullptr) {
         st.pstPersonInfo = newClearedArray<OvraPersonInfo>(1);
         if (st.pstPersonInfo == nullptr) {
@@ -430,7 +430,7 @@ uint32_t readRiders(const cJSON *pInfo, NonVehRecordInfo &st)
 uint32_t readNonVehRecord(const cJSON *pItem, NonVehRecordInfo &st)
 {
     (void)ovraReadRecord(pItem, kNonVehHead, st);
-    const cJSON *pInfo = cJSON_GetObjectItem(pItem, "NonMotorVehicleInfo");
+    const cJSON *pInfo = jsonMember(pItem, "NonMotorVehicleInfo");
     if (pInfo != nullptr) {
         (void)ovraReadRecord(pInfo, kNonVehInfo, st);
         uint32_t udwRet = readRiders(pInfo, st);
@@ -446,11 +446,11 @@ uint32_t readNonVehRecord(const cJSON *pItem, NonVehRecordInfo &st)
 uint32_t readPersonPassRecord(const cJSON *pItem, PersonPassRecordInfo &st)
 {
     (void)ovraReadRecord(pItem, kPersonPassHead, st);
-    const cJSON *pFace = cJSON_GetObjectItem(pItem, "FaceAttr");
+    const cJSON *pFace = jsonMember(pItem, "FaceAttr");
     if (pFace != nullptr) {
         (void)readAttrs(pFace, kFaceAttrBasic, std::size(kFaceAttrBasic), &st.stFaceAttr);
     }
-    const cJSON *pBody = cJSON_GetObjectItem(pItem, "PersonAttr");
+    const cJSON *pBody = jsonMember(pItem, "PersonAttr");
     if (pBody != nullptr) {
         (void)readAttrs(pBody, kPersonAttr, std::size(kPersonAttr), &st.stPersonAttr);
     }

@@ -34,7 +34,7 @@ constexpr uint32_t kTargetLimit = KORVAL_MAX_SEARCH_TARGET_SIZE;
 
 const cJSON *arrayOf(const cJSON *pObj, const char *pszKey)
 {
-    const cJSON *p = cJSON_GetObjectItem(pObj, pszKey);
+    const cJSON *p = jsonMember(pObj, pszKey);
     return cJSON_IsArray(p) ? p : nullptr;
 }
 
@@ -227,7 +227,7 @@ constexpr OvraField kObjectHead[] = {
 
 void readPicture(const cJSON *pItem, const char *pszKey, OvraFileInfo &stFile)
 {
-    const cJSON *pPicture = cJSON_GetObjectItem(pItem, pszKey);
+    const cJSON *pPicture = jsonMember(pItem, pszKey);
     if (pPicture == nullptr) {
         return;
     }
@@ -244,21 +244,21 @@ void readSearchObject(const cJSON *pItem, SearchObjectInfo &stObject)
 {
     readNumber(pItem, "ObjectID", stObject.udwObjectID);
     readPicture(pItem, "ObjectPicture", stObject.stObjectPicture);
-    const cJSON *pInfo = cJSON_GetObjectItem(pItem, "ObjectInfo");
+    const cJSON *pInfo = jsonMember(pItem, "ObjectInfo");
     if (pInfo == nullptr) {
         return;
     }
     readNumber(pInfo, "ObjectType", stObject.udwObjectType);
-    if (const cJSON *p = cJSON_GetObjectItem(pInfo, "FaceInfo")) {
+    if (const cJSON *p = jsonMember(pInfo, "FaceInfo")) {
         COvraManager::parseSingleFaceInfo(p, &stObject.stFaceInfo);
     }
-    if (const cJSON *p = cJSON_GetObjectItem(pInfo, "PersonInfo")) {
+    if (const cJSON *p = jsonMember(pInfo, "PersonInfo")) {
         COvraManager::parseSinglePersonInfo(p, &stObject.stPersonInfo);
     }
-    if (const cJSON *p = cJSON_GetObjectItem(pInfo, "NonMotorVehicleInfo")) {
+    if (const cJSON *p = jsonMember(pInfo, "NonMotorVehicleInfo")) {
         COvraManager::parseSingleNonMotorVehInfo(p, &stObject.stNonMotorVehicleInfo);
     }
-    if (const cJSON *p = cJSON_GetObjectItem(pInfo, "VehicleInfo")) {
+    if (const cJSON *p = jsonMember(pInfo, "VehicleInfo")) {
         COvraManager::parseSingleVehInfo(p, &stObject.stVehicleInfo);
     }
 }
@@ -383,16 +383,16 @@ bool readTarget(const cJSON *pItem, OvraFileInfo &stTo)
 
 uint32_t readTask(const cJSON *pData, SearchTask &stTask)
 {
-    const cJSON *pInfo = cJSON_GetObjectItem(pData, "TaskInfo");
+    const cJSON *pInfo = jsonMember(pData, "TaskInfo");
     if (pInfo == nullptr) {
         return 0;
     }
-    if (const cJSON *pBase = cJSON_GetObjectItem(pInfo, "TaskBaseInfo")) {
+    if (const cJSON *pBase = jsonMember(pInfo, "TaskBaseInfo")) {
         (void)ovraReadRecord(pBase, kTaskBase, stTask.stBaseInfo);
     }
     SearchParam &stParam = stTask.stSearchParam;
     bool bShort = false;
-    const cJSON *pTarget = cJSON_GetObjectItem(cJSON_GetObjectItem(pInfo, "SearchTarget"), "TargetInfo");
+    const cJSON *pTarget = jsonMember(jsonMember(pInfo, "SearchTarget"), "TargetInfo");
     if (pTarget != nullptr) {
         SearchTargetInfo &st = stParam.stSearchTarget;
         readNumber(pTarget, "SimilarityThreshold", st.udwSimilarityThreshold);
@@ -401,10 +401,10 @@ uint32_t readTask(const cJSON *pData, SearchTask &stTask)
                             bShort = !readTarget(pItem, st.pstTargetList[i]) || bShort;
                         });
     }
-    const cJSON *pCompare = cJSON_GetObjectItem(pInfo, "CompareTarget");
+    const cJSON *pCompare = jsonMember(pInfo, "CompareTarget");
     if (pCompare != nullptr) {
         readNumber(pCompare, "Type", stParam.udwCompareType);
-        if (const cJSON *pLib = cJSON_GetObjectItem(pCompare, "CompareLib")) {
+        if (const cJSON *pLib = jsonMember(pCompare, "CompareLib")) {
             SearchCompareLib &st = stParam.stCompareLib;
             readNumber(pLib, "LibType", st.udwLibType);
             readCountedList(pLib, "LibNum", "LibList", st.udwLibNum, st.pudwLibIDList != nullptr,
@@ -412,7 +412,7 @@ uint32_t readTask(const cJSON *pData, SearchTask &stTask)
                                 st.pudwLibIDList[i] = CJsonFunc::GetUIntFromJson(pItem);
                             });
         }
-        if (const cJSON *pRecord = cJSON_GetObjectItem(pCompare, "CompareRecord")) {
+        if (const cJSON *pRecord = jsonMember(pCompare, "CompareRecord")) {
             SearchCompareRecord &st = stParam.stCompareRecord;
             readNumber(pRecord, "BeginTime", st.udwBeginTime);
             readNumber(pRecord, "EndTime", st.udwEndTime);
@@ -526,13 +526,13 @@ uint32_t queueFaceResults(const cJSON *pArray, uint32_t udwNum, const char *pszP
     return list.readItems(pArray->child, udwNum, [&](const cJSON *pItem, SearchResult &st) -> uint32_t {
         SearchPassRecordResult &stPass = st.stPassRecordResult;
         readText(pItem, "TargetFileName", stPass.szTargetFileName);
-        if (const cJSON *pRecord = cJSON_GetObjectItem(pItem, "PassRecordInfo")) {
+        if (const cJSON *pRecord = jsonMember(pItem, "PassRecordInfo")) {
             readNumber(pRecord, "RecordID", stPass.udwRecordID);
             readNumber(pRecord, "ChannelID", stPass.udwChannelID);
             readNumber(pRecord, "PassingTime", stPass.udwPassingTime);
             readText(pRecord, "ChannelName", stPass.szChannelName);
             readNumber(pRecord, "Similarity", stPass.udwSimilarity);
-            const cJSON *pSnapshot = cJSON_GetObjectItem(pRecord, "SnapshotImage");
+            const cJSON *pSnapshot = jsonMember(pRecord, "SnapshotImage");
             if (pSnapshot == nullptr) {
                 KLOG_WAR("Get Snapshot Image  failed, SnapshotImage is null");
             } else {
@@ -555,7 +555,7 @@ uint32_t queuePersonResults(const cJSON *pArray, uint32_t udwNum, CSearchResultL
         SearchPersonResult &stPerson = st.stPersonResult;
         readText(pItem, "TargetFileName", stPerson.szTargetFileName);
         readNumber(pItem, "Similarity", stPerson.udwSimilarity);
-        if (const cJSON *pTarget = cJSON_GetObjectItem(pItem, "TargetInfo")) {
+        if (const cJSON *pTarget = jsonMember(pItem, "TargetInfo")) {
             uint32_t udwRet = COvraManager::parsePersonInfo(pTarget, &stPerson.stPersonInfo);
             if (udwRet != 0) {
                 KLOG_ERR("parse targer info fail, iRet:%d", static_cast<int32_t>(udwRet));

@@ -56,7 +56,7 @@ uint32_t CUnfiledOVRA::getFaceFeatureList(CFaceFeatureQryList *pList, int32_t dw
             KLOG_ERR("GalleyNum is NULL");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "Galley");
+        const cJSON *pArray = jsonMember(pData, "Galley");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("GalleyInfo is NULL");
             return KORVAL_E_FIND_END;
@@ -144,7 +144,7 @@ uint32_t CUnfiledOVRA::getPermissionsAt(const char *pszPrefix, const char *pszUs
             KLOG_ERR("Channel Num : 0, url");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "ChannelPermissionList");
+        const cJSON *pArray = jsonMember(pData, "ChannelPermissionList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("Channel Permission List is NULL, url");
             return KORVAL_E_JSON_NODE;

@@ -149,7 +149,7 @@ uint32_t CIOOVRA::getInputSwitchInfoList(InputSwitchInfoList *pstList)
                                KLOG_ERR("getInputSwitchInfoList Num is NULL");
                                return KORVAL_E_FIND_END;
                            }
-                           const cJSON *pList = cJSON_GetObjectItem(pData, "BasicInfos");
+                           const cJSON *pList = jsonMember(pData, "BasicInfos");
                            if (!cJSON_IsArray(pList)) {
                                KLOG_ERR("getInputSwitchInfoList is NULL");
                                return kErrUnspecified;
@@ -249,7 +249,7 @@ uint32_t CIOOVRA::getOutputSwitchesAlarmStatusList(ManualAlarmStatusList *pstSta
     OVRA_REQUIRE(pstStatusList);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAlarmStatusPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         // Hand-built: the status comes inverted and each ID is split into its group.
-        const cJSON *pList = cJSON_GetObjectItem(pData, "AlarmStatusList");
+        const cJSON *pList = jsonMember(pData, "AlarmStatusList");
         if (pList == nullptr) {
             KLOG_ERR("getOutputSwitchesAlarmStatusList. Infos Data NULL,");
             return kErrUnspecified;
@@ -286,7 +286,7 @@ uint32_t CIOOVRA::getOutputSwitchStatusList(COutputSwitchStatusQryList *pList)
             KLOG_ERR("getOutputSwitchStatusList faild, no result");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pStatusList = cJSON_GetObjectItem(pData, "AlarmStatusList");
+        const cJSON *pStatusList = jsonMember(pData, "AlarmStatusList");
         if (pStatusList == nullptr) {
             KLOG_ERR("AlarmStatusList is NULL");
             return KORVAL_E_FIND_END;
@@ -330,7 +330,7 @@ uint32_t CIOOVRA::getAlarmOutputCfg(uint32_t udwChannel, AlarmOutputCfgList *pst
                                KLOG_ERR("getAlarmOutputList failed, no result");
                                return KORVAL_E_FIND_END;
                            }
-                           const cJSON *pList = cJSON_GetObjectItem(pData, "BasicInfos");
+                           const cJSON *pList = jsonMember(pData, "BasicInfos");
                            if (pList == nullptr) {
                                KLOG_ERR("getAlarmOutputList failed, BasicInfos is null");
                                return KORVAL_E_JSON_NODE;

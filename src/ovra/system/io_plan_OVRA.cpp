@@ -69,7 +69,7 @@ uint32_t CIOOVRA::getEmergencyBellList(uint32_t udwBellType, EmergencyBellList *
                      static_cast<int>(KORVAL_E_FIND_HANDLE));
             return KORVAL_E_FIND_HANDLE;
         }
-        if (!cJSON_IsArray(cJSON_GetObjectItem(pData, "BellBasicInfoList"))) {
+        if (!cJSON_IsArray(jsonMember(pData, "BellBasicInfoList"))) {
             KLOG_ERR("URL Infos is NULL");
             return KORVAL_E_JSON_NODE;
         }

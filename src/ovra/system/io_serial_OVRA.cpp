@@ -83,7 +83,7 @@ uint32_t CIOOVRA::getSerialPort(SerialCfgList *pstList)
         return ovraNullArgument(pstList, "pstSerialPortList", OVRA_HERE);
     }
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kSerialPortPath, std::string(), [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pList = cJSON_GetObjectItem(pData, "SerialPortList");
+        const cJSON *pList = jsonMember(pData, "SerialPortList");
         if (pList == nullptr) {
             KLOG_ERR("getSerialPort. Infos Data NULL");
             return kErrUnspecified;
@@ -137,7 +137,7 @@ uint32_t CIOOVRA::getSerialTrans(SerialTransList &stTransList)
             return KORVAL_E_FIND_END;
         }
         stTransList.udwNum = 1;
-        const cJSON *pList = cJSON_GetObjectItem(pData, "SerialTransList");
+        const cJSON *pList = jsonMember(pData, "SerialTransList");
         if (pList == nullptr) {
             KLOG_ERR("getSerialTrans  Data NULL");
             return kErrUnspecified;

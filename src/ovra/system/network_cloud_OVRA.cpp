@@ -248,7 +248,7 @@ uint32_t CNetWorkOVRA::getWifiSnifferMacInfo(uint32_t udwReserved, MACListInfo *
                        [&](const cJSON *pData) {
                            // Hand-built: the count is cut to the entries filled, which stop at one that is no object.
                            (void)CJsonFunc::GetINT32(pData, "Nums", pstMACListInfo->dwNums);
-                           const cJSON *pResults = cJSON_GetObjectItem(pData, "SnifferResults");
+                           const cJSON *pResults = jsonMember(pData, "SnifferResults");
                            if (!cJSON_IsArray(pResults)) {
                                KLOG_ERR("MACs Info is NULL");
                                return kErrUnspecified;
@@ -334,7 +334,7 @@ uint32_t CNetWorkOVRA::getCDNChlList(CCDNChlQryList *pList)
                                KLOG_ERR("Channel Num:0,");
                                return KORVAL_E_FIND_END;
                            }
-                           const cJSON *pChannels = cJSON_GetObjectItem(pData, "CDNChannelInfoList");
+                           const cJSON *pChannels = jsonMember(pData, "CDNChannelInfoList");
                            if (!cJSON_IsArray(pChannels)) {
                                KLOG_ERR("Channel Info is NULL");
                                return KORVAL_E_JSON_NODE;

@@ -185,7 +185,7 @@ uint32_t CNetWorkOVRA::updateBaseInfo()
     RWLockWriteGuard guard(m_oChnLock);
     m_mapChannels.clear();
     // Hand-built: the channels go into the area's map by the number in their ID, the first of a number kept.
-    const cJSON *pList = cJSON_GetObjectItem(oReply.data(), "Channel");
+    const cJSON *pList = jsonMember(oReply.data(), "Channel");
     if (!cJSON_IsArray(pList)) {
         KLOG_ERR("No channel info in data");
         return kErrUnspecified;

@@ -121,7 +121,7 @@ bool readPermissionIDs(const cJSON *pItem, const char *pszKey, uint32_t &udwNum,
     if (udwNum == 0) {
         return true;
     }
-    const cJSON *pArray = cJSON_GetObjectItem(pItem, pszKey);
+    const cJSON *pArray = jsonMember(pItem, pszKey);
     udwNum = itemCount(udwNum, pArray);
     return readIDs(pArray, udwNum, pudwIDs);
 }
@@ -166,7 +166,7 @@ uint32_t CSecurityOVRA::getRoleInfo(RoleInfo *pstRoleInfo, CRolePermissionList *
             return 0u;
         }
         // The count says how many permissions were queued.
-        const cJSON *pPerms = cJSON_GetObjectItem(pData, "Permissions");
+        const cJSON *pPerms = jsonMember(pData, "Permissions");
         pstRoleInfo->udwNum = itemCount(pstRoleInfo->udwNum, pPerms);
         const cJSON *pItem = pstRoleInfo->udwNum != 0 ? pPerms->child : nullptr;
         for (uint32_t i = 0; i < pstRoleInfo->udwNum; ++i, pItem = pItem->next) {
@@ -221,7 +221,7 @@ uint32_t CSecurityOVRA::getRoleInfoList(CRoleList *pList)
                            // Hand-built: the entries go onto the query list, as the signed count and the list allow.
                            int32_t dwNum = 0;
                            CJsonFunc::GetINT32(pData, "Num", dwNum);
-                           const cJSON *pRoles = cJSON_GetObjectItem(pData, "Roles");
+                           const cJSON *pRoles = jsonMember(pData, "Roles");
                            uint32_t udwCount = itemCount(dwNum, pRoles);
                            const cJSON *pItem = udwCount != 0 ? pRoles->child : nullptr;
                            for (uint32_t i = 0; i < udwCount; ++i, pItem = pItem->next) {
@@ -264,7 +264,7 @@ uint32_t CSecurityOVRA::getRoleBaseInfoOfUserList(int32_t dwUserID, CRoleBaseLis
         // Hand-built: the entries go onto the query list, as the signed count and the list allow.
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "RoleNum", dwNum);
-        const cJSON *pRoles = cJSON_GetObjectItem(pData, "RoleInfoList");
+        const cJSON *pRoles = jsonMember(pData, "RoleInfoList");
         uint32_t udwCount = itemCount(dwNum, pRoles);
         const cJSON *pItem = udwCount != 0 ? pRoles->child : nullptr;
         for (uint32_t i = 0; i < udwCount; ++i, pItem = pItem->next) {

@@ -77,7 +77,7 @@ void readChnPermissions(const cJSON *pItem, UserDetailInfo &stUser)
 {
     int32_t dwNum = 0;
     CJsonFunc::GetINT32(pItem, "Num", dwNum);
-    const cJSON *pList = cJSON_GetObjectItem(pItem, "ChannelPermissionList");
+    const cJSON *pList = jsonMember(pItem, "ChannelPermissionList");
     uint32_t udwCount = std::min<uint32_t>(itemCount(dwNum, pList), KORVAL_MAX_CHN_PERMISSION_NUM);
     const cJSON *pEntry = udwCount != 0 ? pList->child : nullptr;
     for (uint32_t i = 0; i < udwCount; ++i, pEntry = pEntry->next) {
@@ -194,7 +194,7 @@ uint32_t CSecurityOVRA::getUserDetailList(UserDetailList *pstUserDetailList)
             KLOG_ERR("findUserList Num is NULL,");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pList = cJSON_GetObjectItem(pData, "UserDetailInfoList");
+        const cJSON *pList = jsonMember(pData, "UserDetailInfoList");
         if (pList == nullptr) {
             KLOG_ERR("findUserList is NULL, url %s", kUserPath);
             return kErrUnspecified;
@@ -220,7 +220,7 @@ uint32_t CSecurityOVRA::getCurrentUserRightList(UserRightList *pstRightList)
     }
     OvraPath<kShortPathSize> path("%s", kCurrentUserPath);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pRights = cJSON_GetObjectItem(pData, "RolePermissions");
+        const cJSON *pRights = jsonMember(pData, "RolePermissions");
         if (pRights == nullptr) {
             KLOG_ERR("Role Permissions info is NULL");
             return KORVAL_E_JSON_NODE;
@@ -235,7 +235,7 @@ uint32_t CSecurityOVRA::getCurrentUserRightList(UserRightList *pstRightList)
             ovraReadRecord(pItem, kRight, pstRightList->astRight[i]);
         }
         pstRightList->udwRightNum = udwRights;
-        const cJSON *pOrgs = cJSON_GetObjectItem(pData, "Orgs");
+        const cJSON *pOrgs = jsonMember(pData, "Orgs");
         if (pOrgs == nullptr) {
             KLOG_ERR("Orgs info is NULL");
             return KORVAL_E_JSON_NODE;

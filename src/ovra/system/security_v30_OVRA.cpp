@@ -92,7 +92,7 @@ uint32_t replyRoleCount(const cJSON *pItem, const cJSON *&pRoles)
 {
     uint32_t udwRoleNum = 0;
     CJsonFunc::GetUIntByKey(pItem, "RoleNum", udwRoleNum);
-    pRoles = cJSON_GetObjectItem(pItem, "RoleIDList");
+    pRoles = jsonMember(pItem, "RoleIDList");
     return itemCount(udwRoleNum, pRoles);
 }
 
@@ -208,7 +208,7 @@ uint32_t CSecurityOVRA::deleteUserV30(uint32_t udwUserNum, const UserNameInfo *p
         // Hand-built: results go only into the caller's array, none when Num is below 1.
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
-        const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
+        const cJSON *pResults = jsonMember(pData, "Result");
         if (dwNum < 1 || pstResultList->pstBatchList == nullptr || pResults == nullptr) {
             return 0u;
         }
@@ -287,7 +287,7 @@ uint32_t CSecurityOVRA::getUserDetailInfoListV30Of(const char *pszPath, bool bBy
         // Hand-built: what is read depends on the request: the organisation and a short name, or allocated roles.
         int32_t dwNum = 0;
         CJsonFunc::GetINT32(pData, "Num", dwNum);
-        const cJSON *pUsers = cJSON_GetObjectItem(pData, "UserDetailInfoList");
+        const cJSON *pUsers = jsonMember(pData, "UserDetailInfoList");
         uint32_t udwCount = itemCount(dwNum, pUsers);
         const cJSON *pItem = udwCount != 0 ? pUsers->child : nullptr;
         for (uint32_t i = 0; i < udwCount; ++i, pItem = pItem->next) {
@@ -300,7 +300,7 @@ uint32_t CSecurityOVRA::getUserDetailInfoListV30Of(const char *pszPath, bool bBy
             if (bByOrg) {
                 // By organisation: the organisation and a shorter name, no roles.
                 CJsonFunc::GetUIntByKey(pItem, "OrgID", stUser.udwOrgID);
-                CJsonFunc::GetStringByKey(cJSON_GetObjectItem(pItem, "UserExtendInfo"), "Name", kOrgListNameWidth,
+                CJsonFunc::GetStringByKey(jsonMember(pItem, "UserExtendInfo"), "Name", kOrgListNameWidth,
                                           stUser.stExtendInfo.szName);
             } else {
                 const cJSON *pRoles = nullptr;

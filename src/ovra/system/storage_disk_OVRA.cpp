@@ -105,7 +105,7 @@ bool readCountedGroup(const cJSON *pData, const OvraField &line, void *pRec, uin
 {
     udwCount = 0;
     (void)CJsonFunc::GetUIntByKey(pData, line.pszCountKey, udwCount);
-    const cJSON *pList = cJSON_GetObjectItem(pData, line.pszKey);
+    const cJSON *pList = jsonMember(pData, line.pszKey);
     if (udwCount == 0 || !cJSON_IsArray(pList)) {
         return false;
     }
@@ -268,12 +268,12 @@ uint32_t CStorageOVRA::getStorageContainerInfoList(StorageContainerInfoList *pst
                                uint32_t udwCount = 0;
                                if (!readCountedGroup(pData, group.line, pstList, udwCount)) {
                                    KLOG_DBG(group.pszAbsentLog, static_cast<int>(udwCount),
-                                            static_cast<const void *>(cJSON_GetObjectItem(pData, group.line.pszKey)));
+                                            static_cast<const void *>(jsonMember(pData, group.line.pszKey)));
                                }
                            }
                            uint32_t udwIPSANNum = 0;
                            (void)CJsonFunc::GetUIntByKey(pData, "IPSANNum", udwIPSANNum);
-                           const cJSON *pIPSAN = cJSON_GetObjectItem(pData, "IPSANList");
+                           const cJSON *pIPSAN = jsonMember(pData, "IPSANList");
                            if (udwIPSANNum == 0 || !cJSON_IsArray(pIPSAN)) {
                                KLOG_DBG("IPSAN Info,udwIPSANNum: %d,pJsDataArray: %p ", static_cast<int>(udwIPSANNum),
                                         static_cast<const void *>(pIPSAN));
@@ -294,7 +294,7 @@ uint32_t CStorageOVRA::getHDDSmartInfo(HDDSmartInfo *pstHDDSmartInfo)
         uint32_t udwNum = 0;
         if (!readCountedGroup(pData, kSmartDetails, pstHDDSmartInfo, udwNum)) {
             KLOG_DBG("Smart Details Info, Num: %d,pJsDataArray: %p ", static_cast<int>(udwNum),
-                     static_cast<const void *>(cJSON_GetObjectItem(pData, kSmartDetails.pszKey)));
+                     static_cast<const void *>(jsonMember(pData, kSmartDetails.pszKey)));
         }
         return 0u;
     });
@@ -340,7 +340,7 @@ uint32_t CStorageOVRA::getDiskCapacity(QuotaInfo *pstQuotaInfo)
         if (udwNums == 0) {
             return 0u;
         }
-        const cJSON *pQuotas = cJSON_GetObjectItem(pData, "Quotas");
+        const cJSON *pQuotas = jsonMember(pData, "Quotas");
         if (!cJSON_IsArray(pQuotas)) {
             KLOG_ERR("Quotas Info is NULL");
             return kErrUnspecified;

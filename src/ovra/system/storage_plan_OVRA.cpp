@@ -180,7 +180,7 @@ uint32_t CStorageOVRA::getRecordScheduleList(CScheduleRecordList *pList)
             KLOG_ERR("Channel Num:0");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pPlans = cJSON_GetObjectItem(pData, "RecordScheduleInfoList");
+        const cJSON *pPlans = jsonMember(pData, "RecordScheduleInfoList");
         if (!cJSON_IsArray(pPlans)) {
             KLOG_ERR("Channel Info is NULL");
             return KORVAL_E_JSON_NODE;

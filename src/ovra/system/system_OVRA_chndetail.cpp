@@ -99,7 +99,7 @@ uint32_t CSystemOVRA::getDevDevChnDetailInfoList(CDevChnQryList *pList, const Ch
                   static_cast<int32_t>(pstCond->udwLimit), static_cast<int32_t>(pstCond->udwOffset));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, szPath, strBody, [&](const cJSON *pData) -> uint32_t {
         ovraReadRecord(pData, kPageSummary, *pstResult);
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "VideoDetailInfoList");
+        const cJSON *pArray = jsonMember(pData, "VideoDetailInfoList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("VideoDetailInfoList Data NULL");
             return kErrUnspecified;
@@ -113,13 +113,13 @@ uint32_t CSystemOVRA::getDevDevChnDetailInfoList(CDevChnQryList *pList, const Ch
         for (uint32_t i = 0; i < udwCount && pItem != nullptr; ++i, pItem = pItem->next) {
             OvraVideoChnInfo stChn{};
             ovraReadRecord(pItem, kDetailEntry, stChn);
-            const cJSON *pStreams = cJSON_GetObjectItem(pItem, "StreamInfoList");
+            const cJSON *pStreams = jsonMember(pItem, "StreamInfoList");
             const cJSON *pStream = cJSON_IsArray(pStreams) ? pStreams->child : nullptr;
             for (uint32_t j = 0; j < kOvraVideoStreamMax && pStream != nullptr; ++j, pStream = pStream->next) {
                 ovraReadRecord(pStream, kDetailStream, stChn.astStream[j]);
             }
             CJsonFunc::GetINT32(pItem, "AudioResID", stChn.dwAudioResID);
-            const cJSON *pVMS = cJSON_GetObjectItem(pItem, "VMSCommon");
+            const cJSON *pVMS = jsonMember(pItem, "VMSCommon");
             if (pVMS == nullptr) {
                 KLOG_ERR("VMSCommon is NULL");
                 return KORVAL_E_JSON_NODE;

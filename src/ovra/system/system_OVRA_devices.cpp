@@ -177,20 +177,20 @@ uint32_t boundedCount(int64_t ddwCount, const cJSON *pArray)
 // The address, the ONVIF and national-standard blocks of a list entry.
 void readEntryAddressAndAccess(const cJSON *pItem, DevBasicInfo &stInfo, int32_t dwGBLogLevel)
 {
-    const cJSON *pAddress = cJSON_GetObjectItem(pItem, "IPAddress");
+    const cJSON *pAddress = jsonMember(pItem, "IPAddress");
     if (pAddress == nullptr) {
         KLOG_WAR("getDevList fail, IPAddress Data is NULL");
     } else {
         ovraReadRecord(pAddress, kAddress, stInfo);
     }
     ovraReadRecord(pItem, kListEntryBody, stInfo);
-    const cJSON *pOnvif = cJSON_GetObjectItem(pItem, "OnvifInfo");
+    const cJSON *pOnvif = jsonMember(pItem, "OnvifInfo");
     if (pOnvif != nullptr) {
         ovraReadRecord(pOnvif, kOnvifInfo, stInfo);
     } else if (isOnvifAccess(stInfo.dwAccessProtocol)) {
         KLOG_WAR("pJsOnvifInfo is NULL");
     }
-    const cJSON *pGB = cJSON_GetObjectItem(pItem, "GBInfo");
+    const cJSON *pGB = jsonMember(pItem, "GBInfo");
     if (pGB != nullptr) {
         ovraReadRecord(pGB, kGBInfo, stInfo);
     } else if (isGBAccess(stInfo.dwAccessProtocol)) {
@@ -201,7 +201,7 @@ void readEntryAddressAndAccess(const cJSON *pItem, DevBasicInfo &stInfo, int32_t
 // The entry's own player record, allocated when the reply has one.
 uint32_t readOwnPlayer(const cJSON *pItem, DevBasicInfo &stInfo)
 {
-    const cJSON *pPlayer = cJSON_GetObjectItem(pItem, "PlayerInfo");
+    const cJSON *pPlayer = jsonMember(pItem, "PlayerInfo");
     if (pPlayer == nullptr) {
         return 0;
     }
@@ -224,7 +224,7 @@ uint32_t parseDevicesBasicInfo(const cJSON *pItem, DevBasicInfoV30 &stEntry)
     ovraReadRecord(pItem, kListEntryHead, stInfo);
     readEntryAddressAndAccess(pItem, stInfo, LOG_LEVEL_WAR);
 
-    const cJSON *pLock = cJSON_GetObjectItem(pItem, "SmartLockInfo");
+    const cJSON *pLock = jsonMember(pItem, "SmartLockInfo");
     if (pLock != nullptr) {
         stInfo.pstSmartLockInfo = KV_NEW(SmartLockInfo);
         if (stInfo.pstSmartLockInfo == nullptr) {
@@ -242,7 +242,7 @@ uint32_t parseDevicesBasicInfo(const cJSON *pItem, DevBasicInfoV30 &stEntry)
     uint32_t udwIndexNum = 0;
     CJsonFunc::GetUIntByKey(pItem, "ChannelIndexNum", udwIndexNum);
     // The array is sized by what the reply holds, never by the count alone.
-    const cJSON *pIndexes = cJSON_GetObjectItem(pItem, "ChannelIndexList");
+    const cJSON *pIndexes = jsonMember(pItem, "ChannelIndexList");
     udwIndexNum = boundedCount(udwIndexNum, pIndexes);
     if (udwIndexNum != 0) {
         stInfo.pudwChannelIndexList = newClearedArray<uint32_t>(udwIndexNum);
@@ -256,7 +256,7 @@ uint32_t parseDevicesBasicInfo(const cJSON *pItem, DevBasicInfoV30 &stEntry)
     }
     stInfo.udwChannelIndexNum = udwIndexNum;
 
-    const cJSON *pPACS = cJSON_GetObjectItem(pItem, "PACSInfo");
+    const cJSON *pPACS = jsonMember(pItem, "PACSInfo");
     if (pPACS != nullptr) {
         ovraReadRecord(pPACS, kPACSInfo, stEntry);
     }
@@ -305,7 +305,7 @@ uint32_t readBasicInfos(const cJSON *pData, int64_t ddwNum, CDevInfoQryList &lis
         KLOG_ERR("GetDevList, no result");
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pArray = cJSON_GetObjectItem(pData, "BasicInfos");
+    const cJSON *pArray = jsonMember(pData, "BasicInfos");
     if (pArray == nullptr) {
         KLOG_ERR("GetDevList, Device Data is NULL");
         return KORVAL_E_JSON_NODE;
@@ -545,7 +545,7 @@ uint32_t CSystemOVRA::getDevListByCondition(const DevQueryCond *pstCond, ListQue
             KLOG_ERR("no result");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "DeviceList");
+        const cJSON *pArray = jsonMember(pData, "DeviceList");
         if (pArray == nullptr) {
             KLOG_ERR("DeviceList is NULL");
             return KORVAL_E_JSON_NODE;
@@ -589,7 +589,7 @@ uint32_t CSystemOVRA::getDevDetailInfo(int32_t dwDevID, DevBasicInfo *pstInfo, i
     OvraVerb enVerb = dwDecode != 0 ? OvraVerb::Post : OvraVerb::Get;
     return ovraRequest(OVRA_HERE, *this, enVerb, szPath, strBody, [&](const cJSON *pData) {
         ovraReadRecord(pData, kDetailHead, *pstInfo);
-        const cJSON *pAddress = cJSON_GetObjectItem(pData, "IPAddress");
+        const cJSON *pAddress = jsonMember(pData, "IPAddress");
         if (pAddress == nullptr) {
             KLOG_WAR("getDevDetailInfo fail, IPAddress Data is NULL");
         } else {
@@ -619,7 +619,7 @@ uint32_t CSystemOVRA::getDevDetailInfo(int32_t dwDevID, DevBasicInfo *pstInfo, i
             std::memset(aucPlain, 0, sizeof(aucPlain));
         }
         ovraReadRecord(pData, kDetailBody, *pstInfo);
-        const cJSON *pPlayer = cJSON_GetObjectItem(pData, "PlayerInfo");
+        const cJSON *pPlayer = jsonMember(pData, "PlayerInfo");
         if (pPlayer != nullptr && pstInfo->pstPlayerInfo != nullptr) {
             ovraReadRecord(pPlayer, kPlayer, *pstInfo->pstPlayerInfo);
         }
@@ -638,21 +638,21 @@ uint32_t CSystemOVRA::getZRDeviceInfo(DevBasicInfo *pstInfo)
                   static_cast<uint32_t>(pstInfo->dwID));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         ovraReadRecord(pData, kZRFields, *pstInfo);
-        const cJSON *pAddress = cJSON_GetObjectItem(pData, "IPAddress");
+        const cJSON *pAddress = jsonMember(pData, "IPAddress");
         if (pAddress == nullptr) {
             KLOG_ERR("pJsIPAddress is NULL");
             return KORVAL_E_JSON_NODE;
         }
         ovraReadRecord(pAddress, kZRAddress, *pstInfo);
         if (isOnvifAccess(pstInfo->dwAccessProtocol)) {
-            const cJSON *pOnvif = cJSON_GetObjectItem(pData, "OnvifInfo");
+            const cJSON *pOnvif = jsonMember(pData, "OnvifInfo");
             if (pOnvif == nullptr) {
                 KLOG_ERR("pJsOnvifInfo is NULL");
                 return KORVAL_E_JSON_NODE;
             }
             ovraReadRecord(pOnvif, kOnvifInfo, *pstInfo);
         } else if (isGBAccess(pstInfo->dwAccessProtocol)) {
-            const cJSON *pGB = cJSON_GetObjectItem(pData, "GBInfo");
+            const cJSON *pGB = jsonMember(pData, "GBInfo");
             if (pGB == nullptr) {
                 KLOG_ERR("pJsGBInfo is NULL");
                 return KORVAL_E_JSON_NODE;
@@ -673,7 +673,7 @@ uint32_t CSystemOVRA::getZRDeviceInfo(DevBasicInfo *pstInfo)
         }
         // Never more than the caller's array holds, and never a count above
         // what was written.
-        const cJSON *pIndexes = cJSON_GetObjectItem(pData, "ChannelIndexList");
+        const cJSON *pIndexes = jsonMember(pData, "ChannelIndexList");
         uint32_t udwCount = boundedCount(std::min(udwNum, pstInfo->udwChannelIndexNum), pIndexes);
         const cJSON *pIndex = udwCount != 0 ? pIndexes->child : nullptr;
         for (uint32_t i = 0; i < udwCount; ++i, pIndex = pIndex->next) {
@@ -765,7 +765,7 @@ uint32_t CSystemOVRA::batchAddDeviceEx(const AddDevInfo *pstAddDevInfo, AddResul
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Post, szPath, strBody, [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-        const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
+        const cJSON *pResults = jsonMember(pData, "Result");
         if (pResults == nullptr) {
             pstResult->udwNum = 0;
             KLOG_ERR("Result List is NULL");
@@ -801,7 +801,7 @@ uint32_t CSystemOVRA::batchDelDevice(const DelDevInfo *pstDelDevInfo, DelResultI
     char szPath[1024];
     std::snprintf(szPath, sizeof(szPath), "%s?Type=%u", kBasicInfosPath, pstDelDevInfo->udwDevType);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Delete, szPath, strBody, [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pResults = cJSON_GetObjectItem(pData, "Result");
+        const cJSON *pResults = jsonMember(pData, "Result");
         if (pResults == nullptr) {
             KLOG_ERR("Result Data is NULL");
             return KORVAL_E_JSON_NODE;

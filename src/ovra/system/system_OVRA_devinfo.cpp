@@ -98,14 +98,14 @@ constexpr OvraField kClientVersion[] = {
 // Hand-built: without the caller's array the count still becomes min(Num, room), the list unread.
 void readClientVersions(const cJSON *pData, DeviceBaseInfo &stInfo)
 {
-    const cJSON *pVersions = cJSON_GetObjectItem(pData, "ClientVersionsInfo");
+    const cJSON *pVersions = jsonMember(pData, "ClientVersionsInfo");
     if (pVersions == nullptr) {
         return;
     }
     uint32_t udwNum = 0;
     CJsonFunc::GetUIntByKey(pVersions, "Num", udwNum);
     uint32_t udwCount = std::min(udwNum, stInfo.udwClientVersionNum);
-    const cJSON *pList = cJSON_GetObjectItem(pVersions, "ClientVersionList");
+    const cJSON *pList = jsonMember(pVersions, "ClientVersionList");
     if (stInfo.pstClientVersionList != nullptr) {
         uint32_t udwWritten = 0;
         const cJSON *pItem = cJSON_IsArray(pList) ? pList->child : nullptr;
@@ -181,7 +181,7 @@ uint32_t CSystemOVRA::getDeviceInfo(DeviceBaseInfo *pstDeviceInfo, bool *pbHasTy
         readClientVersions(pData, *pstDeviceInfo);
         if (pbHasType != nullptr) {
             // Hand-built: whether the reply has the key goes back to the caller.
-            *pbHasType = cJSON_GetObjectItem(pData, "DeviceType") != nullptr;
+            *pbHasType = jsonMember(pData, "DeviceType") != nullptr;
         }
         return 0u;
     });
@@ -212,7 +212,7 @@ uint32_t CSystemOVRA::getSDKInfoList(CSDKInfoList &lstSDKInfo)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/IntegrationInfo", std::string(),
                        [&](const cJSON *pData) -> uint32_t {
                            // Hand-built: the entries go onto the query list; a missing and an empty list have codes of their own.
-                           const cJSON *pArray = cJSON_GetObjectItem(pData, "SDKInfoList");
+                           const cJSON *pArray = jsonMember(pData, "SDKInfoList");
                            if (!cJSON_IsArray(pArray)) {
                                KLOG_ERR("SDKInfoList is NULL");
                                return kErrUnspecified;
@@ -257,7 +257,7 @@ uint32_t CSystemOVRA::getDevChlBasicInfoList(CDevChlInfoQryList *pList)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/Channels/System/DeviceInfos", std::string(),
                        [&](const cJSON *pData) -> uint32_t {
                            // Hand-built: the entries go onto the caller's query list until one is no object.
-                           const cJSON *pArray = cJSON_GetObjectItem(pData, "DeviceInfos");
+                           const cJSON *pArray = jsonMember(pData, "DeviceInfos");
                            if (!cJSON_IsArray(pArray)) {
                                KLOG_ERR("DeviceInfos Data NULL");
                                return kErrUnspecified;
@@ -291,7 +291,7 @@ uint32_t CSystemOVRA::getDevRunInfo(DeviceRunInfo *pstRunInfo)
                            // Hand-built: without NetInterfaceNum or a list the interfaces stay as the caller had them.
                            uint32_t udwNum = 0;
                            CJsonFunc::GetUIntByKey(pData, "NetInterfaceNum", udwNum);
-                           const cJSON *pList = cJSON_GetObjectItem(pData, "NetInterfaceInfoList");
+                           const cJSON *pList = jsonMember(pData, "NetInterfaceInfoList");
                            if (udwNum == 0 || !cJSON_IsArray(pList)) {
                                return 0u;  // the interfaces stay as the caller had them
                            }
@@ -321,7 +321,7 @@ uint32_t CSystemOVRA::getChnDetailInfo(VideoChnDetailInfo *pstInfo)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         ovraReadRecord(pData, kChnDetailHead, *pstInfo);
         // Hand-built: the caller's stream count is the capacity, and VMSCommon is required after the rest.
-        const cJSON *pStreams = cJSON_GetObjectItem(pData, "StreamInfoList");
+        const cJSON *pStreams = jsonMember(pData, "StreamInfoList");
         if (pstInfo->udwStreamNum != 0 && cJSON_IsArray(pStreams)) {
             uint32_t udwCount = std::min(pstInfo->udwStreamNum, udwStreamCapacity);
             const cJSON *pItem = pStreams->child;
@@ -330,7 +330,7 @@ uint32_t CSystemOVRA::getChnDetailInfo(VideoChnDetailInfo *pstInfo)
             }
         }
         CJsonFunc::GetUIntByKey(pData, "AudioResID", pstInfo->udwAudioResID);
-        const cJSON *pVMS = cJSON_GetObjectItem(pData, "VMSCommon");
+        const cJSON *pVMS = jsonMember(pData, "VMSCommon");
         if (pVMS == nullptr) {
             KLOG_ERR("VMSCommon is NULL");
             return KORVAL_E_JSON_NODE;

@@ -141,7 +141,7 @@ uint32_t CSystemOVRA::getAlarmLogList(const SmartQueryCond *pstCond, CAlarmLogQr
         KLOG_ERR("GetAlarmLogInfoList, Get total real row fail");
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pLogs = cJSON_GetObjectItem(pData, "AlarmLogs");
+    const cJSON *pLogs = jsonMember(pData, "AlarmLogs");
     if (!cJSON_IsArray(pLogs)) {
         KLOG_ERR("GetAlarmLogInfoList, Get alarm log data fail");
         return KORVAL_E_JSON_NODE;
@@ -185,7 +185,7 @@ uint32_t CSystemOVRA::getAlarmLogList_V30(const AlarmLogFindCondV30 *pstCond, CA
     }
     int32_t dwSize = 0;
     (void)CJsonFunc::GetINT32(reply.data(), "Num", dwSize);
-    const cJSON *pLogs = cJSON_GetObjectItem(reply.data(), "AlarmLogs");
+    const cJSON *pLogs = jsonMember(reply.data(), "AlarmLogs");
     if (dwSize <= 0 || !cJSON_IsArray(pLogs)) {
         KLOG_WAR("dwSize: %d,pJsAlarmLogs: %p", dwSize, static_cast<const void *>(pLogs));
         return 0;
@@ -238,19 +238,19 @@ uint32_t CSystemOVRA::getAlarmRelatedData(int32_t dwAlarmLogID, CAlarmRelatedDat
     OvraPath<1024> path("/OVRA/V1.0/System/AlarmLogs/%d/RelatedData", dwAlarmLogID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
         AlarmRelatedData stData{};
-        const cJSON *pStruct = cJSON_GetObjectItem(pData, "StructureDataInfo");
+        const cJSON *pStruct = jsonMember(pData, "StructureDataInfo");
         if (cJSON_IsObject(pStruct)) {
             COvraManager::parseStructDataInfo(pStruct, &stData.stStructDataInfo);
         }
-        const cJSON *pCyber = cJSON_GetObjectItem(pData, "CyberAttackInfo");
+        const cJSON *pCyber = jsonMember(pData, "CyberAttackInfo");
         if (cJSON_IsObject(pCyber)) {
             (void)COvraManager::parseCyberAttackInfo(pCyber, &stData.stCyberAttackInfo);
         }
-        const cJSON *pFire = cJSON_GetObjectItem(pData, "Conflagration");
+        const cJSON *pFire = jsonMember(pData, "Conflagration");
         if (cJSON_IsObject(pFire)) {
             uint32_t udwNum = 0;
             (void)CJsonFunc::GetUIntByKey(pFire, "Num", udwNum);
-            const cJSON *pChannels = cJSON_GetObjectItem(pFire, "ConflagrationChannelInfoList");
+            const cJSON *pChannels = jsonMember(pFire, "ConflagrationChannelInfoList");
             if (udwNum != 0 && cJSON_IsArray(pChannels)) {
                 ConflagrationInfo &stFire = stData.stConflagrationInfo;
                 stFire.udwChannelNum = std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pChannels)));
@@ -264,11 +264,11 @@ uint32_t CSystemOVRA::getAlarmRelatedData(int32_t dwAlarmLogID, CAlarmRelatedDat
                 }
             }
         }
-        const cJSON *pSmoke = cJSON_GetObjectItem(pData, "SmokingDetection");
+        const cJSON *pSmoke = jsonMember(pData, "SmokingDetection");
         if (cJSON_IsObject(pSmoke)) {
             uint32_t udwNum = 0;
             (void)CJsonFunc::GetUIntByKey(pSmoke, "ChannelNum", udwNum);
-            const cJSON *pChannels = cJSON_GetObjectItem(pSmoke, "SmokingDetectionChannelInfoList");
+            const cJSON *pChannels = jsonMember(pSmoke, "SmokingDetectionChannelInfoList");
             if (cJSON_IsArray(pChannels)) {
                 SmokingInfo &stSmoke = stData.stSmokingInfo;
                 stSmoke.udwChannelNum = std::min(udwNum, static_cast<uint32_t>(cJSON_GetArraySize(pChannels)));
@@ -285,16 +285,16 @@ uint32_t CSystemOVRA::getAlarmRelatedData(int32_t dwAlarmLogID, CAlarmRelatedDat
                 }
             }
         }
-        const cJSON *pTemperature = cJSON_GetObjectItem(pData, "TemperatureAlarmInfo");
+        const cJSON *pTemperature = jsonMember(pData, "TemperatureAlarmInfo");
         if (cJSON_IsObject(pTemperature)) {
             COvraManager::parseTemperatureInfo(pTemperature, &stData.stTemperatureInfo);
         }
-        const cJSON *pFace = cJSON_GetObjectItem(pData, "FaceComparison");
+        const cJSON *pFace = jsonMember(pData, "FaceComparison");
         if (cJSON_IsObject(pFace)) {
             stData.pstFaceComparison = KV_NEW(FacePassRecordInfo);
             (void)COvraManager::praseFacePassRecordInfo(pFace, stData.pstFaceComparison);
         }
-        const cJSON *pVehicle = cJSON_GetObjectItem(pData, "VehicleComparison");
+        const cJSON *pVehicle = jsonMember(pData, "VehicleComparison");
         if (cJSON_IsObject(pVehicle)) {
             stData.pstVehicleComparison = KV_NEW(VehPassRecordInfo);
             (void)COvraManager::praseVehPassRecordInfo(pVehicle, stData.pstVehicleComparison);
@@ -318,7 +318,7 @@ uint32_t CSystemOVRA::getAlarmInfoList(uint32_t udwChannel, const AlarmFindCond 
             KLOG_ERR("Alarm Info Num:0, url %s", path.c_str());
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pAlarms = cJSON_GetObjectItem(pData, "AlarmInfoList");
+        const cJSON *pAlarms = jsonMember(pData, "AlarmInfoList");
         if (!cJSON_IsArray(pAlarms)) {
             KLOG_ERR("Alarm Info is NULL, url %s", path.c_str());
             return KORVAL_E_JSON_NODE;

@@ -65,7 +65,7 @@ uint32_t CSystemOVRA::getAudioFile(uint32_t *pudwFileNum, CAudioFileInfoQryList 
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, kAudioFileInfoPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-        const cJSON *pFiles = cJSON_GetObjectItem(pData, "FileInfoList");
+        const cJSON *pFiles = jsonMember(pData, "FileInfoList");
         if (!cJSON_IsArray(pFiles)) {
             KLOG_ERR("get Audio File fail, url : %s", kAudioFileInfoPath);
             return KORVAL_E_FIND_HANDLE;

@@ -160,7 +160,7 @@ uint32_t readCallerNumbers(const cJSON *pArr, uint32_t &udwNum, uint32_t *pudwVa
 // The result-data capabilities of a search reply, when it lists them.
 uint32_t readResultDataCaps(const cJSON *pData, uint32_t &udwNum, ResultDataCap *pstCaps)
 {
-    const cJSON *pArr = cJSON_GetObjectItem(pData, "SupportResultDataCaps");
+    const cJSON *pArr = jsonMember(pData, "SupportResultDataCaps");
     if (pArr == nullptr) {
         return 0;
     }
@@ -200,13 +200,13 @@ void readVideoChnResCaps(const cJSON *pList, uint32_t udwCount, VideoChnResCap *
 uint32_t readDevSysResCap(const cJSON *pItem, DevSysResCap &stCap)
 {
     (void)CJsonFunc::GetUIntByKey(pItem, "ID", stCap.udwID);
-    const cJSON *pCaps = cJSON_GetObjectItem(pItem, "Capabilities");
+    const cJSON *pCaps = jsonMember(pItem, "Capabilities");
     if (pCaps == nullptr) {
         return 0;
     }
     uint32_t udwVideoNum = 0;
     (void)CJsonFunc::GetUIntByKey(pCaps, "SupportedVideoChannelNums", udwVideoNum);
-    const cJSON *pVideoList = cJSON_GetObjectItem(pCaps, "VideoChannelResourcesList");
+    const cJSON *pVideoList = jsonMember(pCaps, "VideoChannelResourcesList");
     if (udwVideoNum != 0 && cJSON_IsArray(pVideoList)) {
         const uint32_t udwListed = arraySize(pVideoList);
         if (udwListed < udwVideoNum) {
@@ -277,7 +277,7 @@ uint32_t CSystemOVRA::getVideoDetailCapList(CVideoCapbilityQryList *pList)
             }
             int32_t dwNum = 0;
             (void)CJsonFunc::GetINT32(pData, "Num", dwNum);
-            const cJSON *pInfoList = cJSON_GetObjectItem(pData, "VideoDetailCapabilityInfoList");
+            const cJSON *pInfoList = jsonMember(pData, "VideoDetailCapabilityInfoList");
             if (dwNum != 0 && pInfoList == nullptr) {
                 KLOG_ERR("failed, VideoCapbility info list is null");
                 return KORVAL_E_JSON_NODE;
@@ -313,7 +313,7 @@ uint32_t CSystemOVRA::getSysCapability(KORVAL_SYS_CAPABILITY_S *pstCap)
                        [&](const cJSON *pData) {
                            (void)CJsonFunc::GetUIntByKey(pData, "SupportedChannelNums",
                                                          pstCap->udwSupportedChannelNums);
-                           const cJSON *pAudioFile = cJSON_GetObjectItem(pData, "AudioFile");
+                           const cJSON *pAudioFile = jsonMember(pData, "AudioFile");
                            if (pAudioFile == nullptr) {
                                KLOG_DBG("getSysCapability get AudioFile Jason Info is NULL");
                                return 0u;
@@ -340,7 +340,7 @@ uint32_t CSystemOVRA::getAlarmRelatedDataCap(AlarmRelatedDataCap *pstCap)
     char szPath[kPathSize] = {};
     managementPath(szPath, "/OVRA/V1.0/Smart/Management/AlarmRelatedDataCapabilities", pstCap->udwDevID);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pImageTypes = cJSON_GetObjectItem(pData, "SupportImageDataTypes");
+        const cJSON *pImageTypes = jsonMember(pData, "SupportImageDataTypes");
         if (pImageTypes != nullptr) {
             uint32_t udwRet = readCallerNumbers(pImageTypes, pstCap->udwImageDataTypeNum, pstCap->pudwImageDataTypes,
                                                 NumberArrayLog::RelatedData);
@@ -348,7 +348,7 @@ uint32_t CSystemOVRA::getAlarmRelatedDataCap(AlarmRelatedDataCap *pstCap)
                 return udwRet;
             }
         }
-        const cJSON *pAlarmTypes = cJSON_GetObjectItem(pData, "SupportAlarmTypes");
+        const cJSON *pAlarmTypes = jsonMember(pData, "SupportAlarmTypes");
         if (pAlarmTypes == nullptr) {
             return 0u;
         }
@@ -385,7 +385,7 @@ uint32_t CSystemOVRA::getSearchByImageCap(SearchByImageCap *pstCap)
         if (udwRet != 0) {
             return udwRet;
         }
-        const cJSON *pCompare = cJSON_GetObjectItem(pData, "SupportCompareTypes");
+        const cJSON *pCompare = jsonMember(pData, "SupportCompareTypes");
         if (pCompare != nullptr) {
             udwRet = readCallerNumbers(pCompare, pstCap->udwCompareTypeNum, pstCap->pudwCompareTypes,
                                        NumberArrayLog::SearchByImage);
@@ -393,7 +393,7 @@ uint32_t CSystemOVRA::getSearchByImageCap(SearchByImageCap *pstCap)
                 return udwRet;
             }
         }
-        const cJSON *pObjects = cJSON_GetObjectItem(pData, "SupportObjectTypes");
+        const cJSON *pObjects = jsonMember(pData, "SupportObjectTypes");
         if (pObjects != nullptr) {
             return readCallerNumbers(pObjects, pstCap->udwObjectTypeNum, pstCap->pudwObjectTypes,
                                      NumberArrayLog::SearchByImage);
@@ -442,7 +442,7 @@ uint32_t CSystemOVRA::getDevSysResCapList(int32_t dwDevID, DevSysResCapList *pst
             pstList->udwNum = udwNum;
             return KORVAL_E_NEED_MORE_MEMORY;
         }
-        const cJSON *pDevList = cJSON_GetObjectItem(pData, "List");
+        const cJSON *pDevList = jsonMember(pData, "List");
         if (!cJSON_IsArray(pDevList)) {
             pstList->udwNum = 0;
             return KORVAL_E_FIND_HANDLE;
@@ -481,7 +481,7 @@ uint32_t CSystemOVRA::getChnSysResCapList(int32_t dwChn, ChnSysResCapList *pstLi
             pstList->udwNum = udwNum;
             return KORVAL_E_NEED_MORE_MEMORY;
         }
-        const cJSON *pResList = cJSON_GetObjectItem(pData, "VideoChannelResourcesList");
+        const cJSON *pResList = jsonMember(pData, "VideoChannelResourcesList");
         if (!cJSON_IsArray(pResList)) {
             pstList->udwNum = 0;
             return KORVAL_E_FIND_HANDLE;

@@ -50,7 +50,7 @@ void readDetail(const cJSON *pItem, OvraChlDetailRecord &stRec, OvraChlDetailExt
     }
     readU32(pItem, "StreamNums", stRec.udwStreamNums);
     readU32(pItem, "DeviceType", stRec.udwDeviceType);
-    const cJSON *pAddr = cJSON_GetObjectItem(pItem, "AddressInfo");
+    const cJSON *pAddr = jsonMember(pItem, "AddressInfo");
     if (pAddr == nullptr) {
         return;
     }
@@ -87,7 +87,7 @@ uint32_t CSystemOVRA::getDevChnDetailList(CDevChlDetailQryList *pList)
         return udwRet;
     }
     // Hand-built: each record carries an allocated extension of its own.
-    const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "DetailInfos");
+    const cJSON *pInfos = jsonMember(reply.data(), "DetailInfos");
     if (!cJSON_IsArray(pInfos)) {
         KLOG_ERR("Device Detail Data NULL");
         return kErrUnspecified;

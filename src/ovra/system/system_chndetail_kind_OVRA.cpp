@@ -48,7 +48,7 @@ constexpr OvraField kLocalVideoIn[] = {
 // At most 64 plain numbers of a present array; its count becomes the number written.
 void readValueSet(const cJSON *pData, const char *pszKey, uint32_t &udwNum, uint32_t (&audwSet)[KORVAL_MAX_DECODE_SET_NUM])
 {
-    const cJSON *pSet = cJSON_GetObjectItem(pData, pszKey);
+    const cJSON *pSet = jsonMember(pData, pszKey);
     if (!cJSON_IsArray(pSet)) {
         return;
     }
@@ -107,7 +107,7 @@ uint32_t CSystemOVRA::getEncodeChnDetail(int32_t dwChannelID, DevChnDetailInfo *
             st.udwChnType = kChnTypeEncode;
             ovraReadRecord(pData, kEncode, st);
             uint32_t udwWritten = 0;
-            const cJSON *pList = cJSON_GetObjectItem(pData, "StreamInfoList");
+            const cJSON *pList = jsonMember(pData, "StreamInfoList");
             if (cJSON_IsArray(pList)) {
                 for (const cJSON *p = pList->child; p != nullptr && udwWritten < KORVAL_MAX_CHN_STREAM_NUM;
                      p = p->next) {
@@ -179,7 +179,7 @@ uint32_t CSystemOVRA::getZREncodeChnList(const char *pszPath, CDevChnQryList *pL
             KLOG_ERR("failed, Num is 0");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pInfos = cJSON_GetObjectItem(pData, "DetailInfos");
+        const cJSON *pInfos = jsonMember(pData, "DetailInfos");
         if (!cJSON_IsArray(pInfos)) {
             KLOG_ERR("failed, DetailInfos is null");
             return KORVAL_E_JSON_NODE;
@@ -220,7 +220,7 @@ uint32_t CSystemOVRA::getRelatedChannelList(int32_t dwChannelID, CRelatedChannel
             KLOG_ERR("getRelatedChannelList faild, no result");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pIDs = cJSON_GetObjectItem(pData, "IDs");
+        const cJSON *pIDs = jsonMember(pData, "IDs");
         if (!cJSON_IsArray(pIDs)) {
             KLOG_ERR("RelatedChannel List is NULL");
             return KORVAL_E_FIND_END;

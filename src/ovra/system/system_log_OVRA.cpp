@@ -59,7 +59,7 @@ uint32_t readLogPage(const cJSON *pData, uint32_t *pudwKept, Read &&read)
         KLOG_ERR("Log Info Num:0");
         return KORVAL_E_FIND_END;
     }
-    const cJSON *pLogs = cJSON_GetObjectItem(pData, "Logs");
+    const cJSON *pLogs = jsonMember(pData, "Logs");
     if (!cJSON_IsArray(pLogs)) {
         KLOG_ERR("Logs Info is NULL");
         return KORVAL_E_JSON_NODE;

@@ -119,7 +119,7 @@ uint32_t CSystemOVRA::getSysDiagnosisInfoList(int64_t ddwBegin, int64_t ddwEnd, 
         if (CJsonFunc::GetINT32(pData, "Num", dwNum) == 0) {
             *pudwNum = static_cast<uint32_t>(dwNum);
         }
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "DiagnosisInfoList");
+        const cJSON *pArray = jsonMember(pData, "DiagnosisInfoList");
         if (!cJSON_IsArray(pArray)) {
             KLOG_ERR("DiagnosisInfoList is NULL");
             return kErrUnspecified;

@@ -101,7 +101,7 @@ uint32_t CSystemOVRA::getOrgList(const OrgFindCond &stCond, COrgQryList &lstOrgs
             KLOG_ERR("GetOrgList, Get empty orgs list, ");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pOrgs = cJSON_GetObjectItem(pData, "Orgs");
+        const cJSON *pOrgs = jsonMember(pData, "Orgs");
         if (!cJSON_IsArray(pOrgs)) {
             KLOG_ERR("GetOrgList, Org Data is NULL, url");
             return KORVAL_E_JSON_NODE;
@@ -148,7 +148,7 @@ uint32_t CSystemOVRA::getOrgListByCondition(const OrgQueryCond &stCond, COrgQryL
     ovraReadRecord(reply.data(), kPage, stResult);
     uint32_t udwNum = 0;
     CJsonFunc::GetUIntByKey(reply.data(), "Num", udwNum);
-    const cJSON *pOrgs = cJSON_GetObjectItem(reply.data(), "OrgInfoList");
+    const cJSON *pOrgs = jsonMember(reply.data(), "OrgInfoList");
     const size_t udwBefore = lstOrgs.size();
     if (udwNum != 0 && cJSON_IsArray(pOrgs)) {
         queueEntries<OrgInfo>(pOrgs, kOrgRead, lstOrgs, udwNum);
@@ -162,7 +162,7 @@ uint32_t CSystemOVRA::getOrgChnList(uint32_t udwOrgID, uint32_t udwChnType, COrg
     OvraPath<512> path("/OVRA/V1.0/System/Qry/ChlInfos?OrgID=%d&ChlType=%d", static_cast<int32_t>(udwOrgID),
                        static_cast<int32_t>(udwChnType));
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) -> uint32_t {
-        const cJSON *pInfos = cJSON_GetObjectItem(pData, "ChlInfos");
+        const cJSON *pInfos = jsonMember(pData, "ChlInfos");
         if (!cJSON_IsArray(pInfos)) {
             KLOG_ERR("GetOrgChnList, Channel info is NULL, ");
             return KORVAL_E_JSON_NODE;
@@ -186,7 +186,7 @@ uint32_t CSystemOVRA::getOrgChnInfo(uint32_t udwOrgID, OrgChnShortInfo &stChnInf
             KLOG_ERR("fail, ChannelIDs List is NULL");
             return KORVAL_E_FIND_HANDLE;
         }
-        const cJSON *pIDs = cJSON_GetObjectItem(pData, "ChannelIDs");
+        const cJSON *pIDs = jsonMember(pData, "ChannelIDs");
         if (!cJSON_IsArray(pIDs)) {
             KLOG_ERR("ChannelIDs is NULL, url");
             return KORVAL_E_JSON_NODE;
@@ -277,7 +277,7 @@ uint32_t CSystemOVRA::batchDeleteOrgInfo(const OrgDelInfo &stDelInfo, OrgDelResu
     if (udwRet != 0) {
         return udwRet;
     }
-    const cJSON *pResults = cJSON_GetObjectItem(reply.data(), "Result");
+    const cJSON *pResults = jsonMember(reply.data(), "Result");
     if (!cJSON_IsArray(pResults)) {
         KLOG_ERR("Result Data is NULL");
         return KORVAL_E_JSON_NODE;

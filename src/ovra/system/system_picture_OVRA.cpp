@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/velkit_func.h"
+#include "common/bp/json_text.h"
 #include "common/bp/log_writer.h"
 #include "common/base/korval_errors.h"
 #include "src/ovra/request/ovra_request.h"
@@ -52,7 +53,7 @@ uint32_t CSystemOVRA::getSystemPicture(const char *pszURL, uint32_t udwBufSize, 
     if (udwRet != 0) {
         return udwRet;
     }
-    const cJSON *pText = cJSON_GetObjectItem(cJSON_GetObjectItem(pRoot, "Response"), "Data");
+    const cJSON *pText = jsonMember(jsonMember(pRoot, "Response"), "Data");
     if (cJSON_IsString(pText) && pText->valuestring != nullptr && udwBufSize != 0) {
         // The caller's size bounds the text as well as the picture.
         std::string strText(pText->valuestring, strnlen(pText->valuestring, udwBufSize - 1));

@@ -166,7 +166,7 @@ template <typename Entry, size_t N, typename Read>
 uint32_t readServerList(const cJSON *pData, const char *pszListKey, uint32_t &udwCount, Entry (&astEntries)[N],
                         Read &&read)
 {
-    const cJSON *pList = cJSON_GetObjectItem(pData, pszListKey);
+    const cJSON *pList = jsonMember(pData, pszListKey);
     if (!cJSON_IsArray(pList)) {
         udwCount = 0;
         return 0;
@@ -262,7 +262,7 @@ uint32_t CSystemOVRA::getMasterSlaveCfg(MasterSlaveState *pstState)
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, "/OVRA/V1.0/System/MasterSlave/Mode", std::string(),
                        [&](const cJSON *pData) {
                            (void)ovraReadRecord(pData, kMasterSlave, *pstState);
-                           const cJSON *pParam = cJSON_GetObjectItem(pData, "HotStandbyParam");
+                           const cJSON *pParam = jsonMember(pData, "HotStandbyParam");
                            if (!cJSON_IsObject(pParam)) {
                                KLOG_DBG("getMasterSlaveState fail, HotStandbyParam Data is NULL");
                                return 0u;
@@ -282,7 +282,7 @@ uint32_t CSystemOVRA::getMasterSlaveCfg(MasterSlaveState *pstState)
                                 "getMasterSlaveState fail, BackupAddress Data is NULL"},
                            };
                            for (const auto &address : kAddresses) {
-                               const cJSON *pAddress = cJSON_GetObjectItem(pParam, address.pszKey);
+                               const cJSON *pAddress = jsonMember(pParam, address.pszKey);
                                if (!cJSON_IsObject(pAddress)) {
                                    KLOG_DBG("%s", address.pszMissing);
                                    continue;

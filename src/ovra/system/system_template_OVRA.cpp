@@ -107,7 +107,7 @@ uint32_t CSystemOVRA::getTimeTemplateListV2(int32_t dwTemplateType, CTimeTemplat
             KLOG_ERR("Time template Num:0");
             return KORVAL_E_FIND_END;
         }
-        const cJSON *pItems = cJSON_GetObjectItem(pData, "List");
+        const cJSON *pItems = jsonMember(pData, "List");
         if (!cJSON_IsArray(pItems)) {
             KLOG_ERR("TimeTemplateList is NULL");
             return KORVAL_E_JSON_NODE;

@@ -47,7 +47,7 @@ const char *zoneNameOf(uint32_t udwCode)
 
 const cJSON *itemOf(const cJSON *pObj, const char *pszKey)
 {
-    return cJSON_GetObjectItem(pObj, pszKey);  // case-insensitive
+    return jsonMember(pObj, pszKey);  // case-insensitive
 }
 
 // Numbers beyond a field's range give its nearer end (valueint is held

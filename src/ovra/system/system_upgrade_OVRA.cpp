@@ -112,7 +112,7 @@ uint32_t CSystemOVRA::getUpgradeStatusList(CUpgradeStatusQryList *pList)
     if (udwRet != 0) {
         return udwRet;
     }
-    const cJSON *pStatuses = cJSON_GetObjectItem(oReply.data(), "UpgradeStatuses");
+    const cJSON *pStatuses = jsonMember(oReply.data(), "UpgradeStatuses");
     if (pStatuses == nullptr) {
         KLOG_ERR("Upgrade Status Data is NULL");
         return kErrUnspecified;

@@ -147,7 +147,7 @@ uint32_t CSystemOVRA::addChannel(const ChannelsBasicInfo *pstInfo, ChannelsInfos
         // The count says how many IDs were written, never more.
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(reply.data(), "Num", udwNum);
-        const cJSON *pList = cJSON_GetObjectItem(reply.data(), "ChannelList");
+        const cJSON *pList = jsonMember(reply.data(), "ChannelList");
         uint32_t udwWritten = 0;
         if (cJSON_IsArray(pList)) {
             const uint32_t udwRoom = std::min<uint32_t>(udwNum, KORVAL_MAX_VIDEO_CHANNEL_ID_NUM);

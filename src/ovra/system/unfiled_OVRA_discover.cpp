@@ -66,7 +66,7 @@ uint32_t CUnfiledOVRA::findDiscoverDeviceInfoList(const DiscoverFindCond *pstCon
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, szPath, std::string(), [&](const cJSON *pData) -> uint32_t {
         uint32_t udwNum = 0;
         CJsonFunc::GetUIntByKey(pData, "Num", udwNum);
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "DeviceInfos");
+        const cJSON *pArray = jsonMember(pData, "DeviceInfos");
         if (pArray == nullptr) {
             KLOG_ERR("DeviceInfos is NULL");
             return KORVAL_E_JSON_NODE;

@@ -103,7 +103,7 @@ void readVideoKind(const cJSON *pItem, OvraVideoChnInfo &stRec)
 {
     readU32(pItem, "PtzSupport", stRec.udwPtzSupport);
     readI32(pItem, "StreamNum", stRec.dwStreamNum);
-    const cJSON *pStreams = cJSON_GetObjectItem(pItem, "StreamInfoList");
+    const cJSON *pStreams = jsonMember(pItem, "StreamInfoList");
     if (cJSON_IsArray(pStreams)) {
         uint32_t i = 0;
         for (const cJSON *pStream = pStreams->child; pStream != nullptr && i < kOvraVideoStreamMax;
@@ -156,7 +156,7 @@ uint32_t CUnfiledOVRA::getVMSVersionInfo(const DevLoginInfo &stInfo, OvraVMSVers
     }
     readU32(reply.data(), "DefaultLang", pstVersionInfo->udwDefaultLang);
     readU32(reply.data(), "Num", pstVersionInfo->udwLangNum);
-    const cJSON *pLangs = cJSON_GetObjectItem(reply.data(), "LangList");
+    const cJSON *pLangs = jsonMember(reply.data(), "LangList");
     if (pLangs != nullptr) {
         readNumbers(pLangs, pstVersionInfo->audwLangList, pstVersionInfo->udwLangNum);
     }
@@ -215,7 +215,7 @@ uint32_t CUnfiledOVRA::getDevCap(DevCapabilityInfo *pstInfo)
     if (udwRet != 0) {
         return udwRet;
     }
-    const cJSON *pSmart = cJSON_GetObjectItem(reply.data(), "SmartCapability");
+    const cJSON *pSmart = jsonMember(reply.data(), "SmartCapability");
     if (pSmart == nullptr) {
         KLOG_ERR("getDevCapbilityInfo failed, SmartCapability is NULL");
         return KORVAL_E_JSON_NODE;
@@ -246,7 +246,7 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
         }
         uint32_t udwNum = 0;
         readU32(reply.data(), "Num", udwNum);
-        const cJSON *pList2 = cJSON_GetObjectItem(reply.data(), "DeviceCapabilityInfoList");
+        const cJSON *pList2 = jsonMember(reply.data(), "DeviceCapabilityInfoList");
         if (udwNum != 0 && pList2 == nullptr) {
             KLOG_ERR("failed, DeviceCapabilityInfoList is null");
             return KORVAL_E_JSON_NODE;
@@ -258,7 +258,7 @@ uint32_t CUnfiledOVRA::getDevCapList(CDevCapbilityQryList *pList)
             const cJSON *pItem = items.next();
             if (pItem != nullptr) {
                 readU32(pItem, "ID", stRec.udwID);
-                const cJSON *pSmart = cJSON_GetObjectItem(pItem, "SmartCapability");
+                const cJSON *pSmart = jsonMember(pItem, "SmartCapability");
                 if (pSmart == nullptr) {
                     KLOG_ERR("failed, SmartCapability is NULL");
                     return KORVAL_E_JSON_NODE;
@@ -291,7 +291,7 @@ uint32_t CUnfiledOVRA::readPagedChnList(const char *pszPrefix, const char *pszLi
         int32_t dwTotal = 0;
         readI32(reply.data(), "Num", dwNum);
         readI32(reply.data(), "Total", dwTotal);
-        const cJSON *pList = cJSON_GetObjectItem(reply.data(), pszListKey);
+        const cJSON *pList = jsonMember(reply.data(), pszListKey);
         if (dwNum != 0 && pList == nullptr) {
             KLOG_ERR("failed, %s is null", pszListKey);
             return KORVAL_E_JSON_NODE;
@@ -333,7 +333,7 @@ uint32_t CUnfiledOVRA::readChnList(const char *pszPath, const char *pszListKey, 
         KLOG_ERR("failed, no result");
         return KORVAL_E_FIND_HANDLE;
     }
-    const cJSON *pList = cJSON_GetObjectItem(reply.data(), pszListKey);
+    const cJSON *pList = jsonMember(reply.data(), pszListKey);
     if (pList == nullptr) {
         KLOG_ERR("failed, %s is null", pszListKey);
         return KORVAL_E_JSON_NODE;
@@ -381,8 +381,8 @@ uint32_t CUnfiledOVRA::getDecodeChnList(const char *pszPath, CDevChnQryList *pLi
     }
     return readChnList(pszPath, "DetailInfos", kOvraChnTypeDecode, *pList, pList->m_lstDecode,
                        [](const cJSON *pItem, OvraDecodeChnInfo &stRec) {
-                           readNumbers(cJSON_GetObjectItem(pItem, "ScreenSet"), stRec.audwScreenSet);
-                           readNumbers(cJSON_GetObjectItem(pItem, "ResolutionSet"), stRec.audwResolutionSet);
+                           readNumbers(jsonMember(pItem, "ScreenSet"), stRec.audwScreenSet);
+                           readNumbers(jsonMember(pItem, "ResolutionSet"), stRec.audwResolutionSet);
                            readI32(pItem, "ResolutionDefault", stRec.dwResolutionDefault);
                        });
 }
@@ -452,7 +452,7 @@ uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CD
     }
     uint32_t udwNum = 0;
     readU32(reply.data(), "Num", udwNum);
-    const cJSON *pInfos = cJSON_GetObjectItem(reply.data(), "VideoDetailInfos");
+    const cJSON *pInfos = jsonMember(reply.data(), "VideoDetailInfos");
     if (pInfos == nullptr) {
         KLOG_ERR("VideoDetailInfos is NULL");
         return KORVAL_E_JSON_NODE;
@@ -474,7 +474,7 @@ uint32_t CUnfiledOVRA::findVideoChnList(const OvraVideoChnQuery *pstFindCond, CD
         readU32(pItem, "PtzSupport", stRec.udwPtzSupport);
         readU32(pItem, "StreamNum", stRec.udwStreamNum);
         readU32(pItem, "AudioResID", stRec.udwAudioResID);
-        const cJSON *pVms = cJSON_GetObjectItem(pItem, "VMSCommon");
+        const cJSON *pVms = jsonMember(pItem, "VMSCommon");
         if (pVms == nullptr) {
             KLOG_ERR("VMSCommon is NULL, url ");
             return KORVAL_E_JSON_NODE;
@@ -533,7 +533,7 @@ uint32_t CUnfiledOVRA::modifyVideoChnList(uint32_t udwDevID, const OvraVideoChnM
     uint32_t udwNum = 0;
     readU32(reply.data(), "Num", udwNum);
     pstResultInfoList->udwNum = udwNum;
-    const cJSON *pResults = cJSON_GetObjectItem(reply.data(), "ResultInfoList");
+    const cJSON *pResults = jsonMember(reply.data(), "ResultInfoList");
     if (pResults == nullptr) {
         KLOG_ERR("Result List is NULL");
         return KORVAL_E_INVALID_PARAM;

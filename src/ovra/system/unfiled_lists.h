@@ -62,7 +62,7 @@ template <typename Rec, size_t N>
 uint32_t ovraAppendList(const cJSON *pData, const char *pszKey, const OvraField (&fields)[N], CQueryList<Rec> &list,
                         const OvraListTexts &texts, const OvraCallSite &site)
 {
-    const cJSON *pArray = cJSON_GetObjectItem(pData, pszKey);
+    const cJSON *pArray = jsonMember(pData, pszKey);
     if (!cJSON_IsArray(pArray)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", texts.pszMissing);
         return KORVAL_E_JSON_NODE;

@@ -46,7 +46,7 @@ uint32_t ovraIDListRequest(COvraBase &area, OvraVerb enVerb, const char *pszPath
         return udwRet;
     }
     // Hand-built: the result codes go back into the caller's ID entries, one per element.
-    const cJSON *pResult = cJSON_GetObjectItem(oReply.data(), "Result");
+    const cJSON *pResult = jsonMember(oReply.data(), "Result");
     if (!cJSON_IsArray(pResult)) {
         LOG_Write(LOG_LEVEL_ERR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszMissing);
         return KORVAL_E_JSON_NODE;

@@ -115,7 +115,7 @@ constexpr OvraField kDurationList =
 // A day the template lacks has no durations.
 uint32_t readDurationList(const cJSON *pObj, const char *pszKey, void *pField, uint32_t)
 {
-    if (cJSON_GetObjectItem(pObj, pszKey) == nullptr) {
+    if (jsonMember(pObj, pszKey) == nullptr) {
         static_cast<TimeDurationList *>(pField)->udwNum = 0;
         KLOG_WAR("Time duration list null");
         return 0;
@@ -246,7 +246,7 @@ uint32_t CUnfiledOVRA::getTimeTemplateList(int32_t dwTemplateType, TemplateList 
     OVRA_REQUIRE(pstTemplateList);
     OvraPath<512> path("/OVRA/V1.0/Plan/TimeTemplate/TimeTemplates?TemplateType=%d", dwTemplateType);
     return ovraRequest(OVRA_HERE, *this, OvraVerb::Get, path, std::string(), [&](const cJSON *pData) {
-        const cJSON *pList = cJSON_GetObjectItem(pData, "TimeTemplates");
+        const cJSON *pList = jsonMember(pData, "TimeTemplates");
         if (cJSON_IsArray(pList) && cJSON_GetArraySize(pList) == 0) {
             KLOG_ERR("GetTimeTemplateList, Get empty template list");
             pstTemplateList->dwNum = 0;

@@ -171,7 +171,7 @@ void readPlan(const cJSON *pObj, ViewPlanScenesInfo &stPlan, const char *pszBadM
         LOG_Write(LOG_LEVEL_WAR, site.pszFile, site.dwLine, site.pszFunction, "%s", pszBadMode);
         return;
     }
-    const cJSON *pMode = cJSON_GetObjectItem(pObj, mode.pszKey);
+    const cJSON *pMode = jsonMember(pObj, mode.pszKey);
     if (pMode == nullptr) {
         return;
     }
@@ -344,7 +344,7 @@ uint32_t CUnfiledOVRA::getViewPlanList(uint32_t *pudwScenesPlansNum, CZRViewPlan
                                KLOG_ERR("getSequencePlanList  FAIL ");
                                return KORVAL_E_FIND_HANDLE;
                            }
-                           const cJSON *pArray = cJSON_GetObjectItem(pData, "ViewPlanList");
+                           const cJSON *pArray = jsonMember(pData, "ViewPlanList");
                            if (pArray == nullptr) {
                                KLOG_ERR("getSequencePlanList, Data is NULL");
                                return KORVAL_E_JSON_NODE;
@@ -394,7 +394,7 @@ uint32_t CUnfiledOVRA::getGroupSeqInfo(uint32_t udwTVWallID, uint32_t udwGroupWi
             stGroup.udwWindowNum = udwCount;
             return KORVAL_E_NEED_MORE_MEMORY;
         }
-        const cJSON *pArray = cJSON_GetObjectItem(pData, "GroupWindowInfoList");
+        const cJSON *pArray = jsonMember(pData, "GroupWindowInfoList");
         if (pArray == nullptr) {
             KLOG_ERR("GroupWindowInfoList is NULL");
             return KORVAL_E_JSON_NODE;

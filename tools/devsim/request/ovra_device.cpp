@@ -76,6 +76,18 @@ bool equalsNoCase(const std::string &a, const std::string &b)
            });
 }
 
+// ASCII letters in capitals (the C library's toupper follows the locale of
+// the process the device runs in).
+std::string upperCase(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
 
 std::string bnText(const BIGNUM *bn, bool hex)
 {
@@ -141,6 +153,7 @@ struct OvraDevice::Impl {
     bool sha256 = false;
     bool qop = true;
     bool unquoted = false;
+    bool capitals = false;
     std::string realm = "ovra-devsim";
     std::string nonce = randomHex(16);
     int refusalStatus = 11201;
@@ -343,16 +356,18 @@ struct OvraDevice::Impl {
     Reply challenge() const
     {
         std::string q = unquoted ? "" : "\"";
-        std::string line = "Digest realm=" + q + realm + q;
+        // The words of the protocol in the case the device writes them.
+        auto word = [this](const char *pszWord) { return capitals ? upperCase(pszWord) : std::string(pszWord); };
+        std::string line = word("Digest") + " " + word("realm") + "=" + q + realm + q;
         if (qop) {
-            line += ", qop=" + q + "auth" + q;
+            line += ", " + word("qop") + "=" + q + "auth" + q;
         }
         if (sha256) {
-            line += ", algorithm=SHA-256";
+            line += ", " + word("algorithm") + "=SHA-256";
         }
-        line += ", nonce=" + q + nonce + q;
+        line += ", " + word("nonce") + "=" + q + nonce + q;
         Reply r = Reply::text("Unauthorized", 401);
-        r.header("WWW-Authenticate", line);
+        r.header(word("WWW-Authenticate"), line);
         return r;
     }
 
@@ -1230,6 +1245,12 @@ void OvraDevice::setUnquotedChallenge(bool unquoted)
 {
     std::lock_guard<std::mutex> guard(m_impl->mutex);
     m_impl->unquoted = unquoted;
+}
+
+void OvraDevice::setCapitalChallenge(bool capitals)
+{
+    std::lock_guard<std::mutex> guard(m_impl->mutex);
+    m_impl->capitals = capitals;
 }
 
 void OvraDevice::setRealm(const std::string &realm)

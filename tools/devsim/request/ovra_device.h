@@ -86,6 +86,10 @@ public:
     void setDigest(bool sha256, bool qop);
     // Challenge parameters sent without quotation marks (realm=devsim, ...).
     void setUnquotedChallenge(bool unquoted);
+    // The challenge's header name, scheme and parameter names written in
+    // capitals (WWW-AUTHENTICATE: DIGEST REALM="ovra-devsim", ...), which
+    // HTTP allows: they match in any case.
+    void setCapitalChallenge(bool capitals);
     void setRealm(const std::string &realm);
     std::string realm() const;
     std::string nonce() const;
