@@ -97,13 +97,20 @@ CAlarmListenThread *CAlarmListenThread::create()
     // taken is a failure, never another port.
     uint32_t udwBound = 0;
     bool bPortOk = dwPort > 0 && dwPort <= 65535;
-    if (!bAddrOk || !bPortOk ||
-        p->bindPortAt(udwAddr, static_cast<uint32_t>(dwPort), static_cast<uint32_t>(dwPort) + 1, udwBound) != 0) {
+    const int32_t dwBind =
+        !bAddrOk || !bPortOk
+            ? -1
+            : p->bindPortAt(udwAddr, static_cast<uint32_t>(dwPort), static_cast<uint32_t>(dwPort) + 1, udwBound);
+    if (dwBind != 0) {
         if (!bAddrOk || !bPortOk) {
             KLOG_ERR(kTexts.pszBindFail, static_cast<int>(dwPort));
         }
-        KLOG_ERR("Bind port in AlarmListen fail, retcode : %d", static_cast<int>(kErrBindFailed));
-        noteStartFailure(kErrBindFailed);
+        // Out of descriptors or memory the address and port are not at
+        // fault: the start fails as any server's start does.
+        if (dwBind != kBindNoResource) {
+            KLOG_ERR("Bind port in AlarmListen fail, retcode : %d", static_cast<int>(kErrBindFailed));
+            noteStartFailure(kErrBindFailed);
+        }
         KV_DELETE(p);
         return nullptr;
     }

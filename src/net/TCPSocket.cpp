@@ -181,7 +181,7 @@ int32_t CTcpAcceptThread::bindFamily(const struct sockaddr_storage &stAddr, uint
             sock = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
             if (sock < 0) {
                 KLOG_ERR("%s", m_stTexts.pszCreateFail);
-                return -1;
+                return kBindNoResource;
             }
             // Connections this server closed linger in TIME_WAIT on its
             // port; they must not push a new server onto the next port. A
@@ -225,7 +225,7 @@ int32_t CTcpAcceptThread::bindFamily(const struct sockaddr_storage &stAddr, uint
     if (create_pipe(&m_stPipe) != 0) {
         KLOG_ERR("%s", m_stTexts.pszPipeFail);
         ::close(sock);
-        return -1;
+        return kBindNoResource;
     }
     m_dwListenSock = sock;
     udwPort = udwBound;

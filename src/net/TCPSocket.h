@@ -78,8 +78,12 @@ public:
 
     // Binds the first free port of [udwFirst, udwEnd), listens and makes the
     // wake pipe, before the thread starts, so that a server that answers
-    // GetInstance does accept: 0 with the port in udwPort, or -1 (logged).
-    // startServing then starts it.
+    // GetInstance does accept: 0 with the port in udwPort; -1 (logged) when
+    // no port of the range can be bound, kBindNoResource (logged) when the
+    // socket or the pipe cannot be made (no descriptor or memory free), so
+    // that a caller does not report that as a port taken. startServing then
+    // starts it.
+    static constexpr int32_t kBindNoResource = -2;
     int32_t bindPort(uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);
     // The same on one IPv4 address (network order).
     int32_t bindPortAt(uint32_t udwAddr, uint32_t udwFirst, uint32_t udwEnd, uint32_t &udwPort);

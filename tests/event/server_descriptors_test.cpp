@@ -193,10 +193,10 @@ protected:
 }  // namespace
 
 // Every count of free descriptors from none to enough for the server: the
-// setter answers TRUE with the server serving, or FALSE with 207 (13 for the
-// alarm listener without a socket for its address and port) with every
-// descriptor it took closed and nothing listening; either way, given them
-// back, the next call serves.
+// setter answers TRUE with the server serving, or FALSE with 207 (never the
+// alarm listener's 13 of an address and port that cannot be bound) with
+// every descriptor it took closed and nothing listening; either way, given
+// them back, the next call serves.
 TEST_F(ServerDescriptors, AServerStartedShortOfDescriptorsServesOrFailsLeavingNothing)
 {
     constexpr size_t kEnough = 16;
@@ -235,9 +235,7 @@ TEST_F(ServerDescriptors, AServerStartedShortOfDescriptorsServesOrFailsLeavingNo
                 EXPECT_TRUE(served(row));
             } else {
                 ++udwFailed;
-                EXPECT_TRUE(udwCode == KORVAL_E_INIT_FAILED ||
-                            (udwCode == kErrBindFailed && row.enKind == ReportThreadKind::AlarmListenServer))
-                    << udwCode;
+                EXPECT_EQ(udwCode, static_cast<uint32_t>(KORVAL_E_INIT_FAILED));
                 EXPECT_EQ(udwLeft, udwFree);
                 if (row.port() != 0) {
                     EXPECT_FALSE(listening(row.port()));
