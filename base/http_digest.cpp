@@ -187,12 +187,6 @@ const char *paramName(DigestParam enParam)
     return "";
 }
 
-bool isControlChar(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7F;
-}
-
 // Whether a value goes into a header line as given: a control character
 // other than the tab neither a quoted-string nor a bare value carries (RFC
 // 7230 allows no other, escaped or not), and a CR or LF would end the line.
@@ -411,16 +405,6 @@ bool qopOffersAuth(const std::string &strQop)
             return true;
         }
         pos = end + 1;
-    }
-    return false;
-}
-
-bool holdsControlChar(const std::string &strText)
-{
-    for (char c : strText) {
-        if (isControlChar(c)) {
-            return true;
-        }
     }
     return false;
 }

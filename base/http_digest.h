@@ -93,11 +93,6 @@ std::string digestClientNonce();
 // True when a qop list ("auth", "auth,auth-int") offers "auth".
 bool qopOffersAuth(const std::string &strQop);
 
-// Whether a text holds a control character (0x00 to 0x1F, or 0x7F). No
-// header line or request line carries one as given, so a login refuses a
-// user name that holds one before anything is sent.
-bool holdsControlChar(const std::string &strText);
-
 // "Basic " and the Base64 text (RFC 4648) of user name, ":" and password.
 std::string basicAuthorization(const std::string &strUser, const std::string &strPassword);
 

@@ -1,64 +1,21 @@
 #include "common/base/protocol_text.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstring>
-#include <limits>
 
 namespace ns_Velkit {
 
 namespace {
 
-// White space as isspace gives it in the C locale.
-bool isBlank(char c)
+// The C locale's own object: glibc hands it out without allocating, so
+// that it is there whatever memory is left, and it is never freed.
+locale_t cLocale()
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool isDigit(char c, bool bHex)
-{
-    return (c >= '0' && c <= '9') || (bHex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
-}
-
-// Whether a number that from_chars found beyond the range of a double is
-// too large (else too small), by the place of its first digit other than 0
-// and its exponent as written: a power of ten, or for a hexadecimal number
-// of two. A number that is out of range is so by hundreds of powers, so the
-// sign of the sum decides.
-bool tooLarge(const char *p, const char *pEnd, bool bHex)
-{
-    long lWhole = 0;  // digits before the point, from the first other than 0
-    long lZeros = 0;  // zeros after the point before the first other digit
-    bool bSeen = false;
-    bool bPoint = false;
-    for (; p < pEnd; ++p) {
-        if (*p == '.') {
-            bPoint = true;
-        } else if (!isDigit(*p, bHex)) {
-            break;
-        } else if (!bPoint) {
-            bSeen = bSeen || *p != '0';
-            lWhole += bSeen ? 1 : 0;
-        } else if (!bSeen) {
-            bSeen = *p != '0';
-            lZeros += bSeen ? 0 : 1;
-        }
-    }
-    const long lPlace = lWhole > 0 ? lWhole - 1 : -lZeros - 1;
-    long lExponent = 0;
-    if (p < pEnd && (bHex ? *p == 'p' || *p == 'P' : *p == 'e' || *p == 'E')) {
-        ++p;
-        const bool bNegative = p < pEnd && *p == '-';
-        if (p < pEnd && (*p == '-' || *p == '+')) {
-            ++p;
-        }
-        for (; p < pEnd && isDigit(*p, false); ++p) {
-            lExponent = std::min(lExponent * 10 + (*p - '0'), 1000000000L);
-        }
-        lExponent = bNegative ? -lExponent : lExponent;
-    }
-    return (bHex ? 4 * lPlace : lPlace) + lExponent >= 0;
+    static const locale_t s_c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return s_c;
 }
 
 }  // namespace
@@ -68,38 +25,16 @@ double readDecimal(const char *pszText, const char **ppEnd)
     if (ppEnd != nullptr) {
         *ppEnd = pszText;
     }
-    if (pszText == nullptr) {
+    const locale_t c = cLocale();
+    if (pszText == nullptr || c == static_cast<locale_t>(nullptr)) {
         return 0.0;
     }
-    const char *p = pszText;
-    while (isBlank(*p)) {
-        ++p;
-    }
-    const bool bNegative = *p == '-';
-    if (*p == '-' || *p == '+') {
-        ++p;
-    }
-    if (*p == '-') {
-        return 0.0;  // from_chars would take a second sign
-    }
-    const char *pEnd = p + std::strlen(p);
-    // "0x" and a hexadecimal digit, or a point and one: a hexadecimal number.
-    const bool bHex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
-                      (isDigit(p[2], true) || (p[2] == '.' && isDigit(p[3], true)));
-    const char *pFirst = bHex ? p + 2 : p;
-    double dValue = 0.0;
-    const std::from_chars_result result = std::from_chars(
-        pFirst, pEnd, dValue, bHex ? std::chars_format::hex : std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument) {
-        return 0.0;
-    }
-    if (result.ec == std::errc::result_out_of_range) {
-        dValue = tooLarge(pFirst, result.ptr, bHex) ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    char *pEnd = nullptr;
+    const double dValue = strtod_l(pszText, &pEnd, c);
     if (ppEnd != nullptr) {
-        *ppEnd = result.ptr;
+        *ppEnd = pEnd;
     }
-    return bNegative ? -dValue : dValue;
+    return dValue;
 }
 
 std::string decimalText(double dValue, unsigned udwDecimals)
@@ -136,6 +71,11 @@ bool asciiEqualNoCase(std::string_view a, std::string_view b)
 bool asciiStartsNoCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && asciiEqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool holdsControlChar(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), isControlChar);
 }
 
 }  // namespace ns_Velkit

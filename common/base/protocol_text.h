@@ -51,4 +51,16 @@ bool asciiEqualNoCase(std::string_view a, std::string_view b);
 // The text begins with the prefix but for the case of ASCII letters.
 bool asciiStartsNoCase(std::string_view text, std::string_view prefix);
 
+// ---- control characters -------------------------------------------------------
+
+// 0x00 to 0x1F, or 0x7F.
+constexpr bool isControlChar(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+}
+// Whether a text holds one. No header line or request line carries one as
+// given, so a login refuses a user name that holds one before anything is
+// sent.
+bool holdsControlChar(std::string_view text);
+
 }  // namespace ns_Velkit

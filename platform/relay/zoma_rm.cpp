@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "base/http_digest.h"
 #include "base/stream_url.h"
+#include "common/base/protocol_text.h"
 #include "common/bp/jthread.h"
 #include "platform/player/av_log_route.h"
 #include "platform/player/av_session_table.h"

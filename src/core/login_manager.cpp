@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "base/http_digest.h"
+#include "common/base/protocol_text.h"
 #include "common/bp/log_writer.h"
 #include "common/bp/mem_management.h"
 #include "src/core/VudAdaice.h"

@@ -10,6 +10,7 @@
 #include "base/http_digest.h"
 #include "base/md5.h"
 #include "base/sha256.h"
+#include "common/base/protocol_text.h"
 
 using namespace ns_Velkit;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/http_digest.h"
 #include "base/velkit_func.h"
+#include "common/base/protocol_text.h"
 #include "src/media/NetMedia.h"
 #include "src/media/NetTransChanel.h"
 
@@ -37,7 +37,7 @@ void ArgCheck::log(const ExportSite &site) const
 ArgCheck loginUserArg(const char *pszUserName, size_t udwField, const char *pszName)
 {
     const bool bOk =
-        pszUserName == nullptr || !holdsControlChar(std::string(pszUserName, strnlen(pszUserName, udwField)));
+        pszUserName == nullptr || !holdsControlChar(std::string_view(pszUserName, strnlen(pszUserName, udwField)));
     return ArgCheck::when(bOk, "Invalid param, %s holds a control character", pszName);
 }
 
